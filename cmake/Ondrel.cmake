@@ -1,0 +1,103 @@
+# Build rules shared by every folder of the project.
+#
+# Each folder is one static library whose sources are globbed, so adding a file never
+# touches a shared list; its tests live in tests/ and build into one binary per folder.
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE Debug CACHE STRING "Build type" FORCE)
+endif()
+
+find_program(ONDREL_CCACHE ccache)
+if(ONDREL_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ONDREL_CCACHE})
+endif()
+
+# Deliverables and tools side by side: this is the program's folder at run time.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+set(ONDREL_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+file(MAKE_DIRECTORY ${ONDREL_GENERATED_DIR})
+
+add_compile_options(-Wall -Wextra -Werror)
+if(ONDREL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(ONDREL_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+# ondrel_library(NAME [DEPS lib...] [SOURCES extra...])
+# A static library of the *.cpp files of the calling folder.
+function(ondrel_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _sources AND NOT ARG_SOURCES)
+    # A folder of headers only.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${ONDREL_GENERATED_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${_sources} ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${ONDREL_GENERATED_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# ondrel_tests(NAME [DEPS lib...])
+# One GoogleTest binary NAME_tests of the folder's tests/*.cpp, labelled NAME in CTest.
+function(ondrel_tests name)
+  if(NOT ONDREL_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT _sources)
+    return()
+  endif()
+  add_executable(${name}_tests ${_sources})
+  target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS ${name} TIMEOUT 120)
+endfunction()
+
+# ondrel_message_table(TARGET tgt SOURCE file.mc NAME tableName HEADER relative/path.h)
+# Compiles a message-table source with the msgtable tool: the header (the table's extern
+# declaration and one constant per symbolic name) goes to ${ONDREL_GENERATED_DIR}/HEADER,
+# the table itself is compiled into TARGET. While TARGET is a folder of headers only, the
+# table gets a static library of its own that TARGET passes on to its users.
+function(ondrel_message_table)
+  cmake_parse_arguments(ARG "" "TARGET;SOURCE;NAME;HEADER" "" ${ARGN})
+  foreach(_argument TARGET SOURCE NAME HEADER)
+    if(NOT ARG_${_argument})
+      message(FATAL_ERROR "ondrel_message_table: ${_argument} is missing")
+    endif()
+  endforeach()
+  get_filename_component(_source ${ARG_SOURCE} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set(_header ${ONDREL_GENERATED_DIR}/${ARG_HEADER})
+  set(_table ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.cpp)
+  get_filename_component(_header_dir ${_header} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${_table} ${_header}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_header_dir}
+    COMMAND msgtable ${_source} ${_table} ${_header} ${ARG_NAME}
+    DEPENDS ${_source} msgtable
+    COMMENT "Compiling message table ${ARG_NAME} from ${ARG_SOURCE}"
+    VERBATIM)
+  get_target_property(_type ${ARG_TARGET} TYPE)
+  if(_type STREQUAL "INTERFACE_LIBRARY")
+    set(_library ${ARG_TARGET}_${ARG_NAME})
+    add_library(${_library} STATIC ${_table} ${_header})
+    target_include_directories(${_library} PUBLIC ${PROJECT_SOURCE_DIR} ${ONDREL_GENERATED_DIR})
+    target_link_libraries(${ARG_TARGET} INTERFACE ${_library})
+  else()
+    target_sources(${ARG_TARGET} PRIVATE ${_table} ${_header})
+  endif()
+endfunction()

@@ -1,0 +1,29 @@
+// Helpers shared by the string tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/strings.h"
+#include "platform/errors.h"
+
+// Runs `action` and expects it to raise the string error.
+template <class Action>
+void ExpectStringError(Action action) {
+    try {
+        action();
+        ADD_FAILURE() << "no string error raised";
+    } catch (const platform::StructuredException& error) {
+        EXPECT_EQ(error.code, 0xE104004Au);
+        EXPECT_EQ(error.flags, 0u);
+    }
+}
+
+// The value of a string as a standard string, for readable comparisons.
+inline std::u16string Text(const YUnicodeString& s) {
+    return std::u16string(static_cast<const char16_t*>(s), static_cast<size_t>(s.GetLength()));
+}
+inline std::string Text(const YString& s) {
+    return std::string(static_cast<const char*>(s), static_cast<size_t>(s.GetLength()));
+}
