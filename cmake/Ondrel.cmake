@@ -21,10 +21,14 @@ set(ONDREL_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${ONDREL_GENERATED_DIR})
 
 add_compile_options(-Wall -Wextra -Werror)
-if(ONDREL_SANITIZE)
+if(ONDREL_SANITIZE OR ONDREL_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(ONDREL_FUZZ)
+  # Coverage for libFuzzer everywhere; only the fuzz targets link its driver.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 if(ONDREL_TESTS)
@@ -66,6 +70,38 @@ function(ondrel_tests name)
   set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS ${name} TIMEOUT 120)
+endfunction()
+
+# ondrel_fuzzers(NAME [DEPS lib...])
+# One libFuzzer target NAME_fuzz_STEM for each fuzz/STEM.cpp of the folder, built only
+# with ONDREL_FUZZ (clang). scripts/fuzz runs them for a bounded time, seeded from
+# fuzz/STEM/ when that folder exists.
+function(ondrel_fuzzers name)
+  if(NOT ONDREL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
+  foreach(_source ${_sources})
+    get_filename_component(_stem ${_source} NAME_WE)
+    set(_target ${name}_fuzz_${_stem})
+    add_executable(${_target} ${_source})
+    target_link_libraries(${_target} PRIVATE ${name} ${ARG_DEPS})
+    target_link_options(${_target} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+    set_property(GLOBAL APPEND PROPERTY ONDREL_FUZZ_MANIFEST
+                 "$<TARGET_FILE:${_target}> ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${_stem}")
+  endforeach()
+endfunction()
+
+# Writes build/fuzz/targets.txt: one line per fuzz target, its binary and its seed folder.
+function(ondrel_write_fuzz_manifest)
+  if(NOT ONDREL_FUZZ)
+    return()
+  endif()
+  get_property(_lines GLOBAL PROPERTY ONDREL_FUZZ_MANIFEST)
+  list(JOIN _lines "\n" _content)
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/fuzz/targets.txt CONTENT "${_content}\n")
 endfunction()
 
 # ondrel_message_table(TARGET tgt SOURCE file.mc NAME tableName HEADER relative/path.h)

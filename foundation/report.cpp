@@ -46,9 +46,13 @@ YReportMessageParams& YReportMessageParams::operator=(const YReportMessageParams
     return *this;
 }
 
-YReportMessageParams::~YReportMessageParams() { ClearInserts(); }
+YReportMessageParams::~YReportMessageParams() {
+    ClearInserts();
+}
 
-ULONG YReportMessageParams::AddRef() { return ++references_; }
+ULONG YReportMessageParams::AddRef() {
+    return ++references_;
+}
 
 ULONG YReportMessageParams::Release() {
     const ULONG remaining = --references_;
@@ -92,7 +96,9 @@ void YReportMessageParams::ClearInserts() {
     inserts_.RemoveAll();
 }
 
-void YReportMessageParams::ClearText() { text_.reset(); }
+void YReportMessageParams::ClearText() {
+    text_.reset();
+}
 
 int YReportMessageParams::AddInsert(const char16_t* text) {
     const std::u16string_view view = text ? std::u16string_view(text) : std::u16string_view();
@@ -116,7 +122,9 @@ int YReportMessageParams::AddFormattedInsert(const char16_t* format, DWORD argum
     return AddInsert(static_cast<const char16_t*>(formatted));
 }
 
-const char16_t* YReportMessageParams::GetText() const { return ProduceText(0); }
+const char16_t* YReportMessageParams::GetText() const {
+    return ProduceText(0);
+}
 
 const char16_t* YReportMessageParams::GetSingleLineText() const {
     return ProduceText(platform::FORMAT_MESSAGE_MAX_WIDTH_MASK);
@@ -163,13 +171,19 @@ void PublishReport(LONG topic, IReportMessageParams* report) {
     }
 }
 
-HMODULE GetDefaultReportModule() { return defaultReportModule; }
+HMODULE GetDefaultReportModule() {
+    return defaultReportModule;
+}
 
-void SetDefaultReportModule(HMODULE module) { defaultReportModule = module; }
+void SetDefaultReportModule(HMODULE module) {
+    defaultReportModule = module;
+}
 
 YReportMessageRouter* GetThreadReportMessageRouter() {
     const ReportRouterGetter getter = routerGetter;
     return getter ? getter() : nullptr;
 }
 
-void SetThreadReportMessageRouterGetter(ReportRouterGetter getter) { routerGetter = getter; }
+void SetThreadReportMessageRouterGetter(ReportRouterGetter getter) {
+    routerGetter = getter;
+}

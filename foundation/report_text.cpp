@@ -24,10 +24,11 @@ constexpr char16_t kUnknownModule[] = u"<Unknown Module>";
 
 // One attempt at a table: with the inserts, and once more without them when the text
 // cannot take them. True when it produced a non-empty text.
-bool FormatFromTable(DWORD flags, HMODULE module, DWORD code,
-                     const std::vector<FormatArg>& inserts, std::u16string& text) {
+bool FormatFromTable(DWORD flags, HMODULE module, DWORD code, const std::vector<FormatArg>& inserts,
+                     std::u16string& text) {
     using namespace platform;
-    const DWORD withInserts = flags | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_ARGUMENT_ARRAY;
+    const DWORD withInserts =
+        flags | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_ARGUMENT_ARRAY;
     if (FormatMessageW(withInserts, module, code, 0, text, inserts) > 0) {
         return true;
     }

@@ -15,7 +15,9 @@ using platform::DWORD;
 
 namespace {
 
-std::u16string Text(const char16_t* text) { return text ? std::u16string(text) : u"(null)"; }
+std::u16string Text(const char16_t* text) {
+    return text ? std::u16string(text) : u"(null)";
+}
 
 // A library module of its own, with texts that the program's module lacks.
 const platform::MessageTableEntry kLibraryEntries[] = {
@@ -42,7 +44,9 @@ struct RecordingRouter : YReportMessageRouter {
 };
 
 thread_local RecordingRouter* currentRouter = nullptr;
-YReportMessageRouter* CurrentRouter() { return currentRouter; }
+YReportMessageRouter* CurrentRouter() {
+    return currentRouter;
+}
 
 class ReportPublishing : public ::testing::Test {
 protected:
@@ -149,8 +153,7 @@ TEST(ReportText, LookupChain) {
     const Case cases[] = {
         {"a system code gets the system's text", platform::ERROR_ACCESS_DENIED, nullptr,
          platform::FindSystemMessage(platform::ERROR_ACCESS_DENIED)},
-        {"an own id from the report's module", 0xE1990001, libraryModule,
-         u"Library text %1.\r\n"},
+        {"an own id from the report's module", 0xE1990001, libraryModule, u"Library text %1.\r\n"},
         {"an own id missing from the report's module comes from the program's",
          YRK_E_INVALID_STRING_PARAMETER, libraryModule, u"Invalid string parameter value.\r\n"},
     };
@@ -169,7 +172,8 @@ TEST(ReportText, CustomerBitSkipsTheSystemTable) {
     const std::u16string text = Text(report.GetText());
     EXPECT_EQ(text.find(platform::FindSystemMessage(platform::ERROR_ACCESS_DENIED)),
               std::u16string::npos);
-    EXPECT_NE(text.find(u"0x20000005"), std::u16string::npos) << std::string(text.begin(), text.end());
+    EXPECT_NE(text.find(u"0x20000005"), std::u16string::npos)
+        << std::string(text.begin(), text.end());
 }
 
 TEST(ReportText, UnknownIdGivesTheFallbackNamingCodeAndModuleFile) {
@@ -177,9 +181,10 @@ TEST(ReportText, UnknownIdGivesTheFallbackNamingCodeAndModuleFile) {
     std::u16string file;
     ASSERT_TRUE(platform::GetModuleFileName(libraryModule, file));
     const std::u16string text = Text(report.GetText());
-    EXPECT_EQ(text.rfind(u"Could not retrieve the error text for error code 0xe10400ff.\r\n", 0), 0u);
-    const std::u16string status = u"Status codes from FormatMessage were " + file + u":" +
-                                  u"317 and 317.";
+    EXPECT_EQ(text.rfind(u"Could not retrieve the error text for error code 0xe10400ff.\r\n", 0),
+              0u);
+    const std::u16string status =
+        u"Status codes from FormatMessage were " + file + u":" + u"317 and 317.";
     EXPECT_NE(text.find(status), std::u16string::npos);
 }
 

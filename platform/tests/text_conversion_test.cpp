@@ -88,6 +88,44 @@ TEST(TextConversion, BadArgumentsFail) {
     }
 }
 
+TEST(TextConversion, CharactersThePageLacksBecomeTheDefaultCharacter) {
+    struct Case {
+        UINT codePage;
+        std::u16string_view text;
+        const char* defaultChar;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {1252, u"a\u0101b"sv, nullptr, "a?b"sv},
+        {1252, u"a\u0101b"sv, "#", "a#b"sv},
+        {1252, u"\u4E2D\u20AC"sv, nullptr, "?\x80"sv},
+        // A surrogate pair is one character; a lone surrogate is one unencodable unit.
+        {1252, u"\U0001F600"sv, nullptr, "?"sv},
+        {1252, u"x\xD800y\xDC00"sv, nullptr, "x?y?"sv},
+        {932, u"\u00E9\u3042"sv, nullptr, "?\x82\xA0"sv},
+        {932, u"\uD55Cz"sv, "*", "*z"sv},
+        {932, u"\U0001F600\u3042"sv, nullptr, "?\x82\xA0"sv},
+        {932, u"\xD800\u3042\xDC00"sv, nullptr, "?\x82\xA0?"sv},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)) + " in " +
+                     std::to_string(c.codePage));
+        char buffer[16] = {};
+        BOOL usedDefault = FALSE;
+        const int written =
+            WideCharToMultiByte(c.codePage, 0, c.text.data(), static_cast<int>(c.text.size()),
+                                buffer, sizeof buffer, c.defaultChar, &usedDefault);
+        EXPECT_EQ(std::string_view(buffer, written), c.expected);
+        EXPECT_EQ(usedDefault, TRUE);
+    }
+    BOOL usedDefault = TRUE;
+    char buffer[4] = {};
+    EXPECT_EQ(
+        WideCharToMultiByte(1252, 0, u"\u20AC", 1, buffer, sizeof buffer, nullptr, &usedDefault),
+        1);
+    EXPECT_EQ(usedDefault, FALSE);
+}
+
 TEST(TextConversion, OemCodePageStandsIn) {
     // CP_ACP is tested in text_code_pages_test.cpp, where ONDREL_ACP is under control.
     const std::string all = "A\x80\xC4\xE9";

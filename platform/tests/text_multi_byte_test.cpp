@@ -62,30 +62,6 @@ TEST(TextMultiByte, BadInputCostsOneByteAtATime) {
     }
 }
 
-TEST(TextMultiByte, CharactersThePageLacksBecomeTheDefaultCharacter) {
-    struct Case {
-        std::u16string_view text;
-        const char* defaultChar;
-        std::string_view expected;
-    };
-    const Case cases[] = {
-        {u"\u00E9\u3042"sv, nullptr, "?\x82\xA0"sv},
-        {u"\uD55Cz"sv, "*", "*z"sv},
-        {u"\U0001F600\u3042"sv, nullptr, "?\x82\xA0"sv},
-        {u"\xD800\u3042\xDC00"sv, nullptr, "?\x82\xA0?"sv},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
-        char buffer[16] = {};
-        BOOL usedDefault = FALSE;
-        const int written =
-            WideCharToMultiByte(932, 0, c.text.data(), static_cast<int>(c.text.size()), buffer,
-                                sizeof buffer, c.defaultChar, &usedDefault);
-        EXPECT_EQ(std::string_view(buffer, written), c.expected);
-        EXPECT_EQ(usedDefault, TRUE);
-    }
-}
-
 TEST(TextMultiByte, LeadBytes) {
     struct Case {
         UINT codePage;

@@ -57,38 +57,6 @@ TEST(TextSingleByte, EveryByteSurvivesARoundTrip) {
     }
 }
 
-TEST(TextSingleByte, CharactersThePageLacksBecomeTheDefaultCharacter) {
-    struct Case {
-        std::u16string_view text;
-        const char* defaultChar;
-        std::string_view expected;
-    };
-    const Case cases[] = {
-        {u"a\u0101b"sv, nullptr, "a?b"sv},
-        {u"a\u0101b"sv, "#", "a#b"sv},
-        {u"\u4E2D\u20AC"sv, nullptr, "?\x80"sv},
-        // A surrogate pair is one character; a lone surrogate is one unencodable unit.
-        {u"\U0001F600"sv, nullptr, "?"sv},
-        {u"x\xD800y\xDC00"sv, nullptr, "x?y?"sv},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
-        char buffer[16] = {};
-        BOOL usedDefault = FALSE;
-        const int written =
-            WideCharToMultiByte(1252, 0, c.text.data(), static_cast<int>(c.text.size()), buffer,
-                                sizeof buffer, c.defaultChar, &usedDefault);
-        EXPECT_EQ(std::string_view(buffer, written), c.expected);
-        EXPECT_EQ(usedDefault, TRUE);
-    }
-    BOOL usedDefault = TRUE;
-    char buffer[4] = {};
-    EXPECT_EQ(
-        WideCharToMultiByte(1252, 0, u"\u20AC", 1, buffer, sizeof buffer, nullptr, &usedDefault),
-        1);
-    EXPECT_EQ(usedDefault, FALSE);
-}
-
 TEST(TextSingleByte, AnUndefinedByteNeverDisplacesADefinedOne) {
     EXPECT_EQ(ToUtf16("\xE7", 857), u"\u00E7");
     EXPECT_EQ(FromUtf16(u"\u00E7", 857), "\x87");
