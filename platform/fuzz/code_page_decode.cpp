@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         WideCharToMultiByte(codePage, 0, text.data(), needed, nullptr, 0, nullptr, nullptr);
     std::vector<char> encoded(encodedSize + 1, '\x7F');
     if (encodedSize <= 0 ||
-        WideCharToMultiByte(codePage, 0, text.data(), needed, encoded.data(), encodedSize,
-                            nullptr, nullptr) != encodedSize ||
+        WideCharToMultiByte(codePage, 0, text.data(), needed, encoded.data(), encodedSize, nullptr,
+                            nullptr) != encodedSize ||
         encoded[encodedSize] != '\x7F') {
         std::abort();
     }
