@@ -34,7 +34,6 @@ endif()
 if(ONDREL_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
-  include(GoogleTest)
 endif()
 
 # ondrel_library(NAME [DEPS lib...] [SOURCES extra...])
@@ -68,8 +67,10 @@ function(ondrel_tests name)
   add_executable(${name}_tests ${_sources})
   target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-  gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS ${name} TIMEOUT 120)
+  # One CTest test per binary: a process per test case would cost a sanitizer start-up
+  # each, which adds up to minutes over the whole project.
+  add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES LABELS ${name} TIMEOUT 900)
 endfunction()
 
 # ondrel_fuzzers(NAME [DEPS lib...])
