@@ -108,8 +108,7 @@ endfunction()
 # ondrel_message_table(TARGET tgt SOURCE file.mc NAME tableName HEADER relative/path.h)
 # Compiles a message-table source with the msgtable tool: the header (the table's extern
 # declaration and one constant per symbolic name) goes to ${ONDREL_GENERATED_DIR}/HEADER,
-# the table itself is compiled into TARGET. While TARGET is a folder of headers only, the
-# table gets a static library of its own that TARGET passes on to its users.
+# the table itself is compiled into TARGET.
 function(ondrel_message_table)
   cmake_parse_arguments(ARG "" "TARGET;SOURCE;NAME;HEADER" "" ${ARGN})
   foreach(_argument TARGET SOURCE NAME HEADER)
@@ -128,13 +127,5 @@ function(ondrel_message_table)
     DEPENDS ${_source} msgtable
     COMMENT "Compiling message table ${ARG_NAME} from ${ARG_SOURCE}"
     VERBATIM)
-  get_target_property(_type ${ARG_TARGET} TYPE)
-  if(_type STREQUAL "INTERFACE_LIBRARY")
-    set(_library ${ARG_TARGET}_${ARG_NAME})
-    add_library(${_library} STATIC ${_table} ${_header})
-    target_include_directories(${_library} PUBLIC ${PROJECT_SOURCE_DIR} ${ONDREL_GENERATED_DIR})
-    target_link_libraries(${ARG_TARGET} INTERFACE ${_library})
-  else()
-    target_sources(${ARG_TARGET} PRIVATE ${_table} ${_header})
-  endif()
+  target_sources(${ARG_TARGET} PRIVATE ${_table} ${_header})
 endfunction()
