@@ -14,7 +14,6 @@ using platform::ULONG;
 namespace {
 
 std::atomic<HMODULE> defaultReportModule{nullptr};
-std::atomic<ReportFactory> reportFactory{&NewReportMessageParams};
 std::atomic<ReportRouterGetter> routerGetter{nullptr};
 
 char16_t* HeapCopy(const char16_t* text, std::size_t length) {
@@ -139,11 +138,7 @@ IReportMessageParams* NewReportMessageParams(DWORD code, HMODULE module) {
 }
 
 IReportMessageParams* CreateReport(DWORD code, HMODULE module) {
-    return reportFactory.load()(code, module);
-}
-
-void SetReportFactory(ReportFactory factory) {
-    reportFactory = factory ? factory : &NewReportMessageParams;
+    return NewReportMessageParams(code, module);
 }
 
 void ReportMessage(LONG topic, const IReportMessageParams& report) {

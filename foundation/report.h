@@ -68,11 +68,9 @@ private:
 // A new heap report with one reference.
 IReportMessageParams* NewReportMessageParams(platform::DWORD code, platform::HMODULE module);
 
-// Makes the reports that ReportMessage publishes, through the process-wide factory
-// (NewReportMessageParams unless replaced).
-using ReportFactory = IReportMessageParams* (*)(platform::DWORD code, platform::HMODULE module);
+// Makes the reports that ReportMessage publishes: the process-wide report factory, which
+// is NewReportMessageParams.
 IReportMessageParams* CreateReport(platform::DWORD code, platform::HMODULE module);
-void SetReportFactory(ReportFactory factory);
 
 // Publishes a copy of the report under the topic; the caller's report stays as it is.
 void ReportMessage(platform::LONG topic, const IReportMessageParams& report);

@@ -262,14 +262,3 @@ TEST(ReportPublishingWithoutRouter, IsDroppedQuietly) {
     PublishReport(0, &report);  // no router installed: nothing happens
     EXPECT_EQ(report.GetTopic(), 0);
 }
-
-TEST(ReportFactoryTest, ReportMessageMakesItsCopyThroughTheFactory) {
-    static int made = 0;
-    SetReportFactory([](DWORD code, platform::HMODULE module) -> IReportMessageParams* {
-        ++made;
-        return NewReportMessageParams(code, module);
-    });
-    ReportMessage(0, platform::ERROR_ACCESS_DENIED);
-    SetReportFactory(nullptr);
-    EXPECT_EQ(made, 1);
-}
