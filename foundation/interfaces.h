@@ -1,9 +1,10 @@
-// The foundation's interfaces: the abstract faces through which strings and reports cross
-// interface and library boundaries. Implementations live beside their classes.
+// The foundation's interfaces: the abstract faces through which strings, reports, locks and
+// byte buffers cross interface and library boundaries. Implementations live beside their classes.
 #pragma once
 
 #include "platform/module.h"
 #include "platform/types.h"
+#include "platform/unknown.h"
 
 // The interface form of a string, used as an out-parameter where text crosses an interface
 // or a library boundary. Not counted: the caller owns the object. A length of -1 means up
@@ -58,4 +59,37 @@ public:
 
 protected:
     virtual ~IReportMessageParams() = default;
+};
+
+// A lock: a critical section inside the process or a named mutex across processes, always
+// taken through the scoped guard YLock. Counted.
+class ISynchObject : public platform::IUnknown {
+public:
+    // Waits for the lock without a time-out. WAIT_OBJECT_0 (0) when it is held, or
+    // WAIT_ABANDONED (0x80) when its previous owner ended without releasing it (the lock is
+    // held then too); anything else means the lock is not held (the last error says why).
+    virtual platform::DWORD Lock() = 0;
+    virtual void Unlock() = 0;
+
+protected:
+    ~ISynchObject() = default;
+};
+
+// A block of bytes with a capacity and a used length, counted from the start. Counted.
+class IBuffer : public platform::IUnknown {
+public:
+    virtual platform::BYTE* GetData() = 0;
+    virtual const platform::BYTE* GetData() const = 0;
+    virtual platform::DWORD GetCapacity() const = 0;
+    virtual platform::DWORD GetLength() const = 0;
+    // Sets the used length; beyond the capacity the length becomes the capacity and the
+    // result is false with ERROR_INSUFFICIENT_BUFFER.
+    virtual bool SetLength(platform::DWORD length) = 0;
+    // Appends n bytes (n unset bytes when data is null), reserving room for `reserve` more
+    // when the block must grow. Returns where the bytes went, or null.
+    virtual platform::BYTE* Append(const void* data, platform::DWORD n,
+                                   platform::DWORD reserve) = 0;
+
+protected:
+    ~IBuffer() = default;
 };
