@@ -92,4 +92,9 @@ public:
 
 protected:
     ~IBuffer() = default;
+
+    // SetLength's rule for every buffer: the length becomes `requested` clamped to the
+    // capacity; false with ERROR_INSUFFICIENT_BUFFER when it had to be clamped.
+    static bool ClampLength(platform::DWORD requested, platform::DWORD capacity,
+                            platform::DWORD& length);
 };

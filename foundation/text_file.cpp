@@ -1,0 +1,341 @@
+// YTextFile: byte-order marks, reading lines in the file's encoding, writing text.
+#include "foundation/text_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+
+#include "foundation/utf8.h"
+#include "platform/errors.h"
+
+using namespace platform;
+
+namespace {
+
+struct Mark {
+    const char* bytes;
+    DWORD length;
+};
+
+// The mark written for each kind, by kind number.
+constexpr Mark kMarks[] = {
+    {"", 0},              // undefined
+    {"", 0},              // ANSI
+    {"\xEF\xBB\xBF", 3},  // UTF-8
+    {"\xFF\xFE", 2},      // UTF-16LE
+    {"\xFE\xFF", 2},      // UTF-16BE
+    {"\xFF\xFE\0\0", 4},  // four-byte little-endian mark
+    {"\0\0\xFE\xFF", 4},  // four-byte big-endian mark
+};
+
+constexpr ULONGLONG kMaxWrite = 1u << 30;
+
+bool IsUtf16(DWORD kind) {
+    return kind == YTextFile::BomUtf16LE || kind == YTextFile::BomUtf16BE;
+}
+
+bool IsReadable(DWORD kind) {
+    return kind >= YTextFile::BomAnsi && kind <= YTextFile::BomUtf16BE;
+}
+
+}  // namespace
+
+void YTextFile::EmptyBuffer(ULONGLONG position) {
+    bufferPosition_ = position;
+    valid_ = 0;
+    position_ = 0;
+    crPending_ = false;
+}
+
+bool YTextFile::Open(const YUnicodeString& path, DWORD access, DWORD disposition) {
+    EmptyBuffer(0);
+    if (!YFile::Open(path, access, disposition)) {
+        return false;
+    }
+    bool existing;
+    switch (disposition) {
+        case OPEN_EXISTING:
+            existing = true;
+            break;
+        case OPEN_ALWAYS:
+            existing = GetLastError() == ERROR_ALREADY_EXISTS;
+            break;
+        case CREATE_NEW:
+        case CREATE_ALWAYS:
+        case TRUNCATE_EXISTING:
+            existing = false;
+            break;
+        default:
+            return true;
+    }
+    if (existing) {
+        // Reading the first bytes detects the mark; a file that cannot be read keeps kind 0.
+        byteOrderMark_ = BomUndefined;
+        Fill();
+        return true;
+    }
+    if (byteOrderMark_ == BomUndefined) {
+        byteOrderMark_ = BomUtf16LE;
+    }
+    if (byteOrderMark_ >= std::size(kMarks)) {
+        return true;  // an unknown kind has no mark
+    }
+    const Mark& mark = kMarks[byteOrderMark_];
+    if (mark.length == 0) {
+        return true;
+    }
+    DWORD written = 0;
+    const bool result = WriteAt(mark.bytes, mark.length, 0, &written);
+    EmptyBuffer(written);
+    return result;
+}
+
+bool YTextFile::Seek(LONGLONG distance, DWORD method) {
+    // The handle's own position runs ahead of this file's after reading, so a move from
+    // the current position is made from this file's.
+    if (method == FILE_CURRENT) {
+        distance += static_cast<LONGLONG>(GetPosition());
+        method = FILE_BEGIN;
+    }
+    if (!YFile::Seek(distance, method)) {
+        return false;
+    }
+    const ULONGLONG position = YFile::GetPosition();
+    if (position == kInvalidSize) {
+        return false;
+    }
+    EmptyBuffer(position);
+    return true;
+}
+
+ULONGLONG YTextFile::GetPosition() {
+    return bufferPosition_ + position_;
+}
+
+bool YTextFile::Fill() {
+    if (position_ > 0) {
+        std::memmove(buffer_, buffer_ + position_, valid_ - position_);
+        bufferPosition_ += position_;
+        valid_ -= position_;
+        position_ = 0;
+    }
+    DWORD got = 0;
+    if (!ReadAt(buffer_ + valid_, kBufferSize - valid_, bufferPosition_ + valid_, &got)) {
+        return false;
+    }
+    valid_ += got;
+    if (byteOrderMark_ == BomUndefined) {
+        DetectMark();
+    }
+    if (got == 0) {
+        SetLastError(ERROR_HANDLE_EOF);
+        return false;
+    }
+    return true;
+}
+
+void YTextFile::DetectMark() {
+    const DWORD available = valid_ - position_;
+    const unsigned char* at = buffer_ + position_;
+    if (available >= 3 && std::memcmp(at, "\xEF\xBB\xBF", 3) == 0) {
+        byteOrderMark_ = BomUtf8;
+        position_ += 3;
+    } else if (available >= 2 && std::memcmp(at, "\xFF\xFE", 2) == 0) {
+        byteOrderMark_ = BomUtf16LE;
+        position_ += 2;
+    } else if (available >= 2 && std::memcmp(at, "\xFE\xFF", 2) == 0) {
+        byteOrderMark_ = BomUtf16BE;
+        position_ += 2;
+    } else {
+        byteOrderMark_ = BomAnsi;
+    }
+}
+
+bool YTextFile::CollectLine(std::string& raw) {
+    const bool wide = IsUtf16(byteOrderMark_);
+    const bool bigEndian = byteOrderMark_ == BomUtf16BE;
+    const DWORD unitSize = wide ? 2 : 1;
+    auto unitAt = [&](DWORD index) -> char16_t {
+        if (!wide) {
+            return buffer_[index];
+        }
+        const unsigned first = buffer_[index];
+        const unsigned second = buffer_[index + 1];
+        return static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    };
+    bool collected = false;
+    for (;;) {
+        if (valid_ - position_ < unitSize) {
+            if (Fill()) {
+                continue;
+            }
+            if (GetLastError() == ERROR_HANDLE_EOF && valid_ > position_) {
+                // An odd last byte of a UTF-16 file: kept, to read as U+FFFD.
+                raw.append(reinterpret_cast<const char*>(buffer_ + position_), valid_ - position_);
+                position_ = valid_;
+                crPending_ = false;
+                collected = true;
+                SetLastError(ERROR_HANDLE_EOF);
+            }
+            return collected;
+        }
+        if (crPending_) {
+            crPending_ = false;
+            if (unitAt(position_) == u'\n') {
+                position_ += unitSize;
+                continue;
+            }
+        }
+        DWORD index = position_;
+        while (index + unitSize <= valid_) {
+            const char16_t unit = unitAt(index);
+            if (unit == u'\r' || unit == u'\n') {
+                raw.append(reinterpret_cast<const char*>(buffer_ + position_), index - position_);
+                position_ = index + unitSize;
+                crPending_ = unit == u'\r';
+                return true;
+            }
+            index += unitSize;
+        }
+        if (index > position_) {
+            raw.append(reinterpret_cast<const char*>(buffer_ + position_), index - position_);
+            position_ = index;
+            collected = true;
+        }
+    }
+}
+
+YUnicodeString YTextFile::Decode(const std::string& raw) const {
+    const int length = static_cast<int>(raw.size());
+    switch (byteOrderMark_) {
+        case BomAnsi:
+            return YUnicodeString(raw.data(), length);
+        case BomUtf8: {
+            int used = 0;
+            YUnicodeString text = Utf8ToUnicode(raw.data(), length, &used);
+            // A sequence cut off by the line's end: each byte reads as itself, as the codec
+            // reads any other byte that starts no valid sequence.
+            for (int index = used; index < length; ++index) {
+                text += static_cast<char16_t>(static_cast<unsigned char>(raw[index]));
+            }
+            return text;
+        }
+        default: {  // UTF-16LE or UTF-16BE
+            const bool bigEndian = byteOrderMark_ == BomUtf16BE;
+            YUnicodeString text;
+            char16_t* units = text.GetBuffer(length / 2 + length % 2);
+            for (int index = 0; index + 1 < length; index += 2) {
+                const unsigned first = static_cast<unsigned char>(raw[index]);
+                const unsigned second = static_cast<unsigned char>(raw[index + 1]);
+                units[index / 2] = static_cast<char16_t>(bigEndian ? (first << 8) | second
+                                                                   : (second << 8) | first);
+            }
+            if (length % 2 != 0) {
+                units[length / 2] = u'\xFFFD';
+            }
+            text.ReleaseBuffer(length / 2 + length % 2);
+            return text;
+        }
+    }
+}
+
+bool YTextFile::ReadRawLine(std::string& raw) {
+    if (byteOrderMark_ == BomUndefined && !Fill() && byteOrderMark_ == BomUndefined) {
+        return false;
+    }
+    if (!IsReadable(byteOrderMark_)) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return false;
+    }
+    return CollectLine(raw);
+}
+
+bool YTextFile::ReadLine(YUnicodeString& line) {
+    line.Empty();
+    std::string raw;
+    if (!ReadRawLine(raw)) {
+        return false;
+    }
+    line = Decode(raw);
+    return true;
+}
+
+bool YTextFile::ReadLine(YString& line) {
+    line.Empty();
+    std::string raw;
+    if (!ReadRawLine(raw)) {
+        return false;
+    }
+    if (byteOrderMark_ == BomAnsi) {
+        line = YString(raw.data(), static_cast<int>(raw.size()));
+    } else {
+        line = YString(Decode(raw));
+    }
+    return true;
+}
+
+bool YTextFile::Write(const YUnicodeString& text) {
+    const int length = text.GetLength();
+    switch (byteOrderMark_) {
+        case BomAnsi: {
+            const YString bytes(text);
+            return WriteBytes(bytes, static_cast<std::size_t>(bytes.GetLength()));
+        }
+        case BomUtf8: {
+            const YString bytes = UnicodeToUtf8(text, length);
+            return WriteBytes(bytes, static_cast<std::size_t>(bytes.GetLength()));
+        }
+        case BomUtf16LE:
+        case BomUtf16BE: {
+            const bool bigEndian = byteOrderMark_ == BomUtf16BE;
+            std::string bytes(static_cast<std::size_t>(length) * 2, '\0');
+            for (int index = 0; index < length; ++index) {
+                const char16_t unit = text.GetAt(index);
+                const char high = static_cast<char>(unit >> 8);
+                const char low = static_cast<char>(unit & 0xFF);
+                bytes[index * 2] = bigEndian ? high : low;
+                bytes[index * 2 + 1] = bigEndian ? low : high;
+            }
+            return WriteBytes(bytes.data(), bytes.size());
+        }
+        default:
+            SetLastError(ERROR_NOT_SUPPORTED);
+            return false;
+    }
+}
+
+bool YTextFile::WriteLine(const YUnicodeString& text) {
+    const char16_t* end = u"\r\n";
+    if (lineEnd_ == LineEndCr) {
+        end = u"\r";
+    } else if (lineEnd_ == LineEndLf) {
+        end = u"\n";
+    }
+    YUnicodeString line(text);
+    line.Append(end);
+    return Write(line);
+}
+
+bool YTextFile::WriteBytes(const char* bytes, std::size_t count) {
+    ULONGLONG offset = GetPosition();
+    bool result = true;
+    for (std::size_t done = 0; done < count;) {
+        const auto part = static_cast<DWORD>(std::min<ULONGLONG>(count - done, kMaxWrite));
+        DWORD written = 0;
+        result = WriteAt(bytes + done, part, offset, &written);
+        offset += written;
+        done += written;
+        if (!result) {
+            break;
+        }
+        if (written != part) {
+            SetLastError(ERROR_WRITE_FAULT);
+            result = false;
+            break;
+        }
+    }
+    // What was read ahead may be stale now; the next read starts from the file again.
+    EmptyBuffer(offset);
+    return result;
+}

@@ -1,0 +1,95 @@
+// YTextFile: a YFile of text lines in ANSI, UTF-8, UTF-16LE or UTF-16BE.
+//
+// Opening an existing file recognises its byte-order mark (EF BB BF UTF-8, FF FE UTF-16LE,
+// FE FF UTF-16BE, compared in that order; no mark: the ANSI code page); creating a file
+// writes the mark of the kind set before (kind 0 becomes UTF-16LE). Lines end at CR, LF or
+// CR LF, also when CR and LF arrive in different reads, and are returned without their end.
+//
+// UTF-8 is decoded with the library's codec (foundation/utf8.h): a byte that starts no
+// valid sequence, and a sequence cut off by the end of a line or of the file, reads as the
+// character of the byte's value, so no byte stops the reader or goes missing. In a UTF-16
+// file an odd last byte reads as U+FFFD.
+//
+// The file's position for reading and writing is its own (GetPosition): reading advances
+// it to just after the line end taken; writing goes there, advances it by the bytes
+// written and drops whatever was read ahead, so a read after a write sees what was written.
+#pragma once
+
+#include <string>
+
+#include "foundation/file.h"
+#include "foundation/strings.h"
+
+class YTextFile : public YFile {
+public:
+    // The encoding of the text, named after its byte-order mark. Kinds 5 and 6 exist only
+    // as marks to write: no text is read or written in them.
+    enum ByteOrderMark : platform::DWORD {
+        BomUndefined = 0,
+        BomAnsi = 1,     // "ansi": no mark
+        BomUtf8 = 2,     // "utf-8": EF BB BF
+        BomUtf16LE = 3,  // "utf-16le": FF FE
+        BomUtf16BE = 4,  // "utf-16be": FE FF
+        BomUtf32LE = 5,  // FF FE 00 00 (read back as UTF-16LE)
+        BomUtf32BE = 6,  // 00 00 FE FF
+    };
+    // The line end WriteLine adds: 0 and 3 CR LF, 1 CR, 2 LF (other values: CR LF).
+    enum LineEnd : platform::DWORD {
+        LineEndCrLf = 0,
+        LineEndCr = 1,
+        LineEndLf = 2,
+        LineEndCrLf2 = 3,
+    };
+
+    YTextFile() = default;
+
+    void SetByteOrderMark(platform::DWORD kind) { byteOrderMark_ = kind; }
+    platform::DWORD GetByteOrderMark() const { return byteOrderMark_; }
+    void SetLineEnd(platform::DWORD lineEnd) { lineEnd_ = lineEnd; }
+
+    // Opens the file (YFile::Open) and handles its mark: OPEN_EXISTING, and OPEN_ALWAYS on
+    // a file that existed, detect it; CREATE_NEW, CREATE_ALWAYS, TRUNCATE_EXISTING and
+    // OPEN_ALWAYS on a new file write the kind's mark (kind 0 becomes 3). False when the
+    // open fails or the mark cannot be written.
+    bool Open(const YUnicodeString& path, platform::DWORD access,
+              platform::DWORD disposition) override;
+    // Moves the position; what was read ahead is dropped.
+    bool Seek(platform::LONGLONG distance, platform::DWORD method) override;
+    platform::ULONGLONG GetPosition() override;
+
+    // The next line without its end: true when a line was read (also an empty one), false
+    // at the end of the file (last error ERROR_HANDLE_EOF) or on a failure. The narrow form
+    // gets an ANSI file's bytes as they are and other text converted to the ANSI code page.
+    bool ReadLine(YUnicodeString& line);
+    bool ReadLine(YString& line);
+
+    // Writes the text in the file's encoding at the position; nothing is added. Kinds 0, 5
+    // and 6 write nothing and fail with ERROR_NOT_SUPPORTED.
+    bool Write(const YUnicodeString& text);
+    // The text and the line end, as one write.
+    bool WriteLine(const YUnicodeString& text);
+
+private:
+    static constexpr platform::DWORD kBufferSize = 4096;
+
+    void EmptyBuffer(platform::ULONGLONG position);
+    // Keeps the unread bytes and reads behind them; detects the mark while the kind is 0.
+    // False at the end of the file (last error ERROR_HANDLE_EOF) or on a failure.
+    bool Fill();
+    void DetectMark();
+    // The raw bytes of the next line, after the mark is known and checked readable.
+    bool ReadRawLine(std::string& raw);
+    // Collects the bytes of the next line, without its end, for the file's kind.
+    bool CollectLine(std::string& raw);
+    // The line of `raw` as UTF-16, by the file's kind.
+    YUnicodeString Decode(const std::string& raw) const;
+    bool WriteBytes(const char* bytes, std::size_t count);
+
+    unsigned char buffer_[kBufferSize];
+    platform::DWORD byteOrderMark_ = BomUndefined;
+    platform::DWORD lineEnd_ = LineEndCrLf;
+    platform::ULONGLONG bufferPosition_ = 0;  // file offset of buffer_[0]
+    platform::DWORD valid_ = 0;               // bytes held in the buffer
+    platform::DWORD position_ = 0;            // the next byte of the buffer to take
+    bool crPending_ = false;                  // the last line ended with CR
+};

@@ -1,0 +1,226 @@
+// The machine SID: made once with random sub-authorities and kept in a per-user file, so
+// that the account domain keeps its SID from run to run.
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/accounts.h"
+#include "platform/errors.h"
+#include "platform/security_layout.h"
+#include "platform/security_memory.h"
+#include "platform/text.h"
+
+namespace platform {
+
+using namespace security_layout;
+
+namespace {
+
+constexpr const char* kFileName = "machine-sid";
+constexpr std::size_t kMaxFileBytes = 256;
+
+struct MachineSidState {
+    std::mutex lock;
+    std::optional<std::string> folder;  // set for tests
+    std::optional<SidBytes> sid;
+};
+
+MachineSidState& State() {
+    static MachineSidState state;
+    return state;
+}
+
+bool Fail(DWORD error) {
+    SetLastError(error);
+    return false;
+}
+
+// Makes a folder (mode 0700) when it is missing.
+bool EnsureFolder(const std::string& folder) {
+    if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) {
+        return true;
+    }
+    SetLastErrorFromErrno();
+    return false;
+}
+
+// The folder of the file, made when missing; empty with the last error when there is none.
+std::string Folder(const std::optional<std::string>& configured) {
+    if (configured) {
+        return EnsureFolder(*configured) ? *configured : std::string();
+    }
+    if (const char* named = std::getenv("ONDREL_ACCOUNTS_FOLDER");
+        named != nullptr && *named != 0) {
+        return EnsureFolder(named) ? std::string(named) : std::string();
+    }
+    std::string base;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME");
+        config != nullptr && config[0] == '/') {
+        base = config;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+        base = std::string(home) + "/.config";
+    } else {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return std::string();
+    }
+    const std::string folder = base + "/ondrel";
+    return EnsureFolder(base) && EnsureFolder(folder) ? folder : std::string();
+}
+
+// A machine SID: S-1-5-21 and three sub-authorities.
+bool ParseMachineSid(const std::string& text, SidBytes& sid) {
+    std::string line = text.substr(0, text.find('\n'));
+    PSID parsed = nullptr;
+    const std::u16string wide = ToUtf16(line, CP_UTF8);
+    if (!ConvertStringSidToSidW(wide.c_str(), &parsed)) {
+        return false;
+    }
+    const bool valid = SubAuthorityCount(parsed) == 4 && AuthorityValue(parsed) == 5 &&
+                       SubAuthority(parsed, 0) == SECURITY_NT_NON_UNIQUE;
+    if (valid) {
+        const auto* bytes = static_cast<const BYTE*>(parsed);
+        sid.assign(bytes, bytes + GetLengthSid(parsed));
+    }
+    LocalFree(parsed);
+    return valid;
+}
+
+enum class ReadResult { kRead, kMissing, kInvalid, kRefused };
+
+ReadResult ReadFile(const std::string& path, SidBytes& sid) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return ReadResult::kMissing;
+        }
+        SetLastErrorFromErrno();
+        return ReadResult::kRefused;
+    }
+    struct stat status {};
+    std::string text;
+    ReadResult result = ReadResult::kInvalid;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid() ||
+        (status.st_mode & 022) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        result = ReadResult::kRefused;
+    } else {
+        char buffer[kMaxFileBytes];
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            text.assign(buffer, static_cast<std::size_t>(got));
+            result = ParseMachineSid(text, sid) ? ReadResult::kRead : ReadResult::kInvalid;
+        }
+    }
+    close(fd);
+    return result;
+}
+
+// A new machine SID from random sub-authorities.
+bool NewMachineSid(SidBytes& sid) {
+    DWORD random[3] = {};
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        SetLastErrorFromErrno();
+        return false;
+    }
+    sid = MakeSid(SECURITY_NT_AUTHORITY, {SECURITY_NT_NON_UNIQUE, random[0], random[1], random[2]});
+    return true;
+}
+
+// Writes the SID into a temporary file of the folder and puts it in place: linked under
+// the final name when there is none (so that a SID another process wrote first wins), or
+// renamed over an invalid file.
+enum class WriteResult { kWritten, kExists, kFailed };
+
+WriteResult WriteFile(const std::string& folder, const std::string& path, const SidBytes& sid,
+                      bool replace) {
+    std::string temporary = folder + "/.machine-sid.XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        SetLastErrorFromErrno();
+        return WriteResult::kFailed;
+    }
+    char16_t* text = nullptr;
+    ConvertSidToStringSidW(const_cast<BYTE*>(sid.data()), &text);
+    const std::string line = (text != nullptr ? FromUtf16(text, CP_UTF8) : std::string()) + "\n";
+    LocalFree(text);
+    bool written = fchmod(fd, 0600) == 0 &&
+                   write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
+                   fsync(fd) == 0;
+    if (!written) {
+        SetLastErrorFromErrno();
+    }
+    close(fd);
+    WriteResult result = written ? WriteResult::kWritten : WriteResult::kFailed;
+    if (written) {
+        const int placed = replace ? rename(temporary.c_str(), path.c_str())
+                                   : link(temporary.c_str(), path.c_str());
+        if (placed != 0) {
+            result = errno == EEXIST ? WriteResult::kExists : WriteResult::kFailed;
+            SetLastErrorFromErrno();
+        }
+    }
+    unlink(temporary.c_str());
+    return result;
+}
+
+bool LoadOrCreate(const std::optional<std::string>& configured, SidBytes& sid) {
+    const std::string folder = Folder(configured);
+    if (folder.empty()) {
+        return false;
+    }
+    const std::string path = folder + "/" + kFileName;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ReadResult read = ReadFile(path, sid);
+        if (read == ReadResult::kRead) {
+            return true;
+        }
+        if (read == ReadResult::kRefused) {
+            return false;
+        }
+        SidBytes made;
+        if (!NewMachineSid(made)) {
+            return false;
+        }
+        const WriteResult written = WriteFile(folder, path, made, read == ReadResult::kInvalid);
+        if (written == WriteResult::kWritten) {
+            sid = std::move(made);
+            return true;
+        }
+        if (written == WriteResult::kFailed) {
+            return false;
+        }
+        // Another process made the file first: read that one.
+    }
+    return Fail(ERROR_INVALID_DATA);
+}
+
+}  // namespace
+
+bool GetMachineSid(SidBytes& sid) {
+    MachineSidState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (!state.sid) {
+        SidBytes loaded;
+        if (!LoadOrCreate(state.folder, loaded)) {
+            return false;
+        }
+        state.sid = std::move(loaded);
+    }
+    sid = *state.sid;
+    return true;
+}
+
+void SetAccountsFolderForTesting(const char* folder) {
+    MachineSidState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.folder = folder != nullptr ? std::optional<std::string>(folder) : std::nullopt;
+    state.sid.reset();
+}
+
+}  // namespace platform
