@@ -21,6 +21,10 @@ set(ONDREL_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${ONDREL_GENERATED_DIR})
 
 add_compile_options(-Wall -Wextra -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # g++ 12 reports overlaps that cannot happen in inlined std::string assignments at -O3.
+  add_compile_options(-Wno-restrict)
+endif()
 if(ONDREL_SANITIZE OR ONDREL_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)

@@ -194,6 +194,12 @@ BOOL YFile::Close() {
 }
 
 bool YFile::CopyTo(const YUnicodeString& destination, bool overwrite) {
+    if (!IsOpen()) {
+        // The path of an earlier open may still be known; copying from it would replace
+        // the target with whatever that file holds now, or with nothing.
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
     YSecurityDescriptor descriptor;
     if (!descriptor.ReadFromFile(path_, DACL_SECURITY_INFORMATION)) {
         // Without the source's access list the copy could be open to more users than the

@@ -91,7 +91,8 @@ public:
     // Copies the whole file, from its start whatever the current position, into a new file
     // with the source's access list: CREATE_ALWAYS when overwriting, else CREATE_NEW (an
     // existing target then fails with ERROR_FILE_EXISTS and stays untouched). A copy that
-    // fails part-way is deleted; the first error stays the last error.
+    // fails part-way is deleted; the first error stays the last error. A file that is not
+    // open copies nothing and fails with ERROR_INVALID_HANDLE, leaving the target alone.
     bool CopyTo(const YUnicodeString& destination, bool overwrite);
 
     // Keeps the last error, closes the file and deletes the path, then restores the error.

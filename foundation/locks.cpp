@@ -1,8 +1,14 @@
 // Locks: critical section, mutex and the scoped guard.
 #include "foundation/locks.h"
 
+#include <new>
+
 #include "platform/errors.h"
 #include "platform/synch.h"
+
+YCriticalSection* YCriticalSection::Create() {
+    return new (std::nothrow) YCriticalSection;
+}
 
 platform::DWORD YCriticalSection::Lock() {
     section_.lock();
@@ -21,6 +27,9 @@ YMutex::YMutex(const char16_t* name, platform::PSECURITY_DESCRIPTOR descriptor) 
         creationError_ = platform::GetLastError();
     }
 }
+
+YMutex::YMutex(const char16_t* name, const platform::SECURITY_ATTRIBUTES* attributes)
+    : YMutex(name, attributes != nullptr ? attributes->lpSecurityDescriptor : nullptr) {}
 
 platform::DWORD YMutex::Lock() {
     if (!handle_.IsValid()) {

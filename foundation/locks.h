@@ -2,6 +2,7 @@
 // YLock through which either is always taken.
 #pragma once
 
+#include <cstddef>
 #include <mutex>
 
 #include "foundation/handle.h"
@@ -18,6 +19,8 @@ public:
     YCriticalSection() = default;
     YCriticalSection(const YCriticalSection&) = delete;
     YCriticalSection& operator=(const YCriticalSection&) = delete;
+    // A new section with one reference (the caller's); null when memory runs out.
+    static YCriticalSection* Create();
 
     platform::DWORD Lock() override;
     void Unlock() override;
@@ -34,6 +37,12 @@ class YMutex : public YUnknown<ISynchObject> {
 public:
     explicit YMutex(const char16_t* name = nullptr,
                     platform::PSECURITY_DESCRIPTOR descriptor = nullptr);
+    // The same with the descriptor taken from security attributes (null for the default);
+    // the handle is never inheritable whatever the attributes say.
+    YMutex(const char16_t* name, const platform::SECURITY_ATTRIBUTES* attributes);
+    // Default security, whichever form the caller had in mind.
+    YMutex(const char16_t* name, std::nullptr_t)
+        : YMutex(name, static_cast<platform::PSECURITY_DESCRIPTOR>(nullptr)) {}
 
     // False when the mutex could not be created or opened; Lock then fails.
     bool IsValid() const { return handle_.IsValid(); }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include "foundation/messages.h"
 #include "platform/errors.h"
@@ -69,6 +70,10 @@ platform::DWORD YThread::ThreadProc(void* self) {
     // Nothing of the object is used once Run returns: a Run that deletes its object ends
     // the thread safely.
     return static_cast<YThread*>(self)->Run();
+}
+
+YMfcThread* YMfcThread::Create() {
+    return new (std::nothrow) YMfcThread;
 }
 
 bool YMfcThread::Start(Callback callback, platform::ULONG_PTR argument,

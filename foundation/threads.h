@@ -83,6 +83,9 @@ class YMfcThread : public YUnknown<IThread> {
 public:
     YMfcThread() = default;
     ~YMfcThread() override;
+    // A new idle thread object with one reference (the caller's); null when memory runs
+    // out.
+    static YMfcThread* Create();
 
     bool Start(Callback callback, platform::ULONG_PTR argument, platform::DWORD creationFlags,
                platform::UINT stackSize, const platform::SECURITY_ATTRIBUTES* attributes) override;

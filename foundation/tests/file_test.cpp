@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "foundation/security_descriptor.h"
 #include "foundation/tests/string_test_support.h"
 #include "foundation/tests/temp_folder.h"
 #include "platform/errors.h"
@@ -174,6 +175,36 @@ TEST_F(FileTest, CopyToWithoutOverwriteLeavesAnExistingTarget) {
     EXPECT_EQ(ReadBytes("target"), "keep me");
     ASSERT_TRUE(source.CopyTo(Path("target"), true));
     EXPECT_EQ(ReadBytes("target"), "new contents");
+
+    // Closed, the file still knows its path; the copy must not replace the target anyway.
+    WriteBytes("target", "keep me");
+    source.Close();
+    EXPECT_FALSE(source.CopyTo(Path("target"), true));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(ReadBytes("target"), "keep me");
+}
+
+TEST_F(FileTest, DescriptorDecidesTheModeOfACreatedFile) {
+    YFile privateFile;
+    {
+        // The file keeps its own copy: the descriptor may be gone before the open.
+        YSecurityDescriptor descriptor;
+        YUnicodeString user;
+        ASSERT_TRUE(descriptor.AllowCurrentUserOnly(user));
+        privateFile.SetSecurityDescriptor(descriptor);
+    }
+    YFile plainFile;
+    const mode_t savedMask = ::umask(0);
+    const bool madePrivate = privateFile.Open(Path("private"), GENERIC_WRITE, CREATE_NEW);
+    const bool madePlain = plainFile.Open(Path("plain"), GENERIC_WRITE, CREATE_NEW);
+    ::umask(savedMask);
+    ASSERT_TRUE(madePrivate);
+    ASSERT_TRUE(madePlain);
+    struct stat status {};
+    ASSERT_EQ(::stat(Native("private").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    ASSERT_EQ(::stat(Native("plain").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0666u);  // no descriptor: the default under the umask
 }
 
 TEST_F(FileTest, CopyThatCannotReadDeletesThePartialTarget) {

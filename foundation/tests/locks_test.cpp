@@ -53,7 +53,10 @@ bool OtherThreadGotItBefore(ISynchObject* lock, Release release) {
 }
 
 TEST(CriticalSectionTest, ReentrantAndExclusive) {
-    YUnknownPointer<YCriticalSection> section(new YCriticalSection, true);
+    YUnknownPointer<YCriticalSection> section(YCriticalSection::Create(), true);
+    ASSERT_TRUE(section.IsValid());
+    EXPECT_EQ(section->AddRef(), 2u);  // Create gave the caller the only reference
+    section->Release();
     YLock outer(section.Get());
     YLock inner(section.Get());
     EXPECT_TRUE(outer.IsLocked());
@@ -80,8 +83,11 @@ TEST(MutexTest, UnnamedMutexIsRecursiveAndExclusive) {
 
 TEST(MutexTest, NamedMutexesOfOneNameExcludeEachOther) {
     PrivateRuntimeFolder runtime;
-    YUnknownPointer<YMutex> first(new YMutex(u"Linkdesk settings"), true);
-    YUnknownPointer<YMutex> second(new YMutex(u"Linkdesk settings"), true);
+    // The same name, once with a descriptor and once with security attributes.
+    const platform::SECURITY_ATTRIBUTES attributes{sizeof(platform::SECURITY_ATTRIBUTES), nullptr,
+                                                   platform::TRUE};
+    YUnknownPointer<YMutex> first(new YMutex(u"Linkdesk settings", nullptr), true);
+    YUnknownPointer<YMutex> second(new YMutex(u"Linkdesk settings", &attributes), true);
     ASSERT_TRUE(first->IsValid());
     ASSERT_TRUE(second->IsValid());
     YLock guard(first.Get());

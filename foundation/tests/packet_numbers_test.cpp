@@ -202,6 +202,27 @@ TEST_F(PacketTest, StatesRestorePositionsAndRefuseForeignOnes) {
     EXPECT_FALSE(single->RestoreState(deep.Get()));
 }
 
+TEST_F(PacketTest, SetWriteToReadOverwritesAndRewindKeepsTheLimit) {
+    for (const DWORD number : {1u, 2u, 3u}) {
+        packet_->WriteUInt32(number);
+    }
+    DWORD value = 0;
+    ASSERT_TRUE(packet_->ReadUInt32(value));
+    packet_->SetWriteToRead();
+    EXPECT_EQ(packet_->GetWritePosition(), 4u);
+    packet_->WriteUInt32(9);  // replaces the 2, the length stays
+    EXPECT_EQ(packet_->GetLength(), 12u);
+
+    packet_->SetReadLimit(8);
+    packet_->Rewind();
+    EXPECT_EQ(packet_->GetAvailable(), 8u);
+    for (const DWORD expected : {1u, 9u}) {
+        ASSERT_TRUE(packet_->ReadUInt32(value));
+        EXPECT_EQ(value, expected);
+    }
+    EXPECT_FALSE(packet_->ReadUInt32(value));
+}
+
 TEST_F(PacketTest, SegmentsArePoppedAndTruncated) {
     YUnknownPointer<YPacket> packet = PacketOf({"ab", "cd", "ef"});
     EXPECT_EQ(packet->PopReadSegment(), nullptr);

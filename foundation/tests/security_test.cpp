@@ -285,6 +285,36 @@ TEST_F(LineForm, LocalhostStandsForWhicheverComputerReadsIt) {
     EXPECT_TRUE(read.GetOwner() != nullptr);
 }
 
+using DomainLookups = ComputerNamed;
+
+TEST_F(DomainLookups, TheComputersOwnDomainAndItsAdministrator) {
+    SetComputerNameForTesting(u"PC1");
+    const YSid& domain = YDomainInfo::Get().GetAccountDomainSid();
+    ASSERT_TRUE(domain.IsValid());
+
+    // A domain's name stands for the domain's SID itself, with no identifier appended.
+    YAccountSidLookup sids;
+    PSID sid = nullptr;
+    SID_NAME_USE use = SidTypeUnknown;
+    ASSERT_TRUE(sids.LookupOne(u"pc1", &sid, &use));
+    EXPECT_EQ(use, SidTypeDomain);
+    EXPECT_TRUE(EqualSid(sid, domain.GetSid()));
+
+    // And back: a domain's SID names the domain alone; an account in it is DOMAIN\name.
+    const YSid administrator(DOMAIN_USER_RID_ADMIN);
+    YAccountNameLookup names;
+    names.AddSid(domain.GetSid());
+    names.AddSid(administrator.GetSid());
+    ASSERT_TRUE(names.Lookup());
+    YUnicodeString name;
+    ASSERT_TRUE(names.Next(name, nullptr, &use));
+    EXPECT_EQ(name, u"PC1");
+    EXPECT_EQ(use, SidTypeDomain);
+    ASSERT_TRUE(names.Next(name, nullptr, &use));
+    EXPECT_EQ(name, u"PC1\\Administrator");
+    EXPECT_EQ(use, SidTypeUser);
+}
+
 TEST(RightsText, NamesOnlyWholeMasksAndKeepsTheRestAsHex) {
     YSecurityDescriptor descriptor;
     descriptor.SetRightsTable(kRights);

@@ -181,11 +181,16 @@ TEST_F(TextFileTest, CreatedFilesGetTheirMarkAndText) {
         {YTextFile::BomUtf8, OPEN_ALWAYS, YTextFile::BomUtf8, "\xEF\xBB\xBF\xC3\xA9\xE2\x82\xAC\n"},
         {YTextFile::BomUtf16BE, CREATE_NEW, YTextFile::BomUtf16BE,
          "\xFE\xFF" + Utf16Be(text + u"\n")},
+        {YTextFile::BomUtf8, TRUNCATE_EXISTING, YTextFile::BomUtf8,
+         "\xEF\xBB\xBF\xC3\xA9\xE2\x82\xAC\n"},
     };
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.kind);
         const std::string name = "created" + std::to_string(index++);
+        if (c.disposition == TRUNCATE_EXISTING) {
+            WriteBytes(name, "\xFF\xFEold contents, longer than the new ones");
+        }
         YTextFile file;
         file.SetByteOrderMark(c.kind);
         file.SetLineEnd(YTextFile::LineEndLf);

@@ -28,7 +28,7 @@ platform::DWORD ProbeCallback(platform::ULONG_PTR argument) {
 }
 
 YUnknownPointer<YMfcThread> NewThread() {
-    return YUnknownPointer<YMfcThread>(new YMfcThread, true);
+    return YUnknownPointer<YMfcThread>(YMfcThread::Create(), true);
 }
 
 TEST(MfcThreadTest, SuspendedStartRunsOnlyAfterResume) {

@@ -1,0 +1,167 @@
+// Generation of the benchmark's workloads from a fixed pseudo-random sequence.
+#include "terminal/emulation/oracles/bench/workloads.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace oracles {
+namespace {
+
+// A small fixed generator, so that every run and every machine feeds the same bytes.
+class Random {
+public:
+    std::uint32_t Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    int Below(int limit) { return static_cast<int>(Next() % static_cast<std::uint32_t>(limit)); }
+
+private:
+    std::uint32_t state_ = 2463534242u;
+};
+
+constexpr std::string_view kWords[] = {
+    "the",    "terminal", "screen", "cursor", "line",  "scroll", "region", "colour",
+    "buffer", "session",  "host",   "key",    "print", "erase",  "insert", "delete",
+    "byte",   "stream",   "window", "tab",    "wrap",  "row",    "column", "text"};
+
+std::string_view Word(Random& random) {
+    return kWords[random.Below(static_cast<int>(std::size(kWords)))];
+}
+
+// Words separated by spaces, at most `width` characters.
+std::string Sentence(Random& random, int width) {
+    std::string line;
+    for (;;) {
+        const std::string_view word = Word(random);
+        if (static_cast<int>(line.size() + word.size()) + 1 > width) {
+            return line;
+        }
+        if (!line.empty()) {
+            line += ' ';
+        }
+        line += word;
+    }
+}
+
+std::string PlainLines(int cols, std::size_t size) {
+    Random random;
+    std::string bytes;
+    while (bytes.size() < size) {
+        bytes += Sentence(random, 8 + random.Below(cols - 8));
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+std::string ColouredText(int cols, std::size_t size) {
+    Random random;
+    std::string bytes;
+    int column = 0;
+    while (bytes.size() < size) {
+        const std::string_view word = Word(random);
+        if (column + static_cast<int>(word.size()) + 1 >= cols) {
+            bytes += "\r\n";
+            column = 0;
+        }
+        switch (random.Below(4)) {
+            case 0:
+                bytes += "\033[3" + std::to_string(random.Below(8)) + 'm';
+                break;
+            case 1:
+                bytes += "\033[1;4" + std::to_string(random.Below(8)) + 'm';
+                break;
+            case 2:
+                bytes += "\033[0m";
+                break;
+            default:
+                break;
+        }
+        bytes += word;
+        bytes += ' ';
+        column += static_cast<int>(word.size()) + 1;
+    }
+    return bytes;
+}
+
+std::string FullScreenRedraws(int rows, int cols, std::size_t size) {
+    Random random;
+    std::string bytes;
+    while (bytes.size() < size) {
+        bytes += "\033[H";
+        for (int row = 1; row <= rows; ++row) {
+            bytes += "\033[" + std::to_string(row) + ";1H";
+            if (row % 3 == 0) {
+                bytes += "\033[7m";
+            }
+            std::string line = Sentence(random, cols);
+            line.resize(static_cast<std::size_t>(cols), ' ');
+            bytes += line;
+            if (row % 3 == 0) {
+                bytes += "\033[m";
+            }
+        }
+    }
+    return bytes;
+}
+
+std::string ScrollingLines(int cols, std::size_t size) {
+    Random random;
+    std::string bytes;
+    while (bytes.size() < size) {
+        std::string line = Sentence(random, cols);
+        line.resize(static_cast<std::size_t>(cols - 1), '.');
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+std::string Utf8Text(int cols, std::size_t size) {
+    // Accented Latin letters (two bytes each) and a few three-byte signs.
+    constexpr std::string_view kWordsUtf8[] = {"caf\xC3\xA9",
+                                               "na\xC3\xAFve",
+                                               "Stra\xC3\x9F"
+                                               "e",
+                                               "fa\xC3\xA7"
+                                               "ade",
+                                               "\xC3\xA0 la carte",
+                                               "r\xC3\xA9sum\xC3\xA9",
+                                               "10 \xE2\x82\xAC",
+                                               "\xE2\x80\x9Cquoted\xE2\x80\x9D",
+                                               "gar\xC3\xA7on",
+                                               "\xC3\xBC"
+                                               "ber",
+                                               "ma\xC3\xB1"
+                                               "ana",
+                                               "dash \xE2\x80\x94"};
+    Random random;
+    std::string bytes;
+    int column = 0;
+    while (bytes.size() < size) {
+        const std::string_view word =
+            kWordsUtf8[random.Below(static_cast<int>(std::size(kWordsUtf8)))];
+        if (column + 12 >= cols) {
+            bytes += "\r\n";
+            column = 0;
+        }
+        bytes += word;
+        bytes += ' ';
+        column += 12;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::vector<Workload> MakeWorkloads(int rows, int cols, std::size_t size) {
+    return {{"plain_ascii", PlainLines(cols, size)},
+            {"sgr_coloured", ColouredText(cols, size)},
+            {"full_redraw", FullScreenRedraws(rows, cols, size)},
+            {"scrollback", ScrollingLines(cols, size)},
+            {"utf8_text", Utf8Text(cols, size)}};
+}
+
+}  // namespace oracles

@@ -1,0 +1,75 @@
+// ITermDisplay: how a screen buffer tells its display what changed, and NullDisplay, the
+// display of every screen whose session is not shown.
+//
+// The screen never draws. Each change that alters what is visible is reported through the
+// display attached to it; a screen without a display reports to NullDisplay::Instance(),
+// and the view re-reads the whole screen when it attaches again. Rows are screen rows
+// (0 at the top of the visible screen, negative into the scrollback); columns are 0-based
+// and ranges are inclusive. All calls come on the user-interface thread of the window
+// that holds the session.
+#pragma once
+
+#include "platform/types.h"
+
+class ITermDisplay {
+public:
+    virtual ~ITermDisplay() = default;
+
+    // Slot 0: cells first..last of one row changed (one call per run of printed text).
+    virtual void RedrawCells(int row, int firstColumn, int lastColumn) = 0;
+    // Slot 1: a range changed; over several rows the whole width of each row.
+    virtual void RedrawRange(int firstRow, int firstColumn, int lastRow, int lastColumn) = 0;
+    // Slot 2: draw (show) or remove the cursor at the screen's cursor position. Called by
+    // the window document and the view, never by the screen.
+    virtual void UpdateCursor(bool show) = 0;
+    // Slot 3: the screen scrolled up by count lines.
+    virtual void ScrolledUp(int count) = 0;
+    // Slot 4: the scrolling region scrolled down by one line.
+    virtual void ScrolledDown() = 0;
+    // Slot 5: the number of scrollback lines in use changed without a scroll.
+    virtual void ScrollbackChanged() = 0;
+    // Slot 6: count lines were inserted at row.
+    virtual void LinesInserted(int row, int count) = 0;
+    // Slot 7: count lines were deleted at row.
+    virtual void LinesDeleted(int row, int count) = 0;
+    // Slot 8: whole rows first..last changed.
+    virtual void RedrawRows(int firstRow, int lastRow) = 0;
+    // Slot 9: everything changed.
+    virtual void RedrawAll() = 0;
+    // Slot 10: width in pixels of a cell of a line of that line size.
+    virtual int GetCellWidth(int lineSize) = 0;
+    // Slot 11: height in pixels of a cell.
+    virtual int GetCellHeight() = 0;
+    // Slot 12: code page of the session's characters.
+    virtual platform::UINT GetCodePage() = 0;
+    // Slot 13: visible rows that the window cannot show.
+    virtual int GetHiddenRows() = 0;
+
+    // The display layer's show-or-hide cursor operation, as the session and window code
+    // name it: the same as UpdateCursor.
+    void ShowCursor(bool show) { UpdateCursor(show); }
+    // Recompute the vertical scroll extent from the screen's line count and update the
+    // scroll bars: the same as ScrollbackChanged.
+    void RefreshScrollBars() { ScrollbackChanged(); }
+};
+
+// Does nothing; its queries return 0. One instance serves every screen.
+class NullDisplay final : public ITermDisplay {
+public:
+    static NullDisplay& Instance();
+
+    void RedrawCells(int, int, int) override {}
+    void RedrawRange(int, int, int, int) override {}
+    void UpdateCursor(bool) override {}
+    void ScrolledUp(int) override {}
+    void ScrolledDown() override {}
+    void ScrollbackChanged() override {}
+    void LinesInserted(int, int) override {}
+    void LinesDeleted(int, int) override {}
+    void RedrawRows(int, int) override {}
+    void RedrawAll() override {}
+    int GetCellWidth(int) override { return 0; }
+    int GetCellHeight() override { return 0; }
+    platform::UINT GetCodePage() override { return 0; }
+    int GetHiddenRows() override { return 0; }
+};

@@ -1,0 +1,298 @@
+// TermEmulator: construction, reset, the choice of tables, and the run loop with its
+// front ends, classification and observer.
+#include "terminal/emulation/term_emulator.h"
+
+#include <algorithm>
+#include <cstring>
+
+using platform::BYTE;
+
+namespace {
+
+// Clears a flag when the scope ends, however it ends.
+class RunGuard {
+public:
+    explicit RunGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RunGuard() { flag_ = false; }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+TermEmulator::TermEmulator(IEmulationDocument* document, ITermSessionServices& session,
+                           IEmulationApplication* app)
+    : document_(document),
+      session_(session),
+      app_(app),
+      screen_(session.GetScreen()),
+      sound_(&DefaultSoundHook()),
+      sleeper_(&DefaultSleeper()) {
+    session_.GetEmulationOptions(options_);
+    observerIgnoresControls_ = options_.waitForStringsIgnoresColor;
+    SelectEmulation(session_.GetEmulationText(EmulationTextOption::Emulation));
+    Reset();
+    saved_.autoWrap = options_.lineWrap;
+    for (int i = 0; i < 4; ++i) {
+        saved_.g[i] = g_[i];
+    }
+}
+
+TermEmulator::~TermEmulator() = default;
+
+void TermEmulator::SelectEmulation(std::string_view name) {
+    // Termcap entries and the Wyse tables come with their own emulations; every name the
+    // tables do not know selects VT100.
+    tables_ = TablesForEmulation(name);
+    emulationName_ = std::string(name);
+    scoAnsi_ = name == "SCOANSI";
+    current_ = tables_.ground;
+}
+
+void TermEmulator::Reset() {
+    ResetModes();
+    current_ = tables_.ground;
+    ClearParameters();
+    CloseStrings();
+    printerController_ = false;
+    DropPrintSink();
+    mouseTrackingMode_ = 0;
+    tabStops_.fill(0);
+    for (int column = 8; column < kTabStopCount; column += 8) {
+        tabStops_[column] = 1;
+    }
+    csiIntroducer_ = "\033[";
+    ss3Introducer_ = "\033O";
+    screen_.SetForegroundColor(-1);
+    screen_.SetBackgroundColor(-1);
+    singleShift2_ = false;
+    singleShift3_ = false;
+}
+
+void TermEmulator::ResetModes() {
+    FlushPending();
+    session_.GetEmulationOptions(options_);
+    insertMode_ = false;
+    originMode_ = false;
+    autoWrap_ = options_.lineWrap;
+    keypadApplication_ = options_.keypadMode ? 1 : 0;
+    cursorKeysApplication_ = options_.cursorKeyMode;
+    newlineMode_ = options_.newlineMode;
+    screen_.SetScrollRegion(0, screen_.GetRows() - 1);
+    screen_.SetCursorRow(0);
+    screen_.SetCursorColumn(0, true);
+    screen_.SetReverseVideo(false);
+    rendition_ = 0;
+    designationTarget_ = -1;
+    const std::string defaultScs = session_.GetEmulationText(EmulationTextOption::DefaultScs);
+    g_[0] = defaultScs.empty() ? nullptr : CharsetForFinal(static_cast<BYTE>(defaultScs[0]));
+    g_[1] = g_[2] = g_[3] = TermScreen::GetDecSpecialGraphics();
+    gl_ = gr_ = 0;
+    screen_.SetCursorVisible(true);
+}
+
+void TermEmulator::ClearParameters() {
+    paramIndex_ = 0;
+    params_.fill(0);
+}
+
+void TermEmulator::FlushPending() {
+    screen_.FlushRun(insertMode_);
+    // A control between the bytes of a multi-byte character drops the partial character
+    // (the transformer holds one exactly while the continuation flag is set).
+    if (multiByteContinuation_) {
+        session_.GetEncodingTransformer().Reset();
+        multiByteContinuation_ = false;
+    }
+}
+
+void TermEmulator::Run(const char* text, IReceiveObserver* observer) {
+    if (running_) {
+        return;
+    }
+    RunGuard guard(running_);
+    if (app_ != nullptr) {
+        app_->DispatchOneNotification();
+    }
+    session_.GetEmulationOptions(options_);
+    bellBudget_ = kBellsPerRun;
+    stop_ = false;
+    jumpCount_ = 0;
+    observer_ = observer;
+    byteMask_ = options_.strip8thBit ? 0x7F : 0xFF;
+    if (text != nullptr) {
+        textMode_ = true;
+        input_ = reinterpret_cast<const BYTE*>(text);
+        inputSize_ = std::strlen(text);
+        position_ = committed_ = 0;
+        RunBatch();
+    } else {
+        textMode_ = false;
+        for (;;) {
+            const std::span<const BYTE> received = session_.GetReceivedBytes();
+            if (received.empty()) {
+                break;
+            }
+            input_ = received.data();
+            inputSize_ = received.size();
+            position_ = committed_ = 0;
+            const bool finished = RunBatch();
+            if (committed_ > 0) {
+                session_.ConsumeReceivedBytes(committed_);
+            }
+            if (!finished) {
+                break;
+            }
+        }
+    }
+    input_ = nullptr;
+    inputSize_ = position_ = committed_ = 0;
+    observer_ = nullptr;
+    screen_.FlushRun(insertMode_);
+}
+
+void TermEmulator::CommitInput() {
+    if (textMode_ || committed_ == 0) {
+        return;
+    }
+    session_.ConsumeReceivedBytes(committed_);
+    const std::span<const BYTE> received = session_.GetReceivedBytes();
+    position_ -= committed_;
+    committed_ = 0;
+    input_ = received.data();
+    inputSize_ = received.size();
+}
+
+bool TermEmulator::NextByte(int& b) {
+    if (position_ >= inputSize_) {
+        return false;
+    }
+    b = input_[position_++] & byteMask_;
+    return true;
+}
+
+// Runs the steps of one batch; true when every byte of it was used, false when the run
+// must end (stopped, closing, or a sequence waits for bytes).
+bool TermEmulator::RunBatch() {
+    // The document can only start closing from its own thread's message loop, which does
+    // not run inside a batch: one look per batch is enough.
+    if (document_ != nullptr && document_->IsClosing()) {
+        return false;
+    }
+    passThroughLimit_ = session_.GetEncodingTransformer().GetPassThroughLimit();
+    if (textMode_) {
+        passThroughLimit_ = std::min(passThroughLimit_, 0x7F);
+    }
+    while (position_ < inputSize_) {
+        if (stop_) {
+            return false;
+        }
+        if (printerController_ && !textMode_) {
+            // The printer stream takes the receive buffer itself and consumes what it
+            // prints; the run ends while it keeps the controller.
+            CommitInput();
+            const bool controllerEnded = FeedPrinterController();
+            position_ = committed_ = 0;
+            const std::span<const BYTE> received = session_.GetReceivedBytes();
+            input_ = received.data();
+            inputSize_ = received.size();
+            if (!controllerEnded) {
+                return false;
+            }
+            continue;
+        }
+        const std::size_t stepStart = position_;
+        int b = input_[position_] & byteMask_;
+        if (observer_ == nullptr && dcsState_ == 0 && oscState_ == 0 && !hostCommandCapture_) {
+            if (current_ == tables_.ground) {
+                if (tables_.ground[b] == TERM_PRINT && !multiByteContinuation_ && !singleShift2_ &&
+                    !singleShift3_) {
+                    PrintFastRun();
+                    if (position_ != stepStart) {
+                        committed_ = position_;
+                        continue;
+                    }
+                }
+            } else if (b < 0x80 && current_[b] == TERM_PARAM) {
+                // Digits of a sequence, collected without the full step.
+                int& parameter = params_[paramIndex_];
+                parameter = std::min(parameter * 10 + (b - '0'), kMaxParameterValue);
+                committed_ = ++position_;
+                continue;
+            }
+        }
+        ++position_;
+        if (textMode_ && b >= 0x80) {
+            // Characters of a given text beyond ASCII always print.
+            b += 0x100;
+        }
+        const Step step = StepByte(b);
+        if (step == Step::Incomplete) {
+            position_ = stepStart;
+            return false;
+        }
+        committed_ = position_;
+    }
+    return !stop_;
+}
+
+TermEmulator::Step TermEmulator::StepByte(int b) {
+    // Front ends, first match wins (the printer controller is served by the batch loop).
+    if (dcsState_ != 0) {
+        Step step = Step::Done;
+        if (DeviceControlByte(b, step)) {
+            return step;
+        }
+    }
+    if (oscState_ != 0 && OperatingSystemCommandByte(b)) {
+        return Step::Done;
+    }
+    if (hostCommandCapture_ && HostCommandByte(b)) {
+        return Step::Done;
+    }
+
+    // Classification.
+    int action;
+    if (current_ != tables_.ground) {
+        // A byte with the high bit inside a sequence is dropped; the state stays.
+        action = b >= 0x80 ? int{TERM_IGNORE} : int{current_[b]};
+    } else if (b > 0xFF) {
+        action = TERM_PRINT;
+    } else if (multiByteContinuation_ && b >= 0x20) {
+        action = TERM_PRINT;
+    } else {
+        action = current_[b];
+    }
+    if (action != TERM_PRINT && b < 0x20) {
+        FlushPending();
+    }
+
+    if (observer_ != nullptr && action != TERM_PRINT && !OfferToObserver(action, b)) {
+        stop_ = true;
+    }
+    return Execute(action, b);
+}
+
+bool TermEmulator::OfferToObserver(int action, int b) {
+    switch (action) {
+        case TERM_BEL:
+        case TERM_BS:
+        case TERM_CR:
+        case TERM_LF:
+            break;
+        case TERM_HT:
+            if (options_.displayTab) {
+                return true;
+            }
+            break;
+        default:
+            if (observerIgnoresControls_) {
+                return true;
+            }
+            break;
+    }
+    return observer_->OnCharacterReceived(static_cast<char16_t>(b & 0xFF));
+}

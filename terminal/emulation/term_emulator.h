@@ -1,0 +1,318 @@
+// TermEmulator: the escape-sequence interpreter of one session's connection.
+//
+// The session calls Run from its receive pump: the interpreter takes the received bytes
+// as a batch, classifies each byte through the table of its current state (one lookup)
+// and executes the resulting action against the session's screen, the session (replies,
+// printing, logging) and the window document. Runs of plain printable bytes bypass the
+// per-byte loop and go straight into the screen's pending run. The interpreter never
+// waits: a sequence whose rest has not arrived is left unread and finished by a later run.
+//
+// Every number and string from the host is bounded: parameters saturate at
+// kMaxParameterValue, counts are clamped to what can have an effect, colour and tab-stop
+// indexes are checked, and collected strings are dropped at kMaxStringLength.
+//
+// Used only on the user-interface thread of the window that holds the session, while the
+// session's lock is held; no lock of its own.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "foundation/strings.h"
+#include "platform/types.h"
+#include "terminal/emulation/emulation_services.h"
+#include "terminal/emulation/emulation_tables.h"
+#include "terminal/emulation/term_screen.h"
+
+class TermEmulator {
+public:
+    // Parameters kept per sequence; a ';' past the last one reuses it.
+    static constexpr int kParameterCount = 10;
+    // Parameters saturate here: larger values mean nothing to any action.
+    static constexpr int kMaxParameterValue = 65535;
+    // Tab stops, one per column of the widest line the program allows.
+    static constexpr int kTabStopCount = 1024;
+    // The longest operating-system command, device control string or host command; a
+    // longer one is dropped, so that an unterminated string cannot swallow the output.
+    static constexpr int kMaxStringLength = 4096;
+    // BEL actions that sound or flash in one run; a flood of BELs cannot stall the window.
+    static constexpr int kBellsPerRun = 3;
+    // The pause of the visual bell.
+    static constexpr platform::DWORD kVisualBellMilliseconds = 150;
+
+    // Rendition bits above the stored attribute byte.
+    static constexpr int kRenditionDisplayControls = TERM_PUT_DISPLAY_CONTROLS;  // SGR 11
+    static constexpr int kRenditionGraphicsAll = TERM_PUT_GRAPHICS_ALL;          // SCO SGR 12
+
+    // document and app may be null (local screens, tests).
+    TermEmulator(IEmulationDocument* document, ITermSessionServices& session,
+                 IEmulationApplication* app = nullptr);
+    TermEmulator(const TermEmulator&) = delete;
+    TermEmulator& operator=(const TermEmulator&) = delete;
+    ~TermEmulator();
+
+    // Interprets the received bytes until none are left, or, with a text, that
+    // zero-terminated narrow text (the receive buffer is then not touched). The observer
+    // (may be null) is offered every received character. A call from inside a run (a
+    // nested message loop) returns at once.
+    void Run(const char* text = nullptr, IReceiveObserver* observer = nullptr);
+
+    // Chooses the tables of an emulation ("VT220", "Linux", "Xterm", "ANSI", "SCOANSI",
+    // "VT102"; every other name the VT100 tables).
+    void SelectEmulation(std::string_view name);
+    // Full reset: modes, state, strings, tab stops every 8 columns, 7-bit introducers,
+    // default colours.
+    void Reset();
+    // The mode reset of RIS and DECSTR.
+    void ResetModes();
+
+    // --- Modes the document's menu commands and the session read and set ----------------
+
+    void SetKeypadMode(int mode) { keypadApplication_ = mode; }
+    int GetKeypadMode() const { return keypadApplication_; }
+    void SetAutoWrap(bool on) { autoWrap_ = on; }
+    bool GetAutoWrap() const { return autoWrap_; }
+    void SetCursorKeyMode(bool on) { cursorKeysApplication_ = on; }
+    bool GetCursorKeyMode() const { return cursorKeysApplication_; }
+    void SetNewlineMode(bool on) { newlineMode_ = on; }
+    bool GetNewlineMode() const { return newlineMode_; }
+    bool GetInsertMode() const { return insertMode_; }
+    bool GetOriginMode() const { return originMode_; }
+
+    // Whether a script's observer skips the bytes of control sequences.
+    bool GetWaitForStringsIgnoresColor() const { return observerIgnoresControls_; }
+    void SetWaitForStringsIgnoresColor(bool on) { observerIgnoresControls_ = on; }
+
+    // The mouse tracking mode the host set: 0, 9, 1000 or 1002.
+    int GetMouseTrackingMode() const { return mouseTrackingMode_; }
+    bool IsMotionTracking() const {
+        return mouseTrackingMode_ >= 1001 && mouseTrackingMode_ <= 1003;
+    }
+
+    // The introducers of replies and key sequences: "\033[" and "\033O", or the single
+    // bytes 0x9B and 0x8F in 8-bit mode.
+    const std::string& GetCsiIntroducer() const { return csiIntroducer_; }
+    const std::string& GetSs3Introducer() const { return ss3Introducer_; }
+    int GetRendition() const { return rendition_; }
+
+    // --- Key sequences --------------------------------------------------------------------
+
+    // The bytes of a VT key function (codes 119-164); empty for every other code.
+    std::string GetKeySequence(int code) const;
+    // The session and window code's form.
+    const YString& GetKeySequence(YString& text, int code) const;
+
+    // --- Pass-through printing --------------------------------------------------------------
+
+    bool HasPrintSink() const { return printerController_; }
+    // Releases the printer stream when it finished an idle page.
+    void ReleaseFinishedPrintJob();
+    // Releases the printer stream unconditionally.
+    void DropPrintSink();
+    // The session and window code's names for the two above.
+    void PrintTick() { ReleaseFinishedPrintJob(); }
+    void EjectPrintBuffer() { DropPrintSink(); }
+
+    // --- Hooks ----------------------------------------------------------------------------
+
+    void SetSoundHook(ISoundHook& sound) { sound_ = &sound; }
+    void SetSleeper(ISleeper& sleeper) { sleeper_ = &sleeper; }
+
+    // The table of the current state (tests).
+    const platform::BYTE* GetCurrentTable() const { return current_; }
+    const EmulationTables& GetTables() const { return tables_; }
+
+private:
+    using Charset = TermScreen::Charset;
+
+    // How a step ended.
+    enum class Step {
+        Done,        // the step's bytes are consumed
+        Incomplete,  // the step needs bytes that have not arrived: the run ends, nothing
+                     // of the step is consumed
+    };
+
+    struct SavedCursor {
+        int row = 0;
+        int column = 0;
+        int rendition = 0;
+        bool originMode = false;
+        bool autoWrap = true;
+        Charset g[4] = {};
+    };
+
+    // --- Run loop and front ends (term_emulator.cpp) ----------------------------------------
+
+    bool RunBatch();
+    bool NextByte(int& b);
+    Step StepByte(int b);
+    bool OfferToObserver(int action, int b);
+    void FlushPending();
+    void ClearParameters();
+    int Count() const { return params_[0] == 0 ? 1 : params_[0]; }
+    // Makes the consumed part of the batch final now (for actions that hand the receive
+    // buffer to someone else).
+    void CommitInput();
+
+    // --- Printing and line feeds (term_emulator_print.cpp) --------------------------------
+
+    void PrintFastRun();
+    bool PrintChar(int b, int rendition, bool insert, bool offer);
+    void PrintBytes(const char* bytes, int count, int rendition, bool insert);
+    bool EagerWrap(bool insert) const;
+    int LineWidth() const;
+    void WrapLine();
+    Step LineFeed(platform::BYTE terminator);
+    void JumpScroll();
+    void Bell();
+    void HorizontalTab();
+    void FormFeed();
+
+    // --- Controls and escapes (term_emulator_controls.cpp) ----------------------------------
+
+    Step Execute(int action, int b);
+    Step ExecuteEscape(int action, int b);
+    Step EscapeSpace();
+    Step Vt52Address();
+    void SaveCursor();
+    void RestoreCursor();
+
+    // --- CSI actions (term_emulator_csi.cpp) -------------------------------------------
+
+    Step ExecuteCsi(int action, int b);
+    Step CsiQuote();
+    Step DecStr();
+    Step SkipOneByte();
+    Step SecondaryDeviceAttributes();
+    void ScrollRegionSet();
+    void CursorBackTab();
+    void EraseInDisplay(int mode, bool full, bool homeOnFull);
+
+    // --- SGR (term_emulator_sgr.cpp) ---------------------------------------------------
+
+    void SelectGraphicRendition();
+    void ApplyRendition(int parameter);
+    void ScoSelectGraphicRendition();
+    void SetExtendedColor(bool foreground, int& index);
+
+    // --- Modes (term_emulator_modes.cpp) -------------------------------------------------
+
+    void SetModes(bool set);
+    void SetDecModes(bool set);
+    void SetDecMode(int mode, bool set);
+    void SwitchColumns(int columns);
+    void ExecuteHash(int action, int b);
+
+    // --- Character sets (term_emulator_charsets.cpp) -------------------------------------
+
+    static Charset CharsetForFinal(int final);
+    void Designate(int final);
+    Charset LeftCharset();
+    Charset RightCharset() const { return g_[gr_]; }
+
+    // --- String front ends (term_emulator_strings.cpp) -----------------------------------
+
+    Step OpenOperatingSystemCommand();
+    // Returns true when the front end took the byte.
+    bool OperatingSystemCommandByte(int b);
+    bool DeviceControlByte(int b, Step& step);
+    bool HostCommandByte(int b);
+    void CloseStrings();
+
+    // --- Extension points of the replies, printing, titles, palette and keys -------------
+    // (term_emulator_extensions.cpp)
+
+    void ReplyDeviceAttributes(int action, bool escZ);
+    void ReplySecondaryDeviceAttributes();
+    void ReplyStatusReport(int action);
+    void ReplyTerminalParameters();
+    void SendAnswerback();
+    void MediaCopy(int action);
+    // The printer controller front end, given the receive buffer: true when the stream
+    // met the end of the controlled data, false while it keeps the controller.
+    bool FeedPrinterController();
+    void ApplyTitle(const std::string& text);
+    void ApplyColorCommand(const std::string& text);
+    void ResetPalette();
+    void ClearUserDefinedKeys();
+    void DefineUserKey(int keyNumber, int group, const std::string& value);
+    void ExecuteHostCommand(std::string_view command);
+
+    // --- Neighbours ---------------------------------------------------------------------
+
+    IEmulationDocument* document_;
+    ITermSessionServices& session_;
+    IEmulationApplication* app_;
+    TermScreen& screen_;
+    ISoundHook* sound_;
+    ISleeper* sleeper_;
+
+    // --- Tables and state -----------------------------------------------------------------
+
+    EmulationTables tables_{};
+    const platform::BYTE* current_ = nullptr;
+    std::string emulationName_;
+    bool scoAnsi_ = false;
+
+    int paramIndex_ = 0;
+    std::array<int, kParameterCount> params_{};
+
+    bool printerController_ = false;
+    bool singleShift2_ = false;
+    bool singleShift3_ = false;
+    std::string csiIntroducer_ = "\033[";
+    std::string ss3Introducer_ = "\033O";
+    int rendition_ = 0;
+    int keypadApplication_ = 0;
+    bool autoWrap_ = true;
+    bool cursorKeysApplication_ = false;
+    bool newlineMode_ = false;
+    bool insertMode_ = false;
+    bool originMode_ = false;
+    int mouseTrackingMode_ = 0;
+
+    // Which of G0-G3 a pending designation names (-1: none).
+    int designationTarget_ = -1;
+    Charset g_[4] = {};
+    int gl_ = 0;
+    int gr_ = 0;
+    std::array<platform::BYTE, kTabStopCount> tabStops_{};
+    SavedCursor saved_;
+
+    // Device control string: 0 none, 1 parameters, 2 key number, 3 key value, 4 ignoring,
+    // 5 after ESC, 6 terminated.
+    int dcsState_ = 0;
+    int dcsLength_ = 0;
+    int udkNumber_ = 0;
+    std::string udkValue_;
+    // Operating-system command: 0 none, 1 title, 2 waiting for the title's ';', 3 colour
+    // command, 4 waiting for the colour command's ';', 5 colour command after ESC.
+    int oscState_ = 0;
+    std::string oscText_;
+    bool hostCommandCapture_ = false;
+    std::string hostCommandText_;
+
+    bool multiByteContinuation_ = false;
+    bool stop_ = false;
+    bool observerIgnoresControls_ = false;
+
+    // --- The current run ------------------------------------------------------------------
+
+    bool running_ = false;
+    EmulationOptions options_;
+    IReceiveObserver* observer_ = nullptr;
+    int bellBudget_ = 0;
+    int jumpCount_ = 0;
+    int byteMask_ = 0xFF;
+    // The transformer's pass-through limit for this batch (PrintFastRun).
+    int passThroughLimit_ = -1;
+    bool textMode_ = false;
+    // The batch: bytes, the read position and what the completed steps used.
+    const platform::BYTE* input_ = nullptr;
+    std::size_t inputSize_ = 0;
+    std::size_t position_ = 0;
+    std::size_t committed_ = 0;
+};

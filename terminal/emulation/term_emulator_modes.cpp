@@ -1,0 +1,137 @@
+// TermEmulator: the ANSI modes (SM/RM), the DEC private modes (DECSET/DECRST) and the
+// line-size and alignment finals of ESC #.
+#include "terminal/emulation/term_emulator.h"
+
+// CSI h and l: only the first parameter counts.
+void TermEmulator::SetModes(bool set) {
+    if (params_[0] == 4) {
+        insertMode_ = set;
+    } else if (params_[0] == 20) {
+        newlineMode_ = set;
+    }
+}
+
+// CSI ? h and l: every parameter collected.
+void TermEmulator::SetDecModes(bool set) {
+    for (int i = 0; i <= paramIndex_; ++i) {
+        SetDecMode(params_[i], set);
+    }
+}
+
+void TermEmulator::SetDecMode(int mode, bool set) {
+    switch (mode) {
+        case 1:  // DECCKM
+            if (options_.enableCursorKeyModeSwitching) {
+                cursorKeysApplication_ = set;
+            }
+            break;
+        case 2:  // DECANM: reset enters the VT52 mode
+            if (!set) {
+                tables_ = Vt52Tables();
+                current_ = tables_.ground;
+            }
+            break;
+        case 3:  // DECCOLM
+            if (options_.enable80132ColumnSwitching) {
+                SwitchColumns(set ? 132 : 80);
+            }
+            break;
+        case 5:  // DECSCNM
+            screen_.SetReverseVideo(set);
+            break;
+        case 6:  // DECOM
+            originMode_ = set;
+            screen_.SetCursorRow(set ? screen_.GetScrollTop() : 0);
+            screen_.SetCursorColumn(0, true);
+            break;
+        case 7:  // DECAWM
+            if (options_.enableLineWrapModeSwitching) {
+                autoWrap_ = set;
+            }
+            break;
+        case 9:
+        case 1000:
+        case 1002:
+            mouseTrackingMode_ = set ? mode : 0;
+            break;
+        case 25:  // DECTCEM
+            screen_.SetCursorVisible(set);
+            break;
+        case 47:
+            if (set) {
+                screen_.SaveScreen();
+            } else {
+                screen_.RestoreScreen();
+            }
+            break;
+        case 1047:
+        case 1049:
+            if (set) {
+                if (mode == 1049) {
+                    SaveCursor();
+                }
+                screen_.SaveScreen();
+            } else {
+                // The full-screen program's screen is not pushed into the scrollback.
+                screen_.EraseInDisplay(TERM_ERASE_ALL_NO_SAVE, true);
+                screen_.RestoreScreen();
+                if (mode == 1049) {
+                    RestoreCursor();
+                }
+            }
+            break;
+        case 1048:
+            if (set) {
+                SaveCursor();
+            } else {
+                RestoreCursor();
+            }
+            break;
+        default:  // 4 (DECSCLM), 8 (DECARM) and the rest
+            break;
+    }
+}
+
+// DECCOLM: the region becomes the whole screen, the cursor goes home, every row is erased
+// and the document switches the window to the column count.
+void TermEmulator::SwitchColumns(int columns) {
+    screen_.SetScrollRegion(0, screen_.GetRows() - 1);
+    screen_.SetCursorRow(0);
+    screen_.SetCursorColumn(0, true);
+    screen_.EraseLines(0, screen_.GetRows() - 1, true);
+    screen_.SetColumnMode(columns);
+    if (document_ != nullptr) {
+        document_->SwitchColumns(columns);
+    }
+}
+
+void TermEmulator::ExecuteHash(int action, int b) {
+    switch (action) {
+        case TERM_DECDHL:
+            screen_.SetLineSize(b == '3' ? 2 : 3);
+            break;
+        case TERM_DECDWL:
+            screen_.SetLineSize(1);
+            break;
+        case TERM_DECSWL:
+            screen_.SetLineSize(0);
+            break;
+        case TERM_DECALN: {
+            // Fills the screen with 'E' for the alignment test.
+            const int columns = screen_.GetColumns();
+            for (int row = 0; row < screen_.GetRows(); ++row) {
+                screen_.SetCursorRow(row);
+                screen_.SetCursorColumn(0, true);
+                for (int column = 0; column < columns; ++column) {
+                    screen_.PutChar('E', 0, false, nullptr, nullptr);
+                }
+                screen_.FlushRun(false);
+            }
+            screen_.SetCursorRow(0);
+            screen_.SetCursorColumn(0, true);
+            break;
+        }
+        default:
+            break;
+    }
+}

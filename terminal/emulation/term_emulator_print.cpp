@@ -1,0 +1,300 @@
+// TermEmulator: printing characters (the fast path for plain runs and the per-character
+// path through the encoding transformer), automatic wrap, line feeds with jump scroll,
+// the bell, tabs and the ANSI form feed.
+#include <algorithm>
+
+#include "terminal/emulation/term_emulator.h"
+
+using platform::BYTE;
+
+// Plain printable bytes that the transformer passes through unchanged go straight into
+// the screen: one table lookup and one cell store per byte, one display notification per
+// run of a line.
+void TermEmulator::PrintFastRun() {
+    const int limit = passThroughLimit_;
+    if (limit < 0x20) {
+        return;
+    }
+    const BYTE* const ground = tables_.ground;
+    const BYTE* const data = input_;
+    const std::size_t size = inputSize_;
+    const int mask = byteMask_;
+    const Charset left = g_[gl_];
+    const Charset right = g_[gr_];
+    // Cells can be stored directly when nothing maps or shifts the characters; otherwise
+    // each goes through the screen's PutChar.
+    const bool direct = left == nullptr && right == nullptr && !insertMode_ &&
+                        (rendition_ & (kRenditionDisplayControls | kRenditionGraphicsAll)) == 0;
+    const bool eager = EagerWrap(insertMode_);
+    std::size_t at = position_;
+    while (at < size) {
+        int b = data[at] & mask;
+        if (b > limit || ground[b] != TERM_PRINT) {
+            break;
+        }
+        const int columns = LineWidth();
+        int column = screen_.GetCursorColumn();
+        if (column >= columns) {
+            if (!insertMode_ && autoWrap_) {
+                WrapLine();
+            } else {
+                screen_.FlushRun(insertMode_);
+                screen_.SetCursorColumn(columns - 1, true);
+            }
+            column = screen_.GetCursorColumn();
+        }
+        // The bytes that fit on the line.
+        std::size_t end = at + 1;
+        const std::size_t last = at + static_cast<std::size_t>(std::max(columns - column, 1));
+        while (end < size && end < last) {
+            const int next = data[end] & mask;
+            if (next > limit || ground[next] != TERM_PRINT) {
+                break;
+            }
+            ++end;
+        }
+        if (direct) {
+            screen_.FlushRun(false);
+            const int row = screen_.GetCursorRow();
+            TermLine* const line = screen_.GetLine(row);
+            const BYTE attributes = static_cast<BYTE>(rendition_);
+            const int foreground = screen_.GetForegroundColor();
+            const int background = screen_.GetBackgroundColor();
+            const int first = column;
+            for (std::size_t i = at; i < end; ++i) {
+                line->PutCell(column++, static_cast<BYTE>(data[i] & mask), attributes, foreground,
+                              background);
+            }
+            screen_.GetDisplay().RedrawCells(row, first, column - 1);
+            screen_.SetCursorColumn(column, false);
+        } else {
+            for (std::size_t i = at; i < end; ++i) {
+                screen_.PutChar(data[i] & mask, rendition_, insertMode_, left, right);
+            }
+        }
+        at = end;
+        if (eager && autoWrap_ && screen_.GetCursorColumn() >= columns) {
+            position_ = at;
+            WrapLine();
+        }
+    }
+    position_ = at;
+}
+
+// One received byte of a character: false while the character is incomplete.
+bool TermEmulator::PrintChar(int b, int rendition, bool insert, bool offer) {
+    IEncodingTransformer& transformer = session_.GetEncodingTransformer();
+    const BYTE byte = static_cast<BYTE>(b & 0xFF);
+    if (!transformer.PutByte(byte)) {
+        transformer.Reset();
+        transformer.PutByte(byte);
+    }
+    char32_t ch = 0;
+    if (!transformer.GetChar(ch)) {
+        return false;
+    }
+    if (offer && observer_ != nullptr) {
+        bool goOn;
+        if (ch > 0xFFFF) {
+            const char32_t v = ch - 0x10000;
+            goOn = observer_->OnCharacterReceived(static_cast<char16_t>(0xD800 + (v >> 10)));
+            goOn =
+                observer_->OnCharacterReceived(static_cast<char16_t>(0xDC00 + (v & 0x3FF))) && goOn;
+        } else {
+            goOn = observer_->OnCharacterReceived(static_cast<char16_t>(ch));
+        }
+        if (!goOn) {
+            stop_ = true;
+        }
+    }
+    char bytes[4] = {};
+    int count = 0;
+    if (!transformer.GetBytes(bytes, count) || count < 1) {
+        bytes[0] = '?';
+        count = 1;
+    }
+    PrintBytes(bytes, std::min(count, 2), rendition, insert);
+    transformer.Reset();
+    return true;
+}
+
+// The display bytes of one character (one or two cells).
+void TermEmulator::PrintBytes(const char* bytes, int count, int rendition, bool insert) {
+    const int columns = LineWidth();
+    if (screen_.GetCursorColumn() + count - 1 >= columns) {
+        if (!insert && autoWrap_) {
+            WrapLine();
+        } else {
+            // The character overwrites the end of the line; a two-byte one is pinned so
+            // that both halves stay on it.
+            screen_.FlushRun(insert);
+            screen_.SetCursorColumn(std::max(columns - count, 0), true);
+        }
+    }
+    const Charset left = LeftCharset();
+    const Charset right = RightCharset();
+    for (int i = 0; i < count; ++i) {
+        screen_.PutChar(static_cast<BYTE>(bytes[i]), rendition, insert, left, right);
+    }
+    if (EagerWrap(insert) && autoWrap_ && screen_.GetCursorColumn() >= columns) {
+        WrapLine();
+    }
+}
+
+// The columns of the cursor row: half the screen's on a double-width or double-height
+// line, so that text wraps where the line ends on the screen.
+int TermEmulator::LineWidth() const {
+    const int columns = screen_.GetColumns();
+    const TermLine* line = screen_.GetLine(screen_.GetCursorRow());
+    return line->GetLineSize() != 0 ? std::max(columns / 2, 1) : columns;
+}
+
+// SCO line wrap: the cursor moves to the next line as soon as the last column is written,
+// instead of waiting past the last column for the next character.
+bool TermEmulator::EagerWrap(bool insert) const {
+    return (options_.scoLineWrap || scoAnsi_) && !insert;
+}
+
+void TermEmulator::WrapLine() {
+    screen_.GetLine(screen_.GetCursorRow())->SetWrapped(true);
+    screen_.FlushRun(insertMode_);
+    if (!printerController_) {
+        session_.PrintCursorLine('\n');
+    }
+    if (session_.IsLoggingText()) {
+        session_.LogScreenLine();
+        session_.ContinueLogLine();
+    }
+    screen_.SetCursorColumn(0, true);
+    screen_.CursorDown();
+}
+
+TermEmulator::Step TermEmulator::LineFeed(BYTE terminator) {
+    FlushPending();
+    if (!textMode_ && session_.IsInputPaused()) {
+        // Left unread until input resumes, so that the following text is neither lost
+        // nor printed over this line.
+        return Step::Incomplete;
+    }
+    if (jumpCount_ == 0 && !textMode_) {
+        JumpScroll();
+    }
+    if (!printerController_) {
+        session_.PrintCursorLine(terminator);
+    }
+    if (session_.IsLoggingText()) {
+        session_.LogScreenLine();
+    }
+    screen_.CursorDown();
+    if (newlineMode_) {
+        screen_.SetCursorColumn(0, true);
+    }
+    if (jumpCount_ > 0) {
+        --jumpCount_;
+    }
+    return Step::Done;
+}
+
+// Turns a burst of line feeds at the bottom of a full-screen region into one scroll: the
+// batch after this line feed is scanned for the line feeds that follow before any
+// sequence other than SGR, and the screen scrolls by their number at once; the cursor then
+// walks down over the freed rows. More line feeds than the cursor row cannot matter, so
+// the scan stops there.
+void TermEmulator::JumpScroll() {
+    if (printerController_ || !options_.jumpScroll) {
+        return;
+    }
+    const int rows = screen_.GetRows();
+    const int row = screen_.GetCursorRow();
+    if (screen_.GetScrollTop() != 0 || screen_.GetScrollBottom() != rows - 1 || row != rows - 1) {
+        return;
+    }
+    int n = 1;
+    std::size_t i = position_;
+    while (i < inputSize_ && n < row) {
+        const int b = input_[i] & byteMask_;
+        if (b == '\n') {
+            ++n;
+            ++i;
+            continue;
+        }
+        if (b == 0x1B || b == 0x9B) {
+            std::size_t j = i + 1;
+            if (b == 0x1B) {
+                if (j >= inputSize_ || (input_[j] & byteMask_) != '[') {
+                    break;
+                }
+                ++j;
+            }
+            while (j < inputSize_ &&
+                   (((input_[j] & byteMask_) >= '0' && (input_[j] & byteMask_) <= '9') ||
+                    (input_[j] & byteMask_) == ';')) {
+                ++j;
+            }
+            if (j >= inputSize_ || (input_[j] & byteMask_) != 'm') {
+                break;
+            }
+            i = j + 1;
+            continue;
+        }
+        ++i;
+    }
+    n = std::min(n, row);
+    if (n <= 1) {
+        return;
+    }
+    screen_.ScrollUp(n);
+    screen_.SetCursorRow(row - n);
+    jumpCount_ = n;
+}
+
+void TermEmulator::Bell() {
+    if (bellBudget_ <= 0) {
+        return;
+    }
+    --bellBudget_;
+    if (options_.audioBell) {
+        sound_->Beep();
+    }
+    if (options_.visualBell) {
+        const bool reverse = screen_.IsReverseVideo();
+        screen_.SetReverseVideo(!reverse);
+        sleeper_->Sleep(kVisualBellMilliseconds);
+        screen_.SetReverseVideo(reverse);
+    }
+}
+
+void TermEmulator::HorizontalTab() {
+    if (options_.displayTab) {
+        const std::string text = session_.GetEmulationText(EmulationTextOption::DisplayTabString);
+        for (char c : text) {
+            PrintChar(static_cast<BYTE>(c), rendition_, insertMode_, false);
+        }
+        session_.GetEncodingTransformer().Reset();
+        return;
+    }
+    FlushPending();
+    const int columns = screen_.GetColumns();
+    const int last = std::min(columns, kTabStopCount) - 1;
+    int column = screen_.GetCursorColumn() + 1;
+    while (column <= last && tabStops_[column] == 0) {
+        ++column;
+    }
+    screen_.SetCursorColumn(column <= last ? column : columns - 1, true);
+}
+
+// ANSI FF: the cursor line becomes the top line of the region.
+void TermEmulator::FormFeed() {
+    FlushPending();
+    if (!printerController_) {
+        session_.PrintCursorLine('\f');
+    }
+    if (session_.IsLoggingText()) {
+        session_.LogScreenLine();
+    }
+    const int row = screen_.GetCursorRow();
+    if (row > 0) {
+        screen_.ScrollUp(row);
+    }
+    screen_.SetCursorRow(0);
+}

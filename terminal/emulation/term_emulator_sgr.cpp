@@ -1,0 +1,147 @@
+// TermEmulator: select graphic rendition: the VT forms (attributes, the eight colours,
+// the 256-colour and direct-colour forms of 38 and 48) and the SCO form.
+#include <climits>
+
+#include "terminal/emulation/term_emulator.h"
+
+namespace {
+
+constexpr int kAttributeBits = TERM_ATTR_BOLD | TERM_ATTR_UNDERLINE | TERM_ATTR_BLINK |
+                               TERM_ATTR_REVERSE | TERM_ATTR_INVISIBLE;
+
+// The attribute that SGR 1, 4, 5, 7, 8 set and 22, 24, 25, 27, 28 clear (0: none).
+int AttributeOf(int parameter) {
+    switch (parameter % 20) {
+        case 1:
+        case 2:  // 22 clears bold
+            return TERM_ATTR_BOLD;
+        case 4:
+            return TERM_ATTR_UNDERLINE;
+        case 5:
+            return TERM_ATTR_BLINK;
+        case 7:
+            return TERM_ATTR_REVERSE;
+        case 8:
+            return TERM_ATTR_INVISIBLE;
+        default:
+            return 0;
+    }
+}
+
+// The red, green and blue levels of the 6x6x6 colour cube of the 256-colour palette.
+constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
+
+// The palette entry nearest to a colour among the fixed entries of the 256-colour palette
+// (the cube 16-231 and the grey ramp 232-255; the 16 base colours follow the colour
+// scheme and are no fixed target).
+int NearestPaletteEntry(int red, int green, int blue) {
+    int best = 16;
+    int bestDistance = INT_MAX;
+    auto consider = [&](int index, int r, int g, int b) {
+        const int distance =
+            (r - red) * (r - red) + (g - green) * (g - green) + (b - blue) * (b - blue);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = index;
+        }
+    };
+    for (int r = 0; r < 6; ++r) {
+        for (int g = 0; g < 6; ++g) {
+            for (int b = 0; b < 6; ++b) {
+                consider(16 + 36 * r + 6 * g + b, kCubeLevels[r], kCubeLevels[g], kCubeLevels[b]);
+            }
+        }
+    }
+    for (int i = 0; i < 24; ++i) {
+        const int level = 8 + 10 * i;
+        consider(232 + i, level, level, level);
+    }
+    return best;
+}
+
+}  // namespace
+
+void TermEmulator::SelectGraphicRendition() {
+    for (int i = 0; i <= paramIndex_; ++i) {
+        const int p = params_[i];
+        if (p == 10) {
+            rendition_ &= ~kRenditionDisplayControls;
+        } else if (p == 11) {
+            rendition_ |= kRenditionDisplayControls;
+        } else if (p == 38 || p == 48) {
+            SetExtendedColor(p == 38, i);
+        } else {
+            ApplyRendition(p);
+        }
+    }
+}
+
+// The effects that the VT and SCO forms share; other values are ignored.
+void TermEmulator::ApplyRendition(int p) {
+    if (p == 0) {
+        rendition_ &= ~kAttributeBits;
+        if (options_.sgrZeroResetsAnsiColor && !scoAnsi_) {
+            screen_.SetForegroundColor(-1);
+            screen_.SetBackgroundColor(-1);
+        }
+    } else if (p == 1 || p == 4 || p == 5 || p == 7 || p == 8) {
+        rendition_ |= AttributeOf(p);
+    } else if (p == 22 || p == 24 || p == 25 || p == 27 || p == 28) {
+        rendition_ &= ~AttributeOf(p);
+    } else if (p >= 30 && p <= 37) {
+        screen_.SetForegroundColor(p - 30);
+    } else if (p == 39) {
+        screen_.SetForegroundColor(-1);
+    } else if (p >= 40 && p <= 47) {
+        screen_.SetBackgroundColor(p - 40);
+    } else if (p == 49) {
+        screen_.SetBackgroundColor(-1);
+    }
+}
+
+// 38;5;n and 48;5;n select palette entry n (0-255, others are ignored); 38;2;r;g;b and
+// 48;2;r;g;b the palette entry nearest to that colour. The sub-parameters are read after
+// the 38 or 48 and only when they were received; any other form ends the walk.
+void TermEmulator::SetExtendedColor(bool foreground, int& index) {
+    const int available = paramIndex_ - index;
+    int color = -1;
+    if (available >= 2 && params_[index + 1] == 5) {
+        if (params_[index + 2] <= 255) {
+            color = params_[index + 2];
+        }
+        index += 2;
+    } else if (available >= 4 && params_[index + 1] == 2) {
+        const int red = params_[index + 2];
+        const int green = params_[index + 3];
+        const int blue = params_[index + 4];
+        if (red <= 255 && green <= 255 && blue <= 255) {
+            color = NearestPaletteEntry(red, green, blue);
+        }
+        index += 4;
+    } else {
+        index = paramIndex_;
+    }
+    if (color >= 0) {
+        if (foreground) {
+            screen_.SetForegroundColor(color);
+        } else {
+            screen_.SetBackgroundColor(color);
+        }
+    }
+}
+
+// The SCO form: as the VT form, but 10 to 12 select fonts and 38 and 48 mean nothing.
+void TermEmulator::ScoSelectGraphicRendition() {
+    for (int i = 0; i <= paramIndex_; ++i) {
+        const int p = params_[i];
+        if (p == 10) {
+            rendition_ &= ~(kRenditionDisplayControls | kRenditionGraphicsAll);
+        } else if (p == 11) {
+            rendition_ |= kRenditionDisplayControls;
+        } else if (p == 12) {
+            rendition_ |= kRenditionDisplayControls | kRenditionGraphicsAll;
+        } else if (p != 38 && p != 48) {
+            ApplyRendition(p);
+        }
+    }
+}

@@ -1,0 +1,203 @@
+// TermLine: construction, cell access, colour arrays, erasing and moving cells.
+#include "terminal/emulation/term_line.h"
+
+#include <algorithm>
+#include <cstring>
+
+using platform::BYTE;
+
+TermLine::TermLine(int cellCount, bool colorArrays)
+    : cellCount_(std::max(cellCount, 1)),
+      chars_(new BYTE[2 * std::size_t(cellCount_)]),
+      attrs_(chars_ + cellCount_) {
+    std::memset(chars_, ' ', std::size_t(cellCount_));
+    std::memset(attrs_, 0, std::size_t(cellCount_));
+    if (colorArrays)
+        SetColorArrays(true);
+}
+
+TermLine::TermLine(const TermLine& other)
+    : cellCount_(other.cellCount_),
+      chars_(new BYTE[2 * std::size_t(cellCount_)]),
+      attrs_(chars_ + cellCount_),
+      wrapped_(other.wrapped_),
+      hasBlink_(other.hasBlink_),
+      lastUsed_(other.lastUsed_),
+      lineSize_(other.lineSize_),
+      extent_(other.extent_),
+      tailForeground_(other.tailForeground_),
+      tailBackground_(other.tailBackground_) {
+    std::memcpy(chars_, other.chars_, 2 * std::size_t(cellCount_));
+    if (other.foreground_) {
+        foreground_ = new std::int16_t[2 * std::size_t(cellCount_)];
+        background_ = foreground_ + cellCount_;
+        std::memcpy(foreground_, other.foreground_,
+                    2 * std::size_t(cellCount_) * sizeof(std::int16_t));
+    }
+}
+
+TermLine::~TermLine() {
+    delete[] chars_;
+    delete[] foreground_;
+}
+
+void TermLine::SetColorArrays(bool on) {
+    if (on == HasColorArrays())
+        return;
+    if (!on) {
+        delete[] foreground_;
+        foreground_ = background_ = nullptr;
+        return;
+    }
+    foreground_ = new std::int16_t[2 * std::size_t(cellCount_)];
+    background_ = foreground_ + cellCount_;
+    std::fill_n(foreground_, cellCount_, std::int16_t(TERM_DEFAULT_FOREGROUND));
+    std::fill_n(background_, cellCount_, std::int16_t(TERM_DEFAULT_BACKGROUND));
+    tailForeground_ = TERM_DEFAULT_FOREGROUND;
+    tailBackground_ = TERM_DEFAULT_BACKGROUND;
+}
+
+void TermLine::SetChar(int column, BYTE ch) {
+    if (!IsCell(column))
+        return;
+    chars_[column] = ch;
+    Touch(column);
+}
+
+void TermLine::SetAttributes(int column, BYTE attributes) {
+    if (!IsCell(column))
+        return;
+    attrs_[column] = attributes;
+    Touch(column);
+}
+
+int TermLine::GetForeground(int column) const {
+    return foreground_ && IsCell(column) ? foreground_[column] : 0;
+}
+
+int TermLine::GetBackground(int column) const {
+    return background_ && IsCell(column) ? background_[column] : 0;
+}
+
+void TermLine::SetCellColors(int column, int foreground, int background) {
+    if (!foreground_ || !IsCell(column))
+        return;
+    foreground_[column] = std::int16_t(foreground);
+    background_[column] = std::int16_t(background);
+    Touch(column);
+}
+
+void TermLine::SetLastUsedColumn(int column) {
+    lastUsed_ = std::clamp(column, -1, cellCount_ - 1);
+}
+
+void TermLine::Erase(int first, int last, int foreground, int background, bool full) {
+    wrapped_ = false;
+    first = std::max(first, 0);
+    last = std::min(last, cellCount_ - 1);
+    if (first > last)
+        return;
+
+    // Cells beyond the extent are already blank with attribute 0, so only the cells up to
+    // it need work, unless their colours must change.
+    const int touched = std::min(last, extent_);
+    if (full && touched >= first) {
+        // The attribute goes first, so protected cells lose their character too.
+        std::memset(attrs_ + first, 0, std::size_t(touched - first + 1));
+        std::memset(chars_ + first, ' ', std::size_t(touched - first + 1));
+    } else {
+        for (int column = first; column <= touched; ++column)
+            if (!(attrs_[column] & TERM_ATTR_PROTECTED))
+                chars_[column] = ' ';
+    }
+    if (full && foreground_) {
+        const auto fg = std::int16_t(foreground);
+        const auto bg = std::int16_t(background);
+        const bool toEnd = last == cellCount_ - 1;
+        const bool sameTail = fg == tailForeground_ && bg == tailBackground_;
+        // With the same colours as the tail only the cells up to the extent change; an
+        // erase to the end of the line that starts at or before the extent leaves a
+        // uniform tail of the new colours.
+        const int colourEnd = sameTail ? touched : last;
+        if (colourEnd >= first) {
+            std::fill(foreground_ + first, foreground_ + colourEnd + 1, fg);
+            std::fill(background_ + first, background_ + colourEnd + 1, bg);
+        }
+        if (toEnd && first <= extent_ + 1) {
+            tailForeground_ = fg;
+            tailBackground_ = bg;
+            extent_ = first - 1;
+        } else if (!sameTail) {
+            extent_ = std::max(extent_, last);
+        }
+    } else if (full && last == cellCount_ - 1 && first <= extent_ + 1) {
+        extent_ = first - 1;
+    }
+    if (full && lastUsed_ <= last) {
+        lastUsed_ = first - 1;
+        if (lastUsed_ < 0)
+            hasBlink_ = false;
+    }
+}
+
+void TermLine::InsertCells(int first, int last, int lastColumn, int foreground, int background) {
+    lastColumn = std::min(lastColumn, cellCount_ - 1);
+    if (first < 0 || first > lastColumn)
+        return;
+    last = std::clamp(last, first, lastColumn);
+    if (lastUsed_ < first - 1)
+        lastUsed_ = first - 1;
+    // Cells first..lastUsed move to last+1 onwards, as many as fit up to lastColumn.
+    const int width = last - first + 1;
+    const int moved = std::max(0, std::min(lastUsed_, lastColumn - width) - first + 1);
+    if (moved > 0) {
+        std::memmove(chars_ + last + 1, chars_ + first, std::size_t(moved));
+        std::memmove(attrs_ + last + 1, attrs_ + first, std::size_t(moved));
+        if (foreground_) {
+            std::memmove(foreground_ + last + 1, foreground_ + first,
+                         std::size_t(moved) * sizeof(std::int16_t));
+            std::memmove(background_ + last + 1, background_ + first,
+                         std::size_t(moved) * sizeof(std::int16_t));
+        }
+    }
+    const BYTE attribute = attrs_[first];
+    std::memset(chars_ + first, ' ', std::size_t(width));
+    std::memset(attrs_ + first, attribute, std::size_t(width));
+    if (foreground_) {
+        std::fill_n(foreground_ + first, width, std::int16_t(foreground));
+        std::fill_n(background_ + first, width, std::int16_t(background));
+    }
+    lastUsed_ = std::max(lastUsed_, last + moved);
+    Touch(last + moved);
+}
+
+void TermLine::DeleteCells(int first, int last, int columns, int foreground, int background) {
+    const int limit = std::min(foreground_ ? columns - 1 : lastUsed_, cellCount_ - 1);
+    first = std::max(first, 0);
+    last = std::min(last, limit);
+    if (first > last)
+        return;
+    const int count = last - first + 1;
+    const int moved = limit - last;
+    if (moved > 0) {
+        std::memmove(chars_ + first, chars_ + last + 1, std::size_t(moved));
+        std::memmove(attrs_ + first, attrs_ + last + 1, std::size_t(moved));
+        if (foreground_) {
+            std::memmove(foreground_ + first, foreground_ + last + 1,
+                         std::size_t(moved) * sizeof(std::int16_t));
+            std::memmove(background_ + first, background_ + last + 1,
+                         std::size_t(moved) * sizeof(std::int16_t));
+        }
+    }
+    // The freed cells take the attribute of the last used cell after the move; an empty
+    // line has none, and they get 0.
+    const BYTE attribute = lastUsed_ >= 0 ? attrs_[lastUsed_] : 0;
+    const int freed = limit - count + 1;
+    std::memset(chars_ + freed, ' ', std::size_t(count));
+    std::memset(attrs_ + freed, attribute, std::size_t(count));
+    if (foreground_) {
+        std::fill_n(foreground_ + freed, count, std::int16_t(foreground));
+        std::fill_n(background_ + freed, count, std::int16_t(background));
+    }
+    Touch(limit);
+}

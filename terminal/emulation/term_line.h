@@ -1,0 +1,165 @@
+// TermLine: one line of a terminal screen: a character byte and an attribute byte per cell,
+// optional 16-bit foreground and background colour indices per cell (present while the
+// session uses ANSI colour), the wrapped and has-blink flags, the last used column and the
+// line size.
+//
+// Characters are single bytes in the session's code page; a double-byte character of a
+// multi-byte page occupies two adjacent cells. Every column argument is checked: reads
+// outside the line give a blank cell and writes outside it do nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+
+// Cell attribute bits (the interpreter composes them).
+constexpr platform::BYTE TERM_ATTR_BOLD = 0x01;
+constexpr platform::BYTE TERM_ATTR_UNDERLINE = 0x02;
+constexpr platform::BYTE TERM_ATTR_BLINK = 0x04;
+constexpr platform::BYTE TERM_ATTR_REVERSE = 0x08;
+constexpr platform::BYTE TERM_ATTR_INVISIBLE = 0x10;
+constexpr platform::BYTE TERM_ATTR_PROTECTED = 0x20;
+constexpr platform::BYTE TERM_ATTR_LINE_DRAWING = 0x40;
+constexpr platform::BYTE TERM_ATTR_WYSE_GRAPHICS = 0x80;
+
+// Find flags.
+constexpr platform::DWORD TERM_FIND_FORWARD = 0x01;
+constexpr platform::DWORD TERM_FIND_WHOLE_WORD = 0x02;
+constexpr platform::DWORD TERM_FIND_MATCH_CASE = 0x04;
+
+// Colours of a blank cell of a line with colour arrays.
+constexpr int TERM_DEFAULT_FOREGROUND = 7;
+constexpr int TERM_DEFAULT_BACKGROUND = 0;
+
+class TermLine {
+public:
+    // A blank line of cellCount cells (at least 1): spaces, attributes 0, colours 7 on 0
+    // when it has colour arrays, not wrapped, no blink, last used column -1, line size 0.
+    TermLine(int cellCount, bool colorArrays);
+    // A deep copy (colour arrays only when the source has them).
+    TermLine(const TermLine& other);
+    TermLine& operator=(const TermLine&) = delete;
+    ~TermLine();
+
+    int GetCellCount() const { return cellCount_; }
+
+    // Allocates (blank colours 7 on 0) or frees both colour arrays.
+    void SetColorArrays(bool on);
+    bool HasColorArrays() const { return foreground_ != nullptr; }
+
+    platform::BYTE GetChar(int column) const {
+        return IsCell(column) ? chars_[column] : platform::BYTE(' ');
+    }
+    platform::BYTE GetAttributes(int column) const { return IsCell(column) ? attrs_[column] : 0; }
+    void SetChar(int column, platform::BYTE ch);
+    void SetAttributes(int column, platform::BYTE attributes);
+    // 0 when the line has no colour arrays.
+    int GetForeground(int column) const;
+    int GetBackground(int column) const;
+    // Only when the line has colour arrays.
+    void SetCellColors(int column, int foreground, int background);
+
+    int GetLastUsedColumn() const { return lastUsed_; }
+    void SetLastUsedColumn(int column);
+    bool IsWrapped() const { return wrapped_; }
+    void SetWrapped(bool on) { wrapped_ = on; }
+    bool HasBlink() const { return hasBlink_; }
+    void SetHasBlink(bool on) { hasBlink_ = on; }
+    int GetLineSize() const { return lineSize_; }
+    void SetLineSize(int size) { lineSize_ = size; }
+
+    // Read access to the cell arrays for painting (cell-count entries; the colour arrays
+    // are null without colour arrays).
+    const platform::BYTE* GetChars() const { return chars_; }
+    const platform::BYTE* GetAttributeArray() const { return attrs_; }
+    const std::int16_t* GetForegroundArray() const { return foreground_; }
+    const std::int16_t* GetBackgroundArray() const { return background_; }
+
+    // Cells first..last: with full the attribute becomes 0 and (with colour arrays) the
+    // colours the given ones; a cell keeps its character when its attribute is protected,
+    // every other cell gets a space. The wrapped flag is cleared. With full, when the last
+    // used column is not beyond last it becomes first - 1 (and below 0 the blink flag is
+    // cleared). Without full (selective erase) attributes, colours and the last used
+    // column stay.
+    void Erase(int first, int last, int foreground, int background, bool full);
+    // Opens blank cells first..last (which take the attribute of the cell at first and the
+    // given colours), moving the cells from first up to the last used column right; what
+    // moves past lastColumn is lost.
+    void InsertCells(int first, int last, int lastColumn, int foreground, int background);
+    // Removes cells first..last, moving the cells after them left up to the limit (columns
+    // - 1 with colour arrays, else the last used column); the freed cells at the end become
+    // spaces with the attribute of the last used cell and the given colours.
+    void DeleteCells(int first, int last, int columns, int foreground, int background);
+
+    // Copies the characters from first up to the last used column, at most maximum;
+    // returns the count copied.
+    int CopyText(char* destination, int first, int maximum) const;
+    // CopyText, then line-drawing glyphs become ASCII ('+', '-', '_', '|'); with
+    // translateBox the box-drawing bytes 0xB3..0xDA of the OEM page too.
+    int CopyPlainText(char* destination, int first, int maximum, bool translateBox) const;
+    // The characters of columns first..last as bytes (clamped to the line).
+    std::string GetText(int first, int last) const;
+
+    // The first and last column of the character that covers the column in that code
+    // page: past the last used column both are the column itself.
+    void GetDbcsCell(int column, platform::UINT codePage, int& first, int& last) const;
+    // The columns of the whole characters that cover the span first..last: the byte range
+    // of a column span in a code page.
+    void GetDbcsRange(int firstColumn, int lastColumn, platform::UINT codePage, int& first,
+                      int& last) const;
+
+    // Searches the line for the pattern, converted to narrow text in the code page. Flags:
+    // TERM_FIND_WHOLE_WORD, TERM_FIND_MATCH_CASE. Step is +1 (forward) or -1 (backward,
+    // with the pattern given reversed). On a match start is its first position and end its
+    // last (end - start = (length - 1) * step). Letters and digits are ASCII; case is
+    // folded for ASCII letters only, never by the process locale.
+    bool Find(std::u16string_view pattern, platform::DWORD flags, int step, int& start, int& end,
+              platform::UINT codePage = 0) const;
+    // The same with a pattern already in narrow text.
+    bool FindBytes(std::string_view pattern, platform::DWORD flags, int step, int& start,
+                   int& end) const;
+
+    // Hot path of the screen's PutChar: stores one cell, column already checked.
+    void PutCell(int column, platform::BYTE ch, platform::BYTE attributes, int foreground,
+                 int background) {
+        chars_[column] = ch;
+        attrs_[column] = attributes;
+        if (attributes & TERM_ATTR_BLINK)
+            hasBlink_ = true;
+        if (foreground_) {
+            foreground_[column] = std::int16_t(foreground);
+            background_[column] = std::int16_t(background);
+        }
+        if (column > lastUsed_)
+            lastUsed_ = column;
+        if (column > extent_)
+            extent_ = column;
+    }
+
+private:
+    bool IsCell(int column) const { return unsigned(column) < unsigned(cellCount_); }
+    void Touch(int column) {
+        if (column > extent_)
+            extent_ = column;
+    }
+
+    int cellCount_;
+    // One block: cellCount_ characters, then cellCount_ attribute bytes.
+    platform::BYTE* chars_;
+    platform::BYTE* attrs_;
+    // One block when present: cellCount_ foregrounds, then cellCount_ backgrounds.
+    std::int16_t* foreground_ = nullptr;
+    std::int16_t* background_ = nullptr;
+    bool wrapped_ = false;
+    bool hasBlink_ = false;
+    int lastUsed_ = -1;
+    int lineSize_ = 0;
+    // Every cell beyond extent_ is a space with attribute 0 and the colours tailForeground_
+    // on tailBackground_: an erase to the end of the line touches only the cells up to it.
+    int extent_ = -1;
+    std::int16_t tailForeground_ = TERM_DEFAULT_FOREGROUND;
+    std::int16_t tailBackground_ = TERM_DEFAULT_BACKGROUND;
+};

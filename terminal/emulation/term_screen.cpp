@@ -1,0 +1,213 @@
+// TermScreen: construction, the ring of lines, the pending run, the cursor, colours, modes
+// and the selection points.
+#include <algorithm>
+#include <array>
+
+#include "terminal/emulation/term_screen.h"
+
+using platform::BYTE;
+
+namespace {
+
+// The DEC Special Graphics set maps nothing: its cells keep their byte and are drawn as
+// line-drawing glyphs. Only the table's identity matters.
+constexpr std::array<BYTE, 128> MakeIdentitySet() {
+    std::array<BYTE, 128> table{};
+    for (int i = 0; i < 128; ++i)
+        table[std::size_t(i)] = BYTE(i);
+    return table;
+}
+constexpr std::array<BYTE, 128> kDecSpecialGraphics = MakeIdentitySet();
+
+}  // namespace
+
+TermScreen::Charset TermScreen::GetDecSpecialGraphics() {
+    return kDecSpecialGraphics.data();
+}
+
+TermScreen::TermScreen(int rows, int columns, int lineCapacity, int scrollbackCapacity,
+                       bool colorArrays, bool schemeOverrides)
+    : display_(&NullDisplay::Instance()),
+      rows_(std::max(rows, 1)),
+      lineCapacity_(std::max(lineCapacity, 1)),
+      scrollbackCapacity_(std::max(scrollbackCapacity, 0)),
+      colorArrays_(colorArrays),
+      schemeOverrides_(schemeOverrides) {
+    columns_ = std::clamp(columns, 1, lineCapacity_);
+    ring_.assign(std::size_t(rows_) + std::size_t(scrollbackCapacity_), nullptr);
+    ringBase_ = 0;
+    for (int row = 0; row < rows_; ++row)
+        ring_[std::size_t(RingIndex(row))] = NewLine();
+    scrollBottom_ = rows_ - 1;
+    SetForegroundColor(-1);
+    SetBackgroundColor(-1);
+}
+
+TermScreen::~TermScreen() {
+    for (TermLine* line : ring_)
+        delete line;
+}
+
+void TermScreen::SetDisplay(ITermDisplay* display) {
+    display_ = display ? display : &NullDisplay::Instance();
+}
+
+TermLine* TermScreen::NewLine() const {
+    return new TermLine(lineCapacity_, colorArrays_);
+}
+
+TermLine* TermScreen::GetLine(int row) {
+    if (row >= -scrollbackCapacity_ && row < rows_) {
+        if (TermLine* line = ring_[std::size_t(RingIndex(row))])
+            return line;
+    }
+    if (!blankLine_)
+        blankLine_.reset(NewLine());
+    TermLine& blank = *blankLine_;
+    // Someone wrote into the shared blank line after all: make it blank again.
+    if (blank.GetLastUsedColumn() >= 0 || blank.IsWrapped() || blank.GetLineSize() != 0 ||
+        blank.HasColorArrays() != colorArrays_) {
+        blankLine_.reset(NewLine());
+    }
+    return blankLine_.get();
+}
+
+const TermLine* TermScreen::GetLine(int row) const {
+    return const_cast<TermScreen*>(this)->GetLine(row);
+}
+
+TermLine*& TermScreen::EnsureSlot(int row) {
+    TermLine*& slot = ring_[std::size_t(RingIndex(row))];
+    if (!slot)
+        slot = NewLine();
+    return slot;
+}
+
+TermLine*& TermScreen::GetLineSlot(int row) {
+    return EnsureSlot(std::clamp(row, 0, rows_ - 1));
+}
+
+void TermScreen::MapCharset(int& ch, BYTE& attributes, Charset left, Charset right) {
+    const Charset dec = GetDecSpecialGraphics();
+    if (left == dec && ch <= 0x7F) {
+        attributes |= TERM_ATTR_LINE_DRAWING;
+    } else if (right == dec && ch >= 0x80 && ch <= 0xFF) {
+        ch -= 0x80;
+        attributes |= TERM_ATTR_LINE_DRAWING;
+    } else if (left && ch >= 0 && ch <= 0x7F) {
+        ch = left[ch];
+    } else if (right && ch >= 0x80 && ch <= 0xFF) {
+        ch = right[ch - 0x80];
+    }
+}
+
+int TermScreen::FlushRun(bool toEndOfLine) {
+    const int count = runLength_;
+    if (count <= 0)
+        return 0;
+    const int last = toEndOfLine ? ring_[std::size_t(RingIndex(cursorRow_))]->GetLastUsedColumn()
+                                 : cursorColumn_ + count - 1;
+    display_->RedrawCells(cursorRow_, cursorColumn_, last);
+    cursorColumn_ += count;
+    runLength_ = 0;
+    return count;
+}
+
+void TermScreen::SetCursorRow(int row) {
+    FlushRun();
+    cursorRow_ = std::clamp(row, 0, rows_ - 1);
+}
+
+void TermScreen::SetCursorColumn(int column, bool clamp) {
+    FlushRun();
+    int limit = columns_;
+    if (clamp) {
+        limit = columns_ - 1;
+        if (ring_[std::size_t(RingIndex(cursorRow_))]->GetLineSize() != 0)
+            limit = std::max(columns_ / 2 - 1, 0);
+    }
+    cursorColumn_ = std::clamp(column, 0, limit);
+}
+
+void TermScreen::SetScrollRegion(int top, int bottom) {
+    top = std::max(top, 0);
+    bottom = std::min(bottom, rows_ - 1);
+    if (top > bottom) {
+        top = 0;
+        bottom = rows_ - 1;
+    }
+    scrollTop_ = top;
+    scrollBottom_ = bottom;
+}
+
+void TermScreen::SetForegroundColor(int index) {
+    foreground_ = index == -1 && !schemeOverrides_ ? TERM_DEFAULT_FOREGROUND : index;
+}
+
+void TermScreen::SetBackgroundColor(int index) {
+    background_ = index == -1 && !schemeOverrides_ ? TERM_DEFAULT_BACKGROUND : index;
+}
+
+void TermScreen::SetColorMode(bool colorArrays, bool schemeOverrides) {
+    colorArrays_ = colorArrays;
+    schemeOverrides_ = schemeOverrides;
+    auto apply = [colorArrays](TermLine* line) {
+        if (!line)
+            return;
+        // Switching off and on again resets every cell to 7 on 0.
+        line->SetColorArrays(false);
+        line->SetColorArrays(colorArrays);
+    };
+    for (TermLine* line : ring_)
+        apply(line);
+    for (auto& line : savedScreen_)
+        apply(line.get());
+    for (auto& page : pages_) {
+        if (!page)
+            continue;
+        for (auto& line : page->lines)
+            apply(line.get());
+    }
+    blankLine_.reset();
+    if (colorArrays) {
+        SetForegroundColor(-1);
+        SetBackgroundColor(-1);
+    } else {
+        foreground_ = 0;
+        background_ = 0;
+    }
+}
+
+void TermScreen::SetReverseVideo(bool on) {
+    if (on == reverseVideo_)
+        return;
+    reverseVideo_ = on;
+    display_->RedrawAll();
+}
+
+void TermScreen::SetSelection(TermPoint anchor, TermPoint end) {
+    selectionAnchor_ = anchor;
+    selectionEnd_ = end;
+}
+
+void TermScreen::GetSelection(TermPoint& anchor, TermPoint& end) const {
+    anchor = selectionAnchor_;
+    end = selectionEnd_;
+}
+
+void TermScreen::SetSelectionRange(TermPoint anchor, TermPoint end, int mode) {
+    SetSelection(anchor, end);
+    selectionMode_ = mode;
+}
+
+void TermScreen::GetSelectionRange(TermPoint& anchor, TermPoint& end, int& mode) const {
+    GetSelection(anchor, end);
+    mode = selectionMode_;
+}
+
+void TermScreen::ClearSelection() {
+    selectionAnchor_ = {};
+    selectionEnd_ = {};
+    selectionMode_ = TERM_SELECT_NONE;
+    scrolledSinceSelection_ = 0;
+}

@@ -1,0 +1,298 @@
+// TermScreen: the character-cell model of one session's terminal: the visible rows and the
+// scrollback behind them in one ring of TermLine records, the cursor with its pending run
+// of printed characters, the scrolling region, the current colours, eight screen pages and
+// one saved (alternate) screen.
+//
+// The interpreter writes into it, the display reads it to paint, select and copy, and the
+// session creates, resizes and writes local messages into it. The screen never draws:
+// every visible change is reported to the attached ITermDisplay (NullDisplay when none).
+// It raises and reports nothing: positions are clamped and counts are limited to what can
+// have an effect, so no input can index outside a line or keep the thread busy.
+//
+// Rows are numbered from 0 at the top of the visible screen; scrollback rows are negative
+// (-1 the newest). Scrolling moves line pointers only: scrolling into the scrollback
+// advances the ring base. Visible lines are allocated at construction; a scrollback slot
+// gets its line only when a line first scrolls into it.
+//
+// Used only on the user-interface thread of the window that holds the session.
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "foundation/strings.h"
+#include "platform/format.h"
+#include "platform/types.h"
+#include "terminal/emulation/term_display.h"
+#include "terminal/emulation/term_line.h"
+
+// PutChar flag bits above the stored attribute byte.
+constexpr int TERM_PUT_GRAPHICS_ALL = 0x100;      // with 0x400: every character but space + 0x80
+constexpr int TERM_PUT_DISPLAY_CONTROLS = 0x400;  // a character below 0x20 is stored + 0x80
+
+// EraseInDisplay modes beyond 0, 1 and 2.
+constexpr int TERM_ERASE_SCROLLBACK = 1000;   // forget the scrollback only
+constexpr int TERM_ERASE_ALL_NO_SAVE = 9999;  // mode 2 without pushing into the scrollback
+
+// Selection modes (the view's).
+constexpr int TERM_SELECT_NONE = 0;
+constexpr int TERM_SELECT_STREAM = 1;
+constexpr int TERM_SELECT_WORD = 2;
+constexpr int TERM_SELECT_LINE = 3;
+constexpr int TERM_SELECT_BLOCK = 4;
+
+constexpr int TERM_PAGE_COUNT = 8;
+
+// A selection point: x then y, in view pixels including the scroll offsets.
+struct TermPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const TermPoint&) const = default;
+};
+
+class TermScreen {
+public:
+    // A G-set table: 128 bytes, the characters that 0x00-0x7F (left table) or 0x80-0xFF
+    // (right table) stand for.
+    using Charset = const platform::BYTE*;
+
+    // The DEC Special Graphics set: recognised by identity, its cells are stored unmapped
+    // with the line-drawing attribute.
+    static Charset GetDecSpecialGraphics();
+
+    // rows, columns and lineCapacity are brought to at least 1, columns to at most the
+    // capacity; scrollbackCapacity to at least 0.
+    TermScreen(int rows, int columns, int lineCapacity, int scrollbackCapacity, bool colorArrays,
+               bool schemeOverrides);
+    TermScreen(const TermScreen&) = delete;
+    TermScreen& operator=(const TermScreen&) = delete;
+    ~TermScreen();
+
+    // Attaches a display; null attaches NullDisplay.
+    void SetDisplay(ITermDisplay* display);
+    ITermDisplay& GetDisplay() const { return *display_; }
+
+    // --- Sizes --------------------------------------------------------------------------
+
+    int GetRows() const { return rows_; }
+    int GetColumns() const { return columns_; }
+    int GetLineCapacity() const { return lineCapacity_; }
+    int GetScrollbackCapacity() const { return scrollbackCapacity_; }
+    // 0 without scrollback lines in use, else minus their count.
+    int GetLowestUsedRow() const { return lowestUsedRow_; }
+    // The column-mode width that the host chose last (80 or 132).
+    int GetColumnMode() const { return columnMode_; }
+    void SetColumnMode(int width) { columnMode_ = width == 132 ? 132 : 80; }
+
+    // --- Lines --------------------------------------------------------------------------
+
+    // The line of a row (negative rows reach into the scrollback). A row outside the ring,
+    // or a scrollback slot that no line has reached yet, gives a shared blank line that
+    // the caller must not change.
+    TermLine* GetLine(int row);
+    const TermLine* GetLine(int row) const;
+    // The ring entry of a visible row (clamped to 0..rows-1), so that two rows can
+    // exchange their lines.
+    TermLine*& GetLineSlot(int row);
+
+    // --- Printing -----------------------------------------------------------------------
+
+    // Stores one character at the cursor column + pending run length and grows the run;
+    // nothing is reported until FlushRun. A character at or past the column count is
+    // dropped. Tables are Charsets or null.
+    void PutChar(int ch, int flags, bool insert, Charset left, Charset right) {
+        if ((flags & TERM_PUT_DISPLAY_CONTROLS) &&
+            (ch < 0x20 || ((flags & TERM_PUT_GRAPHICS_ALL) && ch != ' ')))
+            ch += 0x80;
+        platform::BYTE attributes = platform::BYTE(flags);
+        if (left || right)
+            MapCharset(ch, attributes, left, right);
+        const int column = cursorColumn_ + runLength_;
+        if (unsigned(column) >= unsigned(columns_))
+            return;
+        TermLine* line = ring_[RingIndex(cursorRow_)];
+        if (insert)
+            line->InsertCells(column, column, columns_ - 1, foreground_, background_);
+        line->PutCell(column, platform::BYTE(ch), attributes, foreground_, background_);
+        ++runLength_;
+    }
+    // Reports the pending run (RedrawCells up to its end, or with toEndOfLine up to the
+    // line's last used column), moves the cursor column past it and returns its length.
+    int FlushRun(bool toEndOfLine = false);
+    int GetPendingRunLength() const { return runLength_; }
+
+    // --- Cursor -------------------------------------------------------------------------
+
+    int GetCursorRow() const { return cursorRow_; }
+    // The cursor column including the pending run; columns means past the last column.
+    int GetCursorColumn() const { return cursorColumn_ + runLength_; }
+    // Clamped to 0..rows-1.
+    void SetCursorRow(int row);
+    // With clamp limited to 0..columns-1 (0..columns/2-1 on a line whose size is not 0);
+    // without clamp to 0..columns, columns being the pending-wrap position.
+    void SetCursorColumn(int column, bool clamp);
+    // At the scroll top the region scrolls down, else one row up if above row 0.
+    void CursorUp();
+    // At the scroll bottom the region scrolls up one line, else one row down if above the
+    // last row.
+    void CursorDown();
+    void SetCursorVisible(bool on) { cursorVisible_ = on; }
+    bool IsCursorVisible() const { return cursorVisible_; }
+
+    // --- Scrolling region and line moves ----------------------------------------------------
+
+    // A top below 0 becomes 0, a bottom past the last row rows-1; an empty region becomes
+    // the whole screen.
+    void SetScrollRegion(int top, int bottom);
+    int GetScrollTop() const { return scrollTop_; }
+    int GetScrollBottom() const { return scrollBottom_; }
+
+    void ScrollUp(int count);
+    void ScrollDown();
+    void InsertLines(int count);
+    void DeleteLines(int count);
+
+    // --- Cells and erases ---------------------------------------------------------------
+
+    void InsertCells(int count);
+    void DeleteCells(int count);
+    // count cells from the cursor column, up to the last column.
+    void EraseCells(int count, bool full);
+    // Mode 0 from the cursor to the end, 1 from the start to the cursor, else all.
+    void EraseInLine(int mode, bool full);
+    // Modes 0, 1, 2, TERM_ERASE_SCROLLBACK, TERM_ERASE_ALL_NO_SAVE (any other as 2).
+    void EraseInDisplay(int mode, bool full);
+    void EraseLines(int firstRow, int lastRow, bool repaint);
+    // Blanks every row and homes the cursor.
+    void Reset();
+    // The line size of the cursor row.
+    void SetLineSize(int size);
+
+    // --- Colours and modes ----------------------------------------------------------------
+
+    // -1 stays -1 with scheme overrides, else becomes 7 (foreground) or 0 (background).
+    void SetForegroundColor(int index);
+    void SetBackgroundColor(int index);
+    int GetForegroundColor() const { return foreground_; }
+    int GetBackgroundColor() const { return background_; }
+    void SetColorMode(bool colorArrays, bool schemeOverrides);
+    bool HasColorArrays() const { return colorArrays_; }
+    bool GetSchemeOverrides() const { return schemeOverrides_; }
+
+    // Whether a full-screen erase first pushes the screen into the scrollback.
+    void SetEraseToScrollback(bool on) { eraseToScrollback_ = on; }
+    bool GetEraseToScrollback() const { return eraseToScrollback_; }
+    // The session and window code's name for SetEraseToScrollback ("Scroll To Clear").
+    void SetScrollToClear(bool on) { SetEraseToScrollback(on); }
+
+    bool IsReverseVideo() const { return reverseVideo_; }
+    void SetReverseVideo(bool on);
+
+    // --- Saved screen, pages, scrollback ---------------------------------------------------
+
+    void SaveScreen();
+    void RestoreScreen();
+    // Stores the visible screen and cursor in the current page and shows page index
+    // (0..7; others are ignored).
+    void SwitchPage(int index);
+    int GetCurrentPage() const { return currentPage_; }
+    // Forgets every scrollback line.
+    void ClearScrollback();
+
+    // New rows, columns (at most the line capacity) and scrollback capacity; keeps the
+    // bottom lines. Nothing is reported; the caller repaints.
+    void Resize(int rows, int columns, int scrollbackCapacity);
+
+    // --- Local text -----------------------------------------------------------------------
+
+    // Formats a message-table style format ("%1!d!") with the inserts, converts it to the
+    // ANSI code page and writes it as received text: CR, LF, wrap at the last column.
+    void WriteText(std::u16string_view format, std::span<const platform::FormatArg> args);
+    void WriteFormatted(std::u16string_view format,
+                        std::initializer_list<platform::FormatArg> args = {}) {
+        WriteText(format, std::span<const platform::FormatArg>(args.begin(), args.size()));
+    }
+
+    // --- For the view, the window document and the session ------------------------------
+
+    void SetSelection(TermPoint anchor, TermPoint end);
+    void GetSelection(TermPoint& anchor, TermPoint& end) const;
+    void SetSelectionRange(TermPoint anchor, TermPoint end, int mode);
+    void GetSelectionRange(TermPoint& anchor, TermPoint& end, int& mode) const;
+    TermPoint GetSelectionAnchor() const { return selectionAnchor_; }
+    TermPoint GetSelectionEnd() const { return selectionEnd_; }
+    int GetSelectionMode() const { return selectionMode_; }
+    void ClearSelection();
+    int GetScrolledSinceSelection() const { return scrolledSinceSelection_; }
+    void SetScrolledSinceSelection(int count) { scrolledSinceSelection_ = count; }
+
+    void SetSavedScrollPosition(int position) { savedScrollPosition_ = position; }
+    int GetSavedScrollPosition() const { return savedScrollPosition_; }
+    void SetStatusText(const YUnicodeString& text) { statusText_ = text; }
+    const YUnicodeString& GetStatusText() const { return statusText_; }
+    // The session and window code's name for SetStatusText.
+    void SetTitleText(const YUnicodeString& text) { SetStatusText(text); }
+
+private:
+    struct TermPage {
+        std::vector<std::unique_ptr<TermLine>> lines;
+        int cursorRow = 0;
+        int cursorColumn = 0;
+    };
+
+    int RingSize() const { return int(ring_.size()); }
+    // Ring index of a row in -scrollbackCapacity..rows-1.
+    int RingIndex(int row) const {
+        int index = ringBase_ + row;
+        if (index < 0)
+            index += RingSize();
+        else if (index >= RingSize())
+            index -= RingSize();
+        return index;
+    }
+    // The line of a ring slot, made blank when no line has reached the slot yet.
+    TermLine*& EnsureSlot(int row);
+    TermLine* NewLine() const;
+    static void MapCharset(int& ch, platform::BYTE& attributes, Charset left, Charset right);
+    void ScrollUpOne(int top);
+    void EraseLine(TermLine& line);
+    void EraseRowRange(int row, int first, int last, bool full);
+    void RebuildRing(int rows, int scrollbackCapacity);
+
+    ITermDisplay* display_;
+    std::vector<TermLine*> ring_;
+    int rows_;
+    int columns_;
+    int lineCapacity_;
+    int scrollbackCapacity_;
+    int lowestUsedRow_ = 0;
+    // Ring index of row 0.
+    int ringBase_ = 0;
+    int savedScrollPosition_ = 0;
+    int cursorRow_ = 0;
+    int cursorColumn_ = 0;
+    int runLength_ = 0;
+    TermPoint selectionAnchor_;
+    TermPoint selectionEnd_;
+    int selectionMode_ = TERM_SELECT_NONE;
+    int scrolledSinceSelection_ = 0;
+    YUnicodeString statusText_;
+    bool cursorVisible_ = true;
+    int scrollTop_ = 0;
+    int scrollBottom_ = 0;
+    bool reverseVideo_ = false;
+    bool colorArrays_;
+    bool schemeOverrides_;
+    int foreground_ = TERM_DEFAULT_FOREGROUND;
+    int background_ = TERM_DEFAULT_BACKGROUND;
+    std::vector<std::unique_ptr<TermLine>> savedScreen_;
+    int currentPage_ = 0;
+    std::unique_ptr<TermPage> pages_[TERM_PAGE_COUNT];
+    bool eraseToScrollback_ = true;
+    int columnMode_ = 80;
+    // What GetLine gives for rows that hold no line.
+    mutable std::unique_ptr<TermLine> blankLine_;
+};

@@ -1,0 +1,67 @@
+// TermScreen: changing the row count, the column count and the scrollback capacity.
+//
+// Lines are never re-allocated for a column change: every line holds the line capacity.
+// A change of rows or scrollback builds a new ring that keeps the lines in row order from
+// the bottom: the last visible line stays the last visible line.
+#include <algorithm>
+
+#include "terminal/emulation/term_screen.h"
+
+void TermScreen::Resize(int rows, int columns, int scrollbackCapacity) {
+    FlushRun();
+    rows = std::max(rows, 1);
+    columns = std::clamp(columns, 1, lineCapacity_);
+    scrollbackCapacity = std::max(scrollbackCapacity, 0);
+    const int oldRows = rows_;
+    const int oldCapacity = scrollbackCapacity_;
+
+    // The region keeps its bottom at the last row when it was there; a region left empty
+    // by the change becomes the whole screen.
+    scrollBottom_ = scrollBottom_ == oldRows - 1 ? rows - 1 : std::min(scrollBottom_, rows - 1);
+    if (scrollTop_ > scrollBottom_) {
+        scrollTop_ = 0;
+        scrollBottom_ = rows - 1;
+    }
+
+    // The cursor keeps its distance from the bottom.
+    cursorRow_ = std::clamp(cursorRow_ + rows - oldRows, 0, rows - 1);
+    columns_ = columns;
+    if (rows != oldRows || scrollbackCapacity != oldCapacity)
+        RebuildRing(rows, scrollbackCapacity);
+    if (cursorColumn_ >= columns)
+        SetCursorColumn(columns - 1, true);
+}
+
+void TermScreen::RebuildRing(int rows, int scrollbackCapacity) {
+    const int oldRows = rows_;
+
+    // Fill the new ring from its bottom with the old lines from the bottom up.
+    std::vector<TermLine*> ring(std::size_t(rows) + std::size_t(scrollbackCapacity), nullptr);
+    const int newSize = int(ring.size());
+    const int oldSize = RingSize();
+    int target = newSize - 1;
+    for (int oldRow = oldRows - 1; oldRow >= oldRows - oldSize; --oldRow) {
+        TermLine*& slot = ring_[std::size_t(RingIndex(oldRow))];
+        if (target >= 0) {
+            // Row order is kept: new row = target - scrollbackCapacity, ring base 0 below.
+            ring[std::size_t(target)] = slot;
+            --target;
+        } else {
+            delete slot;
+        }
+        slot = nullptr;
+    }
+    const int shift = lowestUsedRow_ + rows - oldRows;
+    ring_.swap(ring);
+    scrollbackCapacity_ = scrollbackCapacity;
+    rows_ = rows;
+    // Row r is at ring index scrollbackCapacity + r.
+    ringBase_ = scrollbackCapacity_;
+    for (int row = 0; row < rows_; ++row)
+        EnsureSlot(row);
+    lowestUsedRow_ = std::clamp(shift, -scrollbackCapacity_, 0);
+    // The screen grew by more rows than there were scrollback lines to pull down: the top
+    // rows hold no content.
+    if (shift > 0)
+        EraseLines(0, std::min(shift, rows_) - 1, false);
+}

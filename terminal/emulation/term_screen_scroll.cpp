@@ -1,0 +1,135 @@
+// TermScreen: scrolling, line insertion and deletion, and the cursor moves that scroll.
+//
+// Lines move by their pointers only: scrolling the whole screen into the scrollback
+// advances the ring base, scrolling a region exchanges ring entries.
+#include <algorithm>
+#include <vector>
+
+#include "terminal/emulation/term_screen.h"
+
+void TermScreen::EraseLine(TermLine& line) {
+    line.Erase(0, lineCapacity_ - 1, foreground_, background_, true);
+    line.SetLineSize(0);
+}
+
+void TermScreen::ScrollUpOne(int top) {
+    const int bottom = scrollBottom_;
+    lowestUsedRow_ = std::max(lowestUsedRow_ - 1, -scrollbackCapacity_);
+    if (top > 0) {
+        // The line leaving the region's top goes to row 0, which becomes row -1 below;
+        // the rows above the region move down one to stay where they are.
+        TermLine* leaving = ring_[std::size_t(RingIndex(top))];
+        for (int row = top; row > 0; --row)
+            ring_[std::size_t(RingIndex(row))] = ring_[std::size_t(RingIndex(row - 1))];
+        ring_[std::size_t(RingIndex(0))] = leaving;
+    }
+    if (bottom < rows_ - 1) {
+        // The oldest scrollback line (just past the last visible row) becomes the region's
+        // new bottom line; the rows below the region move down one to stay where they are.
+        TermLine* oldest = ring_[std::size_t(RingIndex(rows_))];
+        for (int row = rows_; row > bottom + 1; --row)
+            ring_[std::size_t(RingIndex(row))] = ring_[std::size_t(RingIndex(row - 1))];
+        ring_[std::size_t(RingIndex(bottom + 1))] = oldest;
+    }
+    ringBase_ = ringBase_ + 1 == RingSize() ? 0 : ringBase_ + 1;
+}
+
+void TermScreen::ScrollUp(int count) {
+    FlushRun();
+    if (count <= 0)
+        return;
+    const int top = scrollTop_;
+    const int bottom = scrollBottom_;
+    // Once every region and scrollback line has been replaced by a blank one, further
+    // scrolling changes nothing.
+    const long long limit = (long long)(bottom - top + 1) + scrollbackCapacity_;
+    count = int(std::min<long long>(count, limit));
+    for (int i = 0; i < count; ++i) {
+        if (scrollbackCapacity_ > 0) {
+            ScrollUpOne(top);
+        } else {
+            TermLine* first = ring_[std::size_t(RingIndex(top))];
+            for (int row = top; row < bottom; ++row)
+                ring_[std::size_t(RingIndex(row))] = ring_[std::size_t(RingIndex(row + 1))];
+            ring_[std::size_t(RingIndex(bottom))] = first;
+        }
+        EraseLine(*EnsureSlot(bottom));
+    }
+    if (selectionMode_ != TERM_SELECT_NONE)
+        scrolledSinceSelection_ += count;
+    display_->ScrolledUp(count);
+}
+
+void TermScreen::ScrollDown() {
+    FlushRun();
+    const int top = scrollTop_;
+    const int bottom = scrollBottom_;
+    TermLine* last = ring_[std::size_t(RingIndex(bottom))];
+    for (int row = bottom; row > top; --row)
+        ring_[std::size_t(RingIndex(row))] = ring_[std::size_t(RingIndex(row - 1))];
+    ring_[std::size_t(RingIndex(top))] = last;
+    EraseLine(*last);
+    ClearSelection();
+    display_->ScrolledDown();
+}
+
+namespace {
+
+// Rotates the ring entries of rows first..last so that the entry at `middle` comes first.
+template <typename IndexOf>
+void RotateRows(std::vector<TermLine*>& ring, IndexOf indexOf, int first, int middle, int last) {
+    std::vector<TermLine*> lines;
+    lines.reserve(std::size_t(last - first + 1));
+    for (int row = first; row <= last; ++row)
+        lines.push_back(ring[std::size_t(indexOf(row))]);
+    std::rotate(lines.begin(), lines.begin() + (middle - first), lines.end());
+    for (int row = first; row <= last; ++row)
+        ring[std::size_t(indexOf(row))] = lines[std::size_t(row - first)];
+}
+
+}  // namespace
+
+void TermScreen::InsertLines(int count) {
+    FlushRun();
+    const int row = cursorRow_;
+    if (row < scrollTop_ || row > scrollBottom_ || count <= 0)
+        return;
+    count = std::min(count, scrollBottom_ - row + 1);
+    // The count lines pushed past the bottom come back blank at the cursor row.
+    RotateRows(
+        ring_, [this](int r) { return RingIndex(r); }, row, scrollBottom_ - count + 1,
+        scrollBottom_);
+    EraseLines(row, row + count - 1, false);
+    ClearSelection();
+    display_->LinesInserted(row, count);
+}
+
+void TermScreen::DeleteLines(int count) {
+    FlushRun();
+    const int row = cursorRow_;
+    if (row < scrollTop_ || row > scrollBottom_ || count <= 0)
+        return;
+    count = std::min(count, scrollBottom_ - row + 1);
+    EraseLines(row, row + count - 1, false);
+    // The erased lines go to the bottom of the region.
+    RotateRows(
+        ring_, [this](int r) { return RingIndex(r); }, row, row + count, scrollBottom_);
+    ClearSelection();
+    display_->LinesDeleted(row, count);
+}
+
+void TermScreen::CursorUp() {
+    FlushRun();
+    if (cursorRow_ == scrollTop_)
+        ScrollDown();
+    else if (cursorRow_ > 0)
+        --cursorRow_;
+}
+
+void TermScreen::CursorDown() {
+    FlushRun();
+    if (cursorRow_ == scrollBottom_)
+        ScrollUp(1);
+    else if (cursorRow_ < rows_ - 1)
+        ++cursorRow_;
+}

@@ -1,0 +1,156 @@
+// Encoding transformers for tests and tools.
+#include "terminal/emulation/testing/fake_encodings.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/utf8.h"
+#include "platform/text.h"
+
+using platform::BYTE;
+
+namespace {
+
+class DisplayPageTransformer final : public IEncodingTransformer {
+public:
+    bool PutByte(BYTE byte) override {
+        if (pending_) {
+            return false;
+        }
+        byte_ = byte;
+        pending_ = true;
+        return true;
+    }
+    bool GetChar(char32_t& ch) override {
+        if (!pending_) {
+            return false;
+        }
+        char16_t unit = byte_;
+        const char source = static_cast<char>(byte_);
+        platform::MultiByteToWideChar(platform::CP_ACP, 0, &source, 1, &unit, 1);
+        ch = unit;
+        return true;
+    }
+    bool GetBytes(char* bytes, int& count) override {
+        if (!pending_) {
+            return false;
+        }
+        bytes[0] = static_cast<char>(byte_);
+        count = 1;
+        return true;
+    }
+    void Reset() override { pending_ = false; }
+    int GetPassThroughLimit() const override { return 0xFF; }
+
+private:
+    BYTE byte_ = 0;
+    bool pending_ = false;
+};
+
+class Utf8Transformer final : public IEncodingTransformer {
+public:
+    bool PutByte(BYTE byte) override {
+        if (length_ == 0) {
+            bytes_[0] = static_cast<char>(byte);
+            length_ = 1;
+            need_ = byte >= 0xC2 && byte <= 0xDF   ? 2
+                    : byte >= 0xE0 && byte <= 0xEF ? 3
+                    : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                                   : 1;
+            return true;
+        }
+        if (length_ >= need_ || (byte & 0xC0) != 0x80) {
+            // Complete already, or not a continuation: the partial character is dropped.
+            return false;
+        }
+        bytes_[length_++] = static_cast<char>(byte);
+        return true;
+    }
+    bool GetChar(char32_t& ch) override {
+        if (length_ == 0 || length_ < need_) {
+            return false;
+        }
+        const Utf8Decoded decoded = DecodeUtf8Char(std::string_view(bytes_, length_));
+        if (decoded.bytesUsed != length_) {
+            ch = 0xFFFD;
+        } else if (decoded.unitCount == 2) {
+            ch = 0x10000 + ((decoded.units[0] - 0xD800) << 10) + (decoded.units[1] - 0xDC00);
+        } else {
+            ch = decoded.units[0];
+        }
+        return true;
+    }
+    bool GetBytes(char* bytes, int& count) override {
+        char32_t ch = 0;
+        if (!GetChar(ch)) {
+            return false;
+        }
+        count = 1;
+        if (ch < 0x80) {
+            bytes[0] = static_cast<char>(ch);
+            return true;
+        }
+        if (ch <= 0xFFFF && cache_[ch] != 0) {
+            count = cache_[ch] >> 16;
+            bytes[0] = static_cast<char>(cache_[ch] & 0xFF);
+            bytes[1] = static_cast<char>((cache_[ch] >> 8) & 0xFF);
+            return true;
+        }
+        char16_t units[2];
+        int unitCount = 1;
+        if (ch > 0xFFFF) {
+            units[0] = static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10));
+            units[1] = static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF));
+            unitCount = 2;
+        } else {
+            units[0] = static_cast<char16_t>(ch);
+        }
+        char out[4] = {};
+        const int written = platform::WideCharToMultiByte(platform::CP_ACP, 0, units, unitCount,
+                                                          out, sizeof out, nullptr, nullptr);
+        if (written < 1) {
+            bytes[0] = '?';
+            return true;
+        }
+        count = written > 2 ? 2 : written;
+        bytes[0] = out[0];
+        bytes[1] = out[1];
+        if (ch <= 0xFFFF) {
+            cache_[ch] = (static_cast<std::uint32_t>(count) << 16) |
+                         (static_cast<std::uint32_t>(static_cast<unsigned char>(out[1])) << 8) |
+                         static_cast<unsigned char>(out[0]);
+        }
+        return true;
+    }
+    void Reset() override { length_ = need_ = 0; }
+    int GetPassThroughLimit() const override { return 0x7F; }
+
+private:
+    char bytes_[4] = {};
+    int length_ = 0;
+    int need_ = 0;
+    // The display bytes of the characters of the basic plane met so far: count << 16,
+    // second byte << 8, first byte (0: not converted yet).
+    std::vector<std::uint32_t> cache_ = std::vector<std::uint32_t>(0x10000, 0);
+};
+
+}  // namespace
+
+bool ParseTestEncoding(std::string_view name, TestEncoding& encoding) {
+    if (platform::CompareNoCase(name, "ANSI") == 0) {
+        encoding = TestEncoding::Ansi;
+        return true;
+    }
+    if (platform::CompareNoCase(name, "UTF-8") == 0 || platform::CompareNoCase(name, "UTF8") == 0) {
+        encoding = TestEncoding::Utf8;
+        return true;
+    }
+    return false;
+}
+
+std::unique_ptr<IEncodingTransformer> MakeTestTransformer(TestEncoding encoding) {
+    if (encoding == TestEncoding::Utf8) {
+        return std::make_unique<Utf8Transformer>();
+    }
+    return std::make_unique<DisplayPageTransformer>();
+}

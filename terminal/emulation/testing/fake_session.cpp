@@ -1,0 +1,89 @@
+// Test doubles of the interpreter's neighbours.
+#include "terminal/emulation/testing/fake_session.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using platform::BYTE;
+
+namespace {
+
+// Lines of a screen are as wide as the widest column mode the program allows at least.
+constexpr int kMinimumLineCapacity = 132;
+
+}  // namespace
+
+FakeSession::FakeSession(const FakeSessionSettings& settings)
+    : screen_(settings.rows, settings.columns, std::max(settings.columns, kMinimumLineCapacity),
+              settings.scrollback, settings.colorArrays, false),
+      transformer_(MakeTestTransformer(settings.encoding)) {}
+
+void FakeSession::Feed(std::string_view bytes) {
+    buffer_.append(bytes);
+}
+
+std::string FakeSession::Unconsumed() const {
+    return buffer_.substr(consumed_);
+}
+
+std::span<const BYTE> FakeSession::GetReceivedBytes() {
+    ++receiveBatches;
+    return {reinterpret_cast<const BYTE*>(buffer_.data()) + consumed_, buffer_.size() - consumed_};
+}
+
+void FakeSession::ConsumeReceivedBytes(std::size_t count) {
+    consumed_ += std::min(count, buffer_.size() - consumed_);
+    if (consumed_ == buffer_.size()) {
+        buffer_.clear();
+        consumed_ = 0;
+    }
+}
+
+void FakeSession::SendBytes(const char* bytes, std::size_t length) {
+    replies.append(bytes, length);
+}
+
+void FakeSession::SendString(std::string_view text) {
+    replies.append(text);
+}
+
+std::string FakeSession::GetEmulationText(EmulationTextOption option) {
+    switch (option) {
+        case EmulationTextOption::Emulation:
+            return emulation;
+        case EmulationTextOption::DefaultScs:
+            return defaultScs;
+        case EmulationTextOption::DisplayTabString:
+            return displayTabString;
+        case EmulationTextOption::Answerback:
+            return answerback;
+        case EmulationTextOption::TitleBar:
+            return titleBar;
+    }
+    return {};
+}
+
+void FakeSession::PrintCursorLine(BYTE terminator) {
+    if (!autoPrint) {
+        return;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "print %02x", terminator);
+    events.emplace_back(text);
+}
+
+void FakeSession::LogScreenLine() {
+    const TermLine* line = screen_.GetLine(screen_.GetCursorRow());
+    events.push_back("log " + line->GetText(0, line->GetLastUsedColumn()));
+}
+
+void FakeSession::ContinueLogLine() {
+    events.emplace_back("continue");
+}
+
+void FakeApplication::DispatchOneNotification() {
+    ++dispatches;
+    if (onDispatch) {
+        onDispatch();
+    }
+}

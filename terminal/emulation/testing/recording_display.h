@@ -1,0 +1,34 @@
+// A display that records every notification of a screen as one line of text
+// ("scrolledUp 10", "cells 0 0..4"), so that tests can check what the display was told.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "terminal/emulation/term_display.h"
+
+class RecordingDisplay final : public ITermDisplay {
+public:
+    void RedrawCells(int row, int firstColumn, int lastColumn) override;
+    void RedrawRange(int firstRow, int firstColumn, int lastRow, int lastColumn) override;
+    void UpdateCursor(bool show) override;
+    void ScrolledUp(int count) override;
+    void ScrolledDown() override;
+    void ScrollbackChanged() override;
+    void LinesInserted(int row, int count) override;
+    void LinesDeleted(int row, int count) override;
+    void RedrawRows(int firstRow, int lastRow) override;
+    void RedrawAll() override;
+    // Cells of 8 by 16 pixels; double-width lines have cells twice as wide.
+    int GetCellWidth(int lineSize) override { return lineSize == 0 ? 8 : 16; }
+    int GetCellHeight() override { return 16; }
+    platform::UINT GetCodePage() override { return 1252; }
+    int GetHiddenRows() override { return 0; }
+
+    // The lines that start with the prefix ("scrolledUp").
+    std::vector<std::string> Matching(const std::string& prefix) const;
+    // The lines recorded so far, which are then forgotten.
+    std::vector<std::string> Take();
+
+    std::vector<std::string> calls;
+};

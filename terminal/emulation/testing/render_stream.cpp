@@ -1,0 +1,110 @@
+// Renders what an emulation makes of a byte stream.
+#include "terminal/emulation/testing/render_stream.h"
+
+#include <cstdio>
+
+#include "foundation/utf8.h"
+#include "platform/text.h"
+#include "terminal/emulation/testing/emulator_factory.h"
+
+char32_t DecSpecialGraphicsToUnicode(char32_t code) {
+    // 0x5F to 0x7E: blank, diamond, checkerboard, HT FF CR LF symbols, degree, plus-minus,
+    // NL VT symbols, the box corners and lines, scan lines, tees, bar, comparison signs,
+    // pi, not-equal, pound and centred dot.
+    static constexpr char32_t kGlyphs[32] = {
+        0x0020, 0x25C6, 0x2592, 0x2409, 0x240C, 0x240D, 0x240A, 0x00B0, 0x00B1, 0x2424, 0x240B,
+        0x2518, 0x2510, 0x250C, 0x2514, 0x253C, 0x23BA, 0x23BB, 0x2500, 0x23BC, 0x23BD, 0x251C,
+        0x2524, 0x2534, 0x252C, 0x2502, 0x2264, 0x2265, 0x03C0, 0x2260, 0x00A3, 0x00B7};
+    if (code < 0x5F || code > 0x7E) {
+        return code;
+    }
+    return kGlyphs[code - 0x5F];
+}
+
+void AppendUtf8(std::string& text, char32_t codePoint) {
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+        codePoint = 0xFFFD;
+    }
+    char bytes[4];
+    text.append(bytes, static_cast<std::size_t>(EncodeUtf8Char(codePoint, bytes)));
+}
+
+std::string RenderLine(const TermScreen& screen, int row) {
+    const TermLine* line = screen.GetLine(row);
+    std::string out;
+    std::size_t keep = 0;
+    for (int column = 0; column < screen.GetColumns(); ++column) {
+        const platform::BYTE ch = line->GetChar(column);
+        const platform::BYTE attributes = line->GetAttributes(column);
+        char32_t shown = ch;
+        if (attributes & TERM_ATTR_LINE_DRAWING) {
+            shown = DecSpecialGraphicsToUnicode(ch);
+        } else if (ch >= 0x80) {
+            char16_t unit = ch;
+            const char source = static_cast<char>(ch);
+            platform::MultiByteToWideChar(platform::CP_ACP, 0, &source, 1, &unit, 1);
+            shown = unit;
+        }
+        AppendUtf8(out, shown);
+        if (shown != U' ') {
+            keep = out.size();
+        }
+    }
+    out.resize(keep);
+    return out;
+}
+
+RenderedScreen RenderScreen(const TermScreen& screen) {
+    RenderedScreen rendered;
+    for (int row = 0; row < screen.GetRows(); ++row) {
+        rendered.lines.push_back(RenderLine(screen, row));
+    }
+    rendered.cursorRow = screen.GetCursorRow();
+    rendered.cursorCol = screen.GetCursorColumn();
+    return rendered;
+}
+
+RenderedScreen RenderStream(std::string_view emulationName, int rows, int cols,
+                            TestEncoding encoding, std::string_view bytes) {
+    FakeSessionSettings settings;
+    settings.rows = rows;
+    settings.columns = cols;
+    settings.encoding = encoding;
+    FakeSession session(settings);
+    std::unique_ptr<TermEmulator> emulator = CreateEmulator(emulationName, session);
+    if (!emulator) {
+        RenderedScreen invalid;
+        invalid.valid = false;
+        return invalid;
+    }
+    session.Feed(bytes);
+    emulator->Run();
+    RenderedScreen rendered = RenderScreen(session.GetScreen());
+    rendered.replies = session.replies;
+    return rendered;
+}
+
+std::string HexBytes(std::string_view bytes, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        char text[4];
+        std::snprintf(text, sizeof text, "%02x", static_cast<unsigned char>(bytes[i]));
+        if (i > 0) {
+            out += separator;
+        }
+        out += text;
+    }
+    return out;
+}
+
+std::string FormatRenderedScreen(const RenderedScreen& screen) {
+    std::string out;
+    for (const std::string& line : screen.lines) {
+        out += line;
+        out += '\n';
+    }
+    out += "cursor: " + std::to_string(screen.cursorRow) + " " + std::to_string(screen.cursorCol) +
+           "\n";
+    out += "replies: " + HexBytes(screen.replies) + "\n";
+    return out;
+}

@@ -1,0 +1,453 @@
+// The interpreter's run loop: batches and sequences split across runs, parameter
+// collection and its bounds, bytes with the high bit inside sequences, the wrap rules, the
+// bell budget, jump scroll, paused input, the observer, the string front ends and their
+// caps, 8-bit controls, UTF-8 and re-entry.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "terminal/emulation/testing/emulator_factory.h"
+#include "terminal/emulation/testing/emulator_fixture.h"
+#include "terminal/emulation/testing/recording_display.h"
+#include "terminal/emulation/testing/render_stream.h"
+
+namespace {
+
+const std::string k80 = Repeat("0123456789", 8);
+
+// --- Cases in the fixture format ---------------------------------------------------------
+
+const EmulatorCase kRunCases[] = {
+    {.name = "sequence split across two runs is finished by the second",
+     .input = {"AB\x1b[2", "J"},
+     .expect = {"row 0 ", "cursor 0 2"}},
+    {.name = "an eleventh parameter overwrites the tenth",
+     .input = {"\x1b[1;2;3;4;5;6;7;8;9;10;11H"},
+     .expect = {"cursor 0 1"}},
+    {.name = "a byte with the high bit inside CSI is dropped",
+     .input = {"\x1b[6;1H\x1b[\xC8"
+               "A"},
+     .expect = {"cursor 4 0", "row 4 "}},
+    {.name = "parameters saturate instead of wrapping",
+     .input = {"\x1b[4294967297B"},
+     .expect = {"cursor 23 0"}},
+    {.name = "VT100 waits past the last column before wrapping",
+     .input = {k80},
+     .expect = {"cursor 0 80", "wrapped 0 0"}},
+    {.name = "VT100 wraps the 81st character",
+     .input = {k80 + "x"},
+     .expect = {"cursor 1 1", "row 1 x", "wrapped 0 1"}},
+    {.name = "SCOANSI wraps right after the last column",
+     .emulation = "SCOANSI",
+     .input = {k80},
+     .expect = {"cursor 1 0", "wrapped 0 1"}},
+    {.name = "SCO Line Wrap wraps eagerly in VT100",
+     .setup = [](FakeSession& s) { s.options.scoLineWrap = true; },
+     .input = {k80},
+     .expect = {"cursor 1 0"}},
+    {.name = "without automatic wrap the 81st character overwrites the last column",
+     .input = {"\x1b[?7l" + k80 + "x"},
+     .expect = {"cursor 0 80", "row 0 " + k80.substr(0, 79) + "x"}},
+    {.name = "ten BELs in one run sound three",
+     .input = {std::string(10, '\a')},
+     .expect = {"bells 3"},
+     .splitInvariant = false},
+    {.name = "visual bell flashes and pauses",
+     .setup = [](FakeSession& s) { s.options.visualBell = true; },
+     .input = {"\a\a"},
+     .expect = {"bells 2", "sleeps 2", "mode reverse 0"},
+     .splitInvariant = false},
+    {.name = "ESC & with Execute Escape Sequence off is swallowed",
+     .input = {"\x1b&&Bversion\nok"},
+     .expect = {"row 0 ok", "cursor 0 2"}},
+    {.name = "a host command longer than the cap is dropped and output resumes",
+     .input = {"\x1b&" + std::string(TermEmulator::kMaxStringLength, 'x') + "Zok\n"},
+     .expect = {"row 0 ok", "cursor 1 2"}},
+    {.name = "UTF-8: two bytes print one character",
+     .encoding = TestEncoding::Utf8,
+     .input = {"\xC3\xA9"},
+     .expect = {"row 0 \xC3\xA9", "cursor 0 1"}},
+    {.name = "UTF-8: ESC between the bytes drops the partial character",
+     .encoding = TestEncoding::Utf8,
+     .input = {"a\xC3\x1b[Cb"},
+     .expect = {"row 0 a b", "cursor 0 3"}},
+    {.name = "UTF-8: a continuation byte that is a C1 control in VT220 still prints",
+     .emulation = "VT220",
+     .encoding = TestEncoding::Utf8,
+     .input = {"\xC5\x9C"},  // U+015C is not in the display page
+     .expect = {"row 0 ?", "cursor 0 1"}},
+    {.name = "VT220 8-bit CSI",
+     .emulation = "VT220",
+     .input = {"\x9B"
+               "5;10H"},
+     .expect = {"cursor 4 9"}},
+    {.name = "VT220 8-bit IND, NEL and RI",
+     .emulation = "VT220",
+     .input = {"ab\x84"
+               "c\x85"
+               "d\x8D"
+               "e"},
+     .expect = {"row 0 ab", "row 1  ec", "row 2 d", "cursor 1 2"}},
+    {.name = "VT100 prints the C1 bytes",
+     .input = {"\x9B"
+               "5"},
+     .expect = {"row 0 \xE2\x80\xBA"
+                "5",
+                "cursor 0 2"}},  // 0x9B is U+203A in 1252
+    {.name = "Linux prints the C1 bytes",
+     .emulation = "Linux",
+     .input = {"\x84"},
+     .expect = {"cursor 0 1"}},
+    {.name = "VT220 8-bit SS2 applies G2 to one character",
+     .emulation = "VT220",
+     .input = {"\x8Eqq"},
+     .expect = {"row 0 \xE2\x94\x80q", "attr 0 0 40", "attr 0 1 00"}},
+    {.name = "an operating-system command longer than the cap is dropped",
+     .emulation = "Xterm",
+     .input = {"\x1b]0;" + std::string(TermEmulator::kMaxStringLength, 'x') + "ok"},
+     .expect = {"row 0 ok"}},
+    {.name = "a title is collected to BEL and prints nothing",
+     .emulation = "Xterm",
+     .input = {"\x1b]0;title\aok"},
+     .expect = {"row 0 ok"}},
+    {.name = "an unterminated device control string is dropped at the cap",
+     .emulation = "VT220",
+     .input = {"\x1bP" + std::string(TermEmulator::kMaxStringLength, '1') + "ok"},
+     .expect = {"row 0 ok"}},
+    {.name = "a device control string swallows everything to ST",
+     .emulation = "VT220",
+     .input = {"\x1bP1;1|17/6C73\x1b"
+               "x;\x1b\\ok"},
+     .expect = {"row 0 ok"}},
+    {.name = "CSI > with endless digits cannot stall the run",
+     .emulation = "VT220",
+     .input = {"\x1b[>" + std::string(100, '0') + "ok"},
+     .expect = {"unconsumed "}},
+    {.name = "a line feed with input paused is left unread",
+     .setup = [](FakeSession& s) { s.inputPaused = true; },
+     .input = {"A\nB"},
+     .expect = {"row 0 A", "row 1 ", "cursor 0 1", "unconsumed 0a42"}},
+    {.name = "Strip 8th Bit masks every byte",
+     .setup = [](FakeSession& s) { s.options.strip8thBit = true; },
+     .input = {"\xC1\xC2\x9B[1mX"},
+     .expect = {"row 0 ABX", "attr 0 2 01"}},
+    {.name = "CR translated to CR LF",
+     .setup = [](FakeSession& s) { s.options.translateIncomingCrToCrlf = true; },
+     .input = {"ab\rc"},
+     .expect = {"row 0 ab", "row 1 c", "cursor 1 1"}},
+    {.name = "auto print and the log see each finished line",
+     .cols = 4,
+     .setup =
+         [](FakeSession& s) {
+             s.autoPrint = true;
+             s.loggingText = true;
+         },
+     .input = {"abcdef\n"},
+     .expect = {"events print 0a|log abcd|continue|print 0a|log ef"}},
+};
+
+class RunCaseTest : public ::testing::TestWithParam<EmulatorCase> {};
+
+TEST_P(RunCaseTest, Whole) {
+    EXPECT_EQ(RunEmulatorCase(GetParam()), "");
+}
+
+TEST_P(RunCaseTest, ByteByByte) {
+    if (!GetParam().splitInvariant) {
+        GTEST_SKIP() << "depends on the runs";
+    }
+    EXPECT_EQ(RunEmulatorCase(GetParam(), true), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunCaseTest, ::testing::ValuesIn(kRunCases),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// --- Cases that watch the neighbours -------------------------------------------------------
+
+class EmulatorRunTest : public ::testing::Test {
+protected:
+    void Make(std::string_view emulation, FakeSessionSettings settings = {}) {
+        session = std::make_unique<FakeSession>(settings);
+        session->options.jumpScroll = jumpScroll;
+        emulator = CreateEmulator(emulation, *session, &document, &app);
+        emulator->SetSoundHook(sound);
+        emulator->SetSleeper(sleeper);
+        session->GetScreen().SetDisplay(&display);
+    }
+    void Push(std::string_view bytes) {
+        session->Feed(bytes);
+        emulator->Run();
+    }
+
+    bool jumpScroll = false;
+    std::unique_ptr<FakeSession> session;
+    FakeDocument document;
+    FakeApplication app;
+    RecordingSound sound;
+    RecordingSleeper sleeper;
+    RecordingDisplay display;
+    std::unique_ptr<TermEmulator> emulator;
+};
+
+TEST_F(EmulatorRunTest, JumpScrollScrollsABurstOfLineFeedsAtOnce) {
+    jumpScroll = true;
+    Make("VT100");
+    Push("\x1b[24;1Htop");
+    display.calls.clear();
+    Push(Repeat("\r\n", 10) + "end");
+    EXPECT_EQ(display.Matching("scrolledUp"), std::vector<std::string>{"scrolledUp 10"});
+    EXPECT_EQ(RenderLine(session->GetScreen(), 13), "top");
+    EXPECT_EQ(RenderLine(session->GetScreen(), 23), "end");
+    EXPECT_EQ(session->GetScreen().GetCursorRow(), 23);
+}
+
+TEST_F(EmulatorRunTest, JumpScrollStopsCountingAtTheCursorRowAndAtSequences) {
+    jumpScroll = true;
+    Make("VT100");
+    Push("\x1b[24;1H");
+    display.calls.clear();
+    // 40 line feeds: no more than 23 can scroll at once; the rest scroll one by one.
+    Push(std::string(40, '\n'));
+    const std::vector<std::string> scrolls = display.Matching("scrolledUp");
+    ASSERT_FALSE(scrolls.empty());
+    EXPECT_EQ(scrolls.front(), "scrolledUp 23");
+    EXPECT_EQ(session->GetScreen().GetCursorRow(), 23);
+
+    // An SGR does not stop the scan; a cursor move does.
+    display.calls.clear();
+    Push("\n\x1b[1m\n\n\x1b[H\n\n");
+    EXPECT_EQ(display.Matching("scrolledUp").front(), "scrolledUp 3");
+}
+
+TEST_F(EmulatorRunTest, JumpScrollIsSkippedForLocalText) {
+    jumpScroll = true;
+    Make("VT100");
+    Push("\x1b[24;1H");
+    display.calls.clear();
+    emulator->Run("a\r\n\r\n\r\n\r\nb");
+    for (const std::string& event : display.Matching("scrolledUp")) {
+        EXPECT_EQ(event, "scrolledUp 1");
+    }
+    EXPECT_EQ(RenderLine(session->GetScreen(), 23), "b");
+}
+
+TEST_F(EmulatorRunTest, ObserverStopsTheRunAfterTheCurrentByte) {
+    Make("VT100");
+    struct StopAtB : IReceiveObserver {
+        bool OnCharacterReceived(char16_t ch) override {
+            seen += static_cast<char>(ch);
+            return ch != 'B';
+        }
+        std::string seen;
+    } observer;
+    session->Feed("AB\x1b[1mC");
+    emulator->Run(nullptr, &observer);
+    EXPECT_EQ(observer.seen, "AB");
+    EXPECT_EQ(session->Unconsumed(), "\x1b[1mC");
+    EXPECT_EQ(RenderLine(session->GetScreen(), 0), "AB");
+}
+
+TEST_F(EmulatorRunTest, ObserverSkipsSequencesWhenTheyAreIgnored) {
+    Make("VT100");
+    struct Collect : IReceiveObserver {
+        bool OnCharacterReceived(char16_t ch) override {
+            seen += static_cast<char>(ch);
+            return true;
+        }
+        std::string seen;
+    } observer;
+    session->Feed("a\x1b[1mb\r\n");
+    emulator->Run(nullptr, &observer);
+    EXPECT_EQ(observer.seen, "a\x1b[1mb\r\n");
+
+    observer.seen.clear();
+    emulator->SetWaitForStringsIgnoresColor(true);
+    session->Feed("a\x1b[1mb\r\n");
+    emulator->Run(nullptr, &observer);
+    EXPECT_EQ(observer.seen, "ab\r\n");
+}
+
+TEST_F(EmulatorRunTest, ReceivedBytesAreTakenInBatches) {
+    Make("VT100");
+    session->Feed(Repeat("hello \x1b[1mworld\x1b[0m\r\n", 200));
+    session->receiveBatches = 0;
+    emulator->Run();
+    EXPECT_EQ(session->Unconsumed(), "");
+    EXPECT_LE(session->receiveBatches, 2);
+}
+
+TEST_F(EmulatorRunTest, NestedRunFromTheApplicationDispatchReturnsAtOnce) {
+    Make("VT100");
+    app.onDispatch = [this] { emulator->Run(); };
+    session->Feed("abc");
+    emulator->Run();
+    EXPECT_EQ(app.dispatches, 1);
+    EXPECT_EQ(RenderLine(session->GetScreen(), 0), "abc");
+    EXPECT_EQ(session->GetScreen().GetCursorColumn(), 3);
+}
+
+TEST_F(EmulatorRunTest, ClosingDocumentStopsTheRun) {
+    Make("VT100");
+    document.closing = true;
+    Push("\x1b[1mabc");
+    EXPECT_EQ(session->Unconsumed(), "\x1b[1mabc");
+}
+
+TEST_F(EmulatorRunTest, PausedLineFeedIsReadWhenInputResumes) {
+    Make("VT100");
+    session->inputPaused = true;
+    Push("one\ntwo");
+    session->inputPaused = false;
+    emulator->Run();
+    EXPECT_EQ(RenderLine(session->GetScreen(), 0), "one");
+    EXPECT_EQ(RenderLine(session->GetScreen(), 1), "   two");
+}
+
+TEST_F(EmulatorRunTest, TextRunLeavesTheReceiveBufferAlone) {
+    Make("VT100");
+    session->Feed("xyz");
+    emulator->Run("local \xE9");
+    EXPECT_EQ(session->Unconsumed(), "xyz");
+    EXPECT_EQ(RenderLine(session->GetScreen(), 0), "local \xC3\xA9");
+}
+
+// A double-byte character that does not fit at the end of a line without wrap is pinned
+// so that both halves stay on the line.
+TEST_F(EmulatorRunTest, TwoByteCharacterIsPinnedAtTheEndOfTheLine) {
+    Make("VT100");
+    struct TwoBytes : IEncodingTransformer {
+        bool PutByte(platform::BYTE b) override {
+            byte = b;
+            return true;
+        }
+        bool GetChar(char32_t& ch) override {
+            ch = byte;
+            return true;
+        }
+        bool GetBytes(char* bytes, int& count) override {
+            bytes[0] = 'L';
+            bytes[1] = 'T';
+            count = 2;
+            return true;
+        }
+        void Reset() override {}
+        int GetPassThroughLimit() const override { return -1; }
+        platform::BYTE byte = 0;
+    };
+    session->SetTransformer(std::make_unique<TwoBytes>());
+    Push("\x1b[?7l\x1b[1;80Hx");
+    EXPECT_EQ(RenderLine(session->GetScreen(), 0), std::string(78, ' ') + "LT");
+    EXPECT_EQ(session->GetScreen().GetCursorColumn(), 80);
+}
+
+TEST_F(EmulatorRunTest, TabStopAtThePendingWrapColumnIsIgnored) {
+    FakeSessionSettings settings;
+    settings.columns = TermEmulator::kTabStopCount;
+    Make("VT220", settings);
+    Push(std::string(TermEmulator::kTabStopCount, 'x'));
+    ASSERT_EQ(session->GetScreen().GetCursorColumn(), TermEmulator::kTabStopCount);
+    Push("\x1bH\x1b[g\x1b[Z");
+    EXPECT_EQ(session->GetScreen().GetCursorColumn(), TermEmulator::kTabStopCount - 8);
+}
+
+TEST_F(EmulatorRunTest, CountsAreLimitedToTheScreen) {
+    FakeSessionSettings settings;
+    settings.scrollback = 1000;
+    Make("Xterm", settings);
+    Push("\x1b[65535S");
+    EXPECT_EQ(session->GetScreen().GetLowestUsedRow(), -24);
+    display.calls.clear();
+    Push("\x1b[65535T");
+    EXPECT_EQ(display.Matching("scrolledDown").size(), 24u);
+}
+
+}  // namespace
+
+namespace {
+
+// Sequences chosen from the tables' vocabulary with random parameters, between random
+// bytes: whatever a host sends, nothing indexes outside the screen or hangs, on any size.
+TEST(EmulatorRobustnessTest, RandomStreamsOnEverySize) {
+    static const char* const kPieces[] = {"\x1b[",
+                                          "\x1b[?",
+                                          "\x1b(",
+                                          "\x1b)",
+                                          "\x1b#",
+                                          "\x1b]0;",
+                                          "\x1bP",
+                                          "\x1b&",
+                                          "\x1b ",
+                                          "\x9b",
+                                          "\x1b[>",
+                                          "\x1b[=",
+                                          "\x1bY",
+                                          ";",
+                                          "\r",
+                                          "\n",
+                                          "\t",
+                                          "\b",
+                                          "\x0e",
+                                          "\x0f",
+                                          "\x1b"
+                                          "7",
+                                          "\x1b"
+                                          "8",
+                                          "\x1b"
+                                          "c",
+                                          "\x1b[?1049h",
+                                          "\x1b[?1049l",
+                                          "\x1b[?3h",
+                                          "\x1b[?2l",
+                                          "\x1b<",
+                                          "\x1b[?6h",
+                                          "\x1b[4h",
+                                          "\x1b[38;2;",
+                                          "\x1b[48;5;",
+                                          "\xc3",
+                                          "\xe2\x94",
+                                          "\x1b#6",
+                                          "\x1b#8",
+                                          "\x07"};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    const FakeSessionSettings sizes[] = {
+        {.rows = 1, .columns = 1},
+        {.rows = 3, .columns = 5, .scrollback = 4},
+        {.rows = 24, .columns = 80, .scrollback = 50, .encoding = TestEncoding::Utf8}};
+    for (const FakeSessionSettings& settings : sizes) {
+        for (std::string_view name : EmulationNames()) {
+            FakeSession session(settings);
+            session.options.jumpScroll = true;
+            session.options.scoLineWrap = (next() & 1) != 0;
+            std::unique_ptr<TermEmulator> emulator = CreateEmulator(name, session);
+            RecordingSleeper sleeper;
+            emulator->SetSleeper(sleeper);
+            for (int run = 0; run < 40; ++run) {
+                std::string bytes;
+                while (bytes.size() < 400) {
+                    const std::uint32_t r = next();
+                    if (r % 3 == 0) {
+                        bytes += kPieces[r / 3 % std::size(kPieces)];
+                    } else if (r % 3 == 1) {
+                        bytes += std::to_string(r % 70000);
+                    } else {
+                        bytes += static_cast<char>(r >> 4);
+                    }
+                }
+                session.Feed(bytes);
+                emulator->Run();
+                session.ConsumeReceivedBytes(session.Unconsumed().size());
+            }
+            const TermScreen& screen = session.GetScreen();
+            EXPECT_GE(screen.GetCursorRow(), 0) << name;
+            EXPECT_LT(screen.GetCursorRow(), screen.GetRows()) << name;
+            EXPECT_LE(screen.GetCursorColumn(), screen.GetColumns()) << name;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// Tests of TermLine: erasing, moving cells, plain text, double-byte cells and searching.
+#include "terminal/emulation/term_line.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+TermLine MakeLine(std::string_view text, int cells = 80, bool colors = false) {
+    TermLine line(cells, colors);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        line.PutCell(int(i), platform::BYTE(text[i]), 0, 7, 0);
+    return line;
+}
+
+std::string Text(const TermLine& line) {
+    return line.GetText(0, line.GetLastUsedColumn());
+}
+
+TEST(TermLine, NewLineIsBlank) {
+    TermLine line(132, true);
+    EXPECT_EQ(line.GetLastUsedColumn(), -1);
+    EXPECT_EQ(line.GetChar(131), ' ');
+    EXPECT_EQ(line.GetForeground(5), 7);
+    EXPECT_EQ(line.GetBackground(5), 0);
+    EXPECT_FALSE(line.IsWrapped());
+    // Columns outside the line read as blank and are never written.
+    line.SetChar(132, 'x');
+    line.SetChar(-1, 'x');
+    EXPECT_EQ(line.GetChar(132), ' ');
+    EXPECT_EQ(line.GetChar(-1), ' ');
+}
+
+TEST(TermLine, SelectiveEraseKeepsProtectedCharactersAndAttributes) {
+    TermLine line = MakeLine("abcdef");
+    line.SetAttributes(1, TERM_ATTR_PROTECTED | TERM_ATTR_BOLD);
+    line.SetAttributes(2, TERM_ATTR_UNDERLINE);
+    line.SetWrapped(true);
+    line.Erase(0, 79, 7, 0, false);
+    EXPECT_EQ(line.GetText(0, 5), " b    ");
+    EXPECT_EQ(line.GetAttributes(1), TERM_ATTR_PROTECTED | TERM_ATTR_BOLD);
+    EXPECT_EQ(line.GetAttributes(2), TERM_ATTR_UNDERLINE);
+    EXPECT_EQ(line.GetLastUsedColumn(), 5);
+    EXPECT_FALSE(line.IsWrapped());
+
+    // A full erase clears the protection too.
+    line.Erase(0, 79, 7, 0, true);
+    EXPECT_EQ(line.GetChar(1), ' ');
+    EXPECT_EQ(line.GetAttributes(1), 0);
+    EXPECT_EQ(line.GetLastUsedColumn(), -1);
+}
+
+TEST(TermLine, FullEraseMovesLastUsedColumnOnlyWhenItEndsInside) {
+    TermLine line = MakeLine("abcdefgh");
+    line.SetAttributes(7, TERM_ATTR_BLINK);
+    line.SetHasBlink(true);
+    line.Erase(2, 3, 7, 0, true);  // inside: last used stays
+    EXPECT_EQ(line.GetLastUsedColumn(), 7);
+    line.Erase(5, 79, 7, 0, true);
+    EXPECT_EQ(line.GetLastUsedColumn(), 4);
+    EXPECT_TRUE(line.HasBlink());
+    line.Erase(0, 79, 7, 0, true);
+    EXPECT_FALSE(line.HasBlink());
+}
+
+// The erase of a whole line only touches the used part; whatever came before, the result
+// must equal a line erased cell by cell.
+TEST(TermLine, EraseToEndMatchesCellByCellErase) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        TermLine line(40, true);
+        const int steps = int(random() % 8);
+        for (int step = 0; step < steps; ++step) {
+            const int a = int(random() % 40), b = int(random() % 40);
+            const int fg = int(random() % 3), bg = int(random() % 3);
+            switch (random() % 5) {
+                case 0:
+                    line.PutCell(a, 'x', platform::BYTE(random() % 3), fg, bg);
+                    break;
+                case 1:
+                    line.Erase(std::min(a, b), std::max(a, b), fg, bg, true);
+                    break;
+                case 2:
+                    line.Erase(a, 39, fg, bg, true);
+                    break;
+                case 3:
+                    line.InsertCells(a, b, 39, fg, bg);
+                    break;
+                default:
+                    line.DeleteCells(a, b, 40, fg, bg);
+                    break;
+            }
+        }
+        const int first = int(random() % 40);
+        const int fg = int(random() % 3), bg = int(random() % 3);
+        TermLine expected(line);
+        line.Erase(first, 39, fg, bg, true);
+        for (int column = first; column < 40; ++column) {
+            SCOPED_TRACE("round " + std::to_string(round) + " column " + std::to_string(column));
+            ASSERT_EQ(line.GetChar(column), ' ');
+            ASSERT_EQ(line.GetAttributes(column), 0);
+            ASSERT_EQ(line.GetForeground(column), fg);
+            ASSERT_EQ(line.GetBackground(column), bg);
+        }
+        for (int column = 0; column < first; ++column) {
+            ASSERT_EQ(line.GetChar(column), expected.GetChar(column));
+            ASSERT_EQ(line.GetForeground(column), expected.GetForeground(column));
+        }
+    }
+}
+
+TEST(TermLine, InsertCellsAtColumn78LosesTheTail) {
+    TermLine line = MakeLine(std::string(78, '.') + "YZ");
+    line.InsertCells(78, 82, 79, 7, 0);
+    EXPECT_EQ(line.GetChar(78), ' ');
+    EXPECT_EQ(line.GetChar(79), ' ');
+    EXPECT_EQ(line.GetChar(80), ' ');  // nothing moved past the last column
+    EXPECT_EQ(line.GetLastUsedColumn(), 79);
+}
+
+TEST(TermLine, InsertCellsMovesRightAndTakesTheAttributeAtFirst) {
+    TermLine line = MakeLine("abcdef");
+    line.SetAttributes(2, TERM_ATTR_REVERSE);
+    line.InsertCells(2, 3, 79, 7, 0);
+    EXPECT_EQ(Text(line), "ab  cdef");
+    EXPECT_EQ(line.GetAttributes(2), TERM_ATTR_REVERSE);
+    EXPECT_EQ(line.GetAttributes(3), TERM_ATTR_REVERSE);
+    EXPECT_EQ(line.GetAttributes(4), TERM_ATTR_REVERSE);  // 'c' moved with its attribute
+}
+
+TEST(TermLine, DeleteCells) {
+    TermLine line = MakeLine("abcdef");
+    line.DeleteCells(1, 2, 80, 7, 0);
+    EXPECT_EQ(line.GetText(0, 5), "adef  ");
+    EXPECT_EQ(line.GetLastUsedColumn(), 5);
+    // Past the last used column without colour arrays: nothing.
+    line.DeleteCells(10, 12, 80, 7, 0);
+    EXPECT_EQ(line.GetText(0, 5), "adef  ");
+}
+
+// An empty line with colour arrays has no last used cell to take the attribute from.
+TEST(TermLine, DeleteCellsOnEmptyColourLineUsesAttributeZero) {
+    TermLine line(80, true);
+    line.DeleteCells(0, 4, 80, 3, 4);
+    EXPECT_EQ(line.GetAttributes(79), 0);
+    EXPECT_EQ(line.GetBackground(79), 4);
+    EXPECT_EQ(line.GetLastUsedColumn(), -1);
+}
+
+TEST(TermLine, CopyPlainTextTranslatesLineDrawing) {
+    TermLine line = MakeLine(
+        "jqx\xB3\xC4\xC5"
+        "a");
+    for (int column = 0; column < 3; ++column)
+        line.SetAttributes(column, TERM_ATTR_LINE_DRAWING);
+    char text[16] = {};
+    ASSERT_EQ(line.CopyPlainText(text, 0, 16, false), 7);
+    EXPECT_EQ(std::string(text, 7),
+              "+-|\xB3\xC4\xC5"
+              "a");
+    ASSERT_EQ(line.CopyPlainText(text, 0, 16, true), 7);
+    EXPECT_EQ(std::string(text, 7), "+-||-+a");
+    EXPECT_EQ(line.CopyText(text, 5, 1), 1);
+    EXPECT_EQ(line.CopyText(text, 7, 10), 0);
+}
+
+TEST(TermLine, DbcsCellsOfCodePage932) {
+    // 0x82 is a lead byte of page 932: "a" + one double-byte character + "b".
+    TermLine line = MakeLine(
+        "a\x82\xA0"
+        "b");
+    int first = 0, last = 0;
+    line.GetDbcsCell(2, 932, first, last);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 2);
+    line.GetDbcsCell(3, 932, first, last);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(last, 3);
+    line.GetDbcsCell(40, 932, first, last);  // past the last used column
+    EXPECT_EQ(first, 40);
+    EXPECT_EQ(last, 40);
+    line.GetDbcsRange(2, 2, 932, first, last);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 2);
+    // In a single-byte page every byte is one character.
+    line.GetDbcsCell(2, 1252, first, last);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(last, 2);
+}
+
+struct FindCase {
+    const char* line;
+    const char16_t* pattern;
+    platform::DWORD flags;
+    int step;
+    int start;
+    bool found;
+    int matchStart;
+    int matchEnd;
+};
+
+class TermLineFind : public testing::TestWithParam<FindCase> {};
+
+TEST_P(TermLineFind, Finds) {
+    const FindCase& c = GetParam();
+    TermLine line = MakeLine(c.line);
+    int start = c.start, end = -99;
+    ASSERT_EQ(line.Find(c.pattern, c.flags, c.step, start, end, 1252), c.found);
+    if (c.found) {
+        EXPECT_EQ(start, c.matchStart);
+        EXPECT_EQ(end, c.matchEnd);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TermLineFind,
+    testing::Values(FindCase{"hello world", u"world", 0, 1, 0, true, 6, 10},
+                    FindCase{"hello world", u"WORLD", 0, 1, 0, true, 6, 10},
+                    FindCase{"hello world", u"WORLD", TERM_FIND_MATCH_CASE, 1, 0, false, 0, 0},
+                    FindCase{"hello world", u"world", 0, 1, 7, false, 0, 0},
+                    FindCase{"hello world", u"o", 0, 1, 5, true, 7, 7},
+                    // Backward: the pattern comes reversed and the match runs from its last cell.
+                    FindCase{"abc abc", u"cba", 0, -1, 100, true, 6, 4},
+                    FindCase{"abc abc", u"cba", 0, -1, 5, true, 2, 0},
+                    FindCase{"abc abc", u"cba", 0, -1, -1, false, 0, 0},
+                    // A whole-word candidate inside a longer word does not end the search.
+                    FindCase{"xabc abc", u"abc", TERM_FIND_WHOLE_WORD, 1, 0, true, 5, 7},
+                    FindCase{"xabc abcd", u"abc", TERM_FIND_WHOLE_WORD, 1, 0, false, 0, 0},
+                    FindCase{"abc", u"abc", TERM_FIND_WHOLE_WORD, 1, 0, true, 0, 2},
+                    FindCase{"abc xabc", u"cba", TERM_FIND_WHOLE_WORD, -1, 7, true, 2, 0},
+                    // Letters fold as ASCII only; other bytes compare exactly.
+                    FindCase{"caf\xC9", u"caf\u00E9", 0, 1, 0, false, 0, 0},
+                    FindCase{"[x]", u"[X]", 0, 1, 0, true, 0, 2},
+                    FindCase{"", u"a", 0, 1, 0, false, 0, 0},
+                    FindCase{"abc", u"", 0, 1, 0, false, 0, 0},
+                    FindCase{"ab", u"abc", 0, 1, 0, false, 0, 0}));
+
+}  // namespace
