@@ -49,6 +49,7 @@ void TermEmulator::SelectEmulation(std::string_view name) {
     tables_ = TablesForEmulation(name);
     emulationName_ = std::string(name);
     scoAnsi_ = name == "SCOANSI";
+    wyse_ = name == "WYSE50" || name == "WYSE60";
     current_ = tables_.ground;
 }
 
@@ -87,8 +88,7 @@ void TermEmulator::ResetModes() {
     screen_.SetReverseVideo(false);
     rendition_ = 0;
     designationTarget_ = -1;
-    const std::string defaultScs = session_.GetEmulationText(EmulationTextOption::DefaultScs);
-    g_[0] = defaultScs.empty() ? nullptr : CharsetForFinal(static_cast<BYTE>(defaultScs[0]));
+    g_[0] = DefaultCharset(session_.GetEmulationText(EmulationTextOption::DefaultScs));
     g_[1] = g_[2] = g_[3] = TermScreen::GetDecSpecialGraphics();
     gl_ = gr_ = 0;
     screen_.SetCursorVisible(true);
@@ -208,9 +208,17 @@ bool TermEmulator::RunBatch() {
         int b = input_[position_] & byteMask_;
         if (observer_ == nullptr && dcsState_ == 0 && oscState_ == 0 && !hostCommandCapture_) {
             if (current_ == tables_.ground) {
-                if (tables_.ground[b] == TERM_PRINT && !multiByteContinuation_ && !singleShift2_ &&
-                    !singleShift3_) {
+                const bool prints = tables_.ground[b] == TERM_PRINT;
+                if (prints && !multiByteContinuation_ && !singleShift2_ && !singleShift3_) {
                     PrintFastRun();
+                    if (position_ != stepStart) {
+                        committed_ = position_;
+                        continue;
+                    }
+                }
+                if (!textMode_ && passThroughLimit_ < 0xFF &&
+                    (prints || (multiByteContinuation_ && b >= 0x20))) {
+                    PrintEncodedRun();
                     if (position_ != stepStart) {
                         committed_ = position_;
                         continue;

@@ -3,8 +3,9 @@
 // The session calls Run from its receive pump: the interpreter takes the received bytes
 // as a batch, classifies each byte through the table of its current state (one lookup)
 // and executes the resulting action against the session's screen, the session (replies,
-// printing, logging) and the window document. Runs of plain printable bytes bypass the
-// per-byte loop and go straight into the screen's pending run. The interpreter never
+// printing, logging) and the window document. Runs of printable bytes bypass the per-byte
+// loop: plain ones go straight into the screen, the characters of a multi-byte encoding
+// through the encoding transformer into the screen's pending run. The interpreter never
 // waits: a sequence whose rest has not arrived is left unread and finished by a later run.
 //
 // Every number and string from the host is bounded: parameters saturate at
@@ -61,7 +62,8 @@ public:
     void Run(const char* text = nullptr, IReceiveObserver* observer = nullptr);
 
     // Chooses the tables of an emulation ("VT220", "Linux", "Xterm", "ANSI", "SCOANSI",
-    // "VT102"; every other name the VT100 tables).
+    // "VT102"; every other name the VT100 tables). "SCOANSI", "WYSE50" and "WYSE60" also
+    // wrap eagerly.
     void SelectEmulation(std::string_view name);
     // Full reset: modes, state, strings, tab stops every 8 columns, 7-bit introducers,
     // default colours.
@@ -160,6 +162,8 @@ private:
     // --- Printing and line feeds (term_emulator_print.cpp) --------------------------------
 
     void PrintFastRun();
+    // term_emulator_print_encoded.cpp
+    void PrintEncodedRun();
     bool PrintChar(int b, int rendition, bool insert, bool offer);
     void PrintBytes(const char* bytes, int count, int rendition, bool insert);
     bool EagerWrap(bool insert) const;
@@ -209,6 +213,7 @@ private:
     // --- Character sets (term_emulator_charsets.cpp) -------------------------------------
 
     static Charset CharsetForFinal(int final);
+    static Charset DefaultCharset(std::string_view defaultScs);
     void Designate(int final);
     Charset LeftCharset();
     Charset RightCharset() const { return g_[gr_]; }
@@ -256,6 +261,8 @@ private:
     const platform::BYTE* current_ = nullptr;
     std::string emulationName_;
     bool scoAnsi_ = false;
+    // The Wyse emulations wrap eagerly, inserting or not.
+    bool wyse_ = false;
 
     int paramIndex_ = 0;
     std::array<int, kParameterCount> params_{};

@@ -90,6 +90,16 @@ TermScreen::Charset TermEmulator::CharsetForFinal(int final) {
     }
 }
 
+// G0 after a mode reset, by the first character of "Default SCS": only the sets a terminal
+// can be configured to start with; anything else is ASCII.
+TermScreen::Charset TermEmulator::DefaultCharset(std::string_view defaultScs) {
+    if (defaultScs.empty() ||
+        std::string_view("0AK6E").find(defaultScs[0]) == std::string_view::npos) {
+        return nullptr;
+    }
+    return CharsetForFinal(static_cast<BYTE>(defaultScs[0]));
+}
+
 void TermEmulator::Designate(int final) {
     if (designationTarget_ >= 0 && designationTarget_ < 4) {
         g_[designationTarget_] = CharsetForFinal(final);

@@ -8,8 +8,8 @@
 using platform::BYTE;
 
 // Plain printable bytes that the transformer passes through unchanged go straight into
-// the screen: one table lookup and one cell store per byte, one display notification per
-// run of a line.
+// the screen: one table lookup per byte, the cells of each line stored as one run of the
+// screen, one display notification per run.
 void TermEmulator::PrintFastRun() {
     const int limit = passThroughLimit_;
     if (limit < 0x20) {
@@ -21,9 +21,9 @@ void TermEmulator::PrintFastRun() {
     const int mask = byteMask_;
     const Charset left = g_[gl_];
     const Charset right = g_[gr_];
-    // Cells can be stored directly when nothing maps or shifts the characters; otherwise
-    // each goes through the screen's PutChar.
-    const bool direct = left == nullptr && right == nullptr && !insertMode_ &&
+    // The bytes are stored as one run when nothing maps, shifts, strips or inserts them;
+    // otherwise each goes through the screen's PutChar.
+    const bool direct = left == nullptr && right == nullptr && !insertMode_ && mask == 0xFF &&
                         (rendition_ & (kRenditionDisplayControls | kRenditionGraphicsAll)) == 0;
     const bool eager = EagerWrap(insertMode_);
     std::size_t at = position_;
@@ -32,11 +32,13 @@ void TermEmulator::PrintFastRun() {
         if (b > limit || ground[b] != TERM_PRINT) {
             break;
         }
-        const int columns = LineWidth();
+        int columns = LineWidth();
         int column = screen_.GetCursorColumn();
         if (column >= columns) {
             if (!insertMode_ && autoWrap_) {
                 WrapLine();
+                // The next line may be of another size.
+                columns = LineWidth();
             } else {
                 screen_.FlushRun(insertMode_);
                 screen_.SetCursorColumn(columns - 1, true);
@@ -54,19 +56,7 @@ void TermEmulator::PrintFastRun() {
             ++end;
         }
         if (direct) {
-            screen_.FlushRun(false);
-            const int row = screen_.GetCursorRow();
-            TermLine* const line = screen_.GetLine(row);
-            const BYTE attributes = static_cast<BYTE>(rendition_);
-            const int foreground = screen_.GetForegroundColor();
-            const int background = screen_.GetBackgroundColor();
-            const int first = column;
-            for (std::size_t i = at; i < end; ++i) {
-                line->PutCell(column++, static_cast<BYTE>(data[i] & mask), attributes, foreground,
-                              background);
-            }
-            screen_.GetDisplay().RedrawCells(row, first, column - 1);
-            screen_.SetCursorColumn(column, false);
+            screen_.PutRun(data + at, static_cast<int>(end - at), rendition_);
         } else {
             for (std::size_t i = at; i < end; ++i) {
                 screen_.PutChar(data[i] & mask, rendition_, insertMode_, left, right);
@@ -131,10 +121,10 @@ void TermEmulator::PrintBytes(const char* bytes, int count, int rendition, bool 
             screen_.SetCursorColumn(std::max(columns - count, 0), true);
         }
     }
-    const Charset left = LeftCharset();
+    // A single shift applies to one byte: the first of a two-byte character.
     const Charset right = RightCharset();
     for (int i = 0; i < count; ++i) {
-        screen_.PutChar(static_cast<BYTE>(bytes[i]), rendition, insert, left, right);
+        screen_.PutChar(static_cast<BYTE>(bytes[i]), rendition, insert, LeftCharset(), right);
     }
     if (EagerWrap(insert) && autoWrap_ && screen_.GetCursorColumn() >= columns) {
         WrapLine();
@@ -149,10 +139,11 @@ int TermEmulator::LineWidth() const {
     return line->GetLineSize() != 0 ? std::max(columns / 2, 1) : columns;
 }
 
-// SCO line wrap: the cursor moves to the next line as soon as the last column is written,
-// instead of waiting past the last column for the next character.
+// Eager wrap (the Wyse emulations always; SCO line wrap when not inserting): the cursor
+// moves to the next line as soon as the last column is written, instead of waiting past the
+// last column for the next character.
 bool TermEmulator::EagerWrap(bool insert) const {
-    return (options_.scoLineWrap || scoAnsi_) && !insert;
+    return wyse_ || ((options_.scoLineWrap || scoAnsi_) && !insert);
 }
 
 void TermEmulator::WrapLine() {

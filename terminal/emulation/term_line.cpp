@@ -87,6 +87,27 @@ void TermLine::SetCellColors(int column, int foreground, int background) {
     Touch(column);
 }
 
+void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes, int foreground,
+                        int background) {
+    if (column < 0 || column >= cellCount_)
+        return;
+    count = std::min(count, cellCount_ - column);
+    if (count <= 0)
+        return;
+    std::memcpy(chars_ + column, text, std::size_t(count));
+    std::memset(attrs_ + column, attributes, std::size_t(count));
+    if (foreground_) {
+        std::fill_n(foreground_ + column, count, std::int16_t(foreground));
+        std::fill_n(background_ + column, count, std::int16_t(background));
+    }
+    if (attributes & TERM_ATTR_BLINK)
+        hasBlink_ = true;
+    const int last = column + count - 1;
+    if (last > lastUsed_)
+        lastUsed_ = last;
+    Touch(last);
+}
+
 void TermLine::SetLastUsedColumn(int column) {
     lastUsed_ = std::clamp(column, -1, cellCount_ - 1);
 }

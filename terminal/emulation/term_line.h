@@ -115,13 +115,20 @@ public:
     // TERM_FIND_WHOLE_WORD, TERM_FIND_MATCH_CASE. Step is +1 (forward) or -1 (backward,
     // with the pattern given reversed). On a match start is its first position and end its
     // last (end - start = (length - 1) * step). Letters and digits are ASCII; case is
-    // folded for ASCII letters only, never by the process locale.
+    // folded for ASCII letters only, never by the process locale. With whole word a
+    // candidate inside a longer word is passed over and the search goes on in the line, so
+    // that "abc" is found in "xabc abc".
     bool Find(std::u16string_view pattern, platform::DWORD flags, int step, int& start, int& end,
               platform::UINT codePage = 0) const;
     // The same with a pattern already in narrow text.
     bool FindBytes(std::string_view pattern, platform::DWORD flags, int step, int& start,
                    int& end) const;
 
+    // Stores count cells from column on with the characters of text, one attribute byte and
+    // one pair of colours (stored only with colour arrays): what PutCell does cell by cell.
+    // Cells that fall outside the line are not stored.
+    void PutCells(int column, const platform::BYTE* text, int count, platform::BYTE attributes,
+                  int foreground, int background);
     // Hot path of the screen's PutChar: stores one cell, column already checked.
     void PutCell(int column, platform::BYTE ch, platform::BYTE attributes, int foreground,
                  int background) {

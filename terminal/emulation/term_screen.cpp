@@ -101,6 +101,23 @@ void TermScreen::MapCharset(int& ch, BYTE& attributes, Charset left, Charset rig
     }
 }
 
+int TermScreen::PutRun(const BYTE* text, int count, int flags) {
+    const int column = cursorColumn_ + runLength_;
+    const int stored = std::clamp(columns_ - column, 0, std::max(count, 0));
+    if (stored == 0)
+        return 0;
+    if (flags & TERM_PUT_DISPLAY_CONTROLS) {
+        // Each character may be shifted: the per-character path decides.
+        for (int i = 0; i < stored; ++i)
+            PutChar(text[i], flags, false, nullptr, nullptr);
+        return stored;
+    }
+    ring_[std::size_t(RingIndex(cursorRow_))]->PutCells(column, text, stored, BYTE(flags),
+                                                        foreground_, background_);
+    runLength_ += stored;
+    return stored;
+}
+
 int TermScreen::FlushRun(bool toEndOfLine) {
     const int count = runLength_;
     if (count <= 0)

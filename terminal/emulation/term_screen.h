@@ -73,7 +73,6 @@ public:
 
     // Attaches a display; null attaches NullDisplay.
     void SetDisplay(ITermDisplay* display);
-    ITermDisplay& GetDisplay() const { return *display_; }
 
     // --- Sizes --------------------------------------------------------------------------
 
@@ -119,6 +118,11 @@ public:
         line->PutCell(column, platform::BYTE(ch), attributes, foreground_, background_);
         ++runLength_;
     }
+    // Stores a run of characters at the cursor column + pending run length and grows the
+    // run by it: the same as PutChar for each byte without insert and without character
+    // sets, but the cells of the run are stored at once. What does not fit before the
+    // column count is dropped; returns the count stored.
+    int PutRun(const platform::BYTE* text, int count, int flags);
     // Reports the pending run (RedrawCells up to its end, or with toEndOfLine up to the
     // line's last used column), moves the cursor column past it and returns its length.
     int FlushRun(bool toEndOfLine = false);
@@ -150,8 +154,14 @@ public:
     int GetScrollTop() const { return scrollTop_; }
     int GetScrollBottom() const { return scrollBottom_; }
 
+    // Scrolls the region up count times (into the scrollback when it has a capacity); while
+    // a selection mode is set the lines-scrolled count grows. A count beyond the region and
+    // the scrollback has no further effect and is reported as that limit.
     void ScrollUp(int count);
     void ScrollDown();
+    // Only with the cursor row inside the region. The count is limited to the rows from the
+    // cursor to the region's bottom, and LinesInserted / LinesDeleted report that limited
+    // count, so that the display never moves more rows than the region has.
     void InsertLines(int count);
     void DeleteLines(int count);
 
@@ -159,11 +169,18 @@ public:
 
     void InsertCells(int count);
     void DeleteCells(int count);
+    // The erases take the cursor at the pending-wrap position (column count) to be on the
+    // last column, where it is shown. full is false for a selective erase, which keeps
+    // protected characters and every attribute.
+    //
     // count cells from the cursor column, up to the last column.
     void EraseCells(int count, bool full);
     // Mode 0 from the cursor to the end, 1 from the start to the cursor, else all.
     void EraseInLine(int mode, bool full);
-    // Modes 0, 1, 2, TERM_ERASE_SCROLLBACK, TERM_ERASE_ALL_NO_SAVE (any other as 2).
+    // Modes 0, 1, 2, TERM_ERASE_SCROLLBACK, TERM_ERASE_ALL_NO_SAVE (any other as 2). Mode 0
+    // at the home position is mode 2. A full mode 2 of a whole-screen region first pushes
+    // the screen into the scrollback when that is on and there is a capacity; the push
+    // counts as a scroll for the selection.
     void EraseInDisplay(int mode, bool full);
     void EraseLines(int firstRow, int lastRow, bool repaint);
     // Blanks every row and homes the cursor.
@@ -258,6 +275,8 @@ private:
     TermLine* NewLine() const;
     static void MapCharset(int& ch, platform::BYTE& attributes, Charset left, Charset right);
     void ScrollUpOne(int top);
+    // Grows the lines-scrolled-since-selection count while a selection mode is set.
+    void CountScrolledLines(int count);
     void EraseLine(TermLine& line);
     void EraseRowRange(int row, int first, int last, bool full);
     void RebuildRing(int rows, int scrollbackCapacity);

@@ -51,7 +51,6 @@ void TermScreen::EraseCells(int count, bool full) {
     display_->RedrawRange(cursorRow_, first, cursorRow_, last);
 }
 
-// Erases from a cursor at the pending-wrap position count from the last column.
 void TermScreen::EraseInLine(int mode, bool full) {
     FlushRun();
     int first = 0;
@@ -102,6 +101,8 @@ void TermScreen::EraseInDisplay(int mode, bool full) {
             ScrollUpOne(0);
             EnsureSlot(rows_ - 1);
         }
+        // The text moved up like a scroll: a selection made on it must follow it.
+        CountScrolledLines(rows_);
     }
     for (int row = 0; row < rows_; ++row) {
         EraseRowRange(row, 0, lineCapacity_ - 1, full);

@@ -34,6 +34,15 @@ void TermScreen::ScrollUpOne(int top) {
     ringBase_ = ringBase_ + 1 == RingSize() ? 0 : ringBase_ + 1;
 }
 
+void TermScreen::CountScrolledLines(int count) {
+    if (selectionMode_ == TERM_SELECT_NONE)
+        return;
+    // Once the text has moved through the whole ring it is gone; counting further could
+    // only overflow.
+    scrolledSinceSelection_ =
+        int(std::min<long long>((long long)scrolledSinceSelection_ + count, RingSize()));
+}
+
 void TermScreen::ScrollUp(int count) {
     FlushRun();
     if (count <= 0)
@@ -55,8 +64,7 @@ void TermScreen::ScrollUp(int count) {
         }
         EraseLine(*EnsureSlot(bottom));
     }
-    if (selectionMode_ != TERM_SELECT_NONE)
-        scrolledSinceSelection_ += count;
+    CountScrolledLines(count);
     display_->ScrolledUp(count);
 }
 

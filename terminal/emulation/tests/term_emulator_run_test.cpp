@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "terminal/emulation/testing/emulator_factory.h"
@@ -72,6 +73,39 @@ const EmulatorCase kRunCases[] = {
      .encoding = TestEncoding::Utf8,
      .input = {"a\xC3\x1b[Cb"},
      .expect = {"row 0 a b", "cursor 0 3"}},
+    {.name = "UTF-8: a multi-byte character wraps after the last column",
+     .cols = 4,
+     .encoding = TestEncoding::Utf8,
+     .input = {"ab\xC3\xA9\xC3\xA9\xC3\xA9x"},
+     .expect = {"row 0 ab\xC3\xA9\xC3\xA9", "row 1 \xC3\xA9x", "wrapped 0 1", "cursor 1 2"}},
+    {.name = "UTF-8: without automatic wrap the last column is overwritten",
+     .cols = 4,
+     .encoding = TestEncoding::Utf8,
+     .input = {"\x1b[?7labc\xC3\xA9\xC3\xBCx"},
+     .expect = {"row 0 abcx", "cursor 0 4"}},
+    {.name = "UTF-8: SCOANSI wraps right after a multi-byte character in the last column",
+     .emulation = "SCOANSI",
+     .cols = 4,
+     .encoding = TestEncoding::Utf8,
+     .input = {"abc\xC3\xA9"},
+     .expect = {"row 0 abc\xC3\xA9", "cursor 1 0", "wrapped 0 1"}},
+    {.name = "UTF-8: a byte that breaks a character is read afresh",
+     .encoding = TestEncoding::Utf8,
+     .input = {"\xC3"
+               "A\xE2\x82"
+               "B\xA9"},
+     .expect = {"row 0 AB\xC2\xA9", "cursor 0 3"}},
+    {.name = "UTF-8: SS2 maps one character, the text after it is plain",
+     .emulation = "VT220",
+     .encoding = TestEncoding::Utf8,
+     .input = {"\xC3\xA9\x1bNqq\xC3\xA9"},
+     .expect = {"row 0 \xC3\xA9\xE2\x94\x80q\xC3\xA9", "attr 0 1 40", "attr 0 2 00"}},
+    {.name = "UTF-8: a C1 control byte outside a character acts",
+     .emulation = "VT220",
+     .encoding = TestEncoding::Utf8,
+     .input = {"\xC3\xA9\x9B"
+               "5G\xC3\xA9"},
+     .expect = {"row 0 \xC3\xA9   \xC3\xA9", "cursor 0 5"}},
     {.name = "UTF-8: a continuation byte that is a C1 control in VT220 still prints",
      .emulation = "VT220",
      .encoding = TestEncoding::Utf8,
@@ -263,9 +297,17 @@ TEST_F(EmulatorRunTest, ObserverSkipsSequencesWhenTheyAreIgnored) {
 
     observer.seen.clear();
     emulator->SetWaitForStringsIgnoresColor(true);
-    session->Feed("a\x1b[1mb\r\n");
+    session->Feed("a\x1b[1mb\r\n\t");
     emulator->Run(nullptr, &observer);
-    EXPECT_EQ(observer.seen, "ab\r\n");
+    EXPECT_EQ(observer.seen, "ab\r\n\t");
+
+    // A tab that Display Tab shows as text is not offered, nor is its text.
+    observer.seen.clear();
+    session->options.displayTab = true;
+    session->displayTabString = "->";
+    session->Feed("a\tb");
+    emulator->Run(nullptr, &observer);
+    EXPECT_EQ(observer.seen, "ab");
 }
 
 TEST_F(EmulatorRunTest, ReceivedBytesAreTakenInBatches) {
@@ -305,40 +347,76 @@ TEST_F(EmulatorRunTest, PausedLineFeedIsReadWhenInputResumes) {
 }
 
 TEST_F(EmulatorRunTest, TextRunLeavesTheReceiveBufferAlone) {
-    Make("VT100");
+    Make("VT220");
     session->Feed("xyz");
-    emulator->Run("local \xE9");
+    // Bytes of a text above 0x7F print, even where the tables make them C1 controls.
+    emulator->Run(
+        "local \xE9\x9B"
+        "1m");
     EXPECT_EQ(session->Unconsumed(), "xyz");
-    EXPECT_EQ(RenderLine(session->GetScreen(), 0), "local \xC3\xA9");
+    EXPECT_EQ(RenderLine(session->GetScreen(), 0),
+              "local \xC3\xA9\xE2\x80\xBA"
+              "1m");
 }
+
+// A transformer that makes every byte a two-byte character: the byte twice.
+struct TwoBytes : IEncodingTransformer {
+    bool PutByte(platform::BYTE b) override {
+        byte = b;
+        return true;
+    }
+    bool GetChar(char32_t& ch) override {
+        ch = byte;
+        return true;
+    }
+    bool GetBytes(char* bytes, int& count) override {
+        bytes[0] = bytes[1] = static_cast<char>(byte);
+        count = 2;
+        return true;
+    }
+    void Reset() override {}
+    int GetPassThroughLimit() const override { return -1; }
+    platform::BYTE byte = 0;
+};
 
 // A double-byte character that does not fit at the end of a line without wrap is pinned
 // so that both halves stay on the line.
 TEST_F(EmulatorRunTest, TwoByteCharacterIsPinnedAtTheEndOfTheLine) {
     Make("VT100");
-    struct TwoBytes : IEncodingTransformer {
-        bool PutByte(platform::BYTE b) override {
-            byte = b;
-            return true;
-        }
-        bool GetChar(char32_t& ch) override {
-            ch = byte;
-            return true;
-        }
-        bool GetBytes(char* bytes, int& count) override {
-            bytes[0] = 'L';
-            bytes[1] = 'T';
-            count = 2;
-            return true;
-        }
-        void Reset() override {}
-        int GetPassThroughLimit() const override { return -1; }
-        platform::BYTE byte = 0;
-    };
     session->SetTransformer(std::make_unique<TwoBytes>());
     Push("\x1b[?7l\x1b[1;80Hx");
-    EXPECT_EQ(RenderLine(session->GetScreen(), 0), std::string(78, ' ') + "LT");
+    EXPECT_EQ(RenderLine(session->GetScreen(), 0), std::string(78, ' ') + "xx");
     EXPECT_EQ(session->GetScreen().GetCursorColumn(), 80);
+}
+
+// A single shift applies to one byte: the first display byte of a two-byte character.
+TEST_F(EmulatorRunTest, SingleShiftMapsTheFirstByteOfATwoByteCharacter) {
+    Make("VT220");
+    session->SetTransformer(std::make_unique<TwoBytes>());
+    Push("\x1bNq");
+    EXPECT_EQ(session->GetScreen().GetLine(0)->GetAttributes(0), TERM_ATTR_LINE_DRAWING);
+    EXPECT_EQ(session->GetScreen().GetLine(0)->GetAttributes(1), 0);
+    EXPECT_EQ(RenderLine(session->GetScreen(), 0), "\xE2\x94\x80q");
+}
+
+// The Wyse emulations wrap as soon as the last column is written, even when inserting.
+TEST(EmulatorWyseTest, WyseWrapsEagerly) {
+    for (const char* name : {"WYSE50", "WYSE60"}) {
+        SCOPED_TRACE(name);
+        FakeSessionSettings settings;
+        settings.columns = 4;
+        FakeSession session(settings);
+        session.emulation = name;
+        TermEmulator emulator(nullptr, session);
+        session.Feed("abcd");
+        emulator.Run();
+        EXPECT_EQ(session.GetScreen().GetCursorRow(), 1);
+        EXPECT_EQ(session.GetScreen().GetCursorColumn(), 0);
+        session.Feed("\x1b[4hefgh");
+        emulator.Run();
+        EXPECT_EQ(session.GetScreen().GetCursorRow(), 2);
+        EXPECT_EQ(session.GetScreen().GetCursorColumn(), 0);
+    }
 }
 
 TEST_F(EmulatorRunTest, TabStopAtThePendingWrapColumnIsIgnored) {
@@ -365,6 +443,105 @@ TEST_F(EmulatorRunTest, CountsAreLimitedToTheScreen) {
 }  // namespace
 
 namespace {
+
+// Everything the rows hold: characters, attributes, colours, line sizes, wrap flags, and
+// the cursor.
+std::string DumpCells(const TermScreen& screen) {
+    std::string dump;
+    char cell[32];
+    for (int row = 0; row < screen.GetRows(); ++row) {
+        const TermLine* line = screen.GetLine(row);
+        std::snprintf(cell, sizeof cell, "%d%c", line->GetLineSize(),
+                      line->IsWrapped() ? 'w' : ' ');
+        dump += cell;
+        for (int column = 0; column < screen.GetColumns(); ++column) {
+            std::snprintf(cell, sizeof cell, " %02x%02x/%d", line->GetChar(column),
+                          line->GetAttributes(column), line->GetForeground(column));
+            dump += cell;
+        }
+        dump += '\n';
+    }
+    std::snprintf(cell, sizeof cell, "cursor %d %d", screen.GetCursorRow(),
+                  screen.GetCursorColumn());
+    return dump + cell;
+}
+
+// Printable text takes batched paths (plain runs, multi-byte runs) unless an observer is
+// watching, which makes every byte a step of its own: both must give the same screen,
+// whatever the wraps, shifts, sets, modes and broken characters.
+TEST(EmulatorRobustnessTest, BatchedPrintingMatchesThePerByteStep) {
+    static const char* const kPieces[] = {"hello ",
+                                          "0123456789abcdef",
+                                          "\xC3\xA9",
+                                          "\xE2\x82\xAC",
+                                          "\xF0\x9F\x98\x80",
+                                          "\xC3",
+                                          "\xA9",
+                                          "\xE2\x82",
+                                          "\x9B"
+                                          "2C",
+                                          "\x84",
+                                          "\x8E",
+                                          "\x1bN",
+                                          "\x0e",
+                                          "\x0f",
+                                          "\x1b(0",
+                                          "\x1b(B",
+                                          "\x1b)<",
+                                          "\x1b~",
+                                          "\x1b[4h",
+                                          "\x1b[4l",
+                                          "\x1b[?7l",
+                                          "\x1b[?7h",
+                                          "\x1b#6",
+                                          "\x1b#5",
+                                          "\r\n",
+                                          "\r",
+                                          "\x1b[1;7;31m",
+                                          "\x1b[0m",
+                                          "\x1b[11m",
+                                          "\x1b[10m",
+                                          "\b",
+                                          "\t",
+                                          "\x7f",
+                                          "\x01",
+                                          "\x1b[3;5H"};
+    struct Accept : IReceiveObserver {
+        bool OnCharacterReceived(char16_t) override { return true; }
+    } observer;
+    std::uint32_t seed = 777;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (TestEncoding encoding : {TestEncoding::Ansi, TestEncoding::Utf8}) {
+        for (std::string_view name : {"VT100", "VT220", "Linux", "SCOANSI"}) {
+            for (bool scoLineWrap : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << name << " utf8 " << (encoding == TestEncoding::Utf8) << " sco wrap "
+                             << scoLineWrap);
+                const FakeSessionSettings settings{.rows = 4, .columns = 7, .encoding = encoding};
+                FakeSession batched(settings);
+                FakeSession stepped(settings);
+                batched.options.scoLineWrap = stepped.options.scoLineWrap = scoLineWrap;
+                std::unique_ptr<TermEmulator> fast = CreateEmulator(name, batched);
+                std::unique_ptr<TermEmulator> slow = CreateEmulator(name, stepped);
+                for (int run = 0; run < 150; ++run) {
+                    std::string bytes;
+                    for (std::uint32_t count = next() % 6 + 1; count > 0; --count) {
+                        bytes += kPieces[next() % std::size(kPieces)];
+                    }
+                    batched.Feed(bytes);
+                    stepped.Feed(bytes);
+                    fast->Run();
+                    slow->Run(nullptr, &observer);
+                    ASSERT_EQ(DumpCells(batched.GetScreen()), DumpCells(stepped.GetScreen()))
+                        << "after run " << run << ": " << HexBytes(bytes);
+                }
+            }
+        }
+    }
+}
 
 // Sequences chosen from the tables' vocabulary with random parameters, between random
 // bytes: whatever a host sends, nothing indexes outside the screen or hangs, on any size.

@@ -111,6 +111,32 @@ TEST(TermLine, EraseToEndMatchesCellByCellErase) {
     }
 }
 
+TEST(TermLine, PutCellsStoresARunInsideTheLine) {
+    TermLine line(8, true);
+    const auto* text = reinterpret_cast<const platform::BYTE*>("abcdefghij");
+    line.PutCells(5, text, 10, TERM_ATTR_BLINK, 2, 3);  // cut at the end of the line
+    EXPECT_EQ(line.GetText(0, 7), "     abc");
+    EXPECT_EQ(line.GetAttributes(7), TERM_ATTR_BLINK);
+    EXPECT_EQ(line.GetForeground(6), 2);
+    EXPECT_EQ(line.GetBackground(6), 3);
+    EXPECT_EQ(line.GetForeground(4), 7);
+    EXPECT_EQ(line.GetLastUsedColumn(), 7);
+    EXPECT_TRUE(line.HasBlink());
+    // Outside the line, or nothing to store: no change.
+    line.PutCells(-1, text, 3, 0, 7, 0);
+    line.PutCells(8, text, 3, 0, 7, 0);
+    line.PutCells(0, text, 0, 0, 7, 0);
+    EXPECT_EQ(line.GetText(0, 7), "     abc");
+    // A run before the last used column leaves it where it is; an erase after the run
+    // still sees the run's cells.
+    line.PutCells(0, text, 2, 0, 1, 1);
+    EXPECT_EQ(line.GetLastUsedColumn(), 7);
+    line.Erase(1, 7, 4, 5, true);
+    EXPECT_EQ(line.GetText(0, 7), "a       ");
+    EXPECT_EQ(line.GetBackground(1), 5);
+    EXPECT_EQ(line.GetLastUsedColumn(), 0);
+}
+
 TEST(TermLine, InsertCellsAtColumn78LosesTheTail) {
     TermLine line = MakeLine(std::string(78, '.') + "YZ");
     line.InsertCells(78, 82, 79, 7, 0);

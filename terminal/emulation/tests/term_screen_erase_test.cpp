@@ -130,6 +130,19 @@ TEST_F(TermScreenErase, PushedLinesAreTheScrollback) {
     EXPECT_EQ(screen.GetLowestUsedRow(), 0);
 }
 
+// The push moves the text up like a scroll, so a selection must follow it; an erase that
+// only blanks moves nothing.
+TEST_F(TermScreenErase, PushCountsAsAScrollForTheSelection) {
+    screen.SetSelectionRange({1, 2}, {30, 40}, TERM_SELECT_STREAM);
+    screen.EraseInDisplay(TERM_ERASE_ALL_NO_SAVE, true);
+    EXPECT_EQ(screen.GetScrolledSinceSelection(), 0);
+    screen.EraseInDisplay(2, true);
+    EXPECT_EQ(screen.GetScrolledSinceSelection(), 6);
+    screen.ClearSelection();
+    screen.EraseInDisplay(2, true);
+    EXPECT_EQ(screen.GetScrolledSinceSelection(), 0);
+}
+
 TEST_F(TermScreenErase, SelectiveEraseKeepsProtectedCells) {
     WriteAt(screen, 1, 0, "ab", TERM_ATTR_PROTECTED);
     screen.GetLine(1)->SetWrapped(true);
@@ -239,9 +252,19 @@ TEST(TermScreenColors, CurrentColoursAndColourMode) {
     screen.SetColorMode(true, true);
     EXPECT_EQ(screen.GetForegroundColor(), -1);
     EXPECT_EQ(screen.GetLine(0)->GetBackground(9), 0);
+    // Scrollback lines and the saved screen follow the mode too.
+    screen.EraseInLine(2, true);
+    screen.ScrollUp(1);
+    screen.SaveScreen();
     screen.SetColorMode(false, false);
     EXPECT_FALSE(screen.GetLine(0)->HasColorArrays());
+    EXPECT_FALSE(screen.GetLine(-1)->HasColorArrays());
     EXPECT_EQ(screen.GetForegroundColor(), 0);
+    screen.SetColorMode(true, false);
+    EXPECT_EQ(screen.GetLine(-1)->GetForeground(0), 7);
+    EXPECT_EQ(screen.GetLine(-1)->GetBackground(0), 0);
+    screen.RestoreScreen();
+    EXPECT_TRUE(screen.GetLine(0)->HasColorArrays());
 }
 
 TEST(TermScreenModes, ReverseVideoAndLineSizeNotify) {

@@ -153,6 +153,14 @@ TEST(TermScreenScroll, ScrollCountsLinesSinceSelection) {
     screen.ScrollDown();  // clears the selection
     EXPECT_EQ(screen.GetSelectionMode(), TERM_SELECT_NONE);
     EXPECT_EQ(screen.GetScrolledSinceSelection(), 0);
+    screen.ScrollUp(4);  // no selection: nothing counted
+    EXPECT_EQ(screen.GetScrolledSinceSelection(), 0);
+
+    // Huge counts from the host, again and again, stop at the lines the ring can hold.
+    screen.SetSelectionRange({1, 2}, {3, 4}, TERM_SELECT_BLOCK);
+    for (int i = 0; i < 5; ++i)
+        screen.ScrollUp(2'000'000'000);
+    EXPECT_EQ(screen.GetScrolledSinceSelection(), 15);
 }
 
 TEST(TermScreenScroll, ScrollbackLinesAreMadeOnlyWhenReached) {

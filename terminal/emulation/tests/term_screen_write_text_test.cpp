@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "terminal/emulation/testing/recording_display.h"
 #include "terminal/emulation/tests/screen_helpers.h"
@@ -89,6 +90,85 @@ TEST(TermScreenPrint, BlinkAndColoursAreStored) {
     EXPECT_TRUE(screen.GetLine(0)->HasBlink());
     EXPECT_EQ(screen.GetLine(0)->GetForeground(0), 2);
     EXPECT_EQ(screen.GetLine(0)->GetBackground(0), 5);
+}
+
+// A run stores what PutChar stores byte by byte: cells, attributes, colours, the blink flag,
+// the last used column, the cursor and the one notification of the flush.
+struct PutRunCase {
+    const char* name;
+    bool colorArrays;
+    int column;
+    int flags;
+    std::string text;
+};
+
+class TermScreenPutRun : public testing::TestWithParam<PutRunCase> {};
+
+TEST_P(TermScreenPutRun, StoresWhatPutCharStores) {
+    const PutRunCase& c = GetParam();
+    TermScreen byRun(2, 10, 16, 0, c.colorArrays, false);
+    TermScreen byChar(2, 10, 16, 0, c.colorArrays, false);
+    RecordingDisplay runDisplay, charDisplay;
+    for (TermScreen* screen : {&byRun, &byChar}) {
+        WriteAt(*screen, 0, 0, "0123456789abcdef");  // what the run writes over
+        screen->SetForegroundColor(3);
+        screen->SetBackgroundColor(4);
+        screen->SetCursorColumn(c.column, false);
+    }
+    byRun.SetDisplay(&runDisplay);
+    byChar.SetDisplay(&charDisplay);
+
+    const auto* bytes = reinterpret_cast<const platform::BYTE*>(c.text.data());
+    const int stored = byRun.PutRun(bytes, int(c.text.size()), c.flags);
+    for (const platform::BYTE b : c.text)
+        byChar.PutChar(b, c.flags, false, nullptr, nullptr);
+    EXPECT_EQ(stored, byChar.GetPendingRunLength());
+    EXPECT_EQ(byRun.GetPendingRunLength(), byChar.GetPendingRunLength());
+    EXPECT_TRUE(runDisplay.calls.empty());
+    byRun.FlushRun();
+    byChar.FlushRun();
+    EXPECT_EQ(runDisplay.Take(), charDisplay.Take());
+    EXPECT_EQ(byRun.GetCursorColumn(), byChar.GetCursorColumn());
+
+    const TermLine& run = *byRun.GetLine(0);
+    const TermLine& chars = *byChar.GetLine(0);
+    EXPECT_EQ(run.GetLastUsedColumn(), chars.GetLastUsedColumn());
+    EXPECT_EQ(run.HasBlink(), chars.HasBlink());
+    for (int column = 0; column < 16; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(run.GetChar(column), chars.GetChar(column));
+        EXPECT_EQ(run.GetAttributes(column), chars.GetAttributes(column));
+        EXPECT_EQ(run.GetForeground(column), chars.GetForeground(column));
+        EXPECT_EQ(run.GetBackground(column), chars.GetBackground(column));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TermScreenPutRun,
+    testing::Values(PutRunCase{"Plain", false, 2, 0, "hello"},
+                    PutRunCase{"ColoursAndBlink", true, 0, TERM_ATTR_BLINK | TERM_ATTR_BOLD, "abc"},
+                    PutRunCase{"CutAtTheLastColumn", true, 7, TERM_ATTR_UNDERLINE, "wxyz!"},
+                    PutRunCase{"AtThePendingWrapColumn", false, 10, 0, "lost"},
+                    PutRunCase{"Empty", true, 3, 0, ""},
+                    PutRunCase{"DisplayControls", false, 1, TERM_PUT_DISPLAY_CONTROLS,
+                               std::string("a\x01 b", 4)},
+                    PutRunCase{"GraphicsAll", true, 1,
+                               TERM_PUT_DISPLAY_CONTROLS | TERM_PUT_GRAPHICS_ALL, "a b"}),
+    [](const testing::TestParamInfo<PutRunCase>& info) { return info.param.name; });
+
+TEST(TermScreenPrint, RunsAndCharactersJoinInOnePendingRun) {
+    TermScreen screen(2, 20, 20, 0, false, false);
+    RecordingDisplay display;
+    screen.SetDisplay(&display);
+    const auto* text = reinterpret_cast<const platform::BYTE*>("abcdef");
+    EXPECT_EQ(screen.PutRun(text, 3, 0), 3);
+    screen.PutChar('-', TERM_ATTR_BOLD, false, nullptr, nullptr);
+    EXPECT_EQ(screen.PutRun(text + 3, 3, 0), 3);
+    EXPECT_EQ(screen.GetCursorColumn(), 7);
+    EXPECT_EQ(screen.PutRun(text, -5, 0), 0);
+    EXPECT_EQ(screen.FlushRun(), 7);
+    EXPECT_EQ(RowText(screen, 0), "abc-def");
+    EXPECT_EQ(display.Take(), Calls{"cells 0 0..6"});
 }
 
 TEST(TermScreenWriteText, WrapsAtTheLastColumn) {
