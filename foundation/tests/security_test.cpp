@@ -23,10 +23,14 @@ using namespace platform;
 
 namespace {
 
-// The machine SID of this test binary lives in a temporary folder, not the user's.
+// The machine SID of this test binary lives in a temporary folder, not the user's. A
+// death-test child (which ends without tearing down) makes none.
 class AccountsFolder : public ::testing::Environment {
 public:
     void SetUp() override {
+        if (!GTEST_FLAG_GET(internal_run_death_test).empty()) {
+            return;
+        }
         char pattern[] = "/tmp/ondrel-accounts-XXXXXX";
         if (mkdtemp(pattern) != nullptr) {
             folder_ = pattern;
