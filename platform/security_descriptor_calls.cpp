@@ -105,6 +105,36 @@ bool RelativeAclFits(const BYTE* bytes, ULONG length, std::size_t field) {
     return acl->AclSize <= length - offset && IsValidAcl(const_cast<ACL*>(acl));
 }
 
+// The access list of one kind (DACL or SACL: its member and control bits) in and out of a
+// descriptor.
+BOOL GetAclPart(PSECURITY_DESCRIPTOR descriptor, PACL Parts::*part,
+                SECURITY_DESCRIPTOR_CONTROL presentBit, SECURITY_DESCRIPTOR_CONTROL defaultedBit,
+                BOOL* present, PACL* acl, BOOL* defaulted) {
+    Parts parts;
+    if (!ReadParts(descriptor, parts) || present == nullptr || acl == nullptr ||
+        defaulted == nullptr) {
+        SetLastError(ERROR_INVALID_SECURITY_DESCR);
+        return FALSE;
+    }
+    *present = (parts.control & presentBit) != 0 ? TRUE : FALSE;
+    *acl = parts.*part;
+    *defaulted = (parts.control & defaultedBit) != 0 ? TRUE : FALSE;
+    return TRUE;
+}
+
+BOOL SetAclPart(PSECURITY_DESCRIPTOR descriptor, PACL SECURITY_DESCRIPTOR::*part,
+                SECURITY_DESCRIPTOR_CONTROL presentBit, SECURITY_DESCRIPTOR_CONTROL defaultedBit,
+                BOOL present, PACL acl, BOOL defaulted) {
+    SECURITY_DESCRIPTOR* absolute = Absolute(descriptor);
+    if (absolute == nullptr) {
+        return FALSE;
+    }
+    absolute->*part = present != FALSE ? acl : nullptr;
+    SetControl(absolute, presentBit, present != FALSE);
+    SetControl(absolute, defaultedBit, present != FALSE && defaulted != FALSE);
+    return TRUE;
+}
+
 }  // namespace
 
 BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR descriptor, DWORD revision) {
@@ -240,54 +270,26 @@ BOOL SetSecurityDescriptorGroup(PSECURITY_DESCRIPTOR descriptor, PSID group, BOO
 
 BOOL GetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR descriptor, BOOL* present, PACL* dacl,
                                BOOL* defaulted) {
-    Parts parts;
-    if (!ReadParts(descriptor, parts) || present == nullptr || dacl == nullptr ||
-        defaulted == nullptr) {
-        SetLastError(ERROR_INVALID_SECURITY_DESCR);
-        return FALSE;
-    }
-    *present = (parts.control & SE_DACL_PRESENT) != 0 ? TRUE : FALSE;
-    *dacl = parts.dacl;
-    *defaulted = (parts.control & SE_DACL_DEFAULTED) != 0 ? TRUE : FALSE;
-    return TRUE;
+    return GetAclPart(descriptor, &Parts::dacl, SE_DACL_PRESENT, SE_DACL_DEFAULTED, present, dacl,
+                      defaulted);
 }
 
 BOOL SetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR descriptor, BOOL present, PACL dacl,
                                BOOL defaulted) {
-    SECURITY_DESCRIPTOR* absolute = Absolute(descriptor);
-    if (absolute == nullptr) {
-        return FALSE;
-    }
-    absolute->Dacl = present != FALSE ? dacl : nullptr;
-    SetControl(absolute, SE_DACL_PRESENT, present != FALSE);
-    SetControl(absolute, SE_DACL_DEFAULTED, present != FALSE && defaulted != FALSE);
-    return TRUE;
+    return SetAclPart(descriptor, &SECURITY_DESCRIPTOR::Dacl, SE_DACL_PRESENT, SE_DACL_DEFAULTED,
+                      present, dacl, defaulted);
 }
 
 BOOL GetSecurityDescriptorSacl(PSECURITY_DESCRIPTOR descriptor, BOOL* present, PACL* sacl,
                                BOOL* defaulted) {
-    Parts parts;
-    if (!ReadParts(descriptor, parts) || present == nullptr || sacl == nullptr ||
-        defaulted == nullptr) {
-        SetLastError(ERROR_INVALID_SECURITY_DESCR);
-        return FALSE;
-    }
-    *present = (parts.control & SE_SACL_PRESENT) != 0 ? TRUE : FALSE;
-    *sacl = parts.sacl;
-    *defaulted = (parts.control & SE_SACL_DEFAULTED) != 0 ? TRUE : FALSE;
-    return TRUE;
+    return GetAclPart(descriptor, &Parts::sacl, SE_SACL_PRESENT, SE_SACL_DEFAULTED, present, sacl,
+                      defaulted);
 }
 
 BOOL SetSecurityDescriptorSacl(PSECURITY_DESCRIPTOR descriptor, BOOL present, PACL sacl,
                                BOOL defaulted) {
-    SECURITY_DESCRIPTOR* absolute = Absolute(descriptor);
-    if (absolute == nullptr) {
-        return FALSE;
-    }
-    absolute->Sacl = present != FALSE ? sacl : nullptr;
-    SetControl(absolute, SE_SACL_PRESENT, present != FALSE);
-    SetControl(absolute, SE_SACL_DEFAULTED, present != FALSE && defaulted != FALSE);
-    return TRUE;
+    return SetAclPart(descriptor, &SECURITY_DESCRIPTOR::Sacl, SE_SACL_PRESENT, SE_SACL_DEFAULTED,
+                      present, sacl, defaulted);
 }
 
 BOOL MakeSelfRelativeSD(PSECURITY_DESCRIPTOR absolute, PSECURITY_DESCRIPTOR relative,
