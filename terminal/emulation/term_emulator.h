@@ -227,8 +227,7 @@ private:
     bool HostCommandByte(int b);
     void CloseStrings();
 
-    // --- Extension points of the replies, printing, titles, palette and keys -------------
-    // (term_emulator_extensions.cpp)
+    // --- Replies and pass-through printing (term_emulator_replies.cpp) ---------------------
 
     void ReplyDeviceAttributes(int action, bool escZ);
     void ReplySecondaryDeviceAttributes();
@@ -239,12 +238,25 @@ private:
     // The printer controller front end, given the receive buffer: true when the stream
     // met the end of the controlled data, false while it keeps the controller.
     bool FeedPrinterController();
+
+    // --- Titles and palette (term_emulator_osc.cpp) ------------------------------------------
+
     void ApplyTitle(const std::string& text);
     void ApplyColorCommand(const std::string& text);
     void ResetPalette();
+
+    // --- User-defined keys (term_emulator_user_keys.cpp) -------------------------------------
+
     void ClearUserDefinedKeys();
     void DefineUserKey(int keyNumber, int group, const std::string& value);
+
+    // --- Host command channel (term_emulator_host_commands.cpp) ------------------------------
+
     void ExecuteHostCommand(std::string_view command);
+
+    // --- Wyse 50 and 60 (term_emulator_wyse*.cpp) --------------------------------------------
+
+    // --- Termcap emulations (term_emulator_termcap.cpp) --------------------------------------
 
     // --- Neighbours ---------------------------------------------------------------------
 
