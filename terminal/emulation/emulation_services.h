@@ -82,6 +82,20 @@ enum class EmulationTextOption {
     TitleBar,          // "Title Bar"
 };
 
+// A key map as the interpreter changes it: key index = virtual-key code | 0x100 extended |
+// 0x200 Ctrl | 0x400 Shift | 0x800 Alt (0-4095), function code 0 none, 1 send the key's
+// string.
+class IKeymap {
+public:
+    static constexpr int kKeyCount = 4096;
+    static constexpr int kFunctionNone = 0;
+    static constexpr int kFunctionSend = 1;
+
+    virtual ~IKeymap() = default;
+    virtual void SetKeyCode(int keyIndex, int functionCode) = 0;
+    virtual void SetKeyValue(int keyIndex, std::string_view text) = 0;
+};
+
 // What the interpreter uses of its session.
 class ITermSessionServices {
 public:
@@ -106,6 +120,11 @@ public:
     virtual void SendBytes(const char* bytes, std::size_t length) = 0;
     // Sends a text after expanding the session's send-string escapes (the answerback).
     virtual void SendString(std::string_view text) = 0;
+
+    // The session's run-time key map: keys the host programs (function-key programming,
+    // user-defined keys) change this map only. It lays over the user's key map for the
+    // life of the session and is never saved, so a host cannot change the stored map.
+    virtual IKeymap& GetRuntimeKeymap() = 0;
 
     // The session's encoding transformer.
     virtual IEncodingTransformer& GetEncodingTransformer() = 0;

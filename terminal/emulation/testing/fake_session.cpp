@@ -13,6 +13,14 @@ constexpr int kMinimumLineCapacity = 132;
 
 }  // namespace
 
+void RecordingKeymap::SetKeyCode(int keyIndex, int functionCode) {
+    changes.push_back("key " + std::to_string(keyIndex) + " code " + std::to_string(functionCode));
+}
+
+void RecordingKeymap::SetKeyValue(int keyIndex, std::string_view text) {
+    changes.push_back("key " + std::to_string(keyIndex) + " value " + std::string(text));
+}
+
 FakeSession::FakeSession(const FakeSessionSettings& settings)
     : screen_(settings.rows, settings.columns, std::max(settings.columns, kMinimumLineCapacity),
               settings.scrollback, settings.colorArrays, false),

@@ -22,6 +22,14 @@ struct FakeSessionSettings {
     TestEncoding encoding = TestEncoding::Ansi;
 };
 
+// Records every key change as "key <index> code <code>" or "key <index> value <bytes>".
+class RecordingKeymap : public IKeymap {
+public:
+    void SetKeyCode(int keyIndex, int functionCode) override;
+    void SetKeyValue(int keyIndex, std::string_view text) override;
+    std::vector<std::string> changes;
+};
+
 class FakeSession : public ITermSessionServices {
 public:
     explicit FakeSession(const FakeSessionSettings& settings = {});
@@ -41,6 +49,7 @@ public:
     bool IsInputPaused() override { return inputPaused; }
     void SendBytes(const char* bytes, std::size_t length) override;
     void SendString(std::string_view text) override;
+    IKeymap& GetRuntimeKeymap() override { return keymap; }
     IEncodingTransformer& GetEncodingTransformer() override { return *transformer_; }
     void GetEmulationOptions(EmulationOptions& out) override { out = options; }
     std::string GetEmulationText(EmulationTextOption option) override;
@@ -59,6 +68,7 @@ public:
     bool inputPaused = false;
     bool autoPrint = false;
     bool loggingText = false;
+    RecordingKeymap keymap;
 
     // Recorded: every reply in order, and one line per auto-printed line (while autoPrint
     // is on) or log call ("print 0a", "log <row text>", "continue").
