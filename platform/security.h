@@ -22,6 +22,7 @@
 // SIDs, ACLs and descriptors given to these calls must be 4-byte aligned.
 #pragma once
 
+#include "platform/access_rights.h"
 #include "platform/handles.h"
 #include "platform/security_attributes.h"
 #include "platform/types.h"
@@ -30,15 +31,7 @@ namespace platform {
 
 // --- Access masks --------------------------------------------------------------------------
 
-using ACCESS_MASK = DWORD;
-
-constexpr ACCESS_MASK DELETE = 0x00010000;
-constexpr ACCESS_MASK READ_CONTROL = 0x00020000;
-constexpr ACCESS_MASK WRITE_DAC = 0x00040000;
-constexpr ACCESS_MASK WRITE_OWNER = 0x00080000;
-constexpr ACCESS_MASK SYNCHRONIZE = 0x00100000;
-constexpr ACCESS_MASK STANDARD_RIGHTS_REQUIRED = 0x000F0000;
-constexpr ACCESS_MASK STANDARD_RIGHTS_ALL = 0x001F0000;
+// ACCESS_MASK and the standard rights are in platform/access_rights.h.
 constexpr ACCESS_MASK ACCESS_SYSTEM_SECURITY = 0x01000000;
 constexpr ACCESS_MASK MAXIMUM_ALLOWED = 0x02000000;
 constexpr ACCESS_MASK GENERIC_ALL = 0x10000000;

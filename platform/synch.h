@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "platform/access_rights.h"
 #include "platform/handles.h"
 #include "platform/security_attributes.h"
 #include "platform/types.h"
@@ -28,8 +29,8 @@ constexpr DWORD WAIT_TIMEOUT = 0x00000102;
 constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 constexpr DWORD MAXIMUM_WAIT_OBJECTS = 64;
 
-// Access rights of OpenMutexW (every handle grants full access here).
-constexpr DWORD SYNCHRONIZE = 0x00100000;
+// Access rights of OpenMutexW (every handle grants full access here); SYNCHRONIZE is in
+// platform/access_rights.h.
 constexpr DWORD MUTEX_ALL_ACCESS = 0x001F0001;
 
 class ThreadRecord;

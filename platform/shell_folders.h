@@ -1,0 +1,29 @@
+// The user's special folders, as the shell names them.
+//
+// CSIDL_APPDATA, the roaming application-data folder, is the XDG configuration folder:
+// $XDG_CONFIG_HOME when it is an absolute path, else ".config" in the user's home folder
+// ($HOME when absolute, else the home folder of passwd). The environment is read on every
+// call. Other folder ids are not offered.
+#pragma once
+
+#include <string>
+
+#include "platform/handles.h"
+#include "platform/types.h"
+
+namespace platform {
+
+constexpr int CSIDL_APPDATA = 0x001A;
+// Or'ed into the folder id: create the folder (mode 0700) when it does not exist.
+constexpr int CSIDL_FLAG_CREATE = 0x8000;
+
+constexpr DWORD SHGFP_TYPE_CURRENT = 0;
+constexpr DWORD SHGFP_TYPE_DEFAULT = 1;
+
+// The folder's path. The token must be null (the calling user); the type flag changes
+// nothing here. S_OK on success; E_INVALIDARG for another folder id or a token; E_FAIL
+// when no home folder is known or the folder cannot be created. The path has no length
+// limit, so it is returned as a string rather than into a buffer of MAX_PATH characters.
+HRESULT SHGetFolderPathW(int folder, HANDLE token, DWORD flags, std::u16string& path);
+
+}  // namespace platform
