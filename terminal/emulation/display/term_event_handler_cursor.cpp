@@ -1,0 +1,200 @@
+// TermEventHandler: the cursor (five shapes or the system caret), blinking text and cursor,
+// and the focus.
+#include <algorithm>
+
+#include "terminal/emulation/display/term_event_handler.h"
+
+bool TermEventHandler::GetCursorRect(TermRect& rect) {
+    TermScreen* screen = Screen();
+    if (screen == nullptr || !HasFontMetrics())
+        return false;
+    RecomputeOrigins();
+    const int row = screen->GetCursorRow();
+    // Past the last column the cursor is shown on the last column.
+    const int column = std::min(screen->GetCursorColumn(), screen->GetColumns() - 1);
+    const TermLine& line = *screen->GetLine(row);
+    const int width = GetCellWidth(line.GetLineSize());
+    if (width <= 0)
+        return false;
+    // A double-byte character is covered whole.
+    int first = column;
+    int last = column;
+    line.GetDbcsCell(column, codePage_, first, last);
+
+    rect.left = first * width + xOrigin_ + leftMargin_;
+    rect.right = (last + 1) * width + xOrigin_ + leftMargin_;
+    const int top = RowTop(row);
+    rect.top = top;
+    rect.bottom = top + cellHeight_;
+    // Every shape stays inside its row, however small the font.
+    switch (session_->GetCursorStyle()) {
+        case TERM_CURSOR_SHORT_BLOCK:
+            rect.top = std::max(top, rect.bottom - 6);
+            break;
+        case TERM_CURSOR_UNDERLINE:
+            rect.top = std::max(top, rect.bottom - 3);
+            break;
+        case TERM_CURSOR_VERTICAL_BAR:
+            rect.right = std::min(rect.right, rect.left + 2);
+            break;
+        case TERM_CURSOR_WIDE_VERTICAL_BAR:
+            rect.right = std::min(rect.right, rect.left + 4);
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void TermEventHandler::DrawCursor(TermDC dc, bool show) {
+    TermScreen* screen = Screen();
+    if (screen == nullptr)
+        return;
+    const bool systemCaret = options_.GetUseSystemCaret();
+    const int row = screen->GetCursorRow();
+    TermRect rect;
+    if (row < scrollPosition_ || row > scrollPosition_ + screen->GetRows() - 1 ||
+        !GetCursorRect(rect)) {
+        if (systemCaret)
+            view_.HideCaret();
+        return;
+    }
+    if (systemCaret) {
+        if (!show) {
+            view_.HideCaret();
+            return;
+        }
+        if (recreateCaret_) {
+            recreateCaret_ = false;
+            view_.DestroyCaret();
+            view_.CreateCaret(rect.Width(), rect.Height());
+        }
+        view_.SetCaretPos(rect.left, rect.top);
+        view_.ShowCaret();
+        return;
+    }
+    DrawCursorSpan(dc, rect, show);
+}
+
+void TermEventHandler::DrawCursorSpan(TermDC dc, const TermRect& rect, bool show) {
+    TermScreen* screen = Screen();
+    const int row = screen->GetCursorRow();
+    const int column = std::min(screen->GetCursorColumn(), screen->GetColumns() - 1);
+    const TermLine& line = *screen->GetLine(row);
+    int first = column;
+    int last = column;
+    line.GetDbcsCell(column, codePage_, first, last);
+    const int style = session_->GetCursorStyle();
+    if (!show || style == TERM_CURSOR_BLOCK) {
+        // The block cursor is the cell in inverse; hiding any shape redraws the cells.
+        DrawCells(dc, row, line, first, last, show ? TERM_DRAW_INVERSE | TERM_DRAW_CURSOR : 0);
+        return;
+    }
+    const DisplaySessionOptions options = SessionOptions();
+    COLORREF color = options.cursorColor;
+    if (!options.useCursorColor) {
+        COLORREF foreground = colorScheme_.foreground[0];
+        COLORREF background = colorScheme_.background[0];
+        const platform::BYTE attributes = line.GetAttributes(column);
+        const int foregroundIndex = line.GetForeground(column);
+        const int backgroundIndex = line.GetBackground(column);
+        if (line.HasColorArrays() && foregroundIndex >= 0 && backgroundIndex >= 0) {
+            const int complement = backgroundIndex ^ 0xFF;
+            const int boldBright = (attributes & TERM_ATTR_BOLD) && complement < 8 ? 8 : 0;
+            const int blinkBright =
+                (attributes & TERM_ATTR_BLINK) && !colorScheme_.enableBlink && backgroundIndex < 8
+                    ? 8
+                    : 0;
+            foreground = PaletteColor(complement + boldBright, foreground);
+            background = PaletteColor(backgroundIndex + blinkBright, background);
+        }
+        if (attributes & TERM_ATTR_REVERSE)
+            std::swap(foreground, background);
+        if (screen->IsReverseVideo())
+            foreground = background;
+        color = foreground;
+    }
+    view_.FillSolidRect(dc, rect, color);
+}
+
+void TermEventHandler::ShowCursor(TermDC dc) {
+    TermScreen* screen = Screen();
+    if (screen == nullptr || !screen->IsCursorVisible())
+        return;
+    cursorShown_ = true;
+    if (view_.IsFocusedAndConnected())
+        DrawCursor(dc, true);
+}
+
+void TermEventHandler::HideCursor(TermDC dc, bool clearShown) {
+    if (clearShown)
+        cursorShown_ = false;
+    if (Screen() != nullptr && view_.IsFocusedAndConnected())
+        DrawCursor(dc, false);
+}
+
+void TermEventHandler::OnBlinkTimer() {
+    TermScreen* screen = Screen();
+    if (screen == nullptr)
+        return;
+    ++blinkCount_;
+    RecomputeOrigins();
+    const bool odd = (blinkCount_ & 1) != 0;
+    const bool focusIndependent = options_.GetFocusDoesNotAffectBlink();
+    ScopedClientDC dc(view_);
+    if (colorScheme_.enableBlink && (focusIndependent || view_.IsFocusedAndConnected() || odd) &&
+        HasFontMetrics()) {
+        // Only lines with blinking cells are drawn again.
+        const int first = GetHiddenRows() + scrollPosition_;
+        const int last = std::min(first + RowsThatFit() - 1, screen->GetRows() - 1);
+        bool drawn = false;
+        for (int row = first; row <= last; ++row) {
+            const TermLine& line = *screen->GetLine(row);
+            if (!line.HasBlink())
+                continue;
+            DrawCells(dc.Get(), row, line, 0, line.GetLastUsedColumn(),
+                      odd ? TERM_DRAW_BLINK_ON : TERM_DRAW_BLINK_OFF);
+            drawn = true;
+        }
+        if (drawn && (selectionExists_ || selecting_))
+            HighlightSelection(dc.Get());
+    }
+    if (!hasFocus_ && !focusIndependent) {
+        view_.StopBlinkTimer();
+        return;
+    }
+    if (cursorShown_ && screen->IsCursorVisible())
+        DrawCursor(dc.Get(), !session_->GetCursorBlink() || odd);
+}
+
+void TermEventHandler::OnSetFocus(platform::DWORD messageTime) {
+    hasFocus_ = true;
+    focusTime_ = messageTime;
+    if (options_.GetUseSystemCaret()) {
+        TermRect rect;
+        if (session_.IsValid() && session_->IsConnected() && GetCursorRect(rect)) {
+            recreateCaret_ = false;
+            view_.CreateCaret(rect.Width(), rect.Height());
+            view_.SetCaretPos(rect.left, rect.top);
+            view_.ShowCaret();
+        }
+        return;
+    }
+    view_.StartBlinkTimer();
+    if (cursorShown_) {
+        ScopedClientDC dc(view_);
+        ShowCursor(dc.Get());
+    }
+}
+
+void TermEventHandler::OnKillFocus() {
+    view_.FlashFrame();
+    if (options_.GetUseSystemCaret()) {
+        view_.DestroyCaret();
+        recreateCaret_ = true;
+    } else if (cursorShown_ && Screen() != nullptr) {
+        ScopedClientDC dc(view_);
+        DrawCursor(dc.Get(), false);
+    }
+    hasFocus_ = false;
+}

@@ -1,0 +1,330 @@
+// TermEventHandler: the mouse. Each button message either becomes a report to the host
+// (while the host has mouse reporting on) or a local action: selecting, pasting, the
+// context menu. The URL under a point is found here for the view to open.
+#include <algorithm>
+
+#include "platform/text.h"
+#include "platform/virtual_keys.h"
+#include "platform/window_messages.h"
+#include "terminal/emulation/display/mouse_report.h"
+#include "terminal/emulation/display/selection_cells.h"
+#include "terminal/emulation/display/term_event_handler.h"
+#include "terminal/emulation/display/url_finder.h"
+
+namespace {
+
+constexpr platform::UINT kLeft = platform::UINT(platform::MK_LBUTTON);
+constexpr platform::UINT kRight = platform::UINT(platform::MK_RBUTTON);
+constexpr platform::UINT kShift = platform::UINT(platform::MK_SHIFT);
+constexpr platform::UINT kControl = platform::UINT(platform::MK_CONTROL);
+constexpr platform::UINT kMiddle = platform::UINT(platform::MK_MBUTTON);
+
+// Runs one of the URL finders on the screen and hands out its span.
+bool FindUrlWith(bool (*finder)(const TermScreen&, int, int, UrlSpan&), const TermScreen* screen,
+                 int row, int column, int& start, int& end, int& endRow) {
+    UrlSpan url;
+    if (!screen || !finder(*screen, row, column, url))
+        return false;
+    start = url.startColumn;
+    end = url.endColumn;
+    endRow = url.endRow;
+    return true;
+}
+
+}  // namespace
+
+int TermEventHandler::MouseTrackingMode() {
+    return session_.Get() ? session_->GetMouseTrackingMode() : MOUSE_MODE_OFF;
+}
+
+bool TermEventHandler::IsLocalOverride(platform::UINT& flags, int mode) {
+    if (mode == MOUSE_MODE_OFF || !(flags & kShift))
+        return false;
+    if (mode != MOUSE_MODE_X10 && !SessionOptions().shiftForcesLocalMouse)
+        return false;
+    flags &= ~kShift;
+    return true;
+}
+
+bool TermEventHandler::MouseCell(int x, int y, int& row, int& column) {
+    TermScreen* screen = Screen();
+    if (!screen)
+        return false;
+    MouseReportGeometry geometry;
+    geometry.cellWidth = GetCellWidth(0);
+    geometry.cellHeight = GetCellHeight();
+    geometry.leftMargin = leftMargin_;
+    geometry.firstColumn = firstColumn_;
+    geometry.scrollPosition = scrollPosition_;
+    geometry.hiddenRows = GetHiddenRows();
+    geometry.rows = screen->GetRows();
+    geometry.columns = screen->GetColumns();
+    return MouseReportCell(geometry, x, y, row, column);
+}
+
+void TermEventHandler::SendMousePress(int x, int y, int button, platform::UINT flags) {
+    int row = 0;
+    int column = 0;
+    if (!session_.Get() || session_->IsLocked() || !MouseCell(x, y, row, column))
+        return;
+    MouseModifiers modifiers;
+    modifiers.shift = flags & kShift;
+    modifiers.ctrl = flags & kControl;
+    modifiers.alt = view_.IsKeyDown(platform::VK_MENU);
+    const std::string report =
+        EncodeMousePress(MouseTrackingMode(), button, modifiers, row, column);
+    session_->SendRaw(report.data(), report.size());
+}
+
+void TermEventHandler::SendMouseRelease(int x, int y) {
+    int row = 0;
+    int column = 0;
+    if (!session_.Get() || session_->IsLocked() || !MouseCell(x, y, row, column))
+        return;
+    const std::string report = EncodeMouseRelease(row, column);
+    session_->SendRaw(report.data(), report.size());
+}
+
+void TermEventHandler::SendMouseMotion(int x, int y, platform::UINT flags) {
+    int row = 0;
+    int column = 0;
+    if (!session_.Get() || session_->IsLocked() || !MouseCell(x, y, row, column))
+        return;
+    const TermScreen& screen = *Screen();
+    if (row == screen.GetCursorRow() && column == screen.GetCursorColumn())
+        return;
+    const int button = (flags & kLeft)     ? MOUSE_BUTTON_LEFT
+                       : (flags & kMiddle) ? MOUSE_BUTTON_MIDDLE
+                                           : MOUSE_BUTTON_RIGHT;
+    MouseModifiers modifiers;
+    modifiers.shift = flags & kShift;
+    modifiers.ctrl = flags & kControl;
+    modifiers.alt = view_.IsKeyDown(platform::VK_MENU);
+    const std::string report = EncodeMouseMotion(button, modifiers, row, column);
+    session_->SendRaw(report.data(), report.size());
+}
+
+void TermEventHandler::OnLButtonDown(platform::UINT flags, int x, int y,
+                                     platform::DWORD messageTime) {
+    if (!session_.Get())
+        return;
+    if (platform::DWORD(messageTime - focusTime_) < kFocusClickMilliseconds)
+        return;
+    if (!selecting_ && view_.CheckButtonChord(flags, x, y, false)) {
+        OnMButtonDown(flags, x, y);
+        return;
+    }
+    const int mode = MouseTrackingMode();
+    const bool local = IsLocalOverride(flags, mode);
+    const bool report = mode != MOUSE_MODE_OFF && !local;
+    // The third click of a line selection; the host gets its own clicks.
+    if (!report && doubleClickSeen_ &&
+        platform::DWORD(messageTime - lastDoubleClickTime_) < kTripleClickMilliseconds) {
+        doubleClickSeen_ = false;
+        StartSelection(TERM_SELECT_LINE, x, y);
+        return;
+    }
+    if (report) {
+        SendMousePress(x, y, MOUSE_BUTTON_LEFT, flags);
+        return;
+    }
+    if (commandLine_.IsNoSelect())
+        return;
+    if (flags == (kLeft | kShift)) {
+        TermScreen* screen = Screen();
+        if (screen && screen->GetSelectionMode() != TERM_SELECT_NONE) {
+            BeginSelecting();
+            ScopedClientDC dc(view_);
+            ExtendSelection(dc.Get(), ClientToViewPoint(x, y));
+        }
+        return;
+    }
+    if (flags != kLeft)
+        return;
+    StartSelection(view_.IsKeyDown(platform::VK_MENU) ? TERM_SELECT_BLOCK : TERM_SELECT_STREAM, x,
+                   y);
+}
+
+void TermEventHandler::OnLButtonDblClk(platform::UINT flags, int x, int y,
+                                       platform::DWORD messageTime) {
+    if (!session_.Get())
+        return;
+    lastDoubleClickTime_ = messageTime;
+    doubleClickSeen_ = true;
+    const int mode = MouseTrackingMode();
+    if (mode != MOUSE_MODE_OFF && !IsLocalOverride(flags, mode)) {
+        SendMousePress(x, y, MOUSE_BUTTON_LEFT, flags);
+        return;
+    }
+    StartSelection(TERM_SELECT_WORD, x, y);
+}
+
+void TermEventHandler::OnLButtonUp(platform::UINT flags, int x, int y) {
+    if (!session_.Get())
+        return;
+    if (selecting_) {
+        EndSelection();
+    } else {
+        const int mode = MouseTrackingMode();
+        if (mode != MOUSE_MODE_OFF && mode != MOUSE_MODE_X10 && !IsLocalOverride(flags, mode))
+            SendMouseRelease(x, y);
+    }
+    view_.SetStatusText(nullptr);
+}
+
+void TermEventHandler::OnMButtonDown(platform::UINT flags, int x, int y) {
+    if (!session_.Get())
+        return;
+    const int mode = MouseTrackingMode();
+    if (mode != MOUSE_MODE_OFF && !IsLocalOverride(flags, mode)) {
+        SendMousePress(x, y, MOUSE_BUTTON_MIDDLE, flags);
+        return;
+    }
+    if (options_.GetPasteOnMiddleButton())
+        view_.Paste(session_.Get(), u"");
+}
+
+void TermEventHandler::OnRButtonDown(platform::UINT flags, int x, int y) {
+    if (!session_.Get())
+        return;
+    if (!selecting_ && view_.CheckButtonChord(flags, x, y, true)) {
+        OnMButtonDown(flags, x, y);
+        return;
+    }
+    const int mode = MouseTrackingMode();
+    if (mode != MOUSE_MODE_OFF && !IsLocalOverride(flags, mode)) {
+        SendMousePress(x, y, MOUSE_BUTTON_RIGHT, flags);
+        return;
+    }
+    if (selecting_)
+        return;
+    if (!options_.GetRightClickPopupShown())
+        view_.ShowRightClickPopupDialog();
+    else if (options_.GetPasteOnRightButton())
+        view_.Paste(session_.Get(), u"");
+    else
+        view_.TrackContextMenu(x, y);
+}
+
+void TermEventHandler::OnButtonUp(platform::UINT flags, int x, int y) {
+    const int mode = MouseTrackingMode();
+    if (mode != MOUSE_MODE_OFF && mode != MOUSE_MODE_X10 && !IsLocalOverride(flags, mode))
+        SendMouseRelease(x, y);
+}
+
+bool TermEventHandler::OnMButtonDblClk(platform::UINT flags, int x, int y) {
+    const int mode = MouseTrackingMode();
+    if (mode == MOUSE_MODE_OFF || IsLocalOverride(flags, mode))
+        return false;
+    SendMousePress(x, y, MOUSE_BUTTON_MIDDLE, flags);
+    return true;
+}
+
+bool TermEventHandler::OnRButtonDblClk(platform::UINT flags, int x, int y) {
+    const int mode = MouseTrackingMode();
+    if (mode == MOUSE_MODE_OFF || IsLocalOverride(flags, mode))
+        return false;
+    SendMousePress(x, y, MOUSE_BUTTON_RIGHT, flags);
+    return true;
+}
+
+void TermEventHandler::OnMouseMove(platform::UINT flags, int x, int y) {
+    if (!session_.Get())
+        return;
+    const int mode = MouseTrackingMode();
+    if (!selecting_ && !IsMotionMouseMode(mode))
+        return;
+    if (selecting_)
+        view_.StopAutoScrollTimer();
+    if (clientWidth_ > 0)
+        x = std::clamp(x, 0, clientWidth_ - 1);
+    const TermPoint point{x, y};
+    if (point == lastMousePoint_ && !repeatMove_)
+        return;
+    repeatMove_ = false;
+    previousMousePoint_ = lastMousePoint_;
+    lastMousePoint_ = point;
+    if (IsLocalOverride(flags, mode) || !IsMotionMouseMode(mode)) {
+        DragTo(x, y, flags & kLeft);
+        return;
+    }
+    if (flags & (kLeft | kRight | kMiddle))
+        SendMouseMotion(x, y, flags);
+}
+
+void TermEventHandler::DragTo(int x, int y, bool buttonDown) {
+    TermScreen* screen = Screen();
+    if (!screen || !selecting_)
+        return;
+    if (!buttonDown) {
+        // The release was missed: finish as on a release.
+        EndSelection();
+        view_.SetStatusText(nullptr);
+        return;
+    }
+    const int height = GetCellHeight();
+    if (height <= 0)
+        return;
+    bool autoScroll = false;
+    if (clientHeight_ > 0 && y >= clientHeight_) {
+        ScrollTo(scrollPosition_ + 1);
+        y = clientHeight_ - 1;
+        autoScroll = true;
+    } else if (y < 0) {
+        ScrollTo(scrollPosition_ - 1);
+        y = 0;
+        autoScroll = true;
+    }
+    TermPoint point = ClientToViewPoint(x, y);
+    point.y = std::min(point.y, (screen->GetRows() - GetHiddenRows()) * height - 1);
+    if (!autoScroll && point == screen->GetSelectionEnd())
+        return;
+    {
+        ScopedClientDC dc(view_);
+        ExtendSelection(dc.Get(), point);
+    }
+    if (autoScroll) {
+        // The timer's tick repeats the move at the last point while the mouse stays
+        // outside, so that the view keeps scrolling.
+        repeatMove_ = true;
+        view_.StartAutoScrollTimer();
+    }
+}
+
+bool TermEventHandler::FindUrl(int row, int column, int& start, int& end, int& endRow) {
+    return FindUrlWith(::FindUrl, Screen(), row, column, start, end, endRow);
+}
+
+bool TermEventHandler::FindUrlCovering(int row, int column, int& start, int& end, int& endRow) {
+    return FindUrlWith(::FindUrlCovering, Screen(), row, column, start, end, endRow);
+}
+
+bool TermEventHandler::GetUrlAt(YUnicodeString& text, int x, int y) {
+    text.Empty();
+    TermScreen* screen = Screen();
+    if (!screen)
+        return false;
+    std::string bytes;
+    if (IsPointInSelection(x, y)) {
+        YString selected;
+        GetSelectedText(selected, false, true);
+        bytes.assign(selected, std::size_t(selected.GetLength()));
+    } else {
+        SelectionPointCell cell;
+        UrlSpan url;
+        if (!PointToCell(*screen, SelectionMeasures(), TermPoint{x, y}, cell) ||
+            !::FindUrlCovering(*screen, cell.row, cell.column, url))
+            return false;
+        bytes = GetUrlBytes(*screen, cell.row, url);
+    }
+    if (bytes.empty())
+        return false;
+    const std::u16string wide = platform::ToUtf16(bytes, codePage_);
+    text = YUnicodeString(wide.data(), int(wide.size()));
+    return !text.IsEmpty();
+}
+
+bool TermEventHandler::OpenUrlAt(int x, int y) {
+    YUnicodeString url;
+    return urlOpener_ && GetUrlAt(url, x, y) && urlOpener_->OpenUrlInBrowser(url);
+}

@@ -1,0 +1,293 @@
+// The selection made with the mouse: its four modes, what it copies, what it shows while
+// it grows and shrinks, and how it follows or loses its text.
+#include <string>
+
+#include "platform/virtual_keys.h"
+#include "terminal/emulation/display/tests/selection_mouse_fixture.h"
+
+namespace {
+
+class Selection : public HandlerFixture {};
+
+TEST_F(Selection, StreamDragPausesInputCopiesOnSelectAndResumes) {
+    WriteAt(Screen(), 0, 0, "hello world");
+    options.copyOnSelect = true;
+    handler.OnLButtonDown(kLeftButton, X(0), Y(0), kTime);
+    EXPECT_TRUE(session->inputPaused);
+    EXPECT_TRUE(view.captured);
+    handler.OnMouseMove(kLeftButton, X(4, true), Y(0));
+    EXPECT_EQ(view.statusText, u"Current selection: 1, 1 to 1, 5");
+    for (int column = 0; column < 11; ++column)
+        EXPECT_EQ(Highlighted(0, column), column <= 4) << column;
+    handler.OnLButtonUp(0, X(4, true), Y(0));
+    EXPECT_EQ(view.clipboard, "hello");
+    EXPECT_FALSE(session->inputPaused);
+    EXPECT_FALSE(view.captured);
+    EXPECT_TRUE(view.statusIdle);
+    EXPECT_TRUE(handler.HasSelection());
+    EXPECT_EQ(session->events, (std::vector<std::string>{"pause", "resume"}));
+}
+
+TEST_F(Selection, ClickWithoutDragSelectsAndCopiesNothing) {
+    WriteAt(Screen(), 0, 0, "hello");
+    options.copyOnSelect = true;
+    handler.OnLButtonDown(kLeftButton, X(2), Y(0), kTime);
+    handler.OnLButtonUp(0, X(2), Y(0));
+    EXPECT_FALSE(handler.HasSelection());
+    EXPECT_EQ(view.clipboard, "");
+    YString text;
+    handler.CopySelection(text);
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_FALSE(session->inputPaused);
+}
+
+TEST_F(Selection, DoubleClickSelectsTheWordAndTripleClickTheLine) {
+    WriteAt(Screen(), 2, 0, "open foo_bar.txt now");
+    handler.OnLButtonDown(kLeftButton, X(7), Y(2), kTime);
+    handler.OnLButtonUp(0, X(7), Y(2));
+    handler.OnLButtonDblClk(kLeftButton, X(7), Y(2), kTime + 200);
+    handler.OnLButtonUp(0, X(7), Y(2));
+    EXPECT_EQ(handler.GetSelectionMode(), TERM_SELECT_WORD);
+    EXPECT_EQ(Selected(), "foo_bar");
+    // The third click within 500 ms of the double-click takes the whole row.
+    handler.OnLButtonDown(kLeftButton, X(7), Y(2), kTime + 699);
+    handler.OnLButtonUp(0, X(7), Y(2));
+    EXPECT_EQ(handler.GetSelectionMode(), TERM_SELECT_LINE);
+    EXPECT_EQ(Selected(), "open foo_bar.txt now");
+    EXPECT_FALSE(session->inputPaused);
+}
+
+TEST_F(Selection, ClickHalfASecondAfterADoubleClickStartsAStream) {
+    WriteAt(Screen(), 2, 0, "open foo_bar.txt now");
+    handler.OnLButtonDblClk(kLeftButton, X(7), Y(2), kTime);
+    handler.OnLButtonUp(0, X(7), Y(2));
+    handler.OnLButtonDown(kLeftButton, X(7), Y(2), kTime + 500);
+    EXPECT_EQ(handler.GetSelectionMode(), TERM_SELECT_STREAM);
+    handler.OnLButtonUp(0, X(7), Y(2));
+}
+
+TEST_F(Selection, AltDragMakesABlockThatKeepsLineEnds) {
+    WriteAt(Screen(), 0, 0,
+            "0123456789012345678901234567890123456789012345678901234567890123456789"
+            "0123456789");  // 80 columns: the line wraps
+    Screen().GetLine(0)->SetWrapped(true);
+    WriteAt(Screen(), 1, 0, "abcdefgh");
+    WriteAt(Screen(), 2, 0, "ABCDEFGH");
+    view.keysDown.insert(platform::VK_MENU);
+    Drag(X(2), Y(0), X(4), Y(2));
+    EXPECT_EQ(handler.GetSelectionMode(), TERM_SELECT_BLOCK);
+    EXPECT_EQ(Selected(), "234\r\ncde\r\nCDE");
+    int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+    ASSERT_TRUE(handler.GetSelectionRange(firstRow, firstColumn, lastRow, lastColumn));
+    EXPECT_EQ(firstRow, 0);
+    EXPECT_EQ(firstColumn, 2);
+    EXPECT_EQ(lastRow, 2);
+    EXPECT_EQ(lastColumn, 4);
+}
+
+TEST_F(Selection, ExtendingRedrawsOnlyTheCellsThatChange) {
+    WriteAt(Screen(), 1, 0, "hello world");
+    handler.OnLButtonDown(kLeftButton, X(0), Y(1), kTime);
+    handler.OnMouseMove(kLeftButton, X(4, true), Y(1));
+    view.ClearLog();
+    handler.OnMouseMove(kLeftButton, X(6, true), Y(1));
+    ASSERT_EQ(view.runs.size(), 1u);
+    EXPECT_EQ(view.runs[0].rfind("run 1 5 2", 0), 0u) << view.runs[0];
+    EXPECT_TRUE(Highlighted(1, 6));
+    view.ClearLog();
+    handler.OnMouseMove(kLeftButton, X(3, true), Y(1));
+    ASSERT_EQ(view.runs.size(), 1u);
+    EXPECT_EQ(view.runs[0].rfind("run 1 4 3", 0), 0u) << view.runs[0];
+    EXPECT_FALSE(Highlighted(1, 4));
+    EXPECT_TRUE(Highlighted(1, 3));
+    handler.OnLButtonUp(0, X(3, true), Y(1));
+}
+
+TEST_F(Selection, CrossingTheAnchorGivesUpTheOldSide) {
+    WriteAt(Screen(), 1, 0, "hello world");
+    handler.OnLButtonDown(kLeftButton, X(5), Y(1), kTime);
+    handler.OnMouseMove(kLeftButton, X(8, true), Y(1));
+    handler.OnMouseMove(kLeftButton, X(1), Y(1));
+    for (int column = 0; column < 11; ++column)
+        EXPECT_EQ(Highlighted(1, column), column >= 1 && column <= 4) << column;
+    handler.OnLButtonUp(0, X(1), Y(1));
+    EXPECT_EQ(Selected(), "ello");
+}
+
+TEST_F(Selection, StatusShowsScrollbackRowsAsNegative) {
+    ScrollLines(30);
+    handler.ScrollTo(-3);
+    // The top row of the window is scrollback row -3.
+    handler.OnLButtonDown(kLeftButton, X(0), Y(0), kTime);
+    handler.OnMouseMove(kLeftButton, X(2, true), Y(4));
+    EXPECT_EQ(view.statusText, u"Current selection: -3, 1 to 2, 3");
+    handler.OnLButtonUp(0, X(2, true), Y(4));
+}
+
+TEST_F(Selection, OutputIntoATouchedRowDropsIt) {
+    WriteAt(Screen(), 3, 0, "some text");
+    WriteAt(Screen(), 4, 0, "more text");
+    Drag(X(0), Y(3), X(3, true), Y(4));
+    ASSERT_TRUE(handler.HasSelection());
+    WriteAt(Screen(), 10, 0, "elsewhere");
+    EXPECT_TRUE(handler.HasSelection());
+    WriteAt(Screen(), 4, 5, "T");
+    EXPECT_FALSE(handler.HasSelection());
+    EXPECT_EQ(Screen().GetSelectionMode(), TERM_SELECT_NONE);
+    EXPECT_FALSE(Highlighted(3, 0));
+}
+
+TEST_F(Selection, InsertedLinesLetGoOfItAndTheViewRepaints) {
+    WriteAt(Screen(), 3, 0, "some text");
+    Drag(X(0), Y(3), X(3, true), Y(3));
+    view.ClearLog();
+    Screen().SetCursorRow(1);
+    Screen().InsertLines(1);
+    EXPECT_FALSE(handler.HasSelection());
+    // The highlighted row moved down with the region's pixels; everything was drawn again.
+    EXPECT_FALSE(Highlighted(3, 0));
+    EXPECT_FALSE(Highlighted(4, 0));
+}
+
+TEST_F(Selection, NoSelectDisablesMouseSelection) {
+    commandLine.noSelect = true;
+    WriteAt(Screen(), 0, 0, "hello");
+    Drag(X(0), Y(0), X(3, true), Y(0));
+    handler.OnLButtonDblClk(kLeftButton, X(1), Y(0), kTime + 100);
+    handler.OnLButtonUp(0, X(1), Y(0));
+    EXPECT_FALSE(handler.HasSelection());
+    EXPECT_TRUE(session->events.empty());
+    EXPECT_FALSE(view.captured);
+}
+
+TEST_F(Selection, ShiftClickExtendsTheSelection) {
+    WriteAt(Screen(), 0, 0, "hello world");
+    Drag(X(0), Y(0), X(2, true), Y(0));
+    handler.OnLButtonDown(kLeftButton | kShiftKey, X(7, true), Y(0), kTime + 1000);
+    handler.OnLButtonUp(0, X(7, true), Y(0));
+    EXPECT_EQ(Selected(), "hello wo");
+}
+
+TEST_F(Selection, SelectAllTakesTheKeptScrollbackAndTheScreen) {
+    WriteAt(Screen(), 23, 0, "oldest");
+    Screen().ScrollUp(2);
+    WriteAt(Screen(), 23, 0, "bottom");
+    handler.SelectAll();
+    EXPECT_TRUE(handler.HasSelection());
+    const std::string text = Selected();
+    EXPECT_EQ(text.rfind("\r\n", 0), 0u);  // scrollback row -2 is blank
+    EXPECT_NE(text.find("oldest"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 6), "bottom");
+    int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+    ASSERT_TRUE(handler.GetSelectionRange(firstRow, firstColumn, lastRow, lastColumn));
+    EXPECT_EQ(firstRow, -2);
+    EXPECT_EQ(lastRow, 23);
+}
+
+TEST_F(Selection, FindSelectsTheMatchForwardAndBackward) {
+    WriteAt(Screen(), 3, 0, "one foo two");
+    WriteAt(Screen(), 9, 0, "xfoo foo");
+    int row = 0;
+    int column = 0;
+    ASSERT_TRUE(handler.FindText(u"FOO", TERM_FIND_FORWARD, row, column));
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(column, 5);
+    handler.ShowFindResult();
+    EXPECT_TRUE(handler.HasSelection());
+    EXPECT_EQ(Selected(), "foo");
+    EXPECT_TRUE(Highlighted(3, 4));
+    // Whole words only: "xfoo" is passed over.
+    ASSERT_TRUE(handler.FindText(u"foo", TERM_FIND_FORWARD | TERM_FIND_WHOLE_WORD, row, column));
+    EXPECT_EQ(row, 9);
+    EXPECT_EQ(column, 6);
+    // Backward from the end of row 9 finds its last "foo", then the one in "xfoo".
+    row = 9;
+    column = 79;
+    ASSERT_TRUE(handler.FindText(u"foo", 0, row, column));
+    EXPECT_EQ(column, 6);
+    ASSERT_TRUE(handler.FindText(u"foo", 0, row, column));
+    EXPECT_EQ(row, 9);
+    handler.ShowFindResult();
+    EXPECT_EQ(Selected(), "foo");
+    EXPECT_FALSE(handler.FindText(u"absent", TERM_FIND_FORWARD, row, column));
+}
+
+class SelectionScrolling : public HandlerFixture {
+protected:
+    SelectionScrolling() : HandlerFixture(Settings()) {}
+    static FakeDisplaySessionSettings Settings() {
+        FakeDisplaySessionSettings settings;
+        settings.scrollback = 5;
+        return settings;
+    }
+};
+
+TEST_F(SelectionScrolling, FollowsItsTextAndDisappearsAtTheScrollbackLimit) {
+    WriteAt(Screen(), 20, 0, "keep me");
+    Drag(X(0), Y(20), X(3, true), Y(20));
+    Screen().ScrollUp(3);
+    int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+    ASSERT_TRUE(handler.GetSelectionRange(firstRow, firstColumn, lastRow, lastColumn));
+    EXPECT_EQ(firstRow, 17);
+    EXPECT_EQ(Selected(), "keep");
+    Screen().ScrollUp(22);  // row -5: the oldest kept row
+    ASSERT_TRUE(handler.HasSelection());
+    EXPECT_EQ(Selected(), "keep");
+    Screen().ScrollUp(1);
+    EXPECT_FALSE(handler.HasSelection());
+    EXPECT_EQ(Selected(), "");
+}
+
+TEST_F(SelectionScrolling, TabSwitchFollowsScrollsMadeWhileHidden) {
+    WriteAt(Screen(), 20, 0, "keep me");
+    Drag(X(0), Y(20), X(3, true), Y(20));
+    handler.DetachSession();
+    auto other = FakeDisplaySession::Create();
+    handler.SetSession(other.Get());
+    Screen().ScrollUp(4);
+    handler.SetSession(session.Get());
+    handler.AttachSession();
+    EXPECT_TRUE(handler.HasSelection());
+    EXPECT_EQ(Selected(), "keep");
+    int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+    ASSERT_TRUE(handler.GetSelectionRange(firstRow, firstColumn, lastRow, lastColumn));
+    EXPECT_EQ(firstRow, 16);
+}
+
+TEST_F(SelectionScrolling, TabSwitchKeepsItInTheScrollbackAndDropsItPastTheCapacity) {
+    WriteAt(Screen(), 0, 0, "top row");
+    Drag(X(0), Y(0), X(3, true), Y(0));
+    auto other = FakeDisplaySession::Create();
+    handler.DetachSession();
+    handler.SetSession(other.Get());
+    Screen().ScrollUp(2);
+    handler.SetSession(session.Get());
+    handler.AttachSession();
+    EXPECT_TRUE(handler.HasSelection());
+    EXPECT_EQ(Selected(), "top ");
+    handler.DetachSession();
+    handler.SetSession(other.Get());
+    Screen().ScrollUp(4);  // the row is now -6; five rows are kept
+    handler.SetSession(session.Get());
+    handler.AttachSession();
+    EXPECT_FALSE(handler.HasSelection());
+    EXPECT_EQ(Screen().GetSelectionMode(), TERM_SELECT_NONE);
+}
+
+TEST_F(SelectionScrolling, TabSwitchDropsItWhenItsRowsAreNoLongerKept) {
+    WriteAt(Screen(), 0, 0, "top row");
+    Drag(X(0), Y(0), X(3, true), Y(0));
+    auto other = FakeDisplaySession::Create();
+    handler.DetachSession();
+    handler.SetSession(other.Get());
+    // Scrolled into the scrollback, which is then cleared: row -2 is within the capacity
+    // but holds nothing that was ever shown with the selection.
+    Screen().ScrollUp(2);
+    Screen().ClearScrollback();
+    handler.SetSession(session.Get());
+    handler.AttachSession();
+    EXPECT_FALSE(handler.HasSelection());
+    EXPECT_EQ(Selected(), "");
+}
+
+}  // namespace
