@@ -54,6 +54,19 @@ protected:
     // How the last Release ends the object.
     virtual void DeleteThis() { delete this; }
 
+    // Takes a reference unless the count has already reached zero, that is unless the
+    // object is ending on another thread; for code that may still reach an object while
+    // its last reference goes.
+    bool TryAddRef() {
+        platform::LONG count = refCount_.load(std::memory_order_relaxed);
+        while (count > 0) {
+            if (refCount_.compare_exchange_weak(count, count + 1, std::memory_order_relaxed)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
 private:
     std::atomic<platform::LONG> refCount_{1};
 };
