@@ -9,13 +9,21 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/types.h"
 
 class TermScreen;
+class IPrinterStream;
+class HostReceiveFile;
+class YTextFile;
+class Termcap;
+class Keymap;
 
 // Conversion of the session's received bytes to characters and to the bytes that the
 // screen stores (the display code page), one character at a time.
@@ -65,12 +73,16 @@ struct EmulationOptions {
     bool sgrZeroResetsAnsiColor = true;            // "SGR Zero Resets ANSI Color"
     bool strip8thBit = false;                      // "Strip 8th Bit"
     bool useGlobalAdvancedPrintSettings = true;    // "Use Global Advanced Print Settings"
-    bool disablePassThroughPrinting = false;       // "Disable Pass Through Printing" (in force)
-    bool bufferPassThroughPrinting = false;        // "Buffer Pass Through Printing" (in force)
+    bool disablePassThroughPrinting = false;       // "Disable Pass Through Printing"
+    bool bufferPassThroughPrinting = false;        // "Buffer Pass Through Printing"
     // Global options.
     bool executeEscapeSequence = false;                   // "Execute Escape Sequence"
     bool suppressExecuteEscapeSequenceExitCodes = false;  // "Suppress ... Exit Codes"
     bool useSystemCaret = false;                          // "Use System Caret"
+    // Global pass-through printing, in force while "Use Global Advanced Print Settings"
+    // is on.
+    bool globalDisablePassThroughPrinting = false;  // "Disable Pass Through Printing"
+    bool globalBufferPassThroughPrinting = false;   // "Buffer Pass Through Printing"
 };
 
 // The texts among the interpreter's options, read only where they are used.
@@ -142,6 +154,55 @@ public:
     virtual void LogScreenLine() = 0;
     // Clears the log's start-of-line state (the next line continues a wrapped one).
     virtual void ContinueLogLine() = 0;
+
+    // Pass-through printing: auto print on and off (each finished line goes to the
+    // printer while it is on).
+    virtual void StartPrinting() = 0;
+    virtual void StopPrinting() = 0;
+
+    // Wyse screen features: the cursor's blinking and its style (0 block, 2 underline)
+    // for the display.
+    virtual void SetCursorBlink(bool on) = 0;
+    virtual void SetCursorStyle(int style) = 0;
+
+    // Titles and palette: the session's title (the frame's caption is GetWindowTitle,
+    // which adds the connection state); one entry of the session's 256-colour palette
+    // (0x00BBGGRR), false with no effect for an index outside 0-255; the configured
+    // colours back.
+    virtual void SetTitle(std::u16string_view title) = 0;
+    virtual std::u16string GetWindowTitle() = 0;
+    virtual bool SetPaletteColor(int index, platform::DWORD color) = 0;
+    virtual void ResetPalette() = 0;
+
+    // Host command channel:
+    // - sends a text converted through the session's output encoding;
+    virtual void SendText(std::u16string_view text) = 0;
+    // - hands a command the terminal does not know to the connection;
+    virtual void PassHostCommand(std::string_view command) = 0;
+    // - the folder that file transfers use (absolute; empty when the session has none):
+    //   the host's "send" and "receive" name files in it and nowhere else;
+    virtual std::u16string GetDownloadFolder() = 0;
+    // - the session's receive file: while it is open the session's receive pump writes the
+    //   received bytes into it (HostReceiveFile::TakeReceivedBytes) instead of running
+    //   the interpreter;
+    virtual HostReceiveFile& GetHostReceiveFile() = 0;
+    // - the paced sender: takes the opened file and, while the session is connected, sends
+    //   each line (SendText) and CR, pausing (line length / 2 + 1) ms after each without
+    //   blocking the window, then SUB; it stops when the session closes.
+    virtual void StartPacedSend(std::unique_ptr<YTextFile> file) = 0;
+
+    // Termcap emulations:
+    // - the session's termcap database, loaded when the session was made (null: none);
+    //   the interpreter only borrows it;
+    virtual Termcap* GetTermcap() = 0;
+    // - true when the name is exactly one of the global "Selected Termcap Entries";
+    virtual bool IsValidTermcap(std::string_view name) = 0;
+    // - makes the key map (a selected entry's) the session's key map;
+    virtual void SetKeymap(std::unique_ptr<Keymap> keymap) = 0;
+    // - the trace: whether it is on (asked once per batch of received bytes, so that
+    //   tracing costs nothing while it is off) and one line of it.
+    virtual bool IsTracing() = 0;
+    virtual void Trace(std::string_view text) = 0;
 };
 
 // What the interpreter uses of the window document that holds the session.
@@ -153,6 +214,25 @@ public:
     virtual bool IsClosing() = 0;
     // Switches the window to 80 or 132 columns (the host's column mode).
     virtual void SwitchColumns(int columns) = 0;
+
+    // Pass-through printing: prints the session's screen; makes a new pass-through
+    // printer stream (a new print job) for the session, null when there is no printer.
+    virtual void PrintScreen() = 0;
+    virtual std::shared_ptr<IPrinterStream> CreatePassThroughPrinter() = 0;
+
+    // Titles: the "Title Bar" template expanded with a title (its "%x" and "%X"); the
+    // session's title changed; true when the session is the one the frame shows; sets the
+    // frame's caption.
+    virtual std::u16string ExpandTitleBar(std::u16string_view title) = 0;
+    virtual void OnTitleChanged() = 0;
+    virtual bool IsActiveSession() = 0;
+    virtual void SetFrameTitle(std::u16string_view caption) = 0;
+
+    // Host command channel: opens a document or address with the shell's "open" verb
+    // through the application's launcher (the shell's result: above 32 is success); runs
+    // a script file for the session.
+    virtual std::intptr_t ShellOpen(std::u16string_view target) = 0;
+    virtual void RunScript(std::u16string_view path) = 0;
 };
 
 // What the interpreter uses of the application.
@@ -162,6 +242,20 @@ public:
 
     // Dispatches one pending application notification, if any.
     virtual void DispatchOneNotification() = 0;
+
+    // Pass-through printing: true when the system has a default printer.
+    virtual bool HasDefaultPrinter() = 0;
+
+    // Host command channel: opens a web address in the browser (true when it was handed
+    // over); starts a program with an argument vector, never through a shell (0 when it
+    // started, else the system error code); makes the named printer the application's
+    // printer with an orientation, paper size and paper source (non-zero on success); the
+    // program's version text (major.minor.patch and the build number).
+    virtual bool OpenUrlInBrowser(std::u16string_view url) = 0;
+    virtual platform::DWORD LaunchProgram(const std::vector<std::u16string>& arguments) = 0;
+    virtual int SelectPrinter(std::u16string_view name, int orientation, int paperSize,
+                              int paperSource) = 0;
+    virtual std::string GetVersionText() = 0;
 };
 
 // A script's pending blocking command, offered every received character.
@@ -191,3 +285,21 @@ public:
 // The default hooks: the system's default beep and a real sleep.
 ISoundHook& DefaultSoundHook();
 ISleeper& DefaultSleeper();
+
+// Pass-through printing: the printer stream of one print job, made by the document for a
+// session. While the printer controller is on, the interpreter hands it the receive
+// buffer instead of interpreting the bytes; the stream recognises the end of the
+// controlled data (CSI 4 i, or DC4 in the Wyse emulations) itself.
+class IPrinterStream {
+public:
+    virtual ~IPrinterStream() = default;
+
+    // Prints the controlled data at the front of the session's receive buffer and consumes
+    // what it printed (and the sequence that ends it): true while the controller goes on
+    // (all of it was taken, or the rest may begin the ending sequence), false when it met
+    // the end of the controlled data; the bytes after the end stay in the buffer.
+    virtual bool TakeControlledData(ITermSessionServices& session) = 0;
+    // True when the stream finished its page after the session's eject interval passed
+    // without data.
+    virtual bool EjectWhenIdle() = 0;
+};

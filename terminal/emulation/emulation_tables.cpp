@@ -2,6 +2,9 @@
 // emulations, as data: each is a default action and the bytes that differ from it.
 #include "terminal/emulation/emulation_tables.h"
 
+#include <iterator>
+#include <vector>
+
 #include "terminal/emulation/emulation_table_builder.h"
 
 using platform::BYTE;
@@ -261,9 +264,21 @@ const EmulationTables& TablesForEmulation(std::string_view name) {
     if (name == "ANSI" || name == "SCOANSI") {
         return kAnsi;
     }
+    if (name == "WYSE50") {
+        return Wyse50Tables();
+    }
+    if (name == "WYSE60") {
+        return Wyse60Tables();
+    }
     return kVt100;
 }
 
 std::span<const NamedEmulationTable> AllEmulationTables() {
-    return kAllTables;
+    static const std::vector<NamedEmulationTable> all = [] {
+        std::vector<NamedEmulationTable> tables(std::begin(kAllTables), std::end(kAllTables));
+        const std::span<const NamedEmulationTable> wyse = WyseEmulationTables();
+        tables.insert(tables.end(), wyse.begin(), wyse.end());
+        return tables;
+    }();
+    return all;
 }

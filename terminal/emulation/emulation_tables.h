@@ -180,12 +180,14 @@ struct EmulationTables {
 };
 
 // The table sets of the emulations.
-const EmulationTables& Vt100Tables();  // "VT100", "VT102" and every unknown name
-const EmulationTables& Vt220Tables();  // "VT220"
-const EmulationTables& LinuxTables();  // "Linux"
-const EmulationTables& XtermTables();  // "Xterm"
-const EmulationTables& AnsiTables();   // "ANSI" and "SCOANSI"
-const EmulationTables& Vt52Tables();   // the VT52 mode reached by CSI ? 2 l
+const EmulationTables& Vt100Tables();   // "VT100", "VT102" and every unknown name
+const EmulationTables& Vt220Tables();   // "VT220"
+const EmulationTables& LinuxTables();   // "Linux"
+const EmulationTables& XtermTables();   // "Xterm"
+const EmulationTables& AnsiTables();    // "ANSI" and "SCOANSI"
+const EmulationTables& Vt52Tables();    // the VT52 mode reached by CSI ? 2 l
+const EmulationTables& Wyse50Tables();  // "WYSE50"
+const EmulationTables& Wyse60Tables();  // "WYSE60"
 
 // The table of the ANSI CSI = state, entered by an action of the ANSI CSI table.
 const platform::BYTE* AnsiCsiEqualsTable();
@@ -201,6 +203,8 @@ struct NamedEmulationTable {
     int size;
 };
 std::span<const NamedEmulationTable> AllEmulationTables();
+// The Wyse tables among them.
+std::span<const NamedEmulationTable> WyseEmulationTables();
 
 // One line per action of a table, in code order: "  TERM_CUU: A", with the bytes shown
 // as characters (0x21-0x7E), control names (NUL, BEL, SP, DEL ...) or hexadecimal, and

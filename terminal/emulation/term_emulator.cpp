@@ -51,6 +51,7 @@ void TermEmulator::SelectEmulation(std::string_view name) {
     scoAnsi_ = name == "SCOANSI";
     wyse_ = name == "WYSE50" || name == "WYSE60";
     current_ = tables_.ground;
+    SelectTermcap(name);
 }
 
 void TermEmulator::Reset() {
@@ -71,6 +72,7 @@ void TermEmulator::Reset() {
     screen_.SetBackgroundColor(-1);
     singleShift2_ = false;
     singleShift3_ = false;
+    wysePageRenditions_.fill(0);
 }
 
 void TermEmulator::ResetModes() {
@@ -114,7 +116,8 @@ void TermEmulator::Run(const char* text, IReceiveObserver* observer) {
         return;
     }
     RunGuard guard(running_);
-    if (app_ != nullptr) {
+    // The termcap mode dispatches no notification.
+    if (app_ != nullptr && termcap_ == nullptr) {
         app_->DispatchOneNotification();
     }
     session_.GetEmulationOptions(options_);
@@ -177,6 +180,9 @@ bool TermEmulator::NextByte(int& b) {
 // Runs the steps of one batch; true when every byte of it was used, false when the run
 // must end (stopped, closing, or a sequence waits for bytes).
 bool TermEmulator::RunBatch() {
+    if (termcap_ != nullptr) {
+        return RunTermcapBatch();
+    }
     // The document can only start closing from its own thread's message loop, which does
     // not run inside a batch: one look per batch is enough.
     if (document_ != nullptr && document_->IsClosing()) {

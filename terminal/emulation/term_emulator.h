@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,7 +64,9 @@ public:
 
     // Chooses the tables of an emulation ("VT220", "Linux", "Xterm", "ANSI", "SCOANSI",
     // "VT102"; every other name the VT100 tables). "SCOANSI", "WYSE50" and "WYSE60" also
-    // wrap eagerly.
+    // wrap eagerly. Another name that the session accepts as a selected termcap entry
+    // selects that entry in the session's termcap and the termcap mode, in which Run
+    // matches the entry's sequences instead of using the tables.
     void SelectEmulation(std::string_view name);
     // Full reset: modes, state, strings, tab stops every 8 columns, 7-bit introducers,
     // default colours.
@@ -109,7 +112,13 @@ public:
 
     // --- Pass-through printing --------------------------------------------------------------
 
-    bool HasPrintSink() const { return printerController_; }
+    // Whether a printer stream (a print job) is held.
+    bool HasPrintSink() const { return printStream_ != nullptr; }
+    bool IsPrinterControllerOn() const { return printerController_; }
+    // "Disable Pass Through Printing" and "Buffer Pass Through Printing" in force: the
+    // global options with "Use Global Advanced Print Settings", else the session's.
+    bool IsPassThroughDisabled() const;
+    bool IsPassThroughBuffered() const;
     // Releases the printer stream when it finished an idle page.
     void ReleaseFinishedPrintJob();
     // Releases the printer stream unconditionally.
@@ -173,6 +182,8 @@ private:
     void JumpScroll();
     void Bell();
     void HorizontalTab();
+    // The next tab stop right of the cursor, or the column count when none comes before it.
+    int NextTabStop() const;
     void FormFeed();
 
     // --- Controls and escapes (term_emulator_controls.cpp) ----------------------------------
@@ -238,12 +249,34 @@ private:
     // The printer controller front end, given the receive buffer: true when the stream
     // met the end of the controlled data, false while it keeps the controller.
     bool FeedPrinterController();
+    void StartPrinterController();
+    void StopPrinterController();
+    void PrintScreen();
+    // The cursor position that reports give, 1-based (row relative to the scrolling
+    // region in origin mode).
+    int ReportRow() const;
+    int ReportColumn() const;
+    void SendReply(const std::string& reply);
+
+    std::shared_ptr<IPrinterStream> printStream_;
 
     // --- Titles and palette (term_emulator_osc.cpp) ------------------------------------------
 
+    // Operating-system command states: none, collecting a title, the command's number (up
+    // to its ';'), a colour command, a command that is collected and ignored.
+    static constexpr int kOscNone = 0;
+    static constexpr int kOscTitle = 1;
+    static constexpr int kOscNumber = 2;
+    static constexpr int kOscColor = 3;
+    static constexpr int kOscIgnored = 4;
+
+    // Ends the command being collected; with apply, a title or colour command takes effect.
+    void EndOperatingSystemCommand(bool apply);
     void ApplyTitle(const std::string& text);
     void ApplyColorCommand(const std::string& text);
     void ResetPalette();
+    // Host bytes decoded one by one through the session's encoding transformer.
+    std::u16string DecodeText(std::string_view bytes);
 
     // --- User-defined keys (term_emulator_user_keys.cpp) -------------------------------------
 
@@ -253,10 +286,79 @@ private:
     // --- Host command channel (term_emulator_host_commands.cpp) ------------------------------
 
     void ExecuteHostCommand(std::string_view command);
+    // Sends "S" or "F" unless "Suppress Execute Escape Sequence Exit Codes" is on.
+    void ReportHostCommandResult(bool success);
+    void HostOpenUrl(std::string_view argument);
+    void HostOpenDocument(std::string_view argument);
+    void HostSelectPrinter(std::string_view argument);
+    void HostLaunchProgram(std::string_view argument);
+    void HostRunScript(std::string_view argument);
+    void HostSendVersion();
+    void HostSend(std::string_view argument);
+    void HostReceive(std::string_view argument);
+    void HostEndReceive();
 
     // --- Wyse 50 and 60 (term_emulator_wyse*.cpp) --------------------------------------------
 
+    // True when the action is a Wyse action (step receives its result).
+    bool ExecuteWyse(int action, int b, Step& step);
+    // The next byte of a command's arguments; false, after flushing the pending run, when
+    // it has not arrived (the command is read again on a later run).
+    bool WyseNextByte(int& x);
+    Step WyseAddress();
+    Step WyseAddressDecimal();
+    Step WyseGraphic();
+    Step WyseScreenFeature();
+    Step WyseSelectAttribute(int action);
+    Step WyseEscapeA();
+    Step WyseEscapeC();
+    Step WyseBox();
+    Step WyseEscapeD();
+    Step WyseEscapeE();
+    Step WyseMessage();
+    Step WysePage(bool address);
+    Step WyseFunctionKey(bool labelAllowed);
+    Step WyseEscapeZ();
+    void WysePrintControl(int b);
+    void WyseClear(bool unprotectedOnly);
+    void WyseSwitchPage(int page);
+    void WyseProgramKey(std::string_view text);
+    // The rendition with a Wyse attribute code applied (0x30-0x3F, 0x70-0x7E; any other
+    // code leaves it as it is).
+    static int WyseAttribute(int rendition, int code);
+
+    bool wyseProtectMode_ = false;
+    // The rendition kept with each page while another page is shown.
+    std::array<int, TERM_PAGE_COUNT> wysePageRenditions_{};
+
     // --- Termcap emulations (term_emulator_termcap.cpp) --------------------------------------
+
+    // The longest sequence the termcap mode waits for; a longer one is dropped, so that a
+    // sequence that never completes cannot hold the output.
+    static constexpr std::size_t kMaxTermcapSequence = 128;
+
+    // Enters the termcap mode when the session accepts the name as a selected termcap
+    // entry, else leaves it.
+    void SelectTermcap(std::string_view name);
+    // A batch in the termcap mode: bytes are matched against the entry's sequences instead
+    // of being classified by the tables.
+    bool RunTermcapBatch();
+    bool RunTermcapBytes();
+    Step TermcapByte(int b);
+    Step ExecuteTermcapAction(std::uint32_t identifier, std::string_view sequence,
+                              std::string_view capability, int b);
+    void TermcapTab();
+    void TraceTermcapByte(int b);
+
+    // The session's termcap while a termcap entry is the emulation, else null.
+    Termcap* termcap_ = nullptr;
+    // The bytes received since the last sequence ended.
+    std::string termcapPending_;
+    // Attribute bits of printed cells: 0x01 bold, 0x02 underline, 0x04 blink, 0x08
+    // reverse, 0x10 invisible, 0x40 line drawing.
+    int termcapRendition_ = 0;
+    // Tracing in this batch (asked once per batch, not per byte).
+    bool termcapTracing_ = false;
 
     // --- Neighbours ---------------------------------------------------------------------
 
@@ -307,9 +409,10 @@ private:
     int dcsLength_ = 0;
     int udkNumber_ = 0;
     std::string udkValue_;
-    // Operating-system command: 0 none, 1 title, 2 waiting for the title's ';', 3 colour
-    // command, 4 waiting for the colour command's ';', 5 colour command after ESC.
+    // Operating-system command: one of the kOsc states; after ESC (the start of ST, or the
+    // end of the command).
     int oscState_ = 0;
+    bool oscAfterEscape_ = false;
     std::string oscText_;
     bool hostCommandCapture_ = false;
     std::string hostCommandText_;

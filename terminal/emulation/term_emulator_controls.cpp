@@ -191,8 +191,13 @@ TermEmulator::Step TermEmulator::ExecuteEscape(int action, int b) {
             break;
         case TERM_VT52_ADDRESS:
             return Vt52Address();
-        default:
+        default: {
+            Step step = Step::Done;
+            if (ExecuteWyse(action, b, step)) {
+                return step;
+            }
             return ExecuteCsi(action, b);
+        }
     }
     return Step::Done;
 }

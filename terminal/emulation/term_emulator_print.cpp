@@ -265,13 +265,17 @@ void TermEmulator::HorizontalTab() {
         return;
     }
     FlushPending();
+    screen_.SetCursorColumn(std::min(NextTabStop(), screen_.GetColumns() - 1), true);
+}
+
+int TermEmulator::NextTabStop() const {
     const int columns = screen_.GetColumns();
     const int last = std::min(columns, kTabStopCount) - 1;
     int column = screen_.GetCursorColumn() + 1;
     while (column <= last && tabStops_[column] == 0) {
         ++column;
     }
-    screen_.SetCursorColumn(column <= last ? column : columns - 1, true);
+    return column <= last ? column : columns;
 }
 
 // ANSI FF: the cursor line becomes the top line of the region.

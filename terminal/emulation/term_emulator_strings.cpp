@@ -6,11 +6,15 @@
 
 #include <algorithm>
 
+#include "terminal/emulation/hex_digit.h"
+
 namespace {
 
 constexpr int BEL = 0x07;
 constexpr int LF = 0x0A;
 constexpr int CR = 0x0D;
+constexpr int CAN = 0x18;
+constexpr int SUB = 0x1A;
 constexpr int ESC = 0x1B;
 constexpr int ST = 0x9C;
 
@@ -18,17 +22,15 @@ bool IsDigit(int b) {
     return b >= '0' && b <= '9';
 }
 
-int HexDigit(int b) {
-    if (b >= '0' && b <= '9') {
-        return b - '0';
-    }
-    if (b >= 'a' && b <= 'f') {
-        return b - 'a' + 10;
-    }
-    if (b >= 'A' && b <= 'F') {
-        return b - 'A' + 10;
-    }
-    return -1;
+// The numbers of operating-system commands that set the title.
+bool IsTitleNumber(const std::string& number) {
+    return number.empty() || number == "0" || number == "1" || number == "2" ||
+           (number.size() == 1 && !IsDigit(static_cast<unsigned char>(number[0])));
+}
+
+// CAN and SUB cancel a string in progress.
+bool IsCancel(int b) {
+    return b == CAN || b == SUB;
 }
 
 }  // namespace
@@ -39,79 +41,69 @@ void TermEmulator::CloseStrings() {
     udkNumber_ = 0;
     udkValue_.clear();
     oscState_ = 0;
+    oscAfterEscape_ = false;
     oscText_.clear();
     hostCommandCapture_ = false;
     hostCommandText_.clear();
 }
 
-// ESC ]: 'R' resets the palette; "4;" opens a colour command; ';' or another byte and ';'
-// open a title; anything else ends the command. When the data ends after the first byte,
-// the command waits for its ';'.
+// ESC ]: the command's number comes first, up to its ';'. 'R' alone resets the palette at
+// once; 0, 1, 2, no number or a single other byte that is no digit open a title, 4 a colour
+// command; every other command (3, 7, 8, 10, 11, 52, 104, 112, 133, ...) is collected to
+// its terminator and ignored.
 TermEmulator::Step TermEmulator::OpenOperatingSystemCommand() {
     oscText_.clear();
-    int x = 0;
-    if (!NextByte(x)) {
-        FlushPending();
-        return Step::Incomplete;
-    }
-    if (x == 'R') {
-        ResetPalette();
-        return Step::Done;
-    }
-    if (x == ';') {
-        oscState_ = 1;
-        return Step::Done;
-    }
-    int y = 0;
-    if (!NextByte(y)) {
-        oscState_ = x == '4' ? 4 : 2;
-        return Step::Done;
-    }
-    if (y == ';') {
-        oscState_ = x == '4' ? 3 : 1;
-    }
+    oscAfterEscape_ = false;
+    oscState_ = kOscNumber;
     return Step::Done;
 }
 
+// A command ends at BEL or ST (ESC \). ESC and any other byte, CR and LF abandon it (a
+// colour command still applies at ESC) and are then interpreted as usual; CAN and SUB
+// cancel it. Text beyond kMaxStringLength drops the command.
 bool TermEmulator::OperatingSystemCommandByte(int b) {
-    switch (oscState_) {
-        case 2:
-        case 4:
-            oscState_ = b == ';' ? oscState_ - 1 : 0;
+    if (oscAfterEscape_) {
+        oscAfterEscape_ = false;
+        if (b == '\\') {
+            EndOperatingSystemCommand(true);
             return true;
-        case 1:
-            if (b == BEL) {
-                oscState_ = 0;
-                ApplyTitle(oscText_);
-                oscText_.clear();
-                return true;
-            }
-            if (b == ESC || b == LF || b == CR) {
-                // Abandons the title; the byte is interpreted as usual.
-                oscState_ = 0;
-                oscText_.clear();
-                return false;
-            }
-            break;
-        case 3:
-            if (b == ESC) {
-                oscState_ = 5;
-                return true;
-            }
-            break;
-        case 5:
-            // The byte after ESC ends the colour command, whatever it is.
-            oscState_ = 0;
-            ApplyColorCommand(oscText_);
+        }
+        EndOperatingSystemCommand(oscState_ == kOscColor);
+        StepByte(ESC);
+        return false;
+    }
+    if (b == BEL) {
+        EndOperatingSystemCommand(true);
+        return true;
+    }
+    if (b == ESC) {
+        oscAfterEscape_ = true;
+        return true;
+    }
+    if (IsCancel(b)) {
+        EndOperatingSystemCommand(false);
+        return true;
+    }
+    if (b == LF || b == CR) {
+        EndOperatingSystemCommand(false);
+        return false;
+    }
+    if (oscState_ == kOscNumber) {
+        if (b == 'R' && oscText_.empty()) {
+            oscState_ = kOscNone;
+            ResetPalette();
+            return true;
+        }
+        if (b == ';') {
+            oscState_ = oscText_ == "4"           ? kOscColor
+                        : IsTitleNumber(oscText_) ? kOscTitle
+                                                  : kOscIgnored;
             oscText_.clear();
             return true;
-        default:
-            oscState_ = 0;
-            return false;
+        }
     }
     if (static_cast<int>(oscText_.size()) >= kMaxStringLength) {
-        oscState_ = 0;
-        oscText_.clear();
+        EndOperatingSystemCommand(false);
         return false;
     }
     oscText_ += static_cast<char>(b & 0xFF);
@@ -121,13 +113,14 @@ bool TermEmulator::OperatingSystemCommandByte(int b) {
 // ESC P parameters | key/value;key/value ... ST: user-defined keys. Every byte of the
 // string goes here until the terminator.
 bool TermEmulator::DeviceControlByte(int b, Step& step) {
-    if (++dcsLength_ > kMaxStringLength) {
-        // An unterminated string: dropped, and the output is interpreted again.
+    if (++dcsLength_ > kMaxStringLength || IsCancel(b)) {
+        // CAN and SUB cancel the string; an unterminated one is dropped at the cap, and the
+        // output is interpreted again.
         dcsState_ = 0;
         dcsLength_ = 0;
         udkNumber_ = 0;
         udkValue_.clear();
-        return false;
+        return IsCancel(b);
     }
     if (b == ESC) {
         dcsState_ = 5;
@@ -178,7 +171,7 @@ bool TermEmulator::DeviceControlByte(int b, Step& step) {
                 step = Step::Incomplete;
                 return true;
             }
-            if (second == ESC || second == ST) {
+            if (second == ESC || second == ST || IsCancel(second)) {
                 // A lone digit before the terminator is dropped; the terminator acts.
                 --position_;
                 break;
@@ -207,7 +200,8 @@ bool TermEmulator::DeviceControlByte(int b, Step& step) {
 // ESC & text LF: a host command; with "Execute Escape Sequence" on, text that begins with
 // "&B" is executed. Everything else is swallowed.
 bool TermEmulator::HostCommandByte(int b) {
-    if (static_cast<int>(hostCommandText_.size()) >= kMaxStringLength) {
+    // A text of the full cap still ends at its LF; one byte more drops it.
+    if (b != LF && static_cast<int>(hostCommandText_.size()) >= kMaxStringLength) {
         hostCommandCapture_ = false;
         hostCommandText_.clear();
         return true;

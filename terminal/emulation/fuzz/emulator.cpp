@@ -1,4 +1,5 @@
-// Fuzzes the escape-sequence interpreter of every emulation with arbitrary host output.
+// Fuzzes the escape-sequence interpreter of every emulation, and of the termcap mode on a
+// sample entry, with arbitrary host output.
 //
 // The first bytes choose the emulation, the screen size, the encoding, the scrollback, a
 // few session options and where the stream is split into runs (a sequence cut between
@@ -15,6 +16,7 @@
 #include "terminal/emulation/testing/emulator_factory.h"
 #include "terminal/emulation/testing/fake_session.h"
 #include "terminal/emulation/testing/render_stream.h"
+#include "terminal/emulation/testing/termcap_emulator.h"
 
 namespace {
 
@@ -28,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::span<const std::string_view> names = EmulationNames();
-    const std::string_view emulation = names[data[0] % names.size()];
+    // The choice after the table emulations is the termcap entry "sample".
+    const std::size_t choice = data[0] % (names.size() + 1);
+    const bool termcapMode = choice == names.size();
+    const std::string_view emulation = termcapMode ? "sample" : names[choice];
     FakeSessionSettings settings;
     settings.rows = 1 + data[1] % 60;
     settings.columns = 1 + data[2] % 200;
@@ -48,10 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Host commands never run here, whatever the stream asks.
     session.options.executeEscapeSequence = false;
 
+    session.tracing = termcapMode && (data[2] & 0x80) != 0;
+
     FakeDocument document;
     FakeApplication application;
+    Termcap termcap;
+    termcap.LoadText(SampleTermcapText());
     std::unique_ptr<TermEmulator> emulator =
-        CreateEmulator(emulation, session, &document, &application);
+        termcapMode ? CreateTermcapEmulator(termcap, emulation, session, &document, &application)
+                    : CreateEmulator(emulation, session, &document, &application);
     RecordingSound sound;
     RecordingSleeper sleeper;
     emulator->SetSoundHook(sound);

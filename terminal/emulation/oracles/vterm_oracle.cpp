@@ -1,5 +1,5 @@
 // libvterm driven as a plain screen: the alternate screen enabled as xterm has it, replies
-// to the host read and dropped, and the cells read back as text.
+// to the host collected, and the cells read back as text.
 #include "terminal/emulation/oracles/vterm_oracle.h"
 #include "terminal/emulation/testing/render_stream.h"
 
@@ -13,7 +13,9 @@ namespace {
 // libvterm marks the right half of a double-width character with this value.
 constexpr std::uint32_t kWideContinuation = 0xFFFFFFFFu;
 
-void DropOutput(const char*, size_t, void*) {}
+void CollectOutput(const char* bytes, size_t length, void* replies) {
+    static_cast<std::string*>(replies)->append(bytes, length);
+}
 
 // libvterm shows the DEC Special Graphics comparison signs in their slanted forms; the
 // common rendering uses the plain ones.
@@ -33,7 +35,7 @@ char32_t CommonGlyph(std::uint32_t ch) {
 VtermOracle::VtermOracle(int rows, int cols, bool utf8)
     : vterm_(vterm_new(rows, cols)), rows_(rows), cols_(cols) {
     vterm_set_utf8(vterm_, utf8 ? 1 : 0);
-    vterm_output_set_callback(vterm_, &DropOutput, nullptr);
+    vterm_output_set_callback(vterm_, &CollectOutput, &replies_);
     VTermScreen* screen = vterm_obtain_screen(vterm_);
     vterm_screen_enable_altscreen(screen, 1);
     vterm_screen_reset(screen, 1);

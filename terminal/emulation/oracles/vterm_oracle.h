@@ -2,6 +2,7 @@
 // size and renders what it shows.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "terminal/emulation/oracles/oracle_screen.h"
@@ -20,9 +21,12 @@ public:
 
     void Feed(std::string_view bytes);
     OracleScreen Render() const;
+    // Everything libvterm answered the host so far.
+    const std::string& Replies() const { return replies_; }
 
 private:
     VTerm* vterm_;
+    std::string replies_;
     int rows_;
     int cols_;
 };

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr std::string_view kNames[] = {"VT100",   "VT102", "VT220", "ANSI",
-                                       "SCOANSI", "Linux", "Xterm"};
+constexpr std::string_view kNames[] = {"VT100", "VT102", "VT220",  "ANSI",  "SCOANSI",
+                                       "Linux", "Xterm", "WYSE50", "WYSE60"};
 
 }  // namespace
 

@@ -9,8 +9,8 @@
 #include "terminal/emulation/testing/fake_session.h"
 
 // The names of the emulations the tables serve, as the "Emulation" option spells them:
-// "VT100", "VT102", "VT220", "ANSI", "SCOANSI", "Linux", "Xterm". (VT52 is a mode that
-// CSI ? 2 l enters, not an emulation name.)
+// "VT100", "VT102", "VT220", "ANSI", "SCOANSI", "Linux", "Xterm", "WYSE50", "WYSE60".
+// (VT52 is a mode that CSI ? 2 l enters, not an emulation name.)
 std::span<const std::string_view> EmulationNames();
 
 // True for one of EmulationNames().

@@ -89,6 +89,33 @@ void FakeSession::ContinueLogLine() {
     events.emplace_back("continue");
 }
 
+void FakeSession::StartPrinting() {
+    autoPrint = true;
+    events.emplace_back("autoprint on");
+}
+
+void FakeSession::StopPrinting() {
+    autoPrint = false;
+    events.emplace_back("autoprint off");
+}
+
+std::shared_ptr<IPrinterStream> FakeDocument::CreatePassThroughPrinter() {
+    if (!hasPrinter) {
+        return nullptr;
+    }
+    printJobs.push_back(std::make_shared<RecordedPrintJob>());
+    return std::make_shared<RecordingPrinterStream>(printJobs.back(), printerEndSequences);
+}
+
+bool FakeSession::IsValidTermcap(std::string_view name) {
+    return std::find(selectedTermcapEntries.begin(), selectedTermcapEntries.end(), name) !=
+           selectedTermcapEntries.end();
+}
+
+void FakeSession::SetKeymap(std::unique_ptr<Keymap> map) {
+    termcapKeymap = std::move(map);
+}
+
 void FakeApplication::DispatchOneNotification() {
     ++dispatches;
     if (onDispatch) {

@@ -11,8 +11,13 @@
 #include <vector>
 
 #include "terminal/emulation/emulation_services.h"
+#include "terminal/emulation/host_receive_file.h"
+#include "terminal/emulation/keymap.h"
 #include "terminal/emulation/term_screen.h"
 #include "terminal/emulation/testing/fake_encodings.h"
+#include "terminal/emulation/testing/recording_printer_stream.h"
+
+class TermEmulator;
 
 struct FakeSessionSettings {
     int rows = 24;
@@ -57,6 +62,36 @@ public:
     bool IsLoggingText() override { return loggingText; }
     void LogScreenLine() override;
     void ContinueLogLine() override;
+    // Pass-through printing: auto print on and off, recorded as "autoprint on" / "off".
+    void StartPrinting() override;
+    void StopPrinting() override;
+    // Wyse screen features.
+    void SetCursorBlink(bool on) override { cursorBlink = on; }
+    void SetCursorStyle(int style) override { cursorStyle = style; }
+    // Termcap emulations: the database is `termcap` (may be null), the valid names are
+    // `selectedTermcapEntries`; the entry's key map lands in `termcapKeymap`; trace lines
+    // are appended to `trace` while `tracing` is on.
+    Termcap* GetTermcap() override { return termcap; }
+    bool IsValidTermcap(std::string_view name) override;
+    void SetKeymap(std::unique_ptr<Keymap> map) override;
+    bool IsTracing() override { return tracing; }
+    void Trace(std::string_view text) override { trace.append(text); }
+    // Titles and palette, recorded in `calls` as "title TEXT", "palette INDEX BBGGRR"
+    // (refused outside 0-255) and "reset palette".
+    void SetTitle(std::u16string_view title) override;
+    std::u16string GetWindowTitle() override { return windowTitle; }
+    bool SetPaletteColor(int index, platform::DWORD color) override;
+    void ResetPalette() override;
+    // Host command channel: SendText appends its UTF-8 form to `replies`; recorded in
+    // `calls` as "pass COMMAND" and "paced send LINE|LINE|...".
+    void SendText(std::u16string_view text) override;
+    void PassHostCommand(std::string_view command) override;
+    std::u16string GetDownloadFolder() override { return downloadFolder; }
+    HostReceiveFile& GetHostReceiveFile() override { return receiveFile; }
+    void StartPacedSend(std::unique_ptr<YTextFile> file) override;
+    // The session's receive pump: runs the interpreter and, while the receive file is
+    // open, hands it the received bytes instead, until nothing more can be done.
+    void Pump(TermEmulator& emulator);
 
     // Settable options.
     EmulationOptions options;
@@ -69,6 +104,18 @@ public:
     bool autoPrint = false;
     bool loggingText = false;
     RecordingKeymap keymap;
+    bool cursorBlink = false;
+    int cursorStyle = -1;
+    Termcap* termcap = nullptr;
+    std::vector<std::string> selectedTermcapEntries;
+    std::unique_ptr<Keymap> termcapKeymap;
+    bool tracing = false;
+    std::string trace;
+    std::u16string windowTitle;
+    std::u16string downloadFolder;
+    HostReceiveFile receiveFile;
+    // Titles, palette and host command calls, one line each.
+    std::vector<std::string> calls;
 
     // Recorded: every reply in order, and one line per auto-printed line (while autoPrint
     // is on) or log call ("print 0a", "log <row text>", "continue").
@@ -88,16 +135,53 @@ class FakeDocument : public IEmulationDocument {
 public:
     bool IsClosing() override { return closing; }
     void SwitchColumns(int columns) override { columnSwitches.push_back(columns); }
+    void PrintScreen() override { ++screenPrints; }
+    // Records each job in printJobs; the stream ends its passages at printerEndSequences.
+    std::shared_ptr<IPrinterStream> CreatePassThroughPrinter() override;
 
     bool closing = false;
     std::vector<int> columnSwitches;
+    int screenPrints = 0;
+    bool hasPrinter = true;
+    std::vector<std::string> printerEndSequences = RecordingPrinterStream::CsiEndSequences();
+    std::vector<std::shared_ptr<RecordedPrintJob>> printJobs;
+
+    // Titles: the template expands by putting the title in place of "%x" or "%X" in
+    // `titleBar`; recorded in `calls` as "title changed" and "frame CAPTION".
+    std::u16string ExpandTitleBar(std::u16string_view title) override;
+    void OnTitleChanged() override { calls.emplace_back("title changed"); }
+    bool IsActiveSession() override { return activeSession; }
+    void SetFrameTitle(std::u16string_view caption) override;
+    // Host command channel: "open TARGET" (answers shellResult) and "script PATH".
+    std::intptr_t ShellOpen(std::u16string_view target) override;
+    void RunScript(std::u16string_view path) override;
+
+    std::u16string titleBar = u"%x";
+    bool activeSession = true;
+    std::intptr_t shellResult = 42;
+    std::vector<std::string> calls;
 };
 
 class FakeApplication : public IEmulationApplication {
 public:
     void DispatchOneNotification() override;
+    bool HasDefaultPrinter() override { return hasDefaultPrinter; }
+
+    // Host command channel, recorded in `calls` as "url URL", "launch ARG|ARG|...",
+    // "printer NAME ORIENTATION SIZE SOURCE"; the results are settable.
+    bool OpenUrlInBrowser(std::u16string_view url) override;
+    platform::DWORD LaunchProgram(const std::vector<std::u16string>& arguments) override;
+    int SelectPrinter(std::u16string_view name, int orientation, int paperSize,
+                      int paperSource) override;
+    std::string GetVersionText() override { return versionText; }
 
     int dispatches = 0;
+    bool hasDefaultPrinter = true;
+    bool urlResult = true;
+    platform::DWORD launchResult = 0;
+    int printerResult = 1;
+    std::string versionText = "6.0.1.42";
+    std::vector<std::string> calls;
     // Called from the dispatch (to test nested runs); may be empty.
     std::function<void()> onDispatch;
 };

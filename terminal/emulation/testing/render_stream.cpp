@@ -21,6 +21,39 @@ char32_t DecSpecialGraphicsToUnicode(char32_t code) {
     return kGlyphs[code - 0x5F];
 }
 
+char32_t WyseGraphicsToUnicode(char32_t code) {
+    // The glyphs that ncurses' wy50 entry maps the line-drawing characters to ("acsc"):
+    // corners, tees, lines, the cross and the checkerboard.
+    switch (code) {
+        case '0':
+            return 0x252C;
+        case '1':
+            return 0x2514;
+        case '2':
+            return 0x250C;
+        case '3':
+            return 0x2510;
+        case '4':
+            return 0x251C;
+        case '5':
+            return 0x2518;
+        case '6':
+            return 0x2502;
+        case '8':
+            return 0x253C;
+        case '9':
+            return 0x2524;
+        case ':':
+            return 0x2500;
+        case ';':
+            return 0x2592;
+        case '=':
+            return 0x2534;
+        default:
+            return code;
+    }
+}
+
 void AppendUtf8(std::string& text, char32_t codePoint) {
     if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
         codePoint = 0xFFFD;
@@ -39,6 +72,8 @@ std::string RenderLine(const TermScreen& screen, int row) {
         char32_t shown = ch;
         if (attributes & TERM_ATTR_LINE_DRAWING) {
             shown = DecSpecialGraphicsToUnicode(ch);
+        } else if (attributes & TERM_ATTR_WYSE_GRAPHICS) {
+            shown = WyseGraphicsToUnicode(ch);
         } else if (ch >= 0x80) {
             char16_t unit = ch;
             const char source = static_cast<char>(ch);

@@ -11,8 +11,8 @@
 #include "terminal/emulation/testing/fake_encodings.h"
 
 struct RenderedScreen {
-    // One entry per row, UTF-8, trailing blanks removed; cells with the line-drawing
-    // attribute as their Unicode box-drawing characters.
+    // One entry per row, UTF-8, trailing blanks removed; cells with the line-drawing or
+    // the Wyse graphics attribute as their Unicode box-drawing characters.
     std::vector<std::string> lines;
     int cursorRow = 0;
     int cursorCol = 0;  // the column count when the cursor stands past the last column
@@ -27,6 +27,10 @@ RenderedScreen RenderStream(std::string_view emulationName, int rows, int cols,
 // The Unicode character a DEC Special Graphics code 0x5F-0x7E shows; other codes map to
 // themselves.
 char32_t DecSpecialGraphicsToUnicode(char32_t code);
+
+// The Unicode character a Wyse graphics character '0'-'?' shows (the box corners, tees
+// and lines); other codes map to themselves.
+char32_t WyseGraphicsToUnicode(char32_t code);
 
 // Appends the UTF-8 form of a code point (an invalid one as U+FFFD).
 void AppendUtf8(std::string& text, char32_t codePoint);

@@ -412,7 +412,7 @@ TEST(EmulatorWyseTest, WyseWrapsEagerly) {
         emulator.Run();
         EXPECT_EQ(session.GetScreen().GetCursorRow(), 1);
         EXPECT_EQ(session.GetScreen().GetCursorColumn(), 0);
-        session.Feed("\x1b[4hefgh");
+        session.Feed("\x1bqefgh");  // ESC q: Wyse insert mode
         emulator.Run();
         EXPECT_EQ(session.GetScreen().GetCursorRow(), 2);
         EXPECT_EQ(session.GetScreen().GetCursorColumn(), 0);

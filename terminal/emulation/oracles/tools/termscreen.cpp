@@ -1,7 +1,9 @@
 // termscreen: shows what one of our emulations makes of a byte stream.
 //
 //   termscreen --emulation NAME --rows R --cols C [--encoding ansi|utf-8] FILE
+//   termscreen --termcap TERMCAP ENTRY --rows R --cols C [--encoding ansi|utf-8] FILE
 //
+// The second form emulates the entry ENTRY of the termcap file TERMCAP.
 // Feeds the file to an interpreter of that size through the test session and prints the
 // visible screen, one line per row, then "cursor: ROW COL" (0-based) and "replies: " with
 // the replies in hexadecimal.
@@ -13,8 +15,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text.h"
 #include "terminal/emulation/testing/emulator_factory.h"
 #include "terminal/emulation/testing/render_stream.h"
+#include "terminal/emulation/testing/termcap_emulator.h"
 
 namespace {
 
@@ -25,12 +29,37 @@ int Usage(std::string_view problem) {
     std::cerr << "termscreen: " << problem << "\n"
               << "usage: termscreen --emulation NAME --rows R --cols C "
                  "[--encoding ansi|utf-8] FILE\n"
+              << "       termscreen --termcap TERMCAP ENTRY --rows R --cols C "
+                 "[--encoding ansi|utf-8] FILE\n"
               << "emulations:";
     for (std::string_view name : EmulationNames()) {
         std::cerr << ' ' << name;
     }
     std::cerr << "\n";
     return 2;
+}
+
+// Prints the screen of a termcap entry; what its selection ignored goes to the error
+// output.
+int ShowTermcapScreen(const std::string& termcapFile, const std::string& entry, int rows, int cols,
+                      TestEncoding encoding, const std::string& bytes) {
+    Termcap termcap;
+    YUnicodeString path;
+    path.Append(termcapFile.c_str(), -1, platform::CP_UTF8);
+    if (!termcap.LoadFile(path)) {
+        std::cerr << "termscreen: cannot read " << termcapFile << "\n";
+        return 1;
+    }
+    const RenderedScreen screen = RenderTermcapStream(termcap, entry, rows, cols, encoding, bytes);
+    if (!screen.valid) {
+        std::cerr << "termscreen: no entry " << entry << " in " << termcapFile << "\n";
+        return 1;
+    }
+    for (const std::string& problem : termcap.GetProblems()) {
+        std::cerr << "termscreen: " << entry << ": " << problem << "\n";
+    }
+    std::cout << FormatRenderedScreen(screen);
+    return 0;
 }
 
 std::optional<int> ParseCount(std::string_view text, int limit) {
@@ -46,12 +75,22 @@ std::optional<int> ParseCount(std::string_view text, int limit) {
 
 int main(int argc, char** argv) {
     std::string emulation;
+    std::string termcapFile;
+    std::string termcapEntry;
     std::optional<int> rows;
     std::optional<int> cols;
     TestEncoding encoding = TestEncoding::Ansi;
     std::string file;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
+        if (argument == "--termcap") {
+            if (i + 2 >= argc) {
+                return Usage("--termcap needs a termcap file and an entry name");
+            }
+            termcapFile = argv[++i];
+            termcapEntry = argv[++i];
+            continue;
+        }
         const bool isOption = argument == "--emulation" || argument == "--rows" ||
                               argument == "--cols" || argument == "--encoding";
         if (isOption) {
@@ -85,8 +124,8 @@ int main(int argc, char** argv) {
             file = argument;
         }
     }
-    if (emulation.empty() || !rows || !cols || file.empty()) {
-        return Usage("--emulation, --rows, --cols and a file are needed");
+    if (emulation.empty() == termcapFile.empty() || !rows || !cols || file.empty()) {
+        return Usage("--emulation or --termcap, --rows, --cols and a file are needed");
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -94,6 +133,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!termcapFile.empty()) {
+        return ShowTermcapScreen(termcapFile, termcapEntry, *rows, *cols, encoding, bytes);
+    }
     const RenderedScreen screen = RenderStream(emulation, *rows, *cols, encoding, bytes);
     std::cout << FormatRenderedScreen(screen);
     return 0;

@@ -1,0 +1,223 @@
+// Program launch with posix_spawnp and the desktop opener; the command-line splitter.
+#include "platform/shell_launch.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <thread>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+
+// The spawn settings of a started program: its own session, no blocked signals, default
+// signal actions, and /dev/null as its standard streams.
+class SpawnSettings {
+public:
+    SpawnSettings() {
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions_, STDOUT_FILENO, STDERR_FILENO);
+        posix_spawnattr_init(&attributes_);
+        sigset_t none;
+        sigemptyset(&none);
+        sigset_t all;
+        sigfillset(&all);
+        posix_spawnattr_setsigmask(&attributes_, &none);
+        posix_spawnattr_setsigdefault(&attributes_, &all);
+        posix_spawnattr_setflags(
+            &attributes_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~SpawnSettings() {
+        posix_spawnattr_destroy(&attributes_);
+        posix_spawn_file_actions_destroy(&actions_);
+    }
+    SpawnSettings(const SpawnSettings&) = delete;
+    SpawnSettings& operator=(const SpawnSettings&) = delete;
+
+    const posix_spawn_file_actions_t* Actions() const { return &actions_; }
+    const posix_spawnattr_t* Attributes() const { return &attributes_; }
+
+private:
+    posix_spawn_file_actions_t actions_;
+    posix_spawnattr_t attributes_;
+};
+
+// Reads one argument after the program name; `i` stands on its first character and ends
+// after it.
+std::u16string ReadArgument(std::u16string_view text, std::size_t& i) {
+    std::u16string argument;
+    bool quoted = false;
+    while (i < text.size() && (quoted || !IsBlank(text[i]))) {
+        if (text[i] == u'\\') {
+            std::size_t slashes = 0;
+            while (i < text.size() && text[i] == u'\\') {
+                ++slashes;
+                ++i;
+            }
+            if (i < text.size() && text[i] == u'"') {
+                argument.append(slashes / 2, u'\\');
+                if (slashes % 2 == 1) {
+                    argument += u'"';
+                    ++i;
+                }
+            } else {
+                argument.append(slashes, u'\\');
+            }
+            continue;
+        }
+        if (text[i] == u'"') {
+            if (quoted && i + 1 < text.size() && text[i + 1] == u'"') {
+                argument += u'"';
+                i += 2;
+                continue;
+            }
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        argument += text[i++];
+    }
+    return argument;
+}
+
+bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
+    return text.size() >= prefix.size() &&
+           CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
+}
+
+}  // namespace
+
+DWORD LaunchProgram(const std::vector<std::u16string>& arguments) {
+    if (arguments.empty() || arguments[0].empty()) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    std::vector<std::string> native;
+    native.reserve(arguments.size());
+    for (const std::u16string& argument : arguments) {
+        if (argument.find(u'\0') != std::u16string::npos) {
+            return ERROR_INVALID_PARAMETER;
+        }
+        native.push_back(FromUtf16(argument, CP_UTF8));
+    }
+    std::vector<char*> argv;
+    argv.reserve(native.size() + 1);
+    for (std::string& argument : native) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+
+    const SpawnSettings settings;
+    pid_t child = 0;
+    const int result = posix_spawnp(&child, argv[0], settings.Actions(), settings.Attributes(),
+                                    argv.data(), environ);
+    if (result != 0) {
+        return ErrorFromErrno(result);
+    }
+    // The program outlives the call; a waiting thread collects its exit status so that no
+    // finished child stays behind.
+    std::thread([child] {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return ERROR_SUCCESS;
+}
+
+std::vector<std::u16string> CommandLineToArgvW(std::u16string_view commandLine) {
+    std::vector<std::u16string> arguments;
+    std::size_t i = 0;
+    while (i < commandLine.size() && IsBlank(commandLine[i])) {
+        ++i;
+    }
+    if (i == commandLine.size()) {
+        return arguments;
+    }
+    // The program name: quotes only group; backslashes are part of the path.
+    std::u16string program;
+    if (commandLine[i] == u'"') {
+        ++i;
+        while (i < commandLine.size() && commandLine[i] != u'"') {
+            program += commandLine[i++];
+        }
+        if (i < commandLine.size()) {
+            ++i;
+        }
+    } else {
+        while (i < commandLine.size() && !IsBlank(commandLine[i])) {
+            program += commandLine[i++];
+        }
+    }
+    arguments.push_back(std::move(program));
+    for (;;) {
+        while (i < commandLine.size() && IsBlank(commandLine[i])) {
+            ++i;
+        }
+        if (i == commandLine.size()) {
+            break;
+        }
+        arguments.push_back(ReadArgument(commandLine, i));
+    }
+    return arguments;
+}
+
+bool IsOpenableUrl(std::u16string_view url) {
+    for (char16_t c : url) {
+        if (c <= u' ' || c == 0x7F) {
+            return false;
+        }
+    }
+    static constexpr std::array<std::u16string_view, 9> kSchemes = {
+        u"http", u"https", u"ftp", u"gopher", u"telnet", u"rlogin", u"ssh", u"ssh1", u"ssh2"};
+    for (std::u16string_view scheme : kSchemes) {
+        if (url.size() > scheme.size() + 3 && StartsWithNoCase(url, scheme) &&
+            url.substr(scheme.size(), 3) == u"://") {
+            return true;
+        }
+    }
+    return url.size() > 4 && StartsWithNoCase(url, u"www.");
+}
+
+DWORD OpenUrl(std::u16string_view url) {
+    if (!IsOpenableUrl(url)) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    std::u16string address(url);
+    if (StartsWithNoCase(url, u"www.")) {
+        address.insert(0, u"http://");
+    }
+    return LaunchProgram({ToUtf16(kShellOpener, CP_UTF8), address});
+}
+
+DWORD OpenDocument(std::u16string_view path) {
+    if (path.empty() || path.find(u'\0') != std::u16string_view::npos) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    std::u16string document(path);
+    if (GetFileAttributesW(document.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        return GetLastError();
+    }
+    // A relative path could read as an option or an address to the opener.
+    if (document.front() != u'/') {
+        document.insert(0, u"./");
+    }
+    return LaunchProgram({ToUtf16(kShellOpener, CP_UTF8), document});
+}
+
+}  // namespace platform

@@ -1,0 +1,180 @@
+// TermEmulator: the Wyse 60's pages (ESC w, ESC -) and function-key programming (ESC z,
+// ESC Z). Programmed keys change the session's run-time key map only.
+#include <algorithm>
+#include <string>
+
+#include "terminal/emulation/term_emulator.h"
+
+namespace {
+
+constexpr int CR = 0x0D;
+constexpr int DEL = 0x7F;
+
+constexpr int kBias = 0x20;
+// The longest key text or label; a longer command is dropped and the output after it is
+// interpreted again, so that an unterminated one cannot stop the session.
+constexpr int kMaxKeyText = 256;
+
+// Key codes: virtual key | 0x100 extended | 0x400 Shift.
+constexpr int kShift = 0x400;
+constexpr int kExtended = 0x100;
+constexpr int VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_PRIOR = 0x21,
+              VK_NEXT = 0x22, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
+              VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F1 = 0x70;
+
+struct WyseKey {
+    char identifier;
+    int keyCode;
+};
+
+// The keys other than F1-F16 and Shift+F1-F16, by the identifier that names them.
+constexpr WyseKey kWyseKeys[] = {
+    {' ', VK_ESCAPE},
+    {'%', kShift | VK_ESCAPE},
+    {'!', VK_TAB},
+    {'&', kShift | VK_TAB},
+    {'"', VK_BACK},
+    {'\'', kShift | VK_BACK},
+    {'#', kExtended | VK_DELETE},
+    {'(', kShift | kExtended | VK_DELETE},
+    {'$', VK_RETURN},
+    {')', kShift | VK_RETURN},
+    {'*', kExtended | VK_HOME},
+    {'/', kShift | kExtended | VK_HOME},
+    {'+', kExtended | VK_UP},
+    {'0', kShift | kExtended | VK_UP},
+    {',', kExtended | VK_DOWN},
+    {'1', kShift | kExtended | VK_DOWN},
+    {'-', kExtended | VK_LEFT},
+    {'2', kShift | kExtended | VK_LEFT},
+    {'.', kExtended | VK_RIGHT},
+    {'3', kShift | kExtended | VK_RIGHT},
+    {'s', kExtended | VK_RETURN},
+    {'4', kShift | kExtended | VK_RETURN},
+    {'q', kExtended | VK_INSERT},
+    {'p', kShift | kExtended | VK_INSERT},
+    {'r', kExtended | VK_NEXT},
+    {'w', kExtended | VK_PRIOR},
+};
+
+// The key code a Wyse key identifier names, or -1.
+int WyseKeyCode(char identifier) {
+    if (identifier >= '@' && identifier <= 'O') {
+        return VK_F1 + (identifier - '@');
+    }
+    if (identifier >= '`' && identifier <= 'o') {
+        return kShift | (VK_F1 + (identifier - '`'));
+    }
+    for (const WyseKey& key : kWyseKeys) {
+        if (key.identifier == identifier) {
+            return key.keyCode;
+        }
+    }
+    return -1;
+}
+
+// The page a page byte names from the current page: a digit 0-7, 'B' the previous page,
+// 'C' the next; -1 for any other byte (the model has eight pages, so 8 and 9 name none).
+int PageOf(int x, int current) {
+    if (x >= '0' && x < '0' + TERM_PAGE_COUNT) {
+        return x - '0';
+    }
+    if (x == 'B') {
+        return (current + TERM_PAGE_COUNT - 1) % TERM_PAGE_COUNT;
+    }
+    if (x == 'C') {
+        return (current + 1) % TERM_PAGE_COUNT;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// ESC w p shows page p; ESC - p r c shows page p and addresses the cursor on it. Each page
+// keeps its own rendition.
+TermEmulator::Step TermEmulator::WysePage(bool address) {
+    int x = 0;
+    if (!WyseNextByte(x)) {
+        return Step::Incomplete;
+    }
+    const int page = PageOf(x, screen_.GetCurrentPage());
+    if (page < 0) {
+        return Step::Done;
+    }
+    int row = 0;
+    int column = 0;
+    if (address && (!WyseNextByte(row) || !WyseNextByte(column))) {
+        return Step::Incomplete;
+    }
+    WyseSwitchPage(page);
+    if (address) {
+        screen_.SetCursorRow(row - kBias);
+        screen_.SetCursorColumn(column - kBias, true);
+    }
+    return Step::Done;
+}
+
+void TermEmulator::WyseSwitchPage(int page) {
+    const int current = screen_.GetCurrentPage();
+    if (page == current) {
+        return;
+    }
+    FlushPending();
+    wysePageRenditions_[static_cast<std::size_t>(current)] = rendition_;
+    rendition_ = wysePageRenditions_[static_cast<std::size_t>(page)];
+    screen_.SwitchPage(page);
+}
+
+// ESC z text DEL programs a key; ESC z text CR is a key label, which is not kept.
+TermEmulator::Step TermEmulator::WyseFunctionKey(bool labelAllowed) {
+    std::string text;
+    for (;;) {
+        int x = 0;
+        if (!WyseNextByte(x)) {
+            return Step::Incomplete;
+        }
+        if (x == DEL) {
+            WyseProgramKey(text);
+            return Step::Done;
+        }
+        if (labelAllowed && x == CR) {
+            return Step::Done;
+        }
+        if (static_cast<int>(text.size()) >= kMaxKeyText) {
+            return Step::Done;
+        }
+        text += static_cast<char>(x);
+    }
+}
+
+// ESC Z x: '~' and one more byte are ignored; '0', '1' and '2' program a key with the text
+// up to DEL; other x are ignored.
+TermEmulator::Step TermEmulator::WyseEscapeZ() {
+    int x = 0;
+    if (!WyseNextByte(x)) {
+        return Step::Incomplete;
+    }
+    if (x == '~') {
+        return SkipOneByte();
+    }
+    if (x >= '0' && x <= '2') {
+        return WyseFunctionKey(false);
+    }
+    return Step::Done;
+}
+
+// The first byte names the key; the rest is what it sends (nothing when it is empty). An
+// unknown key changes nothing.
+void TermEmulator::WyseProgramKey(std::string_view text) {
+    if (text.empty()) {
+        return;
+    }
+    const int keyCode = WyseKeyCode(text.front());
+    if (keyCode < 0) {
+        return;
+    }
+    IKeymap& keymap = session_.GetRuntimeKeymap();
+    const std::string_view value = text.substr(1);
+    keymap.SetKeyCode(keyCode, value.empty() ? IKeymap::kFunctionNone : IKeymap::kFunctionSend);
+    keymap.SetKeyValue(keyCode, value);
+}

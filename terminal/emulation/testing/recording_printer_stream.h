@@ -1,0 +1,42 @@
+// A printer stream for tests: it records the controlled data of its print job and ends
+// the job's passage at the first of its end sequences (CSI 4 i in both forms, and DC4
+// for the Wyse emulations), as a real pass-through printer stream does.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal/emulation/emulation_services.h"
+
+// What one print job received, kept after its stream is gone.
+struct RecordedPrintJob {
+    // The printed bytes of every passage, without the end sequences.
+    std::string data;
+    // Passages ended by an end sequence.
+    int passages = 0;
+    // What the stream's EjectWhenIdle answers.
+    bool idleEjected = false;
+    // Set when the stream is released.
+    bool released = false;
+};
+
+class RecordingPrinterStream : public IPrinterStream {
+public:
+    RecordingPrinterStream(std::shared_ptr<RecordedPrintJob> job,
+                           std::vector<std::string> endSequences);
+    ~RecordingPrinterStream() override;
+    RecordingPrinterStream(const RecordingPrinterStream&) = delete;
+    RecordingPrinterStream& operator=(const RecordingPrinterStream&) = delete;
+
+    bool TakeControlledData(ITermSessionServices& session) override;
+    bool EjectWhenIdle() override { return job_->idleEjected; }
+
+    // The end sequences of the VT emulations: ESC [ 4 i and the 8-bit CSI 4 i.
+    static std::vector<std::string> CsiEndSequences();
+
+private:
+    std::shared_ptr<RecordedPrintJob> job_;
+    std::vector<std::string> endSequences_;
+};
