@@ -99,7 +99,7 @@ const std::string& EmptyText() {
 
 }  // namespace
 
-Keymap::Keymap() : values_(kKeyCount) {}
+Keymap::Keymap() = default;
 
 Keymap::Keymap(const Keymap& other) : codes_(other.codes_), values_(other.values_) {}
 
@@ -128,10 +128,11 @@ const std::string& Keymap::GetKeyValue(int keyIndex) const {
     if (!IsKeyIndex(keyIndex)) {
         return EmptyText();
     }
-    if (!values_[keyIndex].empty() || parent_ == nullptr) {
-        return values_[keyIndex];
+    const auto found = values_.find(keyIndex);
+    if (found != values_.end()) {
+        return found->second;
     }
-    return parent_->GetKeyValue(keyIndex);
+    return parent_ == nullptr ? EmptyText() : parent_->GetKeyValue(keyIndex);
 }
 
 void Keymap::SetKeyCode(int keyIndex, int functionCode) {
@@ -141,7 +142,12 @@ void Keymap::SetKeyCode(int keyIndex, int functionCode) {
 }
 
 void Keymap::SetKeyValue(int keyIndex, std::string_view text) {
-    if (IsKeyIndex(keyIndex)) {
+    if (!IsKeyIndex(keyIndex)) {
+        return;
+    }
+    if (text.empty()) {
+        values_.erase(keyIndex);
+    } else {
         values_[keyIndex] = text;
     }
 }
@@ -155,7 +161,7 @@ void Keymap::LoadDefault() {
         codes_[key.keyIndex] = key.code;
         if (key.text != nullptr) {
             // "\000" is four characters of notation, not a zero byte.
-            values_[key.keyIndex] = key.text;
+            SetKeyValue(key.keyIndex, key.text);
         }
     }
     // Alt+1 to Alt+9 switch to the tabs of their number.

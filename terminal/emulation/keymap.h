@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
 
 #include "terminal/emulation/emulation_services.h"
 
@@ -52,6 +52,7 @@ private:
     static bool IsKeyIndex(int keyIndex) { return keyIndex >= 0 && keyIndex < kKeyCount; }
 
     std::array<int, kKeyCount> codes_{};
-    std::vector<std::string> values_;
+    // Only the texts that are set: most keys have none.
+    std::unordered_map<int, std::string> values_;
     std::unique_ptr<Keymap> parent_;
 };

@@ -94,6 +94,9 @@ public:
     int GetCellWidth(int lineSize) override;
     int GetCellHeight() override;
     platform::UINT GetCodePage() override { return codePage_; }
+    // The code page of the window font's character set, given by the view whenever it
+    // makes its fonts.
+    void SetCodePage(platform::UINT codePage) { codePage_ = codePage; }
     int GetHiddenRows() override;
 
     // --- Painting (term_event_handler_paint.cpp) -----------------------------------------
@@ -106,7 +109,7 @@ public:
                    int flags);
     // Set by the view: "Use Unicode Line Drawing" is on and the font has no line-drawing
     // glyphs of its own.
-    void SetUseUnicodeLineDrawing(bool on) { useUnicodeLineDrawing_ = on; }
+    void SetUnicodeLineDrawing(bool on) { useUnicodeLineDrawing_ = on; }
     bool GetUseUnicodeLineDrawing() const { return useUnicodeLineDrawing_; }
 
     // --- The cursor and blinking (term_event_handler_cursor.cpp) -------------------------
@@ -120,6 +123,10 @@ public:
     void DrawCursor(TermDC dc, bool show);
     // The cursor's rectangle in client pixels; false when there is no session or font.
     bool GetCursorRect(TermRect& rect);
+    // Told by the view after it made new fonts while "Use System Caret" is on: the caret
+    // takes the new cell size at its next use. Whether the caret is used at all follows
+    // the global option.
+    void SetUseSystemCaret(bool on);
     // The view's blink timer (timer 2).
     void OnBlinkTimer();
     void OnSetFocus(platform::DWORD messageTime);
@@ -148,11 +155,20 @@ public:
     void SetColorSchemeByName(const YUnicodeString& name);
     void ApplyColorScheme(const ColorScheme& scheme);
     const ColorScheme& GetColorScheme() const { return colorScheme_; }
-    bool IsColorScheme(const ColorScheme& scheme) const { return colorScheme_ == scheme; }
+    // The scheme in use is this one, all 68 bytes of it.
+    bool ColorSchemeEquals(const ColorScheme& scheme) const { return colorScheme_ == scheme; }
     // After the session's options changed, and when a session is shown.
     void ApplySessionOptions();
     // A change forwarded by the view (TERM_OPTIONS_...).
     void OnOptionsChanged(int kind, int value, const YUnicodeString& name);
+    // The document's pending view update: its kind, argument and text, passed on as they
+    // are to OnOptionsChanged.
+    void OnUpdate(int kind, int argument, const YUnicodeString& text) {
+        OnOptionsChanged(kind, argument, text);
+    }
+    // The first update after the view is created: the session set before it is shown as a
+    // tab that comes into view.
+    void OnInitialUpdate() { AttachSession(); }
 
     // --- Sizing and sessions (term_event_handler_sizing.cpp) ----------------------------
 
@@ -173,6 +189,9 @@ public:
     // The tab is being hidden / shown.
     void DetachSession();
     void AttachSession();
+    // The view's names for them: before the document shows another session, and after.
+    void BeginSessionSwitch() { DetachSession(); }
+    void EndSessionSwitch() { AttachSession(); }
     // Rows shown in the window: "Rows", or fewer in a window too small for them.
     int GetVisibleRows();
 
@@ -180,6 +199,7 @@ public:
 
     int GetScrollPosition() const { return scrollPosition_; }
     int GetFirstColumn() const { return firstColumn_; }
+    int GetHorizontalScroll() const { return firstColumn_; }
     int GetClientWidth() const { return clientWidth_; }
     int GetClientHeight() const { return clientHeight_; }
     int GetLeftMargin() const { return leftMargin_; }
@@ -191,13 +211,15 @@ public:
     bool IsSelectionShown() const { return selectionExists_; }
     TermPoint GetLastMousePoint() const { return lastMousePoint_; }
 
-    // The keyboard-state words the session keeps here.
+    // The keyboard-state words the session's key handling keeps here: a key-up is pending;
+    // the next character message is dropped (its key was already sent); the NumLock
+    // re-synchronisation state (0, or the 0x100 / 0x101 steps of the session).
     platform::DWORD GetKeyUpPending() const { return keyUpPending_; }
-    void SetKeyUpPending(platform::DWORD value) { keyUpPending_ = value; }
-    platform::DWORD GetDropNextChar() const { return dropNextChar_; }
-    void SetDropNextChar(platform::DWORD value) { dropNextChar_ = value; }
-    platform::DWORD GetNumLockResync() const { return numLockResync_; }
-    void SetNumLockResync(platform::DWORD value) { numLockResync_ = value; }
+    void SetKeyUpPending(platform::DWORD flag) { keyUpPending_ = flag; }
+    platform::DWORD GetSuppressNextChar() const { return suppressNextChar_; }
+    void SetSuppressNextChar(platform::DWORD flag) { suppressNextChar_ = flag; }
+    platform::DWORD GetNumLockSync() const { return numLockSync_; }
+    void SetNumLockSync(platform::DWORD value) { numLockSync_ = value; }
 
     // --- Selection and copy (term_event_handler_selection.cpp)
     // The display calls these hooks:
@@ -393,8 +415,8 @@ private:
     int findFirstColumn_ = 0;
     int findLastColumn_ = -1;
     platform::DWORD keyUpPending_ = 0;
-    platform::DWORD dropNextChar_ = 0;
-    platform::DWORD numLockResync_ = 0;
+    platform::DWORD suppressNextChar_ = 0;
+    platform::DWORD numLockSync_ = 0;
 
     IDisplayOptions& options_;
     IDisplayCommandLine& commandLine_;

@@ -198,3 +198,9 @@ void TermEventHandler::OnKillFocus() {
     }
     hasFocus_ = false;
 }
+
+void TermEventHandler::SetUseSystemCaret(bool on) {
+    // New fonts change the cursor's cell: the caret is made again at its size.
+    if (on)
+        recreateCaret_ = true;
+}

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "terminal/emulation/testing/emulator_factory.h"
@@ -57,10 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FakeDocument document;
     FakeApplication application;
-    Termcap termcap;
-    termcap.LoadText(SampleTermcapText());
+    // Only the termcap mode pays for loading the entries.
+    std::optional<Termcap> termcap;
+    if (termcapMode) {
+        termcap.emplace().LoadText(SampleTermcapText());
+    }
     std::unique_ptr<TermEmulator> emulator =
-        termcapMode ? CreateTermcapEmulator(termcap, emulation, session, &document, &application)
+        termcapMode ? CreateTermcapEmulator(*termcap, emulation, session, &document, &application)
                     : CreateEmulator(emulation, session, &document, &application);
     RecordingSound sound;
     RecordingSleeper sleeper;

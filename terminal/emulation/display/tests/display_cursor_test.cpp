@@ -63,6 +63,18 @@ TEST_F(DisplayCursorTest, CursorCoversADoubleByteCharacterWhole) {
     EXPECT_EQ(rect, (TermRect{43, 0, 59, 16}));
 }
 
+TEST_F(DisplayCursorTest, CodePageOfNewFontsDecidesDoubleByteCells) {
+    Put(0, 5, "\x82\xA0");
+    Screen().SetCursorColumn(5, true);
+    TermRect rect;
+    ASSERT_TRUE(handler->GetCursorRect(rect));
+    EXPECT_EQ(rect, (TermRect{43, 0, 51, 16}));  // two single-byte cells in 1252
+    handler->SetCodePage(932);
+    EXPECT_EQ(handler->GetCodePage(), 932u);
+    ASSERT_TRUE(handler->GetCursorRect(rect));
+    EXPECT_EQ(rect, (TermRect{43, 0, 59, 16}));
+}
+
 TEST_F(DisplayCursorTest, NoFontMeansNoCursorAndNoDrawing) {
     view.lineHeight = 0;
     TermRect rect;
@@ -118,6 +130,22 @@ TEST_F(DisplayCursorTest, SystemCaretIsCreatedOnceAtTheCursor) {
     EXPECT_EQ(view.caret.y, 16);
     handler->OnKillFocus();
     EXPECT_FALSE(view.caret.created);
+}
+
+TEST_F(DisplayCursorTest, SystemCaretTakesTheCellSizeOfNewFonts) {
+    options.useSystemCaret = true;
+    handler->UpdateCursor(true);
+    view.cellWidths[0] = 10;
+    view.lineHeight = 20;
+    view.ClearLog();
+    // Until the view says it made new fonts the caret keeps its size.
+    handler->UpdateCursor(true);
+    EXPECT_TRUE(view.Matching("CreateCaret").empty());
+    handler->SetUseSystemCaret(true);
+    handler->UpdateCursor(true);
+    EXPECT_EQ(view.Matching("CreateCaret"), std::vector<std::string>{"CreateCaret 10x20"});
+    EXPECT_EQ(view.Matching("DestroyCaret").size(), 1u);
+    EXPECT_TRUE(view.caret.visible);
 }
 
 TEST_F(DisplayCursorTest, BlinkTickRedrawsOnlyLinesThatBlink) {

@@ -200,6 +200,33 @@ TEST_F(DisplaySizingTest, TabSwitchKeepsSelectionAndStatusText) {
     EXPECT_FALSE(view.Matching("UpdateFrameIcon").empty());
 }
 
+TEST_F(DisplaySizingTest, InitialUpdateShowsTheSessionSetBeforeIt) {
+    ColorScheme blue = TestScheme();
+    blue.background[0] = MakeColor(0, 0, 255);
+    options.schemes = {{u"Blue", blue}, {u"Monochrome", ColorScheme()}};
+    session->colorSchemeName = u"Blue";
+    session->windowTitle = u"host - Ondrel";
+    session->hasConnection = false;
+    view.SetStatusText(u"stale");
+    view.ClearLog();
+
+    handler->OnInitialUpdate();
+    EXPECT_TRUE(handler->ColorSchemeEquals(blue));
+    EXPECT_FALSE(handler->IsCursorShown());
+    EXPECT_EQ(view.Matching("SetFrameTitle"),
+              std::vector<std::string>{"SetFrameTitle host - Ondrel"});
+    EXPECT_EQ(view.Matching("SetVerticalScrollPos"),
+              std::vector<std::string>{"SetVerticalScrollPos 0"});
+    EXPECT_TRUE(view.statusIdle);
+    EXPECT_FALSE(view.Matching("InvalidateRect all").empty());
+
+    // A view made before any session has nothing to show yet.
+    TermEventHandler bare(view, 1252, options, commandLine);
+    view.ClearLog();
+    bare.OnInitialUpdate();
+    EXPECT_TRUE(view.calls.empty());
+}
+
 TEST_F(DisplaySizingTest, HidingTheTabEndsASelectionBeingMade) {
     Put(0, 0, "hello world");
     const int x = RecordingView::kLeftMargin + 1;
@@ -253,16 +280,16 @@ TEST_F(DisplaySizingTest, ColorSchemeOnTheCommandLineWins) {
     session->colorSchemeName = u"Blue";
 
     handler->ApplySessionOptions();
-    EXPECT_TRUE(handler->IsColorScheme(blue));
+    EXPECT_TRUE(handler->ColorSchemeEquals(blue));
 
     commandLine.colorScheme = u"Red";
     handler->ApplySessionOptions();
-    EXPECT_TRUE(handler->IsColorScheme(red));
+    EXPECT_TRUE(handler->ColorSchemeEquals(red));
     handler->SetColorSchemeByName(u"Blue");
     handler->ApplyColorScheme(blue);
     handler->OnOptionsChanged(TERM_OPTIONS_COLOR_SCHEME, 0, u"Blue");
     handler->AttachSession();
-    EXPECT_TRUE(handler->IsColorScheme(red));
+    EXPECT_TRUE(handler->ColorSchemeEquals(red));
 }
 
 TEST_F(DisplaySizingTest, UnknownSchemeFallsBackToMonochrome) {
@@ -270,7 +297,7 @@ TEST_F(DisplaySizingTest, UnknownSchemeFallsBackToMonochrome) {
     mono.foreground[0] = MakeColor(1, 1, 1);
     options.schemes = {{u"Monochrome", mono}};
     handler->SetColorSchemeByName(u"No Such Scheme");
-    EXPECT_TRUE(handler->IsColorScheme(mono));
+    EXPECT_TRUE(handler->ColorSchemeEquals(mono));
 }
 
 TEST_F(DisplaySizingTest, SessionOptionsReachTheSessionAndFillTheBackground) {
