@@ -90,7 +90,7 @@ public:
             bytes[0] = static_cast<char>(ch);
             return true;
         }
-        if (ch <= 0xFFFF && cache_[ch] != 0) {
+        if (ch <= 0xFFFF && !cache_.empty() && cache_[ch] != 0) {
             count = cache_[ch] >> 16;
             bytes[0] = static_cast<char>(cache_[ch] & 0xFF);
             bytes[1] = static_cast<char>((cache_[ch] >> 8) & 0xFF);
@@ -116,6 +116,9 @@ public:
         bytes[0] = out[0];
         bytes[1] = out[1];
         if (ch <= 0xFFFF) {
+            if (cache_.empty()) {
+                cache_.assign(0x10000, 0);
+            }
             cache_[ch] = (static_cast<std::uint32_t>(count) << 16) |
                          (static_cast<std::uint32_t>(static_cast<unsigned char>(out[1])) << 8) |
                          static_cast<unsigned char>(out[0]);
@@ -130,8 +133,9 @@ private:
     int length_ = 0;
     int need_ = 0;
     // The display bytes of the characters of the basic plane met so far: count << 16,
-    // second byte << 8, first byte (0: not converted yet).
-    std::vector<std::uint32_t> cache_ = std::vector<std::uint32_t>(0x10000, 0);
+    // second byte << 8, first byte (0: not converted yet). Made with the first character
+    // beyond ASCII, so that a session that shows none pays nothing for it.
+    std::vector<std::uint32_t> cache_;
 };
 
 }  // namespace
