@@ -16,7 +16,6 @@ using namespace platform;
 DWORD YFileFinder::Open(const YUnicodeString& folder) {
     Close();
     first_ = true;
-    wide_ = true;
     search_ = FindFirstFileW(CombinePath(folder, u"*"), &entry_);
     return search_ == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
 }

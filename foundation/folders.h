@@ -32,7 +32,6 @@ private:
     platform::HANDLE search_ = platform::INVALID_HANDLE_VALUE;
     platform::WIN32_FIND_DATAW entry_{};
     bool first_ = true;
-    bool wide_ = false;
 };
 
 // Creates one folder; with a descriptor it gets that descriptor (as its mode), not

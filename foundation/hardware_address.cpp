@@ -5,15 +5,15 @@
 #include <iterator>
 
 YUnicodeString FormatHardwareAddress(const YMacAddress& address) {
-    constexpr char16_t kDigits[] = u"0123456789ABCDEF";
     const auto count = std::min<platform::DWORD>(address.length, std::size(address.address));
     YUnicodeString text;
+    YUnicodeString pair;
     for (platform::DWORD index = 0; index < count; ++index) {
         if (index != 0) {
             text += u'-';
         }
-        text += kDigits[address.address[index] >> 4];
-        text += kDigits[address.address[index] & 0x0F];
+        pair.Format(u"%1!02X!", static_cast<unsigned>(address.address[index]));
+        text += pair;
     }
     return text;
 }

@@ -71,7 +71,7 @@ public:
     bool IsDaily() const { return daily_; }
 
 protected:
-    // The clock's current time, UTC and local.
+    // The clock's current time, UTC.
     platform::FILETIME Now() const { return clock_->GetSystemTimeAsFileTime(); }
     // Closes the open file and opens today's daily file; `created` tells whether it is new.
     bool OpenCurrentFile(bool& created);

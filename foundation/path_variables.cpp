@@ -51,17 +51,17 @@ void AppendAsFileNameText(YUnicodeString& result, const char16_t* text) {
     }
 }
 
-// The date and time tokens and the digits they are written with.
+// The date and time tokens and how their numbers are written.
 struct TimeToken {
     char16_t token;
     WORD SYSTEMTIME::*field;
-    int digits;
+    const char16_t* format;
 };
 constexpr TimeToken kTimeTokens[] = {
-    {u'Y', &SYSTEMTIME::wYear, 4},         {u'M', &SYSTEMTIME::wMonth, 2},
-    {u'D', &SYSTEMTIME::wDay, 2},          {u'h', &SYSTEMTIME::wHour, 2},
-    {u'm', &SYSTEMTIME::wMinute, 2},       {u's', &SYSTEMTIME::wSecond, 2},
-    {u't', &SYSTEMTIME::wMilliseconds, 3},
+    {u'Y', &SYSTEMTIME::wYear, u"%1!04u!"},         {u'M', &SYSTEMTIME::wMonth, u"%1!02u!"},
+    {u'D', &SYSTEMTIME::wDay, u"%1!02u!"},          {u'h', &SYSTEMTIME::wHour, u"%1!02u!"},
+    {u'm', &SYSTEMTIME::wMinute, u"%1!02u!"},       {u's', &SYSTEMTIME::wSecond, u"%1!02u!"},
+    {u't', &SYSTEMTIME::wMilliseconds, u"%1!03u!"},
 };
 
 const TimeToken* FindTimeToken(char16_t token) {
@@ -71,19 +71,6 @@ const TimeToken* FindTimeToken(char16_t token) {
         }
     }
     return nullptr;
-}
-
-// Appends `value` with at least `digits` digits.
-void AppendNumber(YUnicodeString& result, unsigned value, int digits) {
-    std::u16string text;
-    do {
-        text.insert(text.begin(), static_cast<char16_t>(u'0' + value % 10));
-        value /= 10;
-    } while (value != 0);
-    if (static_cast<int>(text.size()) < digits) {
-        text.insert(0, static_cast<std::size_t>(digits) - text.size(), u'0');
-    }
-    result.Append(text.c_str(), static_cast<int>(text.size()));
 }
 
 }  // namespace
@@ -117,7 +104,9 @@ bool SubstituteVariables(YUnicodeString& result, const YUnicodeString& path,
         }
         const char16_t token = text.GetAt(++index);
         if (const TimeToken* timeToken = FindTimeToken(token)) {
-            AppendNumber(substituted, now.*(timeToken->field), timeToken->digits);
+            YUnicodeString number;
+            number.Format(timeToken->format, static_cast<unsigned>(now.*(timeToken->field)));
+            substituted += number;
             continue;
         }
         if (token == u'%') {

@@ -142,10 +142,11 @@ bool CreateFolderRecursive(const YUnicodeString& path, YSecurityDescriptor* desc
         return false;
     }
     const YUnicodeString parent = GetParentFolder(path);
-    if (parent.IsEmpty() || parent == path || !CreateFolderRecursive(parent, descriptor)) {
-        if (parent.IsEmpty() || parent == path) {
-            SetLastError(ERROR_PATH_NOT_FOUND);
-        }
+    if (parent.IsEmpty() || parent == path) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return false;
+    }
+    if (!CreateFolderRecursive(parent, descriptor)) {
         return false;
     }
     return CreateFolder(path, descriptor) || GetLastError() == ERROR_ALREADY_EXISTS;

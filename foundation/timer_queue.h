@@ -29,6 +29,7 @@
 #include "foundation/interfaces.h"
 #include "foundation/list.h"
 #include "foundation/unknown.h"
+#include "platform/time.h"
 #include "platform/types.h"
 
 class ITimer;
@@ -101,9 +102,10 @@ private:
 
 class YTimerQueue : public YUnknown<ITimerQueue> {
 public:
+    // The clock's units, those of a FILETIME.
+    static constexpr platform::LONGLONG kUnitsPerSecond = platform::kFileTimeUnitsPerSecond;
     // Entries due within this many units of now fire in the same pass (half a second).
-    static constexpr platform::LONGLONG kTolerance = 5000000;
-    static constexpr platform::LONGLONG kUnitsPerSecond = 10000000;
+    static constexpr platform::LONGLONG kTolerance = kUnitsPerSecond / 2;
 
     YTimerQueue();
     // Releases the waiting entries without calling their sinks. A subclass whose thread

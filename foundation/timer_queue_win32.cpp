@@ -3,6 +3,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/report.h"
+#include "foundation/time_values.h"
 #include "platform/errors.h"
 #include "platform/interrupt_time.h"
 #include "platform/synch.h"
@@ -24,10 +25,7 @@ YTimerQueueWin32::YTimerQueueWin32()
       stopEvent_(platform::CreateEventW(nullptr, platform::TRUE, platform::FALSE, nullptr)) {
     platform::FILETIME now{};
     platform::GetSystemTimeAsFileTime(&now);
-    origin_ =
-        static_cast<platform::LONGLONG>(
-            (static_cast<platform::ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime) -
-        InterruptTime();
+    origin_ = MakeInt64(now.dwLowDateTime, now.dwHighDateTime) - InterruptTime();
     if (!timer_.IsValid() || !stopEvent_.IsValid()) {
         return;
     }

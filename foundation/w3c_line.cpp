@@ -14,22 +14,15 @@ YUnicodeString Escaped(const YUnicodeString& text, bool message = false) {
     if (text.IsEmpty() && !message) {
         return YUnicodeString(u"-");
     }
-    constexpr char16_t kDigits[] = u"0123456789ABCDEF";
     YUnicodeString result;
     for (int index = 0; index < text.GetLength(); ++index) {
         const char16_t c = text.GetAt(index);
         if (c == u' ' && !message) {
             result.Append(u"%20");
         } else if (c == u'%' || c == u'"' || c < 32 || c > 126) {
-            result += u'%';
-            bool started = false;
-            for (int shift = 12; shift >= 0; shift -= 4) {
-                const unsigned digit = (c >> shift) & 0xF;
-                started = started || digit != 0 || shift <= 4;
-                if (started) {
-                    result += kDigits[digit];
-                }
-            }
+            YUnicodeString escape;
+            escape.Format(u"%%%1!02X!", static_cast<unsigned>(c));
+            result += escape;
         } else {
             result += c;
         }

@@ -342,6 +342,20 @@ BOOL GetComputerNameW(char16_t* buffer, DWORD* size) {
     return TRUE;
 }
 
+std::string HostName() {
+    std::vector<char> host(256);
+    for (;;) {
+        if (gethostname(host.data(), host.size()) == 0 &&
+            std::find(host.begin(), host.end(), '\0') != host.end()) {
+            return host.data();
+        }
+        if (host.size() >= 65536) {
+            return {};
+        }
+        host.resize(host.size() * 2);
+    }
+}
+
 std::u16string ComputerName() {
     {
         std::lock_guard<std::mutex> guard(ComputerNameLock());
@@ -349,18 +363,7 @@ std::u16string ComputerName() {
             return *ComputerNameOverride();
         }
     }
-    std::vector<char> host(256);
-    for (;;) {
-        if (gethostname(host.data(), host.size()) == 0 &&
-            std::find(host.begin(), host.end(), '\0') != host.end()) {
-            break;
-        }
-        if (host.size() >= 65536) {
-            return std::u16string();
-        }
-        host.resize(host.size() * 2);
-    }
-    std::string name(host.data());
+    std::string name = HostName();
     name = name.substr(0, name.find('.'));
     std::u16string result = ToUtf16(name, CP_UTF8);
     if (result.size() > MAX_COMPUTERNAME_LENGTH) {

@@ -78,6 +78,8 @@ constexpr DWORD MAX_COMPUTERNAME_LENGTH = 15;
 BOOL GetComputerNameW(char16_t* buffer, DWORD* size);
 // The same as a string.
 std::u16string ComputerName();
+// The host name as the system knows it (not replaced for tests), or empty.
+std::string HostName();
 // Replaces the host name for tests (null: back to the host's).
 void SetComputerNameForTesting(const char16_t* name);
 

@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -15,8 +14,7 @@ struct ClockState {
     std::atomic<bool> isVirtual{false};
     std::atomic<ULONGLONG> virtualNow{0};
     std::mutex listenersLock;
-    std::map<int, std::function<void()>> listeners;
-    int nextListener = 1;
+    std::vector<std::function<void()>> listeners;
 };
 
 ClockState& Clock() {
@@ -29,9 +27,7 @@ void NotifyListeners() {
     std::vector<std::function<void()>> calls;
     {
         std::lock_guard guard(clock.listenersLock);
-        for (const auto& [id, listener] : clock.listeners) {
-            calls.push_back(listener);
-        }
+        calls = clock.listeners;
     }
     for (const auto& call : calls) {
         call();
@@ -83,18 +79,10 @@ ULONGLONG VirtualClock::Now() const {
     return Clock().virtualNow.load(std::memory_order_acquire);
 }
 
-int AddClockListener(std::function<void()> listener) {
+void AddClockListener(std::function<void()> listener) {
     ClockState& clock = Clock();
     std::lock_guard guard(clock.listenersLock);
-    const int id = clock.nextListener++;
-    clock.listeners.emplace(id, std::move(listener));
-    return id;
-}
-
-void RemoveClockListener(int id) {
-    ClockState& clock = Clock();
-    std::lock_guard guard(clock.listenersLock);
-    clock.listeners.erase(id);
+    clock.listeners.push_back(std::move(listener));
 }
 
 }  // namespace platform

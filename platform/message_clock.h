@@ -36,9 +36,8 @@ public:
 bool IsMessageClockVirtual();
 
 // A call made after every change of the clock (a virtual clock installed, advanced or
-// removed), so that waiters on the clock look again. Returns an id for RemoveClockListener.
+// removed), so that waiters on the clock look again; it stays for the life of the process.
 // The listener runs on the thread that changed the clock, with no lock of the clock held.
-int AddClockListener(std::function<void()> listener);
-void RemoveClockListener(int id);
+void AddClockListener(std::function<void()> listener);
 
 }  // namespace platform

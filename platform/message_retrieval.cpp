@@ -208,9 +208,7 @@ Retrieved Retrieve(MSG* message, const Filter& filter, bool remove, bool wait, b
             return Retrieved::Nothing;
         }
         queue->idleWaiting = true;
-        queue->idleFilterWindow = filter.window;
-        queue->idleFilterMin = filter.min;
-        queue->idleFilterMax = filter.max;
+        queue->idleFilter = filter;
         system.idleChanged.notify_all();
         const auto due = NextTimerDueLocked(*queue, filter);
         if (due && !IsMessageClockVirtual()) {

@@ -8,12 +8,6 @@
 
 namespace platform::windowing {
 
-struct Filter {
-    HWND window = nullptr;  // null: all; (HWND)-1: thread messages only
-    UINT min = 0;
-    UINT max = 0;
-};
-
 enum class Retrieved { Message, Quit, Nothing, Failed };
 
 // Serves the first message sent to the queue's thread, releasing the lock while the window

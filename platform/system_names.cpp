@@ -3,11 +3,9 @@
 
 #include <netdb.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "platform/accounts.h"
 #include "platform/errors.h"
@@ -16,21 +14,6 @@
 namespace platform {
 
 namespace {
-
-// The host name as the system knows it, or empty.
-std::string HostName() {
-    std::vector<char> host(256);
-    for (;;) {
-        if (::gethostname(host.data(), host.size()) == 0 &&
-            std::find(host.begin(), host.end(), '\0') != host.end()) {
-            return host.data();
-        }
-        if (host.size() >= 65536) {
-            return {};
-        }
-        host.resize(host.size() * 2);
-    }
-}
 
 std::string FullyQualifiedName() {
     std::string host = HostName();

@@ -60,8 +60,7 @@ FILETIME FileTimeFromUnixTime(std::int64_t seconds, std::int64_t nanoseconds) {
 }
 
 void UnixTimeFromFileTime(const FILETIME& time, std::int64_t* seconds, std::int64_t* nanoseconds) {
-    const std::uint64_t value =
-        (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    const std::uint64_t value = FileTimeValue(time);
     const auto since1601 = static_cast<std::int64_t>(value / kFileTimeUnitsPerSecond);
     *seconds = since1601 - kFileTimeEpochOffset / kFileTimeUnitsPerSecond;
     *nanoseconds = static_cast<std::int64_t>(value % kFileTimeUnitsPerSecond) * 100;

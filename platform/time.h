@@ -12,6 +12,11 @@ namespace platform {
 constexpr LONGLONG kFileTimeEpochOffset = 116444736000000000LL;
 constexpr LONGLONG kFileTimeUnitsPerSecond = 10000000LL;
 
+// A FILETIME as one count of 100-nanosecond intervals.
+constexpr ULONGLONG FileTimeValue(const FILETIME& time) {
+    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
 // The FILETIME of a time in seconds and nanoseconds since 1970-01-01 UTC. Times before
 // 1601, or too far ahead to count, have no FILETIME and give 0.
 FILETIME FileTimeFromUnixTime(std::int64_t seconds, std::int64_t nanoseconds);

@@ -151,8 +151,7 @@ LONGLONG UnitsUntil(LONGLONG dueTime) {
     }
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
-    const LONGLONG nowUnits = static_cast<LONGLONG>(
-        (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime);
+    const auto nowUnits = static_cast<LONGLONG>(FileTimeValue(now));
     return std::clamp(dueTime - nowUnits, LONGLONG{0}, kLongestInterval);
 }
 

@@ -92,6 +92,10 @@ void ApplyInputToKeyState(std::array<BYTE, 256>& keys, const MSG& message) {
     }
 }
 
+bool IsKeyDown(const std::array<BYTE, 256>& keys, int key) {
+    return (keys[static_cast<std::size_t>(key) & 0xFF] & kDown) != 0;
+}
+
 }  // namespace windowing
 
 namespace {
@@ -193,14 +197,13 @@ short GetKeyState(int virtualKey) {
         return 0;
     }
     const BYTE state = queue->keyState[static_cast<std::size_t>(virtualKey) & 0xFF];
-    return static_cast<short>(((state & 0x80) != 0 ? 0x8000 : 0) | (state & 0x01));
+    return static_cast<short>(((state & kDown) != 0 ? 0x8000 : 0) | (state & kToggled));
 }
 
 short GetAsyncKeyState(int virtualKey) {
     WindowSystem& system = System();
     std::lock_guard guard(system.lock);
-    const BYTE state = system.asyncKeys[static_cast<std::size_t>(virtualKey) & 0xFF];
-    return static_cast<short>((state & 0x80) != 0 ? 0x8000 : 0);
+    return static_cast<short>(IsKeyDown(system.asyncKeys, virtualKey) ? 0x8000 : 0);
 }
 
 BOOL GetKeyboardState(BYTE* keyState) {

@@ -13,5 +13,7 @@ namespace platform::windowing {
 // Alt keys following their left and right forms; button messages do the same for the
 // mouse buttons.
 void ApplyInputToKeyState(std::array<BYTE, 256>& keys, const MSG& message);
+// True when the table has the key down.
+bool IsKeyDown(const std::array<BYTE, 256>& keys, int key);
 
 }  // namespace platform::windowing

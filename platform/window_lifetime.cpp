@@ -174,9 +174,7 @@ BOOL DestroyWindow(HWND window) {
             subtree.push_back(member->handle);
         }
         for (const auto& [value, other] : system.windows) {
-            if (other->owner != nullptr &&
-                std::find(subtree.begin(), subtree.end(), other->owner) != subtree.end() &&
-                !other->destroying) {
+            if (IsAmong(other->owner, subtree) && !other->destroying) {
                 if (IsCurrentThreadWindowLocked(*other)) {
                     owned.push_back(other->handle);
                 } else {
@@ -185,12 +183,8 @@ BOOL DestroyWindow(HWND window) {
             }
         }
         const auto& queue = *found->thread;
-        auto inSubtree = [&](HWND candidate) {
-            return candidate != nullptr &&
-                   std::find(subtree.begin(), subtree.end(), candidate) != subtree.end();
-        };
-        hadFocus = inSubtree(queue.focus);
-        hadCapture = inSubtree(queue.capture);
+        hadFocus = IsAmong(queue.focus, subtree);
+        hadCapture = IsAmong(queue.capture, subtree);
         found->style &= ~WS_VISIBLE;
         found->hasUpdate = false;
     }

@@ -45,10 +45,7 @@ BOOL MoveWindowToThread(HWND window, DWORD threadId) {
             moving.push_back(member->handle);
         }
     }
-    auto isMoving = [&](HWND candidate) {
-        return candidate != nullptr &&
-               std::find(moving.begin(), moving.end(), candidate) != moving.end();
-    };
+    auto isMoving = [&](HWND candidate) { return IsAmong(candidate, moving); };
     MoveEntries(source->posted, target->posted, [&](const MSG& m) { return isMoving(m.hwnd); });
     MoveEntries(source->input, target->input, [&](const MSG& m) { return isMoving(m.hwnd); });
     MoveEntries(source->sent, target->sent,

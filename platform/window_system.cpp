@@ -173,12 +173,13 @@ std::vector<HWND>& SiblingsLocked(const Window& window) {
     return window.messageOnly ? system.messageOnly : system.topLevel;
 }
 
+bool IsAmong(HWND window, const std::vector<HWND>& windows) {
+    return window != nullptr && std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
 void RemoveWindowsLocked(const std::vector<HWND>& handles) {
     WindowSystem& system = System();
-    auto dying = [&handles](HWND window) {
-        return window != nullptr &&
-               std::find(handles.begin(), handles.end(), window) != handles.end();
-    };
+    auto dying = [&handles](HWND window) { return IsAmong(window, handles); };
     for (HWND handle : handles) {
         Window* window = FindWindowLocked(handle);
         if (window == nullptr) {

@@ -25,6 +25,14 @@ namespace platform::windowing {
 
 struct ThreadQueue;
 
+// What a retrieval takes: messages of a window (and its children), of every window, or of
+// the thread alone, within a range of message numbers.
+struct Filter {
+    HWND window = nullptr;  // null: all; (HWND)-1: thread messages only
+    UINT min = 0;
+    UINT max = 0;
+};
+
 // A message sent to a window of another thread, shared by the sender and the receiver.
 struct SentMessage {
     enum class State { Queued, Running, Done, Failed, Abandoned };
@@ -63,9 +71,7 @@ struct ThreadQueue {
     std::array<BYTE, 256> keyState{};
     // Set while the thread waits in its retrieval, with the filter it waits under.
     bool idleWaiting = false;
-    HWND idleFilterWindow = nullptr;
-    UINT idleFilterMin = 0;
-    UINT idleFilterMax = 0;
+    Filter idleFilter;
 };
 
 struct WindowClass {
@@ -148,6 +154,8 @@ bool IsCurrentThreadWindowLocked(const Window& window);
 std::vector<Window*> SubtreeLocked(Window& window);
 // The list of siblings the window sits in (z-order, top first).
 std::vector<HWND>& SiblingsLocked(const Window& window);
+// True when `window` is not null and is one of `windows`.
+bool IsAmong(HWND window, const std::vector<HWND>& windows);
 // Takes the windows out of the table, their queues' messages, timers, focus and capture,
 // and the z-order; pending sends to them fail when served.
 void RemoveWindowsLocked(const std::vector<HWND>& handles);

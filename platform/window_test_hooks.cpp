@@ -60,7 +60,7 @@ UINT DoubleClickLocked(const Window& target, UINT message, POINT screen, ULONGLO
 
 WPARAM MouseKeyFlags(const std::array<BYTE, 256>& keys) {
     WPARAM flags = 0;
-    auto down = [&](int key) { return (keys[static_cast<std::size_t>(key)] & 0x80) != 0; };
+    auto down = [&](int key) { return IsKeyDown(keys, key); };
     flags |= down(VK_LBUTTON) ? MK_LBUTTON : 0;
     flags |= down(VK_RBUTTON) ? MK_RBUTTON : 0;
     flags |= down(VK_MBUTTON) ? MK_MBUTTON : 0;
@@ -82,11 +82,11 @@ BOOL InjectKeyInput(DWORD threadId, int virtualKey, bool down, bool extended) {
     if (!queue) {
         return FALSE;
     }
-    const bool wasDown = (system.asyncKeys[static_cast<std::size_t>(virtualKey)] & 0x80) != 0;
-    const bool alt = (system.asyncKeys[VK_MENU] & 0x80) != 0 || virtualKey == VK_MENU ||
+    const bool wasDown = IsKeyDown(system.asyncKeys, virtualKey);
+    const bool alt = IsKeyDown(system.asyncKeys, VK_MENU) || virtualKey == VK_MENU ||
                      virtualKey == VK_LMENU || virtualKey == VK_RMENU;
     UINT message = down ? WM_KEYDOWN : WM_KEYUP;
-    if (alt && (system.asyncKeys[VK_CONTROL] & 0x80) == 0) {
+    if (alt && !IsKeyDown(system.asyncKeys, VK_CONTROL)) {
         message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP;
     }
     // Repeat count 1, the extended bit, the previous state and the transition.
@@ -165,8 +165,7 @@ BOOL WaitForThreadIdle(DWORD threadId, DWORD timeout) {
         if (!queue) {
             return FALSE;
         }
-        const Filter filter{queue->idleFilterWindow, queue->idleFilterMin, queue->idleFilterMax};
-        if (queue->idleWaiting && !HasWorkLocked(*queue, filter)) {
+        if (queue->idleWaiting && !HasWorkLocked(*queue, queue->idleFilter)) {
             return TRUE;
         }
         if (system.idleChanged.wait_until(guard, deadline) == std::cv_status::timeout) {

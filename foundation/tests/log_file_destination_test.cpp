@@ -17,6 +17,7 @@
 #include "foundation/file.h"
 #include "foundation/log_event.h"
 #include "foundation/messages.h"
+#include "foundation/tests/narrow_text.h"
 #include "foundation/tests/temp_folder.h"
 #include "foundation/tests/text_report.h"
 #include "foundation/time_values.h"
@@ -32,10 +33,6 @@ const std::string kBom = "\xEF\xBB\xBF";
 const std::string kHeaderFields =
     "#Fields: date time x-source x-topic x-session c-ip c-port cs-username cs-method uri-stem "
     "sc-status cs-bytes sc-bytes bytes s-ip s-port x-message\r\n";
-
-std::string Narrow(const char16_t* text) {
-    return platform::FromUtf16(text, platform::CP_UTF8);
-}
 
 // A clock the test sets; the time zone is UTC, so local and UTC times agree.
 class TestClock : public ILogClock {

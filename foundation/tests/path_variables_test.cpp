@@ -7,8 +7,8 @@
 
 #include "foundation/messages.h"
 #include "foundation/report.h"
+#include "foundation/tests/narrow_text.h"
 #include "platform/tests/scoped_environment.h"
-#include "platform/text.h"
 
 namespace {
 
@@ -16,10 +16,6 @@ using platform::SYSTEMTIME;
 
 // 2008-03-07 05:04:09.012, a Friday.
 constexpr SYSTEMTIME kTime = {2008, 3, 5, 7, 5, 4, 9, 12};
-
-std::string Narrow(const char16_t* text) {
-    return platform::FromUtf16(text, platform::CP_UTF8);
-}
 
 TEST(SubstituteVariables, ReplacesEveryKindOfVariable) {
     ScopedEnvironment logs("ONDREL_TEST_LOGS", "/var/log/ondrel");

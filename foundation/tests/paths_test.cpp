@@ -13,16 +13,13 @@
 #include "foundation/hardware_address.h"
 #include "foundation/report.h"
 #include "foundation/security_descriptor.h"
+#include "foundation/tests/narrow_text.h"
 #include "foundation/tests/temp_folder.h"
 #include "platform/errors.h"
 #include "platform/tests/scoped_environment.h"
 #include "platform/text.h"
 
 namespace {
-
-std::string Narrow(const YUnicodeString& text) {
-    return platform::FromUtf16(static_cast<const char16_t*>(text), platform::CP_UTF8);
-}
 
 TEST(SplitParent, GivesParentAndLeaf) {
     const struct {

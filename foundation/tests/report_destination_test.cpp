@@ -11,21 +11,17 @@
 #include "foundation/log_event.h"
 #include "foundation/report.h"
 #include "foundation/report_router.h"
+#include "foundation/tests/narrow_text.h"
 #include "foundation/tests/temp_folder.h"
 #include "foundation/tests/text_report.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/tests/scoped_environment.h"
-#include "platform/text.h"
 #include "platform/time.h"
 
 namespace {
 
 using platform::DWORD;
-
-std::string Narrow(const char16_t* text) {
-    return platform::FromUtf16(text, platform::CP_UTF8);
-}
 
 // Records the topics of what reaches it.
 class RecordingDestination : public YReportMessageDestination {

@@ -15,10 +15,6 @@ namespace {
 
 using namespace platform;
 
-ULONGLONG ToIntervals(const FILETIME& time) {
-    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
-
 int MinuteOfDay(const SYSTEMTIME& time) {
     return time.wHour * 60 + time.wMinute;
 }
@@ -56,8 +52,8 @@ TEST(FileTimeClockTest, CountsFrom1601InHundredNanoseconds) {
     const ULONGLONG before = static_cast<ULONGLONG>(time(nullptr));
     GetSystemTimeAsFileTime(&first);
     GetSystemTimeAsFileTime(&second);
-    EXPECT_LE(ToIntervals(first), ToIntervals(second));
-    const ULONGLONG seconds = (ToIntervals(first) - 116444736000000000ULL) / 10000000ULL;
+    EXPECT_LE(FileTimeValue(first), FileTimeValue(second));
+    const ULONGLONG seconds = (FileTimeValue(first) - 116444736000000000ULL) / 10000000ULL;
     EXPECT_GE(seconds, before);
     EXPECT_LE(seconds, before + 5);
 }

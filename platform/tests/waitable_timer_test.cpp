@@ -30,8 +30,7 @@ BOOL SetTimerIn(HANDLE timer, LONGLONG milliseconds) {
 LONGLONG FileTimeNow() {
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
-    return static_cast<LONGLONG>((static_cast<ULONGLONG>(now.dwHighDateTime) << 32) |
-                                 now.dwLowDateTime);
+    return static_cast<LONGLONG>(FileTimeValue(now));
 }
 
 struct Timer {

@@ -94,11 +94,14 @@ enum class EmulationTextOption {
     TitleBar,          // "Title Bar"
 };
 
-// A key map as the interpreter changes it: key index = virtual-key code | 0x100 extended |
-// 0x200 Ctrl | 0x400 Shift | 0x800 Alt (0-4095), function code 0 none, 1 send the key's
-// string.
+// A key map as the interpreter changes it: key index = virtual-key code | kExtended |
+// kCtrl | kShift | kAlt (0-4095), function code 0 none, 1 send the key's string.
 class IKeymap {
 public:
+    static constexpr int kExtended = 0x100;
+    static constexpr int kCtrl = 0x200;
+    static constexpr int kShift = 0x400;
+    static constexpr int kAlt = 0x800;
     static constexpr int kKeyCount = 4096;
     static constexpr int kFunctionNone = 0;
     static constexpr int kFunctionSend = 1;

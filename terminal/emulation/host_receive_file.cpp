@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "terminal/emulation/hex_digit.h"
+#include "terminal/emulation/digit_bytes.h"
 
 using platform::BYTE;
 

@@ -18,11 +18,6 @@
 
 class Keymap : public IKeymap {
 public:
-    static constexpr int kExtended = 0x100;
-    static constexpr int kCtrl = 0x200;
-    static constexpr int kShift = 0x400;
-    static constexpr int kAlt = 0x800;
-
     // All codes 0, all texts empty, no parent.
     Keymap();
     // Copy the 4096 codes and texts; the copy has no parent. Assignment releases the

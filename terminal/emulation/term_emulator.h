@@ -184,6 +184,8 @@ private:
     void HorizontalTab();
     // The next tab stop right of the cursor, or the column count when none comes before it.
     int NextTabStop() const;
+    // The last tab stop left of the cursor, or column 0 when none comes after it.
+    int PreviousTabStop() const;
     void FormFeed();
 
     // --- Controls and escapes (term_emulator_controls.cpp) ----------------------------------
@@ -299,6 +301,10 @@ private:
     void HostEndReceive();
 
     // --- Wyse 50 and 60 (term_emulator_wyse*.cpp) --------------------------------------------
+
+    // Rows and columns of the addressing commands and the cursor read-back are biased by a
+    // space.
+    static constexpr int kWyseBias = 0x20;
 
     // True when the action is a Wyse action (step receives its result).
     bool ExecuteWyse(int action, int b, Step& step);

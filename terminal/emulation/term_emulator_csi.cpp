@@ -216,14 +216,8 @@ void TermEmulator::ScrollRegionSet() {
 }
 
 void TermEmulator::CursorBackTab() {
-    const int columns = screen_.GetColumns();
-    const int limit = std::min(columns, kTabStopCount);
-    for (int i = std::min(Count(), columns); i > 0; --i) {
-        int column = std::min(screen_.GetCursorColumn(), limit) - 1;
-        while (column > 0 && tabStops_[column] == 0) {
-            --column;
-        }
-        screen_.SetCursorColumn(std::max(column, 0), true);
+    for (int i = std::min(Count(), screen_.GetColumns()); i > 0; --i) {
+        screen_.SetCursorColumn(PreviousTabStop(), true);
     }
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "terminal/emulation/hex_digit.h"
+#include "terminal/emulation/digit_bytes.h"
 #include "terminal/emulation/term_emulator.h"
 
 namespace {
@@ -66,7 +66,7 @@ bool ParseColor(std::string_view spec, platform::DWORD& color) {
 int ParseIndex(std::string_view text) {
     int index = -1;
     for (char c : text) {
-        if (c < '0' || c > '9') {
+        if (!IsDigit(c)) {
             break;
         }
         index = std::min((index < 0 ? 0 : index) * 10 + (c - '0'), kIndexLimit);

@@ -278,6 +278,15 @@ int TermEmulator::NextTabStop() const {
     return column <= last ? column : columns;
 }
 
+int TermEmulator::PreviousTabStop() const {
+    const int limit = std::min(screen_.GetColumns(), kTabStopCount);
+    int column = std::min(screen_.GetCursorColumn(), limit) - 1;
+    while (column > 0 && tabStops_[column] == 0) {
+        --column;
+    }
+    return std::max(column, 0);
+}
+
 // ANSI FF: the cursor line becomes the top line of the region.
 void TermEmulator::FormFeed() {
     FlushPending();

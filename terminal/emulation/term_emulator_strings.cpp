@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "terminal/emulation/hex_digit.h"
+#include "terminal/emulation/digit_bytes.h"
 
 namespace {
 
@@ -17,10 +17,6 @@ constexpr int CAN = 0x18;
 constexpr int SUB = 0x1A;
 constexpr int ESC = 0x1B;
 constexpr int ST = 0x9C;
-
-bool IsDigit(int b) {
-    return b >= '0' && b <= '9';
-}
 
 // The numbers of operating-system commands that set the title.
 bool IsTitleNumber(const std::string& number) {

@@ -172,15 +172,10 @@ TermEmulator::Step TermEmulator::ExecuteTermcapAction(std::uint32_t identifier,
         case TermcapId("bl"):
             Bell();
             break;
-        case TermcapId("bt"): {
+        case TermcapId("bt"):
             FlushPending();
-            int stop = std::min(column, kTabStopCount) - 1;
-            while (stop > 0 && tabStops_[stop] == 0) {
-                --stop;
-            }
-            screen_.SetCursorColumn(std::max(stop, 0), true);
+            screen_.SetCursorColumn(PreviousTabStop(), true);
             break;
-        }
         case TermcapId("cd"):
             FlushPending();
             screen_.EraseInDisplay(0, true);

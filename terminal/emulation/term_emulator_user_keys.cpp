@@ -1,13 +1,15 @@
 // TermEmulator: keys defined by the host through device control strings (DECUDK). The
 // definitions go into the session's run-time key map only, never into the user's stored
 // one.
+#include "platform/virtual_keys.h"
 #include "terminal/emulation/term_emulator.h"
 
 namespace {
 
-constexpr int VK_F1 = 0x70;
-constexpr int kShift = 0x400;
-constexpr int kAlt = 0x800;
+using platform::VK_F1;
+
+constexpr int kShift = IKeymap::kShift;
+constexpr int kAlt = IKeymap::kAlt;
 constexpr int kFunctionKeyCount = 12;
 
 // The F key (1-12) and the modifiers of a key number's plain definition (groups 0-2) and

@@ -14,7 +14,7 @@ constexpr int DC2 = 0x12;
 constexpr int DC4 = 0x14;
 constexpr int CAN = 0x18;
 
-// The highest byte a cursor read-back can give: row and column are sent biased by 0x20.
+// The highest byte of a cursor read-back (row and column are biased by kWyseBias).
 constexpr int kMaxReadBackByte = 0xFF;
 
 }  // namespace
@@ -92,8 +92,9 @@ bool TermEmulator::ExecuteWyse(int action, int b, Step& step) {
             FlushPending();
             const int column = std::min(screen_.GetCursorColumn(), screen_.GetColumns() - 1);
             std::string reply;
-            reply += static_cast<char>(std::min(screen_.GetCursorRow() + 0x20, kMaxReadBackByte));
-            reply += static_cast<char>(std::min(column + 0x20, kMaxReadBackByte));
+            reply +=
+                static_cast<char>(std::min(screen_.GetCursorRow() + kWyseBias, kMaxReadBackByte));
+            reply += static_cast<char>(std::min(column + kWyseBias, kMaxReadBackByte));
             reply += '\r';
             SendReply(reply);
             break;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "terminal/emulation/digit_bytes.h"
 #include "terminal/emulation/term_emulator.h"
 
 namespace {
@@ -14,8 +15,6 @@ constexpr int STX = 0x02;
 constexpr int ETX = 0x03;
 constexpr int CR = 0x0D;
 
-// Coordinates of the addressing commands are biased by a space.
-constexpr int kBias = 0x20;
 // ESC a takes at most three digits for the row and for the column.
 constexpr int kMaxDecimalDigits = 3;
 // The message text of ESC F is at most this long; the output after it is shown.
@@ -58,8 +57,8 @@ TermEmulator::Step TermEmulator::WyseAddress() {
     if (!WyseNextByte(row) || !WyseNextByte(column)) {
         return Step::Incomplete;
     }
-    screen_.SetCursorRow(row - kBias);
-    screen_.SetCursorColumn(column - kBias, true);
+    screen_.SetCursorRow(row - kWyseBias);
+    screen_.SetCursorColumn(column - kWyseBias, true);
     return Step::Done;
 }
 
@@ -78,7 +77,7 @@ TermEmulator::Step TermEmulator::WyseAddressDecimal() {
             if (x == ends[part]) {
                 break;
             }
-            if (x < '0' || x > '9' || digits == kMaxDecimalDigits) {
+            if (!IsDigit(x) || digits == kMaxDecimalDigits) {
                 return Step::Done;
             }
             values[part] = values[part] * 10 + (x - '0');
@@ -208,18 +207,18 @@ TermEmulator::Step TermEmulator::WyseBox() {
     if (!WyseNextByte(r) || !WyseNextByte(c)) {
         return Step::Incomplete;
     }
-    int cornerColumn = c - kBias;
+    int cornerColumn = c - kWyseBias;
     if (c == '~') {
         int far = 0;
         if (!WyseNextByte(far)) {
             return Step::Incomplete;
         }
-        if (far - kBias < 0 || far - kBias > kBoxFarColumnRange) {
+        if (far - kWyseBias < 0 || far - kWyseBias > kBoxFarColumnRange) {
             return Step::Done;
         }
-        cornerColumn = far + kBoxFarColumnBase - kBias;
+        cornerColumn = far + kBoxFarColumnBase - kWyseBias;
     }
-    const int cornerRow = r - kBias;
+    const int cornerRow = r - kWyseBias;
     const int rows = screen_.GetRows();
     const int columns = screen_.GetColumns();
     const int keptRow = screen_.GetCursorRow();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/virtual_keys.h"
 #include "terminal/emulation/term_emulator.h"
 
 namespace {
@@ -10,17 +11,15 @@ namespace {
 constexpr int CR = 0x0D;
 constexpr int DEL = 0x7F;
 
-constexpr int kBias = 0x20;
 // The longest key text or label; a longer command is dropped and the output after it is
 // interpreted again, so that an unterminated one cannot stop the session.
 constexpr int kMaxKeyText = 256;
 
-// Key codes: virtual key | 0x100 extended | 0x400 Shift.
-constexpr int kShift = 0x400;
-constexpr int kExtended = 0x100;
-constexpr int VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_PRIOR = 0x21,
-              VK_NEXT = 0x22, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
-              VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F1 = 0x70;
+using namespace platform;
+
+// Key indexes.
+constexpr int kShift = IKeymap::kShift;
+constexpr int kExtended = IKeymap::kExtended;
 
 struct WyseKey {
     char identifier;
@@ -108,8 +107,8 @@ TermEmulator::Step TermEmulator::WysePage(bool address) {
     }
     WyseSwitchPage(page);
     if (address) {
-        screen_.SetCursorRow(row - kBias);
-        screen_.SetCursorColumn(column - kBias, true);
+        screen_.SetCursorRow(row - kWyseBias);
+        screen_.SetCursorColumn(column - kWyseBias, true);
     }
     return Step::Done;
 }

@@ -7,16 +7,13 @@
 #include "foundation/file.h"
 #include "foundation/paths.h"
 #include "platform/security.h"
+#include "platform/text.h"
 #include "terminal/emulation/termcap_capabilities.h"
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 std::string_view TrimLeft(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
+    while (!text.empty() && platform::isspace(text.front())) {
         text.remove_prefix(1);
     }
     return text;

@@ -1,14 +1,11 @@
 // Termcap: matching received sequences against the selected capabilities, and decoding
 // their parameters.
+#include "terminal/emulation/digit_bytes.h"
 #include "terminal/emulation/termcap.h"
 
 namespace {
 
 using MatchResult = Termcap::MatchResult;
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // The digits at the start of the text, counting one past kMaxParameterDigits at most.
 std::size_t CountDigits(std::string_view text) {

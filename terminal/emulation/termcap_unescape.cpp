@@ -1,15 +1,10 @@
 // Termcap: decoding capability values (escapes, octal, control characters, delays).
-#include <cctype>
-
+#include "terminal/emulation/digit_bytes.h"
 #include "terminal/emulation/termcap.h"
 
 namespace {
 
 constexpr char kEscape = 0x1B;
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // The length of a delay "digits[.digit][*]" or "$<...>" of digits, '.', '*' and '/' at
 // the start of the text; 0 when there is none.

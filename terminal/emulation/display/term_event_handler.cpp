@@ -112,9 +112,7 @@ bool TermEventHandler::IsScrolledBackOneScreen() const {
 void TermEventHandler::InvalidateRows(int firstRow, int lastRow) {
     if (firstRow > lastRow)
         return;
-    RecomputeOrigins();
-    const TermRect rect{0, RowTop(firstRow), std::max(clientWidth_, PaintedWidth()),
-                        RowTop(lastRow + 1)};
+    const TermRect rect = RegionRect(firstRow, lastRow);
     view_.InvalidateRect(&rect);
 }
 

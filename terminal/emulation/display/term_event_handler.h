@@ -331,6 +331,8 @@ private:
     void SendMousePress(int x, int y, int button, platform::UINT flags);
     void SendMouseRelease(int x, int y);
     void SendMouseMotion(int x, int y, platform::UINT flags);
+    // The screen cell a report at a client point names; false without a session, while it
+    // is locked, or for a point off the screen's rows.
     bool MouseCell(int x, int y, int& row, int& column);
     int MouseTrackingMode();
 

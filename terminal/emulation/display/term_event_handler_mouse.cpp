@@ -31,6 +31,15 @@ bool FindUrlWith(bool (*finder)(const TermScreen&, int, int, UrlSpan&), const Te
     return true;
 }
 
+// The held keys a report carries: Shift and Ctrl from the message flags, Alt as asked.
+MouseModifiers ModifiersOf(platform::UINT flags, bool altDown) {
+    MouseModifiers modifiers;
+    modifiers.shift = flags & kShift;
+    modifiers.ctrl = flags & kControl;
+    modifiers.alt = altDown;
+    return modifiers;
+}
+
 }  // namespace
 
 int TermEventHandler::MouseTrackingMode() {
@@ -48,7 +57,7 @@ bool TermEventHandler::IsLocalOverride(platform::UINT& flags, int mode) {
 
 bool TermEventHandler::MouseCell(int x, int y, int& row, int& column) {
     TermScreen* screen = Screen();
-    if (!screen)
+    if (!screen || session_->IsLocked())
         return false;
     MouseReportGeometry geometry;
     geometry.cellWidth = GetCellWidth(0);
@@ -65,12 +74,9 @@ bool TermEventHandler::MouseCell(int x, int y, int& row, int& column) {
 void TermEventHandler::SendMousePress(int x, int y, int button, platform::UINT flags) {
     int row = 0;
     int column = 0;
-    if (!session_.Get() || session_->IsLocked() || !MouseCell(x, y, row, column))
+    if (!MouseCell(x, y, row, column))
         return;
-    MouseModifiers modifiers;
-    modifiers.shift = flags & kShift;
-    modifiers.ctrl = flags & kControl;
-    modifiers.alt = view_.IsKeyDown(platform::VK_MENU);
+    const MouseModifiers modifiers = ModifiersOf(flags, view_.IsKeyDown(platform::VK_MENU));
     const std::string report =
         EncodeMousePress(MouseTrackingMode(), button, modifiers, row, column);
     session_->SendRaw(report.data(), report.size());
@@ -79,7 +85,7 @@ void TermEventHandler::SendMousePress(int x, int y, int button, platform::UINT f
 void TermEventHandler::SendMouseRelease(int x, int y) {
     int row = 0;
     int column = 0;
-    if (!session_.Get() || session_->IsLocked() || !MouseCell(x, y, row, column))
+    if (!MouseCell(x, y, row, column))
         return;
     const std::string report = EncodeMouseRelease(row, column);
     session_->SendRaw(report.data(), report.size());
@@ -88,7 +94,7 @@ void TermEventHandler::SendMouseRelease(int x, int y) {
 void TermEventHandler::SendMouseMotion(int x, int y, platform::UINT flags) {
     int row = 0;
     int column = 0;
-    if (!session_.Get() || session_->IsLocked() || !MouseCell(x, y, row, column))
+    if (!MouseCell(x, y, row, column))
         return;
     const TermScreen& screen = *Screen();
     if (row == screen.GetCursorRow() && column == screen.GetCursorColumn())
@@ -96,10 +102,7 @@ void TermEventHandler::SendMouseMotion(int x, int y, platform::UINT flags) {
     const int button = (flags & kLeft)     ? MOUSE_BUTTON_LEFT
                        : (flags & kMiddle) ? MOUSE_BUTTON_MIDDLE
                                            : MOUSE_BUTTON_RIGHT;
-    MouseModifiers modifiers;
-    modifiers.shift = flags & kShift;
-    modifiers.ctrl = flags & kControl;
-    modifiers.alt = view_.IsKeyDown(platform::VK_MENU);
+    const MouseModifiers modifiers = ModifiersOf(flags, view_.IsKeyDown(platform::VK_MENU));
     const std::string report = EncodeMouseMotion(button, modifiers, row, column);
     session_->SendRaw(report.data(), report.size());
 }

@@ -2,6 +2,7 @@
 // window.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/text.h"
@@ -158,7 +159,7 @@ void TermEventHandler::DrawRun(TermDC dc, int row, const TermLine& line, int fir
         if (isWide[std::size_t(i)])
             continue;
         const std::u16string converted =
-            platform::ToUtf16(narrow.substr(std::size_t(i), 1), codePage_);
+            platform::ToUtf16(std::string_view(&narrow[std::size_t(i)], 1), codePage_);
         wide[std::size_t(i)] = converted.size() == 1 ? converted[0] : u'?';
     }
     view_.DrawTextRunW(dc, foreground, background, textFlags, x, y, cellWidth, cellHeight_,

@@ -21,7 +21,7 @@ char32_t DecSpecialGraphicsToUnicode(char32_t code) {
     return kGlyphs[code - 0x5F];
 }
 
-char32_t WyseGraphicsToUnicode(char32_t code) {
+char32_t WyseGraphicsToBoxDrawing(char32_t code) {
     // The glyphs that ncurses' wy50 entry maps the line-drawing characters to ("acsc"):
     // corners, tees, lines, the cross and the checkerboard.
     switch (code) {
@@ -73,7 +73,7 @@ std::string RenderLine(const TermScreen& screen, int row) {
         if (attributes & TERM_ATTR_LINE_DRAWING) {
             shown = DecSpecialGraphicsToUnicode(ch);
         } else if (attributes & TERM_ATTR_WYSE_GRAPHICS) {
-            shown = WyseGraphicsToUnicode(ch);
+            shown = WyseGraphicsToBoxDrawing(ch);
         } else if (ch >= 0x80) {
             char16_t unit = ch;
             const char source = static_cast<char>(ch);

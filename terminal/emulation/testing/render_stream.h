@@ -30,7 +30,7 @@ char32_t DecSpecialGraphicsToUnicode(char32_t code);
 
 // The Unicode character a Wyse graphics character '0'-'?' shows (the box corners, tees
 // and lines); other codes map to themselves.
-char32_t WyseGraphicsToUnicode(char32_t code);
+char32_t WyseGraphicsToBoxDrawing(char32_t code);
 
 // Appends the UTF-8 form of a code point (an invalid one as U+FFFD).
 void AppendUtf8(std::string& text, char32_t codePoint);

@@ -1,10 +1,15 @@
-// The value of a hexadecimal digit byte, for the strings a host sends in hexadecimal
-// (user-defined keys, palette colours, BinHex data).
+// Digit bytes of the texts a host sends: decimal numbers (command parameters, termcap
+// values) and hexadecimal strings (user-defined keys, palette colours, BinHex data).
 #pragma once
+
+// True for '0'-'9'.
+constexpr bool IsDigit(int b) {
+    return b >= '0' && b <= '9';
+}
 
 // 0-15 for '0'-'9', 'a'-'f' and 'A'-'F'; -1 for any other byte.
 constexpr int HexDigit(int b) {
-    if (b >= '0' && b <= '9') {
+    if (IsDigit(b)) {
         return b - '0';
     }
     if (b >= 'a' && b <= 'f') {
