@@ -1,10 +1,12 @@
-// BSTR allocation and the VARIANT life-cycle calls.
+// BSTR allocation and the VARIANT life-cycle calls (init, clear, copy).
 #include "platform/variant.h"
 
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
+
+#include "platform/variant_internal.h"
 
 namespace platform {
 
@@ -69,6 +71,25 @@ void SysFreeString(BSTR text) {
     }
 }
 
+bool variant_internal::IsKnownKind(VARTYPE type) {
+    switch (type) {
+        case VT_EMPTY:
+        case VT_NULL:
+        case VT_I4:
+        case VT_DATE:
+        case VT_BSTR:
+        case VT_BOOL:
+        case VT_UI4:
+        case VT_INT:
+        case VT_UINT:
+        case VT_ARRAY | VT_VARIANT:
+        case VT_BYREF | VT_VARIANT:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void VariantInit(VARIANT* variant) {
     if (variant != nullptr) {
         variant->vt = VT_EMPTY;
@@ -80,19 +101,55 @@ HRESULT VariantClear(VARIANT* variant) {
     if (variant == nullptr) {
         return E_POINTER;
     }
-    switch (variant->vt) {
-        case VT_EMPTY:
-        case VT_NULL:
-        case VT_I4:
-        case VT_UI4:
-            break;
-        case VT_BSTR:
-            SysFreeString(variant->bstrVal);
-            break;
-        default:
-            return DISP_E_BADVARTYPE;
+    if (!variant_internal::IsKnownKind(variant->vt)) {
+        return DISP_E_BADVARTYPE;
+    }
+    if (variant->vt == VT_BSTR) {
+        SysFreeString(variant->bstrVal);
+    } else if (variant->vt == (VT_ARRAY | VT_VARIANT)) {
+        const HRESULT result = SafeArrayDestroy(variant->parray);
+        if (FAILED(result)) {
+            return result;
+        }
     }
     variant->vt = VT_EMPTY;
+    return S_OK;
+}
+
+HRESULT VariantCopy(VARIANT* destination, const VARIANT* source) {
+    if (destination == nullptr || source == nullptr) {
+        return E_INVALIDARG;
+    }
+    if (destination == source) {
+        return S_OK;
+    }
+    if (!variant_internal::IsKnownKind(source->vt) ||
+        !variant_internal::IsKnownKind(destination->vt)) {
+        return DISP_E_BADVARTYPE;
+    }
+    // The copy is made aside first, so that a failure leaves the destination as it was.
+    VARIANT copy = *source;
+    if (source->vt == VT_BSTR && source->bstrVal != nullptr) {
+        copy.bstrVal = SysAllocStringLen(source->bstrVal, SysStringLen(source->bstrVal));
+        if (copy.bstrVal == nullptr) {
+            return E_OUTOFMEMORY;
+        }
+    } else if (source->vt == (VT_ARRAY | VT_VARIANT) && source->parray != nullptr) {
+        const HRESULT result = SafeArrayCopy(source->parray, &copy.parray);
+        if (FAILED(result)) {
+            return result;
+        }
+    }
+    return variant_internal::ReplaceVariant(destination, &copy);
+}
+
+HRESULT variant_internal::ReplaceVariant(VARIANT* destination, VARIANT* value) {
+    const HRESULT cleared = VariantClear(destination);
+    if (FAILED(cleared)) {
+        VariantClear(value);
+        return cleared;
+    }
+    *destination = *value;
     return S_OK;
 }
 

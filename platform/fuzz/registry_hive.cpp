@@ -1,0 +1,34 @@
+// Fuzzes the hive file's parser with arbitrary bytes, as a damaged or hand-edited hive
+// file gives them.
+//
+// Checks: the parser never fails without a reason and a line, and never leaves a tree
+// behind when it fails; a hive it accepts is written in a form that parses again to a
+// tree that is written the same way (nothing is lost or changed by a save).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/errors.h"
+#include "platform/registry.h"
+#include "platform/registry_hive.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace platform;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    RegistryKeyNode root;
+    RegistryHiveError error;
+    if (ParseRegistryHive(bytes, root, &error) != ERROR_SUCCESS) {
+        if (error.reason.empty() || !root.subKeys.empty() || !root.values.empty()) {
+            std::abort();
+        }
+        return 0;
+    }
+    const std::string written = WriteRegistryHive(root);
+    RegistryKeyNode again;
+    if (ParseRegistryHive(written, again, nullptr) != ERROR_SUCCESS ||
+        WriteRegistryHive(again) != written) {
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,82 @@
+// One hive's file and the process's copy of its tree, shared by every handle of the hive.
+//
+// The folder holds "hive.txt" (the tree, in the format of registry_hive.h) and
+// "hive.lock". Readers take a shared lock on the lock file, writers an exclusive one, so
+// a change is always made to the newest copy and no two processes lose each other's
+// writes. The lock file also counts the saves: with the file's identity, size and times,
+// the count tells whether the copy in memory is still the newest (the times alone may not
+// change between two quick saves). A save writes a temporary file in the folder, flushes
+// it and renames it over the hive file, so the file is always whole.
+//
+// A hive file that does not parse is never written: every call then fails with
+// ERROR_BADDB until the file is mended.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "platform/registry_hive.h"
+#include "platform/types.h"
+
+namespace platform {
+
+class RegistryHiveFile {
+public:
+    explicit RegistryHiveFile(std::string folder);
+    RegistryHiveFile(const RegistryHiveFile&) = delete;
+    RegistryHiveFile& operator=(const RegistryHiveFile&) = delete;
+
+    const std::string& Folder() const { return folder_; }
+
+    // Runs `read` on the newest saved tree; its result is returned, or the error that kept
+    // the tree from being read.
+    DWORD Read(const std::function<DWORD(const RegistryKeyNode& root)>& read);
+
+    // Runs `change` on the newest tree under the exclusive lock, making the folders when
+    // missing. When it returns ERROR_SUCCESS with `modified` set, the tree is saved, and a
+    // failed save is the result. Whatever is not saved is dropped from memory.
+    DWORD Change(const std::function<DWORD(RegistryKeyNode& root, bool& modified)>& change);
+
+    // The time of the newest copy read or saved (zero when there is no file).
+    FILETIME LastWriteTime();
+
+    // True when the process may write the folder, or make it.
+    bool IsFolderWritable() const;
+
+private:
+    struct Stamp {
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        std::int64_t seconds = 0;
+        long nanoseconds = 0;
+        std::uint64_t saves = 0;
+        bool operator==(const Stamp&) const = default;
+        // The file's identity, size and modification time from its status.
+        void Take(const struct stat& status);
+    };
+
+    // Opens the lock file and takes the lock; -1 when there is none to take (a reader
+    // whose folder has no lock file), or -1 with `error` set.
+    int Lock(bool exclusive, DWORD& error);
+    DWORD Refresh(int lockFile);
+    DWORD Save(int lockFile);
+    void Forget();
+
+    std::mutex mutex_;
+    const std::string folder_;
+    const std::string file_;
+    const std::string lockFile_;
+    RegistryKeyNode root_;
+    Stamp stamp_;
+    bool loaded_ = false;
+    DWORD brokenError_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+// Recursive deletion and copying of folder trees.
+#include "profile/folder_tree.h"
+
+#include "foundation/file.h"
+#include "foundation/folders.h"
+#include "foundation/paths.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/remove_directory.h"
+
+using namespace platform;
+
+namespace {
+
+bool IsDotEntry(const YUnicodeString& name) {
+    return name == u"." || name == u"..";
+}
+
+// Deletes one entry of a folder being emptied. The entry is first deleted as a file:
+// that removes files and links (a link to a folder included, so the walk never leaves the
+// tree); only a real folder refuses, and is then emptied and removed.
+bool DeleteEntry(const YUnicodeString& path) {
+    if (DeleteFilePath(path)) {
+        return true;
+    }
+    if (GetLastError() != ERROR_ACCESS_DENIED || !YFileStatus(path).IsDirectory()) {
+        return false;
+    }
+    return DeleteFolderTree(path);
+}
+
+}  // namespace
+
+bool DeleteFolderTree(const YUnicodeString& path) {
+    {
+        YFileFinder finder;
+        if (finder.Open(path) == ERROR_SUCCESS) {
+            YUnicodeString name;
+            while (finder.GetNextName(name)) {
+                if (!IsDotEntry(name) && !DeleteEntry(CombinePath(path, name))) {
+                    return false;
+                }
+            }
+        }
+    }
+    return RemoveDirectoryW(path) != FALSE;
+}
+
+bool CopyFolderTree(const YUnicodeString& source, const YUnicodeString& target) {
+    if (!CreateFolderRecursive(target)) {
+        return false;
+    }
+    YFileFinder finder;
+    if (finder.Open(source) != ERROR_SUCCESS) {
+        return true;
+    }
+    YUnicodeString name;
+    while (finder.GetNextName(name)) {
+        if (IsDotEntry(name)) {
+            continue;
+        }
+        const YUnicodeString from = CombinePath(source, name);
+        const YUnicodeString to = CombinePath(target, name);
+        if (YFileStatus(from).IsDirectory()) {
+            if (!CopyFolderTree(from, to)) {
+                return false;
+            }
+            continue;
+        }
+        YFile file;
+        if (!file.Open(from, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL) ||
+            !file.CopyTo(to, false)) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,19 @@
+// Deleting and copying whole folder trees, as the configuration folder's logic needs them
+// (removing a session folder with everything below it, moving a configuration into the
+// program's folder). Paths are native POSIX paths.
+#pragma once
+
+#include "foundation/strings.h"
+
+// Deletes everything in the folder and then the folder itself. Entries are deleted one by
+// one (files and links with DeleteFilePath, folders by recursion; a link to a folder is
+// removed itself and never followed); the first failure stops the walk and returns false
+// with the last error. A folder that cannot be enumerated is only removed, so a missing
+// folder fails with ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND.
+bool DeleteFolderTree(const YUnicodeString& path);
+
+// Copies the source tree into the target, creating the target with all missing parents.
+// Each file is copied with its access list and never overwrites: a file that already
+// exists in the target fails the copy (ERROR_FILE_EXISTS). The first failure returns false
+// with the last error; a source that cannot be enumerated counts as empty.
+bool CopyFolderTree(const YUnicodeString& source, const YUnicodeString& target);

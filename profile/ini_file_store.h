@@ -1,0 +1,151 @@
+// The INI-file store: the configuration as a tree of folders, each key's values in one
+// small text file of typed lines (profile/ini_values_file.h).
+//
+// A key's folder holds its sub-keys, and its values file is the folder's path with ".ini"
+// appended (profile/ini_key_path.h); a key may be a folder, a values file, or both.
+// Nothing is created when a key is opened: the values file, and the folders that hold it,
+// are created when values are written.
+//
+// Values are read on the first value operation and kept by the key object; every change
+// marks the key dirty, and Flush (called by the destructor) writes the whole values file
+// again, UTF-8 with its byte-order mark and CR LF line ends. The file is replaced in one
+// step: a new file is written beside it, flushed and renamed over it, so a crash or a
+// failed write leaves the old file whole. A failed write is recorded in the key's report
+// (GetLastErrorParams) and published under topic 202. Two key objects on one path do not
+// see each other's unsaved changes; the one flushed last wins.
+//
+// Value names are case-sensitive here. A name or text that the file cannot hold (a name
+// that is empty or holds '"', CR or LF; a string or item holding CR or LF) is refused with
+// false and ERROR_INVALID_NAME or ERROR_INVALID_DATA in the key's report.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "foundation/file.h"
+#include "foundation/security_descriptor.h"
+#include "foundation/string_array.h"
+#include "foundation/strings.h"
+#include "profile/ini_key_path.h"
+#include "profile/ini_values_file.h"
+#include "profile/profile_store.h"
+
+class YIniFileStoreFactory : public YProfileStoreFactory {
+public:
+    explicit YIniFileStoreFactory(const YUnicodeString& rootFolder) : rootFolder_(rootFolder) {}
+    // A new YIniFileStore on the root folder.
+    std::unique_ptr<YProfilePrivateStore> CreateStore() override;
+    const YUnicodeString& GetRootFolder() const { return rootFolder_; }
+
+private:
+    YUnicodeString rootFolder_;
+};
+
+class YIniFileStore : public YProfilePrivateStore {
+public:
+    explicit YIniFileStore(const YUnicodeString& rootFolder) : rootFolder_(rootFolder) {}
+    // A key on the root folder with that flag and no security descriptor.
+    std::unique_ptr<YProfilePrivateKey> OpenRootKey(bool readOnly) override;
+
+private:
+    YUnicodeString rootFolder_;
+};
+
+class YIniFileKey : public YProfilePrivateKey {
+public:
+    class Iterator;
+
+    // The key at `path`; a read-only key never writes its file. The descriptor (copied;
+    // may be null) gives the values file and the folders the key creates their access.
+    YIniFileKey(const YIniKeyPath& path, bool readOnly, const YSecurityDescriptor* descriptor);
+    // Flushes what changed.
+    ~YIniFileKey() override;
+    YIniFileKey(const YIniFileKey&) = delete;
+    YIniFileKey& operator=(const YIniFileKey&) = delete;
+
+    // The descriptor is built from the lines of a multi-string value; false when the
+    // value is absent or its lines are not a valid access list.
+    bool GetPermissions(const YUnicodeString& name, YSecurityDescriptor& descriptor) override;
+    bool GetMultiString(const YUnicodeString& name, YStringArray& list) override;
+    bool GetBinary(const YUnicodeString& name, void* buffer, platform::DWORD& size) override;
+    bool GetString(const YUnicodeString& name, YUnicodeString& value) override;
+    // Before the values are read, "Is Session" is 1 whenever the values file exists,
+    // without reading it: the session list tells sessions from folders by the file alone.
+    bool GetDword(const YUnicodeString& name, platform::DWORD& value) override;
+
+    // The descriptor's lines, stored as a multi-string value.
+    bool SetPermissions(const YUnicodeString& name, YSecurityDescriptor& descriptor) override;
+    bool SetMultiString(const YUnicodeString& name, const YStringArray& list) override;
+    bool SetBinary(const YUnicodeString& name, const void* data, platform::DWORD size) override;
+    bool SetString(const YUnicodeString& name, const YUnicodeString& value) override;
+    bool SetDword(const YUnicodeString& name, platform::DWORD value) override;
+    // The entry keeps its place, so a value set again is written where it was; true also
+    // for a name that was not there.
+    bool DeleteValue(const YUnicodeString& name) override;
+
+    // Deletes the sub-key's folder tree and its values file; true when neither is left.
+    bool DeleteSubKey(const YUnicodeString& name) override;
+    // True when the sub-key's folder or values file exists.
+    bool SubKeyExists(const YUnicodeString& name) override;
+    // False for a read-only key or a values file with the read-only attribute (as it was
+    // when the key first looked).
+    bool IsWritable() override;
+    bool IsHidden(bool asFolder) override;
+    // Not supported by files: false.
+    bool SetKeySecurity(const platform::SECURITY_ATTRIBUTES* attributes) override;
+    const YReportMessageParams& GetLastErrorParams() override { return report_; }
+    // A key at the path below this one with this key's read-only flag and the given
+    // descriptor (not this key's); an empty path is this key's path.
+    std::unique_ptr<YProfilePrivateKey> OpenSubKey(const YUnicodeString& path,
+                                                   const YSecurityDescriptor* descriptor) override;
+    std::unique_ptr<YProfilePrivateKeyIterator> CreateIterator(bool values) override;
+
+    // Writes the values file when values changed since the last load or flush (never for a
+    // read-only key). False, with the error in the report and published, when the file
+    // could not be written; the old file is then left as it was and the key stays dirty.
+    bool Flush();
+
+    bool IsReadOnly() const { return readOnly_; }
+    const YIniKeyPath& GetPath() const { return path_; }
+
+private:
+    friend class Iterator;
+
+    // The values, read on first use; null for a key whose path is not valid.
+    YIniFileValues* Values();
+    // The status of the values file, taken once.
+    const YFileStatus& Status();
+    // Records a refusal in the report; false.
+    bool Refuse(platform::DWORD error);
+    // The checks of every write: a valid path, a storable name.
+    bool CanStore(const YUnicodeString& name);
+    bool Store(const YUnicodeString& name, std::unique_ptr<YIniFileData> data);
+    const YIniFileData* FindValue(const YUnicodeString& name);
+    // The sub-key of a name given to DeleteSubKey and SubKeyExists; not valid for an empty
+    // name.
+    YIniKeyPath SubKeyPath(const YUnicodeString& name) const;
+
+    YIniKeyPath path_;
+    std::unique_ptr<YIniFileValues> values_;
+    bool dirty_ = false;
+    bool readOnly_;
+    std::unique_ptr<YFileStatus> status_;
+    YReportMessageParams report_;
+    std::unique_ptr<YSecurityDescriptor> descriptor_;
+};
+
+// The names of a key's values (with their kinds) or sub-keys (kind 4), taken when the
+// iterator is made. Sub-keys are the folders and the "*.ini" files (the extension in any
+// case) of the key's folder, each name once (compared case-sensitively), sorted without
+// regard to case.
+class YIniFileKey::Iterator : public YProfilePrivateKeyIterator {
+public:
+    Iterator(YIniFileKey& key, bool values);
+    bool Next(YUnicodeString& name, YProfileValueKind& kind) override;
+    bool Next(YUnicodeString& name) override;
+
+private:
+    std::vector<YUnicodeString> names_;
+    std::vector<YProfileValueKind> kinds_;
+    std::size_t position_ = 0;
+};

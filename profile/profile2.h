@@ -1,0 +1,120 @@
+// YProfile2: an option with a value of type T, stored through the storage kind Data
+// (YProfileSz, YProfileBinary, or a later kind built the same way).
+//
+// The option holds its current value and the previous one: the value at the last load,
+// parse, checkpoint or save. IsModified compares the two; the modified flag remembers a
+// change that a checkpoint folded into the previous value, and an option that Init found
+// absent, until the next successful save. Both values start value-initialised, so a
+// record that a shorter stored value fills only in part never holds undefined bytes
+// (records with a constructor of their own must define every byte in it).
+//
+// The kind supplies, for T, as protected members (static or not):
+//   bool LoadData(YProfileKey&, const YUnicodeString& name, T& value);
+//   bool SaveData(YProfileKey&, const YUnicodeString& name, const T& value);  // FinishSave
+//   bool ParseData(T& value, const YString& text, IParser*, IReportMessageParams*);
+// and its VARIANT conversions as overrides of ValueToVariant and VariantToValue. T needs
+// copy assignment and != (or ==). A kind with its own load (a record that also reads an
+// older form) overrides LoadBinaryData.
+#pragma once
+
+#include "profile/profile_data.h"
+
+template <class T, class Data>
+class YProfile2 : public Data {
+public:
+    YProfile2() = default;
+    YProfile2(const YProfile2& other) = default;
+    ~YProfile2() override = default;
+
+    // Sets the value only.
+    YProfile2& operator=(const T& value) {
+        value_ = value;
+        return *this;
+    }
+    // Copies the value and the name and marks this option modified; the previous value
+    // stays.
+    YProfile2& operator=(const YProfile2& other) {
+        YProfileData::operator=(other);
+        value_ = other.value_;
+        return *this;
+    }
+
+    // Loads the stored value. On failure nothing changes and the result is false; on
+    // success the option is unmodified at the loaded value.
+    bool Init(YProfileKey* key) {
+        if (!LoadBinaryData(key))
+            return false;
+        this->SetModified(false);
+        previous_ = value_;
+        return true;
+    }
+    // As Init (key), but an option that cannot be loaded takes the default and is marked
+    // modified, so that the next Save writes it. Always true.
+    bool Init(YProfileKey* key, const T& defaultValue) {
+        if (Init(key))
+            return true;
+        value_ = defaultValue;
+        this->SetModified(true);
+        previous_ = value_;
+        return true;
+    }
+    bool Init(YProfileKey* key, const char16_t* name, const T& defaultValue) {
+        this->SetName(name);
+        return Init(key, defaultValue);
+    }
+
+    const T& GetValue() const { return value_; }
+    void SetValue(const T& value) { value_ = value; }
+    const T& GetPrevVal() const { return previous_; }
+
+    bool Parse(const YString& text, IParser* parser, IReportMessageParams* report) override {
+        if (!Data::ParseData(value_, text, parser, report))
+            return false;
+        previous_ = value_;
+        this->SetModified(false);
+        return true;
+    }
+
+    bool Save(YProfileKey* key, bool force) override {
+        if (!force && !this->IsModifiedFlag() && !(value_ != previous_))
+            return true;
+        const bool written =
+            key ? this->SaveData(*key, this->GetName(), value_) : this->FinishSave(false);
+        previous_ = value_;
+        return written;
+    }
+
+    bool IsModified() const override { return value_ != previous_; }
+
+    void Checkpoint() override {
+        if (value_ != previous_)
+            this->SetModified(true);
+        previous_ = value_;
+    }
+
+    void Rollback() override { value_ = previous_; }
+
+    void ApplyDelta(const YProfileData* source) override {
+        if (const auto* option = dynamic_cast<const YProfile2*>(source))
+            value_ = option->value_;
+    }
+
+    YProfileData* Lookup(int) override { return this; }
+
+    bool Get(platform::VARIANT& out, IReportMessageParams* report) const override {
+        return Data::ValueToVariant(&out, &value_, sizeof(T), report);
+    }
+
+    bool Set(const platform::VARIANT& in, IReportMessageParams* report) override {
+        return Data::VariantToValue(&in, &value_, sizeof(T), report);
+    }
+
+protected:
+    // Reads the stored value into the current value; false for a null key.
+    virtual bool LoadBinaryData(YProfileKey* key) {
+        return key && Data::LoadData(*key, this->GetName(), value_);
+    }
+
+    T value_{};
+    T previous_{};
+};

@@ -1,0 +1,37 @@
+// The URL scheme registration: two registry values per scheme.
+#include "profile/url_protocol_handler.h"
+
+#include <iterator>
+
+#include "profile/registry_store.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr const char16_t* kSchemeNames[] = {u"telnet", u"ssh1", u"ssh2"};
+constexpr char16_t kClassesKey[] = u"Software\\Classes\\";
+constexpr char16_t kCommandKey[] = u"\\shell\\open\\command";
+// The program path in quotes, then the URL placeholder in quotes.
+constexpr char16_t kCommandFormat[] = u"\"%1\" \"%%1\"";
+
+}  // namespace
+
+bool RegisterUrlProtocolHandler(int schemeId, const YUnicodeString& programPath) {
+    if (schemeId < 0 || schemeId >= static_cast<int>(std::size(kSchemeNames)) ||
+        programPath.Find(u'"') >= 0) {
+        return false;
+    }
+    const YUnicodeString path =
+        YUnicodeString(kClassesKey) + YUnicodeString(kSchemeNames[schemeId]);
+    YRegistryKey scheme(HKEY_CURRENT_USER, path, false, nullptr);
+    const bool marked = scheme.SetString(u"URL Protocol", YUnicodeString());
+
+    YUnicodeString command;
+    if (command.Format(kCommandFormat, programPath) < 0) {
+        return false;
+    }
+    YRegistryKey open(HKEY_CURRENT_USER, path + YUnicodeString(kCommandKey), false, nullptr);
+    const bool commanded = open.SetString(YUnicodeString(), command);
+    return marked && commanded;
+}
