@@ -146,6 +146,11 @@ BOOL FlushFileBuffers(HANDLE file);
 // does not share for deletion gives ERROR_SHARING_VIOLATION.
 BOOL DeleteFileW(const char16_t* path);
 
+// Removes an empty folder. A path that does not exist gives ERROR_FILE_NOT_FOUND
+// (ERROR_PATH_NOT_FOUND when its folder is missing too), a file or a link ERROR_DIRECTORY
+// (a link is never followed), a folder with entries ERROR_DIR_NOT_EMPTY.
+BOOL RemoveDirectoryW(const char16_t* path);
+
 // Creates a folder (ERROR_ALREADY_EXISTS when the path exists); a descriptor in the
 // attributes decides its mode as for files.
 BOOL CreateDirectoryW(const char16_t* path, const SECURITY_ATTRIBUTES* securityAttributes);

@@ -12,27 +12,10 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/files_object.h"
+#include "platform/scoped_descriptor.h"
 
 namespace platform {
 namespace {
-
-// A descriptor that closes itself unless released.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    ~Descriptor() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return descriptor_; }
-    int Release() { return std::exchange(descriptor_, -1); }
-
-private:
-    int descriptor_;
-};
 
 int OpenRetrying(const char* path, int flags, mode_t mode) {
     int descriptor;
@@ -178,7 +161,7 @@ HANDLE CreateFileW(const char16_t* path, DWORD desiredAccess, DWORD shareMode,
         }
         return INVALID_HANDLE_VALUE;
     }
-    Descriptor descriptor(opened.descriptor);
+    ScopedDescriptor descriptor(opened.descriptor);
 
     struct stat status {};
     if (::fstat(descriptor.Get(), &status) != 0) {

@@ -1,4 +1,4 @@
-// Calls on paths rather than handles: DeleteFileW and CreateDirectoryW.
+// Calls on paths rather than handles: DeleteFileW, RemoveDirectoryW and CreateDirectoryW.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,16 +11,29 @@
 
 namespace platform {
 
-BOOL DeleteFileW(const char16_t* path) {
-    const std::string nativePath = files::NativePath(path);
+namespace {
+
+// The native path and the status of the entry itself (a symbolic link is never followed,
+// as the platform deletes a link and not its target); false with the last error.
+bool StatEntry(const char16_t* path, std::string& nativePath, struct stat& status) {
+    nativePath = files::NativePath(path);
     if (nativePath.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
-        return FALSE;
+        return false;
     }
-    // A symbolic link is removed itself, as the platform deletes a link and not its target.
-    struct stat status {};
     if (::lstat(nativePath.c_str(), &status) != 0) {
         files::SetLastErrorForPath(errno, nativePath);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+BOOL DeleteFileW(const char16_t* path) {
+    std::string nativePath;
+    struct stat status {};
+    if (!StatEntry(path, nativePath, status)) {
         return FALSE;
     }
     if (S_ISDIR(status.st_mode)) {
@@ -32,6 +45,23 @@ BOOL DeleteFileW(const char16_t* path) {
         return FALSE;
     }
     if (::unlink(nativePath.c_str()) != 0) {
+        files::SetLastErrorForPath(errno, nativePath);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL RemoveDirectoryW(const char16_t* path) {
+    std::string nativePath;
+    struct stat status {};
+    if (!StatEntry(path, nativePath, status)) {
+        return FALSE;
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        SetLastError(ERROR_DIRECTORY);
+        return FALSE;
+    }
+    if (::rmdir(nativePath.c_str()) != 0) {
         files::SetLastErrorForPath(errno, nativePath);
         return FALSE;
     }

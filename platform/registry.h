@@ -5,7 +5,8 @@
 // "<root>/<hive name>/hive.txt", in the format described in registry_hive.h. The root is
 // ONDREL_REGISTRY_ROOT, else "ondrel-registry" in the user's configuration folder
 // ($XDG_CONFIG_HOME); it is read once per process (see registry_test_hooks.h), and the
-// folders are made with mode 0700 on the first change. Key and value names compare without
+// folders are made with mode 0700 on the first change. Without either (and no home
+// folder) every call fails with ERROR_PATH_NOT_FOUND. Key and value names compare without
 // regard to case (locale-independent folding) and keep the spelling they were created
 // with; sub-key paths are backslash-separated. Values are raw bytes with a type number:
 // REG_SZ is stored as given, with or without its terminating NUL, and any type number is
@@ -17,26 +18,35 @@
 // to set or delete a value, KEY_QUERY_VALUE to read or list values, KEY_ENUMERATE_SUB_KEYS
 // to list sub-keys, KEY_CREATE_SUB_KEY to create one, READ_CONTROL and WRITE_DAC or
 // WRITE_OWNER for the descriptor) fails with ERROR_ACCESS_DENIED. A handle that is not a
-// key gives ERROR_INVALID_HANDLE; a handle whose key was deleted (through any handle, by
-// any process) gives ERROR_KEY_DELETED. Each key may hold a security descriptor, stored
-// and given back as the calls below say; access is decided by the handle's rights only,
-// never by these descriptors. Keys have no class (an empty one is reported), and the
-// create options change nothing (every key is kept).
+// key (never opened, or closed: handle values are not reused) gives ERROR_INVALID_HANDLE;
+// a handle whose key was deleted (through any handle, by any process) gives
+// ERROR_KEY_DELETED, also when a key of the same name has been made since by this process.
+// One limit: a key that another process deletes and makes again between two calls of
+// this process is taken for the same key (the file tells only the result).
+//
+// Each key may hold a security descriptor, stored and given back as the calls below say;
+// access is decided by the handle's rights only, never by these descriptors. Keys have no
+// class (an empty one is reported), and the create options change nothing (every key is
+// kept).
 //
 // Every change is made under the hive's lock on the newest copy of the file and saved
 // atomically (temporary file, flush, rename), so two processes never lose each other's
 // writes; reads see the newest saved copy. A hive is read-only when the process may not
-// write its folder (or a test says so): opening or creating a key with any write right
+// write its folder, or, while the folder does not exist yet, the nearest existing folder
+// above it (or a test says so): opening or creating a key with any write right
 // (KEY_SET_VALUE, KEY_CREATE_SUB_KEY, DELETE, WRITE_DAC, ...), creating a missing key, and
 // every change then fail with ERROR_ACCESS_DENIED, while KEY_READ opens work. A hive file
-// that does not parse is never written: every call on that hive fails with ERROR_BADDB
-// until the file is mended.
+// that does not parse is never written: every call on that hive, reads included, fails
+// with ERROR_BADDB until the file is mended (callers take their defaults, as for a missing
+// key). A change that would make a hive too large to read back (the limits in
+// registry_hive.h) fails with ERROR_FILE_TOO_LARGE and changes nothing.
 //
 // Results are system error codes (ERROR_SUCCESS, ERROR_FILE_NOT_FOUND for a missing key or
 // value, ERROR_ACCESS_DENIED, ERROR_MORE_DATA, ERROR_NO_MORE_ITEMS, a failed save's error,
 // ...); the calls do not change the thread's last error. Sub-keys are enumerated in
 // case-insensitive name order, values in the order they were created (a replaced value
-// keeps its place).
+// keeps its place). The last-write time that RegEnumKeyExW and RegQueryInfoKeyW give is
+// the hive file's, the same for every key of the hive.
 #pragma once
 
 #include "platform/access_rights.h"
@@ -105,6 +115,9 @@ LONG RegCloseKey(HKEY key);
 // ERROR_MORE_DATA and stores the needed size.
 LONG RegQueryValueExW(HKEY key, const char16_t* valueName, DWORD* reserved, DWORD* type, BYTE* data,
                       DWORD* dataSize);
+// Sets a value of any type to `dataSize` bytes from `data`. ERROR_INVALID_PARAMETER for a
+// name longer than 16383 characters or data larger than kMaxRegistryValueSize (16 MiB),
+// checked before the data is read.
 LONG RegSetValueExW(HKEY key, const char16_t* valueName, DWORD reserved, DWORD type,
                     const BYTE* data, DWORD dataSize);
 LONG RegDeleteValueW(HKEY key, const char16_t* valueName);

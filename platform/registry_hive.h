@@ -48,11 +48,13 @@
 // value name appears once.
 //
 // Anything else is malformed: the parser refuses the whole file (ERROR_BADDB) and tells
-// the line; it never trusts a count from the file, and bounds names, depth and size by
-// the limits below.
+// the line; it never trusts a count from the file, and bounds names, depth, size and the
+// number of keys by the limits below (a short line can name hundreds of keys, so the
+// file's size alone does not bound the memory its tree takes).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,6 +70,10 @@ constexpr std::size_t kMaxRegistryKeyNameLength = 255;
 constexpr std::size_t kMaxRegistryValueNameLength = 16383;
 constexpr std::size_t kMaxRegistryKeyDepth = 512;
 constexpr std::size_t kMaxRegistryHiveFileSize = std::size_t{64} << 20;
+// Keys of a hive, its root not counted.
+constexpr std::size_t kMaxRegistryKeyCount = std::size_t{1} << 15;
+// The data of one value: what fits in a hive file in its longest (hex) form.
+constexpr std::size_t kMaxRegistryValueSize = kMaxRegistryHiveFileSize / 4;
 
 // A name folded for comparison: each UTF-16 unit through towlower.
 std::u16string FoldRegistryName(std::u16string_view name);
@@ -78,10 +84,15 @@ struct RegistryValue {
     std::vector<BYTE> data;
 };
 
+// A number no other key of this process has had: a key deleted and made again at the same
+// path is another key to the handles of the first.
+std::uint64_t NewRegistryKeyId();
+
 struct RegistryKeyNode {
-    std::u16string name;                // as spelled; empty for the hive's root
-    std::vector<BYTE> security;         // self-relative descriptor, or empty for none
-    std::vector<RegistryValue> values;  // in creation order
+    std::uint64_t id = NewRegistryKeyId();  // in this process only; never stored
+    std::u16string name;                    // as spelled; empty for the hive's root
+    std::vector<BYTE> security;             // self-relative descriptor, or empty for none
+    std::vector<RegistryValue> values;      // in creation order
     // Keyed by folded name, so iteration is case-insensitive name order.
     std::map<std::u16string, std::unique_ptr<RegistryKeyNode>> subKeys;
 
@@ -92,6 +103,16 @@ struct RegistryKeyNode {
     // The sub-key of that name, made (with that spelling) when missing.
     RegistryKeyNode& AddSubKey(std::u16string_view subKeyName);
 };
+
+// A copy of the tree, ids included.
+RegistryKeyNode CopyRegistryTree(const RegistryKeyNode& root);
+
+// Gives every key of `fresh` (a tree read again from the file) the id of the key at the
+// same path in `old`, so that handles opened on the old tree still reach their keys.
+void AdoptRegistryKeyIds(RegistryKeyNode& fresh, const RegistryKeyNode& old);
+
+// The number of keys below `root`.
+std::size_t CountRegistryKeys(const RegistryKeyNode& root);
 
 // Where and why a hive file did not parse.
 struct RegistryHiveError {

@@ -1,42 +1,22 @@
 // A hive's file: loading the newest copy, locking across processes and atomic saves.
 #include "platform/registry_hive_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
 #include "platform/errors.h"
+#include "platform/scoped_descriptor.h"
 #include "platform/time.h"
 
 namespace platform {
 namespace {
-
-// Closes a descriptor when it goes out of scope.
-class ScopedDescriptor {
-public:
-    explicit ScopedDescriptor(int descriptor) : descriptor_(descriptor) {}
-    ~ScopedDescriptor() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
-    }
-    ScopedDescriptor(const ScopedDescriptor&) = delete;
-    ScopedDescriptor& operator=(const ScopedDescriptor&) = delete;
-    int Get() const { return descriptor_; }
-    // Closes now; false with errno when closing failed.
-    bool Close() {
-        const int descriptor = descriptor_;
-        descriptor_ = -1;
-        return ::close(descriptor) == 0;
-    }
-
-private:
-    int descriptor_;
-};
 
 std::string ParentFolder(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -125,6 +105,39 @@ void WriteSaveCount(int lockFile, std::uint64_t count) {
     [[maybe_unused]] const ssize_t written = ::pwrite(lockFile, bytes, sizeof bytes, 0);
 }
 
+// The pattern of a save's temporary file after the hive file's name: mkostemp puts six
+// ASCII letters or digits in place of the X's.
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
+bool IsAsciiLetterOrDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Whether `name` is a temporary file of a save of `file`.
+bool IsTemporaryOf(std::string_view name, std::string_view file) {
+    if (name.size() != file.size() + kTemporarySuffix.size() ||
+        name.substr(0, file.size()) != file || name[file.size()] != '.') {
+        return false;
+    }
+    const std::string_view random = name.substr(file.size() + 1);
+    return std::all_of(random.begin(), random.end(), IsAsciiLetterOrDigit);
+}
+
+// Removes the temporary files of saves that never finished (their process died before the
+// rename). Only called under the exclusive lock, when no other save is under way.
+void RemoveLeftoverTemporaries(const std::string& folder, std::string_view fileName) {
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(directory)) {
+        if (IsTemporaryOf(entry->d_name, fileName)) {
+            ::unlinkat(::dirfd(directory), entry->d_name, 0);
+        }
+    }
+    ::closedir(directory);
+}
+
 }  // namespace
 
 void RegistryHiveFile::Stamp::Take(const struct stat& status) {
@@ -137,7 +150,9 @@ void RegistryHiveFile::Stamp::Take(const struct stat& status) {
 }
 
 RegistryHiveFile::RegistryHiveFile(std::string folder)
-    : folder_(std::move(folder)), file_(folder_ + "/hive.txt"), lockFile_(folder_ + "/hive.lock") {}
+    : folder_(std::move(folder)),
+      file_(folder_ + "/" + std::string(kFileName)),
+      lockFile_(folder_ + "/hive.lock") {}
 
 int RegistryHiveFile::Lock(bool exclusive, DWORD& error) {
     error = ERROR_SUCCESS;
@@ -178,35 +193,42 @@ DWORD RegistryHiveFile::Refresh(int lockFile) {
         if (errno != ENOENT) {
             return ErrorFromErrno(errno);
         }
-        if (!loaded_ || !(now == stamp_)) {
-            root_ = RegistryKeyNode{};
-            brokenError_ = ERROR_SUCCESS;
-        }
     } else {
         struct stat status {};
         if (::fstat(file.Get(), &status) != 0) {
             return ErrorFromErrno(errno);
         }
         now.Take(status);
-        if (!loaded_ || !(now == stamp_)) {
-            std::string bytes;
-            if (!ReadAll(file.Get(), bytes)) {
-                return ErrorFromErrno(errno);
-            }
-            brokenError_ = ParseRegistryHive(bytes, root_, nullptr);
-        }
+    }
+    if (loaded_ && now == stamp_) {
+        return brokenError_;
+    }
+    std::string bytes;  // no file: an empty hive
+    if (file.Get() >= 0 && !ReadAll(file.Get(), bytes)) {
+        return ErrorFromErrno(errno);
+    }
+    // A file that does not parse keeps the last good tree, for the ids of its keys.
+    RegistryKeyNode fresh;
+    brokenError_ = ParseRegistryHive(bytes, fresh, nullptr);
+    if (brokenError_ == ERROR_SUCCESS) {
+        AdoptRegistryKeyIds(fresh, root_);
+        root_ = std::move(fresh);
     }
     stamp_ = now;
     loaded_ = true;
     return brokenError_;
 }
 
-DWORD RegistryHiveFile::Save(int lockFile) {
-    const std::string bytes = WriteRegistryHive(root_);
+DWORD RegistryHiveFile::Save(int lockFile, const RegistryKeyNode& tree) {
+    if (CountRegistryKeys(tree) > kMaxRegistryKeyCount) {
+        return ERROR_FILE_TOO_LARGE;
+    }
+    const std::string bytes = WriteRegistryHive(tree);
     if (bytes.size() > kMaxRegistryHiveFileSize) {
         return ERROR_FILE_TOO_LARGE;
     }
-    std::string temporary = file_ + ".XXXXXX";
+    RemoveLeftoverTemporaries(folder_, kFileName);
+    std::string temporary = file_ + std::string(kTemporarySuffix);
     ScopedDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (file.Get() < 0) {
         return ErrorFromErrno(errno);
@@ -219,23 +241,16 @@ DWORD RegistryHiveFile::Save(int lockFile) {
     }
     const std::uint64_t saves = stamp_.saves + 1;
     WriteSaveCount(lockFile, saves);
-    // The copy in memory is what was saved; take the new file's stamp so that the next
-    // call does not read it back.
+    // The tree saved is the newest copy; the new file's stamp spares the next call reading
+    // it back. Without a stamp the next call reads it, keeping the keys' ids.
     struct stat status {};
     if (::stat(file_.c_str(), &status) != 0) {
-        Forget();
+        loaded_ = false;
         return ERROR_SUCCESS;
     }
     stamp_.Take(status);
     stamp_.saves = saves;
     return ERROR_SUCCESS;
-}
-
-void RegistryHiveFile::Forget() {
-    root_ = RegistryKeyNode{};
-    stamp_ = Stamp{};
-    loaded_ = false;
-    brokenError_ = ERROR_SUCCESS;
 }
 
 DWORD RegistryHiveFile::Read(const std::function<DWORD(const RegistryKeyNode& root)>& read) {
@@ -263,13 +278,17 @@ DWORD RegistryHiveFile::Change(
     if (error != ERROR_SUCCESS) {
         return error;
     }
+    // The change is made on a copy, which becomes the tree once saved: a change that fails
+    // part-way, or whose save fails, leaves the tree as the file still has it.
+    RegistryKeyNode working = CopyRegistryTree(root_);
     bool modified = false;
-    error = change(root_, modified);
-    if (error == ERROR_SUCCESS && modified) {
-        error = Save(lock.Get());
+    error = change(working, modified);
+    if (error != ERROR_SUCCESS || !modified) {
+        return error;
     }
-    if (modified && error != ERROR_SUCCESS) {
-        Forget();
+    error = Save(lock.Get(), working);
+    if (error == ERROR_SUCCESS) {
+        root_ = std::move(working);
     }
     return error;
 }

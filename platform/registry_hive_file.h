@@ -5,8 +5,15 @@
 // a change is always made to the newest copy and no two processes lose each other's
 // writes. The lock file also counts the saves: with the file's identity, size and times,
 // the count tells whether the copy in memory is still the newest (the times alone may not
-// change between two quick saves). A save writes a temporary file in the folder, flushes
-// it and renames it over the hive file, so the file is always whole.
+// change between two quick saves). A save writes a temporary file in the folder
+// ("hive.txt." and six letters or digits), flushes it and renames it over the hive file, so
+// the file is always whole; temporary files that a process left when it died mid-save are
+// removed by the next save, which holds the exclusive lock.
+//
+// Reading the file again keeps the ids of the keys that are still there (see
+// RegistryKeyNode::id). A change made by another process is known only by its result, so
+// a key it deleted and made again between two of our reads keeps its id here: a handle
+// of this process opened before then reaches the new key.
 //
 // A hive file that does not parse is never written: every call then fails with
 // ERROR_BADDB until the file is mended.
@@ -19,6 +26,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "platform/registry_hive.h"
 #include "platform/types.h"
@@ -65,9 +73,13 @@ private:
     // Opens the lock file and takes the lock; -1 when there is none to take (a reader
     // whose folder has no lock file), or -1 with `error` set.
     int Lock(bool exclusive, DWORD& error);
+    // Brings the tree up to the newest saved copy (kept when the file did not change).
     DWORD Refresh(int lockFile);
-    DWORD Save(int lockFile);
-    void Forget();
+    // Writes `tree` as the hive file and counts the save; the tree is refused when it could
+    // not be read back (too many keys, too large).
+    DWORD Save(int lockFile, const RegistryKeyNode& tree);
+
+    static constexpr std::string_view kFileName = "hive.txt";
 
     std::mutex mutex_;
     const std::string folder_;

@@ -259,7 +259,12 @@ private:
             if (++depth > kMaxRegistryKeyDepth) {
                 return Fail("the key lies too deep");
             }
-            key = &key->AddSubKey(name);
+            RegistryKeyNode& parent = *key;
+            const std::size_t siblings = parent.subKeys.size();
+            key = &parent.AddSubKey(name);
+            if (parent.subKeys.size() != siblings && ++keyCount_ > kMaxRegistryKeyCount) {
+                return Fail("the hive holds too many keys");
+            }
             if (separator == std::string_view::npos) {
                 break;
             }
@@ -365,6 +370,7 @@ private:
     std::set<const RegistryKeyNode*> listed_;
     std::set<std::u16string> valueNames_;  // folded, of the current key
     std::size_t line_ = 0;
+    std::size_t keyCount_ = 0;
 };
 
 }  // namespace

@@ -62,6 +62,11 @@ RegistryKeyNode* FindRegistryNode(const RegistryKeyNode& root,
     return const_cast<RegistryKeyNode*>(node);
 }
 
+RegistryKeyNode* FindOpenedKey(const RegistryKeyNode& root, const RegistryKeyRef& key) {
+    RegistryKeyNode* node = FindRegistryNode(root, key.path);
+    return node != nullptr && (key.id == 0 || node->id == key.id) ? node : nullptr;
+}
+
 DWORD ReadRegistryKey(HKEY handle, REGSAM needed,
                       const std::function<DWORD(const RegistryKeyNode& key)>& read) {
     RegistryKeyRef key;
@@ -73,7 +78,7 @@ DWORD ReadRegistryKey(HKEY handle, REGSAM needed,
         return ERROR_ACCESS_DENIED;
     }
     return key.hive->Read([&](const RegistryKeyNode& root) -> DWORD {
-        const RegistryKeyNode* node = FindRegistryNode(root, key.path);
+        const RegistryKeyNode* node = FindOpenedKey(root, key);
         return node == nullptr ? ERROR_KEY_DELETED : read(*node);
     });
 }
@@ -89,7 +94,7 @@ DWORD ChangeRegistryKey(HKEY handle, REGSAM needed,
         return ERROR_ACCESS_DENIED;
     }
     return key.hive->Change([&](RegistryKeyNode& root, bool& modified) -> DWORD {
-        RegistryKeyNode* node = FindRegistryNode(root, key.path);
+        RegistryKeyNode* node = FindOpenedKey(root, key);
         return node == nullptr ? ERROR_KEY_DELETED : change(*node, modified);
     });
 }

@@ -12,12 +12,12 @@ std::vector<std::u16string> FoldedPath(std::vector<std::u16string> path,
     return path;
 }
 
-// A key about to be opened: the handle's key (`parentPath`), the names below it, and the
-// key itself with the rights it is opened with.
+// A key about to be opened: the handle's key (`parent`), the names below it, and the key
+// itself with the rights it is opened with (its id is known once it is found).
 struct KeyToOpen {
-    RegistryKeyRef key;
+    RegistryKeyRef parent;
     std::vector<std::u16string> names;
-    std::vector<std::u16string> parentPath;
+    RegistryKeyRef key;
 };
 
 // The first steps of opening `subKey` below `parent`: the path split, the handle resolved,
@@ -25,30 +25,41 @@ struct KeyToOpen {
 DWORD PrepareOpen(HKEY parent, const char16_t* subKey, REGSAM access, KeyToOpen& target) {
     DWORD error = SplitRegistryPath(subKey, target.names);
     if (error == ERROR_SUCCESS) {
-        error = ResolveRegistryKey(parent, target.key);
+        error = ResolveRegistryKey(parent, target.parent);
     }
     if (error != ERROR_SUCCESS) {
         return error;
     }
+    target.key = target.parent;
     target.key.access = MapRegistryAccess(access);
     if (target.key.readOnly && (target.key.access & kKeyWriteRights) != 0) {
         return ERROR_ACCESS_DENIED;
     }
-    target.parentPath = target.key.path;
-    target.key.path = FoldedPath(target.key.path, target.names);
+    target.key.path = FoldedPath(target.parent.path, target.names);
     return target.key.path.size() > kMaxRegistryKeyDepth ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
 }
 
-// Whether the key exists in the newest copy of the hive; ERROR_KEY_DELETED when the
-// handle's own key is gone. Takes no write lock, so a read-only hive opens its keys.
-DWORD LookUpKey(const KeyToOpen& target, bool& exists) {
+// Whether the key exists in the newest copy of the hive, and its id when it does;
+// ERROR_KEY_DELETED when the handle's own key is gone. Takes no write lock, so a
+// read-only hive opens its keys.
+DWORD LookUpKey(KeyToOpen& target, bool& exists) {
     return target.key.hive->Read([&](const RegistryKeyNode& root) -> DWORD {
-        if (FindRegistryNode(root, target.parentPath) == nullptr) {
+        if (FindOpenedKey(root, target.parent) == nullptr) {
             return ERROR_KEY_DELETED;
         }
-        exists = FindRegistryNode(root, target.key.path) != nullptr;
+        const RegistryKeyNode* node = FindRegistryNode(root, target.key.path);
+        exists = node != nullptr;
+        target.key.id = exists ? node->id : 0;
         return ERROR_SUCCESS;
     });
+}
+
+// The handle of the key found or made; a hive's root keeps id 0.
+HKEY InsertOpenedKey(KeyToOpen& target) {
+    if (target.key.path.empty()) {
+        target.key.id = 0;
+    }
+    return InsertRegistryKeyHandle(std::move(target.key));
 }
 
 }  // namespace
@@ -90,6 +101,7 @@ LONG RegCreateKeyExW(HKEY key, const char16_t* subKey, DWORD reserved, char16_t*
                     }
                     node = next;
                 }
+                target.key.id = node->id;
                 return ERROR_SUCCESS;
             });
     }
@@ -99,7 +111,7 @@ LONG RegCreateKeyExW(HKEY key, const char16_t* subKey, DWORD reserved, char16_t*
     if (disposition != nullptr) {
         *disposition = created;
     }
-    *result = InsertRegistryKeyHandle(std::move(target.key));
+    *result = InsertOpenedKey(target);
     return static_cast<LONG>(ERROR_SUCCESS);
 }
 
@@ -121,7 +133,7 @@ LONG RegOpenKeyExW(HKEY key, const char16_t* subKey, DWORD options, REGSAM acces
     if (error != ERROR_SUCCESS) {
         return static_cast<LONG>(error);
     }
-    *result = InsertRegistryKeyHandle(std::move(target.key));
+    *result = InsertOpenedKey(target);
     return static_cast<LONG>(ERROR_SUCCESS);
 }
 
@@ -150,7 +162,7 @@ LONG RegDeleteKeyW(HKEY key, const char16_t* subKey) {
         return static_cast<LONG>(ERROR_ACCESS_DENIED);
     }
     error = opened.hive->Change([&](RegistryKeyNode& root, bool& modified) -> DWORD {
-        if (FindRegistryNode(root, opened.path) == nullptr) {
+        if (FindOpenedKey(root, opened) == nullptr) {
             return ERROR_KEY_DELETED;
         }
         const std::u16string name = target.back();

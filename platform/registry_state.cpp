@@ -99,6 +99,7 @@ DWORD ResolveRegistryKey(HKEY handle, RegistryKeyRef& key) {
         }
         key.readOnly = simulatedReadOnly || !key.hive->IsFolderWritable();
         key.path.clear();
+        key.id = 0;
         key.access = KEY_ALL_ACCESS;
         return ERROR_SUCCESS;
     }

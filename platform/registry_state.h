@@ -3,6 +3,7 @@
 // newest tree).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,11 +20,12 @@ constexpr REGSAM kKeyWriteRights =
     KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE | WRITE_DAC | WRITE_OWNER;
 
 // A key as a handle names it: its hive, its path of folded names from the hive's root,
-// and the rights it was opened with.
+// the id of the key it was opened on (see RegistryKeyNode::id), and its rights.
 struct RegistryKeyRef {
     std::shared_ptr<RegistryHiveFile> hive;
     bool readOnly = false;  // the process may not change this hive
     std::vector<std::u16string> path;
+    std::uint64_t id = 0;  // 0 for a hive's root, which is never deleted
     REGSAM access = 0;
 };
 
@@ -48,6 +50,10 @@ DWORD SplitRegistryPath(const char16_t* subKey, std::vector<std::u16string>& nam
 // The node at the path below `root`, or null.
 RegistryKeyNode* FindRegistryNode(const RegistryKeyNode& root,
                                   const std::vector<std::u16string>& path);
+
+// The key itself in the tree, or null when it was deleted (even when another key was made
+// at its path since).
+RegistryKeyNode* FindOpenedKey(const RegistryKeyNode& root, const RegistryKeyRef& key);
 
 // Runs `read` on the handle's key in the newest tree, when the handle holds `needed`.
 // ERROR_ACCESS_DENIED without the rights, ERROR_KEY_DELETED when the key is gone.

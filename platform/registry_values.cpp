@@ -55,7 +55,10 @@ LONG RegSetValueExW(HKEY key, const char16_t* valueName, DWORD reserved, DWORD t
                     const BYTE* data, DWORD dataSize) {
     static_cast<void>(reserved);
     const std::u16string_view name = NameOrDefault(valueName);
-    if ((data == nullptr && dataSize != 0) || name.size() > kMaxRegistryValueNameLength) {
+    // The size is checked before the data is read: a size beyond any value's is a wrong
+    // one, not a reason to read past the caller's buffer.
+    if ((data == nullptr && dataSize != 0) || dataSize > kMaxRegistryValueSize ||
+        name.size() > kMaxRegistryValueNameLength) {
         return static_cast<LONG>(ERROR_INVALID_PARAMETER);
     }
     return static_cast<LONG>(

@@ -6,7 +6,6 @@
 #include "foundation/paths.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/remove_directory.h"
 
 using namespace platform;
 

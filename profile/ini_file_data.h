@@ -26,6 +26,9 @@ public:
     virtual bool GetDword(platform::DWORD& value) const;
     // The kind a value listing reports.
     virtual YProfileValueKind GetKind() const = 0;
+    // True for what the file holds after every other value: the multi-strings, and the
+    // lines kept unread that followed one.
+    virtual bool IsWrittenLast() const { return false; }
     // Appends the value's lines under the name.
     virtual void Write(YUnicodeString& text, const YUnicodeString& name) const = 0;
 };
@@ -69,6 +72,7 @@ public:
     explicit YIniFileDataStringSz(const YStringArray& list) : list_(list) {}
     bool GetMultiString(YStringArray& list) const override;
     YProfileValueKind GetKind() const override { return YProfileValueMultiString; }
+    bool IsWrittenLast() const override { return true; }
     void Write(YUnicodeString& text, const YUnicodeString& name) const override;
 
 private:
@@ -76,13 +80,18 @@ private:
 };
 
 // Lines of the file that could not be read as a value, written back as they were, in their
-// place among the D, S and B values. They have no name and are never listed.
+// place: right after the value read before them, so lines that followed a multi-string
+// stay among the multi-strings at the end of the file, and others among the D, S and B
+// values. They have no name and are never listed.
 class YIniFileDataUnparsed final : public YIniFileData {
 public:
-    explicit YIniFileDataUnparsed(std::vector<YUnicodeString> lines) : lines_(std::move(lines)) {}
+    YIniFileDataUnparsed(std::vector<YUnicodeString> lines, bool afterMultiString)
+        : lines_(std::move(lines)), afterMultiString_(afterMultiString) {}
     YProfileValueKind GetKind() const override { return YProfileValueOther; }
+    bool IsWrittenLast() const override { return afterMultiString_; }
     void Write(YUnicodeString& text, const YUnicodeString& name) const override;
 
 private:
     std::vector<YUnicodeString> lines_;
+    bool afterMultiString_;
 };

@@ -45,6 +45,10 @@ YIniFileKey::YIniFileKey(const YIniKeyPath& path, bool readOnly,
     }
 }
 
+YIniFileKey::YIniFileKey(const YUnicodeString& folder, bool readOnly,
+                         const YSecurityDescriptor* descriptor)
+    : YIniFileKey(YIniKeyPath(folder), readOnly, descriptor) {}
+
 YIniFileKey::~YIniFileKey() {
     Flush();
 }
@@ -189,7 +193,17 @@ bool YIniFileKey::Flush() {
     if (readOnly_ || values_ == nullptr || values_->IsEmpty() || !dirty_) {
         return true;
     }
-    if (!ReplaceIniValuesFile(path_.ResolveValuesFile(), values_->Format(), descriptor_.get())) {
+    // The file is looked up again: one that another key object created meanwhile under
+    // another spelling is this key's file, and is replaced rather than joined by a second.
+    const YUnicodeString file = path_.ResolveValuesFile();
+    const YUnicodeString text = values_->Format();
+    // Deleting values that were never there creates no file: a values file alone would
+    // make the key look like a session.
+    if (text.IsEmpty() && !YFileStatus(file).Exists()) {
+        dirty_ = false;
+        return true;
+    }
+    if (!ReplaceIniValuesFile(file, text, descriptor_.get())) {
         const DWORD error = GetLastError();
         report_.Reset(error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT);
         ReportMessage(kErrorTopic, report_);

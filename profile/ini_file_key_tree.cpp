@@ -4,35 +4,10 @@
 #include "foundation/folders.h"
 #include "foundation/paths.h"
 #include "platform/errors.h"
-#include "platform/text.h"
 #include "profile/folder_tree.h"
 #include "profile/ini_file_store.h"
 
 using namespace platform;
-
-namespace {
-
-constexpr char16_t kValuesExtension[] = u".ini";
-constexpr int kValuesExtensionLength = 4;
-
-std::u16string_view View(const YUnicodeString& text) {
-    return {text, static_cast<std::size_t>(text.GetLength())};
-}
-
-// The sub-key a folder entry stands for: a folder's name, or a values file's name without
-// its extension (in any case); empty for anything else.
-YUnicodeString SubKeyName(const YUnicodeString& folder, const YUnicodeString& entry) {
-    if (YFileStatus(CombinePath(folder, entry)).IsDirectory()) {
-        return entry;
-    }
-    const int stem = entry.GetLength() - kValuesExtensionLength;
-    if (stem > 0 && entry.Mid(stem).CompareNoCase(kValuesExtension) == 0) {
-        return entry.Left(stem);
-    }
-    return YUnicodeString();
-}
-
-}  // namespace
 
 YIniKeyPath YIniFileKey::SubKeyPath(const YUnicodeString& name) const {
     // An empty name would be the key itself.
@@ -43,6 +18,11 @@ bool YIniFileKey::DeleteSubKey(const YUnicodeString& name) {
     const YIniKeyPath subKey = SubKeyPath(name);
     if (!subKey.IsValid()) {
         return Refuse(ERROR_INVALID_NAME);
+    }
+    // A read-only key never changes the files; its other changes stay in memory, but a
+    // deletion has nothing to keep in memory.
+    if (readOnly_) {
+        return Refuse(ERROR_ACCESS_DENIED);
     }
     const bool folderGone = DeleteFolderTree(subKey.ResolveFolder()) ||
                             GetLastError() == ERROR_PATH_NOT_FOUND ||
@@ -122,15 +102,21 @@ YIniFileKey::Iterator::Iterator(YIniFileKey& key, bool values) {
         if (entry == u"." || entry == u"..") {
             continue;
         }
-        const YUnicodeString name = SubKeyName(folder, entry);
-        if (!name.IsEmpty() && std::find(names_.begin(), names_.end(), name) == names_.end()) {
+        // Only names that open this entry again: a name holding a backslash would be
+        // taken for a path of several keys.
+        const YUnicodeString name = SubKeyNameOfEntry(folder, entry);
+        if (YIniKeyPath::IsValidName(name) && name.Find(u'\\') < 0) {
             names_.push_back(name);
         }
     }
-    std::stable_sort(names_.begin(), names_.end(),
-                     [](const YUnicodeString& a, const YUnicodeString& b) {
-                         return CompareNoCase(View(a), View(b)) < 0;
-                     });
+    // Sorted without regard to case; names equal but for case in code-unit order, so the
+    // order never depends on the folder's. The same name from a folder and a values file
+    // is then adjacent and listed once.
+    std::sort(names_.begin(), names_.end(), [](const YUnicodeString& a, const YUnicodeString& b) {
+        const int order = a.CompareNoCase(b);
+        return order != 0 ? order < 0 : CodeUnitsBefore(a, b);
+    });
+    names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
     kinds_.assign(names_.size(), YProfileValueSubKey);
 }
 

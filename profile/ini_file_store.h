@@ -16,7 +16,9 @@
 //
 // Value names are case-sensitive here. A name or text that the file cannot hold (a name
 // that is empty or holds '"', CR or LF; a string or item holding CR or LF) is refused with
-// false and ERROR_INVALID_NAME or ERROR_INVALID_DATA in the key's report.
+// false and ERROR_INVALID_NAME or ERROR_INVALID_DATA in the key's report. The report holds
+// the outcome of the last change or failed call: a change that succeeds resets it to 0, so
+// it never describes an earlier call (reads leave it as it is).
 #pragma once
 
 #include <memory>
@@ -58,6 +60,8 @@ public:
     // The key at `path`; a read-only key never writes its file. The descriptor (copied;
     // may be null) gives the values file and the folders the key creates their access.
     YIniFileKey(const YIniKeyPath& path, bool readOnly, const YSecurityDescriptor* descriptor);
+    // The key whose folder is `folder` (its values file is that path with ".ini").
+    YIniFileKey(const YUnicodeString& folder, bool readOnly, const YSecurityDescriptor* descriptor);
     // Flushes what changed.
     ~YIniFileKey() override;
     YIniFileKey(const YIniFileKey&) = delete;
@@ -84,6 +88,7 @@ public:
     bool DeleteValue(const YUnicodeString& name) override;
 
     // Deletes the sub-key's folder tree and its values file; true when neither is left.
+    // A read-only key refuses (ERROR_ACCESS_DENIED).
     bool DeleteSubKey(const YUnicodeString& name) override;
     // True when the sub-key's folder or values file exists.
     bool SubKeyExists(const YUnicodeString& name) override;
@@ -101,8 +106,9 @@ public:
     std::unique_ptr<YProfilePrivateKeyIterator> CreateIterator(bool values) override;
 
     // Writes the values file when values changed since the last load or flush (never for a
-    // read-only key). False, with the error in the report and published, when the file
-    // could not be written; the old file is then left as it was and the key stays dirty.
+    // read-only key; no new file when no value is left to write). False, with the error in
+    // the report and published, when the file could not be written; the old file is then
+    // left as it was and the key stays dirty.
     bool Flush();
 
     bool IsReadOnly() const { return readOnly_; }
@@ -135,9 +141,11 @@ private:
 };
 
 // The names of a key's values (with their kinds) or sub-keys (kind 4), taken when the
-// iterator is made. Sub-keys are the folders and the "*.ini" files (the extension in any
-// case) of the key's folder, each name once (compared case-sensitively), sorted without
-// regard to case.
+// iterator is made; listing sub-keys never reads a values file. Sub-keys are the folders
+// and the "*.ini" files (the extension in any case) of the key's folder, each name once
+// (compared case-sensitively), sorted without regard to case (names equal but for case in
+// code-unit order). A name that would not open its entry again (one holding a backslash,
+// or ".") is left out.
 class YIniFileKey::Iterator : public YProfilePrivateKeyIterator {
 public:
     Iterator(YIniFileKey& key, bool values);

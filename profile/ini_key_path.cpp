@@ -3,9 +3,9 @@
 #include "profile/ini_key_path.h"
 
 #include "foundation/file.h"
-#include "foundation/folders.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/find_files.h"
 #include "platform/text.h"
 
 using namespace platform;
@@ -13,6 +13,7 @@ using namespace platform;
 namespace {
 
 constexpr char16_t kValuesExtension[] = u".ini";
+constexpr int kValuesExtensionLength = 4;
 
 bool Exists(const YUnicodeString& path) {
     return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
@@ -20,6 +21,20 @@ bool Exists(const YUnicodeString& path) {
 
 std::u16string_view View(const YUnicodeString& text) {
     return {text, static_cast<std::size_t>(text.GetLength())};
+}
+
+// A search pattern that every name equal to `name` without regard to case matches: '?' for
+// each character whose case may differ (and for the wildcards themselves), the others as
+// they are.
+YUnicodeString CandidatePattern(const YUnicodeString& name) {
+    YUnicodeString pattern;
+    for (int index = 0; index < name.GetLength(); ++index) {
+        const char16_t c = name.GetAt(index);
+        const bool fixed = c < 0x80 && c != u'*' && c != u'?' && platform::towlower(c) == c &&
+                           platform::towupper(c) == c;
+        pattern += fixed ? c : u'?';
+    }
+    return pattern;
 }
 
 }  // namespace
@@ -76,26 +91,44 @@ YUnicodeString YIniKeyPath::ResolveValuesFile() const {
     return FindEntryNoCase(ResolveParent(), names_.back() + kValuesExtension, false);
 }
 
+YUnicodeString SubKeyNameOfEntry(const YUnicodeString& folder, const YUnicodeString& entry) {
+    if (YFileStatus(CombinePath(folder, entry)).IsDirectory()) {
+        return entry;
+    }
+    const int stem = entry.GetLength() - kValuesExtensionLength;
+    if (stem > 0 && entry.Mid(stem).CompareNoCase(kValuesExtension) == 0) {
+        return entry.Left(stem);
+    }
+    return YUnicodeString();
+}
+
+bool CodeUnitsBefore(const YUnicodeString& a, const YUnicodeString& b) {
+    return View(a) < View(b);
+}
+
 YUnicodeString FindEntryNoCase(const YUnicodeString& folder, const YUnicodeString& name,
                                bool wantFolder) {
     const YUnicodeString exact = CombinePath(folder, name);
     if (Exists(exact)) {
         return exact;
     }
-    YFileFinder finder;
-    if (finder.Open(folder) != ERROR_SUCCESS) {
+    // The search hands out (and looks up the attributes of) only the entries of the same
+    // length that agree with the name wherever case cannot differ, never the whole folder:
+    // the session list asks this of every session folder.
+    WIN32_FIND_DATAW data{};
+    const HANDLE search = FindFirstFileW(CombinePath(folder, CandidatePattern(name)), &data);
+    if (search == INVALID_HANDLE_VALUE) {
         return exact;
     }
     YUnicodeString found;
-    YUnicodeString entry;
-    while (finder.GetNextName(entry)) {
-        if (CompareNoCase(View(entry), View(name)) != 0 ||
-            (!found.IsEmpty() && View(entry) >= View(found))) {
-            continue;
+    do {
+        const std::u16string_view entry(data.cFileName);
+        const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (isFolder == wantFolder && CompareNoCase(entry, View(name)) == 0 &&
+            (found.IsEmpty() || entry < View(found))) {
+            found = YUnicodeString(entry.data(), static_cast<int>(entry.size()));
         }
-        if (YFileStatus(CombinePath(folder, entry)).IsDirectory() == wantFolder) {
-            found = entry;
-        }
-    }
+    } while (FindNextFileW(search, &data));
+    FindClose(search);
     return found.IsEmpty() ? exact : CombinePath(folder, found);
 }

@@ -49,6 +49,14 @@ private:
     bool valid_ = true;
 };
 
+// The sub-key that an entry of a key's folder stands for: a folder's name, or a values
+// file's name without its ".ini" (in any case); empty for anything else.
+YUnicodeString SubKeyNameOfEntry(const YUnicodeString& folder, const YUnicodeString& entry);
+
+// True when `a` comes before `b` in code-unit order: the order among names that are equal
+// without regard to case.
+bool CodeUnitsBefore(const YUnicodeString& a, const YUnicodeString& b);
+
 // The entry of the folder that the name means: `name` itself when it exists, else the
 // entry of the same name without regard to case (folders only when `wantFolder`, files only
 // otherwise; the first in code-unit order when several match), else `name`. The result is

@@ -41,17 +41,16 @@ void YIniFileValues::Set(const YUnicodeString& name, std::unique_ptr<YIniFileDat
     entries_.push_back(YIniFileEntry{name, std::move(data)});
 }
 
-void YIniFileValues::AppendUnparsed(std::vector<YUnicodeString> lines) {
-    entries_.push_back(
-        YIniFileEntry{YUnicodeString(), std::make_unique<YIniFileDataUnparsed>(std::move(lines))});
+void YIniFileValues::AppendUnparsed(std::vector<YUnicodeString> lines, bool afterMultiString) {
+    entries_.push_back(YIniFileEntry{YUnicodeString(), std::make_unique<YIniFileDataUnparsed>(
+                                                           std::move(lines), afterMultiString)});
 }
 
 YUnicodeString YIniFileValues::Format() const {
     YUnicodeString text;
-    for (const bool multiStrings : {false, true}) {
+    for (const bool last : {false, true}) {
         for (const YIniFileEntry& entry : entries_) {
-            if (entry.data != nullptr &&
-                (entry.data->GetKind() == YProfileValueMultiString) == multiStrings) {
+            if (entry.data != nullptr && entry.data->IsWrittenLast() == last) {
                 entry.data->Write(text, entry.name);
             }
         }

@@ -14,7 +14,8 @@
 // Reading never loses a line. A line that cannot be read as a value (damaged, a kind this
 // version does not know, a number that is not eight hex digits, a binary or multi-string
 // value cut short), together with the lines its value had taken, is kept and written back
-// as it was, in its place among the D, S and B values. A line that stopped such a value
+// as it was, in its place: after the value read before it (so lines that followed a
+// multi-string stay among the multi-strings at the end). A line that stopped such a value
 // short is read again on its own, so a good value after a damaged one is still read.
 #pragma once
 
@@ -41,14 +42,16 @@ public:
     YIniFileEntry* Find(const YUnicodeString& name);
     // Puts the value into the entry of that name, keeping its place, or appends an entry.
     void Set(const YUnicodeString& name, std::unique_ptr<YIniFileData> data);
-    // Appends lines to be written back as they were.
-    void AppendUnparsed(std::vector<YUnicodeString> lines);
+    // Appends lines to be written back as they were; `afterMultiString` when the value read
+    // just before them was a multi-string.
+    void AppendUnparsed(std::vector<YUnicodeString> lines, bool afterMultiString);
 
     const std::vector<YIniFileEntry>& GetEntries() const { return entries_; }
     bool IsEmpty() const { return entries_.empty(); }
 
-    // The values file's text, each line ended by CR LF: the D, S and B values and the kept
-    // lines in list order, then the Z values in list order; deleted values are left out.
+    // The values file's text, each line ended by CR LF: the D, S and B values in list
+    // order, then the Z values in list order, each kept line group after the value it
+    // followed; deleted values are left out.
     YUnicodeString Format() const;
 
 private:

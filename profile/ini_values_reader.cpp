@@ -175,6 +175,9 @@ std::unique_ptr<YIniFileData> ReadValue(LineReader& reader, const Head& head,
 void ReadIniValues(IIniLineSource& source, YIniFileValues& values) {
     LineReader reader(source);
     YUnicodeString line;
+    // Whether the last value read was a multi-string: lines kept after it are written with
+    // the multi-strings.
+    bool afterMultiString = false;
     while (reader.Next(line)) {
         std::vector<YUnicodeString> taken{line};
         Head head;
@@ -183,8 +186,11 @@ void ReadIniValues(IIniLineSource& source, YIniFileValues& values) {
             data = ReadValue(reader, head, taken);
         }
         if (data == nullptr) {
-            values.AppendUnparsed(std::move(taken));
-        } else if (!head.name.IsEmpty()) {
+            values.AppendUnparsed(std::move(taken), afterMultiString);
+            continue;
+        }
+        afterMultiString = data->IsWrittenLast();
+        if (!head.name.IsEmpty()) {
             values.Set(head.name, std::move(data));
         }
     }

@@ -149,19 +149,29 @@ YUnicodeString ExpandConfigRelativePath(const YUnicodeString& path) {
     if (length == 1) {
         return *folder;
     }
+    const int rootLength = folder->GetLength();
+    const bool rootEndsInSeparator = rootLength > 0 && IsSeparator(folder->GetAt(rootLength - 1));
     if (IsSeparator(path.GetAt(1))) {
-        return *folder + path.Mid(1);
+        // A root that ends in a separator ("/") takes the rest without a second one.
+        return *folder + path.Mid(rootEndsInSeparator ? 2 : 1);
     }
     if (path.GetAt(1) != u'.' || (length > 2 && !IsSeparator(path.GetAt(2)))) {
         return path;
     }
-    const int cut = std::max(folder->ReverseFind(u'/'), folder->ReverseFind(u'\\'));
+    // The parent is found in the root without its trailing separators, so that "/a/b/"
+    // has the parent "/a"; the root "/" is its own parent.
+    int kept = rootLength;
+    while (kept > 1 && IsSeparator(folder->GetAt(kept - 1))) {
+        --kept;
+    }
+    const YUnicodeString root = folder->Left(kept);
+    const int cut = std::max(root.ReverseFind(u'/'), root.ReverseFind(u'\\'));
     if (cut < 0) {
         return path;
     }
     if (length == 2) {
         // The parent of a folder just below the root is the root itself.
-        return folder->Left(cut == 0 ? 1 : cut);
+        return root.Left(cut == 0 ? 1 : cut);
     }
-    return folder->Left(cut) + path.Mid(2);
+    return root.Left(cut) + path.Mid(2);
 }

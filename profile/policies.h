@@ -49,9 +49,10 @@ bool GetPolicyBool(const char16_t* valueName, const char16_t* productName,
 void SetRelativePathRoot(const char16_t* folder);
 
 // With R the folder set by SetRelativePathRoot: "." gives R; "./x" (or ".\x") gives R
-// followed by the path from its separator on; ".." gives the parent of R (R up to its last
-// separator, '/' or '\'; "/" for a folder just below the root), and "../x" (or "..\x")
-// that parent followed by the path from its separator on. Only the first level is
+// followed by the path from its separator on (one separator between them when R ends in
+// one, as "/" does); ".." gives the parent of R (R, without trailing separators, up to its
+// last separator, '/' or '\'; "/" for "/" and for a folder just below it), and "../x" (or
+// "..\x") that parent followed by the path from its separator on. Only the first level is
 // expanded. Any other path, a path when no root is set, and ".." forms when R has no
 // separator, come back unchanged.
 YUnicodeString ExpandConfigRelativePath(const YUnicodeString& path);

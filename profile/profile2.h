@@ -4,12 +4,10 @@
 // The option holds its current value and the previous one: the value at the last load,
 // parse, checkpoint or save. IsModified compares the two; the modified flag remembers a
 // change that a checkpoint folded into the previous value, and an option that Init found
-// absent, until the next successful save. Both values start value-initialised, so a
-// record that a shorter stored value fills only in part never holds undefined bytes
-// (records with a constructor of their own must define every byte in it).
+// absent, until the next successful save.
 //
 // The kind supplies, for T, as protected members (static or not):
-//   bool LoadData(YProfileKey&, const YUnicodeString& name, T& value);
+//   bool LoadData(YProfileKey&, const YUnicodeString& name, T& value);  // value kept on failure
 //   bool SaveData(YProfileKey&, const YUnicodeString& name, const T& value);  // FinishSave
 //   bool ParseData(T& value, const YString& text, IParser*, IReportMessageParams*);
 // and its VARIANT conversions as overrides of ValueToVariant and VariantToValue. T needs

@@ -12,7 +12,9 @@
 // they forward each operation to their member options.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -25,16 +27,18 @@
 class YProfileKey;
 
 // Reads option values from the text form of a settings file. Supplied by the callers of
-// Parse; every result is true on success, with the failure's message id in the report
-// otherwise.
+// Parse (the store has no parser of its own); every result is true on success, with the
+// failure's message id in the report otherwise. The string kind reads one value; the list
+// and boolean kinds read the other two forms.
 class IParser {
 public:
     virtual ~IParser() = default;
     // A list in braces into `list`.
     virtual bool ReadList(YStringArray& list, const YString& text, IReportMessageParams* report,
                           int mode) = 0;
-    // One value into `value`; with mode 1, text that is not a list fails with 0xE1040040
-    // (a list value without its opening brace).
+    // One value into `value` (the string kind passes mode 1). Fails with 0xE1040040 when
+    // the text is not a list because its opening brace is missing: the string kind then
+    // takes the text as it stands.
     virtual bool ReadValue(YString& value, const YString& text, IReportMessageParams* report,
                            int mode) = 0;
     // A boolean into `value`.
@@ -61,6 +65,7 @@ public:
     // Copies the current value of an option of the same type; others are ignored.
     virtual void ApplyDelta(const YProfileData* source) = 0;
     // The option at `index`: an option answers itself, a configuration class its member.
+    // Not const: the option it answers is one the caller may change.
     virtual YProfileData* Lookup(int index) = 0;
 
     // The value at `value` (`size` bytes) as a VARIANT, and back. The base refuses with
@@ -114,8 +119,14 @@ protected:
                           IReportMessageParams* report) {
         return ParseString(value, text, parser, report);
     }
+    // Read aside: a back end may change its output before it fails (a registry read may
+    // empty the string), and a failed load leaves the option's value alone.
     static bool LoadData(YProfileKey& key, const YUnicodeString& name, YUnicodeString& value) {
-        return LoadString(key, name, value);
+        YUnicodeString loaded;
+        if (!LoadString(key, name, loaded))
+            return false;
+        value = loaded;
+        return true;
     }
     bool SaveData(YProfileKey& key, const YUnicodeString& name, const YUnicodeString& value) {
         return SaveString(key, name, value);
@@ -124,7 +135,8 @@ protected:
 
 // The kind of fixed-size records: stored as a binary value of exactly the record's bytes;
 // no text form and no VARIANT form. A stored value longer than the record does not load; a
-// shorter one fills the start of the record and leaves the rest as it was.
+// shorter one (an older, shorter form of the record) fills the start of the record, and
+// the rest is zero.
 class YProfileBinary : public YProfileData {
 public:
     // Always false: a record has no text form.
@@ -148,10 +160,18 @@ protected:
                           IReportMessageParams* report) {
         return ParseBinary(&value, RecordSize<T>(), text, parser, report);
     }
+    // Read into a zeroed buffer of the record's size, then copied whole: a shorter stored
+    // value leaves zeros in the rest of the record, never bytes its construction left
+    // undefined, and a failed read (the registry copies the bytes of a value of another
+    // type before it fails) leaves the option's value alone.
     template <class T>
     static bool LoadData(YProfileKey& key, const YUnicodeString& name, T& value) {
+        std::array<unsigned char, sizeof(T)> bytes{};
         platform::DWORD size = RecordSize<T>();
-        return LoadBinary(key, name, &value, size);
+        if (!LoadBinary(key, name, bytes.data(), size))
+            return false;
+        std::memcpy(static_cast<void*>(&value), bytes.data(), sizeof(T));
+        return true;
     }
     template <class T>
     bool SaveData(YProfileKey& key, const YUnicodeString& name, const T& value) {

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "foundation/security_descriptor.h"
-#include "platform/security_memory.h"
 #include "profile/registry_store.h"
 
 using namespace platform;
@@ -20,6 +19,8 @@ YRegistryKey::YRegistryKey(HKEY parent, const YUnicodeString& path, bool readOnl
                            const YSecurityDescriptor* descriptor)
     : readOnly_(readOnly), access_(kStoreAccess) {
     if (!readOnly_) {
+        // A plain record: no descriptor, not inherited. Its length is the record's native
+        // size, as it carries a pointer.
         SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
         if (YProfileStoreFactory* factory = GetProfileStoreFactory()) {
             if (const SECURITY_ATTRIBUTES* own = factory->GetSecurityAttributes()) {
@@ -111,22 +112,16 @@ bool YRegistryKey::IsHidden(bool) {
 
 bool YRegistryKey::SetKeySecurity(const SECURITY_ATTRIBUTES* attributes) {
     report_.Reset(ERROR_SUCCESS);
-    if (attributes == nullptr || attributes->lpSecurityDescriptor == nullptr) {
+    if (attributes == nullptr) {
         return true;
     }
     HKEY writer = nullptr;
     if (!Record(RegOpenKeyExW(key_, nullptr, 0, WRITE_DAC, &writer))) {
         return false;
     }
-    YSecurityDescriptor descriptor;
-    PSECURITY_DESCRIPTOR relative = nullptr;
-    if (descriptor.Assign(attributes->lpSecurityDescriptor) &&
-        (relative = descriptor.MakeSelfRelative()) != nullptr) {
-        Record(RegSetKeySecurity(writer, DACL_SECURITY_INFORMATION, relative));
-        LocalFree(relative);
-    } else {
-        report_.Reset(descriptor.GetCode());
-    }
+    // Attributes without a descriptor have no access list to apply: the call refuses them
+    // (ERROR_INVALID_PARAMETER) rather than report a change that was not made.
+    Record(RegSetKeySecurity(writer, DACL_SECURITY_INFORMATION, attributes->lpSecurityDescriptor));
     RegCloseKey(writer);
     return report_.GetCode() == ERROR_SUCCESS;
 }

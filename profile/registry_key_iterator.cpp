@@ -74,13 +74,16 @@ DWORD CountOf(HKEY key, bool values) {
 
 }  // namespace
 
-YRegistryKey::Iterator::Iterator(HKEY key, bool values) : key_(key), values_(values) {}
+YRegistryKey::Iterator::Iterator(HKEY key, bool values) : Iterator(key, values, 0, 1) {}
+
+YRegistryKey::Iterator::Iterator(HKEY key, bool values, long long first, int step)
+    : key_(key), values_(values), index_(first), step_(step) {}
 
 bool YRegistryKey::Iterator::Next(YUnicodeString& name, YProfileValueKind& kind) {
-    if (!EntryAt(key_, values_, index_, name, kind)) {
+    if (index_ < 0 || !EntryAt(key_, values_, static_cast<DWORD>(index_), name, kind)) {
         return false;
     }
-    ++index_;
+    index_ += step_;
     return true;
 }
 
@@ -90,17 +93,4 @@ bool YRegistryKey::Iterator::Next(YUnicodeString& name) {
 }
 
 YRegistryKey::ReverseIterator::ReverseIterator(HKEY key, bool values)
-    : key_(key), values_(values), index_(static_cast<long long>(CountOf(key, values)) - 1) {}
-
-bool YRegistryKey::ReverseIterator::Next(YUnicodeString& name, YProfileValueKind& kind) {
-    if (index_ < 0 || !EntryAt(key_, values_, static_cast<DWORD>(index_), name, kind)) {
-        return false;
-    }
-    --index_;
-    return true;
-}
-
-bool YRegistryKey::ReverseIterator::Next(YUnicodeString& name) {
-    YProfileValueKind kind = YProfileValueOther;
-    return Next(name, kind);
-}
+    : Iterator(key, values, static_cast<long long>(CountOf(key, values)) - 1, -1) {}

@@ -26,25 +26,28 @@ DWORD TextBytes(std::size_t characters) {
     return static_cast<DWORD>(characters * sizeof(char16_t));
 }
 
+// A read of a value whose type is not the expected one fails with ERROR_DATATYPE_MISMATCH,
+// also where the buffer was too small for it.
+LONG CheckType(LONG result, DWORD type, DWORD expectedType) {
+    const bool found =
+        result == static_cast<LONG>(ERROR_SUCCESS) || result == static_cast<LONG>(ERROR_MORE_DATA);
+    return found && type != expectedType ? static_cast<LONG>(ERROR_DATATYPE_MISMATCH) : result;
+}
+
 }  // namespace
 
 bool YRegistryKey::QueryTyped(const YUnicodeString& name, DWORD expectedType,
                               std::vector<BYTE>& data) {
     DWORD type = REG_NONE;
     DWORD size = 0;
+    // The type is read after each call has set it.
     LONG result = RegQueryValueExW(key_, name, nullptr, &type, nullptr, &size);
-    if (result == static_cast<LONG>(ERROR_SUCCESS) && type != expectedType) {
-        result = ERROR_DATATYPE_MISMATCH;
-    }
-    if (!Record(result)) {
+    if (!Record(CheckType(result, type, expectedType))) {
         return false;
     }
     data.assign(size, 0);
     result = RegQueryValueExW(key_, name, nullptr, &type, data.data(), &size);
-    if (result == static_cast<LONG>(ERROR_SUCCESS) && type != expectedType) {
-        result = ERROR_DATATYPE_MISMATCH;
-    }
-    if (!Record(result)) {
+    if (!Record(CheckType(result, type, expectedType))) {
         return false;
     }
     data.resize(size);
@@ -65,14 +68,9 @@ bool YRegistryKey::GetDword(const YUnicodeString& name, DWORD& value) {
     DWORD type = REG_NONE;
     DWORD data = 0;
     DWORD size = sizeof(data);
-    LONG result =
+    const LONG result =
         RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
-    if ((result == static_cast<LONG>(ERROR_SUCCESS) ||
-         result == static_cast<LONG>(ERROR_MORE_DATA)) &&
-        type != REG_DWORD) {
-        result = ERROR_DATATYPE_MISMATCH;
-    }
-    if (!Record(result)) {
+    if (!Record(CheckType(result, type, REG_DWORD))) {
         return false;
     }
     value = data;
@@ -94,13 +92,9 @@ bool YRegistryKey::GetBinary(const YUnicodeString& name, void* buffer, DWORD& si
         return false;
     }
     DWORD type = REG_NONE;
-    LONG result = RegQueryValueExW(key_, name, nullptr, &type, static_cast<BYTE*>(buffer), &size);
-    if ((result == static_cast<LONG>(ERROR_SUCCESS) ||
-         result == static_cast<LONG>(ERROR_MORE_DATA)) &&
-        type != REG_BINARY) {
-        result = ERROR_DATATYPE_MISMATCH;
-    }
-    return Record(result);
+    const LONG result =
+        RegQueryValueExW(key_, name, nullptr, &type, static_cast<BYTE*>(buffer), &size);
+    return Record(CheckType(result, type, REG_BINARY));
 }
 
 bool YRegistryKey::GetMultiString(const YUnicodeString& name, YStringArray& list) {

@@ -102,7 +102,8 @@ public:
     bool IsWritable() override;
     bool IsHidden(bool asFolder) override;
     // Applies the DACL of the attributes' descriptor to the key itself (through a second
-    // handle opened with WRITE_DAC). Attributes without a descriptor change nothing.
+    // handle opened with WRITE_DAC). Null attributes change nothing and succeed; attributes
+    // without a descriptor are refused.
     bool SetKeySecurity(const platform::SECURITY_ATTRIBUTES* attributes) override;
     const YReportMessageParams& GetLastErrorParams() override { return report_; }
     // A key below this one with this key's read-only flag.
@@ -140,22 +141,19 @@ public:
     bool Next(YUnicodeString& name, YProfileValueKind& kind) override;
     bool Next(YUnicodeString& name) override;
 
+protected:
+    // Starts at `first` and moves by `step` after each entry; ends below index 0.
+    Iterator(platform::HKEY key, bool values, long long first, int step);
+
 private:
     platform::HKEY key_;  // not owned
     bool values_;
-    platform::DWORD index_ = 0;
+    long long index_;
+    int step_;
 };
 
 // The same listing from the last entry (as counted when the iterator is made) down to 0.
-class YRegistryKey::ReverseIterator : public YProfilePrivateKeyIterator {
+class YRegistryKey::ReverseIterator : public YRegistryKey::Iterator {
 public:
     ReverseIterator(platform::HKEY key, bool values);
-
-    bool Next(YUnicodeString& name, YProfileValueKind& kind) override;
-    bool Next(YUnicodeString& name) override;
-
-private:
-    platform::HKEY key_;  // not owned
-    bool values_;
-    long long index_ = -1;
 };

@@ -2,11 +2,13 @@
 // file gives them.
 //
 // Checks: the parser never fails without a reason and a line, and never leaves a tree
-// behind when it fails; a hive it accepts is written in a form that parses again to a
-// tree that is written the same way (nothing is lost or changed by a save).
+// behind when it fails; a tree it accepts keeps to the key limit, and (when not too large
+// to save: implied keys are written out in full) is written in a form that parses again
+// to a tree that is written the same way (nothing is lost or changed by a save).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/errors.h"
@@ -24,7 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
+    if (CountRegistryKeys(root) > kMaxRegistryKeyCount) {
+        std::abort();
+    }
     const std::string written = WriteRegistryHive(root);
+    if (written.size() > kMaxRegistryHiveFileSize) {
+        return 0;
+    }
     RegistryKeyNode again;
     if (ParseRegistryHive(written, again, nullptr) != ERROR_SUCCESS ||
         WriteRegistryHive(again) != written) {

@@ -6,7 +6,9 @@
 
 #include <array>
 
+#include "platform/registry_hive.h"
 #include "platform/security.h"
+#include "platform/synch.h"
 #include "platform/tests/registry_fixture.h"
 
 namespace platform {
@@ -201,6 +203,11 @@ TEST_F(RegistryKeysTest, CreateOpenDeleteAndTheirErrors) {
     EXPECT_EQ(SetDword(a, u"x", 1), static_cast<LONG>(ERROR_INVALID_HANDLE));
     EXPECT_EQ(SetDword(reinterpret_cast<HKEY>(ULONG_PTR{0x80000005}), u"x", 1),
               static_cast<LONG>(ERROR_INVALID_HANDLE));
+    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    EXPECT_EQ(SetDword(reinterpret_cast<HKEY>(event), u"x", 1),
+              static_cast<LONG>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(RegCloseKey(reinterpret_cast<HKEY>(event)), static_cast<LONG>(ERROR_INVALID_HANDLE));
+    EXPECT_TRUE(CloseHandle(event));
     EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), 0);
 }
 
@@ -227,6 +234,42 @@ TEST_F(RegistryKeysTest, HandleOfADeletedKeyReportsIt) {
     EXPECT_EQ(RegCloseKey(child), 0);
     EXPECT_EQ(RegCloseKey(second), 0);
     RegCloseKey(parent);
+}
+
+// A key deleted and made again under the same name is a new key: handles of the old one,
+// and keys opened below them, stay deleted instead of reaching it.
+TEST_F(RegistryKeysTest, KeyMadeAgainIsNotReachedThroughOldHandles) {
+    HKEY old = Create(HKEY_CURRENT_USER, u"Again");
+    HKEY oldChild = Create(old, u"Child");
+    ASSERT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u"Again\\Child"), 0);
+    ASSERT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u"again"), 0);
+    HKEY made = Create(HKEY_CURRENT_USER, u"Again\\Child");
+
+    const LONG deleted = static_cast<LONG>(ERROR_KEY_DELETED);
+    EXPECT_EQ(SetDword(old, u"x", 1), deleted);
+    EXPECT_EQ(SetDword(oldChild, u"x", 1), deleted);
+    HKEY below = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(old, u"Child", 0, KEY_READ, &below), deleted);
+    EXPECT_EQ(
+        RegCreateKeyExW(old, u"Other", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &below, nullptr),
+        deleted);
+    EXPECT_EQ(RegDeleteKeyW(oldChild, u""), deleted);
+    DWORD values = 1;
+    ASSERT_EQ(RegQueryInfoKeyW(made, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values,
+                               nullptr, nullptr, nullptr, nullptr),
+              0);
+    EXPECT_EQ(values, 0u);
+
+    // Handles of the new keys work, also after the hive is read again from its file.
+    EXPECT_EQ(SetDword(made, u"y", 2), 0);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Again", 0, KEY_ALL_ACCESS, &below), 0);
+    WriteHiveFile(HKEY_CURRENT_USER, ReadHiveFile(HKEY_CURRENT_USER) + "; edited\n");
+    EXPECT_EQ(SetDword(below, u"z", 3), 0);
+    EXPECT_EQ(Query(made, u"y"), (std::vector<BYTE>{2, 0, 0, 0}));
+    EXPECT_EQ(SetDword(old, u"x", 1), deleted);
+    for (HKEY key : {old, oldChild, made, below}) {
+        RegCloseKey(key);
+    }
 }
 
 TEST_F(RegistryKeysTest, HandleRightsAreChecked) {
@@ -401,21 +444,91 @@ TEST_F(RegistryKeysTest, FixtureHiveIsReadAndKeptOnWrite) {
 }
 
 TEST_F(RegistryKeysTest, DamagedHiveIsRefusedAndNeverOverwritten) {
+    const std::string good = "ONDREL REGISTRY 1\n[Good]\n\"x\"=dword:00000001\n";
+    WriteHiveFile(HKEY_CURRENT_USER, good);
+    HKEY opened = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Good", 0, KEY_READ, &opened), 0);
     const std::string damaged = "ONDREL REGISTRY 1\n[Good]\n\"x\"=dword:1\n[Lost]\n";
     WriteHiveFile(HKEY_CURRENT_USER, damaged);
     const LONG bad = static_cast<LONG>(ERROR_BADDB);
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Good", 0, KEY_READ, &key), bad);
+    LONG error = 0;
+    Query(opened, u"x", nullptr, &error);
+    EXPECT_EQ(error, bad);
     EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                               &key, nullptr),
               bad);
     EXPECT_EQ(SetDword(HKEY_CURRENT_USER, u"x", 1), bad);
     EXPECT_EQ(ReadHiveFile(HKEY_CURRENT_USER), damaged);
 
-    // Mended, the hive works again without a restart.
-    WriteHiveFile(HKEY_CURRENT_USER, "ONDREL REGISTRY 1\n[Good]\n\"x\"=dword:00000001\n");
+    // Mended, the hive works again without a restart, through old handles too.
+    WriteHiveFile(HKEY_CURRENT_USER, good);
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Good", 0, KEY_READ, &key), 0);
     RegCloseKey(key);
+    EXPECT_EQ(Query(opened, u"x"), (std::vector<BYTE>{1, 0, 0, 0}));
+    RegCloseKey(opened);
+}
+
+// Sizes and lengths from the caller are checked before anything is read or allocated.
+TEST_F(RegistryKeysTest, SizesFromCallersAreCheckedBeforeUse) {
+    HKEY key = Create(HKEY_CURRENT_USER, u"Sizes");
+    const BYTE small[4] = {1, 2, 3, 4};
+    const std::u16string longValueName(kMaxRegistryValueNameLength + 1, u'v');
+    const std::u16string longKeyName(kMaxRegistryKeyNameLength + 1, u'k');
+    struct Case {
+        const char* what;
+        const char16_t* name;
+        const BYTE* data;
+        DWORD size;
+    };
+    const Case cases[] = {
+        {"a size far beyond the buffer", u"v", small, 0xFFFFFFFF},
+        {"a size beyond any value", u"v", small, static_cast<DWORD>(kMaxRegistryValueSize + 1)},
+        {"data without a buffer", u"v", nullptr, 4},
+        {"a name too long", longValueName.c_str(), small, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RegSetValueExW(key, c.name, 0, REG_BINARY, c.data, c.size),
+                  static_cast<LONG>(ERROR_INVALID_PARAMETER));
+    }
+    HKEY sub = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(key, longKeyName.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &sub, nullptr),
+              static_cast<LONG>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(RegSetValueExW(key, longValueName.substr(1).c_str(), 0, REG_BINARY, small, 4), 0);
+    DWORD values = 0;
+    ASSERT_EQ(RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values,
+                               nullptr, nullptr, nullptr, nullptr),
+              0);
+    EXPECT_EQ(values, 1u);
+    RegCloseKey(key);
+}
+
+// A line can name hundreds of keys, so the number of keys is bounded apart from the file's
+// size: a hive at the limit reads, a change beyond it is refused (the hive could not be read
+// back), and a file beyond it does not read.
+TEST_F(RegistryKeysTest, NumberOfKeysIsBounded) {
+    // Exactly as many keys as a hive may hold: "2" up to the limit less one, "0" and "0\k".
+    std::string text = "ONDREL REGISTRY 1\n";
+    for (std::size_t line = 2; line < kMaxRegistryKeyCount; ++line) {
+        text += "[" + std::to_string(line) + "]\n";
+    }
+    text += "[0\\k]\n";
+    WriteHiveFile(HKEY_CURRENT_USER, text);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"0\\k", 0, KEY_ALL_ACCESS, &key), 0);
+    HKEY more = nullptr;
+    EXPECT_EQ(
+        RegCreateKeyExW(key, u"one more", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &more, nullptr),
+        static_cast<LONG>(ERROR_FILE_TOO_LARGE));
+    EXPECT_EQ(ReadHiveFile(HKEY_CURRENT_USER), text);
+    RegCloseKey(key);
+
+    WriteHiveFile(HKEY_CURRENT_USER, text + "[one more]\n");
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"0", 0, KEY_READ, &key),
+              static_cast<LONG>(ERROR_BADDB));
 }
 
 TEST_F(RegistryKeysTest, RootFolderIsMadePrivate) {
@@ -428,6 +541,21 @@ TEST_F(RegistryKeysTest, RootFolderIsMadePrivate) {
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"ondrel-test", 0, KEY_READ, &key),
               static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+}
+
+// Without ONDREL_REGISTRY_ROOT the registry lives in the user's configuration folder.
+TEST_F(RegistryKeysTest, DefaultRootIsInTheConfigurationFolder) {
+    const std::string config = Root() + "-config";
+    ScopedEnvironment noRoot("ONDREL_REGISTRY_ROOT", "");
+    ScopedEnvironment configHome("XDG_CONFIG_HOME", config);
+    ResetRegistryForTesting();
+    RegCloseKey(Create(HKEY_CURRENT_USER, u"Software"));
+    EXPECT_EQ(GetHiveFolderForTesting(HKEY_CURRENT_USER),
+              config + "/ondrel-registry/HKEY_CURRENT_USER");
+    struct stat status {};
+    ASSERT_EQ(stat((config + "/ondrel-registry").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(stat(HiveFile(HKEY_CURRENT_USER).c_str(), &status), 0);
 }
 
 }  // namespace

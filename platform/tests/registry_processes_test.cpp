@@ -1,5 +1,6 @@
-// The registry shared between processes: writers of one hive never lose each other's
-// values, readers see the newest saved copy, and a save cut short leaves the hive whole.
+// The registry shared between processes and threads: writers of one hive never lose each
+// other's values, readers see the newest saved copy, and a save cut short leaves the hive
+// whole.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -7,7 +8,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -114,6 +117,50 @@ TEST_F(RegistryProcessesTest, TwoWritersOfOneHiveLoseNothing) {
     RegCloseKey(reader);
 }
 
+// Threads of one process share the hive's copy: each opens, writes, reads back and closes
+// its own keys while the others do the same.
+TEST_F(RegistryProcessesTest, ThreadsOfOneProcessLoseNothing) {
+    constexpr int kThreads = 4;
+    constexpr int kValuesEach = 10;
+    std::vector<int> failures(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &failures] {
+            const char16_t prefix = static_cast<char16_t>(u'A' + t);
+            for (int i = 0; i < kValuesEach; ++i) {
+                HKEY key = nullptr;
+                const std::u16string sub = std::u16string(u"Shared\\") + prefix;
+                if (RegCreateKeyExW(HKEY_CURRENT_USER, sub.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                    nullptr, &key, nullptr) != 0) {
+                    ++failures[t];
+                    continue;
+                }
+                const std::u16string name = ValueName(prefix, i);
+                if (SetDword(key, name.c_str(), static_cast<DWORD>(i)) != 0 ||
+                    Query(key, name.c_str()) != std::vector<BYTE>{static_cast<BYTE>(i), 0, 0, 0}) {
+                    ++failures[t];
+                }
+                RegCloseKey(key);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
+    for (int t = 0; t < kThreads; ++t) {
+        const std::u16string sub = std::u16string(u"Shared\\") + static_cast<char16_t>(u'A' + t);
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, sub.c_str(), 0, KEY_READ, &key), 0);
+        DWORD values = 0;
+        EXPECT_EQ(RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   &values, nullptr, nullptr, nullptr, nullptr),
+                  0);
+        EXPECT_EQ(values, static_cast<DWORD>(kValuesEach));
+        RegCloseKey(key);
+    }
+}
+
 TEST_F(RegistryProcessesTest, SaveCutShortLeavesTheHiveWhole) {
     HKEY key = Create(HKEY_CURRENT_USER, u"Kept");
     ASSERT_EQ(SetDword(key, u"Old", 1), 0);
@@ -151,6 +198,48 @@ TEST_F(RegistryProcessesTest, SaveCutShortLeavesTheHiveWhole) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "hive.txt" || name == "hive.lock") << name;
     }
+}
+
+// A process that dies in the middle of a save leaves its temporary file behind; the hive
+// stays whole, and the next save (which holds the lock) removes the leftover and nothing
+// else.
+TEST_F(RegistryProcessesTest, SaveOfADeadProcessLeavesNothingBehind) {
+    HKEY key = Create(HKEY_CURRENT_USER, u"Kept");
+    ASSERT_EQ(SetDword(key, u"Old", 1), 0);
+    const std::string before = ReadHiveFile(HKEY_CURRENT_USER);
+    const std::string folder = GetHiveFolderForTesting(HKEY_CURRENT_USER);
+
+    // Writing past the file-size limit kills the child (SIGXFSZ) inside its save.
+    const int status = RunInChild([&]() -> int {
+        const rlimit noCore{0, 0};
+        const rlimit limit{before.size() + 64, before.size() + 64};
+        if (setrlimit(RLIMIT_CORE, &noCore) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return 10;
+        }
+        SetBytes(key, u"Large", REG_BINARY, std::vector<BYTE>(4096, 0xAB));
+        return 11;
+    });
+    EXPECT_EQ(status, -1) << "the child was not killed while saving";
+    EXPECT_EQ(ReadHiveFile(HKEY_CURRENT_USER), before);
+    auto names = [&folder] {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            found.insert(entry.path().filename().string());
+        }
+        return found;
+    };
+    const std::set<std::string> afterCrash = names();
+    ASSERT_EQ(afterCrash.size(), 3u);  // the hive, its lock file, the leftover
+
+    // Files that only look like one are not touched.
+    for (const char* other : {"hive.txt.12345", "hive.txt.1234567", "hive.txt.ab-def", "notes"}) {
+        std::ofstream(folder + "/" + other) << "keep";
+    }
+    ASSERT_EQ(SetDword(key, u"New", 2), 0);
+    EXPECT_EQ(names(), (std::set<std::string>{"hive.txt", "hive.lock", "hive.txt.12345",
+                                              "hive.txt.1234567", "hive.txt.ab-def", "notes"}));
+    EXPECT_EQ(Query(key, u"Old"), (std::vector<BYTE>{1, 0, 0, 0}));
+    RegCloseKey(key);
 }
 
 }  // namespace

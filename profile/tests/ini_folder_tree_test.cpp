@@ -29,11 +29,22 @@ TEST_F(FolderTree, DeleteRemovesEverythingBelowButNotThroughLinks) {
     EXPECT_EQ(ReadBytes("outside/keep.txt"), "keep");
 }
 
-TEST_F(FolderTree, DeleteOfAMissingFolderSaysItIsNotThere) {
-    EXPECT_FALSE(DeleteFolderTree(Path("missing")));
-    EXPECT_EQ(platform::GetLastError(), platform::ERROR_FILE_NOT_FOUND);
-    EXPECT_FALSE(DeleteFolderTree(Path("missing/deeper")));
-    EXPECT_EQ(platform::GetLastError(), platform::ERROR_PATH_NOT_FOUND);
+TEST_F(FolderTree, DeleteOfWhatIsNoFolderSaysWhy) {
+    Make("file", "kept");
+    const struct {
+        const char* path;
+        platform::DWORD error;
+    } cases[] = {
+        {"missing", platform::ERROR_FILE_NOT_FOUND},
+        {"missing/deeper", platform::ERROR_PATH_NOT_FOUND},
+        {"file", platform::ERROR_DIRECTORY},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.path);
+        EXPECT_FALSE(DeleteFolderTree(Path(test.path)));
+        EXPECT_EQ(platform::GetLastError(), test.error);
+    }
+    EXPECT_EQ(ReadBytes("file"), "kept");
 }
 
 TEST_F(FolderTree, CopyMakesTheTargetAndKeepsEachFilesAccess) {

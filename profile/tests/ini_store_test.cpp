@@ -129,11 +129,16 @@ TEST_F(IniStore, SubKeysAreFoldersAndValuesFilesOnceEachSortedWithoutCase) {
     WriteConfig("Sessions/beta.ini", "");
     WriteConfig("Sessions/Readme.txt", "");
     WriteConfig("Sessions/.ini", "");
+    // Names that would not open the entry they came from.
+    WriteConfig("Sessions/..ini", "");
+    WriteConfig("Sessions/a\\b.ini", "");
+    // Names equal but for case are two keys, in code-unit order.
+    WriteConfig("Sessions/default.ini", "");
     auto sessions = Key("Sessions");
     std::vector<YProfileValueKind> kinds;
     EXPECT_EQ(List(*sessions, false, &kinds),
-              (std::vector<std::string>{"alpha", "beta", "Default", "Old"}));
-    EXPECT_EQ(kinds, std::vector<YProfileValueKind>(4, YProfileValueSubKey));
+              (std::vector<std::string>{"alpha", "beta", "Default", "default", "Old"}));
+    EXPECT_EQ(kinds, std::vector<YProfileValueKind>(5, YProfileValueSubKey));
     EXPECT_TRUE(sessions->SubKeyExists(u"Old"));
     EXPECT_TRUE(sessions->SubKeyExists(u"alpha"));
     EXPECT_FALSE(sessions->SubKeyExists(u"Readme"));
@@ -155,6 +160,42 @@ TEST_F(IniStore, IsSessionAnswersFromTheFileAloneUntilValuesAreRead) {
     EXPECT_EQ(value, 0u);
     EXPECT_FALSE(Key("Sessions\\Folder")->GetDword(u"Is Session", value));
     EXPECT_FALSE(Key("Sessions\\Missing")->GetDword(u"Is Session", value));
+}
+
+// The session list opens every listed key and asks "Is Session": with thousands of
+// sessions no values file may be read for that. Every file here says 0, so each 1 shows
+// that the file was not read.
+TEST_F(IniStore, ListingThousandsOfSessionsReadsNoValuesFile) {
+    constexpr int kSessions = 2000;
+    constexpr int kFolders = 20;
+    const std::string notASession =
+        "\xEF\xBB\xBF"
+        "D:\"Is Session\"=00000000\r\n";
+    std::filesystem::create_directories(Config("Sessions"));
+    for (int index = 0; index < kSessions; ++index) {
+        WriteConfig("Sessions/s" + std::to_string(index) + ".ini", notASession);
+    }
+    for (int index = 0; index < kFolders; ++index) {
+        std::filesystem::create_directories(Config("Sessions/f" + std::to_string(index)));
+    }
+    YIniFileStoreFactory factory(Root());
+    YProfileStore store(true, &factory);
+    YProfileKey folder(store.GetRootKey(), u"Sessions");
+    YProfileKeyIterator names(folder, false);
+    int sessions = 0;
+    int others = 0;
+    YUnicodeString name;
+    while (names.Next(name)) {
+        YProfileKey key(folder, name);
+        DWORD value = 0;
+        if (key.GetDword(u"Is Session", value) && value == 1) {
+            ++sessions;
+        } else {
+            ++others;
+        }
+    }
+    EXPECT_EQ(sessions, kSessions);
+    EXPECT_EQ(others, kFolders);
 }
 
 TEST_F(IniStore, LinesThatDoNotReadAreKeptThroughASave) {
@@ -200,6 +241,21 @@ TEST_F(IniStore, DeletedValuesAreGoneAfterASave) {
     EXPECT_EQ(ReadConfig("K.ini"),
               "\xEF\xBB\xBF"
               "D:\"b\"=00000002\r\n");
+
+    // Deleting what was never there makes no values file (which would turn the folder
+    // into a session); deleting a file's last value empties the file.
+    std::filesystem::create_directories(Config("Folder"));
+    {
+        auto key = Key("Folder");
+        EXPECT_TRUE(key->DeleteValue(u"x"));
+        EXPECT_TRUE(key->Flush());
+        auto emptied = Key("K");
+        EXPECT_TRUE(emptied->DeleteValue(u"b"));
+    }
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"Folder", "K.ini"}));
+    DWORD value = 0;
+    EXPECT_FALSE(Key("Folder")->GetDword(u"Is Session", value));
+    EXPECT_EQ(ReadConfig("K.ini"), "\xEF\xBB\xBF");
 }
 
 TEST_F(IniStore, AReadOnlyKeyChangesOnlyInMemory) {
@@ -217,6 +273,11 @@ TEST_F(IniStore, AReadOnlyKeyChangesOnlyInMemory) {
         EXPECT_TRUE(key->Flush());
         auto child = key->OpenSubKey(u"Child", nullptr);
         EXPECT_TRUE(child->SetDword(u"c", 1));
+        // A deletion cannot stay in memory: it is refused.
+        auto root = Key("", true);
+        EXPECT_FALSE(root->DeleteSubKey(u"R"));
+        EXPECT_EQ(root->GetLastErrorParams().GetCode(), platform::ERROR_ACCESS_DENIED);
+        EXPECT_TRUE(root->SubKeyExists(u"R"));
     }
     EXPECT_EQ(ReadConfig("R.ini"),
               "\xEF\xBB\xBF"
@@ -252,6 +313,30 @@ TEST_F(IniStore, NamesAreFoundWithoutRegardToCaseAndKeepTheirSpelling) {
     EXPECT_EQ(ReadConfig("global.ini"),
               "\xEF\xBB\xBF"
               "D:\"a\"=00000001\r\nD:\"b\"=00000002\r\n");
+}
+
+TEST_F(IniStore, NamesEqualButForCaseOpenTheExactOneFirst) {
+    WriteConfig("Sessions/Default.ini",
+                "\xEF\xBB\xBF"
+                "S:\"Hostname\"=upper\r\n");
+    WriteConfig("Sessions/default.ini",
+                "\xEF\xBB\xBF"
+                "S:\"Hostname\"=lower\r\n");
+    // Without an exact match, the first of them in code-unit order.
+    for (const auto& [path, host] :
+         std::vector<std::pair<std::string, std::string>>{{"Sessions\\Default", "upper"},
+                                                          {"Sessions\\default", "lower"},
+                                                          {"sessions\\DEFAULT", "upper"}}) {
+        SCOPED_TRACE(path);
+        YUnicodeString value;
+        ASSERT_TRUE(Key(path)->GetString(u"Hostname", value));
+        EXPECT_EQ(Utf8(value), host);
+    }
+    // A key made on a folder's path directly finds its values file the same way.
+    YIniFileKey direct(U(Config("Sessions/default")), true, nullptr);
+    YUnicodeString value;
+    ASSERT_TRUE(direct.GetString(u"Hostname", value));
+    EXPECT_EQ(Utf8(value), "lower");
 }
 
 TEST_F(IniStore, MissingFoldersAreCreatedWithTheSpellingGiven) {

@@ -58,6 +58,12 @@ const RewriteCase kRewriteCases[] = {
      "B:\"b\"=00000003\r\n 0a ff\r\nS:\"s\"=x\r\n", "B:\"b\"=00000003\r\n 0a ff\r\nS:\"s\"=x\r\n"},
     {"a huge count ends with the file without taking its size", "B:\"b\"=ffffffff\r\n 00 01\r\n",
      "B:\"b\"=ffffffff\r\n 00 01\r\n"},
+    {"damage among the multi-strings stays there: a stray item and a list cut short",
+     "D:\"d\"=00000001\r\nZ:\"z\"=00000001\r\n a\r\n stray\r\nZ:\"y\"=00000002\r\n b\r\n",
+     "D:\"d\"=00000001\r\nZ:\"z\"=00000001\r\n a\r\n stray\r\nZ:\"y\"=00000002\r\n b\r\n"},
+    {"kept lines follow the value read before them, wherever it goes",
+     "Z:\"z\"=00000001\r\n a\r\n stray\r\nD:\"d\"=00000001\r\nbad\r\n",
+     "D:\"d\"=00000001\r\nbad\r\nZ:\"z\"=00000001\r\n a\r\n stray\r\n"},
     {"a quote inside the name breaks the line, not the rest",
      "S:\"My \"best\"\"=x\r\nS:\"ok\"=y\r\n", "S:\"My \"best\"\"=x\r\nS:\"ok\"=y\r\n"},
 };

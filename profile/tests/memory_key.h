@@ -45,7 +45,7 @@ struct MemoryTree {
     int writes = 0;
 };
 
-class MemoryKey final : public YProfilePrivateKey {
+class MemoryKey : public YProfilePrivateKey {
 public:
     MemoryKey(std::shared_ptr<MemoryTree> tree, std::vector<YUnicodeString> path, bool readOnly);
 

@@ -41,9 +41,14 @@ TEST_F(PolicyTest, FirstLocationHoldingTheValueDecides) {
         // A text value counts as absent: the user's 0 decides.
         {u"TextThenUser", u"Ondrel", u"Global", true, false},
         {u"MachineBeatsGlobal", u"Ondrel", u"Global", false, true},
+        {u"UserBeatsGlobal", u"Ondrel", u"Global", false, true},
         {u"GlobalOnly", u"Ondrel", u"Global", false, true},
         {u"GlobalBeatsProduct", u"Ondrel", u"Global", true, false},
         {u"CurrentOnly", u"Ondrel", u"Global", false, true},
+        {u"CurrentBeatsLegacy", u"Ondrel", u"Global", true, false},
+        // The product key is read under HKEY_LOCAL_MACHINE only, also where it was found
+        // under HKEY_CURRENT_USER.
+        {u"UserProduct", u"UserCurrent", u"Global", false, false},
         // Legacy-only values: step 5 where the current key exists...
         {u"LegacyOnly", u"Ondrel", u"Global", false, true},
         {u"LegacyOnly", u"ondrel", u"Global", false, true},
@@ -130,6 +135,14 @@ TEST_F(RelativePathTest, ExpandsAgainstTheRoot) {
         {u"/home/me/work", u"", u""},
         {u"/home", u"..", u"/"},
         {u"/home", u"../x", u"/x"},
+        // The file-system root, and roots ending in separators.
+        {u"/", u".", u"/"},
+        {u"/", u"./x", u"/x"},
+        {u"/", u"..", u"/"},
+        {u"/", u"../x", u"/x"},
+        {u"/home/me/", u"./x", u"/home/me/x"},
+        {u"/home/me/", u"..", u"/home"},
+        {u"/home/me//", u"../x", u"/home/x"},
         {u"D:\\work", u"..\\x", u"D:\\x"},
         {u"D:\\work", u".\\scripts\\a.js", u"D:\\work\\scripts\\a.js"},
         // Without a separator the parent is unknown.

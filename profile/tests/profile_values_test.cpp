@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "foundation/messages.h"
 #include "foundation/report.h"
@@ -291,13 +292,61 @@ TEST_F(ValueTest, BinaryRecordsOfOtherSizes) {
     EXPECT_TRUE(tooLong.GetValue() == fallback);
     EXPECT_TRUE(tooLong.IsModifiedFlag());
 
-    // Shorter: fills the start; the rest keeps the option's defined contents.
+    // Shorter: fills the start and zeros the rest, whatever the record held before (a
+    // record whose construction leaves its bytes undefined, for one).
     ASSERT_TRUE(key.SetBinary(u"Shorter", &stored.number, sizeof stored.number));
     RecordOption shorter;
+    shorter = Record{0xEEEEEEEE, {0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE}};
     ASSERT_TRUE(shorter.Init(&key, u"Shorter", fallback));
     EXPECT_EQ(shorter.GetValue().number, stored.number);
     EXPECT_TRUE(shorter.GetValue() == (Record{0x01020304, {0, 0, 0, 0}}));
     EXPECT_FALSE(shorter.IsModifiedFlag());
+}
+
+namespace {
+
+// A back end that, as the registry does, writes into the caller's buffer before it finds
+// that the value is of another kind, and empties a string it could not read.
+class ScribblingKey : public memory_store::MemoryKey {
+public:
+    ScribblingKey() : MemoryKey(std::make_shared<memory_store::MemoryTree>(), {}, false) {}
+
+    bool GetBinary(const YUnicodeString& name, void* buffer, platform::DWORD& size) override {
+        if (MemoryKey::GetBinary(name, buffer, size))
+            return true;
+        if (buffer)
+            std::memset(buffer, 0x5A, size);
+        return false;
+    }
+    bool GetString(const YUnicodeString& name, YUnicodeString& value) override {
+        if (MemoryKey::GetString(name, value))
+            return true;
+        value = YUnicodeString();
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST(ValueLoad, FailedLoadLeavesTheValueAlone) {
+    YProfileKey key(std::make_unique<ScribblingKey>());
+    ASSERT_TRUE(key.SetDword(u"Number", 1));
+    const Record held{1, {2, 3, 4, 5}};
+    for (const char16_t* name : {u"Missing", u"Number"}) {
+        const YString title(name);
+        SCOPED_TRACE(static_cast<const char*>(title));
+        RecordOption record;
+        record.SetName(name);
+        record = held;
+        EXPECT_FALSE(record.Init(&key));
+        EXPECT_TRUE(record.GetValue() == held);
+
+        StringOption text;
+        text.SetName(name);
+        text = YUnicodeString(u"held");
+        EXPECT_FALSE(text.Init(&key));
+        EXPECT_EQ(text.GetValue(), u"held");
+    }
 }
 
 TEST_F(ValueTest, StringAsVariant) {

@@ -301,7 +301,9 @@ TEST_F(RegistryStoreTest, WritableStoreCreatesItsKeys) {
     EXPECT_FALSE(root.SubKeyExists(u"Other"));
 
     // The explicit-access constructor opens or creates exactly as asked.
-    YRegistryKey missing(HKEY_CURRENT_USER, u"Software\\Missing", KEY_READ, 0, nullptr, false);
+    // A key that did not open is not writable, whatever access it asked for.
+    YRegistryKey missing(HKEY_CURRENT_USER, u"Software\\Missing", KEY_ALL_ACCESS, 0, nullptr,
+                         false);
     EXPECT_EQ(missing.GetLastErrorParams().GetCode(), ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(missing.IsWritable());
     YRegistryKey made(HKEY_CURRENT_USER, u"Software\\Made", KEY_ALL_ACCESS, REG_OPTION_NON_VOLATILE,
@@ -328,6 +330,23 @@ TEST_F(RegistryStoreTest, WritableStoreFallsBackToReadingWhereTheUserMayNotWrite
     EXPECT_FALSE(missing->IsWritable());
     EXPECT_EQ(missing->GetLastErrorParams().GetCode(), ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(missing->GetDword(u"v", value));
+}
+
+// A read-only store on the classes hive gives a key's default value (the empty name) as a
+// string, through the store's front end.
+TEST_F(RegistryStoreTest, ReadOnlyStoreReadsAKeysDefaultValue) {
+    ASSERT_TRUE(WriteRawValue(HKEY_CLASSES_ROOT, u".js", u"", REG_SZ,
+                              Utf16Bytes(std::u16string_view(u"JSFile", 7))));
+    YRegistryStoreFactory factory(HKEY_CLASSES_ROOT, u"");
+    YProfileStore store(true, &factory);
+    YProfileKey extension(store.GetRootKey(), u".js");
+    YUnicodeString value;
+    ASSERT_TRUE(extension.GetString(u"", value));
+    EXPECT_TRUE(value == u"JSFile");
+    EXPECT_FALSE(extension.IsWritable());
+    YProfileKey missing(store.GetRootKey(), u".vbs");
+    EXPECT_FALSE(missing.GetString(u"", value));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, u".vbs"));
 }
 
 class RegistryPermissionsTest : public RegistryStoreTest {
@@ -420,10 +439,26 @@ TEST_F(RegistryPermissionsTest, KeySecurityTakesTheDescriptorsDacl) {
 
     EXPECT_EQ(KeyDacl(kBase), DaclOf(descriptor_));
 
+    // Attributes without a descriptor have no access list to apply: refused, not reported
+    // as applied.
+    SECURITY_ATTRIBUTES plain{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+    EXPECT_FALSE(key->SetKeySecurity(&plain));
+    EXPECT_EQ(key->GetLastErrorParams().GetCode(), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(KeyDacl(kBase), DaclOf(descriptor_));
+
     // Where the user may not change the key's security, the report says so.
     ASSERT_TRUE(SimulateReadOnlyHive(HKEY_CURRENT_USER, true));
     EXPECT_FALSE(key->SetKeySecurity(&attributes));
     EXPECT_EQ(key->GetLastErrorParams().GetCode(), ERROR_ACCESS_DENIED);
+}
+
+// A descriptor given when a sub-key is opened is the one the created key takes.
+TEST_F(RegistryPermissionsTest, CreatedKeysTakeTheGivenDescriptor) {
+    auto key = OpenRoot();
+    ASSERT_EQ(key->OpenSubKey(u"Given", &descriptor_)->GetLastErrorParams().GetCode(),
+              ERROR_SUCCESS);
+    EXPECT_FALSE(DaclOf(descriptor_).empty());
+    EXPECT_EQ(KeyDacl(u"Software\\Yorlith\\Test\\Given"), DaclOf(descriptor_));
 }
 
 // Created keys take the attributes of the application's current store factory.
