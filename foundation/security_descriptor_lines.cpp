@@ -10,6 +10,7 @@
 #include "foundation/string_split.h"
 #include "platform/accounts.h"
 #include "platform/errors.h"
+#include "platform/hex_digits.h"
 #include "platform/security_memory.h"
 
 using namespace platform;
@@ -41,18 +42,11 @@ bool ParseHexWord(const YUnicodeString& word, ACCESS_MASK& value) {
     }
     value = 0;
     for (int i = 2; i < length; ++i) {
-        const char16_t c = word.GetAt(i);
-        DWORD digit;
-        if (c >= u'0' && c <= u'9') {
-            digit = static_cast<DWORD>(c - u'0');
-        } else if (c >= u'a' && c <= u'f') {
-            digit = static_cast<DWORD>(c - u'a' + 10);
-        } else if (c >= u'A' && c <= u'F') {
-            digit = static_cast<DWORD>(c - u'A' + 10);
-        } else {
+        const int digit = HexDigitValue(word.GetAt(i));
+        if (digit < 0) {
             return false;
         }
-        value = (value << 4) | digit;
+        value = (value << 4) | static_cast<DWORD>(digit);
     }
     return true;
 }

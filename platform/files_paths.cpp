@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/files_object.h"
+#include "platform/scoped_descriptor.h"
 
 namespace platform {
 
@@ -82,10 +83,10 @@ BOOL CreateDirectoryW(const char16_t* path, const SECURITY_ATTRIBUTES* securityA
     if (securityAttributes != nullptr && securityAttributes->lpSecurityDescriptor != nullptr) {
         // Created under the umask with the asked mode, so never wider than asked; now
         // exactly that mode.
-        const int fd = ::open(nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fchmod(fd, mode);
-            ::close(fd);
+        const ScopedDescriptor folder(
+            ::open(nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (folder.Get() >= 0) {
+            ::fchmod(folder.Get(), mode);
         }
     }
     return TRUE;

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "platform/errors.h"
+#include "platform/hex_digits.h"
 #include "platform/runtime_folder.h"
 
 namespace platform {
@@ -138,7 +139,6 @@ bool LockObjectByte(int descriptor, off_t offset, short type, bool wait) {
 
 bool NamedObjectFileName(const char* kind, const char16_t* name, std::string* fileName,
                          DWORD* error) {
-    static const char kHex[] = "0123456789ABCDEF";
     std::string result = std::string(kind) + ".";
     for (const char16_t* p = name; *p != u'\0'; ++p) {
         const char16_t c = *p;
@@ -148,7 +148,7 @@ bool NamedObjectFileName(const char* kind, const char16_t* name, std::string* fi
         } else {
             result += '%';
             for (int shift = 12; shift >= 0; shift -= 4) {
-                result += kHex[(c >> shift) & 0xF];
+                result += UpperHexDigit(c >> shift);
             }
         }
         if (result.size() > NAME_MAX) {

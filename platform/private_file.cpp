@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/files_object.h"
+#include "platform/scoped_descriptor.h"
 
 namespace platform {
 
@@ -22,13 +23,13 @@ HANDLE CreatePrivateFileW(const char16_t* path) {
         return INVALID_HANDLE_VALUE;
     }
     // Non-blocking, so that a pipe planted at the name cannot hold the open.
-    int descriptor;
+    int opened;
     do {
-        descriptor = ::open(
+        opened = ::open(
             native.c_str(),
             O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
-    } while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0) {
+    } while (opened < 0 && errno == EINTR);
+    if (opened < 0) {
         if (errno == ELOOP) {
             SetLastError(ERROR_ACCESS_DENIED);
         } else {
@@ -36,24 +37,23 @@ HANDLE CreatePrivateFileW(const char16_t* path) {
         }
         return INVALID_HANDLE_VALUE;
     }
+    ScopedDescriptor descriptor(opened);
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+    if (::fstat(descriptor.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         status.st_uid != ::geteuid()) {
-        ::close(descriptor);
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    if (::fchmod(descriptor, 0600) != 0 || ::ftruncate(descriptor, 0) != 0 ||
-        ::fcntl(descriptor, F_SETFL, O_APPEND) != 0) {
+    if (::fchmod(descriptor.Get(), 0600) != 0 || ::ftruncate(descriptor.Get(), 0) != 0 ||
+        ::fcntl(descriptor.Get(), F_SETFL, O_APPEND) != 0) {
         SetLastErrorFromErrno();
-        ::close(descriptor);
         return INVALID_HANDLE_VALUE;
     }
     files::ShareRecord share;
     share.identity = files::IdentityOf(status);
     share.access = FILE_APPEND_DATA;
     share.shareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;
-    return InsertHandle(std::make_shared<files::FileObject>(descriptor, share, native));
+    return InsertHandle(std::make_shared<files::FileObject>(descriptor.Release(), share, native));
 }
 
 }  // namespace platform

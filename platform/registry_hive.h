@@ -65,6 +65,9 @@
 
 namespace platform {
 
+// The first line of every hive file.
+constexpr std::string_view kRegistryHiveHeader = "ONDREL REGISTRY 1";
+
 // Limits of names, depth and file size; a file beyond them is malformed.
 constexpr std::size_t kMaxRegistryKeyNameLength = 255;
 constexpr std::size_t kMaxRegistryValueNameLength = 16383;

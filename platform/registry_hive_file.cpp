@@ -156,33 +156,33 @@ RegistryHiveFile::RegistryHiveFile(std::string folder)
 
 int RegistryHiveFile::Lock(bool exclusive, DWORD& error) {
     error = ERROR_SUCCESS;
-    int descriptor = -1;
+    int opened = -1;
     if (exclusive) {
         error = MakeFolders(folder_);
         if (error != ERROR_SUCCESS) {
             return -1;
         }
-        descriptor = ::open(lockFile_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (descriptor < 0) {
+        opened = ::open(lockFile_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (opened < 0) {
             error = ErrorFromErrno(errno);
             return -1;
         }
     } else {
         // A reader that cannot open the lock file (none was ever made, or the folder is
         // another user's) goes by the file's stamp alone.
-        descriptor = ::open(lockFile_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (descriptor < 0) {
+        opened = ::open(lockFile_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (opened < 0) {
             return -1;
         }
     }
-    while (::flock(descriptor, exclusive ? LOCK_EX : LOCK_SH) != 0) {
+    ScopedDescriptor descriptor(opened);
+    while (::flock(descriptor.Get(), exclusive ? LOCK_EX : LOCK_SH) != 0) {
         if (errno != EINTR) {
             error = ErrorFromErrno(errno);
-            ::close(descriptor);
             return -1;
         }
     }
-    return descriptor;
+    return descriptor.Release();
 }
 
 DWORD RegistryHiveFile::Refresh(int lockFile) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/errors.h"
+#include "platform/hex_digits.h"
 #include "platform/registry.h"
 #include "platform/registry_hive.h"
 #include "platform/security.h"
@@ -12,21 +13,7 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view kHeader = "ONDREL REGISTRY 1";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 bool IsControl(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -45,11 +32,11 @@ bool StartsWith(std::string_view& text, std::string_view prefix) {
 bool TakeHexNumber(std::string_view& text, std::size_t maxDigits, DWORD& number) {
     std::size_t count = 0;
     number = 0;
-    while (count < text.size() && HexDigit(text[count]) >= 0) {
+    while (count < text.size() && HexDigitValue(text[count]) >= 0) {
         if (count == maxDigits) {
             return false;
         }
-        number = number << 4 | static_cast<DWORD>(HexDigit(text[count]));
+        number = number << 4 | static_cast<DWORD>(HexDigitValue(text[count]));
         ++count;
     }
     text.remove_prefix(count);
@@ -135,10 +122,10 @@ bool TakeHexBytes(std::string_view& text, std::vector<BYTE>& out) {
         return true;
     }
     for (;;) {
-        if (text.size() < 2 || HexDigit(text[0]) < 0 || HexDigit(text[1]) < 0) {
+        if (text.size() < 2 || HexDigitValue(text[0]) < 0 || HexDigitValue(text[1]) < 0) {
             return false;
         }
-        out.push_back(static_cast<BYTE>(HexDigit(text[0]) << 4 | HexDigit(text[1])));
+        out.push_back(static_cast<BYTE>(HexDigitValue(text[0]) << 4 | HexDigitValue(text[1])));
         text.remove_prefix(2);
         if (text.empty()) {
             return true;
@@ -205,7 +192,7 @@ public:
                 text.remove_prefix(1);
             }
             if (!sawHeader) {
-                if (text != kHeader) {
+                if (text != kRegistryHiveHeader) {
                     return Fail("the file does not start with \"ONDREL REGISTRY 1\"");
                 }
                 sawHeader = true;

@@ -2,6 +2,8 @@
 // choosing for each value a form that reads back as exactly the stored bytes.
 #include <optional>
 
+#include "platform/code_page_codec.h"
+#include "platform/hex_digits.h"
 #include "platform/registry.h"
 #include "platform/registry_hive.h"
 #include "platform/text.h"
@@ -9,19 +11,9 @@
 namespace platform {
 namespace {
 
-constexpr char kHexDigits[] = "0123456789abcdef";
-
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 void AppendUnitDigits(char16_t unit, std::string& out) {
     for (int shift = 12; shift >= 0; shift -= 4) {
-        out += kHexDigits[(unit >> shift) & 0xF];
+        out += LowerHexDigit(unit >> shift);
     }
 }
 
@@ -40,7 +32,7 @@ void AppendEscaped(std::u16string_view text, Escape escape, WriteEscape writeEsc
             ++i;
             continue;
         }
-        if (escape(unit) || IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+        if (escape(unit) || IsSurrogate(unit)) {
             flush(i);
             writeEscape(unit);
             runStart = i + 1;
@@ -85,8 +77,8 @@ void AppendHexBytes(const std::vector<BYTE>& data, std::string& out) {
         if (i > 0) {
             out += ',';
         }
-        out += kHexDigits[data[i] >> 4];
-        out += kHexDigits[data[i] & 0xF];
+        out += LowerHexDigit(data[i] >> 4);
+        out += LowerHexDigit(data[i]);
     }
 }
 
@@ -113,7 +105,7 @@ bool AppendTextForm(const RegistryValue& value, std::string& out) {
                              static_cast<DWORD>(value.data[3]) << 24;
         out += "dword:";
         for (int shift = 28; shift >= 0; shift -= 4) {
-            out += kHexDigits[(number >> shift) & 0xF];
+            out += LowerHexDigit(number >> shift);
         }
         return true;
     }
@@ -163,7 +155,7 @@ void AppendValue(const RegistryValue& value, std::string& out) {
             out += "hex(";
             std::string digits;
             for (DWORD type = value.type; type != 0 || digits.empty(); type >>= 4) {
-                digits.insert(digits.begin(), kHexDigits[type & 0xF]);
+                digits.insert(digits.begin(), LowerHexDigit(type));
             }
             out += digits;
             out += "):";
@@ -200,7 +192,8 @@ void AppendKey(const RegistryKeyNode& key, const std::string& path, bool isRoot,
 }  // namespace
 
 std::string WriteRegistryHive(const RegistryKeyNode& root) {
-    std::string out = "ONDREL REGISTRY 1\n";
+    std::string out(kRegistryHiveHeader);
+    out += '\n';
     AppendKey(root, std::string(), true, out);
     return out;
 }

@@ -157,17 +157,18 @@ LONG RegDeleteKeyW(HKEY key, const char16_t* subKey) {
     // An empty path deletes the handle's own key; a hive's root is never deleted. The
     // handle's rights are not asked for: deleting is a right on the key deleted, and keys'
     // descriptors are not enforced.
-    std::vector<std::u16string> target = FoldedPath(opened.path, names);
-    if (opened.readOnly || target.empty()) {
+    std::vector<std::u16string> parentPath = FoldedPath(opened.path, names);
+    if (opened.readOnly || parentPath.empty()) {
         return static_cast<LONG>(ERROR_ACCESS_DENIED);
     }
+    // The last name is the key's; the path becomes its parent's.
+    const std::u16string name = std::move(parentPath.back());
+    parentPath.pop_back();
     error = opened.hive->Change([&](RegistryKeyNode& root, bool& modified) -> DWORD {
         if (FindOpenedKey(root, opened) == nullptr) {
             return ERROR_KEY_DELETED;
         }
-        const std::u16string name = target.back();
-        target.pop_back();
-        RegistryKeyNode* parent = FindRegistryNode(root, target);
+        RegistryKeyNode* parent = FindRegistryNode(root, parentPath);
         if (parent == nullptr) {
             return ERROR_FILE_NOT_FOUND;
         }

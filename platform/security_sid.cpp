@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/hex_digits.h"
 #include "platform/security.h"
 #include "platform/security_layout.h"
 #include "platform/security_memory.h"
@@ -116,15 +117,8 @@ bool ParseNumber(const char16_t*& at, bool allowHex, ULONGLONG limit, ULONGLONG&
     value = 0;
     int digits = 0;
     for (;; ++at, ++digits) {
-        int digit;
-        const char16_t c = *at;
-        if (c >= u'0' && c <= u'9') {
-            digit = c - u'0';
-        } else if (base == 16 && c >= u'a' && c <= u'f') {
-            digit = c - u'a' + 10;
-        } else if (base == 16 && c >= u'A' && c <= u'F') {
-            digit = c - u'A' + 10;
-        } else {
+        const int digit = HexDigitValue(*at);
+        if (digit < 0 || digit >= base) {
             break;
         }
         if (value > (limit - static_cast<ULONGLONG>(digit)) / static_cast<ULONGLONG>(base)) {

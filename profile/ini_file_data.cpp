@@ -3,12 +3,13 @@
 
 #include <cstring>
 
+#include "platform/hex_digits.h"
+
 using platform::BYTE;
 using platform::DWORD;
 
 namespace {
 
-constexpr char16_t kHexDigits[] = u"0123456789abcdef";
 // Bytes per hex line of a binary value.
 constexpr std::size_t kBytesPerLine = 32;
 
@@ -23,7 +24,7 @@ void AppendHead(YUnicodeString& text, char16_t letter, const YUnicodeString& nam
 // Eight lower-case hex digits, zero-padded.
 void AppendNumber(YUnicodeString& text, DWORD value) {
     for (int shift = 28; shift >= 0; shift -= 4) {
-        text.Append(kHexDigits[(value >> shift) & 0xF]);
+        text.Append(platform::LowerHexDigit(value >> shift));
     }
 }
 
@@ -98,8 +99,8 @@ void YIniFileDataBinary::Write(YUnicodeString& text, const YUnicodeString& name)
     AppendLineEnd(text);
     for (std::size_t index = 0; index < bytes_.size(); ++index) {
         text.Append(u' ');
-        text.Append(kHexDigits[bytes_[index] >> 4]);
-        text.Append(kHexDigits[bytes_[index] & 0xF]);
+        text.Append(platform::LowerHexDigit(bytes_[index] >> 4));
+        text.Append(platform::LowerHexDigit(bytes_[index]));
         if (index % kBytesPerLine == kBytesPerLine - 1 || index + 1 == bytes_.size()) {
             AppendLineEnd(text);
         }

@@ -190,7 +190,8 @@ bool YIniFileKey::DeleteValue(const YUnicodeString& name) {
 }
 
 bool YIniFileKey::Flush() {
-    if (readOnly_ || values_ == nullptr || values_->IsEmpty() || !dirty_) {
+    // Only a change marks the key dirty, and a change first reads the values.
+    if (readOnly_ || !dirty_) {
         return true;
     }
     // The file is looked up again: one that another key object created meanwhile under

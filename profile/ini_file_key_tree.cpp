@@ -1,7 +1,6 @@
 // YIniFileKey: its sub-keys, attributes and listings.
 #include <algorithm>
 
-#include "foundation/folders.h"
 #include "foundation/paths.h"
 #include "platform/errors.h"
 #include "profile/folder_tree.h"
@@ -92,23 +91,7 @@ YIniFileKey::Iterator::Iterator(YIniFileKey& key, bool values) {
     if (!key.path_.IsValid()) {
         return;
     }
-    const YUnicodeString folder = key.path_.ResolveFolder();
-    YFileFinder finder;
-    if (finder.Open(folder) != ERROR_SUCCESS) {
-        return;
-    }
-    YUnicodeString entry;
-    while (finder.GetNextName(entry)) {
-        if (entry == u"." || entry == u"..") {
-            continue;
-        }
-        // Only names that open this entry again: a name holding a backslash would be
-        // taken for a path of several keys.
-        const YUnicodeString name = SubKeyNameOfEntry(folder, entry);
-        if (YIniKeyPath::IsValidName(name) && name.Find(u'\\') < 0) {
-            names_.push_back(name);
-        }
-    }
+    names_ = ListSubKeyNames(key.path_.ResolveFolder());
     // Sorted without regard to case; names equal but for case in code-unit order, so the
     // order never depends on the folder's. The same name from a folder and a values file
     // is then adjacent and listed once.

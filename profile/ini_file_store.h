@@ -111,9 +111,6 @@ public:
     // left as it was and the key stays dirty.
     bool Flush();
 
-    bool IsReadOnly() const { return readOnly_; }
-    const YIniKeyPath& GetPath() const { return path_; }
-
 private:
     friend class Iterator;
 

@@ -13,7 +13,6 @@ using namespace platform;
 namespace {
 
 constexpr char16_t kValuesExtension[] = u".ini";
-constexpr int kValuesExtensionLength = 4;
 
 bool Exists(const YUnicodeString& path) {
     return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
@@ -35,6 +34,22 @@ YUnicodeString CandidatePattern(const YUnicodeString& name) {
         pattern += fixed ? c : u'?';
     }
     return pattern;
+}
+
+// Calls visit(name, isFolder) for each entry of the folder search `pattern`, with the
+// attributes the search took; nothing when the search finds nothing.
+template <class Visit>
+void ForEachEntry(const YUnicodeString& pattern, Visit visit) {
+    WIN32_FIND_DATAW data{};
+    const HANDLE search = FindFirstFileW(pattern, &data);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        visit(std::u16string_view(data.cFileName),
+              (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+    } while (FindNextFileW(search, &data));
+    FindClose(search);
 }
 
 }  // namespace
@@ -91,15 +106,25 @@ YUnicodeString YIniKeyPath::ResolveValuesFile() const {
     return FindEntryNoCase(ResolveParent(), names_.back() + kValuesExtension, false);
 }
 
-YUnicodeString SubKeyNameOfEntry(const YUnicodeString& folder, const YUnicodeString& entry) {
-    if (YFileStatus(CombinePath(folder, entry)).IsDirectory()) {
-        return entry;
-    }
-    const int stem = entry.GetLength() - kValuesExtensionLength;
-    if (stem > 0 && entry.Mid(stem).CompareNoCase(kValuesExtension) == 0) {
-        return entry.Left(stem);
-    }
-    return YUnicodeString();
+std::vector<YUnicodeString> ListSubKeyNames(const YUnicodeString& folder) {
+    std::vector<YUnicodeString> names;
+    ForEachEntry(CombinePath(folder, u"*"), [&](std::u16string_view entry, bool isFolder) {
+        if (!isFolder) {
+            const std::u16string_view extension(kValuesExtension);
+            if (entry.size() <= extension.size() ||
+                CompareNoCase(entry.substr(entry.size() - extension.size()), extension) != 0) {
+                return;
+            }
+            entry.remove_suffix(extension.size());
+        }
+        // "." and ".." are not valid names; a name holding a backslash would be taken for
+        // a path of several keys.
+        const YUnicodeString name(entry.data(), static_cast<int>(entry.size()));
+        if (YIniKeyPath::IsValidName(name) && name.Find(u'\\') < 0) {
+            names.push_back(name);
+        }
+    });
+    return names;
 }
 
 bool CodeUnitsBefore(const YUnicodeString& a, const YUnicodeString& b) {
@@ -115,20 +140,13 @@ YUnicodeString FindEntryNoCase(const YUnicodeString& folder, const YUnicodeStrin
     // The search hands out (and looks up the attributes of) only the entries of the same
     // length that agree with the name wherever case cannot differ, never the whole folder:
     // the session list asks this of every session folder.
-    WIN32_FIND_DATAW data{};
-    const HANDLE search = FindFirstFileW(CombinePath(folder, CandidatePattern(name)), &data);
-    if (search == INVALID_HANDLE_VALUE) {
-        return exact;
-    }
     YUnicodeString found;
-    do {
-        const std::u16string_view entry(data.cFileName);
-        const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (isFolder == wantFolder && CompareNoCase(entry, View(name)) == 0 &&
-            (found.IsEmpty() || entry < View(found))) {
-            found = YUnicodeString(entry.data(), static_cast<int>(entry.size()));
-        }
-    } while (FindNextFileW(search, &data));
-    FindClose(search);
+    ForEachEntry(CombinePath(folder, CandidatePattern(name)),
+                 [&](std::u16string_view entry, bool isFolder) {
+                     if (isFolder == wantFolder && CompareNoCase(entry, View(name)) == 0 &&
+                         (found.IsEmpty() || entry < View(found))) {
+                         found = YUnicodeString(entry.data(), static_cast<int>(entry.size()));
+                     }
+                 });
     return found.IsEmpty() ? exact : CombinePath(folder, found);
 }

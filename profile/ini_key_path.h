@@ -49,9 +49,10 @@ private:
     bool valid_ = true;
 };
 
-// The sub-key that an entry of a key's folder stands for: a folder's name, or a values
-// file's name without its ".ini" (in any case); empty for anything else.
-YUnicodeString SubKeyNameOfEntry(const YUnicodeString& folder, const YUnicodeString& entry);
+// The sub-keys that the entries of a key's folder stand for, in the folder's order: each
+// folder by its name, each values file by its name without ".ini" (in any case). Only names
+// that open their entry again are given: not "." or "..", and none holding a backslash.
+std::vector<YUnicodeString> ListSubKeyNames(const YUnicodeString& folder);
 
 // True when `a` comes before `b` in code-unit order: the order among names that are equal
 // without regard to case.

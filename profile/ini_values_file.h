@@ -47,7 +47,6 @@ public:
     void AppendUnparsed(std::vector<YUnicodeString> lines, bool afterMultiString);
 
     const std::vector<YIniFileEntry>& GetEntries() const { return entries_; }
-    bool IsEmpty() const { return entries_.empty(); }
 
     // The values file's text, each line ended by CR LF: the D, S and B values in list
     // order, then the Z values in list order, each kept line group after the value it

@@ -2,6 +2,7 @@
 // binary and multi-string values; lines that do not read are kept as they were.
 #include <optional>
 
+#include "platform/hex_digits.h"
 #include "platform/text.h"
 #include "profile/ini_values_file.h"
 
@@ -54,19 +55,6 @@ bool ParseHead(const YUnicodeString& line, Head& head) {
     return true;
 }
 
-int HexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') {
-        return c - u'0';
-    }
-    if (c >= u'a' && c <= u'f') {
-        return c - u'a' + 10;
-    }
-    if (c >= u'A' && c <= u'F') {
-        return c - u'A' + 10;
-    }
-    return -1;
-}
-
 // Exactly eight hex digits.
 bool ParseNumber(const YUnicodeString& text, DWORD& value) {
     if (text.GetLength() != 8) {
@@ -74,7 +62,7 @@ bool ParseNumber(const YUnicodeString& text, DWORD& value) {
     }
     value = 0;
     for (int index = 0; index < 8; ++index) {
-        const int digit = HexValue(text.GetAt(index));
+        const int digit = platform::HexDigitValue(text.GetAt(index));
         if (digit < 0) {
             return false;
         }
@@ -94,8 +82,8 @@ bool TakeHexLine(const YUnicodeString& line, DWORD count, std::vector<BYTE>& byt
             ++index;
             continue;
         }
-        const int high = HexValue(line.GetAt(index));
-        const int low = index + 1 < length ? HexValue(line.GetAt(index + 1)) : -1;
+        const int high = platform::HexDigitValue(line.GetAt(index));
+        const int low = index + 1 < length ? platform::HexDigitValue(line.GetAt(index + 1)) : -1;
         if (high < 0 || low < 0) {
             bytes.resize(start);
             return false;

@@ -11,8 +11,8 @@
 //   bool SaveData(YProfileKey&, const YUnicodeString& name, const T& value);  // FinishSave
 //   bool ParseData(T& value, const YString& text, IParser*, IReportMessageParams*);
 // and its VARIANT conversions as overrides of ValueToVariant and VariantToValue. T needs
-// copy assignment and != (or ==). A kind with its own load (a record that also reads an
-// older form) overrides LoadBinaryData.
+// copy assignment and != (or ==). An option with its own load (a record that also reads an
+// older form) derives from YProfile2 and overrides LoadBinaryData.
 #pragma once
 
 #include "profile/profile_data.h"

@@ -82,10 +82,8 @@ bool YRegistryKey::DeleteSubKey(const YUnicodeString& name) {
         // Last to first, so that the indexes still to come stay valid.
         ReverseIterator children(subKey.key_, false);
         YUnicodeString child;
-        while (children.Next(child)) {
-            if (nestedDeleted && !subKey.DeleteSubKey(child)) {
-                nestedDeleted = false;
-            }
+        while (nestedDeleted && children.Next(child)) {
+            nestedDeleted = subKey.DeleteSubKey(child);
         }
     }
     const bool deleted = Record(RegDeleteKeyW(key_, name));

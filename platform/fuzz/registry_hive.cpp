@@ -1,7 +1,7 @@
 // Fuzzes the hive file's parser with arbitrary bytes, as a damaged or hand-edited hive
 // file gives them.
 //
-// Checks: the parser never fails without a reason and a line, and never leaves a tree
+// Checks: the parser never fails without a reason, and never leaves a tree
 // behind when it fails; a tree it accepts keeps to the key limit, and (when not too large
 // to save: implied keys are written out in full) is written in a form that parses again
 // to a tree that is written the same way (nothing is lost or changed by a save).

@@ -1,14 +1,17 @@
-// A registry of a test's own: ONDREL_REGISTRY_ROOT pointed at a fresh folder for the
-// test's lifetime, the cached hives dropped before and after, and small helpers for the
-// calls' byte-level arguments.
+// A registry of a test's own: ONDREL_REGISTRY_ROOT pointed at a fresh folder while an
+// object lives, the cached hives dropped before and after, and hive files put in place and
+// read back. Also the platform tests' fixture, with helpers for the calls' byte-level
+// arguments.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/registry.h"
@@ -16,32 +19,57 @@
 #include "platform/tests/scoped_environment.h"
 #include "platform/tests/temp_folder.h"
 
-class RegistryTest : public ::testing::Test {
-protected:
-    RegistryTest()
+class PrivateRegistry {
+public:
+    // The root is a folder not made yet, so that the registry makes it.
+    PrivateRegistry()
         : root_(folder_.Path() + "/registry"), environment_("ONDREL_REGISTRY_ROOT", root_) {
         platform::ResetRegistryForTesting();
     }
-    ~RegistryTest() override { platform::ResetRegistryForTesting(); }
+    ~PrivateRegistry() { platform::ResetRegistryForTesting(); }
+    PrivateRegistry(const PrivateRegistry&) = delete;
+    PrivateRegistry& operator=(const PrivateRegistry&) = delete;
 
     const std::string& Root() const { return root_; }
     std::string HiveFile(platform::HKEY hive) const {
         return platform::GetHiveFolderForTesting(hive) + "/hive.txt";
     }
 
-    // Puts a hive file in place, as a fixture.
-    void WriteHiveFile(platform::HKEY hive, const std::string& text) {
-        const std::string folder = platform::GetHiveFolderForTesting(hive);
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder + "/hive.txt", std::ios::binary) << text;
+    // Puts a hive file in place, as a fixture; false when it could not be written.
+    bool WriteHiveFile(platform::HKEY hive, const std::string& text) const {
+        std::error_code error;
+        std::filesystem::create_directories(platform::GetHiveFolderForTesting(hive), error);
+        std::ofstream file(HiveFile(hive), std::ios::binary);
+        file << text;
+        file.close();
+        return !error && !file.fail();
     }
     std::string ReadHiveFile(platform::HKEY hive) const {
         std::ifstream file(HiveFile(hive), std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
+        return std::string(std::istreambuf_iterator<char>(file), {});
     }
 
+private:
+    TempFolder folder_;
+    std::string root_;
+    ScopedEnvironment environment_;
+};
+
+// UTF-16LE bytes of a text, with a NUL when asked.
+inline std::vector<platform::BYTE> Utf16Bytes(std::u16string_view text, bool withNul = false) {
+    std::vector<platform::BYTE> bytes;
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<platform::BYTE>(unit & 0xFF));
+        bytes.push_back(static_cast<platform::BYTE>(unit >> 8));
+    }
+    if (withNul) {
+        bytes.insert(bytes.end(), {0, 0});
+    }
+    return bytes;
+}
+
+class RegistryTest : public ::testing::Test, public PrivateRegistry {
+protected:
     // A key created (or opened) with full access; closed by the caller.
     static platform::HKEY Create(platform::HKEY parent, const char16_t* path,
                                  platform::REGSAM access = platform::KEY_ALL_ACCESS) {
@@ -80,22 +108,4 @@ protected:
         }
         return result == 0 ? data : std::vector<platform::BYTE>();
     }
-
-    // UTF-16LE bytes of a text, with a NUL when asked.
-    static std::vector<platform::BYTE> Utf16Bytes(std::u16string_view text, bool withNul) {
-        std::vector<platform::BYTE> bytes;
-        for (const char16_t unit : text) {
-            bytes.push_back(static_cast<platform::BYTE>(unit & 0xFF));
-            bytes.push_back(static_cast<platform::BYTE>(unit >> 8));
-        }
-        if (withNul) {
-            bytes.insert(bytes.end(), {0, 0});
-        }
-        return bytes;
-    }
-
-private:
-    TempFolder folder_;
-    std::string root_;
-    ScopedEnvironment environment_;
 };

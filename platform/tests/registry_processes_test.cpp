@@ -73,8 +73,10 @@ std::u16string ValueName(char16_t prefix, int index) {
     return name;
 }
 
+// Each save flushes the hive to disk, so a few dozen saves each keep both writers busy
+// long enough to interleave.
 TEST_F(RegistryProcessesTest, TwoWritersOfOneHiveLoseNothing) {
-    constexpr int kValuesEach = 200;
+    constexpr int kValuesEach = 30;
     HKEY reader = Create(HKEY_CURRENT_USER, u"Shared");
     ASSERT_EQ(SetDword(reader, u"Before", 1), 0);
 
@@ -108,7 +110,7 @@ TEST_F(RegistryProcessesTest, TwoWritersOfOneHiveLoseNothing) {
               0);
     EXPECT_EQ(values, 2u * kValuesEach + 1);
     for (const char16_t prefix : {u'A', u'B'}) {
-        for (int i = 0; i < kValuesEach; i += 37) {
+        for (int i = 0; i < kValuesEach; ++i) {
             const auto number = static_cast<BYTE>(i);
             EXPECT_EQ(Query(reader, ValueName(prefix, i).c_str()),
                       (std::vector<BYTE>{number, 0, 0, 0}));

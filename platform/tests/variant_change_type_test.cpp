@@ -263,14 +263,8 @@ TEST(VariantChangeType, FollowsAReference) {
 
 // An array converts only to an array (a copy); it never becomes a scalar.
 TEST(VariantChangeType, ArraysConvertOnlyToArrays) {
-    VARIANT list;
-    VariantInit(&list);
-    list.vt = VT_ARRAY | VT_VARIANT;
-    list.parray = SafeArrayCreateVector(VT_VARIANT, 0, 1);
+    VARIANT list = MakeList({u"1"});
     ASSERT_NE(list.parray, nullptr);
-    VARIANT text = MakeText(u"1");
-    LONG index = 0;
-    ASSERT_EQ(SafeArrayPutElement(list.parray, &index, &text), S_OK);
 
     VARIANT result;
     VariantInit(&result);
@@ -282,7 +276,6 @@ TEST(VariantChangeType, ArraysConvertOnlyToArrays) {
     EXPECT_NE(result.parray, list.parray);
     EXPECT_EQ(VariantClear(&result), S_OK);
     EXPECT_EQ(VariantClear(&list), S_OK);
-    EXPECT_EQ(VariantClear(&text), S_OK);
 }
 
 }  // namespace

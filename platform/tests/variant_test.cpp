@@ -66,22 +66,6 @@ TEST(Variant, ClearFreesAStringAndEmpties) {
     static_assert(sizeof(value.bstrVal) == sizeof(void*));
 }
 
-// A variant holding a new array of the texts, indexed from `lowerBound`.
-VARIANT MakeList(std::initializer_list<const char16_t*> texts, LONG lowerBound = 0) {
-    VARIANT list;
-    VariantInit(&list);
-    list.vt = VT_ARRAY | VT_VARIANT;
-    list.parray = SafeArrayCreateVector(VT_VARIANT, lowerBound, static_cast<ULONG>(texts.size()));
-    LONG index = lowerBound;
-    for (const char16_t* text : texts) {
-        VARIANT element = MakeText(text);
-        EXPECT_EQ(SafeArrayPutElement(list.parray, &index, &element), S_OK);
-        VariantClear(&element);
-        ++index;
-    }
-    return list;
-}
-
 // The elements of a list, described, read through the data as a list option reads them.
 std::string DescribeElements(const VARIANT& list) {
     void* data = nullptr;

@@ -1,8 +1,11 @@
-// Test helpers for automation values: making VARIANTs from plain values and describing a
-// VARIANT or an HRESULT as one short line that tests compare.
+// Test helpers for automation values: making VARIANTs from plain values and lists of texts,
+// and describing a VARIANT or an HRESULT as one short line that tests compare.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <charconv>
+#include <initializer_list>
 #include <string>
 
 #include "platform/variant.h"
@@ -18,6 +21,22 @@ inline VARIANT MakeText(std::u16string_view text) {
     value.vt = VT_BSTR;
     value.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     return value;
+}
+
+// A variant holding a new array of the texts, indexed from `lowerBound`.
+inline VARIANT MakeList(std::initializer_list<const char16_t*> texts, LONG lowerBound = 0) {
+    VARIANT list;
+    VariantInit(&list);
+    list.vt = VT_ARRAY | VT_VARIANT;
+    list.parray = SafeArrayCreateVector(VT_VARIANT, lowerBound, static_cast<ULONG>(texts.size()));
+    LONG index = lowerBound;
+    for (const char16_t* text : texts) {
+        VARIANT element = MakeText(text);
+        EXPECT_EQ(SafeArrayPutElement(list.parray, &index, &element), S_OK);
+        VariantClear(&element);
+        ++index;
+    }
+    return list;
 }
 
 inline VARIANT MakeScalar(VARTYPE type, long long number = 0, double date = 0.0) {

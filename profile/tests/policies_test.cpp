@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "profile/tests/registry_test_root.h"
+#include "profile/tests/registry_raw_values.h"
 
 using namespace platform;
 
@@ -19,11 +19,11 @@ std::string Narrow(const YUnicodeString& text) {
 class PolicyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(registry_.LoadFixture(HKEY_LOCAL_MACHINE, "policies_machine.txt"));
-        ASSERT_TRUE(registry_.LoadFixture(HKEY_CURRENT_USER, "policies_user.txt"));
+        ASSERT_TRUE(LoadRegistryFixture(registry_, HKEY_LOCAL_MACHINE, "policies_machine.txt"));
+        ASSERT_TRUE(LoadRegistryFixture(registry_, HKEY_CURRENT_USER, "policies_user.txt"));
     }
 
-    TestRegistry registry_;
+    PrivateRegistry registry_;
 };
 
 TEST_F(PolicyTest, FirstLocationHoldingTheValueDecides) {

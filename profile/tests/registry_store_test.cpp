@@ -9,7 +9,7 @@
 
 #include "foundation/security_descriptor.h"
 #include "platform/security_memory.h"
-#include "profile/tests/registry_test_root.h"
+#include "profile/tests/registry_raw_values.h"
 
 using namespace platform;
 
@@ -38,7 +38,7 @@ protected:
         return entries;
     }
 
-    TestRegistry registry_;
+    PrivateRegistry registry_;
 };
 
 // One value of each stored type, read with each typed read: only the matching read
@@ -52,8 +52,8 @@ TEST_F(RegistryStoreTest, TypedReadsAcceptOnlyTheirOwnType) {
     };
     const Stored stored[] = {
         {u"dword", REG_DWORD, four},
-        {u"sz", REG_SZ, Utf16Bytes(std::u16string_view(u"abc", 4))},
-        {u"expand", REG_EXPAND_SZ, Utf16Bytes(std::u16string_view(u"abc", 4))},
+        {u"sz", REG_SZ, Utf16Bytes(u"abc", true)},
+        {u"expand", REG_EXPAND_SZ, Utf16Bytes(u"abc", true)},
         {u"binary", REG_BINARY, four},
         {u"multi", REG_MULTI_SZ, Utf16Bytes(std::u16string_view(u"a\0\0", 3))},
     };
@@ -108,7 +108,7 @@ TEST_F(RegistryStoreTest, StringsAreCutAtTheirFirstNul) {
     // A value with a NUL inside is written up to that NUL, with its terminator.
     ASSERT_TRUE(key->SetString(u"s", YUnicodeString(u"x\0y", 3)));
     EXPECT_EQ(ReadRawValue(HKEY_CURRENT_USER, kBase, u"s"),
-              (RawRegistryValue{REG_SZ, Utf16Bytes(std::u16string_view(u"x\0", 2))}));
+              (RawRegistryValue{REG_SZ, Utf16Bytes(u"x", true)}));
 }
 
 TEST_F(RegistryStoreTest, MultiStringsKeepEmptyItemsInsideTheData) {
@@ -335,8 +335,7 @@ TEST_F(RegistryStoreTest, WritableStoreFallsBackToReadingWhereTheUserMayNotWrite
 // A read-only store on the classes hive gives a key's default value (the empty name) as a
 // string, through the store's front end.
 TEST_F(RegistryStoreTest, ReadOnlyStoreReadsAKeysDefaultValue) {
-    ASSERT_TRUE(WriteRawValue(HKEY_CLASSES_ROOT, u".js", u"", REG_SZ,
-                              Utf16Bytes(std::u16string_view(u"JSFile", 7))));
+    ASSERT_TRUE(WriteRawValue(HKEY_CLASSES_ROOT, u".js", u"", REG_SZ, Utf16Bytes(u"JSFile", true)));
     YRegistryStoreFactory factory(HKEY_CLASSES_ROOT, u"");
     YProfileStore store(true, &factory);
     YProfileKey extension(store.GetRootKey(), u".js");

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "profile/tests/registry_test_root.h"
+#include "profile/tests/registry_raw_values.h"
 
 using namespace platform;
 
@@ -13,12 +13,12 @@ namespace {
 
 // A REG_SZ value's bytes: the text and its terminating NUL.
 RawRegistryValue StringValue(const std::u16string& text) {
-    return RawRegistryValue{REG_SZ, Utf16Bytes(std::u16string_view(text.c_str(), text.size() + 1))};
+    return RawRegistryValue{REG_SZ, Utf16Bytes(text, true)};
 }
 
 class UrlProtocolHandlerTest : public ::testing::Test {
 protected:
-    TestRegistry registry_;
+    PrivateRegistry registry_;
 };
 
 TEST_F(UrlProtocolHandlerTest, WritesTheMarkerAndTheQuotedCommand) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "terminal/emulation/digit_bytes.h"
+#include "platform/hex_digits.h"
 
 using platform::BYTE;
 
@@ -59,7 +59,7 @@ std::size_t HostReceiveFile::TakeReceivedBytes(std::span<const BYTE> bytes) {
         } else if (!binHex_) {
             data += static_cast<char>(b);
         } else {
-            const int digit = HexDigit(b);
+            const int digit = platform::HexDigitValue(b);
             if (digit < 0) {
                 // The pair is malformed: it is dropped and the file marked as failed.
                 error_ = true;

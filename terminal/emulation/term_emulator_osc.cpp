@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/hex_digits.h"
 #include "terminal/emulation/digit_bytes.h"
 #include "terminal/emulation/term_emulator.h"
 
@@ -20,7 +21,7 @@ int ParseComponent(std::string_view digits) {
     }
     int value = 0;
     for (char c : digits) {
-        const int digit = HexDigit(static_cast<unsigned char>(c));
+        const int digit = platform::HexDigitValue(static_cast<unsigned char>(c));
         if (digit < 0) {
             return -1;
         }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/hex_digits.h"
 #include "terminal/emulation/digit_bytes.h"
 
 namespace {
@@ -173,8 +174,8 @@ bool TermEmulator::DeviceControlByte(int b, Step& step) {
                 break;
             }
             ++dcsLength_;
-            const int high = HexDigit(b);
-            const int low = HexDigit(second);
+            const int high = platform::HexDigitValue(b);
+            const int low = platform::HexDigitValue(second);
             if (high >= 0 && low >= 0) {
                 udkValue_ += static_cast<char>(high * 16 + low);
             }

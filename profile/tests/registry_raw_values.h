@@ -1,45 +1,26 @@
-// A registry of the test's own: ONDREL_REGISTRY_ROOT pointed at a fresh temporary folder
-// and the registry's cached hives dropped before and after, so that no test sees another's
-// keys. With helpers that load a fixture hive and read and write values as raw bytes.
+// For the store's tests on a registry of their own (PrivateRegistry): fixture hives put in
+// place, and values read and written as raw bytes by key path.
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/registry.h"
-#include "platform/registry_test_hooks.h"
-#include "platform/tests/scoped_environment.h"
-#include "platform/tests/temp_folder.h"
+#include "platform/tests/registry_fixture.h"
 
-class TestRegistry {
-public:
-    TestRegistry() : root_("ondrel-registry"), environment_("ONDREL_REGISTRY_ROOT", root_.Path()) {
-        platform::ResetRegistryForTesting();
-    }
-    ~TestRegistry() { platform::ResetRegistryForTesting(); }
-    TestRegistry(const TestRegistry&) = delete;
-    TestRegistry& operator=(const TestRegistry&) = delete;
-
-    // Makes the hive the fixture file of that name (in fixtures/registry beside this file).
-    bool LoadFixture(platform::HKEY hive, const char* fileName) {
-        const std::filesystem::path source =
-            std::filesystem::path(__FILE__).parent_path() / "fixtures" / "registry" / fileName;
-        const std::filesystem::path folder = platform::GetHiveFolderForTesting(hive);
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        std::filesystem::copy_file(source, folder / "hive.txt",
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        platform::ResetRegistryForTesting();  // the hive is read afresh
-        return !error;
-    }
-
-private:
-    TempFolder root_;
-    ScopedEnvironment environment_;
-};
+// Makes the hive the fixture file of that name (in fixtures/registry beside this file).
+inline bool LoadRegistryFixture(const PrivateRegistry& registry, platform::HKEY hive,
+                                const char* fileName) {
+    std::ifstream file(
+        std::filesystem::path(__FILE__).parent_path() / "fixtures" / "registry" / fileName,
+        std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(file), {});
+    return file.is_open() && registry.WriteHiveFile(hive, text);
+}
 
 // A value's type and bytes as the registry holds them.
 struct RawRegistryValue {
@@ -47,11 +28,6 @@ struct RawRegistryValue {
     std::vector<platform::BYTE> data;
     bool operator==(const RawRegistryValue&) const = default;
 };
-
-inline std::vector<platform::BYTE> Utf16Bytes(std::u16string_view text) {
-    const auto* bytes = reinterpret_cast<const platform::BYTE*>(text.data());
-    return std::vector<platform::BYTE>(bytes, bytes + text.size() * sizeof(char16_t));
-}
 
 inline std::optional<RawRegistryValue> ReadRawValue(platform::HKEY hive, const char16_t* path,
                                                     const char16_t* name) {
