@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/security_layout.h"
 #include "platform/security_memory.h"
+#include "platform/shell_folders.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -59,18 +60,14 @@ std::string Folder(const std::optional<std::string>& configured) {
         named != nullptr && *named != 0) {
         return EnsureFolder(named) ? std::string(named) : std::string();
     }
-    std::string base;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME");
-        config != nullptr && config[0] == '/') {
-        base = config;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-        base = std::string(home) + "/.config";
-    } else {
+    std::u16string base;
+    if (FAILED(SHGetFolderPathW(CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT,
+                                base))) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return std::string();
     }
-    const std::string folder = base + "/ondrel";
-    return EnsureFolder(base) && EnsureFolder(folder) ? folder : std::string();
+    const std::string folder = FromUtf16(base, CP_UTF8) + "/ondrel";
+    return EnsureFolder(folder) ? folder : std::string();
 }
 
 // A machine SID: S-1-5-21 and three sub-authorities.
