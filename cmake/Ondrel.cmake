@@ -12,6 +12,22 @@ if(ONDREL_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${ONDREL_CCACHE})
 endif()
 
+# lld links the large test binaries in a fraction of the default linker's time.
+find_program(ONDREL_LLD ld.lld)
+if(ONDREL_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# The sanitizer and fuzz builds keep line tables only: enough for the sanitizers' reports,
+# at a fraction of the cost of full debug information.
+if(ONDREL_SANITIZE OR ONDREL_SANITIZE_THREAD OR ONDREL_FUZZ)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(CMAKE_CXX_FLAGS_DEBUG "-gline-tables-only")
+  else()
+    set(CMAKE_CXX_FLAGS_DEBUG "-g1")
+  endif()
+endif()
+
 # Deliverables and tools side by side: this is the program's folder at run time.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
@@ -40,6 +56,21 @@ endif()
 if(ONDREL_FUZZ)
   # Coverage for libFuzzer everywhere; only the fuzz targets link its driver.
   add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# Unity builds: each library and test binary compiles its sources in batches, one
+# translation unit per batch, so the heavy headers are parsed once per batch instead of
+# once per file. File-local names must therefore differ between the files of a folder.
+option(ONDREL_UNITY "Compile each target's sources in unity batches" ON)
+set(ONDREL_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+if(ONDREL_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ONDREL_UNITY_BATCH})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ takes a type of an anonymous namespace in an included source for one of a
+    # header, and warns when a test fixture derives from it.
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
 endif()
 
 if(ONDREL_TESTS)
@@ -103,14 +134,18 @@ function(ondrel_fuzzers name)
     set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
     set_property(GLOBAL APPEND PROPERTY ONDREL_FUZZ_MANIFEST
                  "$<TARGET_FILE:${_target}> ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${_stem}")
+    set_property(GLOBAL APPEND PROPERTY ONDREL_FUZZ_TARGETS ${_target})
   endforeach()
 endfunction()
 
-# Writes build/fuzz/targets.txt: one line per fuzz target, its binary and its seed folder.
+# Writes build/fuzz/targets.txt: one line per fuzz target, its binary and its seed folder;
+# the target fuzz_targets builds the fuzz targets and nothing else.
 function(ondrel_write_fuzz_manifest)
   if(NOT ONDREL_FUZZ)
     return()
   endif()
+  get_property(_targets GLOBAL PROPERTY ONDREL_FUZZ_TARGETS)
+  add_custom_target(fuzz_targets DEPENDS ${_targets})
   get_property(_lines GLOBAL PROPERTY ONDREL_FUZZ_MANIFEST)
   list(JOIN _lines "\n" _content)
   file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/fuzz/targets.txt CONTENT "${_content}\n")

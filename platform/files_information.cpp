@@ -23,11 +23,6 @@ timespec TimespecOf(const FILETIME& time) {
     return result;
 }
 
-void SplitHalves(std::uint64_t value, DWORD& high, DWORD& low) {
-    high = static_cast<DWORD>(value >> 32);
-    low = static_cast<DWORD>(value);
-}
-
 }  // namespace
 
 BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* information) {
@@ -58,10 +53,10 @@ BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* informa
     result.ftLastAccessTime = FileTimeFromUnixTime(status.st_atim.tv_sec, status.st_atim.tv_nsec);
     result.ftLastWriteTime = FileTimeFromUnixTime(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
     result.dwVolumeSerialNumber = static_cast<DWORD>(status.st_dev);
-    SplitHalves(static_cast<std::uint64_t>(status.st_size), result.nFileSizeHigh,
+    files::SplitHalves(static_cast<std::uint64_t>(status.st_size), result.nFileSizeHigh,
                 result.nFileSizeLow);
     result.nNumberOfLinks = static_cast<DWORD>(status.st_nlink);
-    SplitHalves(static_cast<std::uint64_t>(status.st_ino), result.nFileIndexHigh,
+    files::SplitHalves(static_cast<std::uint64_t>(status.st_ino), result.nFileIndexHigh,
                 result.nFileIndexLow);
     *information = result;
     return TRUE;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,6 +25,12 @@ struct FileIdentity {
 
 inline FileIdentity IdentityOf(const struct stat& status) {
     return {status.st_dev, status.st_ino};
+}
+
+// A 64-bit size or index as the high and low halves of the platform's records.
+inline void SplitHalves(std::uint64_t value, DWORD& high, DWORD& low) {
+    high = static_cast<DWORD>(value >> 32);
+    low = static_cast<DWORD>(value);
 }
 
 // One open of a file as the share table sees it.

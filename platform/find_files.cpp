@@ -68,11 +68,6 @@ bool Matches(std::u16string_view pattern, std::u16string_view name) {
     return p == pattern.size();
 }
 
-void SplitHalves(std::uint64_t value, DWORD& high, DWORD& low) {
-    high = static_cast<DWORD>(value >> 32);
-    low = static_cast<DWORD>(value);
-}
-
 void Describe(int folder, const char* name, const std::u16string& wideName,
               WIN32_FIND_DATAW& data) {
     data = WIN32_FIND_DATAW{};
@@ -84,7 +79,7 @@ void Describe(int folder, const char* name, const std::u16string& wideName,
     data.ftCreationTime = FileTimeFromUnixTime(status.st_ctim.tv_sec, status.st_ctim.tv_nsec);
     data.ftLastAccessTime = FileTimeFromUnixTime(status.st_atim.tv_sec, status.st_atim.tv_nsec);
     data.ftLastWriteTime = FileTimeFromUnixTime(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
-    SplitHalves(static_cast<std::uint64_t>(status.st_size), data.nFileSizeHigh, data.nFileSizeLow);
+    files::SplitHalves(static_cast<std::uint64_t>(status.st_size), data.nFileSizeHigh, data.nFileSizeLow);
     const std::size_t length = std::min<std::size_t>(wideName.size(), MAX_PATH - 1);
     std::copy_n(wideName.begin(), length, data.cFileName);
 }

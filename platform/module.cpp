@@ -32,13 +32,13 @@ struct ModuleRecord {
 
 namespace {
 
-struct Registry {
+struct ModuleRegistry {
     std::mutex mutex;
     std::deque<ModuleRecord> records;  // a deque never moves what it holds
 };
 
-Registry& TheRegistry() {
-    static Registry* const registry = new Registry;
+ModuleRegistry& TheRegistry() {
+    static ModuleRegistry* const registry = new ModuleRegistry;
     return *registry;
 }
 
@@ -98,13 +98,13 @@ HMODULE RegisterModule(const char16_t* name, const void* addressInside, bool isP
     ModuleRecord record{name != nullptr ? name : u"", addressInside, isProgram, {}};
     std::copy_if(tables.begin(), tables.end(), std::back_inserter(record.tables),
                  [](const MessageTable* table) { return table != nullptr; });
-    Registry& registry = TheRegistry();
+    ModuleRegistry& registry = TheRegistry();
     const std::lock_guard lock(registry.mutex);
     return &registry.records.emplace_back(std::move(record));
 }
 
 HMODULE GetModuleHandleW(const char16_t* name) {
-    Registry& registry = TheRegistry();
+    ModuleRegistry& registry = TheRegistry();
     const std::lock_guard lock(registry.mutex);
     for (ModuleRecord& record : registry.records) {
         if (name == nullptr ? record.isProgram : SameNameIgnoringCase(record.name, name)) {

@@ -88,19 +88,19 @@ private:
 // The process's named mutexes by file name, so that every handle on a name reaches one
 // object (ownership is per thread, across handles). Entries of a parent process (seen by a
 // forked child) are ignored.
-struct Registry {
+struct NamedMutexRegistry {
     std::mutex lock;
     std::map<std::string, std::weak_ptr<NamedMutexObject>> mutexes;
 };
 
-Registry& Mutexes() {
-    static Registry* registry = new Registry;  // outlives static destructors
+NamedMutexRegistry& Mutexes() {
+    static NamedMutexRegistry* registry = new NamedMutexRegistry;  // outlives static destructors
     return *registry;
 }
 
 NamedMutexObject::~NamedMutexObject() {
     {
-        Registry& registry = Mutexes();
+        NamedMutexRegistry& registry = Mutexes();
         std::lock_guard guard(registry.lock);
         auto found = registry.mutexes.find(file_.path);
         if (found != registry.mutexes.end() && found->second.expired()) {
@@ -135,7 +135,7 @@ std::shared_ptr<MutexObject> OpenNamedMutex(const char16_t* name, bool create, b
     std::shared_ptr<NamedMutexObject> inherited;  // a parent's object, dropped unlocked
     std::shared_ptr<NamedMutexObject> mutex;
     {
-        Registry& registry = Mutexes();
+        NamedMutexRegistry& registry = Mutexes();
         std::lock_guard guard(registry.lock);
         NamedObject file;
         const DWORD result = OpenNamedObject("mutex", name, create, prepare, &file, existed);

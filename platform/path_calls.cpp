@@ -86,7 +86,7 @@ bool MayRename(const std::string& path) {
     return ::lstat(path.c_str(), &status) != 0 || files::CanDelete(files::IdentityOf(status));
 }
 
-bool Exists(const std::string& path) {
+bool PathExists(const std::string& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0;
 }
@@ -137,7 +137,7 @@ BOOL MoveFileExW(const char16_t* existingName, const char16_t* newName, DWORD fl
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;
     }
-    if (!Exists(source)) {
+    if (!PathExists(source)) {
         files::SetLastErrorForPath(ENOENT, source);
         return FALSE;
     }
@@ -153,7 +153,7 @@ BOOL MoveFileExW(const char16_t* existingName, const char16_t* newName, DWORD fl
         result = ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
         if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
             // A file system without the exclusive rename: test first, then rename.
-            if (Exists(target)) {
+            if (PathExists(target)) {
                 errno = EEXIST;
             } else {
                 result = ::rename(source.c_str(), target.c_str());

@@ -16,14 +16,14 @@ constexpr UINT kFirst = 0xC000;
 constexpr UINT kCount = 0x4000;
 constexpr std::size_t kMaxName = 255;
 
-struct Registry {
+struct MessageNameRegistry {
     std::mutex lock;
     std::unordered_map<std::u16string, UINT> byName;  // upper-cased name
     std::unordered_map<UINT, std::u16string> byNumber;
 };
 
-Registry& Names() {
-    static Registry* registry = new Registry;  // outlives static destructors
+MessageNameRegistry& Names() {
+    static MessageNameRegistry* registry = new MessageNameRegistry;  // outlives static destructors
     return *registry;
 }
 
@@ -50,7 +50,7 @@ UINT RegisterWindowMessageW(const char16_t* name) {
     for (char16_t& unit : key) {
         unit = towupper(unit);
     }
-    Registry& registry = Names();
+    MessageNameRegistry& registry = Names();
     std::lock_guard guard(registry.lock);
     if (auto found = registry.byName.find(key); found != registry.byName.end()) {
         return found->second;

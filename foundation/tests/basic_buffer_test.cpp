@@ -33,7 +33,7 @@ TEST(YBasicBufferTest, EmptyBufferGetsExactlyTheReserve) {
     EXPECT_EQ(buffer->GetLength(), 0u);
 }
 
-struct GrowthCase {
+struct BufferGrowthCase {
     const char* what;
     DWORD capacity;
     DWORD length;
@@ -43,7 +43,7 @@ struct GrowthCase {
 };
 
 TEST(YBasicBufferTest, GrowsToExactlyWhatTheAppendNeeds) {
-    const GrowthCase cases[] = {
+    const BufferGrowthCase cases[] = {
         {"full buffer, no reserve", 8, 8, 10, 0, 18},
         {"full buffer with a reserve", 8, 8, 10, 5, 23},
         {"fits: the reserve is ignored", 20, 10, 4, 100, 20},
@@ -51,7 +51,7 @@ TEST(YBasicBufferTest, GrowsToExactlyWhatTheAppendNeeds) {
         {"nothing appended, reserve fits", 20, 10, 0, 10, 20},
         {"nothing appended, reserve exceeds the room", 20, 10, 0, 11, 21},
     };
-    for (const GrowthCase& c : cases) {
+    for (const BufferGrowthCase& c : cases) {
         SCOPED_TRACE(c.what);
         BufferPointer buffer = MakeBuffer(c.capacity);
         std::memset(buffer->GetData(), 'a', c.capacity);

@@ -11,14 +11,14 @@ namespace {
 
 using namespace std::literals;
 
-struct KnownBytes {
+struct SingleByteCase {
     UINT codePage;
     std::string_view bytes;
     std::u16string_view text;
 };
 
 TEST(TextSingleByte, KnownBytesConvertBothWays) {
-    const KnownBytes cases[] = {
+    const SingleByteCase cases[] = {
         {1252, "\x80"sv, u"\u20AC"sv},
         {1252, "\x9F\xE9\xFF"sv, u"\u0178\u00E9\u00FF"sv},
         // Bytes 1252 leaves undefined stand for the code point of the same value.
@@ -36,7 +36,7 @@ TEST(TextSingleByte, KnownBytesConvertBothWays) {
         // 857 leaves 0xE7 undefined and has U+00E7 at 0x87: the defined byte wins.
         {857, "\x87"sv, u"\u00E7"sv},
     };
-    for (const KnownBytes& c : cases) {
+    for (const SingleByteCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "code page " << c.codePage << ", "
                                         << testing::PrintToString(std::string(c.bytes)));
         EXPECT_EQ(ToUtf16(c.bytes, c.codePage), c.text);

@@ -22,7 +22,7 @@ SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0,
     return time;
 }
 
-std::string Describe(const SYSTEMTIME& t) {
+std::string DescribeSystemTime(const SYSTEMTIME& t) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%04u-%02u-%02u %02u:%02u:%02u.%03u dow %u",
                   unsigned{t.wYear}, unsigned{t.wMonth}, unsigned{t.wDay}, unsigned{t.wHour},
@@ -62,7 +62,7 @@ TEST(VariantDate, KnownDatesBothWays) {
         EXPECT_DOUBLE_EQ(date, known.date);
         SYSTEMTIME time{};
         ASSERT_TRUE(VariantTimeToSystemTime(known.date, &time));
-        EXPECT_EQ(Describe(time), known.described);
+        EXPECT_EQ(DescribeSystemTime(time), known.described);
     }
 }
 
@@ -75,7 +75,7 @@ TEST(VariantDate, DaysRoundTrip) {
         const DATE date = day >= 0 ? day + timeOfDay : day - timeOfDay;
         SYSTEMTIME time{};
         ASSERT_TRUE(VariantTimeToSystemTime(date, &time)) << day;
-        ASSERT_EQ(Describe(time).substr(11, 8), "13:07:59") << day;
+        ASSERT_EQ(DescribeSystemTime(time).substr(11, 8), "13:07:59") << day;
         DATE back = 0.0;
         ASSERT_TRUE(SystemTimeToVariantTime(&time, &back));
         ASSERT_DOUBLE_EQ(back, date);
@@ -87,7 +87,7 @@ TEST(VariantDate, DaysRoundTrip) {
                 time.wDay == 1 && previous.wDay >= 28 &&
                 ((time.wYear == previous.wYear && time.wMonth == previous.wMonth + 1) ||
                  (time.wYear == previous.wYear + 1 && time.wMonth == 1 && previous.wMonth == 12));
-            ASSERT_TRUE(sameMonth || nextMonth) << Describe(previous) << " then " << Describe(time);
+            ASSERT_TRUE(sameMonth || nextMonth) << DescribeSystemTime(previous) << " then " << DescribeSystemTime(time);
         }
         previous = time;
     }
@@ -96,14 +96,14 @@ TEST(VariantDate, DaysRoundTrip) {
 TEST(VariantDate, RoundsToTheNearestSecond) {
     SYSTEMTIME time{};
     ASSERT_TRUE(VariantTimeToSystemTime(0.5 + 0.4 / 86400.0, &time));
-    EXPECT_EQ(Describe(time), "1899-12-30 12:00:00.000 dow 6");
+    EXPECT_EQ(DescribeSystemTime(time), "1899-12-30 12:00:00.000 dow 6");
     ASSERT_TRUE(VariantTimeToSystemTime(0.5 + 0.6 / 86400.0, &time));
-    EXPECT_EQ(Describe(time), "1899-12-30 12:00:01.000 dow 6");
+    EXPECT_EQ(DescribeSystemTime(time), "1899-12-30 12:00:01.000 dow 6");
     // Just before midnight rounds into the next day, on both sides of the epoch.
     ASSERT_TRUE(VariantTimeToSystemTime(1.0 - 0.1 / 86400.0, &time));
-    EXPECT_EQ(Describe(time), "1899-12-31 00:00:00.000 dow 0");
+    EXPECT_EQ(DescribeSystemTime(time), "1899-12-31 00:00:00.000 dow 0");
     ASSERT_TRUE(VariantTimeToSystemTime(-1.0 - (1.0 - 0.1 / 86400.0), &time));
-    EXPECT_EQ(Describe(time), "1899-12-30 00:00:00.000 dow 6");
+    EXPECT_EQ(DescribeSystemTime(time), "1899-12-30 00:00:00.000 dow 6");
 
     // Milliseconds are not part of a date.
     SYSTEMTIME withMilliseconds = Time(2000, 1, 1, 0, 0, 1);
@@ -120,7 +120,7 @@ TEST(VariantDate, DayPastTheMonthRunsOn) {
     ASSERT_TRUE(SystemTimeToVariantTime(&february30, &date));
     SYSTEMTIME back{};
     ASSERT_TRUE(VariantTimeToSystemTime(date, &back));
-    EXPECT_EQ(Describe(back), "2001-03-02 00:00:00.000 dow 5");
+    EXPECT_EQ(DescribeSystemTime(back), "2001-03-02 00:00:00.000 dow 5");
 }
 
 TEST(VariantDate, Limits) {
@@ -130,7 +130,7 @@ TEST(VariantDate, Limits) {
         Time(2000, 1, 1, 24), Time(2000, 1, 1, 0, 60), Time(2000, 1, 1, 0, 0, 60),
     };
     for (const SYSTEMTIME& time : refused) {
-        SCOPED_TRACE(Describe(time));
+        SCOPED_TRACE(DescribeSystemTime(time));
         DATE date = 123.0;
         EXPECT_FALSE(SystemTimeToVariantTime(&time, &date));
     }
@@ -151,7 +151,7 @@ TEST(VariantDate, Limits) {
     }
     SYSTEMTIME time{};
     EXPECT_TRUE(VariantTimeToSystemTime(-657434.99, &time));  // the last hour of 1 January 100
-    EXPECT_EQ(Describe(time), "0100-01-01 23:45:36.000 dow 5");
+    EXPECT_EQ(DescribeSystemTime(time), "0100-01-01 23:45:36.000 dow 5");
     EXPECT_FALSE(VariantTimeToSystemTime(0.0, nullptr));
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/types.h"
+#include "terminal/emulation/control_bytes.h"
 #include "terminal/emulation/emulation_tables.h"
 
 namespace emulation_tables {
@@ -36,11 +37,7 @@ constexpr TableRule Byte(int value, TermAction action) {
     return {{}, value, value, action};
 }
 
-// Control bytes by name.
-inline constexpr int NUL = 0x00, EOT = 0x04, ENQ = 0x05, ACK = 0x06, BEL = 0x07, BS = 0x08,
-                     HT = 0x09, LF = 0x0A, VT = 0x0B, FF = 0x0C, CR = 0x0D, SO = 0x0E, SI = 0x0F,
-                     DLE = 0x10, ETB = 0x17, CAN = 0x18, EM = 0x19, SUB = 0x1A, ESC = 0x1B,
-                     FS = 0x1C, US = 0x1F, SP = 0x20, DEL = 0x7F;
+using namespace control_bytes;
 
 // Sets the entries that the rules name, in order (a later rule overrides an earlier one).
 template <std::size_t N>

@@ -7,17 +7,12 @@
 #include <algorithm>
 
 #include "platform/hex_digits.h"
+#include "terminal/emulation/control_bytes.h"
 #include "terminal/emulation/digit_bytes.h"
 
 namespace {
 
-constexpr int BEL = 0x07;
-constexpr int LF = 0x0A;
-constexpr int CR = 0x0D;
-constexpr int CAN = 0x18;
-constexpr int SUB = 0x1A;
-constexpr int ESC = 0x1B;
-constexpr int ST = 0x9C;
+using namespace control_bytes;
 
 // The numbers of operating-system commands that set the title.
 bool IsTitleNumber(const std::string& number) {

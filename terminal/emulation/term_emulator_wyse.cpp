@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <string>
 
+#include "terminal/emulation/control_bytes.h"
 #include "terminal/emulation/term_emulator.h"
 
 namespace {
 
-constexpr int DC2 = 0x12;
-constexpr int DC4 = 0x14;
-constexpr int CAN = 0x18;
+using namespace control_bytes;
+
 
 // The highest byte of a cursor read-back (row and column are biased by kWyseBias).
 constexpr int kMaxReadBackByte = 0xFF;

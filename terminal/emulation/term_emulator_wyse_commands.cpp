@@ -7,13 +7,13 @@
 #include <string>
 
 #include "terminal/emulation/digit_bytes.h"
+#include "terminal/emulation/control_bytes.h"
 #include "terminal/emulation/term_emulator.h"
 
 namespace {
 
-constexpr int STX = 0x02;
-constexpr int ETX = 0x03;
-constexpr int CR = 0x0D;
+using namespace control_bytes;
+
 
 // ESC a takes at most three digits for the row and for the column.
 constexpr int kMaxDecimalDigits = 3;

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "platform/virtual_keys.h"
+#include "terminal/emulation/control_bytes.h"
 #include "terminal/emulation/term_emulator.h"
 
 namespace {
 
-constexpr int CR = 0x0D;
-constexpr int DEL = 0x7F;
+using namespace control_bytes;
+
 
 // The longest key text or label; a longer command is dropped and the output after it is
 // interpreted again, so that an unterminated one cannot stop the session.

@@ -55,3 +55,6 @@ std::string RunEmulatorCase(const EmulatorCase& c, bool byteByByte = false);
 
 // The text repeated `count` times, for long inputs of cases.
 std::string Repeat(std::string_view text, int count);
+
+// A whole 80-column line of digits.
+inline const std::string k80 = Repeat("0123456789", 8);

@@ -33,7 +33,7 @@ YReportMessageRouter* CurrentRouter() {
     return currentRouter;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
+std::string ReadDownloaded(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -174,7 +174,7 @@ TEST_F(HostCommandsTest, NothingRunsUnlessAllowed) {
 
 TEST_F(HostCommandsTest, BinHexReceiveRoundTrip) {
     Receive("\x1b&&Breceive data.bin BINHEX\n48656C6c6F\x1a\x1b&&Bendreceive\nok");
-    EXPECT_EQ(ReadFile(Download("data.bin")), "Hello");
+    EXPECT_EQ(ReadDownloaded(Download("data.bin")), "Hello");
     EXPECT_EQ(session_.replies, "S5 bytes\rS");
     EXPECT_EQ(RenderLine(session_.GetScreen(), 0), "ok");
     EXPECT_FALSE(session_.receiveFile.IsOpen());
@@ -184,7 +184,7 @@ TEST_F(HostCommandsTest, MalformedPairFailsTheReceive) {
     // A byte that is no digit is dropped, with the first digit of its pair if one came.
     Receive("\x1b&&Breceive data.bin BINHEX\n4865Z6C6F\x1a");
     Command("endreceive");
-    EXPECT_EQ(ReadFile(Download("data.bin")), "Helo");
+    EXPECT_EQ(ReadDownloaded(Download("data.bin")), "Helo");
     EXPECT_EQ(session_.replies, "S4 bytes\rF");
 }
 
@@ -204,7 +204,7 @@ TEST_F(HostCommandsTest, RawReceiveSplitOverRunsReplacesTheFile) {
         "b\x1a"
         "ok");
     Command("endreceive");
-    EXPECT_EQ(ReadFile(Download("raw.txt")), "a\x1b[2Jb");
+    EXPECT_EQ(ReadDownloaded(Download("raw.txt")), "a\x1b[2Jb");
     EXPECT_EQ(session_.replies, "S6 bytes\rS");
     EXPECT_EQ(RenderLine(session_.GetScreen(), 0), "ok");
 }
@@ -254,7 +254,7 @@ TEST_F(HostCommandsTest, PathsOutsideTheDownloadFolderAreRefused) {
         EXPECT_FALSE(session_.receiveFile.IsOpen());
     }
     EXPECT_TRUE(session_.calls.empty());
-    EXPECT_EQ(ReadFile(Elsewhere("secret.txt")), "secret");
+    EXPECT_EQ(ReadDownloaded(Elsewhere("secret.txt")), "secret");
     EXPECT_FALSE(std::filesystem::exists(Elsewhere("new.txt")));
 }
 

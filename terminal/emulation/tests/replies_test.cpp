@@ -13,8 +13,6 @@
 
 namespace {
 
-const std::string k80 = Repeat("0123456789", 8);
-
 // "replies" expectations are hexadecimal: ESC [ is 1b5b, the 8-bit CSI 9b.
 TEST(RepliesTest, DeviceAttributes) {
     const EmulatorCase cases[] = {

@@ -9,8 +9,6 @@
 
 namespace {
 
-const std::string k80 = Repeat("0123456789", 8);
-
 void CheckCases(std::span<const EmulatorCase> cases) {
     for (const EmulatorCase& c : cases) {
         SCOPED_TRACE(std::string(c.name));

@@ -15,8 +15,6 @@
 
 namespace {
 
-const std::string k80 = Repeat("0123456789", 8);
-
 // --- Cases in the fixture format ---------------------------------------------------------
 
 const EmulatorCase kRunCases[] = {
