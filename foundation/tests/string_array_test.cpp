@@ -8,18 +8,11 @@
 
 #include "foundation/basic_buffer.h"
 #include "foundation/unknown.h"
+#include "foundation/tests/string_test_support.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-YStringArray Array(std::initializer_list<const char16_t*> items) {
-    YStringArray array;
-    for (const char16_t* item : items) {
-        array.Add(YUnicodeString(item));
-    }
-    return array;
-}
 
 Bytes WireOf(const YStringArray& array) {
     YUnknownPointer<YBasicBuffer> buffer(new YBasicBuffer(0, false), true);

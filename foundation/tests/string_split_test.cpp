@@ -7,15 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "foundation/tests/string_test_support.h"
 
-YStringArray Array(std::initializer_list<const char16_t*> items) {
-    YStringArray array;
-    for (const char16_t* item : items) {
-        array.Add(YUnicodeString(item));
-    }
-    return array;
-}
+namespace {
 
 std::vector<std::u16string> Items(const YStringArray& array) {
     std::vector<std::u16string> items;

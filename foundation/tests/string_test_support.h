@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
+#include "foundation/string_array.h"
 #include "foundation/strings.h"
 #include "platform/errors.h"
 
@@ -26,4 +28,13 @@ inline std::u16string Text(const YUnicodeString& s) {
 }
 inline std::string Text(const YString& s) {
     return std::string(static_cast<const char*>(s), static_cast<size_t>(s.GetLength()));
+}
+
+// A string array of the items, in order.
+inline YStringArray Array(std::initializer_list<const char16_t*> items) {
+    YStringArray array;
+    for (const char16_t* item : items) {
+        array.Add(YUnicodeString(item));
+    }
+    return array;
 }

@@ -8,8 +8,8 @@ namespace {
 
 using platform::VK_F1;
 
-constexpr int kShift = IKeymap::kShift;
-constexpr int kAlt = IKeymap::kAlt;
+constexpr int kShiftModifier = IKeymap::kShift;
+constexpr int kAltModifier = IKeymap::kAlt;
 constexpr int kFunctionKeyCount = 12;
 
 // The F key (1-12) and the modifiers of a key number's plain definition (groups 0-2) and
@@ -54,13 +54,13 @@ int KeyIndex(int keyNumber, int group) {
     switch (group) {
         case 0:
         case 2:
-            modifiers = kShift;
+            modifiers = kShiftModifier;
             break;
         case 3:
-            modifiers = kAlt;
+            modifiers = kAltModifier;
             break;
         case 4:
-            modifiers = kShift | kAlt;
+            modifiers = kShiftModifier | kAltModifier;
             break;
         default:
             break;
@@ -69,7 +69,7 @@ int KeyIndex(int keyNumber, int group) {
         if (group >= 3) {
             return 0;
         }
-        modifiers |= kAlt;
+        modifiers |= kAltModifier;
     }
     return (VK_F1 + key.functionKey - 1) | modifiers;
 }
@@ -80,7 +80,7 @@ int KeyIndex(int keyNumber, int group) {
 // before new ones are made.
 void TermEmulator::ClearUserDefinedKeys() {
     IKeymap& keymap = session_.GetRuntimeKeymap();
-    for (int modifiers : {0, kShift, kAlt, kShift | kAlt}) {
+    for (int modifiers : {0, kShiftModifier, kAltModifier, kShiftModifier | kAltModifier}) {
         for (int key = 0; key < kFunctionKeyCount; ++key) {
             keymap.SetKeyCode((VK_F1 + key) | modifiers, IKeymap::kFunctionNone);
         }
