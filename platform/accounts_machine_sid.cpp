@@ -12,10 +12,12 @@
 
 #include "platform/accounts.h"
 #include "platform/errors.h"
+#include "platform/scoped_descriptor.h"
 #include "platform/security_layout.h"
 #include "platform/security_memory.h"
 #include "platform/shell_folders.h"
 #include "platform/text.h"
+#include "platform/trusted_files.h"
 
 namespace platform {
 
@@ -42,31 +44,40 @@ bool Fail(DWORD error) {
     return false;
 }
 
-// Makes a folder (mode 0700) when it is missing.
+// Makes the folder (mode 0700) when it is missing and checks that it is the user's own
+// (not a link, not another user's, not writable by group or others), so that nobody else
+// can put a file of their choosing at the SID's name.
 bool EnsureFolder(const std::string& folder) {
-    if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) {
-        return true;
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        SetLastErrorFromErrno();
+        return false;
     }
-    SetLastErrorFromErrno();
-    return false;
+    const DWORD checked = CheckTrustedPath(folder, kUsersOwnFolder);
+    if (checked != ERROR_SUCCESS) {
+        SetLastError(checked);
+        return false;
+    }
+    return true;
 }
 
-// The folder of the file, made when missing; empty with the last error when there is none.
+// The folder of the file, made when missing; empty with the last error when there is none
+// or it is not safe to use.
 std::string Folder(const std::optional<std::string>& configured) {
+    std::string folder;
     if (configured) {
-        return EnsureFolder(*configured) ? *configured : std::string();
+        folder = *configured;
+    } else if (const char* named = std::getenv("ONDREL_ACCOUNTS_FOLDER");
+               named != nullptr && *named != 0) {
+        folder = named;
+    } else {
+        std::u16string base;
+        if (FAILED(SHGetFolderPathW(CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT,
+                                    base))) {
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return std::string();
+        }
+        folder = FromUtf16(base, CP_UTF8) + "/ondrel";
     }
-    if (const char* named = std::getenv("ONDREL_ACCOUNTS_FOLDER");
-        named != nullptr && *named != 0) {
-        return EnsureFolder(named) ? std::string(named) : std::string();
-    }
-    std::u16string base;
-    if (FAILED(SHGetFolderPathW(CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT,
-                                base))) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return std::string();
-    }
-    const std::string folder = FromUtf16(base, CP_UTF8) + "/ondrel";
     return EnsureFolder(folder) ? folder : std::string();
 }
 
@@ -90,32 +101,24 @@ bool ParseMachineSid(const std::string& text, SidBytes& sid) {
 
 enum class ReadResult { kRead, kMissing, kInvalid, kRefused };
 
+// The file is the user's own regular file, or refused (ERROR_ACCESS_DENIED).
 ReadResult ReadFile(const std::string& path, SidBytes& sid) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) {
+    DWORD error = ERROR_SUCCESS;
+    ScopedDescriptor file(OpenTrustedFile(path, O_RDONLY, kUsersOwnFile, error));
+    if (file.Get() < 0) {
+        if (error == ERROR_FILE_NOT_FOUND) {
             return ReadResult::kMissing;
         }
-        SetLastErrorFromErrno();
+        SetLastError(error);
         return ReadResult::kRefused;
     }
-    struct stat status {};
-    std::string text;
-    ReadResult result = ReadResult::kInvalid;
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid() ||
-        (status.st_mode & 022) != 0) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        result = ReadResult::kRefused;
-    } else {
-        char buffer[kMaxFileBytes];
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got > 0) {
-            text.assign(buffer, static_cast<std::size_t>(got));
-            result = ParseMachineSid(text, sid) ? ReadResult::kRead : ReadResult::kInvalid;
-        }
+    char buffer[kMaxFileBytes];
+    const ssize_t got = read(file.Get(), buffer, sizeof buffer);
+    if (got <= 0) {
+        return ReadResult::kInvalid;
     }
-    close(fd);
-    return result;
+    const std::string text(buffer, static_cast<std::size_t>(got));
+    return ParseMachineSid(text, sid) ? ReadResult::kRead : ReadResult::kInvalid;
 }
 
 // A new machine SID from random sub-authorities.

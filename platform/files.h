@@ -26,6 +26,9 @@
 // its write bits (the handle itself stays writable).
 //
 // Folders open only with FILE_FLAG_BACKUP_SEMANTICS (ERROR_ACCESS_DENIED otherwise).
+// FIFOs and sockets never open (ERROR_ACCESS_DENIED), and no open waits: neither for a
+// FIFO's other end nor for a device (a serial line's carrier); a device's handle then
+// reads and writes blocking, as a file's does.
 // FILE_FLAG_DELETE_ON_CLOSE removes the file when its last handle closes.
 //
 // Transfers on a handle are synchronous and serialised. ReadFile and WriteFile move all

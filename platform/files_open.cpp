@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/files_object.h"
 #include "platform/scoped_descriptor.h"
+#include "platform/trusted_files.h"
 
 namespace platform {
 namespace {
@@ -27,7 +28,8 @@ int OpenRetrying(const char* path, int flags, mode_t mode) {
 
 // The open flags for an access: data access opens for reading and writing as asked; an
 // open without data access only refers to the file (enough for its status), except when it
-// may create the file, which needs a real open.
+// may create the file, which needs a real open. Opens never block (a FIFO would wait for
+// its other end, a serial line for its carrier); the handle blocks again once opened.
 int AccessFlags(DWORD access, bool mayCreate, bool truncates) {
     const bool reads = files::ReadsData(access);
     const bool writes = files::WritesData(access) || truncates;
@@ -44,7 +46,24 @@ int AccessFlags(DWORD access, bool mayCreate, bool truncates) {
     if (files::AppendsOnly(access)) {
         flags |= O_APPEND;
     }
-    return flags | O_CLOEXEC | O_NOCTTY;
+    return flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+}
+
+// FIFOs and sockets are not files this call opens.
+bool IsPipeOrSocket(mode_t mode) {
+    return S_ISFIFO(mode) || S_ISSOCK(mode);
+}
+
+// The error of a failed open: a FIFO without a reader, or a socket, refuses a
+// non-blocking open with ENXIO, as a device without its driver does.
+void SetLastErrorForOpen(int errnoValue, const std::string& path) {
+    struct stat status {};
+    if (errnoValue == ENXIO && ::stat(path.c_str(), &status) == 0 &&
+        IsPipeOrSocket(status.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return;
+    }
+    files::SetLastErrorForPath(errnoValue, path);
 }
 
 struct Opened {
@@ -157,7 +176,7 @@ HANDLE CreateFileW(const char16_t* path, DWORD desiredAccess, DWORD shareMode,
         if (errno == EEXIST && creationDisposition == CREATE_NEW) {
             SetLastError(ERROR_FILE_EXISTS);
         } else {
-            files::SetLastErrorForPath(errno, nativePath);
+            SetLastErrorForOpen(errno, nativePath);
         }
         return INVALID_HANDLE_VALUE;
     }
@@ -168,8 +187,13 @@ HANDLE CreateFileW(const char16_t* path, DWORD desiredAccess, DWORD shareMode,
         SetLastErrorFromErrno();
         return INVALID_HANDLE_VALUE;
     }
-    if (S_ISDIR(status.st_mode) && (flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) == 0) {
+    if ((S_ISDIR(status.st_mode) && (flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) == 0) ||
+        IsPipeOrSocket(status.st_mode)) {
         SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    if ((flags & O_PATH) == 0 && !ClearNonBlocking(descriptor.Get())) {
+        SetLastErrorFromErrno();
         return INVALID_HANDLE_VALUE;
     }
 

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/files_object.h"
 #include "platform/scoped_descriptor.h"
+#include "platform/trusted_files.h"
 
 namespace platform {
 
@@ -22,30 +22,17 @@ HANDLE CreatePrivateFileW(const char16_t* path) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    // Non-blocking, so that a pipe planted at the name cannot hold the open.
-    int opened;
-    do {
-        opened = ::open(
-            native.c_str(),
-            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
-    } while (opened < 0 && errno == EINTR);
-    if (opened < 0) {
-        if (errno == ELOOP) {
-            SetLastError(ERROR_ACCESS_DENIED);
-        } else {
-            files::SetLastErrorForPath(errno, native);
-        }
-        return INVALID_HANDLE_VALUE;
-    }
-    ScopedDescriptor descriptor(opened);
+    // Any mode is taken, since the file is made private below.
+    constexpr TrustRule kOwnedFile{S_IFREG, 0, false};
+    DWORD error = ERROR_SUCCESS;
     struct stat status {};
-    if (::fstat(descriptor.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_uid != ::geteuid()) {
-        SetLastError(ERROR_ACCESS_DENIED);
+    ScopedDescriptor descriptor(OpenTrustedFile(native, O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY,
+                                                kOwnedFile, error, &status));
+    if (descriptor.Get() < 0) {
+        SetLastError(error);
         return INVALID_HANDLE_VALUE;
     }
-    if (::fchmod(descriptor.Get(), 0600) != 0 || ::ftruncate(descriptor.Get(), 0) != 0 ||
-        ::fcntl(descriptor.Get(), F_SETFL, O_APPEND) != 0) {
+    if (::fchmod(descriptor.Get(), 0600) != 0 || ::ftruncate(descriptor.Get(), 0) != 0) {
         SetLastErrorFromErrno();
         return INVALID_HANDLE_VALUE;
     }

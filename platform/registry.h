@@ -6,7 +6,10 @@
 // ONDREL_REGISTRY_ROOT, else "ondrel-registry" in the user's configuration folder
 // ($XDG_CONFIG_HOME); it is read once per process (see registry_test_hooks.h), and the
 // folders are made with mode 0700 on the first change. Without either (and no home
-// folder) every call fails with ERROR_PATH_NOT_FOUND. Key and value names compare without
+// folder) every call fails with ERROR_PATH_NOT_FOUND. The root folder, the hive's folder
+// and its files must be the user's (or root's) and writable by nobody else, and none may be
+// a symbolic link; otherwise every call on the hive fails with ERROR_ACCESS_DENIED and
+// nothing is written (see registry_hive_file.h). Key and value names compare without
 // regard to case (locale-independent folding) and keep the spelling they were created
 // with; sub-key paths are backslash-separated. Values are raw bytes with a type number:
 // REG_SZ is stored as given, with or without its terminating NUL, and any type number is

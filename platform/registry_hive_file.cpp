@@ -14,9 +14,19 @@
 #include "platform/errors.h"
 #include "platform/scoped_descriptor.h"
 #include "platform/time.h"
+#include "platform/trusted_files.h"
 
 namespace platform {
 namespace {
+
+// The registry's folders and files: the user's, or root's (a hive the user may only
+// read), and writable by nobody else.
+constexpr TrustRule kRegistryFolderRule{S_IFDIR, 022, true};
+constexpr TrustRule kRegistryFileRule{S_IFREG, 022, true};
+
+bool IsMissingHiveEntry(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
 
 std::string ParentFolder(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -149,28 +159,46 @@ void RegistryHiveFile::Stamp::Take(const struct stat& status) {
     nanoseconds = status.st_mtim.tv_nsec;
 }
 
-RegistryHiveFile::RegistryHiveFile(std::string folder)
-    : folder_(std::move(folder)),
+RegistryHiveFile::RegistryHiveFile(std::string rootFolder, std::string_view name)
+    : rootFolder_(std::move(rootFolder)),
+      folder_(rootFolder_ + "/" + std::string(name)),
       file_(folder_ + "/" + std::string(kFileName)),
       lockFile_(folder_ + "/hive.lock") {}
 
+DWORD RegistryHiveFile::CheckFolders() const {
+    // A folder not made yet holds nothing to distrust; the folders a writer makes are its own.
+    for (const std::string* folder : {&rootFolder_, &folder_}) {
+        const DWORD error = CheckTrustedPath(*folder, kRegistryFolderRule);
+        if (IsMissingHiveEntry(error)) {
+            return ERROR_SUCCESS;
+        }
+        if (error != ERROR_SUCCESS) {
+            return error;
+        }
+    }
+    return ERROR_SUCCESS;
+}
+
 int RegistryHiveFile::Lock(bool exclusive, DWORD& error) {
-    error = ERROR_SUCCESS;
+    error = CheckFolders();
+    if (error != ERROR_SUCCESS) {
+        return -1;
+    }
     int opened = -1;
     if (exclusive) {
         error = MakeFolders(folder_);
         if (error != ERROR_SUCCESS) {
             return -1;
         }
-        opened = ::open(lockFile_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        opened = OpenTrustedFile(lockFile_, O_RDWR | O_CREAT, kRegistryFileRule, error);
         if (opened < 0) {
-            error = ErrorFromErrno(errno);
             return -1;
         }
     } else {
-        // A reader that cannot open the lock file (none was ever made, or the folder is
-        // another user's) goes by the file's stamp alone.
-        opened = ::open(lockFile_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        // A reader that cannot use the lock file (none was ever made, or it is root's and
+        // not readable) goes by the file's stamp alone.
+        DWORD ignored = ERROR_SUCCESS;
+        opened = OpenTrustedFile(lockFile_, O_RDONLY, kRegistryFileRule, ignored);
         if (opened < 0) {
             return -1;
         }
@@ -188,16 +216,14 @@ int RegistryHiveFile::Lock(bool exclusive, DWORD& error) {
 DWORD RegistryHiveFile::Refresh(int lockFile) {
     Stamp now;
     now.saves = ReadSaveCount(lockFile);
-    ScopedDescriptor file(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
+    DWORD opened = ERROR_SUCCESS;
+    struct stat status {};
+    ScopedDescriptor file(OpenTrustedFile(file_, O_RDONLY, kRegistryFileRule, opened, &status));
     if (file.Get() < 0) {
-        if (errno != ENOENT) {
-            return ErrorFromErrno(errno);
+        if (!IsMissingHiveEntry(opened)) {
+            return opened;
         }
     } else {
-        struct stat status {};
-        if (::fstat(file.Get(), &status) != 0) {
-            return ErrorFromErrno(errno);
-        }
         now.Take(status);
     }
     if (loaded_ && now == stamp_) {

@@ -17,6 +17,15 @@
 //
 // A hive file that does not parse is never written: every call then fails with
 // ERROR_BADDB until the file is mended.
+//
+// Every call first checks the registry's root folder and the hive's folder, and opens the
+// hive file and the lock file only as trusted files (trusted_files.h): each must belong to
+// the user (or root, whose hives a user may read but not write) and be writable by nobody
+// else, and none may be a link. A folder or hive file that is not trusted makes every call
+// fail with ERROR_ACCESS_DENIED, and nothing is written: a symbolic link at the hive
+// file's name is refused rather than replaced by a plain file on the next save. A lock
+// file that is not trusted fails a change the same way; a read goes without it. A FIFO at
+// either name is refused without waiting for a writer.
 #pragma once
 
 #include <sys/stat.h>
@@ -35,7 +44,8 @@ namespace platform {
 
 class RegistryHiveFile {
 public:
-    explicit RegistryHiveFile(std::string folder);
+    // The hive in the folder `name` of the registry's root folder.
+    RegistryHiveFile(std::string rootFolder, std::string_view name);
     RegistryHiveFile(const RegistryHiveFile&) = delete;
     RegistryHiveFile& operator=(const RegistryHiveFile&) = delete;
 
@@ -70,8 +80,10 @@ private:
         void Take(const struct stat& status);
     };
 
-    // Opens the lock file and takes the lock; -1 when there is none to take (a reader
-    // whose folder has no lock file), or -1 with `error` set.
+    // ERROR_SUCCESS when the root and hive folders are trusted or not made yet.
+    DWORD CheckFolders() const;
+    // Checks the folders, opens the lock file and takes the lock; -1 when there is none to
+    // take (a reader whose folder has no lock file it can use), or -1 with `error` set.
     int Lock(bool exclusive, DWORD& error);
     // Brings the tree up to the newest saved copy (kept when the file did not change).
     DWORD Refresh(int lockFile);
@@ -82,6 +94,7 @@ private:
     static constexpr std::string_view kFileName = "hive.txt";
 
     std::mutex mutex_;
+    const std::string rootFolder_;
     const std::string folder_;
     const std::string file_;
     const std::string lockFile_;

@@ -74,8 +74,7 @@ std::shared_ptr<RegistryHiveFile> HiveLocked(RegistryState& state, std::size_t i
         return nullptr;
     }
     if (!state.hives[index]) {
-        state.hives[index] =
-            std::make_shared<RegistryHiveFile>(*state.root + "/" + kHiveFolders[index]);
+        state.hives[index] = std::make_shared<RegistryHiveFile>(*state.root, kHiveFolders[index]);
     }
     return state.hives[index];
 }

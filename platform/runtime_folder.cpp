@@ -9,15 +9,31 @@
 #include <cstdlib>
 
 #include "platform/errors.h"
+#include "platform/trusted_files.h"
 
 namespace platform {
 namespace {
 
 // True when the open folder belongs to the effective user and has mode exactly 0700.
 bool IsPrivateFolder(int descriptor) {
+    constexpr TrustRule kOwnerOnlyFolder{S_IFDIR, 07077, false};
     struct stat info {};
-    return fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-           (info.st_mode & 07777) == 0700;
+    return fstat(descriptor, &info) == 0 && MeetsTrustRule(info, kOwnerOnlyFolder) &&
+           (info.st_mode & 0700) == 0700;
+}
+
+// ERROR_SUCCESS when nobody but the user or root can rename or replace the parent's
+// entries, so that the runtime folder, once checked, stays the folder its name leads to:
+// the parent belongs to the user or root, and is sticky or not writable by group or others
+// (else ERROR_ACCESS_DENIED). The parent's own name may be a link (a temp folder often is).
+DWORD CheckRuntimeParent(const std::string& parent) {
+    struct stat info {};
+    if (stat(parent.c_str(), &info) != 0) {
+        return ErrorFromErrno(errno);
+    }
+    const bool sticky = (info.st_mode & S_ISVTX) != 0;
+    const TrustRule rule{S_IFDIR, sticky ? mode_t{0} : mode_t{022}, true};
+    return MeetsTrustRule(info, rule) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
 // Opens a folder without following a link; -1 with errno when it cannot.
@@ -25,8 +41,13 @@ int OpenFolder(const std::string& path) {
     return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// Makes `path` (mode 0700) when missing and checks it; sets the last error when it fails.
-bool UsePrivateFolder(const std::string& path) {
+// Makes `path` (mode 0700) in `parent` when missing and checks both; sets the last error
+// when it fails.
+bool UsePrivateFolder(const std::string& parent, const std::string& path) {
+    if (const DWORD error = CheckRuntimeParent(parent); error != ERROR_SUCCESS) {
+        SetLastError(error);
+        return false;
+    }
     bool created = false;
     if (mkdir(path.c_str(), 0700) == 0) {
         created = true;
@@ -76,18 +97,20 @@ bool IsUsableRuntimeDir(const char* path) {
 
 bool GetRuntimeFolder(std::string* path) {
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    std::string parent;
     std::string folder;
     if (IsUsableRuntimeDir(runtimeDir)) {
-        folder = std::string(runtimeDir) + "/ondrel";
+        parent = runtimeDir;
+        folder = parent + "/ondrel";
     } else {
         const char* temp = std::getenv("TMPDIR");
-        folder = (temp != nullptr && temp[0] == '/') ? temp : "/tmp";
-        while (folder.size() > 1 && folder.back() == '/') {
-            folder.pop_back();
+        parent = (temp != nullptr && temp[0] == '/') ? temp : "/tmp";
+        while (parent.size() > 1 && parent.back() == '/') {
+            parent.pop_back();
         }
-        folder += "/ondrel-" + std::to_string(geteuid());
+        folder = parent + "/ondrel-" + std::to_string(geteuid());
     }
-    if (!UsePrivateFolder(folder)) {
+    if (!UsePrivateFolder(parent, folder)) {
         return false;
     }
     *path = std::move(folder);

@@ -106,6 +106,46 @@ TEST_F(RuntimeFolderTest, RefusesAFolderThatIsNotPrivate) {
     }
 }
 
+// Whoever may rename entries of the fallback's parent could swap the checked folder for
+// one of their own; a sticky parent such as /tmp keeps them from it.
+TEST_F(RuntimeFolderTest, ParentMustKeepOthersFromSwappingTheFolder) {
+    chmod(runtime_.Root().c_str(), 0755);  // forces the fallback
+    const std::string parent = temp_ + "/shared";
+    setenv("TMPDIR", parent.c_str(), 1);
+    const std::string folder = parent + "/ondrel-" + std::to_string(geteuid());
+    struct Case {
+        const char* what;
+        mode_t mode;
+        uid_t owner;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"world-writable", 0777, geteuid(), false},
+        {"group-writable", 0775, geteuid(), false},
+        {"sticky but another user's", 01777, 12345, false},
+        {"sticky, like /tmp", 01777, geteuid(), true},
+        {"writable by its owner only", 0755, geteuid(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        std::filesystem::remove_all(parent, ignored);
+        ASSERT_EQ(mkdir(parent.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(parent.c_str(), c.mode), 0);
+        if (c.owner != geteuid() && chown(parent.c_str(), c.owner, c.owner) != 0) {
+            continue;  // only root may give a folder away
+        }
+        std::string found;
+        EXPECT_EQ(GetRuntimeFolder(&found), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(found, folder);
+        } else {
+            EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+            EXPECT_FALSE(std::filesystem::exists(folder));
+        }
+    }
+}
+
 TEST(NamedObjectFileNameTest, EscapesEverythingButPlainCharacters) {
     struct Case {
         const char16_t* name;

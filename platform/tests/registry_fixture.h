@@ -35,13 +35,23 @@ public:
         return platform::GetHiveFolderForTesting(hive) + "/hive.txt";
     }
 
-    // Puts a hive file in place, as a fixture; false when it could not be written.
+    // Puts a hive file in place, as a fixture; false when it could not be written. The
+    // folders and the file get the modes the registry gives them, whatever the umask, since
+    // it refuses what group or others may write.
     bool WriteHiveFile(platform::HKEY hive, const std::string& text) const {
+        namespace fs = std::filesystem;
+        const std::string folder = platform::GetHiveFolderForTesting(hive);
         std::error_code error;
-        std::filesystem::create_directories(platform::GetHiveFolderForTesting(hive), error);
+        fs::create_directories(folder, error);
         std::ofstream file(HiveFile(hive), std::ios::binary);
         file << text;
         file.close();
+        // A mode left wrong shows as ERROR_ACCESS_DENIED from the registry.
+        std::error_code ignored;
+        for (const std::string& made : {root_, folder}) {
+            fs::permissions(made, fs::perms::owner_all, ignored);
+        }
+        fs::permissions(HiveFile(hive), fs::perms::owner_read | fs::perms::owner_write, ignored);
         return !error && !file.fail();
     }
     std::string ReadHiveFile(platform::HKEY hive) const {
