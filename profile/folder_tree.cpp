@@ -1,6 +1,8 @@
 // Recursive deletion and copying of folder trees.
 #include "profile/folder_tree.h"
 
+#include <vector>
+
 #include "foundation/file.h"
 #include "foundation/folders.h"
 #include "foundation/paths.h"
@@ -13,6 +15,24 @@ namespace {
 
 bool IsDotEntry(const YUnicodeString& name) {
     return name == u"." || name == u"..";
+}
+
+// The names in the folder but "." and "..", taken before anything in it changes; none
+// when it cannot be enumerated. The search is closed before the entries are visited, so a
+// walk of a deep tree holds no descriptor per level.
+std::vector<YUnicodeString> ListFolderEntries(const YUnicodeString& path) {
+    std::vector<YUnicodeString> names;
+    YFileFinder finder;
+    if (finder.Open(path) != ERROR_SUCCESS) {
+        return names;
+    }
+    YUnicodeString name;
+    while (finder.GetNextName(name)) {
+        if (!IsDotEntry(name)) {
+            names.push_back(name);
+        }
+    }
+    return names;
 }
 
 // Deletes one entry of a folder being emptied. The entry is first deleted as a file:
@@ -31,15 +51,9 @@ bool DeleteEntry(const YUnicodeString& path) {
 }  // namespace
 
 bool DeleteFolderTree(const YUnicodeString& path) {
-    {
-        YFileFinder finder;
-        if (finder.Open(path) == ERROR_SUCCESS) {
-            YUnicodeString name;
-            while (finder.GetNextName(name)) {
-                if (!IsDotEntry(name) && !DeleteEntry(CombinePath(path, name))) {
-                    return false;
-                }
-            }
+    for (const YUnicodeString& name : ListFolderEntries(path)) {
+        if (!DeleteEntry(CombinePath(path, name))) {
+            return false;
         }
     }
     return RemoveDirectoryW(path) != FALSE;
@@ -49,15 +63,7 @@ bool CopyFolderTree(const YUnicodeString& source, const YUnicodeString& target) 
     if (!CreateFolderRecursive(target)) {
         return false;
     }
-    YFileFinder finder;
-    if (finder.Open(source) != ERROR_SUCCESS) {
-        return true;
-    }
-    YUnicodeString name;
-    while (finder.GetNextName(name)) {
-        if (IsDotEntry(name)) {
-            continue;
-        }
+    for (const YUnicodeString& name : ListFolderEntries(source)) {
         const YUnicodeString from = CombinePath(source, name);
         const YUnicodeString to = CombinePath(target, name);
         if (YFileStatus(from).IsDirectory()) {

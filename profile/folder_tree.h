@@ -9,7 +9,9 @@
 // one (files and links with DeleteFilePath, folders by recursion; a link to a folder is
 // removed itself and never followed); the first failure stops the walk and returns false
 // with the last error. A folder that cannot be enumerated is only removed, so a missing
-// folder fails with ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND.
+// folder fails with ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND. Each folder's names are
+// taken before its entries are visited, so no level of the walk holds a descriptor open
+// and a tree of any depth is deleted (the same holds for copying).
 bool DeleteFolderTree(const YUnicodeString& path);
 
 // Copies the source tree into the target, creating the target with all missing parents.

@@ -3,8 +3,8 @@
 // could not be read (damaged, or written by a newer version).
 //
 // Each value answers the get of its own kind (the others fail), is replaced rather than
-// changed by a set, and appends its own lines, each ended by CR LF, to the text of the
-// values file under a given name.
+// changed by a set, copies itself, and appends its own lines, each ended by CR LF, to the
+// text of the values file under a given name.
 #pragma once
 
 #include <memory>
@@ -31,6 +31,7 @@ public:
     virtual bool IsWrittenLast() const { return false; }
     // Appends the value's lines under the name.
     virtual void Write(YUnicodeString& text, const YUnicodeString& name) const = 0;
+    virtual std::unique_ptr<YIniFileData> Clone() const = 0;
 };
 
 class YIniFileDataDword final : public YIniFileData {
@@ -39,6 +40,9 @@ public:
     bool GetDword(platform::DWORD& value) const override;
     YProfileValueKind GetKind() const override { return YProfileValueDword; }
     void Write(YUnicodeString& text, const YUnicodeString& name) const override;
+    std::unique_ptr<YIniFileData> Clone() const override {
+        return std::make_unique<YIniFileDataDword>(*this);
+    }
 
 private:
     platform::DWORD value_;
@@ -50,6 +54,9 @@ public:
     bool GetString(YUnicodeString& value) const override;
     YProfileValueKind GetKind() const override { return YProfileValueString; }
     void Write(YUnicodeString& text, const YUnicodeString& name) const override;
+    std::unique_ptr<YIniFileData> Clone() const override {
+        return std::make_unique<YIniFileDataString>(*this);
+    }
 
 private:
     YUnicodeString value_;
@@ -62,6 +69,9 @@ public:
     bool GetBinary(void* buffer, platform::DWORD& size) const override;
     YProfileValueKind GetKind() const override { return YProfileValueBinary; }
     void Write(YUnicodeString& text, const YUnicodeString& name) const override;
+    std::unique_ptr<YIniFileData> Clone() const override {
+        return std::make_unique<YIniFileDataBinary>(*this);
+    }
 
 private:
     std::vector<platform::BYTE> bytes_;
@@ -74,6 +84,9 @@ public:
     YProfileValueKind GetKind() const override { return YProfileValueMultiString; }
     bool IsWrittenLast() const override { return true; }
     void Write(YUnicodeString& text, const YUnicodeString& name) const override;
+    std::unique_ptr<YIniFileData> Clone() const override {
+        return std::make_unique<YIniFileDataStringSz>(*this);
+    }
 
 private:
     YStringArray list_;
@@ -90,6 +103,9 @@ public:
     YProfileValueKind GetKind() const override { return YProfileValueOther; }
     bool IsWrittenLast() const override { return afterMultiString_; }
     void Write(YUnicodeString& text, const YUnicodeString& name) const override;
+    std::unique_ptr<YIniFileData> Clone() const override {
+        return std::make_unique<YIniFileDataUnparsed>(*this);
+    }
 
 private:
     std::vector<YUnicodeString> lines_;

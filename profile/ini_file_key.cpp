@@ -1,8 +1,11 @@
 // YIniFileKey: reading, changing and writing a key's values.
+#include <algorithm>
+
 #include "foundation/report.h"
-#include "foundation/text_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "profile/ini_file_load.h"
+#include "profile/ini_file_lock.h"
 #include "profile/ini_file_replace.h"
 #include "profile/ini_file_store.h"
 
@@ -12,16 +15,6 @@ namespace {
 
 // The topic of error reports.
 constexpr LONG kErrorTopic = 202;
-
-// The lines of an open values file.
-class TextFileLines final : public IIniLineSource {
-public:
-    explicit TextFileLines(YTextFile& file) : file_(file) {}
-    bool ReadLine(YUnicodeString& line) override { return file_.ReadLine(line); }
-
-private:
-    YTextFile& file_;
-};
 
 bool AllStorable(const YStringArray& list) {
     for (int index = 0; index < list.GetSize(); ++index) {
@@ -40,9 +33,7 @@ YIniFileKey::YIniFileKey(const YIniKeyPath& path, bool readOnly,
     if (descriptor != nullptr) {
         descriptor_ = std::make_unique<YSecurityDescriptor>(*descriptor);
     }
-    if (!path_.IsValid()) {
-        report_.Reset(ERROR_INVALID_NAME);
-    }
+    report_.Reset(path_.GetError());
 }
 
 YIniFileKey::YIniFileKey(const YUnicodeString& folder, bool readOnly,
@@ -65,15 +56,16 @@ YIniFileValues* YIniFileKey::Values() {
         return nullptr;
     }
     if (values_ == nullptr) {
-        values_ = std::make_unique<YIniFileValues>();
         Status();
-        YTextFile file;
-        file.SetShareMode(FILE_SHARE_READ);
-        if (file.Open(path_.ResolveValuesFile(), GENERIC_READ, OPEN_EXISTING)) {
-            TextFileLines lines(file);
-            ReadIniValues(lines, *values_);
+        values_ = std::make_unique<YIniFileValues>();
+        changes_ = std::make_unique<YIniFileValues>();
+        const DWORD error = ReadIniValuesFile(path_.ResolveValuesFile(), *values_);
+        if (error != ERROR_SUCCESS && !IsMissingIniValuesFile(error)) {
+            // Nothing of a file read in part: its values would be saved as all there is.
+            values_ = std::make_unique<YIniFileValues>();
+            loadError_ = error;
+            report_.Reset(error);
         }
-        dirty_ = false;
     }
     return values_.get();
 }
@@ -89,13 +81,20 @@ bool YIniFileKey::Refuse(DWORD error) {
     return false;
 }
 
-bool YIniFileKey::CanStore(const YUnicodeString& name) {
-    return path_.IsValid() && IsStorableValueName(name);
+DWORD YIniFileKey::StoreError(const YUnicodeString& name) {
+    if (!path_.IsValid()) {
+        return path_.GetError();
+    }
+    if (!IsStorableValueName(name)) {
+        return ERROR_INVALID_NAME;
+    }
+    Values();
+    return loadError_;
 }
 
 bool YIniFileKey::Store(const YUnicodeString& name, std::unique_ptr<YIniFileData> data) {
-    Values()->Set(name, std::move(data));
-    dirty_ = true;
+    Values()->Set(name, data != nullptr ? data->Clone() : nullptr);
+    changes_->Set(name, std::move(data));
     report_.Reset(ERROR_SUCCESS);
     return true;
 }
@@ -142,8 +141,8 @@ bool YIniFileKey::SetPermissions(const YUnicodeString& name, YSecurityDescriptor
 }
 
 bool YIniFileKey::SetMultiString(const YUnicodeString& name, const YStringArray& list) {
-    if (!CanStore(name)) {
-        return Refuse(ERROR_INVALID_NAME);
+    if (const DWORD error = StoreError(name)) {
+        return Refuse(error);
     }
     if (!AllStorable(list)) {
         return Refuse(ERROR_INVALID_DATA);
@@ -152,8 +151,8 @@ bool YIniFileKey::SetMultiString(const YUnicodeString& name, const YStringArray&
 }
 
 bool YIniFileKey::SetBinary(const YUnicodeString& name, const void* data, DWORD size) {
-    if (!CanStore(name)) {
-        return Refuse(ERROR_INVALID_NAME);
+    if (const DWORD error = StoreError(name)) {
+        return Refuse(error);
     }
     if (data == nullptr && size != 0) {
         return Refuse(ERROR_INVALID_PARAMETER);
@@ -162,8 +161,8 @@ bool YIniFileKey::SetBinary(const YUnicodeString& name, const void* data, DWORD 
 }
 
 bool YIniFileKey::SetString(const YUnicodeString& name, const YUnicodeString& value) {
-    if (!CanStore(name)) {
-        return Refuse(ERROR_INVALID_NAME);
+    if (const DWORD error = StoreError(name)) {
+        return Refuse(error);
     }
     if (!IsStorableText(value)) {
         return Refuse(ERROR_INVALID_DATA);
@@ -172,45 +171,75 @@ bool YIniFileKey::SetString(const YUnicodeString& name, const YUnicodeString& va
 }
 
 bool YIniFileKey::SetDword(const YUnicodeString& name, DWORD value) {
-    if (!CanStore(name)) {
-        return Refuse(ERROR_INVALID_NAME);
+    if (const DWORD error = StoreError(name)) {
+        return Refuse(error);
     }
     return Store(name, std::make_unique<YIniFileDataDword>(value));
 }
 
 bool YIniFileKey::DeleteValue(const YUnicodeString& name) {
-    if (!path_.IsValid()) {
-        return Refuse(ERROR_INVALID_NAME);
-    }
-    if (!IsStorableValueName(name)) {
+    const DWORD error = StoreError(name);
+    if (error == ERROR_INVALID_NAME && path_.IsValid()) {
         // No such value can be in the file: nothing to delete.
         return true;
+    }
+    if (error != ERROR_SUCCESS) {
+        return Refuse(error);
     }
     return Store(name, nullptr);
 }
 
 bool YIniFileKey::Flush() {
-    // Only a change marks the key dirty, and a change first reads the values.
-    if (readOnly_ || !dirty_) {
+    // Only a change is saved, and a change first reads the values.
+    if (readOnly_ || changes_ == nullptr || changes_->GetEntries().empty()) {
         return true;
     }
-    // The file is looked up again: one that another key object created meanwhile under
-    // another spelling is this key's file, and is replaced rather than joined by a second.
-    const YUnicodeString file = path_.ResolveValuesFile();
-    const YUnicodeString text = values_->Format();
-    // Deleting values that were never there creates no file: a values file alone would
-    // make the key look like a session.
-    if (text.IsEmpty() && !YFileStatus(file).Exists()) {
-        dirty_ = false;
-        return true;
-    }
-    if (!ReplaceIniValuesFile(file, text, descriptor_.get())) {
-        const DWORD error = GetLastError();
-        report_.Reset(error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT);
+    const DWORD error = Save();
+    if (error != ERROR_SUCCESS) {
+        report_.Reset(error);
         ReportMessage(kErrorTopic, report_);
         return false;
     }
-    dirty_ = false;
+    changes_ = std::make_unique<YIniFileValues>();
     report_.Reset(ERROR_SUCCESS);
     return true;
+}
+
+DWORD YIniFileKey::Save() {
+    // The file is looked up again: one that another key object created meanwhile under
+    // another spelling is this key's file, and is replaced rather than joined by a second.
+    const YUnicodeString file = path_.ResolveValuesFile();
+    const bool storesValue =
+        std::any_of(changes_->GetEntries().begin(), changes_->GetEntries().end(),
+                    [](const YIniFileEntry& change) { return change.data != nullptr; });
+    YIniFileLock lock;
+    DWORD error = lock.Acquire(file);
+    if (error == ERROR_PATH_NOT_FOUND) {
+        // Without its folder there is no file: deleting values creates none (a values file
+        // alone would make the key look like a session).
+        if (!storesValue) {
+            return ERROR_SUCCESS;
+        }
+        error =
+            CreateIniValuesFolder(file, descriptor_.get()) ? lock.Acquire(file) : GetLastError();
+    }
+    if (error != ERROR_SUCCESS) {
+        return error;
+    }
+    auto saved = std::make_unique<YIniFileValues>();
+    error = ReadIniValuesFile(file, *saved);
+    const bool exists = !IsMissingIniValuesFile(error);
+    if (error != ERROR_SUCCESS && exists) {
+        return error;
+    }
+    for (const YIniFileEntry& change : changes_->GetEntries()) {
+        saved->Set(change.name, change.data != nullptr ? change.data->Clone() : nullptr);
+    }
+    const YUnicodeString text = saved->Format();
+    if ((!text.IsEmpty() || exists) && !ReplaceIniValuesFile(file, text, descriptor_.get())) {
+        const DWORD writeError = GetLastError();
+        return writeError != ERROR_SUCCESS ? writeError : ERROR_WRITE_FAULT;
+    }
+    values_ = std::move(saved);
+    return ERROR_SUCCESS;
 }

@@ -16,7 +16,7 @@ YIniKeyPath YIniFileKey::SubKeyPath(const YUnicodeString& name) const {
 bool YIniFileKey::DeleteSubKey(const YUnicodeString& name) {
     const YIniKeyPath subKey = SubKeyPath(name);
     if (!subKey.IsValid()) {
-        return Refuse(ERROR_INVALID_NAME);
+        return Refuse(subKey.GetError());
     }
     // A read-only key never changes the files; its other changes stay in memory, but a
     // deletion has nothing to keep in memory.
@@ -39,7 +39,7 @@ bool YIniFileKey::DeleteSubKey(const YUnicodeString& name) {
 bool YIniFileKey::SubKeyExists(const YUnicodeString& name) {
     const YIniKeyPath subKey = SubKeyPath(name);
     if (!subKey.IsValid()) {
-        return Refuse(ERROR_INVALID_NAME);
+        return Refuse(subKey.GetError());
     }
     if (YFileStatus(subKey.ResolveFolder()).IsDirectory()) {
         return true;
@@ -49,7 +49,7 @@ bool YIniFileKey::SubKeyExists(const YUnicodeString& name) {
 }
 
 bool YIniFileKey::IsWritable() {
-    if (readOnly_ || !path_.IsValid()) {
+    if (readOnly_ || !path_.IsValid() || loadError_ != 0) {
         return false;
     }
     return !Status().Exists() || Status().IsWritable();

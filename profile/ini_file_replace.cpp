@@ -90,12 +90,7 @@ bool ReplaceIniValuesFile(const YUnicodeString& path, const YUnicodeString& text
         if (GetLastError() != ERROR_PATH_NOT_FOUND) {
             return false;
         }
-        YSecurityDescriptor folderDescriptor;
-        if (descriptor != nullptr) {
-            folderDescriptor = *descriptor;
-        }
-        if (!CreateFolderRecursive(GetParentFolder(target),
-                                   descriptor != nullptr ? &folderDescriptor : nullptr) ||
+        if (!CreateIniValuesFolder(target, descriptor) ||
             !CreateTemporary(target, file, temporary)) {
             return false;
         }
@@ -111,4 +106,13 @@ bool ReplaceIniValuesFile(const YUnicodeString& path, const YUnicodeString& text
         return false;
     }
     return true;
+}
+
+bool CreateIniValuesFolder(const YUnicodeString& path, const YSecurityDescriptor* descriptor) {
+    YSecurityDescriptor folderDescriptor;
+    if (descriptor != nullptr) {
+        folderDescriptor = *descriptor;
+    }
+    return CreateFolderRecursive(GetParentFolder(path),
+                                 descriptor != nullptr ? &folderDescriptor : nullptr);
 }

@@ -19,3 +19,8 @@ class YSecurityDescriptor;
 // temporary file is left.
 bool ReplaceIniValuesFile(const YUnicodeString& path, const YUnicodeString& text,
                           const YSecurityDescriptor* descriptor);
+
+// Creates the folder that holds the values file at `path`, with all missing parents, each
+// with the descriptor's access (the default access without one). False with the last
+// error.
+bool CreateIniValuesFolder(const YUnicodeString& path, const YSecurityDescriptor* descriptor);

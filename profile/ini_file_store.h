@@ -6,19 +6,30 @@
 // Nothing is created when a key is opened: the values file, and the folders that hold it,
 // are created when values are written.
 //
-// Values are read on the first value operation and kept by the key object; every change
-// marks the key dirty, and Flush (called by the destructor) writes the whole values file
-// again, UTF-8 with its byte-order mark and CR LF line ends. The file is replaced in one
-// step: a new file is written beside it, flushed and renamed over it, so a crash or a
-// failed write leaves the old file whole. A failed write is recorded in the key's report
-// (GetLastErrorParams) and published under topic 202. Two key objects on one path do not
-// see each other's unsaved changes; the one flushed last wins.
+// Values are read on the first value operation and kept by the key object; the key also
+// keeps its own changes (values set and deleted) until they are saved. Flush (called by
+// the destructor) saves them: under the values file's lock (profile/ini_file_lock.h) it
+// reads the file as it is now, applies this key's changes to it and writes the whole file
+// again, UTF-8 with its byte-order mark and CR LF line ends. So key objects of this and
+// other processes that change one key keep each other's changes; of two changes to one
+// value the last saved stays. After a save the key holds the file as it wrote it. The
+// file is replaced in one step: a new file is written beside it, flushed and renamed over
+// it, so a crash or a failed write leaves the old file whole. A failed save is recorded in
+// the key's report (GetLastErrorParams) and published under topic 202.
+//
+// A values file that exists but cannot be read (a folder, pipe or device at its name, no
+// right to read it, a read that fails part-way) is never taken for an empty one: the key
+// then holds no values, the load puts its error into the key's report, and every change
+// is refused with that error, so the file is left as it is. Only a missing file is an
+// empty key.
 //
 // Value names are case-sensitive here. A name or text that the file cannot hold (a name
 // that is empty or holds '"', CR or LF; a string or item holding CR or LF) is refused with
-// false and ERROR_INVALID_NAME or ERROR_INVALID_DATA in the key's report. The report holds
-// the outcome of the last change or failed call: a change that succeeds resets it to 0, so
-// it never describes an earlier call (reads leave it as it is).
+// false and ERROR_INVALID_NAME or ERROR_INVALID_DATA in the key's report; so is every
+// change to a key whose path is not valid (profile/ini_key_path.h), with the path's error.
+// The report holds the outcome of the last change or failed call: a change that succeeds
+// resets it to 0, so it never describes an earlier call (reads leave it as it is, but for
+// a failed load).
 #pragma once
 
 #include <memory>
@@ -92,8 +103,8 @@ public:
     bool DeleteSubKey(const YUnicodeString& name) override;
     // True when the sub-key's folder or values file exists.
     bool SubKeyExists(const YUnicodeString& name) override;
-    // False for a read-only key or a values file with the read-only attribute (as it was
-    // when the key first looked).
+    // False for a read-only key, a values file with the read-only attribute (as it was
+    // when the key first looked), or one that could not be read.
     bool IsWritable() override;
     bool IsHidden(bool asFolder) override;
     // Not supported by files: false.
@@ -105,32 +116,41 @@ public:
                                                    const YSecurityDescriptor* descriptor) override;
     std::unique_ptr<YProfilePrivateKeyIterator> CreateIterator(bool values) override;
 
-    // Writes the values file when values changed since the last load or flush (never for a
-    // read-only key; no new file when no value is left to write). False, with the error in
-    // the report and published, when the file could not be written; the old file is then
-    // left as it was and the key stays dirty.
+    // Saves the key's changes when there are any (never for a read-only key; no new file
+    // when no value is left to write). False, with the error in the report and published,
+    // when the file could not be read again or written; the old file is then left as it
+    // was and the key keeps its changes.
     bool Flush();
 
 private:
     friend class Iterator;
 
-    // The values, read on first use; null for a key whose path is not valid.
+    // The values, read on first use (empty when the file could not be read); null for a
+    // key whose path is not valid.
     YIniFileValues* Values();
     // The status of the values file, taken once.
     const YFileStatus& Status();
     // Records a refusal in the report; false.
     bool Refuse(platform::DWORD error);
-    // The checks of every write: a valid path, a storable name.
-    bool CanStore(const YUnicodeString& name);
+    // Why a value of that name cannot be stored (the path, the name, a failed load); 0 when
+    // it can.
+    platform::DWORD StoreError(const YUnicodeString& name);
+    // Sets (or, with null, deletes) the value and keeps the change for the next save.
     bool Store(const YUnicodeString& name, std::unique_ptr<YIniFileData> data);
     const YIniFileData* FindValue(const YUnicodeString& name);
+    // Applies the changes to the values file under its lock: 0, or the error.
+    platform::DWORD Save();
     // The sub-key of a name given to DeleteSubKey and SubKeyExists; not valid for an empty
     // name.
     YIniKeyPath SubKeyPath(const YUnicodeString& name) const;
 
     YIniKeyPath path_;
     std::unique_ptr<YIniFileValues> values_;
-    bool dirty_ = false;
+    // Why the values file could not be read; 0 when it was, or when there is none.
+    platform::DWORD loadError_ = 0;
+    // The changes not saved yet, in the order of each name's first change; a null value
+    // is a deletion.
+    std::unique_ptr<YIniFileValues> changes_;
     bool readOnly_;
     std::unique_ptr<YFileStatus> status_;
     YReportMessageParams report_;

@@ -62,20 +62,33 @@ YIniKeyPath::YIniKeyPath(const YUnicodeString& rootFolder) : root_(rootFolder) {
 
 YIniKeyPath YIniKeyPath::Child(const YUnicodeString& relativePath) const {
     YIniKeyPath child(*this);
-    if (relativePath.IsEmpty()) {
+    if (relativePath.IsEmpty() || !IsValid()) {
         return child;
     }
+    // A path beyond the limits is refused before it is taken apart.
+    const int separator = names_.empty() ? 0 : 1;
+    if (relativePath.GetLength() > kMaxIniKeyPathLength - length_ - separator) {
+        child.error_ = ERROR_FILENAME_EXCED_RANGE;
+        return child;
+    }
+    child.length_ += separator + relativePath.GetLength();
     int start = 0;
     for (;;) {
-        const int separator = relativePath.Find(u'\\', start);
+        const int end = relativePath.Find(u'\\', start);
         const YUnicodeString name =
-            separator < 0 ? relativePath.Mid(start) : relativePath.Mid(start, separator - start);
-        child.valid_ = child.valid_ && IsValidName(name);
+            end < 0 ? relativePath.Mid(start) : relativePath.Mid(start, end - start);
+        if (child.error_ == 0 && !IsValidName(name)) {
+            child.error_ = ERROR_INVALID_NAME;
+        }
         child.names_.push_back(name);
-        if (separator < 0) {
+        if (child.names_.size() > kMaxIniKeyDepth) {
+            child.error_ = ERROR_FILENAME_EXCED_RANGE;
             return child;
         }
-        start = separator + 1;
+        if (end < 0) {
+            return child;
+        }
+        start = end + 1;
     }
 }
 

@@ -12,13 +12,24 @@
 // that new folders and files are created with.
 //
 // A name that is empty, "." or "..", or holds '/' or NUL would leave the configuration
-// folder or name something else than asked: a path with such a name is not valid, and
-// its key holds nothing and refuses every write.
+// folder or name something else than asked: a path with such a name is not valid
+// (ERROR_INVALID_NAME), and its key holds nothing and refuses every write. So is a path
+// beyond the limits below (ERROR_FILENAME_EXCED_RANGE).
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "foundation/strings.h"
+#include "platform/types.h"
+
+// Limits of a key path below the store's root. Every operation looks up each name of the
+// path in its folder, each lookup walking the path so far, so the cost grows with the
+// square of the depth. The depth is the registry's; the length (names and the
+// backslashes between them) leaves room, within the file system's 4096-byte paths, for
+// the configuration folder's own path and for characters that take several bytes.
+constexpr std::size_t kMaxIniKeyDepth = 512;
+constexpr int kMaxIniKeyPathLength = 2048;
 
 class YIniKeyPath {
 public:
@@ -27,11 +38,14 @@ public:
     explicit YIniKeyPath(const YUnicodeString& rootFolder);
 
     // The key at the relative path (names joined by backslashes) below this one; an empty
-    // path is the same key. The result is not valid when this one is not or when a name
-    // of the path is refused.
+    // path is the same key. The result is not valid when this one is not, when a name of
+    // the path is refused, or when the whole path below the root is beyond the limits.
     YIniKeyPath Child(const YUnicodeString& relativePath) const;
 
-    bool IsValid() const { return valid_; }
+    bool IsValid() const { return error_ == 0; }
+    // Why the path is not valid (ERROR_INVALID_NAME or ERROR_FILENAME_EXCED_RANGE); 0 for
+    // a valid path.
+    platform::DWORD GetError() const { return error_; }
 
     // The key's folder and values file as they are found now (see above).
     YUnicodeString ResolveFolder() const;
@@ -46,7 +60,9 @@ private:
 
     YUnicodeString root_;
     std::vector<YUnicodeString> names_;
-    bool valid_ = true;
+    // The names' length with the backslashes between them.
+    int length_ = 0;
+    platform::DWORD error_ = 0;
 };
 
 // The sub-keys that the entries of a key's folder stand for, in the folder's order: each

@@ -6,6 +6,10 @@ namespace {
 // The list's starting room: a session holds about 150 values.
 constexpr std::size_t kInitialEntries = 100;
 
+std::u16string_view NameView(const YUnicodeString& text) {
+    return {text, static_cast<std::size_t>(text.GetLength())};
+}
+
 bool HoldsAny(const YUnicodeString& text, const char16_t* characters) {
     for (const char16_t* c = characters; *c != 0; ++c) {
         if (text.Find(*c) >= 0) {
@@ -22,21 +26,17 @@ YIniFileValues::YIniFileValues() {
 }
 
 YIniFileEntry* YIniFileValues::Find(const YUnicodeString& name) {
-    if (name.IsEmpty()) {
-        return nullptr;
-    }
-    for (YIniFileEntry& entry : entries_) {
-        if (entry.name == name) {
-            return &entry;
-        }
-    }
-    return nullptr;
+    const auto found = positions_.find(NameView(name));
+    return found != positions_.end() ? &entries_[found->second] : nullptr;
 }
 
 void YIniFileValues::Set(const YUnicodeString& name, std::unique_ptr<YIniFileData> data) {
     if (YIniFileEntry* entry = Find(name)) {
         entry->data = std::move(data);
         return;
+    }
+    if (!name.IsEmpty()) {
+        positions_.emplace(NameView(name), entries_.size());
     }
     entries_.push_back(YIniFileEntry{name, std::move(data)});
 }

@@ -19,7 +19,12 @@
 // short is read again on its own, so a good value after a damaged one is still read.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/strings.h"
@@ -33,12 +38,14 @@ struct YIniFileEntry {
     std::unique_ptr<YIniFileData> data;
 };
 
+// Entries are found by name through an index beside the list, so reading a file of n
+// values takes time linear in n.
 class YIniFileValues {
 public:
     YIniFileValues();
 
-    // The entry of that name (case-sensitive, the first in list order), or null; an empty
-    // name finds nothing.
+    // The entry of that name (case-sensitive; a name is in the list once), or null; an
+    // empty name finds nothing.
     YIniFileEntry* Find(const YUnicodeString& name);
     // Puts the value into the entry of that name, keeping its place, or appends an entry.
     void Set(const YUnicodeString& name, std::unique_ptr<YIniFileData> data);
@@ -54,7 +61,17 @@ public:
     YUnicodeString Format() const;
 
 private:
+    // Hashes names and the views that look them up alike.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view name) const {
+            return std::hash<std::u16string_view>{}(name);
+        }
+    };
+
     std::vector<YIniFileEntry> entries_;
+    // The position in entries_ of each named entry.
+    std::unordered_map<std::u16string, std::size_t, NameHash, std::equal_to<>> positions_;
 };
 
 // Where the reader takes its lines from: each line without its end.

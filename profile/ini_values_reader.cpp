@@ -167,13 +167,15 @@ void ReadIniValues(IIniLineSource& source, YIniFileValues& values) {
     // the multi-strings.
     bool afterMultiString = false;
     while (reader.Next(line)) {
-        std::vector<YUnicodeString> taken{line};
+        // The lines a value took after its first; most values take none.
+        std::vector<YUnicodeString> taken;
         Head head;
         std::unique_ptr<YIniFileData> data;
         if (ParseHead(line, head)) {
             data = ReadValue(reader, head, taken);
         }
         if (data == nullptr) {
+            taken.insert(taken.begin(), line);
             values.AppendUnparsed(std::move(taken), afterMultiString);
             continue;
         }

@@ -1,7 +1,8 @@
 // Fuzzes the reader of INI values files: the bytes are read as a values file's text and
-// written back. Reading must never crash or take memory beyond what the text holds, every
-// value read must still be there when the written text is read again, and a text whose
-// every line read as a value must read back to exactly the same text.
+// written back. Reading must never crash or take memory beyond what the text holds, each
+// value read must be found by its name, every value read must still be there when the
+// written text is read again, and a text whose every line read as a value must read back
+// to exactly the same text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -50,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             allRead = false;
             continue;
         }
+        Check(first->Find(entry.name) == &entry);
         const YIniFileEntry* again = second->Find(entry.name);
         Check(again != nullptr && again->data != nullptr);
     }

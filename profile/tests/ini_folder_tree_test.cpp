@@ -1,10 +1,13 @@
 // Deleting and copying folder trees.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "platform/errors.h"
+#include "platform/tests/child_process.h"
 #include "profile/folder_tree.h"
 #include "profile/tests/ini_test_support.h"
 
@@ -27,6 +30,37 @@ TEST_F(FolderTree, DeleteRemovesEverythingBelowButNotThroughLinks) {
     EXPECT_TRUE(DeleteFolderTree(Path("tree")));
     EXPECT_FALSE(std::filesystem::exists(Native("tree")));
     EXPECT_EQ(ReadBytes("outside/keep.txt"), "keep");
+}
+
+// Each level of the tree once held a descriptor open until everything below it was gone,
+// so a tree deeper than the process's open-file limit was left half-deleted.
+TEST_F(FolderTree, DeleteGoesDeeperThanTheOpenFileLimit) {
+    constexpr int kLevels = 300;
+    std::string path = "tree";
+    for (int level = 0; level < kLevels; ++level) {
+        path += level % 50 == 0 ? "/level" + std::to_string(level) : "/d";
+        if (level % 50 == 0) {
+            Make(path + ".ini", "x");
+        }
+    }
+    std::filesystem::create_directories(Native(path));
+    Make(path + "/bottom.ini", "x");
+    const int failed = RunInChild([&] {
+        // Room for a few more descriptors than are open now: far fewer than the levels.
+        const auto open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                        std::filesystem::directory_iterator());
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+            return 1;
+        }
+        limit.rlim_cur = static_cast<rlim_t>(open + 16);
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+            return 2;
+        }
+        return DeleteFolderTree(Path("tree")) ? 0 : 3;
+    });
+    EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(std::filesystem::exists(Native("tree")));
 }
 
 TEST_F(FolderTree, DeleteOfWhatIsNoFolderSaysWhy) {

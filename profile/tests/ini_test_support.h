@@ -28,6 +28,11 @@ inline std::string Utf8(const YUnicodeString& text) {
     return platform::FromUtf16(std::u16string_view(text, text.GetLength()), platform::CP_UTF8);
 }
 
+// A values file that holds one value, a = 1.
+inline const std::string kOneValueFile =
+    "\xEF\xBB\xBF"
+    "D:\"a\"=00000001\r\n";
+
 inline std::filesystem::path FixturePath(const std::string& name) {
     return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "ini" / name;
 }

@@ -19,10 +19,6 @@ using platform::DWORD;
 
 namespace {
 
-const std::string kOld =
-    "\xEF\xBB\xBF"
-    "D:\"a\"=00000001\r\n";
-
 unsigned ModeOf(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
@@ -65,10 +61,11 @@ TEST_F(IniWrite, NamesAndTextsTheFileCannotHoldAreRefused) {
 }
 
 TEST_F(IniWrite, AFolderInTheFilesPlaceFailsTheWriteWithAReport) {
-    std::filesystem::create_directories(Config("K.ini"));
     {
         auto key = Key("K");
         EXPECT_TRUE(key->SetDword(u"a", 1));
+        // Made after the key read its values (a folder there at first refuses the change).
+        std::filesystem::create_directories(Config("K.ini"));
         EXPECT_FALSE(key->Flush());
         EXPECT_EQ(key->GetLastErrorParams().GetCode(), platform::ERROR_ACCESS_DENIED);
         ASSERT_EQ(router_.seen.size(), 1u);
@@ -82,14 +79,14 @@ TEST_F(IniWrite, AFolderInTheFilesPlaceFailsTheWriteWithAReport) {
 }
 
 TEST_F(IniWrite, AReadOnlyFileIsNotReplaced) {
-    WriteConfig("K.ini", kOld);
+    WriteConfig("K.ini", kOneValueFile);
     std::filesystem::permissions(Config("K.ini"), std::filesystem::perms::owner_read);
     auto key = Key("K");
     EXPECT_FALSE(key->IsWritable());
     EXPECT_TRUE(key->SetDword(u"a", 2));
     EXPECT_FALSE(key->Flush());
     EXPECT_EQ(key->GetLastErrorParams().GetCode(), platform::ERROR_ACCESS_DENIED);
-    EXPECT_EQ(ReadConfig("K.ini"), kOld);
+    EXPECT_EQ(ReadConfig("K.ini"), kOneValueFile);
     // Once the file may be written again, the key still holds its change.
     std::filesystem::permissions(Config("K.ini"), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
@@ -104,7 +101,7 @@ TEST_F(IniWrite, AFolderThatCannotBeWrittenLeavesTheOldFile) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "folder permissions do not hold back the superuser";
     }
-    WriteConfig("Locked/K.ini", kOld);
+    WriteConfig("Locked/K.ini", kOneValueFile);
     std::filesystem::permissions(
         Config("Locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     auto key = Key("Locked\\K");
@@ -112,12 +109,12 @@ TEST_F(IniWrite, AFolderThatCannotBeWrittenLeavesTheOldFile) {
     EXPECT_FALSE(key->Flush());
     EXPECT_EQ(key->GetLastErrorParams().GetCode(), platform::ERROR_ACCESS_DENIED);
     std::filesystem::permissions(Config("Locked"), std::filesystem::perms::owner_all);
-    EXPECT_EQ(ReadConfig("Locked/K.ini"), kOld);
+    EXPECT_EQ(ReadConfig("Locked/K.ini"), kOneValueFile);
     EXPECT_EQ(FolderEntries("Locked"), std::vector<std::string>{"K.ini"});
 }
 
 TEST_F(IniWrite, TheFileKeepsItsModeOrTakesTheKeysDescriptor) {
-    WriteConfig("Kept.ini", kOld);
+    WriteConfig("Kept.ini", kOneValueFile);
     ::chmod(Config("Kept.ini").c_str(), 0640);
     EXPECT_TRUE(Key("Kept")->SetDword(u"a", 2));
     EXPECT_EQ(ModeOf(Config("Kept.ini")), 0640u);
@@ -134,7 +131,7 @@ TEST_F(IniWrite, TheFileKeepsItsModeOrTakesTheKeysDescriptor) {
 }
 
 TEST_F(IniWrite, ALinkIsWrittenThrough) {
-    WriteConfig("elsewhere/Real.ini", kOld);
+    WriteConfig("elsewhere/Real.ini", kOneValueFile);
     std::filesystem::create_symlink(Config("elsewhere/Real.ini"), Config("Linked.ini"));
     EXPECT_TRUE(Key("Linked")->SetDword(u"a", 2));
     EXPECT_TRUE(std::filesystem::is_symlink(Config("Linked.ini")));
