@@ -1,0 +1,75 @@
+// YCompletionPortSocketThread: the one thread of the process that waits for the connects
+// that do not use the connect extension, and turns each finished connect into an ordinary
+// completion on its socket's port (so OnConnect arrives on a pool worker like every other
+// outcome).
+//
+// It waits on at most 64 events at once: its own wake event and 63 sockets; further
+// sockets wait in a pending list until an entry is freed. A socket that is closed, or whose
+// connect failed at once, is taken off again (Unwatch): the first with an abort completion,
+// the second silently, since its caller reports the failure. Connects still waiting when
+// the thread ends get no completion; the process-wide instance ends only with the process.
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "foundation/unknown.h"
+#include "platform/handles.h"
+
+namespace net {
+
+class YCompletionPortSocket;
+
+class YCompletionPortSocketThread {
+public:
+    // The wake event and 63 sockets.
+    static constexpr size_t kMaximumWaits = 64;
+
+    YCompletionPortSocketThread();
+    ~YCompletionPortSocketThread();
+    YCompletionPortSocketThread(const YCompletionPortSocketThread&) = delete;
+    YCompletionPortSocketThread& operator=(const YCompletionPortSocketThread&) = delete;
+
+    // The process-wide instance, started on first use.
+    static YCompletionPortSocketThread& Instance();
+
+    // Registers the socket (with a reference) and returns a new manual-reset event for its
+    // FD_CONNECT selection; null when no event could be made.
+    platform::HANDLE WatchConnect(YCompletionPortSocket* socket);
+    // Takes the socket off; with a non-zero error its connect completes with that error
+    // (unless it completed already).
+    void Unwatch(YCompletionPortSocket* socket, platform::DWORD error);
+    // Ends the thread, waiting up to 10 seconds.
+    void Stop();
+
+    // How many sockets are waited on now (for tests).
+    size_t GetWatchedCount();
+
+private:
+    struct Entry {
+        platform::HANDLE event;
+        YUnknownPointer<YCompletionPortSocket> socket;
+    };
+    struct Cancellation {
+        YCompletionPortSocket* socket;
+        platform::DWORD error;
+    };
+    void Run();
+    void Admit();
+    void Cancel();
+    void Finish(size_t index, platform::DWORD error, bool deliver);
+
+    std::mutex lock_;
+    std::deque<Entry> pending_;
+    std::vector<Cancellation> cancellations_;
+    bool stop_ = false;
+    size_t watchedCount_ = 0;
+    // The thread's own: entry 0 is the wake event with no socket.
+    std::vector<Entry> entries_;
+    platform::HANDLE wake_;
+    std::thread thread_;
+};
+
+}  // namespace net
