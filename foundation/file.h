@@ -95,6 +95,18 @@ public:
     // open copies nothing and fails with ERROR_INVALID_HANDLE, leaving the target alone.
     bool CopyTo(const YUnicodeString& destination, bool overwrite);
 
+    // Creates and opens a new file "folder/prefix" + hexadecimal counter + ".tmp" for
+    // reading and writing with CREATE_NEW (and the object's share mode and attributes,
+    // FILE_FLAG_DELETE_ON_CLOSE among them), counting up from the start (0: from 1) while
+    // the name exists. `name` holds the last name tried. False on any other failure, or
+    // when every counter value is taken, with the last error set (temp_files.cpp).
+    bool CreateUniqueFile(const YUnicodeString& folder, const YUnicodeString& prefix,
+                          platform::DWORD start, YUnicodeString& name);
+    // The same in the folder (null: the temporary folder); a number other than 0 tries
+    // that one name only.
+    bool CreateTempFile(const YUnicodeString* folder, const YUnicodeString& prefix,
+                        platform::DWORD number, YUnicodeString& path);
+
     // Keeps the last error, closes the file and deletes the path, then restores the error.
     static void DeleteAfterFailure(const YUnicodeString& path, YFile& file);
 

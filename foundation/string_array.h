@@ -34,4 +34,7 @@ public:
     // length is checked against the bytes that remain; on malformed input the array is
     // left empty and the result is false. `used` (when not null) receives the bytes read.
     bool ReadFrom(const void* data, std::size_t size, std::size_t* used = nullptr);
+    // The same over the used bytes of a buffer (bytes after the list are ignored); false
+    // with an empty list for a null buffer (string_array_buffer.cpp).
+    bool ReadFrom(const IBuffer* buffer);
 };

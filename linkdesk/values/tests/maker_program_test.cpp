@@ -1,0 +1,124 @@
+// IsMakerProgramFile over the version note that our programs carry: program files written
+// with and without the note, with other versions, types and company names, and this test
+// program itself, which the compiler gave a note through DEFINE_VERSION_NOTE.
+#include <gtest/gtest.h>
+#include <elf.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/tests/temp_folder.h"
+#include "linkdesk/values/maker_program.h"
+#include "platform/version_note.h"
+
+DEFINE_VERSION_NOTE(gValuesTestsVersionNote, platform::VFT_APP, 0x00050002, 0x00070000,
+                    0x00050002, 0x00070000, "Yorlith Software, Inc.", "values tests");
+
+namespace {
+
+struct NoteFields {
+    std::uint32_t type = platform::VFT_APP;
+    std::uint32_t versionMS = 0x00050002;
+    std::string company = "Yorlith Software, Inc.";
+};
+
+// A minimal 64-bit ELF file: the header, then the note (when asked), then two section
+// headers (the null one and the note's).
+std::string ElfFile(const NoteFields* fields, std::uint32_t noteSizeDelta = 0) {
+    platform::VersionNote note{};
+    note.nameSize = 7;
+    note.descriptorSize = sizeof(platform::VersionNoteData) + noteSizeDelta;
+    note.type = platform::kVersionNoteType;
+    std::memcpy(note.owner, "Ondrel", 7);
+    if (fields != nullptr) {
+        note.data.fileType = fields->type;
+        note.data.fileVersionMS = fields->versionMS;
+        std::strncpy(note.data.companyName, fields->company.c_str(),
+                     sizeof(note.data.companyName) - 1);
+    }
+    Elf64_Ehdr header{};
+    std::memcpy(header.e_ident, ELFMAG, SELFMAG);
+    header.e_ident[EI_CLASS] = ELFCLASS64;
+    header.e_ident[EI_DATA] = ELFDATA2LSB;
+    header.e_ident[EI_VERSION] = EV_CURRENT;
+    header.e_type = ET_EXEC;
+    header.e_machine = EM_X86_64;
+    header.e_version = EV_CURRENT;
+    header.e_ehsize = sizeof(Elf64_Ehdr);
+    header.e_shentsize = sizeof(Elf64_Shdr);
+    header.e_shnum = 2;
+    header.e_shoff = sizeof(Elf64_Ehdr) + sizeof(note);
+    Elf64_Shdr sections[2]{};
+    sections[1].sh_type = fields != nullptr ? SHT_NOTE : SHT_PROGBITS;
+    sections[1].sh_offset = sizeof(Elf64_Ehdr);
+    sections[1].sh_size = sizeof(note);
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof(header));
+    bytes.append(reinterpret_cast<const char*>(&note), sizeof(note));
+    bytes.append(reinterpret_cast<const char*>(sections), sizeof(sections));
+    return bytes;
+}
+
+}  // namespace
+
+class MakerProgramTest : public TempFolderTest {};
+
+TEST_F(MakerProgramTest, TellsTheMakersProgramsApart) {
+    struct ProgramCase {
+        const char* name;
+        std::string bytes;
+        platform::DWORD minimum;
+        bool expected;
+    };
+    const NoteFields current;
+    NoteFields older = current;
+    older.versionMS = 0x00020009;
+    NoteFields otherCase = current;
+    otherCase.company = "yorlith software, inc.";
+    NoteFields longer = current;
+    longer.company = "Yorlith Software, Inc. Ltd";
+    NoteFields library = current;
+    library.type = platform::VFT_DLL;
+    std::string bigEndian = ElfFile(&current);
+    bigEndian[EI_DATA] = ELFDATA2MSB;
+    const std::vector<ProgramCase> cases = {
+        {"current", ElfFile(&current), 5, true},
+        {"older minimum", ElfFile(&current), 3, true},
+        {"newer minimum", ElfFile(&current), 6, false},
+        {"major 2 against 3", ElfFile(&older), 3, false},
+        {"company in other case", ElfFile(&otherCase), 3, false},
+        {"longer company", ElfFile(&longer), 3, false},
+        {"a library", ElfFile(&library), 3, false},
+        {"no note", ElfFile(nullptr), 0, false},
+        {"note longer than its section", ElfFile(&current, 64), 0, false},
+        {"big-endian file", bigEndian, 0, false},
+        {"text file", "#!/bin/sh\necho hello\n", 0, false},
+        {"empty file", "", 0, false},
+    };
+    for (const ProgramCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes("program", c.bytes);
+        EXPECT_EQ(IsMakerProgramFile(Path("program"), c.minimum), c.expected);
+    }
+    EXPECT_FALSE(IsMakerProgramFile(Path("missing"), 0));
+    EXPECT_FALSE(IsMakerProgramFile(YUnicodeString(), 0));
+}
+
+TEST(MakerProgramSelfTest, ABuiltProgramCarriesItsNote) {
+    ASSERT_EQ(gValuesTestsVersionNote.type, platform::kVersionNoteType);
+    EXPECT_TRUE(IsMakerProgramFile(u"/proc/self/exe", 5));
+    EXPECT_FALSE(IsMakerProgramFile(u"/proc/self/exe", 6));
+
+    void* value = nullptr;
+    platform::UINT length = 0;
+    const platform::DWORD size = platform::GetFileVersionInfoSizeW(u"/proc/self/exe", nullptr);
+    ASSERT_GT(size, 0u);
+    std::vector<unsigned char> block(size);
+    ASSERT_TRUE(platform::GetFileVersionInfoW(u"/proc/self/exe", 0, size, block.data()));
+    ASSERT_TRUE(platform::VerQueryValueW(block.data(), u"\\StringFileInfo\\040904B0\\ProductName",
+                                         &value, &length));
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(value)), u"values tests");
+    EXPECT_FALSE(platform::VerQueryValueW(block.data(), u"\\VarFileInfo\\Translation", &value,
+                                          &length));
+    EXPECT_FALSE(platform::GetFileVersionInfoW(u"/proc/self/exe", 0, size - 1, block.data()));
+}
