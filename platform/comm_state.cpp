@@ -56,8 +56,9 @@ DCB ShadowOf(HANDLE file, const std::shared_ptr<KernelObject>& object) {
         it = it->second.object.expired() ? Shadows().erase(it) : std::next(it);
     }
     const auto found = Shadows().find(file);
-    if (found != Shadows().end() && found->second.object.lock() == object)
+    if (found != Shadows().end() && found->second.object.lock() == object) {
         return found->second.dcb;
+    }
     DCB dcb{};
     dcb.DCBlength = sizeof(DCB);
     dcb.fBinary = 1;
@@ -70,8 +71,9 @@ DCB ShadowOf(HANDLE file, const std::shared_ptr<KernelObject>& object) {
 // set.
 int ReadTerminal(HANDLE file, std::shared_ptr<KernelObject>* object, termios* settings) {
     *object = LookupHandle(file);
-    if (!*object)
+    if (!*object) {
         return -1;
+    }
     const int descriptor = (*object)->NativeDescriptor();
     if (descriptor < 0 || !isatty(descriptor)) {
         SetLastError(ERROR_NOT_SUPPORTED);
@@ -91,8 +93,9 @@ void SetFlag(tcflag_t& flags, tcflag_t flag, bool on) {
 // Raises or drops a modem line where the device has one; a device without modem lines
 // (a pseudo-terminal) ignores it.
 void SetModemLine(int descriptor, int line, DWORD control) {
-    if (control == DTR_CONTROL_ENABLE || control == DTR_CONTROL_DISABLE)
+    if (control == DTR_CONTROL_ENABLE || control == DTR_CONTROL_DISABLE) {
         ioctl(descriptor, control == DTR_CONTROL_ENABLE ? TIOCMBIS : TIOCMBIC, &line);
+    }
 }
 
 }  // namespace
@@ -100,16 +103,18 @@ void SetModemLine(int descriptor, int line, DWORD control) {
 BOOL GetCommState(HANDLE file, DCB* dcb) {
     std::shared_ptr<KernelObject> object;
     termios settings{};
-    if (ReadTerminal(file, &object, &settings) < 0)
+    if (ReadTerminal(file, &object, &settings) < 0) {
         return FALSE;
+    }
     if (!dcb) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     DCB result = ShadowOf(file, object);
     for (const BaudSpeed& baud : kBaudSpeeds) {
-        if (baud.speed == cfgetospeed(&settings))
+        if (baud.speed == cfgetospeed(&settings)) {
             result.BaudRate = baud.rate;
+        }
     }
     const tcflag_t size = settings.c_cflag & CSIZE;
     result.ByteSize = static_cast<BYTE>(size == CS5 ? 5 : size == CS6 ? 6 : size == CS7 ? 7 : 8);
@@ -118,16 +123,18 @@ BOOL GetCommState(HANDLE file, DCB* dcb) {
                     : (parity & CMSPAR) ? ((parity & PARODD) ? MARKPARITY : SPACEPARITY)
                     : (parity & PARODD) ? ODDPARITY
                                         : EVENPARITY;
-    if (!(settings.c_cflag & CSTOPB))
+    if (!(settings.c_cflag & CSTOPB)) {
         result.StopBits = ONESTOPBIT;
-    else if (result.StopBits != ONE5STOPBITS)
+    } else if (result.StopBits != ONE5STOPBITS) {
         result.StopBits = TWOSTOPBITS;
+    }
     result.fParity = (settings.c_iflag & INPCK) ? 1 : 0;
     const bool hardwareFlow = (settings.c_cflag & CRTSCTS) != 0;
     if (!hardwareFlow) {
         result.fOutxCtsFlow = 0;
-        if (result.fRtsControl == RTS_CONTROL_HANDSHAKE)
+        if (result.fRtsControl == RTS_CONTROL_HANDSHAKE) {
             result.fRtsControl = RTS_CONTROL_ENABLE;
+        }
     } else if (!result.fOutxCtsFlow && result.fRtsControl != RTS_CONTROL_HANDSHAKE) {
         result.fOutxCtsFlow = 1;
         result.fRtsControl = RTS_CONTROL_HANDSHAKE;
@@ -144,12 +151,14 @@ BOOL SetCommState(HANDLE file, const DCB* dcb) {
     std::shared_ptr<KernelObject> object;
     termios settings{};
     const int descriptor = ReadTerminal(file, &object, &settings);
-    if (descriptor < 0)
+    if (descriptor < 0) {
         return FALSE;
+    }
     const BaudSpeed* baud = nullptr;
     for (const BaudSpeed& candidate : kBaudSpeeds) {
-        if (dcb && candidate.rate == dcb->BaudRate)
+        if (dcb && candidate.rate == dcb->BaudRate) {
             baud = &candidate;
+        }
     }
     if (!dcb || !baud || dcb->ByteSize < 5 || dcb->ByteSize > 8 || dcb->Parity > SPACEPARITY ||
         dcb->StopBits > TWOSTOPBITS) {

@@ -25,11 +25,13 @@ BOOL InvalidTimeParameter() {
 }  // namespace
 
 BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime) {
-    if (!fileTime || !systemTime)
+    if (!fileTime || !systemTime) {
         return InvalidTimeParameter();
+    }
     const ULONGLONG value = FileTimeValue(*fileTime);
-    if (value >> 63)
+    if (value >> 63) {
         return InvalidTimeParameter();
+    }
     const auto dayCount = static_cast<std::int64_t>(value / kUnitsPerDay);
     const ULONGLONG milliseconds = value % kUnitsPerDay / kUnitsPerMillisecond;
     const sys_days day{days{dayCount + kDaysTo1601}};
@@ -47,14 +49,16 @@ BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime) {
 }
 
 BOOL SystemTimeToFileTime(const SYSTEMTIME* systemTime, FILETIME* fileTime) {
-    if (!systemTime || !fileTime)
+    if (!systemTime || !fileTime) {
         return InvalidTimeParameter();
+    }
     const SYSTEMTIME& t = *systemTime;
     const std::chrono::year_month_day date{std::chrono::year{t.wYear}, std::chrono::month{t.wMonth},
                                            std::chrono::day{t.wDay}};
     if (t.wYear < 1601 || t.wYear > 30827 || !date.ok() || t.wHour > 23 || t.wMinute > 59 ||
-        t.wSecond > 59 || t.wMilliseconds > 999)
+        t.wSecond > 59 || t.wMilliseconds > 999) {
         return InvalidTimeParameter();
+    }
     const std::int64_t dayCount = sys_days{date}.time_since_epoch().count() - kDaysTo1601;
     const ULONGLONG milliseconds =
         ((static_cast<ULONGLONG>(t.wHour) * 60 + t.wMinute) * 60 + t.wSecond) * 1000 +

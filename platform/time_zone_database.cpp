@@ -34,12 +34,14 @@ ZoneSettings& Settings() {
 
 bool ReadSmallFile(const std::string& path, std::string* bytes) {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
+    if (!file) {
         return false;
+    }
     std::string data(static_cast<std::size_t>(kMaxZoneFileSize) + 1, '\0');
     file.read(data.data(), kMaxZoneFileSize + 1);
-    if (file.bad() || file.gcount() > kMaxZoneFileSize)
+    if (file.bad() || file.gcount() > kMaxZoneFileSize) {
         return false;
+    }
     data.resize(static_cast<std::size_t>(file.gcount()));
     *bytes = std::move(data);
     return true;
@@ -47,12 +49,14 @@ bool ReadSmallFile(const std::string& path, std::string* bytes) {
 
 // A database name: relative, no empty, "." or ".." segment.
 bool IsZoneName(const std::string& name) {
-    if (name.empty() || name.front() == '/')
+    if (name.empty() || name.front() == '/') {
         return false;
+    }
     std::stringstream segments(name);
     for (std::string segment; std::getline(segments, segment, '/');) {
-        if (segment.empty() || segment == "." || segment == "..")
+        if (segment.empty() || segment == "." || segment == "..") {
             return false;
+        }
     }
     return name.back() != '/';
 }
@@ -82,12 +86,15 @@ bool CurrentZone(TimeZoneEntry* entry) {
         const char* tz = std::getenv("TZ");
         zone = tz ? tz : "";
     }
-    if (zone.empty())
+    if (zone.empty()) {
         return ZoneFromTzifFile("/etc/localtime", entry);
-    if (zone.front() == ':')
+    }
+    if (zone.front() == ':') {
         zone.erase(0, 1);
-    if (zone.front() == '/')
+    }
+    if (zone.front() == '/') {
         return ZoneFromTzifFile(zone, entry);
+    }
     return ReadTimeZone(zone, entry) || TimeZoneFromPosixRule(zone, entry);
 }
 
@@ -129,8 +136,9 @@ void SetTimeZoneDatabaseFolder(const std::string& folder) {
 std::string GetTimeZoneDatabaseFolder() {
     {
         std::lock_guard<std::mutex> guard(Settings().lock);
-        if (!Settings().folder.empty())
+        if (!Settings().folder.empty()) {
             return Settings().folder;
+        }
     }
     const char* folder = std::getenv("TZDIR");
     return folder && *folder ? folder : "/usr/share/zoneinfo";
@@ -143,8 +151,9 @@ void SetTimeZoneOverride(const std::string& zone) {
 
 bool ReadTimeZone(const std::string& name, TimeZoneEntry* entry) {
     TimeZoneEntry zone;
-    if (!IsZoneName(name) || !ZoneFromTzifFile(GetTimeZoneDatabaseFolder() + "/" + name, &zone))
+    if (!IsZoneName(name) || !ZoneFromTzifFile(GetTimeZoneDatabaseFolder() + "/" + name, &zone)) {
         return false;
+    }
     zone.keyName = ToUtf16(name, CP_UTF8);
     zone.displayName = DisplayName(zone.tzi.Bias, name);
     *entry = std::move(zone);
@@ -154,25 +163,29 @@ bool ReadTimeZone(const std::string& name, TimeZoneEntry* entry) {
 std::vector<TimeZoneEntry> EnumerateTimeZones() {
     std::vector<TimeZoneEntry> zones;
     std::string table;
-    if (!ReadSmallFile(GetTimeZoneDatabaseFolder() + "/zone.tab", &table))
+    if (!ReadSmallFile(GetTimeZoneDatabaseFolder() + "/zone.tab", &table)) {
         return zones;
+    }
     // Lines of "country<TAB>coordinates<TAB>name[<TAB>comment]"; '#' starts a comment.
     std::stringstream lines(table);
     std::vector<std::string> names;
     for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line.front() == '#')
+        if (line.empty() || line.front() == '#') {
             continue;
+        }
         std::stringstream fields(line);
         std::string country, coordinates, name;
         if (std::getline(fields, country, '\t') && std::getline(fields, coordinates, '\t') &&
-            std::getline(fields, name, '\t'))
+            std::getline(fields, name, '\t')) {
             names.push_back(name);
+        }
     }
     names.push_back("UTC");
     for (const std::string& name : names) {
         TimeZoneEntry zone;
-        if (ReadTimeZone(name, &zone))
+        if (ReadTimeZone(name, &zone)) {
             zones.push_back(std::move(zone));
+        }
     }
     return zones;
 }
@@ -198,8 +211,9 @@ DWORD GetTimeZoneInformation(TIME_ZONE_INFORMATION* information) {
     };
     copyName(zone.standardName, information->StandardName);
     copyName(zone.daylightName, information->DaylightName);
-    if (zone.tzi.DaylightDate.wMonth == 0)
+    if (zone.tzi.DaylightDate.wMonth == 0) {
         return TIME_ZONE_ID_UNKNOWN;
+    }
     return DaylightNow(zone.tzi) ? TIME_ZONE_ID_DAYLIGHT : TIME_ZONE_ID_STANDARD;
 }
 

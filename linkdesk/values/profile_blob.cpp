@@ -8,8 +8,9 @@
 
 YProfileBlob::YProfileBlob(const YProfileBlob& other) : YProfileData(other) {
     SetData(other.length_, other.data_.get());
-    if (other.snapshot_)
+    if (other.snapshot_) {
         snapshot_ = std::make_unique<YProfileBlob>(*other.snapshot_);
+    }
 }
 
 YProfileBlob::~YProfileBlob() = default;
@@ -17,24 +18,29 @@ YProfileBlob::~YProfileBlob() = default;
 bool YProfileBlob::SetData(platform::DWORD length, const void* source) {
     data_.reset();
     length_ = 0;
-    if (length == 0)
+    if (length == 0) {
         return true;
+    }
     data_.reset(new (std::nothrow) unsigned char[length]);
-    if (!data_)
+    if (!data_) {
         return false;
+    }
     length_ = length;
-    if (source)
+    if (source) {
         std::memcpy(data_.get(), source, length);
-    else
+    } else {
         std::memset(data_.get(), 0, length);
+    }
     return true;
 }
 
 bool YProfileBlob::Assign(const YProfileBlob& other) {
-    if (&other == this)
+    if (&other == this) {
         return true;
-    if (other.snapshot_)
+    }
+    if (other.snapshot_) {
         snapshot_ = std::make_unique<YProfileBlob>(*other.snapshot_);
+    }
     YProfileData::operator=(other);
     return SetData(other.length_, other.data_.get());
 }
@@ -46,8 +52,9 @@ void YProfileBlob::TakeSnapshot() {
 }
 
 bool YProfileBlob::IsModified() const {
-    if (!snapshot_)
+    if (!snapshot_) {
         return length_ != 0;
+    }
     return length_ != snapshot_->length_ ||
            (length_ != 0 && std::memcmp(data_.get(), snapshot_->data_.get(), length_) != 0);
 }
@@ -73,42 +80,49 @@ bool YProfileBlob::Save(YProfileKey* key, bool force) {
 }
 
 void YProfileBlob::Checkpoint() {
-    if (IsModified())
+    if (IsModified()) {
         SetModified(true);
+    }
     TakeSnapshot();
 }
 
 void YProfileBlob::Rollback() {
-    if (snapshot_)
+    if (snapshot_) {
         Assign(*snapshot_);
-    else
+    } else {
         SetData(0, nullptr);
+    }
 }
 
 void YProfileBlob::ApplyDelta(const YProfileData* source) {
-    if (const auto* blob = dynamic_cast<const YProfileBlob*>(source))
+    if (const auto* blob = dynamic_cast<const YProfileBlob*>(source)) {
         Assign(*blob);
+    }
 }
 
 bool YProfileBlob::LoadIfPresent(YProfileKey* key) {
     platform::DWORD size = 0;
-    if (!key || !key->GetBinary(GetName(), nullptr, size))
+    if (!key || !key->GetBinary(GetName(), nullptr, size)) {
         return false;
+    }
     return Init(key, GetName());
 }
 
 bool YProfileBlob::Init(YProfileKey* key, const char16_t* name) {
     SetName(name);
-    if (!key)
+    if (!key) {
         return true;
+    }
     SetData(0, nullptr);
     platform::DWORD size = 0;
-    if (!key->GetBinary(GetName(), nullptr, size) || size == 0 || !SetData(size, nullptr))
+    if (!key->GetBinary(GetName(), nullptr, size) || size == 0 || !SetData(size, nullptr)) {
         return false;
+    }
     platform::DWORD read = size;
     const bool loaded = key->GetBinary(GetName(), data_.get(), read) && read == size;
-    if (!loaded)
+    if (!loaded) {
         SetData(0, nullptr);
+    }
     TakeSnapshot();
     return loaded;
 }

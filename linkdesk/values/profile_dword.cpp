@@ -16,19 +16,23 @@ namespace {
 // at 2^33 (beyond every 32-bit result). `negative` receives the sign.
 std::uint64_t ReadRadixMagnitude(const char* text, int radix, bool& negative) {
     negative = false;
-    if (!text || radix < 2 || radix > 36)
+    if (!text || radix < 2 || radix > 36) {
         return 0;
-    while (platform::isspace(*text))
+    }
+    while (platform::isspace(*text)) {
         ++text;
-    if (*text == '+' || *text == '-')
+    }
+    if (*text == '+' || *text == '-') {
         negative = *text++ == '-';
+    }
     constexpr std::uint64_t kSaturated = std::uint64_t{1} << 33;
     std::uint64_t magnitude = 0;
     for (;; ++text) {
         const char c = platform::tolower(*text);
         const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'z' ? c - 'a' + 10 : 99;
-        if (digit >= radix)
+        if (digit >= radix) {
             return magnitude;
+        }
         magnitude = std::min(kSaturated, magnitude * static_cast<unsigned>(radix) + digit);
     }
 }
@@ -58,8 +62,9 @@ platform::LONG YProfileDword::ParseSigned(const char* text, int radix) {
 platform::DWORD YProfileDword::ParseUnsigned(const char* text, int radix) {
     bool negative = false;
     const std::uint64_t magnitude = ReadRadixMagnitude(text, radix, negative);
-    if (magnitude > std::numeric_limits<platform::DWORD>::max())
+    if (magnitude > std::numeric_limits<platform::DWORD>::max()) {
         return std::numeric_limits<platform::DWORD>::max();
+    }
     const auto value = static_cast<platform::DWORD>(magnitude);
     return negative ? static_cast<platform::DWORD>(0u - value) : value;
 }
@@ -95,7 +100,8 @@ bool YProfileDword::VariantToDword(const platform::VARIANT& in, platform::DWORD&
 
 bool YProfileDword::IsEmptyVariant(const platform::VARIANT& in) {
     const platform::VARIANT* value = &in;
-    if (value->vt == (platform::VT_BYREF | platform::VT_VARIANT) && value->pvarVal)
+    if (value->vt == (platform::VT_BYREF | platform::VT_VARIANT) && value->pvarVal) {
         value = value->pvarVal;
+    }
     return value->vt == platform::VT_EMPTY || value->vt == platform::VT_NULL;
 }

@@ -43,12 +43,14 @@ protected:
     template <class T>
     static bool LoadData(YProfileKey& key, const YUnicodeString& name, T& value) {
         platform::DWORD stored = 0;
-        if (!ReadValue(key, name, stored))
+        if (!ReadValue(key, name, stored)) {
             return false;
-        if constexpr (std::is_same_v<T, bool>)
+        }
+        if constexpr (std::is_same_v<T, bool>) {
             value = stored != 0;
-        else
+        } else {
             value = static_cast<T>(stored);
+        }
         return true;
     }
     template <class T>
@@ -63,12 +65,13 @@ protected:
     template <class T>
     static bool ParseNumber(T& value, const YString& text, IParser* parser,
                             IReportMessageParams* report, int radix) {
-        if constexpr (std::is_same_v<T, bool>)
+        if constexpr (std::is_same_v<T, bool>) {
             return parser && parser->ReadBool(value, text, report);
-        else if constexpr (std::is_same_v<T, int>)
+        } else if constexpr (std::is_same_v<T, int>) {
             value = ParseSigned(text, radix);
-        else
+        } else {
             value = static_cast<T>(ParseUnsigned(text, radix));
+        }
         return true;
     }
 
@@ -96,8 +99,9 @@ public:
     int GetRadix() const { return radix_; }
 
     bool Parse(const YString& text, IParser* parser, IReportMessageParams* report) override {
-        if (!YProfileDword::ParseNumber(this->value_, text, parser, report, radix_))
+        if (!YProfileDword::ParseNumber(this->value_, text, parser, report, radix_)) {
             return false;
+        }
         this->previous_ = this->value_;
         this->SetModified(false);
         return true;
@@ -108,8 +112,9 @@ public:
         if constexpr (std::is_same_v<T, bool>) {
             YProfileDword::FlagToVariant(out, this->value_);
         } else if constexpr (std::is_same_v<T, YTriState>) {
-            if (this->value_ != YTriStateUseGlobal)
+            if (this->value_ != YTriStateUseGlobal) {
                 YProfileDword::FlagToVariant(out, this->value_ != YTriStateOff);
+            }
         } else if constexpr (std::is_same_v<T, int>) {
             out.vt = platform::VT_INT;
             out.intVal = this->value_;
@@ -132,13 +137,15 @@ public:
         }
         if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, YTriState>) {
             bool flag = false;
-            if (!this->VariantToFlag(in, flag, report))
+            if (!this->VariantToFlag(in, flag, report)) {
                 return false;
+            }
             this->value_ = static_cast<T>(flag ? 1 : 0);
         } else {
             platform::DWORD number = 0;
-            if (!this->VariantToDword(in, number, report))
+            if (!this->VariantToDword(in, number, report)) {
                 return false;
+            }
             this->value_ = static_cast<T>(number);
         }
         return true;

@@ -9,8 +9,9 @@ bool YProfileMultiLineString::Init(YProfileKey* key, const char16_t* name) {
 YUnicodeString YProfileMultiLineString::GetText(bool withCarriageReturns) const {
     YUnicodeString text;
     for (int i = 0; i < value_.GetSize(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             text += YUnicodeString(withCarriageReturns ? u"\r\n" : u"\n");
+        }
         text += value_[i];
     }
     return text;
@@ -22,11 +23,13 @@ void YProfileMultiLineString::SetText(const YUnicodeString& text) {
     const int length = text.GetLength();
     int start = 0;
     for (int i = 0; i <= length; ++i) {
-        if (i < length && characters[i] != u'\r' && characters[i] != u'\n')
+        if (i < length && characters[i] != u'\r' && characters[i] != u'\n') {
             continue;
+        }
         value_.Add(YUnicodeString(characters + start, i - start));
-        if (i + 1 < length && characters[i] == u'\r' && characters[i + 1] == u'\n')
+        if (i + 1 < length && characters[i] == u'\r' && characters[i + 1] == u'\n') {
             ++i;
+        }
         start = i + 1;
     }
 }

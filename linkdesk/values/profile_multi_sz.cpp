@@ -10,12 +10,14 @@ namespace {
 class ArrayAccess {
 public:
     explicit ArrayAccess(platform::SAFEARRAY* array) : array_(array) {
-        if (platform::FAILED(platform::SafeArrayAccessData(array_, &data_)))
+        if (platform::FAILED(platform::SafeArrayAccessData(array_, &data_))) {
             data_ = nullptr;
+        }
     }
     ~ArrayAccess() {
-        if (data_)
+        if (data_) {
             platform::SafeArrayUnaccessData(array_);
+        }
     }
     ArrayAccess(const ArrayAccess&) = delete;
     ArrayAccess& operator=(const ArrayAccess&) = delete;
@@ -29,19 +31,22 @@ private:
 }  // namespace
 
 bool operator==(const YStringArray& a, const YStringArray& b) {
-    if (a.GetSize() != b.GetSize())
+    if (a.GetSize() != b.GetSize()) {
         return false;
+    }
     for (int i = 0; i < a.GetSize(); ++i) {
-        if (!(a[i] == b[i]))
+        if (!(a[i] == b[i])) {
             return false;
+        }
     }
     return true;
 }
 
 bool YProfileMultiSz::ListToVariant(platform::VARIANT* out, const YStringArray* list,
                                     IReportMessageParams* report) const {
-    if (!out || !list)
+    if (!out || !list) {
         return false;
+    }
     platform::SAFEARRAY* array = platform::SafeArrayCreateVector(
         platform::VT_VARIANT, 0, static_cast<platform::ULONG>(list->GetSize()));
     bool made = array != nullptr;
@@ -57,8 +62,9 @@ bool YProfileMultiSz::ListToVariant(platform::VARIANT* out, const YStringArray* 
     }
     if (!made) {
         platform::SafeArrayDestroy(array);
-        if (report)
+        if (report) {
             report->Reset(static_cast<platform::DWORD>(platform::E_OUTOFMEMORY));
+        }
         return false;
     }
     platform::VariantInit(out);
@@ -74,8 +80,9 @@ bool YProfileMultiSz::ValueToVariant(platform::VARIANT* out, const void* value, 
 
 bool YProfileMultiSz::VariantToValue(const platform::VARIANT* in, void* value, std::size_t,
                                      IReportMessageParams* report) {
-    if (in && in->vt == (platform::VT_BYREF | platform::VT_VARIANT))
+    if (in && in->vt == (platform::VT_BYREF | platform::VT_VARIANT)) {
         in = in->pvarVal;
+    }
     if (!in || !value || in->vt != (platform::VT_ARRAY | platform::VT_VARIANT) || !in->parray) {
         Report(report, YRK_E_INVALID_OPTION_VALUE);
         return false;
@@ -107,8 +114,9 @@ bool YProfileMultiSz::ParseList(YStringArray& value, const YString& text, IParse
 
 bool YProfileMultiSz::LoadList(YProfileKey& key, const YUnicodeString& name, YStringArray& value) {
     YStringArray loaded;
-    if (!key.GetMultiString(name, loaded))
+    if (!key.GetMultiString(name, loaded)) {
         return false;
+    }
     value = loaded;
     return true;
 }

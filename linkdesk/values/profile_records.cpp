@@ -17,16 +17,20 @@ platform::LONG PointSizeOf(platform::LONG height) {
 
 // strtod in the C locale: white space, an optional '+', then what from_chars reads.
 double ReadDouble(const char* text) {
-    if (!text)
+    if (!text) {
         return 0;
-    while (platform::isspace(*text))
+    }
+    while (platform::isspace(*text)) {
         ++text;
-    if (*text == '+' && text[1] != '-')
+    }
+    if (*text == '+' && text[1] != '-') {
         ++text;
+    }
     double value = 0;
     const char* end = text + std::strlen(text);
-    if (std::from_chars(text, end, value).ec != std::errc())
+    if (std::from_chars(text, end, value).ec != std::errc()) {
         return 0;
+    }
     return value;
 }
 
@@ -64,8 +68,9 @@ std::u16string_view YLogFont::GetFaceName() const {
 
 void YLogFont::SetFaceName(const char16_t* faceName) {
     std::memset(lfFaceName, 0, sizeof lfFaceName);
-    for (int i = 0; faceName && i < platform::LF_FACESIZE && faceName[i]; ++i)
+    for (int i = 0; faceName && i < platform::LF_FACESIZE && faceName[i]; ++i) {
         lfFaceName[i] = faceName[i];
+    }
 }
 
 bool operator==(const YLogFont& a, const YLogFont& b) {
@@ -82,8 +87,9 @@ YMarginData::YMarginData(const char* l, const char* r, const char* t, const char
     : left(ReadDouble(l)), right(ReadDouble(r)), top(ReadDouble(t)), bottom(ReadDouble(b)) {}
 
 bool YProfileLogFont::LoadBinaryData(YProfileKey* key) {
-    if (!key)
+    if (!key) {
         return false;
+    }
     YLogFont font;
     platform::DWORD size = sizeof font;
     if (key->GetBinary(GetName(), &font, size) && size == sizeof font) {
@@ -91,12 +97,14 @@ bool YProfileLogFont::LoadBinaryData(YProfileKey* key) {
         return true;
     }
     const int suffix = GetName().Find(u" v2");
-    if (suffix < 0)
+    if (suffix < 0) {
         return false;
+    }
     YLogFontA older{};
     size = sizeof older;
-    if (!key->GetBinary(GetName().Left(suffix), &older, size) || size != sizeof older)
+    if (!key->GetBinary(GetName().Left(suffix), &older, size) || size != sizeof older) {
         return false;
+    }
     const platform::LOGFONTA& a = older.font;
     const std::string_view ansiFace(a.lfFaceName, platform::LF_FACESIZE);
     const std::u16string face =

@@ -46,38 +46,44 @@ std::array<const YProfileData*, YSerialDeviceConfig::kMemberCount> YSerialDevice
 bool YSerialDeviceConfig::Save(YProfileKey* key, bool force) {
     SaveHook(key, force);
     bool saved = true;
-    for (YProfileData* member : Members())
+    for (YProfileData* member : Members()) {
         saved = member->Save(key, force) && saved;
+    }
     return saved;
 }
 
 bool YSerialDeviceConfig::IsModified() const {
     for (const YProfileData* member : Members()) {
-        if (member->IsModified())
+        if (member->IsModified()) {
             return true;
+        }
     }
     return false;
 }
 
 void YSerialDeviceConfig::Checkpoint() {
-    for (YProfileData* member : Members())
+    for (YProfileData* member : Members()) {
         member->Checkpoint();
+    }
 }
 
 void YSerialDeviceConfig::Rollback() {
-    for (YProfileData* member : Members())
+    for (YProfileData* member : Members()) {
         member->Rollback();
+    }
 }
 
 void YSerialDeviceConfig::ApplyDelta(const YProfileData* source) {
     const auto* group = dynamic_cast<const YSerialDeviceConfig*>(source);
-    if (!group)
+    if (!group) {
         return;
+    }
     const auto sources = group->Members();
     const auto members = Members();
     for (int i = 0; i < kMemberCount; ++i) {
-        if (sources[i]->IsModified())
+        if (sources[i]->IsModified()) {
             members[i]->ApplyDelta(sources[i]);
+        }
     }
 }
 
@@ -87,8 +93,9 @@ YProfileData* YSerialDeviceConfig::Lookup(int index) {
 
 YProfileData* YSerialDeviceConfig::GetOption(const char16_t* name) {
     for (YProfileData* member : Members()) {
-        if (name && member->GetName().CompareNoCase(name) == 0)
+        if (name && member->GetName().CompareNoCase(name) == 0) {
             return member;
+        }
     }
     return nullptr;
 }

@@ -5,8 +5,9 @@
 bool YSerialDeviceConfig::ApplyToPort(platform::HANDLE handle) const {
     platform::DCB dcb{};
     dcb.DCBlength = sizeof dcb;
-    if (!platform::GetCommState(handle, &dcb))
+    if (!platform::GetCommState(handle, &dcb)) {
         return false;
+    }
     dcb.BaudRate = static_cast<platform::DWORD>(baudRate.GetValue());
     dcb.Parity = static_cast<platform::BYTE>(parity.GetValue());
     dcb.StopBits = static_cast<platform::BYTE>(stopBits.GetValue());

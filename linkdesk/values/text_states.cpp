@@ -17,8 +17,9 @@ std::vector<std::u16string_view> CommaTokens(std::u16string_view text) {
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = std::min(text.find(u',', start), text.size());
-        if (end > start)
+        if (end > start) {
             tokens.push_back(text.substr(start, end - start));
+        }
         start = end + 1;
     }
     return tokens;
@@ -42,8 +43,9 @@ bool LoadAndParse(State& state, YProfileKey* key, const char16_t* name,
 void YProfileExplorerFrameState::ParseText() {
     YTextScanner scanner(ViewOf(value_));
     for (int i = 0; i < 3; ++i) {
-        if ((i > 0 && !scanner.ReadChar(u',')) || !scanner.ReadInt(numbers[i]))
+        if ((i > 0 && !scanner.ReadChar(u',')) || !scanner.ReadInt(numbers[i])) {
             return;
+        }
     }
 }
 
@@ -89,8 +91,9 @@ void YProfileListViewState::CopyState(const YProfileListViewState& other) {
     number4 = other.number4;
     columnCount = other.columnCount;
     columns.RemoveAll();
-    for (int i = 0; i < other.columns.GetSize(); ++i)
+    for (int i = 0; i < other.columns.GetSize(); ++i) {
         columns.Add(other.columns[i]);
+    }
 }
 
 void YProfileListViewState::SetDefaults() {

@@ -19,8 +19,9 @@ bool HasDaylightRules(const platform::TIME_ZONE_INFORMATION& zone) {
 
 // A transition rule in the year: its absolute date, or its day in that year.
 bool RuleTime(int year, const platform::SYSTEMTIME& rule, platform::FILETIME& out) {
-    if (rule.wYear != 0)
+    if (rule.wYear != 0) {
         return platform::SystemTimeToFileTime(&rule, &out);
+    }
     return GetTransitionTime(year, rule, out);
 }
 
@@ -30,8 +31,9 @@ bool RuleTime(int year, const platform::SYSTEMTIME& rule, platform::FILETIME& ou
 
 YTimeZone::YTimeZone() {
     for (const platform::TimeZoneEntry& entry : platform::EnumerateTimeZones()) {
-        if (entry.keyName.size() < 2 || entry.keyName.size() > 31)
+        if (entry.keyName.size() < 2 || entry.keyName.size() > 31) {
             continue;
+        }
         TimeZoneValues zone;
         zone.keyName = entry.keyName.c_str();
         zone.standardName =
@@ -45,8 +47,9 @@ YTimeZone::YTimeZone() {
         info.StandardDate = entry.tzi.StandardDate;
         info.DaylightDate = entry.tzi.DaylightDate;
         int at = 0;
-        while (at < zones_.GetSize() && zones_[at].information.Bias > info.Bias)
+        while (at < zones_.GetSize() && zones_[at].information.Bias > info.Bias) {
             ++at;
+        }
         zones_.InsertAt(at, zone);
     }
 }
@@ -70,8 +73,9 @@ const char16_t* YTimeZone::GetDisplayName(int index) const {
 // --- Arithmetic -------------------------------------------------------------------------------
 
 bool DaysInMonth(int year, int month, int& days) {
-    if (year < 0 || year > 0xFFFF || month < 1 || month > 12)
+    if (year < 0 || year > 0xFFFF || month < 1 || month > 12) {
         return false;
+    }
     const platform::SYSTEMTIME first{
         static_cast<platform::WORD>(year), static_cast<platform::WORD>(month), 0, 1, 0, 0, 0, 0};
     platform::SYSTEMTIME next = first;
@@ -79,8 +83,9 @@ bool DaysInMonth(int year, int month, int& days) {
     next.wYear = static_cast<platform::WORD>(month == 12 ? year + 1 : year);
     platform::FILETIME start{}, end{};
     if ((month == 12 && year == 0xFFFF) || !platform::SystemTimeToFileTime(&first, &start) ||
-        !platform::SystemTimeToFileTime(&next, &end))
+        !platform::SystemTimeToFileTime(&next, &end)) {
         return false;
+    }
     days = static_cast<int>((platform::FileTimeValue(end) - platform::FileTimeValue(start)) /
                             kUnitsPerDay);
     return true;
@@ -90,11 +95,13 @@ bool GetDayOfWeek(const platform::SYSTEMTIME& time, int& dayOfWeek) {
     platform::DATE date = 0;
     platform::SYSTEMTIME back{};
     if (!platform::SystemTimeToVariantTime(&time, &date) ||
-        !platform::VariantTimeToSystemTime(date, &back))
+        !platform::VariantTimeToSystemTime(date, &back)) {
         return false;
+    }
     if (back.wYear != time.wYear || back.wMonth != time.wMonth || back.wDay != time.wDay ||
-        back.wHour != time.wHour || back.wMinute != time.wMinute || back.wSecond != time.wSecond)
+        back.wHour != time.wHour || back.wMinute != time.wMinute || back.wSecond != time.wSecond) {
         return false;
+    }
     dayOfWeek = back.wDayOfWeek;
     return true;
 }
@@ -102,52 +109,60 @@ bool GetDayOfWeek(const platform::SYSTEMTIME& time, int& dayOfWeek) {
 bool AddMinutes(platform::LONGLONG minutes, const platform::FILETIME& time,
                 platform::FILETIME& out) {
     platform::LONGLONG delta = 0;
-    if (__builtin_mul_overflow(minutes, kUnitsPerMinute, &delta))
+    if (__builtin_mul_overflow(minutes, kUnitsPerMinute, &delta)) {
         return false;
+    }
     const platform::ULONGLONG value = platform::FileTimeValue(time);
     platform::ULONGLONG result = 0;
     const bool overflow =
         delta >= 0 ? __builtin_add_overflow(value, static_cast<platform::ULONGLONG>(delta), &result)
                    : __builtin_sub_overflow(value, 0ULL - static_cast<platform::ULONGLONG>(delta),
                                             &result);
-    if (overflow)
+    if (overflow) {
         return false;
+    }
     out = FileTimeOf(result);
     return true;
 }
 
 bool SubtractMinutes(platform::LONGLONG minutes, const platform::FILETIME& time,
                      platform::FILETIME& out) {
-    if (minutes == INT64_MIN)
+    if (minutes == INT64_MIN) {
         return false;
+    }
     return AddMinutes(-minutes, time, out);
 }
 
 bool GetTransitionTime(int year, const platform::SYSTEMTIME& rule, platform::FILETIME& out) {
     int days = 0;
     if (rule.wDayOfWeek > 6 || rule.wDay < 1 || rule.wDay > 5 ||
-        !DaysInMonth(year, rule.wMonth, days))
+        !DaysInMonth(year, rule.wMonth, days)) {
         return false;
+    }
     int matches = 0;
     for (int day = 1; day <= days && matches < rule.wDay; ++day) {
         platform::SYSTEMTIME date = rule;
         date.wYear = static_cast<platform::WORD>(year);
         date.wDay = static_cast<platform::WORD>(day);
         int dayOfWeek = 0;
-        if (!GetDayOfWeek(date, dayOfWeek))
+        if (!GetDayOfWeek(date, dayOfWeek)) {
             return false;
-        if (dayOfWeek != rule.wDayOfWeek)
+        }
+        if (dayOfWeek != rule.wDayOfWeek) {
             continue;
-        if (!platform::SystemTimeToFileTime(&date, &out))
+        }
+        if (!platform::SystemTimeToFileTime(&date, &out)) {
             return false;
+        }
         ++matches;
     }
     return matches > 0;
 }
 
 bool IsDaylightTime(const platform::TIME_ZONE_INFORMATION& zone, const platform::FILETIME* utc) {
-    if (!HasDaylightRules(zone))
+    if (!HasDaylightRules(zone)) {
         return false;
+    }
     platform::FILETIME now{};
     if (!utc) {
         platform::GetSystemTimeAsFileTime(&now);
@@ -159,12 +174,14 @@ bool IsDaylightTime(const platform::TIME_ZONE_INFORMATION& zone, const platform:
     platform::SYSTEMTIME fields{};
     if (!SubtractMinutes(zone.Bias + zone.StandardBias, *utc, standard) ||
         !SubtractMinutes(zone.Bias + zone.DaylightBias, *utc, daylight) ||
-        !platform::FileTimeToSystemTime(&standard, &fields))
+        !platform::FileTimeToSystemTime(&standard, &fields)) {
         return false;
+    }
     platform::FILETIME start{}, end{};
     if (!RuleTime(fields.wYear, zone.DaylightDate, start) ||
-        !RuleTime(fields.wYear, zone.StandardDate, end))
+        !RuleTime(fields.wYear, zone.StandardDate, end)) {
         return false;
+    }
     const auto s = platform::FileTimeValue(start), e = platform::FileTimeValue(end);
     const auto l = platform::FileTimeValue(standard), d = platform::FileTimeValue(daylight);
     return s <= e ? (s <= l && d < e) : (d < e || l >= s);
@@ -174,8 +191,9 @@ bool GetTimeZoneBias(const platform::TIME_ZONE_INFORMATION* zone, const platform
                      platform::LONG& bias, int mode) {
     platform::TIME_ZONE_INFORMATION system{};
     if (!zone) {
-        if (platform::GetTimeZoneInformation(&system) == platform::TIME_ZONE_ID_INVALID)
+        if (platform::GetTimeZoneInformation(&system) == platform::TIME_ZONE_ID_INVALID) {
             return false;
+        }
         zone = &system;
     }
     const bool daylight =

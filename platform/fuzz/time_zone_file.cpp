@@ -14,22 +14,26 @@ namespace {
 constexpr std::size_t kMaxInput = 1 << 16;
 
 void CheckRule(const platform::SYSTEMTIME& rule) {
-    if (rule.wMonth == 0)
+    if (rule.wMonth == 0) {
         return;
+    }
     if (rule.wMonth > 12 || rule.wDayOfWeek > 6 || rule.wDay < 1 || rule.wDay > 5 ||
-        rule.wHour > 23 || rule.wMinute > 59 || rule.wSecond > 59)
+        rule.wHour > 23 || rule.wMinute > 59 || rule.wSecond > 59) {
         std::abort();
+    }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > kMaxInput)
+    if (size > kMaxInput) {
         return 0;
+    }
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::string rule;
-    if (!platform::PosixRuleFromTzif(bytes, &rule))
+    if (!platform::PosixRuleFromTzif(bytes, &rule)) {
         rule = bytes;
+    }
     platform::TimeZoneEntry zone;
     if (platform::TimeZoneFromPosixRule(rule, &zone)) {
         CheckRule(zone.tzi.StandardDate);

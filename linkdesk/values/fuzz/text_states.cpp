@@ -15,15 +15,17 @@ namespace {
 constexpr std::size_t kMaxInput = 1 << 12;
 
 void Check(bool condition) {
-    if (!condition)
+    if (!condition) {
         std::abort();
+    }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > kMaxInput)
+    if (size > kMaxInput) {
         return 0;
+    }
     const std::u16string text = platform::ToUtf16(
         std::string(reinterpret_cast<const char*>(data), size), platform::CP_UTF8);
     YProfileListViewState state;
@@ -40,13 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The columns part (after the fifth comma) reads back whole when it fits the bound.
     const std::u16string_view written(formatted, static_cast<std::size_t>(formatted.GetLength()));
     std::size_t columnsAt = 0;
-    for (int commas = 0; commas < 5 && columnsAt != std::u16string_view::npos; ++commas)
+    for (int commas = 0; commas < 5 && columnsAt != std::u16string_view::npos; ++commas) {
         columnsAt = written.find(u',', columnsAt == 0 ? 0 : columnsAt + 1);
+    }
     if (!state.columns.IsEmpty() && columnsAt != std::u16string_view::npos &&
         written.size() - columnsAt - 1 <= YProfileListViewState::kMaxColumnText) {
         Check(again.columns.GetSize() == state.columns.GetSize());
-        for (int i = 0; i < state.columns.GetSize(); ++i)
+        for (int i = 0; i < state.columns.GetSize(); ++i) {
             Check(again.columns[i].number == state.columns[i].number);
+        }
     }
 
     YProfileExplorerFrameState frame;

@@ -56,8 +56,9 @@ struct AllKinds {
         placement.Init(&key, u"Window Placement", window);
         margins.Init(&key, u"Page Margins", YMarginData(0.5, 0.5, 0.5, 0.5 + d));
         CustomColors custom;
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < 16; ++i) {
             custom.colors[i] = 0x00010203u * static_cast<unsigned>(i + d);
+        }
         colors.Init(&key, u"Custom Colors", custom);
         list.Init(&key, u"Hosts", second ? ListOf({}) : ListOf({u"alpha", u"", u"beta"}));
         description.Init(&key, u"Description");
@@ -75,8 +76,9 @@ struct AllKinds {
     }
     bool SaveAll(YProfileKey& key) {
         bool saved = frame.Save(&key);
-        for (YProfileData* option : Options())
+        for (YProfileData* option : Options()) {
             saved = option->Save(&key, false) && saved;
+        }
         return saved;
     }
 };

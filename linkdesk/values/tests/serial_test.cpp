@@ -90,8 +90,9 @@ namespace {
 // The output of "stty -F device -a", run without a shell.
 std::string SttyAll(const std::string& device) {
     int out[2];
-    if (pipe(out) != 0)
+    if (pipe(out) != 0) {
         return {};
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
@@ -104,12 +105,14 @@ std::string SttyAll(const std::string& device) {
     close(out[1]);
     std::string text;
     char buffer[512];
-    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;) {
         text.append(buffer, static_cast<std::size_t>(n));
+    }
     close(out[0]);
     int status = 0;
-    if (spawned == 0)
+    if (spawned == 0) {
         waitpid(pid, &status, 0);
+    }
     return text;
 }
 
@@ -117,8 +120,9 @@ std::string SttyAll(const std::string& device) {
 bool HasWord(const std::string& text, const std::string& word) {
     std::string spaced = " " + text + " ";
     for (char& c : spaced) {
-        if (c == '\n' || c == ';')
+        if (c == '\n' || c == ';') {
             c = ' ';
+        }
     }
     return spaced.find(" " + word + " ") != std::string::npos;
 }
@@ -128,14 +132,17 @@ class PseudoTerminal {
 public:
     PseudoTerminal() {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
+        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
             path_ = ptsname(master_);
+        }
     }
     ~PseudoTerminal() {
-        if (handle_ != platform::INVALID_HANDLE_VALUE)
+        if (handle_ != platform::INVALID_HANDLE_VALUE) {
             platform::CloseHandle(handle_);
-        if (master_ >= 0)
+        }
+        if (master_ >= 0) {
             close(master_);
+        }
     }
     platform::HANDLE Open() {
         handle_ = platform::CreateFileW(platform::ToUtf16(path_, platform::CP_UTF8).c_str(),

@@ -138,8 +138,9 @@ TEST(TimeZoneRules, PosixRulesInTheTziForm) {
         SCOPED_TRACE(c.rule);
         platform::TimeZoneEntry zone;
         ASSERT_EQ(platform::TimeZoneFromPosixRule(c.rule, &zone), c.parses);
-        if (!c.parses)
+        if (!c.parses) {
             continue;
+        }
         EXPECT_EQ(zone.tzi.Bias, c.bias);
         EXPECT_EQ(zone.tzi.DaylightBias, c.daylightBias);
         EXPECT_EQ(zone.tzi.DaylightDate.wMonth, c.startMonth);

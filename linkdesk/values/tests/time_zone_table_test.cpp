@@ -22,8 +22,9 @@ TEST_F(PinnedZonesTest, TransitionsMatchTheGeneratedTable) {
     ASSERT_TRUE(table);
     int rows = 0;
     for (std::string line; std::getline(table, line);) {
-        if (line.empty() || line[0] == '#')
+        if (line.empty() || line[0] == '#') {
             continue;
+        }
         SCOPED_TRACE(line);
         ++rows;
         std::istringstream fields(line);

@@ -60,7 +60,8 @@ struct ScopedText : ScopedVariant {
 
 inline YStringArray ListOf(std::initializer_list<const char16_t*> texts) {
     YStringArray list;
-    for (const char16_t* text : texts)
+    for (const char16_t* text : texts) {
         list.Add(YUnicodeString(text));
+    }
     return list;
 }
