@@ -54,8 +54,10 @@ if(ONDREL_SANITIZE_THREAD)
   add_link_options(-fsanitize=thread)
 endif()
 if(ONDREL_FUZZ)
-  # Coverage for libFuzzer everywhere; only the fuzz targets link its driver.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  # Coverage for libFuzzer everywhere; only the fuzz targets link its driver. Optimised
+  # (-O1): without it every inline library function is an instrumented call of its own, and
+  # libFuzzer's bookkeeping of the setup of each input costs as much as running it.
+  add_compile_options(-fsanitize=fuzzer-no-link -O1)
 endif()
 
 # Unity builds: each library and test binary compiles its sources in batches, one

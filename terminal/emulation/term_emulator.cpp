@@ -130,7 +130,7 @@ void TermEmulator::Run(const char* text, IReceiveObserver* observer) {
         textMode_ = true;
         input_ = reinterpret_cast<const BYTE*>(text);
         inputSize_ = std::strlen(text);
-        position_ = committed_ = 0;
+        position_ = committed_ = jumpScanEnd_ = 0;
         RunBatch();
     } else {
         textMode_ = false;
@@ -141,7 +141,7 @@ void TermEmulator::Run(const char* text, IReceiveObserver* observer) {
             }
             input_ = received.data();
             inputSize_ = received.size();
-            position_ = committed_ = 0;
+            position_ = committed_ = jumpScanEnd_ = 0;
             const bool finished = RunBatch();
             if (committed_ > 0) {
                 session_.ConsumeReceivedBytes(committed_);
@@ -152,7 +152,7 @@ void TermEmulator::Run(const char* text, IReceiveObserver* observer) {
         }
     }
     input_ = nullptr;
-    inputSize_ = position_ = committed_ = 0;
+    inputSize_ = position_ = committed_ = jumpScanEnd_ = 0;
     observer_ = nullptr;
     screen_.FlushRun(insertMode_);
 }
@@ -164,6 +164,7 @@ void TermEmulator::CommitInput() {
     session_.ConsumeReceivedBytes(committed_);
     const std::span<const BYTE> received = session_.GetReceivedBytes();
     position_ -= committed_;
+    jumpScanEnd_ -= std::min(jumpScanEnd_, committed_);
     committed_ = 0;
     input_ = received.data();
     inputSize_ = received.size();
@@ -201,7 +202,7 @@ bool TermEmulator::RunBatch() {
             // prints; the run ends while it keeps the controller.
             CommitInput();
             const bool controllerEnded = FeedPrinterController();
-            position_ = committed_ = 0;
+            position_ = committed_ = jumpScanEnd_ = 0;
             const std::span<const BYTE> received = session_.GetReceivedBytes();
             input_ = received.data();
             inputSize_ = received.size();

@@ -179,7 +179,13 @@ private:
     int LineWidth() const;
     void WrapLine();
     Step LineFeed(platform::BYTE terminator);
+    // term_emulator_jump_scroll.cpp
     void JumpScroll();
+    int CountJumpLineFeeds(std::size_t& at, int limit) const;
+    bool SkipJumpSgr(std::size_t& i, int& foreground, int& background) const;
+    void ApplyJumpSgrColors(bool sco, const int* params, int last, int& foreground,
+                            int& background) const;
+    int CountTermcapJumpLineFeeds(std::size_t& at, int limit) const;
     void Bell();
     void HorizontalTab();
     // The next tab stop right of the cursor, or the column count when none comes before it.
@@ -434,6 +440,9 @@ private:
     IReceiveObserver* observer_ = nullptr;
     int bellBudget_ = 0;
     int jumpCount_ = 0;
+    // Where the last jump-scroll scan of the batch stopped reading: no scan reads a byte
+    // of the batch twice.
+    std::size_t jumpScanEnd_ = 0;
     int byteMask_ = 0xFF;
     // The transformer's pass-through limit for this batch (PrintFastRun).
     int passThroughLimit_ = -1;

@@ -1,6 +1,6 @@
 // TermEmulator: printing characters (the fast path for plain runs and the per-character
-// path through the encoding transformer), automatic wrap, line feeds with jump scroll,
-// the bell, tabs and the ANSI form feed.
+// path through the encoding transformer), automatic wrap, line feeds (their jump scroll is
+// in term_emulator_jump_scroll.cpp), the bell, tabs and the ANSI form feed.
 #include <algorithm>
 
 #include "terminal/emulation/term_emulator.h"
@@ -184,59 +184,6 @@ TermEmulator::Step TermEmulator::LineFeed(BYTE terminator) {
         --jumpCount_;
     }
     return Step::Done;
-}
-
-// Turns a burst of line feeds at the bottom of a full-screen region into one scroll: the
-// batch after this line feed is scanned for the line feeds that follow before any
-// sequence other than SGR, and the screen scrolls by their number at once; the cursor then
-// walks down over the freed rows. More line feeds than the cursor row cannot matter, so
-// the scan stops there.
-void TermEmulator::JumpScroll() {
-    if (printerController_ || !options_.jumpScroll) {
-        return;
-    }
-    const int rows = screen_.GetRows();
-    const int row = screen_.GetCursorRow();
-    if (screen_.GetScrollTop() != 0 || screen_.GetScrollBottom() != rows - 1 || row != rows - 1) {
-        return;
-    }
-    int n = 1;
-    std::size_t i = position_;
-    while (i < inputSize_ && n < row) {
-        const int b = input_[i] & byteMask_;
-        if (b == '\n') {
-            ++n;
-            ++i;
-            continue;
-        }
-        if (b == 0x1B || b == 0x9B) {
-            std::size_t j = i + 1;
-            if (b == 0x1B) {
-                if (j >= inputSize_ || (input_[j] & byteMask_) != '[') {
-                    break;
-                }
-                ++j;
-            }
-            while (j < inputSize_ &&
-                   (((input_[j] & byteMask_) >= '0' && (input_[j] & byteMask_) <= '9') ||
-                    (input_[j] & byteMask_) == ';')) {
-                ++j;
-            }
-            if (j >= inputSize_ || (input_[j] & byteMask_) != 'm') {
-                break;
-            }
-            i = j + 1;
-            continue;
-        }
-        ++i;
-    }
-    n = std::min(n, row);
-    if (n <= 1) {
-        return;
-    }
-    screen_.ScrollUp(n);
-    screen_.SetCursorRow(row - n);
-    jumpCount_ = n;
 }
 
 void TermEmulator::Bell() {

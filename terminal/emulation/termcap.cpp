@@ -93,6 +93,7 @@ YUnicodeString Termcap::GetDefaultFilePath() {
 
 bool Termcap::LoadFile(const YUnicodeString& path) {
     entries_.clear();
+    selectedName_.reset();
     YFile file;
     if (!file.Open(path, platform::GENERIC_READ, platform::OPEN_EXISTING)) {
         return false;
@@ -107,6 +108,7 @@ bool Termcap::LoadFile(const YUnicodeString& path) {
 
 void Termcap::LoadText(std::string_view text) {
     entries_.clear();
+    selectedName_.reset();
     std::string entry;
     while (!text.empty()) {
         const std::size_t newline = text.find('\n');
@@ -160,10 +162,15 @@ void Termcap::Clear() {
 }
 
 bool Termcap::Select(std::string_view name) {
+    if (selectedName_ == name) {
+        return selectedFound_;
+    }
     Clear();
     applying_.clear();
     const bool found = SelectEntry(name, 0);
     MoveShadowedSequences();
+    selectedName_ = std::string(name);
+    selectedFound_ = found;
     return found;
 }
 

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,7 +70,9 @@ public:
     // Forgets what an earlier selection added, then applies the first entry that carries
     // the name among its '|'-separated aliases (exact, case-sensitive). False when no entry
     // carries it. A tc= that leads back to an entry being applied, or deeper than
-    // kMaxInheritanceDepth, is ignored and named in GetProblems.
+    // kMaxInheritanceDepth, is ignored and named in GetProblems. Selecting the name that is
+    // selected, from the same entries, keeps the selection as it is (every interpreter on
+    // the entry selects it when it is made).
     bool Select(std::string_view name);
     // What the last selection ignored and why, one line each.
     const std::vector<std::string>& GetProblems() const { return problems_; }
@@ -144,4 +147,8 @@ private:
     // The entries being applied, innermost last (tc= cycles).
     std::vector<std::size_t> applying_;
     std::vector<std::string> problems_;
+    // The name of the current selection and whether an entry carried it, until the entries
+    // change.
+    std::optional<std::string> selectedName_;
+    bool selectedFound_ = false;
 };

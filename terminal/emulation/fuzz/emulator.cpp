@@ -2,16 +2,25 @@
 // sample entry, with arbitrary host output.
 //
 // The first bytes choose the emulation, the screen size, the encoding, the scrollback, a
-// few session options and where the stream is split into runs (a sequence cut between
-// two runs must be finished by the next one); the rest is the stream. Checks: nothing
-// reads or writes out of bounds (the sanitizers), the cursor stays on the screen (the
-// column may stand just past the last one) and every row renders.
+// few session options, where the stream is split into runs (a sequence cut between two
+// runs must be finished by the next one) and how many times the rest, the body, is
+// repeated to make the stream: mostly once, sometimes up to kMaxStream bytes' worth, so
+// that what only long output reaches (the scrollback ring filling up, counts that
+// saturate, the cost of a long burst of line feeds) is reached from a small input. Checks:
+// nothing reads or writes out of bounds (the sanitizers), the cursor stays on the screen
+// (the column may stand just past the last one), every row renders, and a stream takes
+// time linear in its length (the runner's -timeout catches an input that does not).
+//
+// Every input gets a fresh session and interpreter, so that an input found to fail fails
+// alone as well; what is costly to make and no input changes is made once (the termcap
+// entries and their selection), and the UTF-8 transformer of the test session makes its
+// conversion cache page by page instead of all at once.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <optional>
+#include <string>
 #include <string_view>
 
 #include "terminal/emulation/testing/emulator_factory.h"
@@ -21,8 +30,39 @@
 
 namespace {
 
-constexpr std::size_t kHeader = 5;
+// Emulation, rows, columns, encoding and split, options, repeat.
+constexpr std::size_t kHeader = 6;
 constexpr int kRuns = 4;
+// A repeated body makes a stream of at most this many bytes: long enough that work
+// growing with the square of a run's length takes minutes (a jump scroll that rescanned
+// the rest of the run on each VT took over two on 128 KB of VT), short enough that linear
+// work takes a fraction of a second even with the sanitizers (0.14 s for that stream).
+constexpr std::size_t kMaxStream = 128 * 1024;
+
+// How many times the body makes the stream: once for a repeat byte below 0xFC or a body
+// longer than kMaxRepeatedBody (most inputs, which stay cheap), else 16, 256, 4096 or
+// 65536 times (0xFC to 0xFF), within kMaxStream. Long output is mostly a short pattern
+// many times over; a longer body repeated would cost much and add little.
+constexpr std::size_t kMaxRepeatedBody = 256;
+
+std::size_t RepeatCount(std::uint8_t repeat, std::size_t bodySize) {
+    if (repeat < 0xFC || bodySize == 0 || bodySize > kMaxRepeatedBody) {
+        return 1;
+    }
+    const std::size_t wanted = std::size_t{1} << (4 * (repeat - 0xFB));
+    return std::min(wanted, kMaxStream / bodySize);
+}
+
+// The sample termcap entries, parsed once (an interpreter that selects the entry again
+// finds it selected).
+Termcap& SampleTermcap() {
+    static Termcap* const termcap = [] {
+        auto* loaded = new Termcap;
+        loaded->LoadText(SampleTermcapText());
+        return loaded;
+    }();
+    return *termcap;
+}
 
 }  // namespace
 
@@ -58,21 +98,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FakeDocument document;
     FakeApplication application;
-    // Only the termcap mode pays for loading the entries.
-    std::optional<Termcap> termcap;
-    if (termcapMode) {
-        termcap.emplace().LoadText(SampleTermcapText());
-    }
     std::unique_ptr<TermEmulator> emulator =
-        termcapMode ? CreateTermcapEmulator(*termcap, emulation, session, &document, &application)
-                    : CreateEmulator(emulation, session, &document, &application);
+        termcapMode
+            ? CreateTermcapEmulator(SampleTermcap(), emulation, session, &document, &application)
+            : CreateEmulator(emulation, session, &document, &application);
     RecordingSound sound;
     RecordingSleeper sleeper;
     emulator->SetSoundHook(sound);
     emulator->SetSleeper(sleeper);
 
+    const std::string_view body(reinterpret_cast<const char*>(data + kHeader), size - kHeader);
+    std::string repeated;
+    std::string_view stream = body;
+    const std::size_t repeat = RepeatCount(data[5], body.size());
+    if (repeat > 1) {
+        repeated.reserve(body.size() * repeat);
+        for (std::size_t i = 0; i < repeat; ++i) {
+            repeated.append(body);
+        }
+        stream = repeated;
+    }
+
     // Split points from the top bits of the header, spread over the stream.
-    const std::string_view stream(reinterpret_cast<const char*>(data + kHeader), size - kHeader);
     std::size_t at = 0;
     for (int run = 0; run < kRuns; ++run) {
         std::size_t end = stream.size();

@@ -1,8 +1,9 @@
 // Encoding transformers for tests and tools.
 #include "terminal/emulation/testing/fake_encodings.h"
 
+#include <array>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "foundation/utf8.h"
 #include "platform/text.h"
@@ -90,11 +91,15 @@ public:
             bytes[0] = static_cast<char>(ch);
             return true;
         }
-        if (ch <= 0xFFFF && !cache_.empty() && cache_[ch] != 0) {
-            count = cache_[ch] >> 16;
-            bytes[0] = static_cast<char>(cache_[ch] & 0xFF);
-            bytes[1] = static_cast<char>((cache_[ch] >> 8) & 0xFF);
-            return true;
+        if (ch <= 0xFFFF) {
+            const CachePage* page = cache_[ch >> 8].get();
+            const std::uint32_t cached = page != nullptr ? (*page)[ch & 0xFF] : 0;
+            if (cached != 0) {
+                count = static_cast<int>(cached >> 16);
+                bytes[0] = static_cast<char>(cached & 0xFF);
+                bytes[1] = static_cast<char>((cached >> 8) & 0xFF);
+                return true;
+            }
         }
         char16_t units[2];
         int unitCount = 1;
@@ -116,12 +121,14 @@ public:
         bytes[0] = out[0];
         bytes[1] = out[1];
         if (ch <= 0xFFFF) {
-            if (cache_.empty()) {
-                cache_.assign(0x10000, 0);
+            std::unique_ptr<CachePage>& page = cache_[ch >> 8];
+            if (page == nullptr) {
+                page = std::make_unique<CachePage>();
             }
-            cache_[ch] = (static_cast<std::uint32_t>(count) << 16) |
-                         (static_cast<std::uint32_t>(static_cast<unsigned char>(out[1])) << 8) |
-                         static_cast<unsigned char>(out[0]);
+            (*page)[ch & 0xFF] =
+                (static_cast<std::uint32_t>(count) << 16) |
+                (static_cast<std::uint32_t>(static_cast<unsigned char>(out[1])) << 8) |
+                static_cast<unsigned char>(out[0]);
         }
         return true;
     }
@@ -133,9 +140,11 @@ private:
     int length_ = 0;
     int need_ = 0;
     // The display bytes of the characters of the basic plane met so far: count << 16,
-    // second byte << 8, first byte (0: not converted yet). Made with the first character
-    // beyond ASCII, so that a session that shows none pays nothing for it.
-    std::vector<std::uint32_t> cache_;
+    // second byte << 8, first byte (0: not converted yet), in pages of 256 characters made
+    // with the first character of each page, so that a session pays only for the pages of
+    // the characters that it shows (a fresh session per fuzz input, for one).
+    using CachePage = std::array<std::uint32_t, 256>;
+    std::array<std::unique_ptr<CachePage>, 256> cache_;
 };
 
 }  // namespace

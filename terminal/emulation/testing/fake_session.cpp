@@ -44,6 +44,11 @@ void FakeSession::ConsumeReceivedBytes(std::size_t count) {
     if (consumed_ == buffer_.size()) {
         buffer_.clear();
         consumed_ = 0;
+    } else if (consumed_ > buffer_.size() / 2) {
+        // A sequence left waiting at the end of each feed must not keep every byte fed
+        // before it.
+        buffer_.erase(0, consumed_);
+        consumed_ = 0;
     }
 }
 

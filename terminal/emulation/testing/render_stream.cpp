@@ -1,6 +1,7 @@
 // Renders what an emulation makes of a byte stream.
 #include "terminal/emulation/testing/render_stream.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "foundation/utf8.h"
@@ -64,15 +65,25 @@ void AppendUtf8(std::string& text, char32_t codePoint) {
 
 std::string RenderLine(const TermScreen& screen, int row) {
     const TermLine* line = screen.GetLine(row);
-    std::string out;
-    std::size_t keep = 0;
-    for (int column = 0; column < screen.GetColumns(); ++column) {
-        const platform::BYTE ch = line->GetChar(column);
-        const platform::BYTE attributes = line->GetAttributes(column);
+    // The cells the line has (past them a row shows blanks), read from its arrays: the
+    // fuzz target renders every row of every input.
+    const int cells = std::max(std::min(screen.GetColumns(), line->GetCellCount()), 0);
+    const char* const chars = reinterpret_cast<const char*>(line->GetChars());
+    const platform::BYTE* const attributes = line->GetAttributeArray();
+    constexpr platform::BYTE kMapped = TERM_ATTR_LINE_DRAWING | TERM_ATTR_WYSE_GRAPHICS;
+    int plain = 0;
+    while (plain < cells && static_cast<unsigned char>(chars[plain]) < 0x80 &&
+           (attributes[plain] & kMapped) == 0) {
+        ++plain;
+    }
+    // ASCII shows as itself.
+    std::string out(chars, static_cast<std::size_t>(plain));
+    for (int column = plain; column < cells; ++column) {
+        const platform::BYTE ch = static_cast<platform::BYTE>(chars[column]);
         char32_t shown = ch;
-        if (attributes & TERM_ATTR_LINE_DRAWING) {
+        if (attributes[column] & TERM_ATTR_LINE_DRAWING) {
             shown = DecSpecialGraphicsToUnicode(ch);
-        } else if (attributes & TERM_ATTR_WYSE_GRAPHICS) {
+        } else if (attributes[column] & TERM_ATTR_WYSE_GRAPHICS) {
             shown = WyseGraphicsToBoxDrawing(ch);
         } else if (ch >= 0x80) {
             char16_t unit = ch;
@@ -81,11 +92,9 @@ std::string RenderLine(const TermScreen& screen, int row) {
             shown = unit;
         }
         AppendUtf8(out, shown);
-        if (shown != U' ') {
-            keep = out.size();
-        }
     }
-    out.resize(keep);
+    // Trailing blanks go (every glyph that shows as a blank is a space).
+    out.resize(out.find_last_not_of(' ') + 1);
     return out;
 }
 

@@ -218,6 +218,27 @@ TEST(TermcapTest, ASelectionReplacesTheEarlierOne) {
     EXPECT_EQ(MatchOf(termcap, "\033J").result, MatchResult::None);
 }
 
+TEST(TermcapTest, SelectingTheSelectedEntryAgainKeepsItUntilTheEntriesChange) {
+    Termcap termcap;
+    termcap.LoadText("one:ce=\\EK:tc=one:\n");
+    ASSERT_TRUE(termcap.Select("one"));
+    const std::vector<std::string> problems = termcap.GetProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    ASSERT_TRUE(termcap.Select("one"));
+    EXPECT_EQ(termcap.GetCapabilityStrings(), (std::vector<std::string>{"\033K"}));
+    EXPECT_EQ(termcap.GetProblems(), problems);
+    EXPECT_FALSE(termcap.Select("two"));
+    EXPECT_FALSE(termcap.Select("two"));
+    EXPECT_TRUE(termcap.GetCapabilityStrings().empty());
+    // New entries of the same name are selected afresh.
+    ASSERT_TRUE(termcap.Select("one"));
+    termcap.LoadText("one:cd=\\EJ:\ntwo:cl=\\E*:\n");
+    ASSERT_TRUE(termcap.Select("one"));
+    EXPECT_EQ(termcap.GetCapabilityStrings(), (std::vector<std::string>{"\033J"}));
+    ASSERT_TRUE(termcap.Select("two"));
+    EXPECT_EQ(termcap.GetCapabilityStrings(), (std::vector<std::string>{"\033*"}));
+}
+
 TEST(TermcapTest, UnescapeTable) {
     const struct {
         const char* text;

@@ -1,0 +1,298 @@
+// TermEmulator: jump scroll, which turns a burst of line feeds at the bottom of a
+// full-screen region into one scroll.
+//
+// On a line feed at the bottom row the rest of the batch is scanned for the bytes that
+// feed lines (LF, VT and FF where the tables make them line feeds, CR when it is
+// translated to CR LF, a termcap entry's scroll-forward) up to the first byte that could
+// move the cursor to another row or change how the screen scrolls; the screen scrolls by
+// their number at once and the cursor then walks down over the freed rows. So that the
+// screen ends as it would have without the jump, the scan passes only over text, the
+// controls that keep the row (BEL, BS, CR, HT, SO, SI, ENQ and the ignored ones) and SGR
+// sequences, and it follows the colours that SGR sets: a scrolled-in line takes the
+// colours of the moment it scrolls in, so a line feed, or text that may wrap, under other
+// colours than the jump's ends the scan. More line feeds than the cursor row cannot
+// matter, so the scan stops there.
+//
+// Each scan ends where the bytes that it counted end, so the next one starts after it:
+// every byte of a batch is read by one scan at most, whatever the host sends (a line feed
+// that comes before the end of the last scan, which the scan could not foresee, is not
+// scanned from).
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <string>
+
+#include "terminal/emulation/term_emulator.h"
+#include "terminal/emulation/termcap.h"
+#include "terminal/emulation/termcap_capabilities.h"
+
+using platform::BYTE;
+
+namespace {
+
+constexpr int kLf = 0x0A;
+// A direct colour (38;2;r;g;b), which the scan does not work out: equal to no colour.
+constexpr int kUnknownColor = INT_MIN;
+// The column the cursor may have reached once the scan cannot tell (a displayed tab).
+constexpr int kAnyColumn = INT_MAX / 4;
+
+}  // namespace
+
+void TermEmulator::JumpScroll() {
+    if (printerController_ || !options_.jumpScroll) {
+        return;
+    }
+    const int rows = screen_.GetRows();
+    const int row = screen_.GetCursorRow();
+    if (screen_.GetScrollTop() != 0 || screen_.GetScrollBottom() != rows - 1 || row != rows - 1 ||
+        row < 2) {
+        return;
+    }
+    // A line feed inside a sequence or a string (ESC [ 1 LF 0 H) leaves the bytes after it
+    // to that state, which the scan does not follow.
+    if (termcap_ == nullptr &&
+        (current_ != tables_.ground || dcsState_ != 0 || oscState_ != 0 || hostCommandCapture_)) {
+        return;
+    }
+    if (position_ < jumpScanEnd_) {
+        return;
+    }
+    std::size_t end = position_;
+    const int more = termcap_ != nullptr ? CountTermcapJumpLineFeeds(end, row - 1)
+                                         : CountJumpLineFeeds(end, row - 1);
+    jumpScanEnd_ = end;
+    if (more == 0) {
+        return;
+    }
+    const int n = more + 1;
+    screen_.ScrollUp(n);
+    screen_.SetCursorRow(row - n);
+    jumpCount_ = n;
+}
+
+// The line feeds from `at` on, at most `limit`, before anything that ends the scan; `at`
+// ends where the scan stopped reading.
+int TermEmulator::CountJumpLineFeeds(std::size_t& at, int limit) const {
+    const BYTE* const ground = tables_.ground;
+    const int columns = screen_.GetColumns();
+    // The colours that the scrolled-in lines take (as the screen keeps them), and those
+    // that the SGR sequences passed over have set.
+    const bool schemeOverrides = screen_.GetSchemeOverrides();
+    const auto screenColor = [schemeOverrides](int index, int standard) {
+        return index == -1 && !schemeOverrides ? standard : index;
+    };
+    const int jumpForeground = screen_.GetForegroundColor();
+    const int jumpBackground = screen_.GetBackgroundColor();
+    int foreground = jumpForeground;
+    int background = jumpBackground;
+    // The furthest column the cursor may have reached: text that may wrap scrolls a line
+    // in as a line feed does.
+    int column = screen_.GetCursorColumn();
+    bool wide = false;
+    int count = 0;
+    std::size_t i = at;
+    while (i < inputSize_ && count < limit) {
+        const int b = input_[i] & byteMask_;
+        const bool jumpColors =
+            screenColor(foreground, TERM_DEFAULT_FOREGROUND) == jumpForeground &&
+            screenColor(background, TERM_DEFAULT_BACKGROUND) == jumpBackground;
+        bool feed = false;
+        switch (ground[b]) {
+            case TERM_LF:
+                feed = true;
+                break;
+            case TERM_CR:
+                column = 0;
+                feed = options_.translateIncomingCrToCrlf;
+                break;
+            case TERM_PRINT: {
+                // One cell for a byte that passes through unchanged, else up to two (the
+                // character it completes).
+                wide = wide || b > passThroughLimit_;
+                const int cells = wide ? 2 : 1;
+                if (!jumpColors && column + cells >= columns) {
+                    at = i;
+                    return count;
+                }
+                column = std::min(column + cells, kAnyColumn);
+                break;
+            }
+            case TERM_HT:
+                if (options_.displayTab && !jumpColors) {
+                    at = i;
+                    return count;
+                }
+                column = options_.displayTab ? kAnyColumn : std::max(column, columns);
+                break;
+            case TERM_BEL:
+            case TERM_BS:
+            case TERM_SO:
+            case TERM_SI:
+            case TERM_ENQ:
+            case TERM_IGNORE:
+            case TERM_INVALID:
+                break;
+            case TERM_CSI:
+                // An 8-bit CSI that goes through the transformer may go on a character
+                // (and print) instead.
+                if (b > passThroughLimit_) {
+                    at = i;
+                    return count;
+                }
+                [[fallthrough]];
+            case TERM_ESC:
+                if (!SkipJumpSgr(i, foreground, background)) {
+                    at = i;
+                    return count;
+                }
+                continue;
+            default:
+                at = i;
+                return count;
+        }
+        if (feed) {
+            if (!jumpColors) {
+                at = i;
+                return count;
+            }
+            ++count;
+        }
+        ++i;
+    }
+    at = i;
+    return count;
+}
+
+// An SGR sequence (CSI, digits and semicolons, the SGR final) at `i`: true with `i` past
+// it and the colours that it sets applied; false for any other bytes, or a sequence that
+// the batch cuts.
+bool TermEmulator::SkipJumpSgr(std::size_t& i, int& foreground, int& background) const {
+    const BYTE* const csi = tables_.csi;
+    if (csi == nullptr) {
+        return false;
+    }
+    std::size_t j = i + 1;
+    if (tables_.ground[input_[i] & byteMask_] == TERM_ESC) {
+        if (tables_.escape == nullptr || j >= inputSize_) {
+            return false;
+        }
+        const int b = input_[j] & byteMask_;
+        if (b >= 0x80 || tables_.escape[b] != TERM_CSI) {
+            return false;
+        }
+        ++j;
+    }
+    // The parameters as the interpreter collects them.
+    std::array<int, kParameterCount> params{};
+    int last = 0;
+    for (; j < inputSize_; ++j) {
+        const int b = input_[j] & byteMask_;
+        if (b >= 0x80) {
+            return false;
+        }
+        const BYTE action = csi[b];
+        if (action == TERM_PARAM) {
+            params[last] = std::min(params[last] * 10 + (b - '0'), kMaxParameterValue);
+            continue;
+        }
+        if (action == TERM_PARAM_SEP) {
+            if (last < kParameterCount - 1) {
+                ++last;
+            }
+            params[last] = 0;
+            continue;
+        }
+        if (action != TERM_VT100_SGR && action != TERM_VT220_SGR && action != TERM_SCO_SGR) {
+            return false;
+        }
+        ApplyJumpSgrColors(action == TERM_SCO_SGR, params.data(), last, foreground, background);
+        i = j + 1;
+        return true;
+    }
+    return false;
+}
+
+// The colours that SelectGraphicRendition (or the SCO form) sets for these parameters.
+void TermEmulator::ApplyJumpSgrColors(bool sco, const int* params, int last, int& foreground,
+                                      int& background) const {
+    for (int k = 0; k <= last; ++k) {
+        const int p = params[k];
+        if (p == 38 || p == 48) {
+            if (sco) {
+                continue;
+            }
+            // As SetExtendedColor reads its sub-parameters.
+            const int available = last - k;
+            int color = -1;
+            if (available >= 2 && params[k + 1] == 5) {
+                if (params[k + 2] <= 255) {
+                    color = params[k + 2];
+                }
+                k += 2;
+            } else if (available >= 4 && params[k + 1] == 2) {
+                if (params[k + 2] <= 255 && params[k + 3] <= 255 && params[k + 4] <= 255) {
+                    color = kUnknownColor;
+                }
+                k += 4;
+            } else {
+                k = last;
+            }
+            if (color != -1) {
+                (p == 38 ? foreground : background) = color;
+            }
+        } else if (p == 0) {
+            if (options_.sgrZeroResetsAnsiColor && !scoAnsi_) {
+                foreground = -1;
+                background = -1;
+            }
+        } else if (p >= 30 && p <= 37) {
+            foreground = p - 30;
+        } else if (p == 39) {
+            foreground = -1;
+        } else if (p >= 40 && p <= 47) {
+            background = p - 40;
+        } else if (p == 49) {
+            background = -1;
+        }
+    }
+}
+
+// The termcap mode: the bytes that the entry makes line feeds (a lone LF that it does not
+// name, its scroll-forward, its LF cursor-down) before the first byte that starts any other
+// capability than the carriage return, the bell, the tab and the moves left and right.
+// Text prints with the entry's renditions, which leave the colours alone.
+int TermEmulator::CountTermcapJumpLineFeeds(std::size_t& at, int limit) const {
+    std::string sequence(1, '\0');
+    std::string capability;
+    int count = 0;
+    std::size_t i = at;
+    for (; i < inputSize_ && count < limit; ++i) {
+        const int b = input_[i] & byteMask_;
+        sequence[0] = static_cast<char>(b);
+        std::uint32_t identifier = 0;
+        bool feed = false;
+        switch (termcap_->Match(sequence, identifier, capability)) {
+            case Termcap::MatchResult::Complete:
+                if (identifier == TermcapId("sf") || (identifier == TermcapId("do") && b == kLf)) {
+                    feed = true;
+                } else if (identifier != TermcapId("cr") && identifier != TermcapId("bl") &&
+                           identifier != TermcapId("ta") && identifier != TermcapId("le") &&
+                           identifier != TermcapId("nd")) {
+                    at = i;
+                    return count;
+                }
+                break;
+            case Termcap::MatchResult::Partial:
+                at = i;
+                return count;
+            case Termcap::MatchResult::None:
+                feed = b == kLf;
+                break;
+        }
+        if (feed) {
+            ++count;
+        }
+    }
+    at = i;
+    return count;
+}

@@ -1,0 +1,369 @@
+// Jump scroll: with it on, the screen after any host output is the screen without it (the
+// cells with their attributes and colours, the wrapped flags and line sizes, the
+// scrollback and the cursor), for every byte that feeds a line (LF, and FF and VT where
+// they feed lines); and the scan ahead costs time linear in the input whatever the host
+// sends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "terminal/emulation/testing/emulator_factory.h"
+#include "terminal/emulation/testing/emulator_fixture.h"
+#include "terminal/emulation/testing/fake_session.h"
+#include "terminal/emulation/testing/recording_display.h"
+#include "terminal/emulation/testing/render_stream.h"
+#include "terminal/emulation/testing/termcap_emulator.h"
+
+namespace {
+
+// The emulations in which FF and VT feed lines, as LF does.
+constexpr std::string_view kLineFeedingFfVt[] = {"VT100", "VT102", "VT220", "Linux", "Xterm"};
+
+struct Screen {
+    int rows = 24;
+    int cols = 80;
+    int scrollback = 100;
+    TestEncoding encoding = TestEncoding::Ansi;
+};
+
+// Everything of a screen that jump scroll could change, one line per row from the oldest
+// scrollback line down: the row's size and wrapped flag, then each used cell as character,
+// attributes and colours; then the cursor and the current colours.
+std::vector<std::string> Dump(const TermScreen& screen) {
+    std::vector<std::string> lines;
+    for (int row = screen.GetLowestUsedRow(); row < screen.GetRows(); ++row) {
+        const TermLine* line = screen.GetLine(row);
+        char head[64];
+        std::snprintf(head, sizeof head, "row %d size %d wrapped %d:", row, line->GetLineSize(),
+                      line->IsWrapped() ? 1 : 0);
+        std::string text = head;
+        for (int column = 0; column < screen.GetColumns(); ++column) {
+            char cell[32];
+            std::snprintf(cell, sizeof cell, " %02x/%02x/%d/%d", line->GetChar(column),
+                          line->GetAttributes(column), line->GetForeground(column),
+                          line->GetBackground(column));
+            text += cell;
+        }
+        lines.push_back(text);
+    }
+    char tail[96];
+    std::snprintf(tail, sizeof tail, "cursor %d %d colours %d %d", screen.GetCursorRow(),
+                  screen.GetCursorColumn(), screen.GetForegroundColor(),
+                  screen.GetBackgroundColor());
+    lines.emplace_back(tail);
+    return lines;
+}
+
+using SessionSetup = std::function<void(FakeSession&)>;
+
+// The screen after the bytes, received `chunk` bytes per run (0: all in one run); counts
+// the scrolls of more than one line in `jumps`.
+std::vector<std::string> ScreenAfter(std::string_view emulation, bool jumpScroll,
+                                     std::string_view bytes, const SessionSetup& setup = {},
+                                     std::size_t chunk = 0, Screen size = {}, int* jumps = nullptr,
+                                     Termcap* termcap = nullptr) {
+    FakeSessionSettings settings;
+    settings.rows = size.rows;
+    settings.columns = size.cols;
+    settings.scrollback = size.scrollback;
+    settings.encoding = size.encoding;
+    FakeSession session(settings);
+    session.options.jumpScroll = jumpScroll;
+    if (setup) {
+        setup(session);
+    }
+    std::unique_ptr<TermEmulator> emulator =
+        termcap != nullptr ? CreateTermcapEmulator(*termcap, emulation, session)
+                           : CreateEmulator(emulation, session);
+    RecordingSleeper sleeper;
+    emulator->SetSleeper(sleeper);
+    RecordingDisplay display;
+    session.GetScreen().SetDisplay(&display);
+    const std::size_t step = chunk == 0 ? bytes.size() : chunk;
+    for (std::size_t at = 0; at < bytes.size(); at += step) {
+        session.Feed(bytes.substr(at, step));
+        emulator->Run();
+        if (jumps != nullptr) {
+            for (const std::string& scroll : display.Take()) {
+                *jumps += scroll.starts_with("scrolledUp ") && scroll != "scrolledUp 1" ? 1 : 0;
+            }
+        }
+    }
+    return Dump(session.GetScreen());
+}
+
+// "" when both screens are equal, else the first difference.
+std::string Difference(const std::vector<std::string>& with,
+                       const std::vector<std::string>& without) {
+    for (std::size_t i = 0; i < std::max(with.size(), without.size()); ++i) {
+        const std::string a = i < with.size() ? with[i] : "(none)";
+        const std::string b = i < without.size() ? without[i] : "(none)";
+        if (a != b) {
+            return "with jump scroll:    " + a.substr(0, 400) +
+                   "\nwithout jump scroll: " + b.substr(0, 400);
+        }
+    }
+    return "";
+}
+
+// The cursor on the bottom row, where jump scroll starts.
+const std::string kToBottom = "\x1b[24;1H";
+const std::string k100 = Repeat("0123456789", 10);
+
+struct JumpCase {
+    std::string_view name;
+    std::string input;
+    SessionSetup setup = {};
+};
+
+const JumpCase kJumpScrollCases[] = {
+    {"text ended by LF", kToBottom + Repeat("a line\n", 60)},
+    {"text ended by FF", kToBottom + Repeat("a line\f", 60)},
+    {"text ended by VT", kToBottom + Repeat("a line\v", 60)},
+    {"text ended by CR LF", kToBottom + Repeat("a line\r\n", 60)},
+    {"text ended by CR FF", kToBottom + Repeat("a line\r\f", 60)},
+    {"text ended by CR VT", kToBottom + Repeat("a line\r\v", 60)},
+    {"LF, FF and VT mixed", kToBottom + Repeat("one\r\ntwo\r\fthree\r\v\n\f\v", 20)},
+    {"a burst of FF", kToBottom + "top" + std::string(40, '\f') + "end"},
+    {"a burst of VT", kToBottom + "top" + std::string(40, '\v') + "end"},
+    {"lines that wrap, ended by CR FF", kToBottom + Repeat(k100 + "\r\f", 30)},
+    {"lines that wrap, ended by VT", kToBottom + Repeat(k100 + "x\v", 30)},
+    {"SGR attributes between FFs", kToBottom + Repeat("\x1b[1mbold\x1b[0m\r\f\x1b[4;7mx\r\v", 20)},
+    {"a background colour set between FFs",
+     kToBottom + "a\f\x1b[44mb\f\x1b[0mc\f\x1b[41m\f\f\x1b[49m\fd" + std::string(30, '\f')},
+    {"colours set and reset within each line",
+     kToBottom + Repeat("\x1b[0m\x1b[01;34mname\x1b[0m\r\f", 40)},
+    {"coloured lines that wrap", kToBottom + Repeat("\x1b[45m" + k100 + "\x1b[0m\r\f", 20)},
+    {"palette colours between FFs",
+     kToBottom + Repeat("\x1b[48;5;19mx\f\x1b[38;2;1;2;3;48;5;300my\v\x1b[m\f", 15)},
+    {"a scrolling region set between FFs", kToBottom + Repeat("a\f", 10) + "\x1b[5;20r\x1b[20;1H" +
+                                               Repeat("b\f", 10) + "\x1b[r" + kToBottom +
+                                               Repeat("c\f", 30)},
+    {"cursor moves between FFs", kToBottom + Repeat("a\f\x1b[A\fb\x1bM\f\x1b"
+                                                    "D\f\x1b"
+                                                    "E\f",
+                                                    10)},
+    {"8-bit IND, NEL and RI between FFs", kToBottom + Repeat("a\f\x8d\f\x84"
+                                                             "b\f\x85"
+                                                             "c\f\f",
+                                                             10)},
+    {"an erase between FFs", kToBottom + Repeat("a\f\f\x1b[2Kb\f\x1b[J\f", 10)},
+    {"a double-width line between FFs", kToBottom + Repeat("a\f\x1b#6wide\f\f", 10)},
+    {"a sequence cut by an FF", kToBottom + Repeat("a\f\x1b[1\f;4m\f\x1b[2\fA\f", 10)},
+    {"CR translated to CR LF", kToBottom + Repeat("a line\r", 60),
+     [](FakeSession& s) { s.options.translateIncomingCrToCrlf = true; }},
+    {"newline mode", kToBottom + Repeat("a line\f", 60),
+     [](FakeSession& s) { s.options.newlineMode = true; }},
+    {"displayed tabs", kToBottom + Repeat("\x1b[42m\t\t\t\t\t\t\t\t\t\tx\x1b[0m\f", 30),
+     [](FakeSession& s) { s.options.displayTab = true; }},
+    {"SCO line wrap", kToBottom + Repeat("\x1b[43m" + k100.substr(0, 80) + "\x1b[0m\f", 30),
+     [](FakeSession& s) { s.options.scoLineWrap = true; }},
+    {"SGR 0 keeps the colours", kToBottom + Repeat("\x1b[44ma\x1b[0m\f", 30),
+     [](FakeSession& s) { s.options.sgrZeroResetsAnsiColor = false; }},
+};
+
+void PrintTo(const JumpCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class JumpScrollCaseTest : public ::testing::TestWithParam<JumpCase> {};
+
+// The emulations in which FF and VT feed lines, whole and in small runs.
+TEST_P(JumpScrollCaseTest, ScreenIsTheScreenWithoutJumpScroll) {
+    const JumpCase& c = GetParam();
+    for (std::string_view emulation : kLineFeedingFfVt) {
+        for (std::size_t chunk : {std::size_t{0}, std::size_t{7}}) {
+            const std::string difference =
+                Difference(ScreenAfter(emulation, true, c.input, c.setup, chunk),
+                           ScreenAfter(emulation, false, c.input, c.setup, chunk));
+            EXPECT_EQ(difference, "") << emulation << ", runs of " << chunk;
+        }
+    }
+}
+
+// Every other emulation, where FF and VT do other things.
+TEST_P(JumpScrollCaseTest, ScreenIsTheScreenWithoutJumpScrollInTheOtherEmulations) {
+    const JumpCase& c = GetParam();
+    for (std::string_view emulation : EmulationNames()) {
+        const std::string difference = Difference(ScreenAfter(emulation, true, c.input, c.setup),
+                                                  ScreenAfter(emulation, false, c.input, c.setup));
+        EXPECT_EQ(difference, "") << emulation;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JumpScrollCaseTest, ::testing::ValuesIn(kJumpScrollCases),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// Jump scroll does scroll a burst of FF or VT at once, as it does a burst of LF.
+TEST(JumpScrollTest, FfAndVtScrollABurstAtOnce) {
+    for (std::string_view emulation : kLineFeedingFfVt) {
+        for (const char feed : {'\n', '\f', '\v'}) {
+            FakeSession session;
+            session.options.jumpScroll = true;
+            std::unique_ptr<TermEmulator> emulator = CreateEmulator(emulation, session);
+            RecordingDisplay display;
+            TermScreen& screen = session.GetScreen();
+            screen.SetDisplay(&display);
+            session.Feed(kToBottom + "top");
+            emulator->Run();
+            display.calls.clear();
+            session.Feed("\r" + std::string(10, feed) + "end");
+            emulator->Run();
+            EXPECT_EQ(display.Matching("scrolledUp"), std::vector<std::string>{"scrolledUp 10"})
+                << emulation << " " << int(feed);
+            EXPECT_EQ(screen.GetLine(13)->GetText(0, 2), "top") << emulation << " " << int(feed);
+            EXPECT_EQ(screen.GetLine(23)->GetText(0, 2), "end") << emulation << " " << int(feed);
+        }
+    }
+}
+
+// Random host output of line feeds, text, colours and sequences: the same screen with and
+// without jump scroll, in every emulation and on small and large screens.
+TEST(JumpScrollTest, RandomOutputGivesTheScreenWithoutJumpScroll) {
+    // clang-format off
+    static const std::string kPieces[] = {
+        // Controls and text (k100 wraps).
+        "\n", "\f", "\v", "\r", "\r\n", "\r\f", "\t", "\b", "\a", "\x0e", "\x0f", "word ", k100,
+        // SGR: attributes and colours, 8-bit CSI.
+        "\x1b[0m", "\x1b[m", "\x1b[1m", "\x1b[44m", "\x1b[31;42m", "\x1b[39;49m",
+        "\x1b[38;5;9m", "\x1b[48;2;9;9;9m", "\x9b" "44m", "\x9b" "0m",
+        // Moves, scrolls, erases, regions, line sizes, modes, a cut sequence, SCO colours.
+        "\x1b[A", "\x1bM", "\x1b" "D", "\x1b" "E", "\x1b[2J", "\x1b[K", "\x1b[24H",
+        "\x1b[2;22r", "\x1b[r", "\x1b#6", "\x1b[4h", "\x1b[4l", "\x1b[?7l", "\x1b[?7h",
+        "\x1b[1", "\x1b(0", "\x1b(B", "\x1b[=2F", "\x1b[=4G", "\x1b[s", "\x1b[u", "\x1b[M",
+        // 8-bit IND, NEL, RI; UTF-8 characters, whole and cut (a C1 byte inside one prints).
+        "\x84", "\x85", "\x8d", "\xc3\xa9", "\xc5", "\xe2\x94", "\xc5\x9b" "0m"};
+    // clang-format on
+    std::uint32_t seed = 2024;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    const Screen sizes[] = {{24, 80, 50}, {5, 12, 3}, {6, 10, 0, TestEncoding::Utf8}};
+    int jumps = 0;
+    int streams = 0;
+    for (const Screen& size : sizes) {
+        for (std::string_view emulation : EmulationNames()) {
+            for (int stream = 0; stream < 12; ++stream) {
+                std::string bytes = "\x1b[" + std::to_string(size.rows) + "H";
+                while (bytes.size() < 1500) {
+                    const std::uint32_t r = next();
+                    // Line feeds most of the time, so that bursts form.
+                    if (r % 2 == 0) {
+                        bytes += "\n\f\v"[r / 2 % 3];
+                    } else {
+                        bytes += kPieces[r / 2 % std::size(kPieces)];
+                    }
+                }
+                const std::uint32_t options = next();
+                const SessionSetup setup = [options](FakeSession& s) {
+                    s.options.translateIncomingCrToCrlf = (options & 1) != 0;
+                    s.options.newlineMode = (options & 2) != 0;
+                    s.options.scoLineWrap = (options & 4) != 0;
+                    s.options.displayTab = (options & 8) != 0;
+                };
+                const std::size_t chunk = (options >> 4) % 3 == 0 ? 0 : 1 + (options >> 6) % 200;
+                const std::string difference =
+                    Difference(ScreenAfter(emulation, true, bytes, setup, chunk, size, &jumps),
+                               ScreenAfter(emulation, false, bytes, setup, chunk, size));
+                ASSERT_EQ(difference, "")
+                    << emulation << " stream " << stream << " on " << size.rows << "x" << size.cols;
+                ++streams;
+            }
+        }
+    }
+    // The streams do jump (a few times each on average), or the comparison would say little.
+    EXPECT_GT(jumps, 3 * streams);
+}
+
+// A termcap entry whose scroll-forward is FF and whose cursor-up is VT, as some terminals
+// have them, and the sample entry (scroll-forward LF, cursor-down ESC B, SGR renditions).
+constexpr std::string_view kFeedTermcap =
+    "feeds|scrolls with FF:co#80:li#24:am:sf=^L:up=^K:cr=^M:le=^H:ta=^I:bl=^G:\\\n"
+    "\t:cl=\\E*:ce=\\ET:md=\\E(:me=\\E):\n";
+
+TEST(JumpScrollTest, TermcapScreenIsTheScreenWithoutJumpScroll) {
+    Termcap termcap;
+    termcap.LoadText(std::string(kFeedTermcap) + std::string(SampleTermcapText()));
+    const std::string toBottom(23, '\n');
+    const std::string inputs[] = {
+        toBottom + Repeat("a line\f", 60),
+        toBottom + Repeat("a line\r\n", 60),
+        toBottom + "top" + std::string(40, '\f') + "end",
+        toBottom + Repeat("one\r\ftwo\v\fthree\n\n\v\f", 20),
+        toBottom + Repeat(k100 + "\r\f\x1b(bold\x1b)\f\f\x1bT\f\x1b*\f\f", 10),
+        toBottom + Repeat("a\x1b[1mb\x1b[0m\r\n\x1b"
+                          "B\n\x1b"
+                          "A\n\n\x1b[5;1H\n\t\b\a\n",
+                          10)};
+    int jumps = 0;
+    for (std::string_view entry : {"feeds", "sample"}) {
+        for (const std::string& input : inputs) {
+            for (std::size_t chunk : {std::size_t{0}, std::size_t{5}}) {
+                const std::string difference =
+                    Difference(ScreenAfter(entry, true, input, {}, chunk, {}, &jumps, &termcap),
+                               ScreenAfter(entry, false, input, {}, chunk, {}, nullptr, &termcap));
+                EXPECT_EQ(difference, "")
+                    << entry << ", runs of " << chunk << ": " << HexBytes(input.substr(23, 24));
+            }
+        }
+    }
+    EXPECT_GT(jumps, 20);
+}
+
+// Hundreds of kilobytes of line-feeding bytes, as a host may send them, in large runs: the
+// scan ahead must not go over the rest of the run for each one. Each stream takes well
+// under a second even with the sanitizers; a scan that went over the rest of the run for
+// each FF took some ten seconds per run of 128 KB.
+TEST(JumpScrollTest, TimeIsLinearInTheInput) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::size_t kTotal = 256 * 1024;
+    constexpr std::size_t kRun = 128 * 1024;
+    const auto kBound = std::chrono::seconds(10);
+    const std::string streams[] = {std::string(kTotal, '\f'), std::string(kTotal, '\v'),
+                                   Repeat("plain text\r\f", kTotal / 12)};
+    for (std::string_view emulation : kLineFeedingFfVt) {
+        for (const std::string& stream : streams) {
+            FakeSession session;
+            session.options.jumpScroll = true;
+            std::unique_ptr<TermEmulator> emulator = CreateEmulator(emulation, session);
+            session.Feed(kToBottom);
+            emulator->Run();
+            const Clock::time_point start = Clock::now();
+            // One run at a time, so that a slow scan fails after one run and not after all.
+            for (std::size_t at = 0; at < stream.size(); at += kRun) {
+                session.Feed(std::string_view(stream).substr(at, kRun));
+                emulator->Run();
+                ASSERT_LT(Clock::now() - start, kBound)
+                    << emulation << " after " << (at + kRun) / 1024 << " KB of "
+                    << HexBytes(stream.substr(0, 12));
+            }
+            EXPECT_EQ(session.Unconsumed(), "");
+            EXPECT_EQ(session.GetScreen().GetCursorRow(), 23);
+        }
+    }
+    // A termcap entry whose scroll-forward is FF.
+    Termcap termcap;
+    termcap.LoadText(kFeedTermcap);
+    FakeSession session;
+    session.options.jumpScroll = true;
+    std::unique_ptr<TermEmulator> emulator = CreateTermcapEmulator(termcap, "feeds", session);
+    session.Feed(std::string(23, '\n'));
+    emulator->Run();
+    const Clock::time_point start = Clock::now();
+    for (std::size_t at = 0; at < kTotal; at += kRun) {
+        session.Feed(Repeat("text\r\f", kRun / 6));
+        emulator->Run();
+        ASSERT_LT(Clock::now() - start, kBound) << "termcap, after " << (at + kRun) / 1024 << " KB";
+    }
+    EXPECT_EQ(session.GetScreen().GetCursorRow(), 23);
+}
+
+}  // namespace
