@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/errors.h"
+#include "platform/temp_path.h"
 #include "platform/trusted_files.h"
 
 namespace platform {
@@ -103,12 +104,8 @@ bool GetRuntimeFolder(std::string* path) {
         parent = runtimeDir;
         folder = parent + "/ondrel";
     } else {
-        const char* temp = std::getenv("TMPDIR");
-        parent = (temp != nullptr && temp[0] == '/') ? temp : "/tmp";
-        while (parent.size() > 1 && parent.back() == '/') {
-            parent.pop_back();
-        }
-        folder = parent + "/ondrel-" + std::to_string(geteuid());
+        parent = GetTempFolderPath();
+        folder = (parent == "/" ? "" : parent) + "/ondrel-" + std::to_string(geteuid());
     }
     if (!UsePrivateFolder(parent, folder)) {
         return false;
