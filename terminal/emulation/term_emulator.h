@@ -27,6 +27,7 @@
 #include "platform/types.h"
 #include "terminal/emulation/emulation_services.h"
 #include "terminal/emulation/emulation_tables.h"
+#include "terminal/emulation/sgr_colors.h"
 #include "terminal/emulation/term_screen.h"
 
 class TermEmulator {
@@ -183,8 +184,6 @@ private:
     void JumpScroll();
     int CountJumpLineFeeds(std::size_t& at, int limit) const;
     bool SkipJumpSgr(std::size_t& i, int& foreground, int& background) const;
-    void ApplyJumpSgrColors(bool sco, const int* params, int last, int& foreground,
-                            int& background) const;
     int CountTermcapJumpLineFeeds(std::size_t& at, int limit) const;
     void Bell();
     void HorizontalTab();
@@ -217,9 +216,12 @@ private:
     // --- SGR (term_emulator_sgr.cpp) ---------------------------------------------------
 
     void SelectGraphicRendition();
+    // The attributes of a parameter; its colours are ApplySgrColor's (sgr_colors.h).
     void ApplyRendition(int parameter);
     void ScoSelectGraphicRendition();
-    void SetExtendedColor(bool foreground, int& index);
+    // Whether SGR 0 resets the colours too.
+    bool SgrZeroResetsColors() const;
+    void SetColors(const SgrColors& colors);
 
     // --- Modes (term_emulator_modes.cpp) -------------------------------------------------
 

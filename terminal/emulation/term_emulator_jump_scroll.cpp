@@ -31,8 +31,6 @@ using platform::BYTE;
 namespace {
 
 constexpr int kLf = 0x0A;
-// A direct colour (38;2;r;g;b), which the scan does not work out: equal to no colour.
-constexpr int kUnknownColor = INT_MIN;
 // The column the cursor may have reached once the scan cannot tell (a displayed tab).
 constexpr int kAnyColumn = INT_MAX / 4;
 
@@ -205,56 +203,17 @@ bool TermEmulator::SkipJumpSgr(std::size_t& i, int& foreground, int& background)
         if (action != TERM_VT100_SGR && action != TERM_VT220_SGR && action != TERM_SCO_SGR) {
             return false;
         }
-        ApplyJumpSgrColors(action == TERM_SCO_SGR, params.data(), last, foreground, background);
+        SgrColors colors{foreground, background};
+        for (int k = 0; k <= last; ++k) {
+            ApplySgrColor(params.data(), last, k, action == TERM_SCO_SGR, SgrZeroResetsColors(),
+                          colors);
+        }
+        foreground = colors.foreground;
+        background = colors.background;
         i = j + 1;
         return true;
     }
     return false;
-}
-
-// The colours that SelectGraphicRendition (or the SCO form) sets for these parameters.
-void TermEmulator::ApplyJumpSgrColors(bool sco, const int* params, int last, int& foreground,
-                                      int& background) const {
-    for (int k = 0; k <= last; ++k) {
-        const int p = params[k];
-        if (p == 38 || p == 48) {
-            if (sco) {
-                continue;
-            }
-            // As SetExtendedColor reads its sub-parameters.
-            const int available = last - k;
-            int color = -1;
-            if (available >= 2 && params[k + 1] == 5) {
-                if (params[k + 2] <= 255) {
-                    color = params[k + 2];
-                }
-                k += 2;
-            } else if (available >= 4 && params[k + 1] == 2) {
-                if (params[k + 2] <= 255 && params[k + 3] <= 255 && params[k + 4] <= 255) {
-                    color = kUnknownColor;
-                }
-                k += 4;
-            } else {
-                k = last;
-            }
-            if (color != -1) {
-                (p == 38 ? foreground : background) = color;
-            }
-        } else if (p == 0) {
-            if (options_.sgrZeroResetsAnsiColor && !scoAnsi_) {
-                foreground = -1;
-                background = -1;
-            }
-        } else if (p >= 30 && p <= 37) {
-            foreground = p - 30;
-        } else if (p == 39) {
-            foreground = -1;
-        } else if (p >= 40 && p <= 47) {
-            background = p - 40;
-        } else if (p == 49) {
-            background = -1;
-        }
-    }
 }
 
 // The termcap mode: the bytes that the entry makes line feeds (a lone LF that it does not

@@ -61,77 +61,86 @@ int NearestPaletteEntry(int red, int green, int blue) {
 
 }  // namespace
 
+void ApplySgrColor(const int* params, int last, int& index, bool sco, bool zeroResets,
+                   SgrColors& colors) {
+    const int p = params[index];
+    if (p == 0) {
+        if (zeroResets) {
+            colors = SgrColors{};
+        }
+    } else if (p >= 30 && p <= 37) {
+        colors.foreground = p - 30;
+    } else if (p == 39) {
+        colors.foreground = -1;
+    } else if (p >= 40 && p <= 47) {
+        colors.background = p - 40;
+    } else if (p == 49) {
+        colors.background = -1;
+    } else if ((p == 38 || p == 48) && !sco) {
+        // The sub-parameters count only when they were received.
+        const int available = last - index;
+        int color = -1;
+        if (available >= 2 && params[index + 1] == 5) {
+            if (params[index + 2] <= 255) {
+                color = params[index + 2];
+            }
+            index += 2;
+        } else if (available >= 4 && params[index + 1] == 2) {
+            const int red = params[index + 2];
+            const int green = params[index + 3];
+            const int blue = params[index + 4];
+            if (red <= 255 && green <= 255 && blue <= 255) {
+                color = NearestPaletteEntry(red, green, blue);
+            }
+            index += 4;
+        } else {
+            index = last;
+        }
+        if (color >= 0) {
+            (p == 38 ? colors.foreground : colors.background) = color;
+        }
+    }
+}
+
 void TermEmulator::SelectGraphicRendition() {
+    SgrColors colors{screen_.GetForegroundColor(), screen_.GetBackgroundColor()};
     for (int i = 0; i <= paramIndex_; ++i) {
         const int p = params_[i];
         if (p == 10) {
             rendition_ &= ~kRenditionDisplayControls;
         } else if (p == 11) {
             rendition_ |= kRenditionDisplayControls;
-        } else if (p == 38 || p == 48) {
-            SetExtendedColor(p == 38, i);
         } else {
             ApplyRendition(p);
+            ApplySgrColor(params_.data(), paramIndex_, i, false, SgrZeroResetsColors(), colors);
         }
     }
+    SetColors(colors);
 }
 
-// The effects that the VT and SCO forms share; other values are ignored.
+// The attributes that the VT and SCO forms share; other values are ignored.
 void TermEmulator::ApplyRendition(int p) {
     if (p == 0) {
         rendition_ &= ~kAttributeBits;
-        if (options_.sgrZeroResetsAnsiColor && !scoAnsi_) {
-            screen_.SetForegroundColor(-1);
-            screen_.SetBackgroundColor(-1);
-        }
     } else if (p == 1 || p == 4 || p == 5 || p == 7 || p == 8) {
         rendition_ |= AttributeOf(p);
     } else if (p == 22 || p == 24 || p == 25 || p == 27 || p == 28) {
         rendition_ &= ~AttributeOf(p);
-    } else if (p >= 30 && p <= 37) {
-        screen_.SetForegroundColor(p - 30);
-    } else if (p == 39) {
-        screen_.SetForegroundColor(-1);
-    } else if (p >= 40 && p <= 47) {
-        screen_.SetBackgroundColor(p - 40);
-    } else if (p == 49) {
-        screen_.SetBackgroundColor(-1);
     }
 }
 
-// 38;5;n and 48;5;n select palette entry n (0-255, others are ignored); 38;2;r;g;b and
-// 48;2;r;g;b the palette entry nearest to that colour. The sub-parameters are read after
-// the 38 or 48 and only when they were received; any other form ends the walk.
-void TermEmulator::SetExtendedColor(bool foreground, int& index) {
-    const int available = paramIndex_ - index;
-    int color = -1;
-    if (available >= 2 && params_[index + 1] == 5) {
-        if (params_[index + 2] <= 255) {
-            color = params_[index + 2];
-        }
-        index += 2;
-    } else if (available >= 4 && params_[index + 1] == 2) {
-        const int red = params_[index + 2];
-        const int green = params_[index + 3];
-        const int blue = params_[index + 4];
-        if (red <= 255 && green <= 255 && blue <= 255) {
-            color = NearestPaletteEntry(red, green, blue);
-        }
-        index += 4;
-    } else {
-        index = paramIndex_;
-    }
-    if (color >= 0) {
-        if (foreground) {
-            screen_.SetForegroundColor(color);
-        } else {
-            screen_.SetBackgroundColor(color);
-        }
-    }
+bool TermEmulator::SgrZeroResetsColors() const {
+    return options_.sgrZeroResetsAnsiColor && !scoAnsi_;
+}
+
+void TermEmulator::SetColors(const SgrColors& colors) {
+    screen_.SetForegroundColor(colors.foreground);
+    screen_.SetBackgroundColor(colors.background);
 }
 
 // The SCO form: as the VT form, but 10 to 12 select fonts and 38 and 48 mean nothing.
 void TermEmulator::ScoSelectGraphicRendition() {
+    SgrColors colors{screen_.GetForegroundColor(), screen_.GetBackgroundColor()};
     for (int i = 0; i <= paramIndex_; ++i) {
         const int p = params_[i];
         if (p == 10) {
@@ -140,8 +149,10 @@ void TermEmulator::ScoSelectGraphicRendition() {
             rendition_ |= kRenditionDisplayControls;
         } else if (p == 12) {
             rendition_ |= kRenditionDisplayControls | kRenditionGraphicsAll;
-        } else if (p != 38 && p != 48) {
+        } else {
             ApplyRendition(p);
+            ApplySgrColor(params_.data(), paramIndex_, i, true, SgrZeroResetsColors(), colors);
         }
     }
+    SetColors(colors);
 }
