@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "foundation/messages.h"
+#include "linkdesk/values/text_scan.h"
 #include "platform/text.h"
 #include "profile/profile_store.h"
 
@@ -51,22 +51,14 @@ bool YProfileDword::WriteValue(YProfileKey& key, const YUnicodeString& name,
 
 platform::LONG YProfileDword::ParseSigned(const char* text, int radix) {
     bool negative = false;
-    const std::int64_t magnitude =
-        static_cast<std::int64_t>(ReadRadixMagnitude(text, radix, negative));
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    return static_cast<platform::LONG>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<platform::LONG>::min(),
-                                 std::numeric_limits<platform::LONG>::max()));
+    const std::uint64_t magnitude = ReadRadixMagnitude(text, radix, negative);
+    return SignedFromMagnitude(negative, magnitude);
 }
 
 platform::DWORD YProfileDword::ParseUnsigned(const char* text, int radix) {
     bool negative = false;
     const std::uint64_t magnitude = ReadRadixMagnitude(text, radix, negative);
-    if (magnitude > std::numeric_limits<platform::DWORD>::max()) {
-        return std::numeric_limits<platform::DWORD>::max();
-    }
-    const auto value = static_cast<platform::DWORD>(magnitude);
-    return negative ? static_cast<platform::DWORD>(0u - value) : value;
+    return UnsignedFromMagnitude(negative, magnitude);
 }
 
 void YProfileDword::FlagToVariant(platform::VARIANT& out, bool value) {

@@ -28,17 +28,32 @@ bool YTextScanner::ReadMagnitude(bool& negative, unsigned long long& magnitude) 
     return true;
 }
 
+platform::LONG SignedFromMagnitude(bool negative, unsigned long long magnitude) {
+    constexpr unsigned long long kLargest = std::numeric_limits<platform::LONG>::max();
+    if (negative) {
+        return magnitude > kLargest + 1
+                   ? std::numeric_limits<platform::LONG>::min()
+                   : static_cast<platform::LONG>(-static_cast<long long>(magnitude));
+    }
+    return magnitude > kLargest ? std::numeric_limits<platform::LONG>::max()
+                                : static_cast<platform::LONG>(magnitude);
+}
+
+platform::DWORD UnsignedFromMagnitude(bool negative, unsigned long long magnitude) {
+    if (magnitude > std::numeric_limits<platform::DWORD>::max()) {
+        return std::numeric_limits<platform::DWORD>::max();
+    }
+    const auto value = static_cast<platform::DWORD>(magnitude);
+    return negative ? 0u - value : value;
+}
+
 bool YTextScanner::ReadInt(platform::LONG& value) {
     bool negative = false;
     unsigned long long magnitude = 0;
     if (!ReadMagnitude(negative, magnitude)) {
         return false;
     }
-    const long long signedValue =
-        negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
-    value = static_cast<platform::LONG>(
-        std::clamp<long long>(signedValue, std::numeric_limits<platform::LONG>::min(),
-                              std::numeric_limits<platform::LONG>::max()));
+    value = SignedFromMagnitude(negative, magnitude);
     return true;
 }
 
@@ -48,14 +63,7 @@ bool YTextScanner::ReadUnsigned(platform::DWORD& value) {
     if (!ReadMagnitude(negative, magnitude)) {
         return false;
     }
-    if (magnitude > std::numeric_limits<platform::DWORD>::max()) {
-        value = std::numeric_limits<platform::DWORD>::max();
-    } else {
-        value = static_cast<platform::DWORD>(magnitude);
-        if (negative) {
-            value = 0u - value;
-        }
-    }
+    value = UnsignedFromMagnitude(negative, magnitude);
     return true;
 }
 

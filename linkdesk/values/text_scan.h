@@ -31,5 +31,11 @@ private:
     std::size_t position_ = 0;
 };
 
+// A sign and a magnitude read from a text, as 32-bit numbers: signed, clamped to the signed
+// range; unsigned as strtoul on a 32-bit long reads them, a negative number wrapping
+// modulo 2^32 and the magnitude clamped at 4294967295.
+platform::LONG SignedFromMagnitude(bool negative, unsigned long long magnitude);
+platform::DWORD UnsignedFromMagnitude(bool negative, unsigned long long magnitude);
+
 // atoi of a token: its leading number, 0 when there is none.
 platform::LONG TextToInt(std::u16string_view text);
