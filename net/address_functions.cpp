@@ -1,4 +1,5 @@
 // Making addresses from records and text, and the host-and-port text functions.
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -261,11 +262,18 @@ int SocketTypeFromProtocol(int protocol) {
 }
 
 bool IsIpv6Available() {
+    // Every lookup asks: a socket made once answers for the rest of the run (a failed probe,
+    // which may be for want of descriptors, is tried again).
+    static std::atomic<bool> available{false};
+    if (available.load(std::memory_order_relaxed)) {
+        return true;
+    }
     const platform::SOCKET probe = platform::socket(platform::AF_INET6, platform::SOCK_STREAM, 0);
     if (probe == platform::INVALID_SOCKET) {
         return false;
     }
     platform::closesocket(probe);
+    available.store(true, std::memory_order_relaxed);
     return true;
 }
 
