@@ -4,7 +4,7 @@
 #include "platform/errors.h"
 #include "platform/synch.h"
 #include "platform/threads.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 namespace {
 

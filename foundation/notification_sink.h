@@ -16,7 +16,7 @@
 #include <atomic>
 
 #include "platform/types.h"
-#include "platform/window_types.h"
+#include "platform/window/window_types.h"
 
 class YNotificationSink {
 public:

@@ -14,7 +14,7 @@
 #include "foundation/strings.h"
 #include "platform/types.h"
 #include "platform/unknown.h"
-#include "platform/variant.h"
+#include "platform/automation/variant.h"
 
 // How a string or block is delimited on the wire.
 enum PacketLengthForm : int {

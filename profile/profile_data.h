@@ -22,7 +22,7 @@
 #include "foundation/string_array.h"
 #include "foundation/strings.h"
 #include "platform/types.h"
-#include "platform/variant.h"
+#include "platform/automation/variant.h"
 
 class YProfileKey;
 

@@ -20,7 +20,7 @@
 
 #include "foundation/report.h"
 #include "foundation/strings.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "profile/profile_store.h"
 
 class YRegistryStoreFactory : public YProfileStoreFactory {

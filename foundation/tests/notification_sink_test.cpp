@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/tests/window_test_support.h"
+#include "platform/window/tests/window_test_support.h"
 #include "platform/threads.h"
-#include "platform/window.h"
-#include "platform/window_test_hooks.h"
+#include "platform/window/window.h"
+#include "platform/window/window_test_hooks.h"
 
 namespace {
 

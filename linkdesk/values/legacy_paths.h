@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/strings.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 // The first of HKCU and HKLM "SOFTWARE\Yorlith", then HKCU and HKLM
 // "SOFTWARE\Yorlith Systems", that opens for reading; HKCU "SOFTWARE\Yorlith" when none

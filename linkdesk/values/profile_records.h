@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "platform/stored_records.h"
+#include "platform/window/stored_records.h"
 #include "profile/profile2.h"
 
 // A font: the platform's LOGFONTW, then the point size in tenths of a point. The face name

@@ -2,7 +2,7 @@
 #include "linkdesk/values/time_zone.h"
 
 #include "platform/time.h"
-#include "platform/variant.h"
+#include "platform/automation/variant.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "foundation/security_descriptor.h"
 #include "platform/errors.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "platform/security.h"
 #include "platform/security_memory.h"
 

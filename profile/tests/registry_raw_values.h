@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
-#include "platform/tests/registry_fixture.h"
+#include "platform/registry/registry.h"
+#include "platform/registry/tests/registry_fixture.h"
 
 // Makes the hive the fixture file of that name (in fixtures/registry beside this file).
 inline bool LoadRegistryFixture(const PrivateRegistry& registry, platform::HKEY hive,

@@ -1,7 +1,7 @@
 // Keymap: the key map model and its built-in default map.
 #include "terminal/emulation/keymap.h"
 
-#include "platform/virtual_keys.h"
+#include "platform/window/virtual_keys.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // TermEmulator: keys defined by the host through device control strings (DECUDK). The
 // definitions go into the session's run-time key map only, never into the user's stored
 // one.
-#include "platform/virtual_keys.h"
+#include "platform/window/virtual_keys.h"
 #include "terminal/emulation/term_emulator.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/virtual_keys.h"
+#include "platform/window/virtual_keys.h"
 #include "terminal/emulation/control_bytes.h"
 #include "terminal/emulation/term_emulator.h"
 

@@ -8,7 +8,7 @@
 
 #include "foundation/tests/temp_folder.h"
 #include "linkdesk/values/legacy_paths.h"
-#include "platform/tests/registry_fixture.h"
+#include "platform/registry/tests/registry_fixture.h"
 
 namespace {
 

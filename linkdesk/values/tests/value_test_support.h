@@ -7,7 +7,7 @@
 
 #include "foundation/report.h"
 #include "foundation/string_array.h"
-#include "platform/variant.h"
+#include "platform/automation/variant.h"
 #include "profile/profile_store.h"
 #include "profile/tests/memory_key.h"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/text.h"
-#include "platform/virtual_keys.h"
-#include "platform/window_messages.h"
+#include "platform/window/virtual_keys.h"
+#include "platform/window/window_messages.h"
 #include "terminal/emulation/display/mouse_report.h"
 #include "terminal/emulation/display/selection_cells.h"
 #include "terminal/emulation/display/term_event_handler.h"

@@ -2,7 +2,7 @@
 // column changes, tab switches and colour schemes.
 #include <gtest/gtest.h>
 
-#include "platform/window_messages.h"
+#include "platform/window/window_messages.h"
 #include "terminal/emulation/display/tests/display_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // window's edge, and the URL under a point.
 #include <string>
 
-#include "platform/virtual_keys.h"
+#include "platform/window/virtual_keys.h"
 #include "terminal/emulation/display/tests/selection_mouse_fixture.h"
 #include "terminal/emulation/testing/render_stream.h"
 

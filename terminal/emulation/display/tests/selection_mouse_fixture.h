@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_messages.h"
+#include "platform/window/window_messages.h"
 #include "terminal/emulation/display/term_event_handler.h"
 #include "terminal/emulation/display/testing/recording_view.h"
 #include "terminal/emulation/tests/screen_helpers.h"

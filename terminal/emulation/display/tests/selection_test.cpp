@@ -2,7 +2,7 @@
 // it grows and shrinks, and how it follows or loses its text.
 #include <string>
 
-#include "platform/virtual_keys.h"
+#include "platform/window/virtual_keys.h"
 #include "terminal/emulation/display/tests/selection_mouse_fixture.h"
 
 namespace {

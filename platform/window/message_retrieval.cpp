@@ -1,0 +1,223 @@
+// Message retrieval: the order of the sources, the filters, and the wait for messages.
+#include "platform/window/message_retrieval.h"
+
+#include <chrono>
+#include <optional>
+
+#include "platform/errors.h"
+#include "platform/window/message_clock.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/window_input_state.h"
+#include "platform/window/window_messages.h"
+#include "platform/window/window_styles.h"
+#include "platform/window/window_thread_state.h"
+
+namespace platform::windowing {
+namespace {
+
+HWND const kThreadMessagesOnly = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1));
+
+bool MatchesLocked(const Filter& filter, HWND window, UINT message) {
+    if (!(filter.min == 0 && filter.max == 0) && (message < filter.min || message > filter.max)) {
+        return false;
+    }
+    if (filter.window == nullptr) {
+        return true;
+    }
+    if (filter.window == kThreadMessagesOnly) {
+        return window == nullptr;
+    }
+    for (Window* found = window != nullptr ? FindWindowLocked(window) : nullptr; found != nullptr;
+         found = ParentLocked(*found)) {
+        if (found->handle == filter.window) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VisibleLocked(const Window& window) {
+    if (window.messageOnly) {
+        return false;
+    }
+    for (const Window* found = &window; found != nullptr; found = ParentLocked(*found)) {
+        if ((found->style & WS_VISIBLE) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, ULONGLONG now) {
+    return MSG{window, message, wParam, lParam, static_cast<DWORD>(now), System().cursor};
+}
+
+// The first message of a deque that matches; taken out when `remove`.
+std::optional<MSG> TakeFrom(std::deque<MSG>& messages, const Filter& filter, bool remove) {
+    for (auto message = messages.begin(); message != messages.end(); ++message) {
+        if (MatchesLocked(filter, message->hwnd, message->message)) {
+            MSG found = *message;
+            if (remove) {
+                messages.erase(message);
+            }
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<MSG> PaintMessageLocked(ThreadQueue& queue, const Filter& filter, ULONGLONG now) {
+    for (const auto& [value, window] : System().windows) {
+        if (window->thread.get() == &queue && window->hasUpdate && VisibleLocked(*window) &&
+            MatchesLocked(filter, window->handle, WM_PAINT)) {
+            return MakeMessage(window->handle, WM_PAINT, 0, 0, now);
+        }
+    }
+    return std::nullopt;
+}
+
+Timer* DueTimerLocked(ThreadQueue& queue, const Filter& filter, ULONGLONG now) {
+    Timer* due = nullptr;
+    for (Timer& timer : queue.timers) {
+        if (timer.due <= now && MatchesLocked(filter, timer.window, WM_TIMER) &&
+            (due == nullptr || timer.due < due->due)) {
+            due = &timer;
+        }
+    }
+    return due;
+}
+
+// The earliest time a timer under the filter falls due, if any.
+std::optional<ULONGLONG> NextTimerDueLocked(ThreadQueue& queue, const Filter& filter) {
+    std::optional<ULONGLONG> next;
+    for (const Timer& timer : queue.timers) {
+        if (MatchesLocked(filter, timer.window, WM_TIMER) && (!next || timer.due < *next)) {
+            next = timer.due;
+        }
+    }
+    return next;
+}
+
+bool QuitMatches(const ThreadQueue& queue, const Filter& filter) {
+    return queue.quit && (filter.window == nullptr || filter.window == kThreadMessagesOnly) &&
+           ((filter.min == 0 && filter.max == 0) ||
+            (WM_QUIT >= filter.min && WM_QUIT <= filter.max));
+}
+
+// Takes the next message in retrieval order (sent messages aside).
+std::optional<MSG> TakeLocked(ThreadQueue& queue, const Filter& filter, bool remove,
+                              bool includeQuit, ULONGLONG now) {
+    if (auto message = TakeFrom(queue.posted, filter, remove)) {
+        return message;
+    }
+    if (auto message = TakeFrom(queue.input, filter, remove)) {
+        if (remove) {
+            ApplyInputToKeyState(queue.keyState, *message);
+        }
+        return message;
+    }
+    if (includeQuit && QuitMatches(queue, filter)) {
+        if (remove) {
+            queue.quit = false;
+        }
+        return MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, now);
+    }
+    if (auto message = PaintMessageLocked(queue, filter, now)) {
+        return message;
+    }
+    if (Timer* timer = DueTimerLocked(queue, filter, now)) {
+        MSG message = MakeMessage(timer->window, WM_TIMER, timer->id,
+                                  reinterpret_cast<LPARAM>(timer->procedure), now);
+        if (remove) {
+            timer->due = now + timer->elapse;
+        }
+        return message;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool ServeSentLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue) {
+    while (!queue.sent.empty()) {
+        std::shared_ptr<SentMessage> record = queue.sent.front();
+        queue.sent.pop_front();
+        Window* window = FindWindowLocked(record->window);
+        if (window == nullptr) {
+            record->state = SentMessage::State::Failed;
+            record->error = ERROR_INVALID_WINDOW_HANDLE;
+            WakeLocked(*record->sender);
+            continue;
+        }
+        if (window->thread.get() != &queue) {  // the window moved to another thread
+            window->thread->sent.push_back(record);
+            WakeLocked(*window->thread);
+            continue;
+        }
+        record->state = SentMessage::State::Running;
+        const WNDPROC procedure = window->procedure;
+        guard.unlock();
+        ++InSendDepth();
+        const LRESULT result =
+            procedure(record->window, record->message, record->wParam, record->lParam);
+        --InSendDepth();
+        guard.lock();
+        if (record->state == SentMessage::State::Running) {
+            record->state = SentMessage::State::Done;
+            record->result = result;
+        }
+        WakeLocked(*record->sender);
+        return true;
+    }
+    return false;
+}
+
+bool HasWorkLocked(ThreadQueue& queue, const Filter& filter) {
+    if (!queue.sent.empty()) {
+        return true;
+    }
+    const ULONGLONG now = GetTickCount64();
+    return TakeLocked(queue, filter, false, true, now).has_value();
+}
+
+Retrieved Retrieve(MSG* message, const Filter& filter, bool remove, bool wait, bool includeQuit) {
+    WindowSystem& system = System();
+    std::unique_lock guard(system.lock);
+    auto queue = CurrentQueueLocked();
+    if (!queue) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return Retrieved::Failed;
+    }
+    for (;;) {
+        if (ServeSentLocked(guard, *queue)) {
+            continue;
+        }
+        if (filter.window != nullptr && filter.window != kThreadMessagesOnly &&
+            FindWindowLocked(filter.window) == nullptr) {
+            return Retrieved::Failed;
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (auto taken = TakeLocked(*queue, filter, remove, includeQuit, now)) {
+            if (message != nullptr) {
+                *message = *taken;
+            }
+            SetLastRetrieved(*taken);
+            return taken->message == WM_QUIT ? Retrieved::Quit : Retrieved::Message;
+        }
+        if (!wait) {
+            return Retrieved::Nothing;
+        }
+        queue->idleWaiting = true;
+        queue->idleFilter = filter;
+        system.idleChanged.notify_all();
+        const auto due = NextTimerDueLocked(*queue, filter);
+        if (due && !IsMessageClockVirtual()) {
+            queue->wake.wait_for(guard, std::chrono::milliseconds(*due - now));
+        } else {
+            queue->wake.wait(guard);
+        }
+        queue->idleWaiting = false;
+    }
+}
+
+}  // namespace platform::windowing

@@ -1,0 +1,101 @@
+// Sending: a direct call on the window's own thread; across threads a wait that keeps
+// serving the sends aimed at the waiting thread.
+#include <algorithm>
+#include <chrono>
+
+#include "platform/errors.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/message_retrieval.h"
+#include "platform/synch.h"
+#include "platform/window/window_system.h"
+
+namespace platform {
+
+using namespace windowing;
+
+namespace {
+
+// Takes a send that has not begun out of whichever queue holds it (it may have followed
+// its window to another thread); false when it is no longer queued.
+bool WithdrawLocked(const std::shared_ptr<SentMessage>& record) {
+    for (auto& [id, queue] : System().threads) {
+        auto found = std::find(queue->sent.begin(), queue->sent.end(), record);
+        if (found != queue->sent.end()) {
+            queue->sent.erase(found);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, DWORD timeout,
+          LRESULT* result) {
+    WindowSystem& system = System();
+    std::unique_lock guard(system.lock);
+    Window* found = FindLiveWindowLocked(window);
+    if (found == nullptr) {
+        return false;
+    }
+    if (IsCurrentThreadWindowLocked(*found)) {
+        const WNDPROC procedure = found->procedure;
+        guard.unlock();
+        *result = procedure(window, message, wParam, lParam);
+        return true;
+    }
+    auto self = CurrentQueueLocked();
+    if (!self) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return false;
+    }
+    auto record = std::make_shared<SentMessage>();
+    *record = SentMessage{window, message, wParam, lParam, self};
+    found->thread->sent.push_back(record);
+    WakeLocked(*found->thread);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    for (;;) {
+        if (record->state == SentMessage::State::Done) {
+            *result = record->result;
+            return true;
+        }
+        if (record->state == SentMessage::State::Failed) {
+            SetLastError(record->error);
+            return false;
+        }
+        if ((flags & SMTO_BLOCK) == 0 && ServeSentLocked(guard, *self)) {
+            continue;
+        }
+        if (timeout == INFINITE) {
+            self->wake.wait(guard);
+            continue;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            if (!WithdrawLocked(record)) {
+                record->state = SentMessage::State::Abandoned;
+            }
+            SetLastError(ERROR_TIMEOUT);
+            return false;
+        }
+        self->wake.wait_until(guard, deadline);
+    }
+}
+
+}  // namespace
+
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    return Send(window, message, wParam, lParam, SMTO_NORMAL, INFINITE, &result) ? result : 0;
+}
+
+LRESULT SendMessageTimeoutW(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                            UINT timeout, DWORD_PTR* result) {
+    LRESULT answer = 0;
+    if (!Send(window, message, wParam, lParam, flags, timeout, &answer)) {
+        return 0;
+    }
+    if (result != nullptr) {
+        *result = static_cast<DWORD_PTR>(answer);
+    }
+    return 1;
+}
+
+}  // namespace platform

@@ -1,0 +1,237 @@
+// Message queues: retrieval order, filters, thread messages, WM_QUIT, posting to windows
+// whose thread has ended.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/synch.h"
+#include "platform/threads.h"
+#include "platform/window/window.h"
+#include "platform/window/window_test_hooks.h"
+#include "window_test_support.h"
+
+namespace platform {
+namespace {
+
+using test::LoopThread;
+using test::MakeRecordingWindow;
+using test::MessageLog;
+
+class WindowQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override { MessageLog::Get().Clear(); }
+    void TearDown() override {
+        for (HWND window : windows_) {
+            DestroyWindow(window);
+        }
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        MessageLog::Get().Clear();
+    }
+    HWND Make(const std::string& name) {
+        HWND window = MakeRecordingWindow(name);
+        windows_.push_back(window);
+        return window;
+    }
+
+    std::vector<HWND> windows_;
+};
+
+// Takes every message in order and names each "<message> <wParam>".
+std::vector<std::string> Drain(HWND filter = nullptr, UINT min = 0, UINT max = 0) {
+    std::vector<std::string> taken;
+    MSG message{};
+    while (PeekMessageW(&message, filter, min, max, PM_REMOVE)) {
+        taken.push_back(MessageLog::MessageName(message.message) + " " +
+                        std::to_string(message.wParam));
+        if (message.message == WM_PAINT) {
+            ValidateRect(message.hwnd, nullptr);
+        }
+    }
+    return taken;
+}
+
+TEST_F(WindowQueueTest, RetrievalOrderIsSentPostedInputQuitPaintTimer) {
+    VirtualClock clock;
+    HWND window = Make("w");
+    ShowWindow(window, SW_SHOW);  // needs a paint
+    SetTimer(window, 7, 100, nullptr);
+    clock.Advance(100);
+    PostQuitMessage(3);
+    ASSERT_TRUE(InjectKeyInput(GetCurrentThreadId(), 'A', true));
+    PostMessageW(window, WM_USER + 1, 1, 0);
+    PostMessageW(window, WM_USER + 2, 2, 0);
+    // A send from another thread is served by any retrieval, even one that takes nothing.
+    MessageLog::Get().Take();
+    std::thread sender([window] { SendMessageW(window, WM_USER + 9, 0, 0); });
+    const HWND threadOnly = reinterpret_cast<HWND>(-1);
+    MSG ignored{};
+    while (MessageLog::Get().Take().empty()) {
+        EXPECT_FALSE(PeekMessageW(&ignored, threadOnly, WM_APP + 1, WM_APP + 1, PM_REMOVE));
+        std::this_thread::yield();
+    }
+    sender.join();
+    EXPECT_EQ(Drain(), (std::vector<std::string>{"WM_USER+1 1", "WM_USER+2 2", "WM_KEYDOWN 65",
+                                                 "18 3", "WM_PAINT 0", "WM_TIMER 7"}));
+    InjectKeyInput(GetCurrentThreadId(), 'A', false);
+    Drain();
+    KillTimer(window, 7);
+}
+
+TEST_F(WindowQueueTest, FiltersSelectByRangeAndWindow) {
+    HWND first = Make("first");
+    HWND second = Make("second");
+    PostMessageW(first, WM_USER + 1, 1, 0);
+    PostMessageW(second, WM_USER + 2, 2, 0);
+    PostMessageW(first, WM_USER + 3, 3, 0);
+    PostThreadMessageW(GetCurrentThreadId(), WM_USER + 4, 4, 0);
+    PostMessageW(first, WM_CLOSE, 5, 0);
+
+    MSG message{};
+    // Looking leaves the message in place.
+    ASSERT_TRUE(PeekMessageW(&message, second, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(message.message, WM_USER + 2);
+    EXPECT_EQ(Drain(second), std::vector<std::string>{"WM_USER+2 2"});
+    EXPECT_EQ(Drain(reinterpret_cast<HWND>(-1)), std::vector<std::string>{"WM_USER+4 4"});
+    EXPECT_EQ(Drain(nullptr, WM_USER + 3, WM_USER + 10), std::vector<std::string>{"WM_USER+3 3"});
+    EXPECT_EQ(Drain(), (std::vector<std::string>{"WM_USER+1 1", "WM_CLOSE 5"}));
+}
+
+TEST_F(WindowQueueTest, WindowFilterTakesChildrenToo) {
+    HWND parent = Make("parent");
+    HWND child = MakeRecordingWindow("child", parent, WS_CHILD);
+    HWND other = Make("other");
+    PostMessageW(other, WM_USER, 0, 0);
+    PostMessageW(child, WM_USER + 1, 1, 0);
+    EXPECT_EQ(Drain(parent), std::vector<std::string>{"WM_USER+1 1"});
+    EXPECT_EQ(Drain(), std::vector<std::string>{"WM_USER+0 0"});
+}
+
+TEST_F(WindowQueueTest, QuitEndsTheLoopWithItsCodeAfterPostedMessages) {
+    HWND window = Make("w");
+    PostQuitMessage(42);
+    PostMessageW(window, WM_USER, 0, 0);
+    MSG message{};
+    // A window filter never takes WM_QUIT.
+    EXPECT_FALSE(PeekMessageW(&message, window, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(GetMessageW(&message, nullptr, 0, 0), TRUE);
+    EXPECT_EQ(message.message, WM_USER);
+    EXPECT_EQ(GetMessageW(&message, nullptr, 0, 0), FALSE);
+    EXPECT_EQ(message.message, WM_QUIT);
+    EXPECT_EQ(message.wParam, 42u);
+    EXPECT_FALSE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));  // the flag was cleared
+}
+
+TEST_F(WindowQueueTest, GetMessageWithAWindowThatIsGoneFails) {
+    HWND window = Make("w");
+    DestroyWindow(window);
+    MSG message{};
+    SetLastError(0);
+    EXPECT_EQ(GetMessageW(&message, window, 0, 0), -1);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+}
+
+TEST_F(WindowQueueTest, DestroyingAWindowDropsWhatWasPostedToIt) {
+    HWND doomed = Make("doomed");
+    HWND other = Make("other");
+    PostMessageW(doomed, WM_USER + 1, 1, 0);
+    PostMessageW(other, WM_USER + 2, 2, 0);
+    DestroyWindow(doomed);
+    EXPECT_EQ(Drain(), std::vector<std::string>{"WM_USER+2 2"});
+    EXPECT_FALSE(PostMessageW(doomed, WM_USER, 0, 0));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+}
+
+TEST_F(WindowQueueTest, ThreadMessagesReachALoopAndFailForThreadsWithoutAQueue) {
+    std::atomic<int> received{0};
+    DWORD id = 0;
+    {
+        LoopThread loop;
+        id = loop.Id();
+        EXPECT_TRUE(PostThreadMessageW(id, WM_USER + 5, 0, 0));
+        loop.Run([&] { received = 1; });
+        EXPECT_EQ(received.load(), 1);
+        EXPECT_TRUE(WaitForThreadIdle(id, 5000));
+    }
+    // The thread has ended: its queue is gone.
+    EXPECT_FALSE(PostThreadMessageW(id, WM_USER, 0, 0));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
+
+    // A thread that never asked for messages has no queue.
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    DWORD plainId = 0;
+    HANDLE plain = CreateThread(
+        nullptr, 0, [](void* event) -> DWORD { return WaitForSingleObject(event, INFINITE); },
+        release, 0, &plainId);
+    EXPECT_FALSE(PostThreadMessageW(plainId, WM_USER, 0, 0));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
+    SetEvent(release);
+    WaitForSingleObject(plain, INFINITE);
+    CloseHandle(plain);
+    CloseHandle(release);
+}
+
+struct EndedThread {
+    HWND window = nullptr;
+};
+
+DWORD MakeWindowAndEnd(void* parameter) {
+    static_cast<EndedThread*>(parameter)->window = MakeRecordingWindow("ended");
+    PostMessageW(static_cast<EndedThread*>(parameter)->window, WM_USER, 0, 0);
+    return 0;
+}
+
+TEST_F(WindowQueueTest, WindowsDieWithTheirThreadAndPostsToThemFail) {
+    EndedThread ended;
+    HANDLE thread = CreateThread(nullptr, 0, MakeWindowAndEnd, &ended, 0, nullptr);
+    ASSERT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    ASSERT_NE(ended.window, nullptr);
+    // As soon as the thread's handle is signalled the window counts as gone.
+    EXPECT_FALSE(PostMessageW(ended.window, WM_USER, 0, 0));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+    EXPECT_FALSE(IsWindow(ended.window));
+}
+
+TEST_F(WindowQueueTest, MessagesCarryTheMessageClock) {
+    VirtualClock clock(5000);
+    HWND window = Make("w");
+    PostMessageW(window, WM_USER, 0, 0);
+    clock.Advance(250);
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.time, 5000u);
+    EXPECT_EQ(GetMessageTime(), 5000);
+    EXPECT_EQ(GetTickCount(), 5250u);
+}
+
+TEST_F(WindowQueueTest, DispatchRefusesWindowsOfOtherThreads) {
+    HWND foreign = nullptr;
+    LoopThread loop([&] { foreign = MakeRecordingWindow("foreign"); });
+    MSG message{foreign, WM_USER, 0, 0, 0, {}};
+    MessageLog::Get().Take();
+    SetLastError(0);
+    EXPECT_EQ(DispatchMessageW(&message), 0);
+    EXPECT_EQ(GetLastError(), ERROR_WINDOW_OF_OTHER_THREAD);
+    EXPECT_TRUE(MessageLog::Get().Take().empty());
+    SetLastError(0);
+    EXPECT_FALSE(DestroyWindow(foreign));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    loop.Run([&] { DestroyWindow(foreign); });
+}
+
+TEST_F(WindowQueueTest, APostedTimerMessageCannotNameAnArbitraryProcedure) {
+    static std::atomic<int> calls{0};
+    auto procedure = [](HWND, UINT, UINT_PTR, DWORD) { ++calls; };
+    TIMERPROC timerProc = procedure;
+    HWND window = Make("w");
+    PostMessageW(window, WM_TIMER, 99, reinterpret_cast<LPARAM>(timerProc));
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+    DispatchMessageW(&message);
+    EXPECT_EQ(calls.load(), 0);
+}
+
+}  // namespace
+}  // namespace platform

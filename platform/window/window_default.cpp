@@ -1,0 +1,117 @@
+// The default window procedure and window text.
+#include <algorithm>
+
+#include "platform/errors.h"
+#include "platform/window/window.h"
+#include "platform/window/window_system.h"
+
+namespace platform {
+
+using namespace windowing;
+
+namespace {
+
+void StoreText(HWND window, const char16_t* text) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    if (Window* found = FindWindowLocked(window)) {
+        found->text = text != nullptr ? text : u"";
+    }
+}
+
+// Copies the text into `buffer` (at most count - 1 units and a 0); returns the units copied.
+int CopyText(HWND window, char16_t* buffer, std::size_t count) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    Window* found = FindWindowLocked(window);
+    if (found == nullptr || buffer == nullptr || count == 0) {
+        return 0;
+    }
+    const std::size_t copied = std::min(found->text.size(), count - 1);
+    std::copy_n(found->text.data(), copied, buffer);
+    buffer[copied] = 0;
+    return static_cast<int>(copied);
+}
+
+int TextLength(HWND window) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    Window* found = FindWindowLocked(window);
+    return found != nullptr ? static_cast<int>(found->text.size()) : 0;
+}
+
+bool IsOwnWindow(HWND window) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    Window* found = FindWindowLocked(window);
+    return found != nullptr && IsCurrentThreadWindowLocked(*found);
+}
+
+}  // namespace
+
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_NCCREATE: {
+            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+            if (create != nullptr && create->lpszName != nullptr &&
+                !IS_INTRESOURCE(create->lpszName)) {
+                StoreText(window, create->lpszName);
+            }
+            return TRUE;
+        }
+        case WM_CLOSE:
+            DestroyWindow(window);
+            return 0;
+        case WM_SETTEXT:
+            StoreText(window, reinterpret_cast<const char16_t*>(lParam));
+            return TRUE;
+        case WM_GETTEXT:
+            return CopyText(window, reinterpret_cast<char16_t*>(lParam), wParam);
+        case WM_GETTEXTLENGTH:
+            return TextLength(window);
+        case WM_PAINT: {
+            PAINTSTRUCT paint{};
+            BeginPaint(window, &paint);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
+                        LPARAM lParam) {
+    if (procedure == nullptr) {
+        return 0;
+    }
+    return procedure(window, message, wParam, lParam);
+}
+
+BOOL SetWindowTextW(HWND window, const char16_t* text) {
+    if (!IsWindow(window)) {
+        return FALSE;
+    }
+    return SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) != 0 ? TRUE : FALSE;
+}
+
+int GetWindowTextW(HWND window, char16_t* text, int count) {
+    if (text == nullptr || count <= 0) {
+        return 0;
+    }
+    text[0] = 0;
+    if (IsOwnWindow(window)) {
+        return static_cast<int>(SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(count),
+                                             reinterpret_cast<LPARAM>(text)));
+    }
+    return CopyText(window, text, static_cast<std::size_t>(count));
+}
+
+int GetWindowTextLengthW(HWND window) {
+    if (IsOwnWindow(window)) {
+        return static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+    }
+    return TextLength(window);
+}
+
+}  // namespace platform

@@ -1,0 +1,291 @@
+// Window geometry and show state: rectangles, coordinates, position, size, z-order.
+#include <algorithm>
+
+#include "platform/errors.h"
+#include "platform/window/window.h"
+#include "platform/window/window_system.h"
+
+namespace platform {
+
+namespace windowing {
+
+RECT ClientRectOf(DWORD style, const RECT& windowRect) {
+    int frame = 0;
+    if ((style & WS_THICKFRAME) != 0) {
+        frame = 4;
+    } else if ((style & WS_DLGFRAME) != 0) {
+        frame = 3;
+    } else if ((style & WS_BORDER) != 0) {
+        frame = 1;
+    }
+    const int caption = (style & WS_CAPTION) == WS_CAPTION ? 20 : 0;
+    RECT client{windowRect.left + frame, windowRect.top + frame + caption, windowRect.right - frame,
+                windowRect.bottom - frame};
+    client.right = std::max(client.right, client.left);
+    client.bottom = std::max(client.bottom, client.top);
+    return client;
+}
+
+RECT ClientAreaOf(const Window& window) {
+    const RECT client = ClientRectOf(window.style, window.rect);
+    return RECT{0, 0, client.right - client.left, client.bottom - client.top};
+}
+
+LPARAM ClientSizeParameter(const Window& window) {
+    const RECT client = ClientAreaOf(window);
+    return MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom));
+}
+
+LPARAM ClientPositionParameter(const Window& window) {
+    const RECT client = ClientRectOf(window.style, window.rect);
+    return MAKELPARAM(static_cast<WORD>(client.left), static_cast<WORD>(client.top));
+}
+
+POINT ClientOriginLocked(const Window& window) {
+    const RECT client = ClientRectOf(window.style, window.rect);
+    POINT origin{client.left, client.top};
+    if (Window* parent = ParentLocked(window)) {
+        const POINT base = ClientOriginLocked(*parent);
+        origin.x += base.x;
+        origin.y += base.y;
+    }
+    return origin;
+}
+
+}  // namespace windowing
+
+using namespace windowing;
+
+namespace {
+
+// Moves a point by the window's client origin (sign 1: to the screen, -1: from it).
+BOOL ShiftByClientOrigin(HWND window, POINT* point, LONG sign) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    Window* found = FindWindowLocked(window);
+    if (found == nullptr || point == nullptr) {
+        return FALSE;
+    }
+    const POINT origin = ClientOriginLocked(*found);
+    point->x += sign * origin.x;
+    point->y += sign * origin.y;
+    return TRUE;
+}
+
+WPARAM SizeKind(DWORD style) {
+    if ((style & WS_MINIMIZE) != 0) {
+        return SIZE_MINIMIZED;
+    }
+    return (style & WS_MAXIMIZE) != 0 ? SIZE_MAXIMIZED : SIZE_RESTORED;
+}
+
+void InvalidateWholeLocked(Window& window) {
+    window.update = ClientAreaOf(window);
+    window.hasUpdate = true;
+    window.erase = true;
+    WakeLocked(*window.thread);
+}
+
+// Fills `rect` with what `read` makes of the window, under the lock.
+BOOL ReadRect(HWND window, RECT* rect, RECT (*read)(const Window&)) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    Window* found = FindWindowLocked(window);
+    if (found == nullptr || rect == nullptr) {
+        if (found != nullptr) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+        }
+        return FALSE;
+    }
+    *rect = read(*found);
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL GetWindowRect(HWND window, RECT* rect) {
+    return ReadRect(window, rect, [](const Window& found) {
+        RECT result = found.rect;
+        if (Window* parent = ParentLocked(found)) {
+            const POINT base = ClientOriginLocked(*parent);
+            result = RECT{result.left + base.x, result.top + base.y, result.right + base.x,
+                          result.bottom + base.y};
+        }
+        return result;
+    });
+}
+
+BOOL GetClientRect(HWND window, RECT* rect) {
+    return ReadRect(window, rect, ClientAreaOf);
+}
+
+BOOL ClientToScreen(HWND window, POINT* point) {
+    return ShiftByClientOrigin(window, point, 1);
+}
+
+BOOL ScreenToClient(HWND window, POINT* point) {
+    return ShiftByClientOrigin(window, point, -1);
+}
+
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+    bool moved = false;
+    bool sized = false;
+    LPARAM position = 0;
+    LPARAM size = 0;
+    WPARAM kind = SIZE_RESTORED;
+    {
+        WindowSystem& system = System();
+        std::lock_guard guard(system.lock);
+        Window* found = FindLiveWindowLocked(window);
+        if (found == nullptr) {
+            return FALSE;
+        }
+        RECT rect = found->rect;
+        if ((flags & SWP_NOMOVE) == 0) {
+            rect = RECT{x, y, x + (rect.right - rect.left), y + (rect.bottom - rect.top)};
+        }
+        if ((flags & SWP_NOSIZE) == 0) {
+            rect.right = rect.left + std::max(width, 0);
+            rect.bottom = rect.top + std::max(height, 0);
+        }
+        moved = rect.left != found->rect.left || rect.top != found->rect.top;
+        sized = rect.right - rect.left != found->rect.right - found->rect.left ||
+                rect.bottom - rect.top != found->rect.bottom - found->rect.top;
+        found->rect = rect;
+        if ((flags & SWP_NOZORDER) == 0) {
+            auto& siblings = SiblingsLocked(*found);
+            auto place = std::find(siblings.begin(), siblings.end(), window);
+            if (place != siblings.end() && insertAfter != window) {
+                siblings.erase(place);
+                if (insertAfter == HWND_BOTTOM) {
+                    siblings.push_back(window);
+                } else {
+                    auto after = std::find(siblings.begin(), siblings.end(), insertAfter);
+                    // HWND_TOP, HWND_TOPMOST, HWND_NOTOPMOST and windows that are no
+                    // siblings all put the window on top.
+                    siblings.insert(after == siblings.end() ? siblings.begin() : after + 1, window);
+                }
+            }
+        }
+        if (sized && (found->style & WS_VISIBLE) != 0 && (flags & SWP_NOREDRAW) == 0) {
+            InvalidateWholeLocked(*found);
+        }
+        position = ClientPositionParameter(*found);
+        size = ClientSizeParameter(*found);
+        kind = SizeKind(found->style);
+    }
+    if ((flags & SWP_SHOWWINDOW) != 0) {
+        ShowWindow(window, SW_SHOWNA);
+    } else if ((flags & SWP_HIDEWINDOW) != 0) {
+        ShowWindow(window, SW_HIDE);
+    }
+    if (moved) {
+        SendMessageW(window, WM_MOVE, 0, position);
+    }
+    if (sized) {
+        SendMessageW(window, WM_SIZE, kind, size);
+    }
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
+    return SetWindowPos(window, nullptr, x, y, width, height,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL BringWindowToTop(HWND window) {
+    return SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+BOOL ShowWindow(HWND window, int command) {
+    bool wasVisible = false;
+    bool visible = false;
+    bool stateChanged = false;
+    LPARAM size = 0;
+    WPARAM kind = SIZE_RESTORED;
+    {
+        WindowSystem& system = System();
+        std::lock_guard guard(system.lock);
+        Window* found = FindLiveWindowLocked(window);
+        if (found == nullptr) {
+            return FALSE;
+        }
+        const DWORD before = found->style;
+        DWORD style = before;
+        switch (command) {
+            case SW_HIDE:
+                style &= ~WS_VISIBLE;
+                break;
+            case SW_SHOWNORMAL:
+            case SW_RESTORE:
+            case SW_SHOWDEFAULT:
+                style = (style | WS_VISIBLE) & ~(WS_MINIMIZE | WS_MAXIMIZE);
+                break;
+            case SW_SHOWMINIMIZED:
+            case SW_MINIMIZE:
+            case SW_SHOWMINNOACTIVE:
+                style = (style | WS_VISIBLE | WS_MINIMIZE) & ~WS_MAXIMIZE;
+                break;
+            case SW_SHOWMAXIMIZED:
+                style = (style | WS_VISIBLE | WS_MAXIMIZE) & ~WS_MINIMIZE;
+                break;
+            case SW_SHOWNOACTIVATE:
+            case SW_SHOW:
+            case SW_SHOWNA:
+                style |= WS_VISIBLE;
+                break;
+            default:
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return FALSE;
+        }
+        found->style = style;
+        wasVisible = (before & WS_VISIBLE) != 0;
+        visible = (style & WS_VISIBLE) != 0;
+        stateChanged =
+            (before & (WS_MINIMIZE | WS_MAXIMIZE)) != (style & (WS_MINIMIZE | WS_MAXIMIZE));
+        if (visible && !wasVisible) {
+            InvalidateWholeLocked(*found);
+        }
+        size = ClientSizeParameter(*found);
+        kind = SizeKind(style);
+    }
+    if (visible != wasVisible) {
+        SendMessageW(window, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
+    }
+    if (stateChanged) {
+        SendMessageW(window, WM_SIZE, kind, size);
+    }
+    return wasVisible ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND window) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    Window* found = FindWindowLocked(window);
+    while (found != nullptr) {
+        if ((found->style & WS_VISIBLE) == 0) {
+            return FALSE;
+        }
+        if (found->parent == nullptr) {
+            return TRUE;
+        }
+        found = ParentLocked(*found);
+    }
+    return FALSE;
+}
+
+BOOL IsIconic(HWND window) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    Window* found = FindWindowLocked(window);
+    return found != nullptr && (found->style & WS_MINIMIZE) != 0 ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND window) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    Window* found = FindWindowLocked(window);
+    return found != nullptr && (found->style & WS_MAXIMIZE) != 0 ? TRUE : FALSE;
+}
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+// Update regions (one bounding rectangle per window) and the paint calls.
+#include "platform/window/window_paint.h"
+
+#include <algorithm>
+
+#include "platform/errors.h"
+#include "platform/window/window.h"
+#include "platform/window/window_system.h"
+
+namespace platform {
+
+using namespace windowing;
+
+namespace {
+
+bool IsEmpty(const RECT& rect) {
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+// What is left of `region` after taking `rect` out, as a bounding rectangle.
+RECT Subtract(const RECT& region, const RECT& rect) {
+    const bool coversWidth = rect.left <= region.left && rect.right >= region.right;
+    const bool coversHeight = rect.top <= region.top && rect.bottom >= region.bottom;
+    RECT rest = region;
+    if (coversWidth && coversHeight) {
+        return RECT{0, 0, 0, 0};
+    }
+    if (coversWidth) {
+        if (rect.top <= region.top && rect.bottom > region.top) {
+            rest.top = rect.bottom;
+        } else if (rect.bottom >= region.bottom && rect.top < region.bottom) {
+            rest.bottom = rect.top;
+        }
+    } else if (coversHeight) {
+        if (rect.left <= region.left && rect.right > region.left) {
+            rest.left = rect.right;
+        } else if (rect.right >= region.right && rect.left < region.right) {
+            rest.right = rect.left;
+        }
+    }
+    return rest;
+}
+
+}  // namespace
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    Window* found = FindWindowLocked(window);
+    if (found == nullptr) {
+        return FALSE;
+    }
+    const RECT area = ClientAreaOf(*found);
+    const RECT added = rect != nullptr ? Intersect(*rect, area) : area;
+    if (IsEmpty(added)) {
+        return TRUE;
+    }
+    if (found->hasUpdate) {
+        found->update =
+            RECT{std::min(found->update.left, added.left), std::min(found->update.top, added.top),
+                 std::max(found->update.right, added.right),
+                 std::max(found->update.bottom, added.bottom)};
+    } else {
+        found->update = added;
+        found->hasUpdate = true;
+    }
+    found->erase = found->erase || erase != FALSE;
+    WakeLocked(*found->thread);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND window, const RECT* rect) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    Window* found = FindWindowLocked(window);
+    if (found == nullptr) {
+        return FALSE;
+    }
+    if (found->hasUpdate) {
+        found->update = rect != nullptr ? Subtract(found->update, *rect) : RECT{0, 0, 0, 0};
+        if (IsEmpty(found->update)) {
+            found->hasUpdate = false;
+            found->erase = false;
+        }
+    }
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND window, RECT* rect, BOOL) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    Window* found = FindWindowLocked(window);
+    if (found == nullptr) {
+        return FALSE;
+    }
+    if (rect != nullptr) {
+        *rect = found->hasUpdate ? found->update : RECT{0, 0, 0, 0};
+    }
+    return found->hasUpdate ? TRUE : FALSE;
+}
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    Window* found = FindWindowLocked(window);
+    if (found == nullptr || paint == nullptr) {
+        if (found != nullptr) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+        }
+        return nullptr;
+    }
+    *paint = PAINTSTRUCT{};
+    paint->hdc = reinterpret_cast<HDC>(window);
+    paint->fErase = found->erase ? TRUE : FALSE;
+    paint->rcPaint = found->hasUpdate ? found->update : RECT{0, 0, 0, 0};
+    found->hasUpdate = false;
+    found->erase = false;
+    found->update = RECT{0, 0, 0, 0};
+    return paint->hdc;
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT*) {
+    return IsWindow(window);
+}
+
+BOOL UpdateWindow(HWND window) {
+    bool paint = false;
+    {
+        WindowSystem& system = System();
+        std::lock_guard guard(system.lock);
+        Window* found = FindWindowLocked(window);
+        if (found == nullptr) {
+            return FALSE;
+        }
+        paint = found->hasUpdate && (found->style & WS_VISIBLE) != 0 && !found->messageOnly;
+    }
+    if (paint) {
+        SendMessageW(window, WM_PAINT, 0, 0);
+    }
+    return TRUE;
+}
+
+}  // namespace platform

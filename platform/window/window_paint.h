@@ -1,0 +1,27 @@
+// Invalid regions and painting, headless: a window's update region is kept as one
+// rectangle (the bounding box of what was invalidated), and a visible window with a
+// non-empty region receives WM_PAINT from its thread's retrieval until it is validated.
+// BeginPaint returns a device-context token that names the window; drawing on it comes
+// from the drawing layer.
+#pragma once
+
+#include "platform/types.h"
+#include "platform/window/window_types.h"
+
+namespace platform {
+
+// Adds a rectangle (client coordinates; null: the whole client area) to the update region.
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+// Removes a rectangle (null: everything) from the update region. A rectangle that covers
+// the region empties it; one that covers a whole side of it trims it; anything else leaves
+// the bounding box as it is.
+BOOL ValidateRect(HWND window, const RECT* rect);
+// TRUE when the update region is not empty; its bounding box goes to `rect` when not null.
+BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase);
+// Fills `paint` with the update region and validates it.
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+// Sends WM_PAINT at once when the update region is not empty.
+BOOL UpdateWindow(HWND window);
+
+}  // namespace platform

@@ -1,0 +1,224 @@
+// The window system's state: the table, the threads' queues and their end, lookups.
+#include "platform/window/window_system.h"
+
+#include <algorithm>
+
+#include "platform/errors.h"
+#include "platform/window/message_clock.h"
+#include "platform/threads.h"
+
+namespace platform::windowing {
+namespace {
+
+// The calling thread's queue (owned by the table of threads) and whether the thread is
+// ending; both trivially destructible, so they stay usable while the thread's other
+// thread-local objects are destroyed.
+thread_local ThreadQueue* currentQueue = nullptr;
+thread_local bool threadEnding = false;
+
+void EndThreadQueue();
+
+// Tears the queue down when the thread ends.
+struct QueueGuard {
+    ~QueueGuard() { EndThreadQueue(); }
+};
+thread_local QueueGuard queueGuard;
+
+void EndThreadQueue() {
+    threadEnding = true;
+    if (currentQueue == nullptr) {
+        return;
+    }
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    auto found = system.threads.find(currentQueue->threadId);
+    if (found == system.threads.end()) {
+        currentQueue = nullptr;
+        return;
+    }
+    std::shared_ptr<ThreadQueue> queue = found->second;
+    queue->ended = true;
+    system.threads.erase(found);
+    currentQueue = nullptr;
+    // The thread's windows die with it, without messages.
+    std::vector<HWND> dying;
+    for (const auto& [value, window] : system.windows) {
+        if (window->thread == queue) {
+            for (Window* member : SubtreeLocked(*window)) {
+                dying.push_back(member->handle);
+            }
+        }
+    }
+    std::sort(dying.begin(), dying.end());
+    dying.erase(std::unique(dying.begin(), dying.end()), dying.end());
+    RemoveWindowsLocked(dying);
+    for (auto& sent : queue->sent) {
+        sent->state = SentMessage::State::Failed;
+        sent->error = ERROR_INVALID_WINDOW_HANDLE;
+        WakeLocked(*sent->sender);
+    }
+    queue->sent.clear();
+    queue->posted.clear();
+    queue->input.clear();
+    queue->timers.clear();
+    system.idleChanged.notify_all();
+}
+
+void WakeAllQueues() {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    for (auto& [id, queue] : system.threads) {
+        queue->wake.notify_all();
+    }
+    system.idleChanged.notify_all();
+}
+
+}  // namespace
+
+WindowSystem& System() {
+    static WindowSystem* system = [] {
+        auto* made = new WindowSystem;  // outlives static destructors
+        AddClockListener(WakeAllQueues);
+        return made;
+    }();
+    return *system;
+}
+
+std::shared_ptr<ThreadQueue> ExistingCurrentQueueLocked() {
+    if (currentQueue == nullptr) {
+        return nullptr;
+    }
+    auto found = System().threads.find(currentQueue->threadId);
+    return found == System().threads.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<ThreadQueue> CurrentQueueLocked() {
+    if (threadEnding) {
+        return nullptr;
+    }
+    if (auto existing = ExistingCurrentQueueLocked()) {
+        return existing;
+    }
+    (void)&queueGuard;  // registers the teardown for this thread
+    auto queue = std::make_shared<ThreadQueue>();
+    queue->record = CurrentThreadRecord();
+    queue->threadId = queue->record->Id();
+    System().threads[queue->threadId] = queue;
+    currentQueue = queue.get();
+    return queue;
+}
+
+bool QueueAliveLocked(const ThreadQueue& queue) {
+    if (queue.ended) {
+        return false;
+    }
+    // A thread made by CreateThread is marked ended before its thread-local objects go.
+    std::lock_guard guard(Waits().lock);
+    return queue.record->IsAlive();
+}
+
+std::shared_ptr<ThreadQueue> LiveQueueLocked(DWORD threadId) {
+    auto found = System().threads.find(threadId);
+    if (found == System().threads.end() || !QueueAliveLocked(*found->second)) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return nullptr;
+    }
+    return found->second;
+}
+
+Window* FindWindowLocked(HWND window) {
+    auto& windows = System().windows;
+    auto found = windows.find(reinterpret_cast<std::uintptr_t>(window));
+    if (found == windows.end()) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return found->second.get();
+}
+
+Window* FindLiveWindowLocked(HWND window) {
+    Window* found = FindWindowLocked(window);
+    if (found != nullptr && !QueueAliveLocked(*found->thread)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return found;
+}
+
+Window* ParentLocked(const Window& window) {
+    return window.parent != nullptr ? FindWindowLocked(window.parent) : nullptr;
+}
+
+bool IsCurrentThreadWindowLocked(const Window& window) {
+    return window.thread->threadId == GetCurrentThreadId();
+}
+
+std::vector<Window*> SubtreeLocked(Window& window) {
+    std::vector<Window*> result{&window};
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        for (HWND child : result[i]->children) {
+            if (Window* found = FindWindowLocked(child)) {
+                result.push_back(found);
+            }
+        }
+    }
+    return result;
+}
+
+std::vector<HWND>& SiblingsLocked(const Window& window) {
+    WindowSystem& system = System();
+    if (Window* parent = ParentLocked(window)) {
+        return parent->children;
+    }
+    return window.messageOnly ? system.messageOnly : system.topLevel;
+}
+
+bool IsAmong(HWND window, const std::vector<HWND>& windows) {
+    return window != nullptr && std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+void RemoveWindowsLocked(const std::vector<HWND>& handles) {
+    WindowSystem& system = System();
+    auto dying = [&handles](HWND window) { return IsAmong(window, handles); };
+    for (HWND handle : handles) {
+        Window* window = FindWindowLocked(handle);
+        if (window == nullptr) {
+            continue;
+        }
+        auto& siblings = SiblingsLocked(*window);
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), handle), siblings.end());
+    }
+    for (auto& [id, queue] : system.threads) {
+        auto byWindow = [&](const MSG& message) { return dying(message.hwnd); };
+        queue->posted.erase(std::remove_if(queue->posted.begin(), queue->posted.end(), byWindow),
+                            queue->posted.end());
+        queue->input.erase(std::remove_if(queue->input.begin(), queue->input.end(), byWindow),
+                           queue->input.end());
+        queue->timers.erase(std::remove_if(queue->timers.begin(), queue->timers.end(),
+                                           [&](const Timer& timer) { return dying(timer.window); }),
+                            queue->timers.end());
+        if (dying(queue->focus)) {
+            queue->focus = nullptr;
+        }
+        if (dying(queue->capture)) {
+            queue->capture = nullptr;
+        }
+    }
+    for (auto& [value, window] : system.windows) {
+        if (dying(window->owner)) {
+            window->owner = nullptr;
+        }
+    }
+    if (dying(system.lastClick.window)) {
+        system.lastClick = LastClick{};
+    }
+    for (HWND handle : handles) {
+        system.windows.erase(reinterpret_cast<std::uintptr_t>(handle));
+    }
+}
+
+void WakeLocked(ThreadQueue& queue) {
+    queue.wake.notify_all();
+}
+
+}  // namespace platform::windowing

@@ -1,0 +1,180 @@
+// The window system's state (internal to the window pieces): the window table, classes,
+// the threads' message queues and the input state, all guarded by one process-wide lock.
+//
+// Every piece of state changes under `WindowSystem::lock`; no window or timer procedure is
+// ever called with it held. Each queue has its own condition, on which its thread waits for
+// messages (and, while it waits in a send, for the reply).
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/thread_record.h"
+#include "platform/types.h"
+#include "platform/window/window_types.h"
+
+namespace platform::windowing {
+
+struct ThreadQueue;
+
+// What a retrieval takes: messages of a window (and its children), of every window, or of
+// the thread alone, within a range of message numbers.
+struct Filter {
+    HWND window = nullptr;  // null: all; (HWND)-1: thread messages only
+    UINT min = 0;
+    UINT max = 0;
+};
+
+// A message sent to a window of another thread, shared by the sender and the receiver.
+struct SentMessage {
+    enum class State { Queued, Running, Done, Failed, Abandoned };
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    std::shared_ptr<ThreadQueue> sender;
+    State state = State::Queued;
+    LRESULT result = 0;
+    DWORD error = 0;
+};
+
+struct Timer {
+    HWND window;  // null for a thread timer
+    UINT_PTR id;
+    UINT elapse;
+    ULONGLONG due;  // message clock
+    TIMERPROC procedure;
+};
+
+struct ThreadQueue {
+    DWORD threadId = 0;
+    std::shared_ptr<ThreadRecord> record;
+    bool ended = false;
+    std::condition_variable wake;
+    std::deque<MSG> posted;
+    std::deque<MSG> input;
+    bool quit = false;
+    int quitCode = 0;
+    std::deque<std::shared_ptr<SentMessage>> sent;
+    std::vector<Timer> timers;
+    UINT_PTR nextThreadTimerId = 1;
+    HWND focus = nullptr;
+    HWND capture = nullptr;
+    std::array<BYTE, 256> keyState{};
+    // Set while the thread waits in its retrieval, with the filter it waits under.
+    bool idleWaiting = false;
+    Filter idleFilter;
+};
+
+struct WindowClass {
+    std::u16string name;
+    std::u16string menuName;
+    ATOM atom = 0;
+    WNDCLASSW info{};
+};
+
+// Where a window sits: a child of a window, a top-level window, or a message-only one.
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClass> windowClass;
+    std::shared_ptr<ThreadQueue> thread;
+    HWND parent = nullptr;  // for a child window
+    bool messageOnly = false;
+    HWND owner = nullptr;        // for a top-level window
+    std::vector<HWND> children;  // z-order, top first
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    LONG_PTR id = 0;
+    HINSTANCE instance = nullptr;
+    WNDPROC procedure = nullptr;
+    LONG_PTR userData = 0;
+    std::vector<BYTE> extra;
+    std::u16string text;
+    RECT rect{};  // in the parent's client coordinates, or the screen's
+    bool hasUpdate = false;
+    RECT update{};  // client coordinates
+    bool erase = false;
+    bool destroying = false;
+};
+
+struct LastClick {
+    HWND window = nullptr;
+    UINT message = 0;
+    ULONGLONG time = 0;
+    POINT point{};
+};
+
+struct WindowSystem {
+    std::mutex lock;
+    // Ordered by handle, so that scans (paint) go in creation order.
+    std::map<std::uintptr_t, std::shared_ptr<Window>> windows;
+    std::uintptr_t nextHandle = 0x10010;
+    std::vector<HWND> topLevel;     // z-order, top first
+    std::vector<HWND> messageOnly;  // z-order, top first
+    std::vector<std::shared_ptr<WindowClass>> classes;
+    ATOM nextAtom = 0xC000;
+    std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>> threads;
+    std::condition_variable idleChanged;
+    POINT cursor{};
+    std::array<BYTE, 256> asyncKeys{};
+    LastClick lastClick;
+};
+
+// The state; made on first use and never destroyed.
+WindowSystem& System();
+
+// The calling thread's queue, made when missing; null once the thread is ending. Under the
+// lock.
+std::shared_ptr<ThreadQueue> CurrentQueueLocked();
+// The calling thread's queue when it has one (under the lock).
+std::shared_ptr<ThreadQueue> ExistingCurrentQueueLocked();
+// The queue of a thread that has one and still runs (under the lock); null with
+// ERROR_INVALID_THREAD_ID.
+std::shared_ptr<ThreadQueue> LiveQueueLocked(DWORD threadId);
+// False once the queue's thread has ended (under the lock).
+bool QueueAliveLocked(const ThreadQueue& queue);
+
+// The window a handle names (under the lock); null with ERROR_INVALID_WINDOW_HANDLE.
+Window* FindWindowLocked(HWND window);
+// The same, only while the window's thread runs.
+Window* FindLiveWindowLocked(HWND window);
+// The parent window of a child window, else null (under the lock).
+Window* ParentLocked(const Window& window);
+// True when the window belongs to the calling thread.
+bool IsCurrentThreadWindowLocked(const Window& window);
+// The window and its descendants, parent before child.
+std::vector<Window*> SubtreeLocked(Window& window);
+// The list of siblings the window sits in (z-order, top first).
+std::vector<HWND>& SiblingsLocked(const Window& window);
+// True when `window` is not null and is one of `windows`.
+bool IsAmong(HWND window, const std::vector<HWND>& windows);
+// Takes the windows out of the table, their queues' messages, timers, focus and capture,
+// and the z-order; pending sends to them fail when served.
+void RemoveWindowsLocked(const std::vector<HWND>& handles);
+
+// Wakes the queue's thread.
+void WakeLocked(ThreadQueue& queue);
+
+// The screen position of the window's client area.
+POINT ClientOriginLocked(const Window& window);
+// The client rectangle of a window rectangle of that style (window coordinates).
+RECT ClientRectOf(DWORD style, const RECT& windowRect);
+// The window's client area, from 0,0.
+RECT ClientAreaOf(const Window& window);
+// The lParam of WM_SIZE (client size) and of WM_MOVE (client origin in the parent's
+// client coordinates, or the screen's).
+LPARAM ClientSizeParameter(const Window& window);
+LPARAM ClientPositionParameter(const Window& window);
+
+// The calling thread's count of cross-thread sends being served.
+int& InSendDepth();
+
+}  // namespace platform::windowing
