@@ -28,7 +28,7 @@
 #include "terminal/emulation/emulation_services.h"
 #include "terminal/emulation/emulation_tables.h"
 #include "terminal/emulation/sgr_colors.h"
-#include "terminal/emulation/term_screen.h"
+#include "terminal/emulation/screen/term_screen.h"
 
 class TermEmulator {
 public:

@@ -9,7 +9,7 @@
 #include <array>
 
 #include "platform/types.h"
-#include "terminal/emulation/term_screen.h"
+#include "terminal/emulation/screen/term_screen.h"
 
 // The display's measures that turn points into cells.
 struct SelectionMetrics {

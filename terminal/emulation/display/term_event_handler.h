@@ -24,9 +24,9 @@
 #include "platform/types.h"
 #include "terminal/emulation/display/display_services.h"
 #include "terminal/emulation/display/term_view.h"
-#include "terminal/emulation/term_display.h"
-#include "terminal/emulation/term_line.h"
-#include "terminal/emulation/term_screen.h"
+#include "terminal/emulation/screen/term_display.h"
+#include "terminal/emulation/screen/term_line.h"
+#include "terminal/emulation/screen/term_screen.h"
 
 // DrawCells flags.
 constexpr int TERM_DRAW_INVERSE = 0x01;    // the cells are drawn in inverse video

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/text.h"
-#include "terminal/emulation/term_screen.h"
+#include "terminal/emulation/screen/term_screen.h"
 
 namespace {
 

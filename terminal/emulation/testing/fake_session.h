@@ -13,7 +13,7 @@
 #include "terminal/emulation/emulation_services.h"
 #include "terminal/emulation/host_receive_file.h"
 #include "terminal/emulation/keymap.h"
-#include "terminal/emulation/term_screen.h"
+#include "terminal/emulation/screen/term_screen.h"
 #include "terminal/emulation/testing/fake_encodings.h"
 #include "terminal/emulation/testing/recording_printer_stream.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/emulation/term_display.h"
+#include "terminal/emulation/screen/term_display.h"
 
 class RecordingDisplay final : public ITermDisplay {
 public:

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/emulation/term_screen.h"
+#include "terminal/emulation/screen/term_screen.h"
 #include "terminal/emulation/testing/fake_encodings.h"
 
 struct RenderedScreen {

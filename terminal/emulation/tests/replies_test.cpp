@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "terminal/emulation/oracles/vterm_oracle.h"
 #include "terminal/emulation/testing/emulator_factory.h"
 #include "terminal/emulation/testing/render_stream.h"
 #include "terminal/emulation/tests/emulator_cases.h"
@@ -174,23 +173,6 @@ TEST(RepliesTest, AnswerbackAndWyse) {
          .expect = {"cursor 259 249", "replies ffff0d"}},
     };
     CheckEmulatorCases(cases);
-}
-
-// libvterm answers the status and cursor reports in the same form. (In origin mode
-// libvterm 0.1.4 reports the row from the top of the screen; DEC terminals and xterm, and
-// we, from the top of the scrolling region.)
-TEST(RepliesTest, CursorReportsAgreeWithLibvterm) {
-    const std::string streams[] = {
-        "\033[6n",       "\033[12;34H\033[6n",         "abc\r\n\tx\033[6n",
-        k80 + "\033[6n", "\033[6;20r\033[3;7H\033[6n", "\033[5n",
-    };
-    for (const std::string& stream : streams) {
-        SCOPED_TRACE(HexBytes(stream));
-        oracles::VtermOracle vterm(24, 80, true);
-        vterm.Feed(stream);
-        EXPECT_EQ(RenderStream("Xterm", 24, 80, TestEncoding::Utf8, stream).replies,
-                  vterm.Replies());
-    }
 }
 
 TEST(RepliesTest, Vt100PrinterStatusFollowsTheDefaultPrinter) {

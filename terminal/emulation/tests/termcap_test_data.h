@@ -10,10 +10,9 @@
 
 #include "foundation/strings.h"
 #include "platform/text.h"
-#include "terminal/emulation/oracles/corpus.h"
 
 inline std::filesystem::path TermcapDataFolder() {
-    return oracles::CorpusFolder().parent_path() / "termcap";
+    return ONDREL_TERMCAP_DATA_DIR;
 }
 
 // A file system path as the foundation's files take it.

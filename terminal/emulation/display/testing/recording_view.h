@@ -20,7 +20,7 @@
 #include "foundation/unknown.h"
 #include "terminal/emulation/display/display_services.h"
 #include "terminal/emulation/display/term_view.h"
-#include "terminal/emulation/term_screen.h"
+#include "terminal/emulation/screen/term_screen.h"
 
 class TermEventHandler;
 

@@ -6,7 +6,7 @@
 
 #include "terminal/emulation/display/selected_text.h"
 #include "terminal/emulation/display/selection_cells.h"
-#include "terminal/emulation/tests/screen_helpers.h"
+#include "terminal/emulation/screen/tests/screen_helpers.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/window/window_messages.h"
 #include "terminal/emulation/display/term_event_handler.h"
 #include "terminal/emulation/display/testing/recording_view.h"
-#include "terminal/emulation/tests/screen_helpers.h"
+#include "terminal/emulation/screen/tests/screen_helpers.h"
 
 constexpr platform::UINT kLeftButton = platform::UINT(platform::MK_LBUTTON);
 constexpr platform::UINT kRightButton = platform::UINT(platform::MK_RBUTTON);

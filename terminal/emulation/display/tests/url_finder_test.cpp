@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "terminal/emulation/display/url_finder.h"
-#include "terminal/emulation/tests/screen_helpers.h"
+#include "terminal/emulation/screen/tests/screen_helpers.h"
 
 namespace {
 

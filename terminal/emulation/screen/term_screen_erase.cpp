@@ -2,7 +2,7 @@
 // the line size of the cursor row.
 #include <algorithm>
 
-#include "terminal/emulation/term_screen.h"
+#include "terminal/emulation/screen/term_screen.h"
 
 namespace {
 

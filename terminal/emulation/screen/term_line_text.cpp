@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/text.h"
-#include "terminal/emulation/term_line.h"
+#include "terminal/emulation/screen/term_line.h"
 
 using platform::BYTE;
 

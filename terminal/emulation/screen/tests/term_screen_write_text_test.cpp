@@ -6,7 +6,7 @@
 #include <string>
 
 #include "terminal/emulation/testing/recording_display.h"
-#include "terminal/emulation/tests/screen_helpers.h"
+#include "terminal/emulation/screen/tests/screen_helpers.h"
 
 namespace {
 

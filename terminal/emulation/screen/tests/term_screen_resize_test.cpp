@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "terminal/emulation/testing/recording_display.h"
-#include "terminal/emulation/tests/screen_helpers.h"
+#include "terminal/emulation/screen/tests/screen_helpers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "terminal/emulation/term_screen.h"
+#include "terminal/emulation/screen/term_screen.h"
 
 using platform::BYTE;
 

@@ -1,5 +1,5 @@
 // TermLine: construction, cell access, colour arrays, erasing and moving cells.
-#include "terminal/emulation/term_line.h"
+#include "terminal/emulation/screen/term_line.h"
 
 #include <algorithm>
 #include <cstring>

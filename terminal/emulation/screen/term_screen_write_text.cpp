@@ -2,7 +2,7 @@
 // written into the screen as if they had been received.
 #include "platform/format.h"
 #include "platform/text.h"
-#include "terminal/emulation/term_screen.h"
+#include "terminal/emulation/screen/term_screen.h"
 
 void TermScreen::WriteText(std::u16string_view format, std::span<const platform::FormatArg> args) {
     std::u16string text;

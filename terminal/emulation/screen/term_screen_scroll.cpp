@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "terminal/emulation/term_screen.h"
+#include "terminal/emulation/screen/term_screen.h"
 
 void TermScreen::EraseLine(TermLine& line) {
     line.Erase(0, lineCapacity_ - 1, foreground_, background_, true);

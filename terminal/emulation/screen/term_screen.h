@@ -26,8 +26,8 @@
 #include "foundation/strings.h"
 #include "platform/format.h"
 #include "platform/types.h"
-#include "terminal/emulation/term_display.h"
-#include "terminal/emulation/term_line.h"
+#include "terminal/emulation/screen/term_display.h"
+#include "terminal/emulation/screen/term_line.h"
 
 // PutChar flag bits above the stored attribute byte.
 constexpr int TERM_PUT_GRAPHICS_ALL = 0x100;      // with 0x400: every character but space + 0x80

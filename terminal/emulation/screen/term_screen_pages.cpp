@@ -2,7 +2,7 @@
 // copies of the visible lines; the scrollback is shared by all of them.
 #include <algorithm>
 
-#include "terminal/emulation/term_screen.h"
+#include "terminal/emulation/screen/term_screen.h"
 
 void TermScreen::SaveScreen() {
     FlushRun();

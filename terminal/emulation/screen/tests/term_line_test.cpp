@@ -1,5 +1,5 @@
 // Tests of TermLine: erasing, moving cells, plain text, double-byte cells and searching.
-#include "terminal/emulation/term_line.h"
+#include "terminal/emulation/screen/term_line.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // the bottom: the last visible line stays the last visible line.
 #include <algorithm>
 
-#include "terminal/emulation/term_screen.h"
+#include "terminal/emulation/screen/term_screen.h"
 
 void TermScreen::Resize(int rows, int columns, int scrollbackCapacity) {
     FlushRun();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "terminal/emulation/testing/recording_display.h"
-#include "terminal/emulation/tests/screen_helpers.h"
+#include "terminal/emulation/screen/tests/screen_helpers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/emulation/term_screen.h"
+#include "terminal/emulation/screen/term_screen.h"
 
 // Writes the text at row, column as plain characters (attribute 0) and flushes the run.
 inline void WriteAt(TermScreen& screen, int row, int column, std::string_view text, int flags = 0) {
