@@ -8,8 +8,8 @@
 // lock; it is shared between threads only by handing it over.
 #pragma once
 
+#include "foundation/counted_object.h"
 #include "foundation/interfaces.h"
-#include "foundation/unknown.h"
 #include "platform/types.h"
 
 class YBasicBuffer : public YUnknown<IBuffer> {

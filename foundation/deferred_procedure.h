@@ -7,10 +7,10 @@
 // drops its reference.
 #pragma once
 
+#include "foundation/counted_object.h"
 #include "foundation/interfaces.h"
 #include "foundation/list.h"
 #include "foundation/locks.h"
-#include "foundation/unknown.h"
 #include "platform/types.h"
 
 // A counted unit of work; `argument` is whatever the queuing code chose (a pointer, say).

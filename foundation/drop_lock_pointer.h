@@ -14,8 +14,8 @@
 // The lock stays released for the rest of the scope unless the caller locks it again.
 #pragma once
 
+#include "foundation/counted_object.h"
 #include "foundation/locks.h"
-#include "foundation/unknown.h"
 
 template <class T>
 class YDropLockPointer : public YUnknownPointer<T> {

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <mutex>
 
+#include "foundation/counted_object.h"
 #include "foundation/handle.h"
 #include "foundation/interfaces.h"
-#include "foundation/unknown.h"
 #include "platform/security_attributes.h"
 
 // A recursive lock inside the process. Lock always succeeds (WAIT_OBJECT_0).

@@ -3,10 +3,10 @@
 // status, byte counts) together with a report.
 #pragma once
 
+#include "foundation/counted_object.h"
 #include "foundation/interfaces.h"
 #include "foundation/internet_address.h"
 #include "foundation/strings.h"
-#include "foundation/unknown.h"
 #include "platform/types.h"
 
 class ILogEvent {

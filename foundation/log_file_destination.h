@@ -18,12 +18,12 @@
 // written to a file another thread is closing.
 #pragma once
 
+#include "foundation/counted_object.h"
 #include "foundation/interfaces.h"
 #include "foundation/log_clock.h"
 #include "foundation/report_destination.h"
 #include "foundation/strings.h"
 #include "foundation/text_file.h"
-#include "foundation/unknown.h"
 #include "platform/types.h"
 
 class ILogEvent;

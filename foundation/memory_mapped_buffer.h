@@ -10,9 +10,9 @@
 // alive. Named shared memory is private to the user.
 #pragma once
 
+#include "foundation/counted_object.h"
 #include "foundation/handle.h"
 #include "foundation/interfaces.h"
-#include "foundation/unknown.h"
 #include "platform/security_attributes.h"
 #include "platform/types.h"
 

@@ -14,9 +14,9 @@
 // through the owner thread before it ends the dispatcher.
 #pragma once
 
+#include "foundation/counted_object.h"
 #include "foundation/deferred_procedure.h"
 #include "foundation/notification_sink.h"
-#include "foundation/unknown.h"
 
 class YMsgDeferredProcedureDispatcher : public YUnknown<YDeferredProcedureDispatcher>,
                                         public YNotificationSink {

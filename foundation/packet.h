@@ -12,8 +12,8 @@
 #include <cstdint>
 
 #include "foundation/array.h"
+#include "foundation/counted_object.h"
 #include "foundation/packet_interface.h"
-#include "foundation/unknown.h"
 
 // The five position fields of a packet.
 struct YPacketPosition {

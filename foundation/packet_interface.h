@@ -12,9 +12,9 @@
 
 #include "foundation/interfaces.h"
 #include "foundation/strings.h"
+#include "platform/automation/variant.h"
 #include "platform/types.h"
 #include "platform/unknown.h"
-#include "platform/automation/variant.h"
 
 // How a string or block is delimited on the wire.
 enum PacketLengthForm : int {

@@ -2,11 +2,11 @@
 #include <cstdio>
 
 #include "foundation/messages.h"
-#include "foundation/security_acl.h"
+#include "foundation/security_access_list.h"
+#include "foundation/security_account_sids.h"
 #include "foundation/security_descriptor.h"
 #include "foundation/security_lsa.h"
 #include "foundation/security_names.h"
-#include "foundation/security_sid.h"
 #include "foundation/string_split.h"
 #include "platform/accounts.h"
 #include "platform/errors.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "foundation/security_account_sids.h"
 #include "foundation/security_names.h"
-#include "foundation/security_sid.h"
 #include "platform/errors.h"
 
 using namespace platform;

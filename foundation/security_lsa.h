@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/array.h"
-#include "foundation/security_sid.h"
+#include "foundation/security_account_sids.h"
 #include "foundation/string_array.h"
 #include "foundation/strings.h"
 #include "platform/lsa.h"

@@ -57,7 +57,7 @@ bool YStringArray::WriteTo(IBuffer* buffer) const {
     }
     std::uint64_t total = 0;
     for (int i = 0; i < GetSize(); ++i) {
-        total += 4 + 2 * std::uint64_t(static_cast<unsigned>((*this)[i].GetLength()));
+        total += 4 + 2 * static_cast<std::uint64_t>(static_cast<unsigned>((*this)[i].GetLength()));
     }
     if (total > std::numeric_limits<platform::DWORD>::max()) {
         return false;

@@ -29,7 +29,7 @@ constexpr Mark kMarks[] = {
     {"\0\0\xFE\xFF", 4},  // four-byte big-endian mark
 };
 
-constexpr ULONGLONG kMaxWrite = 1u << 30;
+constexpr ULONGLONG kMaxTextWrite = 1u << 30;
 
 bool IsUtf16(DWORD kind) {
     return kind == YTextFile::BomUtf16LE || kind == YTextFile::BomUtf16BE;
@@ -275,34 +275,51 @@ bool YTextFile::ReadLine(YString& line) {
     return true;
 }
 
-bool YTextFile::Write(const YUnicodeString& text) {
+bool YTextFile::EncodeText(DWORD kind, const YUnicodeString& text, std::string& bytes) {
     const int length = text.GetLength();
-    switch (byteOrderMark_) {
+    switch (kind) {
         case BomAnsi: {
-            const YString bytes(text);
-            return WriteBytes(bytes, static_cast<std::size_t>(bytes.GetLength()));
+            const YString narrow(text);
+            bytes.append(narrow, static_cast<std::size_t>(narrow.GetLength()));
+            return true;
         }
         case BomUtf8: {
-            const YString bytes = UnicodeToUtf8(text, length);
-            return WriteBytes(bytes, static_cast<std::size_t>(bytes.GetLength()));
+            const YString utf8 = UnicodeToUtf8(text, length);
+            bytes.append(utf8, static_cast<std::size_t>(utf8.GetLength()));
+            return true;
         }
         case BomUtf16LE:
         case BomUtf16BE: {
-            const bool bigEndian = byteOrderMark_ == BomUtf16BE;
-            std::string bytes(static_cast<std::size_t>(length) * 2, '\0');
+            const bool bigEndian = kind == BomUtf16BE;
             for (int index = 0; index < length; ++index) {
                 const char16_t unit = text.GetAt(index);
                 const char high = static_cast<char>(unit >> 8);
                 const char low = static_cast<char>(unit & 0xFF);
-                bytes[index * 2] = bigEndian ? high : low;
-                bytes[index * 2 + 1] = bigEndian ? low : high;
+                bytes.push_back(bigEndian ? high : low);
+                bytes.push_back(bigEndian ? low : high);
             }
-            return WriteBytes(bytes.data(), bytes.size());
+            return true;
         }
         default:
             SetLastError(ERROR_NOT_SUPPORTED);
             return false;
     }
+}
+
+bool YTextFile::EncodeFile(DWORD kind, const YUnicodeString& text, std::string& bytes) {
+    bytes.clear();
+    if (kind == BomUndefined) {
+        kind = BomUtf16LE;
+    }
+    if (kind < std::size(kMarks)) {
+        bytes.append(kMarks[kind].bytes, kMarks[kind].length);
+    }
+    return EncodeText(kind, text, bytes);
+}
+
+bool YTextFile::Write(const YUnicodeString& text) {
+    std::string bytes;
+    return EncodeText(byteOrderMark_, text, bytes) && WriteBytes(bytes.data(), bytes.size());
 }
 
 bool YTextFile::WriteLine(const YUnicodeString& text) {
@@ -321,7 +338,7 @@ bool YTextFile::WriteBytes(const char* bytes, std::size_t count) {
     ULONGLONG offset = GetPosition();
     bool result = true;
     for (std::size_t done = 0; done < count;) {
-        const auto part = static_cast<DWORD>(std::min<ULONGLONG>(count - done, kMaxWrite));
+        const auto part = static_cast<DWORD>(std::min<ULONGLONG>(count - done, kMaxTextWrite));
         DWORD written = 0;
         result = WriteAt(bytes + done, part, offset, &written);
         offset += written;

@@ -69,6 +69,11 @@ public:
     // The text and the line end, as one write.
     bool WriteLine(const YUnicodeString& text);
 
+    // The bytes of a whole new file of this kind holding the text, as creating the file and
+    // writing the text would leave them: the kind's mark (kind 0 becomes 3), then the text.
+    // False with ERROR_NOT_SUPPORTED for the kinds that hold no text.
+    static bool EncodeFile(platform::DWORD kind, const YUnicodeString& text, std::string& bytes);
+
 private:
     static constexpr platform::DWORD kBufferSize = 4096;
 
@@ -84,6 +89,9 @@ private:
     // The line of `raw` as UTF-16, by the file's kind.
     YUnicodeString Decode(const std::string& raw) const;
     bool WriteBytes(const char* bytes, std::size_t count);
+    // Appends the text in the encoding of `kind` to `bytes`; false with ERROR_NOT_SUPPORTED
+    // for the kinds that hold no text.
+    static bool EncodeText(platform::DWORD kind, const YUnicodeString& text, std::string& bytes);
 
     unsigned char buffer_[kBufferSize];
     platform::DWORD byteOrderMark_ = BomUndefined;

@@ -13,10 +13,10 @@
 #include <atomic>
 
 #include "foundation/array.h"
+#include "foundation/counted_object.h"
 #include "foundation/deferred_procedure.h"
 #include "foundation/handle.h"
-#include "foundation/threads.h"
-#include "foundation/unknown.h"
+#include "foundation/thread_objects.h"
 #include "platform/completion_port.h"
 #include "platform/types.h"
 

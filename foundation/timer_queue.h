@@ -26,9 +26,9 @@
 
 #include <vector>
 
+#include "foundation/counted_object.h"
 #include "foundation/interfaces.h"
 #include "foundation/list.h"
-#include "foundation/unknown.h"
 #include "platform/time.h"
 #include "platform/types.h"
 

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "foundation/handle.h"
-#include "foundation/threads.h"
+#include "foundation/thread_objects.h"
 #include "foundation/timer_queue.h"
 
 class YTimerQueueWin32 : public YTimerQueue {

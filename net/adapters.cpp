@@ -35,14 +35,16 @@ bool IsReachableIpv6(const platform::SOCKADDR* address, int length) {
 
 void AddAdapters(const platform::IP_ADAPTER_ADDRESSES* adapter, YAdaptersAddresses& lists) {
     for (; adapter != nullptr; adapter = adapter->Next) {
-        for (auto* unicast = adapter->FirstUnicastAddress; unicast != nullptr; unicast = unicast->Next) {
+        for (auto* unicast = adapter->FirstUnicastAddress; unicast != nullptr;
+             unicast = unicast->Next) {
             const platform::SOCKADDR* record = unicast->Address.lpSockaddr;
             const int length = unicast->Address.iSockaddrLength;
             if (record == nullptr ||
                 (record->sa_family == platform::AF_INET6 && !IsReachableIpv6(record, length))) {
                 continue;
             }
-            YUnknownPointer<IInternetAddress> address(CreateAddressFromSockaddr(record, length), true);
+            YUnknownPointer<IInternetAddress> address(CreateAddressFromSockaddr(record, length),
+                                                      true);
             if (address.IsValid() && !address->IsLoopback()) {
                 lists.addresses.push_back(address);
             }
@@ -60,12 +62,13 @@ bool GetLocalAddresses(int family, YAdaptersAddresses& lists) {
     const YSocketLibrary& library = SocketLibrary();
     std::unique_ptr<std::max_align_t[]> buffer;
     if (library.GetAdaptersAddresses != nullptr) {
-        constexpr platform::ULONG kFlags = platform::GAA_FLAG_SKIP_ANYCAST | platform::GAA_FLAG_SKIP_MULTICAST |
-                                           platform::GAA_FLAG_SKIP_DNS_SERVER |
-                                           platform::GAA_FLAG_SKIP_FRIENDLY_NAME;
+        constexpr platform::ULONG kFlags =
+            platform::GAA_FLAG_SKIP_ANYCAST | platform::GAA_FLAG_SKIP_MULTICAST |
+            platform::GAA_FLAG_SKIP_DNS_SERVER | platform::GAA_FLAG_SKIP_FRIENDLY_NAME;
         const auto result = CallGrowing(buffer, [&](void* data, platform::ULONG* size) {
-            return library.GetAdaptersAddresses(static_cast<platform::ULONG>(family), kFlags, nullptr,
-                                                static_cast<platform::IP_ADAPTER_ADDRESSES*>(data), size);
+            return library.GetAdaptersAddresses(
+                static_cast<platform::ULONG>(family), kFlags, nullptr,
+                static_cast<platform::IP_ADAPTER_ADDRESSES*>(data), size);
         });
         if (result != platform::ERROR_SUCCESS) {
             return false;
@@ -73,7 +76,8 @@ bool GetLocalAddresses(int family, YAdaptersAddresses& lists) {
         AddAdapters(reinterpret_cast<const platform::IP_ADAPTER_ADDRESSES*>(buffer.get()), lists);
         return true;
     }
-    if ((family != platform::AF_INET && family != platform::AF_UNSPEC) || library.GetAdaptersInfo == nullptr) {
+    if ((family != platform::AF_INET && family != platform::AF_UNSPEC) ||
+        library.GetAdaptersInfo == nullptr) {
         return false;
     }
     const auto result = CallGrowing(buffer, [&](void* data, platform::ULONG* size) {
@@ -82,9 +86,10 @@ bool GetLocalAddresses(int family, YAdaptersAddresses& lists) {
     if (result != platform::ERROR_SUCCESS) {
         return false;
     }
-    for (auto* adapter = reinterpret_cast<const platform::IP_ADAPTER_INFO*>(buffer.get()); adapter != nullptr;
-         adapter = adapter->Next) {
-        for (const platform::IP_ADDR_STRING* item = &adapter->IpAddressList; item != nullptr; item = item->Next) {
+    for (auto* adapter = reinterpret_cast<const platform::IP_ADAPTER_INFO*>(buffer.get());
+         adapter != nullptr; adapter = adapter->Next) {
+        for (const platform::IP_ADDR_STRING* item = &adapter->IpAddressList; item != nullptr;
+             item = item->Next) {
             char text[sizeof(item->IpAddress.String) + 1] = {};
             std::memcpy(text, item->IpAddress.String, sizeof(item->IpAddress.String));
             YUnknownPointer<IInternetAddress> address(CreateAddressFromText(text), true);

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "foundation/counted_object.h"
 #include "foundation/hardware_address.h"
-#include "foundation/unknown.h"
 #include "net/internet_address.h"
 
 namespace net {

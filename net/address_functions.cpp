@@ -62,25 +62,24 @@ IInternetAddress* CreateAddressFromAddrinfo(const platform::ADDRINFOA* node) {
     if (node == nullptr) {
         return nullptr;
     }
-    return MakeAddress(node->ai_family, [node](IInternetAddress* a) { return a->SetFromAddrinfo(node); });
+    return MakeAddress(node->ai_family,
+                       [node](IInternetAddress* a) { return a->SetFromAddrinfo(node); });
 }
 
 IInternetAddress* CreateAddressFromHostent(const platform::HOSTENT* entry, int index, WORD port) {
     if (entry == nullptr) {
         return nullptr;
     }
-    return MakeAddress(entry->h_addrtype, [&](IInternetAddress* a) {
-        return a->SetFromHostent(entry, index, port);
-    });
+    return MakeAddress(entry->h_addrtype,
+                       [&](IInternetAddress* a) { return a->SetFromHostent(entry, index, port); });
 }
 
 IInternetAddress* CreateAddressFromSockaddr(const platform::SOCKADDR* address, int length) {
     if (address == nullptr || length < static_cast<int>(sizeof(WORD))) {
         return nullptr;
     }
-    return MakeAddress(address->sa_family, [&](IInternetAddress* a) {
-        return a->SetFromSockaddr(address, length);
-    });
+    return MakeAddress(address->sa_family,
+                       [&](IInternetAddress* a) { return a->SetFromSockaddr(address, length); });
 }
 
 IInternetAddress* CreateAddressFromNumeric(const char* host, WORD port) {
@@ -242,7 +241,8 @@ bool ParseNumericSockaddr(const char* host, WORD port, platform::SOCKADDR* addre
             if (found->ai_family == platform::AF_INET) {
                 reinterpret_cast<platform::SOCKADDR_IN*>(address)->sin_port = platform::htons(port);
             } else if (found->ai_family == platform::AF_INET6) {
-                reinterpret_cast<platform::SOCKADDR_IN6*>(address)->sin6_port = platform::htons(port);
+                reinterpret_cast<platform::SOCKADDR_IN6*>(address)->sin6_port =
+                    platform::htons(port);
             }
         }
     }

@@ -20,7 +20,8 @@ constexpr int kIdnCapacity = 1024;
 YString ToAsciiHostName(const char* host) {
     const YUnicodeString wide(host);
     char16_t ascii[kIdnCapacity];
-    if (wide.IsEmpty() || platform::IdnToAscii(0, wide, wide.GetLength(), ascii, kIdnCapacity) <= 0) {
+    if (wide.IsEmpty() ||
+        platform::IdnToAscii(0, wide, wide.GetLength(), ascii, kIdnCapacity) <= 0) {
         return YString(host);
     }
     return YString(ascii);
@@ -123,7 +124,8 @@ void YBaseHostnameResolver::Resolve(IHostnameResolverSink* sink, DWORD cookie, c
             }
             library.freeaddrinfo(found);
         }
-    } else if (const platform::HOSTENT* system = platform::gethostbyname(ascii); system == nullptr) {
+    } else if (const platform::HOSTENT* system = platform::gethostbyname(ascii);
+               system == nullptr) {
         SetLastSocketError(&outcome, kResolverFile, 135);
     } else {
         FillHostEntry(system, entry, port, protocol, &outcome);

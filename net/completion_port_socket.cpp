@@ -34,7 +34,8 @@ IInternetAddress* AcceptedAddress(platform::SOCKADDR* address, int length) {
 
 }  // namespace
 
-YCompletionPortSocket::YCompletionPortSocket(platform::HANDLE completionPort) : port_(completionPort) {}
+YCompletionPortSocket::YCompletionPortSocket(platform::HANDLE completionPort)
+    : port_(completionPort) {}
 
 YCompletionPortSocket::~YCompletionPortSocket() {
     std::lock_guard guard(lock_);
@@ -46,8 +47,8 @@ YCompletionPortSocket::~YCompletionPortSocket() {
     }
 }
 
-YSocketOperation* YCompletionPortSocket::NewOperation(YSocketOperation::Routine routine, DWORD cookie,
-                                                      IBuffer* buffer) {
+YSocketOperation* YCompletionPortSocket::NewOperation(YSocketOperation::Routine routine,
+                                                      DWORD cookie, IBuffer* buffer) {
     auto* operation = new YSocketOperation;
     operation->socket = this;
     operation->routine = routine;
@@ -89,8 +90,8 @@ void YCompletionPortSocket::EnsureAssociated() {
     if (associated_ || handle == platform::INVALID_SOCKET) {
         return;
     }
-    associated_ = platform::CreateIoCompletionPort(reinterpret_cast<platform::HANDLE>(handle), port_,
-                                                   CompletionKey(), 0) != nullptr;
+    associated_ = platform::CreateIoCompletionPort(reinterpret_cast<platform::HANDLE>(handle),
+                                                   port_, CompletionKey(), 0) != nullptr;
 }
 
 YUnknownPointer<ISocketSink> YCompletionPortSocket::TakeSink() {
@@ -122,9 +123,9 @@ DWORD YCompletionPortSocket::Create(IInternetAddress* address) {
     if (handle_.load() != platform::INVALID_SOCKET) {
         return platform::WSAEINVAL;
     }
-    const SOCKET handle = platform::WSASocketW(address->GetFamily(), address->GetSocketType(),
-                                               address->GetProtocol(), nullptr, 0,
-                                               platform::WSA_FLAG_OVERLAPPED);
+    const SOCKET handle =
+        platform::WSASocketW(address->GetFamily(), address->GetSocketType(), address->GetProtocol(),
+                             nullptr, 0, platform::WSA_FLAG_OVERLAPPED);
     if (handle == platform::INVALID_SOCKET) {
         return LastSocketError();
     }
@@ -180,7 +181,8 @@ DWORD YCompletionPortSocket::WriteOob(DWORD cookie, IBuffer* buffer) {
 }
 
 DWORD YCompletionPortSocket::StartReceive(DWORD cookie, IBuffer* buffer, bool urgent) {
-    YSocketOperation* operation = NewOperation(urgent ? &CompleteReadOob : &CompleteRead, cookie, buffer);
+    YSocketOperation* operation =
+        NewOperation(urgent ? &CompleteReadOob : &CompleteRead, cookie, buffer);
     if (buffer == nullptr) {
         PostOperation(operation, platform::WSAEFAULT);
         return platform::WSAEFAULT;
@@ -188,12 +190,13 @@ DWORD YCompletionPortSocket::StartReceive(DWORD cookie, IBuffer* buffer, bool ur
     operation->piece = {buffer->GetCapacity(), reinterpret_cast<char*>(buffer->GetData())};
     EnsureAssociated();
     DWORD flags = urgent ? platform::MSG_OOB : 0;
-    return Started(operation, platform::WSARecv(handle_.load(), &operation->piece, 1, nullptr, &flags,
-                                                &operation->overlapped, nullptr) == 0);
+    return Started(operation, platform::WSARecv(handle_.load(), &operation->piece, 1, nullptr,
+                                                &flags, &operation->overlapped, nullptr) == 0);
 }
 
 DWORD YCompletionPortSocket::StartSend(DWORD cookie, IBuffer* buffer, bool urgent) {
-    YSocketOperation* operation = NewOperation(urgent ? &CompleteWriteOob : &CompleteWrite, cookie, buffer);
+    YSocketOperation* operation =
+        NewOperation(urgent ? &CompleteWriteOob : &CompleteWrite, cookie, buffer);
     if (buffer == nullptr) {
         PostOperation(operation, platform::WSAEFAULT);
         return platform::WSAEFAULT;
@@ -201,8 +204,8 @@ DWORD YCompletionPortSocket::StartSend(DWORD cookie, IBuffer* buffer, bool urgen
     operation->piece = {buffer->GetLength(), reinterpret_cast<char*>(buffer->GetData())};
     EnsureAssociated();
     return Started(operation, platform::WSASend(handle_.load(), &operation->piece, 1, nullptr,
-                                                urgent ? platform::MSG_OOB : 0, &operation->overlapped,
-                                                nullptr) == 0);
+                                                urgent ? platform::MSG_OOB : 0,
+                                                &operation->overlapped, nullptr) == 0);
 }
 
 DWORD YCompletionPortSocket::WriteTo(DWORD cookie, IInternetAddress* address, IBuffer* buffer) {
@@ -215,8 +218,9 @@ DWORD YCompletionPortSocket::WriteTo(DWORD cookie, IInternetAddress* address, IB
     }
     operation->piece = {buffer->GetLength(), reinterpret_cast<char*>(buffer->GetData())};
     EnsureAssociated();
-    return Started(operation, platform::WSASendTo(handle_.load(), &operation->piece, 1, nullptr, 0, record,
-                                                  length, &operation->overlapped, nullptr) == 0);
+    return Started(operation,
+                   platform::WSASendTo(handle_.load(), &operation->piece, 1, nullptr, 0, record,
+                                       length, &operation->overlapped, nullptr) == 0);
 }
 
 DWORD YCompletionPortSocket::ReadFrom(DWORD cookie, IBuffer* buffer) {
@@ -228,10 +232,10 @@ DWORD YCompletionPortSocket::ReadFrom(DWORD cookie, IBuffer* buffer) {
     operation->piece = {buffer->GetCapacity(), reinterpret_cast<char*>(buffer->GetData())};
     EnsureAssociated();
     DWORD flags = 0;
-    return Started(operation, platform::WSARecvFrom(handle_.load(), &operation->piece, 1, nullptr, &flags,
-                                                    reinterpret_cast<platform::SOCKADDR*>(&operation->from),
-                                                    &operation->fromLength, &operation->overlapped,
-                                                    nullptr) == 0);
+    return Started(operation, platform::WSARecvFrom(
+                                  handle_.load(), &operation->piece, 1, nullptr, &flags,
+                                  reinterpret_cast<platform::SOCKADDR*>(&operation->from),
+                                  &operation->fromLength, &operation->overlapped, nullptr) == 0);
 }
 
 DWORD YCompletionPortSocket::Bind(DWORD cookie, IInternetAddress* address) {
@@ -272,9 +276,10 @@ DWORD YCompletionPortSocket::Accept(DWORD cookie, ISocket* accepted) {
     EnsureAssociated();
     DWORD received = 0;
     const DWORD result = Started(
-        operation, platform::AcceptEx(handle_.load(), target->GetHandle(), operation->acceptAddresses, 0,
-                                      YSocketOperation::kAddressArea, YSocketOperation::kAddressArea,
-                                      &received, &operation->overlapped) != platform::FALSE);
+        operation,
+        platform::AcceptEx(handle_.load(), target->GetHandle(), operation->acceptAddresses, 0,
+                           YSocketOperation::kAddressArea, YSocketOperation::kAddressArea,
+                           &received, &operation->overlapped) != platform::FALSE);
     return result == 0 ? 1 : result;
 }
 
@@ -300,13 +305,15 @@ DWORD YCompletionPortSocket::SetOption(int option, const void* value, int length
         oobInline_.store(on != 0);
         return 0;
     }
-    return platform::setsockopt(handle_.load(), level, option, static_cast<const char*>(value), length) == 0
+    return platform::setsockopt(handle_.load(), level, option, static_cast<const char*>(value),
+                                length) == 0
                ? 0
                : LastSocketError();
 }
 
 DWORD YCompletionPortSocket::GetOption(int option, void* value, int* length, int level) {
-    return platform::getsockopt(handle_.load(), level, option, static_cast<char*>(value), length) == 0
+    return platform::getsockopt(handle_.load(), level, option, static_cast<char*>(value), length) ==
+                   0
                ? 0
                : LastSocketError();
 }
@@ -350,12 +357,13 @@ void YCompletionPortSocket::CompleteWrite(DWORD error, DWORD bytes, YSocketOpera
     DeliverTransfer(error, bytes, operation, true, false);
 }
 
-void YCompletionPortSocket::CompleteWriteOob(DWORD error, DWORD bytes, YSocketOperation* operation) {
+void YCompletionPortSocket::CompleteWriteOob(DWORD error, DWORD bytes,
+                                             YSocketOperation* operation) {
     DeliverTransfer(error, bytes, operation, true, true);
 }
 
-void YCompletionPortSocket::DeliverTransfer(DWORD error, DWORD bytes, YSocketOperation* operation, bool write,
-                                            bool urgent) {
+void YCompletionPortSocket::DeliverTransfer(DWORD error, DWORD bytes, YSocketOperation* operation,
+                                            bool write, bool urgent) {
     YUnknownPointer<ISocketSink> sink = operation->socket->TakeSink();
     IBuffer* buffer = operation->buffer.Get();
     if (!write) {
@@ -369,11 +377,13 @@ void YCompletionPortSocket::DeliverTransfer(DWORD error, DWORD bytes, YSocketOpe
         urgent ? sink->OnWriteOob(operation->cookie, error, buffer, bytes)
                : sink->OnWrite(operation->cookie, error, buffer, bytes);
     } else {
-        urgent ? sink->OnReadOob(operation->cookie, error, buffer) : sink->OnRead(operation->cookie, error, buffer);
+        urgent ? sink->OnReadOob(operation->cookie, error, buffer)
+               : sink->OnRead(operation->cookie, error, buffer);
     }
 }
 
-void YCompletionPortSocket::CompleteReadFrom(DWORD error, DWORD bytes, YSocketOperation* operation) {
+void YCompletionPortSocket::CompleteReadFrom(DWORD error, DWORD bytes,
+                                             YSocketOperation* operation) {
     YUnknownPointer<ISocketSink> sink = operation->socket->TakeSink();
     auto* fromSink = dynamic_cast<IReadFromSocketSink*>(sink.Get());
     IBuffer* buffer = operation->buffer.Get();
@@ -381,8 +391,8 @@ void YCompletionPortSocket::CompleteReadFrom(DWORD error, DWORD bytes, YSocketOp
     YUnknownPointer<IInternetAddress> sender;
     if (error == 0 && operation->fromLength > 0 &&
         operation->fromLength <= static_cast<int>(sizeof(operation->from))) {
-        sender.Attach(CreateAddressFromSockaddr(reinterpret_cast<platform::SOCKADDR*>(&operation->from),
-                                                operation->fromLength));
+        sender.Attach(CreateAddressFromSockaddr(
+            reinterpret_cast<platform::SOCKADDR*>(&operation->from), operation->fromLength));
     }
     if (fromSink != nullptr) {
         fromSink->OnReadFrom(operation->cookie, error, buffer, sender.Get(), 0);
@@ -398,19 +408,21 @@ void YCompletionPortSocket::CompleteAccept(DWORD error, DWORD, YSocketOperation*
         platform::SOCKADDR* remoteRecord = nullptr;
         int localLength = 0;
         int remoteLength = 0;
-        platform::GetAcceptExSockaddrs(operation->acceptAddresses, 0, YSocketOperation::kAddressArea,
+        platform::GetAcceptExSockaddrs(operation->acceptAddresses, 0,
+                                       YSocketOperation::kAddressArea,
                                        YSocketOperation::kAddressArea, &localRecord, &localLength,
                                        &remoteRecord, &remoteLength);
         const SOCKET listening = socket.GetHandle();
         platform::setsockopt(operation->accepted->GetHandle(), platform::SOL_SOCKET,
-                             platform::SO_UPDATE_ACCEPT_CONTEXT, reinterpret_cast<const char*>(&listening),
-                             sizeof(listening));
+                             platform::SO_UPDATE_ACCEPT_CONTEXT,
+                             reinterpret_cast<const char*>(&listening), sizeof(listening));
         local.Attach(AcceptedAddress(localRecord, localLength));
         remote.Attach(AcceptedAddress(remoteRecord, remoteLength));
     }
     YUnknownPointer<IListenSocketSink> sink = socket.TakeListenSink();
     if (sink.IsValid()) {
-        sink->OnAccept(operation->cookie, error, operation->accepted.Get(), local.Get(), remote.Get());
+        sink->OnAccept(operation->cookie, error, operation->accepted.Get(), local.Get(),
+                       remote.Get());
     }
 }
 
@@ -419,7 +431,8 @@ void YCompletionPortSocket::CompleteBind(DWORD error, DWORD, YSocketOperation* o
     YUnknownPointer<IBindSocketSink> bindSink;
     {
         std::lock_guard guard(socket.lock_);
-        if (auto* fromListen = dynamic_cast<IBindSocketSink*>(socket.listenSink_.Get()); fromListen != nullptr) {
+        if (auto* fromListen = dynamic_cast<IBindSocketSink*>(socket.listenSink_.Get());
+            fromListen != nullptr) {
             bindSink = fromListen;
         } else {
             bindSink = dynamic_cast<IBindSocketSink*>(socket.sink_.Get());

@@ -18,7 +18,7 @@
 #include <mutex>
 #include <vector>
 
-#include "foundation/unknown.h"
+#include "foundation/counted_object.h"
 #include "net/hostname_resolver.h"
 #include "net/socket_interfaces.h"
 #include "platform/winsock_overlapped.h"
@@ -126,7 +126,8 @@ private:
     static void CompleteWrite(DWORD error, DWORD bytes, YSocketOperation* operation);
     static void CompleteWriteOob(DWORD error, DWORD bytes, YSocketOperation* operation);
     // The sink call of a finished read or write, plain or urgent.
-    static void DeliverTransfer(DWORD error, DWORD bytes, YSocketOperation* operation, bool write, bool urgent);
+    static void DeliverTransfer(DWORD error, DWORD bytes, YSocketOperation* operation, bool write,
+                                bool urgent);
     static void CompleteReadFrom(DWORD error, DWORD bytes, YSocketOperation* operation);
     static void CompleteConnectEx(DWORD error, DWORD bytes, YSocketOperation* operation);
     static void CompleteAccept(DWORD error, DWORD bytes, YSocketOperation* operation);

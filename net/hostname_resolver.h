@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/counted_object.h"
 #include "foundation/interfaces.h"
 #include "foundation/strings.h"
-#include "foundation/unknown.h"
 #include "net/internet_address.h"
 
 namespace net {

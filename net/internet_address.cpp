@@ -223,7 +223,8 @@ bool YAddressIPv6::SetFromSockaddr(const platform::SOCKADDR* address, int length
         return false;
     }
     record_ = SOCKADDR_IN6{};
-    std::memcpy(&record_, address, static_cast<size_t>(std::min<int>(length, sizeof(SOCKADDR_IN6))));
+    std::memcpy(&record_, address,
+                static_cast<size_t>(std::min<int>(length, sizeof(SOCKADDR_IN6))));
     return valid_ = true;
 }
 

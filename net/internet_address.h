@@ -6,9 +6,9 @@
 // and sets it again only when it succeeded. Ports are given and returned in host order.
 #pragma once
 
+#include "foundation/counted_object.h"
 #include "foundation/internet_address.h"
 #include "foundation/strings.h"
-#include "foundation/unknown.h"
 #include "platform/winsock_names.h"
 
 namespace net {

@@ -66,11 +66,13 @@ DWORD YCompletionPortSocket::ConnectWithExtension(DWORD cookie, const platform::
     EnsureAssociated();
     YSocketOperation* operation = NewOperation(&CompleteConnectEx, cookie);
     const platform::LPFN_CONNECTEX connect = GetConnectEx(handle);
-    Started(operation, connect(handle, address, length, nullptr, 0, nullptr, &operation->overlapped) != platform::FALSE);
+    Started(operation, connect(handle, address, length, nullptr, 0, nullptr,
+                               &operation->overlapped) != platform::FALSE);
     return 1;
 }
 
-DWORD YCompletionPortSocket::ConnectThroughEventThread(DWORD cookie, const platform::SOCKADDR* address,
+DWORD YCompletionPortSocket::ConnectThroughEventThread(DWORD cookie,
+                                                       const platform::SOCKADDR* address,
                                                        int length) {
     const platform::SOCKET handle = handle_.load();
     connectCookie_.store(cookie);
@@ -99,7 +101,8 @@ DWORD YCompletionPortSocket::ConnectThroughEventThread(DWORD cookie, const platf
 
 DWORD YCompletionPortSocket::ConnectByName(DWORD cookie, const char* host, platform::WORD port,
                                            IHostnameResolverSink* observer) {
-    YUnknownPointer<IInternetAddress> numeric(CreateAddressFromNumeric(host != nullptr ? host : "", port), true);
+    YUnknownPointer<IInternetAddress> numeric(
+        CreateAddressFromNumeric(host != nullptr ? host : "", port), true);
     if (numeric.IsValid() && host != nullptr && *host != '\0') {
         ConnectCreating(cookie, numeric.Get());
         return 0;
@@ -120,7 +123,8 @@ DWORD YCompletionPortSocket::ConnectByName(DWORD cookie, const char* host, platf
     return platform::WSA_IO_PENDING;
 }
 
-void YCompletionPortSocket::OnResolve(DWORD request, IReportMessageParams* report, YHostEntry* entry) {
+void YCompletionPortSocket::OnResolve(DWORD request, IReportMessageParams* report,
+                                      YHostEntry* entry) {
     ResolveRequest taken;
     {
         std::lock_guard guard(lock_);
@@ -135,7 +139,8 @@ void YCompletionPortSocket::OnResolve(DWORD request, IReportMessageParams* repor
         taken.observer->OnResolve(taken.cookie, report, entry);
     }
     if (report->GetCode() != 0 || entry == nullptr || entry->addresses.empty()) {
-        const DWORD error = report->GetCode() != 0 ? SocketErrorFromReport(report) : platform::WSAHOST_NOT_FOUND;
+        const DWORD error =
+            report->GetCode() != 0 ? SocketErrorFromReport(report) : platform::WSAHOST_NOT_FOUND;
         PostOperation(NewOperation(&CompleteConnectEx, taken.cookie), error);
         return;
     }
@@ -199,8 +204,8 @@ void YCompletionPortSocket::CompleteConnectEx(DWORD error, DWORD, YSocketOperati
     }
     YCompletionPortSocket& socket = *operation->socket.Get();
     if (error == 0) {
-        platform::setsockopt(socket.GetHandle(), platform::SOL_SOCKET, platform::SO_UPDATE_CONNECT_CONTEXT,
-                             nullptr, 0);
+        platform::setsockopt(socket.GetHandle(), platform::SOL_SOCKET,
+                             platform::SO_UPDATE_CONNECT_CONTEXT, nullptr, 0);
     }
     socket.DeliverConnect(operation->cookie, error);
 }

@@ -3,8 +3,8 @@
 // that caused it. Each procedure holds the sink and the buffer until it has run.
 #pragma once
 
+#include "foundation/counted_object.h"
 #include "foundation/deferred_procedure.h"
-#include "foundation/unknown.h"
 #include "net/socket_interfaces.h"
 
 namespace net {

@@ -39,7 +39,8 @@ YCompletionPortSocketThread& YCompletionPortSocketThread::Instance() {
 }
 
 platform::HANDLE YCompletionPortSocketThread::WatchConnect(YCompletionPortSocket* socket) {
-    platform::HANDLE event = platform::CreateEventW(nullptr, platform::TRUE, platform::FALSE, nullptr);
+    platform::HANDLE event =
+        platform::CreateEventW(nullptr, platform::TRUE, platform::FALSE, nullptr);
     if (event == nullptr) {
         return nullptr;
     }
@@ -124,9 +125,9 @@ void YCompletionPortSocketThread::Finish(size_t index, platform::DWORD error, bo
     platform::CloseHandle(entry.event);
     if (deliver) {
         YCompletionPortSocket* socket = entry.socket.Get();
-        socket->PostOperation(
-            socket->NewOperation(&YCompletionPortSocket::CompleteConnectEvent, socket->GetConnectCookie()),
-            error);
+        socket->PostOperation(socket->NewOperation(&YCompletionPortSocket::CompleteConnectEvent,
+                                                   socket->GetConnectCookie()),
+                              error);
     }
 }
 
@@ -138,8 +139,9 @@ void YCompletionPortSocketThread::Run() {
         for (const Entry& entry : entries_) {
             handles.push_back(entry.event);
         }
-        const platform::DWORD result = platform::WaitForMultipleObjects(
-            static_cast<platform::DWORD>(handles.size()), handles.data(), platform::FALSE, platform::INFINITE);
+        const platform::DWORD result =
+            platform::WaitForMultipleObjects(static_cast<platform::DWORD>(handles.size()),
+                                             handles.data(), platform::FALSE, platform::INFINITE);
         {
             std::lock_guard guard(lock_);
             if (stop_) {
@@ -160,8 +162,8 @@ void YCompletionPortSocketThread::Run() {
         }
         platform::WSANETWORKEVENTS events{};
         platform::DWORD error = platform::WSAENOTSOCK;
-        if (platform::WSAEnumNetworkEvents(entries_[index].socket->GetHandle(), entries_[index].event,
-                                           &events) == 0) {
+        if (platform::WSAEnumNetworkEvents(entries_[index].socket->GetHandle(),
+                                           entries_[index].event, &events) == 0) {
             error = (events.lNetworkEvents & platform::FD_CONNECT) != 0
                         ? static_cast<platform::DWORD>(events.iErrorCode[platform::FD_CONNECT_BIT])
                         : 0;

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/unknown.h"
+#include "foundation/counted_object.h"
 #include "platform/handles.h"
 
 namespace net {

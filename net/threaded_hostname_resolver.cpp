@@ -41,9 +41,8 @@ YThreadedHostnameResolver::~YThreadedHostnameResolver() {
     }
 }
 
-void YThreadedHostnameResolver::Resolve(IHostnameResolverSink* sink, DWORD cookie,
-                                        const char* host, platform::WORD port, int family,
-                                        int protocol) {
+void YThreadedHostnameResolver::Resolve(IHostnameResolverSink* sink, DWORD cookie, const char* host,
+                                        platform::WORD port, int family, int protocol) {
     Task task;
     task.byName = true;
     task.host = host != nullptr ? host : "";

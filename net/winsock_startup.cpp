@@ -21,7 +21,8 @@ struct ExportedFunction {
 // What the system's libraries export here: the platform's functions under their names.
 const ExportedFunction kExports[] = {
     {"iphlpapi.dll", "GetAdaptersInfo", reinterpret_cast<void*>(&platform::GetAdaptersInfo)},
-    {"iphlpapi.dll", "GetAdaptersAddresses", reinterpret_cast<void*>(&platform::GetAdaptersAddresses)},
+    {"iphlpapi.dll", "GetAdaptersAddresses",
+     reinterpret_cast<void*>(&platform::GetAdaptersAddresses)},
     {"ws2_32.dll", "getaddrinfo", reinterpret_cast<void*>(&platform::getaddrinfo)},
     {"ws2_32.dll", "getnameinfo", reinterpret_cast<void*>(&platform::getnameinfo)},
     {"ws2_32.dll", "freeaddrinfo", reinterpret_cast<void*>(&platform::freeaddrinfo)},
@@ -93,7 +94,8 @@ void BindLibraryFunctions(IReportMessageParams* report, const char* libraryName,
     for (const LibraryBinding* entry = table; entry->slot != nullptr; ++entry) {
         void* found = nullptr;
         for (const ExportedFunction& exported : kExports) {
-            if (SameLibrary(exported.library, libraryName) && std::strcmp(exported.name, entry->name) == 0) {
+            if (SameLibrary(exported.library, libraryName) &&
+                std::strcmp(exported.name, entry->name) == 0) {
                 found = exported.function;
             }
         }

@@ -46,8 +46,8 @@ using GetNameInfoFunction = int (*)(const platform::SOCKADDR*, int, char*, DWORD
                                     int);
 using FreeAddrInfoFunction = void (*)(platform::ADDRINFOA*);
 using GetAdaptersInfoFunction = ULONG (*)(platform::IP_ADAPTER_INFO*, ULONG*);
-using GetAdaptersAddressesFunction = ULONG (*)(ULONG, ULONG, void*,
-                                               platform::IP_ADAPTER_ADDRESSES*, ULONG*);
+using GetAdaptersAddressesFunction = ULONG (*)(ULONG, ULONG, void*, platform::IP_ADAPTER_ADDRESSES*,
+                                               ULONG*);
 
 // The slots (set before other threads use them; tests replace them).
 struct YSocketLibrary {

@@ -12,6 +12,7 @@
 
 #include "platform/accounts.h"
 #include "platform/errors.h"
+#include "platform/file_replace.h"
 #include "platform/scoped_descriptor.h"
 #include "platform/security_layout.h"
 #include "platform/security_memory.h"
@@ -39,7 +40,7 @@ MachineSidState& State() {
     return state;
 }
 
-bool Fail(DWORD error) {
+bool FailMachineSid(DWORD error) {
     SetLastError(error);
     return false;
 }
@@ -132,41 +133,21 @@ bool NewMachineSid(SidBytes& sid) {
     return true;
 }
 
-// Writes the SID into a temporary file of the folder and puts it in place: linked under
-// the final name when there is none (so that a SID another process wrote first wins), or
-// renamed over an invalid file.
+// Puts the SID's file in place: linked under the final name when there is none (so that a
+// SID another process wrote first wins), or written over an invalid file.
 enum class WriteResult { kWritten, kExists, kFailed };
 
-WriteResult WriteFile(const std::string& folder, const std::string& path, const SidBytes& sid,
-                      bool replace) {
-    std::string temporary = folder + "/.machine-sid.XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        SetLastErrorFromErrno();
-        return WriteResult::kFailed;
-    }
+WriteResult WriteFile(const std::string& path, const SidBytes& sid, bool replace) {
     char16_t* text = nullptr;
     ConvertSidToStringSidW(const_cast<BYTE*>(sid.data()), &text);
     const std::string line = (text != nullptr ? FromUtf16(text, CP_UTF8) : std::string()) + "\n";
     LocalFree(text);
-    bool written = fchmod(fd, 0600) == 0 &&
-                   write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
-                   fsync(fd) == 0;
-    if (!written) {
-        SetLastErrorFromErrno();
+    const DWORD error = replace ? ReplaceFileContents(path, line) : CreateFileContents(path, line);
+    if (error == ERROR_SUCCESS) {
+        return WriteResult::kWritten;
     }
-    close(fd);
-    WriteResult result = written ? WriteResult::kWritten : WriteResult::kFailed;
-    if (written) {
-        const int placed = replace ? rename(temporary.c_str(), path.c_str())
-                                   : link(temporary.c_str(), path.c_str());
-        if (placed != 0) {
-            result = errno == EEXIST ? WriteResult::kExists : WriteResult::kFailed;
-            SetLastErrorFromErrno();
-        }
-    }
-    unlink(temporary.c_str());
-    return result;
+    SetLastError(error);
+    return error == ERROR_ALREADY_EXISTS ? WriteResult::kExists : WriteResult::kFailed;
 }
 
 bool LoadOrCreate(const std::optional<std::string>& configured, SidBytes& sid) {
@@ -187,7 +168,7 @@ bool LoadOrCreate(const std::optional<std::string>& configured, SidBytes& sid) {
         if (!NewMachineSid(made)) {
             return false;
         }
-        const WriteResult written = WriteFile(folder, path, made, read == ReadResult::kInvalid);
+        const WriteResult written = WriteFile(path, made, read == ReadResult::kInvalid);
         if (written == WriteResult::kWritten) {
             sid = std::move(made);
             return true;
@@ -197,7 +178,7 @@ bool LoadOrCreate(const std::optional<std::string>& configured, SidBytes& sid) {
         }
         // Another process made the file first: read that one.
     }
-    return Fail(ERROR_INVALID_DATA);
+    return FailMachineSid(ERROR_INVALID_DATA);
 }
 
 }  // namespace

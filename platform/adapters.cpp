@@ -55,7 +55,8 @@ bool ReadAdapters(int nativeFamily, std::vector<AdapterRecord>& adapters) {
         const int family = item->ifa_addr->sa_family;
         if (family == AF_PACKET) {
             const auto* link = reinterpret_cast<const sockaddr_ll*>(item->ifa_addr);
-            adapter.hardwareLength = link->sll_halen <= MAX_ADAPTER_ADDRESS_LENGTH ? link->sll_halen : 0;
+            adapter.hardwareLength =
+                link->sll_halen <= MAX_ADAPTER_ADDRESS_LENGTH ? link->sll_halen : 0;
             std::memcpy(adapter.hardware, link->sll_addr, adapter.hardwareLength);
             continue;
         }
@@ -64,11 +65,13 @@ bool ReadAdapters(int nativeFamily, std::vector<AdapterRecord>& adapters) {
             continue;
         }
         sockaddr_storage native{};
-        const socklen_t nativeLength = family == PF_INET ? sizeof(sockaddr_in) : sizeof(sockaddr_in6);
+        const socklen_t nativeLength =
+            family == PF_INET ? sizeof(sockaddr_in) : sizeof(sockaddr_in6);
         std::memcpy(&native, item->ifa_addr, nativeLength);
         SOCKADDR_STORAGE address{};
         int length = sizeof(address);
-        if (FromNativeAddress(native, nativeLength, reinterpret_cast<SOCKADDR*>(&address), &length) == 0) {
+        if (FromNativeAddress(native, nativeLength, reinterpret_cast<SOCKADDR*>(&address),
+                              &length) == 0) {
             adapter.addresses.push_back(address);
             adapter.lengths.push_back(length);
         }
@@ -107,7 +110,8 @@ size_t LayOutAddresses(const std::vector<AdapterRecord>& adapters, BYTE* base) {
             auto* item = writer.Take<IP_ADAPTER_UNICAST_ADDRESS>();
             auto* address = writer.Take<SOCKADDR>(static_cast<size_t>(adapter.lengths[i]));
             if (base != nullptr) {
-                std::memcpy(address, &adapter.addresses[i], static_cast<size_t>(adapter.lengths[i]));
+                std::memcpy(address, &adapter.addresses[i],
+                            static_cast<size_t>(adapter.lengths[i]));
                 *item = {nullptr, {address, adapter.lengths[i]}};
                 unicast.push_back(item);
             }
@@ -166,7 +170,8 @@ size_t LayOutInfo(const std::vector<AdapterRecord>& adapters, BYTE* base) {
                 item = &entry->IpAddressList;
             }
             const auto& address = reinterpret_cast<const SOCKADDR_IN&>(adapter.addresses[i]);
-            ::inet_ntop(PF_INET, &address.sin_addr, item->IpAddress.String, sizeof(item->IpAddress.String));
+            ::inet_ntop(PF_INET, &address.sin_addr, item->IpAddress.String,
+                        sizeof(item->IpAddress.String));
             if (last != nullptr) {
                 last->Next = item;
             }

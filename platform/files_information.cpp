@@ -54,10 +54,10 @@ BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* informa
     result.ftLastWriteTime = FileTimeFromUnixTime(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
     result.dwVolumeSerialNumber = static_cast<DWORD>(status.st_dev);
     files::SplitHalves(static_cast<std::uint64_t>(status.st_size), result.nFileSizeHigh,
-                result.nFileSizeLow);
+                       result.nFileSizeLow);
     result.nNumberOfLinks = static_cast<DWORD>(status.st_nlink);
     files::SplitHalves(static_cast<std::uint64_t>(status.st_ino), result.nFileIndexHigh,
-                result.nFileIndexLow);
+                       result.nFileIndexLow);
     *information = result;
     return TRUE;
 }

@@ -35,7 +35,8 @@ std::size_t TransferAll(std::size_t count, off_t offset, int& error, Transfer tr
     error = 0;
     while (done < count) {
         const std::size_t part = std::min(count - done, kMaxTransfer);
-        const ssize_t moved = transfer(done, part, offset < 0 ? -1 : offset + off_t(done));
+        const ssize_t moved =
+            transfer(done, part, offset < 0 ? -1 : offset + static_cast<off_t>(done));
         if (moved < 0) {
             if (errno == EINTR) {
                 continue;
@@ -95,7 +96,7 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead,
         return FALSE;
     }
     if (offset >= 0) {
-        ::lseek(fd, offset + off_t(done), SEEK_SET);
+        ::lseek(fd, offset + static_cast<off_t>(done), SEEK_SET);
         if (done == 0 && bytesToRead != 0) {
             SetLastError(ERROR_HANDLE_EOF);
             return FALSE;
@@ -150,7 +151,7 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
         *bytesWritten = static_cast<DWORD>(done);
     }
     if (offset >= 0) {
-        ::lseek(fd, offset + off_t(done), SEEK_SET);
+        ::lseek(fd, offset + static_cast<off_t>(done), SEEK_SET);
     }
     if (error != 0) {
         SetLastError(ErrorFromErrno(error));

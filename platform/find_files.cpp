@@ -79,7 +79,8 @@ void Describe(int folder, const char* name, const std::u16string& wideName,
     data.ftCreationTime = FileTimeFromUnixTime(status.st_ctim.tv_sec, status.st_ctim.tv_nsec);
     data.ftLastAccessTime = FileTimeFromUnixTime(status.st_atim.tv_sec, status.st_atim.tv_nsec);
     data.ftLastWriteTime = FileTimeFromUnixTime(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
-    files::SplitHalves(static_cast<std::uint64_t>(status.st_size), data.nFileSizeHigh, data.nFileSizeLow);
+    files::SplitHalves(static_cast<std::uint64_t>(status.st_size), data.nFileSizeHigh,
+                       data.nFileSizeLow);
     const std::size_t length = std::min<std::size_t>(wideName.size(), MAX_PATH - 1);
     std::copy_n(wideName.begin(), length, data.cFileName);
 }

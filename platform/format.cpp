@@ -16,12 +16,12 @@ using format_detail::Conversion;
 
 template <class Char>
 bool IsDigit(Char c) {
-    return c >= Char('0') && c <= Char('9');
+    return c >= static_cast<Char>('0') && c <= static_cast<Char>('9');
 }
 
 template <class Char>
 std::size_t DigitValue(Char c) {
-    return static_cast<std::size_t>(c - Char('0'));
+    return static_cast<std::size_t>(c - static_cast<Char>('0'));
 }
 
 // The conversion written between the exclamation marks, which must be plain ASCII.
@@ -54,12 +54,12 @@ Insert ReadInsert(std::basic_string_view<Char> text, std::size_t start, bool par
     insert.end = start + 2;
     insert.number = DigitValue(text[start + 1]);
     const auto at = [&](std::size_t position) {
-        return position < text.size() ? text[position] : Char(0);
+        return position < text.size() ? text[position] : static_cast<Char>(0);
     };
     if (insert.number == 0) {
         // %0 ends the text; an insert 0 with a conversion is malformed.
-        insert.kind =
-            at(insert.end) == Char('!') ? Insert::Kind::Malformed : Insert::Kind::EndOfText;
+        insert.kind = at(insert.end) == static_cast<Char>('!') ? Insert::Kind::Malformed
+                                                               : Insert::Kind::EndOfText;
         return insert;
     }
     if (IsDigit(at(insert.end))) {
@@ -73,15 +73,15 @@ Insert ReadInsert(std::basic_string_view<Char> text, std::size_t start, bool par
         while (IsDigit(at(after))) {
             ++after;
         }
-        if (at(after) == Char('!')) {
+        if (at(after) == static_cast<Char>('!')) {
             insert.kind = Insert::Kind::Malformed;
         }
         return insert;
     }
-    if (at(insert.end) != Char('!')) {
+    if (at(insert.end) != static_cast<Char>('!')) {
         return insert;  // no conversion: printed as a string
     }
-    const std::size_t close = text.find(Char('!'), insert.end + 1);
+    const std::size_t close = text.find(static_cast<Char>('!'), insert.end + 1);
     if (close == std::basic_string_view<Char>::npos) {
         insert.kind = Insert::Kind::Malformed;
         return insert;
@@ -108,13 +108,16 @@ bool ExpandMessage(std::basic_string_view<Char> text, DWORD flags, std::span<con
     std::size_t i = 0;
     while (i < text.size()) {
         const Char c = text[i];
-        if (oneLine && (c == Char('\r') || c == Char('\n'))) {
+        if (oneLine && (c == static_cast<Char>('\r') || c == static_cast<Char>('\n'))) {
             // The text's own line break (CR LF, CR or LF) becomes one space.
-            out += Char(' ');
-            i += c == Char('\r') && i + 1 < text.size() && text[i + 1] == Char('\n') ? 2 : 1;
+            out += static_cast<Char>(' ');
+            i += c == static_cast<Char>('\r') && i + 1 < text.size() &&
+                         text[i + 1] == static_cast<Char>('\n')
+                     ? 2
+                     : 1;
             continue;
         }
-        if (c != Char('%')) {
+        if (c != static_cast<Char>('%')) {
             out += c;
             ++i;
             continue;
@@ -125,13 +128,13 @@ bool ExpandMessage(std::basic_string_view<Char> text, DWORD flags, std::span<con
         }
         const Char escape = text[i + 1];
         if (!IsDigit(escape)) {
-            if (escape == Char('n')) {
-                out += Char('\r');
-                out += Char('\n');
-            } else if (escape == Char('r')) {
-                out += Char('\r');
-            } else if (escape == Char('t')) {
-                out += Char('\t');
+            if (escape == static_cast<Char>('n')) {
+                out += static_cast<Char>('\r');
+                out += static_cast<Char>('\n');
+            } else if (escape == static_cast<Char>('r')) {
+                out += static_cast<Char>('\r');
+            } else if (escape == static_cast<Char>('t')) {
+                out += static_cast<Char>('\t');
             } else {
                 out += escape;  // %% %. %! "% " and any other character stand for themselves
             }

@@ -169,11 +169,11 @@ void AppendPadded(std::basic_string<Char>& out, std::basic_string_view<Char> bod
     const auto width = static_cast<std::size_t>(std::min(conversion.width, kMaxFieldWidth));
     const std::size_t fill = body.size() < width ? width - body.size() : 0;
     if (!conversion.leftAlign) {
-        out.append(fill, Char(' '));
+        out.append(fill, static_cast<Char>(' '));
     }
     out.append(body);
     if (conversion.leftAlign) {
-        out.append(fill, Char(' '));
+        out.append(fill, static_cast<Char>(' '));
     }
 }
 
@@ -197,7 +197,7 @@ void AppendInsertAs(std::basic_string<Char>& out, const Conversion& conversion,
                                         ? static_cast<std::uint64_t>(arg.signedValue())
                                         : arg.unsignedValue();
         const String character = CharacterOf<Char>(value, conversion.size);
-        AppendPadded(out, std::basic_string_view<Char>(character), conversion);
+        AppendPadded(out, static_cast<std::basic_string_view<Char>>(character), conversion);
         return;
     }
     const std::string number = FormatInteger(conversion, arg);

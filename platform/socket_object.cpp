@@ -99,8 +99,7 @@ DWORD SocketObject::Start(SocketOperation operation, DWORD* bytesDone) {
         return WSAESHUTDOWN;
     }
     if (reactorId_ == 0) {
-        reactorId_ = RegisterWithReactor(
-            shared_from_this(), descriptor_);
+        reactorId_ = RegisterWithReactor(shared_from_this(), descriptor_);
         if (reactorId_ == 0) {
             return WSAENOBUFS;
         }
@@ -161,8 +160,8 @@ void SocketObject::RunQueue(std::deque<SocketOperation>& queue) {
     }
 }
 
-SocketObject::Outcome SocketObject::Attempt(SocketOperation& operation, DWORD& error,
-                                            DWORD& bytes, DWORD& flags) {
+SocketObject::Outcome SocketObject::Attempt(SocketOperation& operation, DWORD& error, DWORD& bytes,
+                                            DWORD& flags) {
     switch (operation.kind) {
         case SocketOperation::kSend:
         case SocketOperation::kSendTo:
@@ -197,9 +196,9 @@ SocketObject::Outcome SocketObject::AttemptReceive(SocketOperation& operation, D
     }
     ssize_t received;
     do {
-        received = ::recvmsg(descriptor_, &message,
-                             NativeMessageFlags(operation.flags) | (urgent ? native::kMsgOob : 0) |
-                                 MSG_DONTWAIT);
+        received = ::recvmsg(
+            descriptor_, &message,
+            NativeMessageFlags(operation.flags) | (urgent ? native::kMsgOob : 0) | MSG_DONTWAIT);
     } while (received < 0 && errno == EINTR);
     if (received < 0) {
         // No urgent byte has arrived yet: EINVAL, which means wait here.
@@ -243,9 +242,9 @@ SocketObject::Outcome SocketObject::AttemptSend(SocketOperation& operation, DWOR
             message.msg_name = &operation.to;
             message.msg_namelen = operation.toLength;
         }
-        const ssize_t sent = ::sendmsg(descriptor_, &message,
-                                       NativeMessageFlags(operation.flags) | MSG_NOSIGNAL |
-                                           MSG_DONTWAIT);
+        const ssize_t sent =
+            ::sendmsg(descriptor_, &message,
+                      NativeMessageFlags(operation.flags) | MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0) {
             if (errno == EINTR) {
                 continue;
@@ -381,8 +380,7 @@ void SocketObject::Adopt(int descriptor) {
         ::close(descriptor_);
     }
     descriptor_ = descriptor;
-    reactorId_ = RegisterWithReactor(
-        shared_from_this(), descriptor_);
+    reactorId_ = RegisterWithReactor(shared_from_this(), descriptor_);
 }
 
 void SocketObject::SelectConnectEvent(HANDLE event, long events) {

@@ -28,8 +28,8 @@ struct SocketOperation {
     Kind kind = kReceive;
     OVERLAPPED* overlapped = nullptr;
     std::vector<WSABUF> buffers;
-    DWORD flags = 0;     // MSG_OOB / MSG_PEEK of a receive or send
-    DWORD done = 0;      // bytes sent so far
+    DWORD flags = 0;           // MSG_OOB / MSG_PEEK of a receive or send
+    DWORD done = 0;            // bytes sent so far
     SOCKADDR* from = nullptr;  // kReceiveFrom: where the sender goes
     int* fromLength = nullptr;
     sockaddr_storage to{};  // kSendTo: the native destination
@@ -82,8 +82,7 @@ private:
     enum class Outcome { kDone, kWait };
     // Tries one operation; kDone when it finished (error and bytes set).
     Outcome Attempt(SocketOperation& operation, DWORD& error, DWORD& bytes, DWORD& flags);
-    Outcome AttemptReceive(SocketOperation& operation, DWORD& error, DWORD& bytes,
-                           DWORD& flags);
+    Outcome AttemptReceive(SocketOperation& operation, DWORD& error, DWORD& bytes, DWORD& flags);
     Outcome AttemptSend(SocketOperation& operation, DWORD& error, DWORD& bytes);
     Outcome AttemptAccept(SocketOperation& operation, DWORD& error);
     Outcome AttemptConnect(SocketOperation& operation, DWORD& error);
@@ -132,8 +131,8 @@ int PlatformFamily(int nativeFamily);
 // fit) and sets *length. Both return 0 or the error.
 DWORD ToNativeAddress(const SOCKADDR* address, int length, sockaddr_storage& native,
                       socklen_t& nativeLength);
-DWORD FromNativeAddress(const sockaddr_storage& native, socklen_t nativeLength,
-                        SOCKADDR* address, int* length);
+DWORD FromNativeAddress(const sockaddr_storage& native, socklen_t nativeLength, SOCKADDR* address,
+                        int* length);
 
 // The reactor: one epoll thread for every socket of the process, started with the first.
 // Register returns the id under which the object's events arrive (0 on failure).

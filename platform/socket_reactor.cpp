@@ -23,7 +23,8 @@ namespace {
 
 class SocketReactor {
 public:
-    explicit SocketReactor(std::uint32_t events) : events_(events), epoll_(::epoll_create1(EPOLL_CLOEXEC)) {
+    explicit SocketReactor(std::uint32_t events)
+        : events_(events), epoll_(::epoll_create1(EPOLL_CLOEXEC)) {
         if (epoll_ >= 0) {
             std::thread([this] { Run(); }).detach();
         }

@@ -28,7 +28,8 @@ std::string FullyQualifiedName() {
         const std::string canonical = found->ai_canonname ? found->ai_canonname : "";
         // Only a name of this host with a domain after it counts.
         if (canonical.size() > host.size() + 1 && canonical[host.size()] == '.' &&
-            CompareNoCase(std::string_view(canonical).substr(0, host.size()), host) == 0) {
+            CompareNoCase(static_cast<std::string_view>(canonical).substr(0, host.size()), host) ==
+                0) {
             host = canonical;
         }
     }

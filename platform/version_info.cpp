@@ -114,7 +114,8 @@ bool ReadVersionNote(const char16_t* path, VersionNoteData& data) {
 void CopyNoteText(const char (&text)[kVersionNoteTextSize], char16_t* out) {
     const std::size_t length = ::strnlen(text, kVersionNoteTextSize);
     const std::u16string wide = ToUtf16(std::string_view(text, length), CP_UTF8);
-    const std::size_t count = wide.size() < kVersionNoteTextSize ? wide.size() : kVersionNoteTextSize;
+    const std::size_t count =
+        wide.size() < kVersionNoteTextSize ? wide.size() : kVersionNoteTextSize;
     std::memcpy(out, wide.data(), count * sizeof(char16_t));
     out[count] = u'\0';
 }

@@ -93,8 +93,8 @@ DWORD ToNativeAddress(const SOCKADDR* address, int length, sockaddr_storage& nat
     return WSAEAFNOSUPPORT;
 }
 
-DWORD FromNativeAddress(const sockaddr_storage& native, socklen_t nativeLength,
-                        SOCKADDR* address, int* length) {
+DWORD FromNativeAddress(const sockaddr_storage& native, socklen_t nativeLength, SOCKADDR* address,
+                        int* length) {
     static_assert(sizeof(sockaddr_in) == sizeof(SOCKADDR_IN));
     static_assert(sizeof(sockaddr_in6) == sizeof(SOCKADDR_IN6));
     int size;

@@ -32,23 +32,45 @@ bool NativeOption(int level, int name, int& nativeLevel, int& nativeName) {
     if (level == SOL_SOCKET) {
         nativeLevel = native::kSolSocket;
         switch (name) {
-            case SO_REUSEADDR: nativeName = native::kSoReuseAddr; return true;
-            case SO_KEEPALIVE: nativeName = native::kSoKeepAlive; return true;
-            case SO_LINGER: nativeName = native::kSoLinger; return true;
-            case SO_OOBINLINE: nativeName = native::kSoOobInline; return true;
-            case SO_SNDBUF: nativeName = native::kSoSndBuf; return true;
-            case SO_RCVBUF: nativeName = native::kSoRcvBuf; return true;
-            case SO_ERROR: nativeName = native::kSoError; return true;
-            case SO_TYPE: nativeName = native::kSoType; return true;
-            default: return false;
+            case SO_REUSEADDR:
+                nativeName = native::kSoReuseAddr;
+                return true;
+            case SO_KEEPALIVE:
+                nativeName = native::kSoKeepAlive;
+                return true;
+            case SO_LINGER:
+                nativeName = native::kSoLinger;
+                return true;
+            case SO_OOBINLINE:
+                nativeName = native::kSoOobInline;
+                return true;
+            case SO_SNDBUF:
+                nativeName = native::kSoSndBuf;
+                return true;
+            case SO_RCVBUF:
+                nativeName = native::kSoRcvBuf;
+                return true;
+            case SO_ERROR:
+                nativeName = native::kSoError;
+                return true;
+            case SO_TYPE:
+                nativeName = native::kSoType;
+                return true;
+            default:
+                return false;
         }
     }
     if (level == IPPROTO_TCP) {
         nativeLevel = IPPROTO_TCP;
         switch (name) {
-            case TCP_NODELAY: nativeName = native::kTcpNoDelay; return true;
-            case TCP_MAXRT: nativeName = native::kTcpUserTimeout; return true;
-            default: return false;
+            case TCP_NODELAY:
+                nativeName = native::kTcpNoDelay;
+                return true;
+            case TCP_MAXRT:
+                nativeName = native::kTcpUserTimeout;
+                return true;
+            default:
+                return false;
         }
     }
     if (level == IPPROTO_IPV6 && name == IPV6_V6ONLY) {
@@ -60,7 +82,8 @@ bool NativeOption(int level, int name, int& nativeLevel, int& nativeName) {
 }
 
 bool IsContextOption(int level, int name) {
-    return level == SOL_SOCKET && (name == SO_UPDATE_ACCEPT_CONTEXT || name == SO_UPDATE_CONNECT_CONTEXT);
+    return level == SOL_SOCKET &&
+           (name == SO_UPDATE_ACCEPT_CONTEXT || name == SO_UPDATE_CONNECT_CONTEXT);
 }
 
 }  // namespace
@@ -131,10 +154,10 @@ SOCKET socket(int family, int type, int protocol) {
         SetLastError(WSAESOCKTNOSUPPORT);
         return INVALID_SOCKET;
     }
-    const int descriptor =
-        ::socket(nativeFamily, (type == SOCK_STREAM ? ::SOCK_STREAM : ::SOCK_DGRAM) |
-                                   SOCK_NONBLOCK | SOCK_CLOEXEC,
-                 protocol);
+    const int descriptor = ::socket(
+        nativeFamily,
+        (type == SOCK_STREAM ? ::SOCK_STREAM : ::SOCK_DGRAM) | SOCK_NONBLOCK | SOCK_CLOEXEC,
+        protocol);
     if (descriptor < 0) {
         FailSocketCallFromErrno();
         return INVALID_SOCKET;
@@ -169,7 +192,8 @@ int bind(SOCKET s, const SOCKADDR* address, int length) {
         return FailSocketCall(error);
     }
     std::lock_guard guard(object->Lock());
-    if (::bind(object->NativeDescriptor(), reinterpret_cast<sockaddr*>(&native), nativeLength) != 0) {
+    if (::bind(object->NativeDescriptor(), reinterpret_cast<sockaddr*>(&native), nativeLength) !=
+        0) {
         return FailSocketCallFromErrno();
     }
     return 0;
@@ -293,7 +317,8 @@ int getsockopt(SOCKET s, int level, int name, char* value, int* length) {
     int number = 0;
     socklen_t numberLength = sizeof(number);
     std::lock_guard guard(object->Lock());
-    if (::getsockopt(object->NativeDescriptor(), nativeLevel, nativeName, &number, &numberLength) != 0) {
+    if (::getsockopt(object->NativeDescriptor(), nativeLevel, nativeName, &number, &numberLength) !=
+        0) {
         return FailSocketCallFromErrno();
     }
     if (nativeLevel == native::kSolSocket && nativeName == native::kSoError && number != 0) {
@@ -318,9 +343,11 @@ int QuerySocketName(SOCKET s, SOCKADDR* address, int* length, bool peer) {
     socklen_t nativeLength = sizeof(native);
     {
         std::lock_guard guard(object->Lock());
-        const int result =
-            peer ? ::getpeername(object->NativeDescriptor(), reinterpret_cast<sockaddr*>(&native), &nativeLength)
-                 : ::getsockname(object->NativeDescriptor(), reinterpret_cast<sockaddr*>(&native), &nativeLength);
+        const int result = peer
+                               ? ::getpeername(object->NativeDescriptor(),
+                                               reinterpret_cast<sockaddr*>(&native), &nativeLength)
+                               : ::getsockname(object->NativeDescriptor(),
+                                               reinterpret_cast<sockaddr*>(&native), &nativeLength);
         if (result != 0) {
             return FailSocketCallFromErrno();
         }
@@ -355,7 +382,8 @@ BOOL SetSocketHandleInformation(SOCKET s, DWORD mask, DWORD flags) {
         FailSocketCallFromErrno();
         return FALSE;
     }
-    const int wanted = (flags & HANDLE_FLAG_INHERIT) != 0 ? (current & ~FD_CLOEXEC) : (current | FD_CLOEXEC);
+    const int wanted =
+        (flags & HANDLE_FLAG_INHERIT) != 0 ? (current & ~FD_CLOEXEC) : (current | FD_CLOEXEC);
     if (::fcntl(descriptor, F_SETFD, wanted) != 0) {
         FailSocketCallFromErrno();
         return FALSE;

@@ -135,8 +135,7 @@ struct IdnLibrary {
 
 }  // namespace
 
-int getaddrinfo(const char* node, const char* service, const ADDRINFOA* hints,
-                ADDRINFOA** result) {
+int getaddrinfo(const char* node, const char* service, const ADDRINFOA* hints, ADDRINFOA** result) {
     if (result == nullptr) {
         return static_cast<int>(WSAEINVAL);
     }
@@ -155,7 +154,8 @@ int getaddrinfo(const char* node, const char* service, const ADDRINFOA* hints,
         nativeHints.ai_protocol = hints->ai_protocol;
     }
     addrinfo* found = nullptr;
-    const int code = ::getaddrinfo(node, service, hints != nullptr ? &nativeHints : nullptr, &found);
+    const int code =
+        ::getaddrinfo(node, service, hints != nullptr ? &nativeHints : nullptr, &found);
     if (code != 0) {
         return static_cast<int>(LookupErrorFromEai(code));
     }
@@ -179,8 +179,8 @@ void freeaddrinfo(ADDRINFOA* list) {
     }
 }
 
-int getnameinfo(const SOCKADDR* address, int length, char* host, DWORD hostLength,
-                char* service, DWORD serviceLength, int flags) {
+int getnameinfo(const SOCKADDR* address, int length, char* host, DWORD hostLength, char* service,
+                DWORD serviceLength, int flags) {
     sockaddr_storage native{};
     socklen_t nativeLength = 0;
     if (const DWORD error = ToNativeAddress(address, length, native, nativeLength); error != 0) {
@@ -259,7 +259,8 @@ int IdnToAscii(DWORD, const char16_t* unicode, int length, char16_t* ascii, int 
         return 0;
     }
     const std::u16string_view text =
-        length < 0 ? std::u16string_view(unicode) : std::u16string_view(unicode, static_cast<size_t>(length));
+        length < 0 ? std::u16string_view(unicode)
+                   : std::u16string_view(unicode, static_cast<size_t>(length));
     const std::string utf8 = FromUtf16(text, CP_UTF8);
     char* output = nullptr;
     // Flag 0: the library's default processing (non-transitional, with NFC).

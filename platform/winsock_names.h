@@ -43,13 +43,12 @@ struct HOSTENT {
 // Looks up a host (and a service) with the hints' flags (AI_PASSIVE, AI_CANONNAME,
 // AI_NUMERICHOST), family, socket type and protocol. Only IPv4 and IPv6 results are given.
 // 0 and the list (freed with freeaddrinfo), or the socket error code.
-int getaddrinfo(const char* node, const char* service, const ADDRINFOA* hints,
-                ADDRINFOA** result);
+int getaddrinfo(const char* node, const char* service, const ADDRINFOA* hints, ADDRINFOA** result);
 void freeaddrinfo(ADDRINFOA* list);
 // The host (and service) of an address: 0 or the socket error code (WSAHOST_NOT_FOUND
 // for an address without a name when NI_NAMEREQD is given).
-int getnameinfo(const SOCKADDR* address, int length, char* host, DWORD hostLength,
-                char* service, DWORD serviceLength, int flags);
+int getnameinfo(const SOCKADDR* address, int length, char* host, DWORD hostLength, char* service,
+                DWORD serviceLength, int flags);
 
 // The older lookups, IPv4 only. The entry belongs to the calling thread and stays valid
 // until its next call of either; null on failure with the socket error as the last error.

@@ -44,8 +44,8 @@ int WSARecv(SOCKET s, WSABUF* buffers, DWORD bufferCount, DWORD* received, DWORD
             OVERLAPPED* overlapped, LPWSAOVERLAPPED_COMPLETION_ROUTINE) {
     SocketOperation operation;
     operation.flags = flags != nullptr ? *flags : 0;
-    operation.kind = (operation.flags & MSG_OOB) != 0 ? SocketOperation::kReceiveOob
-                                                      : SocketOperation::kReceive;
+    operation.kind =
+        (operation.flags & MSG_OOB) != 0 ? SocketOperation::kReceiveOob : SocketOperation::kReceive;
     operation.flags &= ~MSG_OOB;
     operation.overlapped = overlapped;
     if (!TakeBuffers(buffers, bufferCount, operation)) {
@@ -75,15 +75,15 @@ int WSARecvFrom(SOCKET s, WSABUF* buffers, DWORD bufferCount, DWORD* received, D
     operation.overlapped = overlapped;
     operation.from = from;
     operation.fromLength = fromLength;
-    if (!TakeBuffers(buffers, bufferCount, operation) || (from != nullptr && fromLength == nullptr)) {
+    if (!TakeBuffers(buffers, bufferCount, operation) ||
+        (from != nullptr && fromLength == nullptr)) {
         return FailSocketCall(WSAEFAULT);
     }
     return StartOperation(s, std::move(operation), received);
 }
 
-int WSASendTo(SOCKET s, WSABUF* buffers, DWORD bufferCount, DWORD* sent, DWORD,
-              const SOCKADDR* to, int toLength, OVERLAPPED* overlapped,
-              LPWSAOVERLAPPED_COMPLETION_ROUTINE) {
+int WSASendTo(SOCKET s, WSABUF* buffers, DWORD bufferCount, DWORD* sent, DWORD, const SOCKADDR* to,
+              int toLength, OVERLAPPED* overlapped, LPWSAOVERLAPPED_COMPLETION_ROUTINE) {
     SocketOperation operation;
     operation.kind = SocketOperation::kSendTo;
     operation.overlapped = overlapped;
@@ -140,8 +140,8 @@ BOOL AcceptEx(SOCKET listenSocket, SOCKET acceptSocket, void* buffer, DWORD rece
     return StartOperation(listenSocket, std::move(operation), received) == 0 ? TRUE : FALSE;
 }
 
-void GetAcceptExSockaddrs(void* buffer, DWORD receiveDataLength, DWORD localAddressLength,
-                          DWORD, SOCKADDR** local, int* localLength, SOCKADDR** remote,
+void GetAcceptExSockaddrs(void* buffer, DWORD receiveDataLength, DWORD localAddressLength, DWORD,
+                          SOCKADDR** local, int* localLength, SOCKADDR** remote,
                           int* remoteLength) {
     auto* bytes = static_cast<BYTE*>(buffer) + receiveDataLength;
     std::memcpy(localLength, bytes, sizeof(int));

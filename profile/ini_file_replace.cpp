@@ -1,35 +1,25 @@
 // Writing an INI values file beside the old one and renaming it into place.
 #include "profile/ini_file_replace.h"
 
-#include <atomic>
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
 
 #include "foundation/file.h"
 #include "foundation/paths.h"
 #include "foundation/security_descriptor.h"
 #include "foundation/text_file.h"
 #include "platform/errors.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/final_path.h"
-#include "platform/process_id.h"
+#include "platform/security_attributes.h"
+#include "platform/text.h"
 
 using namespace platform;
 
 namespace {
-
-// Names tried for the new file before giving up.
-constexpr int kNameAttempts = 100;
-
-// Numbers the temporary files of this process.
-std::atomic<DWORD> temporaryCounter{0};
-
-// "<name>.<process>-<n>.tmp": beside the target, never ending in ".ini", so no listing
-// takes it for a key.
-YUnicodeString TemporaryName(const YUnicodeString& target) {
-    YUnicodeString path;
-    path.Format(u"%1.%2!x!-%3!x!.tmp", target, GetCurrentProcessId(),
-                temporaryCounter.fetch_add(1) + 1);
-    return path;
-}
 
 // The file a path leads to: itself, or the end of its symbolic links.
 YUnicodeString FinalTarget(const YUnicodeString& path) {
@@ -42,22 +32,11 @@ YUnicodeString FinalTarget(const YUnicodeString& path) {
     return final.empty() ? path : YUnicodeString(final.c_str(), static_cast<int>(final.size()));
 }
 
-// Creates the new file exclusively under a fresh name.
-bool CreateTemporary(const YUnicodeString& target, YTextFile& file, YUnicodeString& path) {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        path = TemporaryName(target);
-        if (file.Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW)) {
-            return true;
-        }
-        if (GetLastError() != ERROR_FILE_EXISTS) {
-            return false;
-        }
-    }
-    return false;
-}
-
-bool WriteAndFlush(YTextFile& file, const YUnicodeString& text) {
-    return file.Write(text) && FlushFileBuffers(file.GetHandle()) != FALSE;
+// The mode a descriptor gives a file created with it.
+mode_t ModeFromDescriptor(YSecurityDescriptor& descriptor) {
+    const SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), descriptor.GetDescriptor(),
+                                         FALSE};
+    return FileModeFromSecurityAttributes(&attributes, false);
 }
 
 }  // namespace
@@ -65,8 +44,7 @@ bool WriteAndFlush(YTextFile& file, const YUnicodeString& text) {
 bool ReplaceIniValuesFile(const YUnicodeString& path, const YUnicodeString& text,
                           const YSecurityDescriptor* descriptor) {
     const YUnicodeString target = FinalTarget(path);
-    YTextFile file;
-    file.SetByteOrderMark(YTextFile::BomUtf8);
+    mode_t mode = DefaultNewFileMode();
     const YFileStatus status(target);
     if (status.Exists() && status.IsFile()) {
         if (!status.IsWritable()) {
@@ -79,30 +57,28 @@ bool ReplaceIniValuesFile(const YUnicodeString& path, const YUnicodeString& text
                 SetLastError(current.GetCode());
                 return false;
             }
-            file.SetSecurityDescriptor(current);
+            mode = ModeFromDescriptor(current);
         }
     }
     if (descriptor != nullptr) {
-        file.SetSecurityDescriptor(*descriptor);
+        YSecurityDescriptor given(*descriptor);
+        mode = ModeFromDescriptor(given);
     }
-    YUnicodeString temporary;
-    if (!CreateTemporary(target, file, temporary)) {
-        if (GetLastError() != ERROR_PATH_NOT_FOUND) {
-            return false;
-        }
-        if (!CreateIniValuesFolder(target, descriptor) ||
-            !CreateTemporary(target, file, temporary)) {
-            return false;
-        }
-    }
-    if (!WriteAndFlush(file, text)) {
-        YFile::DeleteAfterFailure(temporary, file);
+    std::string bytes;
+    if (!YTextFile::EncodeFile(YTextFile::BomUtf8, text, bytes)) {
         return false;
     }
-    file.Close();
-    if (!ReplaceFile(temporary, target)) {
-        PreserveLastError keep;
-        DeleteFilePath(temporary);
+    const std::string nativeTarget = FromUtf16(
+        std::u16string_view(target, static_cast<std::size_t>(target.GetLength())), CP_UTF8);
+    DWORD error = ReplaceFileContents(nativeTarget, bytes, mode);
+    if (error == ERROR_PATH_NOT_FOUND) {
+        if (!CreateIniValuesFolder(target, descriptor)) {
+            return false;
+        }
+        error = ReplaceFileContents(nativeTarget, bytes, mode);
+    }
+    if (error != ERROR_SUCCESS) {
+        SetLastError(error);
         return false;
     }
     return true;

@@ -6,8 +6,8 @@
 class YSecurityDescriptor;
 
 // Writes the text as the whole new content of the file at `path`: UTF-8 with its
-// byte-order mark, into a new file beside the target (created exclusively, with a name
-// that is never taken for a key), flushed to the device and then renamed over the target,
+// byte-order mark, into a new file beside the target (platform/file_replace.h: its name is
+// never taken for a key), flushed to the device and then renamed over the target,
 // so the target is always either the old file or the new one, whole. A symbolic link at
 // `path` is written through: the file it leads to is replaced.
 //

@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "foundation/basic_buffer.h"
+#include "foundation/counted_object.h"
 #include "foundation/packet.h"
-#include "foundation/unknown.h"
 
 namespace {
 

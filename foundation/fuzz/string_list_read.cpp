@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "foundation/basic_buffer.h"
+#include "foundation/counted_object.h"
 #include "foundation/string_array.h"
-#include "foundation/unknown.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     YStringArray list;

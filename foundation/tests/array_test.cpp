@@ -158,14 +158,14 @@ TYPED_TEST_SUITE(YArrayElements, ElementTypes);
 TYPED_TEST(YArrayElements, InsertAndRemoveKeepTheOrder) {
     YArray<TypeParam> array(0, 2, 0);
     for (int value = 1; value <= 5; ++value) {
-        array.Add(TypeParam(value));
+        array.Add(TypeParam{value});
     }
-    array.InsertAt(2, TypeParam(9), 2);  // grows from 6 to 12
+    array.InsertAt(2, TypeParam{9}, 2);  // grows from 6 to 12
     EXPECT_EQ(this->Values(array), (std::vector<int>{1, 2, 9, 9, 3, 4, 5}));
     array.RemoveAt(1, 3);
     EXPECT_EQ(this->Values(array), (std::vector<int>{1, 3, 4, 5}));
-    array.InsertAt(0, TypeParam(0));  // in place
-    array.InsertAt(array.GetSize(), TypeParam(6));
+    array.InsertAt(0, TypeParam{0});  // in place
+    array.InsertAt(array.GetSize(), TypeParam{6});
     EXPECT_EQ(this->Values(array), (std::vector<int>{0, 1, 3, 4, 5, 6}));
     array.RemoveAt(5);
     array.RemoveAt(0);
@@ -174,7 +174,7 @@ TYPED_TEST(YArrayElements, InsertAndRemoveKeepTheOrder) {
     EXPECT_EQ(array.GetSize(), 0);
     EXPECT_EQ(array.GetCapacity(), 0);
     EXPECT_EQ(array.GetData(), nullptr);
-    array.Add(TypeParam(8));
+    array.Add(TypeParam{8});
     EXPECT_EQ(this->Values(array), (std::vector<int>{8}));
 }
 
@@ -182,12 +182,12 @@ TYPED_TEST(YArrayElements, InsertAndRemoveKeepTheOrder) {
 // freed or its slot is overwritten.
 TYPED_TEST(YArrayElements, ValuesTakenFromTheArrayItself) {
     YArray<TypeParam> array(0, 2, 0);
-    array.Add(TypeParam(1));
-    array.Add(TypeParam(2));
+    array.Add(TypeParam{1});
+    array.Add(TypeParam{2});
     array.Add(array[0]);  // grows from 2 to 6
     EXPECT_EQ(this->Values(array), (std::vector<int>{1, 2, 1}));
 
-    array.Add(TypeParam(3));
+    array.Add(TypeParam{3});
 
     array.InsertAt(0, array[3], 1);  // in place: the move overwrites the value's slot
     EXPECT_EQ(this->Values(array), (std::vector<int>{3, 1, 2, 1, 3}));

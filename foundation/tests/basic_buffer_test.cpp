@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/unknown.h"
+#include "foundation/counted_object.h"
 #include "platform/errors.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "foundation/msg_deferred_procedure_dispatcher.h"
 #include "foundation/tests/procedure_doubles.h"
-#include "platform/window/tests/window_test_support.h"
 #include "platform/threads.h"
+#include "platform/window/tests/window_test_support.h"
 #include "platform/window/window.h"
 #include "platform/window/window_test_hooks.h"
 

@@ -7,8 +7,8 @@
 #include <atomic>
 #include <thread>
 
+#include "foundation/counted_object.h"
 #include "foundation/locks.h"
-#include "foundation/unknown.h"
 
 namespace {
 

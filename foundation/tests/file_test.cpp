@@ -8,7 +8,7 @@
 
 #include "foundation/security_descriptor.h"
 #include "foundation/tests/string_test_support.h"
-#include "foundation/tests/temp_folder.h"
+#include "foundation/tests/temp_folder_fixture.h"
 #include "platform/errors.h"
 
 using namespace platform;

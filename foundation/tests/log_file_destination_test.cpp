@@ -18,7 +18,7 @@
 #include "foundation/log_event.h"
 #include "foundation/messages.h"
 #include "foundation/tests/narrow_text.h"
-#include "foundation/tests/temp_folder.h"
+#include "foundation/tests/temp_folder_fixture.h"
 #include "foundation/tests/text_report.h"
 #include "foundation/time_values.h"
 #include "platform/tests/scoped_environment.h"

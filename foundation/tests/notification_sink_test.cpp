@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/window/tests/window_test_support.h"
 #include "platform/threads.h"
+#include "platform/window/tests/window_test_support.h"
 #include "platform/window/window.h"
 #include "platform/window/window_test_hooks.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "foundation/basic_buffer.h"
+#include "foundation/counted_object.h"
 #include "foundation/packet.h"
-#include "foundation/unknown.h"
 
 namespace packet_test {
 

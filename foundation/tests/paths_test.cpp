@@ -14,7 +14,7 @@
 #include "foundation/report.h"
 #include "foundation/security_descriptor.h"
 #include "foundation/tests/narrow_text.h"
-#include "foundation/tests/temp_folder.h"
+#include "foundation/tests/temp_folder_fixture.h"
 #include "platform/errors.h"
 #include "platform/tests/scoped_environment.h"
 #include "platform/text.h"

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/counted_object.h"
 #include "foundation/deferred_procedure.h"
-#include "foundation/unknown.h"
 
 // A count that threads raise and a test waits for, with a bound.
 class Counter {

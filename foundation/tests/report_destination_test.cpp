@@ -12,7 +12,7 @@
 #include "foundation/report.h"
 #include "foundation/report_router.h"
 #include "foundation/tests/narrow_text.h"
-#include "foundation/tests/temp_folder.h"
+#include "foundation/tests/temp_folder_fixture.h"
 #include "foundation/tests/text_report.h"
 #include "platform/console.h"
 #include "platform/files.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/basic_buffer.h"
-#include "foundation/unknown.h"
+#include "foundation/counted_object.h"
 #include "foundation/tests/string_test_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "foundation/file.h"
 #include "foundation/temp_files.h"
-#include "foundation/tests/temp_folder.h"
+#include "foundation/tests/temp_folder_fixture.h"
 #include "platform/errors.h"
 #include "platform/tests/scoped_environment.h"
 
@@ -18,8 +18,9 @@ TEST(TempFileNameTest, FormsHexadecimalNames) {
         const char16_t* expected;
     };
     const std::vector<NameCase> cases = {
-        {26, u"/t/TEST1A.tmp"}, {255, u"/t/TESTFF.tmp"}, {1, u"/t/TEST1.tmp"},
-        {0xFFFFFFFF, u"/t/TESTFFFFFFFF.tmp"}, {0, u"/t/TEST0.tmp"},
+        {26, u"/t/TEST1A.tmp"}, {255, u"/t/TESTFF.tmp"},
+        {1, u"/t/TEST1.tmp"},   {0xFFFFFFFF, u"/t/TESTFFFFFFFF.tmp"},
+        {0, u"/t/TEST0.tmp"},
     };
     for (const NameCase& c : cases) {
         EXPECT_EQ(MakeTempFileName(u"/t/TEST", c.number), YUnicodeString(c.expected));

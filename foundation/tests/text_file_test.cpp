@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/tests/string_test_support.h"
-#include "foundation/tests/temp_folder.h"
+#include "foundation/tests/temp_folder_fixture.h"
 #include "platform/errors.h"
 
 using namespace platform;
@@ -199,6 +199,11 @@ TEST_F(TextFileTest, CreatedFilesGetTheirMarkAndText) {
         ASSERT_TRUE(file.WriteLine(YUnicodeString(text.c_str())));
         file.Close();
         EXPECT_EQ(ReadBytes(name), c.bytes);
+        // The bytes of a whole file, made without one, are the same.
+        std::string encoded;
+        const YUnicodeString line((text + u"\n").c_str());
+        ASSERT_TRUE(YTextFile::EncodeFile(c.kind, line, encoded));
+        EXPECT_EQ(encoded, c.bytes);
     }
 
     // The line ends.
@@ -227,6 +232,9 @@ TEST_F(TextFileTest, MarkOnlyKindsWriteNoText) {
     EXPECT_FALSE(file.WriteLine(u"text"));
     file.Close();
     EXPECT_EQ(ReadBytes("marked"), std::string("\xFF\xFE\0\0", 4));
+    std::string encoded;
+    EXPECT_FALSE(YTextFile::EncodeFile(YTextFile::BomUtf32LE, u"text", encoded));
+    EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
 }
 
 TEST_F(TextFileTest, OpenAlwaysKeepsAnExistingFilesEncodingAndAppends) {

@@ -35,7 +35,7 @@ private:
 };
 
 // A sink that records its calls and runs a hook of the test's.
-class RecordingSink : public YUnknown<ITimer> {
+class RecordingTimerSink : public YUnknown<ITimer> {
 public:
     struct Call {
         Entry* entry;
@@ -102,11 +102,11 @@ protected:
     }
     size_t CallsOf(Entry* entry) const {
         return std::count_if(sink_->Calls().begin(), sink_->Calls().end(),
-                             [&](const RecordingSink::Call& c) { return c.entry == entry; });
+                             [&](const RecordingTimerSink::Call& c) { return c.entry == entry; });
     }
 
     ManualTimerQueue* queue_ = new ManualTimerQueue;
-    RecordingSink* sink_ = new RecordingSink;
+    RecordingTimerSink* sink_ = new RecordingTimerSink;
     std::vector<Entry*> entries_;
 };
 
@@ -245,7 +245,7 @@ TEST_F(TimerQueueTest, DestroyingTheQueueReleasesWaitingEntriesWithoutCalls) {
 TEST_F(TimerQueueTest, CancelWhileItsSinkRunsElsewhereIsSafe) {
     // The sink's only reference is the entry's: Cancel drops it while the call runs, and
     // the pass's own reference keeps the sink alive until the call returns.
-    auto* sink = new RecordingSink;
+    auto* sink = new RecordingTimerSink;
     std::atomic<bool> entered{false};
     std::atomic<bool> release{false};
     sink->onExpired = [&](Entry*) {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "foundation/tests/temp_folder.h"
+#include "foundation/tests/temp_folder_fixture.h"
 #include "platform/tests/scoped_environment.h"
 #include "platform/text.h"
 

@@ -27,7 +27,7 @@ using platform::DWORD;
 constexpr DWORD kChunk = 256 << 10;
 constexpr int kWritesInFlight = 4;
 constexpr int kReadsInFlight = 4;
-std::size_t transferBytes = std::size_t(256) << 20;
+std::size_t transferBytes = std::size_t{256} << 20;
 
 // Keeps writes and reads going until the whole transfer has arrived.
 class Mover : public YUnknown<net::ISocketSink> {
@@ -37,10 +37,12 @@ public:
     void Start() {
         static const std::string block(kChunk, 'x');
         for (int i = 0; i < kWritesInFlight; ++i) {
-            NextWrite(YUnknownPointer<IBuffer>(new YBasicBuffer(block.data(), kChunk, false), true).Get());
+            NextWrite(YUnknownPointer<IBuffer>(new YBasicBuffer(block.data(), kChunk, false), true)
+                          .Get());
         }
         for (int i = 0; i < kReadsInFlight; ++i) {
-            receiver_->Read(2, YUnknownPointer<IBuffer>(new YBasicBuffer(kChunk, false), true).Get());
+            receiver_->Read(2,
+                            YUnknownPointer<IBuffer>(new YBasicBuffer(kChunk, false), true).Get());
         }
     }
     void Wait() {
@@ -88,7 +90,8 @@ private:
 class NullListenSink : public YUnknown<net::IListenSocketSink> {
 public:
     std::atomic<bool> accepted{false};
-    void OnAccept(DWORD, DWORD error, net::ISocket*, net::IInternetAddress*, net::IInternetAddress*) override {
+    void OnAccept(DWORD, DWORD error, net::ISocket*, net::IInternetAddress*,
+                  net::IInternetAddress*) override {
         accepted = error == 0;
     }
 };
@@ -98,11 +101,15 @@ void CompletionPortSocket(benchmark::State& state) {
     pool->Start();
     const platform::HANDLE port = pool->GetCompletionPort();
     for (auto _ : state) {
-        YUnknownPointer<net::YCompletionPortSocket> listener(new net::YCompletionPortSocket(port), true);
-        YUnknownPointer<net::YCompletionPortSocket> server(new net::YCompletionPortSocket(port), true);
-        YUnknownPointer<net::YCompletionPortSocket> client(new net::YCompletionPortSocket(port), true);
+        YUnknownPointer<net::YCompletionPortSocket> listener(new net::YCompletionPortSocket(port),
+                                                             true);
+        YUnknownPointer<net::YCompletionPortSocket> server(new net::YCompletionPortSocket(port),
+                                                           true);
+        YUnknownPointer<net::YCompletionPortSocket> client(new net::YCompletionPortSocket(port),
+                                                           true);
         YUnknownPointer<NullListenSink> listenSink(new NullListenSink, true);
-        YUnknownPointer<net::IInternetAddress> any(net::CreateAddressFromNumeric("127.0.0.1", 0), true);
+        YUnknownPointer<net::IInternetAddress> any(net::CreateAddressFromNumeric("127.0.0.1", 0),
+                                                   true);
         listener->SetListenSink(listenSink.Get());
         listener->Create(any.Get());
         listener->Bind(0, any.Get());
@@ -177,8 +184,10 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const auto found = run.counters.find("bytes_per_second");
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && found != run.counters.end()) {
-                rates_[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] = found->second.value;
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred &&
+                found != run.counters.end()) {
+                rates_[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
+                    found->second.value;
             }
         }
     }
@@ -186,8 +195,8 @@ public:
         const auto ours = rates_.find("completion_port_socket");
         const auto plain = rates_.find("plain_loop");
         if (ours != rates_.end() && plain != rates_.end()) {
-            std::printf("\ncompletion-port socket %.1f MB/s, plain loop %.1f MB/s, ratio %.2f\n", ours->second / 1e6,
-                        plain->second / 1e6, ours->second / plain->second);
+            std::printf("\ncompletion-port socket %.1f MB/s, plain loop %.1f MB/s, ratio %.2f\n",
+                        ours->second / 1e6, plain->second / 1e6, ours->second / plain->second);
         }
     }
 

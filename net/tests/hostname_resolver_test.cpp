@@ -131,7 +131,8 @@ protected:
 };
 
 TEST_F(ResolverTest, AnswersInQueueOrderWithAddressesAliasesAndFailures) {
-    YUnknownPointer<net::YThreadedHostnameResolver> resolver(new net::YThreadedHostnameResolver, true);
+    YUnknownPointer<net::YThreadedHostnameResolver> resolver(new net::YThreadedHostnameResolver,
+                                                             true);
     resolver->Resolve(sink_.Get(), 1, "localhost", 23, 0, platform::IPPROTO_TCP);
     resolver->Resolve(sink_.Get(), 2, "::1", 22, 0, platform::IPPROTO_TCP);
     resolver->Resolve(sink_.Get(), 3, "no-such-host.test", 23, 0, platform::IPPROTO_TCP);
@@ -204,9 +205,10 @@ TEST_F(ResolverTest, ConnectByNameTellsTheObserverFirstAndTriesTheNextAddress) {
     PoolFixture pool;
     const platform::WORD port = FreePort();
     Peer echo;
-    ASSERT_TRUE(echo.Start("TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork", "PIPE",
-                           "127.0.0.1", port));
-    YUnknownPointer<net::YThreadedHostnameResolver> resolver(new net::YThreadedHostnameResolver, true);
+    ASSERT_TRUE(echo.Start("TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork",
+                           "PIPE", "127.0.0.1", port));
+    YUnknownPointer<net::YThreadedHostnameResolver> resolver(new net::YThreadedHostnameResolver,
+                                                             true);
     net::SetHostnameResolver(resolver.Get());
     YUnknownPointer<RecordingSink> sink(new RecordingSink, true);
 
@@ -224,7 +226,8 @@ TEST_F(ResolverTest, ConnectByNameTellsTheObserverFirstAndTriesTheNextAddress) {
     if (net::IsIpv6Available()) {
         auto twice = pool.NewSocket(sink.Get());
         twice->ConnectByName(4, "two.test", port, sink_.Get());
-        EXPECT_TRUE(sink->WaitForLine("connect 4 0")) << ::testing::PrintToString(sink->Lines()) << ::testing::PrintToString(sink_->Lines());
+        EXPECT_TRUE(sink->WaitForLine("connect 4 0"))
+            << ::testing::PrintToString(sink->Lines()) << ::testing::PrintToString(sink_->Lines());
         twice->Close();
     }
     auto unknown = pool.NewSocket(sink.Get());

@@ -29,11 +29,16 @@ TEST(SplitHostPort, TheTextForms) {
         WORD port;
     };
     const Case cases[] = {
-        {"srv", true, "srv", 0},           {"srv:23", true, "srv", 23},
-        {"[fe80::1]:22", true, "fe80::1", 22}, {"[fe80::1]", true, "fe80::1", 0},
-        {"fe80::1", true, "fe80::1", 0},   {"x[fe80::1]:22", false, "", 0},
-        {"srv:70000", false, "", 0},       {"srv:", false, "", 0},
-        {"srv:0", true, "srv", 0},         {"]fe80::1[:22", false, "", 0},
+        {"srv", true, "srv", 0},
+        {"srv:23", true, "srv", 23},
+        {"[fe80::1]:22", true, "fe80::1", 22},
+        {"[fe80::1]", true, "fe80::1", 0},
+        {"fe80::1", true, "fe80::1", 0},
+        {"x[fe80::1]:22", false, "", 0},
+        {"srv:70000", false, "", 0},
+        {"srv:", false, "", 0},
+        {"srv:0", true, "srv", 0},
+        {"]fe80::1[:22", false, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -48,7 +53,8 @@ TEST(SplitHostPort, TheTextForms) {
 }
 
 TEST(FormatHostPort, BracketsHostsWithColons) {
-    EXPECT_EQ(std::string(YString(net::FormatHostPort(u"fe80::1", static_cast<WORD>(22)))), "[fe80::1]:22");
+    EXPECT_EQ(std::string(YString(net::FormatHostPort(u"fe80::1", static_cast<WORD>(22)))),
+              "[fe80::1]:22");
     EXPECT_EQ(std::string(YString(net::FormatHostPort(u"", static_cast<WORD>(22)))), "[]:22");
     EXPECT_EQ(std::string(net::FormatHostPort("srv", "")), "srv");
 }
@@ -110,7 +116,8 @@ struct FakeAdapters {
 };
 
 platform::ULONG FakeGetAdaptersAddresses(platform::ULONG, platform::ULONG, void*,
-                                         platform::IP_ADAPTER_ADDRESSES* buffer, platform::ULONG* size) {
+                                         platform::IP_ADAPTER_ADDRESSES* buffer,
+                                         platform::ULONG* size) {
     if (buffer == nullptr || *size < sizeof(FakeAdapters)) {
         *size = sizeof(FakeAdapters);
         return platform::ERROR_BUFFER_OVERFLOW;
@@ -132,9 +139,11 @@ platform::ULONG FakeGetAdaptersAddresses(platform::ULONG, platform::ULONG, void*
     fake->v6[1].sin6_addr.u.Byte[2] = 0x0D;
     fake->v6[1].sin6_addr.u.Byte[3] = 0xB8;
     fake->v6[1].sin6_addr.u.Byte[15] = 7;
-    fake->unicast[0] = {&fake->unicast[1], {reinterpret_cast<platform::SOCKADDR*>(&fake->v4[0]), 16}};
+    fake->unicast[0] = {&fake->unicast[1],
+                        {reinterpret_cast<platform::SOCKADDR*>(&fake->v4[0]), 16}};
     fake->unicast[1] = {nullptr, {reinterpret_cast<platform::SOCKADDR*>(&fake->v6[0]), 28}};
-    fake->unicast[2] = {&fake->unicast[3], {reinterpret_cast<platform::SOCKADDR*>(&fake->v4[1]), 16}};
+    fake->unicast[2] = {&fake->unicast[3],
+                        {reinterpret_cast<platform::SOCKADDR*>(&fake->v4[1]), 16}};
     fake->unicast[3] = {nullptr, {reinterpret_cast<platform::SOCKADDR*>(&fake->v6[1]), 28}};
     fake->adapters[0].Next = &fake->adapters[1];
     fake->adapters[0].FirstUnicastAddress = &fake->unicast[0];
@@ -158,7 +167,8 @@ TEST(GetLocalAddresses, TakesReachableUnicastAddressesAndEveryHardwareAddress) {
     EXPECT_EQ(texts, (std::vector<std::string>{"192.168.1.5", "2001:db8::7"}));
     ASSERT_EQ(lists.macAddresses.size(), 2u);
     EXPECT_EQ(lists.macAddresses[0].length, 0u);
-    EXPECT_EQ(std::string(YString(FormatHardwareAddress(lists.macAddresses[1]))), "00-1A-2B-3C-4D-5E");
+    EXPECT_EQ(std::string(YString(FormatHardwareAddress(lists.macAddresses[1]))),
+              "00-1A-2B-3C-4D-5E");
     YUnknownPointer<net::IInternetAddress> first(net::GetFirstLocalAddress(0), true);
     ASSERT_TRUE(first.IsValid());
     EXPECT_EQ(Text(first.Get(), false), "192.168.1.5");

@@ -4,8 +4,8 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -79,7 +79,8 @@ public:
         });
     }
     // Waits until `count` lines start with `prefix`.
-    bool WaitForCount(const std::string& prefix, size_t count, std::chrono::milliseconds timeout = 5s) {
+    bool WaitForCount(const std::string& prefix, size_t count,
+                      std::chrono::milliseconds timeout = 5s) {
         std::unique_lock guard(lock_);
         return changed_.wait_for(guard, timeout, [&] {
             size_t found = 0;
@@ -103,9 +104,10 @@ public:
     }
 
 private:
-    void Record(const char* kind, DWORD cookie, DWORD error, long bytes = -1, IBuffer* data = nullptr,
-                const std::string& extra = "") {
-        std::string line = std::string(kind) + " " + std::to_string(cookie) + " " + std::to_string(error);
+    void Record(const char* kind, DWORD cookie, DWORD error, long bytes = -1,
+                IBuffer* data = nullptr, const std::string& extra = "") {
+        std::string line =
+            std::string(kind) + " " + std::to_string(cookie) + " " + std::to_string(error);
         if (bytes >= 0) {
             line += " " + std::to_string(bytes);
         }
@@ -178,12 +180,14 @@ public:
 
 private:
     static bool WaitUntilListening(const char* host, platform::WORD port) {
-        YUnknownPointer<net::IInternetAddress> address(net::CreateAddressFromNumeric(host, port), true);
+        YUnknownPointer<net::IInternetAddress> address(net::CreateAddressFromNumeric(host, port),
+                                                       true);
         const platform::SOCKADDR* record = nullptr;
         int length = 0;
         address->GetSockaddr(&record, &length);
         for (int attempt = 0; attempt < 200; ++attempt) {
-            const platform::SOCKET probe = platform::socket(address->GetFamily(), platform::SOCK_STREAM, 0);
+            const platform::SOCKET probe =
+                platform::socket(address->GetFamily(), platform::SOCK_STREAM, 0);
             platform::WSAEventSelect(probe, nullptr, 0);
             const int result = platform::connect(probe, record, length);
             const bool connecting = result == 0 || platform::WSAGetLastError() ==
@@ -193,8 +197,9 @@ private:
             platform::SOCKADDR_STORAGE peer{};
             int peerLength = sizeof(peer);
             const bool connected =
-                connecting && platform::getpeername(probe, reinterpret_cast<platform::SOCKADDR*>(&peer),
-                                                    &peerLength) == 0;
+                connecting &&
+                platform::getpeername(probe, reinterpret_cast<platform::SOCKADDR*>(&peer),
+                                      &peerLength) == 0;
             platform::closesocket(probe);
             if (connected) {
                 return true;
@@ -217,7 +222,8 @@ public:
     platform::HANDLE Port() const { return pool_->GetCompletionPort(); }
     // A new socket of this pool with one reference held by the pointer.
     YUnknownPointer<net::YCompletionPortSocket> NewSocket(net::ISocketSink* sink) const {
-        YUnknownPointer<net::YCompletionPortSocket> socket(new net::YCompletionPortSocket(Port()), true);
+        YUnknownPointer<net::YCompletionPortSocket> socket(new net::YCompletionPortSocket(Port()),
+                                                           true);
         socket->SetSink(sink);
         return socket;
     }
@@ -231,7 +237,8 @@ inline YUnknownPointer<net::IInternetAddress> Address(const char* host, platform
 }
 
 inline YUnknownPointer<IBuffer> Buffer(const std::string& text, DWORD capacity = 0) {
-    auto* buffer = new YBasicBuffer(capacity > text.size() ? capacity : static_cast<DWORD>(text.size()), false);
+    auto* buffer = new YBasicBuffer(
+        capacity > text.size() ? capacity : static_cast<DWORD>(text.size()), false);
     buffer->Append(text.data(), static_cast<DWORD>(text.size()), 0);
     return YUnknownPointer<IBuffer>(buffer, true);
 }

@@ -54,7 +54,7 @@ TEST(ReportFromSocketError, MapsCodesToMessagesWithTheirInserts) {
 TEST(SocketErrorFromReport, MapsMessagesBackAndPassesPlainCodes) {
     const std::pair<DWORD, DWORD> cases[] = {
         {0xE1040005, 11001}, {0xE104000D, 10061}, {0xE1040017, 11001},
-        {0xE1040004, 10060}, {995, 995},           {10054, 10054},
+        {0xE1040004, 10060}, {995, 995},          {10054, 10054},
     };
     for (const auto& [code, expected] : cases) {
         YReportMessageParams report(code);
@@ -111,7 +111,8 @@ TEST_F(WinsockStartupTest, FailuresFillTheirReports) {
 TEST(BindLibraryFunctions, BindsAllOrClearsTheWholeTable) {
     void* first = nullptr;
     void* second = nullptr;
-    const net::LibraryBinding complete[] = {{&first, "getaddrinfo"}, {&second, "freeaddrinfo"}, {nullptr, nullptr}};
+    const net::LibraryBinding complete[] = {
+        {&first, "getaddrinfo"}, {&second, "freeaddrinfo"}, {nullptr, nullptr}};
     YReportMessageParams report;
     net::BindLibraryFunctions(&report, "WS2_32.DLL", complete);
     EXPECT_EQ(report.GetCode(), 0u);
@@ -119,7 +120,8 @@ TEST(BindLibraryFunctions, BindsAllOrClearsTheWholeTable) {
     EXPECT_NE(second, nullptr);
 
     // A missing later name clears the slots bound before it.
-    const net::LibraryBinding missing[] = {{&first, "getaddrinfo"}, {&second, "nosuchname"}, {nullptr, nullptr}};
+    const net::LibraryBinding missing[] = {
+        {&first, "getaddrinfo"}, {&second, "nosuchname"}, {nullptr, nullptr}};
     net::BindLibraryFunctions(&report, "ws2_32.dll", missing);
     EXPECT_EQ(report.GetCode(), 0xE104003Fu);
     EXPECT_EQ(first, nullptr);
@@ -145,26 +147,34 @@ public:
 TEST(SocketDpc, EachKindMakesItsOneCallAndReadFromNeedsADatagramSink) {
     YUnknownPointer<StreamOnlySink> streamOnly(new StreamOnlySink, true);
     YUnknownPointer<net::YOnReadFromSocketDpc> fromDpc(
-        new net::YOnReadFromSocketDpc(streamOnly.Get(), 1, 0, net_test::EmptyBuffer(4).Get(), nullptr, 0), true);
+        new net::YOnReadFromSocketDpc(streamOnly.Get(), 1, 0, net_test::EmptyBuffer(4).Get(),
+                                      nullptr, 0),
+        true);
     fromDpc->Run(0);
     EXPECT_EQ(streamOnly->calls, 0);
 
     YUnknownPointer<RecordingSink> sink(new RecordingSink, true);
     auto buffer = net_test::Buffer("abc");
     YUnknownPointer<IDeferredProcedure> procedures[] = {
-        YUnknownPointer<IDeferredProcedure>(new net::YOnConnectSocketDpc(sink.Get(), 1, 10061), true),
-        YUnknownPointer<IDeferredProcedure>(new net::YOnReadSocketDpc(sink.Get(), 2, 0, buffer.Get()), true),
-        YUnknownPointer<IDeferredProcedure>(new net::YOnWriteSocketDpc(sink.Get(), 3, 0, buffer.Get(), 0), true),
-        YUnknownPointer<IDeferredProcedure>(new net::YOnReadOobSocketDpc(sink.Get(), 4, 0, buffer.Get()), true),
-        YUnknownPointer<IDeferredProcedure>(new net::YOnWriteOobSocketDpc(sink.Get(), 5, 0, buffer.Get(), 0), true),
+        YUnknownPointer<IDeferredProcedure>(new net::YOnConnectSocketDpc(sink.Get(), 1, 10061),
+                                            true),
+        YUnknownPointer<IDeferredProcedure>(
+            new net::YOnReadSocketDpc(sink.Get(), 2, 0, buffer.Get()), true),
+        YUnknownPointer<IDeferredProcedure>(
+            new net::YOnWriteSocketDpc(sink.Get(), 3, 0, buffer.Get(), 0), true),
+        YUnknownPointer<IDeferredProcedure>(
+            new net::YOnReadOobSocketDpc(sink.Get(), 4, 0, buffer.Get()), true),
+        YUnknownPointer<IDeferredProcedure>(
+            new net::YOnWriteOobSocketDpc(sink.Get(), 5, 0, buffer.Get(), 0), true),
         YUnknownPointer<IDeferredProcedure>(
             new net::YOnReadFromSocketDpc(sink.Get(), 6, 0, buffer.Get(), nullptr, 0), true),
     };
     for (auto& procedure : procedures) {
         procedure->Run(0);
     }
-    EXPECT_EQ(sink->Lines(), (std::vector<std::string>{"connect 1 10061", "read 2 0 3", "write 3 0 0",
-                                                         "oob 4 0 3", "writeoob 5 0 0", "from 6 0 3 "}));
+    EXPECT_EQ(sink->Lines(),
+              (std::vector<std::string>{"connect 1 10061", "read 2 0 3", "write 3 0 0", "oob 4 0 3",
+                                        "writeoob 5 0 0", "from 6 0 3 "}));
 }
 
 }  // namespace

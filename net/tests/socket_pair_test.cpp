@@ -24,7 +24,8 @@ public:
             remote->ToString(remoteText, false);
         }
         lines_.push_back("accept " + std::to_string(cookie) + " " + std::to_string(error) + " " +
-                         static_cast<const char*>(localText) + " " + static_cast<const char*>(remoteText));
+                         static_cast<const char*>(localText) + " " +
+                         static_cast<const char*>(remoteText));
         changed_.notify_all();
     }
     bool WaitFor(const std::string& line) {
@@ -121,10 +122,13 @@ TEST_F(SocketPairTest, OrderlyCloseGivesAnEmptyReadAndAbortiveCloseAReset) {
     EXPECT_TRUE(serverSink_->WaitForLine("read 6 0 0"));
     client_->Read(8, EmptyBuffer(16).Get());
     const platform::LINGER abortive{1, 0};
-    ASSERT_EQ(server_->SetOption(platform::SO_LINGER, &abortive, sizeof(abortive), platform::SOL_SOCKET), 0u);
+    ASSERT_EQ(
+        server_->SetOption(platform::SO_LINGER, &abortive, sizeof(abortive), platform::SOL_SOCKET),
+        0u);
     // Closed without the shutdown that Close does first: the peer sees a reset.
     platform::closesocket(server_->GetHandle());
-    EXPECT_TRUE(clientSink_->WaitForLine("read 8 10054 0")) << ::testing::PrintToString(clientSink_->Lines());
+    EXPECT_TRUE(clientSink_->WaitForLine("read 8 10054 0"))
+        << ::testing::PrintToString(clientSink_->Lines());
 }
 
 TEST_F(SocketPairTest, OutOfBandInlineRecordedBeforeCreate) {

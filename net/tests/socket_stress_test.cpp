@@ -16,8 +16,9 @@ TEST(SocketStress, ThreadsOpenUseAndCloseSocketsAtOnce) {
     PoolFixture pool;
     const platform::WORD port = FreePort();
     Peer echo;
-    ASSERT_TRUE(echo.Start("TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork,backlog=64",
-                           "PIPE", "127.0.0.1", port));
+    ASSERT_TRUE(echo.Start(
+        "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork,backlog=64", "PIPE",
+        "127.0.0.1", port));
     constexpr int kThreads = 4;
     constexpr int kRounds = 12;
     std::atomic<int> failures{0};
@@ -30,7 +31,8 @@ TEST(SocketStress, ThreadsOpenUseAndCloseSocketsAtOnce) {
                 auto address = Address("127.0.0.1", port);
                 socket->Create(address.Get());
                 socket->Connect(1, address.Get());
-                const std::string text = "thread " + std::to_string(t) + " round " + std::to_string(round);
+                const std::string text =
+                    "thread " + std::to_string(t) + " round " + std::to_string(round);
                 socket->Write(2, Buffer(text).Get());
                 socket->Read(3, EmptyBuffer(256).Get());
                 socket->Read(4, EmptyBuffer(256).Get());
@@ -42,7 +44,8 @@ TEST(SocketStress, ThreadsOpenUseAndCloseSocketsAtOnce) {
                 }
                 socket->Close();
                 // Every operation is answered exactly once: connect, write, two reads.
-                if (!sink->WaitForLines(4) || (std::this_thread::sleep_for(2ms), sink->Lines().size() != 4)) {
+                if (!sink->WaitForLines(4) ||
+                    (std::this_thread::sleep_for(2ms), sink->Lines().size() != 4)) {
                     ++failures;
                 }
             }
@@ -64,8 +67,8 @@ TEST(SocketEventThread, SixtyFourthConnectWaitsUntilAnEntryIsFree) {
 
     const platform::WORD port = FreePort();
     Peer echo;
-    ASSERT_TRUE(echo.Start("TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork", "PIPE",
-                           "127.0.0.1", port));
+    ASSERT_TRUE(echo.Start("TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork",
+                           "PIPE", "127.0.0.1", port));
 
     YUnknownPointer<RecordingSink> sink(new RecordingSink, true);
     std::vector<YUnknownPointer<net::YCompletionPortSocket>> hanging;
@@ -93,9 +96,10 @@ TEST(SocketEventThread, SixtyFourthConnectWaitsUntilAnEntryIsFree) {
     EXPECT_TRUE(sink->WaitForLine("connect 1 0"));
     EXPECT_TRUE(sink->WaitForCount("connect ", 67));
     const auto lines = sink->Lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
-                  return l.size() > 4 && l.compare(l.size() - 4, 4, " 995") == 0;
-              }),
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.size() > 4 && l.compare(l.size() - 4, 4, " 995") == 0;
+                            }),
               65);  // the listener's queue took one of the 66
     last->Close();
     net::SetConnectExEnabled(true);

@@ -36,8 +36,8 @@ protected:
 TEST_P(SocketTest, EchoesThroughSocatWithOneCompletionPerOperation) {
     const platform::WORD port = FreePort();
     Peer echo;
-    ASSERT_TRUE(echo.Start("TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork", "PIPE",
-                           "127.0.0.1", port));
+    ASSERT_TRUE(echo.Start("TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork",
+                           "PIPE", "127.0.0.1", port));
     YUnknownPointer<RecordingSink> sink(new RecordingSink, true);
     auto socket = Connected(sink.Get(), "127.0.0.1", port);
     ASSERT_TRUE(sink->WaitForLine("connect 1 0"));
@@ -52,13 +52,15 @@ TEST_P(SocketTest, EchoesThroughSocatWithOneCompletionPerOperation) {
     for (size_t reads = 1; sink->Received().size() < data.size(); ++reads) {
         socket->Read(3, EmptyBuffer(4096).Get());
         ASSERT_TRUE(sink->WaitForCount("read 3 0 ", reads))
-            << sink->Received().size() << " " << sink->Lines().back() << " " << sink->Lines().size();
+            << sink->Received().size() << " " << sink->Lines().back() << " "
+            << sink->Lines().size();
     }
     EXPECT_TRUE(sink->WaitForLine("write 2 0 " + std::to_string(data.size())));
     const std::string received = sink->Received();
     ASSERT_EQ(received.size(), data.size());
-    EXPECT_TRUE(received == data) << "first difference at "
-                                  << std::mismatch(data.begin(), data.end(), received.begin()).first - data.begin();
+    EXPECT_TRUE(received == data)
+        << "first difference at "
+        << std::mismatch(data.begin(), data.end(), received.begin()).first - data.begin();
     const auto lines = sink->Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "connect 1 0"), 1);
     EXPECT_EQ(socket->Close(), 0u);
@@ -67,8 +69,9 @@ TEST_P(SocketTest, EchoesThroughSocatWithOneCompletionPerOperation) {
 TEST_P(SocketTest, PeerThatClosesAtOnceGivesAnEmptyRead) {
     const platform::WORD port = FreePort();
     Peer closer;
-    ASSERT_TRUE(closer.Start("TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork",
-                             "OPEN:/dev/null,rdonly", "127.0.0.1", port));
+    ASSERT_TRUE(
+        closer.Start("TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork",
+                     "OPEN:/dev/null,rdonly", "127.0.0.1", port));
     YUnknownPointer<RecordingSink> sink(new RecordingSink, true);
     auto socket = Connected(sink.Get(), "127.0.0.1", port);
     ASSERT_TRUE(sink->WaitForLine("connect 1 0"));
@@ -95,9 +98,12 @@ TEST_P(SocketTest, ConnectToASilentListenerTimesOut) {
     auto address = Address("127.0.0.1", silent.Port());
     ASSERT_EQ(socket->Create(address.Get()), 0u);
     const int seconds = 1;
-    ASSERT_EQ(socket->SetOption(platform::TCP_MAXRT, &seconds, sizeof(seconds), platform::IPPROTO_TCP), 0u);
+    ASSERT_EQ(
+        socket->SetOption(platform::TCP_MAXRT, &seconds, sizeof(seconds), platform::IPPROTO_TCP),
+        0u);
     socket->Connect(1, address.Get());
-    EXPECT_TRUE(sink->WaitForLine("connect 1 10060", 8s)) << ::testing::PrintToString(sink->Lines());
+    EXPECT_TRUE(sink->WaitForLine("connect 1 10060", 8s))
+        << ::testing::PrintToString(sink->Lines());
     socket->Close();
 }
 
@@ -107,7 +113,8 @@ TEST_P(SocketTest, ConnectsOverIpv6Loopback) {
     }
     const platform::WORD port = FreePort(platform::AF_INET6);
     Peer echo;
-    ASSERT_TRUE(echo.Start("TCP6-LISTEN:" + std::to_string(port) + ",bind=[::1],reuseaddr,fork", "PIPE", "::1", port));
+    ASSERT_TRUE(echo.Start("TCP6-LISTEN:" + std::to_string(port) + ",bind=[::1],reuseaddr,fork",
+                           "PIPE", "::1", port));
     YUnknownPointer<RecordingSink> sink(new RecordingSink, true);
     auto socket = Connected(sink.Get(), "::1", port);
     ASSERT_TRUE(sink->WaitForLine("connect 1 0"));

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text.h"
 #include "platform/automation/variant.h"
 #include "platform/automation/variant_internal.h"
+#include "platform/text.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 // written ("MM/dd/yyyy HH:mm:ss"), a few unambiguous forms read.
 #include <cstdio>
 
-#include "platform/text.h"
 #include "platform/automation/variant_internal.h"
+#include "platform/text.h"
 
 namespace platform::variant_internal {
 

@@ -1,17 +1,15 @@
 // A hive's file: loading the newest copy, locking across processes and atomic saves.
 #include "platform/registry/registry_hive_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 
 #include "platform/errors.h"
+#include "platform/file_replace.h"
 #include "platform/scoped_descriptor.h"
 #include "platform/time.h"
 #include "platform/trusted_files.h"
@@ -54,20 +52,6 @@ DWORD MakeFolders(const std::string& folder) {
         return ErrorFromErrno(errno);
     }
     return ERROR_SUCCESS;
-}
-
-bool WriteAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 // Reads the whole file, up to one byte more than a hive may hold.
@@ -113,39 +97,6 @@ void WriteSaveCount(int lockFile, std::uint64_t count) {
     }
     // The count only saves a re-read; a failure to write it is caught by the file's stamp.
     [[maybe_unused]] const ssize_t written = ::pwrite(lockFile, bytes, sizeof bytes, 0);
-}
-
-// The pattern of a save's temporary file after the hive file's name: mkostemp puts six
-// ASCII letters or digits in place of the X's.
-constexpr std::string_view kTemporarySuffix = ".XXXXXX";
-
-bool IsAsciiLetterOrDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// Whether `name` is a temporary file of a save of `file`.
-bool IsTemporaryOf(std::string_view name, std::string_view file) {
-    if (name.size() != file.size() + kTemporarySuffix.size() ||
-        name.substr(0, file.size()) != file || name[file.size()] != '.') {
-        return false;
-    }
-    const std::string_view random = name.substr(file.size() + 1);
-    return std::all_of(random.begin(), random.end(), IsAsciiLetterOrDigit);
-}
-
-// Removes the temporary files of saves that never finished (their process died before the
-// rename). Only called under the exclusive lock, when no other save is under way.
-void RemoveLeftoverTemporaries(const std::string& folder, std::string_view fileName) {
-    DIR* directory = ::opendir(folder.c_str());
-    if (directory == nullptr) {
-        return;
-    }
-    while (const dirent* entry = ::readdir(directory)) {
-        if (IsTemporaryOf(entry->d_name, fileName)) {
-            ::unlinkat(::dirfd(directory), entry->d_name, 0);
-        }
-    }
-    ::closedir(directory);
 }
 
 }  // namespace
@@ -253,17 +204,10 @@ DWORD RegistryHiveFile::Save(int lockFile, const RegistryKeyNode& tree) {
     if (bytes.size() > kMaxRegistryHiveFileSize) {
         return ERROR_FILE_TOO_LARGE;
     }
-    RemoveLeftoverTemporaries(folder_, kFileName);
-    std::string temporary = file_ + std::string(kTemporarySuffix);
-    ScopedDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (file.Get() < 0) {
-        return ErrorFromErrno(errno);
-    }
-    if (!WriteAll(file.Get(), bytes) || ::fdatasync(file.Get()) != 0 || !file.Close() ||
-        ::rename(temporary.c_str(), file_.c_str()) != 0) {
-        const DWORD error = ErrorFromErrno(errno);
-        ::unlink(temporary.c_str());
-        return error;
+    RemoveLeftoverTemporaries(file_);
+    const DWORD replaced = ReplaceFileContents(file_, bytes);
+    if (replaced != ERROR_SUCCESS) {
+        return replaced;
     }
     const std::uint64_t saves = stamp_.saves + 1;
     WriteSaveCount(lockFile, saves);

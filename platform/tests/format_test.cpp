@@ -129,7 +129,7 @@ TEST(FormatMessageConversions, Characters) {
     }
     ExpectConversions({
         {u"%1!c!", 0x41, u"A"},
-        {u"%1!c!", char16_t(0x263A), u"\u263A"},
+        {u"%1!c!", u'\u263A', u"\u263A"},
         {u"%1!lc!", 0x263A, u"\u263A"},
         {u"%1!hc!", 0xE9, u"\u00E9"},  // a narrow character in the ANSI code page
         {u"%1!3c!", 0x78, u"  x"},

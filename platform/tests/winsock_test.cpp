@@ -53,14 +53,17 @@ struct Pair {
         overlapped.hEvent = accepted;
         BYTE addresses[2 * 64];
         DWORD received = 0;
-        const BOOL started = AcceptEx(listener.socket, server, addresses, 0, 64, 64, &received, &overlapped);
+        const BOOL started =
+            AcceptEx(listener.socket, server, addresses, 0, 64, 64, &received, &overlapped);
         const bool acceptPending = started || WSAGetLastError() == static_cast<int>(WSA_IO_PENDING);
         WSAEventSelect(client, connectedEvent, FD_CONNECT);
-        connect(client, reinterpret_cast<const SOCKADDR*>(&listener.address), sizeof(listener.address));
+        connect(client, reinterpret_cast<const SOCKADDR*>(&listener.address),
+                sizeof(listener.address));
         WSANETWORKEVENTS events{};
         connected = acceptPending && WaitForSingleObject(connectedEvent, 5000) == WAIT_OBJECT_0 &&
                     WSAEnumNetworkEvents(client, connectedEvent, &events) == 0 &&
-                    events.iErrorCode[FD_CONNECT_BIT] == 0 && WaitForSingleObject(accepted, 5000) == WAIT_OBJECT_0 &&
+                    events.iErrorCode[FD_CONNECT_BIT] == 0 &&
+                    WaitForSingleObject(accepted, 5000) == WAIT_OBJECT_0 &&
                     WSAGetOverlappedResult(server, &overlapped, &received, FALSE, nullptr);
         CloseHandle(accepted);
         CloseHandle(connectedEvent);
@@ -118,13 +121,17 @@ TEST(WinsockCalls, ErrorsAndOptionsInThePlatformsNumbers) {
     EXPECT_EQ(getpeername(s, reinterpret_cast<SOCKADDR*>(&peer), &length), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), static_cast<int>(WSAENOTCONN));
     const int on = 1;
-    EXPECT_EQ(setsockopt(s, SOL_SOCKET, SO_KEEPALIVE, reinterpret_cast<const char*>(&on), sizeof(on)), 0);
-    EXPECT_EQ(setsockopt(s, platform::IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof(on)), 0);
+    EXPECT_EQ(
+        setsockopt(s, SOL_SOCKET, SO_KEEPALIVE, reinterpret_cast<const char*>(&on), sizeof(on)), 0);
+    EXPECT_EQ(setsockopt(s, platform::IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on),
+                         sizeof(on)),
+              0);
     int value = 0;
     length = sizeof(value);
     ASSERT_EQ(getsockopt(s, SOL_SOCKET, SO_KEEPALIVE, reinterpret_cast<char*>(&value), &length), 0);
     EXPECT_EQ(value, 1);
-    EXPECT_EQ(setsockopt(s, SOL_SOCKET, 0x4242, reinterpret_cast<const char*>(&on), sizeof(on)), SOCKET_ERROR);
+    EXPECT_EQ(setsockopt(s, SOL_SOCKET, 0x4242, reinterpret_cast<const char*>(&on), sizeof(on)),
+              SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), static_cast<int>(WSAENOPROTOOPT));
     // A refused connect is told through the connect notification.
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -196,7 +203,8 @@ TEST(WinsockStress, ThreadsExchangeThroughOnePort) {
                 for (auto& buffer : inbox) {
                     WSABUF in{sizeof(buffer), buffer};
                     DWORD flags = 0;
-                    if (WSARecv(pair.server, &in, 1, nullptr, &flags, new OVERLAPPED{}, nullptr) == 0 ||
+                    if (WSARecv(pair.server, &in, 1, nullptr, &flags, new OVERLAPPED{}, nullptr) ==
+                            0 ||
                         WSAGetLastError() == static_cast<int>(WSA_IO_PENDING)) {
                         ++started;
                     }

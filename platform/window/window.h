@@ -109,6 +109,12 @@ BOOL IsWindowVisible(HWND window);  // the window and all its ancestors
 BOOL IsIconic(HWND window);
 BOOL IsZoomed(HWND window);
 
+// Enabling: a disabled window (WS_DISABLED) loses the focus (SetFocus(null) on its own
+// thread); a change sends WM_ENABLE (wParam = the new state). Returns whether the window
+// was disabled before. IsWindowEnabled is FALSE for a handle that is not a window.
+BOOL EnableWindow(HWND window, BOOL enable);
+BOOL IsWindowEnabled(HWND window);
+
 // Position, size and z-order; a change of position sends WM_MOVE and of size WM_SIZE.
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);

@@ -12,7 +12,7 @@
 
 #include "foundation/report.h"
 #include "foundation/report_router.h"
-#include "foundation/tests/temp_folder.h"
+#include "foundation/tests/temp_folder_fixture.h"
 #include "platform/text.h"
 #include "profile/ini_file_store.h"
 #include "profile/ini_values_file.h"

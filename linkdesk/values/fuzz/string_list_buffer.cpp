@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "foundation/basic_buffer.h"
+#include "foundation/counted_object.h"
 #include "foundation/string_array.h"
-#include "foundation/unknown.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > (1u << 16)) {

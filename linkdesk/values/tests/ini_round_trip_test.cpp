@@ -7,7 +7,7 @@
 #include <iterator>
 #include <memory>
 
-#include "foundation/tests/temp_folder.h"
+#include "foundation/tests/temp_folder_fixture.h"
 #include "linkdesk/values/profile_blob.h"
 #include "linkdesk/values/profile_dword.h"
 #include "linkdesk/values/profile_multi_line.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/tests/temp_folder.h"
+#include "foundation/tests/temp_folder_fixture.h"
 #include "linkdesk/values/legacy_paths.h"
 #include "platform/registry/tests/registry_fixture.h"
 

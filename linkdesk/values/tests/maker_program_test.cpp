@@ -1,14 +1,14 @@
 // IsMakerProgramFile over the version note that our programs carry: program files written
 // with and without the note, with other versions, types and company names, and this test
 // program itself, which the compiler gave a note through DEFINE_VERSION_NOTE.
-#include <gtest/gtest.h>
 #include <elf.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "foundation/tests/temp_folder.h"
+#include "foundation/tests/temp_folder_fixture.h"
 #include "linkdesk/values/maker_program.h"
 #include "platform/version_note.h"
 

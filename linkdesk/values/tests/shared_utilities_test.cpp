@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "foundation/basic_buffer.h"
+#include "foundation/counted_object.h"
 #include "foundation/report.h"
 #include "foundation/string_array.h"
-#include "foundation/tests/temp_folder.h"
-#include "foundation/unknown.h"
+#include "foundation/tests/temp_folder_fixture.h"
 #include "linkdesk/values/drive_roots.h"
 #include "linkdesk/values/folder_utilities.h"
 #include "linkdesk/values/octal_text.h"

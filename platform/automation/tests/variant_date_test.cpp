@@ -87,7 +87,8 @@ TEST(VariantDate, DaysRoundTrip) {
                 time.wDay == 1 && previous.wDay >= 28 &&
                 ((time.wYear == previous.wYear && time.wMonth == previous.wMonth + 1) ||
                  (time.wYear == previous.wYear + 1 && time.wMonth == 1 && previous.wMonth == 12));
-            ASSERT_TRUE(sameMonth || nextMonth) << DescribeSystemTime(previous) << " then " << DescribeSystemTime(time);
+            ASSERT_TRUE(sameMonth || nextMonth)
+                << DescribeSystemTime(previous) << " then " << DescribeSystemTime(time);
         }
         previous = time;
     }

@@ -7,9 +7,9 @@
 #include <array>
 
 #include "platform/registry/registry_hive.h"
+#include "platform/registry/tests/registry_fixture.h"
 #include "platform/security.h"
 #include "platform/synch.h"
-#include "platform/registry/tests/registry_fixture.h"
 
 namespace platform {
 namespace {

@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/tests/child_process.h"
 #include "platform/registry/tests/registry_fixture.h"
+#include "platform/tests/child_process.h"
 
 namespace platform {
 namespace {

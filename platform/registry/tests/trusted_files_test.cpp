@@ -19,8 +19,8 @@
 #include "platform/accounts.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/tests/child_process.h"
 #include "platform/registry/tests/registry_fixture.h"
+#include "platform/tests/child_process.h"
 #include "platform/text.h"
 
 namespace platform {

@@ -217,6 +217,27 @@ TEST_F(WindowLifetimeTest, PaintComesForVisibleInvalidWindowsUntilValidated) {
     DestroyWindow(window);
 }
 
+// Disabling sets WS_DISABLED, takes the focus away (WM_KILLFOCUS) and tells the window; enabling again
+// tells it too; a call that changes nothing sends nothing.
+TEST_F(WindowLifetimeTest, EnablingChangesTheStyleTellsTheWindowAndDropsTheFocus) {
+    HWND window = MakeRecordingWindow("window", nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    SetFocus(window);
+    MessageLog::Get().Take();
+
+    EXPECT_FALSE(EnableWindow(window, FALSE));  // it was enabled
+    EXPECT_FALSE(IsWindowEnabled(window));
+    EXPECT_NE(GetWindowLongW(window, GWL_STYLE) & static_cast<LONG>(WS_DISABLED), 0);
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_TRUE(EnableWindow(window, FALSE));  // already disabled: no message
+    EXPECT_TRUE(EnableWindow(window, TRUE));
+    EXPECT_TRUE(IsWindowEnabled(window));
+    EXPECT_EQ(MessageLog::Get().Take(),
+              (std::vector<std::string>{"window WM_KILLFOCUS", "window WM_ENABLE",
+                                        "window WM_ENABLE"}));
+    DestroyWindow(window);
+    EXPECT_FALSE(IsWindowEnabled(window));
+}
+
 TEST(RegisteredMessagesTest, NumbersAreStableCaseBlindAndDistinct) {
     const UINT first = RegisterWindowMessageW(u"Ondrel Test Message");
     EXPECT_GE(first, 0xC000u);

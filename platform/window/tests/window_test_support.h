@@ -72,6 +72,7 @@ public:
             {WM_PAINT, "WM_PAINT"},
             {WM_CLOSE, "WM_CLOSE"},
             {WM_SHOWWINDOW, "WM_SHOWWINDOW"},
+            {WM_ENABLE, "WM_ENABLE"},
             {WM_NCCREATE, "WM_NCCREATE"},
             {WM_NCDESTROY, "WM_NCDESTROY"},
             {WM_KEYDOWN, "WM_KEYDOWN"},

@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "foundation/strings.h"
-#include "foundation/unknown.h"
+#include "foundation/counted_object.h"
 #include "platform/types.h"
 #include "terminal/emulation/display/display_services.h"
 #include "terminal/emulation/display/term_view.h"

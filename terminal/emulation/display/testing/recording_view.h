@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/unknown.h"
+#include "foundation/counted_object.h"
 #include "terminal/emulation/display/display_services.h"
 #include "terminal/emulation/display/term_view.h"
 #include "terminal/emulation/screen/term_screen.h"

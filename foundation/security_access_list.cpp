@@ -1,5 +1,5 @@
 // YAcl and its walker: merging allowed and denied rights per account.
-#include "foundation/security_acl.h"
+#include "foundation/security_access_list.h"
 
 #include <cstring>
 #include <stdexcept>

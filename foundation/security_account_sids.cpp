@@ -1,5 +1,5 @@
 // YSid and YDomainInfo.
-#include "foundation/security_sid.h"
+#include "foundation/security_account_sids.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Tests of YUnknown and YUnknownPointer: reference counts, QueryInterface and the
 // ownership rules of the counted reference.
-#include "foundation/unknown.h"
+#include "foundation/counted_object.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "foundation/messages.h"
-#include "foundation/security_acl.h"
+#include "foundation/security_access_list.h"
+#include "foundation/security_account_sids.h"
 #include "foundation/security_descriptor.h"
 #include "foundation/security_lsa.h"
 #include "foundation/security_names.h"
-#include "foundation/security_sid.h"
 #include "platform/accounts.h"
 #include "platform/errors.h"
 #include "platform/security_memory.h"

@@ -2,8 +2,8 @@
 // YMfcThread, a counted IThread that runs a plain callback.
 #pragma once
 
+#include "foundation/counted_object.h"
 #include "foundation/handle.h"
-#include "foundation/unknown.h"
 #include "platform/security_attributes.h"
 #include "platform/threads.h"
 #include "platform/types.h"

@@ -1,5 +1,5 @@
 // Threads of the library: YThread and YMfcThread.
-#include "foundation/threads.h"
+#include "foundation/thread_objects.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,5 +1,5 @@
 // Threads: YMfcThread's suspended start, waits and uncaught exceptions; YThread's lifetime.
-#include "foundation/threads.h"
+#include "foundation/thread_objects.h"
 
 #include <gtest/gtest.h>
 

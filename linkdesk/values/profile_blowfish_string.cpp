@@ -1,0 +1,112 @@
+// The password option: decoding either stored form, writing the sealed one.
+#include "linkdesk/values/profile_blowfish_string.h"
+
+#include "foundation/messages.h"
+#include "foundation/trace.h"
+#include "linkdesk/values/profile_capi_string.h"
+
+using namespace platform;
+
+YProfileBlowfishString::YProfileBlowfishString(IRandomSource* source, int cipherType) {
+    value_.SetRandomSource(source);
+    value_.SetCipherType(cipherType);
+}
+
+void YProfileBlowfishString::SetRandomSource(IRandomSource* source) {
+    value_.SetRandomSource(source);
+    previous_.SetRandomSource(source);
+}
+
+void YProfileBlowfishString::Decode(const YUnicodeString& stored) {
+    if (IsCapiForm(stored)) {
+        YProfileCapiString sealed;
+        sealed.SetName(GetName());
+        value_.SetText(sealed.Unprotect(stored));
+        value_.SetStoredForm(stored);
+        undecodable_ = sealed.GetLastErrorParams().GetCode() != 0;
+        return;
+    }
+    bool decoded = true;
+    value_.SetText(value_.Decrypt(stored, &decoded));
+    undecodable_ = !decoded;
+    if (!decoded) {
+        YReportMessageParams report(YRK_E_PROTECTED_DATA_CORRUPT);
+        report.AddInsert(static_cast<const char16_t*>(GetName()));
+        Trace(u"%1\n", YUnicodeString(report.GetText()));
+    }
+}
+
+bool YProfileBlowfishString::LoadBinaryData(YProfileKey* key) {
+    YUnicodeString stored;
+    if (key == nullptr || !YProfileSz::LoadString(*key, GetName(), stored)) {
+        return false;
+    }
+    Decode(stored);
+    return true;
+}
+
+bool YProfileBlowfishString::Init(YProfileKey* key, const char16_t* name,
+                                  const YUnicodeString& defaultText) {
+    SetName(name);
+    return Init(key, defaultText);
+}
+
+bool YProfileBlowfishString::Init(YProfileKey* key, const YUnicodeString& defaultText) {
+    value_.MakeSecure();
+    undecodable_ = false;
+    if (!LoadBinaryData(key)) {
+        value_.SetText(defaultText);
+    }
+    previous_.SetText(value_);
+    SetModified(false);
+    return true;
+}
+
+bool YProfileBlowfishString::Parse(const YString& text, IParser* parser,
+                                   IReportMessageParams* report) {
+    YUnicodeString stored;
+    if (!ParseString(stored, text, parser, report)) {
+        return false;
+    }
+    Decode(stored);
+    previous_ = value_;
+    SetModified(false);
+    if (undecodable_) {
+        Report(report, YRK_E_PROTECTED_DATA_CORRUPT);
+        return false;
+    }
+    return true;
+}
+
+bool YProfileBlowfishString::Save(YProfileKey* key, bool force) {
+    const bool changed = value_ != previous_;
+    if (!force && !IsModifiedFlag() && !changed) {
+        return true;
+    }
+    if (undecodable_ && !changed && value_.IsEmpty()) {
+        // The stored form could not be decoded here; it stays as it is.
+        return true;
+    }
+    YUnicodeString stored;
+    if (!ProtectSecret(GetName(), value_, stored)) {
+        SetModified(true);
+        return false;
+    }
+    const bool written = key ? SaveString(*key, GetName(), stored) : FinishSave(false);
+    if (written) {
+        value_.SetStoredForm(stored);
+        undecodable_ = false;
+    }
+    previous_.SetText(value_);
+    return written;
+}
+
+bool YProfileBlowfishString::Get(VARIANT& out, IReportMessageParams* report) const {
+    const YUnicodeString stored = value_.GetStoredForm();
+    return ValueToVariant(&out, &stored, sizeof stored, report);
+}
+
+bool YProfileBlowfishString::Set(const VARIANT&, IReportMessageParams* report) {
+    Report(report, 0xE104006A);
+    return false;
+}

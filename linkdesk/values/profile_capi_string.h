@@ -1,0 +1,60 @@
+// YProfileCapiString: a string option sealed for the current user by the data-protection
+// calls (platform/crypto/data_protection.h), the form in which every secret of the
+// configuration is written.
+//
+// Stored form: the empty string for an empty text; otherwise "CAPI:" followed by the
+// sealed blob as upper-case hexadecimal digits. The blob seals the text as UTF-16LE with a
+// zero unit, with the description "YProfileCapiString". Unprotect takes the form with or
+// without the prefix and digits of either case.
+//
+// Failures go to the trace file ("%1\n" of the report's text) and to the option's last
+// error, never to the user: 0xE1040045 (sealing failed: value name, system text),
+// 0xE1040046 (unsealing failed: another user's or an altered blob, a missing or refused
+// key; value name, system text), 0xE1040047 (corrupted: an odd digit count or a character
+// that is not a digit; value name). The result is then the empty string.
+//
+// A secret that cannot be unsealed is never lost by saving: Init leaves it stored, and
+// Save does not replace it with the empty value it loaded as. A failed seal writes nothing
+// and leaves the option modified, so that a later Save tries again.
+#pragma once
+
+#include "foundation/report.h"
+#include "profile/profile2.h"
+
+// The prefix of the sealed form, also used by the options that read it.
+inline constexpr char16_t kCapiPrefix[] = u"CAPI:";
+
+// Whether a stored text is in the sealed form (begins with the prefix exactly).
+bool IsCapiForm(const YUnicodeString& stored);
+
+class YProfileCapiString : public YProfile2<YUnicodeString, YProfileSz> {
+public:
+    using YProfile2::operator=;
+
+    // The sealed form of the text; empty for an empty text or on failure (last error).
+    YUnicodeString Protect(const YUnicodeString& text);
+    // The text (secure) of a sealed form; empty for an empty form or on failure.
+    YUnicodeString Unprotect(const YUnicodeString& stored);
+    // As above, telling an empty secret from a failure: false (text unchanged) on failure.
+    bool Unprotect(const YUnicodeString& stored, YUnicodeString& text);
+
+    // Sets the name; a stored value is unsealed (the option then is unmodified, also when
+    // unsealing failed); an absent one takes the default and is marked modified.
+    bool Init(YProfileKey* key, const char16_t* name, const YUnicodeString& defaultText);
+    bool Save(YProfileKey* key, bool force) override;
+
+    // The report of the last Protect or Unprotect: code 0 after a success.
+    const YReportMessageParams& GetLastErrorParams() const { return lastError_; }
+    // True while the value holds nothing because its stored form could not be unsealed.
+    bool IsUndecodable() const { return undecodable_; }
+
+private:
+    void Fail(platform::DWORD code, platform::DWORD systemError);
+
+    YReportMessageParams lastError_;
+    bool undecodable_ = false;
+};
+
+// Seals a secret for the option `name`, as YProfileCapiString::Protect does; false (with
+// the failure traced) when it could not be sealed. Shared by the options that write secrets.
+bool ProtectSecret(const YUnicodeString& name, const YUnicodeString& text, YUnicodeString& stored);

@@ -1,0 +1,134 @@
+// Atomic file replacement: the temporary file, its flush, and the rename or link into place.
+#include "platform/file_replace.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/errors.h"
+#include "platform/scoped_descriptor.h"
+
+namespace platform {
+namespace {
+
+// The pattern of a temporary's name after the file's name: mkostemp puts six ASCII letters
+// or digits in place of the X's.
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
+// The umask when /proc does not tell it: the usual one.
+constexpr mode_t kUsualUmask = 022;
+
+bool IsAsciiLetterOrDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Whether `name` is a temporary file of a write of `file` (both names without folder).
+bool IsTemporaryOf(std::string_view name, std::string_view file) {
+    if (name.size() != file.size() + kTemporarySuffix.size() ||
+        name.substr(0, file.size()) != file || name[file.size()] != '.') {
+        return false;
+    }
+    const std::string_view random = name.substr(file.size() + 1);
+    return std::all_of(random.begin(), random.end(), IsAsciiLetterOrDigit);
+}
+
+bool WriteAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Writes the bytes into a new temporary beside `path`, with the mode, and flushes them;
+// `temporary` is then its name. On failure no temporary is left.
+DWORD WriteTemporary(const std::string& path, std::string_view bytes, mode_t mode,
+                     std::string& temporary) {
+    temporary = path + std::string(kTemporarySuffix);
+    ScopedDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (file.Get() < 0) {
+        // The temporary is made with O_CREAT: a missing name is a missing folder.
+        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno);
+    }
+    if (::fchmod(file.Get(), mode) != 0 || !WriteAll(file.Get(), bytes) ||
+        ::fdatasync(file.Get()) != 0 || !file.Close()) {
+        const DWORD error = ErrorFromErrno(errno);
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+DWORD ReplaceFileContents(const std::string& path, std::string_view bytes, mode_t mode) {
+    std::string temporary;
+    const DWORD written = WriteTemporary(path, bytes, mode, temporary);
+    if (written != ERROR_SUCCESS) {
+        return written;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const DWORD error = ErrorFromErrno(errno);
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD CreateFileContents(const std::string& path, std::string_view bytes, mode_t mode) {
+    std::string temporary;
+    const DWORD written = WriteTemporary(path, bytes, mode, temporary);
+    if (written != ERROR_SUCCESS) {
+        return written;
+    }
+    // link never replaces: whatever is at the name stays, and the temporary goes either way.
+    const DWORD result =
+        ::link(temporary.c_str(), path.c_str()) == 0 ? ERROR_SUCCESS : ErrorFromErrno(errno);
+    ::unlink(temporary.c_str());
+    return result;
+}
+
+void RemoveLeftoverTemporaries(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string_view fileName = path;
+    fileName.remove_prefix(slash + 1);  // npos + 1: the whole path
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(directory)) {
+        if (IsTemporaryOf(entry->d_name, fileName)) {
+            ::unlinkat(::dirfd(directory), entry->d_name, 0);
+        }
+    }
+    ::closedir(directory);
+}
+
+mode_t DefaultNewFileMode() {
+    // The kernel reports the umask as "Umask:\t0022" among the process's status lines.
+    mode_t umask = kUsualUmask;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) {
+            umask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8)) & 0777;
+            break;
+        }
+    }
+    return 0666 & ~umask;
+}
+
+}  // namespace platform

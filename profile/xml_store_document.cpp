@@ -1,0 +1,291 @@
+// The documents of the XML-file store: names, element lookup through the per-parent index,
+// values as element text, opening, indenting and saving.
+#include "profile/xml_store_document.h"
+
+#include "foundation/file.h"
+#include "foundation/messages.h"
+#include "foundation/string_numbers.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+
+using namespace platform;
+
+namespace {
+
+std::u16string FoldedName(const YUnicodeString& name) {
+    YUnicodeString folded(name);
+    folded.MakeLower();
+    return std::u16string(folded, folded.GetLength());
+}
+
+YUnicodeString FromDomText(const std::u16string& text) {
+    return YUnicodeString(text.c_str(), static_cast<int>(text.size()));
+}
+
+bool HasKind(const XmlNode& element, const char16_t* kind) {
+    std::u16string type;
+    if (!element.GetAttribute(kXmlTypeAttribute, type)) {
+        return false;
+    }
+    if (kind != nullptr) {
+        return type == kind;
+    }
+    return type == kXmlTypeDword || type == kXmlTypeString || type == kXmlTypeBinary ||
+           type == kXmlTypeArray;
+}
+
+XmlNode FirstTextChild(const XmlNode& element) {
+    for (XmlNode child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+        if (child.GetNodeType() == XML_NODE_TEXT) {
+            return child;
+        }
+    }
+    return {};
+}
+
+// Appends a text node and sets the kind.
+bool SetElementText(XmlDocument& dom, XmlNode& element, const char16_t* kind,
+                    const YUnicodeString& text) {
+    XmlNode node = dom.CreateTextNode(TextView(text));
+    return !node.IsNull() && element.AppendChild(node) &&
+           element.SetAttribute(kXmlTypeAttribute, kind);
+}
+
+}  // namespace
+
+// --- YXmlStoreDocument ---------------------------------------------------------------------
+
+YXmlStoreDocument::NameIndex& YXmlStoreDocument::IndexOf(const XmlNode& parent) {
+    const auto found = indexes_.find(parent.GetId());
+    if (found != indexes_.end()) {
+        return found->second;
+    }
+    NameIndex& index = indexes_[parent.GetId()];
+    for (XmlNode child = parent.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+        if (child.GetNodeType() == XML_NODE_ELEMENT) {
+            index[FoldedName(FromDomText(child.GetNodeName()))].push_back(child);
+        }
+    }
+    return index;
+}
+
+const std::vector<XmlNode>& YXmlStoreDocument::ChildrenNamed(const XmlNode& parent,
+                                                             const YUnicodeString& escapedName) {
+    static const std::vector<XmlNode> none;
+    NameIndex& index = IndexOf(parent);
+    const auto found = index.find(FoldedName(escapedName));
+    return found != index.end() ? found->second : none;
+}
+
+bool YXmlStoreDocument::AppendElement(XmlNode& parent, const XmlNode& element) {
+    NameIndex& index = IndexOf(parent);
+    if (!parent.AppendChild(element)) {
+        return false;
+    }
+    index[FoldedName(FromDomText(element.GetNodeName()))].push_back(element);
+    return true;
+}
+
+bool YXmlStoreDocument::RemoveElement(XmlNode& parent, const XmlNode& element) {
+    if (!parent.RemoveChild(element)) {
+        return false;
+    }
+    std::vector<XmlNode>& named = IndexOf(parent)[FoldedName(FromDomText(element.GetNodeName()))];
+    std::erase(named, element);
+    indexes_.erase(element.GetId());
+    return true;
+}
+
+// --- Names ---------------------------------------------------------------------------------
+
+YUnicodeString EscapeElementName(const YUnicodeString& name) {
+    YUnicodeString escaped(name);
+    escaped.Remove(u' ');
+    if (!escaped.IsEmpty() && escaped.GetAt(0) >= u'0' && escaped.GetAt(0) <= u'9') {
+        escaped.Insert(0, u'_');
+    }
+    return escaped;
+}
+
+bool ParseIndexedName(const YUnicodeString& name, YUnicodeString& base, int& index) {
+    base = name;
+    index = -1;
+    const int open = name.Find(u'[');
+    const int length = name.GetLength();
+    if (open < 0 || length < open + 3 || name.GetAt(length - 1) != u']') {
+        return false;
+    }
+    const YUnicodeString digits = name.Mid(open + 1, length - open - 2);
+    LONG value = 0;
+    int used = 0;
+    if (!ParseLong(digits, &value, &used) || used != digits.GetLength() || value < 0) {
+        return false;
+    }
+    base = name.Left(open);
+    base.TrimRight();
+    index = static_cast<int>(value);
+    return true;
+}
+
+// --- Elements ------------------------------------------------------------------------------
+
+XmlNode FindChildElement(YXmlStoreDocument& document, XmlNode& parent, const YUnicodeString& name,
+                         const char16_t* kind) {
+    YUnicodeString base;
+    int index = -1;
+    ParseIndexedName(name, base, index);
+    const YUnicodeString escaped = EscapeElementName(base);
+    if (!IsXmlName(TextView(escaped))) {
+        SetLastError(ERROR_INVALID_NAME);
+        return {};
+    }
+    int seen = 0;
+    for (const XmlNode& element : document.ChildrenNamed(parent, escaped)) {
+        if (HasKind(element, kind) && seen++ == (index < 0 ? 0 : index)) {
+            return element;
+        }
+    }
+    return {};
+}
+
+XmlNode CreateChildElement(YXmlStoreDocument& document, XmlNode& parent, const YUnicodeString& name,
+                           const char16_t* kind, const YUnicodeString* text) {
+    YUnicodeString base;
+    int index = -1;
+    ParseIndexedName(name, base, index);
+    XmlNode element = document.Dom().CreateElement(TextView(EscapeElementName(base)));
+    if (element.IsNull()) {
+        return {};
+    }
+    const bool made = text != nullptr ? SetElementText(document.Dom(), element, kind, *text)
+                                      : element.SetAttribute(kXmlTypeAttribute, kind);
+    if (!made || !document.AppendElement(parent, element)) {
+        return {};
+    }
+    document.SetModified(true);
+    return element;
+}
+
+bool SetElementValue(YXmlStoreDocument& document, XmlNode& parent, const YUnicodeString& name,
+                     const char16_t* kind, const YUnicodeString& text) {
+    XmlNode element = FindChildElement(document, parent, name, kind);
+    if (element.IsNull()) {
+        return !CreateChildElement(document, parent, name, kind, &text).IsNull();
+    }
+    XmlNode textNode = FirstTextChild(element);
+    const bool written = textNode.IsNull() ? SetElementText(document.Dom(), element, kind, text)
+                                           : textNode.SetNodeValue(TextView(text));
+    if (written) {
+        document.SetModified(true);
+    }
+    return written;
+}
+
+bool GetElementText(YXmlStoreDocument& document, XmlNode& parent, const YUnicodeString& name,
+                    const char16_t* kind, YUnicodeString& text) {
+    const XmlNode element = FindChildElement(document, parent, name, kind);
+    if (element.IsNull()) {
+        return false;
+    }
+    text = FromDomText(FirstTextChild(element).GetNodeValue());
+    return true;
+}
+
+// --- Documents -----------------------------------------------------------------------------
+
+std::string NativePath(const YUnicodeString& path) {
+    return FromUtf16(TextView(path), CP_UTF8);
+}
+
+namespace {
+
+void ReportParseFailure(IReportMessageParams& report, const YUnicodeString& path,
+                        const std::u16string& detail) {
+    report.Reset(YRK_E_XML_PARSE_FAILED);
+    report.AddInsert(path);
+    report.AddInsert(detail.c_str());
+}
+
+// A new document: the declaration and the root element with its version.
+YXmlStoreDocumentPtr NewXmlDocument(const YUnicodeString& rootName, const YUnicodeString& version,
+                                    IReportMessageParams& report) {
+    XmlDocument dom;
+    if (!dom.Create()) {
+        report.Reset(YRK_E_XML_PARSER_UNAVAILABLE);
+        report.AddInsert(u"3.0");
+        return nullptr;
+    }
+    XmlNode document = dom.GetDocumentNode();
+    XmlNode root = dom.CreateElement(TextView(EscapeElementName(rootName)));
+    if (!document.AppendChild(
+            dom.CreateProcessingInstruction(u"xml", u"version=\"1.0\" encoding=\"utf-8\"")) ||
+        root.IsNull() || !root.SetAttribute(u"Version", TextView(version)) ||
+        !document.AppendChild(root)) {
+        report.Reset(GetLastError());
+        return nullptr;
+    }
+    return std::make_shared<YXmlStoreDocument>(std::move(dom));
+}
+
+}  // namespace
+
+YXmlStoreDocumentPtr OpenXmlDocument(const YUnicodeString& rootName, const YUnicodeString& version,
+                                     const YUnicodeString& path, IReportMessageParams& report) {
+    report.Reset(0);
+    XmlDocument dom;
+    if (!dom.Load(NativePath(path))) {
+        if (!YFileStatus(path).Exists()) {
+            return NewXmlDocument(rootName, version, report);
+        }
+        const XmlParseError& error = dom.GetParseError();
+        ReportParseFailure(report, path, error.code != 0 ? error.reason : u"Unknown Error");
+        return nullptr;
+    }
+    const std::u16string found = dom.GetDocumentElement().GetNodeName();
+    if (FromDomText(found) != EscapeElementName(rootName)) {
+        YReportMessageParams wrongRoot(YRK_E_XML_WRONG_ROOT_ELEMENT);
+        wrongRoot.AddInsert(found.c_str());
+        wrongRoot.AddInsert(rootName);
+        YUnicodeString detail(wrongRoot.GetSingleLineText());
+        detail.TrimRight();
+        ReportParseFailure(report, path, std::u16string(detail, detail.GetLength()));
+        return nullptr;
+    }
+    return std::make_shared<YXmlStoreDocument>(std::move(dom));
+}
+
+void IndentElement(XmlNode element, int depth) {
+    XmlDocument dom = element.GetOwnerDocument();
+    const std::u16string indent =
+        u"\r\n" + std::u16string(2 * static_cast<std::size_t>(depth), u' ');
+    bool hasElements = false;
+    for (XmlNode child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+        if (child.GetNodeType() != XML_NODE_ELEMENT) {
+            continue;
+        }
+        hasElements = true;
+        IndentElement(child, depth + 1);
+        const XmlNode previous = child.GetPreviousSibling();
+        if (previous.GetNodeType() == XML_NODE_TEXT) {
+            element.RemoveChild(previous);
+        }
+        element.InsertBefore(dom.CreateTextNode(indent), child);
+    }
+    if (!hasElements) {
+        return;
+    }
+    const XmlNode last = element.GetLastChild();
+    if (last.GetNodeType() == XML_NODE_TEXT) {
+        element.RemoveChild(last);
+    }
+    element.AppendChild(dom.CreateTextNode(indent.substr(0, indent.size() - 2)));
+}
+
+DWORD SaveXmlDocument(YXmlStoreDocument& document, const YUnicodeString& path) {
+    IndentElement(document.GetRootElement(), 1);
+    const DWORD error = document.Dom().Save(NativePath(path));
+    if (error == ERROR_SUCCESS) {
+        document.SetModified(false);
+    }
+    return error;
+}
