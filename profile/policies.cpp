@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "profile/registry_store.h"
@@ -92,6 +93,21 @@ bool GetPolicyDword(const char16_t* valueName, DWORD& value) {
     return ReadDword(HKEY_LOCAL_MACHINE, kPolicyKey, nullptr, valueName, value) ||
            ReadDword(HKEY_CURRENT_USER, kPolicyKey, nullptr, valueName, value) ||
            ReadDword(HKEY_LOCAL_MACHINE, kMakerRoot, kMakerSettingsKey, valueName, value);
+}
+
+bool GetPolicyBinary(const char16_t* valueName, std::span<BYTE> bytes) {
+    const auto read = [&](HKEY hive, const YUnicodeString& path, const char16_t* subKeyName) {
+        std::unique_ptr<YProfilePrivateKey> key = OpenForReading(hive, path);
+        if (key != nullptr && subKeyName != nullptr) {
+            key = key->OpenSubKey(subKeyName, nullptr);
+        }
+        DWORD size = static_cast<DWORD>(bytes.size());
+        return key != nullptr && key->GetBinary(valueName, bytes.data(), size) &&
+               size == bytes.size();
+    };
+    return read(HKEY_LOCAL_MACHINE, kPolicyKey, nullptr) ||
+           read(HKEY_CURRENT_USER, kPolicyKey, nullptr) ||
+           read(HKEY_LOCAL_MACHINE, kMakerRoot, kMakerSettingsKey);
 }
 
 bool GetProductPolicyDword(const char16_t* valueName, const char16_t* productName,

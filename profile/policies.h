@@ -9,6 +9,8 @@
 // The same unit expands paths relative to the folder the program was started in.
 #pragma once
 
+#include <span>
+
 #include "foundation/strings.h"
 #include "platform/types.h"
 
@@ -31,6 +33,10 @@ YUnicodeString GetProductRegistryKey(const char16_t* productName);
 // HKEY_LOCAL_MACHINE, then under HKEY_CURRENT_USER, then "SOFTWARE\Yorlith\Global" under
 // HKEY_LOCAL_MACHINE. False when none holds the value.
 bool GetPolicyDword(const char16_t* valueName, platform::DWORD& value);
+
+// A REG_BINARY value of exactly `bytes.size()` bytes from the first of the maker-wide
+// locations above that holds one; false (and `bytes` unspecified) when none does.
+bool GetPolicyBinary(const char16_t* valueName, std::span<platform::BYTE> bytes);
 
 // The product's locations under HKEY_LOCAL_MACHINE, in this order: the sub-key of the key
 // GetProductRegistryKey answers, then (only for product names beginning with "Quelltern" or

@@ -3,9 +3,7 @@
 
 #include <string.h>
 
-#include <memory>
-
-#include "profile/registry_store.h"
+#include "profile/policies.h"
 
 using namespace platform;
 
@@ -18,31 +16,12 @@ constexpr std::array<BYTE, 32> kDefaultOuterKey = {
     0x02, 0x31, 0xd8, 0x63, 0x25, 0x43, 0xf1, 0xb7, 0x1c, 0x9c, 0x2b, 0x63, 0xc8, 0xa6, 0x9b, 0x2c,
     0x73, 0x4f, 0xd8, 0x93, 0x4c, 0x31, 0x40, 0x51, 0x34, 0x4e, 0x94, 0x46, 0x8a, 0x16, 0x59, 0x1a};
 
-struct KeyLocation {
-    HKEY hive;
-    const char16_t* path;
-};
-
-// The maker-wide policy locations, in the order the policy lookups use.
-const KeyLocation kKeyLocations[] = {
-    {HKEY_LOCAL_MACHINE, u"Software\\Policies\\Yorlith"},
-    {HKEY_CURRENT_USER, u"Software\\Policies\\Yorlith"},
-    {HKEY_LOCAL_MACHINE, u"SOFTWARE\\Yorlith\\Global"},
-};
-
-// The first location's value of exactly the key's size, else the default.
+// The policy value of exactly the key's size, else the default.
 void ReadKey(const char16_t* valueName, const std::array<BYTE, 32>& defaultKey,
              std::array<BYTE, 32>& key) {
-    for (const KeyLocation& location : kKeyLocations) {
-        std::unique_ptr<YProfilePrivateKey> opened =
-            YRegistryStore(location.hive, location.path).OpenRootKey(true);
-        DWORD size = static_cast<DWORD>(key.size());
-        if (opened->GetLastErrorParams().GetCode() == ERROR_SUCCESS &&
-            opened->GetBinary(valueName, key.data(), size) && size == key.size()) {
-            return;
-        }
+    if (!GetPolicyBinary(valueName, key)) {
+        key = defaultKey;
     }
-    key = defaultKey;
 }
 
 }  // namespace
