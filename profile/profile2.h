@@ -40,8 +40,9 @@ public:
     // Loads the stored value. On failure nothing changes and the result is false; on
     // success the option is unmodified at the loaded value.
     bool Init(YProfileKey* key) {
-        if (!LoadBinaryData(key))
+        if (!LoadBinaryData(key)) {
             return false;
+        }
         this->SetModified(false);
         previous_ = value_;
         return true;
@@ -49,8 +50,9 @@ public:
     // As Init (key), but an option that cannot be loaded takes the default and is marked
     // modified, so that the next Save writes it. Always true.
     bool Init(YProfileKey* key, const T& defaultValue) {
-        if (Init(key))
+        if (Init(key)) {
             return true;
+        }
         value_ = defaultValue;
         this->SetModified(true);
         previous_ = value_;
@@ -66,16 +68,18 @@ public:
     const T& GetPrevVal() const { return previous_; }
 
     bool Parse(const YString& text, IParser* parser, IReportMessageParams* report) override {
-        if (!Data::ParseData(value_, text, parser, report))
+        if (!Data::ParseData(value_, text, parser, report)) {
             return false;
+        }
         previous_ = value_;
         this->SetModified(false);
         return true;
     }
 
     bool Save(YProfileKey* key, bool force) override {
-        if (!force && !this->IsModifiedFlag() && !(value_ != previous_))
+        if (!force && !this->IsModifiedFlag() && !(value_ != previous_)) {
             return true;
+        }
         const bool written =
             key ? this->SaveData(*key, this->GetName(), value_) : this->FinishSave(false);
         previous_ = value_;
@@ -85,16 +89,18 @@ public:
     bool IsModified() const override { return value_ != previous_; }
 
     void Checkpoint() override {
-        if (value_ != previous_)
+        if (value_ != previous_) {
             this->SetModified(true);
+        }
         previous_ = value_;
     }
 
     void Rollback() override { value_ = previous_; }
 
     void ApplyDelta(const YProfileData* source) override {
-        if (const auto* option = dynamic_cast<const YProfile2*>(source))
+        if (const auto* option = dynamic_cast<const YProfile2*>(source)) {
             value_ = option->value_;
+        }
     }
 
     YProfileData* Lookup(int) override { return this; }

@@ -43,8 +43,9 @@ bool YProfileData::Set(const platform::VARIANT&, IReportMessageParams* report) {
 void YProfileData::SaveHook(YProfileKey*, bool) {}
 
 void YProfileData::Report(IReportMessageParams* report, platform::DWORD id) const {
-    if (!report)
+    if (!report) {
         return;
+    }
     report->Reset(id);
     report->AddInsert(static_cast<const char16_t*>(name_));
 }
@@ -59,16 +60,18 @@ bool YProfileData::FinishSave(bool written) {
 bool YProfileSz::ValueToVariant(platform::VARIANT* out, const void* value, std::size_t,
                                 IReportMessageParams* report) const {
     if (!out || !value) {
-        if (report)
+        if (report) {
             report->Reset(static_cast<platform::DWORD>(platform::E_INVALIDARG));
+        }
         return false;
     }
     const auto& text = *static_cast<const YUnicodeString*>(value);
     platform::BSTR copy =
         platform::SysAllocStringLen(text, static_cast<platform::UINT>(text.GetLength()));
     if (!copy) {
-        if (report)
+        if (report) {
             report->Reset(static_cast<platform::DWORD>(platform::E_OUTOFMEMORY));
+        }
         return false;
     }
     out->vt = platform::VT_BSTR;
@@ -93,8 +96,9 @@ bool YProfileSz::VariantToValue(const platform::VARIANT* in, void* value, std::s
 
 bool YProfileSz::ParseString(YUnicodeString& value, const YString& text, IParser* parser,
                              IReportMessageParams* report) {
-    if (!parser)
+    if (!parser) {
         return false;
+    }
     YString result;
     if (parser->ReadValue(result, text, report, 1)) {
         value = YUnicodeString(result);

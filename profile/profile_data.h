@@ -123,8 +123,9 @@ protected:
     // empty the string), and a failed load leaves the option's value alone.
     static bool LoadData(YProfileKey& key, const YUnicodeString& name, YUnicodeString& value) {
         YUnicodeString loaded;
-        if (!LoadString(key, name, loaded))
+        if (!LoadString(key, name, loaded)) {
             return false;
+        }
         value = loaded;
         return true;
     }
@@ -168,8 +169,9 @@ protected:
     static bool LoadData(YProfileKey& key, const YUnicodeString& name, T& value) {
         std::array<unsigned char, sizeof(T)> bytes{};
         platform::DWORD size = RecordSize<T>();
-        if (!LoadBinary(key, name, bytes.data(), size))
+        if (!LoadBinary(key, name, bytes.data(), size)) {
             return false;
+        }
         std::memcpy(static_cast<void*>(&value), bytes.data(), sizeof(T));
         return true;
     }

@@ -31,10 +31,12 @@ YProfileStoreFactory* GetProfileStoreFactory() {
 YProfileStore::YProfileStore(YProfileStoreFactory* factory) : YProfileStore(false, factory) {}
 
 YProfileStore::YProfileStore(bool readOnly, YProfileStoreFactory* factory) : readOnly_(readOnly) {
-    if (!factory)
+    if (!factory) {
         factory = GetProfileStoreFactory();
-    if (factory)
+    }
+    if (factory) {
         store_ = factory->CreateStore();
+    }
     root_ = std::make_unique<YProfileKey>(*this);
 }
 
@@ -48,13 +50,15 @@ YProfileStore::~YProfileStore() {
 // --- YProfileKey ---------------------------------------------------------------------------
 
 YProfileKey::YProfileKey(YProfileStore& store) {
-    if (YProfilePrivateStore* privateStore = store.GetPrivateStore())
+    if (YProfilePrivateStore* privateStore = store.GetPrivateStore()) {
         key_ = privateStore->OpenRootKey(store.IsReadOnly());
+    }
 }
 
 YProfileKey::YProfileKey(YProfileKey& parent, const YUnicodeString& path) {
-    if (parent.key_)
+    if (parent.key_) {
         key_ = parent.key_->OpenSubKey(path, nullptr);
+    }
 }
 
 YProfileKey::YProfileKey(std::unique_ptr<YProfilePrivateKey> key) : key_(std::move(key)) {}

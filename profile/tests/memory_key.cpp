@@ -18,10 +18,12 @@ void AppendPath(std::vector<YUnicodeString>& components, const YUnicodeString& p
     int start = 0;
     while (start <= path.GetLength()) {
         int end = path.Find(u'\\', start);
-        if (end < 0)
+        if (end < 0) {
             end = path.GetLength();
-        if (end > start)
+        }
+        if (end > start) {
             components.push_back(path.Mid(start, end - start));
+        }
         start = end + 1;
     }
 }
@@ -35,8 +37,9 @@ public:
     explicit MemoryIterator(std::vector<Entry> entries) : entries_(std::move(entries)) {}
 
     bool Next(YUnicodeString& name, YProfileValueKind& kind) override {
-        if (next_ >= entries_.size())
+        if (next_ >= entries_.size()) {
             return false;
+        }
         name = entries_[next_].name;
         kind = entries_[next_].kind;
         ++next_;
@@ -55,16 +58,20 @@ private:
 }  // namespace
 
 MemoryValue* MemoryNode::FindValue(const YUnicodeString& valueName) {
-    for (MemoryValue& value : values)
-        if (value.name.CompareNoCase(valueName) == 0)
+    for (MemoryValue& value : values) {
+        if (value.name.CompareNoCase(valueName) == 0) {
             return &value;
+        }
+    }
     return nullptr;
 }
 
 MemoryNode* MemoryNode::FindSubKey(const YUnicodeString& keyName) {
-    for (const std::unique_ptr<MemoryNode>& subKey : subKeys)
-        if (subKey->name.CompareNoCase(keyName) == 0)
+    for (const std::unique_ptr<MemoryNode>& subKey : subKeys) {
+        if (subKey->name.CompareNoCase(keyName) == 0) {
             return subKey.get();
+        }
+    }
     return nullptr;
 }
 
@@ -77,8 +84,9 @@ MemoryNode* MemoryKey::Node(bool create) {
     for (const YUnicodeString& name : path_) {
         MemoryNode* next = node->FindSubKey(name);
         if (!next) {
-            if (!create)
+            if (!create) {
                 return nullptr;
+            }
             node->subKeys.push_back(std::make_unique<MemoryNode>());
             next = node->subKeys.back().get();
             next->name = name;
@@ -133,29 +141,34 @@ MemoryValue* MemoryKey::Write(const YUnicodeString& name, YProfileValueKind kind
 
 bool MemoryKey::GetPermissions(const YUnicodeString& name, YSecurityDescriptor& descriptor) {
     const MemoryValue* value = Read(name, YProfileValueBinary);
-    if (!value)
+    if (!value) {
         return false;
+    }
     return descriptor.AssignSelfRelative(value->bytes.data(),
                                          static_cast<platform::DWORD>(value->bytes.size()));
 }
 
 bool MemoryKey::GetMultiString(const YUnicodeString& name, YStringArray& list) {
     const MemoryValue* value = Read(name, YProfileValueMultiString);
-    if (value)
+    if (value) {
         list = value->list;
+    }
     return value != nullptr;
 }
 
 bool MemoryKey::GetBinary(const YUnicodeString& name, void* buffer, platform::DWORD& size) {
     const MemoryValue* value = Read(name, YProfileValueBinary);
-    if (!value)
+    if (!value) {
         return false;
+    }
     const auto stored = static_cast<platform::DWORD>(value->bytes.size());
     if (buffer) {
-        if (stored > size)
+        if (stored > size) {
             return Result(platform::ERROR_MORE_DATA);
-        if (stored)
+        }
+        if (stored) {
             std::memcpy(buffer, value->bytes.data(), stored);
+        }
     }
     size = stored;
     return true;
@@ -163,22 +176,25 @@ bool MemoryKey::GetBinary(const YUnicodeString& name, void* buffer, platform::DW
 
 bool MemoryKey::GetString(const YUnicodeString& name, YUnicodeString& text) {
     const MemoryValue* value = Read(name, YProfileValueString);
-    if (value)
+    if (value) {
         text = value->text;
+    }
     return value != nullptr;
 }
 
 bool MemoryKey::GetDword(const YUnicodeString& name, platform::DWORD& number) {
     const MemoryValue* value = Read(name, YProfileValueDword);
-    if (value)
+    if (value) {
         number = value->dword;
+    }
     return value != nullptr;
 }
 
 bool MemoryKey::SetPermissions(const YUnicodeString& name, YSecurityDescriptor& descriptor) {
     platform::PSECURITY_DESCRIPTOR selfRelative = descriptor.MakeSelfRelative();
-    if (!selfRelative)
+    if (!selfRelative) {
         return Result(descriptor.GetCode());
+    }
     const platform::DWORD length = platform::GetSecurityDescriptorLength(selfRelative);
     const bool written = SetBinary(name, selfRelative, length);
     platform::LocalFree(selfRelative);
@@ -187,8 +203,9 @@ bool MemoryKey::SetPermissions(const YUnicodeString& name, YSecurityDescriptor& 
 
 bool MemoryKey::SetMultiString(const YUnicodeString& name, const YStringArray& list) {
     MemoryValue* value = Write(name, YProfileValueMultiString);
-    if (value)
+    if (value) {
         value->list = list;
+    }
     return value != nullptr;
 }
 
@@ -203,24 +220,28 @@ bool MemoryKey::SetBinary(const YUnicodeString& name, const void* data, platform
 
 bool MemoryKey::SetString(const YUnicodeString& name, const YUnicodeString& text) {
     MemoryValue* value = Write(name, YProfileValueString);
-    if (value)
+    if (value) {
         value->text = text;
+    }
     return value != nullptr;
 }
 
 bool MemoryKey::SetDword(const YUnicodeString& name, platform::DWORD number) {
     MemoryValue* value = Write(name, YProfileValueDword);
-    if (value)
+    if (value) {
         value->dword = number;
+    }
     return value != nullptr;
 }
 
 bool MemoryKey::DeleteValue(const YUnicodeString& name) {
-    if (!IsWritable())
+    if (!IsWritable()) {
         return Result(platform::ERROR_ACCESS_DENIED);
+    }
     MemoryNode* node = Node(false);
-    if (!node)
+    if (!node) {
         return Result(platform::ERROR_FILE_NOT_FOUND);
+    }
     for (auto value = node->values.begin(); value != node->values.end(); ++value) {
         if (value->name.CompareNoCase(name) == 0) {
             node->values.erase(value);
@@ -231,8 +252,9 @@ bool MemoryKey::DeleteValue(const YUnicodeString& name) {
 }
 
 bool MemoryKey::DeleteSubKey(const YUnicodeString& name) {
-    if (!IsWritable())
+    if (!IsWritable()) {
         return Result(platform::ERROR_ACCESS_DENIED);
+    }
     MemoryNode* node = Node(false);
     if (node) {
         for (auto subKey = node->subKeys.begin(); subKey != node->subKeys.end(); ++subKey) {
@@ -278,11 +300,13 @@ std::unique_ptr<YProfilePrivateKeyIterator> MemoryKey::CreateIterator(bool value
     std::vector<MemoryIterator::Entry> entries;
     if (MemoryNode* node = Node(false)) {
         if (values) {
-            for (const MemoryValue& value : node->values)
+            for (const MemoryValue& value : node->values) {
                 entries.push_back({value.name, value.kind});
+            }
         } else {
-            for (const std::unique_ptr<MemoryNode>& subKey : node->subKeys)
+            for (const std::unique_ptr<MemoryNode>& subKey : node->subKeys) {
                 entries.push_back({subKey->name, YProfileValueSubKey});
+            }
         }
     }
     return std::make_unique<MemoryIterator>(std::move(entries));

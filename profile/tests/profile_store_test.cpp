@@ -165,8 +165,9 @@ TEST(ProfileStore, IteratorsReportKinds) {
     YProfileKeyIterator values(key, true);
     YUnicodeString name;
     YProfileValueKind kind;
-    while (values.Next(name, kind))
+    while (values.Next(name, kind)) {
         seen.emplace_back(name, kind);
+    }
     const std::vector<std::pair<YUnicodeString, YProfileValueKind>> expected = {
         {u"Port", YProfileValueDword},
         {u"Hostname", YProfileValueString},
@@ -176,8 +177,9 @@ TEST(ProfileStore, IteratorsReportKinds) {
 
     seen.clear();
     YProfileKeyIterator subKeys(key, false);
-    while (subKeys.Next(name, kind))
+    while (subKeys.Next(name, kind)) {
         seen.emplace_back(name, kind);
+    }
     const std::vector<std::pair<YUnicodeString, YProfileValueKind>> expectedKeys = {
         {u"Child A", YProfileValueSubKey}, {u"Child B", YProfileValueSubKey}};
     EXPECT_EQ(seen, expectedKeys);

@@ -50,13 +50,16 @@ protected:
 enum class Change { None, Change, Checkpoint, CheckpointRollback, Rollback };
 
 void Apply(StringOption& option, Change change) {
-    if (change == Change::None)
+    if (change == Change::None) {
         return;
+    }
     option = YUnicodeString(u"changed");
-    if (change == Change::Checkpoint || change == Change::CheckpointRollback)
+    if (change == Change::Checkpoint || change == Change::CheckpointRollback) {
         option.Checkpoint();
-    if (change == Change::CheckpointRollback || change == Change::Rollback)
+    }
+    if (change == Change::CheckpointRollback || change == Change::Rollback) {
         option.Rollback();
+    }
 }
 
 struct LifeCycleCase {
@@ -312,15 +315,18 @@ public:
     ScribblingKey() : MemoryKey(std::make_shared<memory_store::MemoryTree>(), {}, false) {}
 
     bool GetBinary(const YUnicodeString& name, void* buffer, platform::DWORD& size) override {
-        if (MemoryKey::GetBinary(name, buffer, size))
+        if (MemoryKey::GetBinary(name, buffer, size)) {
             return true;
-        if (buffer)
+        }
+        if (buffer) {
             std::memset(buffer, 0x5A, size);
+        }
         return false;
     }
     bool GetString(const YUnicodeString& name, YUnicodeString& value) override {
-        if (MemoryKey::GetString(name, value))
+        if (MemoryKey::GetString(name, value)) {
             return true;
+        }
         value = YUnicodeString();
         return false;
     }
