@@ -177,3 +177,34 @@ function(ondrel_message_table)
     VERBATIM)
   target_sources(${ARG_TARGET} PRIVATE ${_table} ${_header})
 endfunction()
+
+# ondrel_resources(TARGET tgt SOURCE file.rc NAME tableName HEADER relative/path.h)
+# Compiles a resource script (dialog templates, string tables, menus, accelerators, and
+# icons, cursors and bitmaps from PNG files) with the rescomp tool: the header (the tables'
+# extern declaration and one constant per #define) goes to ${ONDREL_GENERATED_DIR}/HEADER,
+# the tables themselves are compiled into TARGET. The tool names the image files it read in
+# a dependency file, so that a changed image compiles the tables again.
+function(ondrel_resources)
+  cmake_parse_arguments(ARG "" "TARGET;SOURCE;NAME;HEADER" "" ${ARGN})
+  foreach(_argument TARGET SOURCE NAME HEADER)
+    if(NOT ARG_${_argument})
+      message(FATAL_ERROR "ondrel_resources: ${_argument} is missing")
+    endif()
+  endforeach()
+  get_filename_component(_source ${ARG_SOURCE} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set(_header ${ONDREL_GENERATED_DIR}/${ARG_HEADER})
+  set(_table ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.cpp)
+  get_filename_component(_header_dir ${_header} DIRECTORY)
+  set(_depfile ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.d)
+  add_custom_command(
+    OUTPUT ${_table} ${_header}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_header_dir}
+    COMMAND rescomp ${_source} ${_table} ${_header} ${ARG_NAME} ${_depfile}
+    DEPENDS ${_source} rescomp
+    DEPFILE ${_depfile}
+    COMMENT "Compiling resources ${ARG_NAME} from ${ARG_SOURCE}"
+    VERBATIM)
+  # The generated tables' file-local names would meet those of other files in a batch.
+  set_source_files_properties(${_table} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  target_sources(${ARG_TARGET} PRIVATE ${_table} ${_header})
+endfunction()

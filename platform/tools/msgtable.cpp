@@ -32,6 +32,8 @@
 #include <string_view>
 #include <vector>
 
+#include "utf16_literal.h"
+
 namespace {
 
 struct Message {
@@ -103,71 +105,6 @@ bool IsIdentifier(std::string_view name) {
            std::all_of(name.begin(), name.end(), [&](char c) { return isAlnum(c) || c == '_'; });
 }
 
-// Decodes one UTF-8 line into code points. False for invalid UTF-8: broken sequences,
-// overlong forms, surrogates and values above U+10FFFF.
-bool DecodeUtf8(std::string_view text, std::u32string& result) {
-    result.clear();
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 1;
-        char32_t value = lead;
-        char32_t minimum = 0;
-        if (lead >= 0x80) {
-            if ((lead & 0xE0) == 0xC0) {
-                length = 2, value = lead & 0x1F, minimum = 0x80;
-            } else if ((lead & 0xF0) == 0xE0) {
-                length = 3, value = lead & 0x0F, minimum = 0x800;
-            } else if ((lead & 0xF8) == 0xF0) {
-                length = 4, value = lead & 0x07, minimum = 0x10000;
-            } else {
-                return false;
-            }
-        }
-        if (text.size() - i < length) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            value = (value << 6) | (next & 0x3F);
-        }
-        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-            return false;
-        }
-        result.push_back(value);
-        i += length;
-    }
-    return true;
-}
-
-// Appends the code points as the body of a u"..." literal, in printable ASCII only.
-void AppendLiteral(std::u32string_view text, std::string& literal) {
-    char buffer[16];
-    for (const char32_t c : text) {
-        if (c == '\t') {
-            literal += "\\t";
-        } else if (c == '"' || c == '\\') {
-            literal += '\\';
-            literal += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7F) {
-            // Always three octal digits, so a digit that follows is never part of the escape.
-            std::snprintf(buffer, sizeof buffer, "\\%03o", static_cast<unsigned>(c));
-            literal += buffer;
-        } else if (c < 0x7F) {
-            literal += static_cast<char>(c);
-        } else if (c <= 0xFFFF) {
-            std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
-            literal += buffer;
-        } else {
-            std::snprintf(buffer, sizeof buffer, "\\U%08X", static_cast<unsigned>(c));
-            literal += buffer;
-        }
-    }
-}
-
 // Reads the entries in source order. False, with the error, at the first fault.
 bool ParseSource(std::istream& input, std::vector<Message>& messages, SourceError& error) {
     std::optional<Message> current;  // the entry whose text is being read
@@ -183,7 +120,7 @@ bool ParseSource(std::istream& input, std::vector<Message>& messages, SourceErro
         if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) {
             line.erase(0, 3);
         }
-        if (!DecodeUtf8(line, decoded)) {
+        if (!tools::DecodeUtf8(line, decoded)) {
             error = {lineNumber, "invalid UTF-8"};
             return false;
         }
@@ -207,7 +144,7 @@ bool ParseSource(std::istream& input, std::vector<Message>& messages, SourceErro
             messages.push_back(std::move(*current));
             current.reset();
         } else if (current) {
-            AppendLiteral(decoded, current->text);
+            tools::AppendLiteral(decoded, current->text);
             current->text += "\\r\\n";
         } else if (!Trim(line).empty() && !line.starts_with('#')) {
             const auto id = KeywordValue(line, "MessageId");

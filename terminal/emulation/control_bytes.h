@@ -9,4 +9,9 @@ inline constexpr int NUL = 0x00, STX = 0x02, ETX = 0x03, EOT = 0x04, ENQ = 0x05,
                      ETB = 0x17, CAN = 0x18, EM = 0x19, SUB = 0x1A, ESC = 0x1B, FS = 0x1C,
                      US = 0x1F, SP = 0x20, DEL = 0x7F, ST = 0x9C;
 
+// CAN and SUB cancel a string in progress.
+inline constexpr bool IsCancel(int b) {
+    return b == CAN || b == SUB;
+}
+
 }  // namespace control_bytes

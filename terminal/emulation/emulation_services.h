@@ -111,13 +111,11 @@ public:
     virtual void SetKeyValue(int keyIndex, std::string_view text) = 0;
 };
 
-// What the interpreter uses of its session.
-class ITermSessionServices {
+// The session's connection to the host as the interpreter sees it: the received bytes, and
+// the one path every reply takes.
+class IHostLink {
 public:
-    virtual ~ITermSessionServices() = default;
-
-    // The session's screen buffer; it outlives the interpreter.
-    virtual TermScreen& GetScreen() = 0;
+    virtual ~IHostLink() = default;
 
     // The received bytes not yet consumed, as one span taken under the session's lock
     // (one lock per batch, never per byte). The span stays valid and unchanged until the
@@ -130,24 +128,14 @@ public:
     // True while taking input is paused: the interpreter stops before a line feed and
     // leaves it unread until input resumes.
     virtual bool IsInputPaused() = 0;
-
     // Sends a reply to the host as it is.
     virtual void SendBytes(const char* bytes, std::size_t length) = 0;
-    // Sends a text after expanding the session's send-string escapes (the answerback).
-    virtual void SendString(std::string_view text) = 0;
+};
 
-    // The session's run-time key map: keys the host programs (function-key programming,
-    // user-defined keys) change this map only. It lays over the user's key map for the
-    // life of the session and is never saved, so a host cannot change the stored map.
-    virtual IKeymap& GetRuntimeKeymap() = 0;
-
-    // The session's encoding transformer.
-    virtual IEncodingTransformer& GetEncodingTransformer() = 0;
-
-    // Fills the options (see EmulationOptions).
-    virtual void GetEmulationOptions(EmulationOptions& options) = 0;
-    // One of the text options.
-    virtual std::string GetEmulationText(EmulationTextOption option) = 0;
+// The session's log and its printing of finished lines.
+class ISessionLog {
+public:
+    virtual ~ISessionLog() = default;
 
     // Auto print: when it is on, prints the cursor row's text and the terminator.
     virtual void PrintCursorLine(platform::BYTE terminator) = 0;
@@ -157,55 +145,99 @@ public:
     virtual void LogScreenLine() = 0;
     // Clears the log's start-of-line state (the next line continues a wrapped one).
     virtual void ContinueLogLine() = 0;
-
     // Pass-through printing: auto print on and off (each finished line goes to the
     // printer while it is on).
     virtual void StartPrinting() = 0;
     virtual void StopPrinting() = 0;
+};
 
-    // Wyse screen features: the cursor's blinking and its style (0 block, 2 underline)
-    // for the display.
-    virtual void SetCursorBlink(bool on) = 0;
-    virtual void SetCursorStyle(int style) = 0;
+// The session's title, palette and cursor look, as the host changes them.
+class ISessionTitles {
+public:
+    virtual ~ISessionTitles() = default;
 
-    // Titles and palette: the session's title (the frame's caption is GetWindowTitle,
-    // which adds the connection state); one entry of the session's 256-colour palette
-    // (0x00BBGGRR), false with no effect for an index outside 0-255; the configured
-    // colours back.
+    // The session's title (the frame's caption is GetWindowTitle, which adds the
+    // connection state); one entry of the session's 256-colour palette (0x00BBGGRR), false
+    // with no effect for an index outside 0-255; the configured colours back.
     virtual void SetTitle(std::u16string_view title) = 0;
     virtual std::u16string GetWindowTitle() = 0;
     virtual bool SetPaletteColor(int index, platform::DWORD color) = 0;
     virtual void ResetPalette() = 0;
+    // Wyse screen features: the cursor's blinking and its style (0 block, 2 underline)
+    // for the display.
+    virtual void SetCursorBlink(bool on) = 0;
+    virtual void SetCursorStyle(int style) = 0;
+};
 
-    // Host command channel:
-    // - sends a text converted through the session's output encoding;
-    virtual void SendText(std::u16string_view text) = 0;
-    // - hands a command the terminal does not know to the connection;
+// What the host command channel uses of the session besides the host link.
+class IHostCommandServices {
+public:
+    virtual ~IHostCommandServices() = default;
+
+    // Hands a command the terminal does not know to the connection.
     virtual void PassHostCommand(std::string_view command) = 0;
-    // - the folder that file transfers use (absolute; empty when the session has none):
-    //   the host's "send" and "receive" name files in it and nowhere else;
+    // The folder that file transfers use (absolute; empty when the session has none): the
+    // host's "send" and "receive" name files in it and nowhere else.
     virtual std::u16string GetDownloadFolder() = 0;
-    // - the session's receive file: while it is open the session's receive pump writes the
-    //   received bytes into it (HostReceiveFile::TakeReceivedBytes) instead of running
-    //   the interpreter;
+    // The session's receive file: while it is open the session's receive pump writes the
+    // received bytes into it (HostReceiveFile::TakeReceivedBytes) instead of running the
+    // interpreter.
     virtual HostReceiveFile& GetHostReceiveFile() = 0;
-    // - the paced sender: takes the opened file and, while the session is connected, sends
-    //   each line (SendText) and CR, pausing (line length / 2 + 1) ms after each without
-    //   blocking the window, then SUB; it stops when the session closes.
+    // The paced sender: takes the opened file and, while the session is connected, sends
+    // each line in the session's output encoding and CR, pausing (line length / 2 + 1) ms
+    // after each without blocking the window, then SUB; it stops when the session closes.
     virtual void StartPacedSend(std::unique_ptr<YTextFile> file) = 0;
+};
 
-    // Termcap emulations:
-    // - the session's termcap database, loaded when the session was made (null: none);
-    //   the interpreter only borrows it;
+// What the termcap emulations use of the session.
+class ITermcapServices {
+public:
+    virtual ~ITermcapServices() = default;
+
+    // The session's termcap database, loaded when the session was made (null: none); the
+    // interpreter only borrows it.
     virtual Termcap* GetTermcap() = 0;
-    // - true when the name is exactly one of the global "Selected Termcap Entries";
+    // True when the name is exactly one of the global "Selected Termcap Entries".
     virtual bool IsValidTermcap(std::string_view name) = 0;
-    // - makes the key map (a selected entry's) the session's key map;
+    // Makes the key map (a selected entry's) the session's key map.
     virtual void SetKeymap(std::unique_ptr<Keymap> keymap) = 0;
-    // - the trace: whether it is on (asked once per batch of received bytes, so that
-    //   tracing costs nothing while it is off) and one line of it.
+    // The trace: whether it is on (asked once per batch of received bytes, so that tracing
+    // costs nothing while it is off) and one line of it.
     virtual bool IsTracing() = 0;
     virtual void Trace(std::string_view text) = 0;
+};
+
+// The session's settings and encoding as the interpreter reads them.
+class ISessionSettings {
+public:
+    virtual ~ISessionSettings() = default;
+
+    // The session's encoding transformer.
+    virtual IEncodingTransformer& GetEncodingTransformer() = 0;
+    // Fills the options (see EmulationOptions).
+    virtual void GetEmulationOptions(EmulationOptions& options) = 0;
+    // One of the text options.
+    virtual std::string GetEmulationText(EmulationTextOption option) = 0;
+};
+
+// What the interpreter uses of its session: the roles above, and the session's screen and
+// run-time key map.
+class ITermSessionServices : public IHostLink,
+                             public ISessionSettings,
+                             public ISessionLog,
+                             public ISessionTitles,
+                             public IHostCommandServices,
+                             public ITermcapServices {
+public:
+    // The session's screen buffer; it outlives the interpreter.
+    virtual TermScreen& GetScreen() = 0;
+    // The session's run-time key map: keys the host programs (function-key programming,
+    // user-defined keys) change this map only. It lays over the user's key map for the
+    // life of the session and is never saved, so a host cannot change the stored map.
+    virtual IKeymap& GetRuntimeKeymap() = 0;
+    // The bytes of a text with the session's send-string escapes expanded (the
+    // answerback); the interpreter sends them over the host link.
+    virtual std::string ExpandSendString(std::string_view text) = 0;
 };
 
 // What the interpreter uses of the window document that holds the session.
@@ -301,7 +333,7 @@ public:
     // what it printed (and the sequence that ends it): true while the controller goes on
     // (all of it was taken, or the rest may begin the ending sequence), false when it met
     // the end of the controlled data; the bytes after the end stay in the buffer.
-    virtual bool TakeControlledData(ITermSessionServices& session) = 0;
+    virtual bool TakeControlledData(IHostLink& link) = 0;
     // True when the stream finished its page after the session's eject interval passed
     // without data.
     virtual bool EjectWhenIdle() = 0;

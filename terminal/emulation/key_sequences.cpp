@@ -63,9 +63,3 @@ std::string TermEmulator::GetKeySequence(int code) const {
     modes.ss3 = ss3Introducer_;
     return MakeKeySequence(code, modes);
 }
-
-const YString& TermEmulator::GetKeySequence(YString& text, int code) const {
-    const std::string bytes = GetKeySequence(code);
-    text = YString(bytes.data(), static_cast<int>(bytes.size()));
-    return text;
-}

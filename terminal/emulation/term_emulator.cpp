@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "terminal/emulation/control_bytes.h"
+
 using platform::BYTE;
 
 namespace {
@@ -30,7 +32,11 @@ TermEmulator::TermEmulator(IEmulationDocument* document, ITermSessionServices& s
       app_(app),
       screen_(session.GetScreen()),
       sound_(&DefaultSoundHook()),
-      sleeper_(&DefaultSleeper()) {
+      sleeper_(&DefaultSleeper()),
+      hostCommands_(session, session, options_, document, app),
+      operatingSystemCommands_(session, session, options_, document),
+      userKeys_(session.GetRuntimeKeymap()),
+      printer_(session, options_, document) {
     session_.GetEmulationOptions(options_);
     observerIgnoresControls_ = options_.waitForStringsIgnoresColor;
     SelectEmulation(session_.GetEmulationText(EmulationTextOption::Emulation));
@@ -46,21 +52,17 @@ TermEmulator::~TermEmulator() = default;
 void TermEmulator::SelectEmulation(std::string_view name) {
     // Termcap entries and the Wyse tables come with their own emulations; every name the
     // tables do not know selects VT100.
-    tables_ = TablesForEmulation(name);
-    emulationName_ = std::string(name);
+    parser_.SelectTables(TablesForEmulation(name));
     scoAnsi_ = name == "SCOANSI";
     wyse_ = name == "WYSE50" || name == "WYSE60";
-    current_ = tables_.ground;
     SelectTermcap(name);
 }
 
 void TermEmulator::Reset() {
     ResetModes();
-    current_ = tables_.ground;
-    ClearParameters();
+    parser_.Enter(parser_.GetTables().ground);
     CloseStrings();
-    printerController_ = false;
-    DropPrintSink();
+    printer_.DropPrintSink();
     mouseTrackingMode_ = 0;
     tabStops_.fill(0);
     for (int column = 8; column < kTabStopCount; column += 8) {
@@ -96,9 +98,10 @@ void TermEmulator::ResetModes() {
     screen_.SetCursorVisible(true);
 }
 
-void TermEmulator::ClearParameters() {
-    paramIndex_ = 0;
-    params_.fill(0);
+void TermEmulator::CloseStrings() {
+    userKeys_.Close();
+    operatingSystemCommands_.Close();
+    hostCommands_.Close();
 }
 
 void TermEmulator::FlushPending() {
@@ -170,14 +173,6 @@ void TermEmulator::CommitInput() {
     inputSize_ = received.size();
 }
 
-bool TermEmulator::NextByte(int& b) {
-    if (position_ >= inputSize_) {
-        return false;
-    }
-    b = input_[position_++] & byteMask_;
-    return true;
-}
-
 // Runs the steps of one batch; true when every byte of it was used, false when the run
 // must end (stopped, closing, or a sequence waits for bytes).
 bool TermEmulator::RunBatch() {
@@ -197,11 +192,11 @@ bool TermEmulator::RunBatch() {
         if (stop_) {
             return false;
         }
-        if (printerController_ && !textMode_) {
+        if (printer_.IsControllerOn() && !textMode_) {
             // The printer stream takes the receive buffer itself and consumes what it
             // prints; the run ends while it keeps the controller.
             CommitInput();
-            const bool controllerEnded = FeedPrinterController();
+            const bool controllerEnded = printer_.FeedController();
             position_ = committed_ = jumpScanEnd_ = 0;
             const std::span<const BYTE> received = session_.GetReceivedBytes();
             input_ = received.data();
@@ -213,9 +208,11 @@ bool TermEmulator::RunBatch() {
         }
         const std::size_t stepStart = position_;
         int b = input_[position_] & byteMask_;
-        if (observer_ == nullptr && dcsState_ == 0 && oscState_ == 0 && !hostCommandCapture_) {
-            if (current_ == tables_.ground) {
-                const bool prints = tables_.ground[b] == TERM_PRINT;
+        if (observer_ == nullptr && !userKeys_.IsOpen() && !operatingSystemCommands_.IsOpen() &&
+            !hostCommands_.IsOpen()) {
+            const BYTE* const table = parser_.GetCurrentTable();
+            if (parser_.IsGround()) {
+                const bool prints = table[b] == TERM_PRINT;
                 if (prints && !multiByteContinuation_ && !singleShift2_ && !singleShift3_) {
                     PrintFastRun();
                     if (position_ != stepStart) {
@@ -231,10 +228,9 @@ bool TermEmulator::RunBatch() {
                         continue;
                     }
                 }
-            } else if (b < 0x80 && current_[b] == TERM_PARAM) {
+            } else if (b < 0x80 && table[b] == TERM_PARAM) {
                 // Digits of a sequence, collected without the full step.
-                int& parameter = params_[paramIndex_];
-                parameter = std::min(parameter * 10 + (b - '0'), kMaxParameterValue);
+                parser_.CollectDigit(b);
                 committed_ = ++position_;
                 continue;
             }
@@ -256,31 +252,26 @@ bool TermEmulator::RunBatch() {
 
 TermEmulator::Step TermEmulator::StepByte(int b) {
     // Front ends, first match wins (the printer controller is served by the batch loop).
-    if (dcsState_ != 0) {
-        Step step = Step::Done;
-        if (DeviceControlByte(b, step)) {
-            return step;
-        }
-    }
-    if (oscState_ != 0 && OperatingSystemCommandByte(b)) {
+    if (userKeys_.IsOpen() && userKeys_.TakeByte(b)) {
         return Step::Done;
     }
-    if (hostCommandCapture_ && HostCommandByte(b)) {
+    if (operatingSystemCommands_.IsOpen()) {
+        const OperatingSystemCommands::Byte taken = operatingSystemCommands_.TakeByte(b);
+        if (taken == OperatingSystemCommands::Byte::Taken) {
+            return Step::Done;
+        }
+        if (taken == OperatingSystemCommands::Byte::EscapeAndPassed) {
+            StepByte(control_bytes::ESC);
+        }
+    }
+    if (hostCommands_.IsOpen()) {
+        if (hostCommands_.TakeByte(b, session_.GetEncodingTransformer())) {
+            stop_ = true;
+        }
         return Step::Done;
     }
 
-    // Classification.
-    int action;
-    if (current_ != tables_.ground) {
-        // A byte with the high bit inside a sequence is dropped; the state stays.
-        action = b >= 0x80 ? int{TERM_IGNORE} : int{current_[b]};
-    } else if (b > 0xFF) {
-        action = TERM_PRINT;
-    } else if (multiByteContinuation_ && b >= 0x20) {
-        action = TERM_PRINT;
-    } else {
-        action = current_[b];
-    }
+    const int action = parser_.Classify(b, multiByteContinuation_);
     if (action != TERM_PRINT && b < 0x20) {
         FlushPending();
     }
@@ -288,6 +279,21 @@ TermEmulator::Step TermEmulator::StepByte(int b) {
     if (observer_ != nullptr && action != TERM_PRINT && !OfferToObserver(action, b)) {
         stop_ = true;
     }
+    return Dispatch(action, b);
+}
+
+TermEmulator::Step TermEmulator::Dispatch(int action, int b) {
+    if (!SequenceParser::TakesArguments(action)) {
+        return Execute(action, b);
+    }
+    std::size_t used = 0;
+    if (!parser_.TakeArguments(action, std::span(input_ + position_, inputSize_ - position_),
+                               byteMask_, used)) {
+        // Read again, whole, on a later run.
+        FlushPending();
+        return Step::Incomplete;
+    }
+    position_ += used;
     return Execute(action, b);
 }
 

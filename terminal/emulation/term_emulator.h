@@ -1,16 +1,19 @@
 // TermEmulator: the escape-sequence interpreter of one session's connection.
 //
 // The session calls Run from its receive pump: the interpreter takes the received bytes
-// as a batch, classifies each byte through the table of its current state (one lookup)
-// and executes the resulting action against the session's screen, the session (replies,
-// printing, logging) and the window document. Runs of printable bytes bypass the per-byte
-// loop: plain ones go straight into the screen, the characters of a multi-byte encoding
-// through the encoding transformer into the screen's pending run. The interpreter never
-// waits: a sequence whose rest has not arrived is left unread and finished by a later run.
+// as a batch and offers each byte to the side channels that are open (user-defined keys,
+// operating-system commands, host commands; the printer controller takes whole batches),
+// then classifies it through its sequence parser (one table lookup) and executes the
+// complete sequences against the session's screen, the session (replies, printing,
+// logging) and the window document. Runs of printable bytes bypass the per-byte loop:
+// plain ones go straight into the screen, the characters of a multi-byte encoding through
+// the encoding transformer into the screen's pending run. The interpreter never waits: a
+// sequence whose argument bytes have not all arrived is left unread and finished by a
+// later run.
 //
-// Every number and string from the host is bounded: parameters saturate at
-// kMaxParameterValue, counts are clamped to what can have an effect, colour and tab-stop
-// indexes are checked, and collected strings are dropped at kMaxStringLength.
+// Every number and string from the host is bounded: parameters saturate (sequence
+// parser), counts are clamped to what can have an effect, colour and tab-stop indexes are
+// checked, and collected strings are dropped at their channel's cap.
 //
 // Used only on the user-interface thread of the window that holds the session, while the
 // session's lock is held; no lock of its own.
@@ -23,24 +26,23 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/strings.h"
 #include "platform/types.h"
 #include "terminal/emulation/emulation_services.h"
 #include "terminal/emulation/emulation_tables.h"
-#include "terminal/emulation/sgr_colors.h"
+#include "terminal/emulation/host_command_channel.h"
+#include "terminal/emulation/operating_system_commands.h"
+#include "terminal/emulation/pass_through_printer.h"
 #include "terminal/emulation/screen/term_screen.h"
+#include "terminal/emulation/sequence_parser.h"
+#include "terminal/emulation/sgr_colors.h"
+#include "terminal/emulation/user_defined_keys.h"
 
 class TermEmulator {
 public:
-    // Parameters kept per sequence; a ';' past the last one reuses it.
-    static constexpr int kParameterCount = 10;
-    // Parameters saturate here: larger values mean nothing to any action.
-    static constexpr int kMaxParameterValue = 65535;
     // Tab stops, one per column of the widest line the program allows.
     static constexpr int kTabStopCount = 1024;
-    // The longest operating-system command, device control string or host command; a
-    // longer one is dropped, so that an unterminated string cannot swallow the output.
-    static constexpr int kMaxStringLength = 4096;
+    // The longest operating-system command, device control string or host command.
+    static constexpr int kMaxStringLength = SequenceParser::kMaxStringLength;
     // BEL actions that sound or flash in one run; a flood of BELs cannot stall the window.
     static constexpr int kBellsPerRun = 3;
     // The pause of the visual bell.
@@ -98,44 +100,30 @@ public:
         return mouseTrackingMode_ >= 1001 && mouseTrackingMode_ <= 1003;
     }
 
-    // The introducers of replies and key sequences: "\033[" and "\033O", or the single
-    // bytes 0x9B and 0x8F in 8-bit mode.
-    const std::string& GetCsiIntroducer() const { return csiIntroducer_; }
-    const std::string& GetSs3Introducer() const { return ss3Introducer_; }
     int GetRendition() const { return rendition_; }
 
     // --- Key sequences --------------------------------------------------------------------
 
     // The bytes of a VT key function (codes 119-164); empty for every other code.
     std::string GetKeySequence(int code) const;
-    // The session and window code's form.
-    const YString& GetKeySequence(YString& text, int code) const;
 
     // --- Pass-through printing --------------------------------------------------------------
 
     // Whether a printer stream (a print job) is held.
-    bool HasPrintSink() const { return printStream_ != nullptr; }
-    bool IsPrinterControllerOn() const { return printerController_; }
-    // "Disable Pass Through Printing" and "Buffer Pass Through Printing" in force: the
-    // global options with "Use Global Advanced Print Settings", else the session's.
-    bool IsPassThroughDisabled() const;
-    bool IsPassThroughBuffered() const;
+    bool HasPrintSink() const { return printer_.HasPrintSink(); }
+    bool IsPrinterControllerOn() const { return printer_.IsControllerOn(); }
+    // "Disable Pass Through Printing" in force: the global option with "Use Global
+    // Advanced Print Settings", else the session's.
+    bool IsPassThroughDisabled() const { return printer_.IsDisabled(); }
     // Releases the printer stream when it finished an idle page.
-    void ReleaseFinishedPrintJob();
+    void ReleaseFinishedPrintJob() { printer_.ReleaseFinishedPrintJob(); }
     // Releases the printer stream unconditionally.
-    void DropPrintSink();
-    // The session and window code's names for the two above.
-    void PrintTick() { ReleaseFinishedPrintJob(); }
-    void EjectPrintBuffer() { DropPrintSink(); }
+    void DropPrintSink() { printer_.DropPrintSink(); }
 
     // --- Hooks ----------------------------------------------------------------------------
 
     void SetSoundHook(ISoundHook& sound) { sound_ = &sound; }
     void SetSleeper(ISleeper& sleeper) { sleeper_ = &sleeper; }
-
-    // The table of the current state (tests).
-    const platform::BYTE* GetCurrentTable() const { return current_; }
-    const EmulationTables& GetTables() const { return tables_; }
 
 private:
     using Charset = TermScreen::Charset;
@@ -159,12 +147,11 @@ private:
     // --- Run loop and front ends (term_emulator.cpp) ----------------------------------------
 
     bool RunBatch();
-    bool NextByte(int& b);
     Step StepByte(int b);
     bool OfferToObserver(int action, int b);
     void FlushPending();
-    void ClearParameters();
-    int Count() const { return params_[0] == 0 ? 1 : params_[0]; }
+    // Executes an action: one that takes argument bytes only when they have all arrived.
+    Step Dispatch(int action, int b);
     // Makes the consumed part of the batch final now (for actions that hand the receive
     // buffer to someone else).
     void CommitInput();
@@ -172,6 +159,8 @@ private:
     // --- Printing and line feeds (term_emulator_print.cpp) --------------------------------
 
     void PrintFastRun();
+    // Fills printable_ for the ground table, pass-through limit and byte mask in force.
+    void UpdatePrintableBytes();
     // term_emulator_print_encoded.cpp
     void PrintEncodedRun();
     bool PrintChar(int b, int rendition, bool insert, bool offer);
@@ -197,18 +186,15 @@ private:
 
     Step Execute(int action, int b);
     Step ExecuteEscape(int action, int b);
-    Step EscapeSpace();
-    Step Vt52Address();
+    void EscapeSpace(std::string_view arguments);
+    void Vt52Address(std::string_view arguments);
     void SaveCursor();
     void RestoreCursor();
 
     // --- CSI actions (term_emulator_csi.cpp) -------------------------------------------
 
-    Step ExecuteCsi(int action, int b);
-    Step CsiQuote();
-    Step DecStr();
-    Step SkipOneByte();
-    Step SecondaryDeviceAttributes();
+    void ExecuteCsi(int action, int b);
+    void CsiQuote(std::string_view arguments);
     void ScrollRegionSet();
     void CursorBackTab();
     void EraseInDisplay(int mode, bool full, bool homeOnFull);
@@ -239,13 +225,8 @@ private:
     Charset LeftCharset();
     Charset RightCharset() const { return g_[gr_]; }
 
-    // --- String front ends (term_emulator_strings.cpp) -----------------------------------
-
-    Step OpenOperatingSystemCommand();
-    // Returns true when the front end took the byte.
-    bool OperatingSystemCommandByte(int b);
-    bool DeviceControlByte(int b, Step& step);
-    bool HostCommandByte(int b);
+    // Closes the string channels: device control string, operating-system command, host
+    // command.
     void CloseStrings();
 
     // --- Replies and pass-through printing (term_emulator_replies.cpp) ---------------------
@@ -256,57 +237,14 @@ private:
     void ReplyTerminalParameters();
     void SendAnswerback();
     void MediaCopy(int action);
-    // The printer controller front end, given the receive buffer: true when the stream
-    // met the end of the controlled data, false while it keeps the controller.
-    bool FeedPrinterController();
+    // The printer controller on, and the screen printed, after the pending run.
     void StartPrinterController();
-    void StopPrinterController();
     void PrintScreen();
     // The cursor position that reports give, 1-based (row relative to the scrolling
     // region in origin mode).
     int ReportRow() const;
     int ReportColumn() const;
     void SendReply(const std::string& reply);
-
-    std::shared_ptr<IPrinterStream> printStream_;
-
-    // --- Titles and palette (term_emulator_osc.cpp) ------------------------------------------
-
-    // Operating-system command states: none, collecting a title, the command's number (up
-    // to its ';'), a colour command, a command that is collected and ignored.
-    static constexpr int kOscNone = 0;
-    static constexpr int kOscTitle = 1;
-    static constexpr int kOscNumber = 2;
-    static constexpr int kOscColor = 3;
-    static constexpr int kOscIgnored = 4;
-
-    // Ends the command being collected; with apply, a title or colour command takes effect.
-    void EndOperatingSystemCommand(bool apply);
-    void ApplyTitle(const std::string& text);
-    void ApplyColorCommand(const std::string& text);
-    void ResetPalette();
-    // Host bytes decoded one by one through the session's encoding transformer.
-    std::u16string DecodeText(std::string_view bytes);
-
-    // --- User-defined keys (term_emulator_user_keys.cpp) -------------------------------------
-
-    void ClearUserDefinedKeys();
-    void DefineUserKey(int keyNumber, int group, const std::string& value);
-
-    // --- Host command channel (term_emulator_host_commands.cpp) ------------------------------
-
-    void ExecuteHostCommand(std::string_view command);
-    // Sends "S" or "F" unless "Suppress Execute Escape Sequence Exit Codes" is on.
-    void ReportHostCommandResult(bool success);
-    void HostOpenUrl(std::string_view argument);
-    void HostOpenDocument(std::string_view argument);
-    void HostSelectPrinter(std::string_view argument);
-    void HostLaunchProgram(std::string_view argument);
-    void HostRunScript(std::string_view argument);
-    void HostSendVersion();
-    void HostSend(std::string_view argument);
-    void HostReceive(std::string_view argument);
-    void HostEndReceive();
 
     // --- Wyse 50 and 60 (term_emulator_wyse*.cpp) --------------------------------------------
 
@@ -315,24 +253,18 @@ private:
     static constexpr int kWyseBias = 0x20;
 
     // True when the action is a Wyse action (step receives its result).
-    bool ExecuteWyse(int action, int b, Step& step);
-    // The next byte of a command's arguments; false, after flushing the pending run, when
-    // it has not arrived (the command is read again on a later run).
-    bool WyseNextByte(int& x);
-    Step WyseAddress();
-    Step WyseAddressDecimal();
-    Step WyseGraphic();
-    Step WyseScreenFeature();
-    Step WyseSelectAttribute(int action);
-    Step WyseEscapeA();
-    Step WyseEscapeC();
-    Step WyseBox();
-    Step WyseEscapeD();
-    Step WyseEscapeE();
-    Step WyseMessage();
-    Step WysePage(bool address);
-    Step WyseFunctionKey(bool labelAllowed);
-    Step WyseEscapeZ();
+    // True when the action is a Wyse action; the arguments are the parser's.
+    bool ExecuteWyse(int action, int b, std::string_view arguments);
+    void WyseAddress(std::string_view arguments);
+    void WyseAddressDecimal(std::string_view arguments);
+    void WyseGraphic(std::string_view arguments);
+    void WyseScreenFeature(int x);
+    void WyseSelectAttribute(int action, int code);
+    void WyseEscapeC(std::string_view arguments);
+    void WyseBox(std::string_view corner);
+    void WysePage(std::string_view arguments);
+    void WyseFunctionKey(std::string_view arguments);
+    void WyseEscapeZ(std::string_view arguments);
     void WysePrintControl(int b);
     void WyseClear(bool unprotectedOnly);
     void WyseSwitchPage(int page);
@@ -385,17 +317,11 @@ private:
 
     // --- Tables and state -----------------------------------------------------------------
 
-    EmulationTables tables_{};
-    const platform::BYTE* current_ = nullptr;
-    std::string emulationName_;
+    SequenceParser parser_;
     bool scoAnsi_ = false;
     // The Wyse emulations wrap eagerly, inserting or not.
     bool wyse_ = false;
 
-    int paramIndex_ = 0;
-    std::array<int, kParameterCount> params_{};
-
-    bool printerController_ = false;
     bool singleShift2_ = false;
     bool singleShift3_ = false;
     std::string csiIntroducer_ = "\033[";
@@ -417,20 +343,6 @@ private:
     std::array<platform::BYTE, kTabStopCount> tabStops_{};
     SavedCursor saved_;
 
-    // Device control string: 0 none, 1 parameters, 2 key number, 3 key value, 4 ignoring,
-    // 5 after ESC, 6 terminated.
-    int dcsState_ = 0;
-    int dcsLength_ = 0;
-    int udkNumber_ = 0;
-    std::string udkValue_;
-    // Operating-system command: one of the kOsc states; after ESC (the start of ST, or the
-    // end of the command).
-    int oscState_ = 0;
-    bool oscAfterEscape_ = false;
-    std::string oscText_;
-    bool hostCommandCapture_ = false;
-    std::string hostCommandText_;
-
     bool multiByteContinuation_ = false;
     bool stop_ = false;
     bool observerIgnoresControls_ = false;
@@ -439,6 +351,13 @@ private:
 
     bool running_ = false;
     EmulationOptions options_;
+
+    // --- The side channels ----------------------------------------------------------------
+
+    HostCommandChannel hostCommands_;
+    OperatingSystemCommands operatingSystemCommands_;
+    UserDefinedKeys userKeys_;
+    PassThroughPrinter printer_;
     IReceiveObserver* observer_ = nullptr;
     int bellBudget_ = 0;
     int jumpCount_ = 0;
@@ -448,6 +367,12 @@ private:
     int byteMask_ = 0xFF;
     // The transformer's pass-through limit for this batch (PrintFastRun).
     int passThroughLimit_ = -1;
+    // The received bytes that PrintFastRun copies to the screen (masked, within the
+    // pass-through limit, printing in the ground table), and what they were made for.
+    std::array<bool, 256> printable_{};
+    const platform::BYTE* printableGround_ = nullptr;
+    int printableLimit_ = -1;
+    int printableMask_ = 0;
     bool textMode_ = false;
     // The batch: bytes, the read position and what the completed steps used.
     const platform::BYTE* input_ = nullptr;

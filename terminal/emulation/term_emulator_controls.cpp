@@ -7,13 +7,13 @@
 using platform::BYTE;
 
 TermEmulator::Step TermEmulator::Execute(int action, int b) {
-    const BYTE* previous = current_;
+    const BYTE* previous = parser_.GetCurrentTable();
     // Controls act inside a sequence without ending it; parameters and ignored bytes keep
     // collecting. Every other action ends the sequence (those that open one set its table).
     const bool keepsState = action == TERM_PARAM || action == TERM_PARAM_SEP ||
                             action == TERM_IGNORE || (b < 0x20 && action != TERM_INVALID);
     if (!keepsState) {
-        current_ = tables_.ground;
+        parser_.EndSequence();
     }
     Step step = Step::Done;
     switch (action) {
@@ -43,8 +43,7 @@ TermEmulator::Step TermEmulator::Execute(int action, int b) {
             break;
         case TERM_ESC:
             FlushPending();
-            current_ = tables_.escape != nullptr ? tables_.escape : tables_.ground;
-            ClearParameters();
+            parser_.Enter(parser_.GetTables().escape);
             break;
         case TERM_HT:
             HorizontalTab();
@@ -61,17 +60,11 @@ TermEmulator::Step TermEmulator::Execute(int action, int b) {
         case TERM_SI:
             gl_ = 0;
             break;
-        case TERM_PARAM: {
-            // Saturates: no value beyond it means anything to an action.
-            int& parameter = params_[paramIndex_];
-            parameter = std::min(parameter * 10 + (b - '0'), kMaxParameterValue);
+        case TERM_PARAM:
+            parser_.CollectDigit(b);
             break;
-        }
         case TERM_PARAM_SEP:
-            if (paramIndex_ < kParameterCount - 1) {
-                ++paramIndex_;
-            }
-            params_[paramIndex_] = 0;
+            parser_.NextParameter();
             break;
         case TERM_IGNORE:
         case TERM_INVALID:
@@ -81,7 +74,7 @@ TermEmulator::Step TermEmulator::Execute(int action, int b) {
             break;
     }
     if (step == Step::Incomplete) {
-        current_ = previous;
+        parser_.SetState(previous);
     }
     return step;
 }
@@ -105,14 +98,14 @@ TermEmulator::Step TermEmulator::ExecuteEscape(int action, int b) {
             break;
         case TERM_CSI:
             FlushPending();
-            current_ = tables_.csi != nullptr ? tables_.csi : tables_.ground;
-            ClearParameters();
+            parser_.Enter(parser_.GetTables().csi);
             break;
         case TERM_OSC:
-            return OpenOperatingSystemCommand();
+            operatingSystemCommands_.Open();
+            break;
         case TERM_SCS_INTRO:
-            if (tables_.designation != nullptr) {
-                current_ = tables_.designation;
+            if (parser_.GetTables().designation != nullptr) {
+                parser_.SetState(parser_.GetTables().designation);
                 designationTarget_ = b == ')' ? 1 : b == '*' ? 2 : b == '+' ? 3 : 0;
             }
             break;
@@ -120,13 +113,12 @@ TermEmulator::Step TermEmulator::ExecuteEscape(int action, int b) {
             Designate(b);
             break;
         case TERM_HASH:
-            if (tables_.hash != nullptr) {
-                current_ = tables_.hash;
+            if (parser_.GetTables().hash != nullptr) {
+                parser_.SetState(parser_.GetTables().hash);
             }
             break;
         case TERM_EXE:
-            hostCommandCapture_ = true;
-            hostCommandText_.clear();
+            hostCommands_.Open();
             break;
         case TERM_HTS: {
             FlushPending();
@@ -154,14 +146,10 @@ TermEmulator::Step TermEmulator::ExecuteEscape(int action, int b) {
             screen_.EraseInDisplay(2, true);
             break;
         case TERM_DCS:
-            dcsState_ = 1;
-            dcsLength_ = 0;
-            udkNumber_ = 0;
-            udkValue_.clear();
-            ClearParameters();
+            userKeys_.Open();
             break;
         case TERM_ST:
-            dcsState_ = 0;
+            userKeys_.Close();
             break;
         case TERM_LS1R:
             gr_ = 1;
@@ -179,7 +167,8 @@ TermEmulator::Step TermEmulator::ExecuteEscape(int action, int b) {
             gr_ = 3;
             break;
         case TERM_ESC_SP:
-            return EscapeSpace();
+            EscapeSpace(parser_.GetArguments());
+            break;
         case TERM_SS2:
             singleShift2_ = true;
             break;
@@ -190,46 +179,35 @@ TermEmulator::Step TermEmulator::ExecuteEscape(int action, int b) {
             ReplyDeviceAttributes(action, true);
             break;
         case TERM_VT52_ADDRESS:
-            return Vt52Address();
-        default: {
-            Step step = Step::Done;
-            if (ExecuteWyse(action, b, step)) {
-                return step;
+            Vt52Address(parser_.GetArguments());
+            break;
+        default:
+            // The Wyse actions appear only in the Wyse tables.
+            if (!wyse_ || !ExecuteWyse(action, b, parser_.GetArguments())) {
+                ExecuteCsi(action, b);
             }
-            return ExecuteCsi(action, b);
-        }
+            break;
     }
     return Step::Done;
 }
 
 // ESC SP F selects 7-bit introducers for replies and keys, ESC SP G 8-bit ones.
-TermEmulator::Step TermEmulator::EscapeSpace() {
-    int x = 0;
-    if (!NextByte(x)) {
-        FlushPending();
-        return Step::Incomplete;
-    }
-    if (x == 'F') {
+void TermEmulator::EscapeSpace(std::string_view arguments) {
+    if (arguments[0] == 'F') {
         csiIntroducer_ = "\033[";
         ss3Introducer_ = "\033O";
-    } else if (x == 'G') {
+    } else if (arguments[0] == 'G') {
         csiIntroducer_ = "\x9B";
         ss3Introducer_ = "\x8F";
     }
-    return Step::Done;
 }
 
 // VT52 ESC Y row column, each biased by 0x20; not relative to the origin.
-TermEmulator::Step TermEmulator::Vt52Address() {
-    int row = 0;
-    int column = 0;
-    if (!NextByte(row) || !NextByte(column)) {
-        FlushPending();
-        return Step::Incomplete;
-    }
+void TermEmulator::Vt52Address(std::string_view arguments) {
+    const int row = static_cast<unsigned char>(arguments[0]);
+    const int column = static_cast<unsigned char>(arguments[1]);
     screen_.SetCursorRow(row - 0x20);
     screen_.SetCursorColumn(std::max(column - 0x20, 0), true);
-    return Step::Done;
 }
 
 void TermEmulator::SaveCursor() {

@@ -1,21 +1,14 @@
 // TermEmulator: the finals of CSI sequences: cursor moves, erases, cell and line edits,
-// scrolling, the scrolling region, tab stops, the SCO additions, and the sequences that
-// read their last bytes ahead (CSI ! p, CSI " x, CSI ' x, CSI { x, CSI > ... c).
+// scrolling, the scrolling region, tab stops, the SCO additions, and the sequences whose
+// last bytes the parser hands on as arguments (CSI ! p, CSI " x, CSI ' x, CSI { x,
+// CSI > ... c).
 #include <algorithm>
 
 #include "terminal/emulation/term_emulator.h"
 
 using platform::BYTE;
 
-namespace {
-
-// CSI > is followed by parameters and a final; a longer run of parameter bytes ends the
-// sequence, so that a host cannot keep the interpreter waiting on an endless number.
-constexpr int kMaxLookaheadDigits = 32;
-
-}  // namespace
-
-TermEmulator::Step TermEmulator::ExecuteCsi(int action, int b) {
+void TermEmulator::ExecuteCsi(int action, int b) {
     const int rows = screen_.GetRows();
     const int columns = screen_.GetColumns();
     const int row = screen_.GetCursorRow();
@@ -23,15 +16,14 @@ TermEmulator::Step TermEmulator::ExecuteCsi(int action, int b) {
     const int top = screen_.GetScrollTop();
     const int bottom = screen_.GetScrollBottom();
     // Every count is limited to what can have an effect on this screen.
-    const int n = Count();
+    const int n = parser_.Count();
     const int regionHeight = bottom - top + 1;
     switch (action) {
         case TERM_CUU:
-            screen_.SetCursorRow(row >= top ? std::max(row - n, top) : std::max(row - n, 0));
+            screen_.MoveCursorUp(n);
             break;
         case TERM_CUD:
-            screen_.SetCursorRow(row <= bottom ? std::min(row + n, bottom)
-                                               : std::min(row + n, rows - 1));
+            screen_.MoveCursorDown(n);
             break;
         case TERM_CUF:
             screen_.SetCursorColumn(column + std::min(n, columns), true);
@@ -41,31 +33,28 @@ TermEmulator::Step TermEmulator::ExecuteCsi(int action, int b) {
                                     true);
             break;
         case TERM_CUP:
-        case TERM_HVP: {
-            const int newRow = (params_[0] == 0 ? 1 : params_[0]) - 1 + (originMode_ ? top : 0);
-            const int newColumn = (params_[1] == 0 ? 1 : params_[1]) - 1;
-            screen_.SetCursorRow(newRow);
-            screen_.SetCursorColumn(newColumn, true);
+        case TERM_HVP:
+            screen_.MoveCursorTo(std::max(parser_.Parameter(0), 1) - 1,
+                                 std::max(parser_.Parameter(1), 1) - 1, originMode_);
             break;
-        }
         case TERM_CHA:
             screen_.SetCursorColumn(n - 1, true);
             break;
         case TERM_VPA:
-            screen_.SetCursorRow(n - 1 + (originMode_ ? top : 0));
+            screen_.MoveCursorToRow(n - 1, originMode_);
             break;
         case TERM_ED:
-            EraseInDisplay(params_[0], true, false);
+            EraseInDisplay(parser_.Parameter(0), true, false);
             break;
         case TERM_SCO_ED:
-            EraseInDisplay(params_[0], true, true);
+            EraseInDisplay(parser_.Parameter(0), true, true);
             break;
         case TERM_DECSED:
-            EraseInDisplay(params_[0], false, false);
+            EraseInDisplay(parser_.Parameter(0), false, false);
             break;
         case TERM_EL:
         case TERM_DECSEL:
-            screen_.EraseInLine(params_[0], action == TERM_EL);
+            screen_.EraseInLine(parser_.Parameter(0), action == TERM_EL);
             break;
         case TERM_ECH:
             screen_.EraseCells(std::min(n, columns), true);
@@ -100,7 +89,7 @@ TermEmulator::Step TermEmulator::ExecuteCsi(int action, int b) {
         case TERM_TBC:
         case TERM_TBC_HERE: {
             FlushPending();
-            const int mode = action == TERM_TBC_HERE ? 0 : params_[0];
+            const int mode = action == TERM_TBC_HERE ? 0 : parser_.Parameter(0);
             const int limit = std::min(columns, kTabStopCount);
             if (mode == 0) {
                 const int here = screen_.GetCursorColumn();
@@ -116,19 +105,24 @@ TermEmulator::Step TermEmulator::ExecuteCsi(int action, int b) {
             SetModes(b == 'h');
             break;
         case TERM_DEC_PRIVATE:
-            current_ = tables_.decPrivate != nullptr ? tables_.decPrivate : tables_.ground;
-            ClearParameters();
+            parser_.Enter(parser_.GetTables().decPrivate);
             break;
         case TERM_DECSET:
             SetDecModes(b == 'h');
             break;
         case TERM_DECSTR:
-            return DecStr();
+            // CSI ! p: soft reset.
+            if (parser_.GetArguments()[0] == 'p') {
+                ResetModes();
+            }
+            break;
         case TERM_DECELR:
         case TERM_DECSLE:
-            return SkipOneByte();
+            // CSI ' x and CSI { x: their last byte is read and ignored.
+            break;
         case TERM_CSI_QUOTE:
-            return CsiQuote();
+            CsiQuote(parser_.GetArguments());
+            break;
         case TERM_SCOSC:
             saved_.row = row;
             saved_.column = column;
@@ -138,18 +132,18 @@ TermEmulator::Step TermEmulator::ExecuteCsi(int action, int b) {
             screen_.SetCursorColumn(saved_.column, true);
             break;
         case TERM_SCO_GRAPHIC:
-            if (params_[0] <= 0xFF && !PrintChar(params_[0], rendition_, insertMode_, false)) {
+            if (parser_.Parameter(0) <= 0xFF &&
+                !PrintChar(parser_.Parameter(0), rendition_, insertMode_, false)) {
                 session_.GetEncodingTransformer().Reset();
             }
             break;
         case TERM_SCO_CSI_EQ:
-            current_ = AnsiCsiEqualsTable();
-            ClearParameters();
+            parser_.Enter(AnsiCsiEqualsTable());
             break;
         case TERM_SCO_FG:
         case TERM_SCO_BG: {
             // The SCO colour numbers have red and blue exchanged against the palette.
-            const int v = params_[0] & 0x0F;
+            const int v = parser_.Parameter(0) & 0x0F;
             const int index = ((v & 1) << 2) | (v & 2) | ((v >> 2) & 1) | (v & 8);
             if (action == TERM_SCO_FG) {
                 screen_.SetForegroundColor(index);
@@ -170,7 +164,13 @@ TermEmulator::Step TermEmulator::ExecuteCsi(int action, int b) {
             ReplyDeviceAttributes(action, b == 'Z');
             break;
         case TERM_DA2:
-            return SecondaryDeviceAttributes();
+            // CSI > parameters final: a 'c' asks for the secondary device attributes.
+            // Other finals (CSI > 4 ; m and its kin) are read to their end and ignored,
+            // so that none of their bytes print.
+            if (parser_.GetArguments().back() == 'c') {
+                ReplySecondaryDeviceAttributes();
+            }
+            break;
         case TERM_DSR:
         case TERM_DSR2:
         case TERM_VT100_DSR2:
@@ -193,7 +193,6 @@ TermEmulator::Step TermEmulator::ExecuteCsi(int action, int b) {
             // TERM_SCO_EQ_IGNORE, and the Wyse actions, which only the Wyse tables name.
             break;
     }
-    return Step::Done;
 }
 
 // Modes 0 and 1 erase part of the screen; every other mode the whole screen. The screen's
@@ -208,81 +207,33 @@ void TermEmulator::EraseInDisplay(int mode, bool full, bool homeOnFull) {
 }
 
 void TermEmulator::ScrollRegionSet() {
-    const int top = params_[0] == 0 ? 1 : params_[0];
-    const int bottom = params_[1] == 0 ? screen_.GetRows() : params_[1];
+    const int top = parser_.Parameter(0) == 0 ? 1 : parser_.Parameter(0);
+    const int bottom = parser_.Parameter(1) == 0 ? screen_.GetRows() : parser_.Parameter(1);
     screen_.SetScrollRegion(top - 1, bottom - 1);
-    screen_.SetCursorRow(originMode_ ? screen_.GetScrollTop() : 0);
-    screen_.SetCursorColumn(0, true);
+    screen_.MoveCursorTo(0, 0, originMode_);
 }
 
 void TermEmulator::CursorBackTab() {
-    for (int i = std::min(Count(), screen_.GetColumns()); i > 0; --i) {
+    for (int i = std::min(parser_.Count(), screen_.GetColumns()); i > 0; --i) {
         screen_.SetCursorColumn(PreviousTabStop(), true);
     }
 }
 
-// CSI ! p: soft reset.
-TermEmulator::Step TermEmulator::DecStr() {
-    int x = 0;
-    if (!NextByte(x)) {
-        FlushPending();
-        return Step::Incomplete;
-    }
-    if (x == 'p') {
-        ResetModes();
-    }
-    return Step::Done;
-}
-
-TermEmulator::Step TermEmulator::SkipOneByte() {
-    int x = 0;
-    if (!NextByte(x)) {
-        FlushPending();
-        return Step::Incomplete;
-    }
-    return Step::Done;
-}
-
 // CSI " p (DECSCL: 62;0 or 62;2 selects 8-bit introducers, 62;1 7-bit) and CSI " q
 // (DECSCA: 1 protects the characters written from now on).
-TermEmulator::Step TermEmulator::CsiQuote() {
-    int x = 0;
-    if (!NextByte(x)) {
-        FlushPending();
-        return Step::Incomplete;
-    }
+void TermEmulator::CsiQuote(std::string_view arguments) {
+    const char x = arguments[0];
     if (x == 'p') {
-        if (params_[0] == 62) {
-            const bool eightBit = params_[1] == 0 || params_[1] == 2;
+        if (parser_.Parameter(0) == 62) {
+            const bool eightBit = parser_.Parameter(1) == 0 || parser_.Parameter(1) == 2;
             csiIntroducer_ = eightBit ? "\x9B" : "\033[";
             ss3Introducer_ = eightBit ? "\x8F" : "\033O";
         }
     } else if (x == 'q') {
-        if (params_[0] == 1) {
+        if (parser_.Parameter(0) == 1) {
             rendition_ |= TERM_ATTR_PROTECTED;
         } else {
             rendition_ &= ~TERM_ATTR_PROTECTED;
         }
     }
-    return Step::Done;
-}
-
-// CSI > parameters final: a 'c' asks for the secondary device attributes. Other finals
-// (CSI > 4 ; m and its kin) are read to their end and ignored, so that none of their bytes
-// print.
-TermEmulator::Step TermEmulator::SecondaryDeviceAttributes() {
-    int x = 0;
-    for (int length = 0;; ++length) {
-        if (!NextByte(x)) {
-            FlushPending();
-            return Step::Incomplete;
-        }
-        if (!((x >= '0' && x <= '9') || x == ';') || length >= kMaxLookaheadDigits) {
-            break;
-        }
-    }
-    if (x == 'c') {
-        ReplySecondaryDeviceAttributes();
-    }
-    return Step::Done;
 }

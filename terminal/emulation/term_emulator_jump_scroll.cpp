@@ -18,10 +18,10 @@
 // that comes before the end of the last scan, which the scan could not foresee, is not
 // scanned from).
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <string>
 
+#include "terminal/emulation/control_bytes.h"
 #include "terminal/emulation/term_emulator.h"
 #include "terminal/emulation/termcap.h"
 #include "terminal/emulation/termcap_capabilities.h"
@@ -30,14 +30,13 @@ using platform::BYTE;
 
 namespace {
 
-constexpr int kLf = 0x0A;
 // The column the cursor may have reached once the scan cannot tell (a displayed tab).
 constexpr int kAnyColumn = INT_MAX / 4;
 
 }  // namespace
 
 void TermEmulator::JumpScroll() {
-    if (printerController_ || !options_.jumpScroll) {
+    if (printer_.IsControllerOn() || !options_.jumpScroll) {
         return;
     }
     const int rows = screen_.GetRows();
@@ -48,8 +47,8 @@ void TermEmulator::JumpScroll() {
     }
     // A line feed inside a sequence or a string (ESC [ 1 LF 0 H) leaves the bytes after it
     // to that state, which the scan does not follow.
-    if (termcap_ == nullptr &&
-        (current_ != tables_.ground || dcsState_ != 0 || oscState_ != 0 || hostCommandCapture_)) {
+    if (termcap_ == nullptr && (!parser_.IsGround() || userKeys_.IsOpen() ||
+                                operatingSystemCommands_.IsOpen() || hostCommands_.IsOpen())) {
         return;
     }
     if (position_ < jumpScanEnd_) {
@@ -71,7 +70,7 @@ void TermEmulator::JumpScroll() {
 // The line feeds from `at` on, at most `limit`, before anything that ends the scan; `at`
 // ends where the scan stopped reading.
 int TermEmulator::CountJumpLineFeeds(std::size_t& at, int limit) const {
-    const BYTE* const ground = tables_.ground;
+    const BYTE* const ground = parser_.GetTables().ground;
     const int columns = screen_.GetColumns();
     // The colours that the scrolled-in lines take (as the screen keeps them), and those
     // that the SGR sequences passed over have set.
@@ -165,24 +164,23 @@ int TermEmulator::CountJumpLineFeeds(std::size_t& at, int limit) const {
 // it and the colours that it sets applied; false for any other bytes, or a sequence that
 // the batch cuts.
 bool TermEmulator::SkipJumpSgr(std::size_t& i, int& foreground, int& background) const {
-    const BYTE* const csi = tables_.csi;
+    const BYTE* const csi = parser_.GetTables().csi;
     if (csi == nullptr) {
         return false;
     }
     std::size_t j = i + 1;
-    if (tables_.ground[input_[i] & byteMask_] == TERM_ESC) {
-        if (tables_.escape == nullptr || j >= inputSize_) {
+    if (parser_.GetTables().ground[input_[i] & byteMask_] == TERM_ESC) {
+        if (parser_.GetTables().escape == nullptr || j >= inputSize_) {
             return false;
         }
         const int b = input_[j] & byteMask_;
-        if (b >= 0x80 || tables_.escape[b] != TERM_CSI) {
+        if (b >= 0x80 || parser_.GetTables().escape[b] != TERM_CSI) {
             return false;
         }
         ++j;
     }
     // The parameters as the interpreter collects them.
-    std::array<int, kParameterCount> params{};
-    int last = 0;
+    SequenceParameters params;
     for (; j < inputSize_; ++j) {
         const int b = input_[j] & byteMask_;
         if (b >= 0x80) {
@@ -190,23 +188,20 @@ bool TermEmulator::SkipJumpSgr(std::size_t& i, int& foreground, int& background)
         }
         const BYTE action = csi[b];
         if (action == TERM_PARAM) {
-            params[last] = std::min(params[last] * 10 + (b - '0'), kMaxParameterValue);
+            params.CollectDigit(b);
             continue;
         }
         if (action == TERM_PARAM_SEP) {
-            if (last < kParameterCount - 1) {
-                ++last;
-            }
-            params[last] = 0;
+            params.NextParameter();
             continue;
         }
         if (action != TERM_VT100_SGR && action != TERM_VT220_SGR && action != TERM_SCO_SGR) {
             return false;
         }
         SgrColors colors{foreground, background};
-        for (int k = 0; k <= last; ++k) {
-            ApplySgrColor(params.data(), last, k, action == TERM_SCO_SGR, SgrZeroResetsColors(),
-                          colors);
+        for (int k = 0; k <= params.LastParameter(); ++k) {
+            ApplySgrColor(params.Data(), params.LastParameter(), k, action == TERM_SCO_SGR,
+                          SgrZeroResetsColors(), colors);
         }
         foreground = colors.foreground;
         background = colors.background;
@@ -232,7 +227,8 @@ int TermEmulator::CountTermcapJumpLineFeeds(std::size_t& at, int limit) const {
         bool feed = false;
         switch (termcap_->Match(sequence, identifier, capability)) {
             case Termcap::MatchResult::Complete:
-                if (identifier == TermcapId("sf") || (identifier == TermcapId("do") && b == kLf)) {
+                if (identifier == TermcapId("sf") ||
+                    (identifier == TermcapId("do") && b == control_bytes::LF)) {
                     feed = true;
                 } else if (identifier != TermcapId("cr") && identifier != TermcapId("bl") &&
                            identifier != TermcapId("ta") && identifier != TermcapId("le") &&
@@ -245,7 +241,7 @@ int TermEmulator::CountTermcapJumpLineFeeds(std::size_t& at, int limit) const {
                 at = i;
                 return count;
             case Termcap::MatchResult::None:
-                feed = b == kLf;
+                feed = b == control_bytes::LF;
                 break;
         }
         if (feed) {

@@ -4,17 +4,17 @@
 
 // CSI h and l: only the first parameter counts.
 void TermEmulator::SetModes(bool set) {
-    if (params_[0] == 4) {
+    if (parser_.Parameter(0) == 4) {
         insertMode_ = set;
-    } else if (params_[0] == 20) {
+    } else if (parser_.Parameter(0) == 20) {
         newlineMode_ = set;
     }
 }
 
 // CSI ? h and l: every parameter collected.
 void TermEmulator::SetDecModes(bool set) {
-    for (int i = 0; i <= paramIndex_; ++i) {
-        SetDecMode(params_[i], set);
+    for (int i = 0; i <= parser_.LastParameter(); ++i) {
+        SetDecMode(parser_.Parameter(i), set);
     }
 }
 
@@ -27,8 +27,7 @@ void TermEmulator::SetDecMode(int mode, bool set) {
             break;
         case 2:  // DECANM: reset enters the VT52 mode
             if (!set) {
-                tables_ = Vt52Tables();
-                current_ = tables_.ground;
+                parser_.SelectTables(Vt52Tables());
             }
             break;
         case 3:  // DECCOLM

@@ -11,11 +11,14 @@ using platform::BYTE;
 // the screen: one table lookup per byte, the cells of each line stored as one run of the
 // screen, one display notification per run.
 void TermEmulator::PrintFastRun() {
-    const int limit = passThroughLimit_;
-    if (limit < 0x20) {
+    if (passThroughLimit_ < 0x20) {
         return;
     }
-    const BYTE* const ground = tables_.ground;
+    if (printableGround_ != parser_.GetTables().ground || printableLimit_ != passThroughLimit_ ||
+        printableMask_ != byteMask_) {
+        UpdatePrintableBytes();
+    }
+    const std::array<bool, 256>& printable = printable_;
     const BYTE* const data = input_;
     const std::size_t size = inputSize_;
     const int mask = byteMask_;
@@ -28,8 +31,7 @@ void TermEmulator::PrintFastRun() {
     const bool eager = EagerWrap(insertMode_);
     std::size_t at = position_;
     while (at < size) {
-        int b = data[at] & mask;
-        if (b > limit || ground[b] != TERM_PRINT) {
+        if (!printable[data[at]]) {
             break;
         }
         int columns = LineWidth();
@@ -48,11 +50,8 @@ void TermEmulator::PrintFastRun() {
         // The bytes that fit on the line.
         std::size_t end = at + 1;
         const std::size_t last = at + static_cast<std::size_t>(std::max(columns - column, 1));
-        while (end < size && end < last) {
-            const int next = data[end] & mask;
-            if (next > limit || ground[next] != TERM_PRINT) {
-                break;
-            }
+        const std::size_t stop = std::min(size, last);
+        while (end < stop && printable[data[end]]) {
             ++end;
         }
         if (direct) {
@@ -69,6 +68,18 @@ void TermEmulator::PrintFastRun() {
         }
     }
     position_ = at;
+}
+
+void TermEmulator::UpdatePrintableBytes() {
+    const BYTE* const ground = parser_.GetTables().ground;
+    for (int byte = 0; byte < 0x100; ++byte) {
+        const int b = byte & byteMask_;
+        printable_[static_cast<std::size_t>(byte)] =
+            b <= passThroughLimit_ && ground[b] == TERM_PRINT;
+    }
+    printableGround_ = ground;
+    printableLimit_ = passThroughLimit_;
+    printableMask_ = byteMask_;
 }
 
 // One received byte of a character: false while the character is incomplete.
@@ -149,7 +160,7 @@ bool TermEmulator::EagerWrap(bool insert) const {
 void TermEmulator::WrapLine() {
     screen_.GetLine(screen_.GetCursorRow())->SetWrapped(true);
     screen_.FlushRun(insertMode_);
-    if (!printerController_) {
+    if (!printer_.IsControllerOn()) {
         session_.PrintCursorLine('\n');
     }
     if (session_.IsLoggingText()) {
@@ -170,7 +181,7 @@ TermEmulator::Step TermEmulator::LineFeed(BYTE terminator) {
     if (jumpCount_ == 0 && !textMode_) {
         JumpScroll();
     }
-    if (!printerController_) {
+    if (!printer_.IsControllerOn()) {
         session_.PrintCursorLine(terminator);
     }
     if (session_.IsLoggingText()) {
@@ -237,7 +248,7 @@ int TermEmulator::PreviousTabStop() const {
 // ANSI FF: the cursor line becomes the top line of the region.
 void TermEmulator::FormFeed() {
     FlushPending();
-    if (!printerController_) {
+    if (!printer_.IsControllerOn()) {
         session_.PrintCursorLine('\f');
     }
     if (session_.IsLoggingText()) {

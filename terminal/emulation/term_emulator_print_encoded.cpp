@@ -12,7 +12,7 @@ using platform::BYTE;
 // (which would be offered the decoded characters) and with no string front end open.
 void TermEmulator::PrintEncodedRun() {
     IEncodingTransformer& transformer = session_.GetEncodingTransformer();
-    const BYTE* const ground = tables_.ground;
+    const BYTE* const ground = parser_.GetTables().ground;
     const int limit = passThroughLimit_;
     int columns = LineWidth();
     while (position_ < inputSize_) {

@@ -36,7 +36,7 @@ int TermEmulator::ReportColumn() const {
 // ESC Z, CSI c (VT100, VT220) and VT52 ESC Z: the device attributes, for ESC Z or a first
 // parameter of 0 only.
 void TermEmulator::ReplyDeviceAttributes(int action, bool escZ) {
-    if (!escZ && params_[0] != 0) {
+    if (!escZ && parser_.Parameter(0) != 0) {
         return;
     }
     if (action == TERM_DA) {
@@ -55,10 +55,10 @@ void TermEmulator::ReplySecondaryDeviceAttributes() {
 void TermEmulator::ReplyStatusReport(int action) {
     const std::string cursorReport =
         csiIntroducer_ + std::to_string(ReportRow()) + ";" + std::to_string(ReportColumn()) + "R";
-    const int report = params_[0];
+    const int report = parser_.Parameter(0);
     if (action == TERM_VT100_DSR2) {
         // The VT100's printer status: ready with a default printer, else no printer.
-        if (paramIndex_ == 0 && report == 15) {
+        if (parser_.LastParameter() == 0 && report == 15) {
             const bool printer = app_ != nullptr && app_->HasDefaultPrinter();
             SendReply(printer ? "\033[?10n" : "\033[?13n");
         }
@@ -101,7 +101,7 @@ void TermEmulator::ReplyStatusReport(int action) {
 // VT100 CSI x: the terminal parameters, for the requests 0 and 1 only (the first digit
 // of the reply is 2 + the request).
 void TermEmulator::ReplyTerminalParameters() {
-    const int request = params_[0];
+    const int request = parser_.Parameter(0);
     if (request != 0 && request != 1) {
         return;
     }
@@ -111,34 +111,25 @@ void TermEmulator::ReplyTerminalParameters() {
 // ENQ (and Wyse ESC c <): the answerback, with "Use Answerback" on.
 void TermEmulator::SendAnswerback() {
     if (options_.useAnswerback) {
-        session_.SendString(session_.GetEmulationText(EmulationTextOption::Answerback));
+        SendReply(
+            session_.ExpandSendString(session_.GetEmulationText(EmulationTextOption::Answerback)));
     }
 }
 
 // --- Pass-through printing --------------------------------------------------------------
 
-bool TermEmulator::IsPassThroughDisabled() const {
-    return options_.useGlobalAdvancedPrintSettings ? options_.globalDisablePassThroughPrinting
-                                                   : options_.disablePassThroughPrinting;
-}
-
-bool TermEmulator::IsPassThroughBuffered() const {
-    return options_.useGlobalAdvancedPrintSettings ? options_.globalBufferPassThroughPrinting
-                                                   : options_.bufferPassThroughPrinting;
-}
-
 // CSI i (0 the screen, 4 controller off, 5 controller on) and CSI ? i (1 the cursor line,
 // 4 auto print off, 5 auto print on); nothing while pass-through printing is disabled.
 void TermEmulator::MediaCopy(int action) {
-    if (IsPassThroughDisabled()) {
+    if (printer_.IsDisabled()) {
         return;
     }
-    const int request = params_[0];
+    const int request = parser_.Parameter(0);
     if (action == TERM_MC) {
         if (request == 0) {
             PrintScreen();
         } else if (request == 4) {
-            StopPrinterController();
+            printer_.StopController();
         } else if (request == 5) {
             StartPrinterController();
         }
@@ -154,54 +145,10 @@ void TermEmulator::MediaCopy(int action) {
 
 void TermEmulator::PrintScreen() {
     FlushPending();
-    if (document_ != nullptr) {
-        document_->PrintScreen();
-    }
+    printer_.PrintScreen();
 }
 
-// From the next byte on, the received data goes to the printer stream. A buffered job
-// goes on in the stream already held; otherwise each passage is a job of its own. Without
-// a printer the controller stays off and the data is shown.
 void TermEmulator::StartPrinterController() {
     FlushPending();
-    if (printStream_ == nullptr || !IsPassThroughBuffered()) {
-        printStream_.reset();
-        if (document_ != nullptr) {
-            printStream_ = document_->CreatePassThroughPrinter();
-        }
-    }
-    printerController_ = printStream_ != nullptr;
-}
-
-// The controller goes off; the job ends here unless pass-through printing is buffered.
-void TermEmulator::StopPrinterController() {
-    printerController_ = false;
-    if (!IsPassThroughBuffered()) {
-        printStream_.reset();
-    }
-}
-
-bool TermEmulator::FeedPrinterController() {
-    if (printStream_ == nullptr) {
-        printerController_ = false;
-        return true;
-    }
-    if (printStream_->TakeControlledData(session_)) {
-        return false;
-    }
-    StopPrinterController();
-    return true;
-}
-
-// A job whose stream ejected its idle page is finished; a stream that still receives
-// controlled data is kept, so that the rest of the passage is printed, not shown.
-void TermEmulator::ReleaseFinishedPrintJob() {
-    if (printStream_ != nullptr && !printerController_ && printStream_->EjectWhenIdle()) {
-        printStream_.reset();
-    }
-}
-
-void TermEmulator::DropPrintSink() {
-    printerController_ = false;
-    printStream_.reset();
+    printer_.StartController();
 }

@@ -104,15 +104,16 @@ void ApplySgrColor(const int* params, int last, int& index, bool sco, bool zeroR
 
 void TermEmulator::SelectGraphicRendition() {
     SgrColors colors{screen_.GetForegroundColor(), screen_.GetBackgroundColor()};
-    for (int i = 0; i <= paramIndex_; ++i) {
-        const int p = params_[i];
+    for (int i = 0; i <= parser_.LastParameter(); ++i) {
+        const int p = parser_.Parameter(i);
         if (p == 10) {
             rendition_ &= ~kRenditionDisplayControls;
         } else if (p == 11) {
             rendition_ |= kRenditionDisplayControls;
         } else {
             ApplyRendition(p);
-            ApplySgrColor(params_.data(), paramIndex_, i, false, SgrZeroResetsColors(), colors);
+            ApplySgrColor(parser_.Parameters(), parser_.LastParameter(), i, false,
+                          SgrZeroResetsColors(), colors);
         }
     }
     SetColors(colors);
@@ -141,8 +142,8 @@ void TermEmulator::SetColors(const SgrColors& colors) {
 // The SCO form: as the VT form, but 10 to 12 select fonts and 38 and 48 mean nothing.
 void TermEmulator::ScoSelectGraphicRendition() {
     SgrColors colors{screen_.GetForegroundColor(), screen_.GetBackgroundColor()};
-    for (int i = 0; i <= paramIndex_; ++i) {
-        const int p = params_[i];
+    for (int i = 0; i <= parser_.LastParameter(); ++i) {
+        const int p = parser_.Parameter(i);
         if (p == 10) {
             rendition_ &= ~(kRenditionDisplayControls | kRenditionGraphicsAll);
         } else if (p == 11) {
@@ -151,7 +152,8 @@ void TermEmulator::ScoSelectGraphicRendition() {
             rendition_ |= kRenditionDisplayControls | kRenditionGraphicsAll;
         } else {
             ApplyRendition(p);
-            ApplySgrColor(params_.data(), paramIndex_, i, true, SgrZeroResetsColors(), colors);
+            ApplySgrColor(parser_.Parameters(), parser_.LastParameter(), i, true,
+                          SgrZeroResetsColors(), colors);
         }
     }
     SetColors(colors);

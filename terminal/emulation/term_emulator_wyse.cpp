@@ -13,21 +13,13 @@ namespace {
 
 using namespace control_bytes;
 
-
 // The highest byte of a cursor read-back (row and column are biased by kWyseBias).
 constexpr int kMaxReadBackByte = 0xFF;
 
 }  // namespace
 
-bool TermEmulator::WyseNextByte(int& x) {
-    if (NextByte(x)) {
-        return true;
-    }
-    FlushPending();
-    return false;
-}
-
-bool TermEmulator::ExecuteWyse(int action, int b, Step& step) {
+bool TermEmulator::ExecuteWyse(int action, int b, std::string_view arguments) {
+    const int x = arguments.empty() ? 0 : static_cast<unsigned char>(arguments[0]);
     switch (action) {
         case WYSE_HOME:
             FlushPending();
@@ -100,7 +92,7 @@ bool TermEmulator::ExecuteWyse(int action, int b, Step& step) {
             break;
         }
         case WYSE_PRINT_PAGE:
-            if (!IsPassThroughDisabled()) {
+            if (!printer_.IsDisabled()) {
                 PrintScreen();
             }
             break;
@@ -109,52 +101,60 @@ bool TermEmulator::ExecuteWyse(int action, int b, Step& step) {
             break;
         case WYSE_NSM_OFF:
         case WYSE_MMOFF:
-            break;
         case WYSE_MODE:
-            step = SkipOneByte();
+            // ESC ~ x: its argument is read and ignored.
+        case WYSE_HMF:
+            // ESC F text CR: a message for the status line, which has no place here: dropped.
+            // The parser waits for its CR so that a message split between two runs is not
+            // shown; a message too long for the status line ends early and the rest shows.
             break;
         case WYSE_ADDRESS:
-            step = WyseAddress();
+            WyseAddress(arguments);
             break;
         case WYSE_ADDRESS_DECIMAL:
-            step = WyseAddressDecimal();
+            WyseAddressDecimal(arguments);
             break;
         case WYSE_GRAPHIC:
-            step = WyseGraphic();
+            WyseGraphic(arguments);
             break;
         case WYSE_SCREEN_FEATURE:
-            step = WyseScreenFeature();
+            WyseScreenFeature(x);
             break;
         case WYSE50_SGR:
         case WYSE60_SGR:
-            step = WyseSelectAttribute(action);
+            WyseSelectAttribute(action, x);
             break;
         case WYSE_ESCA:
-            step = WyseEscapeA();
+            // ESC A n a: for n '0' the rendition takes the attribute a; other n are ignored.
+            if (x == '0') {
+                rendition_ = WyseAttribute(rendition_, static_cast<unsigned char>(arguments[1]));
+            }
             break;
         case WYSE_ESCc:
-            step = WyseEscapeC();
+            WyseEscapeC(arguments);
             break;
         case WYSE_ESCd:
-            step = WyseEscapeD();
+            // ESC d #: the printer controller (Wyse 60); other bytes are ignored.
+            if (x == '#' && !printer_.IsDisabled()) {
+                StartPrinterController();
+            }
             break;
         case WYSE_ESCe:
-            step = WyseEscapeE();
-            break;
-        case WYSE_HMF:
-            step = WyseMessage();
+            // ESC e X: host-command capture, as ESC & in the other emulations; other bytes
+            // are ignored.
+            if (x == 'X') {
+                hostCommands_.Open();
+            }
             break;
         case WYSE_ESCw:
-            step = WysePage(false);
-            break;
         case WYSE_ESC_MINUS:
-            step = WysePage(true);
+            WysePage(arguments);
             break;
         case WYSE_ESCz:
-            step = WyseFunctionKey(true);
+            WyseFunctionKey(arguments);
             break;
         case WYSE_ESCZ:
-            step = WyseEscapeZ();
+            WyseEscapeZ(arguments);
             break;
         default:
             return false;
@@ -173,14 +173,14 @@ void TermEmulator::WyseClear(bool unprotectedOnly) {
 // CAN (Wyse 50) the printer controller on. Nothing while pass-through printing is
 // disabled.
 void TermEmulator::WysePrintControl(int b) {
-    if (IsPassThroughDisabled()) {
+    if (printer_.IsDisabled()) {
         return;
     }
     if (b == DC2) {
         session_.StartPrinting();
     } else if (b == DC4) {
-        if (printerController_) {
-            StopPrinterController();
+        if (printer_.IsControllerOn()) {
+            printer_.StopController();
         } else {
             session_.StopPrinting();
         }

@@ -1,24 +1,17 @@
-// TermEmulator: the Wyse commands that read their arguments ahead: cursor addressing
-// (ESC = and ESC a), graphics (ESC H), screen features (ESC `), attributes (ESC G, ESC A),
-// ESC c (answerback and box), ESC d (printer controller), ESC e (host commands) and the
-// message text of ESC F. A command whose arguments have not all arrived is read again on
-// a later run.
+// TermEmulator: the Wyse commands with arguments (which the parser hands on complete):
+// cursor addressing (ESC = and ESC a), graphics (ESC H), screen features (ESC `),
+// attributes (ESC G) and ESC c (answerback and box).
 #include <algorithm>
 #include <string>
 
-#include "terminal/emulation/digit_bytes.h"
 #include "terminal/emulation/control_bytes.h"
+#include "terminal/emulation/digit_bytes.h"
 #include "terminal/emulation/term_emulator.h"
 
 namespace {
 
 using namespace control_bytes;
 
-
-// ESC a takes at most three digits for the row and for the column.
-constexpr int kMaxDecimalDigits = 3;
-// The message text of ESC F is at most this long; the output after it is shown.
-constexpr int kMaxMessageLength = 100;
 // The box corner's column beyond 79: '~' and a byte b, the column being b + 0x30.
 constexpr int kBoxFarColumnBase = 0x50;
 constexpr int kBoxFarColumnRange = 0x4F;
@@ -51,71 +44,50 @@ int TermEmulator::WyseAttribute(int rendition, int code) {
 }
 
 // ESC = row column, each biased by a space.
-TermEmulator::Step TermEmulator::WyseAddress() {
-    int row = 0;
-    int column = 0;
-    if (!WyseNextByte(row) || !WyseNextByte(column)) {
-        return Step::Incomplete;
-    }
-    screen_.SetCursorRow(row - kWyseBias);
-    screen_.SetCursorColumn(column - kWyseBias, true);
-    return Step::Done;
+void TermEmulator::WyseAddress(std::string_view arguments) {
+    screen_.SetCursorRow(static_cast<unsigned char>(arguments[0]) - kWyseBias);
+    screen_.SetCursorColumn(static_cast<unsigned char>(arguments[1]) - kWyseBias, true);
 }
 
-// ESC a rrr R ccc C: 1-based decimal row and column. A fourth digit or an unexpected byte
-// ends the command where it stands, without moving the cursor.
-TermEmulator::Step TermEmulator::WyseAddressDecimal() {
+// ESC a rrr R ccc C: 1-based decimal row and column. A command that the parser ended early
+// (a fourth digit or an unexpected byte) does not move the cursor.
+void TermEmulator::WyseAddressDecimal(std::string_view arguments) {
     int values[2] = {0, 0};
-    const int ends[2] = {'R', 'C'};
+    const char ends[2] = {'R', 'C'};
+    std::size_t at = 0;
     for (int part = 0; part < 2; ++part) {
-        int digits = 0;
-        for (;;) {
-            int x = 0;
-            if (!WyseNextByte(x)) {
-                return Step::Incomplete;
+        for (; at < arguments.size() && arguments[at] != ends[part]; ++at) {
+            if (!IsDigit(static_cast<unsigned char>(arguments[at]))) {
+                return;
             }
-            if (x == ends[part]) {
-                break;
-            }
-            if (!IsDigit(x) || digits == kMaxDecimalDigits) {
-                return Step::Done;
-            }
-            values[part] = values[part] * 10 + (x - '0');
-            ++digits;
+            values[part] = values[part] * 10 + (arguments[at] - '0');
         }
+        if (at == arguments.size()) {
+            return;
+        }
+        ++at;
     }
-    screen_.SetCursorRow(values[0] - 1 + (originMode_ ? screen_.GetScrollTop() : 0));
-    screen_.SetCursorColumn(values[1] - 1, true);
-    return Step::Done;
+    screen_.MoveCursorTo(values[0] - 1, values[1] - 1, originMode_);
 }
 
-// ESC H x: STX turns graphics on, ETX off; '0' to '?' prints one graphics character; any
-// other byte is interpreted as usual.
-TermEmulator::Step TermEmulator::WyseGraphic() {
-    int x = 0;
-    if (!WyseNextByte(x)) {
-        return Step::Incomplete;
+// ESC H x: STX turns graphics on, ETX off; '0' to '?' prints one graphics character; the
+// parser leaves any other byte to be interpreted as usual.
+void TermEmulator::WyseGraphic(std::string_view arguments) {
+    if (arguments.empty()) {
+        return;
     }
+    const int x = static_cast<unsigned char>(arguments[0]);
     if (x == STX) {
         rendition_ |= TERM_ATTR_WYSE_GRAPHICS;
     } else if (x == ETX) {
         rendition_ &= ~TERM_ATTR_WYSE_GRAPHICS;
-    } else if (x >= '0' && x <= '?') {
-        if (!PrintChar(x, rendition_ | TERM_ATTR_WYSE_GRAPHICS, false, false)) {
-            session_.GetEncodingTransformer().Reset();
-        }
-    } else {
-        --position_;
+    } else if (!PrintChar(x, rendition_ | TERM_ATTR_WYSE_GRAPHICS, false, false)) {
+        session_.GetEncodingTransformer().Reset();
     }
-    return Step::Done;
 }
 
 // ESC ` x: cursor visibility and shape, bold, 80 or 132 columns.
-TermEmulator::Step TermEmulator::WyseScreenFeature() {
-    int x = 0;
-    if (!WyseNextByte(x)) {
-        return Step::Incomplete;
-    }
+void TermEmulator::WyseScreenFeature(int x) {
     switch (x) {
         case '0':
         case '1':
@@ -146,19 +118,14 @@ TermEmulator::Step TermEmulator::WyseScreenFeature() {
         default:
             break;
     }
-    return Step::Done;
 }
 
 // ESC G a. The Wyse 50's attribute takes a cell: a space in the old rendition, or for '0'
 // (normal) a space in the new one. The Wyse 60 changes the rendition only.
-TermEmulator::Step TermEmulator::WyseSelectAttribute(int action) {
-    int code = 0;
-    if (!WyseNextByte(code)) {
-        return Step::Incomplete;
-    }
+void TermEmulator::WyseSelectAttribute(int action, int code) {
     if (action == WYSE60_SGR) {
         rendition_ = WyseAttribute(rendition_, code);
-        return Step::Done;
+        return;
     }
     if (code != '0') {
         PrintChar(' ', rendition_, insertMode_, false);
@@ -168,53 +135,28 @@ TermEmulator::Step TermEmulator::WyseSelectAttribute(int action) {
     if (code == '0') {
         PrintChar(' ', rendition_, insertMode_, false);
     }
-    return Step::Done;
-}
-
-// ESC A n a: for n '0' the rendition takes the attribute a; other n are ignored.
-TermEmulator::Step TermEmulator::WyseEscapeA() {
-    int area = 0;
-    int code = 0;
-    if (!WyseNextByte(area) || !WyseNextByte(code)) {
-        return Step::Incomplete;
-    }
-    if (area == '0') {
-        rendition_ = WyseAttribute(rendition_, code);
-    }
-    return Step::Done;
 }
 
 // ESC c x: '<' sends the answerback, 'G' draws a box; others are ignored.
-TermEmulator::Step TermEmulator::WyseEscapeC() {
-    int x = 0;
-    if (!WyseNextByte(x)) {
-        return Step::Incomplete;
-    }
-    if (x == '<') {
+void TermEmulator::WyseEscapeC(std::string_view arguments) {
+    if (arguments[0] == '<') {
         SendAnswerback();
-    } else if (x == 'G') {
-        return WyseBox();
+    } else if (arguments[0] == 'G') {
+        WyseBox(arguments.substr(1));
     }
-    return Step::Done;
 }
 
 // ESC c G r c: a box in graphics characters between the cursor and the corner r, c (a
 // column beyond 79 as '~' and one more byte). An edge beyond the screen is not drawn. The
 // box is drawn cell by cell: it never wraps or scrolls, and the cursor stays.
-TermEmulator::Step TermEmulator::WyseBox() {
-    int r = 0;
-    int c = 0;
-    if (!WyseNextByte(r) || !WyseNextByte(c)) {
-        return Step::Incomplete;
-    }
+void TermEmulator::WyseBox(std::string_view corner) {
+    const int r = static_cast<unsigned char>(corner[0]);
+    const int c = static_cast<unsigned char>(corner[1]);
     int cornerColumn = c - kWyseBias;
     if (c == '~') {
-        int far = 0;
-        if (!WyseNextByte(far)) {
-            return Step::Incomplete;
-        }
+        const int far = static_cast<unsigned char>(corner[2]);
         if (far - kWyseBias < 0 || far - kWyseBias > kBoxFarColumnRange) {
-            return Step::Done;
+            return;
         }
         cornerColumn = far + kBoxFarColumnBase - kWyseBias;
     }
@@ -265,47 +207,4 @@ TermEmulator::Step TermEmulator::WyseBox() {
     }
     screen_.SetCursorRow(keptRow);
     screen_.SetCursorColumn(keptColumn, false);
-    return Step::Done;
-}
-
-// ESC d #: the printer controller (Wyse 60); other bytes are ignored.
-TermEmulator::Step TermEmulator::WyseEscapeD() {
-    int x = 0;
-    if (!WyseNextByte(x)) {
-        return Step::Incomplete;
-    }
-    if (x == '#' && !IsPassThroughDisabled()) {
-        StartPrinterController();
-    }
-    return Step::Done;
-}
-
-// ESC e X: host-command capture, as ESC & in the other emulations; other bytes are
-// ignored.
-TermEmulator::Step TermEmulator::WyseEscapeE() {
-    int x = 0;
-    if (!WyseNextByte(x)) {
-        return Step::Incomplete;
-    }
-    if (x == 'X') {
-        hostCommandCapture_ = true;
-        hostCommandText_.clear();
-    }
-    return Step::Done;
-}
-
-// ESC F text CR: a message for the status line, which has no place here: dropped. The
-// command waits for its CR so that a message split between two runs is not shown; after
-// kMaxMessageLength bytes without one it ends and the rest is shown.
-TermEmulator::Step TermEmulator::WyseMessage() {
-    for (int length = 0; length < kMaxMessageLength; ++length) {
-        int x = 0;
-        if (!WyseNextByte(x)) {
-            return Step::Incomplete;
-        }
-        if (x == CR) {
-            break;
-        }
-    }
-    return Step::Done;
 }

@@ -11,11 +11,6 @@ namespace {
 
 using namespace control_bytes;
 
-
-// The longest key text or label; a longer command is dropped and the output after it is
-// interpreted again, so that an unterminated one cannot stop the session.
-constexpr int kMaxKeyText = 256;
-
 using namespace platform;
 
 // Key indexes.
@@ -92,26 +87,16 @@ int PageOf(int x, int current) {
 
 // ESC w p shows page p; ESC - p r c shows page p and addresses the cursor on it. Each page
 // keeps its own rendition.
-TermEmulator::Step TermEmulator::WysePage(bool address) {
-    int x = 0;
-    if (!WyseNextByte(x)) {
-        return Step::Incomplete;
-    }
-    const int page = PageOf(x, screen_.GetCurrentPage());
+void TermEmulator::WysePage(std::string_view arguments) {
+    const int page = PageOf(static_cast<unsigned char>(arguments[0]), screen_.GetCurrentPage());
     if (page < 0) {
-        return Step::Done;
-    }
-    int row = 0;
-    int column = 0;
-    if (address && (!WyseNextByte(row) || !WyseNextByte(column))) {
-        return Step::Incomplete;
+        return;
     }
     WyseSwitchPage(page);
-    if (address) {
-        screen_.SetCursorRow(row - kWyseBias);
-        screen_.SetCursorColumn(column - kWyseBias, true);
+    if (arguments.size() == 3) {
+        screen_.SetCursorRow(static_cast<unsigned char>(arguments[1]) - kWyseBias);
+        screen_.SetCursorColumn(static_cast<unsigned char>(arguments[2]) - kWyseBias, true);
     }
-    return Step::Done;
 }
 
 void TermEmulator::WyseSwitchPage(int page) {
@@ -125,42 +110,19 @@ void TermEmulator::WyseSwitchPage(int page) {
     screen_.SwitchPage(page);
 }
 
-// ESC z text DEL programs a key; ESC z text CR is a key label, which is not kept.
-TermEmulator::Step TermEmulator::WyseFunctionKey(bool labelAllowed) {
-    std::string text;
-    for (;;) {
-        int x = 0;
-        if (!WyseNextByte(x)) {
-            return Step::Incomplete;
-        }
-        if (x == DEL) {
-            WyseProgramKey(text);
-            return Step::Done;
-        }
-        if (labelAllowed && x == CR) {
-            return Step::Done;
-        }
-        if (static_cast<int>(text.size()) >= kMaxKeyText) {
-            return Step::Done;
-        }
-        text += static_cast<char>(x);
+// ESC z text DEL programs a key; ESC z text CR is a key label, which is not kept; a text
+// too long for a key is dropped. ESC Z x: '0', '1' and '2' program a key with the text up to
+// DEL; '~' and one more byte, and other x, are ignored.
+void TermEmulator::WyseFunctionKey(std::string_view arguments) {
+    if (arguments.back() == DEL) {
+        WyseProgramKey(arguments.substr(0, arguments.size() - 1));
     }
 }
 
-// ESC Z x: '~' and one more byte are ignored; '0', '1' and '2' program a key with the text
-// up to DEL; other x are ignored.
-TermEmulator::Step TermEmulator::WyseEscapeZ() {
-    int x = 0;
-    if (!WyseNextByte(x)) {
-        return Step::Incomplete;
+void TermEmulator::WyseEscapeZ(std::string_view arguments) {
+    if (arguments[0] >= '0' && arguments[0] <= '2' && arguments.size() > 1) {
+        WyseFunctionKey(arguments.substr(1));
     }
-    if (x == '~') {
-        return SkipOneByte();
-    }
-    if (x >= '0' && x <= '2') {
-        return WyseFunctionKey(false);
-    }
-    return Step::Done;
 }
 
 // The first byte names the key; the rest is what it sends (nothing when it is empty). An

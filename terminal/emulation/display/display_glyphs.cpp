@@ -35,16 +35,19 @@ bool IsWyseGraphic(platform::BYTE ch) {
 }  // namespace
 
 char16_t DecLineDrawingToUnicode(platform::BYTE ch) {
-    if (ch < kDecFirst || ch > kDecLast)
+    if (ch < kDecFirst || ch > kDecLast) {
         return ch;
+    }
     return kDecUnicode[ch - kDecFirst];
 }
 
 platform::BYTE DecLineDrawingToFont(platform::BYTE ch) {
-    if (ch == kDecFirst)
+    if (ch == kDecFirst) {
         return ' ';
-    if (ch > kDecFirst && ch <= kDecLast)
-        return platform::BYTE(ch - kDecFirst);
+    }
+    if (ch > kDecFirst && ch <= kDecLast) {
+        return static_cast<platform::BYTE>(ch - kDecFirst);
+    }
     return ch;
 }
 
@@ -53,5 +56,5 @@ char16_t WyseGraphicsToUnicode(platform::BYTE ch) {
 }
 
 platform::BYTE WyseGraphicsToFont(platform::BYTE ch) {
-    return IsWyseGraphic(ch) ? kWyse[ch & 0x0F].font : platform::BYTE(' ');
+    return IsWyseGraphic(ch) ? kWyse[ch & 0x0F].font : static_cast<platform::BYTE>(' ');
 }

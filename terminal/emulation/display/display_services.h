@@ -12,8 +12,9 @@
 #include "foundation/strings.h"
 #include "platform/types.h"
 #include "platform/unknown.h"
-#include "terminal/emulation/display/term_view.h"
+#include "terminal/emulation/display/term_surface.h"
 
+class SessionViewState;
 class TermScreen;
 
 // A colour scheme: four flag bytes, then eight foreground and eight background colours,
@@ -74,6 +75,8 @@ class IDisplaySession : public platform::IUnknown {
 public:
     // The session's screen; it lives as long as the session.
     virtual TermScreen& GetScreen() = 0;
+    // What the display keeps of the session while its tab is hidden; as long-lived.
+    virtual SessionViewState& GetViewState() = 0;
 
     // True while the session holds a connection object; IsConnected while it is connected.
     virtual bool HasConnection() = 0;
@@ -81,7 +84,6 @@ public:
 
     // While paused the session takes no received data into the interpreter.
     virtual void SetInputPaused(bool paused) = 0;
-    virtual bool IsInputPaused() = 0;
 
     // The cursor settings that the session keeps for the display.
     virtual bool GetCursorBlink() = 0;

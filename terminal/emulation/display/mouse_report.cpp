@@ -21,12 +21,12 @@ int ModifierBits(MouseModifiers modifiers) {
 
 // A 1-based coordinate plus the offset, held at the largest byte.
 char CoordinateByte(int zeroBased) {
-    return char(std::clamp(zeroBased + 1 + kByteOffset, 1 + kByteOffset, 255));
+    return static_cast<char>(std::clamp(zeroBased + 1 + kByteOffset, 1 + kByteOffset, 255));
 }
 
 std::string Report(int cb, int row, int column) {
     std::string bytes = "\x1b[M";
-    bytes += char(cb + kByteOffset);
+    bytes += static_cast<char>(cb + kByteOffset);
     bytes += CoordinateByte(column);
     bytes += CoordinateByte(row);
     return bytes;
@@ -39,11 +39,13 @@ bool IsMotionMouseMode(int mode) {
 }
 
 bool MouseReportCell(const MouseReportGeometry& geometry, int x, int y, int& row, int& column) {
-    if (geometry.cellWidth <= 0 || geometry.cellHeight <= 0 || geometry.columns <= 0)
+    if (geometry.cellWidth <= 0 || geometry.cellHeight <= 0 || geometry.columns <= 0) {
         return false;
+    }
     row = FloorDivide(y, geometry.cellHeight) + geometry.scrollPosition + geometry.hiddenRows;
-    if (row < 0 || row >= geometry.rows)
+    if (row < 0 || row >= geometry.rows) {
         return false;
+    }
     column = FloorDivide(x - geometry.leftMargin, geometry.cellWidth) + geometry.firstColumn;
     column = std::clamp(column, 0, geometry.columns - 1);
     return true;

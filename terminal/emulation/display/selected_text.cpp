@@ -7,11 +7,13 @@ namespace {
 
 void TrimWhiteSpace(std::string& text) {
     std::size_t begin = 0;
-    while (begin < text.size() && platform::isspace(text[begin]))
+    while (begin < text.size() && platform::isspace(text[begin])) {
         ++begin;
+    }
     std::size_t end = text.size();
-    while (end > begin && platform::isspace(text[end - 1]))
+    while (end > begin && platform::isspace(text[end - 1])) {
         --end;
+    }
     text = text.substr(begin, end - begin);
 }
 
@@ -20,8 +22,9 @@ void TrimWhiteSpace(std::string& text) {
 std::string AssembleSelectedText(const TermScreen& screen, const SelectionCells& cells, int mode,
                                  const SelectedTextOptions& options) {
     if (cells.firstRow < screen.GetLowestUsedRow() || cells.lastRow >= screen.GetRows() ||
-        cells.firstRow > cells.lastRow)
+        cells.firstRow > cells.lastRow) {
         return {};
+    }
     std::string text;
     for (int row = cells.firstRow; row <= cells.lastRow; ++row) {
         const TermLine& line = *screen.GetLine(row);
@@ -29,17 +32,19 @@ std::string AssembleSelectedText(const TermScreen& screen, const SelectionCells&
         int first = 0;
         int last = 0;
         if (SelectionRowSpan(screen, cells, mode, options.codePage, row, first, last)) {
-            part.resize(std::size_t(last - first + 1));
-            const int copied =
-                line.CopyPlainText(part.data(), first, int(part.size()), options.translateBox);
-            part.resize(std::size_t(copied));
+            part.resize(static_cast<std::size_t>(last - first + 1));
+            const int copied = line.CopyPlainText(part.data(), first, static_cast<int>(part.size()),
+                                                  options.translateBox);
+            part.resize(static_cast<std::size_t>(copied));
         }
-        if (options.trim)
+        if (options.trim) {
             TrimWhiteSpace(part);
+        }
         text += part;
         if (options.lineEnds && row != cells.lastRow &&
-            (mode == TERM_SELECT_BLOCK || !line.IsWrapped()))
+            (mode == TERM_SELECT_BLOCK || !line.IsWrapped())) {
             text += "\r\n";
+        }
     }
     return text;
 }

@@ -18,34 +18,39 @@ int LineCells(const TermScreen& screen, const TermLine& line) {
 
 bool PointToCell(const TermScreen& screen, const SelectionMetrics& metrics, TermPoint point,
                  SelectionPointCell& cell) {
-    if (metrics.cellHeight <= 0)
+    if (metrics.cellHeight <= 0) {
         return false;
+    }
     cell.row = FloorDivide(point.y, metrics.cellHeight) + metrics.hiddenRows;
     const TermLine& line = *screen.GetLine(cell.row);
-    const int width = metrics.cellWidths[std::size_t(line.GetLineSize() & 3)];
-    if (width <= 0)
+    const int width = metrics.cellWidths[static_cast<std::size_t>(line.GetLineSize() & 3)];
+    if (width <= 0) {
         return false;
+    }
     cell.column = std::clamp(FloorDivide(point.x - metrics.leftMargin, width), 0,
                              LineCells(screen, line) - 1);
     int first = 0;
     int last = 0;
     line.GetDbcsCell(cell.column, metrics.codePage, first, last);
-    if (last > first)
+    if (last > first) {
         cell.leftHalf = cell.column == first;
-    else
+    } else {
         cell.leftHalf = point.x <= cell.column * width + width / 2 + metrics.leftMargin;
+    }
     return true;
 }
 
 bool ComputeSelectionCells(const TermScreen& screen, const SelectionMetrics& metrics,
                            IWordBounds* words, TermPoint anchor, TermPoint end, int mode,
                            SelectionCells& cells) {
-    if (mode < TERM_SELECT_STREAM || mode > TERM_SELECT_BLOCK)
+    if (mode < TERM_SELECT_STREAM || mode > TERM_SELECT_BLOCK) {
         return false;
+    }
     SelectionPointCell from;
     SelectionPointCell to;
-    if (!PointToCell(screen, metrics, anchor, from) || !PointToCell(screen, metrics, end, to))
+    if (!PointToCell(screen, metrics, anchor, from) || !PointToCell(screen, metrics, end, to)) {
         return false;
+    }
     if (mode == TERM_SELECT_BLOCK) {
         cells.firstRow = std::min(from.row, to.row);
         cells.lastRow = std::max(from.row, to.row);
@@ -53,10 +58,12 @@ bool ComputeSelectionCells(const TermScreen& screen, const SelectionMetrics& met
         cells.lastColumn = std::max(from.column, to.column);
         return true;
     }
-    if (mode == TERM_SELECT_STREAM && anchor == end)
+    if (mode == TERM_SELECT_STREAM && anchor == end) {
         return false;
-    if (to.row < from.row || (to.row == from.row && end.x < anchor.x))
+    }
+    if (to.row < from.row || (to.row == from.row && end.x < anchor.x)) {
         std::swap(from, to);
+    }
     cells.firstRow = from.row;
     cells.lastRow = to.row;
     if (mode == TERM_SELECT_LINE) {
@@ -74,8 +81,9 @@ bool ComputeSelectionCells(const TermScreen& screen, const SelectionMetrics& met
 
 bool SelectionRowSpan(const TermScreen& screen, const SelectionCells& cells, int mode,
                       platform::UINT codePage, int row, int& first, int& last) {
-    if (row < cells.firstRow || row > cells.lastRow)
+    if (row < cells.firstRow || row > cells.lastRow) {
         return false;
+    }
     const TermLine& line = *screen.GetLine(row);
     const int lastUsed = line.GetLastUsedColumn();
     if (mode == TERM_SELECT_BLOCK) {
@@ -87,8 +95,9 @@ bool SelectionRowSpan(const TermScreen& screen, const SelectionCells& cells, int
     }
     first = std::max(first, 0);
     last = std::min(last, lastUsed);
-    if (first > last)
+    if (first > last) {
         return false;
+    }
     int wideFirst = first;
     int wideLast = last;
     line.GetDbcsRange(first, last, codePage, wideFirst, wideLast);

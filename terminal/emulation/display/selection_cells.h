@@ -9,6 +9,7 @@
 #include <array>
 
 #include "platform/types.h"
+#include "terminal/emulation/display/view_point.h"
 #include "terminal/emulation/screen/term_screen.h"
 
 // The display's measures that turn points into cells.

@@ -2,15 +2,17 @@
 #include "terminal/emulation/display/system_caret.h"
 
 void SystemCaret::CreateSystemCaret(int width, int height) {
-    if (created_)
+    if (created_) {
         return;
+    }
     platform_.Create(width, height);
     created_ = true;
 }
 
 void SystemCaret::DestroySystemCaret() {
-    if (!created_)
+    if (!created_) {
         return;
+    }
     platform_.Destroy();
     created_ = false;
     hidden_ = true;
@@ -22,8 +24,9 @@ void SystemCaret::ShowSystemCaret() {
 }
 
 void SystemCaret::HideSystemCaret() {
-    if (hidden_)
+    if (hidden_) {
         return;
+    }
     platform_.Hide();
     hidden_ = true;
 }

@@ -4,22 +4,33 @@
 
 #include <algorithm>
 
-TermEventHandler::TermEventHandler(ITermView& view, platform::UINT codePage,
+TermEventHandler::TermEventHandler(TermViewRoles view, platform::UINT codePage,
                                    IDisplayOptions& options, IDisplayCommandLine& commandLine)
-    : view_(view),
-      leftMargin_(std::max(0, view.GetFontMetric(TERM_METRIC_LEFT_MARGIN))),
+    : surface_(view.surface),
+      frame_(view.frame),
+      pointer_(view.pointer),
+      leftMargin_(std::max(0, view.surface.GetFontMetric(TERM_METRIC_LEFT_MARGIN))),
       codePage_(codePage),
       options_(options),
       commandLine_(commandLine) {}
 
 TermEventHandler::~TermEventHandler() {
-    if (!session_.IsValid())
+    if (!session_.IsValid()) {
         return;
+    }
     // A selection being made when the view goes away must not leave the session's input
     // paused for good.
-    if (selecting_)
+    if (selecting_) {
         session_->SetInputPaused(false);
-    // The screen must not report to a handler that is gone.
+    }
+    ReleaseScreen();
+}
+
+void TermEventHandler::ReleaseScreen() {
+    if (!session_.IsValid()) {
+        return;
+    }
+    // The screen must not report to a handler that no longer shows it.
     session_->GetScreen().SetDisplay(nullptr);
 }
 
@@ -29,19 +40,31 @@ TermScreen* TermEventHandler::Screen() const {
     return session_.IsValid() ? &session_->GetScreen() : nullptr;
 }
 
+SessionViewState* TermEventHandler::ViewState() const {
+    return session_.IsValid() ? &session_->GetViewState() : nullptr;
+}
+
+void TermEventHandler::LoseSelectionToLineMove() {
+    // The screen moved the region's lines: a selection cannot follow them.
+    if (session_.IsValid()) {
+        session_->GetViewState().ClearSelection();
+    }
+}
+
 DisplaySessionOptions TermEventHandler::SessionOptions() const {
     DisplaySessionOptions options;
-    if (session_.IsValid())
+    if (session_.IsValid()) {
         session_->GetDisplayOptions(options);
+    }
     return options;
 }
 
 int TermEventHandler::GetCellWidth(int lineSize) {
-    return std::max(0, view_.GetFontMetric(std::clamp(lineSize, 0, 3)));
+    return std::max(0, surface_.GetFontMetric(std::clamp(lineSize, 0, 3)));
 }
 
 int TermEventHandler::GetCellHeight() {
-    return std::max(0, view_.GetLineHeight());
+    return std::max(0, surface_.GetFontMetric(TERM_METRIC_LINE_HEIGHT));
 }
 
 bool TermEventHandler::HasFontMetrics() {
@@ -51,8 +74,9 @@ bool TermEventHandler::HasFontMetrics() {
 
 int TermEventHandler::RowsThatFit() {
     const int height = GetCellHeight();
-    if (height <= 0 || clientHeight_ <= 0)
+    if (height <= 0 || clientHeight_ <= 0) {
         return SessionOptions().rows;
+    }
     return clientHeight_ / height;
 }
 
@@ -62,8 +86,9 @@ int TermEventHandler::GetVisibleRows() {
 
 int TermEventHandler::GetHiddenRows() {
     const DisplaySessionOptions options = SessionOptions();
-    if (options.resizeMode != TERM_RESIZE_RETAIN)
+    if (options.resizeMode != TERM_RESIZE_RETAIN) {
         return 0;
+    }
     // A window taller than the screen hides nothing.
     return std::max(0, options.rows - RowsThatFit());
 }
@@ -72,13 +97,6 @@ void TermEventHandler::RecomputeOrigins() {
     cellHeight_ = GetCellHeight();
     xOrigin_ = -(firstColumn_ * GetCellWidth(0));
     yOrigin_ = -((GetHiddenRows() + scrollPosition_) * cellHeight_);
-}
-
-COLORREF TermEventHandler::PaletteColor(int index, COLORREF fallback) const {
-    // Indexes come from the host; only 0-255 name a palette entry.
-    if (index < 0 || index > 255 || !session_.IsValid())
-        return fallback;
-    return session_->GetPaletteColor(index);
 }
 
 COLORREF TermEventHandler::SchemeScreenBackground() const {
@@ -94,14 +112,15 @@ COLORREF TermEventHandler::MarginColor() const {
         // foreground (palette 7), so that margins and blank cells agree.
         const int index =
             screen->IsReverseVideo() ? TERM_DEFAULT_FOREGROUND : TERM_DEFAULT_BACKGROUND;
-        return PaletteColor(index, SchemeScreenBackground());
+        return session_->GetPaletteColor(index);
     }
     return SchemeScreenBackground();
 }
 
 void TermEventHandler::ScrollToBottomOnOutput() {
-    if (scrollPosition_ != 0 && SessionOptions().scrollToBottomOnOutput)
+    if (scrollPosition_ != 0 && SessionOptions().scrollToBottomOnOutput) {
         ScrollTo(0);
+    }
 }
 
 bool TermEventHandler::IsScrolledBackOneScreen() const {
@@ -110,10 +129,11 @@ bool TermEventHandler::IsScrolledBackOneScreen() const {
 }
 
 void TermEventHandler::InvalidateRows(int firstRow, int lastRow) {
-    if (firstRow > lastRow)
+    if (firstRow > lastRow) {
         return;
+    }
     const TermRect rect = RegionRect(firstRow, lastRow);
-    view_.InvalidateRect(&rect);
+    surface_.InvalidateRect(&rect);
 }
 
 int TermEventHandler::PaintedWidth() {
@@ -128,17 +148,18 @@ TermRect TermEventHandler::RegionRect(int firstRow, int lastRow) {
 }
 
 bool TermEventHandler::ReturnToBottom() {
-    if (scrollPosition_ == 0)
+    if (scrollPosition_ == 0) {
         return false;
+    }
     scrollPosition_ = 0;
-    view_.SetVerticalScrollPos(0);
+    surface_.SetVerticalScrollPos(0);
     InvalidateAll();
     return true;
 }
 
 void TermEventHandler::UpdateScrollRanges() {
-    view_.UpdateVerticalScrollBar();
-    view_.UpdateHorizontalScrollBar();
+    surface_.UpdateVerticalScrollBar();
+    surface_.UpdateHorizontalScrollBar();
 }
 
 void TermEventHandler::ReloadUserFontMap() {
@@ -149,76 +170,85 @@ void TermEventHandler::ReloadUserFontMap() {
 
 void TermEventHandler::RedrawCells(int row, int firstColumn, int lastColumn) {
     TermScreen* screen = Screen();
-    if (screen == nullptr)
+    if (screen == nullptr) {
         return;
+    }
     DropSelectionOnRow(row);
     ScrollToBottomOnOutput();
-    ScopedClientDC dc(view_);
+    ScopedClientDC dc(surface_);
     DrawCells(dc.Get(), row, *screen->GetLine(row), firstColumn, lastColumn, 0);
 }
 
 void TermEventHandler::RedrawRange(int firstRow, int firstColumn, int lastRow, int lastColumn) {
     TermScreen* screen = Screen();
-    if (screen == nullptr)
+    if (screen == nullptr) {
         return;
-    for (int row = firstRow; row <= lastRow; ++row)
+    }
+    for (int row = firstRow; row <= lastRow; ++row) {
         DropSelectionOnRow(row);
+    }
     ScrollToBottomOnOutput();
-    if (!HasFontMetrics())
+    if (!HasFontMetrics()) {
         return;
+    }
     if (firstRow == lastRow) {
         RecomputeOrigins();
         const int width = GetCellWidth(screen->GetLine(firstRow)->GetLineSize());
         const int left = xOrigin_ + leftMargin_;
         const TermRect rect{left + firstColumn * width, RowTop(firstRow),
                             left + (lastColumn + 1) * width, RowTop(firstRow + 1)};
-        view_.InvalidateRect(&rect);
+        surface_.InvalidateRect(&rect);
     } else {
         InvalidateRows(firstRow, lastRow);
     }
-    view_.UpdateWindow();
+    surface_.UpdateWindow();
 }
 
 void TermEventHandler::UpdateCursor(bool show) {
     TermScreen* screen = Screen();
-    if (screen == nullptr)
+    if (screen == nullptr) {
         return;
+    }
     DropSelectionOnRow(screen->GetCursorRow());
-    ScopedClientDC dc(view_);
-    if (show)
+    ScopedClientDC dc(surface_);
+    if (show) {
         ShowCursor(dc.Get());
-    else
+    } else {
         HideCursor(dc.Get(), true);
+    }
 }
 
 void TermEventHandler::ScrolledDown() {
     TermScreen* screen = Screen();
-    if (screen == nullptr)
+    if (screen == nullptr) {
         return;
+    }
+    LoseSelectionToLineMove();
     ScrollToBottomOnOutput();
     DropSelectionOnRow(screen->GetScrollTop());
-    if (IsScrolledBackOneScreen())
+    if (IsScrolledBackOneScreen()) {
         return;
-    ScrollSelectionDown();
+    }
     if (!ReturnToBottom() && HasFontMetrics()) {
         const TermRect region = RegionRect(screen->GetScrollTop(), screen->GetScrollBottom());
-        view_.ScrollWindow(0, cellHeight_, &region, &region);
+        surface_.ScrollWindow(0, cellHeight_, &region, &region);
     }
-    view_.UpdateWindow();
+    surface_.UpdateWindow();
 }
 
 void TermEventHandler::ScrollbackChanged() {
     TermScreen* screen = Screen();
-    if (screen == nullptr)
+    if (screen == nullptr) {
         return;
+    }
     const int oldest = screen->GetLowestUsedRow() - GetHiddenRows();
     if (scrollPosition_ < oldest) {
         scrollPosition_ = oldest;
         InvalidateAll();
     }
-    view_.SetVerticalScrollPos(scrollPosition_);
-    view_.UpdateHorizontalScrollBar();
-    view_.UpdateVerticalScrollBar();
+    surface_.SetVerticalScrollPos(scrollPosition_);
+    surface_.UpdateHorizontalScrollBar();
+    surface_.UpdateVerticalScrollBar();
 }
 
 void TermEventHandler::LinesInserted(int row, int count) {
@@ -231,40 +261,47 @@ void TermEventHandler::LinesDeleted(int row, int count) {
 
 void TermEventHandler::MoveRegionLines(int row, int count, bool inserted) {
     TermScreen* screen = Screen();
-    if (screen == nullptr || count <= 0)
+    if (screen == nullptr || count <= 0) {
         return;
+    }
+    LoseSelectionToLineMove();
     ScrollToBottomOnOutput();
     DropSelectionOnRow(row);
-    if (IsScrolledBackOneScreen())
+    if (IsScrolledBackOneScreen()) {
         return;
+    }
     if (!ReturnToBottom() && HasFontMetrics()) {
         // The rows from the row to the region's bottom move; the rows they leave are new.
         const int bottom = screen->GetScrollBottom();
         const TermRect region = RegionRect(row, bottom);
-        view_.ScrollWindow(0, (inserted ? count : -count) * cellHeight_, &region, &region);
-        if (inserted)
+        surface_.ScrollWindow(0, (inserted ? count : -count) * cellHeight_, &region, &region);
+        if (inserted) {
             InvalidateRows(row, row + count - 1);
-        else
+        } else {
             InvalidateRows(std::max(row, bottom - count), bottom);
+        }
     }
-    view_.UpdateWindow();
+    surface_.UpdateWindow();
 }
 
 void TermEventHandler::RedrawRows(int firstRow, int lastRow) {
     TermScreen* screen = Screen();
-    if (screen == nullptr)
+    if (screen == nullptr) {
         return;
-    for (int row = firstRow; row <= lastRow; ++row)
+    }
+    for (int row = firstRow; row <= lastRow; ++row) {
         DropSelectionOnRow(row);
-    if (!HasFontMetrics())
+    }
+    if (!HasFontMetrics()) {
         return;
-    ScopedClientDC dc(view_);
+    }
+    ScopedClientDC dc(surface_);
     const int columns = screen->GetColumns();
     if (!screen->HasColorArrays()) {
         // Without colour arrays the cells past a row's last used column are the screen's
         // background: fill the rows first and draw only the used cells.
         const TermRect rows = RegionRect(firstRow, lastRow);
-        view_.FillSolidRect(dc.Get(), rows, SchemeScreenBackground());
+        surface_.FillSolidRect(dc.Get(), rows, SchemeScreenBackground());
     }
     for (int row = firstRow; row <= lastRow; ++row) {
         const TermLine& line = *screen->GetLine(row);
@@ -274,9 +311,10 @@ void TermEventHandler::RedrawRows(int firstRow, int lastRow) {
 }
 
 void TermEventHandler::RedrawAll() {
-    if (Screen() == nullptr)
+    if (Screen() == nullptr) {
         return;
+    }
     ScrollToBottomOnOutput();
     InvalidateAll();
-    view_.UpdateWindow();
+    surface_.UpdateWindow();
 }

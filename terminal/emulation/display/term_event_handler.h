@@ -6,7 +6,8 @@
 // the view's vertical and horizontal scroll positions, draws and blinks the cursor and
 // blinking text, and paints everything when the window asks. It sizes the terminal to the
 // window under the session's resize mode and switches between the sessions of the tabs.
-// It never draws itself: every primitive is an operation of ITermView.
+// It never draws itself: every primitive is an operation of one of the view's roles
+// (term_view.h): the drawing surface, the frame, and the pointer and caret.
 //
 // Cell geometry: cell (row r, column k) of a line of size s starts at
 // x = k * width(s) + x origin + left margin and y = r * cell height + y origin, where the
@@ -18,21 +19,19 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
-#include "foundation/strings.h"
 #include "foundation/counted_object.h"
+#include "foundation/strings.h"
 #include "platform/types.h"
+#include "terminal/emulation/display/cell_painting.h"
 #include "terminal/emulation/display/display_services.h"
+#include "terminal/emulation/display/key_state.h"
+#include "terminal/emulation/display/session_view_state.h"
 #include "terminal/emulation/display/term_view.h"
 #include "terminal/emulation/screen/term_display.h"
 #include "terminal/emulation/screen/term_line.h"
 #include "terminal/emulation/screen/term_screen.h"
-
-// DrawCells flags.
-constexpr int TERM_DRAW_INVERSE = 0x01;    // the cells are drawn in inverse video
-constexpr int TERM_DRAW_CURSOR = 0x02;     // this is the cursor cell
-constexpr int TERM_DRAW_BLINK_ON = 0x04;   // blink phase on: only blinking runs are drawn
-constexpr int TERM_DRAW_BLINK_OFF = 0x08;  // blink phase off: blinking text is hidden
 
 // Scroll-bar codes of OnVScroll and OnHScroll.
 constexpr int TERM_SB_LINEUP = 0;
@@ -71,9 +70,10 @@ public:
     static constexpr int kMinimumRows = 5;
     static constexpr int kMinimumColumns = 20;
 
-    // The view, options and command line outlive the handler. The left margin is the
-    // view's metric TERM_METRIC_LEFT_MARGIN ("View Left Margin"), read here once.
-    TermEventHandler(ITermView& view, platform::UINT codePage, IDisplayOptions& options,
+    // The view's roles, the options and the command line outlive the handler. The left
+    // margin is the surface's metric TERM_METRIC_LEFT_MARGIN ("View Left Margin"), read
+    // here once.
+    TermEventHandler(TermViewRoles view, platform::UINT codePage, IDisplayOptions& options,
                      IDisplayCommandLine& commandLine);
     TermEventHandler(const TermEventHandler&) = delete;
     TermEventHandler& operator=(const TermEventHandler&) = delete;
@@ -110,7 +110,6 @@ public:
     // Set by the view: "Use Unicode Line Drawing" is on and the font has no line-drawing
     // glyphs of its own.
     void SetUnicodeLineDrawing(bool on) { useUnicodeLineDrawing_ = on; }
-    bool GetUseUnicodeLineDrawing() const { return useUnicodeLineDrawing_; }
 
     // --- The cursor and blinking (term_event_handler_cursor.cpp) -------------------------
 
@@ -154,21 +153,12 @@ public:
     // Take the scheme and repaint, unless the command line names a scheme.
     void SetColorSchemeByName(const YUnicodeString& name);
     void ApplyColorScheme(const ColorScheme& scheme);
-    const ColorScheme& GetColorScheme() const { return colorScheme_; }
     // The scheme in use is this one, all 68 bytes of it.
     bool ColorSchemeEquals(const ColorScheme& scheme) const { return colorScheme_ == scheme; }
     // After the session's options changed, and when a session is shown.
     void ApplySessionOptions();
     // A change forwarded by the view (TERM_OPTIONS_...).
     void OnOptionsChanged(int kind, int value, const YUnicodeString& name);
-    // The document's pending view update: its kind, argument and text, passed on as they
-    // are to OnOptionsChanged.
-    void OnUpdate(int kind, int argument, const YUnicodeString& text) {
-        OnOptionsChanged(kind, argument, text);
-    }
-    // The first update after the view is created: the session set before it is shown as a
-    // tab that comes into view.
-    void OnInitialUpdate() { AttachSession(); }
 
     // --- Sizing and sessions (term_event_handler_sizing.cpp) ----------------------------
 
@@ -185,13 +175,9 @@ public:
     void ResetFont();
     // Shows another session; its screen reports to this handler from now on.
     void SetSession(IDisplaySession* session);
-    IDisplaySession* GetSession() const { return session_.Get(); }
     // The tab is being hidden / shown.
     void DetachSession();
     void AttachSession();
-    // The view's names for them: before the document shows another session, and after.
-    void BeginSessionSwitch() { DetachSession(); }
-    void EndSessionSwitch() { AttachSession(); }
     // Rows shown in the window: "Rows", or fewer in a window too small for them.
     int GetVisibleRows();
 
@@ -199,27 +185,15 @@ public:
 
     int GetScrollPosition() const { return scrollPosition_; }
     int GetFirstColumn() const { return firstColumn_; }
-    int GetHorizontalScroll() const { return firstColumn_; }
     int GetClientWidth() const { return clientWidth_; }
     int GetClientHeight() const { return clientHeight_; }
-    int GetLeftMargin() const { return leftMargin_; }
-    int GetXOrigin() const { return xOrigin_; }
-    int GetYOrigin() const { return yOrigin_; }
     bool IsCursorShown() const { return cursorShown_; }
-    bool HasFocus() const { return hasFocus_; }
     bool IsSelecting() const { return selecting_; }
     bool IsSelectionShown() const { return selectionExists_; }
     TermPoint GetLastMousePoint() const { return lastMousePoint_; }
 
-    // The keyboard-state words the session's key handling keeps here: a key-up is pending;
-    // the next character message is dropped (its key was already sent); the NumLock
-    // re-synchronisation state (0, or the 0x100 / 0x101 steps of the session).
-    platform::DWORD GetKeyUpPending() const { return keyUpPending_; }
-    void SetKeyUpPending(platform::DWORD flag) { keyUpPending_ = flag; }
-    platform::DWORD GetSuppressNextChar() const { return suppressNextChar_; }
-    void SetSuppressNextChar(platform::DWORD flag) { suppressNextChar_ = flag; }
-    platform::DWORD GetNumLockSync() const { return numLockSync_; }
-    void SetNumLockSync(platform::DWORD value) { numLockSync_ = value; }
+    // The keyboard state that the session's key handling keeps with the view.
+    TermKeyState& GetKeyState() { return keyState_; }
 
     // --- Selection and copy (term_event_handler_selection.cpp)
     // The display calls these hooks:
@@ -227,8 +201,6 @@ public:
     void DropSelectionOnRow(int row);
     // Moves the selection up count rows with the text; false when that dropped it.
     bool ScrollSelectionUp(int count);
-    // Moves the selection down one row with the scrolling region's text.
-    void ScrollSelectionDown();
     // Draws the selected cells highlighted again (after a repaint).
     void HighlightSelection(TermDC dc);
     // Drops a selection without redrawing.
@@ -255,31 +227,32 @@ public:
     bool HasSelection();
     int GetSelectionMode() const;
     // The selection in cells, rows ordered (columns too in block mode); false without one.
-    bool GetSelectionRange(int& firstRow, int& firstColumn, int& lastRow, int& lastColumn);
+    bool GetSelectionCells(int& firstRow, int& firstColumn, int& lastRow, int& lastColumn);
     // The selected text in the session's character set; empty without a selection.
     void GetSelectedText(YString& text, bool lineEnds, bool trim);
     // The view's Copy: the selected text with line ends.
     void CopySelection(YString& text);
     // The point (view pixels) lies on a selected cell.
-    bool IsPointInSelection(int x, int y);
+    bool IsInSelection(int x, int y);
     // Searches from row and column (TERM_FIND_... flags) over the kept scrollback and the
     // screen; a hit moves row and column past it and is kept for ShowFindResult.
     bool FindText(const YUnicodeString& pattern, platform::DWORD flags, int& row, int& column);
 
 private:
     struct SelectionMetrics SelectionMeasures();
-    // The cells of the screen's selection (or of other points in a mode).
+    // The cells of the session's selection (or of other points in a mode).
     bool CurrentSelectionCells(struct SelectionCells& cells, int& mode);
     bool SelectionCellsOf(TermPoint anchor, TermPoint end, int mode, struct SelectionCells& cells);
+    // Draws the cells of a draw list that are in view.
+    void DrawCellList(TermDC dc, const std::vector<struct CellDraw>& draws);
     // Draws the visible selected cells of the selection with DrawCells flags.
     void DrawSelection(TermDC dc, const struct SelectionCells& cells, int mode, int flags);
-    // Draws only the cells whose state differs between two selections.
-    void DrawSelectionChange(TermDC dc, const struct SelectionCells* before, int beforeMode,
-                             const struct SelectionCells* after, int afterMode);
     void ShowSelectionStatus(const struct SelectionCells* cells);
+    // A new selection in the session's view state, on the text as the screen shows it now.
+    void SetSelection(TermPoint anchor, TermPoint end, int mode);
     // Pauses input, captures the mouse and marks the selection as being made.
     void BeginSelecting();
-    // Clears both flags and the screen's selection; a selection being made also gives the
+    // Clears both flags and the session's selection; a selection being made also gives the
     // mouse and the input back.
     void DropSelection(bool redraw);
     TermPoint ClientToViewPoint(int x, int y);
@@ -302,7 +275,7 @@ public:
     void OnMButtonDown(platform::UINT flags, int x, int y);
     void OnRButtonDown(platform::UINT flags, int x, int y);
     // The middle and the right button's release.
-    void OnButtonUp(platform::UINT flags, int x, int y);
+    void OnOtherButtonUp(platform::UINT flags, int x, int y);
     // True when the double-click went to the host (else the view handles it).
     bool OnMButtonDblClk(platform::UINT flags, int x, int y);
     bool OnRButtonDblClk(platform::UINT flags, int x, int y);
@@ -318,15 +291,17 @@ public:
     bool FindUrlCovering(int row, int column, int& start, int& end, int& endRow);
     // The selected text (trimmed, without line ends) when the point (view pixels) lies in
     // the selection, else the URL under it, converted with the session's code page.
-    bool GetUrlAt(YUnicodeString& text, int x, int y);
-    // Opens GetUrlAt's text with the URL opener; false when there is none or it failed.
+    bool OpenUrlAt(YUnicodeString& text, int x, int y);
+    // Opens that text with the URL opener; false when there is none or it failed.
     bool OpenUrlAt(int x, int y);
     // The application's browser opener (may be null: nothing is opened).
     void SetUrlOpener(IUrlOpener* opener) { urlOpener_ = opener; }
 
 private:
-    // Takes Shift out of the flags when it forces a local action while reporting is on.
-    bool IsLocalOverride(platform::UINT& flags, int mode);
+    // Whether a press or a release goes to the host now (mouse_actions.h); a press's flags
+    // lose Shift when it forces a local action.
+    bool ReportsPressNow(platform::UINT& flags);
+    bool ReportsReleaseNow(platform::UINT flags);
     // The reports to the host; nothing while the session is locked or off the screen.
     void SendMousePress(int x, int y, int button, platform::UINT flags);
     void SendMouseRelease(int x, int y);
@@ -346,6 +321,11 @@ private:
     // --- Helpers of the display (term_event_handler.cpp and the files above) -------------
 
     TermScreen* Screen() const;
+    SessionViewState* ViewState() const;
+    // Gives the shown session's screen back to NullDisplay.
+    void ReleaseScreen();
+    // ScrolledDown, LinesInserted, LinesDeleted: the selection's lines moved under it.
+    void LoseSelectionToLineMove();
     DisplaySessionOptions SessionOptions() const;
     bool HasFontMetrics();
     // Recomputes the x and y origins from the scroll positions.
@@ -354,18 +334,13 @@ private:
     int RowTop(int row) const { return row * cellHeight_ + yOrigin_; }
     // Rows that fit in the client height (the configured rows without a font).
     int RowsThatFit();
-    // A bounded palette lookup: an index outside 0-255 gives the scheme's colour.
-    COLORREF PaletteColor(int index, COLORREF fallback) const;
     // The colour behind the cells: the scheme's normal background, or its normal
     // foreground under whole-screen reverse video.
     COLORREF SchemeScreenBackground() const;
     // The colour of the margins and of the area below the rows.
     COLORREF MarginColor() const;
-    // The glyph of one cell byte under the run's attribute; false for a byte drawn as is.
-    bool MapGlyph(platform::BYTE attributes, platform::BYTE ch, char16_t& wide,
-                  platform::BYTE& narrow) const;
-    void DrawRun(TermDC dc, int row, const TermLine& line, int first, int last, int flags,
-                 int cellWidth);
+    // How cells drawn with the DrawCells flags look now.
+    CellPaintStyle PaintStyle(int flags) const;
     // Scrolls to the bottom when "Scroll To Bottom On Output" is on.
     void ScrollToBottomOnOutput();
     // Invalidates the full-width rectangle of rows first..last.
@@ -380,7 +355,7 @@ private:
     // LinesInserted and LinesDeleted: the region's pixels from the row move down (inserted)
     // or up by count rows.
     void MoveRegionLines(int row, int count, bool inserted);
-    void InvalidateAll() { view_.InvalidateRect(nullptr); }
+    void InvalidateAll() { surface_.InvalidateRect(nullptr); }
     // Nothing more to do for changes in the scrolling region: the view is scrolled back by
     // a whole screen or more.
     bool IsScrolledBackOneScreen() const;
@@ -391,7 +366,9 @@ private:
     void ConfiguredClientSize(int& width, int& height);
     void ReloadUserFontMap();
 
-    ITermView& view_;
+    ITermSurface& surface_;
+    ITermFrame& frame_;
+    ITermPointer& pointer_;
     YUnknownPointer<IDisplaySession> session_;
     ColorScheme colorScheme_;
     bool useUnicodeLineDrawing_ = false;
@@ -416,9 +393,7 @@ private:
     int findRow_ = 0;
     int findFirstColumn_ = 0;
     int findLastColumn_ = -1;
-    platform::DWORD keyUpPending_ = 0;
-    platform::DWORD suppressNextChar_ = 0;
-    platform::DWORD numLockSync_ = 0;
+    TermKeyState keyState_;
 
     IDisplayOptions& options_;
     IDisplayCommandLine& commandLine_;

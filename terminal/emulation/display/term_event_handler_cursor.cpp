@@ -2,20 +2,23 @@
 // and the focus.
 #include <algorithm>
 
+#include "terminal/emulation/display/cell_painting.h"
 #include "terminal/emulation/display/term_event_handler.h"
 
 bool TermEventHandler::GetCursorRect(TermRect& rect) {
     TermScreen* screen = Screen();
-    if (screen == nullptr || !HasFontMetrics())
+    if (screen == nullptr || !HasFontMetrics()) {
         return false;
+    }
     RecomputeOrigins();
     const int row = screen->GetCursorRow();
     // Past the last column the cursor is shown on the last column.
     const int column = std::min(screen->GetCursorColumn(), screen->GetColumns() - 1);
     const TermLine& line = *screen->GetLine(row);
     const int width = GetCellWidth(line.GetLineSize());
-    if (width <= 0)
+    if (width <= 0) {
         return false;
+    }
     // A double-byte character is covered whole.
     int first = column;
     int last = column;
@@ -48,29 +51,31 @@ bool TermEventHandler::GetCursorRect(TermRect& rect) {
 
 void TermEventHandler::DrawCursor(TermDC dc, bool show) {
     TermScreen* screen = Screen();
-    if (screen == nullptr)
+    if (screen == nullptr) {
         return;
+    }
     const bool systemCaret = options_.GetUseSystemCaret();
     const int row = screen->GetCursorRow();
     TermRect rect;
     if (row < scrollPosition_ || row > scrollPosition_ + screen->GetRows() - 1 ||
         !GetCursorRect(rect)) {
-        if (systemCaret)
-            view_.HideCaret();
+        if (systemCaret) {
+            pointer_.HideCaret();
+        }
         return;
     }
     if (systemCaret) {
         if (!show) {
-            view_.HideCaret();
+            pointer_.HideCaret();
             return;
         }
         if (recreateCaret_) {
             recreateCaret_ = false;
-            view_.DestroyCaret();
-            view_.CreateCaret(rect.Width(), rect.Height());
+            pointer_.DestroyCaret();
+            pointer_.CreateCaret(rect.Width(), rect.Height());
         }
-        view_.SetCaretPos(rect.left, rect.top);
-        view_.ShowCaret();
+        pointer_.SetCaretPos(rect.left, rect.top);
+        pointer_.ShowCaret();
         return;
     }
     DrawCursorSpan(dc, rect, show);
@@ -90,59 +95,40 @@ void TermEventHandler::DrawCursorSpan(TermDC dc, const TermRect& rect, bool show
         DrawCells(dc, row, line, first, last, show ? TERM_DRAW_INVERSE | TERM_DRAW_CURSOR : 0);
         return;
     }
-    const DisplaySessionOptions options = SessionOptions();
-    COLORREF color = options.cursorColor;
-    if (!options.useCursorColor) {
-        COLORREF foreground = colorScheme_.foreground[0];
-        COLORREF background = colorScheme_.background[0];
-        const platform::BYTE attributes = line.GetAttributes(column);
-        const int foregroundIndex = line.GetForeground(column);
-        const int backgroundIndex = line.GetBackground(column);
-        if (line.HasColorArrays() && foregroundIndex >= 0 && backgroundIndex >= 0) {
-            const int complement = backgroundIndex ^ 0xFF;
-            const int boldBright = (attributes & TERM_ATTR_BOLD) && complement < 8 ? 8 : 0;
-            const int blinkBright =
-                (attributes & TERM_ATTR_BLINK) && !colorScheme_.enableBlink && backgroundIndex < 8
-                    ? 8
-                    : 0;
-            foreground = PaletteColor(complement + boldBright, foreground);
-            background = PaletteColor(backgroundIndex + blinkBright, background);
-        }
-        if (attributes & TERM_ATTR_REVERSE)
-            std::swap(foreground, background);
-        if (screen->IsReverseVideo())
-            foreground = background;
-        color = foreground;
-    }
-    view_.FillSolidRect(dc, rect, color);
+    surface_.FillSolidRect(dc, rect, CursorShapeColor(line, column, PaintStyle(TERM_DRAW_CURSOR)));
 }
 
 void TermEventHandler::ShowCursor(TermDC dc) {
     TermScreen* screen = Screen();
-    if (screen == nullptr || !screen->IsCursorVisible())
+    if (screen == nullptr || !screen->IsCursorVisible()) {
         return;
+    }
     cursorShown_ = true;
-    if (view_.IsFocusedAndConnected())
+    if (pointer_.IsFocusedAndConnected()) {
         DrawCursor(dc, true);
+    }
 }
 
 void TermEventHandler::HideCursor(TermDC dc, bool clearShown) {
-    if (clearShown)
+    if (clearShown) {
         cursorShown_ = false;
-    if (Screen() != nullptr && view_.IsFocusedAndConnected())
+    }
+    if (Screen() != nullptr && pointer_.IsFocusedAndConnected()) {
         DrawCursor(dc, false);
+    }
 }
 
 void TermEventHandler::OnBlinkTimer() {
     TermScreen* screen = Screen();
-    if (screen == nullptr)
+    if (screen == nullptr) {
         return;
+    }
     ++blinkCount_;
     RecomputeOrigins();
     const bool odd = (blinkCount_ & 1) != 0;
     const bool focusIndependent = options_.GetFocusDoesNotAffectBlink();
-    ScopedClientDC dc(view_);
-    if (colorScheme_.enableBlink && (focusIndependent || view_.IsFocusedAndConnected() || odd) &&
+    ScopedClientDC dc(surface_);
+    if (colorScheme_.enableBlink && (focusIndependent || pointer_.IsFocusedAndConnected() || odd) &&
         HasFontMetrics()) {
         // Only lines with blinking cells are drawn again.
         const int first = GetHiddenRows() + scrollPosition_;
@@ -150,21 +136,24 @@ void TermEventHandler::OnBlinkTimer() {
         bool drawn = false;
         for (int row = first; row <= last; ++row) {
             const TermLine& line = *screen->GetLine(row);
-            if (!line.HasBlink())
+            if (!line.HasBlink()) {
                 continue;
+            }
             DrawCells(dc.Get(), row, line, 0, line.GetLastUsedColumn(),
                       odd ? TERM_DRAW_BLINK_ON : TERM_DRAW_BLINK_OFF);
             drawn = true;
         }
-        if (drawn && (selectionExists_ || selecting_))
+        if (drawn && (selectionExists_ || selecting_)) {
             HighlightSelection(dc.Get());
+        }
     }
     if (!hasFocus_ && !focusIndependent) {
-        view_.StopBlinkTimer();
+        pointer_.StopBlinkTimer();
         return;
     }
-    if (cursorShown_ && screen->IsCursorVisible())
+    if (cursorShown_ && screen->IsCursorVisible()) {
         DrawCursor(dc.Get(), !session_->GetCursorBlink() || odd);
+    }
 }
 
 void TermEventHandler::OnSetFocus(platform::DWORD messageTime) {
@@ -174,26 +163,26 @@ void TermEventHandler::OnSetFocus(platform::DWORD messageTime) {
         TermRect rect;
         if (session_.IsValid() && session_->IsConnected() && GetCursorRect(rect)) {
             recreateCaret_ = false;
-            view_.CreateCaret(rect.Width(), rect.Height());
-            view_.SetCaretPos(rect.left, rect.top);
-            view_.ShowCaret();
+            pointer_.CreateCaret(rect.Width(), rect.Height());
+            pointer_.SetCaretPos(rect.left, rect.top);
+            pointer_.ShowCaret();
         }
         return;
     }
-    view_.StartBlinkTimer();
+    pointer_.StartBlinkTimer();
     if (cursorShown_) {
-        ScopedClientDC dc(view_);
+        ScopedClientDC dc(surface_);
         ShowCursor(dc.Get());
     }
 }
 
 void TermEventHandler::OnKillFocus() {
-    view_.FlashFrame();
+    frame_.FlashFrame();
     if (options_.GetUseSystemCaret()) {
-        view_.DestroyCaret();
+        pointer_.DestroyCaret();
         recreateCaret_ = true;
     } else if (cursorShown_ && Screen() != nullptr) {
-        ScopedClientDC dc(view_);
+        ScopedClientDC dc(surface_);
         DrawCursor(dc.Get(), false);
     }
     hasFocus_ = false;
@@ -201,6 +190,7 @@ void TermEventHandler::OnKillFocus() {
 
 void TermEventHandler::SetUseSystemCaret(bool on) {
     // New fonts change the cursor's cell: the caret is made again at its size.
-    if (on)
+    if (on) {
         recreateCaret_ = true;
+    }
 }

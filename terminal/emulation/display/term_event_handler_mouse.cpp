@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "platform/window/virtual_keys.h"
 #include "platform/window/window_messages.h"
+#include "terminal/emulation/display/mouse_actions.h"
 #include "terminal/emulation/display/mouse_report.h"
 #include "terminal/emulation/display/selection_cells.h"
 #include "terminal/emulation/display/term_event_handler.h"
@@ -13,18 +14,19 @@
 
 namespace {
 
-constexpr platform::UINT kLeft = platform::UINT(platform::MK_LBUTTON);
-constexpr platform::UINT kRight = platform::UINT(platform::MK_RBUTTON);
-constexpr platform::UINT kShift = platform::UINT(platform::MK_SHIFT);
-constexpr platform::UINT kControl = platform::UINT(platform::MK_CONTROL);
-constexpr platform::UINT kMiddle = platform::UINT(platform::MK_MBUTTON);
+constexpr platform::UINT kLeft = static_cast<platform::UINT>(platform::MK_LBUTTON);
+constexpr platform::UINT kRight = static_cast<platform::UINT>(platform::MK_RBUTTON);
+constexpr platform::UINT kShift = static_cast<platform::UINT>(platform::MK_SHIFT);
+constexpr platform::UINT kControl = static_cast<platform::UINT>(platform::MK_CONTROL);
+constexpr platform::UINT kMiddle = static_cast<platform::UINT>(platform::MK_MBUTTON);
 
 // Runs one of the URL finders on the screen and hands out its span.
 bool FindUrlWith(bool (*finder)(const TermScreen&, int, int, UrlSpan&), const TermScreen* screen,
                  int row, int column, int& start, int& end, int& endRow) {
     UrlSpan url;
-    if (!screen || !finder(*screen, row, column, url))
+    if (!screen || !finder(*screen, row, column, url)) {
         return false;
+    }
     start = url.startColumn;
     end = url.endColumn;
     endRow = url.endRow;
@@ -46,19 +48,19 @@ int TermEventHandler::MouseTrackingMode() {
     return session_.Get() ? session_->GetMouseTrackingMode() : MOUSE_MODE_OFF;
 }
 
-bool TermEventHandler::IsLocalOverride(platform::UINT& flags, int mode) {
-    if (mode == MOUSE_MODE_OFF || !(flags & kShift))
-        return false;
-    if (mode != MOUSE_MODE_X10 && !SessionOptions().shiftForcesLocalMouse)
-        return false;
-    flags &= ~kShift;
-    return true;
+bool TermEventHandler::ReportsPressNow(platform::UINT& flags) {
+    return ReportsPress(flags, MouseTrackingMode(), SessionOptions().shiftForcesLocalMouse);
+}
+
+bool TermEventHandler::ReportsReleaseNow(platform::UINT flags) {
+    return ReportsRelease(flags, MouseTrackingMode(), SessionOptions().shiftForcesLocalMouse);
 }
 
 bool TermEventHandler::MouseCell(int x, int y, int& row, int& column) {
     TermScreen* screen = Screen();
-    if (!screen || session_->IsLocked())
+    if (!screen || session_->IsLocked()) {
         return false;
+    }
     MouseReportGeometry geometry;
     geometry.cellWidth = GetCellWidth(0);
     geometry.cellHeight = GetCellHeight();
@@ -74,9 +76,10 @@ bool TermEventHandler::MouseCell(int x, int y, int& row, int& column) {
 void TermEventHandler::SendMousePress(int x, int y, int button, platform::UINT flags) {
     int row = 0;
     int column = 0;
-    if (!MouseCell(x, y, row, column))
+    if (!MouseCell(x, y, row, column)) {
         return;
-    const MouseModifiers modifiers = ModifiersOf(flags, view_.IsKeyDown(platform::VK_MENU));
+    }
+    const MouseModifiers modifiers = ModifiersOf(flags, pointer_.IsKeyDown(platform::VK_MENU));
     const std::string report =
         EncodeMousePress(MouseTrackingMode(), button, modifiers, row, column);
     session_->SendRaw(report.data(), report.size());
@@ -85,8 +88,9 @@ void TermEventHandler::SendMousePress(int x, int y, int button, platform::UINT f
 void TermEventHandler::SendMouseRelease(int x, int y) {
     int row = 0;
     int column = 0;
-    if (!MouseCell(x, y, row, column))
+    if (!MouseCell(x, y, row, column)) {
         return;
+    }
     const std::string report = EncodeMouseRelease(row, column);
     session_->SendRaw(report.data(), report.size());
 }
@@ -94,68 +98,73 @@ void TermEventHandler::SendMouseRelease(int x, int y) {
 void TermEventHandler::SendMouseMotion(int x, int y, platform::UINT flags) {
     int row = 0;
     int column = 0;
-    if (!MouseCell(x, y, row, column))
+    if (!MouseCell(x, y, row, column)) {
         return;
+    }
     const TermScreen& screen = *Screen();
-    if (row == screen.GetCursorRow() && column == screen.GetCursorColumn())
+    if (row == screen.GetCursorRow() && column == screen.GetCursorColumn()) {
         return;
-    const int button = (flags & kLeft)     ? MOUSE_BUTTON_LEFT
-                       : (flags & kMiddle) ? MOUSE_BUTTON_MIDDLE
-                                           : MOUSE_BUTTON_RIGHT;
-    const MouseModifiers modifiers = ModifiersOf(flags, view_.IsKeyDown(platform::VK_MENU));
-    const std::string report = EncodeMouseMotion(button, modifiers, row, column);
+    }
+    const MouseModifiers modifiers = ModifiersOf(flags, pointer_.IsKeyDown(platform::VK_MENU));
+    const std::string report = EncodeMouseMotion(MotionButton(flags), modifiers, row, column);
     session_->SendRaw(report.data(), report.size());
 }
 
 void TermEventHandler::OnLButtonDown(platform::UINT flags, int x, int y,
                                      platform::DWORD messageTime) {
-    if (!session_.Get())
+    if (!session_.Get()) {
         return;
-    if (platform::DWORD(messageTime - focusTime_) < kFocusClickMilliseconds)
+    }
+    if (static_cast<platform::DWORD>(messageTime - focusTime_) < kFocusClickMilliseconds) {
         return;
-    if (!selecting_ && view_.CheckButtonChord(flags, x, y, false)) {
+    }
+    if (!selecting_ && pointer_.CheckButtonChord(flags, x, y, false)) {
         OnMButtonDown(flags, x, y);
         return;
     }
-    const int mode = MouseTrackingMode();
-    const bool local = IsLocalOverride(flags, mode);
-    const bool report = mode != MOUSE_MODE_OFF && !local;
-    // The third click of a line selection; the host gets its own clicks.
-    if (!report && doubleClickSeen_ &&
-        platform::DWORD(messageTime - lastDoubleClickTime_) < kTripleClickMilliseconds) {
-        doubleClickSeen_ = false;
-        StartSelection(TERM_SELECT_LINE, x, y);
-        return;
-    }
-    if (report) {
-        SendMousePress(x, y, MOUSE_BUTTON_LEFT, flags);
-        return;
-    }
-    if (commandLine_.IsNoSelect())
-        return;
-    if (flags == (kLeft | kShift)) {
-        TermScreen* screen = Screen();
-        if (screen && screen->GetSelectionMode() != TERM_SELECT_NONE) {
+    LeftPress press;
+    press.flags = flags;
+    press.mode = MouseTrackingMode();
+    press.shiftForcesLocal = SessionOptions().shiftForcesLocalMouse;
+    press.tripleClick =
+        doubleClickSeen_ &&
+        static_cast<platform::DWORD>(messageTime - lastDoubleClickTime_) < kTripleClickMilliseconds;
+    press.noSelect = commandLine_.IsNoSelect();
+    press.hasSelection = GetSelectionMode() != TERM_SELECT_NONE;
+    press.altDown = pointer_.IsKeyDown(platform::VK_MENU);
+    switch (DecideLeftPress(press)) {
+        case LeftPressAction::kSelectLine:
+            doubleClickSeen_ = false;
+            StartSelection(TERM_SELECT_LINE, x, y);
+            break;
+        case LeftPressAction::kReport:
+            SendMousePress(x, y, MOUSE_BUTTON_LEFT, press.flags);
+            break;
+        case LeftPressAction::kExtendSelection: {
             BeginSelecting();
-            ScopedClientDC dc(view_);
+            ScopedClientDC dc(surface_);
             ExtendSelection(dc.Get(), ClientToViewPoint(x, y));
+            break;
         }
-        return;
+        case LeftPressAction::kSelectStream:
+            StartSelection(TERM_SELECT_STREAM, x, y);
+            break;
+        case LeftPressAction::kSelectBlock:
+            StartSelection(TERM_SELECT_BLOCK, x, y);
+            break;
+        case LeftPressAction::kNothing:
+            break;
     }
-    if (flags != kLeft)
-        return;
-    StartSelection(view_.IsKeyDown(platform::VK_MENU) ? TERM_SELECT_BLOCK : TERM_SELECT_STREAM, x,
-                   y);
 }
 
 void TermEventHandler::OnLButtonDblClk(platform::UINT flags, int x, int y,
                                        platform::DWORD messageTime) {
-    if (!session_.Get())
+    if (!session_.Get()) {
         return;
+    }
     lastDoubleClickTime_ = messageTime;
     doubleClickSeen_ = true;
-    const int mode = MouseTrackingMode();
-    if (mode != MOUSE_MODE_OFF && !IsLocalOverride(flags, mode)) {
+    if (ReportsPressNow(flags)) {
         SendMousePress(x, y, MOUSE_BUTTON_LEFT, flags);
         return;
     }
@@ -163,111 +172,131 @@ void TermEventHandler::OnLButtonDblClk(platform::UINT flags, int x, int y,
 }
 
 void TermEventHandler::OnLButtonUp(platform::UINT flags, int x, int y) {
-    if (!session_.Get())
+    if (!session_.Get()) {
         return;
+    }
     if (selecting_) {
         EndSelection();
-    } else {
-        const int mode = MouseTrackingMode();
-        if (mode != MOUSE_MODE_OFF && mode != MOUSE_MODE_X10 && !IsLocalOverride(flags, mode))
-            SendMouseRelease(x, y);
+    } else if (ReportsReleaseNow(flags)) {
+        SendMouseRelease(x, y);
     }
-    view_.SetStatusText(nullptr);
+    frame_.SetStatusText(nullptr);
 }
 
 void TermEventHandler::OnMButtonDown(platform::UINT flags, int x, int y) {
-    if (!session_.Get())
+    if (!session_.Get()) {
         return;
-    const int mode = MouseTrackingMode();
-    if (mode != MOUSE_MODE_OFF && !IsLocalOverride(flags, mode)) {
+    }
+    if (ReportsPressNow(flags)) {
         SendMousePress(x, y, MOUSE_BUTTON_MIDDLE, flags);
         return;
     }
-    if (options_.GetPasteOnMiddleButton())
-        view_.Paste(session_.Get(), u"");
+    if (options_.GetPasteOnMiddleButton()) {
+        pointer_.Paste(session_.Get(), u"");
+    }
 }
 
 void TermEventHandler::OnRButtonDown(platform::UINT flags, int x, int y) {
-    if (!session_.Get())
+    if (!session_.Get()) {
         return;
-    if (!selecting_ && view_.CheckButtonChord(flags, x, y, true)) {
+    }
+    if (!selecting_ && pointer_.CheckButtonChord(flags, x, y, true)) {
         OnMButtonDown(flags, x, y);
         return;
     }
-    const int mode = MouseTrackingMode();
-    if (mode != MOUSE_MODE_OFF && !IsLocalOverride(flags, mode)) {
-        SendMousePress(x, y, MOUSE_BUTTON_RIGHT, flags);
-        return;
+    RightPress press;
+    press.flags = flags;
+    press.mode = MouseTrackingMode();
+    press.shiftForcesLocal = SessionOptions().shiftForcesLocalMouse;
+    press.selecting = selecting_;
+    press.popupShown = options_.GetRightClickPopupShown();
+    press.pasteOnRightButton = options_.GetPasteOnRightButton();
+    switch (DecideRightPress(press)) {
+        case RightPressAction::kReport:
+            SendMousePress(x, y, MOUSE_BUTTON_RIGHT, press.flags);
+            break;
+        case RightPressAction::kAskOnce:
+            frame_.ShowRightClickPopupDialog();
+            break;
+        case RightPressAction::kPaste:
+            pointer_.Paste(session_.Get(), u"");
+            break;
+        case RightPressAction::kContextMenu:
+            frame_.TrackContextMenu(x, y);
+            break;
+        case RightPressAction::kNothing:
+            break;
     }
-    if (selecting_)
-        return;
-    if (!options_.GetRightClickPopupShown())
-        view_.ShowRightClickPopupDialog();
-    else if (options_.GetPasteOnRightButton())
-        view_.Paste(session_.Get(), u"");
-    else
-        view_.TrackContextMenu(x, y);
 }
 
-void TermEventHandler::OnButtonUp(platform::UINT flags, int x, int y) {
-    const int mode = MouseTrackingMode();
-    if (mode != MOUSE_MODE_OFF && mode != MOUSE_MODE_X10 && !IsLocalOverride(flags, mode))
+void TermEventHandler::OnOtherButtonUp(platform::UINT flags, int x, int y) {
+    if (ReportsReleaseNow(flags)) {
         SendMouseRelease(x, y);
+    }
 }
 
 bool TermEventHandler::OnMButtonDblClk(platform::UINT flags, int x, int y) {
-    const int mode = MouseTrackingMode();
-    if (mode == MOUSE_MODE_OFF || IsLocalOverride(flags, mode))
+    if (!ReportsPressNow(flags)) {
         return false;
+    }
     SendMousePress(x, y, MOUSE_BUTTON_MIDDLE, flags);
     return true;
 }
 
 bool TermEventHandler::OnRButtonDblClk(platform::UINT flags, int x, int y) {
-    const int mode = MouseTrackingMode();
-    if (mode == MOUSE_MODE_OFF || IsLocalOverride(flags, mode))
+    if (!ReportsPressNow(flags)) {
         return false;
+    }
     SendMousePress(x, y, MOUSE_BUTTON_RIGHT, flags);
     return true;
 }
 
 void TermEventHandler::OnMouseMove(platform::UINT flags, int x, int y) {
-    if (!session_.Get())
+    if (!session_.Get()) {
         return;
+    }
     const int mode = MouseTrackingMode();
-    if (!selecting_ && !IsMotionMouseMode(mode))
+    if (!selecting_ && !IsMotionMouseMode(mode)) {
         return;
-    if (selecting_)
-        view_.StopAutoScrollTimer();
-    if (clientWidth_ > 0)
+    }
+    if (selecting_) {
+        pointer_.StopAutoScrollTimer();
+    }
+    if (clientWidth_ > 0) {
         x = std::clamp(x, 0, clientWidth_ - 1);
+    }
     const TermPoint point{x, y};
-    if (point == lastMousePoint_ && !repeatMove_)
+    if (point == lastMousePoint_ && !repeatMove_) {
         return;
+    }
     repeatMove_ = false;
     previousMousePoint_ = lastMousePoint_;
     lastMousePoint_ = point;
-    if (IsLocalOverride(flags, mode) || !IsMotionMouseMode(mode)) {
+    if (TakeLocalOverride(flags, mode, SessionOptions().shiftForcesLocalMouse) ||
+        !IsMotionMouseMode(mode)) {
         DragTo(x, y, flags & kLeft);
         return;
     }
-    if (flags & (kLeft | kRight | kMiddle))
+    if (flags & (kLeft | kRight | kMiddle)) {
         SendMouseMotion(x, y, flags);
+    }
 }
 
 void TermEventHandler::DragTo(int x, int y, bool buttonDown) {
     TermScreen* screen = Screen();
-    if (!screen || !selecting_)
+    if (!screen || !selecting_) {
         return;
+    }
     if (!buttonDown) {
         // The release was missed: finish as on a release.
         EndSelection();
-        view_.SetStatusText(nullptr);
+        frame_.SetStatusText(nullptr);
         return;
     }
     const int height = GetCellHeight();
-    if (height <= 0)
+    if (height <= 0) {
         return;
+    }
     bool autoScroll = false;
     if (clientHeight_ > 0 && y >= clientHeight_) {
         ScrollTo(scrollPosition_ + 1);
@@ -280,17 +309,18 @@ void TermEventHandler::DragTo(int x, int y, bool buttonDown) {
     }
     TermPoint point = ClientToViewPoint(x, y);
     point.y = std::min(point.y, (screen->GetRows() - GetHiddenRows()) * height - 1);
-    if (!autoScroll && point == screen->GetSelectionEnd())
+    if (!autoScroll && point == ViewState()->GetSelectionEnd()) {
         return;
+    }
     {
-        ScopedClientDC dc(view_);
+        ScopedClientDC dc(surface_);
         ExtendSelection(dc.Get(), point);
     }
     if (autoScroll) {
         // The timer's tick repeats the move at the last point while the mouse stays
         // outside, so that the view keeps scrolling.
         repeatMove_ = true;
-        view_.StartAutoScrollTimer();
+        pointer_.StartAutoScrollTimer();
     }
 }
 
@@ -302,32 +332,35 @@ bool TermEventHandler::FindUrlCovering(int row, int column, int& start, int& end
     return FindUrlWith(::FindUrlCovering, Screen(), row, column, start, end, endRow);
 }
 
-bool TermEventHandler::GetUrlAt(YUnicodeString& text, int x, int y) {
+bool TermEventHandler::OpenUrlAt(YUnicodeString& text, int x, int y) {
     text.Empty();
     TermScreen* screen = Screen();
-    if (!screen)
+    if (!screen) {
         return false;
+    }
     std::string bytes;
-    if (IsPointInSelection(x, y)) {
+    if (IsInSelection(x, y)) {
         YString selected;
         GetSelectedText(selected, false, true);
-        bytes.assign(selected, std::size_t(selected.GetLength()));
+        bytes.assign(selected, static_cast<std::size_t>(selected.GetLength()));
     } else {
         SelectionPointCell cell;
         UrlSpan url;
         if (!PointToCell(*screen, SelectionMeasures(), TermPoint{x, y}, cell) ||
-            !::FindUrlCovering(*screen, cell.row, cell.column, url))
+            !::FindUrlCovering(*screen, cell.row, cell.column, url)) {
             return false;
+        }
         bytes = GetUrlBytes(*screen, cell.row, url);
     }
-    if (bytes.empty())
+    if (bytes.empty()) {
         return false;
+    }
     const std::u16string wide = platform::ToUtf16(bytes, codePage_);
-    text = YUnicodeString(wide.data(), int(wide.size()));
+    text = YUnicodeString(wide.data(), static_cast<int>(wide.size()));
     return !text.IsEmpty();
 }
 
 bool TermEventHandler::OpenUrlAt(int x, int y) {
     YUnicodeString url;
-    return urlOpener_ && GetUrlAt(url, x, y) && urlOpener_->OpenUrlInBrowser(url);
+    return urlOpener_ && OpenUrlAt(url, x, y) && urlOpener_->OpenUrlInBrowser(url);
 }

@@ -3,23 +3,26 @@
 
 void TermEventHandler::SetColorSchemeByName(const YUnicodeString& name) {
     // A scheme named on the command line wins over every later change.
-    if (!commandLine_.GetColorSchemeName().IsEmpty())
+    if (!commandLine_.GetColorSchemeName().IsEmpty()) {
         return;
+    }
     colorScheme_ = options_.FindColorScheme(name);
     InvalidateAll();
 }
 
 void TermEventHandler::ApplyColorScheme(const ColorScheme& scheme) {
-    if (!commandLine_.GetColorSchemeName().IsEmpty())
+    if (!commandLine_.GetColorSchemeName().IsEmpty()) {
         return;
+    }
     colorScheme_ = scheme;
     InvalidateAll();
 }
 
 void TermEventHandler::ApplySessionOptions() {
     TermScreen* screen = Screen();
-    if (screen == nullptr)
+    if (screen == nullptr) {
         return;
+    }
     const DisplaySessionOptions options = SessionOptions();
     session_->SetCursorBlink(options.blinkingCursor);
     session_->SetCursorStyle(options.cursorStyle);
@@ -33,14 +36,15 @@ void TermEventHandler::ApplySessionOptions() {
     RecomputeOrigins();
     const TermRect client{0, 0, PaintedWidth(),
                           std::max(clientHeight_, screen->GetRows() * cellHeight_)};
-    ScopedClientDC dc(view_);
-    view_.FillSolidRect(dc.Get(), client, MarginColor());
+    ScopedClientDC dc(surface_);
+    surface_.FillSolidRect(dc.Get(), client, MarginColor());
     InvalidateAll();
 }
 
 void TermEventHandler::OnOptionsChanged(int kind, int value, const YUnicodeString& name) {
-    if (kind != TERM_OPTIONS_SHOW_FIND_RESULT && SessionOptions().scrollToBottomOnOutput)
+    if (kind != TERM_OPTIONS_SHOW_FIND_RESULT && SessionOptions().scrollToBottomOnOutput) {
         ScrollTo(0);
+    }
     switch (kind) {
         case TERM_OPTIONS_FONT:
             OnFontChanged(value != 0);

@@ -6,44 +6,50 @@
 
 void TermEventHandler::ScrollTo(int position) {
     TermScreen* screen = Screen();
-    if (screen == nullptr)
+    if (screen == nullptr) {
         return;
+    }
     position = std::max(std::min(position, 0), screen->GetLowestUsedRow() - GetHiddenRows());
-    if (position == scrollPosition_)
+    if (position == scrollPosition_) {
         return;
+    }
     const int old = scrollPosition_;
     scrollPosition_ = position;
-    view_.SetVerticalScrollPos(position);
+    surface_.SetVerticalScrollPos(position);
     const int height = GetCellHeight();
-    if (height <= 0)
+    if (height <= 0) {
         return;
+    }
     // The pixels move; ScrollWindow invalidates the strip they uncover.
-    view_.ScrollWindow(0, (old - position) * height, nullptr, nullptr);
-    view_.UpdateWindow();
+    surface_.ScrollWindow(0, (old - position) * height, nullptr, nullptr);
+    surface_.UpdateWindow();
 }
 
 void TermEventHandler::ScrollToColumn(int column) {
     TermScreen* screen = Screen();
     const int width = GetCellWidth(0);
-    if (screen == nullptr || width <= 0)
+    if (screen == nullptr || width <= 0) {
         return;
+    }
     column = std::max(0, std::min(column, screen->GetColumns() - clientWidth_ / width));
-    if (column == firstColumn_)
+    if (column == firstColumn_) {
         return;
+    }
     const int old = firstColumn_;
     firstColumn_ = column;
-    view_.SetHorizontalScrollPos(column);
+    surface_.SetHorizontalScrollPos(column);
     const int height = GetCellHeight();
     const TermRect cells{leftMargin_, 0, PaintedWidth(),
                          std::max(clientHeight_, screen->GetRows() * height)};
-    view_.ScrollWindow((old - column) * width, 0, &cells, &cells);
-    view_.UpdateWindow();
+    surface_.ScrollWindow((old - column) * width, 0, &cells, &cells);
+    surface_.UpdateWindow();
 }
 
 void TermEventHandler::ScrolledUp(int count) {
     TermScreen* screen = Screen();
-    if (screen == nullptr || count <= 0)
+    if (screen == nullptr || count <= 0) {
         return;
+    }
     const bool kept = ScrollSelectionUp(count);
     const int rows = screen->GetRows();
     if (scrollPosition_ == 0) {
@@ -51,7 +57,7 @@ void TermEventHandler::ScrolledUp(int count) {
             const int top = screen->GetScrollTop();
             const int bottom = screen->GetScrollBottom();
             const TermRect region = RegionRect(top, bottom);
-            view_.ScrollWindow(0, -count * cellHeight_, &region, &region);
+            surface_.ScrollWindow(0, -count * cellHeight_, &region, &region);
             InvalidateRows(std::max(top, bottom - count + 1), bottom);
         } else {
             InvalidateAll();
@@ -60,23 +66,26 @@ void TermEventHandler::ScrolledUp(int count) {
         ReturnToBottom();
     } else {
         // Scrolled back a whole screen or more: the lines in view stay still.
-        if (!kept)
+        if (!kept) {
             InvalidateAll();
+        }
         const int oldest = screen->GetLowestUsedRow() - GetHiddenRows();
         const int position = scrollPosition_ - count;
         scrollPosition_ = std::max(position, oldest);
-        if (position < oldest && HasFontMetrics())
-            view_.ScrollWindow(0, -(oldest - position) * cellHeight_, nullptr, nullptr);
+        if (position < oldest && HasFontMetrics()) {
+            surface_.ScrollWindow(0, -(oldest - position) * cellHeight_, nullptr, nullptr);
+        }
     }
-    view_.UpdateWindow();
-    view_.UpdateVerticalScrollBar();
-    view_.SetVerticalScrollPos(scrollPosition_);
+    surface_.UpdateWindow();
+    surface_.UpdateVerticalScrollBar();
+    surface_.SetVerticalScrollPos(scrollPosition_);
 }
 
 void TermEventHandler::OnVScroll(int position, int code) {
     TermScreen* screen = Screen();
-    if (screen == nullptr)
+    if (screen == nullptr) {
         return;
+    }
     const int page = screen->GetRows() - GetHiddenRows();
     switch (code) {
         case TERM_SB_LINEUP:
@@ -102,8 +111,9 @@ void TermEventHandler::OnVScroll(int position, int code) {
 
 void TermEventHandler::PageColumns(int direction) {
     const int width = GetCellWidth(0);
-    if (width <= 0)
+    if (width <= 0) {
         return;
+    }
     ScrollToColumn(firstColumn_ + direction * ((clientWidth_ - leftMargin_) / width));
 }
 
@@ -132,16 +142,18 @@ void TermEventHandler::OnHScroll(int position, int code) {
 
 void TermEventHandler::OnMouseWheel(bool down) {
     TermScreen* screen = Screen();
-    if (screen == nullptr)
+    if (screen == nullptr) {
         return;
+    }
     const int lines = wheelScrollLines_ > 0 ? wheelScrollLines_ : screen->GetRows();
     ScrollTo(scrollPosition_ + (down ? lines : -lines));
 }
 
 bool TermEventHandler::ScrollView(int request, IDisplaySession* session) {
     TermScreen* screen = Screen();
-    if (screen == nullptr || session != session_.Get())
+    if (screen == nullptr || session != session_.Get()) {
         return false;
+    }
     // A page is the rows in view: the hidden rows of a window too small for the screen
     // are not part of it.
     const int rows = screen->GetRows() - GetHiddenRows();

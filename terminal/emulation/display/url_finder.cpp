@@ -15,7 +15,7 @@ using platform::BYTE;
 constexpr std::string_view kTerminators = "\\\"&<>^`{|}~()?!;.:,";
 
 char Fold(BYTE b) {
-    return platform::tolower(char(b));
+    return platform::tolower(static_cast<char>(b));
 }
 
 bool IsUrlByte(BYTE b) {
@@ -23,7 +23,7 @@ bool IsUrlByte(BYTE b) {
 }
 
 bool IsTerminator(BYTE b) {
-    return b != 0 && kTerminators.find(char(b)) != std::string_view::npos;
+    return b != 0 && kTerminators.find(static_cast<char>(b)) != std::string_view::npos;
 }
 
 // The scheme text that the byte at the column can begin, or an empty text. The two
@@ -54,11 +54,13 @@ std::string_view SchemeAt(const TermLine& line, int column) {
 }
 
 bool MatchesScheme(const TermLine& line, int column, std::string_view scheme) {
-    if (column + int(scheme.size()) - 1 > line.GetLastUsedColumn())
+    if (column + static_cast<int>(scheme.size()) - 1 > line.GetLastUsedColumn()) {
         return false;
+    }
     for (std::size_t i = 0; i < scheme.size(); ++i) {
-        if (Fold(line.GetChar(column + int(i))) != scheme[i])
+        if (Fold(line.GetChar(column + static_cast<int>(i))) != scheme[i]) {
             return false;
+        }
     }
     return true;
 }
@@ -76,11 +78,13 @@ void ExtendUrl(const TermScreen& screen, int row, int schemeEnd, UrlSpan& url) {
             url.endColumn = column;
             ++column;
         }
-        if (column <= lastUsed || !line->IsWrapped() || url.endRow + 1 >= screen.GetRows())
+        if (column <= lastUsed || !line->IsWrapped() || url.endRow + 1 >= screen.GetRows()) {
             return;
+        }
         const TermLine* next = screen.GetLine(url.endRow + 1);
-        if (next->GetLastUsedColumn() < 0 || !IsUrlByte(next->GetChar(0)))
+        if (next->GetLastUsedColumn() < 0 || !IsUrlByte(next->GetChar(0))) {
             return;
+        }
         line = next;
         ++url.endRow;
         url.endColumn = 0;
@@ -93,10 +97,12 @@ void ExtendUrl(const TermScreen& screen, int row, int schemeEnd, UrlSpan& url) {
 // into the scheme, whose last cell is schemeEnd on the first row.
 void StripTerminators(const TermScreen& screen, int row, int schemeEnd, UrlSpan& url) {
     for (;;) {
-        if (url.endRow == row && url.endColumn <= schemeEnd)
+        if (url.endRow == row && url.endColumn <= schemeEnd) {
             return;
-        if (!IsTerminator(screen.GetLine(url.endRow)->GetChar(url.endColumn)))
+        }
+        if (!IsTerminator(screen.GetLine(url.endRow)->GetChar(url.endColumn))) {
             return;
+        }
         if (url.endColumn > 0) {
             --url.endColumn;
         } else {
@@ -113,15 +119,17 @@ bool FindUrl(const TermScreen& screen, int row, int column, UrlSpan& url) {
     const int lastUsed = line->GetLastUsedColumn();
     for (int start = column < 0 ? 0 : column; start <= lastUsed; ++start) {
         const std::string_view scheme = SchemeAt(*line, start);
-        if (scheme.empty() || !MatchesScheme(*line, start, scheme))
+        if (scheme.empty() || !MatchesScheme(*line, start, scheme)) {
             continue;
-        const int schemeEnd = start + int(scheme.size()) - 1;
+        }
+        const int schemeEnd = start + static_cast<int>(scheme.size()) - 1;
         url.startColumn = start;
         ExtendUrl(screen, row, schemeEnd, url);
         StripTerminators(screen, row, schemeEnd, url);
         // A scheme with nothing after it names nothing.
-        if (url.endRow == row && url.endColumn <= schemeEnd)
+        if (url.endRow == row && url.endColumn <= schemeEnd) {
             continue;
+        }
         return true;
     }
     return false;
@@ -131,13 +139,16 @@ bool FindUrlCovering(const TermScreen& screen, int row, int column, UrlSpan& url
     const int lastUsed = screen.GetLine(row)->GetLastUsedColumn();
     int from = 0;
     while (from <= lastUsed && FindUrl(screen, row, from, url)) {
-        if (column < url.startColumn)
+        if (column < url.startColumn) {
             return false;
+        }
         const int coveredEnd = url.endRow == row ? url.endColumn : lastUsed;
-        if (column <= coveredEnd)
+        if (column <= coveredEnd) {
             return true;
-        if (url.endRow != row)
+        }
+        if (url.endRow != row) {
             return false;
+        }
         from = url.endColumn + 1;
     }
     return false;

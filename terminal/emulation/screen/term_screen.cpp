@@ -201,30 +201,3 @@ void TermScreen::SetReverseVideo(bool on) {
     reverseVideo_ = on;
     display_->RedrawAll();
 }
-
-void TermScreen::SetSelection(TermPoint anchor, TermPoint end) {
-    selectionAnchor_ = anchor;
-    selectionEnd_ = end;
-}
-
-void TermScreen::GetSelection(TermPoint& anchor, TermPoint& end) const {
-    anchor = selectionAnchor_;
-    end = selectionEnd_;
-}
-
-void TermScreen::SetSelectionRange(TermPoint anchor, TermPoint end, int mode) {
-    SetSelection(anchor, end);
-    selectionMode_ = mode;
-}
-
-void TermScreen::GetSelectionRange(TermPoint& anchor, TermPoint& end, int& mode) const {
-    GetSelection(anchor, end);
-    mode = selectionMode_;
-}
-
-void TermScreen::ClearSelection() {
-    selectionAnchor_ = {};
-    selectionEnd_ = {};
-    selectionMode_ = TERM_SELECT_NONE;
-    scrolledSinceSelection_ = 0;
-}

@@ -17,6 +17,7 @@
 // Used only on the user-interface thread of the window that holds the session.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -37,21 +38,7 @@ constexpr int TERM_PUT_DISPLAY_CONTROLS = 0x400;  // a character below 0x20 is s
 constexpr int TERM_ERASE_SCROLLBACK = 1000;   // forget the scrollback only
 constexpr int TERM_ERASE_ALL_NO_SAVE = 9999;  // mode 2 without pushing into the scrollback
 
-// Selection modes (the view's).
-constexpr int TERM_SELECT_NONE = 0;
-constexpr int TERM_SELECT_STREAM = 1;
-constexpr int TERM_SELECT_WORD = 2;
-constexpr int TERM_SELECT_LINE = 3;
-constexpr int TERM_SELECT_BLOCK = 4;
-
 constexpr int TERM_PAGE_COUNT = 8;
-
-// A selection point: x then y, in view pixels including the scroll offsets.
-struct TermPoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const TermPoint&) const = default;
-};
 
 class TermScreen {
 public:
@@ -143,6 +130,15 @@ public:
     // At the scroll bottom the region scrolls up one line, else one row down if above the
     // last row.
     void CursorDown();
+    // Count rows up or down without scrolling: up stops at the scrolling region's top when
+    // the cursor is not above it, else at row 0; down at the region's bottom when the
+    // cursor is not below it, else at the last row.
+    void MoveCursorUp(int count);
+    void MoveCursorDown(int count);
+    // To a row and column (0-based, the column clamped to the line), or to a row with the
+    // column kept; with origin the row counts from the scrolling region's top.
+    void MoveCursorTo(int row, int column, bool origin);
+    void MoveCursorToRow(int row, bool origin);
     void SetCursorVisible(bool on) { cursorVisible_ = on; }
     bool IsCursorVisible() const { return cursorVisible_; }
 
@@ -154,9 +150,9 @@ public:
     int GetScrollTop() const { return scrollTop_; }
     int GetScrollBottom() const { return scrollBottom_; }
 
-    // Scrolls the region up count times (into the scrollback when it has a capacity); while
-    // a selection mode is set the lines-scrolled count grows. A count beyond the region and
-    // the scrollback has no further effect and is reported as that limit.
+    // Scrolls the region up count times (into the scrollback when it has a capacity) and
+    // adds the count to GetLinesScrolled. A count beyond the region and the scrollback has
+    // no further effect and is reported as that limit.
     void ScrollUp(int count);
     void ScrollDown();
     // Only with the cursor row inside the region. The count is limited to the rows from the
@@ -180,7 +176,7 @@ public:
     // Modes 0, 1, 2, TERM_ERASE_SCROLLBACK, TERM_ERASE_ALL_NO_SAVE (any other as 2). Mode 0
     // at the home position is mode 2. A full mode 2 of a whole-screen region first pushes
     // the screen into the scrollback when that is on and there is a capacity; the push
-    // counts as a scroll for the selection.
+    // counts as a scroll in GetLinesScrolled.
     void EraseInDisplay(int mode, bool full);
     void EraseLines(int firstRow, int lastRow, bool repaint);
     // Blanks every row and homes the cursor.
@@ -233,25 +229,16 @@ public:
         WriteText(format, std::span<const platform::FormatArg>(args.begin(), args.size()));
     }
 
-    // --- For the view, the window document and the session ------------------------------
+    // --- Counters that a display reads to follow the text ---------------------------------
 
-    void SetSelection(TermPoint anchor, TermPoint end);
-    void GetSelection(TermPoint& anchor, TermPoint& end) const;
-    void SetSelectionRange(TermPoint anchor, TermPoint end, int mode);
-    void GetSelectionRange(TermPoint& anchor, TermPoint& end, int& mode) const;
-    TermPoint GetSelectionAnchor() const { return selectionAnchor_; }
-    TermPoint GetSelectionEnd() const { return selectionEnd_; }
-    int GetSelectionMode() const { return selectionMode_; }
-    void ClearSelection();
-    int GetScrolledSinceSelection() const { return scrolledSinceSelection_; }
-    void SetScrolledSinceSelection(int count) { scrolledSinceSelection_ = count; }
-
-    void SetSavedScrollPosition(int position) { savedScrollPosition_ = position; }
-    int GetSavedScrollPosition() const { return savedScrollPosition_; }
-    void SetStatusText(const YUnicodeString& text) { statusText_ = text; }
-    const YUnicodeString& GetStatusText() const { return statusText_; }
-    // The session and window code's name for SetStatusText.
-    void SetTitleText(const YUnicodeString& text) { SetStatusText(text); }
+    // Lines that moved up through the scrolling region since the screen was made: every
+    // ScrollUp and every full erase that pushed the screen into the scrollback adds its
+    // count. A display that was away compares it with the value it noted, so that marks it
+    // keeps on the text (a selection) follow the scrolls it did not see.
+    std::int64_t GetLinesScrolled() const { return linesScrolled_; }
+    // Line moves that such marks cannot follow: ScrollDown, InsertLines and DeleteLines
+    // count one each.
+    std::int64_t GetLineMoves() const { return lineMoves_; }
 
 private:
     struct TermPage {
@@ -275,8 +262,6 @@ private:
     TermLine* NewLine() const;
     static void MapCharset(int& ch, platform::BYTE& attributes, Charset left, Charset right);
     void ScrollUpOne(int top);
-    // Grows the lines-scrolled-since-selection count while a selection mode is set.
-    void CountScrolledLines(int count);
     void EraseLine(TermLine& line);
     void EraseRowRange(int row, int first, int last, bool full);
     void RebuildRing(int rows, int scrollbackCapacity);
@@ -290,15 +275,11 @@ private:
     int lowestUsedRow_ = 0;
     // Ring index of row 0.
     int ringBase_ = 0;
-    int savedScrollPosition_ = 0;
     int cursorRow_ = 0;
     int cursorColumn_ = 0;
     int runLength_ = 0;
-    TermPoint selectionAnchor_;
-    TermPoint selectionEnd_;
-    int selectionMode_ = TERM_SELECT_NONE;
-    int scrolledSinceSelection_ = 0;
-    YUnicodeString statusText_;
+    std::int64_t linesScrolled_ = 0;
+    std::int64_t lineMoves_ = 0;
     bool cursorVisible_ = true;
     int scrollTop_ = 0;
     int scrollBottom_ = 0;

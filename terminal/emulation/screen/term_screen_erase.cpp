@@ -101,8 +101,8 @@ void TermScreen::EraseInDisplay(int mode, bool full) {
             ScrollUpOne(0);
             EnsureSlot(rows_ - 1);
         }
-        // The text moved up like a scroll: a selection made on it must follow it.
-        CountScrolledLines(rows_);
+        // The text moved up like a scroll: marks made on it must follow it.
+        linesScrolled_ += rows_;
     }
     for (int row = 0; row < rows_; ++row) {
         EraseRowRange(row, 0, lineCapacity_ - 1, full);

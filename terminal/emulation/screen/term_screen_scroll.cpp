@@ -34,15 +34,6 @@ void TermScreen::ScrollUpOne(int top) {
     ringBase_ = ringBase_ + 1 == RingSize() ? 0 : ringBase_ + 1;
 }
 
-void TermScreen::CountScrolledLines(int count) {
-    if (selectionMode_ == TERM_SELECT_NONE)
-        return;
-    // Once the text has moved through the whole ring it is gone; counting further could
-    // only overflow.
-    scrolledSinceSelection_ =
-        int(std::min<long long>((long long)scrolledSinceSelection_ + count, RingSize()));
-}
-
 void TermScreen::ScrollUp(int count) {
     FlushRun();
     if (count <= 0)
@@ -64,7 +55,7 @@ void TermScreen::ScrollUp(int count) {
         }
         EraseLine(*EnsureSlot(bottom));
     }
-    CountScrolledLines(count);
+    linesScrolled_ += count;
     display_->ScrolledUp(count);
 }
 
@@ -77,7 +68,7 @@ void TermScreen::ScrollDown() {
         ring_[std::size_t(RingIndex(row))] = ring_[std::size_t(RingIndex(row - 1))];
     ring_[std::size_t(RingIndex(top))] = last;
     EraseLine(*last);
-    ClearSelection();
+    ++lineMoves_;
     display_->ScrolledDown();
 }
 
@@ -108,7 +99,7 @@ void TermScreen::InsertLines(int count) {
         ring_, [this](int r) { return RingIndex(r); }, row, scrollBottom_ - count + 1,
         scrollBottom_);
     EraseLines(row, row + count - 1, false);
-    ClearSelection();
+    ++lineMoves_;
     display_->LinesInserted(row, count);
 }
 
@@ -122,7 +113,7 @@ void TermScreen::DeleteLines(int count) {
     // The erased lines go to the bottom of the region.
     RotateRows(
         ring_, [this](int r) { return RingIndex(r); }, row, row + count, scrollBottom_);
-    ClearSelection();
+    ++lineMoves_;
     display_->LinesDeleted(row, count);
 }
 
@@ -140,4 +131,23 @@ void TermScreen::CursorDown() {
         ScrollUp(1);
     else if (cursorRow_ < rows_ - 1)
         ++cursorRow_;
+}
+
+void TermScreen::MoveCursorUp(int count) {
+    const int limit = cursorRow_ >= scrollTop_ ? scrollTop_ : 0;
+    SetCursorRow(std::max(cursorRow_ - count, limit));
+}
+
+void TermScreen::MoveCursorDown(int count) {
+    const int limit = cursorRow_ <= scrollBottom_ ? scrollBottom_ : rows_ - 1;
+    SetCursorRow(std::min(cursorRow_ + count, limit));
+}
+
+void TermScreen::MoveCursorTo(int row, int column, bool origin) {
+    MoveCursorToRow(row, origin);
+    SetCursorColumn(column, true);
+}
+
+void TermScreen::MoveCursorToRow(int row, bool origin) {
+    SetCursorRow(row + (origin ? scrollTop_ : 0));
 }

@@ -41,10 +41,6 @@ void FakeSession::ResetPalette() {
     calls.emplace_back("reset palette");
 }
 
-void FakeSession::SendText(std::u16string_view text) {
-    replies += Utf8(text);
-}
-
 void FakeSession::PassHostCommand(std::string_view command) {
     calls.push_back("pass " + std::string(command));
 }

@@ -56,8 +56,8 @@ void FakeSession::SendBytes(const char* bytes, std::size_t length) {
     replies.append(bytes, length);
 }
 
-void FakeSession::SendString(std::string_view text) {
-    replies.append(text);
+std::string FakeSession::ExpandSendString(std::string_view text) {
+    return std::string(text);
 }
 
 std::string FakeSession::GetEmulationText(EmulationTextOption option) {

@@ -52,8 +52,10 @@ public:
     std::span<const platform::BYTE> GetReceivedBytes() override;
     void ConsumeReceivedBytes(std::size_t count) override;
     bool IsInputPaused() override { return inputPaused; }
+    // Every reply comes here: `replies` holds them all, as exact bytes.
     void SendBytes(const char* bytes, std::size_t length) override;
-    void SendString(std::string_view text) override;
+    // The answerback is sent as it is configured.
+    std::string ExpandSendString(std::string_view text) override;
     IKeymap& GetRuntimeKeymap() override { return keymap; }
     IEncodingTransformer& GetEncodingTransformer() override { return *transformer_; }
     void GetEmulationOptions(EmulationOptions& out) override { out = options; }
@@ -82,9 +84,8 @@ public:
     std::u16string GetWindowTitle() override { return windowTitle; }
     bool SetPaletteColor(int index, platform::DWORD color) override;
     void ResetPalette() override;
-    // Host command channel: SendText appends its UTF-8 form to `replies`; recorded in
-    // `calls` as "pass COMMAND" and "paced send LINE|LINE|...".
-    void SendText(std::u16string_view text) override;
+    // Host command channel: recorded in `calls` as "pass COMMAND" and
+    // "paced send LINE|LINE|...".
     void PassHostCommand(std::string_view command) override;
     std::u16string GetDownloadFolder() override { return downloadFolder; }
     HostReceiveFile& GetHostReceiveFile() override { return receiveFile; }

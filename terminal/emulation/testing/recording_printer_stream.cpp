@@ -17,8 +17,8 @@ std::vector<std::string> RecordingPrinterStream::CsiEndSequences() {
             "4i"};
 }
 
-bool RecordingPrinterStream::TakeControlledData(ITermSessionServices& session) {
-    const std::span<const platform::BYTE> received = session.GetReceivedBytes();
+bool RecordingPrinterStream::TakeControlledData(IHostLink& link) {
+    const std::span<const platform::BYTE> received = link.GetReceivedBytes();
     const std::string_view data(reinterpret_cast<const char*>(received.data()), received.size());
     // The earliest complete end sequence ends the passage.
     std::size_t end = std::string_view::npos;
@@ -33,7 +33,7 @@ bool RecordingPrinterStream::TakeControlledData(ITermSessionServices& session) {
     if (end != std::string_view::npos) {
         job_->data.append(data.substr(0, end));
         ++job_->passages;
-        session.ConsumeReceivedBytes(end + endLength);
+        link.ConsumeReceivedBytes(end + endLength);
         return false;
     }
     // A tail that may begin an end sequence waits for the rest of it.
@@ -48,6 +48,6 @@ bool RecordingPrinterStream::TakeControlledData(ITermSessionServices& session) {
         }
     }
     job_->data.append(data.substr(0, data.size() - keep));
-    session.ConsumeReceivedBytes(data.size() - keep);
+    link.ConsumeReceivedBytes(data.size() - keep);
     return true;
 }

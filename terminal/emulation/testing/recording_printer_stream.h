@@ -30,7 +30,7 @@ public:
     RecordingPrinterStream(const RecordingPrinterStream&) = delete;
     RecordingPrinterStream& operator=(const RecordingPrinterStream&) = delete;
 
-    bool TakeControlledData(ITermSessionServices& session) override;
+    bool TakeControlledData(IHostLink& link) override;
     bool EjectWhenIdle() override { return job_->idleEjected; }
 
     // The end sequences of the VT emulations: ESC [ 4 i and the 8-bit CSI 4 i.

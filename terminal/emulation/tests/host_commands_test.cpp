@@ -145,7 +145,7 @@ TEST_F(HostCommandsTest, CommandTable) {
 
 // A command text of exactly the cap still runs; one byte more drops it.
 TEST_F(HostCommandsTest, ACommandOfTheFullCapRuns) {
-    const std::string atCap = "version" + std::string(TermEmulator::kMaxStringLength - 9, ' ');
+    const std::string atCap = "version" + std::string(SequenceParser::kMaxStringLength - 9, ' ');
     Command(atCap);
     EXPECT_EQ(session_.replies, "6.0.1.42\rS");
     session_.replies.clear();

@@ -130,8 +130,7 @@ TEST(KeySequencesTest, TheHostSetsTheModes) {
     EXPECT_EQ(emulator->GetKeySequence(VT_CURSOR_UP),
               "\x8F"
               "A");
-    YString text;
-    EXPECT_EQ(std::string(emulator->GetKeySequence(text, VT_F11)),
+    EXPECT_EQ(emulator->GetKeySequence(VT_F11),
               "\x9B"
               "23~");
     EXPECT_EQ(emulator->GetKeySequence(VT_PRINT_SCREEN), "");

@@ -1,7 +1,7 @@
-// The interpreter's run loop: batches and sequences split across runs, parameter
-// collection and its bounds, bytes with the high bit inside sequences, the wrap rules, the
-// bell budget, jump scroll, paused input, the observer, the string front ends and their
-// caps, 8-bit controls, UTF-8 and re-entry.
+// The interpreter's run loop as its neighbours see it: jump scroll's scrolls, the observer,
+// batches of received bytes, re-entry, paused input, local text, two-byte characters, a tab
+// stop at the pending wrap column, and the batched printing paths against random streams.
+// Cases that the screen alone shows are in cases/ (run_loop.txt, wrapping.txt, utf8.txt...).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,186 +14,6 @@
 #include "terminal/emulation/testing/render_stream.h"
 
 namespace {
-
-// --- Cases in the fixture format ---------------------------------------------------------
-
-const EmulatorCase kRunCases[] = {
-    {.name = "sequence split across two runs is finished by the second",
-     .input = {"AB\x1b[2", "J"},
-     .expect = {"row 0 ", "cursor 0 2"}},
-    {.name = "an eleventh parameter overwrites the tenth",
-     .input = {"\x1b[1;2;3;4;5;6;7;8;9;10;11H"},
-     .expect = {"cursor 0 1"}},
-    {.name = "a byte with the high bit inside CSI is dropped",
-     .input = {"\x1b[6;1H\x1b[\xC8"
-               "A"},
-     .expect = {"cursor 4 0", "row 4 "}},
-    {.name = "parameters saturate instead of wrapping",
-     .input = {"\x1b[4294967297B"},
-     .expect = {"cursor 23 0"}},
-    {.name = "VT100 waits past the last column before wrapping",
-     .input = {k80},
-     .expect = {"cursor 0 80", "wrapped 0 0"}},
-    {.name = "VT100 wraps the 81st character",
-     .input = {k80 + "x"},
-     .expect = {"cursor 1 1", "row 1 x", "wrapped 0 1"}},
-    {.name = "SCOANSI wraps right after the last column",
-     .emulation = "SCOANSI",
-     .input = {k80},
-     .expect = {"cursor 1 0", "wrapped 0 1"}},
-    {.name = "SCO Line Wrap wraps eagerly in VT100",
-     .setup = [](FakeSession& s) { s.options.scoLineWrap = true; },
-     .input = {k80},
-     .expect = {"cursor 1 0"}},
-    {.name = "without automatic wrap the 81st character overwrites the last column",
-     .input = {"\x1b[?7l" + k80 + "x"},
-     .expect = {"cursor 0 80", "row 0 " + k80.substr(0, 79) + "x"}},
-    {.name = "ten BELs in one run sound three",
-     .input = {std::string(10, '\a')},
-     .expect = {"bells 3"},
-     .splitInvariant = false},
-    {.name = "visual bell flashes and pauses",
-     .setup = [](FakeSession& s) { s.options.visualBell = true; },
-     .input = {"\a\a"},
-     .expect = {"bells 2", "sleeps 2", "mode reverse 0"},
-     .splitInvariant = false},
-    {.name = "ESC & with Execute Escape Sequence off is swallowed",
-     .input = {"\x1b&&Bversion\nok"},
-     .expect = {"row 0 ok", "cursor 0 2"}},
-    {.name = "a host command longer than the cap is dropped and output resumes",
-     .input = {"\x1b&" + std::string(TermEmulator::kMaxStringLength, 'x') + "Zok\n"},
-     .expect = {"row 0 ok", "cursor 1 2"}},
-    {.name = "UTF-8: two bytes print one character",
-     .encoding = TestEncoding::Utf8,
-     .input = {"\xC3\xA9"},
-     .expect = {"row 0 \xC3\xA9", "cursor 0 1"}},
-    {.name = "UTF-8: ESC between the bytes drops the partial character",
-     .encoding = TestEncoding::Utf8,
-     .input = {"a\xC3\x1b[Cb"},
-     .expect = {"row 0 a b", "cursor 0 3"}},
-    {.name = "UTF-8: a multi-byte character wraps after the last column",
-     .cols = 4,
-     .encoding = TestEncoding::Utf8,
-     .input = {"ab\xC3\xA9\xC3\xA9\xC3\xA9x"},
-     .expect = {"row 0 ab\xC3\xA9\xC3\xA9", "row 1 \xC3\xA9x", "wrapped 0 1", "cursor 1 2"}},
-    {.name = "UTF-8: without automatic wrap the last column is overwritten",
-     .cols = 4,
-     .encoding = TestEncoding::Utf8,
-     .input = {"\x1b[?7labc\xC3\xA9\xC3\xBCx"},
-     .expect = {"row 0 abcx", "cursor 0 4"}},
-    {.name = "UTF-8: SCOANSI wraps right after a multi-byte character in the last column",
-     .emulation = "SCOANSI",
-     .cols = 4,
-     .encoding = TestEncoding::Utf8,
-     .input = {"abc\xC3\xA9"},
-     .expect = {"row 0 abc\xC3\xA9", "cursor 1 0", "wrapped 0 1"}},
-    {.name = "UTF-8: a byte that breaks a character is read afresh",
-     .encoding = TestEncoding::Utf8,
-     .input = {"\xC3"
-               "A\xE2\x82"
-               "B\xA9"},
-     .expect = {"row 0 AB\xC2\xA9", "cursor 0 3"}},
-    {.name = "UTF-8: SS2 maps one character, the text after it is plain",
-     .emulation = "VT220",
-     .encoding = TestEncoding::Utf8,
-     .input = {"\xC3\xA9\x1bNqq\xC3\xA9"},
-     .expect = {"row 0 \xC3\xA9\xE2\x94\x80q\xC3\xA9", "attr 0 1 40", "attr 0 2 00"}},
-    {.name = "UTF-8: a C1 control byte outside a character acts",
-     .emulation = "VT220",
-     .encoding = TestEncoding::Utf8,
-     .input = {"\xC3\xA9\x9B"
-               "5G\xC3\xA9"},
-     .expect = {"row 0 \xC3\xA9   \xC3\xA9", "cursor 0 5"}},
-    {.name = "UTF-8: a continuation byte that is a C1 control in VT220 still prints",
-     .emulation = "VT220",
-     .encoding = TestEncoding::Utf8,
-     .input = {"\xC5\x9C"},  // U+015C is not in the display page
-     .expect = {"row 0 ?", "cursor 0 1"}},
-    {.name = "VT220 8-bit CSI",
-     .emulation = "VT220",
-     .input = {"\x9B"
-               "5;10H"},
-     .expect = {"cursor 4 9"}},
-    {.name = "VT220 8-bit IND, NEL and RI",
-     .emulation = "VT220",
-     .input = {"ab\x84"
-               "c\x85"
-               "d\x8D"
-               "e"},
-     .expect = {"row 0 ab", "row 1  ec", "row 2 d", "cursor 1 2"}},
-    {.name = "VT100 prints the C1 bytes",
-     .input = {"\x9B"
-               "5"},
-     .expect = {"row 0 \xE2\x80\xBA"
-                "5",
-                "cursor 0 2"}},  // 0x9B is U+203A in 1252
-    {.name = "Linux prints the C1 bytes",
-     .emulation = "Linux",
-     .input = {"\x84"},
-     .expect = {"cursor 0 1"}},
-    {.name = "VT220 8-bit SS2 applies G2 to one character",
-     .emulation = "VT220",
-     .input = {"\x8Eqq"},
-     .expect = {"row 0 \xE2\x94\x80q", "attr 0 0 40", "attr 0 1 00"}},
-    {.name = "an operating-system command longer than the cap is dropped",
-     .emulation = "Xterm",
-     .input = {"\x1b]0;" + std::string(TermEmulator::kMaxStringLength, 'x') + "ok"},
-     .expect = {"row 0 ok"}},
-    {.name = "a title is collected to BEL and prints nothing",
-     .emulation = "Xterm",
-     .input = {"\x1b]0;title\aok"},
-     .expect = {"row 0 ok"}},
-    {.name = "an unterminated device control string is dropped at the cap",
-     .emulation = "VT220",
-     .input = {"\x1bP" + std::string(TermEmulator::kMaxStringLength, '1') + "ok"},
-     .expect = {"row 0 ok"}},
-    {.name = "a device control string swallows everything to ST",
-     .emulation = "VT220",
-     .input = {"\x1bP1;1|17/6C73\x1b"
-               "x;\x1b\\ok"},
-     .expect = {"row 0 ok"}},
-    {.name = "CSI > with endless digits cannot stall the run",
-     .emulation = "VT220",
-     .input = {"\x1b[>" + std::string(100, '0') + "ok"},
-     .expect = {"unconsumed "}},
-    {.name = "a line feed with input paused is left unread",
-     .setup = [](FakeSession& s) { s.inputPaused = true; },
-     .input = {"A\nB"},
-     .expect = {"row 0 A", "row 1 ", "cursor 0 1", "unconsumed 0a42"}},
-    {.name = "Strip 8th Bit masks every byte",
-     .setup = [](FakeSession& s) { s.options.strip8thBit = true; },
-     .input = {"\xC1\xC2\x9B[1mX"},
-     .expect = {"row 0 ABX", "attr 0 2 01"}},
-    {.name = "CR translated to CR LF",
-     .setup = [](FakeSession& s) { s.options.translateIncomingCrToCrlf = true; },
-     .input = {"ab\rc"},
-     .expect = {"row 0 ab", "row 1 c", "cursor 1 1"}},
-    {.name = "auto print and the log see each finished line",
-     .cols = 4,
-     .setup =
-         [](FakeSession& s) {
-             s.autoPrint = true;
-             s.loggingText = true;
-         },
-     .input = {"abcdef\n"},
-     .expect = {"events print 0a|log abcd|continue|print 0a|log ef"}},
-};
-
-class RunCaseTest : public ::testing::TestWithParam<EmulatorCase> {};
-
-TEST_P(RunCaseTest, Whole) {
-    EXPECT_EQ(RunEmulatorCase(GetParam()), "");
-}
-
-TEST_P(RunCaseTest, ByteByByte) {
-    if (!GetParam().splitInvariant) {
-        GTEST_SKIP() << "depends on the runs";
-    }
-    EXPECT_EQ(RunEmulatorCase(GetParam(), true), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, RunCaseTest, ::testing::ValuesIn(kRunCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // --- Cases that watch the neighbours -------------------------------------------------------
 
@@ -397,26 +217,6 @@ TEST_F(EmulatorRunTest, SingleShiftMapsTheFirstByteOfATwoByteCharacter) {
     EXPECT_EQ(RenderLine(session->GetScreen(), 0), "\xE2\x94\x80q");
 }
 
-// The Wyse emulations wrap as soon as the last column is written, even when inserting.
-TEST(EmulatorWyseTest, WyseWrapsEagerly) {
-    for (const char* name : {"WYSE50", "WYSE60"}) {
-        SCOPED_TRACE(name);
-        FakeSessionSettings settings;
-        settings.columns = 4;
-        FakeSession session(settings);
-        session.emulation = name;
-        TermEmulator emulator(nullptr, session);
-        session.Feed("abcd");
-        emulator.Run();
-        EXPECT_EQ(session.GetScreen().GetCursorRow(), 1);
-        EXPECT_EQ(session.GetScreen().GetCursorColumn(), 0);
-        session.Feed("\x1bqefgh");  // ESC q: Wyse insert mode
-        emulator.Run();
-        EXPECT_EQ(session.GetScreen().GetCursorRow(), 2);
-        EXPECT_EQ(session.GetScreen().GetCursorColumn(), 0);
-    }
-}
-
 TEST_F(EmulatorRunTest, TabStopAtThePendingWrapColumnIsIgnored) {
     FakeSessionSettings settings;
     settings.columns = TermEmulator::kTabStopCount;
@@ -476,8 +276,7 @@ TEST(EmulatorRobustnessTest, BatchedPrintingMatchesThePerByteStep) {
                                           "\xC3",
                                           "\xA9",
                                           "\xE2\x82",
-                                          "\x9B"
-                                          "2C",
+                                          "\x9B\x32\x43",  // CSI 2 C
                                           "\x84",
                                           "\x8E",
                                           "\x1bN",

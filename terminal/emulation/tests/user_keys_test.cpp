@@ -97,10 +97,11 @@ TEST_F(UserKeysTest, NumbersAndGroups) {
     }
 }
 
+// The first digit of a pair is kept by the string's state, not left unread.
 TEST_F(UserKeysTest, PairSplitAcrossRuns) {
     Receive("\x1bP1;1;1|23/4");
     EXPECT_EQ(Changes(), "");
-    EXPECT_EQ(session_.Unconsumed(), "4");
+    EXPECT_EQ(session_.Unconsumed(), "");
     Receive("1\x1b\\");
     EXPECT_EQ(Changes(), Defined(VK_F1 + 10, "A"));
 }

@@ -69,8 +69,9 @@ const ColorCase kCases[] = {
 class DisplayColorTest : public DisplayFixture, public ::testing::WithParamInterface<ColorCase> {};
 
 COLORREF Resolve(Expect kind, int index) {
-    if (kind == Expect::Palette)
+    if (kind == Expect::Palette) {
         return FakeDisplaySession::DefaultPalette(index);
+    }
     return kind == Expect::SchemeFg ? DisplayFixture::TestScheme().foreground[index]
                                     : DisplayFixture::TestScheme().background[index];
 }

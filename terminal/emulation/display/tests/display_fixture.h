@@ -20,8 +20,10 @@ inline void PrintTo(const TermRect& rect, std::ostream* out) {
 class DisplayFixture : public ::testing::Test {
 public:
     // Scheme colours: foreground i is 0x0000F0 + i, background i is 0x00B000 + i * 0x100.
-    static COLORREF SchemeForeground(int i) { return 0x0000F0u + COLORREF(i); }
-    static COLORREF SchemeBackground(int i) { return 0x00B000u + COLORREF(i) * 0x100u; }
+    static COLORREF SchemeForeground(int i) { return 0x0000F0u + static_cast<COLORREF>(i); }
+    static COLORREF SchemeBackground(int i) {
+        return 0x00B000u + static_cast<COLORREF>(i) * 0x100u;
+    }
     static COLORREF Palette(int i) { return FakeDisplaySession::DefaultPalette(i); }
 
     static ColorScheme TestScheme() {
@@ -43,7 +45,7 @@ public:
     void Build(const FakeDisplaySessionSettings& settings, platform::UINT codePage = 1252) {
         handler.reset();
         session = FakeDisplaySession::Create(settings);
-        handler = std::make_unique<TermEventHandler>(view, codePage, options, commandLine);
+        handler = std::make_unique<TermEventHandler>(view.Roles(), codePage, options, commandLine);
         view.SetHandler(handler.get());
         handler->SetSession(session.Get());
         handler->SetColorScheme(TestScheme());
@@ -69,9 +71,9 @@ public:
     // Writes text into a row's cells with one attribute and one pair of colours.
     void Put(int row, int column, std::string_view text, platform::BYTE attributes = 0,
              int foreground = TERM_DEFAULT_FOREGROUND, int background = TERM_DEFAULT_BACKGROUND) {
-        Screen().GetLine(row)->PutCells(column,
-                                        reinterpret_cast<const platform::BYTE*>(text.data()),
-                                        int(text.size()), attributes, foreground, background);
+        Screen().GetLine(row)->PutCells(
+            column, reinterpret_cast<const platform::BYTE*>(text.data()),
+            static_cast<int>(text.size()), attributes, foreground, background);
     }
 
     // Invalidates the whole client area and paints it.

@@ -10,14 +10,15 @@ namespace {
 
 TEST(DisplayGlyphTables, DecLineDrawingFollowsTheVt100SetWithTheThreeChanges) {
     for (int ch = 0; ch < 0x80; ++ch) {
-        const auto byte = platform::BYTE(ch);
-        char32_t expected = DecSpecialGraphicsToUnicode(char32_t(ch));
-        if (ch == 0x5F)
+        const auto byte = static_cast<platform::BYTE>(ch);
+        char32_t expected = DecSpecialGraphicsToUnicode(static_cast<char32_t>(ch));
+        if (ch == 0x5F) {
             expected = U' ';
-        else if (ch == 0x60)
+        } else if (ch == 0x60) {
             expected = U'\u2666';
-        else if (ch >= 0x6F && ch <= 0x73)
+        } else if (ch >= 0x6F && ch <= 0x73) {
             expected = U'\u2500';
+        }
         EXPECT_EQ(char32_t(DecLineDrawingToUnicode(byte)), expected) << std::hex << ch;
     }
 }
@@ -42,8 +43,8 @@ TEST(DisplayGlyphTables, WyseGraphicsTakeTheLowFourBitsOfBytes0x30To0x7F) {
         {0x2F, u' ', ' '},       {0x80, u' ', ' '},       {0x00, u' ', ' '},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(WyseGraphicsToUnicode(c.ch), c.unicode) << int(c.ch);
-        EXPECT_EQ(WyseGraphicsToFont(c.ch), c.font) << int(c.ch);
+        EXPECT_EQ(WyseGraphicsToUnicode(c.ch), c.unicode) << static_cast<int>(c.ch);
+        EXPECT_EQ(WyseGraphicsToFont(c.ch), c.font) << static_cast<int>(c.ch);
     }
 }
 
@@ -86,8 +87,9 @@ TEST_F(DisplayGlyphTest, HighBytesOfALineDrawingRunStayInTheCodePage) {
 
 TEST_F(DisplayGlyphTest, UserFontMapIsLoadedOnceAndMapsEveryByte) {
     auto map = std::make_shared<UserFontMap>();
-    for (int i = 0; i < 256; ++i)
-        (*map)[std::size_t(i)] = char16_t(0x0400 + i);
+    for (int i = 0; i < 256; ++i) {
+        (*map)[static_cast<std::size_t>(i)] = static_cast<char16_t>(0x0400 + i);
+    }
     session->userFontMap = map;
     handler->ApplySessionOptions();
     const int loads = session->fontMapLoads;

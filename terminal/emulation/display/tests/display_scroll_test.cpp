@@ -11,8 +11,9 @@ protected:
     // Numbers the rows "line N", then pushes `count` of them into the scrollback.
     void FillScrollback(int count) {
         for (int i = 0; i < count + 24; ++i) {
-            if (i >= 24)
+            if (i >= 24) {
                 Screen().ScrollUp(1);
+            }
             const std::string text = "line " + std::to_string(i);
             Put(std::min(i, 23), 0, text);
         }
@@ -20,15 +21,17 @@ protected:
 };
 
 TEST_F(DisplayScrollTest, PaintDrawsOnlyTheRowsOfTheClipBox) {
-    for (int row = 0; row < 24; ++row)
+    for (int row = 0; row < 24; ++row) {
         Put(row, 0, "row");
+    }
     view.ClearLog();
     const TermRect rows3and4{0, 3 * 16 + 5, 643, 4 * 16 + 2};
     view.InvalidateRect(&rows3and4);
     view.UpdateWindow();
     EXPECT_EQ(view.runs.size(), 2u);
-    for (const std::string& run : view.runs)
+    for (const std::string& run : view.runs) {
         EXPECT_TRUE(run.starts_with("run 3 ") || run.starts_with("run 4 ")) << run;
+    }
 }
 
 TEST_F(DisplayScrollTest, PaintFillsMarginsAndTheAreaBelowTheRows) {
@@ -90,8 +93,9 @@ TEST_F(DisplayScrollTest, ScrollUpAtTheBottomMovesPixelsAndPaintsTheNewRow) {
     Screen().ScrollUp(1);
     EXPECT_TRUE(view.RowText(4).starts_with("moving"));
     EXPECT_EQ(view.Matching("ScrollWindow").size(), 1u);
-    for (const std::string& run : view.runs)
+    for (const std::string& run : view.runs) {
         EXPECT_TRUE(run.starts_with("run 23 ")) << run;
+    }
     EXPECT_GT(view.verticalRangeUpdates, 0);
 }
 

@@ -178,7 +178,7 @@ TEST_F(DisplaySizingTest, TabSwitchKeepsSelectionAndStatusText) {
     handler->EndSelection();
     ASSERT_TRUE(handler->HasSelection());
     int range[4];
-    ASSERT_TRUE(handler->GetSelectionRange(range[0], range[1], range[2], range[3]));
+    ASSERT_TRUE(handler->GetSelectionCells(range[0], range[1], range[2], range[3]));
     view.SetStatusText(u"first tab");
 
     auto other = FakeDisplaySession::Create();
@@ -194,13 +194,13 @@ TEST_F(DisplaySizingTest, TabSwitchKeepsSelectionAndStatusText) {
     EXPECT_EQ(view.statusText, u"first tab");
     EXPECT_TRUE(handler->HasSelection());
     int after[4];
-    ASSERT_TRUE(handler->GetSelectionRange(after[0], after[1], after[2], after[3]));
+    ASSERT_TRUE(handler->GetSelectionCells(after[0], after[1], after[2], after[3]));
     EXPECT_EQ(std::vector<int>(after, after + 4), std::vector<int>(range, range + 4));
     EXPECT_FALSE(view.Matching("SetFrameTitle").empty());
     EXPECT_FALSE(view.Matching("UpdateFrameIcon").empty());
 }
 
-TEST_F(DisplaySizingTest, InitialUpdateShowsTheSessionSetBeforeIt) {
+TEST_F(DisplaySizingTest, AttachingShowsTheSessionSetBeforeIt) {
     ColorScheme blue = TestScheme();
     blue.background[0] = MakeColor(0, 0, 255);
     options.schemes = {{u"Blue", blue}, {u"Monochrome", ColorScheme()}};
@@ -210,7 +210,7 @@ TEST_F(DisplaySizingTest, InitialUpdateShowsTheSessionSetBeforeIt) {
     view.SetStatusText(u"stale");
     view.ClearLog();
 
-    handler->OnInitialUpdate();
+    handler->AttachSession();
     EXPECT_TRUE(handler->ColorSchemeEquals(blue));
     EXPECT_FALSE(handler->IsCursorShown());
     EXPECT_EQ(view.Matching("SetFrameTitle"),
@@ -221,18 +221,18 @@ TEST_F(DisplaySizingTest, InitialUpdateShowsTheSessionSetBeforeIt) {
     EXPECT_FALSE(view.Matching("InvalidateRect all").empty());
 
     // A view made before any session has nothing to show yet.
-    TermEventHandler bare(view, 1252, options, commandLine);
+    TermEventHandler bare(view.Roles(), 1252, options, commandLine);
     view.ClearLog();
-    bare.OnInitialUpdate();
+    bare.AttachSession();
     EXPECT_TRUE(view.calls.empty());
 }
 
 TEST_F(DisplaySizingTest, HidingTheTabEndsASelectionBeingMade) {
     Put(0, 0, "hello world");
     const int x = RecordingView::kLeftMargin + 1;
-    handler->OnLButtonDown(platform::UINT(platform::MK_LBUTTON), x, 5, 100000);
+    handler->OnLButtonDown(static_cast<platform::UINT>(platform::MK_LBUTTON), x, 5, 100000);
     // Dragged above the window: the autoscroll timer runs and the mouse is captured.
-    handler->OnMouseMove(platform::UINT(platform::MK_LBUTTON), x + 5 * 8, -20);
+    handler->OnMouseMove(static_cast<platform::UINT>(platform::MK_LBUTTON), x + 5 * 8, -20);
     ASSERT_TRUE(handler->IsSelecting());
     ASSERT_TRUE(view.captured);
     ASSERT_TRUE(view.autoScrollTimer);
@@ -253,7 +253,7 @@ TEST_F(DisplaySizingTest, HidingTheTabEndsASelectionBeingMade) {
 TEST_F(DisplaySizingTest, AHandlerGoneMidSelectionLeavesInputRunning) {
     Put(0, 0, "hello world");
     const int x = RecordingView::kLeftMargin + 1;
-    handler->OnLButtonDown(platform::UINT(platform::MK_LBUTTON), x, 5, 100000);
+    handler->OnLButtonDown(static_cast<platform::UINT>(platform::MK_LBUTTON), x, 5, 100000);
     ASSERT_TRUE(session->inputPaused);
     handler.reset();
     EXPECT_FALSE(session->inputPaused);

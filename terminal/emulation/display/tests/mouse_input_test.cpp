@@ -26,7 +26,7 @@ TEST_F(MouseInput, PressAndReleaseInMode1000) {
     EXPECT_EQ(Sent(), "1b 5b 4d 23 21 21");
     handler.OnRButtonDown(kRightButton | kShiftKey | kControlKey, X(0), Y(0));
     EXPECT_EQ(Sent(), "1b 5b 4d 36 21 21");
-    handler.OnButtonUp(kShiftKey | kControlKey, X(0), Y(0));
+    handler.OnOtherButtonUp(kShiftKey | kControlKey, X(0), Y(0));
     EXPECT_EQ(Sent(), "1b 5b 4d 23 21 21");
     view.keysDown.insert(platform::VK_MENU);
     handler.OnMButtonDown(kMiddleButton, X(9), Y(4));
@@ -40,7 +40,7 @@ TEST_F(MouseInput, Mode9SendsPressesOnlyWithoutModifiers) {
     handler.OnLButtonDown(kLeftButton | kControlKey, X(2), Y(1), kTime);
     EXPECT_EQ(Sent(), "1b 5b 4d 20 23 22");
     handler.OnLButtonUp(kControlKey, X(2), Y(1));
-    handler.OnButtonUp(0, X(2), Y(1));
+    handler.OnOtherButtonUp(0, X(2), Y(1));
     EXPECT_EQ(Sent(), "");
 }
 
@@ -192,7 +192,7 @@ TEST_F(MouseInput, DraggingAboveTheWindowScrollsBackAndKeepsScrolling) {
     EXPECT_FALSE(view.autoScrollTimer);
     handler.OnLButtonUp(0, X(3), Y(1));
     int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
-    ASSERT_TRUE(handler.GetSelectionRange(firstRow, firstColumn, lastRow, lastColumn));
+    ASSERT_TRUE(handler.GetSelectionCells(firstRow, firstColumn, lastRow, lastColumn));
     EXPECT_EQ(firstRow, -1);
     EXPECT_EQ(lastRow, 2);
 }
@@ -216,19 +216,19 @@ TEST_F(MouseInput, UrlUnderAPointOrTheSelectionIsOpened) {
     WriteAt(Screen(), 6, 0, "  plain words  ");
     // View pixels: with no scrolling they are the client pixels.
     YUnicodeString url;
-    ASSERT_TRUE(handler.GetUrlAt(url, X(12), Y(5)));
+    ASSERT_TRUE(handler.OpenUrlAt(url, X(12), Y(5)));
     EXPECT_EQ(std::u16string(url, std::size_t(url.GetLength())), u"HTTPS://example.org/a");
-    EXPECT_FALSE(handler.GetUrlAt(url, X(3), Y(5)));
-    EXPECT_FALSE(handler.GetUrlAt(url, X(30), Y(5)));  // the closing parenthesis
+    EXPECT_FALSE(handler.OpenUrlAt(url, X(3), Y(5)));
+    EXPECT_FALSE(handler.OpenUrlAt(url, X(30), Y(5)));  // the closing parenthesis
     EXPECT_TRUE(handler.OpenUrlAt(X(29), Y(5)));
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0], u"HTTPS://example.org/a");
     // A point in the selection answers the selected text, trimmed, in the code page.
     Drag(X(0), Y(6), X(14, true), Y(6));
-    ASSERT_TRUE(handler.GetUrlAt(url, X(4), Y(6)));
+    ASSERT_TRUE(handler.OpenUrlAt(url, X(4), Y(6)));
     EXPECT_EQ(std::u16string(url, std::size_t(url.GetLength())), u"plain words");
     Drag(X(33), Y(5), X(35, true), Y(5));
-    ASSERT_TRUE(handler.GetUrlAt(url, X(34), Y(5)));
+    ASSERT_TRUE(handler.OpenUrlAt(url, X(34), Y(5)));
     EXPECT_EQ(std::u16string(url, std::size_t(url.GetLength())), u"\u00e9t\u00e9");
 }
 

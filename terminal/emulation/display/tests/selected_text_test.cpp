@@ -38,8 +38,9 @@ protected:
     std::string Text(TermPoint anchor, TermPoint end, int mode, bool lineEnds = true,
                      bool trim = false) {
         SelectionCells cells;
-        if (!ComputeSelectionCells(screen, Metrics(), nullptr, anchor, end, mode, cells))
+        if (!ComputeSelectionCells(screen, Metrics(), nullptr, anchor, end, mode, cells)) {
             return "<none>";
+        }
         SelectedTextOptions options;
         options.lineEnds = lineEnds;
         options.trim = trim;

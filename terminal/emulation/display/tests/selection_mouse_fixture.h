@@ -12,17 +12,18 @@
 #include "terminal/emulation/display/testing/recording_view.h"
 #include "terminal/emulation/screen/tests/screen_helpers.h"
 
-constexpr platform::UINT kLeftButton = platform::UINT(platform::MK_LBUTTON);
-constexpr platform::UINT kRightButton = platform::UINT(platform::MK_RBUTTON);
-constexpr platform::UINT kMiddleButton = platform::UINT(platform::MK_MBUTTON);
-constexpr platform::UINT kShiftKey = platform::UINT(platform::MK_SHIFT);
-constexpr platform::UINT kControlKey = platform::UINT(platform::MK_CONTROL);
+constexpr platform::UINT kLeftButton = static_cast<platform::UINT>(platform::MK_LBUTTON);
+constexpr platform::UINT kRightButton = static_cast<platform::UINT>(platform::MK_RBUTTON);
+constexpr platform::UINT kMiddleButton = static_cast<platform::UINT>(platform::MK_MBUTTON);
+constexpr platform::UINT kShiftKey = static_cast<platform::UINT>(platform::MK_SHIFT);
+constexpr platform::UINT kControlKey = static_cast<platform::UINT>(platform::MK_CONTROL);
 
 // Records the URLs it is asked to open.
 class RecordingUrlOpener : public IUrlOpener {
 public:
     bool OpenUrlInBrowser(const YUnicodeString& url) override {
-        opened.emplace_back(static_cast<const char16_t*>(url), std::size_t(url.GetLength()));
+        opened.emplace_back(static_cast<const char16_t*>(url),
+                            static_cast<std::size_t>(url.GetLength()));
         return true;
     }
     std::vector<std::u16string> opened;
@@ -36,7 +37,7 @@ protected:
     explicit HandlerFixture(FakeDisplaySessionSettings settings = {})
         : session(FakeDisplaySession::Create(settings)),
           view(settings.columns, settings.rows),
-          handler(view, 1252, options, commandLine) {
+          handler(view.Roles(), 1252, options, commandLine) {
         view.SetHandler(&handler);
         handler.SetSession(session.Get());
         handler.SetClientWidth(RecordingView::kLeftMargin +
@@ -72,7 +73,7 @@ protected:
     std::string Selected(bool lineEnds = true) {
         YString text;
         handler.GetSelectedText(text, lineEnds, false);
-        return std::string(text, std::size_t(text.GetLength()));
+        return std::string(text, static_cast<std::size_t>(text.GetLength()));
     }
 
     // The canvas shows the cell in inverse video (default colours: 7 on 0).

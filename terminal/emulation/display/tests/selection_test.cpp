@@ -17,8 +17,9 @@ TEST_F(Selection, StreamDragPausesInputCopiesOnSelectAndResumes) {
     EXPECT_TRUE(view.captured);
     handler.OnMouseMove(kLeftButton, X(4, true), Y(0));
     EXPECT_EQ(view.statusText, u"Current selection: 1, 1 to 1, 5");
-    for (int column = 0; column < 11; ++column)
+    for (int column = 0; column < 11; ++column) {
         EXPECT_EQ(Highlighted(0, column), column <= 4) << column;
+    }
     handler.OnLButtonUp(0, X(4, true), Y(0));
     EXPECT_EQ(view.clipboard, "hello");
     EXPECT_FALSE(session->inputPaused);
@@ -78,7 +79,7 @@ TEST_F(Selection, AltDragMakesABlockThatKeepsLineEnds) {
     EXPECT_EQ(handler.GetSelectionMode(), TERM_SELECT_BLOCK);
     EXPECT_EQ(Selected(), "234\r\ncde\r\nCDE");
     int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
-    ASSERT_TRUE(handler.GetSelectionRange(firstRow, firstColumn, lastRow, lastColumn));
+    ASSERT_TRUE(handler.GetSelectionCells(firstRow, firstColumn, lastRow, lastColumn));
     EXPECT_EQ(firstRow, 0);
     EXPECT_EQ(firstColumn, 2);
     EXPECT_EQ(lastRow, 2);
@@ -108,8 +109,9 @@ TEST_F(Selection, CrossingTheAnchorGivesUpTheOldSide) {
     handler.OnLButtonDown(kLeftButton, X(5), Y(1), kTime);
     handler.OnMouseMove(kLeftButton, X(8, true), Y(1));
     handler.OnMouseMove(kLeftButton, X(1), Y(1));
-    for (int column = 0; column < 11; ++column)
+    for (int column = 0; column < 11; ++column) {
         EXPECT_EQ(Highlighted(1, column), column >= 1 && column <= 4) << column;
+    }
     handler.OnLButtonUp(0, X(1), Y(1));
     EXPECT_EQ(Selected(), "ello");
 }
@@ -133,7 +135,7 @@ TEST_F(Selection, OutputIntoATouchedRowDropsIt) {
     EXPECT_TRUE(handler.HasSelection());
     WriteAt(Screen(), 4, 5, "T");
     EXPECT_FALSE(handler.HasSelection());
-    EXPECT_EQ(Screen().GetSelectionMode(), TERM_SELECT_NONE);
+    EXPECT_EQ(session->GetViewState().GetSelectionMode(), TERM_SELECT_NONE);
     EXPECT_FALSE(Highlighted(3, 0));
 }
 
@@ -179,7 +181,7 @@ TEST_F(Selection, SelectAllTakesTheKeptScrollbackAndTheScreen) {
     EXPECT_NE(text.find("oldest"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 6), "bottom");
     int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
-    ASSERT_TRUE(handler.GetSelectionRange(firstRow, firstColumn, lastRow, lastColumn));
+    ASSERT_TRUE(handler.GetSelectionCells(firstRow, firstColumn, lastRow, lastColumn));
     EXPECT_EQ(firstRow, -2);
     EXPECT_EQ(lastRow, 23);
 }
@@ -227,7 +229,7 @@ TEST_F(SelectionScrolling, FollowsItsTextAndDisappearsAtTheScrollbackLimit) {
     Drag(X(0), Y(20), X(3, true), Y(20));
     Screen().ScrollUp(3);
     int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
-    ASSERT_TRUE(handler.GetSelectionRange(firstRow, firstColumn, lastRow, lastColumn));
+    ASSERT_TRUE(handler.GetSelectionCells(firstRow, firstColumn, lastRow, lastColumn));
     EXPECT_EQ(firstRow, 17);
     EXPECT_EQ(Selected(), "keep");
     Screen().ScrollUp(22);  // row -5: the oldest kept row
@@ -250,7 +252,7 @@ TEST_F(SelectionScrolling, TabSwitchFollowsScrollsMadeWhileHidden) {
     EXPECT_TRUE(handler.HasSelection());
     EXPECT_EQ(Selected(), "keep");
     int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
-    ASSERT_TRUE(handler.GetSelectionRange(firstRow, firstColumn, lastRow, lastColumn));
+    ASSERT_TRUE(handler.GetSelectionCells(firstRow, firstColumn, lastRow, lastColumn));
     EXPECT_EQ(firstRow, 16);
 }
 
@@ -271,8 +273,38 @@ TEST_F(SelectionScrolling, TabSwitchKeepsItInTheScrollbackAndDropsItPastTheCapac
     handler.SetSession(session.Get());
     handler.AttachSession();
     EXPECT_FALSE(handler.HasSelection());
-    EXPECT_EQ(Screen().GetSelectionMode(), TERM_SELECT_NONE);
+    EXPECT_EQ(session->GetViewState().GetSelectionMode(), TERM_SELECT_NONE);
 }
+
+// Lines inserted, deleted or scrolled down while the tab is hidden move text that the
+// selection cannot follow; scrolls up after them do not bring it back.
+class SelectionLineMoves : public SelectionScrolling,
+                           public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(SelectionLineMoves, TabSwitchDropsItWhenLinesMovedWhileHidden) {
+    WriteAt(Screen(), 20, 0, "keep me");
+    Drag(X(0), Y(20), X(3, true), Y(20));
+    ASSERT_TRUE(handler.HasSelection());
+    auto other = FakeDisplaySession::Create();
+    handler.DetachSession();
+    handler.SetSession(other.Get());
+    Screen().SetCursorRow(10);
+    if (GetParam() == "insert") {
+        Screen().InsertLines(1);
+    } else if (GetParam() == "delete") {
+        Screen().DeleteLines(1);
+    } else {
+        Screen().ScrollDown();
+    }
+    Screen().ScrollUp(2);
+    handler.SetSession(session.Get());
+    handler.AttachSession();
+    EXPECT_FALSE(handler.HasSelection());
+    EXPECT_EQ(session->GetViewState().GetSelectionMode(), TERM_SELECT_NONE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, SelectionLineMoves,
+                         ::testing::Values("insert", "delete", "scroll down"));
 
 TEST_F(SelectionScrolling, TabSwitchDropsItWhenItsRowsAreNoLongerKept) {
     WriteAt(Screen(), 0, 0, "top row");

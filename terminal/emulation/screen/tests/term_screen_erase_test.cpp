@@ -130,17 +130,15 @@ TEST_F(TermScreenErase, PushedLinesAreTheScrollback) {
     EXPECT_EQ(screen.GetLowestUsedRow(), 0);
 }
 
-// The push moves the text up like a scroll, so a selection must follow it; an erase that
-// only blanks moves nothing.
-TEST_F(TermScreenErase, PushCountsAsAScrollForTheSelection) {
-    screen.SetSelectionRange({1, 2}, {30, 40}, TERM_SELECT_STREAM);
+// The push moves the text up like a scroll, so marks on the text must follow it; an erase
+// that only blanks moves nothing.
+TEST_F(TermScreenErase, PushCountsAsAScroll) {
     screen.EraseInDisplay(TERM_ERASE_ALL_NO_SAVE, true);
-    EXPECT_EQ(screen.GetScrolledSinceSelection(), 0);
+    screen.EraseInDisplay(2, false);
+    EXPECT_EQ(screen.GetLinesScrolled(), 0);
     screen.EraseInDisplay(2, true);
-    EXPECT_EQ(screen.GetScrolledSinceSelection(), 6);
-    screen.ClearSelection();
-    screen.EraseInDisplay(2, true);
-    EXPECT_EQ(screen.GetScrolledSinceSelection(), 0);
+    EXPECT_EQ(screen.GetLinesScrolled(), 6);
+    EXPECT_EQ(screen.GetLineMoves(), 0);
 }
 
 TEST_F(TermScreenErase, SelectiveEraseKeepsProtectedCells) {

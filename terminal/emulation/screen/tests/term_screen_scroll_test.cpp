@@ -145,22 +145,30 @@ TEST(TermScreenScroll, ScrollDownInsertAndDeleteLines) {
                             "linesInserted 4 1"}));
 }
 
-TEST(TermScreenScroll, ScrollCountsLinesSinceSelection) {
+// A display that was away follows the text by these counters: scrolls up move marks on
+// the text, the other line moves lose them.
+TEST(TermScreenScroll, CountsLinesScrolledAndLineMoves) {
     TermScreen screen(5, 80, 132, 10, false, false);
-    screen.SetSelectionRange({1, 2}, {3, 4}, TERM_SELECT_STREAM);
     screen.ScrollUp(3);
-    EXPECT_EQ(screen.GetScrolledSinceSelection(), 3);
-    screen.ScrollDown();  // clears the selection
-    EXPECT_EQ(screen.GetSelectionMode(), TERM_SELECT_NONE);
-    EXPECT_EQ(screen.GetScrolledSinceSelection(), 0);
-    screen.ScrollUp(4);  // no selection: nothing counted
-    EXPECT_EQ(screen.GetScrolledSinceSelection(), 0);
+    EXPECT_EQ(screen.GetLinesScrolled(), 3);
+    EXPECT_EQ(screen.GetLineMoves(), 0);
+    screen.ScrollDown();
+    screen.SetCursorRow(2);
+    screen.InsertLines(2);
+    screen.DeleteLines(1);
+    screen.InsertLines(0);  // moves nothing
+    EXPECT_EQ(screen.GetLineMoves(), 3);
+    EXPECT_EQ(screen.GetLinesScrolled(), 3);
+    screen.CursorDown();
+    screen.CursorDown();
+    screen.CursorDown();  // at the bottom: a scroll
+    EXPECT_EQ(screen.GetLinesScrolled(), 4);
 
-    // Huge counts from the host, again and again, stop at the lines the ring can hold.
-    screen.SetSelectionRange({1, 2}, {3, 4}, TERM_SELECT_BLOCK);
+    // Huge counts from the host, again and again, count only the lines that can move: the
+    // region and the scrollback.
     for (int i = 0; i < 5; ++i)
         screen.ScrollUp(2'000'000'000);
-    EXPECT_EQ(screen.GetScrolledSinceSelection(), 15);
+    EXPECT_EQ(screen.GetLinesScrolled(), 4 + 5 * 15);
 }
 
 TEST(TermScreenScroll, ScrollbackLinesAreMadeOnlyWhenReached) {

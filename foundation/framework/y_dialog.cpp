@@ -1,0 +1,9 @@
+// YDialog's modal run.
+#include "foundation/framework/y_dialog.h"
+
+platform::LONG_PTR YDialog::DoModal() {
+    if (platform::HWND capture = platform::GetCapture()) {
+        platform::SendMessageW(capture, platform::WM_CANCELMODE, 0, 0);
+    }
+    return Dialog::DoModal();
+}

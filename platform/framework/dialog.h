@@ -1,0 +1,114 @@
+// Dialogs made from templates (resources.h), modal or modeless.
+//
+// Creation: the dialog window takes the template's style, caption and size (dialog units
+// of the template's font, dialog_units.h); each item becomes a child window of its class
+// with its id, and a dialog fails when an item cannot be made. WM_INITDIALOG (wParam: the
+// first tab stop) calls OnInitDialog, which loads the controls from the data
+// (UpdateData(false)); when it returns true the first tab stop gets the focus. The default
+// button is the first item that answers DLGC_DEFPUSHBUTTON, else IDOK.
+//
+// Modal (DoModal): the owner (the parent's top-level window, else the thread's main
+// window) is disabled while the dialog runs and enabled again however it ends, before the
+// dialog window goes. The responder is asked first (modal_responder.h): each answer is
+// pressed as the button of that id, and asked again while the dialog stays open. Then a
+// nested message loop runs until EndDialog: its messages pass the thread's filter
+// (MSGF_DIALOGBOX) and pre-translation, so thread messages reach the thread's map and the
+// dialog keys work; a thread message that nothing takes is kept and posted again, in
+// order, for the loop outside. WM_KICKIDLE goes to the dialog while the queue is empty.
+// WM_QUIT ends the dialog with -1 and is posted again for the loop outside.
+//
+// Keys (IsDialogMessageW): Tab and Shift+Tab move among the visible, enabled WS_TABSTOP
+// items; on a radio button the arrow keys move to the next (Right, Down) or previous
+// (Left, Up) visible, enabled radio button of its group, wrapping around, and click it
+// when it is an unchecked auto radio button (a group runs from an item with WS_GROUP to
+// the next one); Enter presses the default button (or the focused push button); Escape
+// presses IDCANCEL. A child dialog (a property page) hands Enter and Escape to the dialog
+// it sits in (the sheet). Alt with a letter, or a letter where the focused item takes no
+// characters, goes to the item whose text has that mnemonic ("&x"): a button is clicked
+// (BM_CLICK), a label moves the focus to the next tab stop after it, anything else gets
+// the focus.
+//
+// IDOK runs OnOK (UpdateData(true); EndDialog(IDOK) when it succeeded); IDCANCEL and
+// WM_CLOSE run OnCancel (EndDialog(IDCANCEL)). Commands route to the dialog, its owner
+// (unless the owner is a frame, which routes to its view first) and then the application.
+#pragma once
+
+#include "platform/framework/dialog_units.h"
+#include "platform/framework/resources.h"
+#include "platform/framework/wnd.h"
+
+namespace platform {
+
+class DataExchange;
+
+class Dialog : public Wnd {
+    ONDREL_DECLARE_MESSAGE_MAP()
+
+public:
+    explicit Dialog(UINT templateId = 0, Wnd* parent = nullptr);
+    ~Dialog() override;
+
+    // The result given to EndDialog, or -1 when the dialog could not be made or WM_QUIT
+    // ended it.
+    virtual LONG_PTR DoModal();
+    // Modeless forms: the dialog stays until it is destroyed.
+    bool Create(UINT templateId, Wnd* parent = nullptr);
+    bool CreateIndirect(const DialogTemplate& dialogTemplate, Wnd* parent = nullptr);
+    // Ends a modal dialog with the result; hides and destroys a modeless one's window.
+    void EndDialog(int result);
+
+    virtual bool OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    // Moves data between the controls and the members; false when a validation failed
+    // (its message has been shown and the control has the focus).
+    bool UpdateData(bool saveAndValidate = true);
+    virtual void DoDataExchange(DataExchange* exchange);
+
+    UINT GetDefID() const { return defId_; }
+    void SetDefID(UINT id) { defId_ = id; }
+    void GotoDlgCtrl(HWND control);
+    DialogBaseUnits GetBaseUnits() const { return base_; }
+    UINT GetTemplateId() const { return templateId_; }
+    bool IsModal() const { return modal_; }
+
+    bool PreTranslateMessage(MSG* message) override;
+    bool OnCmdMsg(CommandRequest& request) override;
+
+protected:
+    // The template to use; by default the one registered under the template id.
+    virtual const DialogTemplate* LoadTemplate();
+    LRESULT OnInitDialogMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCloseMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetDefId(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetDefId(WPARAM wParam, LPARAM lParam);
+    void OnOkCommand() { OnOK(); }
+    void OnCancelCommand() { OnCancel(); }
+
+    Wnd* parentWnd_;
+
+private:
+    bool CreateFromTemplate(const DialogTemplate& dialogTemplate, HWND owner);
+    void RunModalLoop();
+    void AnswerFromResponder();
+    HWND FindOwner() const;
+
+    UINT templateId_;
+    DialogBaseUnits base_{};
+    UINT defId_ = IDOK;
+    bool modal_ = false;
+    bool ended_ = false;
+    int result_ = -1;
+};
+
+// The visible, enabled item after (or before) `control` in its group, wrapping around
+// within the group; `control` itself when there is no other, null when it is no item of
+// the dialog.
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+
+// Handles the dialog keys of a message for the dialog (see the file comment), and
+// translates and dispatches every other message of the dialog and its items. FALSE for a
+// message of another window.
+BOOL IsDialogMessageW(HWND dialog, MSG* message);
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+// Decoding of the host's text through the session's encoding transformer.
+#include "terminal/emulation/host_text.h"
+
+std::u16string DecodeHostText(IEncodingTransformer& transformer, std::string_view bytes) {
+    transformer.Reset();
+    std::u16string text;
+    for (char byte : bytes) {
+        const auto b = static_cast<platform::BYTE>(byte);
+        if (!transformer.PutByte(b)) {
+            transformer.Reset();
+            transformer.PutByte(b);
+        }
+        char32_t ch = 0;
+        if (!transformer.GetChar(ch)) {
+            continue;
+        }
+        if (ch > 0xFFFF) {
+            ch -= 0x10000;
+            text += static_cast<char16_t>(0xD800 + (ch >> 10));
+            text += static_cast<char16_t>(0xDC00 + (ch & 0x3FF));
+        } else {
+            text += static_cast<char16_t>(ch);
+        }
+        transformer.Reset();
+    }
+    transformer.Reset();
+    return text;
+}

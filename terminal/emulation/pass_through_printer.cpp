@@ -1,0 +1,62 @@
+// PassThroughPrinter: the printer controller and the print job's life.
+#include "terminal/emulation/pass_through_printer.h"
+
+PassThroughPrinter::PassThroughPrinter(IHostLink& link, const EmulationOptions& options,
+                                       IEmulationDocument* document)
+    : link_(link), options_(options), document_(document) {}
+
+bool PassThroughPrinter::IsDisabled() const {
+    return options_.useGlobalAdvancedPrintSettings ? options_.globalDisablePassThroughPrinting
+                                                   : options_.disablePassThroughPrinting;
+}
+
+bool PassThroughPrinter::IsBuffered() const {
+    return options_.useGlobalAdvancedPrintSettings ? options_.globalBufferPassThroughPrinting
+                                                   : options_.bufferPassThroughPrinting;
+}
+
+void PassThroughPrinter::StartController() {
+    if (stream_ == nullptr || !IsBuffered()) {
+        stream_.reset();
+        if (document_ != nullptr) {
+            stream_ = document_->CreatePassThroughPrinter();
+        }
+    }
+    controllerOn_ = stream_ != nullptr;
+}
+
+void PassThroughPrinter::StopController() {
+    controllerOn_ = false;
+    if (!IsBuffered()) {
+        stream_.reset();
+    }
+}
+
+bool PassThroughPrinter::FeedController() {
+    if (stream_ == nullptr) {
+        controllerOn_ = false;
+        return true;
+    }
+    if (stream_->TakeControlledData(link_)) {
+        return false;
+    }
+    StopController();
+    return true;
+}
+
+void PassThroughPrinter::PrintScreen() {
+    if (document_ != nullptr) {
+        document_->PrintScreen();
+    }
+}
+
+void PassThroughPrinter::ReleaseFinishedPrintJob() {
+    if (stream_ != nullptr && !controllerOn_ && stream_->EjectWhenIdle()) {
+        stream_.reset();
+    }
+}
+
+void PassThroughPrinter::DropPrintSink() {
+    controllerOn_ = false;
+    stream_.reset();
+}
