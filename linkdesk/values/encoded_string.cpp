@@ -230,18 +230,16 @@ bool YProfileEncodedString::Init(YProfileKey* key, const char16_t* name,
 }
 
 bool YProfileEncodedString::Save(YProfileKey* key, bool force) {
-    const bool changed = value_ != previous_;
-    if (!force && !IsModifiedFlag() && !changed) {
-        return true;
-    }
-    if (undecodable_ && !changed && value_.IsEmpty()) {
-        // The stored value could not be decoded here; it stays as it is.
-        return true;
-    }
     YUnicodeString stored;
-    if (!ProtectSecret(GetName(), value_, stored)) {
+    switch (PrepareSecretSave(GetName(), value_, value_ != previous_, force, IsModifiedFlag(),
+                              undecodable_, stored)) {
+    case SecretSave::kNothing:
+        return true;
+    case SecretSave::kFailed:
         SetModified(true);
         return false;
+    case SecretSave::kWrite:
+        break;
     }
     const bool written = key ? SaveString(*key, GetName(), stored) : FinishSave(false);
     if (written) {

@@ -79,18 +79,16 @@ bool YProfileBlowfishString::Parse(const YString& text, IParser* parser,
 }
 
 bool YProfileBlowfishString::Save(YProfileKey* key, bool force) {
-    const bool changed = value_ != previous_;
-    if (!force && !IsModifiedFlag() && !changed) {
-        return true;
-    }
-    if (undecodable_ && !changed && value_.IsEmpty()) {
-        // The stored form could not be decoded here; it stays as it is.
-        return true;
-    }
     YUnicodeString stored;
-    if (!ProtectSecret(GetName(), value_, stored)) {
+    switch (PrepareSecretSave(GetName(), value_, value_ != previous_, force, IsModifiedFlag(),
+                              undecodable_, stored)) {
+    case SecretSave::kNothing:
+        return true;
+    case SecretSave::kFailed:
         SetModified(true);
         return false;
+    case SecretSave::kWrite:
+        break;
     }
     const bool written = key ? SaveString(*key, GetName(), stored) : FinishSave(false);
     if (written) {

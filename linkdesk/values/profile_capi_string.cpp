@@ -127,21 +127,16 @@ bool YProfileCapiString::Init(YProfileKey* key, const char16_t* name,
 }
 
 bool YProfileCapiString::Save(YProfileKey* key, bool force) {
-    const bool changed = value_ != previous_;
-    if (!force && !IsModifiedFlag() && !changed) {
-        return true;
-    }
-    if (undecodable_ && !changed && value_.IsEmpty()) {
-        // The stored secret could not be unsealed here; it stays as it is.
-        return true;
-    }
     YUnicodeString stored;
-    if (!value_.IsEmpty()) {
-        stored = Protect(value_);
-        if (stored.IsEmpty()) {
-            SetModified(true);
-            return false;
-        }
+    switch (PrepareSecretSave(*this, value_, value_ != previous_, force, IsModifiedFlag(),
+                              undecodable_, stored)) {
+    case SecretSave::kNothing:
+        return true;
+    case SecretSave::kFailed:
+        SetModified(true);
+        return false;
+    case SecretSave::kWrite:
+        break;
     }
     const bool written = key ? SaveString(*key, GetName(), stored) : FinishSave(false);
     if (written) {
@@ -151,9 +146,23 @@ bool YProfileCapiString::Save(YProfileKey* key, bool force) {
     return written;
 }
 
-bool ProtectSecret(const YUnicodeString& name, const YUnicodeString& text, YUnicodeString& stored) {
+SecretSave PrepareSecretSave(YProfileCapiString& sealer, const YUnicodeString& text,
+                             bool changed, bool force, bool modified, bool undecodable,
+                             YUnicodeString& stored) {
+    if (!force && !modified && !changed) {
+        return SecretSave::kNothing;
+    }
+    if (undecodable && !changed && text.IsEmpty()) {
+        return SecretSave::kNothing;
+    }
+    stored = sealer.Protect(text);
+    return text.IsEmpty() || !stored.IsEmpty() ? SecretSave::kWrite : SecretSave::kFailed;
+}
+
+SecretSave PrepareSecretSave(const YUnicodeString& name, const YUnicodeString& text,
+                             bool changed, bool force, bool modified, bool undecodable,
+                             YUnicodeString& stored) {
     YProfileCapiString sealer;
     sealer.SetName(name);
-    stored = sealer.Protect(text);
-    return text.IsEmpty() || !stored.IsEmpty();
+    return PrepareSecretSave(sealer, text, changed, force, modified, undecodable, stored);
 }

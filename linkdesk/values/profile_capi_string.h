@@ -55,6 +55,20 @@ private:
     bool undecodable_ = false;
 };
 
-// Seals a secret for the option `name`, as YProfileCapiString::Protect does; false (with
-// the failure traced) when it could not be sealed. Shared by the options that write secrets.
-bool ProtectSecret(const YUnicodeString& name, const YUnicodeString& text, YUnicodeString& stored);
+// What Save does with an option that holds a secret, the rule every such option shares.
+enum class SecretSave {
+    kNothing,  // unchanged and not forced, or the stored form could not be decoded here
+               // and the value was left empty: what is stored stays as it is
+    kWrite,    // write `stored`, the text sealed for the user (empty for an empty text)
+    kFailed,   // the text could not be sealed: write nothing, keep the option modified
+};
+
+// Decides a secret option's save and seals its text into `stored` with `sealer`, whose
+// report then holds the outcome (a failure is traced).
+SecretSave PrepareSecretSave(YProfileCapiString& sealer, const YUnicodeString& text,
+                             bool changed, bool force, bool modified, bool undecodable,
+                             YUnicodeString& stored);
+// The same with a sealer of its own for the option `name`.
+SecretSave PrepareSecretSave(const YUnicodeString& name, const YUnicodeString& text,
+                             bool changed, bool force, bool modified, bool undecodable,
+                             YUnicodeString& stored);
