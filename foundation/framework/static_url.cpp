@@ -17,10 +17,10 @@ constexpr platform::COLORREF kLinkColor = 0x00EE0000;
 
 // http, https and mailto only: an address from elsewhere must never start a program.
 bool IsAllowedAddress(const std::u16string& url) {
+    const std::u16string_view address = url;
     for (std::u16string_view scheme : {u"http://", u"https://", u"mailto:"}) {
-        if (url.size() > scheme.size() &&
-            platform::CompareNoCase(std::u16string_view(url).substr(0, scheme.size()), scheme) ==
-                0) {
+        if (address.size() > scheme.size() &&
+            platform::CompareNoCase(address.substr(0, scheme.size()), scheme) == 0) {
             return true;
         }
     }

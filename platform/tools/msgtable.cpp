@@ -75,7 +75,9 @@ std::optional<std::string_view> KeywordValue(std::string_view line, std::string_
     const std::string_view name = Trim(line.substr(0, equals));
     const bool same =
         std::equal(name.begin(), name.end(), key.begin(), key.end(), [](char a, char b) {
-            const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+            const auto fold = [](char c) {
+                return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            };
             return fold(a) == fold(b);
         });
     if (!same) {
