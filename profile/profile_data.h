@@ -21,8 +21,8 @@
 #include "foundation/interfaces.h"
 #include "foundation/string_array.h"
 #include "foundation/strings.h"
-#include "platform/types.h"
 #include "platform/automation/variant.h"
+#include "platform/types.h"
 
 class YProfileKey;
 

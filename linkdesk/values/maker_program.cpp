@@ -29,8 +29,8 @@ bool IsMakerProgramFile(const YUnicodeString& path, platform::DWORD minimumMajor
     if (fixed->dwFileType != platform::VFT_APP || fixed->dwFileVersionMS < minimum) {
         return false;
     }
-    if (!platform::VerQueryValueW(block.data(), u"\\StringFileInfo\\040904b0\\CompanyName",
-                                  &value, &length)) {
+    if (!platform::VerQueryValueW(block.data(), u"\\StringFileInfo\\040904b0\\CompanyName", &value,
+                                  &length)) {
         return false;
     }
     return YUnicodeString(static_cast<const char16_t*>(value)) == kMakerCompanyName;

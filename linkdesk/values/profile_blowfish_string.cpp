@@ -82,13 +82,13 @@ bool YProfileBlowfishString::Save(YProfileKey* key, bool force) {
     YUnicodeString stored;
     switch (PrepareSecretSave(GetName(), value_, value_ != previous_, force, IsModifiedFlag(),
                               undecodable_, stored)) {
-    case SecretSave::kNothing:
-        return true;
-    case SecretSave::kFailed:
-        SetModified(true);
-        return false;
-    case SecretSave::kWrite:
-        break;
+        case SecretSave::kNothing:
+            return true;
+        case SecretSave::kFailed:
+            SetModified(true);
+            return false;
+        case SecretSave::kWrite:
+            break;
     }
     const bool written = key ? SaveString(*key, GetName(), stored) : FinishSave(false);
     if (written) {

@@ -130,13 +130,13 @@ bool YProfileCapiString::Save(YProfileKey* key, bool force) {
     YUnicodeString stored;
     switch (PrepareSecretSave(*this, value_, value_ != previous_, force, IsModifiedFlag(),
                               undecodable_, stored)) {
-    case SecretSave::kNothing:
-        return true;
-    case SecretSave::kFailed:
-        SetModified(true);
-        return false;
-    case SecretSave::kWrite:
-        break;
+        case SecretSave::kNothing:
+            return true;
+        case SecretSave::kFailed:
+            SetModified(true);
+            return false;
+        case SecretSave::kWrite:
+            break;
     }
     const bool written = key ? SaveString(*key, GetName(), stored) : FinishSave(false);
     if (written) {
@@ -146,9 +146,8 @@ bool YProfileCapiString::Save(YProfileKey* key, bool force) {
     return written;
 }
 
-SecretSave PrepareSecretSave(YProfileCapiString& sealer, const YUnicodeString& text,
-                             bool changed, bool force, bool modified, bool undecodable,
-                             YUnicodeString& stored) {
+SecretSave PrepareSecretSave(YProfileCapiString& sealer, const YUnicodeString& text, bool changed,
+                             bool force, bool modified, bool undecodable, YUnicodeString& stored) {
     if (!force && !modified && !changed) {
         return SecretSave::kNothing;
     }
@@ -159,9 +158,8 @@ SecretSave PrepareSecretSave(YProfileCapiString& sealer, const YUnicodeString& t
     return text.IsEmpty() || !stored.IsEmpty() ? SecretSave::kWrite : SecretSave::kFailed;
 }
 
-SecretSave PrepareSecretSave(const YUnicodeString& name, const YUnicodeString& text,
-                             bool changed, bool force, bool modified, bool undecodable,
-                             YUnicodeString& stored) {
+SecretSave PrepareSecretSave(const YUnicodeString& name, const YUnicodeString& text, bool changed,
+                             bool force, bool modified, bool undecodable, YUnicodeString& stored) {
     YProfileCapiString sealer;
     sealer.SetName(name);
     return PrepareSecretSave(sealer, text, changed, force, modified, undecodable, stored);

@@ -65,10 +65,8 @@ enum class SecretSave {
 
 // Decides a secret option's save and seals its text into `stored` with `sealer`, whose
 // report then holds the outcome (a failure is traced).
-SecretSave PrepareSecretSave(YProfileCapiString& sealer, const YUnicodeString& text,
-                             bool changed, bool force, bool modified, bool undecodable,
-                             YUnicodeString& stored);
+SecretSave PrepareSecretSave(YProfileCapiString& sealer, const YUnicodeString& text, bool changed,
+                             bool force, bool modified, bool undecodable, YUnicodeString& stored);
 // The same with a sealer of its own for the option `name`.
-SecretSave PrepareSecretSave(const YUnicodeString& name, const YUnicodeString& text,
-                             bool changed, bool force, bool modified, bool undecodable,
-                             YUnicodeString& stored);
+SecretSave PrepareSecretSave(const YUnicodeString& name, const YUnicodeString& text, bool changed,
+                             bool force, bool modified, bool undecodable, YUnicodeString& stored);

@@ -22,8 +22,17 @@ struct UrlScheme {
 
 // Looked up without regard to case; the row is the scheme id.
 constexpr std::array<UrlScheme, 11> kUrlSchemes{{
-    {u"ftp", 21}, {u"ftps", 990}, {u"sftp", 22}, {u"ssh", 22}, {u"ssh1", 22}, {u"ssh2", 22},
-    {u"http", 80}, {u"https", 443}, {u"telnet", 23}, {u"rlogin", 0}, {u"file", 0},
+    {u"ftp", 21},
+    {u"ftps", 990},
+    {u"sftp", 22},
+    {u"ssh", 22},
+    {u"ssh1", 22},
+    {u"ssh2", 22},
+    {u"http", 80},
+    {u"https", 443},
+    {u"telnet", 23},
+    {u"rlogin", 0},
+    {u"file", 0},
 }};
 
 bool IsUrlDigit(char16_t c) {
@@ -104,8 +113,7 @@ bool SessionUrl::Parse(const char16_t* url, IReportMessageParams* report) {
     if (!ParseSyntax(url, kParseFlags, report)) {
         return false;
     }
-    if ((schemeId_ >= kFtp && schemeId_ <= kSsh2) || schemeId_ == kTelnet ||
-        schemeId_ == kRlogin) {
+    if ((schemeId_ >= kFtp && schemeId_ <= kSsh2) || schemeId_ == kTelnet || schemeId_ == kRlogin) {
         return true;
     }
     if (report != nullptr) {

@@ -26,8 +26,18 @@ public:
 
     // The rows of the scheme table.
     enum SchemeId : int {
-        kUnknown = -1, kFtp = 0, kFtps, kSftp, kSsh, kSsh1, kSsh2, kHttp, kHttps, kTelnet,
-        kRlogin, kFile
+        kUnknown = -1,
+        kFtp = 0,
+        kFtps,
+        kSftp,
+        kSsh,
+        kSsh1,
+        kSsh2,
+        kHttp,
+        kHttps,
+        kTelnet,
+        kRlogin,
+        kFile
     };
 
     // The password of an anonymous FTP login (null: empty).

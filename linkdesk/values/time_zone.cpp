@@ -1,8 +1,8 @@
 // The zone list and the time-zone arithmetic.
 #include "linkdesk/values/time_zone.h"
 
-#include "platform/time.h"
 #include "platform/automation/variant.h"
+#include "platform/time.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <chrono>
 
 #include "platform/errors.h"
+#include "platform/synch.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/message_retrieval.h"
-#include "platform/synch.h"
 #include "platform/window/window_system.h"
 
 namespace platform {

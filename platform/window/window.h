@@ -23,10 +23,10 @@
 // timers stop and what was posted to it is dropped.
 #pragma once
 
+#include "platform/types.h"
 #include "platform/window/message_clock.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/registered_messages.h"
-#include "platform/types.h"
 #include "platform/window/virtual_keys.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_messages.h"

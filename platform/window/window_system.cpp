@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/errors.h"
-#include "platform/window/message_clock.h"
 #include "platform/threads.h"
+#include "platform/window/message_clock.h"
 
 namespace platform::windowing {
 namespace {

@@ -158,10 +158,12 @@ constexpr auto kAnsiDecPrivate =
 constexpr auto kAnsiCsiEquals = BuildSequenceTable(
     TERM_INVALID, SC::AnsiWithoutEsc,
     {Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP), On("F", TERM_SCO_FG),
-     On("G", TERM_SCO_BG), On("A", TermAction(0x78)), On("B", TermAction(0x79)),
-     On("C", TermAction(0x7A)), On("D", TermAction(0x7B)), On("E", TermAction(0x7C)),
-     On("H", TermAction(0x7F)), On("I", TermAction(0x80)), On("J", TermAction(0x81)),
-     On("K", TermAction(0x82)), On("L", TermAction(0x83)), On("M", TermAction(0x84))});
+     On("G", TERM_SCO_BG), On("A", static_cast<TermAction>(0x78)),
+     On("B", static_cast<TermAction>(0x79)), On("C", static_cast<TermAction>(0x7A)),
+     On("D", static_cast<TermAction>(0x7B)), On("E", static_cast<TermAction>(0x7C)),
+     On("H", static_cast<TermAction>(0x7F)), On("I", static_cast<TermAction>(0x80)),
+     On("J", static_cast<TermAction>(0x81)), On("K", static_cast<TermAction>(0x82)),
+     On("L", static_cast<TermAction>(0x83)), On("M", static_cast<TermAction>(0x84))});
 
 // --- VT52 mode --------------------------------------------------------------------------
 

@@ -1,14 +1,11 @@
 // The state tables of the Wyse 50 and Wyse 60 emulations: a ground and an escape table
-// each. Wyse commands have no CSI layer: an escape is followed by one command byte, and
-// the commands that take arguments read them ahead themselves.
+// each. Wyse commands have no CSI layer: an escape is followed by one command byte, and the
+// sequence parser collects the argument bytes of the commands that take them.
 #include "terminal/emulation/emulation_table_builder.h"
 #include "terminal/emulation/emulation_tables.h"
 
 namespace emulation_tables {
 namespace {
-
-inline constexpr int DC1 = 0x11, DC2 = 0x12, DC3 = 0x13, DC4 = 0x14, NAK = 0x15, GS = 0x1D,
-                     RS = 0x1E;
 
 constexpr auto kWyse50Ground = BuildTable<256>(TERM_PRINT, {Byte(BEL, TERM_BEL),
                                                             Byte(BS, TERM_BS),

@@ -97,7 +97,7 @@ bool HostCommandChannel::TakeByte(int b, IEncodingTransformer& transformer) {
     text.swap(text_);
     open_ = false;
     if (options_.executeEscapeSequence && text.starts_with("&B")) {
-        return Execute(std::string_view(text).substr(2), transformer);
+        return Execute(std::string_view{text}.substr(2), transformer);
     }
     return false;
 }

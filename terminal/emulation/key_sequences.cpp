@@ -57,9 +57,9 @@ std::string MakeKeySequence(int code, const KeySequenceModes& modes) {
 
 std::string TermEmulator::GetKeySequence(int code) const {
     KeySequenceModes modes;
-    modes.keypadApplication = keypadApplication_ != 0;
-    modes.cursorKeysApplication = cursorKeysApplication_;
-    modes.csi = csiIntroducer_;
-    modes.ss3 = ss3Introducer_;
+    modes.keypadApplication = state_.keypadApplication != 0;
+    modes.cursorKeysApplication = state_.cursorKeysApplication;
+    modes.csi = state_.csiIntroducer;
+    modes.ss3 = state_.ss3Introducer;
     return MakeKeySequence(code, modes);
 }

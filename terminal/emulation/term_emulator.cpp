@@ -36,14 +36,17 @@ TermEmulator::TermEmulator(IEmulationDocument* document, ITermSessionServices& s
       hostCommands_(session, session, options_, document, app),
       operatingSystemCommands_(session, session, options_, document),
       userKeys_(session.GetRuntimeKeymap()),
-      printer_(session, options_, document) {
+      printer_(session, options_, document),
+      vtDispatcher_(*this, state_, parser_, screen_, session, app),
+      wyseDispatcher_(*this, state_, screen_, session),
+      termcapDispatcher_(*this, screen_, session) {
     session_.GetEmulationOptions(options_);
     observerIgnoresControls_ = options_.waitForStringsIgnoresColor;
     SelectEmulation(session_.GetEmulationText(EmulationTextOption::Emulation));
     Reset();
-    saved_.autoWrap = options_.lineWrap;
+    state_.saved.autoWrap = options_.lineWrap;
     for (int i = 0; i < 4; ++i) {
-        saved_.g[i] = g_[i];
+        state_.saved.g[i] = state_.g[i];
     }
 }
 
@@ -53,9 +56,9 @@ void TermEmulator::SelectEmulation(std::string_view name) {
     // Termcap entries and the Wyse tables come with their own emulations; every name the
     // tables do not know selects VT100.
     parser_.SelectTables(TablesForEmulation(name));
-    scoAnsi_ = name == "SCOANSI";
-    wyse_ = name == "WYSE50" || name == "WYSE60";
-    SelectTermcap(name);
+    state_.scoAnsi = name == "SCOANSI";
+    state_.wyse = name == "WYSE50" || name == "WYSE60";
+    termcapDispatcher_.Select(name);
 }
 
 void TermEmulator::Reset() {
@@ -63,38 +66,39 @@ void TermEmulator::Reset() {
     parser_.Enter(parser_.GetTables().ground);
     CloseStrings();
     printer_.DropPrintSink();
-    mouseTrackingMode_ = 0;
-    tabStops_.fill(0);
+    state_.mouseTrackingMode = 0;
+    state_.tabStops.fill(0);
     for (int column = 8; column < kTabStopCount; column += 8) {
-        tabStops_[column] = 1;
+        state_.tabStops[column] = 1;
     }
-    csiIntroducer_ = "\033[";
-    ss3Introducer_ = "\033O";
+    state_.csiIntroducer = "\033[";
+    state_.ss3Introducer = "\033O";
     screen_.SetForegroundColor(-1);
     screen_.SetBackgroundColor(-1);
-    singleShift2_ = false;
-    singleShift3_ = false;
-    wysePageRenditions_.fill(0);
+    state_.singleShift2 = false;
+    state_.singleShift3 = false;
+    wyseDispatcher_.Reset();
 }
 
 void TermEmulator::ResetModes() {
     FlushPending();
     session_.GetEmulationOptions(options_);
-    insertMode_ = false;
-    originMode_ = false;
-    autoWrap_ = options_.lineWrap;
-    keypadApplication_ = options_.keypadMode ? 1 : 0;
-    cursorKeysApplication_ = options_.cursorKeyMode;
-    newlineMode_ = options_.newlineMode;
+    state_.insertMode = false;
+    state_.originMode = false;
+    state_.autoWrap = options_.lineWrap;
+    state_.keypadApplication = options_.keypadMode ? 1 : 0;
+    state_.cursorKeysApplication = options_.cursorKeyMode;
+    state_.newlineMode = options_.newlineMode;
     screen_.SetScrollRegion(0, screen_.GetRows() - 1);
     screen_.SetCursorRow(0);
     screen_.SetCursorColumn(0, true);
     screen_.SetReverseVideo(false);
-    rendition_ = 0;
-    designationTarget_ = -1;
-    g_[0] = DefaultCharset(session_.GetEmulationText(EmulationTextOption::DefaultScs));
-    g_[1] = g_[2] = g_[3] = TermScreen::GetDecSpecialGraphics();
-    gl_ = gr_ = 0;
+    state_.rendition = 0;
+    state_.designationTarget = -1;
+    state_.g[0] =
+        VtDispatcher::DefaultCharset(session_.GetEmulationText(EmulationTextOption::DefaultScs));
+    state_.g[1] = state_.g[2] = state_.g[3] = TermScreen::GetDecSpecialGraphics();
+    state_.gl = state_.gr = 0;
     screen_.SetCursorVisible(true);
 }
 
@@ -105,7 +109,7 @@ void TermEmulator::CloseStrings() {
 }
 
 void TermEmulator::FlushPending() {
-    screen_.FlushRun(insertMode_);
+    screen_.FlushRun(state_.insertMode);
     // A control between the bytes of a multi-byte character drops the partial character
     // (the transformer holds one exactly while the continuation flag is set).
     if (multiByteContinuation_) {
@@ -120,7 +124,7 @@ void TermEmulator::Run(const char* text, IReceiveObserver* observer) {
     }
     RunGuard guard(running_);
     // The termcap mode dispatches no notification.
-    if (app_ != nullptr && termcap_ == nullptr) {
+    if (app_ != nullptr && termcapDispatcher_.GetTermcap() == nullptr) {
         app_->DispatchOneNotification();
     }
     session_.GetEmulationOptions(options_);
@@ -157,7 +161,7 @@ void TermEmulator::Run(const char* text, IReceiveObserver* observer) {
     input_ = nullptr;
     inputSize_ = position_ = committed_ = jumpScanEnd_ = 0;
     observer_ = nullptr;
-    screen_.FlushRun(insertMode_);
+    screen_.FlushRun(state_.insertMode);
 }
 
 void TermEmulator::CommitInput() {
@@ -176,7 +180,7 @@ void TermEmulator::CommitInput() {
 // Runs the steps of one batch; true when every byte of it was used, false when the run
 // must end (stopped, closing, or a sequence waits for bytes).
 bool TermEmulator::RunBatch() {
-    if (termcap_ != nullptr) {
+    if (termcapDispatcher_.GetTermcap() != nullptr) {
         return RunTermcapBatch();
     }
     // The document can only start closing from its own thread's message loop, which does
@@ -213,7 +217,8 @@ bool TermEmulator::RunBatch() {
             const BYTE* const table = parser_.GetCurrentTable();
             if (parser_.IsGround()) {
                 const bool prints = table[b] == TERM_PRINT;
-                if (prints && !multiByteContinuation_ && !singleShift2_ && !singleShift3_) {
+                if (prints && !multiByteContinuation_ && !state_.singleShift2 &&
+                    !state_.singleShift3) {
                     PrintFastRun();
                     if (position_ != stepStart) {
                         committed_ = position_;
@@ -282,18 +287,47 @@ TermEmulator::Step TermEmulator::StepByte(int b) {
     return Dispatch(action, b);
 }
 
+// Execute is defined first and inline: the run loop's dispatch takes it in without a call of
+// its own for each action.
+inline TermEmulator::Step TermEmulator::Execute(int action, int b) {
+    const BYTE* previous = parser_.GetCurrentTable();
+    // Controls act inside a sequence without ending it; parameters and ignored bytes keep
+    // collecting. Every other action ends the sequence (those that open one set its table).
+    const bool keepsState = action == TERM_PARAM || action == TERM_PARAM_SEP ||
+                            action == TERM_IGNORE || (b < 0x20 && action != TERM_INVALID);
+    if (!keepsState) {
+        parser_.EndSequence();
+    }
+    Step step = Step::Done;
+    if (action == TERM_PRINT) {
+        multiByteContinuation_ = !PrintChar(b, state_.rendition, state_.insertMode, true);
+    } else if (action == TERM_PARAM) {
+        parser_.CollectDigit(b);
+    } else if (action == TERM_PARAM_SEP) {
+        parser_.NextParameter();
+    } else if (action == TERM_IGNORE || action == TERM_INVALID) {
+        // Nothing to carry out.
+    } else if (!state_.wyse || !wyseDispatcher_.Dispatch(action, b, parser_.GetArguments())) {
+        // The Wyse actions appear only in the Wyse tables.
+        step = vtDispatcher_.Dispatch(action, b);
+    }
+    if (step == Step::Incomplete) {
+        parser_.SetState(previous);
+    }
+    return step;
+}
+
 TermEmulator::Step TermEmulator::Dispatch(int action, int b) {
-    if (!SequenceParser::TakesArguments(action)) {
-        return Execute(action, b);
+    if (SequenceParser::TakesArguments(action)) {
+        std::size_t used = 0;
+        if (!parser_.TakeArguments(action, std::span(input_ + position_, inputSize_ - position_),
+                                   byteMask_, used)) {
+            // Read again, whole, on a later run.
+            FlushPending();
+            return Step::Incomplete;
+        }
+        position_ += used;
     }
-    std::size_t used = 0;
-    if (!parser_.TakeArguments(action, std::span(input_ + position_, inputSize_ - position_),
-                               byteMask_, used)) {
-        // Read again, whole, on a later run.
-        FlushPending();
-        return Step::Incomplete;
-    }
-    position_ += used;
     return Execute(action, b);
 }
 

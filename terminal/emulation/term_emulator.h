@@ -3,9 +3,11 @@
 // The session calls Run from its receive pump: the interpreter takes the received bytes
 // as a batch and offers each byte to the side channels that are open (user-defined keys,
 // operating-system commands, host commands; the printer controller takes whole batches),
-// then classifies it through its sequence parser (one table lookup) and executes the
-// complete sequences against the session's screen, the session (replies, printing,
-// logging) and the window document. Runs of printable bytes bypass the per-byte loop:
+// then classifies it through its sequence parser (one table lookup) and hands the complete
+// sequences to the dispatcher of their grammar (the VT/ANSI family, Wyse, termcap), which
+// carries them out against the session's screen, the session (replies, printing, logging)
+// and the window document; the interpreter is the dispatchers' core (modes and state,
+// the reply path, the side channels). Runs of printable bytes bypass the per-byte loop:
 // plain ones go straight into the screen, the characters of a multi-byte encoding through
 // the encoding transformer into the screen's pending run. The interpreter never waits: a
 // sequence whose argument bytes have not all arrived is left unread and finished by a
@@ -29,18 +31,23 @@
 #include "platform/types.h"
 #include "terminal/emulation/emulation_services.h"
 #include "terminal/emulation/emulation_tables.h"
+#include "terminal/emulation/emulator_core.h"
+#include "terminal/emulation/emulator_state.h"
 #include "terminal/emulation/host_command_channel.h"
 #include "terminal/emulation/operating_system_commands.h"
 #include "terminal/emulation/pass_through_printer.h"
 #include "terminal/emulation/screen/term_screen.h"
 #include "terminal/emulation/sequence_parser.h"
 #include "terminal/emulation/sgr_colors.h"
+#include "terminal/emulation/termcap_dispatcher.h"
 #include "terminal/emulation/user_defined_keys.h"
+#include "terminal/emulation/vt_dispatcher.h"
+#include "terminal/emulation/wyse_dispatcher.h"
 
-class TermEmulator {
+class TermEmulator final : private IEmulatorCore {
 public:
     // Tab stops, one per column of the widest line the program allows.
-    static constexpr int kTabStopCount = 1024;
+    static constexpr int kTabStopCount = EmulatorState::kTabStopCount;
     // The longest operating-system command, device control string or host command.
     static constexpr int kMaxStringLength = SequenceParser::kMaxStringLength;
     // BEL actions that sound or flash in one run; a flood of BELs cannot stall the window.
@@ -48,16 +55,12 @@ public:
     // The pause of the visual bell.
     static constexpr platform::DWORD kVisualBellMilliseconds = 150;
 
-    // Rendition bits above the stored attribute byte.
-    static constexpr int kRenditionDisplayControls = TERM_PUT_DISPLAY_CONTROLS;  // SGR 11
-    static constexpr int kRenditionGraphicsAll = TERM_PUT_GRAPHICS_ALL;          // SCO SGR 12
-
     // document and app may be null (local screens, tests).
     TermEmulator(IEmulationDocument* document, ITermSessionServices& session,
                  IEmulationApplication* app = nullptr);
     TermEmulator(const TermEmulator&) = delete;
     TermEmulator& operator=(const TermEmulator&) = delete;
-    ~TermEmulator();
+    ~TermEmulator() override;
 
     // Interprets the received bytes until none are left, or, with a text, that
     // zero-terminated narrow text (the receive buffer is then not touched). The observer
@@ -70,37 +73,37 @@ public:
     // wrap eagerly. Another name that the session accepts as a selected termcap entry
     // selects that entry in the session's termcap and the termcap mode, in which Run
     // matches the entry's sequences instead of using the tables.
-    void SelectEmulation(std::string_view name);
+    void SelectEmulation(std::string_view name) override;
     // Full reset: modes, state, strings, tab stops every 8 columns, 7-bit introducers,
     // default colours.
-    void Reset();
+    void Reset() override;
     // The mode reset of RIS and DECSTR.
-    void ResetModes();
+    void ResetModes() override;
 
     // --- Modes the document's menu commands and the session read and set ----------------
 
-    void SetKeypadMode(int mode) { keypadApplication_ = mode; }
-    int GetKeypadMode() const { return keypadApplication_; }
-    void SetAutoWrap(bool on) { autoWrap_ = on; }
-    bool GetAutoWrap() const { return autoWrap_; }
-    void SetCursorKeyMode(bool on) { cursorKeysApplication_ = on; }
-    bool GetCursorKeyMode() const { return cursorKeysApplication_; }
-    void SetNewlineMode(bool on) { newlineMode_ = on; }
-    bool GetNewlineMode() const { return newlineMode_; }
-    bool GetInsertMode() const { return insertMode_; }
-    bool GetOriginMode() const { return originMode_; }
+    void SetKeypadMode(int mode) { state_.keypadApplication = mode; }
+    int GetKeypadMode() const { return state_.keypadApplication; }
+    void SetAutoWrap(bool on) { state_.autoWrap = on; }
+    bool GetAutoWrap() const { return state_.autoWrap; }
+    void SetCursorKeyMode(bool on) { state_.cursorKeysApplication = on; }
+    bool GetCursorKeyMode() const { return state_.cursorKeysApplication; }
+    void SetNewlineMode(bool on) { state_.newlineMode = on; }
+    bool GetNewlineMode() const { return state_.newlineMode; }
+    bool GetInsertMode() const { return state_.insertMode; }
+    bool GetOriginMode() const { return state_.originMode; }
 
     // Whether a script's observer skips the bytes of control sequences.
     bool GetWaitForStringsIgnoresColor() const { return observerIgnoresControls_; }
     void SetWaitForStringsIgnoresColor(bool on) { observerIgnoresControls_ = on; }
 
     // The mouse tracking mode the host set: 0, 9, 1000 or 1002.
-    int GetMouseTrackingMode() const { return mouseTrackingMode_; }
+    int GetMouseTrackingMode() const { return state_.mouseTrackingMode; }
     bool IsMotionTracking() const {
-        return mouseTrackingMode_ >= 1001 && mouseTrackingMode_ <= 1003;
+        return state_.mouseTrackingMode >= 1001 && state_.mouseTrackingMode <= 1003;
     }
 
-    int GetRendition() const { return rendition_; }
+    int GetRendition() const { return state_.rendition; }
 
     // --- Key sequences --------------------------------------------------------------------
 
@@ -126,30 +129,27 @@ public:
     void SetSleeper(ISleeper& sleeper) { sleeper_ = &sleeper; }
 
 private:
-    using Charset = TermScreen::Charset;
+    using Charset = EmulatorState::Charset;
 
-    // How a step ended.
-    enum class Step {
-        Done,        // the step's bytes are consumed
-        Incomplete,  // the step needs bytes that have not arrived: the run ends, nothing
-                     // of the step is consumed
-    };
+    // --- The core the dispatchers act on ----------------------------------------------------
 
-    struct SavedCursor {
-        int row = 0;
-        int column = 0;
-        int rendition = 0;
-        bool originMode = false;
-        bool autoWrap = true;
-        Charset g[4] = {};
-    };
+    const EmulationOptions& Options() const override { return options_; }
+    PassThroughPrinter& Printer() override { return printer_; }
+    HostCommandChannel& HostCommands() override { return hostCommands_; }
+    OperatingSystemCommands& OperatingSystemCommandChannel() override {
+        return operatingSystemCommands_;
+    }
+    UserDefinedKeys& UserKeys() override { return userKeys_; }
 
     // --- Run loop and front ends (term_emulator.cpp) ----------------------------------------
 
     bool RunBatch();
     Step StepByte(int b);
     bool OfferToObserver(int action, int b);
-    void FlushPending();
+    void FlushPending() override;
+    // Closes the string channels: device control string, operating-system command, host
+    // command.
+    void CloseStrings() override;
     // Executes an action: one that takes argument bytes only when they have all arrived.
     Step Dispatch(int action, int b);
     // Makes the consumed part of the batch final now (for actions that hand the receive
@@ -163,146 +163,53 @@ private:
     void UpdatePrintableBytes();
     // term_emulator_print_encoded.cpp
     void PrintEncodedRun();
-    bool PrintChar(int b, int rendition, bool insert, bool offer);
+    bool PrintChar(int b, int rendition, bool insert, bool offer) override;
     void PrintBytes(const char* bytes, int count, int rendition, bool insert);
     bool EagerWrap(bool insert) const;
     int LineWidth() const;
     void WrapLine();
-    Step LineFeed(platform::BYTE terminator);
+    Step LineFeed(platform::BYTE terminator) override;
     // term_emulator_jump_scroll.cpp
     void JumpScroll();
     int CountJumpLineFeeds(std::size_t& at, int limit) const;
     bool SkipJumpSgr(std::size_t& i, int& foreground, int& background) const;
     int CountTermcapJumpLineFeeds(std::size_t& at, int limit) const;
-    void Bell();
-    void HorizontalTab();
+    void Bell() override;
+    void HorizontalTab() override;
     // The next tab stop right of the cursor, or the column count when none comes before it.
-    int NextTabStop() const;
+    int NextTabStop() const override;
     // The last tab stop left of the cursor, or column 0 when none comes after it.
-    int PreviousTabStop() const;
-    void FormFeed();
+    int PreviousTabStop() const override;
+    void FormFeed() override;
 
-    // --- Controls and escapes (term_emulator_controls.cpp) ----------------------------------
+    // --- The dispatch of the tables (term_emulator.cpp) -------------------------------------
 
+    // Ends the parser's sequence where the action ends it, prints, or hands the action to
+    // the dispatcher of the grammar; a step that waits for bytes restores the parser.
     Step Execute(int action, int b);
-    Step ExecuteEscape(int action, int b);
-    void EscapeSpace(std::string_view arguments);
-    void Vt52Address(std::string_view arguments);
-    void SaveCursor();
-    void RestoreCursor();
 
-    // --- CSI actions (term_emulator_csi.cpp) -------------------------------------------
+    // --- Operations that more than one dispatcher uses (term_emulator_operations.cpp) ------
 
-    void ExecuteCsi(int action, int b);
-    void CsiQuote(std::string_view arguments);
-    void ScrollRegionSet();
-    void CursorBackTab();
-    void EraseInDisplay(int mode, bool full, bool homeOnFull);
-
-    // --- SGR (term_emulator_sgr.cpp) ---------------------------------------------------
-
-    void SelectGraphicRendition();
-    // The attributes of a parameter; its colours are ApplySgrColor's (sgr_colors.h).
-    void ApplyRendition(int parameter);
-    void ScoSelectGraphicRendition();
-    // Whether SGR 0 resets the colours too.
-    bool SgrZeroResetsColors() const;
-    void SetColors(const SgrColors& colors);
-
-    // --- Modes (term_emulator_modes.cpp) -------------------------------------------------
-
-    void SetModes(bool set);
-    void SetDecModes(bool set);
-    void SetDecMode(int mode, bool set);
-    void SwitchColumns(int columns);
-    void ExecuteHash(int action, int b);
-
-    // --- Character sets (term_emulator_charsets.cpp) -------------------------------------
-
-    static Charset CharsetForFinal(int final);
-    static Charset DefaultCharset(std::string_view defaultScs);
-    void Designate(int final);
-    Charset LeftCharset();
-    Charset RightCharset() const { return g_[gr_]; }
-
-    // Closes the string channels: device control string, operating-system command, host
-    // command.
-    void CloseStrings();
-
-    // --- Replies and pass-through printing (term_emulator_replies.cpp) ---------------------
-
-    void ReplyDeviceAttributes(int action, bool escZ);
-    void ReplySecondaryDeviceAttributes();
-    void ReplyStatusReport(int action);
-    void ReplyTerminalParameters();
-    void SendAnswerback();
-    void MediaCopy(int action);
+    void CursorBackTab() override;
+    void EraseInDisplay(int mode, bool full, bool homeOnFull) override;
+    void SwitchColumns(int columns) override;
+    void SendAnswerback() override;
     // The printer controller on, and the screen printed, after the pending run.
-    void StartPrinterController();
-    void PrintScreen();
-    // The cursor position that reports give, 1-based (row relative to the scrolling
-    // region in origin mode).
-    int ReportRow() const;
-    int ReportColumn() const;
-    void SendReply(const std::string& reply);
+    void StartPrinterController() override;
+    void PrintScreen() override;
+    void SendReply(const std::string& reply) override;
+    Charset LeftCharset();
+    Charset RightCharset() const { return state_.g[state_.gr]; }
 
-    // --- Wyse 50 and 60 (term_emulator_wyse*.cpp) --------------------------------------------
+    // --- The termcap mode's batches (term_emulator_termcap.cpp) -----------------------------
 
-    // Rows and columns of the addressing commands and the cursor read-back are biased by a
-    // space.
-    static constexpr int kWyseBias = 0x20;
-
-    // True when the action is a Wyse action (step receives its result).
-    // True when the action is a Wyse action; the arguments are the parser's.
-    bool ExecuteWyse(int action, int b, std::string_view arguments);
-    void WyseAddress(std::string_view arguments);
-    void WyseAddressDecimal(std::string_view arguments);
-    void WyseGraphic(std::string_view arguments);
-    void WyseScreenFeature(int x);
-    void WyseSelectAttribute(int action, int code);
-    void WyseEscapeC(std::string_view arguments);
-    void WyseBox(std::string_view corner);
-    void WysePage(std::string_view arguments);
-    void WyseFunctionKey(std::string_view arguments);
-    void WyseEscapeZ(std::string_view arguments);
-    void WysePrintControl(int b);
-    void WyseClear(bool unprotectedOnly);
-    void WyseSwitchPage(int page);
-    void WyseProgramKey(std::string_view text);
-    // The rendition with a Wyse attribute code applied (0x30-0x3F, 0x70-0x7E; any other
-    // code leaves it as it is).
-    static int WyseAttribute(int rendition, int code);
-
-    bool wyseProtectMode_ = false;
-    // The rendition kept with each page while another page is shown.
-    std::array<int, TERM_PAGE_COUNT> wysePageRenditions_{};
-
-    // --- Termcap emulations (term_emulator_termcap.cpp) --------------------------------------
-
-    // The longest sequence the termcap mode waits for; a longer one is dropped, so that a
-    // sequence that never completes cannot hold the output.
-    static constexpr std::size_t kMaxTermcapSequence = 128;
-
-    // Enters the termcap mode when the session accepts the name as a selected termcap
-    // entry, else leaves it.
-    void SelectTermcap(std::string_view name);
     // A batch in the termcap mode: bytes are matched against the entry's sequences instead
     // of being classified by the tables.
     bool RunTermcapBatch();
     bool RunTermcapBytes();
     Step TermcapByte(int b);
-    Step ExecuteTermcapAction(std::uint32_t identifier, std::string_view sequence,
-                              std::string_view capability, int b);
-    void TermcapTab();
     void TraceTermcapByte(int b);
 
-    // The session's termcap while a termcap entry is the emulation, else null.
-    Termcap* termcap_ = nullptr;
-    // The bytes received since the last sequence ended.
-    std::string termcapPending_;
-    // Attribute bits of printed cells: 0x01 bold, 0x02 underline, 0x04 blink, 0x08
-    // reverse, 0x10 invisible, 0x40 line drawing.
-    int termcapRendition_ = 0;
     // Tracing in this batch (asked once per batch, not per byte).
     bool termcapTracing_ = false;
 
@@ -318,30 +225,7 @@ private:
     // --- Tables and state -----------------------------------------------------------------
 
     SequenceParser parser_;
-    bool scoAnsi_ = false;
-    // The Wyse emulations wrap eagerly, inserting or not.
-    bool wyse_ = false;
-
-    bool singleShift2_ = false;
-    bool singleShift3_ = false;
-    std::string csiIntroducer_ = "\033[";
-    std::string ss3Introducer_ = "\033O";
-    int rendition_ = 0;
-    int keypadApplication_ = 0;
-    bool autoWrap_ = true;
-    bool cursorKeysApplication_ = false;
-    bool newlineMode_ = false;
-    bool insertMode_ = false;
-    bool originMode_ = false;
-    int mouseTrackingMode_ = 0;
-
-    // Which of G0-G3 a pending designation names (-1: none).
-    int designationTarget_ = -1;
-    Charset g_[4] = {};
-    int gl_ = 0;
-    int gr_ = 0;
-    std::array<platform::BYTE, kTabStopCount> tabStops_{};
-    SavedCursor saved_;
+    EmulatorState state_;
 
     bool multiByteContinuation_ = false;
     bool stop_ = false;
@@ -358,6 +242,12 @@ private:
     OperatingSystemCommands operatingSystemCommands_;
     UserDefinedKeys userKeys_;
     PassThroughPrinter printer_;
+
+    // --- The dispatchers -------------------------------------------------------------------
+
+    VtDispatcher vtDispatcher_;
+    WyseDispatcher wyseDispatcher_;
+    TermcapDispatcher termcapDispatcher_;
     IReceiveObserver* observer_ = nullptr;
     int bellBudget_ = 0;
     int jumpCount_ = 0;

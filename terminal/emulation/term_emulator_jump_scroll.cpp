@@ -47,16 +47,18 @@ void TermEmulator::JumpScroll() {
     }
     // A line feed inside a sequence or a string (ESC [ 1 LF 0 H) leaves the bytes after it
     // to that state, which the scan does not follow.
-    if (termcap_ == nullptr && (!parser_.IsGround() || userKeys_.IsOpen() ||
-                                operatingSystemCommands_.IsOpen() || hostCommands_.IsOpen())) {
+    if (termcapDispatcher_.GetTermcap() == nullptr &&
+        (!parser_.IsGround() || userKeys_.IsOpen() || operatingSystemCommands_.IsOpen() ||
+         hostCommands_.IsOpen())) {
         return;
     }
     if (position_ < jumpScanEnd_) {
         return;
     }
     std::size_t end = position_;
-    const int more = termcap_ != nullptr ? CountTermcapJumpLineFeeds(end, row - 1)
-                                         : CountJumpLineFeeds(end, row - 1);
+    const int more = termcapDispatcher_.GetTermcap() != nullptr
+                         ? CountTermcapJumpLineFeeds(end, row - 1)
+                         : CountJumpLineFeeds(end, row - 1);
     jumpScanEnd_ = end;
     if (more == 0) {
         return;
@@ -201,7 +203,7 @@ bool TermEmulator::SkipJumpSgr(std::size_t& i, int& foreground, int& background)
         SgrColors colors{foreground, background};
         for (int k = 0; k <= params.LastParameter(); ++k) {
             ApplySgrColor(params.Data(), params.LastParameter(), k, action == TERM_SCO_SGR,
-                          SgrZeroResetsColors(), colors);
+                          vtDispatcher_.SgrZeroResetsColors(), colors);
         }
         foreground = colors.foreground;
         background = colors.background;
@@ -225,7 +227,7 @@ int TermEmulator::CountTermcapJumpLineFeeds(std::size_t& at, int limit) const {
         sequence[0] = static_cast<char>(b);
         std::uint32_t identifier = 0;
         bool feed = false;
-        switch (termcap_->Match(sequence, identifier, capability)) {
+        switch (termcapDispatcher_.GetTermcap()->Match(sequence, identifier, capability)) {
             case Termcap::MatchResult::Complete:
                 if (identifier == TermcapId("sf") ||
                     (identifier == TermcapId("do") && b == control_bytes::LF)) {

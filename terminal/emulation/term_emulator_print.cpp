@@ -22,13 +22,14 @@ void TermEmulator::PrintFastRun() {
     const BYTE* const data = input_;
     const std::size_t size = inputSize_;
     const int mask = byteMask_;
-    const Charset left = g_[gl_];
-    const Charset right = g_[gr_];
+    const Charset left = state_.g[state_.gl];
+    const Charset right = state_.g[state_.gr];
     // The bytes are stored as one run when nothing maps, shifts, strips or inserts them;
     // otherwise each goes through the screen's PutChar.
-    const bool direct = left == nullptr && right == nullptr && !insertMode_ && mask == 0xFF &&
-                        (rendition_ & (kRenditionDisplayControls | kRenditionGraphicsAll)) == 0;
-    const bool eager = EagerWrap(insertMode_);
+    const bool direct = left == nullptr && right == nullptr && !state_.insertMode && mask == 0xFF &&
+                        (state_.rendition & (EmulatorState::kRenditionDisplayControls |
+                                             EmulatorState::kRenditionGraphicsAll)) == 0;
+    const bool eager = EagerWrap(state_.insertMode);
     std::size_t at = position_;
     while (at < size) {
         if (!printable[data[at]]) {
@@ -37,12 +38,12 @@ void TermEmulator::PrintFastRun() {
         int columns = LineWidth();
         int column = screen_.GetCursorColumn();
         if (column >= columns) {
-            if (!insertMode_ && autoWrap_) {
+            if (!state_.insertMode && state_.autoWrap) {
                 WrapLine();
                 // The next line may be of another size.
                 columns = LineWidth();
             } else {
-                screen_.FlushRun(insertMode_);
+                screen_.FlushRun(state_.insertMode);
                 screen_.SetCursorColumn(columns - 1, true);
             }
             column = screen_.GetCursorColumn();
@@ -55,14 +56,14 @@ void TermEmulator::PrintFastRun() {
             ++end;
         }
         if (direct) {
-            screen_.PutRun(data + at, static_cast<int>(end - at), rendition_);
+            screen_.PutRun(data + at, static_cast<int>(end - at), state_.rendition);
         } else {
             for (std::size_t i = at; i < end; ++i) {
-                screen_.PutChar(data[i] & mask, rendition_, insertMode_, left, right);
+                screen_.PutChar(data[i] & mask, state_.rendition, state_.insertMode, left, right);
             }
         }
         at = end;
-        if (eager && autoWrap_ && screen_.GetCursorColumn() >= columns) {
+        if (eager && state_.autoWrap && screen_.GetCursorColumn() >= columns) {
             position_ = at;
             WrapLine();
         }
@@ -123,7 +124,7 @@ bool TermEmulator::PrintChar(int b, int rendition, bool insert, bool offer) {
 void TermEmulator::PrintBytes(const char* bytes, int count, int rendition, bool insert) {
     const int columns = LineWidth();
     if (screen_.GetCursorColumn() + count - 1 >= columns) {
-        if (!insert && autoWrap_) {
+        if (!insert && state_.autoWrap) {
             WrapLine();
         } else {
             // The character overwrites the end of the line; a two-byte one is pinned so
@@ -137,7 +138,7 @@ void TermEmulator::PrintBytes(const char* bytes, int count, int rendition, bool 
     for (int i = 0; i < count; ++i) {
         screen_.PutChar(static_cast<BYTE>(bytes[i]), rendition, insert, LeftCharset(), right);
     }
-    if (EagerWrap(insert) && autoWrap_ && screen_.GetCursorColumn() >= columns) {
+    if (EagerWrap(insert) && state_.autoWrap && screen_.GetCursorColumn() >= columns) {
         WrapLine();
     }
 }
@@ -154,12 +155,12 @@ int TermEmulator::LineWidth() const {
 // moves to the next line as soon as the last column is written, instead of waiting past the
 // last column for the next character.
 bool TermEmulator::EagerWrap(bool insert) const {
-    return wyse_ || ((options_.scoLineWrap || scoAnsi_) && !insert);
+    return state_.wyse || ((options_.scoLineWrap || state_.scoAnsi) && !insert);
 }
 
 void TermEmulator::WrapLine() {
     screen_.GetLine(screen_.GetCursorRow())->SetWrapped(true);
-    screen_.FlushRun(insertMode_);
+    screen_.FlushRun(state_.insertMode);
     if (!printer_.IsControllerOn()) {
         session_.PrintCursorLine('\n');
     }
@@ -188,7 +189,7 @@ TermEmulator::Step TermEmulator::LineFeed(BYTE terminator) {
         session_.LogScreenLine();
     }
     screen_.CursorDown();
-    if (newlineMode_) {
+    if (state_.newlineMode) {
         screen_.SetCursorColumn(0, true);
     }
     if (jumpCount_ > 0) {
@@ -217,7 +218,7 @@ void TermEmulator::HorizontalTab() {
     if (options_.displayTab) {
         const std::string text = session_.GetEmulationText(EmulationTextOption::DisplayTabString);
         for (char c : text) {
-            PrintChar(static_cast<BYTE>(c), rendition_, insertMode_, false);
+            PrintChar(static_cast<BYTE>(c), state_.rendition, state_.insertMode, false);
         }
         session_.GetEncodingTransformer().Reset();
         return;
@@ -230,7 +231,7 @@ int TermEmulator::NextTabStop() const {
     const int columns = screen_.GetColumns();
     const int last = std::min(columns, kTabStopCount) - 1;
     int column = screen_.GetCursorColumn() + 1;
-    while (column <= last && tabStops_[column] == 0) {
+    while (column <= last && state_.tabStops[column] == 0) {
         ++column;
     }
     return column <= last ? column : columns;
@@ -239,7 +240,7 @@ int TermEmulator::NextTabStop() const {
 int TermEmulator::PreviousTabStop() const {
     const int limit = std::min(screen_.GetColumns(), kTabStopCount);
     int column = std::min(screen_.GetCursorColumn(), limit) - 1;
-    while (column > 0 && tabStops_[column] == 0) {
+    while (column > 0 && state_.tabStops[column] == 0) {
         --column;
     }
     return std::max(column, 0);

@@ -44,12 +44,13 @@ void TermEmulator::PrintEncodedRun() {
                 count = 2;
             }
         }
-        if (count == 1 && !singleShift2_ && !singleShift3_ &&
+        if (count == 1 && !state_.singleShift2 && !state_.singleShift3 &&
             screen_.GetCursorColumn() + 1 < columns) {
             // Neither a wrap before it nor an eager wrap after it.
-            screen_.PutChar(static_cast<BYTE>(bytes[0]), rendition_, insertMode_, g_[gl_], g_[gr_]);
+            screen_.PutChar(static_cast<BYTE>(bytes[0]), state_.rendition, state_.insertMode,
+                            state_.g[state_.gl], state_.g[state_.gr]);
         } else {
-            PrintBytes(bytes, count, rendition_, insertMode_);
+            PrintBytes(bytes, count, state_.rendition, state_.insertMode);
             columns = LineWidth();
         }
     }

@@ -204,7 +204,7 @@ void Termcap::ParseEntry(std::string_view text, int depth) {
     const std::vector<std::string> fields = SplitFields(RemoveComments(text));
     for (const std::string& field : fields) {
         if (field.starts_with("tc=")) {
-            SelectEntry(std::string_view(field).substr(3), depth + 1);
+            SelectEntry(std::string_view{field}.substr(3), depth + 1);
         }
     }
     std::vector<std::string> own;
@@ -225,7 +225,7 @@ void Termcap::ParseEntry(std::string_view text, int depth) {
 void Termcap::ApplyCapabilities(const std::vector<std::string>& fields) {
     const std::span<const TermcapCapability> table = TermcapCapabilities();
     for (const std::string& field : fields) {
-        const std::string_view name = std::string_view(field).substr(0, 2);
+        const std::string_view name = std::string_view{field}.substr(0, 2);
         const auto row = std::find_if(table.begin(), table.end(),
                                       [name](const auto& c) { return c.GetName() == name; });
         // Numbers and flags have no effect; a string needs a value after "xx=".
@@ -233,7 +233,7 @@ void Termcap::ApplyCapabilities(const std::vector<std::string>& fields) {
             field.size() <= 3) {
             continue;
         }
-        std::string value = DecodeEscapes(RemoveDelays(std::string_view(field).substr(3)));
+        std::string value = DecodeEscapes(RemoveDelays(std::string_view{field}.substr(3)));
         // The last escape sequence, kept for a value that is cut to its first.
         const std::size_t lastEscape = value.rfind('\x1b');
         const std::string lastPart =

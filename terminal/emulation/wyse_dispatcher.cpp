@@ -1,49 +1,49 @@
-// TermEmulator: the Wyse 50 and Wyse 60 actions: the ground controls (home, cursor right
+// WyseDispatcher: the Wyse 50 and Wyse 60 actions: the ground controls (home, cursor right
 // and up, clear unprotected, printer controls) and the one-byte escape commands (clears,
 // insert, protect and write protect, tab stops, identification, cursor read-back). The
-// commands that read arguments are in term_emulator_wyse_commands.cpp, pages and function
-// keys in term_emulator_wyse_pages.cpp.
+// commands that read arguments are in wyse_dispatcher_commands.cpp, pages and function keys
+// in wyse_dispatcher_pages.cpp.
 #include <algorithm>
 #include <string>
 
 #include "terminal/emulation/control_bytes.h"
-#include "terminal/emulation/term_emulator.h"
+#include "terminal/emulation/wyse_dispatcher.h"
 
 namespace {
 
 using namespace control_bytes;
 
-// The highest byte of a cursor read-back (row and column are biased by kWyseBias).
+// The highest byte of a cursor read-back (row and column are biased by kBias).
 constexpr int kMaxReadBackByte = 0xFF;
 
 }  // namespace
 
-bool TermEmulator::ExecuteWyse(int action, int b, std::string_view arguments) {
+bool WyseDispatcher::Dispatch(int action, int b, std::string_view arguments) {
     const int x = arguments.empty() ? 0 : static_cast<unsigned char>(arguments[0]);
     switch (action) {
         case WYSE_HOME:
-            FlushPending();
+            core_.FlushPending();
             screen_.SetCursorRow(0);
             screen_.SetCursorColumn(0, true);
             break;
         case WYSE_FF:
-            FlushPending();
+            core_.FlushPending();
             screen_.SetCursorColumn(screen_.GetCursorColumn() + 1, true);
             break;
         case WYSE_VT: {
-            FlushPending();
+            core_.FlushPending();
             const int row = screen_.GetCursorRow();
             screen_.SetCursorRow(row == 0 ? screen_.GetRows() - 1 : row - 1);
             break;
         }
         case WYSE_CLEAR_UNPROTECTED:
-            WyseClear(wyseProtectMode_);
+            Clear(protectMode_);
             break;
         case WYSE_CLEAR:
-            WyseClear(false);
+            Clear(false);
             break;
         case WYSE_EOS:
-            EraseInDisplay(0, true, false);
+            core_.EraseInDisplay(0, true, false);
             break;
         case WYSE_EOL:
             screen_.EraseInLine(0, true);
@@ -53,51 +53,50 @@ bool TermEmulator::ExecuteWyse(int action, int b, std::string_view arguments) {
             break;
         case WYSE_REPLACE_MODE:
         case WYSE_INSERT_MODE:
-            FlushPending();
-            insertMode_ = action == WYSE_INSERT_MODE;
+            core_.FlushPending();
+            state_.insertMode = action == WYSE_INSERT_MODE;
             break;
         case WYSE_PMON:
         case WYSE_PMOFF:
-            wyseProtectMode_ = action == WYSE_PMON;
+            protectMode_ = action == WYSE_PMON;
             break;
         case WYSE_WPON:
-            rendition_ |= TERM_ATTR_PROTECTED | TERM_ATTR_BOLD;
+            state_.rendition |= TERM_ATTR_PROTECTED | TERM_ATTR_BOLD;
             break;
         case WYSE_WPOFF:
-            rendition_ &= ~(TERM_ATTR_PROTECTED | TERM_ATTR_BOLD);
+            state_.rendition &= ~(TERM_ATTR_PROTECTED | TERM_ATTR_BOLD);
             break;
         case WYSE_BACKTAB:
-            FlushPending();
-            CursorBackTab();
+            core_.FlushPending();
+            core_.CursorBackTab();
             break;
         case WYSE_TBC_ALL:
             // Every stop, as the terminal's "clear all tabs" does.
-            tabStops_.fill(0);
+            state_.tabStops.fill(0);
             break;
         case WYSE50_ID:
-            SendReply("50\r");
+            core_.SendReply("50\r");
             break;
         case WYSE60_ID:
-            SendReply("60\r");
+            core_.SendReply("60\r");
             break;
         case WYSE_READ_CURSOR: {
-            FlushPending();
+            core_.FlushPending();
             const int column = std::min(screen_.GetCursorColumn(), screen_.GetColumns() - 1);
             std::string reply;
-            reply +=
-                static_cast<char>(std::min(screen_.GetCursorRow() + kWyseBias, kMaxReadBackByte));
-            reply += static_cast<char>(std::min(column + kWyseBias, kMaxReadBackByte));
+            reply += static_cast<char>(std::min(screen_.GetCursorRow() + kBias, kMaxReadBackByte));
+            reply += static_cast<char>(std::min(column + kBias, kMaxReadBackByte));
             reply += '\r';
-            SendReply(reply);
+            core_.SendReply(reply);
             break;
         }
         case WYSE_PRINT_PAGE:
-            if (!printer_.IsDisabled()) {
-                PrintScreen();
+            if (!core_.Printer().IsDisabled()) {
+                core_.PrintScreen();
             }
             break;
         case WYSE_PRINT_CONTROL:
-            WysePrintControl(b);
+            PrintControl(b);
             break;
         case WYSE_NSM_OFF:
         case WYSE_MMOFF:
@@ -109,52 +108,53 @@ bool TermEmulator::ExecuteWyse(int action, int b, std::string_view arguments) {
             // shown; a message too long for the status line ends early and the rest shows.
             break;
         case WYSE_ADDRESS:
-            WyseAddress(arguments);
+            Address(arguments);
             break;
         case WYSE_ADDRESS_DECIMAL:
-            WyseAddressDecimal(arguments);
+            AddressDecimal(arguments);
             break;
         case WYSE_GRAPHIC:
-            WyseGraphic(arguments);
+            Graphic(arguments);
             break;
         case WYSE_SCREEN_FEATURE:
-            WyseScreenFeature(x);
+            ScreenFeature(x);
             break;
         case WYSE50_SGR:
         case WYSE60_SGR:
-            WyseSelectAttribute(action, x);
+            SelectAttribute(action, x);
             break;
         case WYSE_ESCA:
             // ESC A n a: for n '0' the rendition takes the attribute a; other n are ignored.
             if (x == '0') {
-                rendition_ = WyseAttribute(rendition_, static_cast<unsigned char>(arguments[1]));
+                state_.rendition =
+                    Attribute(state_.rendition, static_cast<unsigned char>(arguments[1]));
             }
             break;
         case WYSE_ESCc:
-            WyseEscapeC(arguments);
+            EscapeC(arguments);
             break;
         case WYSE_ESCd:
             // ESC d #: the printer controller (Wyse 60); other bytes are ignored.
-            if (x == '#' && !printer_.IsDisabled()) {
-                StartPrinterController();
+            if (x == '#' && !core_.Printer().IsDisabled()) {
+                core_.StartPrinterController();
             }
             break;
         case WYSE_ESCe:
             // ESC e X: host-command capture, as ESC & in the other emulations; other bytes
             // are ignored.
             if (x == 'X') {
-                hostCommands_.Open();
+                core_.HostCommands().Open();
             }
             break;
         case WYSE_ESCw:
         case WYSE_ESC_MINUS:
-            WysePage(arguments);
+            Page(arguments);
             break;
         case WYSE_ESCz:
-            WyseFunctionKey(arguments);
+            FunctionKey(arguments);
             break;
         case WYSE_ESCZ:
-            WyseEscapeZ(arguments);
+            EscapeZ(arguments);
             break;
         default:
             return false;
@@ -164,27 +164,27 @@ bool TermEmulator::ExecuteWyse(int action, int b, std::string_view arguments) {
 
 // Clears the page and homes the cursor; with protect mode on, protected characters stay.
 // Characters written from now on are unprotected.
-void TermEmulator::WyseClear(bool unprotectedOnly) {
-    EraseInDisplay(2, !unprotectedOnly, true);
-    rendition_ &= ~TERM_ATTR_PROTECTED;
+void WyseDispatcher::Clear(bool unprotectedOnly) {
+    core_.EraseInDisplay(2, !unprotectedOnly, true);
+    state_.rendition &= ~TERM_ATTR_PROTECTED;
 }
 
 // DC2 auto print on; DC4 the printer controller off when it is on, else auto print off;
 // CAN (Wyse 50) the printer controller on. Nothing while pass-through printing is
 // disabled.
-void TermEmulator::WysePrintControl(int b) {
-    if (printer_.IsDisabled()) {
+void WyseDispatcher::PrintControl(int b) {
+    if (core_.Printer().IsDisabled()) {
         return;
     }
     if (b == DC2) {
         session_.StartPrinting();
     } else if (b == DC4) {
-        if (printer_.IsControllerOn()) {
-            printer_.StopController();
+        if (core_.Printer().IsControllerOn()) {
+            core_.Printer().StopController();
         } else {
             session_.StopPrinting();
         }
     } else if (b == CAN) {
-        StartPrinterController();
+        core_.StartPrinterController();
     }
 }

@@ -1,4 +1,4 @@
-// TermEmulator: the Wyse commands with arguments (which the parser hands on complete):
+// WyseDispatcher: the Wyse commands with arguments (which the parser hands on complete):
 // cursor addressing (ESC = and ESC a), graphics (ESC H), screen features (ESC `),
 // attributes (ESC G) and ESC c (answerback and box).
 #include <algorithm>
@@ -6,7 +6,7 @@
 
 #include "terminal/emulation/control_bytes.h"
 #include "terminal/emulation/digit_bytes.h"
-#include "terminal/emulation/term_emulator.h"
+#include "terminal/emulation/wyse_dispatcher.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr int kBoxFarColumnRange = 0x4F;
 
 }  // namespace
 
-int TermEmulator::WyseAttribute(int rendition, int code) {
+int WyseDispatcher::Attribute(int rendition, int code) {
     if (!((code >= 0x30 && code <= 0x3F) || (code >= 0x70 && code <= 0x7E))) {
         return rendition;
     }
@@ -44,14 +44,14 @@ int TermEmulator::WyseAttribute(int rendition, int code) {
 }
 
 // ESC = row column, each biased by a space.
-void TermEmulator::WyseAddress(std::string_view arguments) {
-    screen_.SetCursorRow(static_cast<unsigned char>(arguments[0]) - kWyseBias);
-    screen_.SetCursorColumn(static_cast<unsigned char>(arguments[1]) - kWyseBias, true);
+void WyseDispatcher::Address(std::string_view arguments) {
+    screen_.SetCursorRow(static_cast<unsigned char>(arguments[0]) - kBias);
+    screen_.SetCursorColumn(static_cast<unsigned char>(arguments[1]) - kBias, true);
 }
 
 // ESC a rrr R ccc C: 1-based decimal row and column. A command that the parser ended early
 // (a fourth digit or an unexpected byte) does not move the cursor.
-void TermEmulator::WyseAddressDecimal(std::string_view arguments) {
+void WyseDispatcher::AddressDecimal(std::string_view arguments) {
     int values[2] = {0, 0};
     const char ends[2] = {'R', 'C'};
     std::size_t at = 0;
@@ -67,27 +67,27 @@ void TermEmulator::WyseAddressDecimal(std::string_view arguments) {
         }
         ++at;
     }
-    screen_.MoveCursorTo(values[0] - 1, values[1] - 1, originMode_);
+    screen_.MoveCursorTo(values[0] - 1, values[1] - 1, state_.originMode);
 }
 
 // ESC H x: STX turns graphics on, ETX off; '0' to '?' prints one graphics character; the
 // parser leaves any other byte to be interpreted as usual.
-void TermEmulator::WyseGraphic(std::string_view arguments) {
+void WyseDispatcher::Graphic(std::string_view arguments) {
     if (arguments.empty()) {
         return;
     }
     const int x = static_cast<unsigned char>(arguments[0]);
     if (x == STX) {
-        rendition_ |= TERM_ATTR_WYSE_GRAPHICS;
+        state_.rendition |= TERM_ATTR_WYSE_GRAPHICS;
     } else if (x == ETX) {
-        rendition_ &= ~TERM_ATTR_WYSE_GRAPHICS;
-    } else if (!PrintChar(x, rendition_ | TERM_ATTR_WYSE_GRAPHICS, false, false)) {
+        state_.rendition &= ~TERM_ATTR_WYSE_GRAPHICS;
+    } else if (!core_.PrintChar(x, state_.rendition | TERM_ATTR_WYSE_GRAPHICS, false, false)) {
         session_.GetEncodingTransformer().Reset();
     }
 }
 
 // ESC ` x: cursor visibility and shape, bold, 80 or 132 columns.
-void TermEmulator::WyseScreenFeature(int x) {
+void WyseDispatcher::ScreenFeature(int x) {
     switch (x) {
         case '0':
         case '1':
@@ -97,22 +97,22 @@ void TermEmulator::WyseScreenFeature(int x) {
         case '3':  // blinking underline
         case '4':  // steady underline
         case '5':  // blinking block
-            if (!options_.useSystemCaret) {
+            if (!core_.Options().useSystemCaret) {
                 session_.SetCursorBlink(x == '3' || x == '5');
                 session_.SetCursorStyle(x == '2' || x == '5' ? 0 : 2);
             }
             screen_.SetCursorVisible(true);
             break;
         case '7':
-            rendition_ |= TERM_ATTR_BOLD;
+            state_.rendition |= TERM_ATTR_BOLD;
             break;
         case 'A':
-            rendition_ = 0;
+            state_.rendition = 0;
             break;
         case ':':
         case ';':
-            if (options_.enable80132ColumnSwitching) {
-                SwitchColumns(x == ':' ? 80 : 132);
+            if (core_.Options().enable80132ColumnSwitching) {
+                core_.SwitchColumns(x == ':' ? 80 : 132);
             }
             break;
         default:
@@ -122,45 +122,45 @@ void TermEmulator::WyseScreenFeature(int x) {
 
 // ESC G a. The Wyse 50's attribute takes a cell: a space in the old rendition, or for '0'
 // (normal) a space in the new one. The Wyse 60 changes the rendition only.
-void TermEmulator::WyseSelectAttribute(int action, int code) {
+void WyseDispatcher::SelectAttribute(int action, int code) {
     if (action == WYSE60_SGR) {
-        rendition_ = WyseAttribute(rendition_, code);
+        state_.rendition = Attribute(state_.rendition, code);
         return;
     }
     if (code != '0') {
-        PrintChar(' ', rendition_, insertMode_, false);
+        core_.PrintChar(' ', state_.rendition, state_.insertMode, false);
     }
-    FlushPending();
-    rendition_ = WyseAttribute(rendition_, code);
+    core_.FlushPending();
+    state_.rendition = Attribute(state_.rendition, code);
     if (code == '0') {
-        PrintChar(' ', rendition_, insertMode_, false);
+        core_.PrintChar(' ', state_.rendition, state_.insertMode, false);
     }
 }
 
 // ESC c x: '<' sends the answerback, 'G' draws a box; others are ignored.
-void TermEmulator::WyseEscapeC(std::string_view arguments) {
+void WyseDispatcher::EscapeC(std::string_view arguments) {
     if (arguments[0] == '<') {
-        SendAnswerback();
+        core_.SendAnswerback();
     } else if (arguments[0] == 'G') {
-        WyseBox(arguments.substr(1));
+        Box(arguments.substr(1));
     }
 }
 
 // ESC c G r c: a box in graphics characters between the cursor and the corner r, c (a
 // column beyond 79 as '~' and one more byte). An edge beyond the screen is not drawn. The
 // box is drawn cell by cell: it never wraps or scrolls, and the cursor stays.
-void TermEmulator::WyseBox(std::string_view corner) {
+void WyseDispatcher::Box(std::string_view corner) {
     const int r = static_cast<unsigned char>(corner[0]);
     const int c = static_cast<unsigned char>(corner[1]);
-    int cornerColumn = c - kWyseBias;
+    int cornerColumn = c - kBias;
     if (c == '~') {
         const int far = static_cast<unsigned char>(corner[2]);
-        if (far - kWyseBias < 0 || far - kWyseBias > kBoxFarColumnRange) {
+        if (far - kBias < 0 || far - kBias > kBoxFarColumnRange) {
             return;
         }
-        cornerColumn = far + kBoxFarColumnBase - kWyseBias;
+        cornerColumn = far + kBoxFarColumnBase - kBias;
     }
-    const int cornerRow = r - kWyseBias;
+    const int cornerRow = r - kBias;
     const int rows = screen_.GetRows();
     const int columns = screen_.GetColumns();
     const int keptRow = screen_.GetCursorRow();

@@ -1,11 +1,11 @@
-// TermEmulator: the Wyse 60's pages (ESC w, ESC -) and function-key programming (ESC z,
+// WyseDispatcher: the Wyse 60's pages (ESC w, ESC -) and function-key programming (ESC z,
 // ESC Z). Programmed keys change the session's run-time key map only.
 #include <algorithm>
 #include <string>
 
 #include "platform/window/virtual_keys.h"
 #include "terminal/emulation/control_bytes.h"
-#include "terminal/emulation/term_emulator.h"
+#include "terminal/emulation/wyse_dispatcher.h"
 
 namespace {
 
@@ -87,47 +87,47 @@ int PageOf(int x, int current) {
 
 // ESC w p shows page p; ESC - p r c shows page p and addresses the cursor on it. Each page
 // keeps its own rendition.
-void TermEmulator::WysePage(std::string_view arguments) {
+void WyseDispatcher::Page(std::string_view arguments) {
     const int page = PageOf(static_cast<unsigned char>(arguments[0]), screen_.GetCurrentPage());
     if (page < 0) {
         return;
     }
-    WyseSwitchPage(page);
+    SwitchPage(page);
     if (arguments.size() == 3) {
-        screen_.SetCursorRow(static_cast<unsigned char>(arguments[1]) - kWyseBias);
-        screen_.SetCursorColumn(static_cast<unsigned char>(arguments[2]) - kWyseBias, true);
+        screen_.SetCursorRow(static_cast<unsigned char>(arguments[1]) - kBias);
+        screen_.SetCursorColumn(static_cast<unsigned char>(arguments[2]) - kBias, true);
     }
 }
 
-void TermEmulator::WyseSwitchPage(int page) {
+void WyseDispatcher::SwitchPage(int page) {
     const int current = screen_.GetCurrentPage();
     if (page == current) {
         return;
     }
-    FlushPending();
-    wysePageRenditions_[static_cast<std::size_t>(current)] = rendition_;
-    rendition_ = wysePageRenditions_[static_cast<std::size_t>(page)];
+    core_.FlushPending();
+    pageRenditions_[static_cast<std::size_t>(current)] = state_.rendition;
+    state_.rendition = pageRenditions_[static_cast<std::size_t>(page)];
     screen_.SwitchPage(page);
 }
 
 // ESC z text DEL programs a key; ESC z text CR is a key label, which is not kept; a text
 // too long for a key is dropped. ESC Z x: '0', '1' and '2' program a key with the text up to
 // DEL; '~' and one more byte, and other x, are ignored.
-void TermEmulator::WyseFunctionKey(std::string_view arguments) {
+void WyseDispatcher::FunctionKey(std::string_view arguments) {
     if (arguments.back() == DEL) {
-        WyseProgramKey(arguments.substr(0, arguments.size() - 1));
+        ProgramKey(arguments.substr(0, arguments.size() - 1));
     }
 }
 
-void TermEmulator::WyseEscapeZ(std::string_view arguments) {
+void WyseDispatcher::EscapeZ(std::string_view arguments) {
     if (arguments[0] >= '0' && arguments[0] <= '2' && arguments.size() > 1) {
-        WyseFunctionKey(arguments.substr(1));
+        FunctionKey(arguments.substr(1));
     }
 }
 
 // The first byte names the key; the rest is what it sends (nothing when it is empty). An
 // unknown key changes nothing.
-void TermEmulator::WyseProgramKey(std::string_view text) {
+void WyseDispatcher::ProgramKey(std::string_view text) {
     if (text.empty()) {
         return;
     }

@@ -27,9 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 4096) {
         return 0;
     }
-    const std::u16string url =
-        platform::ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size),
-                          platform::CP_UTF8);
+    const std::u16string url = platform::ToUtf16(
+        std::string_view(reinterpret_cast<const char*>(data), size), platform::CP_UTF8);
     SessionUrl session(u"guest@");
     YReportMessageParams report;
     if (!session.Parse(url.c_str(), &report)) {

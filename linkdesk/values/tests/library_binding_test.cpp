@@ -1,9 +1,9 @@
 // BindLibraryFunctionsOptional against the C library, loaded by its full path: required,
 // optional and kept entries, missing functions, libraries that do not load, and a bare
 // library name, which is never looked up through the search path.
-#include <gtest/gtest.h>
 #include <dlfcn.h>
 #include <gnu/libc-version.h>
+#include <gtest/gtest.h>
 
 #include <string>
 

@@ -12,8 +12,8 @@
 #include "linkdesk/values/maker_program.h"
 #include "platform/version_note.h"
 
-DEFINE_VERSION_NOTE(gValuesTestsVersionNote, platform::VFT_APP, 0x00050002, 0x00070000,
-                    0x00050002, 0x00070000, "Yorlith Software, Inc.", "values tests");
+DEFINE_VERSION_NOTE(gValuesTestsVersionNote, platform::VFT_APP, 0x00050002, 0x00070000, 0x00050002,
+                    0x00070000, "Yorlith Software, Inc.", "values tests");
 
 namespace {
 
@@ -118,7 +118,7 @@ TEST(MakerProgramSelfTest, ABuiltProgramCarriesItsNote) {
     ASSERT_TRUE(platform::VerQueryValueW(block.data(), u"\\StringFileInfo\\040904B0\\ProductName",
                                          &value, &length));
     EXPECT_EQ(std::u16string(static_cast<const char16_t*>(value)), u"values tests");
-    EXPECT_FALSE(platform::VerQueryValueW(block.data(), u"\\VarFileInfo\\Translation", &value,
-                                          &length));
+    EXPECT_FALSE(
+        platform::VerQueryValueW(block.data(), u"\\VarFileInfo\\Translation", &value, &length));
     EXPECT_FALSE(platform::GetFileVersionInfoW(u"/proc/self/exe", 0, size - 1, block.data()));
 }

@@ -34,8 +34,8 @@ std::string UrlText(const char16_t* text) {
 
 TEST(SessionUrlTest, TakesAcceptedUrlsApart) {
     const std::vector<UrlCase> cases = {
-        {u"sftp://user1@example.com:2222/home/user1", 2, u"user1", u"", u"example.com", 2222,
-         false, u"home/user1", -1},
+        {u"sftp://user1@example.com:2222/home/user1", 2, u"user1", u"", u"example.com", 2222, false,
+         u"home/user1", -1},
         {u"telnet://host", 8, u"", u"", u"host", 23, true, u"", -1},
         {u"telnet://host:23", 8, u"", u"", u"host", 23, true, u"", -1},
         {u"telnet://host:", 8, u"", u"", u"host", 23, true, u"", -1},

@@ -40,12 +40,24 @@ TEST(StringListBufferTest, ReadsListsAndRefusesOverruns) {
         std::vector<std::u16string> strings;
     };
     const std::vector<ListCase> cases = {
-        {"one string", "\0\0\0\x0a\0\0\0\x06" "a\0b\0c\0"s, true, {u"abc"}},
+        {"one string",
+         "\0\0\0\x0a\0\0\0\x06"
+         "a\0b\0c\0"s,
+         true,
+         {u"abc"}},
         {"empty list", "\0\0\0\0"s, true, {}},
         {"bytes after the list", "\0\0\0\0zz"s, true, {}},
         {"three bytes", "\0\0\0"s, false, {}},
-        {"total past the end", "\0\0\0\x0c\0\0\0\x06" "a\0b\0c\0"s, false, {}},
-        {"length past the total", "\0\0\0\x0a\0\0\0\x08" "a\0b\0c\0"s, false, {}},
+        {"total past the end",
+         "\0\0\0\x0c\0\0\0\x06"
+         "a\0b\0c\0"s,
+         false,
+         {}},
+        {"length past the total",
+         "\0\0\0\x0a\0\0\0\x08"
+         "a\0b\0c\0"s,
+         false,
+         {}},
         // Totals and lengths that would wrap 32-bit sums must not read past the buffer.
         {"wrapping total", "\xff\xff\xff\xfd\0\0\0\0"s, false, {}},
         {"wrapping length", "\0\0\0\x08\xff\xff\xff\xfe\0\0\0\0"s, false, {}},

@@ -217,8 +217,8 @@ TEST_F(WindowLifetimeTest, PaintComesForVisibleInvalidWindowsUntilValidated) {
     DestroyWindow(window);
 }
 
-// Disabling sets WS_DISABLED, takes the focus away (WM_KILLFOCUS) and tells the window; enabling again
-// tells it too; a call that changes nothing sends nothing.
+// Disabling sets WS_DISABLED, takes the focus away (WM_KILLFOCUS) and tells the window; enabling
+// again tells it too; a call that changes nothing sends nothing.
 TEST_F(WindowLifetimeTest, EnablingChangesTheStyleTellsTheWindowAndDropsTheFocus) {
     HWND window = MakeRecordingWindow("window", nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     SetFocus(window);
@@ -231,9 +231,9 @@ TEST_F(WindowLifetimeTest, EnablingChangesTheStyleTellsTheWindowAndDropsTheFocus
     EXPECT_TRUE(EnableWindow(window, FALSE));  // already disabled: no message
     EXPECT_TRUE(EnableWindow(window, TRUE));
     EXPECT_TRUE(IsWindowEnabled(window));
-    EXPECT_EQ(MessageLog::Get().Take(),
-              (std::vector<std::string>{"window WM_KILLFOCUS", "window WM_ENABLE",
-                                        "window WM_ENABLE"}));
+    EXPECT_EQ(
+        MessageLog::Get().Take(),
+        (std::vector<std::string>{"window WM_KILLFOCUS", "window WM_ENABLE", "window WM_ENABLE"}));
     DestroyWindow(window);
     EXPECT_FALSE(IsWindowEnabled(window));
 }

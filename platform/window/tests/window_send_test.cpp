@@ -89,13 +89,17 @@ TEST(WindowSendTest, SendsInBothDirectionsAtOnceDoNotDeadlock) {
             ++ready;
             while (ready < 2) {
             }
-            leftThread.Run([&] { fromLeft = SendMessageW(right, kSendBack, 1, reinterpret_cast<LPARAM>(left)); });
+            leftThread.Run([&] {
+                fromLeft = SendMessageW(right, kSendBack, 1, reinterpret_cast<LPARAM>(left));
+            });
         });
         std::thread b([&] {
             ++ready;
             while (ready < 2) {
             }
-            rightThread.Run([&] { fromRight = SendMessageW(left, kSendBack, 5, reinterpret_cast<LPARAM>(right)); });
+            rightThread.Run([&] {
+                fromRight = SendMessageW(left, kSendBack, 5, reinterpret_cast<LPARAM>(right));
+            });
         });
         a.join();
         b.join();

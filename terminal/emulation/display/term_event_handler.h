@@ -113,7 +113,6 @@ public:
 
     // --- The cursor and blinking (term_event_handler_cursor.cpp) -------------------------
 
-    using ITermDisplay::ShowCursor;
     // Marks the cursor shown (when the screen's cursor is visible) and draws it when the
     // view may show a cursor.
     void ShowCursor(TermDC dc);

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/emulation/fuzz/emulator_input.h"
 #include "terminal/emulation/testing/emulator_factory.h"
 #include "terminal/emulation/testing/fake_session.h"
 #include "terminal/emulation/testing/render_stream.h"
@@ -31,7 +32,7 @@
 namespace {
 
 // Emulation, rows, columns, encoding and split, options, repeat.
-constexpr std::size_t kHeader = 6;
+using namespace emulator_input;
 constexpr int kRuns = 4;
 // A repeated body makes a stream of at most this many bytes: long enough that work
 // growing with the square of a run's length takes minutes (a jump scroll that rescanned
@@ -67,22 +68,22 @@ Termcap& SampleTermcap() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < kHeader || size > 1 << 16) {
+    if (size < kHeaderSize || size > 1 << 16) {
         return 0;
     }
     const std::span<const std::string_view> names = EmulationNames();
     // The choice after the table emulations is the termcap entry "sample".
-    const std::size_t choice = data[0] % (names.size() + 1);
+    const std::size_t choice = data[kEmulationByte] % (names.size() + 1);
     const bool termcapMode = choice == names.size();
     const std::string_view emulation = termcapMode ? "sample" : names[choice];
     FakeSessionSettings settings;
-    settings.rows = 1 + data[1] % 60;
-    settings.columns = 1 + data[2] % 200;
-    settings.encoding = (data[3] & 1) ? TestEncoding::Utf8 : TestEncoding::Ansi;
-    settings.scrollback = (data[3] & 2) ? 50 : 0;
-    settings.colorArrays = (data[3] & 4) == 0;
+    settings.rows = 1 + data[kRowsByte] % kMaxRows;
+    settings.columns = 1 + data[kColumnsByte] % kMaxColumns;
+    settings.encoding = (data[kFlagsByte] & kUtf8) ? TestEncoding::Utf8 : TestEncoding::Ansi;
+    settings.scrollback = (data[kFlagsByte] & kScrollback) ? 50 : 0;
+    settings.colorArrays = (data[kFlagsByte] & kNoColorArrays) == 0;
     FakeSession session(settings);
-    const std::uint8_t options = data[4];
+    const std::uint8_t options = data[kOptionsByte];
     session.options.jumpScroll = options & 0x01;
     session.options.translateIncomingCrToCrlf = options & 0x02;
     session.options.displayTab = options & 0x04;
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Host commands never run here, whatever the stream asks.
     session.options.executeEscapeSequence = false;
 
-    session.tracing = termcapMode && (data[2] & 0x80) != 0;
+    session.tracing = termcapMode && (data[kColumnsByte] & 0x80) != 0;
 
     FakeDocument document;
     FakeApplication application;
@@ -107,10 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     emulator->SetSoundHook(sound);
     emulator->SetSleeper(sleeper);
 
-    const std::string_view body(reinterpret_cast<const char*>(data + kHeader), size - kHeader);
+    const std::string_view body(reinterpret_cast<const char*>(data + kHeaderSize),
+                                size - kHeaderSize);
     std::string repeated;
     std::string_view stream = body;
-    const std::size_t repeat = RepeatCount(data[5], body.size());
+    const std::size_t repeat = RepeatCount(data[kRepeatByte], body.size());
     if (repeat > 1) {
         repeated.reserve(body.size() * repeat);
         for (std::size_t i = 0; i < repeat; ++i) {
@@ -124,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int run = 0; run < kRuns; ++run) {
         std::size_t end = stream.size();
         if (run + 1 < kRuns && !stream.empty()) {
-            const std::size_t seed = (data[3] >> 3) + 7u * static_cast<std::size_t>(run) + 1;
+            const std::size_t seed =
+                (data[kFlagsByte] >> kSplitSeedShift) + 7u * static_cast<std::size_t>(run) + 1;
             end = std::min(stream.size(), at + (seed * 131u) % (stream.size() + 1));
         }
         session.Feed(stream.substr(at, end - at));

@@ -172,7 +172,7 @@ std::vector<std::optional<OracleScreen>> TmuxOracle::RenderAll(
                 }
                 const std::size_t i = finished[k];
                 screens[i] =
-                    OracleScreen{ParseCapturedPane(std::string_view(*captured).substr(at, end - at),
+                    OracleScreen{ParseCapturedPane(std::string_view{*captured}.substr(at, end - at),
                                                    requests[i].rows),
                                  cursors[k].second, cursors[k].first};
                 at = end + separator.size() + 1;

@@ -44,13 +44,6 @@ public:
     virtual platform::UINT GetCodePage() = 0;
     // Slot 13: visible rows that the window cannot show.
     virtual int GetHiddenRows() = 0;
-
-    // The display layer's show-or-hide cursor operation, as the session and window code
-    // name it: the same as UpdateCursor.
-    void ShowCursor(bool show) { UpdateCursor(show); }
-    // Recompute the vertical scroll extent from the screen's line count and update the
-    // scroll bars: the same as ScrollbackChanged.
-    void RefreshScrollBars() { ScrollbackChanged(); }
 };
 
 // Does nothing; its queries return 0. One instance serves every screen.

@@ -8,17 +8,18 @@ using platform::BYTE;
 
 TermLine::TermLine(int cellCount, bool colorArrays)
     : cellCount_(std::max(cellCount, 1)),
-      chars_(new BYTE[2 * std::size_t(cellCount_)]),
+      chars_(new BYTE[2 * static_cast<std::size_t>(cellCount_)]),
       attrs_(chars_ + cellCount_) {
-    std::memset(chars_, ' ', std::size_t(cellCount_));
-    std::memset(attrs_, 0, std::size_t(cellCount_));
-    if (colorArrays)
+    std::memset(chars_, ' ', static_cast<std::size_t>(cellCount_));
+    std::memset(attrs_, 0, static_cast<std::size_t>(cellCount_));
+    if (colorArrays) {
         SetColorArrays(true);
+    }
 }
 
 TermLine::TermLine(const TermLine& other)
     : cellCount_(other.cellCount_),
-      chars_(new BYTE[2 * std::size_t(cellCount_)]),
+      chars_(new BYTE[2 * static_cast<std::size_t>(cellCount_)]),
       attrs_(chars_ + cellCount_),
       wrapped_(other.wrapped_),
       hasBlink_(other.hasBlink_),
@@ -27,12 +28,12 @@ TermLine::TermLine(const TermLine& other)
       extent_(other.extent_),
       tailForeground_(other.tailForeground_),
       tailBackground_(other.tailBackground_) {
-    std::memcpy(chars_, other.chars_, 2 * std::size_t(cellCount_));
+    std::memcpy(chars_, other.chars_, 2 * static_cast<std::size_t>(cellCount_));
     if (other.foreground_) {
-        foreground_ = new std::int16_t[2 * std::size_t(cellCount_)];
+        foreground_ = new std::int16_t[2 * static_cast<std::size_t>(cellCount_)];
         background_ = foreground_ + cellCount_;
         std::memcpy(foreground_, other.foreground_,
-                    2 * std::size_t(cellCount_) * sizeof(std::int16_t));
+                    2 * static_cast<std::size_t>(cellCount_) * sizeof(std::int16_t));
     }
 }
 
@@ -42,31 +43,34 @@ TermLine::~TermLine() {
 }
 
 void TermLine::SetColorArrays(bool on) {
-    if (on == HasColorArrays())
+    if (on == HasColorArrays()) {
         return;
+    }
     if (!on) {
         delete[] foreground_;
         foreground_ = background_ = nullptr;
         return;
     }
-    foreground_ = new std::int16_t[2 * std::size_t(cellCount_)];
+    foreground_ = new std::int16_t[2 * static_cast<std::size_t>(cellCount_)];
     background_ = foreground_ + cellCount_;
-    std::fill_n(foreground_, cellCount_, std::int16_t(TERM_DEFAULT_FOREGROUND));
-    std::fill_n(background_, cellCount_, std::int16_t(TERM_DEFAULT_BACKGROUND));
+    std::fill_n(foreground_, cellCount_, static_cast<std::int16_t>(TERM_DEFAULT_FOREGROUND));
+    std::fill_n(background_, cellCount_, static_cast<std::int16_t>(TERM_DEFAULT_BACKGROUND));
     tailForeground_ = TERM_DEFAULT_FOREGROUND;
     tailBackground_ = TERM_DEFAULT_BACKGROUND;
 }
 
 void TermLine::SetChar(int column, BYTE ch) {
-    if (!IsCell(column))
+    if (!IsCell(column)) {
         return;
+    }
     chars_[column] = ch;
     Touch(column);
 }
 
 void TermLine::SetAttributes(int column, BYTE attributes) {
-    if (!IsCell(column))
+    if (!IsCell(column)) {
         return;
+    }
     attrs_[column] = attributes;
     Touch(column);
 }
@@ -80,31 +84,36 @@ int TermLine::GetBackground(int column) const {
 }
 
 void TermLine::SetCellColors(int column, int foreground, int background) {
-    if (!foreground_ || !IsCell(column))
+    if (!foreground_ || !IsCell(column)) {
         return;
-    foreground_[column] = std::int16_t(foreground);
-    background_[column] = std::int16_t(background);
+    }
+    foreground_[column] = static_cast<std::int16_t>(foreground);
+    background_[column] = static_cast<std::int16_t>(background);
     Touch(column);
 }
 
 void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes, int foreground,
                         int background) {
-    if (column < 0 || column >= cellCount_)
+    if (column < 0 || column >= cellCount_) {
         return;
-    count = std::min(count, cellCount_ - column);
-    if (count <= 0)
-        return;
-    std::memcpy(chars_ + column, text, std::size_t(count));
-    std::memset(attrs_ + column, attributes, std::size_t(count));
-    if (foreground_) {
-        std::fill_n(foreground_ + column, count, std::int16_t(foreground));
-        std::fill_n(background_ + column, count, std::int16_t(background));
     }
-    if (attributes & TERM_ATTR_BLINK)
+    count = std::min(count, cellCount_ - column);
+    if (count <= 0) {
+        return;
+    }
+    std::memcpy(chars_ + column, text, static_cast<std::size_t>(count));
+    std::memset(attrs_ + column, attributes, static_cast<std::size_t>(count));
+    if (foreground_) {
+        std::fill_n(foreground_ + column, count, static_cast<std::int16_t>(foreground));
+        std::fill_n(background_ + column, count, static_cast<std::int16_t>(background));
+    }
+    if (attributes & TERM_ATTR_BLINK) {
         hasBlink_ = true;
+    }
     const int last = column + count - 1;
-    if (last > lastUsed_)
+    if (last > lastUsed_) {
         lastUsed_ = last;
+    }
     Touch(last);
 }
 
@@ -116,24 +125,27 @@ void TermLine::Erase(int first, int last, int foreground, int background, bool f
     wrapped_ = false;
     first = std::max(first, 0);
     last = std::min(last, cellCount_ - 1);
-    if (first > last)
+    if (first > last) {
         return;
+    }
 
     // Cells beyond the extent are already blank with attribute 0, so only the cells up to
     // it need work, unless their colours must change.
     const int touched = std::min(last, extent_);
     if (full && touched >= first) {
         // The attribute goes first, so protected cells lose their character too.
-        std::memset(attrs_ + first, 0, std::size_t(touched - first + 1));
-        std::memset(chars_ + first, ' ', std::size_t(touched - first + 1));
+        std::memset(attrs_ + first, 0, static_cast<std::size_t>(touched - first + 1));
+        std::memset(chars_ + first, ' ', static_cast<std::size_t>(touched - first + 1));
     } else {
-        for (int column = first; column <= touched; ++column)
-            if (!(attrs_[column] & TERM_ATTR_PROTECTED))
+        for (int column = first; column <= touched; ++column) {
+            if (!(attrs_[column] & TERM_ATTR_PROTECTED)) {
                 chars_[column] = ' ';
+            }
+        }
     }
     if (full && foreground_) {
-        const auto fg = std::int16_t(foreground);
-        const auto bg = std::int16_t(background);
+        const auto fg = static_cast<std::int16_t>(foreground);
+        const auto bg = static_cast<std::int16_t>(background);
         const bool toEnd = last == cellCount_ - 1;
         const bool sameTail = fg == tailForeground_ && bg == tailBackground_;
         // With the same colours as the tail only the cells up to the extent change; an
@@ -156,37 +168,40 @@ void TermLine::Erase(int first, int last, int foreground, int background, bool f
     }
     if (full && lastUsed_ <= last) {
         lastUsed_ = first - 1;
-        if (lastUsed_ < 0)
+        if (lastUsed_ < 0) {
             hasBlink_ = false;
+        }
     }
 }
 
 void TermLine::InsertCells(int first, int last, int lastColumn, int foreground, int background) {
     lastColumn = std::min(lastColumn, cellCount_ - 1);
-    if (first < 0 || first > lastColumn)
+    if (first < 0 || first > lastColumn) {
         return;
+    }
     last = std::clamp(last, first, lastColumn);
-    if (lastUsed_ < first - 1)
+    if (lastUsed_ < first - 1) {
         lastUsed_ = first - 1;
+    }
     // Cells first..lastUsed move to last+1 onwards, as many as fit up to lastColumn.
     const int width = last - first + 1;
     const int moved = std::max(0, std::min(lastUsed_, lastColumn - width) - first + 1);
     if (moved > 0) {
-        std::memmove(chars_ + last + 1, chars_ + first, std::size_t(moved));
-        std::memmove(attrs_ + last + 1, attrs_ + first, std::size_t(moved));
+        std::memmove(chars_ + last + 1, chars_ + first, static_cast<std::size_t>(moved));
+        std::memmove(attrs_ + last + 1, attrs_ + first, static_cast<std::size_t>(moved));
         if (foreground_) {
             std::memmove(foreground_ + last + 1, foreground_ + first,
-                         std::size_t(moved) * sizeof(std::int16_t));
+                         static_cast<std::size_t>(moved) * sizeof(std::int16_t));
             std::memmove(background_ + last + 1, background_ + first,
-                         std::size_t(moved) * sizeof(std::int16_t));
+                         static_cast<std::size_t>(moved) * sizeof(std::int16_t));
         }
     }
     const BYTE attribute = attrs_[first];
-    std::memset(chars_ + first, ' ', std::size_t(width));
-    std::memset(attrs_ + first, attribute, std::size_t(width));
+    std::memset(chars_ + first, ' ', static_cast<std::size_t>(width));
+    std::memset(attrs_ + first, attribute, static_cast<std::size_t>(width));
     if (foreground_) {
-        std::fill_n(foreground_ + first, width, std::int16_t(foreground));
-        std::fill_n(background_ + first, width, std::int16_t(background));
+        std::fill_n(foreground_ + first, width, static_cast<std::int16_t>(foreground));
+        std::fill_n(background_ + first, width, static_cast<std::int16_t>(background));
     }
     lastUsed_ = std::max(lastUsed_, last + moved);
     Touch(last + moved);
@@ -196,29 +211,30 @@ void TermLine::DeleteCells(int first, int last, int columns, int foreground, int
     const int limit = std::min(foreground_ ? columns - 1 : lastUsed_, cellCount_ - 1);
     first = std::max(first, 0);
     last = std::min(last, limit);
-    if (first > last)
+    if (first > last) {
         return;
+    }
     const int count = last - first + 1;
     const int moved = limit - last;
     if (moved > 0) {
-        std::memmove(chars_ + first, chars_ + last + 1, std::size_t(moved));
-        std::memmove(attrs_ + first, attrs_ + last + 1, std::size_t(moved));
+        std::memmove(chars_ + first, chars_ + last + 1, static_cast<std::size_t>(moved));
+        std::memmove(attrs_ + first, attrs_ + last + 1, static_cast<std::size_t>(moved));
         if (foreground_) {
             std::memmove(foreground_ + first, foreground_ + last + 1,
-                         std::size_t(moved) * sizeof(std::int16_t));
+                         static_cast<std::size_t>(moved) * sizeof(std::int16_t));
             std::memmove(background_ + first, background_ + last + 1,
-                         std::size_t(moved) * sizeof(std::int16_t));
+                         static_cast<std::size_t>(moved) * sizeof(std::int16_t));
         }
     }
     // The freed cells take the attribute of the last used cell after the move; an empty
     // line has none, and they get 0.
     const BYTE attribute = lastUsed_ >= 0 ? attrs_[lastUsed_] : 0;
     const int freed = limit - count + 1;
-    std::memset(chars_ + freed, ' ', std::size_t(count));
-    std::memset(attrs_ + freed, attribute, std::size_t(count));
+    std::memset(chars_ + freed, ' ', static_cast<std::size_t>(count));
+    std::memset(attrs_ + freed, attribute, static_cast<std::size_t>(count));
     if (foreground_) {
-        std::fill_n(foreground_ + freed, count, std::int16_t(foreground));
-        std::fill_n(background_ + freed, count, std::int16_t(background));
+        std::fill_n(foreground_ + freed, count, static_cast<std::int16_t>(foreground));
+        std::fill_n(background_ + freed, count, static_cast<std::int16_t>(background));
     }
     Touch(limit);
 }

@@ -51,7 +51,7 @@ public:
     bool HasColorArrays() const { return foreground_ != nullptr; }
 
     platform::BYTE GetChar(int column) const {
-        return IsCell(column) ? chars_[column] : platform::BYTE(' ');
+        return IsCell(column) ? chars_[column] : static_cast<platform::BYTE>(' ');
     }
     platform::BYTE GetAttributes(int column) const { return IsCell(column) ? attrs_[column] : 0; }
     void SetChar(int column, platform::BYTE ch);
@@ -134,23 +134,29 @@ public:
                  int background) {
         chars_[column] = ch;
         attrs_[column] = attributes;
-        if (attributes & TERM_ATTR_BLINK)
+        if (attributes & TERM_ATTR_BLINK) {
             hasBlink_ = true;
-        if (foreground_) {
-            foreground_[column] = std::int16_t(foreground);
-            background_[column] = std::int16_t(background);
         }
-        if (column > lastUsed_)
+        if (foreground_) {
+            foreground_[column] = static_cast<std::int16_t>(foreground);
+            background_[column] = static_cast<std::int16_t>(background);
+        }
+        if (column > lastUsed_) {
             lastUsed_ = column;
-        if (column > extent_)
+        }
+        if (column > extent_) {
             extent_ = column;
+        }
     }
 
 private:
-    bool IsCell(int column) const { return unsigned(column) < unsigned(cellCount_); }
+    bool IsCell(int column) const {
+        return static_cast<unsigned>(column) < static_cast<unsigned>(cellCount_);
+    }
     void Touch(int column) {
-        if (column > extent_)
+        if (column > extent_) {
             extent_ = column;
+        }
     }
 
     int cellCount_;

@@ -18,53 +18,64 @@ bool IsAsciiLetterOrDigit(BYTE b) {
     return IsAsciiLetter(b) || (b >= '0' && b <= '9');
 }
 BYTE FoldAscii(BYTE b) {
-    return b >= 'A' && b <= 'Z' ? BYTE(b + ('a' - 'A')) : b;
+    return b >= 'A' && b <= 'Z' ? static_cast<BYTE>(b + ('a' - 'A')) : b;
 }
 
 // The plain character of a DEC line-drawing glyph.
 char PlainLineDrawing(char c) {
-    if ((c >= 'j' && c <= 'n') || (c >= 't' && c <= 'w'))
+    if ((c >= 'j' && c <= 'n') || (c >= 't' && c <= 'w')) {
         return '+';
-    if (c >= 'o' && c <= 'q')
+    }
+    if (c >= 'o' && c <= 'q') {
         return '-';
-    if (c == 'r' || c == 's')
+    }
+    if (c == 'r' || c == 's') {
         return '_';
-    if (c == 'x')
+    }
+    if (c == 'x') {
         return '|';
+    }
     return c;
 }
 
 // The plain character of an OEM box-drawing byte.
 char PlainBoxDrawing(char c) {
-    const auto b = BYTE(c);
-    if (b == 0xB3 || b == 0xBA)
+    const auto b = static_cast<BYTE>(c);
+    if (b == 0xB3 || b == 0xBA) {
         return '|';
-    if (b == 0xC4 || b == 0xCD)
+    }
+    if (b == 0xC4 || b == 0xCD) {
         return '-';
-    if (b >= 0xB4 && b <= 0xDA)
+    }
+    if (b >= 0xB4 && b <= 0xDA) {
         return '+';
+    }
     return c;
 }
 
 }  // namespace
 
 int TermLine::CopyText(char* destination, int first, int maximum) const {
-    if (!destination || first < 0)
+    if (!destination || first < 0) {
         return 0;
+    }
     const int count = std::min(lastUsed_ - first + 1, maximum);
-    if (count <= 0)
+    if (count <= 0) {
         return 0;
-    std::memcpy(destination, chars_ + first, std::size_t(count));
+    }
+    std::memcpy(destination, chars_ + first, static_cast<std::size_t>(count));
     return count;
 }
 
 int TermLine::CopyPlainText(char* destination, int first, int maximum, bool translateBox) const {
     const int count = CopyText(destination, first, maximum);
     for (int i = 0; i < count; ++i) {
-        if (attrs_[first + i] & TERM_ATTR_LINE_DRAWING)
+        if (attrs_[first + i] & TERM_ATTR_LINE_DRAWING) {
             destination[i] = PlainLineDrawing(destination[i]);
-        if (translateBox)
+        }
+        if (translateBox) {
             destination[i] = PlainBoxDrawing(destination[i]);
+        }
     }
     return count;
 }
@@ -72,16 +83,18 @@ int TermLine::CopyPlainText(char* destination, int first, int maximum, bool tran
 std::string TermLine::GetText(int first, int last) const {
     first = std::max(first, 0);
     last = std::min(last, cellCount_ - 1);
-    if (first > last)
+    if (first > last) {
         return {};
+    }
     return std::string(reinterpret_cast<const char*>(chars_) + first,
-                       std::size_t(last - first + 1));
+                       static_cast<std::size_t>(last - first + 1));
 }
 
 void TermLine::GetDbcsCell(int column, platform::UINT codePage, int& first, int& last) const {
     first = last = column;
-    if (column < 0 || column > lastUsed_)
+    if (column < 0 || column > lastUsed_) {
         return;
+    }
     int at = 0;
     while (at <= lastUsed_) {
         const int width =
@@ -109,22 +122,26 @@ bool TermLine::Find(std::u16string_view pattern, platform::DWORD flags, int step
 
 bool TermLine::FindBytes(std::string_view pattern, platform::DWORD flags, int step, int& start,
                          int& end) const {
-    if (pattern.empty())
+    if (pattern.empty()) {
         return false;
+    }
     step = step < 0 ? -1 : 1;
     int position = start;
     if (step > 0) {
-        if (position > lastUsed_)
+        if (position > lastUsed_) {
             return false;
+        }
         position = std::max(position, 0);
     } else {
-        if (position < 0)
+        if (position < 0) {
             return false;
+        }
         position = std::min(position, lastUsed_);
     }
     const bool matchCase = flags & TERM_FIND_MATCH_CASE;
     const bool wholeWord = flags & TERM_FIND_WHOLE_WORD;
-    const int length = int(std::min<std::size_t>(pattern.size(), std::size_t(cellCount_) + 1));
+    const int length = static_cast<int>(
+        std::min<std::size_t>(pattern.size(), static_cast<std::size_t>(cellCount_) + 1));
     auto same = [matchCase](BYTE a, BYTE b) {
         return a == b || (!matchCase && IsAsciiLetter(a) && FoldAscii(a) == FoldAscii(b));
     };
@@ -139,15 +156,19 @@ bool TermLine::FindBytes(std::string_view pattern, platform::DWORD flags, int st
             break;
         }
         int i = 0;
-        while (i < length && same(BYTE(pattern[std::size_t(i)]), chars_[position + i * step]))
+        while (i < length && same(static_cast<BYTE>(pattern[static_cast<std::size_t>(i)]),
+                                  chars_[position + i * step])) {
             ++i;
-        if (i < length)
+        }
+        if (i < length) {
             continue;
+        }
         const int low = std::min(position, last);
         const int high = std::max(position, last);
         // A candidate inside a longer word is no whole-word match; the search goes on.
-        if (wholeWord && (wordAt(low - 1) || wordAt(high + 1)))
+        if (wholeWord && (wordAt(low - 1) || wordAt(high + 1))) {
             continue;
+        }
         start = position;
         end = last;
         return true;

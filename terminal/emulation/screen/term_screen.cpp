@@ -13,8 +13,9 @@ namespace {
 // line-drawing glyphs. Only the table's identity matters.
 constexpr std::array<BYTE, 128> MakeIdentitySet() {
     std::array<BYTE, 128> table{};
-    for (int i = 0; i < 128; ++i)
-        table[std::size_t(i)] = BYTE(i);
+    for (int i = 0; i < 128; ++i) {
+        table[static_cast<std::size_t>(i)] = static_cast<BYTE>(i);
+    }
     return table;
 }
 constexpr std::array<BYTE, 128> kDecSpecialGraphics = MakeIdentitySet();
@@ -34,18 +35,21 @@ TermScreen::TermScreen(int rows, int columns, int lineCapacity, int scrollbackCa
       colorArrays_(colorArrays),
       schemeOverrides_(schemeOverrides) {
     columns_ = std::clamp(columns, 1, lineCapacity_);
-    ring_.assign(std::size_t(rows_) + std::size_t(scrollbackCapacity_), nullptr);
+    ring_.assign(static_cast<std::size_t>(rows_) + static_cast<std::size_t>(scrollbackCapacity_),
+                 nullptr);
     ringBase_ = 0;
-    for (int row = 0; row < rows_; ++row)
-        ring_[std::size_t(RingIndex(row))] = NewLine();
+    for (int row = 0; row < rows_; ++row) {
+        ring_[static_cast<std::size_t>(RingIndex(row))] = NewLine();
+    }
     scrollBottom_ = rows_ - 1;
     SetForegroundColor(-1);
     SetBackgroundColor(-1);
 }
 
 TermScreen::~TermScreen() {
-    for (TermLine* line : ring_)
+    for (TermLine* line : ring_) {
         delete line;
+    }
 }
 
 void TermScreen::SetDisplay(ITermDisplay* display) {
@@ -58,11 +62,13 @@ TermLine* TermScreen::NewLine() const {
 
 TermLine* TermScreen::GetLine(int row) {
     if (row >= -scrollbackCapacity_ && row < rows_) {
-        if (TermLine* line = ring_[std::size_t(RingIndex(row))])
+        if (TermLine* line = ring_[static_cast<std::size_t>(RingIndex(row))]) {
             return line;
+        }
     }
-    if (!blankLine_)
+    if (!blankLine_) {
         blankLine_.reset(NewLine());
+    }
     TermLine& blank = *blankLine_;
     // Someone wrote into the shared blank line after all: make it blank again.
     if (blank.GetLastUsedColumn() >= 0 || blank.IsWrapped() || blank.GetLineSize() != 0 ||
@@ -77,9 +83,10 @@ const TermLine* TermScreen::GetLine(int row) const {
 }
 
 TermLine*& TermScreen::EnsureSlot(int row) {
-    TermLine*& slot = ring_[std::size_t(RingIndex(row))];
-    if (!slot)
+    TermLine*& slot = ring_[static_cast<std::size_t>(RingIndex(row))];
+    if (!slot) {
         slot = NewLine();
+    }
     return slot;
 }
 
@@ -104,26 +111,30 @@ void TermScreen::MapCharset(int& ch, BYTE& attributes, Charset left, Charset rig
 int TermScreen::PutRun(const BYTE* text, int count, int flags) {
     const int column = cursorColumn_ + runLength_;
     const int stored = std::clamp(columns_ - column, 0, std::max(count, 0));
-    if (stored == 0)
+    if (stored == 0) {
         return 0;
+    }
     if (flags & TERM_PUT_DISPLAY_CONTROLS) {
         // Each character may be shifted: the per-character path decides.
-        for (int i = 0; i < stored; ++i)
+        for (int i = 0; i < stored; ++i) {
             PutChar(text[i], flags, false, nullptr, nullptr);
+        }
         return stored;
     }
-    ring_[std::size_t(RingIndex(cursorRow_))]->PutCells(column, text, stored, BYTE(flags),
-                                                        foreground_, background_);
+    ring_[static_cast<std::size_t>(RingIndex(cursorRow_))]->PutCells(
+        column, text, stored, static_cast<BYTE>(flags), foreground_, background_);
     runLength_ += stored;
     return stored;
 }
 
 int TermScreen::FlushRun(bool toEndOfLine) {
     const int count = runLength_;
-    if (count <= 0)
+    if (count <= 0) {
         return 0;
-    const int last = toEndOfLine ? ring_[std::size_t(RingIndex(cursorRow_))]->GetLastUsedColumn()
-                                 : cursorColumn_ + count - 1;
+    }
+    const int last =
+        toEndOfLine ? ring_[static_cast<std::size_t>(RingIndex(cursorRow_))]->GetLastUsedColumn()
+                    : cursorColumn_ + count - 1;
     display_->RedrawCells(cursorRow_, cursorColumn_, last);
     cursorColumn_ += count;
     runLength_ = 0;
@@ -140,8 +151,9 @@ void TermScreen::SetCursorColumn(int column, bool clamp) {
     int limit = columns_;
     if (clamp) {
         limit = columns_ - 1;
-        if (ring_[std::size_t(RingIndex(cursorRow_))]->GetLineSize() != 0)
+        if (ring_[static_cast<std::size_t>(RingIndex(cursorRow_))]->GetLineSize() != 0) {
             limit = std::max(columns_ / 2 - 1, 0);
+        }
     }
     cursorColumn_ = std::clamp(column, 0, limit);
 }
@@ -169,21 +181,26 @@ void TermScreen::SetColorMode(bool colorArrays, bool schemeOverrides) {
     colorArrays_ = colorArrays;
     schemeOverrides_ = schemeOverrides;
     auto apply = [colorArrays](TermLine* line) {
-        if (!line)
+        if (!line) {
             return;
+        }
         // Switching off and on again resets every cell to 7 on 0.
         line->SetColorArrays(false);
         line->SetColorArrays(colorArrays);
     };
-    for (TermLine* line : ring_)
+    for (TermLine* line : ring_) {
         apply(line);
-    for (auto& line : savedScreen_)
+    }
+    for (auto& line : savedScreen_) {
         apply(line.get());
+    }
     for (auto& page : pages_) {
-        if (!page)
+        if (!page) {
             continue;
-        for (auto& line : page->lines)
+        }
+        for (auto& line : page->lines) {
             apply(line.get());
+        }
     }
     blankLine_.reset();
     if (colorArrays) {
@@ -196,8 +213,9 @@ void TermScreen::SetColorMode(bool colorArrays, bool schemeOverrides) {
 }
 
 void TermScreen::SetReverseVideo(bool on) {
-    if (on == reverseVideo_)
+    if (on == reverseVideo_) {
         return;
+    }
     reverseVideo_ = on;
     display_->RedrawAll();
 }

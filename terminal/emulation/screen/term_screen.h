@@ -91,18 +91,23 @@ public:
     // dropped. Tables are Charsets or null.
     void PutChar(int ch, int flags, bool insert, Charset left, Charset right) {
         if ((flags & TERM_PUT_DISPLAY_CONTROLS) &&
-            (ch < 0x20 || ((flags & TERM_PUT_GRAPHICS_ALL) && ch != ' ')))
+            (ch < 0x20 || ((flags & TERM_PUT_GRAPHICS_ALL) && ch != ' '))) {
             ch += 0x80;
-        platform::BYTE attributes = platform::BYTE(flags);
-        if (left || right)
+        }
+        platform::BYTE attributes = static_cast<platform::BYTE>(flags);
+        if (left || right) {
             MapCharset(ch, attributes, left, right);
+        }
         const int column = cursorColumn_ + runLength_;
-        if (unsigned(column) >= unsigned(columns_))
+        if (static_cast<unsigned>(column) >= static_cast<unsigned>(columns_)) {
             return;
+        }
         TermLine* line = ring_[RingIndex(cursorRow_)];
-        if (insert)
+        if (insert) {
             line->InsertCells(column, column, columns_ - 1, foreground_, background_);
-        line->PutCell(column, platform::BYTE(ch), attributes, foreground_, background_);
+        }
+        line->PutCell(column, static_cast<platform::BYTE>(ch), attributes, foreground_,
+                      background_);
         ++runLength_;
     }
     // Stores a run of characters at the cursor column + pending run length and grows the
@@ -247,14 +252,15 @@ private:
         int cursorColumn = 0;
     };
 
-    int RingSize() const { return int(ring_.size()); }
+    int RingSize() const { return static_cast<int>(ring_.size()); }
     // Ring index of a row in -scrollbackCapacity..rows-1.
     int RingIndex(int row) const {
         int index = ringBase_ + row;
-        if (index < 0)
+        if (index < 0) {
             index += RingSize();
-        else if (index >= RingSize())
+        } else if (index >= RingSize()) {
             index -= RingSize();
+        }
         return index;
     }
     // The line of a ring slot, made blank when no line has reached the slot yet.

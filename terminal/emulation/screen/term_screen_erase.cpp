@@ -8,7 +8,8 @@ namespace {
 
 // first + count - 1, without overflow, for counts that come from the host.
 int LastOfCount(int first, int count) {
-    return int(std::min<long long>((long long)first + count - 1, 1LL << 30));
+    return static_cast<int>(
+        std::min<long long>(static_cast<long long>(first) + count - 1, 1LL << 30));
 }
 
 }  // namespace
@@ -19,8 +20,9 @@ void TermScreen::EraseRowRange(int row, int first, int last, bool full) {
 
 void TermScreen::InsertCells(int count) {
     FlushRun();
-    if (count <= 0)
+    if (count <= 0) {
         return;
+    }
     const int column = cursorColumn_;
     GetLineSlot(cursorRow_)
         ->InsertCells(column, LastOfCount(column, count), columns_ - 1, foreground_, background_);
@@ -29,8 +31,9 @@ void TermScreen::InsertCells(int count) {
 
 void TermScreen::DeleteCells(int count) {
     FlushRun();
-    if (count <= 0)
+    if (count <= 0) {
         return;
+    }
     const int column = cursorColumn_;
     GetLineSlot(cursorRow_)
         ->DeleteCells(column, LastOfCount(column, count), columns_, foreground_, background_);
@@ -39,14 +42,16 @@ void TermScreen::DeleteCells(int count) {
 
 void TermScreen::EraseCells(int count, bool full) {
     FlushRun();
-    if (count <= 0)
+    if (count <= 0) {
         return;
+    }
     // From the pending-wrap position the erase starts at the last column, where the
     // cursor is shown.
     const int first = std::min(cursorColumn_, columns_ - 1);
     const int last = std::min(LastOfCount(first, count), columns_ - 1);
-    if (first > last)
+    if (first > last) {
         return;
+    }
     EraseRowRange(cursorRow_, first, last, full);
     display_->RedrawRange(cursorRow_, first, cursorRow_, last);
 }
@@ -55,18 +60,20 @@ void TermScreen::EraseInLine(int mode, bool full) {
     FlushRun();
     int first = 0;
     int last = columns_ - 1;
-    if (mode == 0)
+    if (mode == 0) {
         first = std::min(cursorColumn_, columns_ - 1);
-    else if (mode == 1)
+    } else if (mode == 1) {
         last = std::min(cursorColumn_, columns_ - 1);
+    }
     EraseRowRange(cursorRow_, first, last, full);
     display_->RedrawRange(cursorRow_, first, cursorRow_, last);
 }
 
 void TermScreen::EraseInDisplay(int mode, bool full) {
     FlushRun();
-    if (mode == 0 && cursorRow_ == 0 && cursorColumn_ == 0)
+    if (mode == 0 && cursorRow_ == 0 && cursorColumn_ == 0) {
         mode = 2;
+    }
     const int column = std::min(cursorColumn_, columns_ - 1);
     switch (mode) {
         case 0:
@@ -118,12 +125,15 @@ void TermScreen::EraseInDisplay(int mode, bool full) {
 void TermScreen::EraseLines(int firstRow, int lastRow, bool repaint) {
     firstRow = std::max(firstRow, 0);
     lastRow = std::min(lastRow, rows_ - 1);
-    if (firstRow > lastRow)
+    if (firstRow > lastRow) {
         return;
-    for (int row = firstRow; row <= lastRow; ++row)
+    }
+    for (int row = firstRow; row <= lastRow; ++row) {
         EraseLine(*EnsureSlot(row));
-    if (repaint)
+    }
+    if (repaint) {
         display_->RedrawRows(firstRow, lastRow);
+    }
 }
 
 void TermScreen::Reset() {
@@ -135,11 +145,13 @@ void TermScreen::Reset() {
 
 void TermScreen::SetLineSize(int size) {
     TermLine& line = *GetLineSlot(cursorRow_);
-    if (line.GetLineSize() == size)
+    if (line.GetLineSize() == size) {
         return;
+    }
     line.SetLineSize(size);
-    if (line.GetLastUsedColumn() >= 0)
+    if (line.GetLastUsedColumn() >= 0) {
         display_->RedrawAll();
+    }
 }
 
 void TermScreen::ClearScrollback() {

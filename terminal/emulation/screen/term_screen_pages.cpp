@@ -7,20 +7,23 @@
 void TermScreen::SaveScreen() {
     FlushRun();
     savedScreen_.clear();
-    savedScreen_.resize(std::size_t(rows_));
-    for (int row = 0; row < rows_; ++row)
-        savedScreen_[std::size_t(row)] = std::make_unique<TermLine>(*EnsureSlot(row));
+    savedScreen_.resize(static_cast<std::size_t>(rows_));
+    for (int row = 0; row < rows_; ++row) {
+        savedScreen_[static_cast<std::size_t>(row)] = std::make_unique<TermLine>(*EnsureSlot(row));
+    }
 }
 
 void TermScreen::RestoreScreen() {
     FlushRun();
-    if (savedScreen_.empty() || !savedScreen_[0])
+    if (savedScreen_.empty() || !savedScreen_[0]) {
         return;
-    const int count = std::min(rows_, int(savedScreen_.size()));
+    }
+    const int count = std::min(rows_, static_cast<int>(savedScreen_.size()));
     for (int row = 0; row < count; ++row) {
-        std::unique_ptr<TermLine>& saved = savedScreen_[std::size_t(row)];
-        if (!saved)
+        std::unique_ptr<TermLine>& saved = savedScreen_[static_cast<std::size_t>(row)];
+        if (!saved) {
             continue;
+        }
         // The colour mode may have changed since the copy was made.
         saved->SetColorArrays(colorArrays_);
         TermLine*& slot = EnsureSlot(row);
@@ -32,24 +35,29 @@ void TermScreen::RestoreScreen() {
 
 void TermScreen::SwitchPage(int index) {
     FlushRun();
-    if (index < 0 || index >= TERM_PAGE_COUNT)
+    if (index < 0 || index >= TERM_PAGE_COUNT) {
         return;
+    }
 
     // Keep the visible screen and the cursor in the page being left.
     std::unique_ptr<TermPage>& current = pages_[currentPage_];
-    if (!current)
+    if (!current) {
         current = std::make_unique<TermPage>();
-    current->lines.resize(std::size_t(rows_));
-    for (int row = 0; row < rows_; ++row)
-        current->lines[std::size_t(row)] = std::make_unique<TermLine>(*EnsureSlot(row));
+    }
+    current->lines.resize(static_cast<std::size_t>(rows_));
+    for (int row = 0; row < rows_; ++row) {
+        current->lines[static_cast<std::size_t>(row)] =
+            std::make_unique<TermLine>(*EnsureSlot(row));
+    }
     current->cursorRow = cursorRow_;
     current->cursorColumn = cursorColumn_;
 
     currentPage_ = index;
     std::unique_ptr<TermPage>& page = pages_[currentPage_];
-    if (!page)
+    if (!page) {
         page = std::make_unique<TermPage>();
-    page->lines.resize(std::size_t(rows_));
+    }
+    page->lines.resize(static_cast<std::size_t>(rows_));
     for (auto& line : page->lines) {
         if (!line) {
             line.reset(NewLine());
@@ -63,7 +71,7 @@ void TermScreen::SwitchPage(int index) {
     for (int row = 0; row < rows_; ++row) {
         TermLine*& slot = EnsureSlot(row);
         delete slot;
-        slot = page->lines[std::size_t(row)].release();
+        slot = page->lines[static_cast<std::size_t>(row)].release();
     }
     display_->RedrawAll();
 }

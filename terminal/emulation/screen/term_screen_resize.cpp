@@ -26,25 +26,28 @@ void TermScreen::Resize(int rows, int columns, int scrollbackCapacity) {
     // The cursor keeps its distance from the bottom.
     cursorRow_ = std::clamp(cursorRow_ + rows - oldRows, 0, rows - 1);
     columns_ = columns;
-    if (rows != oldRows || scrollbackCapacity != oldCapacity)
+    if (rows != oldRows || scrollbackCapacity != oldCapacity) {
         RebuildRing(rows, scrollbackCapacity);
-    if (cursorColumn_ >= columns)
+    }
+    if (cursorColumn_ >= columns) {
         SetCursorColumn(columns - 1, true);
+    }
 }
 
 void TermScreen::RebuildRing(int rows, int scrollbackCapacity) {
     const int oldRows = rows_;
 
     // Fill the new ring from its bottom with the old lines from the bottom up.
-    std::vector<TermLine*> ring(std::size_t(rows) + std::size_t(scrollbackCapacity), nullptr);
-    const int newSize = int(ring.size());
+    std::vector<TermLine*> ring(
+        static_cast<std::size_t>(rows) + static_cast<std::size_t>(scrollbackCapacity), nullptr);
+    const int newSize = static_cast<int>(ring.size());
     const int oldSize = RingSize();
     int target = newSize - 1;
     for (int oldRow = oldRows - 1; oldRow >= oldRows - oldSize; --oldRow) {
-        TermLine*& slot = ring_[std::size_t(RingIndex(oldRow))];
+        TermLine*& slot = ring_[static_cast<std::size_t>(RingIndex(oldRow))];
         if (target >= 0) {
             // Row order is kept: new row = target - scrollbackCapacity, ring base 0 below.
-            ring[std::size_t(target)] = slot;
+            ring[static_cast<std::size_t>(target)] = slot;
             --target;
         } else {
             delete slot;
@@ -57,11 +60,13 @@ void TermScreen::RebuildRing(int rows, int scrollbackCapacity) {
     rows_ = rows;
     // Row r is at ring index scrollbackCapacity + r.
     ringBase_ = scrollbackCapacity_;
-    for (int row = 0; row < rows_; ++row)
+    for (int row = 0; row < rows_; ++row) {
         EnsureSlot(row);
+    }
     lowestUsedRow_ = std::clamp(shift, -scrollbackCapacity_, 0);
     // The screen grew by more rows than there were scrollback lines to pull down: the top
     // rows hold no content.
-    if (shift > 0)
+    if (shift > 0) {
         EraseLines(0, std::min(shift, rows_) - 1, false);
+    }
 }

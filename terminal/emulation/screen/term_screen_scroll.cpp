@@ -18,40 +18,47 @@ void TermScreen::ScrollUpOne(int top) {
     if (top > 0) {
         // The line leaving the region's top goes to row 0, which becomes row -1 below;
         // the rows above the region move down one to stay where they are.
-        TermLine* leaving = ring_[std::size_t(RingIndex(top))];
-        for (int row = top; row > 0; --row)
-            ring_[std::size_t(RingIndex(row))] = ring_[std::size_t(RingIndex(row - 1))];
-        ring_[std::size_t(RingIndex(0))] = leaving;
+        TermLine* leaving = ring_[static_cast<std::size_t>(RingIndex(top))];
+        for (int row = top; row > 0; --row) {
+            ring_[static_cast<std::size_t>(RingIndex(row))] =
+                ring_[static_cast<std::size_t>(RingIndex(row - 1))];
+        }
+        ring_[static_cast<std::size_t>(RingIndex(0))] = leaving;
     }
     if (bottom < rows_ - 1) {
         // The oldest scrollback line (just past the last visible row) becomes the region's
         // new bottom line; the rows below the region move down one to stay where they are.
-        TermLine* oldest = ring_[std::size_t(RingIndex(rows_))];
-        for (int row = rows_; row > bottom + 1; --row)
-            ring_[std::size_t(RingIndex(row))] = ring_[std::size_t(RingIndex(row - 1))];
-        ring_[std::size_t(RingIndex(bottom + 1))] = oldest;
+        TermLine* oldest = ring_[static_cast<std::size_t>(RingIndex(rows_))];
+        for (int row = rows_; row > bottom + 1; --row) {
+            ring_[static_cast<std::size_t>(RingIndex(row))] =
+                ring_[static_cast<std::size_t>(RingIndex(row - 1))];
+        }
+        ring_[static_cast<std::size_t>(RingIndex(bottom + 1))] = oldest;
     }
     ringBase_ = ringBase_ + 1 == RingSize() ? 0 : ringBase_ + 1;
 }
 
 void TermScreen::ScrollUp(int count) {
     FlushRun();
-    if (count <= 0)
+    if (count <= 0) {
         return;
+    }
     const int top = scrollTop_;
     const int bottom = scrollBottom_;
     // Once every region and scrollback line has been replaced by a blank one, further
     // scrolling changes nothing.
-    const long long limit = (long long)(bottom - top + 1) + scrollbackCapacity_;
-    count = int(std::min<long long>(count, limit));
+    const long long limit = static_cast<long long>(bottom - top + 1) + scrollbackCapacity_;
+    count = static_cast<int>(std::min<long long>(count, limit));
     for (int i = 0; i < count; ++i) {
         if (scrollbackCapacity_ > 0) {
             ScrollUpOne(top);
         } else {
-            TermLine* first = ring_[std::size_t(RingIndex(top))];
-            for (int row = top; row < bottom; ++row)
-                ring_[std::size_t(RingIndex(row))] = ring_[std::size_t(RingIndex(row + 1))];
-            ring_[std::size_t(RingIndex(bottom))] = first;
+            TermLine* first = ring_[static_cast<std::size_t>(RingIndex(top))];
+            for (int row = top; row < bottom; ++row) {
+                ring_[static_cast<std::size_t>(RingIndex(row))] =
+                    ring_[static_cast<std::size_t>(RingIndex(row + 1))];
+            }
+            ring_[static_cast<std::size_t>(RingIndex(bottom))] = first;
         }
         EraseLine(*EnsureSlot(bottom));
     }
@@ -63,10 +70,12 @@ void TermScreen::ScrollDown() {
     FlushRun();
     const int top = scrollTop_;
     const int bottom = scrollBottom_;
-    TermLine* last = ring_[std::size_t(RingIndex(bottom))];
-    for (int row = bottom; row > top; --row)
-        ring_[std::size_t(RingIndex(row))] = ring_[std::size_t(RingIndex(row - 1))];
-    ring_[std::size_t(RingIndex(top))] = last;
+    TermLine* last = ring_[static_cast<std::size_t>(RingIndex(bottom))];
+    for (int row = bottom; row > top; --row) {
+        ring_[static_cast<std::size_t>(RingIndex(row))] =
+            ring_[static_cast<std::size_t>(RingIndex(row - 1))];
+    }
+    ring_[static_cast<std::size_t>(RingIndex(top))] = last;
     EraseLine(*last);
     ++lineMoves_;
     display_->ScrolledDown();
@@ -78,12 +87,14 @@ namespace {
 template <typename IndexOf>
 void RotateRows(std::vector<TermLine*>& ring, IndexOf indexOf, int first, int middle, int last) {
     std::vector<TermLine*> lines;
-    lines.reserve(std::size_t(last - first + 1));
-    for (int row = first; row <= last; ++row)
-        lines.push_back(ring[std::size_t(indexOf(row))]);
+    lines.reserve(static_cast<std::size_t>(last - first + 1));
+    for (int row = first; row <= last; ++row) {
+        lines.push_back(ring[static_cast<std::size_t>(indexOf(row))]);
+    }
     std::rotate(lines.begin(), lines.begin() + (middle - first), lines.end());
-    for (int row = first; row <= last; ++row)
-        ring[std::size_t(indexOf(row))] = lines[std::size_t(row - first)];
+    for (int row = first; row <= last; ++row) {
+        ring[static_cast<std::size_t>(indexOf(row))] = lines[static_cast<std::size_t>(row - first)];
+    }
 }
 
 }  // namespace
@@ -91,8 +102,9 @@ void RotateRows(std::vector<TermLine*>& ring, IndexOf indexOf, int first, int mi
 void TermScreen::InsertLines(int count) {
     FlushRun();
     const int row = cursorRow_;
-    if (row < scrollTop_ || row > scrollBottom_ || count <= 0)
+    if (row < scrollTop_ || row > scrollBottom_ || count <= 0) {
         return;
+    }
     count = std::min(count, scrollBottom_ - row + 1);
     // The count lines pushed past the bottom come back blank at the cursor row.
     RotateRows(
@@ -106,8 +118,9 @@ void TermScreen::InsertLines(int count) {
 void TermScreen::DeleteLines(int count) {
     FlushRun();
     const int row = cursorRow_;
-    if (row < scrollTop_ || row > scrollBottom_ || count <= 0)
+    if (row < scrollTop_ || row > scrollBottom_ || count <= 0) {
         return;
+    }
     count = std::min(count, scrollBottom_ - row + 1);
     EraseLines(row, row + count - 1, false);
     // The erased lines go to the bottom of the region.
@@ -119,18 +132,20 @@ void TermScreen::DeleteLines(int count) {
 
 void TermScreen::CursorUp() {
     FlushRun();
-    if (cursorRow_ == scrollTop_)
+    if (cursorRow_ == scrollTop_) {
         ScrollDown();
-    else if (cursorRow_ > 0)
+    } else if (cursorRow_ > 0) {
         --cursorRow_;
+    }
 }
 
 void TermScreen::CursorDown() {
     FlushRun();
-    if (cursorRow_ == scrollBottom_)
+    if (cursorRow_ == scrollBottom_) {
         ScrollUp(1);
-    else if (cursorRow_ < rows_ - 1)
+    } else if (cursorRow_ < rows_ - 1) {
         ++cursorRow_;
+    }
 }
 
 void TermScreen::MoveCursorUp(int count) {

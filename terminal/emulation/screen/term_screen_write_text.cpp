@@ -6,8 +6,9 @@
 
 void TermScreen::WriteText(std::u16string_view format, std::span<const platform::FormatArg> args) {
     std::u16string text;
-    if (platform::FormatMessageW(platform::FORMAT_MESSAGE_FROM_STRING, format, text, args) == 0)
+    if (platform::FormatMessageW(platform::FORMAT_MESSAGE_FROM_STRING, format, text, args) == 0) {
         return;
+    }
     const std::string bytes = platform::FromUtf16(text, platform::CP_ACP);
     for (const char c : bytes) {
         const auto ch = static_cast<unsigned char>(c);

@@ -71,8 +71,8 @@ public:
         } else if (kind == "wrapped" || kind == "size") {
             in >> a >> expected;
             const TermLine* line = screen_.GetLine(a);
-            actual =
-                std::to_string(kind == "wrapped" ? int(line->IsWrapped()) : line->GetLineSize());
+            actual = std::to_string(kind == "wrapped" ? static_cast<int>(line->IsWrapped())
+                                                      : line->GetLineSize());
         } else if (kind == "scrollback") {
             in >> expected;
             actual = std::to_string(-screen_.GetLowestUsedRow());
@@ -133,22 +133,30 @@ public:
 
 private:
     int Mode(const std::string& name) const {
-        if (name == "insert")
+        if (name == "insert") {
             return emulator_.GetInsertMode();
-        if (name == "origin")
+        }
+        if (name == "origin") {
             return emulator_.GetOriginMode();
-        if (name == "wrap")
+        }
+        if (name == "wrap") {
             return emulator_.GetAutoWrap();
-        if (name == "newline")
+        }
+        if (name == "newline") {
             return emulator_.GetNewlineMode();
-        if (name == "cursorkeys")
+        }
+        if (name == "cursorkeys") {
             return emulator_.GetCursorKeyMode();
-        if (name == "keypad")
+        }
+        if (name == "keypad") {
             return emulator_.GetKeypadMode();
-        if (name == "reverse")
+        }
+        if (name == "reverse") {
             return screen_.IsReverseVideo();
-        if (name == "cursor")
+        }
+        if (name == "cursor") {
             return screen_.IsCursorVisible();
+        }
         return -1;
     }
 

@@ -41,7 +41,7 @@ bool RecordingPrinterStream::TakeControlledData(IHostLink& link) {
     for (const std::string& sequence : endSequences_) {
         for (std::size_t length = std::min(sequence.size() - 1, data.size()); length > keep;
              --length) {
-            if (data.substr(data.size() - length) == std::string_view(sequence).substr(0, length)) {
+            if (data.substr(data.size() - length) == std::string_view{sequence}.substr(0, length)) {
                 keep = length;
                 break;
             }

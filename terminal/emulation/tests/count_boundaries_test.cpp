@@ -72,7 +72,9 @@ int Clamp(std::int64_t value, int high) {
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, high));
 }
 
-std::optional<Cursor> Unmoved(const CountAt& at) { return Cursor{at.row, at.col}; }
+std::optional<Cursor> Unmoved(const CountAt& at) {
+    return Cursor{at.row, at.col};
+}
 std::optional<Cursor> Up(const CountAt& at) {
     return Cursor{Clamp(at.row - at.count, at.rows - 1), at.col};
 }
@@ -91,7 +93,9 @@ std::optional<Cursor> ToRow(const CountAt& at) {
 std::optional<Cursor> ToColumn(const CountAt& at) {
     return Cursor{at.row, Clamp(at.count - 1, at.cols - 1)};
 }
-std::optional<Cursor> Home(const CountAt&) { return Cursor{0, 0}; }
+std::optional<Cursor> Home(const CountAt&) {
+    return Cursor{0, 0};
+}
 // Back `count` tab stops of the initial ones (every 8 columns), or to column 0.
 std::optional<Cursor> BackTabs(const CountAt& at) {
     const std::int64_t nearest = (at.col - 1) / 8 * 8;
@@ -167,7 +171,9 @@ const CountSequence kCountSequences[] = {
      CountGrammar::Byte, Unmoved},
 };
 
-bool IsWyse(std::string_view emulation) { return emulation.starts_with("WYSE"); }
+bool IsWyse(std::string_view emulation) {
+    return emulation.starts_with("WYSE");
+}
 
 // The address byte of a value, or none past the byte range.
 std::optional<char> AddressByte(std::uint64_t value) {

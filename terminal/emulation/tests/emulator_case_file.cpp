@@ -45,7 +45,9 @@ constexpr CaseSetting kCaseSettings[] = {
 // Repeats longer than this are a typo, not a case.
 constexpr int kMaxCaseRepeat = 1 << 20;
 
-bool IsCaseFileBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsCaseFileBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 bool ParseCaseNumber(std::string_view text, int low, int high, int& value) {
     const char* const end = text.data() + text.size();

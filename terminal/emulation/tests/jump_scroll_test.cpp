@@ -217,9 +217,11 @@ TEST(JumpScrollTest, FfAndVtScrollABurstAtOnce) {
             session.Feed("\r" + std::string(10, feed) + "end");
             emulator->Run();
             EXPECT_EQ(display.Matching("scrolledUp"), std::vector<std::string>{"scrolledUp 10"})
-                << emulation << " " << int(feed);
-            EXPECT_EQ(screen.GetLine(13)->GetText(0, 2), "top") << emulation << " " << int(feed);
-            EXPECT_EQ(screen.GetLine(23)->GetText(0, 2), "end") << emulation << " " << int(feed);
+                << emulation << " " << static_cast<int>(feed);
+            EXPECT_EQ(screen.GetLine(13)->GetText(0, 2), "top")
+                << emulation << " " << static_cast<int>(feed);
+            EXPECT_EQ(screen.GetLine(23)->GetText(0, 2), "end")
+                << emulation << " " << static_cast<int>(feed);
         }
     }
 }
@@ -339,7 +341,7 @@ TEST(JumpScrollTest, TimeIsLinearInTheInput) {
             const Clock::time_point start = Clock::now();
             // One run at a time, so that a slow scan fails after one run and not after all.
             for (std::size_t at = 0; at < stream.size(); at += kRun) {
-                session.Feed(std::string_view(stream).substr(at, kRun));
+                session.Feed(std::string_view{stream}.substr(at, kRun));
                 emulator->Run();
                 ASSERT_LT(Clock::now() - start, kBound)
                     << emulation << " after " << (at + kRun) / 1024 << " KB of "

@@ -9,22 +9,24 @@
 #include <sstream>
 #include <string>
 
+#include "terminal/emulation/fuzz/emulator_input.h"
 #include "terminal/emulation/testing/emulator_factory.h"
 #include "terminal/emulation/tests/emulator_case_file.h"
 
 namespace {
 
-// The header of fuzz/emulator.cpp: emulation index, rows - 1 (of 60 at most), columns - 1
-// (of 200 at most), encoding and scrollback bits, options, repeat.
+// The fuzz target's header for the case: its emulation, size, encoding and scrollback;
+// options, splits and repeat left at 0.
 std::string SeedHeader(const CaseFileCase& c) {
+    using namespace emulator_input;
     const std::span<const std::string_view> names = EmulationNames();
     const auto emulation = std::find(names.begin(), names.end(), c.emulation) - names.begin();
-    std::string header(6, '\0');
-    header[0] = static_cast<char>(emulation);
-    header[1] = static_cast<char>(std::min(c.rows, 60) - 1);
-    header[2] = static_cast<char>(std::min(c.cols, 200) - 1);
-    header[3] =
-        static_cast<char>((c.encoding == TestEncoding::Utf8 ? 1 : 0) | (c.scrollback > 0 ? 2 : 0));
+    std::string header(kHeaderSize, '\0');
+    header[kEmulationByte] = static_cast<char>(emulation);
+    header[kRowsByte] = static_cast<char>(std::min(c.rows, kMaxRows) - 1);
+    header[kColumnsByte] = static_cast<char>(std::min(c.cols, kMaxColumns) - 1);
+    header[kFlagsByte] = static_cast<char>((c.encoding == TestEncoding::Utf8 ? kUtf8 : 0) |
+                                           (c.scrollback > 0 ? kScrollback : 0));
     return header;
 }
 

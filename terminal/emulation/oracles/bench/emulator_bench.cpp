@@ -46,7 +46,7 @@ void FeedOurs(benchmark::State& state, const std::string& bytes, Size size, bool
     std::unique_ptr<TermEmulator> emulator = CreateEmulator("Xterm", session);
     for (auto _ : state) {
         for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
-            session.Feed(std::string_view(bytes).substr(at, kChunk));
+            session.Feed(std::string_view{bytes}.substr(at, kChunk));
             emulator->Run();
         }
         benchmark::DoNotOptimize(session.GetScreen().GetCursorRow());

@@ -10,8 +10,9 @@
 inline void WriteAt(TermScreen& screen, int row, int column, std::string_view text, int flags = 0) {
     screen.SetCursorRow(row);
     screen.SetCursorColumn(column, false);
-    for (char c : text)
+    for (char c : text) {
         screen.PutChar(static_cast<unsigned char>(c), flags, false, nullptr, nullptr);
+    }
     screen.FlushRun();
 }
 
@@ -23,6 +24,7 @@ inline std::string RowText(const TermScreen& screen, int row) {
 
 // Fills every visible row with its own label "row N".
 inline void LabelRows(TermScreen& screen) {
-    for (int row = 0; row < screen.GetRows(); ++row)
+    for (int row = 0; row < screen.GetRows(); ++row) {
         WriteAt(screen, row, 0, "row " + std::to_string(row));
+    }
 }

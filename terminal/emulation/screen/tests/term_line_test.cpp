@@ -10,8 +10,9 @@ namespace {
 
 TermLine MakeLine(std::string_view text, int cells = 80, bool colors = false) {
     TermLine line(cells, colors);
-    for (std::size_t i = 0; i < text.size(); ++i)
-        line.PutCell(int(i), platform::BYTE(text[i]), 0, 7, 0);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        line.PutCell(static_cast<int>(i), static_cast<platform::BYTE>(text[i]), 0, 7, 0);
+    }
     return line;
 }
 
@@ -71,13 +72,13 @@ TEST(TermLine, EraseToEndMatchesCellByCellErase) {
     std::mt19937 random(7);
     for (int round = 0; round < 300; ++round) {
         TermLine line(40, true);
-        const int steps = int(random() % 8);
+        const int steps = static_cast<int>(random() % 8);
         for (int step = 0; step < steps; ++step) {
-            const int a = int(random() % 40), b = int(random() % 40);
-            const int fg = int(random() % 3), bg = int(random() % 3);
+            const int a = static_cast<int>(random() % 40), b = static_cast<int>(random() % 40);
+            const int fg = static_cast<int>(random() % 3), bg = static_cast<int>(random() % 3);
             switch (random() % 5) {
                 case 0:
-                    line.PutCell(a, 'x', platform::BYTE(random() % 3), fg, bg);
+                    line.PutCell(a, 'x', static_cast<platform::BYTE>(random() % 3), fg, bg);
                     break;
                 case 1:
                     line.Erase(std::min(a, b), std::max(a, b), fg, bg, true);
@@ -93,8 +94,8 @@ TEST(TermLine, EraseToEndMatchesCellByCellErase) {
                     break;
             }
         }
-        const int first = int(random() % 40);
-        const int fg = int(random() % 3), bg = int(random() % 3);
+        const int first = static_cast<int>(random() % 40);
+        const int fg = static_cast<int>(random() % 3), bg = static_cast<int>(random() % 3);
         TermLine expected(line);
         line.Erase(first, 39, fg, bg, true);
         for (int column = first; column < 40; ++column) {
@@ -179,8 +180,9 @@ TEST(TermLine, CopyPlainTextTranslatesLineDrawing) {
     TermLine line = MakeLine(
         "jqx\xB3\xC4\xC5"
         "a");
-    for (int column = 0; column < 3; ++column)
+    for (int column = 0; column < 3; ++column) {
         line.SetAttributes(column, TERM_ATTR_LINE_DRAWING);
+    }
     char text[16] = {};
     ASSERT_EQ(line.CopyPlainText(text, 0, 16, false), 7);
     EXPECT_EQ(std::string(text, 7),

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "terminal/emulation/testing/recording_display.h"
 #include "terminal/emulation/screen/tests/screen_helpers.h"
+#include "terminal/emulation/testing/recording_display.h"
 
 namespace {
 
@@ -19,8 +19,9 @@ protected:
     }
     std::vector<std::string> Rows() {
         std::vector<std::string> rows;
-        for (int row = 0; row < screen.GetRows(); ++row)
+        for (int row = 0; row < screen.GetRows(); ++row) {
             rows.push_back(RowText(screen, row));
+        }
         return rows;
     }
 
@@ -47,8 +48,9 @@ class TermScreenEraseInDisplay : public TermScreenErase,
 TEST_P(TermScreenEraseInDisplay, Erases) {
     const EraseInDisplayCase& c = GetParam();
     screen.SetEraseToScrollback(c.eraseToScrollback);
-    if (c.regionTop > 0)
+    if (c.regionTop > 0) {
         screen.SetScrollRegion(c.regionTop, 5);
+    }
     screen.SetCursorRow(c.row);
     screen.SetCursorColumn(c.column, true);
     display.Take();
@@ -124,8 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TermScreenErase, PushedLinesAreTheScrollback) {
     screen.EraseInDisplay(2, true);
-    for (int row = 0; row < 6; ++row)
+    for (int row = 0; row < 6; ++row) {
         EXPECT_EQ(RowText(screen, row - 6), kLabelled[row]);
+    }
     screen.EraseInDisplay(TERM_ERASE_SCROLLBACK, true);
     EXPECT_EQ(screen.GetLowestUsedRow(), 0);
 }

@@ -1,8 +1,8 @@
 // Tests of TermScreen's saved screen and pages.
 #include <gtest/gtest.h>
 
-#include "terminal/emulation/testing/recording_display.h"
 #include "terminal/emulation/screen/tests/screen_helpers.h"
+#include "terminal/emulation/testing/recording_display.h"
 
 namespace {
 
@@ -14,15 +14,17 @@ TEST(TermScreenPages, PageRoundTripKeepsTextAndCursor) {
 
     screen.SwitchPage(3);
     EXPECT_EQ(screen.GetCurrentPage(), 3);
-    for (int row = 0; row < 5; ++row)
+    for (int row = 0; row < 5; ++row) {
         EXPECT_EQ(RowText(screen, row), "");
+    }
     EXPECT_EQ(screen.GetCursorRow(), 0);
     EXPECT_EQ(screen.GetCursorColumn(), 0);
     WriteAt(screen, 1, 0, "page three");
 
     screen.SwitchPage(0);
-    for (int row = 0; row < 5; ++row)
+    for (int row = 0; row < 5; ++row) {
         EXPECT_EQ(RowText(screen, row), "row " + std::to_string(row));
+    }
     EXPECT_EQ(screen.GetCursorRow(), 3);
     EXPECT_EQ(screen.GetCursorColumn(), 7);
 
@@ -60,8 +62,9 @@ TEST(TermScreenSavedScreen, RestoreTwiceChangesNothingTheSecondTime) {
     display.Take();
 
     screen.RestoreScreen();
-    for (int row = 0; row < 4; ++row)
+    for (int row = 0; row < 4; ++row) {
         EXPECT_EQ(RowText(screen, row), "row " + std::to_string(row));
+    }
     EXPECT_EQ(display.Take(), std::vector<std::string>{"all"});
 
     WriteAt(screen, 0, 0, "changed");

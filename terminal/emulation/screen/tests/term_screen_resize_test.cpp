@@ -2,8 +2,8 @@
 // back, the cursor and the scrolling region.
 #include <gtest/gtest.h>
 
-#include "terminal/emulation/testing/recording_display.h"
 #include "terminal/emulation/screen/tests/screen_helpers.h"
+#include "terminal/emulation/testing/recording_display.h"
 
 namespace {
 
@@ -23,8 +23,9 @@ TEST(TermScreenResize, GrowPullsScrollbackDownAndShrinkPushesItBack) {
     EXPECT_TRUE(display.calls.empty());  // the caller repaints
     EXPECT_EQ(screen.GetRows(), 30);
     EXPECT_EQ(screen.GetLowestUsedRow(), 0);
-    for (int row = 0; row < 4; ++row)
+    for (int row = 0; row < 4; ++row) {
         EXPECT_EQ(RowText(screen, row), "") << row;
+    }
     EXPECT_EQ(RowText(screen, 4), "old 1");
     EXPECT_EQ(RowText(screen, 5), "old 2");
     EXPECT_EQ(RowText(screen, 6), "row 0");

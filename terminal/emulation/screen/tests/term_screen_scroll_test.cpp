@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "terminal/emulation/testing/recording_display.h"
 #include "terminal/emulation/screen/tests/screen_helpers.h"
+#include "terminal/emulation/testing/recording_display.h"
 
 namespace {
 
@@ -15,16 +15,18 @@ TEST(TermScreenScroll, ScrollbackFillsThenStaysAtCapacity) {
     TermScreen screen(24, 80, 132, 500, false, false);
     LabelRows(screen);
     screen.SetCursorRow(23);
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 30; ++i) {
         screen.CursorDown();
+    }
     EXPECT_EQ(screen.GetLowestUsedRow(), -30);
     // Row 0 left first, row 23 last (after the 24 labelled rows, 6 blank ones).
     EXPECT_EQ(RowText(screen, -30), "row 0");
     EXPECT_EQ(RowText(screen, -7), "row 23");
     EXPECT_EQ(RowText(screen, -1), "");
     WriteAt(screen, 23, 0, "last");
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < 600; ++i) {
         screen.CursorDown();
+    }
     EXPECT_EQ(screen.GetLowestUsedRow(), -500);
     EXPECT_EQ(RowText(screen, -1), "");
 }
@@ -33,8 +35,9 @@ TEST(TermScreenScroll, LineLeavingTheTopIsTheNewestScrollbackLine) {
     TermScreen screen(24, 80, 132, 500, false, false);
     WriteAt(screen, 23, 0, "bottom");
     screen.SetCursorRow(23);
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < 600; ++i) {
         screen.CursorDown();
+    }
     // "bottom" left the screen after 24 scrolls: it is 600 - 24 lines up from row -1.
     EXPECT_EQ(screen.GetLowestUsedRow(), -500);
     EXPECT_EQ(RowText(screen, -(600 - 23)), "");  // beyond the capacity: gone
@@ -52,13 +55,16 @@ TEST(TermScreenScroll, RegionScrollWithScrollback) {
     screen.CursorDown();
     EXPECT_EQ(screen.GetLowestUsedRow(), -1);
     EXPECT_EQ(RowText(screen, -1), "row 5");
-    for (int row = 0; row < 5; ++row)
+    for (int row = 0; row < 5; ++row) {
         EXPECT_EQ(RowText(screen, row), "row " + std::to_string(row));
-    for (int row = 5; row < 10; ++row)
+    }
+    for (int row = 5; row < 10; ++row) {
         EXPECT_EQ(RowText(screen, row), "row " + std::to_string(row + 1));
+    }
     EXPECT_EQ(RowText(screen, 10), "");
-    for (int row = 11; row < 24; ++row)
+    for (int row = 11; row < 24; ++row) {
         EXPECT_EQ(RowText(screen, row), "row " + std::to_string(row));
+    }
 }
 
 TEST(TermScreenScroll, RegionScrollWithoutScrollbackRotates) {
@@ -85,8 +91,9 @@ TEST(TermScreenScroll, HugeScrollCountIsLimited) {
     display.Take();
     screen.ScrollUp(2'000'000'000);
     EXPECT_EQ(screen.GetLowestUsedRow(), -1000);
-    for (int row = -1000; row < 24; ++row)
+    for (int row = -1000; row < 24; ++row) {
         ASSERT_EQ(RowText(screen, row), "") << row;
+    }
     EXPECT_EQ(display.Take(), Calls{"scrolledUp 1024"});
     screen.ScrollUp(0);
     screen.ScrollUp(-5);
@@ -112,8 +119,9 @@ TEST(TermScreenScroll, ScrollDownInsertAndDeleteLines) {
     screen.SetCursorRow(3);
     screen.InsertLines(100);  // limited to the rows left in the region
     EXPECT_EQ(RowText(screen, 2), "");
-    for (int row = 3; row <= 6; ++row)
+    for (int row = 3; row <= 6; ++row) {
         EXPECT_EQ(RowText(screen, row), "");
+    }
     EXPECT_EQ(RowText(screen, 7), "row 7");
 
     LabelRows(screen);
@@ -138,9 +146,11 @@ TEST(TermScreenScroll, ScrollDownInsertAndDeleteLines) {
 
     Calls calls = display.Take();
     Calls moves;
-    for (const auto& call : calls)
-        if (call.rfind("cells", 0) != 0)
+    for (const auto& call : calls) {
+        if (call.rfind("cells", 0) != 0) {
             moves.push_back(call);
+        }
+    }
     EXPECT_EQ(moves, (Calls{"scrolledDown", "linesInserted 3 4", "linesDeleted 3 2",
                             "linesInserted 4 1"}));
 }
@@ -166,8 +176,9 @@ TEST(TermScreenScroll, CountsLinesScrolledAndLineMoves) {
 
     // Huge counts from the host, again and again, count only the lines that can move: the
     // region and the scrollback.
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         screen.ScrollUp(2'000'000'000);
+    }
     EXPECT_EQ(screen.GetLinesScrolled(), 4 + 5 * 15);
 }
 

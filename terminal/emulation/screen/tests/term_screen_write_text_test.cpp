@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "terminal/emulation/testing/recording_display.h"
 #include "terminal/emulation/screen/tests/screen_helpers.h"
+#include "terminal/emulation/testing/recording_display.h"
 
 namespace {
 
@@ -17,8 +17,9 @@ TEST(TermScreenPrint, OneNotificationPerRun) {
     RecordingDisplay display;
     screen.SetDisplay(&display);
     screen.SetCursorColumn(5, true);
-    for (char c : std::string("hello"))
+    for (char c : std::string("hello")) {
         screen.PutChar(c, TERM_ATTR_BOLD, false, nullptr, nullptr);
+    }
     EXPECT_TRUE(display.calls.empty());
     EXPECT_EQ(screen.GetCursorColumn(), 10);
     EXPECT_EQ(screen.FlushRun(), 5);
@@ -35,8 +36,9 @@ TEST(TermScreenPrint, InsertModeFlushesToTheEndOfTheLine) {
     WriteAt(screen, 0, 0, "world");
     screen.SetCursorColumn(0, true);
     display.Take();
-    for (char c : std::string("hi "))
+    for (char c : std::string("hi ")) {
         screen.PutChar(c, 0, true, nullptr, nullptr);
+    }
     screen.FlushRun(true);
     EXPECT_EQ(RowText(screen, 0), "hi world");
     EXPECT_EQ(display.Take(), Calls{"cells 0 0..7"});
@@ -46,8 +48,9 @@ TEST(TermScreenPrint, InsertModeFlushesToTheEndOfTheLine) {
 TEST(TermScreenPrint, NeverWritesPastTheLastColumn) {
     TermScreen screen(2, 10, 10, 0, true, false);
     screen.SetCursorColumn(8, true);
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < 50; ++i) {
         screen.PutChar('x', 0, false, nullptr, nullptr);
+    }
     EXPECT_EQ(screen.GetCursorColumn(), 10);
     screen.FlushRun();
     EXPECT_EQ(RowText(screen, 0), "        xx");
@@ -58,8 +61,10 @@ TEST(TermScreenPrint, NeverWritesPastTheLastColumn) {
 TEST(TermScreenPrint, CharacterSetsAndDisplayFlags) {
     TermScreen screen(2, 20, 20, 0, false, false);
     std::array<platform::BYTE, 128> upper{};
-    for (int i = 0; i < 128; ++i)
-        upper[std::size_t(i)] = platform::BYTE(i >= 'a' && i <= 'z' ? i - 32 : i);
+    for (int i = 0; i < 128; ++i) {
+        upper[static_cast<std::size_t>(i)] =
+            static_cast<platform::BYTE>(i >= 'a' && i <= 'z' ? i - 32 : i);
+    }
     const auto dec = TermScreen::GetDecSpecialGraphics();
 
     screen.PutChar('q', 0, false, dec, nullptr);           // line drawing, byte kept
@@ -119,9 +124,10 @@ TEST_P(TermScreenPutRun, StoresWhatPutCharStores) {
     byChar.SetDisplay(&charDisplay);
 
     const auto* bytes = reinterpret_cast<const platform::BYTE*>(c.text.data());
-    const int stored = byRun.PutRun(bytes, int(c.text.size()), c.flags);
-    for (const platform::BYTE b : c.text)
+    const int stored = byRun.PutRun(bytes, static_cast<int>(c.text.size()), c.flags);
+    for (const platform::BYTE b : c.text) {
         byChar.PutChar(b, c.flags, false, nullptr, nullptr);
+    }
     EXPECT_EQ(stored, byChar.GetPendingRunLength());
     EXPECT_EQ(byRun.GetPendingRunLength(), byChar.GetPendingRunLength());
     EXPECT_TRUE(runDisplay.calls.empty());

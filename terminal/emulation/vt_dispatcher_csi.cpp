@@ -1,14 +1,14 @@
-// TermEmulator: the finals of CSI sequences: cursor moves, erases, cell and line edits,
+// VtDispatcher: the finals of CSI sequences: cursor moves, erases, cell and line edits,
 // scrolling, the scrolling region, tab stops, the SCO additions, and the sequences whose
 // last bytes the parser hands on as arguments (CSI ! p, CSI " x, CSI ' x, CSI { x,
 // CSI > ... c).
 #include <algorithm>
 
-#include "terminal/emulation/term_emulator.h"
+#include "terminal/emulation/vt_dispatcher.h"
 
 using platform::BYTE;
 
-void TermEmulator::ExecuteCsi(int action, int b) {
+void VtDispatcher::ExecuteCsi(int action, int b) {
     const int rows = screen_.GetRows();
     const int columns = screen_.GetColumns();
     const int row = screen_.GetCursorRow();
@@ -35,22 +35,22 @@ void TermEmulator::ExecuteCsi(int action, int b) {
         case TERM_CUP:
         case TERM_HVP:
             screen_.MoveCursorTo(std::max(parser_.Parameter(0), 1) - 1,
-                                 std::max(parser_.Parameter(1), 1) - 1, originMode_);
+                                 std::max(parser_.Parameter(1), 1) - 1, state_.originMode);
             break;
         case TERM_CHA:
             screen_.SetCursorColumn(n - 1, true);
             break;
         case TERM_VPA:
-            screen_.MoveCursorToRow(n - 1, originMode_);
+            screen_.MoveCursorToRow(n - 1, state_.originMode);
             break;
         case TERM_ED:
-            EraseInDisplay(parser_.Parameter(0), true, false);
+            core_.EraseInDisplay(parser_.Parameter(0), true, false);
             break;
         case TERM_SCO_ED:
-            EraseInDisplay(parser_.Parameter(0), true, true);
+            core_.EraseInDisplay(parser_.Parameter(0), true, true);
             break;
         case TERM_DECSED:
-            EraseInDisplay(parser_.Parameter(0), false, false);
+            core_.EraseInDisplay(parser_.Parameter(0), false, false);
             break;
         case TERM_EL:
         case TERM_DECSEL:
@@ -84,20 +84,20 @@ void TermEmulator::ExecuteCsi(int action, int b) {
             ScrollRegionSet();
             break;
         case TERM_CBT:
-            CursorBackTab();
+            core_.CursorBackTab();
             break;
         case TERM_TBC:
         case TERM_TBC_HERE: {
-            FlushPending();
+            core_.FlushPending();
             const int mode = action == TERM_TBC_HERE ? 0 : parser_.Parameter(0);
-            const int limit = std::min(columns, kTabStopCount);
+            const int limit = std::min(columns, EmulatorState::kTabStopCount);
             if (mode == 0) {
                 const int here = screen_.GetCursorColumn();
                 if (here < limit) {
-                    tabStops_[here] = 0;
+                    state_.tabStops[here] = 0;
                 }
             } else if (mode == 3) {
-                std::fill(tabStops_.begin(), tabStops_.begin() + limit, 0);
+                std::fill(state_.tabStops.begin(), state_.tabStops.begin() + limit, 0);
             }
             break;
         }
@@ -113,7 +113,7 @@ void TermEmulator::ExecuteCsi(int action, int b) {
         case TERM_DECSTR:
             // CSI ! p: soft reset.
             if (parser_.GetArguments()[0] == 'p') {
-                ResetModes();
+                core_.ResetModes();
             }
             break;
         case TERM_DECELR:
@@ -124,16 +124,17 @@ void TermEmulator::ExecuteCsi(int action, int b) {
             CsiQuote(parser_.GetArguments());
             break;
         case TERM_SCOSC:
-            saved_.row = row;
-            saved_.column = column;
+            state_.saved.row = row;
+            state_.saved.column = column;
             break;
         case TERM_SCORC:
-            screen_.SetCursorRow(saved_.row);
-            screen_.SetCursorColumn(saved_.column, true);
+            screen_.SetCursorRow(state_.saved.row);
+            screen_.SetCursorColumn(state_.saved.column, true);
             break;
         case TERM_SCO_GRAPHIC:
             if (parser_.Parameter(0) <= 0xFF &&
-                !PrintChar(parser_.Parameter(0), rendition_, insertMode_, false)) {
+                !core_.PrintChar(parser_.Parameter(0), state_.rendition, state_.insertMode,
+                                 false)) {
                 session_.GetEncodingTransformer().Reset();
             }
             break;
@@ -195,45 +196,28 @@ void TermEmulator::ExecuteCsi(int action, int b) {
     }
 }
 
-// Modes 0 and 1 erase part of the screen; every other mode the whole screen. The screen's
-// own modes (scrollback clearing, erasing without saving) are not the host's to choose.
-void TermEmulator::EraseInDisplay(int mode, bool full, bool homeOnFull) {
-    const int screenMode = mode == 0 || mode == 1 ? mode : 2;
-    screen_.EraseInDisplay(screenMode, full);
-    if (homeOnFull && screenMode == 2) {
-        screen_.SetCursorRow(0);
-        screen_.SetCursorColumn(0, true);
-    }
-}
-
-void TermEmulator::ScrollRegionSet() {
+void VtDispatcher::ScrollRegionSet() {
     const int top = parser_.Parameter(0) == 0 ? 1 : parser_.Parameter(0);
     const int bottom = parser_.Parameter(1) == 0 ? screen_.GetRows() : parser_.Parameter(1);
     screen_.SetScrollRegion(top - 1, bottom - 1);
-    screen_.MoveCursorTo(0, 0, originMode_);
-}
-
-void TermEmulator::CursorBackTab() {
-    for (int i = std::min(parser_.Count(), screen_.GetColumns()); i > 0; --i) {
-        screen_.SetCursorColumn(PreviousTabStop(), true);
-    }
+    screen_.MoveCursorTo(0, 0, state_.originMode);
 }
 
 // CSI " p (DECSCL: 62;0 or 62;2 selects 8-bit introducers, 62;1 7-bit) and CSI " q
 // (DECSCA: 1 protects the characters written from now on).
-void TermEmulator::CsiQuote(std::string_view arguments) {
+void VtDispatcher::CsiQuote(std::string_view arguments) {
     const char x = arguments[0];
     if (x == 'p') {
         if (parser_.Parameter(0) == 62) {
             const bool eightBit = parser_.Parameter(1) == 0 || parser_.Parameter(1) == 2;
-            csiIntroducer_ = eightBit ? "\x9B" : "\033[";
-            ss3Introducer_ = eightBit ? "\x8F" : "\033O";
+            state_.csiIntroducer = eightBit ? "\x9B" : "\033[";
+            state_.ss3Introducer = eightBit ? "\x8F" : "\033O";
         }
     } else if (x == 'q') {
         if (parser_.Parameter(0) == 1) {
-            rendition_ |= TERM_ATTR_PROTECTED;
+            state_.rendition |= TERM_ATTR_PROTECTED;
         } else {
-            rendition_ &= ~TERM_ATTR_PROTECTED;
+            state_.rendition &= ~TERM_ATTR_PROTECTED;
         }
     }
 }

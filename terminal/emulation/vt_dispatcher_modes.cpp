@@ -1,28 +1,28 @@
-// TermEmulator: the ANSI modes (SM/RM), the DEC private modes (DECSET/DECRST) and the
+// VtDispatcher: the ANSI modes (SM/RM), the DEC private modes (DECSET/DECRST) and the
 // line-size and alignment finals of ESC #.
-#include "terminal/emulation/term_emulator.h"
+#include "terminal/emulation/vt_dispatcher.h"
 
 // CSI h and l: only the first parameter counts.
-void TermEmulator::SetModes(bool set) {
+void VtDispatcher::SetModes(bool set) {
     if (parser_.Parameter(0) == 4) {
-        insertMode_ = set;
+        state_.insertMode = set;
     } else if (parser_.Parameter(0) == 20) {
-        newlineMode_ = set;
+        state_.newlineMode = set;
     }
 }
 
 // CSI ? h and l: every parameter collected.
-void TermEmulator::SetDecModes(bool set) {
+void VtDispatcher::SetDecModes(bool set) {
     for (int i = 0; i <= parser_.LastParameter(); ++i) {
         SetDecMode(parser_.Parameter(i), set);
     }
 }
 
-void TermEmulator::SetDecMode(int mode, bool set) {
+void VtDispatcher::SetDecMode(int mode, bool set) {
     switch (mode) {
         case 1:  // DECCKM
-            if (options_.enableCursorKeyModeSwitching) {
-                cursorKeysApplication_ = set;
+            if (core_.Options().enableCursorKeyModeSwitching) {
+                state_.cursorKeysApplication = set;
             }
             break;
         case 2:  // DECANM: reset enters the VT52 mode
@@ -31,27 +31,27 @@ void TermEmulator::SetDecMode(int mode, bool set) {
             }
             break;
         case 3:  // DECCOLM
-            if (options_.enable80132ColumnSwitching) {
-                SwitchColumns(set ? 132 : 80);
+            if (core_.Options().enable80132ColumnSwitching) {
+                core_.SwitchColumns(set ? 132 : 80);
             }
             break;
         case 5:  // DECSCNM
             screen_.SetReverseVideo(set);
             break;
         case 6:  // DECOM
-            originMode_ = set;
+            state_.originMode = set;
             screen_.SetCursorRow(set ? screen_.GetScrollTop() : 0);
             screen_.SetCursorColumn(0, true);
             break;
         case 7:  // DECAWM
-            if (options_.enableLineWrapModeSwitching) {
-                autoWrap_ = set;
+            if (core_.Options().enableLineWrapModeSwitching) {
+                state_.autoWrap = set;
             }
             break;
         case 9:
         case 1000:
         case 1002:
-            mouseTrackingMode_ = set ? mode : 0;
+            state_.mouseTrackingMode = set ? mode : 0;
             break;
         case 25:  // DECTCEM
             screen_.SetCursorVisible(set);
@@ -91,20 +91,7 @@ void TermEmulator::SetDecMode(int mode, bool set) {
     }
 }
 
-// DECCOLM: the region becomes the whole screen, the cursor goes home, every row is erased
-// and the document switches the window to the column count.
-void TermEmulator::SwitchColumns(int columns) {
-    screen_.SetScrollRegion(0, screen_.GetRows() - 1);
-    screen_.SetCursorRow(0);
-    screen_.SetCursorColumn(0, true);
-    screen_.EraseLines(0, screen_.GetRows() - 1, true);
-    screen_.SetColumnMode(columns);
-    if (document_ != nullptr) {
-        document_->SwitchColumns(columns);
-    }
-}
-
-void TermEmulator::ExecuteHash(int action, int b) {
+void VtDispatcher::ExecuteHash(int action, int b) {
     switch (action) {
         case TERM_DECDHL:
             screen_.SetLineSize(b == '3' ? 2 : 3);

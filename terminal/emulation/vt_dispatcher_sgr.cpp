@@ -1,8 +1,8 @@
-// TermEmulator: select graphic rendition: the VT forms (attributes, the eight colours,
+// VtDispatcher: select graphic rendition: the VT forms (attributes, the eight colours,
 // the 256-colour and direct-colour forms of 38 and 48) and the SCO form.
 #include <climits>
 
-#include "terminal/emulation/term_emulator.h"
+#include "terminal/emulation/vt_dispatcher.h"
 
 namespace {
 
@@ -102,14 +102,14 @@ void ApplySgrColor(const int* params, int last, int& index, bool sco, bool zeroR
     }
 }
 
-void TermEmulator::SelectGraphicRendition() {
+void VtDispatcher::SelectGraphicRendition() {
     SgrColors colors{screen_.GetForegroundColor(), screen_.GetBackgroundColor()};
     for (int i = 0; i <= parser_.LastParameter(); ++i) {
         const int p = parser_.Parameter(i);
         if (p == 10) {
-            rendition_ &= ~kRenditionDisplayControls;
+            state_.rendition &= ~EmulatorState::kRenditionDisplayControls;
         } else if (p == 11) {
-            rendition_ |= kRenditionDisplayControls;
+            state_.rendition |= EmulatorState::kRenditionDisplayControls;
         } else {
             ApplyRendition(p);
             ApplySgrColor(parser_.Parameters(), parser_.LastParameter(), i, false,
@@ -120,36 +120,38 @@ void TermEmulator::SelectGraphicRendition() {
 }
 
 // The attributes that the VT and SCO forms share; other values are ignored.
-void TermEmulator::ApplyRendition(int p) {
+void VtDispatcher::ApplyRendition(int p) {
     if (p == 0) {
-        rendition_ &= ~kAttributeBits;
+        state_.rendition &= ~kAttributeBits;
     } else if (p == 1 || p == 4 || p == 5 || p == 7 || p == 8) {
-        rendition_ |= AttributeOf(p);
+        state_.rendition |= AttributeOf(p);
     } else if (p == 22 || p == 24 || p == 25 || p == 27 || p == 28) {
-        rendition_ &= ~AttributeOf(p);
+        state_.rendition &= ~AttributeOf(p);
     }
 }
 
-bool TermEmulator::SgrZeroResetsColors() const {
-    return options_.sgrZeroResetsAnsiColor && !scoAnsi_;
+bool VtDispatcher::SgrZeroResetsColors() const {
+    return core_.Options().sgrZeroResetsAnsiColor && !state_.scoAnsi;
 }
 
-void TermEmulator::SetColors(const SgrColors& colors) {
+void VtDispatcher::SetColors(const SgrColors& colors) {
     screen_.SetForegroundColor(colors.foreground);
     screen_.SetBackgroundColor(colors.background);
 }
 
 // The SCO form: as the VT form, but 10 to 12 select fonts and 38 and 48 mean nothing.
-void TermEmulator::ScoSelectGraphicRendition() {
+void VtDispatcher::ScoSelectGraphicRendition() {
     SgrColors colors{screen_.GetForegroundColor(), screen_.GetBackgroundColor()};
     for (int i = 0; i <= parser_.LastParameter(); ++i) {
         const int p = parser_.Parameter(i);
         if (p == 10) {
-            rendition_ &= ~(kRenditionDisplayControls | kRenditionGraphicsAll);
+            state_.rendition &=
+                ~(EmulatorState::kRenditionDisplayControls | EmulatorState::kRenditionGraphicsAll);
         } else if (p == 11) {
-            rendition_ |= kRenditionDisplayControls;
+            state_.rendition |= EmulatorState::kRenditionDisplayControls;
         } else if (p == 12) {
-            rendition_ |= kRenditionDisplayControls | kRenditionGraphicsAll;
+            state_.rendition |=
+                EmulatorState::kRenditionDisplayControls | EmulatorState::kRenditionGraphicsAll;
         } else {
             ApplyRendition(p);
             ApplySgrColor(parser_.Parameters(), parser_.LastParameter(), i, true,

@@ -1,9 +1,9 @@
-// TermEmulator: the character sets: the national replacement sets and DEC Supplemental as
+// VtDispatcher: the character sets: the national replacement sets and DEC Supplemental as
 // 128-byte translation tables (DEC Special Graphics is the screen's own table), their
 // designation into G0-G3 and the single shifts.
 #include <array>
 
-#include "terminal/emulation/term_emulator.h"
+#include "terminal/emulation/vt_dispatcher.h"
 
 using platform::BYTE;
 
@@ -72,7 +72,7 @@ constexpr Table kDecSupplementalTable = DecSupplemental();
 
 // The translation table that a designation final names; null (ASCII) for every final
 // without one ('B', '1', '2' ...).
-TermScreen::Charset TermEmulator::CharsetForFinal(int final) {
+TermScreen::Charset VtDispatcher::CharsetForFinal(int final) {
     switch (final) {
         case '0':
             return TermScreen::GetDecSpecialGraphics();
@@ -92,7 +92,7 @@ TermScreen::Charset TermEmulator::CharsetForFinal(int final) {
 
 // G0 after a mode reset, by the first character of "Default SCS": only the sets a terminal
 // can be configured to start with; anything else is ASCII.
-TermScreen::Charset TermEmulator::DefaultCharset(std::string_view defaultScs) {
+TermScreen::Charset VtDispatcher::DefaultCharset(std::string_view defaultScs) {
     if (defaultScs.empty() ||
         std::string_view("0AK6E").find(defaultScs[0]) == std::string_view::npos) {
         return nullptr;
@@ -100,23 +100,9 @@ TermScreen::Charset TermEmulator::DefaultCharset(std::string_view defaultScs) {
     return CharsetForFinal(static_cast<BYTE>(defaultScs[0]));
 }
 
-void TermEmulator::Designate(int final) {
-    if (designationTarget_ >= 0 && designationTarget_ < 4) {
-        g_[designationTarget_] = CharsetForFinal(final);
+void VtDispatcher::Designate(int final) {
+    if (state_.designationTarget >= 0 && state_.designationTarget < 4) {
+        state_.g[state_.designationTarget] = CharsetForFinal(final);
     }
-    designationTarget_ = -1;
-}
-
-// The set for the next printed character: G2 or G3 for one character after a single
-// shift, else the set invoked into GL.
-TermScreen::Charset TermEmulator::LeftCharset() {
-    if (singleShift2_) {
-        singleShift2_ = false;
-        return g_[2];
-    }
-    if (singleShift3_) {
-        singleShift3_ = false;
-        return g_[3];
-    }
-    return g_[gl_];
+    state_.designationTarget = -1;
 }
