@@ -110,9 +110,14 @@ public:
             PutDecoded(decoded, sizeof decoded - outLeft, out);
             if (failed && error != E2BIG) {
                 // An invalid or unmapped sequence, or one cut off by the end of the input.
+                // Some converters fail only after taking the whole input (a character they
+                // held back to see whether the next one combines with it): then there is
+                // no byte left to step over.
                 out.PutInvalid();
-                ++in;
-                --inLeft;
+                if (inLeft > 0) {
+                    ++in;
+                    --inLeft;
+                }
                 converter.Reset();
             }
         }

@@ -62,6 +62,12 @@ TEST(TextMultiByte, BadInputCostsOneByteAtATime) {
     }
 }
 
+// The converter of 949 takes the whole of an unmapped pair at the end of the input before
+// it fails: the pair costs one replacement character and nothing is read past the input.
+TEST(TextMultiByte, AFailureAfterTheWholeInputWasTakenEndsTheText) {
+    EXPECT_EQ(ToUtf16("\xBB\xE8\xA2\xE8"sv, 949), u"\uC0AD\uFFFD"sv);
+}
+
 TEST(TextMultiByte, LeadBytes) {
     struct Case {
         UINT codePage;
