@@ -68,12 +68,12 @@ bool IsXmlTextEntry(const YXmlFileKey::FileInfo& entry) {
 bool YImportExportSettings::ExportDataFiles(const YCategorySet& categories,
                                             const YUnicodeString& documentPath,
                                             YReportMessageParams& report) {
-    YNameSet specifications(kTransferSetBuckets);
-    GetExportFiles(categories, specifications);
+    YNameSet fileEntries(kTransferSetBuckets);
+    GetExportFiles(categories, fileEntries);
     YXmlFileKey::FileInfoList entries(3, 2, 0);
-    for (const auto& specification : specifications) {
+    for (const auto& fileEntry : fileEntries) {
         YStringArray fields;
-        SplitString(specification.key, fields, u';');
+        SplitString(fileEntry.key, fields, u';');
         if (fields.GetSize() != 3 || fields[2].IsEmpty()) {
             continue;
         }

@@ -102,7 +102,7 @@ protected:
                                 YProfileKey& documentKey, const YUnicodeString& configName) = 0;
     virtual void ExportExtra(const YCategorySet& categories, YProfileKey& documentKey) = 0;
     // One "name;kind;location" per data file ("text-file" or any other kind for binary).
-    virtual void GetExportFiles(const YCategorySet& categories, YNameSet& specifications) = 0;
+    virtual void GetExportFiles(const YCategorySet& categories, YNameSet& fileEntries) = 0;
 
 private:
     void StartLog(const YUnicodeString& logPath, const YUnicodeString& documentPath, bool import);

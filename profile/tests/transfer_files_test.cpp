@@ -28,8 +28,8 @@ protected:
         ASSERT_TRUE(global.SetDword(u"Port", 1));
     }
 
-    std::u16string Specification(const std::string& name, const std::string& kind,
-                                 const std::string& file) const {
+    std::u16string FileEntry(const std::string& name, const std::string& kind,
+                             const std::string& file) const {
         const std::string text = name + ";" + kind + ";" + Native(file);
         return platform::ToUtf16(text, platform::CP_UTF8);
     }
@@ -40,10 +40,10 @@ TEST_F(TransferFilesTest, MovesFilesToTheTargetFolderAndNeverOverwrites) {
     WriteBytes("install/data.bin", std::string("\0\x01\xff", 3));
     WriteBytes("install/escapes.txt", "\x1b[0m\n");
     CatalogueTransfer exporter(&live_, kNoValues);
-    exporter.exportFiles = {Specification("Keymap", "text-file", "install/keys/map.txt"),
-                            Specification("Data", "binary-file", "install/data.bin"),
-                            Specification("Escapes", "text-file", "install/escapes.txt"),
-                            Specification("Missing", "binary-file", "install/missing.bin")};
+    exporter.exportFiles = {FileEntry("Keymap", "text-file", "install/keys/map.txt"),
+                            FileEntry("Data", "binary-file", "install/data.bin"),
+                            FileEntry("Escapes", "text-file", "install/escapes.txt"),
+                            FileEntry("Missing", "binary-file", "install/missing.bin")};
     ASSERT_TRUE(Export(exporter, "out/cfg")) << Utf8(report_.GetText());
     EXPECT_EQ(Published(201), std::vector<DWORD>{YRK_W_DATA_FILE_READ_FAILED});
     EXPECT_TRUE(xml_store_test::WellFormed(Native("out/cfg.xml")));

@@ -143,11 +143,10 @@ protected:
         }
     }
     void ExportExtra(const YCategorySet&, YProfileKey&) override { calls.push_back("ExportExtra"); }
-    void GetExportFiles(const YCategorySet&, YNameSet& specifications) override {
-        for (const auto& specification : exportFiles) {
-            specifications.SetAt(
-                YUnicodeString(specification.c_str(), static_cast<int>(specification.size())),
-                true);
+    void GetExportFiles(const YCategorySet&, YNameSet& fileEntries) override {
+        for (const auto& fileEntry : exportFiles) {
+            fileEntries.SetAt(YUnicodeString(fileEntry.c_str(), static_cast<int>(fileEntry.size())),
+                              true);
         }
     }
 
