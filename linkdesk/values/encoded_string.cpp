@@ -231,20 +231,10 @@ bool YProfileEncodedString::Init(YProfileKey* key, const char16_t* name,
 
 bool YProfileEncodedString::Save(YProfileKey* key, bool force) {
     YUnicodeString stored;
-    switch (PrepareSecretSave(GetName(), value_, value_ != previous_, force, IsModifiedFlag(),
-                              undecodable_, stored)) {
-        case SecretSave::kNothing:
-            return true;
-        case SecretSave::kFailed:
-            SetModified(true);
-            return false;
-        case SecretSave::kWrite:
-            break;
+    const SecretSave result =
+        SaveSecretOption(*this, key, value_, value_ != previous_, force, undecodable_, stored);
+    if (SecretSaveReachedStore(result)) {
+        previous_ = value_;
     }
-    const bool written = key ? SaveString(*key, GetName(), stored) : FinishSave(false);
-    if (written) {
-        undecodable_ = false;
-    }
-    previous_ = value_;
-    return written;
+    return SecretSaveSucceeded(result);
 }

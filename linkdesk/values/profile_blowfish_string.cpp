@@ -80,23 +80,15 @@ bool YProfileBlowfishString::Parse(const YString& text, IParser* parser,
 
 bool YProfileBlowfishString::Save(YProfileKey* key, bool force) {
     YUnicodeString stored;
-    switch (PrepareSecretSave(GetName(), value_, value_ != previous_, force, IsModifiedFlag(),
-                              undecodable_, stored)) {
-        case SecretSave::kNothing:
-            return true;
-        case SecretSave::kFailed:
-            SetModified(true);
-            return false;
-        case SecretSave::kWrite:
-            break;
-    }
-    const bool written = key ? SaveString(*key, GetName(), stored) : FinishSave(false);
-    if (written) {
+    const SecretSave result =
+        SaveSecretOption(*this, key, value_, value_ != previous_, force, undecodable_, stored);
+    if (result == SecretSave::kWritten) {
         value_.SetStoredForm(stored);
-        undecodable_ = false;
     }
-    previous_.SetText(value_);
-    return written;
+    if (SecretSaveReachedStore(result)) {
+        previous_.SetText(value_);
+    }
+    return SecretSaveSucceeded(result);
 }
 
 bool YProfileBlowfishString::Get(VARIANT& out, IReportMessageParams* report) const {

@@ -128,39 +128,39 @@ bool YProfileCapiString::Init(YProfileKey* key, const char16_t* name,
 
 bool YProfileCapiString::Save(YProfileKey* key, bool force) {
     YUnicodeString stored;
-    switch (PrepareSecretSave(*this, value_, value_ != previous_, force, IsModifiedFlag(),
-                              undecodable_, stored)) {
-        case SecretSave::kNothing:
-            return true;
-        case SecretSave::kFailed:
-            SetModified(true);
-            return false;
-        case SecretSave::kWrite:
-            break;
+    const SecretSave result = SaveSecretOption(*this, key, *this, value_, value_ != previous_,
+                                               force, undecodable_, stored);
+    if (SecretSaveReachedStore(result)) {
+        previous_ = value_;
     }
-    const bool written = key ? SaveString(*key, GetName(), stored) : FinishSave(false);
-    if (written) {
-        undecodable_ = false;
-    }
-    previous_ = value_;
-    return written;
+    return SecretSaveSucceeded(result);
 }
 
-SecretSave PrepareSecretSave(YProfileCapiString& sealer, const YUnicodeString& text, bool changed,
-                             bool force, bool modified, bool undecodable, YUnicodeString& stored) {
-    if (!force && !modified && !changed) {
-        return SecretSave::kNothing;
+SecretSave SaveSecretOption(YProfileSz& option, YProfileKey* key, YProfileCapiString& sealer,
+                            const YUnicodeString& text, bool changed, bool force, bool& undecodable,
+                            YUnicodeString& stored) {
+    if (!force && !option.IsModifiedFlag() && !changed) {
+        return SecretSave::kUnchanged;
     }
     if (undecodable && !changed && text.IsEmpty()) {
-        return SecretSave::kNothing;
+        return SecretSave::kUnchanged;
     }
     stored = sealer.Protect(text);
-    return text.IsEmpty() || !stored.IsEmpty() ? SecretSave::kWrite : SecretSave::kFailed;
+    if (!text.IsEmpty() && stored.IsEmpty()) {
+        option.SetModified(true);
+        return SecretSave::kSealFailed;
+    }
+    if (key == nullptr || !option.SaveString(*key, option.GetName(), stored)) {
+        option.SetModified(true);
+        return SecretSave::kWriteFailed;
+    }
+    undecodable = false;
+    return SecretSave::kWritten;
 }
 
-SecretSave PrepareSecretSave(const YUnicodeString& name, const YUnicodeString& text, bool changed,
-                             bool force, bool modified, bool undecodable, YUnicodeString& stored) {
+SecretSave SaveSecretOption(YProfileSz& option, YProfileKey* key, const YUnicodeString& text,
+                            bool changed, bool force, bool& undecodable, YUnicodeString& stored) {
     YProfileCapiString sealer;
-    sealer.SetName(name);
-    return PrepareSecretSave(sealer, text, changed, force, modified, undecodable, stored);
+    sealer.SetName(option.GetName());
+    return SaveSecretOption(option, key, sealer, text, changed, force, undecodable, stored);
 }

@@ -55,18 +55,29 @@ private:
     bool undecodable_ = false;
 };
 
-// What Save does with an option that holds a secret, the rule every such option shares.
+// How a secret option's save ended.
 enum class SecretSave {
-    kNothing,  // unchanged and not forced, or the stored form could not be decoded here
-               // and the value was left empty: what is stored stays as it is
-    kWrite,    // write `stored`, the text sealed for the user (empty for an empty text)
-    kFailed,   // the text could not be sealed: write nothing, keep the option modified
+    kUnchanged,    // unchanged and not forced, or the stored form could not be decoded here
+                   // and the value was left empty: what is stored stays as it is
+    kWritten,      // the text sealed for the user (empty for an empty text) was written
+    kWriteFailed,  // the sealed text could not be written: the option stays modified
+    kSealFailed,   // the text could not be sealed: nothing written, the option stays modified
 };
 
-// Decides a secret option's save and seals its text into `stored` with `sealer`, whose
-// report then holds the outcome (a failure is traced).
-SecretSave PrepareSecretSave(YProfileCapiString& sealer, const YUnicodeString& text, bool changed,
-                             bool force, bool modified, bool undecodable, YUnicodeString& stored);
-// The same with a sealer of its own for the option `name`.
-SecretSave PrepareSecretSave(const YUnicodeString& name, const YUnicodeString& text, bool changed,
-                             bool force, bool modified, bool undecodable, YUnicodeString& stored);
+// Saves `option`'s secret `text` by the rule every such option shares: seals it with
+// `sealer`, whose report then holds the outcome (a failure is traced), and writes it to `key`
+// (a null key fails the save). A write clears `undecodable`; `stored` is the form written.
+SecretSave SaveSecretOption(YProfileSz& option, YProfileKey* key, YProfileCapiString& sealer,
+                            const YUnicodeString& text, bool changed, bool force, bool& undecodable,
+                            YUnicodeString& stored);
+// The same with a sealer of its own for the option.
+SecretSave SaveSecretOption(YProfileSz& option, YProfileKey* key, const YUnicodeString& text,
+                            bool changed, bool force, bool& undecodable, YUnicodeString& stored);
+// True when the save got as far as the store: the option's value is then the saved one.
+inline bool SecretSaveReachedStore(SecretSave result) {
+    return result == SecretSave::kWritten || result == SecretSave::kWriteFailed;
+}
+// True when nothing failed.
+inline bool SecretSaveSucceeded(SecretSave result) {
+    return result == SecretSave::kUnchanged || result == SecretSave::kWritten;
+}
