@@ -55,18 +55,8 @@ inline bool Parser::ParseMenuItems(std::vector<MenuItem>& items, int depth) {
         if (!popup && (!Comma() || !Expression(item.id))) {
             return false;
         }
-        while (IsPunct(",")) {
-            if (!Advance()) {
-                return false;
-            }
-            auto option = options.find(token_.text);
-            if (token_.kind != Token::Kind::Name || option == options.end()) {
-                return Fail("unknown menu option '" + token_.text + "'");
-            }
-            item.flags |= option->second;
-            if (!Advance()) {
-                return false;
-            }
+        if (!OptionFlags(options, "menu", item.flags)) {
+            return false;
         }
         if (popup) {
             item.flags |= 0x10;
@@ -108,18 +98,8 @@ inline bool Parser::ParseAccelerators(std::int64_t id) {
         if (!Comma() || !Expression(entry.command)) {
             return false;
         }
-        while (IsPunct(",")) {
-            if (!Advance()) {
-                return false;
-            }
-            auto option = options.find(token_.text);
-            if (token_.kind != Token::Kind::Name || option == options.end()) {
-                return Fail("unknown accelerator option '" + token_.text + "'");
-            }
-            entry.flags |= option->second;
-            if (!Advance()) {
-                return false;
-            }
+        if (!OptionFlags(options, "accelerator", entry.flags)) {
+            return false;
         }
         if (!character.empty()) {
             // "x" is that character; "^x" is Ctrl with the letter.

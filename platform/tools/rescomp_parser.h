@@ -102,6 +102,26 @@ private:
 
     bool Comma() { return Expect(","); }
 
+    // Adds the flags of the options named after commas ("`what` option" names them in an
+    // error), up to the first token that is not a comma.
+    bool OptionFlags(const std::map<std::string, std::int64_t>& options, const char* what,
+                     std::int64_t& flags) {
+        while (IsPunct(",")) {
+            if (!Advance()) {
+                return false;
+            }
+            auto option = options.find(token_.text);
+            if (token_.kind != Token::Kind::Name || option == options.end()) {
+                return Fail(std::string("unknown ") + what + " option '" + token_.text + "'");
+            }
+            flags |= option->second;
+            if (!Advance()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     bool ParseTopLevel() {
         if (IsPunct("#")) {
             return ParseDirective();
