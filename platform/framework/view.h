@@ -7,11 +7,13 @@
 // default OnUpdate, which invalidates the view).
 #pragma once
 
+#include "platform/framework/drag_drop.h"
 #include "platform/framework/wnd.h"
 
 namespace platform {
 
 class Document;
+class OleDataObject;
 
 class View : public Wnd {
     ONDREL_DECLARE_MESSAGE_MAP()
@@ -25,6 +27,17 @@ public:
     virtual void OnUpdate(View* sender, LPARAM hint, CmdTarget* hintObject);
     // Called by the frame as the view becomes (or stops being) its active view.
     virtual void OnActivateView(bool activate, View* activated, View* deactivated);
+
+    // A drag over the view, while an OleDropTarget is registered for its window (see
+    // ole_drop_target.h; points in client coordinates). By default no drop is taken.
+    virtual DROPEFFECT OnDragEnter(OleDataObject*, DWORD, POINT) { return DROPEFFECT_NONE; }
+    virtual DROPEFFECT OnDragOver(OleDataObject*, DWORD, POINT) { return DROPEFFECT_NONE; }
+    virtual void OnDragLeave() {}
+    virtual bool OnDrop(OleDataObject*, DROPEFFECT, POINT) { return false; }
+    virtual DROPEFFECT OnDropEx(OleDataObject*, DROPEFFECT, DROPEFFECT, POINT) {
+        return static_cast<DROPEFFECT>(-1);
+    }
+    virtual DROPEFFECT OnDragScroll(DWORD, POINT) { return DROPEFFECT_NONE; }
 
     bool OnCmdMsg(CommandRequest& request) override;
     void PostNcDestroy() override;

@@ -1,0 +1,56 @@
+// DragDetect: whether a press turns into a drag before the button comes up.
+#include <cstdlib>
+
+#include "platform/framework/drag_drop.h"
+#include "platform/window/window.h"
+
+namespace platform {
+namespace {
+
+enum class DetectStep { Going, Drag, NoDrag };
+
+// What one mouse or keyboard message means for the detection.
+DetectStep DetectStepOf(const MSG& message, POINT start) {
+    switch (message.message) {
+        case WM_MOUSEMOVE:
+            return std::abs(message.pt.x - start.x) > kDragWidth / 2 ||
+                           std::abs(message.pt.y - start.y) > kDragHeight / 2
+                       ? DetectStep::Drag
+                       : DetectStep::Going;
+        case WM_LBUTTONUP:
+            return DetectStep::NoDrag;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            return message.wParam == VK_ESCAPE ? DetectStep::NoDrag : DetectStep::Going;
+        default:
+            return DetectStep::Going;
+    }
+}
+
+}  // namespace
+
+BOOL DragDetect(HWND window, POINT point) {
+    if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId() ||
+        (GetKeyState(VK_LBUTTON) & 0x8000) == 0) {
+        return FALSE;
+    }
+    SetCapture(window);
+    DetectStep step = DetectStep::Going;
+    while (step == DetectStep::Going) {
+        MSG message{};
+        if (PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE) ||
+            PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+            step = DetectStepOf(message, point);
+        } else if (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) {
+            step = DetectStep::NoDrag;
+        } else {
+            WaitMessage();
+        }
+    }
+    if (GetCapture() == window) {
+        ReleaseCapture();
+    }
+    return step == DetectStep::Drag ? TRUE : FALSE;
+}
+
+}  // namespace platform
