@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/window/window.h"
+#include "platform/window/window_paint.h"
 
 namespace platform {
 namespace {
@@ -45,6 +46,8 @@ int DeviceContext::SetBkMode(int mode) {
     return previous;
 }
 
+void DeviceContext::SetPaintClip(const RECT&) {}
+
 HDC BindDeviceContext(DeviceContext* context) {
     ContextTable& table = Contexts();
     std::lock_guard guard(table.lock);
@@ -66,10 +69,31 @@ DeviceContext* DeviceContextFromHandle(HDC dc) {
     return found != table.contexts.end() ? found->second : nullptr;
 }
 
+namespace {
+
+HDC BeginPaintContext(HWND window, const RECT& paint) {
+    HDC dc = GetDC(window);
+    if (DeviceContext* context = DeviceContextFromHandle(dc)) {
+        context->SetPaintClip(paint);
+    }
+    return dc;
+}
+
+void EndPaintContext(HWND window, HDC dc) {
+    ReleaseDC(window, dc);
+}
+
+}  // namespace
+
 DeviceContextFactory SetDeviceContextFactory(DeviceContextFactory factory) {
-    ContextTable& table = Contexts();
-    std::lock_guard guard(table.lock);
-    std::swap(table.factory, factory);
+    const bool installed = static_cast<bool>(factory);
+    {
+        ContextTable& table = Contexts();
+        std::lock_guard guard(table.lock);
+        std::swap(table.factory, factory);
+    }
+    SetPaintContextHooks(installed ? PaintContextHooks{&BeginPaintContext, &EndPaintContext}
+                                   : PaintContextHooks{});
     return factory;
 }
 
@@ -127,9 +151,12 @@ int SetBkMode(HDC dc, int mode) {
 }
 
 HGDIOBJ GetStockObject(int object) {
-    // A token of its own: drawing with the null brush paints nothing.
-    static char nullBrush;
-    return object == NULL_BRUSH ? reinterpret_cast<HGDIOBJ>(&nullBrush) : nullptr;
+    // A token of its own for each stock object; 9 and 15 name none.
+    static char tokens[STOCK_LAST + 1];
+    if (object < 0 || object > STOCK_LAST || object == 9 || object == 15) {
+        return nullptr;
+    }
+    return &tokens[object];
 }
 
 }  // namespace platform

@@ -8,25 +8,51 @@
 //
 // GetDC makes a window's device context with the back end installed at run time
 // (SetDeviceContextFactory); without one it is this base, which keeps state and draws
-// nothing. ReleaseDC unbinds and deletes it.
+// nothing. ReleaseDC unbinds and deletes it. While a back end is installed, BeginPaint
+// gives a context of it too, limited to the paint rectangle (SetPaintClip), which EndPaint
+// releases.
+//
+// Drawing objects (fonts, pens, brushes, bitmaps, regions) are handles of one kind,
+// HGDIOBJ, to which each object's own handle type converts; the drawing layer keeps them.
+// GetStockObject gives the fixed handles of the stock objects, which the drawing layer
+// describes and which are never deleted.
 #pragma once
 
 #include <functional>
 #include <memory>
 
 #include "platform/framework/common_dialogs.h"
+#include "platform/handles.h"
 #include "platform/types.h"
 #include "platform/window/window_types.h"
 
 namespace platform {
 
-struct HGDIOBJ__;
-using HGDIOBJ = HGDIOBJ__*;
+using HGDIOBJ = HANDLE;
 
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
-constexpr int NULL_BRUSH = 5;
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+// Stock objects.
+constexpr int WHITE_BRUSH = 0;
+constexpr int LTGRAY_BRUSH = 1;
+constexpr int GRAY_BRUSH = 2;
+constexpr int DKGRAY_BRUSH = 3;
+constexpr int BLACK_BRUSH = 4;
+constexpr int NULL_BRUSH = 5;
+constexpr int HOLLOW_BRUSH = NULL_BRUSH;
+constexpr int WHITE_PEN = 6;
+constexpr int BLACK_PEN = 7;
+constexpr int NULL_PEN = 8;
+constexpr int OEM_FIXED_FONT = 10;
+constexpr int ANSI_FIXED_FONT = 11;
+constexpr int ANSI_VAR_FONT = 12;
+constexpr int SYSTEM_FONT = 13;
+constexpr int DEVICE_DEFAULT_FONT = 14;
+constexpr int SYSTEM_FIXED_FONT = 16;
+constexpr int DEFAULT_GUI_FONT = 17;
+constexpr int STOCK_LAST = DEFAULT_GUI_FONT;
 
 constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue) {
     return static_cast<COLORREF>(red) | (static_cast<COLORREF>(green) << 8) |
@@ -39,6 +65,8 @@ public:
     virtual COLORREF SetTextColor(COLORREF color);
     virtual COLORREF SetBkColor(COLORREF color);
     virtual int SetBkMode(int mode);
+    // Limits drawing to the paint rectangle of BeginPaint (client coordinates).
+    virtual void SetPaintClip(const RECT& paint);
 
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF backgroundColor = RGB(255, 255, 255);
@@ -62,7 +90,7 @@ int ReleaseDC(HWND window, HDC dc);
 COLORREF SetTextColor(HDC dc, COLORREF color);
 COLORREF SetBkColor(HDC dc, COLORREF color);
 int SetBkMode(HDC dc, int mode);
-// The stock objects: NULL_BRUSH (paints nothing); null for others.
+// The handle of a stock object (WHITE_BRUSH .. DEFAULT_GUI_FONT); null for other numbers.
 HGDIOBJ GetStockObject(int object);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include "platform/window/window_paint.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/errors.h"
 #include "platform/window/window.h"
@@ -104,27 +105,67 @@ BOOL GetUpdateRect(HWND window, RECT* rect, BOOL) {
     return found->hasUpdate ? TRUE : FALSE;
 }
 
+namespace {
+
+struct PaintHookSlot {
+    std::mutex lock;
+    PaintContextHooks hooks;
+};
+
+PaintHookSlot& PaintHooks() {
+    static PaintHookSlot* slot = new PaintHookSlot;
+    return *slot;
+}
+
+PaintContextHooks CurrentPaintHooks() {
+    PaintHookSlot& slot = PaintHooks();
+    std::lock_guard guard(slot.lock);
+    return slot.hooks;
+}
+
+}  // namespace
+
+void SetPaintContextHooks(PaintContextHooks hooks) {
+    PaintHookSlot& slot = PaintHooks();
+    std::lock_guard guard(slot.lock);
+    slot.hooks = hooks;
+}
+
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
-    WindowSystem& system = System();
-    std::lock_guard guard(system.lock);
-    Window* found = FindWindowLocked(window);
-    if (found == nullptr || paint == nullptr) {
-        if (found != nullptr) {
-            SetLastError(ERROR_INVALID_PARAMETER);
+    {
+        WindowSystem& system = System();
+        std::lock_guard guard(system.lock);
+        Window* found = FindWindowLocked(window);
+        if (found == nullptr || paint == nullptr) {
+            if (found != nullptr) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+            }
+            return nullptr;
         }
-        return nullptr;
+        *paint = PAINTSTRUCT{};
+        paint->hdc = reinterpret_cast<HDC>(window);
+        paint->fErase = found->erase ? TRUE : FALSE;
+        paint->rcPaint = found->hasUpdate ? found->update : RECT{0, 0, 0, 0};
+        found->hasUpdate = false;
+        found->erase = false;
+        found->update = RECT{0, 0, 0, 0};
     }
-    *paint = PAINTSTRUCT{};
-    paint->hdc = reinterpret_cast<HDC>(window);
-    paint->fErase = found->erase ? TRUE : FALSE;
-    paint->rcPaint = found->hasUpdate ? found->update : RECT{0, 0, 0, 0};
-    found->hasUpdate = false;
-    found->erase = false;
-    found->update = RECT{0, 0, 0, 0};
+    // The context is made outside the lock: its back end asks the window system again.
+    const PaintContextHooks hooks = CurrentPaintHooks();
+    if (hooks.begin != nullptr) {
+        HDC dc = hooks.begin(window, paint->rcPaint);
+        if (dc != nullptr) {
+            paint->hdc = dc;
+        }
+    }
     return paint->hdc;
 }
 
-BOOL EndPaint(HWND window, const PAINTSTRUCT*) {
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
+    const PaintContextHooks hooks = CurrentPaintHooks();
+    if (hooks.end != nullptr && paint != nullptr && paint->hdc != reinterpret_cast<HDC>(window)) {
+        hooks.end(window, paint->hdc);
+    }
     return IsWindow(window);
 }
 

@@ -1,8 +1,9 @@
 // Invalid regions and painting, headless: a window's update region is kept as one
 // rectangle (the bounding box of what was invalidated), and a visible window with a
 // non-empty region receives WM_PAINT from its thread's retrieval until it is validated.
-// BeginPaint returns a device-context token that names the window; drawing on it comes
-// from the drawing layer.
+// BeginPaint returns the device context that the drawing layer's paint hooks give (limited
+// to the paint rectangle), which EndPaint gives back; without hooks it returns a token that
+// names the window and draws nothing.
 #pragma once
 
 #include "platform/types.h"
@@ -18,6 +19,14 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND window, const RECT* rect);
 // TRUE when the update region is not empty; its bounding box goes to `rect` when not null.
 BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase);
+// The drawing layer's paint contexts: `begin` makes the context of a window's paint
+// (the paint rectangle in client coordinates), `end` releases it. Null members: none.
+struct PaintContextHooks {
+    HDC (*begin)(HWND window, const RECT& paint) = nullptr;
+    void (*end)(HWND window, HDC dc) = nullptr;
+};
+void SetPaintContextHooks(PaintContextHooks hooks);
+
 // Fills `paint` with the update region and validates it.
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);

@@ -1,0 +1,327 @@
+// The raster back end: shapes through cairo, fills, inversions, transfers and images as
+// pixel operations on the surface.
+#include "platform/drawing/raster_context.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/raster_text.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+std::uint32_t PixelOf(COLORREF color) {
+    return kOpaque | ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
+}
+
+// A cairo context over the surface, clipped to the context's clip region; null when
+// nothing can be drawn.
+class CairoCanvas {
+public:
+    CairoCanvas(PixelImage& image, const RegionSet& clip) {
+        if (clip.IsEmpty()) {
+            return;
+        }
+        surface_ = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(image.pixels.data()), CAIRO_FORMAT_ARGB32, image.width,
+            image.height, image.width * 4);
+        cairo_ = cairo_create(surface_);
+        for (const RECT& rect : clip.Rects()) {
+            cairo_rectangle(cairo_, rect.left, rect.top, rect.right - rect.left,
+                            rect.bottom - rect.top);
+        }
+        cairo_clip(cairo_);
+    }
+    CairoCanvas(const CairoCanvas&) = delete;
+    CairoCanvas& operator=(const CairoCanvas&) = delete;
+    ~CairoCanvas() {
+        if (cairo_ != nullptr) {
+            cairo_destroy(cairo_);
+            cairo_surface_flush(surface_);
+            cairo_surface_destroy(surface_);
+        }
+    }
+
+    cairo_t* Get() const { return cairo_; }
+
+private:
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cairo_ = nullptr;
+};
+
+void SetColor(cairo_t* cairo, COLORREF color) {
+    cairo_set_source_rgb(cairo, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                         ((color >> 16) & 0xFF) / 255.0);
+}
+
+// Sets the pen; false for the null pen.
+bool UsePen(cairo_t* cairo, const PenObject& pen) {
+    if (pen.style == PS_NULL) {
+        return false;
+    }
+    const double width = std::max(1, pen.width);
+    cairo_set_line_width(cairo, width);
+    cairo_set_line_join(cairo, CAIRO_LINE_JOIN_MITER);
+    cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
+    static const double kDash[] = {6, 2};
+    static const double kDot[] = {1, 1};
+    static const double kDashDot[] = {6, 2, 1, 2};
+    static const double kDashDotDot[] = {6, 2, 1, 2, 1, 2};
+    switch (pen.style) {
+        case PS_DASH:
+            cairo_set_dash(cairo, kDash, 2, 0);
+            break;
+        case PS_DOT:
+            cairo_set_dash(cairo, kDot, 2, 0);
+            break;
+        case PS_DASHDOT:
+            cairo_set_dash(cairo, kDashDot, 4, 0);
+            break;
+        case PS_DASHDOTDOT:
+            cairo_set_dash(cairo, kDashDotDot, 6, 0);
+            break;
+        default:
+            cairo_set_dash(cairo, nullptr, 0, 0);
+            break;
+    }
+    SetColor(cairo, pen.color);
+    return true;
+}
+
+// Pen lines run through pixel centres (odd widths) so that one-pixel lines cover whole
+// pixels.
+double Centre(int coordinate, const PenObject& pen) {
+    return std::max(1, pen.width) % 2 == 1 ? coordinate + 0.5 : coordinate;
+}
+
+// One channel of a ternary raster operation: each result bit is the code's bit at
+// (pattern bit, source bit, destination bit).
+std::uint32_t Ternary(std::uint32_t pattern, std::uint32_t source, std::uint32_t dest,
+                      std::uint32_t code) {
+    std::uint32_t result = 0;
+    for (std::uint32_t index = 0; index < 8; ++index) {
+        if ((code & (1u << index)) != 0) {
+            result |= ((index & 4) != 0 ? pattern : ~pattern) &
+                      ((index & 2) != 0 ? source : ~source) & ((index & 1) != 0 ? dest : ~dest);
+        }
+    }
+    return result & 0x00FFFFFFu;
+}
+
+}  // namespace
+
+RasterContext::RasterContext(std::shared_ptr<PixelImage> surface, bool memory)
+    : DrawingContext(surface, SIZE{surface->width, surface->height}, memory) {}
+
+std::unique_ptr<DrawingContext> RasterContext::MakeMemoryContext() {
+    return MakeRasterMemoryContext();
+}
+
+void RasterContext::PaintFill(const RECT& rect, COLORREF color) {
+    const std::uint32_t pixel = PixelOf(color);
+    const RegionSet area =
+        RegionSet::Combine(Clip(), RegionSet(rect), RegionSet::Operation::Intersect);
+    for (const RECT& part : area.Rects()) {
+        for (int y = part.top; y < part.bottom; ++y) {
+            std::fill_n(surface_->pixels.begin() + y * surface_->width + part.left,
+                        part.right - part.left, pixel);
+        }
+    }
+}
+
+void RasterContext::PaintInvert(const RECT& rect) {
+    const RegionSet area =
+        RegionSet::Combine(Clip(), RegionSet(rect), RegionSet::Operation::Intersect);
+    for (const RECT& part : area.Rects()) {
+        for (int y = part.top; y < part.bottom; ++y) {
+            for (int x = part.left; x < part.right; ++x) {
+                std::uint32_t& pixel = surface_->pixels[y * surface_->width + x];
+                pixel = kOpaque | (~pixel & 0x00FFFFFFu);
+            }
+        }
+    }
+}
+
+void RasterContext::PaintLines(const std::vector<POINT>& points, const PenObject& pen) {
+    CairoCanvas canvas(*surface_, Clip());
+    cairo_t* cairo = canvas.Get();
+    if (cairo == nullptr || points.size() < 2 || !UsePen(cairo, pen)) {
+        return;
+    }
+    // The lines start at the first point's pixel and stop before the last point's: both
+    // ends move back half a pixel along their segment.
+    auto shifted = [&](const POINT& point, const POINT& from, const POINT& to) {
+        const double dx = to.x - from.x;
+        const double dy = to.y - from.y;
+        const double length = std::hypot(dx, dy);
+        const double back = length > 0 ? 0.5 / length : 0;
+        return std::pair<double, double>{Centre(point.x, pen) - dx * back,
+                                         Centre(point.y, pen) - dy * back};
+    };
+    const auto start = shifted(points[0], points[0], points[1]);
+    cairo_move_to(cairo, start.first, start.second);
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        cairo_line_to(cairo, Centre(points[i].x, pen), Centre(points[i].y, pen));
+    }
+    const std::size_t last = points.size() - 1;
+    const auto end = shifted(points[last], points[last - 1], points[last]);
+    cairo_line_to(cairo, end.first, end.second);
+    cairo_stroke(cairo);
+}
+
+void RasterContext::PaintPolygon(const std::vector<POINT>& points, const PenObject& pen,
+                                 const BrushObject& brush) {
+    CairoCanvas canvas(*surface_, Clip());
+    cairo_t* cairo = canvas.Get();
+    if (cairo == nullptr || points.empty()) {
+        return;
+    }
+    cairo_move_to(cairo, Centre(points[0].x, pen), Centre(points[0].y, pen));
+    for (const POINT& point : points) {
+        cairo_line_to(cairo, Centre(point.x, pen), Centre(point.y, pen));
+    }
+    cairo_close_path(cairo);
+    cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_EVEN_ODD);
+    if (!brush.hollow) {
+        SetColor(cairo, brush.color);
+        cairo_fill_preserve(cairo);
+    }
+    if (UsePen(cairo, pen)) {
+        cairo_stroke(cairo);
+    }
+}
+
+void RasterContext::PaintEllipse(const RECT& bounds, const PenObject& pen,
+                                 const BrushObject& brush) {
+    CairoCanvas canvas(*surface_, Clip());
+    cairo_t* cairo = canvas.Get();
+    if (cairo == nullptr) {
+        return;
+    }
+    const double radiusX = std::max(0.5, (bounds.right - bounds.left - 1) / 2.0);
+    const double radiusY = std::max(0.5, (bounds.bottom - bounds.top - 1) / 2.0);
+    cairo_save(cairo);
+    cairo_translate(cairo, (bounds.left + bounds.right) / 2.0, (bounds.top + bounds.bottom) / 2.0);
+    cairo_scale(cairo, radiusX, radiusY);
+    cairo_arc(cairo, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cairo);
+    if (!brush.hollow) {
+        SetColor(cairo, brush.color);
+        cairo_fill_preserve(cairo);
+    }
+    if (UsePen(cairo, pen)) {
+        cairo_stroke(cairo);
+    }
+    cairo_new_path(cairo);
+}
+
+void RasterContext::PaintText(POINT origin, std::u16string_view text, const LOGFONTW& font,
+                              COLORREF color, const std::vector<int>& advances) {
+    CairoCanvas canvas(*surface_, Clip());
+    if (canvas.Get() != nullptr) {
+        RasterDrawText(canvas.Get(), origin.x, origin.y, text, font, color, advances);
+    }
+}
+
+void RasterContext::PaintBlock(const RECT& dest, DrawingContext* source, const RECT& sourceRect,
+                               DWORD rop, COLORREF pattern) {
+    const RegionSet area =
+        RegionSet::Combine(Clip(), RegionSet(dest), RegionSet::Operation::Intersect);
+    if (area.IsEmpty()) {
+        return;
+    }
+    // The source pixels under the area are read first: the source may be this surface.
+    const RECT box = area.Box();
+    const int boxWidth = box.right - box.left;
+    std::vector<std::uint32_t> read(static_cast<std::size_t>(boxWidth) * (box.bottom - box.top), 0);
+    const PixelImage* from = source != nullptr ? source->Surface().get() : nullptr;
+    const long long width = static_cast<long long>(dest.right) - dest.left;
+    const long long height = static_cast<long long>(dest.bottom) - dest.top;
+    const long long sourceWidth = static_cast<long long>(sourceRect.right) - sourceRect.left;
+    const long long sourceHeight = static_cast<long long>(sourceRect.bottom) - sourceRect.top;
+    if (from != nullptr && sourceWidth > 0 && sourceHeight > 0) {
+        for (int y = box.top; y < box.bottom; ++y) {
+            const long long sy = sourceRect.top + (y - dest.top) * sourceHeight / height;
+            for (int x = box.left; x < box.right; ++x) {
+                const long long sx = sourceRect.left + (x - dest.left) * sourceWidth / width;
+                if (sx >= 0 && sy >= 0 && sx < from->width && sy < from->height) {
+                    read[(y - box.top) * boxWidth + (x - box.left)] =
+                        from->pixels[sy * from->width + sx];
+                }
+            }
+        }
+    }
+    const std::uint32_t code = (rop >> 16) & 0xFF;
+    const std::uint32_t patternPixel = PixelOf(pattern);
+    for (const RECT& part : area.Rects()) {
+        for (int y = part.top; y < part.bottom; ++y) {
+            for (int x = part.left; x < part.right; ++x) {
+                std::uint32_t& pixel = surface_->pixels[y * surface_->width + x];
+                const std::uint32_t sourcePixel = read[(y - box.top) * boxWidth + (x - box.left)];
+                pixel = kOpaque | Ternary(patternPixel, sourcePixel, pixel, code);
+            }
+        }
+    }
+}
+
+void RasterContext::PaintImage(POINT dest, const PixelImage& image, const RECT& part,
+                               COLORREF blend, int percent) {
+    const RECT placed{dest.x, dest.y, dest.x + part.right - part.left,
+                      dest.y + part.bottom - part.top};
+    const RegionSet area =
+        RegionSet::Combine(Clip(), RegionSet(placed), RegionSet::Operation::Intersect);
+    // Red, green and blue, in the order of the pixel's channels below alpha.
+    const std::uint32_t mix[3] = {blend & 0xFF, (blend >> 8) & 0xFF, (blend >> 16) & 0xFF};
+    for (const RECT& rect : area.Rects()) {
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            for (int x = rect.left; x < rect.right; ++x) {
+                const int sx = part.left + x - dest.x;
+                const int sy = part.top + y - dest.y;
+                if (sx < 0 || sy < 0 || sx >= image.width || sy >= image.height) {
+                    continue;
+                }
+                const std::uint32_t over = image.pixels[sy * image.width + sx];
+                const std::uint32_t alpha = over >> 24;
+                std::uint32_t& pixel = surface_->pixels[y * surface_->width + x];
+                std::uint32_t result = 0;
+                // Premultiplied: out = over (mixed with the blend colour) + under * (1 - a).
+                for (int channel = 0; channel < 4; ++channel) {
+                    const int shift = 24 - channel * 8;
+                    std::uint32_t top = (over >> shift) & 0xFF;
+                    if (channel > 0 && percent > 0) {
+                        top = (top * (100 - percent) + mix[channel - 1] * alpha * percent / 255) /
+                              100;
+                    }
+                    const std::uint32_t under = (pixel >> shift) & 0xFF;
+                    const std::uint32_t value =
+                        std::min<std::uint32_t>(255, top + (under * (255 - alpha) + 127) / 255);
+                    result |= value << shift;
+                }
+                pixel = result;
+            }
+        }
+    }
+}
+
+TEXTMETRICW RasterContext::Metrics(const LOGFONTW& font) {
+    return RasterFontMetrics(font);
+}
+
+int RasterContext::TextWidth(const LOGFONTW& font, std::u16string_view text) {
+    return RasterTextWidth(font, text);
+}
+
+std::u16string RasterContext::FaceOf(const LOGFONTW& font) {
+    return RasterFontFace(font);
+}
+
+std::unique_ptr<DrawingContext> MakeRasterMemoryContext() {
+    return std::make_unique<RasterContext>(std::make_shared<PixelImage>(1, 1, kOpaque), true);
+}
+
+}  // namespace platform

@@ -1,0 +1,271 @@
+// Fonts, metrics and text of the raster back end, through pango over fontconfig.
+#include "platform/drawing/raster_text.h"
+
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/drawing/drawing_context.h"
+#include "platform/drawing/gdi_objects.h"
+#include "platform/text.h"
+
+namespace platform {
+namespace {
+
+constexpr double kDefaultPixels = 13;
+constexpr double kPixelsPerInch = 96;
+
+struct LoadedFont {
+    PangoFontDescription* description = nullptr;
+    TEXTMETRICW metrics{};
+    std::u16string face;
+    // The horizontal scale that gives the requested average character width (lfWidth).
+    double stretch = 1;
+};
+
+// One font map and context for the process; pango's objects are not thread-safe, so every
+// use holds the lock.
+struct FontCache {
+    std::mutex lock;
+    PangoFontMap* map = nullptr;
+    PangoContext* context = nullptr;
+    std::map<std::string, LoadedFont> fonts;
+};
+
+FontCache& Fonts() {
+    static FontCache* cache = [] {
+        auto* made = new FontCache;
+        made->map = pango_cairo_font_map_new();
+        made->context = pango_font_map_create_context(made->map);
+        pango_cairo_context_set_resolution(made->context, kPixelsPerInch);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        pango_cairo_context_set_font_options(made->context, options);
+        cairo_font_options_destroy(options);
+        return made;
+    }();
+    return *cache;
+}
+
+std::string FamilyList(const LOGFONTW& font) {
+    const std::string face = FromUtf16(std::u16string(font.lfFaceName), CP_UTF8);
+    const BYTE pitch = font.lfPitchAndFamily & 0x03;
+    const BYTE family = font.lfPitchAndFamily & 0xF0;
+    const char* generic = "sans-serif";
+    if (pitch == FIXED_PITCH || family == FF_MODERN) {
+        generic = "monospace";
+    } else if (family == FF_ROMAN) {
+        generic = "serif";
+    }
+    // A comma would split the face into two families.
+    return face.empty() || face.find(',') != std::string::npos ? generic : face + "," + generic;
+}
+
+std::string KeyOf(const LOGFONTW& font) {
+    return FamilyList(font) + "|" + std::to_string(font.lfHeight) + "|" +
+           std::to_string(font.lfWidth) + "|" + std::to_string(font.lfWeight) + "|" +
+           std::to_string(font.lfItalic) + "|" + std::to_string(font.lfUnderline) + "|" +
+           std::to_string(font.lfStrikeOut);
+}
+
+PangoFontDescription* Describe(const LOGFONTW& font, double pixels) {
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, FamilyList(font).c_str());
+    const int weight = font.lfWeight == 0 ? FW_NORMAL : std::clamp<int>(font.lfWeight, 100, 1000);
+    pango_font_description_set_weight(description, static_cast<PangoWeight>(weight));
+    pango_font_description_set_style(description,
+                                     font.lfItalic != 0 ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(description, pixels * PANGO_SCALE);
+    return description;
+}
+
+// The natural width in pixels (before any stretch).
+double LayoutWidth(FontCache& cache, PangoFontDescription* description, const std::string& text) {
+    PangoLayout* layout = pango_layout_new(cache.context);
+    pango_layout_set_font_description(layout, description);
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    g_object_unref(layout);
+    return static_cast<double>(logical.width) / PANGO_SCALE;
+}
+
+// Ascent and descent in whole pixels of a description, and the face it was given.
+struct FaceMeasure {
+    int ascent = 0;
+    int descent = 0;
+    int averageWidth = 0;
+    std::u16string face;
+};
+
+FaceMeasure Measure(FontCache& cache, PangoFontDescription* description) {
+    FaceMeasure measure;
+    PangoFont* font = pango_font_map_load_font(cache.map, cache.context, description);
+    if (font == nullptr) {
+        return measure;
+    }
+    PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
+    measure.ascent = static_cast<int>(
+        std::ceil(static_cast<double>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE));
+    measure.descent = static_cast<int>(
+        std::ceil(static_cast<double>(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE));
+    measure.averageWidth = static_cast<int>(std::lround(
+        static_cast<double>(pango_font_metrics_get_approximate_char_width(metrics)) / PANGO_SCALE));
+    pango_font_metrics_unref(metrics);
+    PangoFontDescription* given = pango_font_describe(font);
+    const char* family = pango_font_description_get_family(given);
+    measure.face = ToUtf16(family != nullptr ? family : "", CP_UTF8);
+    pango_font_description_free(given);
+    g_object_unref(font);
+    return measure;
+}
+
+const LoadedFont& Load(FontCache& cache, const LOGFONTW& font) {
+    const std::string key = KeyOf(font);
+    auto found = cache.fonts.find(key);
+    if (found != cache.fonts.end()) {
+        return found->second;
+    }
+    double pixels = font.lfHeight < 0 ? -static_cast<double>(font.lfHeight) : kDefaultPixels;
+    PangoFontDescription* description = Describe(font, pixels);
+    FaceMeasure measure = Measure(cache, description);
+    if (font.lfHeight > 0 && measure.ascent + measure.descent > 0) {
+        // A cell height: the em size that makes ascent plus descent that height.
+        pixels = pixels * font.lfHeight / (measure.ascent + measure.descent);
+        pango_font_description_free(description);
+        description = Describe(font, pixels);
+        measure = Measure(cache, description);
+    }
+    LoadedFont loaded;
+    loaded.description = description;
+    loaded.face = measure.face;
+    TEXTMETRICW& metrics = loaded.metrics;
+    metrics = RequestedMetrics(font);
+    metrics.tmAscent = measure.ascent;
+    metrics.tmDescent = measure.descent;
+    metrics.tmHeight = measure.ascent + measure.descent;
+    metrics.tmInternalLeading =
+        std::max(0, metrics.tmHeight - static_cast<int>(std::lround(pixels)));
+    if (font.lfWidth > 0 && measure.averageWidth > 0) {
+        loaded.stretch = static_cast<double>(font.lfWidth) / measure.averageWidth;
+    }
+    metrics.tmAveCharWidth = font.lfWidth > 0 ? font.lfWidth : std::max(1, measure.averageWidth);
+    const auto narrow = std::lround(LayoutWidth(cache, description, "i") * loaded.stretch);
+    const auto wide = std::lround(LayoutWidth(cache, description, "W") * loaded.stretch);
+    metrics.tmMaxCharWidth = std::max(static_cast<LONG>(wide), metrics.tmAveCharWidth);
+    // TMPF_FIXED_PITCH set means a font of variable pitch.
+    metrics.tmPitchAndFamily |= narrow != wide ? TMPF_FIXED_PITCH : 0;
+    return cache.fonts.emplace(key, loaded).first->second;
+}
+
+PangoLayout* MakeLayout(FontCache& cache, const LoadedFont& loaded, const LOGFONTW& font,
+                        const std::string& text) {
+    PangoLayout* layout = pango_layout_new(cache.context);
+    pango_layout_set_font_description(layout, loaded.description);
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    if (font.lfUnderline != 0 || font.lfStrikeOut != 0) {
+        PangoAttrList* attributes = pango_attr_list_new();
+        if (font.lfUnderline != 0) {
+            pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        }
+        if (font.lfStrikeOut != 0) {
+            pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
+        }
+        pango_layout_set_attributes(layout, attributes);
+        pango_attr_list_unref(attributes);
+    }
+    return layout;
+}
+
+// Draws the layout with its baseline at `baseline`, starting at x, stretched as the font
+// asks.
+void ShowAt(cairo_t* cairo, PangoLayout* layout, double stretch, double x, double baseline) {
+    const double layoutBaseline =
+        static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    // The layout is made for the unstretched surface, so that the glyphs are measured and
+    // placed as they are, and the stretch then applies to glyphs and places alike.
+    pango_cairo_update_layout(cairo, layout);
+    cairo_save(cairo);
+    cairo_translate(cairo, x, 0);
+    cairo_scale(cairo, stretch, 1);
+    cairo_move_to(cairo, 0, baseline - layoutBaseline);
+    pango_cairo_show_layout(cairo, layout);
+    cairo_restore(cairo);
+}
+
+}  // namespace
+
+TEXTMETRICW RasterFontMetrics(const LOGFONTW& font) {
+    FontCache& cache = Fonts();
+    std::lock_guard guard(cache.lock);
+    return Load(cache, font).metrics;
+}
+
+int RasterTextWidth(const LOGFONTW& font, std::u16string_view text) {
+    FontCache& cache = Fonts();
+    std::lock_guard guard(cache.lock);
+    const LoadedFont& loaded = Load(cache, font);
+    return static_cast<int>(std::lround(
+        LayoutWidth(cache, loaded.description, FromUtf16(text, CP_UTF8)) * loaded.stretch));
+}
+
+std::u16string RasterFontFace(const LOGFONTW& font) {
+    FontCache& cache = Fonts();
+    std::lock_guard guard(cache.lock);
+    return Load(cache, font).face;
+}
+
+void RasterDrawText(cairo_t* cairo, int x, int y, std::u16string_view text, const LOGFONTW& font,
+                    COLORREF color, const std::vector<int>& advances) {
+    FontCache& cache = Fonts();
+    std::lock_guard guard(cache.lock);
+    const LoadedFont& loaded = Load(cache, font);
+    cairo_set_source_rgb(cairo, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                         ((color >> 16) & 0xFF) / 255.0);
+    const double baseline = y + loaded.metrics.tmAscent;
+    if (advances.empty()) {
+        PangoLayout* layout = MakeLayout(cache, loaded, font, FromUtf16(text, CP_UTF8));
+        ShowAt(cairo, layout, loaded.stretch, x, baseline);
+        g_object_unref(layout);
+        return;
+    }
+    // Each character at its own place; a surrogate pair is one character.
+    double left = x;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00 &&
+                          text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
+        const std::u16string_view character = text.substr(i, pair ? 2 : 1);
+        PangoLayout* layout = MakeLayout(cache, loaded, font, FromUtf16(character, CP_UTF8));
+        ShowAt(cairo, layout, loaded.stretch, left, baseline);
+        g_object_unref(layout);
+        left += i < advances.size() ? advances[i] : 0;
+        if (pair) {
+            ++i;
+            left += i < advances.size() ? advances[i] : 0;
+        }
+    }
+}
+
+}  // namespace platform
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ONDREL_DRAWING_LEAK_CHECK 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ONDREL_DRAWING_LEAK_CHECK 1
+#endif
+
+#if defined(ONDREL_DRAWING_LEAK_CHECK)
+// fontconfig links the values of its patterns by offsets rather than pointers, so the leak
+// checker takes the patterns that the font map keeps for the process's life for leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif

@@ -1,0 +1,33 @@
+// Text of the raster back end: font requests mapped to the system's fonts through pango
+// and fontconfig (the nearest face when the requested one is missing), their metrics, text
+// widths, and text drawn on a cairo context.
+//
+// A request maps to a pango description: the face, then a generic family from its pitch
+// and family bits (monospace, serif or sans-serif) for fontconfig to fall back on; the
+// weight and italic; the size in pixels at 96 pixels per inch (lfHeight < 0: the em size;
+// > 0: the size whose ascent plus descent is that height; 0: 13 pixels). A width
+// (lfWidth > 0) stretches the glyphs horizontally to that average character width, as the
+// double-width lines of a terminal need. Hinting is off, so that measurements do not depend
+// on the screen.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/drawing/text_output.h"
+#include "platform/window/stored_records.h"
+
+typedef struct _cairo cairo_t;
+
+namespace platform {
+
+TEXTMETRICW RasterFontMetrics(const LOGFONTW& font);
+int RasterTextWidth(const LOGFONTW& font, std::u16string_view text);
+// The family of the face that the request was given.
+std::u16string RasterFontFace(const LOGFONTW& font);
+// Draws the text with its first cell's top-left corner at (x, y).
+void RasterDrawText(cairo_t* cairo, int x, int y, std::u16string_view text, const LOGFONTW& font,
+                    COLORREF color, const std::vector<int>& advances);
+
+}  // namespace platform

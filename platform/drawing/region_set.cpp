@@ -1,0 +1,126 @@
+// Region sets: combination over the grid of all edges, then canonical bands.
+#include "platform/drawing/region_set.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+std::vector<LONG> SortedEdges(const RegionSet& first, const RegionSet& second, bool vertical) {
+    std::vector<LONG> edges;
+    for (const RegionSet* set : {&first, &second}) {
+        for (const RECT& rect : set->Rects()) {
+            edges.push_back(vertical ? rect.top : rect.left);
+            edges.push_back(vertical ? rect.bottom : rect.right);
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    return edges;
+}
+
+bool Apply(bool inFirst, bool inSecond, RegionSet::Operation operation) {
+    switch (operation) {
+        case RegionSet::Operation::Intersect:
+            return inFirst && inSecond;
+        case RegionSet::Operation::Union:
+            return inFirst || inSecond;
+        case RegionSet::Operation::ExclusiveOr:
+            return inFirst != inSecond;
+        case RegionSet::Operation::Difference:
+            return inFirst && !inSecond;
+    }
+    return false;
+}
+
+bool SameSpans(const std::vector<RECT>& band, const std::vector<RECT>& other) {
+    return std::equal(
+        band.begin(), band.end(), other.begin(), other.end(),
+        [](const RECT& a, const RECT& b) { return a.left == b.left && a.right == b.right; });
+}
+
+}  // namespace
+
+RegionSet::RegionSet(const RECT& rect) {
+    if (rect.right > rect.left && rect.bottom > rect.top) {
+        rects_.push_back(rect);
+    }
+}
+
+RegionSet RegionSet::Combine(const RegionSet& first, const RegionSet& second, Operation operation) {
+    const std::vector<LONG> xs = SortedEdges(first, second, false);
+    const std::vector<LONG> ys = SortedEdges(first, second, true);
+    RegionSet result;
+    std::vector<RECT> previous;
+    for (std::size_t row = 0; row + 1 < ys.size(); ++row) {
+        std::vector<RECT> band;
+        for (std::size_t column = 0; column + 1 < xs.size(); ++column) {
+            // Every cell of the grid is wholly inside or outside each set: its corner tells.
+            const int x = xs[column];
+            const int y = ys[row];
+            if (!Apply(first.Contains(x, y), second.Contains(x, y), operation)) {
+                continue;
+            }
+            if (!band.empty() && band.back().right == x) {
+                band.back().right = xs[column + 1];
+            } else {
+                band.push_back(RECT{x, ys[row], xs[column + 1], ys[row + 1]});
+            }
+        }
+        if (band.empty()) {
+            previous.clear();
+            continue;
+        }
+        if (!previous.empty() && previous.front().bottom == band.front().top &&
+            SameSpans(previous, band)) {
+            // The band continues the one above: grow that one's rectangles.
+            for (std::size_t i = 0; i < band.size(); ++i) {
+                result.rects_[result.rects_.size() - band.size() + i].bottom = band[i].bottom;
+                previous[i].bottom = band[i].bottom;
+            }
+            continue;
+        }
+        result.rects_.insert(result.rects_.end(), band.begin(), band.end());
+        previous = band;
+    }
+    return result;
+}
+
+bool RegionSet::Contains(int x, int y) const {
+    return std::any_of(rects_.begin(), rects_.end(), [&](const RECT& rect) {
+        return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+    });
+}
+
+RECT RegionSet::Box() const {
+    if (rects_.empty()) {
+        return RECT{0, 0, 0, 0};
+    }
+    RECT box = rects_.front();
+    for (const RECT& rect : rects_) {
+        box.left = std::min(box.left, rect.left);
+        box.top = std::min(box.top, rect.top);
+        box.right = std::max(box.right, rect.right);
+        box.bottom = std::max(box.bottom, rect.bottom);
+    }
+    return box;
+}
+
+void RegionSet::Offset(int dx, int dy) {
+    for (RECT& rect : rects_) {
+        rect.left += dx;
+        rect.right += dx;
+        rect.top += dy;
+        rect.bottom += dy;
+    }
+}
+
+bool RegionSet::operator==(const RegionSet& other) const {
+    return std::equal(rects_.begin(), rects_.end(), other.rects_.begin(), other.rects_.end(),
+                      [](const RECT& a, const RECT& b) {
+                          return a.left == b.left && a.top == b.top && a.right == b.right &&
+                                 a.bottom == b.bottom;
+                      });
+}
+
+}  // namespace platform
