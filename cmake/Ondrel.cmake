@@ -97,6 +97,67 @@ function(ondrel_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# The static libraries of the project that the given targets need, themselves included,
+# found through their link interfaces (header-only folders are walked, not returned).
+function(_ondrel_static_closure out)
+  set(_pending ${ARGN})
+  set(_seen)
+  set(_static)
+  while(_pending)
+    list(POP_FRONT _pending _item)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _item "${_item}")
+    if(NOT TARGET ${_item} OR _item IN_LIST _seen)
+      continue()
+    endif()
+    list(APPEND _seen ${_item})
+    get_target_property(_imported ${_item} IMPORTED)
+    if(_imported)
+      continue()
+    endif()
+    get_target_property(_type ${_item} TYPE)
+    if(_type STREQUAL "STATIC_LIBRARY")
+      list(APPEND _static ${_item})
+    elseif(NOT _type STREQUAL "INTERFACE_LIBRARY")
+      continue()
+    endif()
+    get_target_property(_dependencies ${_item} INTERFACE_LINK_LIBRARIES)
+    if(_dependencies)
+      list(APPEND _pending ${_dependencies})
+    endif()
+  endwhile()
+  set(${out} ${_static} PARENT_SCOPE)
+endfunction()
+
+# ondrel_shared_library(NAME [DEPS lib...] [SOURCES extra...])
+# A shared library libNAME.so, in the program's folder, of the *.cpp files of the calling
+# folder. The project's static libraries it depends on (DEPS and everything below them)
+# are linked into it whole, so that a process holds each of them once, inside the shared
+# library: its users link NAME alone and get those libraries' headers, never their
+# archives again. Symbols keep the default visibility, so everything the embedded
+# libraries define is exported; no other copy of them may be linked beside it.
+function(ondrel_shared_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} SHARED ${_sources} ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${ONDREL_GENERATED_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  # Each embedded archive is named once between --whole-archive marks, ahead of the
+  # objects; its plain occurrences on the link line then add nothing. (CMake's own
+  # WHOLE_ARCHIVE feature repeats archives that take part in dependency cycles, which
+  # would define their symbols twice.)
+  _ondrel_static_closure(_embedded ${ARG_DEPS})
+  set(_archives)
+  foreach(_library ${_embedded})
+    list(APPEND _archives $<TARGET_FILE:${_library}>)
+  endforeach()
+  target_link_options(${name} PRIVATE LINKER:--push-state,--whole-archive ${_archives}
+                      LINKER:--pop-state)
+  foreach(_library ${_embedded})
+    target_include_directories(${name} INTERFACE
+                               $<TARGET_PROPERTY:${_library},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+endfunction()
+
 # ondrel_tests(NAME [DEPS lib...])
 # One GoogleTest binary NAME_tests of the folder's tests/*.cpp, labelled NAME in CTest.
 function(ondrel_tests name)

@@ -1,0 +1,24 @@
+// Registration of the shared library's module and its resources (see linkdesk_module.h).
+#include "linkdesk/config/linkdesk_module.h"
+
+#include "foundation/messages.h"
+#include "linkdesk/linkdesk_resources.h"
+#include "linkdesk/messages.h"
+#include "platform/framework/resources.h"
+
+namespace {
+
+platform::HMODULE RegisterLinkdeskModule(const void* addressInside) {
+    const platform::HMODULE module = platform::RegisterModule(
+        u"Linkdesk", addressInside, false, {&kLinkdeskMessages, &kFoundationMessages});
+    platform::RegisterResources(module, &kLinkdeskResources);
+    return module;
+}
+
+const platform::HMODULE linkdeskModule = RegisterLinkdeskModule(&linkdeskModule);
+
+}  // namespace
+
+platform::HMODULE GetLinkdeskModule() {
+    return linkdeskModule;
+}

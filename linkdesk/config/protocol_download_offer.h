@@ -1,0 +1,33 @@
+// The offer made when a sibling product's plug-in was built for another version of the
+// plug-in interface: upgrade one of the two products, continue with integration off for
+// this run, or exit.
+//
+// The product to upgrade is the running program when the plug-in's file is newer than the
+// program's, else the plug-in's product. The dialog (11471) names both products and the
+// sessions at risk ("file transfer" for the file-transfer program's plug-ins, "terminal
+// emulation" otherwise). "&Continue" continues; "E&xit" and closing the dialog exit;
+// "&Download %s ..." exits too and opens the maker's download page for that product and
+// interface identifier in the desktop's browser.
+#pragma once
+
+#include <string>
+
+#include "foundation/strings.h"
+#include "platform/unknown.h"
+
+struct ConnectProtocolTableElement;
+
+enum class DownloadOfferChoice {
+    GivenUp,   // the files could not be examined: no offer, the row is left out
+    Continue,  // later failures of this loading pass are silent
+    Exit,      // the program ends its start-up
+};
+
+DownloadOfferChoice OfferProtocolDownload(const ConnectProtocolTableElement& element,
+                                          const platform::GUID& tableGuid,
+                                          const platform::GUID& libraryGuid,
+                                          const YUnicodeString& appName);
+
+// The maker's download page for a product and an interface identifier: "go.php" with
+// "pid=<product>&guid=<8-4-4-4-12 lower-case hexadecimal digits>".
+std::u16string MakeProtocolDownloadUrl(const YUnicodeString& product, const platform::GUID& guid);
