@@ -42,12 +42,12 @@ constexpr auto kVt100Csi =
                                               On("L", TERM_IL),        On("i", TERM_MC),
                                               On("hl", TERM_SM_RM),    Range('0', '9', TERM_PARAM),
                                               On(";", TERM_PARAM_SEP), On("m", TERM_VT100_SGR),
-                                              On("g", TERM_TBC)});
+                                              On("g", TERM_TBC),       On(":", TERM_PARAM_SUB)});
 
-constexpr auto kVt100DecPrivate =
-    BuildSequenceTable(TERM_INVALID, SC::Vt,
-                       {Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP), On("i", TERM_DEC_MC),
-                        On("hl", TERM_DECSET), On("n", TERM_VT100_DSR2)});
+constexpr auto kVt100DecPrivate = BuildSequenceTable(
+    TERM_INVALID, SC::Vt,
+    {Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP), On(":", TERM_PARAM_SUB),
+     On("i", TERM_DEC_MC), On("hl", TERM_DECSET), On("n", TERM_VT100_DSR2)});
 
 constexpr auto kVt100Designation =
     BuildSequenceTable(TERM_INVALID, SC::Vt, {On("012AB", TERM_SCS)});
@@ -97,27 +97,32 @@ constexpr auto kVt220Escape =
                                               On("O", TERM_SS3),       On("Z", TERM_DA)});
 
 // The VT220 CSI rules, shared by the VT220 and Xterm tables.
-#define VT220_CSI_RULES                                                                       \
-    On("D", TERM_CUB), On("Be", TERM_CUD), On("Ca", TERM_CUF), On("H", TERM_CUP),             \
-        On("A", TERM_CUU), On("c", TERM_DA), On(">", TERM_DA2), On("'", TERM_DECELR),         \
-        On("{", TERM_DECSLE), On("r", TERM_DECSTBM), On("!", TERM_DECSTR), On("P", TERM_DCH), \
-        On("M", TERM_DL), On("n", TERM_DSR), On("X", TERM_ECH), On("J", TERM_ED),             \
-        On("K", TERM_EL), On("?", TERM_DEC_PRIVATE), On("f", TERM_HVP), On("G`", TERM_CHA),   \
-        On("d", TERM_VPA), On("@", TERM_ICH), On("L", TERM_IL), On("i", TERM_MC),             \
-        On("hl", TERM_SM_RM), Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP),           \
-        On("Z", TERM_CBT), On("m", TERM_VT220_SGR), On("g", TERM_TBC), On("\"", TERM_CSI_QUOTE)
+#define VT220_CSI_RULES                                                                          \
+    On("D", TERM_CUB), On("Be", TERM_CUD), On("Ca", TERM_CUF), On("H", TERM_CUP),                \
+        On("A", TERM_CUU), On("c", TERM_DA), On(">", TERM_DA2), On("'", TERM_DECELR),            \
+        On("{", TERM_DECSLE), On("r", TERM_DECSTBM), On("!", TERM_DECSTR), On("P", TERM_DCH),    \
+        On("M", TERM_DL), On("n", TERM_DSR), On("X", TERM_ECH), On("J", TERM_ED),                \
+        On("K", TERM_EL), On("?", TERM_DEC_PRIVATE), On("f", TERM_HVP), On("G`", TERM_CHA),      \
+        On("d", TERM_VPA), On("@", TERM_ICH), On("L", TERM_IL), On("i", TERM_MC),                \
+        On("hl", TERM_SM_RM), Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP),              \
+        On("Z", TERM_CBT), On("m", TERM_VT220_SGR), On("g", TERM_TBC), On("\"", TERM_CSI_QUOTE), \
+        On(":", TERM_PARAM_SUB)
 
 constexpr auto kVt220Csi = BuildSequenceTable(TERM_INVALID, SC::Vt, {VT220_CSI_RULES});
 
-constexpr auto kXtermCsi =
-    BuildSequenceTable(TERM_INVALID, SC::Vt, {VT220_CSI_RULES, On("T", TERM_SD), On("S", TERM_SU)});
+// Xterm adds the scrolls, REP and the sequences with a space before the final (the cursor
+// style), which are read to their end and ignored.
+constexpr auto kXtermCsi = BuildSequenceTable(TERM_INVALID, SC::Vt,
+                                              {VT220_CSI_RULES, On("T", TERM_SD), On("S", TERM_SU),
+                                               On("b", TERM_REP), On(" ", TERM_CSI_INTERMEDIATE)});
 
 #undef VT220_CSI_RULES
 
-constexpr auto kVt220DecPrivate = BuildSequenceTable(
-    TERM_INVALID, SC::Vt,
-    {Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP), On("i", TERM_DEC_MC),
-     On("hl", TERM_DECSET), On("J", TERM_DECSED), On("K", TERM_DECSEL), On("n", TERM_DSR2)});
+constexpr auto kVt220DecPrivate =
+    BuildSequenceTable(TERM_INVALID, SC::Vt,
+                       {Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP),
+                        On(":", TERM_PARAM_SUB), On("i", TERM_DEC_MC), On("hl", TERM_DECSET),
+                        On("J", TERM_DECSED), On("K", TERM_DECSEL), On("n", TERM_DSR2)});
 
 constexpr auto kVt220Designation =
     BuildSequenceTable(TERM_INVALID, SC::Vt, {On("0126<ABEK", TERM_SCS)});
@@ -130,35 +135,40 @@ constexpr auto kAnsiGround = BuildTable<256>(
      Byte(ESC, TERM_ESC), Byte(HT, TERM_HT), Byte(FF, TERM_FF), Byte(LF, TERM_LF),
      Byte(VT, TERM_LF), Byte(NUL, TERM_IGNORE), Byte(CAN, TERM_IGNORE), Byte(DEL, TERM_IGNORE)});
 
-constexpr auto kAnsiEscape =
-    BuildSequenceTable(TERM_INVALID, SC::Ansi,
-                       {On("7", TERM_DECSC), On("8", TERM_DECRC), On("[", TERM_CSI),
-                        On("]", TERM_OSC), On("&", TERM_EXE), On("H", TERM_HTS), On("D", TERM_IND),
-                        On("E", TERM_NEL), On("M", TERM_RI), On("m", TERM_SCO_SGR)});
+constexpr auto kAnsiEscape = BuildSequenceTable(
+    TERM_INVALID, SC::Ansi,
+    {On("7", TERM_DECSC), On("8", TERM_DECRC), On("[", TERM_CSI), On("]", TERM_OSC),
+     On("&", TERM_EXE), On("H", TERM_HTS), On("D", TERM_IND), On("E", TERM_NEL), On("M", TERM_RI),
+     On("m", TERM_SCO_SGR), On("()*+", TERM_SCS_INTRO)});
 
-constexpr auto kAnsiCsi =
-    BuildSequenceTable(TERM_INVALID, SC::Ansi,
-                       {On("s", TERM_SCOSC),     On("u", TERM_SCORC),   On("D", TERM_CUB),
-                        On("B", TERM_CUD),       On("C", TERM_CUF),     On("H", TERM_CUP),
-                        On("A", TERM_CUU),       On("r", TERM_DECSTBM), On("P", TERM_DCH),
-                        On("M", TERM_DL),        On("n", TERM_DSR),     On("X", TERM_ECH),
-                        On("J", TERM_SCO_ED),    On("K", TERM_EL),      On("?", TERM_DEC_PRIVATE),
-                        On("f", TERM_HVP),       On("@", TERM_ICH),     On("L", TERM_IL),
-                        On("i", TERM_MC),        On("hl", TERM_SM_RM),  Range('0', '9', TERM_PARAM),
-                        On(";", TERM_PARAM_SEP), On("Z", TERM_CBT),     On("T^", TERM_SD),
-                        On("S", TERM_SU),        On("m", TERM_SCO_SGR), On("g", TERM_SCO_GRAPHIC),
-                        On("=", TERM_SCO_CSI_EQ)});
+constexpr auto kAnsiCsi = BuildSequenceTable(
+    TERM_INVALID, SC::Ansi,
+    {On("s", TERM_SCOSC),      On("u", TERM_SCORC),     On("D", TERM_CUB),
+     On("B", TERM_CUD),        On("C", TERM_CUF),       On("H", TERM_CUP),
+     On("A", TERM_CUU),        On("r", TERM_DECSTBM),   On("P", TERM_DCH),
+     On("M", TERM_DL),         On("n", TERM_DSR),       On("X", TERM_ECH),
+     On("J", TERM_SCO_ED),     On("K", TERM_EL),        On("?", TERM_DEC_PRIVATE),
+     On("f", TERM_HVP),        On("@", TERM_ICH),       On("L", TERM_IL),
+     On("i", TERM_MC),         On("hl", TERM_SM_RM),    Range('0', '9', TERM_PARAM),
+     On(";", TERM_PARAM_SEP),  On("Z", TERM_CBT),       On("T^", TERM_SD),
+     On("S", TERM_SU),         On("m", TERM_SCO_SGR),   On("g", TERM_SCO_GRAPHIC),
+     On("=", TERM_SCO_CSI_EQ), On(":", TERM_PARAM_SUB), On("G", TERM_CHA),
+     On("d", TERM_VPA),        On("I", TERM_CHT),       On("b", TERM_REP)});
 
 constexpr auto kAnsiDecPrivate =
     BuildSequenceTable(TERM_INVALID, SC::Ansi,
-                       {Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP), On("i", TERM_DEC_MC),
-                        On("hl", TERM_DECSET)});
+                       {Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP),
+                        On(":", TERM_PARAM_SUB), On("i", TERM_DEC_MC), On("hl", TERM_DECSET)});
+
+// The ANSI emulations switch no character sets; the designation of ASCII that the
+// terminal description sends is read and keeps ASCII.
+constexpr auto kAnsiDesignation = BuildSequenceTable(TERM_INVALID, SC::Ansi, {On("B", TERM_SCS)});
 
 // CSI = A..E and H..M each have a code of their own, in letter order.
 constexpr auto kAnsiCsiEquals = BuildSequenceTable(
     TERM_INVALID, SC::AnsiWithoutEsc,
-    {Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP), On("F", TERM_SCO_FG),
-     On("G", TERM_SCO_BG), On("A", static_cast<TermAction>(0x78)),
+    {Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP), On(":", TERM_PARAM_SUB),
+     On("F", TERM_SCO_FG), On("G", TERM_SCO_BG), On("A", static_cast<TermAction>(0x78)),
      On("B", static_cast<TermAction>(0x79)), On("C", static_cast<TermAction>(0x7A)),
      On("D", static_cast<TermAction>(0x7B)), On("E", static_cast<TermAction>(0x7C)),
      On("H", static_cast<TermAction>(0x7F)), On("I", static_cast<TermAction>(0x80)),
@@ -194,12 +204,8 @@ constexpr EmulationTables kLinux = {kLinuxGround.data(),      kVt220Escape.data(
 constexpr EmulationTables kXterm = {kVt220Ground.data(),      kVt220Escape.data(),
                                     kXtermCsi.data(),         kVt220DecPrivate.data(),
                                     kVt220Designation.data(), kVt100Hash.data()};
-constexpr EmulationTables kAnsi = {kAnsiGround.data(),
-                                   kAnsiEscape.data(),
-                                   kAnsiCsi.data(),
-                                   kAnsiDecPrivate.data(),
-                                   nullptr,
-                                   nullptr};
+constexpr EmulationTables kAnsi = {kAnsiGround.data(),     kAnsiEscape.data(),      kAnsiCsi.data(),
+                                   kAnsiDecPrivate.data(), kAnsiDesignation.data(), nullptr};
 constexpr EmulationTables kVt52 = {
     kVt52Ground.data(), kVt52Escape.data(), nullptr, nullptr, nullptr, nullptr};
 
@@ -221,6 +227,7 @@ constexpr NamedEmulationTable kAllTables[] = {
     {"ANSI escape", kAnsiEscape.data(), 128},
     {"ANSI CSI", kAnsiCsi.data(), 128},
     {"ANSI DEC private", kAnsiDecPrivate.data(), 128},
+    {"ANSI designation", kAnsiDesignation.data(), 128},
     {"ANSI CSI =", kAnsiCsiEquals.data(), 128},
     {"VT52 ground", kVt52Ground.data(), 256},
     {"VT52 escape", kVt52Escape.data(), 128},

@@ -155,10 +155,14 @@ enum TermAction : platform::BYTE {
     TERM_IGNORE = 0x8F,
     TERM_INVALID = 0x90,
     TERM_VT100_DSR2 = 0x91,
+    TERM_PARAM_SUB = 0x92,         // ':' between the sub-parameters of a parameter
+    TERM_REP = 0x93,               // CSI n b: the preceding character n more times
+    TERM_CHT = 0x94,               // CSI n I: forward n tab stops
+    TERM_CSI_INTERMEDIATE = 0x95,  // CSI ... SP x: the final x is read and ignored
 };
 
-// The number of action codes (0x00 to 0x91).
-constexpr int kTermActionCount = 0x92;
+// The number of action codes (0x00 to 0x95).
+constexpr int kTermActionCount = 0x96;
 
 // True for the codes that CSI = A..E and H..M select.
 constexpr bool IsScoEqIgnore(platform::BYTE action) {

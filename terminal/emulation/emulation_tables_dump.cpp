@@ -156,6 +156,10 @@ constexpr const char* kActionNames[kTermActionCount] = {
     "TERM_IGNORE",
     "TERM_INVALID",
     "TERM_VT100_DSR2",
+    "TERM_PARAM_SUB",
+    "TERM_REP",
+    "TERM_CHT",
+    "TERM_CSI_INTERMEDIATE",
 };
 
 constexpr const char* kControlNames[0x21] = {

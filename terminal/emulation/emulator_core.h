@@ -43,6 +43,8 @@ public:
     virtual void FlushPending() = 0;
     // Prints one character at the cursor; false when the encoding left it incomplete.
     virtual bool PrintChar(int b, int rendition, bool insert, bool offer) = 0;
+    // REP: the last character printed, `count` more times (nothing when none was).
+    virtual void RepeatLastCharacter(int count) = 0;
     // A line feed (the terminator is the byte that caused it: logged, printed, newline
     // mode).
     virtual Step LineFeed(platform::BYTE terminator) = 0;

@@ -62,12 +62,17 @@ private:
     std::size_t at_ = 0;
 };
 
-// CSI > parameters final: digits and ';' up to the final.
+// CSI > parameters final: digits and ';' up to the final. A control in place of the final
+// ends the sequence and acts as usual (an ESC starts the next sequence).
 bool ReadSecondaryAttributes(ArgumentReader& reader) {
     int x = 0;
     for (int length = 0;; ++length) {
         if (!reader.Next(x)) {
             return false;
+        }
+        if (x < 0x20) {
+            reader.GiveBackLast();
+            return true;
         }
         if (!((x >= '0' && x <= '9') || x == ';') || length >= kMaxLookaheadDigits) {
             return true;
@@ -187,13 +192,39 @@ void SequenceParser::SelectTables(const EmulationTables& tables) {
 void SequenceParameters::NextParameter() {
     if (index_ < kParameterCount - 1) {
         ++index_;
+    } else if ((withSubParameters_ & (1u << index_)) != 0) {
+        // The last slot is reused: its sub-parameters go with its old value.
+        subTotal_ = firstSub_[static_cast<std::size_t>(index_)];
+        withSubParameters_ &= ~(1u << index_);
     }
-    params_[static_cast<std::size_t>(index_)] = 0;
+    values_[static_cast<std::size_t>(index_)] = 0;
+    target_ = index_;
+}
+
+void SequenceParameters::NextSubParameter() {
+    if (subTotal_ >= kSubParameterCount) {
+        target_ = kDiscardSlot;
+        values_[kDiscardSlot] = 0;
+        return;
+    }
+    const auto at = static_cast<std::size_t>(index_);
+    if ((withSubParameters_ & (1u << index_)) == 0) {
+        withSubParameters_ |= 1u << index_;
+        firstSub_[at] = static_cast<std::uint8_t>(subTotal_);
+        subCount_[at] = 0;
+    }
+    ++subCount_[at];
+    target_ = kParameterCount + subTotal_;
+    values_[static_cast<std::size_t>(target_)] = 0;
+    ++subTotal_;
 }
 
 void SequenceParameters::Clear() {
     index_ = 0;
-    params_.fill(0);
+    target_ = 0;
+    subTotal_ = 0;
+    withSubParameters_ = 0;
+    std::fill_n(values_.begin(), kParameterCount, 0);
 }
 
 bool SequenceParser::TakeArguments(int action, std::span<const BYTE> rest, int mask,
@@ -232,7 +263,7 @@ bool SequenceParser::TakeArguments(int action, std::span<const BYTE> rest, int m
             complete = ReadWyseEscapeZ(reader);
             break;
         default:
-            // One byte: ESC SP x, CSI ! x, CSI " x, CSI ' x, CSI { x, and the Wyse
+            // One byte: ESC SP x, CSI ! x, CSI " x, CSI ' x, CSI { x, CSI SP x, and the Wyse
             // commands with one argument.
             complete = reader.Skip(1);
             break;

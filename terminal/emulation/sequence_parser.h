@@ -20,31 +20,7 @@
 
 #include "platform/types.h"
 #include "terminal/emulation/emulation_tables.h"
-
-// The numeric parameters of a sequence or string: digits and ';', bounded.
-class SequenceParameters {
-public:
-    // Parameters kept; a ';' past the last one reuses it.
-    static constexpr int kParameterCount = 10;
-    // Parameters saturate here: larger values mean nothing to any action.
-    static constexpr int kMaxParameterValue = 65535;
-
-    // A digit of the current parameter (saturating), a ';', none collected.
-    void CollectDigit(int b) {
-        int& parameter = params_[static_cast<std::size_t>(index_)];
-        parameter = std::min(parameter * 10 + (b - '0'), kMaxParameterValue);
-    }
-    void NextParameter();
-    void Clear();
-    int Parameter(int index) const { return params_[static_cast<std::size_t>(index)]; }
-    // The index of the last parameter collected (0 to kParameterCount - 1).
-    int LastParameter() const { return index_; }
-    const int* Data() const { return params_.data(); }
-
-private:
-    int index_ = 0;
-    std::array<int, kParameterCount> params_{};
-};
+#include "terminal/emulation/sequence_parameters.h"
 
 class SequenceParser {
 public:
@@ -89,10 +65,11 @@ public:
     // The parameters of the sequence being collected.
     void CollectDigit(int b) { params_.CollectDigit(b); }
     void NextParameter() { params_.NextParameter(); }
+    void NextSubParameter() { params_.NextSubParameter(); }
     void ClearParameters() { params_.Clear(); }
     int Parameter(int index) const { return params_.Parameter(index); }
     int LastParameter() const { return params_.LastParameter(); }
-    const int* Parameters() const { return params_.Data(); }
+    const SequenceParameters& Parameters() const { return params_; }
     // The first parameter as a count: 0 (or none) counts as 1.
     int Count() const { return params_.Parameter(0) == 0 ? 1 : params_.Parameter(0); }
 
@@ -118,6 +95,7 @@ private:
         taking[TERM_DECELR] = true;
         taking[TERM_DECSLE] = true;
         taking[TERM_CSI_QUOTE] = true;
+        taking[TERM_CSI_INTERMEDIATE] = true;
         taking[TERM_DA2] = true;
         taking[WYSE_MODE] = true;
         taking[WYSE_ADDRESS] = true;

@@ -133,6 +133,7 @@ void TermEmulator::Run(const char* text, IReceiveObserver* observer) {
     jumpCount_ = 0;
     observer_ = observer;
     byteMask_ = options_.strip8thBit ? 0x7F : 0xFF;
+    cellsCache_.fill(CachedCells{});
     if (text != nullptr) {
         textMode_ = true;
         input_ = reinterpret_cast<const BYTE*>(text);
@@ -294,7 +295,8 @@ inline TermEmulator::Step TermEmulator::Execute(int action, int b) {
     // Controls act inside a sequence without ending it; parameters and ignored bytes keep
     // collecting. Every other action ends the sequence (those that open one set its table).
     const bool keepsState = action == TERM_PARAM || action == TERM_PARAM_SEP ||
-                            action == TERM_IGNORE || (b < 0x20 && action != TERM_INVALID);
+                            action == TERM_PARAM_SUB || action == TERM_IGNORE ||
+                            (b < 0x20 && action != TERM_INVALID);
     if (!keepsState) {
         parser_.EndSequence();
     }
@@ -305,6 +307,8 @@ inline TermEmulator::Step TermEmulator::Execute(int action, int b) {
         parser_.CollectDigit(b);
     } else if (action == TERM_PARAM_SEP) {
         parser_.NextParameter();
+    } else if (action == TERM_PARAM_SUB) {
+        parser_.NextSubParameter();
     } else if (action == TERM_IGNORE || action == TERM_INVALID) {
         // Nothing to carry out.
     } else if (!state_.wyse || !wyseDispatcher_.Dispatch(action, b, parser_.GetArguments())) {

@@ -29,6 +29,7 @@
 #include <string_view>
 
 #include "platform/types.h"
+#include "terminal/emulation/character_cells.h"
 #include "terminal/emulation/emulation_services.h"
 #include "terminal/emulation/emulation_tables.h"
 #include "terminal/emulation/emulator_core.h"
@@ -163,8 +164,11 @@ private:
     void UpdatePrintableBytes();
     // term_emulator_print_encoded.cpp
     void PrintEncodedRun();
+    bool TakeEncodedByte(IEncodingTransformer& transformer, int b, CharacterCells& cells);
     bool PrintChar(int b, int rendition, bool insert, bool offer) override;
-    void PrintBytes(const char* bytes, int count, int rendition, bool insert);
+    // The cells of one character at the cursor, wrapping before them when they do not fit.
+    void PrintCells(const CharacterCells& cells, int rendition, bool insert);
+    void RepeatLastCharacter(int count) override;
     bool EagerWrap(bool insert) const;
     int LineWidth() const;
     void WrapLine();
@@ -228,6 +232,17 @@ private:
     EmulatorState state_;
 
     bool multiByteContinuation_ = false;
+    // The cells of the last character printed, which REP repeats.
+    CharacterCells lastPrinted_;
+    // The cells of the encoded characters met in this run, by code point (direct-mapped),
+    // so that a repeated character costs one transformer call; emptied at the start of
+    // each run, since the display code page may change between runs.
+    struct CachedCells {
+        char32_t ch = kNoCharacter;
+        CharacterCells cells;
+    };
+    static constexpr char32_t kNoCharacter = 0xFFFFFFFF;
+    std::array<CachedCells, 64> cellsCache_{};
     bool stop_ = false;
     bool observerIgnoresControls_ = false;
 

@@ -197,13 +197,17 @@ bool TermEmulator::SkipJumpSgr(std::size_t& i, int& foreground, int& background)
             params.NextParameter();
             continue;
         }
+        if (action == TERM_PARAM_SUB) {
+            params.NextSubParameter();
+            continue;
+        }
         if (action != TERM_VT100_SGR && action != TERM_VT220_SGR && action != TERM_SCO_SGR) {
             return false;
         }
         SgrColors colors{foreground, background};
         for (int k = 0; k <= params.LastParameter(); ++k) {
-            ApplySgrColor(params.Data(), params.LastParameter(), k, action == TERM_SCO_SGR,
-                          vtDispatcher_.SgrZeroResetsColors(), colors);
+            ApplySgrColor(params, k, action == TERM_SCO_SGR, vtDispatcher_.SgrZeroResetsColors(),
+                          colors);
         }
         foreground = colors.foreground;
         background = colors.background;

@@ -31,7 +31,9 @@ void TermEmulator::StartPrinterController() {
 // Modes 0 and 1 erase part of the screen; every other mode the whole screen. The screen's
 // own modes (scrollback clearing, erasing without saving) are not the host's to choose.
 void TermEmulator::EraseInDisplay(int mode, bool full, bool homeOnFull) {
-    const int screenMode = mode == 0 || mode == 1 ? mode : 2;
+    // Mode 3 erases the saved lines, the scrollback, and leaves the screen.
+    const int screenMode =
+        mode == 0 || mode == 1 ? mode : (mode == 3 && full ? TERM_ERASE_SCROLLBACK : 2);
     screen_.EraseInDisplay(screenMode, full);
     if (homeOnFull && screenMode == 2) {
         screen_.SetCursorRow(0);

@@ -30,6 +30,7 @@ void TermEmulator::PrintFastRun() {
                         (state_.rendition & (EmulatorState::kRenditionDisplayControls |
                                              EmulatorState::kRenditionGraphicsAll)) == 0;
     const bool eager = EagerWrap(state_.insertMode);
+    const std::size_t start = position_;
     std::size_t at = position_;
     while (at < size) {
         if (!printable[data[at]]) {
@@ -67,6 +68,10 @@ void TermEmulator::PrintFastRun() {
             position_ = at;
             WrapLine();
         }
+    }
+    if (at != start) {
+        // Every byte of the run printed: REP repeats the last one.
+        lastPrinted_ = CharacterCells{{static_cast<char>(data[at - 1] & mask), 0}, 1, false};
     }
     position_ = at;
 }
@@ -115,31 +120,54 @@ bool TermEmulator::PrintChar(int b, int rendition, bool insert, bool offer) {
         bytes[0] = '?';
         count = 1;
     }
-    PrintBytes(bytes, std::min(count, 2), rendition, insert);
+    PrintCells(CellsOfCharacter(ch, bytes, count), rendition, insert);
     transformer.Reset();
     return true;
 }
 
-// The display bytes of one character (one or two cells).
-void TermEmulator::PrintBytes(const char* bytes, int count, int rendition, bool insert) {
+void TermEmulator::PrintCells(const CharacterCells& cells, int rendition, bool insert) {
+    if (cells.count == 0) {
+        // A zero-width character: the cursor stays.
+        return;
+    }
+    lastPrinted_ = cells;
+    const int count = cells.count;
     const int columns = LineWidth();
     if (screen_.GetCursorColumn() + count - 1 >= columns) {
         if (!insert && state_.autoWrap) {
             WrapLine();
         } else {
-            // The character overwrites the end of the line; a two-byte one is pinned so
+            // The character overwrites the end of the line; a two-cell one is pinned so
             // that both halves stay on it.
             screen_.FlushRun(insert);
             screen_.SetCursorColumn(std::max(columns - count, 0), true);
         }
     }
-    // A single shift applies to one byte: the first of a two-byte character.
+    // A single shift applies to one byte: the first of a two-cell character.
+    Charset left = LeftCharset();
     const Charset right = RightCharset();
+    if (cells.lineDrawing) {
+        left = TermScreen::GetDecSpecialGraphics();
+    }
     for (int i = 0; i < count; ++i) {
-        screen_.PutChar(static_cast<BYTE>(bytes[i]), rendition, insert, LeftCharset(), right);
+        screen_.PutChar(static_cast<BYTE>(cells.bytes[i]), rendition, insert, left, right);
+        if (!cells.lineDrawing) {
+            left = LeftCharset();
+        }
     }
     if (EagerWrap(insert) && state_.autoWrap && screen_.GetCursorColumn() >= columns) {
         WrapLine();
+    }
+}
+
+// REP: the character again, each time as if it were received (wrapping as it would).
+void TermEmulator::RepeatLastCharacter(int count) {
+    if (lastPrinted_.count == 0) {
+        return;
+    }
+    const CharacterCells cells = lastPrinted_;
+    for (int i = 0; i < count; ++i) {
+        PrintCells(cells, state_.rendition, state_.insertMode);
     }
 }
 

@@ -57,8 +57,9 @@ private:
     // --- SGR (vt_dispatcher_sgr.cpp) ------------------------------------------------------
 
     void SelectGraphicRendition();
-    // The attributes of a parameter; its colours are ApplySgrColor's (sgr_colors.h).
-    void ApplyRendition(int parameter);
+    // The attributes of a parameter (by its index); its colours are ApplySgrColor's
+    // (sgr_colors.h).
+    void ApplyRendition(int index);
     void ScoSelectGraphicRendition();
     void SetColors(const SgrColors& colors);
 

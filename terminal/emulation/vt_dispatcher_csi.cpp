@@ -1,7 +1,7 @@
 // VtDispatcher: the finals of CSI sequences: cursor moves, erases, cell and line edits,
-// scrolling, the scrolling region, tab stops, the SCO additions, and the sequences whose
-// last bytes the parser hands on as arguments (CSI ! p, CSI " x, CSI ' x, CSI { x,
-// CSI > ... c).
+// the repeat of the last character, scrolling, the scrolling region, tab stops, the SCO
+// additions, and the sequences whose last bytes the parser hands on as arguments (CSI ! p,
+// CSI " x, CSI ' x, CSI { x, CSI ... SP x, CSI > ... c).
 #include <algorithm>
 
 #include "terminal/emulation/vt_dispatcher.h"
@@ -86,6 +86,14 @@ void VtDispatcher::ExecuteCsi(int action, int b) {
         case TERM_CBT:
             core_.CursorBackTab();
             break;
+        case TERM_CHT:
+            for (int i = std::min(n, columns); i > 0; --i) {
+                screen_.SetCursorColumn(std::min(core_.NextTabStop(), columns - 1), true);
+            }
+            break;
+        case TERM_REP:
+            core_.RepeatLastCharacter(std::min(n, rows * columns));
+            break;
         case TERM_TBC:
         case TERM_TBC_HERE: {
             core_.FlushPending();
@@ -118,7 +126,8 @@ void VtDispatcher::ExecuteCsi(int action, int b) {
             break;
         case TERM_DECELR:
         case TERM_DECSLE:
-            // CSI ' x and CSI { x: their last byte is read and ignored.
+        case TERM_CSI_INTERMEDIATE:
+            // CSI ' x, CSI { x and CSI ... SP x: their last byte is read and ignored.
             break;
         case TERM_CSI_QUOTE:
             CsiQuote(parser_.GetArguments());
@@ -168,7 +177,7 @@ void VtDispatcher::ExecuteCsi(int action, int b) {
             // CSI > parameters final: a 'c' asks for the secondary device attributes.
             // Other finals (CSI > 4 ; m and its kin) are read to their end and ignored,
             // so that none of their bytes print.
-            if (parser_.GetArguments().back() == 'c') {
+            if (!parser_.GetArguments().empty() && parser_.GetArguments().back() == 'c') {
                 ReplySecondaryDeviceAttributes();
             }
             break;

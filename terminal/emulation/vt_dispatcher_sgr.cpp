@@ -1,5 +1,6 @@
 // VtDispatcher: select graphic rendition: the VT forms (attributes, the eight colours,
-// the 256-colour and direct-colour forms of 38 and 48) and the SCO form.
+// the 256-colour and direct-colour forms of 38 and 48, with ';' or with ':' between their
+// sub-parameters) and the SCO form.
 #include <climits>
 
 #include "terminal/emulation/vt_dispatcher.h"
@@ -59,12 +60,41 @@ int NearestPaletteEntry(int red, int green, int blue) {
     return best;
 }
 
+// The palette entry of 38 or 48 given as sub-parameters (38:5:n, 38:2:r:g:b, 38:2::r:g:b),
+// or -1.
+int SubParameterColor(const SequenceParameters& params, int index) {
+    const int count = params.SubParameterCount(index);
+    if (count >= 2 && params.SubParameter(index, 0) == 5) {
+        const int color = params.SubParameter(index, 1);
+        return color <= 255 ? color : -1;
+    }
+    if (count >= 4 && params.SubParameter(index, 0) == 2) {
+        // Five sub-parameters name a colour space before the levels.
+        const int first = count >= 5 ? 2 : 1;
+        const int red = params.SubParameter(index, first);
+        const int green = params.SubParameter(index, first + 1);
+        const int blue = params.SubParameter(index, first + 2);
+        if (red <= 255 && green <= 255 && blue <= 255) {
+            return NearestPaletteEntry(red, green, blue);
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
-void ApplySgrColor(const int* params, int last, int& index, bool sco, bool zeroResets,
+void ApplySgrColor(const SequenceParameters& params, int& index, bool sco, bool zeroResets,
                    SgrColors& colors) {
-    const int p = params[index];
-    if (p == 0) {
+    const int p = params.Parameter(index);
+    const int last = params.LastParameter();
+    if (params.SubParameterCount(index) > 0) {
+        if ((p == 38 || p == 48) && !sco) {
+            const int color = SubParameterColor(params, index);
+            if (color >= 0) {
+                (p == 38 ? colors.foreground : colors.background) = color;
+            }
+        }
+    } else if (p == 0) {
         if (zeroResets) {
             colors = SgrColors{};
         }
@@ -77,18 +107,18 @@ void ApplySgrColor(const int* params, int last, int& index, bool sco, bool zeroR
     } else if (p == 49) {
         colors.background = -1;
     } else if ((p == 38 || p == 48) && !sco) {
-        // The sub-parameters count only when they were received.
+        // The parameters that follow count only when they were received.
         const int available = last - index;
         int color = -1;
-        if (available >= 2 && params[index + 1] == 5) {
-            if (params[index + 2] <= 255) {
-                color = params[index + 2];
+        if (available >= 2 && params.Parameter(index + 1) == 5) {
+            if (params.Parameter(index + 2) <= 255) {
+                color = params.Parameter(index + 2);
             }
             index += 2;
-        } else if (available >= 4 && params[index + 1] == 2) {
-            const int red = params[index + 2];
-            const int green = params[index + 3];
-            const int blue = params[index + 4];
+        } else if (available >= 4 && params.Parameter(index + 1) == 2) {
+            const int red = params.Parameter(index + 2);
+            const int green = params.Parameter(index + 3);
+            const int blue = params.Parameter(index + 4);
             if (red <= 255 && green <= 255 && blue <= 255) {
                 color = NearestPaletteEntry(red, green, blue);
             }
@@ -111,17 +141,27 @@ void VtDispatcher::SelectGraphicRendition() {
         } else if (p == 11) {
             state_.rendition |= EmulatorState::kRenditionDisplayControls;
         } else {
-            ApplyRendition(p);
-            ApplySgrColor(parser_.Parameters(), parser_.LastParameter(), i, false,
-                          SgrZeroResetsColors(), colors);
+            ApplyRendition(i);
+            ApplySgrColor(parser_.Parameters(), i, false, SgrZeroResetsColors(), colors);
         }
     }
     SetColors(colors);
 }
 
-// The attributes that the VT and SCO forms share; other values are ignored.
-void VtDispatcher::ApplyRendition(int p) {
-    if (p == 0) {
+// The attributes of parameter `index` that the VT and SCO forms share; other values are
+// ignored. Of the sub-parameter forms only 4:n counts: 4:0 clears underline, 4:1 to 4:5
+// (the underline styles) set it.
+void VtDispatcher::ApplyRendition(int index) {
+    const SequenceParameters& params = parser_.Parameters();
+    const int p = params.Parameter(index);
+    if (params.SubParameterCount(index) > 0) {
+        const int style = params.SubParameter(index, 0);
+        if (p == 4 && style == 0) {
+            state_.rendition &= ~TERM_ATTR_UNDERLINE;
+        } else if (p == 4 && style <= 5) {
+            state_.rendition |= TERM_ATTR_UNDERLINE;
+        }
+    } else if (p == 0) {
         state_.rendition &= ~kAttributeBits;
     } else if (p == 1 || p == 4 || p == 5 || p == 7 || p == 8) {
         state_.rendition |= AttributeOf(p);
@@ -153,9 +193,8 @@ void VtDispatcher::ScoSelectGraphicRendition() {
             state_.rendition |=
                 EmulatorState::kRenditionDisplayControls | EmulatorState::kRenditionGraphicsAll;
         } else {
-            ApplyRendition(p);
-            ApplySgrColor(parser_.Parameters(), parser_.LastParameter(), i, true,
-                          SgrZeroResetsColors(), colors);
+            ApplyRendition(i);
+            ApplySgrColor(parser_.Parameters(), i, true, SgrZeroResetsColors(), colors);
         }
     }
     SetColors(colors);

@@ -51,6 +51,7 @@ private:
 class Utf8Transformer final : public IEncodingTransformer {
 public:
     bool PutByte(BYTE byte) override {
+        decoded_ = kNotDecoded;
         if (length_ == 0) {
             bytes_[0] = static_cast<char>(byte);
             length_ = 1;
@@ -71,6 +72,10 @@ public:
         if (length_ == 0 || length_ < need_) {
             return false;
         }
+        if (decoded_ != kNotDecoded) {
+            ch = decoded_;
+            return true;
+        }
         const Utf8Decoded decoded = DecodeUtf8Char(std::string_view(bytes_, length_));
         if (decoded.bytesUsed != length_) {
             ch = 0xFFFD;
@@ -79,6 +84,7 @@ public:
         } else {
             ch = decoded.units[0];
         }
+        decoded_ = ch;
         return true;
     }
     bool GetBytes(char* bytes, int& count) override {
@@ -132,10 +138,17 @@ public:
         }
         return true;
     }
-    void Reset() override { length_ = need_ = 0; }
+    void Reset() override {
+        length_ = need_ = 0;
+        decoded_ = kNotDecoded;
+    }
     int GetPassThroughLimit() const override { return 0x7F; }
 
 private:
+    // The character of the complete bytes once decoded (the interpreter asks for it and
+    // for its display bytes).
+    static constexpr char32_t kNotDecoded = 0xFFFFFFFF;
+    char32_t decoded_ = kNotDecoded;
     char bytes_[4] = {};
     int length_ = 0;
     int need_ = 0;

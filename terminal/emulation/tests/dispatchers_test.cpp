@@ -40,6 +40,7 @@ public:
         calls.emplace_back("PrintChar");
         return true;
     }
+    void RepeatLastCharacter(int) override { calls.emplace_back("RepeatLastCharacter"); }
     Step LineFeed(platform::BYTE) override {
         calls.emplace_back("LineFeed");
         return Step::Done;

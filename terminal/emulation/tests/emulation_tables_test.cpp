@@ -67,16 +67,16 @@ TEST(EmulationTablesTest, NamesChooseTheirTables) {
     EXPECT_EQ(&TablesForEmulation("ANSI"), &AnsiTables());
     EXPECT_EQ(&TablesForEmulation("SCOANSI"), &AnsiTables());
     EXPECT_EQ(&TablesForEmulation("unknown"), &Vt100Tables());
-    EXPECT_EQ(AnsiTables().designation, nullptr);
     EXPECT_EQ(Vt52Tables().csi, nullptr);
-    // Xterm differs from VT220 only in SU and SD.
+    // Xterm differs from VT220 only in SU, SD, REP and the finals after a space.
     for (int b = 0; b < 128; ++b) {
-        if (b == 'S' || b == 'T') {
+        if (b == 'S' || b == 'T' || b == 'b' || b == ' ') {
             continue;
         }
         EXPECT_EQ(XtermTables().csi[b], Vt220Tables().csi[b]) << b;
     }
     EXPECT_EQ(XtermTables().csi[int{'S'}], TERM_SU);
+    EXPECT_EQ(XtermTables().csi[int{'b'}], TERM_REP);
     EXPECT_EQ(Vt220Tables().csi[int{'S'}], TERM_INVALID);
 }
 

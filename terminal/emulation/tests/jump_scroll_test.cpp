@@ -143,6 +143,8 @@ const JumpCase kJumpScrollCases[] = {
     {"coloured lines that wrap", kToBottom + Repeat("\x1b[45m" + k100 + "\x1b[0m\r\f", 20)},
     {"palette colours between FFs",
      kToBottom + Repeat("\x1b[48;5;19mx\f\x1b[38;2;1;2;3;48;5;300my\v\x1b[m\f", 15)},
+    {"colon forms of the palette colours between FFs",
+     kToBottom + Repeat("\x1b[48:5:19mx\f\x1b[38:2::1:2:3;4:3my\v\x1b[1:2;m\f", 15)},
     {"a scrolling region set between FFs", kToBottom + Repeat("a\f", 10) + "\x1b[5;20r\x1b[20;1H" +
                                                Repeat("b\f", 10) + "\x1b[r" + kToBottom +
                                                Repeat("c\f", 30)},
@@ -235,7 +237,8 @@ TEST(JumpScrollTest, RandomOutputGivesTheScreenWithoutJumpScroll) {
         "\n", "\f", "\v", "\r", "\r\n", "\r\f", "\t", "\b", "\a", "\x0e", "\x0f", "word ", k100,
         // SGR: attributes and colours, 8-bit CSI.
         "\x1b[0m", "\x1b[m", "\x1b[1m", "\x1b[44m", "\x1b[31;42m", "\x1b[39;49m",
-        "\x1b[38;5;9m", "\x1b[48;2;9;9;9m", "\x9b" "44m", "\x9b" "0m",
+        "\x1b[38;5;9m", "\x1b[48;2;9;9;9m", "\x9b" "44m", "\x9b" "0m", "\x1b[38:5:9m",
+        "\x1b[48:2::9:9:9;4:0m",
         // Moves, scrolls, erases, regions, line sizes, modes, a cut sequence, SCO colours.
         "\x1b[A", "\x1bM", "\x1b" "D", "\x1b" "E", "\x1b[2J", "\x1b[K", "\x1b[24H",
         "\x1b[2;22r", "\x1b[r", "\x1b#6", "\x1b[4h", "\x1b[4l", "\x1b[?7l", "\x1b[?7h",

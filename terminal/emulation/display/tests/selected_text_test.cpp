@@ -7,6 +7,7 @@
 #include "terminal/emulation/display/selected_text.h"
 #include "terminal/emulation/display/selection_cells.h"
 #include "terminal/emulation/screen/tests/screen_helpers.h"
+#include "terminal/emulation/testing/emulator_factory.h"
 
 namespace {
 
@@ -126,6 +127,24 @@ TEST_F(SelectionText, LineDrawingGlyphsAndBoxBytesBecomeAscii) {
     EXPECT_EQ(AssembleSelectedText(screen, cells, TERM_SELECT_STREAM, options), "+-+\r\n\xC4\xB3");
     options.translateBox = true;
     EXPECT_EQ(AssembleSelectedText(screen, cells, TERM_SELECT_STREAM, options), "+-+\r\n-|");
+}
+
+// A UTF-8 host draws a frame with box-drawing characters that the code page lacks: they
+// are stored as line-drawing cells and copy as line-drawing cells do.
+TEST(SelectionOfReceivedBoxes, BoxDrawingCharactersCopyAsLineDrawing) {
+    FakeSessionSettings settings;
+    settings.encoding = TestEncoding::Utf8;
+    FakeSession session(settings);
+    std::unique_ptr<TermEmulator> emulator = CreateEmulator("Xterm", session);
+    session.Feed(
+        "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\r\n\xE2\x94\x82x\xE2\x94\x82\r\n"
+        "\xE2\x94\x94\xE2\x94\x80\xE2\x94\x98");
+    emulator->Run();
+    SelectedTextOptions options;
+    options.codePage = 1252;
+    EXPECT_EQ(AssembleSelectedText(session.GetScreen(), SelectionCells{0, 0, 2, 2},
+                                   TERM_SELECT_STREAM, options),
+              "+-+\r\n|x|\r\n+-+");
 }
 
 TEST(SelectionDoubleByte, SpansCoverWholeCharacters) {
