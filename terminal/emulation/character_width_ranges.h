@@ -13,6 +13,7 @@ struct WidthRange {
     std::uint8_t width;
 };
 
+// clang-format off
 inline constexpr WidthRange kWidthRanges[] = {
     {0x0300, 0x036F, 0},
     {0x0483, 0x0489, 0},
@@ -497,5 +498,6 @@ inline constexpr char kBoxGlyphs[128] = {
     't', 'u', 'u', 'u', 'w', 'w', 'w', 'v', 'v', 'v', 'n', 'n', 'n', 'l', 'k', 'j',
     'm', 0, 0, 0, 'q', 'x', 'q', 'x', 'q', 'x', 'q', 'x', 'q', 'x', 'q', 'x',
 };
+// clang-format on
 
 }  // namespace character_width_data

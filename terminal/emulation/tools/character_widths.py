@@ -88,6 +88,8 @@ def main():
     out.write("struct WidthRange {\n    char32_t first;\n    char32_t last;\n"
               "    std::uint8_t width;\n};\n\n")
     table = ranges()
+    # One entry a line, as generated: the layout tool would pack the tables.
+    out.write("// clang-format off\n")
     out.write("inline constexpr WidthRange kWidthRanges[] = {\n")
     for first, last, w in table:
         out.write("    {0x%04X, 0x%04X, %d},\n" % (first, last, w))
@@ -98,7 +100,7 @@ def main():
     for row in range(0, 128, 16):
         cells = ", ".join("'%s'" % g if g else "0" for g in glyphs[row:row + 16])
         out.write("    %s,\n" % cells)
-    out.write("};\n\n}  // namespace character_width_data\n")
+    out.write("};\n// clang-format on\n\n}  // namespace character_width_data\n")
 
 
 if __name__ == "__main__":
