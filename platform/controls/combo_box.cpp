@@ -1,0 +1,536 @@
+// The combo box's window: its field (an edit control, or the selection shown), its list
+// (below the field, or dropped in a pop-up window), keys, clicks and notifications.
+#include "platform/controls/combo_box.h"
+
+#include <algorithm>
+
+#include "platform/controls/common_controls.h"
+#include "platform/controls/control_paint.h"
+#include "platform/controls/control_window.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/string_list.h"
+#include "platform/framework/wnd.h"
+
+namespace platform::controls {
+namespace {
+
+constexpr int kFieldHeight = 21;
+constexpr int kComboItemHeight = 16;
+constexpr int kButtonWidth = 17;
+constexpr int kDroppedItems = 8;
+constexpr const char16_t* kComboListClass = u"ComboLBox";
+
+const char16_t* ComboText(LPARAM lParam) {
+    const auto* text = reinterpret_cast<const char16_t*>(lParam);
+    return text != nullptr ? text : u"";
+}
+
+}  // namespace
+
+class ComboBoxControl {
+public:
+    ComboBoxControl(HWND window, const CREATESTRUCTW& create)
+        : window_(window),
+          droppedHeight_(std::max(create.cy - kFieldHeight, kComboItemHeight + 2)) {}
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+            case WM_CREATE:
+                return OnCreate();
+            case WM_GETDLGCODE:
+                return DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTALLKEYS : 0);
+            case CB_ADDSTRING:
+                return Added(items_.Add(ComboText(lParam), (StyleOf(window_) & CBS_SORT) != 0));
+            case CB_INSERTSTRING:
+                return Added(items_.Insert(static_cast<int>(wParam), ComboText(lParam)));
+            case CB_DELETESTRING:
+                if (!items_.Erase(static_cast<int>(wParam))) {
+                    return CB_ERR;
+                }
+                current_ = current_ == static_cast<int>(wParam)  ? -1
+                           : current_ > static_cast<int>(wParam) ? current_ - 1
+                                                                 : current_;
+                Redraw();
+                return items_.Count();
+            case CB_RESETCONTENT:
+                items_.Clear();
+                current_ = -1;
+                if (edit_ == nullptr) {
+                    SyncText(u"");
+                }
+                Redraw();
+                return 0;
+            case CB_GETCOUNT:
+                return items_.Count();
+            case CB_GETCURSEL:
+                return current_;
+            case CB_SETCURSEL:
+                Select(static_cast<int>(wParam), false);
+                return items_.Valid(static_cast<int>(wParam)) ? static_cast<LRESULT>(wParam)
+                                                              : CB_ERR;
+            case CB_GETLBTEXT:
+                if (!items_.Valid(static_cast<int>(wParam)) || lParam == 0) {
+                    return CB_ERR;
+                }
+                return CopyWholeText(items_.Item(static_cast<int>(wParam)).text, lParam);
+            case CB_GETLBTEXTLEN:
+                return items_.Valid(static_cast<int>(wParam))
+                           ? static_cast<LRESULT>(items_.Item(static_cast<int>(wParam)).text.size())
+                           : CB_ERR;
+            case CB_GETITEMDATA:
+                return items_.Valid(static_cast<int>(wParam))
+                           ? items_.Item(static_cast<int>(wParam)).data
+                           : CB_ERR;
+            case CB_SETITEMDATA:
+                if (!items_.Valid(static_cast<int>(wParam))) {
+                    return CB_ERR;
+                }
+                items_.Item(static_cast<int>(wParam)).data = lParam;
+                return 0;
+            case CB_FINDSTRING:
+            case CB_FINDSTRINGEXACT:
+                return items_.Find(static_cast<int>(wParam), ComboText(lParam),
+                                   message == CB_FINDSTRINGEXACT);
+            case CB_SELECTSTRING: {
+                const int found = items_.Find(static_cast<int>(wParam), ComboText(lParam), false);
+                if (found >= 0) {
+                    Select(found, false);
+                }
+                return found;
+            }
+            case CB_SHOWDROPDOWN:
+                if (wParam != 0) {
+                    DropDown();
+                } else {
+                    CloseUp(false);
+                }
+                return TRUE;
+            case CB_GETDROPPEDSTATE:
+                return dropped_ ? TRUE : FALSE;
+            case CB_GETDROPPEDCONTROLRECT: {
+                auto* rect = reinterpret_cast<RECT*>(lParam);
+                if (rect != nullptr) {
+                    GetWindowRect(window_, rect);
+                    rect->bottom = rect->top + kFieldHeight + droppedHeight_;
+                }
+                return TRUE;
+            }
+            case CB_GETITEMHEIGHT:
+                return static_cast<int>(wParam) == -1 ? kFieldHeight : kComboItemHeight;
+            case CB_LIMITTEXT:
+                return edit_ != nullptr ? SendMessageW(edit_, EM_LIMITTEXT, wParam, 0) : CB_ERR;
+            case CB_GETEDITSEL:
+                return edit_ != nullptr ? SendMessageW(edit_, EM_GETSEL, wParam, lParam) : CB_ERR;
+            case CB_SETEDITSEL:
+                return edit_ != nullptr
+                           ? (SendMessageW(
+                                  edit_, EM_SETSEL,
+                                  static_cast<WPARAM>(static_cast<short>(
+                                      LOWORD(static_cast<std::uintptr_t>(lParam)))),
+                                  static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)))),
+                              TRUE)
+                           : CB_ERR;
+            case WM_SETTEXT:
+                if (edit_ != nullptr) {
+                    SetEditText(ComboText(lParam));
+                } else {
+                    const int found = items_.Find(-1, ComboText(lParam), true);
+                    if (found < 0) {
+                        return CB_ERR;
+                    }
+                    Select(found, false);
+                }
+                return TRUE;
+            case WM_COMMAND:
+                OnEditNotification(HIWORD(wParam));
+                return 0;
+            case WM_SETFONT:
+                if (edit_ != nullptr) {
+                    SendMessageW(edit_, WM_SETFONT, wParam, lParam);
+                }
+                return 0;
+            case WM_LBUTTONDOWN:
+                OnClick(PointOf(lParam));
+                return 0;
+            case WM_LBUTTONDBLCLK:
+                if (IsSimple() && ItemAt(PointOf(lParam)) >= 0) {
+                    NotifyCommand(window_, CBN_DBLCLK);
+                }
+                return 0;
+            case WM_KEYDOWN:
+                OnKey(static_cast<int>(wParam));
+                return 0;
+            case WM_SYSKEYDOWN:
+                if (wParam == VK_DOWN || wParam == VK_UP) {
+                    Toggle();
+                    return 0;
+                }
+                return DefWindowProcW(window_, message, wParam, lParam);
+            case WM_CHAR:
+                if (edit_ == nullptr && wParam > 0x20) {
+                    const char16_t prefix = static_cast<char16_t>(wParam);
+                    const int found = items_.Find(current_, std::u16string_view(&prefix, 1), false);
+                    if (found >= 0) {
+                        Select(found, true);
+                    }
+                }
+                return 0;
+            case WM_SETFOCUS:
+                if (edit_ != nullptr) {
+                    SetFocus(edit_);
+                    SendMessageW(edit_, EM_SETSEL, 0, -1);
+                } else {
+                    Redraw();
+                    NotifyCommand(window_, CBN_SETFOCUS);
+                }
+                return 0;
+            case WM_KILLFOCUS:
+                if (edit_ == nullptr) {
+                    CloseUp(false);
+                    Redraw();
+                    NotifyCommand(window_, CBN_KILLFOCUS);
+                }
+                return 0;
+            case WM_ENABLE:
+                if (edit_ != nullptr) {
+                    EnableWindow(edit_, static_cast<BOOL>(wParam));
+                }
+                Redraw();
+                return 0;
+            case WM_DESTROY:
+                if (list_ != nullptr) {
+                    DestroyWindow(list_);
+                    list_ = nullptr;
+                }
+                return DefWindowProcW(window_, message, wParam, lParam);
+            case WM_PAINT:
+                PaintControl(window_, [this](HDC dc, const RECT& client) { Paint(dc, client); });
+                return 0;
+            default:
+                return DefWindowProcW(window_, message, wParam, lParam);
+        }
+    }
+
+    // The dropped list's window.
+    LRESULT HandleList(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+            case WM_MOUSEMOVE: {
+                const int index = ListIndexAt(PointOf(lParam));
+                if (index >= 0 && index != hot_) {
+                    hot_ = index;
+                    InvalidateRect(list, nullptr, TRUE);
+                }
+                return 0;
+            }
+            case WM_LBUTTONUP: {
+                const int index = ListIndexAt(PointOf(lParam));
+                if (index >= 0) {
+                    Select(index, true);
+                    CloseUp(true);
+                }
+                return 0;
+            }
+            case WM_PAINT:
+                PaintControl(list, [this](HDC dc, const RECT& client) {
+                    PaintListBox(dc, client, ListLook(0, hot_, false));
+                });
+                return 0;
+            default:
+                return DefWindowProcW(list, message, wParam, lParam);
+        }
+    }
+
+    // Keys that the edit field leaves to the combo box; true when taken.
+    bool OnEditKey(int key) {
+        if (key == VK_UP || key == VK_DOWN || key == VK_F4 ||
+            ((key == VK_RETURN || key == VK_ESCAPE) && dropped_)) {
+            OnKey(key);
+            return true;
+        }
+        return false;
+    }
+    bool Dropped() const { return dropped_; }
+
+private:
+    DWORD Kind() const { return StyleOf(window_) & 0x3; }
+    bool IsSimple() const { return Kind() == CBS_SIMPLE; }
+    void Redraw() const { InvalidateRect(window_, nullptr, TRUE); }
+
+    LRESULT OnCreate() {
+        if (!IsSimple()) {
+            // The window is the field; the list drops below it.
+            RECT rect{};
+            GetClientRect(window_, &rect);
+            SetWindowPos(window_, nullptr, 0, 0, rect.right, kFieldHeight,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        if (Kind() == CBS_DROPDOWNLIST) {
+            return 0;
+        }
+        const int buttonWidth = IsSimple() ? 0 : kButtonWidth;
+        edit_ = CreateWindowExW(0, WC_EDIT, u"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 2, 2,
+                                std::max<LONG>(ClientRect(window_).right - buttonWidth - 4, 1),
+                                kFieldHeight - 4, window_,
+                                reinterpret_cast<HMENU>(UINT_PTR{kComboEditId}), nullptr, nullptr);
+        if (edit_ == nullptr) {
+            return -1;
+        }
+        SetWindowLongPtrW(edit_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetWindowLongPtrW(edit_, GWLP_WNDPROC,
+                          reinterpret_cast<LONG_PTR>(&ComboBoxControl::EditProcedure));
+        return 0;
+    }
+
+    static LRESULT EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* combo = reinterpret_cast<ComboBoxControl*>(GetWindowLongPtrW(edit, GWLP_USERDATA));
+        if (combo != nullptr && message == WM_KEYDOWN &&
+            combo->OnEditKey(static_cast<int>(wParam))) {
+            return 0;
+        }
+        if (combo != nullptr && message == WM_SYSKEYDOWN &&
+            (wParam == VK_DOWN || wParam == VK_UP)) {
+            combo->Toggle();
+            return 0;
+        }
+        if (combo != nullptr && message == WM_GETDLGCODE && combo->Dropped()) {
+            return DLGC_WANTALLKEYS | controls::EditProcedure(edit, message, wParam, lParam);
+        }
+        return controls::EditProcedure(edit, message, wParam, lParam);
+    }
+
+    LRESULT Added(int index) {
+        if (index < 0) {
+            return CB_ERR;
+        }
+        if (current_ >= index) {
+            ++current_;
+        }
+        Redraw();
+        return index;
+    }
+
+    void SyncText(const std::u16string& text) {
+        DefWindowProcW(window_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+
+    void SetEditText(const std::u16string& text) {
+        settingText_ = true;
+        SetWindowTextW(edit_, text.c_str());
+        settingText_ = false;
+        SyncText(text);
+    }
+
+    // Makes an item the selection (and the field's text); the user's changes are reported.
+    void Select(int index, bool notify) {
+        current_ = items_.Valid(index) ? index : -1;
+        const std::u16string text = current_ >= 0 ? items_.Item(current_).text : std::u16string();
+        if (edit_ != nullptr) {
+            if (current_ >= 0) {
+                SetEditText(text);
+                SendMessageW(edit_, EM_SETSEL, 0, -1);
+            }
+        } else {
+            SyncText(text);
+        }
+        Redraw();
+        if (list_ != nullptr) {
+            hot_ = current_;
+            InvalidateRect(list_, nullptr, TRUE);
+        }
+        if (notify) {
+            NotifyCommand(window_, CBN_SELCHANGE);
+        }
+    }
+
+    void OnEditNotification(UINT code) {
+        switch (code) {
+            case EN_UPDATE:
+                if (!settingText_) {
+                    NotifyCommand(window_, CBN_EDITUPDATE);
+                }
+                break;
+            case EN_CHANGE:
+                if (!settingText_) {
+                    SyncText(WindowText(edit_));
+                    NotifyCommand(window_, CBN_EDITCHANGE);
+                }
+                break;
+            case EN_SETFOCUS:
+                NotifyCommand(window_, CBN_SETFOCUS);
+                break;
+            case EN_KILLFOCUS:
+                CloseUp(false);
+                NotifyCommand(window_, CBN_KILLFOCUS);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void DropDown() {
+        if (dropped_ || IsSimple()) {
+            return;
+        }
+        NotifyCommand(window_, CBN_DROPDOWN);
+        POINT origin{0, kFieldHeight};
+        ClientToScreen(window_, &origin);
+        const int height =
+            std::min(droppedHeight_,
+                     std::max(1, std::min(items_.Count(), kDroppedItems)) * kComboItemHeight + 2);
+        list_ = CreateWindowExW(
+            WS_EX_TOOLWINDOW, kComboListClass, u"", WS_POPUP | WS_BORDER | WS_VISIBLE, origin.x,
+            origin.y, ClientRect(window_).right, height, window_, nullptr, nullptr, nullptr);
+        if (list_ != nullptr) {
+            SetWindowLongPtrW(list_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        }
+        dropped_ = true;
+        hot_ = current_;
+        Redraw();
+    }
+
+    void CloseUp(bool accept) {
+        if (!dropped_) {
+            return;
+        }
+        dropped_ = false;
+        if (list_ != nullptr) {
+            HWND list = list_;
+            list_ = nullptr;
+            DestroyWindow(list);
+        }
+        NotifyCommand(window_, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
+        NotifyCommand(window_, CBN_CLOSEUP);
+        Redraw();
+    }
+
+    void Toggle() {
+        if (dropped_) {
+            CloseUp(true);
+        } else {
+            DropDown();
+        }
+    }
+
+    void OnKey(int key) {
+        const int last = items_.Count() - 1;
+        switch (key) {
+            case VK_F4:
+                Toggle();
+                break;
+            case VK_UP:
+                if (KeyDown(VK_MENU)) {
+                    Toggle();
+                } else if (last >= 0 && current_ != 0) {
+                    Select(current_ < 0 ? 0 : current_ - 1, true);
+                }
+                break;
+            case VK_DOWN:
+                if (KeyDown(VK_MENU)) {
+                    Toggle();
+                } else if (last >= 0 && current_ != last) {
+                    Select(current_ + 1, true);
+                }
+                break;
+            case VK_HOME:
+                if (edit_ == nullptr && last >= 0 && current_ != 0) {
+                    Select(0, true);
+                }
+                break;
+            case VK_END:
+                if (edit_ == nullptr && last >= 0 && current_ != last) {
+                    Select(last, true);
+                }
+                break;
+            case VK_RETURN:
+                CloseUp(true);
+                break;
+            case VK_ESCAPE:
+                CloseUp(false);
+                break;
+            default:
+                break;
+        }
+    }
+
+    RECT ButtonRect() const {
+        const RECT client = ClientRect(window_);
+        return RECT{client.right - kButtonWidth, 0, client.right, kFieldHeight};
+    }
+
+    // An item of a simple combo box's list, under the field.
+    int ItemAt(POINT point) const {
+        if (point.y < kFieldHeight) {
+            return -1;
+        }
+        const int index = (point.y - kFieldHeight) / kComboItemHeight;
+        return items_.Valid(index) ? index : -1;
+    }
+
+    int ListIndexAt(POINT point) const {
+        const int index = point.y / kComboItemHeight;
+        return point.y >= 0 && items_.Valid(index) ? index : -1;
+    }
+
+    void OnClick(POINT point) {
+        SetFocus(edit_ != nullptr ? edit_ : window_);
+        if (IsSimple()) {
+            const int index = ItemAt(point);
+            if (index >= 0) {
+                Select(index, true);
+            }
+            return;
+        }
+        if (Kind() == CBS_DROPDOWNLIST || Contains(ButtonRect(), point)) {
+            Toggle();
+        }
+    }
+
+    ListBoxLook ListLook(LONG top, int selected, bool focused) const {
+        ListBoxLook look{focused, selected, {}};
+        for (int index = 0; index < items_.Count(); ++index) {
+            const LONG itemTop = top + index * kComboItemHeight;
+            look.items.push_back(ListBoxLook::Item{
+                items_.Item(index).text,
+                RECT{0, itemTop, ClientRect(window_).right, itemTop + kComboItemHeight},
+                index == selected, false});
+        }
+        return look;
+    }
+
+    void Paint(HDC dc, const RECT& client) const {
+        const std::u16string shown =
+            current_ >= 0 && edit_ == nullptr ? items_.Item(current_).text : std::u16string();
+        PaintComboBox(
+            dc, client,
+            ComboBoxLook{Kind(), shown, RECT{0, 0, client.right, kFieldHeight}, ButtonRect(),
+                         GetFocus() == window_, IsWindowEnabled(window_) != FALSE, dropped_});
+        if (IsSimple()) {
+            PaintListBox(dc, RECT{0, kFieldHeight, client.right, client.bottom},
+                         ListLook(kFieldHeight, current_, false));
+        }
+    }
+
+    HWND window_;
+    HWND edit_ = nullptr;
+    HWND list_ = nullptr;
+    StringList items_;
+    int current_ = -1;
+    int hot_ = -1;
+    int droppedHeight_;
+    bool dropped_ = false;
+    bool settingText_ = false;
+
+    friend LRESULT ComboListProcedure(HWND, UINT, WPARAM, LPARAM);
+};
+
+LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ControlProcedure<ComboBoxControl>(window, message, wParam, lParam);
+}
+
+LRESULT ComboListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* combo = reinterpret_cast<ComboBoxControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return combo != nullptr ? combo->HandleList(window, message, wParam, lParam)
+                            : DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace platform::controls

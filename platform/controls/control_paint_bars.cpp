@@ -1,0 +1,110 @@
+// The painting of the bars and small controls: progress, trackbar, up-down, tabs, status
+// bar, header and tooltip.
+#include "platform/controls/control_paint.h"
+
+#include <algorithm>
+
+#include "platform/controls/control_paint_helpers.h"
+#include "platform/controls/control_window.h"
+#include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/rectangles.h"
+#include "platform/drawing/shapes.h"
+#include "platform/drawing/system_colors.h"
+#include "platform/drawing/text_output.h"
+
+namespace platform::controls {
+
+void PaintProgress(HDC dc, const RECT& client, int filledPerMille) {
+    RECT frame = client;
+    FillRect(dc, &frame, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &frame, BDR_SUNKENOUTER, BF_RECT);
+    RECT bar{client.left + 1, client.top + 1,
+             client.left + 1 + (client.right - client.left - 2) * filledPerMille / 1000,
+             client.bottom - 1};
+    FillRect(dc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
+}
+
+void PaintTrackbar(HDC dc, const RECT& client, const TrackbarLook& look) {
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    RECT channel = look.vertical ? RECT{client.right / 2 - 2, look.channelStart,
+                                        client.right / 2 + 2, look.channelEnd}
+                                 : RECT{look.channelStart, client.bottom / 2 - 2, look.channelEnd,
+                                        client.bottom / 2 + 2};
+    DrawEdge(dc, &channel, EDGE_SUNKEN, BF_RECT);
+    RECT thumb = look.thumb;
+    DrawFrameControl(dc, &thumb, DFC_BUTTON, DFCS_BUTTONPUSH);
+    if (look.focused) {
+        RECT focus = client;
+        DrawFocusRect(dc, &focus);
+    }
+}
+
+void PaintUpDown(HDC dc, const RECT& client, bool horizontal) {
+    RECT first = client;
+    RECT second = client;
+    if (horizontal) {
+        first.right = second.left = (client.left + client.right) / 2;
+    } else {
+        first.bottom = second.top = (client.top + client.bottom) / 2;
+    }
+    DrawFrameControl(dc, &first, DFC_SCROLL, horizontal ? DFCS_SCROLLLEFT : DFCS_SCROLLUP);
+    DrawFrameControl(dc, &second, DFC_SCROLL, horizontal ? DFCS_SCROLLRIGHT : DFCS_SCROLLDOWN);
+}
+
+void PaintTabs(HDC dc, const RECT& client, const TabLook& look) {
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    RECT display = look.display;
+    DrawEdge(dc, &display, EDGE_RAISED, BF_RECT);
+    PrepareText(dc, COLOR_BTNTEXT);
+    for (const TabLook::Tab& tab : look.tabs) {
+        RECT rect = tab.rect;
+        if (tab.selected) {
+            InflateRect(&rect, 2, 2);
+            rect.bottom -= 1;
+        }
+        FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
+        DrawEdge(dc, &rect, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT);
+        DrawLabel(dc, tab.text, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        if (tab.selected && look.focused) {
+            InflateRect(&rect, -3, -3);
+            DrawFocusRect(dc, &rect);
+        }
+    }
+}
+
+void PaintStatusBar(HDC dc, const RECT& client, const StatusBarLook& look) {
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    PrepareText(dc, COLOR_BTNTEXT);
+    for (const StatusBarLook::Part& part : look.parts) {
+        RECT rect = part.rect;
+        rect.top += 2;
+        DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT);
+        DrawLabel(dc, part.text, RECT{rect.left + 3, rect.top, rect.right - 3, rect.bottom},
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    if (look.sizeGrip) {
+        RECT grip{client.right - 12, client.bottom - 12, client.right, client.bottom};
+        DrawFrameControl(dc, &grip, DFC_SCROLL, DFCS_SCROLLRIGHT | DFCS_FLAT);
+    }
+}
+
+void PaintHeader(HDC dc, const RECT& client, const TabLook& look) {
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    PrepareText(dc, COLOR_BTNTEXT);
+    for (const TabLook::Tab& title : look.tabs) {
+        RECT rect = title.rect;
+        DrawEdge(dc, &rect, title.selected ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+        DrawLabel(dc, title.text, RECT{rect.left + 4, rect.top, rect.right - 4, rect.bottom},
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    }
+}
+
+void PaintTooltip(HDC dc, const RECT& client, const std::u16string& text) {
+    FillRect(dc, &client, GetSysColorBrush(COLOR_INFOBK));
+    FrameRect(dc, &client, GetSysColorBrush(COLOR_INFOTEXT));
+    PrepareText(dc, COLOR_INFOTEXT);
+    DrawLabel(dc, text, RECT{client.left + 4, client.top, client.right - 4, client.bottom},
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+}  // namespace platform::controls

@@ -1,0 +1,67 @@
+// The static control: text, icon and frames, and the clicks of a notifying one.
+#include "platform/controls/static_control.h"
+
+#include "platform/controls/control_paint.h"
+#include "platform/controls/control_window.h"
+#include "platform/framework/wnd.h"
+
+namespace platform::controls {
+
+class StaticControl {
+public:
+    StaticControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+            case WM_GETDLGCODE:
+                return DLGC_STATIC;
+            case STM_SETICON: {
+                HICON previous = icon_;
+                icon_ = reinterpret_cast<HICON>(wParam);
+                InvalidateRect(window_, nullptr, TRUE);
+                return reinterpret_cast<LRESULT>(previous);
+            }
+            case STM_GETICON:
+                return reinterpret_cast<LRESULT>(icon_);
+            case WM_LBUTTONUP:
+                if ((StyleOf(window_) & SS_NOTIFY) != 0) {
+                    NotifyCommand(window_, STN_CLICKED);
+                }
+                return 0;
+            case WM_LBUTTONDBLCLK:
+                if ((StyleOf(window_) & SS_NOTIFY) != 0) {
+                    NotifyCommand(window_, STN_DBLCLK);
+                }
+                return 0;
+            case WM_SETTEXT:
+            case WM_ENABLE: {
+                const LRESULT result = DefWindowProcW(window_, message, wParam, lParam);
+                InvalidateRect(window_, nullptr, TRUE);
+                return result;
+            }
+            case WM_PAINT:
+                PaintControl(window_, [this](HDC dc, const RECT& client) {
+                    // The parent (or the control itself, reflected) may choose the colours.
+                    const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+                        GetParent(window_), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                        reinterpret_cast<LPARAM>(window_)));
+                    PaintStatic(dc, client,
+                                StaticLook{StyleOf(window_), WindowText(window_), icon_,
+                                           IsWindowEnabled(window_) != FALSE, brush});
+                });
+                return 0;
+            default:
+                return DefWindowProcW(window_, message, wParam, lParam);
+        }
+    }
+
+private:
+    HWND window_;
+    HICON icon_ = nullptr;
+};
+
+LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ControlProcedure<StaticControl>(window, message, wParam, lParam);
+}
+
+}  // namespace platform::controls

@@ -1,0 +1,39 @@
+// The strings of a list box or of a combo box's list, with the program's value of each;
+// kept in insertion order, or in order of their texts (compared without regard to case)
+// for a sorted list, and searched by prefix or whole text, wrapping around.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform::controls {
+
+struct StringListItem {
+    std::u16string text;
+    LPARAM data = 0;
+    bool selected = false;  // for lists with several selected items
+};
+
+class StringList {
+public:
+    int Count() const { return static_cast<int>(items_.size()); }
+    bool Valid(int index) const { return index >= 0 && index < Count(); }
+    StringListItem& Item(int index) { return items_[static_cast<std::size_t>(index)]; }
+    const StringListItem& Item(int index) const { return items_[static_cast<std::size_t>(index)]; }
+    // Appends (or places by text when `sorted`); the index.
+    int Add(std::u16string text, bool sorted);
+    // Inserts at `index` (-1: at the end); -1 when the index is past the end.
+    int Insert(int index, std::u16string text);
+    bool Erase(int index);
+    void Clear() { items_.clear(); }
+    // The first item after `start` (-1: from the first) whose text begins with `text`
+    // (`exact`: equals it), wrapping around; -1 when none.
+    int Find(int start, std::u16string_view text, bool exact) const;
+
+private:
+    std::vector<StringListItem> items_;
+};
+
+}  // namespace platform::controls

@@ -1,0 +1,277 @@
+// A dialog holding one of every control, painted through the recording back end: the call
+// log of each control, in z-order, compared with the reviewed log in every_control.log, and
+// the raster rendering of the whole dialog compared with every_control.png.
+// Set ONDREL_WRITE_PAINT_LOG=1 to write both afresh after a reviewed change.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "control_test_support.h"
+#include "platform/controls/button.h"
+#include "platform/controls/combo_box.h"
+#include "platform/controls/list_box.h"
+#include "platform/controls/list_view.h"
+#include "platform/controls/progress.h"
+#include "platform/controls/tab_control.h"
+#include "platform/controls/tests/test_controls.h"
+#include "platform/controls/trackbar.h"
+#include "platform/controls/tree_view.h"
+#include "platform/controls/up_down.h"
+#include "platform/drawing/bit_blocks.h"
+#include "platform/drawing/drawing_backends.h"
+#include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/shapes.h"
+#include "platform/drawing/system_colors.h"
+#include "platform/framework/dialog.h"
+#include "platform/framework/resources.h"
+
+namespace platform {
+namespace {
+
+const std::string kPaintLogPath = std::string(ONDREL_CONTROLS_FIXTURES) + "/every_control.log";
+const std::string kPaintImagePath = std::string(ONDREL_CONTROLS_FIXTURES) + "/every_control.png";
+
+void RegisterPaintResources() {
+    static const bool registered = [] {
+        InitCommonControls();
+        RegisterResources(nullptr, &kControlsTestResources);
+        return true;
+    }();
+    (void)registered;
+}
+
+// Fills the list and the tree and sets the other controls' states.
+void FillEveryControl(HWND dialog) {
+    auto item = [dialog](UINT id) { return Wnd::FromHandle(dialog)->GetDlgItem(id); };
+    SetWindowTextW(item(IDC_NAME), u"host");
+    SendMessageW(item(IDC_CHECK), BM_SETCHECK, BST_CHECKED, 0);
+    HWND list = item(IDC_LIST);
+    std::u16string titles[] = {u"Name", u"Aliases"};
+    for (int column = 0; column < 2; ++column) {
+        LVCOLUMNW record{LVCF_TEXT | LVCF_WIDTH, 0, 80, titles[column].data(), 0, 0};
+        SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),
+                     reinterpret_cast<LPARAM>(&record));
+    }
+    std::u16string rows[] = {u"vt100", u"plain"};
+    for (int row = 0; row < 2; ++row) {
+        LVITEMW record{};
+        record.mask = LVIF_TEXT | LVIF_STATE;
+        record.iItem = row;
+        record.pszText = rows[row].data();
+        record.state = record.stateMask = row == 0 ? LVIS_SELECTED | LVIS_FOCUSED : 0;
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&record));
+    }
+    HWND tree = item(IDC_TREE);
+    auto insert = [tree](HTREEITEM parent, const char16_t* text) {
+        std::u16string copy = text;
+        TVINSERTSTRUCTW record{};
+        record.hParent = parent;
+        record.hInsertAfter = TVI_LAST;
+        record.item.mask = TVIF_TEXT;
+        record.item.pszText = copy.data();
+        return reinterpret_cast<HTREEITEM>(
+            SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&record)));
+    };
+    for (const char16_t* text : {u"first", u"second"}) {
+        SendMessageW(item(IDC_ITEMS), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendMessageW(item(IDC_CHOICE), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    SendMessageW(item(IDC_ITEMS), LB_SETCURSEL, 1, 0);
+    SendMessageW(item(IDC_CHOICE), CB_SETCURSEL, 0, 0);
+    std::u16string pages[] = {u"General", u"Keys"};
+    for (auto& page : pages) {
+        TCITEMW tab{TCIF_TEXT, 0, 0, page.data(), 0, 0, 0};
+        SendMessageW(item(IDC_PAGES), TCM_INSERTITEMW, 9, reinterpret_cast<LPARAM>(&tab));
+    }
+    SendMessageW(item(IDC_PROGRESS), PBM_SETPOS, 40, 0);
+    SendMessageW(item(IDC_SLIDER), TBM_SETPOS, TRUE, 70);
+    SendMessageW(item(IDC_COUNT_ARROWS), UDM_SETRANGE32, 0, 99);
+    SendMessageW(item(IDC_COUNT_ARROWS), UDM_SETPOS32, 0, 12);
+    const HTREEITEM root = insert(TVI_ROOT, u"Sessions");
+    const HTREEITEM folder = insert(root, u"Folder");
+    insert(folder, u"inside");
+    insert(root, u"session");
+    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(folder));
+}
+
+std::string PaintLogOf(HWND dialog) {
+    auto log = std::make_shared<DrawingLog>();
+    const DeviceContextFactory previous = SetDeviceContextFactory(RecordingContextFactory(log));
+    std::ostringstream text;
+    for (HWND child : ChildWindows(dialog)) {
+        log->lines.clear();
+        InvalidateRect(child, nullptr, TRUE);
+        UpdateWindow(child);
+        text << "window " << GetWindowLongPtrW(child, GWLP_ID) << "\n";
+        for (const std::string& line : log->lines) {
+            text << "  " << line << "\n";
+        }
+    }
+    SetDeviceContextFactory(previous);
+    return text.str();
+}
+
+// Fills a bitmap with the dialog's face colour, as the window under the controls shows.
+void FillWithFace(HBITMAP bitmap, const RECT& area) {
+    std::unique_ptr<DeviceContext> context = MakeRasterContext(bitmap);
+    HDC dc = BindDeviceContext(context.get());
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+    UnbindDeviceContext(dc);
+}
+
+// Paints each control into a bitmap of its own through the raster back end, and puts them
+// together at their places in a bitmap of the dialog's client area: labels and group
+// boxes first, since they leave the controls over them visible.
+HBITMAP RenderDialog(HWND dialog) {
+    std::map<HWND, HBITMAP> surfaces;
+    for (HWND child : ChildWindows(dialog)) {
+        RECT client{};
+        GetClientRect(child, &client);
+        client.right = std::max<LONG>(client.right, 1);
+        client.bottom = std::max<LONG>(client.bottom, 1);
+        surfaces[child] = CreateBitmap(client.right, client.bottom, 1, 32, nullptr);
+        FillWithFace(surfaces[child], client);
+    }
+    const DeviceContextFactory previous =
+        SetDeviceContextFactory(RasterContextFactory([&](HWND window) {
+            const auto found = surfaces.find(window);
+            return found != surfaces.end() ? found->second : nullptr;
+        }));
+    for (HWND child : ChildWindows(dialog)) {
+        InvalidateRect(child, nullptr, TRUE);
+        UpdateWindow(child);
+    }
+    SetDeviceContextFactory(previous);
+    RECT area{};
+    GetClientRect(dialog, &area);
+    HBITMAP whole = CreateBitmap(area.right, area.bottom, 1, 32, nullptr);
+    FillWithFace(whole, area);
+    std::unique_ptr<DeviceContext> target = MakeRasterContext(whole);
+    HDC dc = BindDeviceContext(target.get());
+    std::vector<HWND> order = ChildWindows(dialog);
+    std::stable_partition(order.begin(), order.end(), [](HWND child) {
+        return SendMessageW(child, WM_GETDLGCODE, 0, 0) == DLGC_STATIC;
+    });
+    for (HWND child : order) {
+        RECT place{};
+        GetWindowRect(child, &place);
+        POINT origin{place.left, place.top};
+        ScreenToClient(dialog, &origin);
+        RECT client{};
+        GetClientRect(child, &client);
+        std::unique_ptr<DeviceContext> source = MakeRasterContext(surfaces[child]);
+        HDC sourceDc = BindDeviceContext(source.get());
+        BitBlt(dc, origin.x, origin.y, client.right, client.bottom, sourceDc, 0, 0, SRCCOPY);
+        UnbindDeviceContext(sourceDc);
+        DeleteObject(surfaces[child]);
+    }
+    UnbindDeviceContext(dc);
+    return whole;
+}
+
+// The largest mean difference of the colour channels over an 8 x 8 block of two images.
+int WorstBlockDifference(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int width) {
+    const int height = static_cast<int>(a.size()) / width;
+    int worst = 0;
+    for (int top = 0; top < height; top += 8) {
+        for (int left = 0; left < width; left += 8) {
+            int sum = 0;
+            int count = 0;
+            for (int y = top; y < std::min(top + 8, height); ++y) {
+                for (int x = left; x < std::min(left + 8, width); ++x) {
+                    const DWORD first = a[static_cast<std::size_t>(y * width + x)];
+                    const DWORD second = b[static_cast<std::size_t>(y * width + x)];
+                    int largest = 0;
+                    for (int shift : {0, 8, 16}) {
+                        largest =
+                            std::max(largest, std::abs(static_cast<int>((first >> shift) & 0xFF) -
+                                                       static_cast<int>((second >> shift) & 0xFF)));
+                    }
+                    sum += largest;
+                    ++count;
+                }
+            }
+            worst = std::max(worst, sum / count);
+        }
+    }
+    return worst;
+}
+
+TEST(ControlPainting, EveryControlOfADialogPaintsAsReviewed) {
+    RegisterPaintResources();
+    Dialog dialog(IDD_EVERY_CONTROL);
+    ASSERT_TRUE(dialog.Create(IDD_EVERY_CONTROL));
+    FillEveryControl(dialog.GetSafeHwnd());
+    SetFocus(nullptr);
+    const std::string painted = PaintLogOf(dialog.GetSafeHwnd());
+    if (std::getenv("ONDREL_WRITE_PAINT_LOG") != nullptr) {
+        std::ofstream(kPaintLogPath) << painted;
+    }
+    std::ifstream reviewed(kPaintLogPath);
+    ASSERT_TRUE(reviewed) << "no reviewed log at " << kPaintLogPath;
+    std::stringstream expected;
+    expected << reviewed.rdbuf();
+    EXPECT_EQ(painted, expected.str());
+
+    // The same dialog rendered by the raster back end, within a tolerance for anti-aliasing.
+    HBITMAP rendered = RenderDialog(dialog.GetSafeHwnd());
+    const std::string actual = ::testing::TempDir() + "every_control.actual.png";
+    ASSERT_TRUE(SaveBitmapPng(rendered, actual));
+    if (std::getenv("ONDREL_WRITE_PAINT_LOG") != nullptr) {
+        SaveBitmapPng(rendered, kPaintImagePath);
+    }
+    HBITMAP reviewedImage = LoadBitmapPng(kPaintImagePath);
+    ASSERT_NE(reviewedImage, nullptr) << "no reviewed image; the rendering is in " << actual;
+    const std::vector<DWORD> want = GetBitmapPixels(reviewedImage);
+    const std::vector<DWORD> got = GetBitmapPixels(rendered);
+    ASSERT_EQ(want.size(), got.size());
+    SIZE size{};
+    GetBitmapSize(rendered, &size);
+    EXPECT_LT(WorstBlockDifference(want, got, size.cx), 40) << "see " << actual;
+    DeleteObject(reviewedImage);
+    DeleteObject(rendered);
+    dialog.DestroyWindow();
+}
+
+// A parent that gives its statics blue text on no background, as a hyperlink asks.
+LRESULT BlueTextParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CTLCOLORSTATIC) {
+        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0xEE));
+        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(ControlPainting, AStaticTakesItsColoursFromItsParent) {
+    InitCommonControls();
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &BlueTextParent;
+    windowClass.lpszClassName = u"BlueTextParent";
+    RegisterClassW(&windowClass);
+    HWND parent = CreateWindowExW(0, u"BlueTextParent", u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                  200, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND link = CreateWindowExW(0, WC_STATIC, u"site", WS_CHILD | WS_VISIBLE, 0, 0, 60, 13, parent,
+                                nullptr, nullptr, nullptr);
+    auto log = std::make_shared<DrawingLog>();
+    const DeviceContextFactory previous = SetDeviceContextFactory(RecordingContextFactory(log));
+    InvalidateRect(link, nullptr, TRUE);
+    UpdateWindow(link);
+    SetDeviceContextFactory(previous);
+    ASSERT_FALSE(log->lines.empty());
+    EXPECT_NE(log->lines.back().find("\"site\""), std::string::npos);
+    EXPECT_NE(log->lines.back().find("#0000EE"), std::string::npos);
+    for (const std::string& line : log->lines) {
+        EXPECT_EQ(line.rfind("fill", 0), std::string::npos)
+            << line;  // the null brush fills nothing
+    }
+    DestroyWindow(parent);
+}
+
+}  // namespace
+}  // namespace platform
