@@ -63,8 +63,10 @@ endif()
 # Unity builds: each library and test binary compiles its sources in batches, one
 # translation unit per batch, so the heavy headers are parsed once per batch instead of
 # once per file. File-local names must therefore differ between the files of a folder.
+# By default a batch is the whole target (0): a cold build on a small machine takes a
+# third less time than with batches of 16, which suit rebuilds after small edits.
 option(ONDREL_UNITY "Compile each target's sources in unity batches" ON)
-set(ONDREL_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+set(ONDREL_UNITY_BATCH 0 CACHE STRING "Sources per unity batch (0: the whole target)")
 if(ONDREL_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ONDREL_UNITY_BATCH})
