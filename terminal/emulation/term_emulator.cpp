@@ -216,7 +216,22 @@ bool TermEmulator::RunBatch() {
         if (observer_ == nullptr && !userKeys_.IsOpen() && !operatingSystemCommands_.IsOpen() &&
             !hostCommands_.IsOpen()) {
             const BYTE* const table = parser_.GetCurrentTable();
+            if (b < 0x20 && table[b] == TERM_IGNORE) {
+                SkipIgnoredControls(table);
+                committed_ = position_;
+                continue;
+            }
             if (parser_.IsGround()) {
+                if (b == control_bytes::ESC) {
+                    const WholeSequence whole = RunWholeSequence();
+                    if (whole == WholeSequence::Incomplete) {
+                        return false;
+                    }
+                    if (whole == WholeSequence::Done) {
+                        committed_ = position_;
+                        continue;
+                    }
+                }
                 const bool prints = table[b] == TERM_PRINT;
                 if (prints && !multiByteContinuation_ && !state_.singleShift2 &&
                     !state_.singleShift3) {
@@ -254,6 +269,22 @@ bool TermEmulator::RunBatch() {
         committed_ = position_;
     }
     return !stop_;
+}
+
+// A run of C0 controls that the current state ignores (a flood of NUL padding) in one
+// step: what the first of them does (the pending run flushed, a partial character dropped)
+// is all that the whole run does.
+void TermEmulator::SkipIgnoredControls(const BYTE* table) {
+    FlushPending();
+    std::size_t at = position_ + 1;
+    while (at < inputSize_) {
+        const int b = input_[at] & byteMask_;
+        if (b >= 0x20 || table[b] != TERM_IGNORE) {
+            break;
+        }
+        ++at;
+    }
+    position_ = at;
 }
 
 TermEmulator::Step TermEmulator::StepByte(int b) {

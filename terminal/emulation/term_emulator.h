@@ -9,7 +9,8 @@
 // and the window document; the interpreter is the dispatchers' core (modes and state,
 // the reply path, the side channels). Runs of printable bytes bypass the per-byte loop:
 // plain ones go straight into the screen, the characters of a multi-byte encoding through
-// the encoding transformer into the screen's pending run. The interpreter never waits: a
+// the encoding transformer into the screen's pending run; so do runs of ignored controls
+// and control sequences that lie whole in the batch. The interpreter never waits: a
 // sequence whose argument bytes have not all arrived is left unread and finished by a
 // later run.
 //
@@ -146,6 +147,13 @@ private:
 
     bool RunBatch();
     Step StepByte(int b);
+    // term_emulator_whole_sequence.cpp: ESC [ parameters final whole in the batch, in
+    // one step at the read position (an ESC in the ground state); NotTaken leaves it to
+    // the per-byte step.
+    enum class WholeSequence { NotTaken, Done, Incomplete };
+    WholeSequence RunWholeSequence();
+    // Skips the C0 controls from the read position on that the table ignores.
+    void SkipIgnoredControls(const platform::BYTE* table);
     bool OfferToObserver(int action, int b);
     void FlushPending() override;
     // Closes the string channels: device control string, operating-system command, host
@@ -275,6 +283,8 @@ private:
     // The received bytes that PrintFastRun copies to the screen (masked, within the
     // pass-through limit, printing in the ground table), and what they were made for.
     std::array<bool, 256> printable_{};
+    // Every byte 0x20-0x7E is among them: the vector scan finds the end of a run.
+    bool printableAscii_ = false;
     const platform::BYTE* printableGround_ = nullptr;
     int printableLimit_ = -1;
     int printableMask_ = 0;

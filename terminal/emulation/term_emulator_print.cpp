@@ -3,12 +3,14 @@
 // in term_emulator_jump_scroll.cpp), the bell, tabs and the ANSI form feed.
 #include <algorithm>
 
+#include "terminal/emulation/printable_ascii_scan.h"
 #include "terminal/emulation/term_emulator.h"
 
 using platform::BYTE;
 
 // Plain printable bytes that the transformer passes through unchanged go straight into
-// the screen: one table lookup per byte, the cells of each line stored as one run of the
+// the screen: the end of each run found by a vector scan (or a table lookup per byte
+// where not every ASCII character prints), the cells of each line stored as one run of the
 // screen, one display notification per run.
 void TermEmulator::PrintFastRun() {
     if (passThroughLimit_ < 0x20) {
@@ -19,6 +21,7 @@ void TermEmulator::PrintFastRun() {
         UpdatePrintableBytes();
     }
     const std::array<bool, 256>& printable = printable_;
+    const bool asciiPrints = printableAscii_;
     const BYTE* const data = input_;
     const std::size_t size = inputSize_;
     const int mask = byteMask_;
@@ -53,7 +56,16 @@ void TermEmulator::PrintFastRun() {
         std::size_t end = at + 1;
         const std::size_t last = at + static_cast<std::size_t>(std::max(columns - column, 1));
         const std::size_t stop = std::min(size, last);
-        while (end < stop && printable[data[end]]) {
+        while (end < stop) {
+            if (asciiPrints) {
+                end = EndOfPrintableAscii(data, end, stop);
+                if (end == stop) {
+                    break;
+                }
+            }
+            if (!printable[data[end]]) {
+                break;
+            }
             ++end;
         }
         if (direct) {
@@ -83,6 +95,8 @@ void TermEmulator::UpdatePrintableBytes() {
         printable_[static_cast<std::size_t>(byte)] =
             b <= passThroughLimit_ && ground[b] == TERM_PRINT;
     }
+    printableAscii_ = std::all_of(printable_.begin() + 0x20, printable_.begin() + 0x7F,
+                                  [](bool prints) { return prints; });
     printableGround_ = ground;
     printableLimit_ = passThroughLimit_;
     printableMask_ = byteMask_;

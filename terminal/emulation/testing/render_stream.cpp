@@ -152,3 +152,24 @@ std::string FormatRenderedScreen(const RenderedScreen& screen) {
     out += "replies: " + HexBytes(screen.replies) + "\n";
     return out;
 }
+
+std::string DumpCells(const TermScreen& screen) {
+    std::string dump;
+    char cell[32];
+    for (int row = 0; row < screen.GetRows(); ++row) {
+        const TermLine* line = screen.GetLine(row);
+        std::snprintf(cell, sizeof cell, "%d%c", line->GetLineSize(),
+                      line->IsWrapped() ? 'w' : ' ');
+        dump += cell;
+        for (int column = 0; column < screen.GetColumns(); ++column) {
+            std::snprintf(cell, sizeof cell, " %02x%02x/%d/%d", line->GetChar(column),
+                          line->GetAttributes(column), line->GetForeground(column),
+                          line->GetBackground(column));
+            dump += cell;
+        }
+        dump += '\n';
+    }
+    std::snprintf(cell, sizeof cell, "cursor %d %d", screen.GetCursorRow(),
+                  screen.GetCursorColumn());
+    return dump + cell;
+}

@@ -45,5 +45,9 @@ RenderedScreen RenderScreen(const TermScreen& screen);
 // two-digit lower-case hexadecimal bytes separated by spaces; each line ends with '\n'.
 std::string FormatRenderedScreen(const RenderedScreen& screen);
 
+// Everything the visible rows hold, cell by cell (characters, attributes, colours, line
+// sizes, wrap flags) and the cursor: for comparing two screens exactly.
+std::string DumpCells(const TermScreen& screen);
+
 // Bytes as lower-case hexadecimal, separated by `separator`.
 std::string HexBytes(std::string_view bytes, std::string_view separator = " ");

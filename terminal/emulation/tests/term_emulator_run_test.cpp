@@ -238,32 +238,6 @@ TEST_F(EmulatorRunTest, CountsAreLimitedToTheScreen) {
     EXPECT_EQ(display.Matching("scrolledDown").size(), 24u);
 }
 
-}  // namespace
-
-namespace {
-
-// Everything the rows hold: characters, attributes, colours, line sizes, wrap flags, and
-// the cursor.
-std::string DumpCells(const TermScreen& screen) {
-    std::string dump;
-    char cell[32];
-    for (int row = 0; row < screen.GetRows(); ++row) {
-        const TermLine* line = screen.GetLine(row);
-        std::snprintf(cell, sizeof cell, "%d%c", line->GetLineSize(),
-                      line->IsWrapped() ? 'w' : ' ');
-        dump += cell;
-        for (int column = 0; column < screen.GetColumns(); ++column) {
-            std::snprintf(cell, sizeof cell, " %02x%02x/%d", line->GetChar(column),
-                          line->GetAttributes(column), line->GetForeground(column));
-            dump += cell;
-        }
-        dump += '\n';
-    }
-    std::snprintf(cell, sizeof cell, "cursor %d %d", screen.GetCursorRow(),
-                  screen.GetCursorColumn());
-    return dump + cell;
-}
-
 // Printable text takes batched paths (plain runs, multi-byte runs) unless an observer is
 // watching, which makes every byte a step of its own: both must give the same screen,
 // whatever the wraps, shifts, sets, modes and broken characters.

@@ -1,8 +1,8 @@
 // Throughput of our interpreter against libvterm on the same generated workloads, in one
 // run: plain ASCII lines, SGR-coloured text, cursor-addressed full-screen redraws,
-// scrolling into the scrollback and UTF-8 text, at 24×80 and 50×200. Both are fed the
-// bytes in receive-sized chunks. After the usual benchmark output, a table gives MB/s of
-// each and the ratio ours/libvterm per workload and size.
+// scrolling into the scrollback, UTF-8 text and text among NUL and BEL runs, at 24×80 and
+// 50×200. Both are fed the bytes in receive-sized chunks. After the usual benchmark output,
+// a table gives MB/s of each and the ratio ours/libvterm per workload and size.
 #include <benchmark/benchmark.h>
 #include <vterm.h>
 

@@ -154,6 +154,23 @@ std::string Utf8Text(int cols, std::size_t size) {
     return bytes;
 }
 
+// Text among runs of NUL (the padding some hosts send after controls) and of BEL.
+std::string ControlHeavyText(int cols, std::size_t size) {
+    Random random;
+    std::string bytes;
+    while (bytes.size() < size) {
+        const std::string line = Sentence(random, 8 + random.Below(cols - 8));
+        const std::size_t half = line.size() / 2;
+        bytes.append(line, 0, half);
+        bytes.append(static_cast<std::size_t>(8 + random.Below(56)), '\0');
+        bytes.append(line, half);
+        bytes.append(static_cast<std::size_t>(1 + random.Below(4)), '\a');
+        bytes += "\r\n";
+        bytes.append(static_cast<std::size_t>(random.Below(32)), '\0');
+    }
+    return bytes;
+}
+
 }  // namespace
 
 std::vector<Workload> MakeWorkloads(int rows, int cols, std::size_t size) {
@@ -161,7 +178,8 @@ std::vector<Workload> MakeWorkloads(int rows, int cols, std::size_t size) {
             {"sgr_coloured", ColouredText(cols, size)},
             {"full_redraw", FullScreenRedraws(rows, cols, size)},
             {"scrollback", ScrollingLines(cols, size)},
-            {"utf8_text", Utf8Text(cols, size)}};
+            {"utf8_text", Utf8Text(cols, size)},
+            {"control_heavy", ControlHeavyText(cols, size)}};
 }
 
 }  // namespace oracles

@@ -13,7 +13,8 @@ struct Workload {
 
 // About `size` bytes of each workload for a screen of rows × cols: plain ASCII lines,
 // SGR-coloured text, cursor-addressed full-screen redraws, full-width lines scrolling into
-// the scrollback, and UTF-8 text. The same seed gives the same bytes.
+// the scrollback, UTF-8 text, and text among runs of NUL and BEL. The same seed gives the
+// same bytes.
 std::vector<Workload> MakeWorkloads(int rows, int cols, std::size_t size);
 
 }  // namespace oracles

@@ -1,0 +1,11 @@
+// The end of a run of printable ASCII bytes (0x20 to 0x7E), found sixteen bytes at a time
+// where the processor has SSE2 and one byte at a time elsewhere. The plain-text path of
+// the interpreter uses it to find where a run of text ends, which is most of its work.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/types.h"
+
+// The index of the first byte of data[from, to) outside 0x20-0x7E, or `to`.
+std::size_t EndOfPrintableAscii(const platform::BYTE* data, std::size_t from, std::size_t to);

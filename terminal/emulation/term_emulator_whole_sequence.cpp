@@ -1,0 +1,67 @@
+// TermEmulator: a control sequence that lies whole in the batch, parsed in one step.
+//
+// ESC [ parameters final, with only digits, ';' and ':' between the introducer and the
+// final, is what most hosts send most (colours, cursor moves, erases). Such a sequence
+// takes one flush and one dispatch here instead of a step for each of its bytes; the
+// parameters go through the same collection (saturation, slot limits) as byte by byte.
+// Everything else (a sequence split across batches, or holding a control, an
+// intermediate, a private marker or an 8-bit byte) is left to the per-byte step.
+#include "terminal/emulation/control_bytes.h"
+#include "terminal/emulation/term_emulator.h"
+
+using platform::BYTE;
+
+TermEmulator::WholeSequence TermEmulator::RunWholeSequence() {
+    const EmulationTables& tables = parser_.GetTables();
+    if (state_.wyse || tables.escape == nullptr || tables.csi == nullptr ||
+        tables.ground[control_bytes::ESC] != TERM_ESC) {
+        return WholeSequence::NotTaken;
+    }
+    const std::size_t introducer = position_ + 1;
+    if (introducer >= inputSize_ || input_[introducer] != '[' ||
+        tables.escape[static_cast<BYTE>('[')] != TERM_CSI) {
+        return WholeSequence::NotTaken;
+    }
+    const BYTE* const csi = tables.csi;
+    // Find the final: every byte before it must be a parameter byte of the CSI table.
+    std::size_t at = introducer + 1;
+    for (;; ++at) {
+        if (at >= inputSize_) {
+            return WholeSequence::NotTaken;
+        }
+        const BYTE b = input_[at];
+        if (b >= 0x80 || b < 0x30) {
+            return WholeSequence::NotTaken;
+        }
+        const BYTE action = csi[b];
+        if (action != TERM_PARAM && action != TERM_PARAM_SEP && action != TERM_PARAM_SUB) {
+            break;
+        }
+    }
+    const int finalByte = input_[at];
+    if (finalByte < 0x40 || finalByte > 0x7E) {
+        return WholeSequence::NotTaken;
+    }
+    // What ESC and '[' do, then the parameters.
+    FlushPending();
+    parser_.Enter(csi);
+    for (std::size_t i = introducer + 1; i < at; ++i) {
+        const BYTE b = input_[i];
+        const BYTE action = csi[b];
+        if (action == TERM_PARAM) {
+            parser_.CollectDigit(b);
+        } else if (action == TERM_PARAM_SEP) {
+            parser_.NextParameter();
+        } else {
+            parser_.NextSubParameter();
+        }
+    }
+    const int action = csi[finalByte];
+    position_ = at + 1;
+    if (Dispatch(action, finalByte) == Step::Incomplete) {
+        // As the per-byte step leaves it: the parameters consumed, the final unread.
+        position_ = committed_ = at;
+        return WholeSequence::Incomplete;
+    }
+    return WholeSequence::Done;
+}

@@ -1,0 +1,189 @@
+// The run loop's fast paths (ignored control runs, printable runs found by a vector scan,
+// control sequences whole in the batch) against the per-byte step: each case is fed whole
+// and split in two at every byte, and the screen, replies and unread bytes must equal what
+// the per-byte step makes of the same bytes. An observer that accepts every character
+// makes every byte a step of its own.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal/emulation/printable_ascii_scan.h"
+#include "terminal/emulation/testing/emulator_factory.h"
+#include "terminal/emulation/testing/emulator_fixture.h"
+#include "terminal/emulation/testing/render_stream.h"
+
+namespace {
+
+struct FastPathCase {
+    const char* name;
+    std::string bytes;
+    std::string_view emulation = "VT100";
+    TestEncoding encoding = TestEncoding::Ansi;
+    std::function<void(FakeSession&)> setup = {};
+};
+
+void PrintTo(const FastPathCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct AcceptEveryCharacter : IReceiveObserver {
+    bool OnCharacterReceived(char16_t) override { return true; }
+};
+
+// The screen and replies after feeding `runs` one run each, through the fast paths or
+// (stepped) one step per byte.
+std::string ScreenAfterRuns(const FastPathCase& c, const std::vector<std::string_view>& runs,
+                            bool stepped) {
+    FakeSession session(FakeSessionSettings{.rows = 5, .columns = 40, .encoding = c.encoding});
+    if (c.setup) {
+        c.setup(session);
+    }
+    std::unique_ptr<TermEmulator> emulator = CreateEmulator(c.emulation, session);
+    AcceptEveryCharacter observer;
+    for (std::string_view run : runs) {
+        session.Feed(run);
+        emulator->Run(nullptr, stepped ? &observer : nullptr);
+    }
+    return DumpCells(session.GetScreen()) + "\nreplies " + HexBytes(session.replies) +
+           "\nunconsumed " + HexBytes(session.Unconsumed());
+}
+
+class FastPathTest : public ::testing::TestWithParam<FastPathCase> {};
+
+TEST_P(FastPathTest, WholeAndSplitAtEveryByteMatchThePerByteStep) {
+    const FastPathCase& c = GetParam();
+    const std::string_view bytes = c.bytes;
+    const std::string expected = ScreenAfterRuns(c, {bytes}, true);
+    EXPECT_EQ(ScreenAfterRuns(c, {bytes}, false), expected) << "whole";
+    for (std::size_t split = 1; split < bytes.size(); ++split) {
+        ASSERT_EQ(ScreenAfterRuns(c, {bytes.substr(0, split), bytes.substr(split)}, false),
+                  expected)
+            << "split after byte " << split << " of " << HexBytes(bytes);
+    }
+}
+
+std::string Nuls(int count) {
+    return std::string(static_cast<std::size_t>(count), '\0');
+}
+
+const FastPathCase kIgnoredControlRuns[] = {
+    {"NulFloodInText", "ab" + Nuls(40) + "cd\r\n" + Nuls(3) + "ef"},
+    {"NulsInsideParameters", "\x1b[3" + Nuls(9) + "1mX\x1b[1;" + Nuls(4) + "7mY"},
+    {"NulsBetweenEscapeAndBracket", "\x1b" + Nuls(6) + "[7mY\x1b[m" + Nuls(2)},
+    {"MixedIgnoredControls", std::string("a\x01\x02\x03\x04\x06\x10\x11\x1c\x1f") + "b\a\a\ac"},
+    {"NulsAtThePendingWrap", std::string(40, 'x') + Nuls(7) + "y"},
+    {"NulsDropAPartialCharacter", "\xC3" + Nuls(5) + "\xA9z\xE2\x82" + Nuls(2) + "\xAC", "Xterm",
+     TestEncoding::Utf8},
+    {"StrippedHighBitsAreNuls",
+     "a\x80\x80\x80\x9b\x80"
+     "b",
+     "VT220", TestEncoding::Ansi, [](FakeSession& s) { s.options.strip8thBit = true; }},
+    {"WyseIgnoresItsOwnSet", "a\x01\x0e\x0f\x13" + Nuls(5) + "b\x1b=" + Nuls(3) + "#%c", "WYSE60"},
+    {"AnsiIgnoredControls",
+     "a" + Nuls(8) +
+         "\x0e\x0f"
+         "b\x1b[" +
+         Nuls(2) + "5Cc",
+     "ANSI"},
+};
+
+INSTANTIATE_TEST_SUITE_P(IgnoredControlRuns, FastPathTest, ::testing::ValuesIn(kIgnoredControlRuns),
+                         [](const ::testing::TestParamInfo<FastPathCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Runs long enough for the vector scan, ending at every kind of byte it must stop at, at
+// every place in a block of sixteen, on lines that end inside a block.
+std::string Alphabet(int length) {
+    std::string text;
+    for (int i = 0; i < length; ++i) {
+        text += static_cast<char>('!' + (i * 7) % 94);
+    }
+    return text;
+}
+
+const FastPathCase kPrintableRuns[] = {
+    {"RunsEndAtControlsDelAndHighBytes", Alphabet(17) + "\x7f" + Alphabet(33) + "\r" + Alphabet(5) +
+                                             "\x1b[1m" + Alphabet(31) + "\x80" + Alphabet(16) +
+                                             "\xff" + Alphabet(2) + "\x1f" + Alphabet(47)},
+    {"HighBytesThatPrintContinueTheRun",
+     Alphabet(20) + "\xe9\xe8" + Alphabet(14) + "\xa0" + Alphabet(30) + "\xe9", "VT220"},
+    {"RunsFillAndWrapLines", Alphabet(39) + " " + Alphabet(81) + "\r\n" + Alphabet(40) + "z"},
+    {"NoWrapKeepsTheLastColumn", "\x1b[?7l" + Alphabet(70) + "\r\n" + Alphabet(3)},
+    {"StrippedHighBitsPrintTheirAsciiCharacter", Alphabet(18) + "\xc1\xe2" + Alphabet(20), "VT220",
+     TestEncoding::Ansi, [](FakeSession& s) { s.options.strip8thBit = true; }},
+    {"LineDrawingAndInsertModeTakeTheSlowerPath",
+     "\x1b(0" + Alphabet(20) + "\x1b(B\x1b[1;10H\x1b[4h" + Alphabet(18) + "\x1b[4l", "VT220"},
+    {"WyseTables", Alphabet(50) + "\x1b=%%" + Alphabet(20), "WYSE50"},
+    {"Utf8SessionsPrintAsciiRuns", Alphabet(45) + "\xc3\xa9" + Alphabet(17), "Xterm",
+     TestEncoding::Utf8},
+};
+
+INSTANTIATE_TEST_SUITE_P(PrintableRuns, FastPathTest, ::testing::ValuesIn(kPrintableRuns),
+                         [](const ::testing::TestParamInfo<FastPathCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+const FastPathCase kWholeSequences[] = {
+    {"ColoursAndResets", "a\x1b[31mb\x1b[1;44mc\x1b[0md\x1b[me\x1b[;7mf\x1b[38;5;200mg"},
+    {"SaturatedAndSurplusParameters",
+     "\x1b[99999999;1;2;3;4;5;6;7;8;9;10;11;1mA\x1b[3;999999999999H\x1b[0;;;;;;;;;;;;4mB"},
+    {"SubParameters",
+     "\x1b[38:2::255:0:0mA\x1b[48:5:17;4:3mB\x1b[1:2:3:4:5:6:7:8:9:1:2:3:4:5:6:7:8:9mC"},
+    {"MovesAndErases", "abcdefgh\x1b[2;5Hxy\x1b[K\x1b[1;3H\x1b[1K\x1b[3Dz\x1b[2J\x1b[4;4Hq"},
+    {"RepeatsAndReplies", "x\x1b[5b\x1b[6n\x1b[c\x1b[2;3Hy\x1b[6n", "Xterm"},
+    {"PrivateMarkersIntermediatesAndControlsStepByByte",
+     "\x1b[?7l\x1b[4hab\x1b[1\b0Cc\x1b[2 qd\x1b[!pe\x1b[3\x1b[1mf\x1b[\x18g", "VT220"},
+    {"EightBitIntroducerAndBytes",
+     "a\x9b"
+     "2Cb\x1b[3\xb1"
+     "Cc\x1b\xdb"
+     "1md",
+     "VT220"},
+    {"StrippedHighBits",
+     "a\x9b\xdb\xb3\xb1\xed"
+     "b\x1b[\xb2\xc3"
+     "c",
+     "VT220", TestEncoding::Ansi, [](FakeSession& s) { s.options.strip8thBit = true; }},
+    {"SequenceEndsAPartialCharacter", "\xc3\x1b[1m\xa9x\xe2\x82\x1b[2Cy", "Xterm",
+     TestEncoding::Utf8},
+    {"ArgumentsAfterTheFinalAndUnfinishedSequences", "\x1b[>c\x1b[>1;2c\x1b[1{xb\x1b[2;3Hc\x1b[1{",
+     "VT220"},
+    {"PausedInputLeavesTheRestUnread", "a\x1b[2Cb\n\x1b[1mc", "VT100", TestEncoding::Ansi,
+     [](FakeSession& s) { s.inputPaused = true; }},
+    {"WyseSequences", "a\x1b[2Cb\x1b=##c", "WYSE60"},
+};
+
+INSTANTIATE_TEST_SUITE_P(WholeSequences, FastPathTest, ::testing::ValuesIn(kWholeSequences),
+                         [](const ::testing::TestParamInfo<FastPathCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The scan against the plain definition, with one stopping byte at every place in and
+// around a few blocks of sixteen, and without one.
+TEST(PrintableAsciiScanTest, FindsTheFirstByteOutsideSpaceToTilde) {
+    const std::string text = Alphabet(50);
+    for (int stopper : {0x00, 0x1F, 0x7F, 0x80, 0xFF}) {
+        for (std::size_t at = 0; at <= text.size(); ++at) {
+            std::string bytes = text;
+            if (at < bytes.size()) {
+                bytes[at] = static_cast<char>(stopper);
+            }
+            const auto* data = reinterpret_cast<const platform::BYTE*>(bytes.data());
+            for (std::size_t from : {std::size_t{0}, std::size_t{3}}) {
+                for (std::size_t to : {std::size_t{37}, bytes.size()}) {
+                    const std::size_t expected = at >= from && at < to ? at : to;
+                    EXPECT_EQ(EndOfPrintableAscii(data, from, to), expected)
+                        << "stopper " << stopper << " at " << at << ", " << from << " to " << to;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
