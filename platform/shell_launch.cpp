@@ -104,7 +104,7 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
 
 }  // namespace
 
-DWORD LaunchProgram(const std::vector<std::u16string>& arguments) {
+DWORD LaunchProgram(const std::vector<std::u16string>& arguments, std::function<void()> ended) {
     if (arguments.empty() || arguments[0].empty()) {
         return ERROR_INVALID_PARAMETER;
     }
@@ -132,9 +132,12 @@ DWORD LaunchProgram(const std::vector<std::u16string>& arguments) {
     }
     // The program outlives the call; a waiting thread collects its exit status so that no
     // finished child stays behind.
-    std::thread([child] {
+    std::thread([child, ended = std::move(ended)] {
         int status = 0;
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (ended) {
+            ended();
         }
     }).detach();
     return ERROR_SUCCESS;

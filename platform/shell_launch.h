@@ -12,6 +12,7 @@
 // otherwise the code of the system's errno.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,9 @@ namespace platform {
 inline constexpr char kShellOpener[] = "xdg-open";
 
 // Starts arguments[0] (looked up on PATH when it holds no '/') with the whole vector as its
-// arguments. ERROR_SUCCESS once the program runs.
-DWORD LaunchProgram(const std::vector<std::u16string>& arguments);
+// arguments. ERROR_SUCCESS once the program runs; `ended`, when given, is then called on
+// the launcher's reaping thread once the program has ended.
+DWORD LaunchProgram(const std::vector<std::u16string>& arguments, std::function<void()> ended = {});
 
 // Splits a command line as the platform's CommandLineToArgvW does: blanks (space and tab)
 // separate arguments; double quotes group blanks into an argument; 2n backslashes before a

@@ -18,6 +18,8 @@ constexpr const char16_t* kTemporaryOptions[4][2] = {
     {u"Retry Attempts", u"Retry Delay"},
 };
 
+constexpr char16_t kQuickSyncKey[] = u"QuickSync";
+
 constexpr const char16_t* kFrameStates[] = {
     u"Local ExplorerFrame State",
     u"Remote ExplorerFrame State",
@@ -72,7 +74,14 @@ void GlobalConfig::ApplyLoadRules(YProfileKey* key) {
     if (GetNumber(u"Use Raw Mode") != 0) {
         SetNumber(u"Use Printer Port", 0);
     }
+    LoadQuickSync();
     scriptingDisabled_ = false;
+}
+
+void GlobalConfig::LoadQuickSync() {
+    YProfileStore store;
+    YProfileKey key(store.GetRootKey(), kQuickSyncKey);
+    quickSync_.Load(&key, kQuickSyncKey);
 }
 
 platform::DWORD GlobalConfig::Lock() {
@@ -109,6 +118,10 @@ bool GlobalConfig::Save(bool force) {
     bool saved = true;
     for (const char16_t* name : kFrameStates) {
         saved = GetOptionAs<YProfileExplorerFrameState>(name)->Save(&key) && saved;
+    }
+    if (quickSync_.IsModified()) {
+        YProfileKey quickSyncKey(store.GetRootKey(), kQuickSyncKey);
+        saved = quickSync_.Save(&quickSyncKey, true) && saved;
     }
     return Save(&key, force) && saved;
 }
@@ -159,6 +172,7 @@ void GlobalConfig::Merge(YProfileKey& key) {
             ReloadGlobalOption(*entry.catalogue, *entry.option, key);
         }
     }
+    LoadQuickSync();
 }
 
 // --- Lookups ----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The global configuration: the options of the whole program (key "Global" of the
-// configuration store, catalogue in global_options.h), the printer's serial settings and
-// the colour schemes, as one counted object that is also one configuration value.
+// configuration store, catalogue in global_options.h), the printer's serial settings, the
+// colour schemes and the QuickSync settings, as one counted object that is also one
+// configuration value.
 //
 // One instance per process is handed out by GetGlobalConfig as a counted reference.
 // ReloadGlobalConfig builds a new instance from the store and publishes it; holders of the
@@ -17,6 +18,10 @@
 // Loading: a missing value takes its default and is written at the next save; a stored
 // number outside its range is used as the nearer bound but is saved back as it was stored
 // unless the user changes it; values the catalogue does not know stay in the store.
+//
+// The QuickSync settings live under the top-level key "QuickSync" of the default store,
+// outside the option table: they are loaded with the options, written by Save(force) only
+// when they were changed, and read again by Merge.
 #pragma once
 
 #include <array>
@@ -28,6 +33,7 @@
 #include "foundation/locks.h"
 #include "linkdesk/config/color_scheme_list.h"
 #include "linkdesk/config/global_options.h"
+#include "linkdesk/config/synchronize_profile.h"
 #include "linkdesk/values/profile_dword.h"
 #include "linkdesk/values/serial_device_config.h"
 #include "linkdesk/values/text_states.h"
@@ -68,11 +74,13 @@ public:
     int GetOptionCount() const { return static_cast<int>(table_.size()); }
 
     // Saves into the key "Global" of the default store: the temporary values rolled back,
-    // the explorer-frame states rebuilt from their numbers, then the option table.
+    // the explorer-frame states rebuilt from their numbers, the QuickSync settings when
+    // they were changed, then the option table.
     bool Save(bool force = false);
     // Every option of the catalogue whose value `key` holds takes that value as its current
     // and checkpointed value, unmodified (a settings import); the window transparency, the
-    // right-click marker and the toolbar-file markers are left alone.
+    // right-click marker and the toolbar-file markers are left alone. The QuickSync
+    // settings are then read again from their own key of the default store.
     void Merge(YProfileKey& key);
 
     // The option whose stored name equals `name` without regard to case: the option table,
@@ -98,6 +106,7 @@ public:
 
     ProfileColorSchemeList& GetColorSchemes() { return *colorSchemes_; }
     YSerialDeviceConfig& GetPrinterSerialSettings() { return *printerSerial_; }
+    SynchronizeProfile& GetQuickSync() { return quickSync_; }
 
     static platform::UINT GetGlobalConfigChangeMessage();
     static platform::UINT GetKindrowShowSelectionMessage();
@@ -154,6 +163,7 @@ private:
     YProfileData* FindOption(const char16_t* name, bool tableOnly);
     void LoadOptions(YProfileKey* key);
     void ApplyLoadRules(YProfileKey* key);
+    void LoadQuickSync();
 
     struct Entry {
         const GlobalOptionEntry* catalogue;
@@ -164,6 +174,7 @@ private:
     std::vector<YProfileData*> table_;  // the option table: entries saved as a whole
     ProfileColorSchemeList* colorSchemes_ = nullptr;
     YSerialDeviceConfig* printerSerial_ = nullptr;
+    SynchronizeProfile quickSync_;
     bool transferProgram_ = false;
     bool scriptingDisabled_ = false;
     std::array<bool, 4> temporary_{};

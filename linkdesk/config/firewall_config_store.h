@@ -1,0 +1,27 @@
+// The firewall definitions in the configuration store: the key "Firewalls" of the current
+// store holds one key per definition, named after it. A key there is a definition when it
+// has a values file of its own (the test sessions use: a DWORD "Is Session"); a key that is
+// only a folder is not.
+//
+// These are the session database's firewall operations (GetFirewall, FirewallExists,
+// SaveFirewall). Each opens the current store for the call. Lookups only read.
+#pragma once
+
+#include "foundation/report.h"
+#include "linkdesk/config/firewall_config.h"
+
+inline constexpr char16_t kFirewallsKey[] = u"Firewalls";
+
+// The definition named `name`, with one reference that the caller releases: for "None"
+// (exact) a new definition without a key; else the one loaded from its key when that key
+// is a definition; else null, also for a name that cannot be a store name.
+FirewallConfig* LoadFirewallConfig(const YUnicodeString& name);
+
+// Whether LoadFirewallConfig gives a definition ("None" always exists); reads no values.
+bool FirewallConfigExists(const YUnicodeString& name);
+
+// Saves the definition under its name. Nothing for "None". When its key is a definition the
+// object saves its changes there (without force); otherwise a copy of it is made on the new
+// key and saved with `force`. False when a value could not be written, or when the name
+// cannot be a store name (LDK_E_INVALID_STORE_NAME in the report, which may be null).
+bool SaveFirewallConfig(FirewallConfig& config, bool force, IReportMessageParams* report = nullptr);

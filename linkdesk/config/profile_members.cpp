@@ -1,0 +1,60 @@
+// Operations over the member options of a configuration class.
+#include "linkdesk/config/profile_members.h"
+
+bool SaveProfileMembers(std::span<YProfileData* const> members, YProfileKey* key, bool force) {
+    bool saved = true;
+    for (YProfileData* member : members) {
+        saved = member->Save(key, force) && saved;
+    }
+    return saved;
+}
+
+bool AnyProfileMemberModified(std::span<YProfileData* const> members) {
+    for (const YProfileData* member : members) {
+        if (member->IsModified()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CheckpointProfileMembers(std::span<YProfileData* const> members) {
+    for (YProfileData* member : members) {
+        member->Checkpoint();
+    }
+}
+
+void RollbackProfileMembers(std::span<YProfileData* const> members) {
+    for (YProfileData* member : members) {
+        member->Rollback();
+    }
+}
+
+void ApplyModifiedProfileMembers(std::span<YProfileData* const> members,
+                                 std::span<YProfileData* const> sources) {
+    if (members.size() != sources.size()) {
+        return;
+    }
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (sources[i]->IsModified()) {
+            members[i]->ApplyDelta(sources[i]);
+        }
+    }
+}
+
+YProfileData* ProfileMemberAt(std::span<YProfileData* const> members, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= members.size()) {
+        return nullptr;
+    }
+    return members[static_cast<std::size_t>(index)];
+}
+
+YProfileData* FindProfileMember(std::span<YProfileData* const> members, const char16_t* name) {
+    const YUnicodeString wanted(name);
+    for (YProfileData* member : members) {
+        if (member->GetName().CompareNoCase(wanted) == 0) {
+            return member;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,22 @@
+// The operations of a configuration class that forward to its member options: a class
+// lists its members in a fixed order (a table of pointers) and runs each operation of its
+// YProfileData face over that table with these.
+#pragma once
+
+#include <span>
+
+#include "profile/profile_data.h"
+
+// Saves every member (a failure does not stop the others); true when all saved.
+bool SaveProfileMembers(std::span<YProfileData* const> members, YProfileKey* key, bool force);
+bool AnyProfileMemberModified(std::span<YProfileData* const> members);
+void CheckpointProfileMembers(std::span<YProfileData* const> members);
+void RollbackProfileMembers(std::span<YProfileData* const> members);
+// Each member takes the value of the source's member at its place when that one is
+// modified; tables of different sizes change nothing.
+void ApplyModifiedProfileMembers(std::span<YProfileData* const> members,
+                                 std::span<YProfileData* const> sources);
+// The member at `index`; null outside the table.
+YProfileData* ProfileMemberAt(std::span<YProfileData* const> members, int index);
+// The member whose value name equals `name` without regard to case; null when none.
+YProfileData* FindProfileMember(std::span<YProfileData* const> members, const char16_t* name);
