@@ -1,0 +1,240 @@
+// The display order of a session folder: listing, reconciling and storing its record.
+#include "linkdesk/config/folder_order_data.h"
+
+#include "foundation/map.h"
+#include "linkdesk/config/global_config.h"
+#include "linkdesk/config/profile_members.h"
+#include "linkdesk/config/session_database.h"
+#include "profile/profile_store.h"
+
+namespace {
+
+constexpr char16_t kFolderOrderSessionsRoot[] = u"Sessions";
+constexpr char16_t kFolderOrderTemporaryName[] = u"_@@TMP@@_";
+constexpr int kFolderOrderBuckets = 25;
+
+using FolderOrderSet = YMap<YUnicodeString, int>;
+
+bool FolderOrderHidesDotNames() {
+    YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
+    YLock lock(config.Get());
+    return config->GetFlag(u"Hide Dot Session Files");
+}
+
+// The order of `stored` (names each followed by ':') kept for the names still in `found`,
+// then the names left in `found` in its iteration order (also into `appended`). True when
+// that differs from the stored text.
+bool FolderOrderReconcile(const YUnicodeString& stored, FolderOrderSet& found, YStringArray& order,
+                          YStringArray& appended) {
+    bool changed = false;
+    int start = 0;
+    for (int colon = stored.Find(u':'); colon >= 0; colon = stored.Find(u':', start)) {
+        const YUnicodeString piece = stored.Mid(start, colon - start);
+        start = colon + 1;
+        if (found.RemoveKey(piece)) {
+            order.Add(piece);
+        } else {
+            changed = true;
+        }
+    }
+    for (const FolderOrderSet::Entry& entry : found) {
+        order.Add(entry.key);
+        appended.Add(entry.key);
+        changed = true;
+    }
+    return changed;
+}
+
+YUnicodeString FolderOrderJoin(const YStringArray& order) {
+    YUnicodeString text;
+    for (int i = 0; i < order.GetSize(); ++i) {
+        text += order[i];
+        text += u':';
+    }
+    return text;
+}
+
+// Inserts the name next to the neighbour, or appends it; nothing when the record held it
+// already. A name only the reconciliation appended (an entry written just before its
+// insertion) takes the place asked for.
+bool FolderOrderInsert(YStringArray& order, const YStringArray& appended,
+                       const YUnicodeString& name, const YUnicodeString& neighbour, bool after,
+                       bool append) {
+    const int present = order.Find(name);
+    if (present >= 0 && appended.Find(name) < 0) {
+        return false;
+    }
+    if (present >= 0) {
+        order.RemoveAt(present);
+    }
+    const int at = append || neighbour.IsEmpty() ? -1 : order.Find(neighbour);
+    if (at < 0) {
+        order.Add(name);
+    } else {
+        order.InsertAt(after ? at + 1 : at, name);
+    }
+    return true;
+}
+
+bool FolderOrderRemove(YStringArray& order, const YUnicodeString& name) {
+    const int at = order.Find(name);
+    if (at < 0) {
+        return false;
+    }
+    order.RemoveAt(at);
+    return true;
+}
+
+void FolderOrderReorder(YStringArray& order, const YUnicodeString& name,
+                        const YUnicodeString& neighbour, bool after) {
+    FolderOrderRemove(order, name);
+    const int at = neighbour.IsEmpty() ? -1 : order.Find(neighbour);
+    if (at >= 0) {
+        order.InsertAt(after ? at + 1 : at, name);
+    }
+}
+
+void FolderOrderAppend(YStringArray& target, const YStringArray& source) {
+    for (int i = 0; i < source.GetSize(); ++i) {
+        target.Add(source[i]);
+    }
+}
+
+}  // namespace
+
+YUnicodeString ProfileFolderData::RecordPath(const YUnicodeString& folder) {
+    YUnicodeString path(kFolderOrderSessionsRoot);
+    if (!folder.IsEmpty()) {
+        path += u'\\';
+        path += folder;
+    }
+    path += u'\\';
+    path += kRecordName;
+    return path;
+}
+
+ProfileFolderData::ProfileFolderData(const YUnicodeString& folder, bool sortFlag)
+    : recordPath_(RecordPath(folder)), sortFlag_(sortFlag) {
+    folderList_.SetName(u"Folder List");
+    sessionList_.SetName(u"Session List");
+    isExpanded_.SetName(u"Is Expanded");
+
+    const bool hideDotNames = FolderOrderHidesDotNames();
+    FolderOrderSet folders(kFolderOrderBuckets);
+    FolderOrderSet sessions(kFolderOrderBuckets);
+    YProfileStore store;
+    YProfileKey folderKey(store.GetRootKey(), SessionDatabase::KeyPath(folder));
+    YProfileKeyIterator children(folderKey, false);
+    YUnicodeString name;
+    while (children.Next(name)) {
+        if ((hideDotNames && name.GetLength() > 0 && name[0] == u'.') ||
+            name.CompareNoCase(kRecordName) == 0 || name == kFolderOrderTemporaryName) {
+            continue;
+        }
+        YProfileKey child(folderKey, name);
+        if (SessionDatabase::IsFolder(child)) {
+            foundFolders_.Add(name);
+            folders[name] = 0;
+        } else {
+            foundSessions_.Add(name);
+            sessions[name] = 0;
+        }
+    }
+
+    YProfileKey record(store.GetRootKey(), recordPath_);
+    folderList_.Init(&record, YUnicodeString());
+    sessionList_.Init(&record, YUnicodeString());
+    isExpanded_.Init(&record, false);
+    const bool sessionsChanged =
+        FolderOrderReconcile(sessionList_.GetValue(), sessions, sessionOrder_, appendedSessions_);
+    const bool foldersChanged =
+        FolderOrderReconcile(folderList_.GetValue(), folders, folderOrder_, appendedFolders_);
+    if (sessionsChanged || foldersChanged) {
+        StoreOrders();
+    }
+}
+
+void ProfileFolderData::GetSessionList(YStringArray& names) const {
+    FolderOrderAppend(names, sortFlag_ ? foundSessions_ : sessionOrder_);
+}
+
+void ProfileFolderData::GetFolderList(YStringArray& names) const {
+    FolderOrderAppend(names, sortFlag_ ? foundFolders_ : folderOrder_);
+}
+
+bool ProfileFolderData::InsertSession(const YUnicodeString& name, const YUnicodeString& neighbour,
+                                      bool after) {
+    FolderOrderInsert(sessionOrder_, appendedSessions_, name, neighbour, after, sortFlag_);
+    return Save();
+}
+
+bool ProfileFolderData::InsertFolder(const YUnicodeString& name, const YUnicodeString& neighbour,
+                                     bool after) {
+    FolderOrderInsert(folderOrder_, appendedFolders_, name, neighbour, after, sortFlag_);
+    return Save();
+}
+
+bool ProfileFolderData::RemoveSession(const YUnicodeString& name) {
+    FolderOrderRemove(sessionOrder_, name);
+    return Save();
+}
+
+bool ProfileFolderData::RemoveFolder(const YUnicodeString& name) {
+    FolderOrderRemove(folderOrder_, name);
+    return Save();
+}
+
+bool ProfileFolderData::ReorderSession(const YUnicodeString& name, const YUnicodeString& neighbour,
+                                       bool after) {
+    FolderOrderReorder(sessionOrder_, name, neighbour, after);
+    return Save();
+}
+
+bool ProfileFolderData::ReorderFolder(const YUnicodeString& name, const YUnicodeString& neighbour,
+                                      bool after) {
+    FolderOrderReorder(folderOrder_, name, neighbour, after);
+    return Save();
+}
+
+void ProfileFolderData::StoreOrders() {
+    folderList_ = FolderOrderJoin(folderOrder_);
+    sessionList_ = FolderOrderJoin(sessionOrder_);
+}
+
+bool ProfileFolderData::Save() {
+    StoreOrders();
+    YProfileStore store;
+    YProfileKey record(store.GetRootKey(), recordPath_);
+    return Save(&record, false);
+}
+
+bool ProfileFolderData::Save(YProfileKey* key, bool force) {
+    SaveHook(key, force);
+    return SaveProfileMembers(members_, key, force);
+}
+
+bool ProfileFolderData::IsModified() const {
+    return AnyProfileMemberModified(members_);
+}
+
+void ProfileFolderData::Checkpoint() {
+    CheckpointProfileMembers(members_);
+}
+
+void ProfileFolderData::Rollback() {
+    RollbackProfileMembers(members_);
+}
+
+void ProfileFolderData::ApplyDelta(const YProfileData* source) {
+    if (const auto* other = dynamic_cast<const ProfileFolderData*>(source)) {
+        ApplyModifiedProfileMembers(members_, other->members_);
+    }
+}
+
+YProfileData* ProfileFolderData::Lookup(int index) {
+    return ProfileMemberAt(members_, index);
+}
+
+YProfileData* ProfileFolderData::Lookup(const char16_t* name) {
+    return FindProfileMember(members_, name);
+}
