@@ -254,10 +254,30 @@ YXmlStoreDocumentPtr OpenXmlDocument(const YUnicodeString& rootName, const YUnic
     return std::make_shared<YXmlStoreDocument>(std::move(dom));
 }
 
+namespace {
+
+// True when the element holds text other than white space beside its children: such text
+// is a value, so the element keeps its text nodes as they are.
+bool HoldsMixedText(XmlNode element) {
+    for (XmlNode child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+        if (child.GetNodeType() != XML_NODE_TEXT) {
+            continue;
+        }
+        const std::u16string text = child.GetNodeValue();
+        if (text.find_first_not_of(u" \t\r\n") != std::u16string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void IndentElement(XmlNode element, int depth) {
     XmlDocument dom = element.GetOwnerDocument();
     const std::u16string indent =
         u"\r\n" + std::u16string(2 * static_cast<std::size_t>(depth), u' ');
+    const bool keepText = HoldsMixedText(element);
     bool hasElements = false;
     for (XmlNode child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
         if (child.GetNodeType() != XML_NODE_ELEMENT) {
@@ -265,13 +285,16 @@ void IndentElement(XmlNode element, int depth) {
         }
         hasElements = true;
         IndentElement(child, depth + 1);
+        if (keepText) {
+            continue;
+        }
         const XmlNode previous = child.GetPreviousSibling();
         if (previous.GetNodeType() == XML_NODE_TEXT) {
             element.RemoveChild(previous);
         }
         element.InsertBefore(dom.CreateTextNode(indent), child);
     }
-    if (!hasElements) {
+    if (!hasElements || keepText) {
         return;
     }
     const XmlNode last = element.GetLastChild();

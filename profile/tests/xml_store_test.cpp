@@ -107,6 +107,27 @@ TEST_F(XmlStoreKeyTest, ChangesThroughAnyKeyOfTheDocumentAreSaved) {
     EXPECT_EQ(ReadBytes("export.xml").find("<global"), std::string::npos);
 }
 
+TEST_F(XmlStoreKeyTest, TextBesideChildElementsSurvivesTheIndentingOfASave) {
+    // A value element that also holds elements keeps its text: only white space between
+    // elements is indentation that a save may make again.
+    WriteBytes("mixed.xml",
+               "<Ondrel><Name Type=\"string\">kept&gt;<Port Type=\"dword\">2</Port>"
+               "</Name><Port Type=\"dword\">1</Port></Ondrel>");
+    {
+        auto document = Document("mixed");
+        ASSERT_TRUE(document->SetDword(u"Added", 1));
+        ASSERT_TRUE(document->Flush());
+    }
+    auto document = Document("mixed", true);
+    YUnicodeString text;
+    ASSERT_TRUE(document->GetString(u"Name", text));
+    EXPECT_EQ(text, u"kept>");
+    DWORD value = 0;
+    ASSERT_TRUE(document->GetDword(u"Added", value));
+    EXPECT_EQ(value, 1u);
+    EXPECT_TRUE(WellFormed(Native("mixed.xml")));
+}
+
 TEST_F(XmlStoreKeyTest, IndexedNamesCountElementsOfTheirKind) {
     WriteBytes("ports.xml",
                "<Ondrel><Port Type=\"dword\">10</Port><Port Type=\"string\">s</Port>"
