@@ -79,9 +79,6 @@ BOOL InjectKeyInput(DWORD threadId, int virtualKey, bool down, bool extended) {
     WindowSystem& system = System();
     std::lock_guard guard(system.lock);
     auto queue = LiveQueueLocked(threadId);
-    if (!queue) {
-        return FALSE;
-    }
     const bool wasDown = IsKeyDown(system.asyncKeys, virtualKey);
     const bool alt = IsKeyDown(system.asyncKeys, VK_MENU) || virtualKey == VK_MENU ||
                      virtualKey == VK_LMENU || virtualKey == VK_RMENU;
@@ -94,9 +91,18 @@ BOOL InjectKeyInput(DWORD threadId, int virtualKey, bool down, bool extended) {
     lParam |= extended ? (1 << 24) : 0;
     lParam |= wasDown || !down ? (1 << 30) : 0;
     lParam |= down ? 0 : static_cast<LPARAM>(1u << 31);
-    const MSG input{queue->focus, message,        static_cast<WPARAM>(virtualKey),
-                    lParam,       GetTickCount(), system.cursor};
+    const MSG input{queue ? queue->focus : nullptr,
+                    message,
+                    static_cast<WPARAM>(virtualKey),
+                    lParam,
+                    GetTickCount(),
+                    system.cursor};
+    // The keyboard's state changes whether or not a thread is there to hear of it: a key
+    // released towards a thread that has ended is up for everyone after.
     ApplyInputToKeyState(system.asyncKeys, input);
+    if (!queue) {
+        return FALSE;
+    }
     queue->input.push_back(input);
     WakeLocked(*queue);
     return TRUE;

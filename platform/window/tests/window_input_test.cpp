@@ -2,6 +2,8 @@
 // messages, and double-clicks on the message clock.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/window/window.h"
 #include "platform/window/window_test_hooks.h"
 #include "window_test_support.h"
@@ -216,6 +218,20 @@ TEST_F(WindowInputTest, InjectionRefusesWhatIsNoInput) {
     EXPECT_FALSE(InjectKeyInput(GetCurrentThreadId(), 0, true));
     EXPECT_FALSE(InjectKeyInput(0x7FFFFFFF, 'A', true));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
+}
+
+TEST_F(WindowInputTest, AKeyReleasedTowardsAnEndedThreadIsUpAfterwards) {
+    // Alt left down would turn every later key into a system key.
+    DWORD ended = 0;
+    std::thread([&] {
+        ended = GetCurrentThreadId();
+        MSG message{};
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue
+        ASSERT_TRUE(InjectKeyInput(ended, VK_MENU, true));
+    }).join();
+    EXPECT_NE(GetAsyncKeyState(VK_MENU), 0);
+    EXPECT_FALSE(InjectKeyInput(ended, VK_MENU, false));
+    EXPECT_EQ(GetAsyncKeyState(VK_MENU), 0);
 }
 
 }  // namespace
