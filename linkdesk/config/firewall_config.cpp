@@ -1,7 +1,7 @@
 // The firewall type table and a firewall definition's options.
 #include "linkdesk/config/firewall_config.h"
 
-#include "linkdesk/config/profile_members.h"
+#include "profile/profile_members.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "foundation/map.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/config/profile_members.h"
 #include "linkdesk/config/session_database.h"
+#include "profile/profile_members.h"
 #include "profile/profile_store.h"
 
 namespace {

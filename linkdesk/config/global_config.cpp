@@ -6,6 +6,7 @@
 
 #include "linkdesk/config/global_option_values.h"
 #include "linkdesk/values/profile_records.h"
+#include "profile/profile_members.h"
 #include "profile/profile_store.h"
 
 namespace {
@@ -95,11 +96,7 @@ void GlobalConfig::Unlock() {
 // --- The option table -------------------------------------------------------------------------
 
 bool GlobalConfig::Save(YProfileKey* key, bool force) {
-    bool saved = true;
-    for (YProfileData* option : table_) {
-        saved = option->Save(key, force) && saved;
-    }
-    return saved;
+    return SaveProfileMembers(table_, key, force);
 }
 
 bool GlobalConfig::Save(bool force) {
@@ -127,24 +124,15 @@ bool GlobalConfig::Save(bool force) {
 }
 
 bool GlobalConfig::IsModified() const {
-    for (const YProfileData* option : table_) {
-        if (option->IsModified()) {
-            return true;
-        }
-    }
-    return false;
+    return AnyProfileMemberModified(table_);
 }
 
 void GlobalConfig::Checkpoint() {
-    for (YProfileData* option : table_) {
-        option->Checkpoint();
-    }
+    CheckpointProfileMembers(table_);
 }
 
 void GlobalConfig::Rollback() {
-    for (YProfileData* option : table_) {
-        option->Rollback();
-    }
+    RollbackProfileMembers(table_);
 }
 
 void GlobalConfig::ApplyDelta(const YProfileData* source) {

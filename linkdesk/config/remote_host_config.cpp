@@ -3,9 +3,9 @@
 
 #include "linkdesk/config/firewall_config_store.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/config/profile_members.h"
 #include "linkdesk/values/credential_policies.h"
 #include "platform/framework/win_app.h"
+#include "profile/profile_members.h"
 #include "profile/profile_store.h"
 
 namespace {

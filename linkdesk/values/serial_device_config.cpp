@@ -2,6 +2,7 @@
 #include "linkdesk/values/serial_device_config.h"
 
 #include "platform/text.h"
+#include "profile/profile_members.h"
 #include "profile/profile_store.h"
 
 namespace {
@@ -45,32 +46,19 @@ std::array<const YProfileData*, YSerialDeviceConfig::kMemberCount> YSerialDevice
 
 bool YSerialDeviceConfig::Save(YProfileKey* key, bool force) {
     SaveHook(key, force);
-    bool saved = true;
-    for (YProfileData* member : Members()) {
-        saved = member->Save(key, force) && saved;
-    }
-    return saved;
+    return SaveProfileMembers(Members(), key, force);
 }
 
 bool YSerialDeviceConfig::IsModified() const {
-    for (const YProfileData* member : Members()) {
-        if (member->IsModified()) {
-            return true;
-        }
-    }
-    return false;
+    return AnyProfileMemberModified(Members());
 }
 
 void YSerialDeviceConfig::Checkpoint() {
-    for (YProfileData* member : Members()) {
-        member->Checkpoint();
-    }
+    CheckpointProfileMembers(Members());
 }
 
 void YSerialDeviceConfig::Rollback() {
-    for (YProfileData* member : Members()) {
-        member->Rollback();
-    }
+    RollbackProfileMembers(Members());
 }
 
 void YSerialDeviceConfig::ApplyDelta(const YProfileData* source) {
@@ -78,26 +66,15 @@ void YSerialDeviceConfig::ApplyDelta(const YProfileData* source) {
     if (!group) {
         return;
     }
-    const auto sources = group->Members();
-    const auto members = Members();
-    for (int i = 0; i < kMemberCount; ++i) {
-        if (sources[i]->IsModified()) {
-            members[i]->ApplyDelta(sources[i]);
-        }
-    }
+    ApplyModifiedProfileMembers(Members(), group->Members());
 }
 
 YProfileData* YSerialDeviceConfig::Lookup(int index) {
-    return index >= 0 && index < kMemberCount ? Members()[index] : nullptr;
+    return ProfileMemberAt(Members(), index);
 }
 
 YProfileData* YSerialDeviceConfig::GetOption(const char16_t* name) {
-    for (YProfileData* member : Members()) {
-        if (name && member->GetName().CompareNoCase(name) == 0) {
-            return member;
-        }
-    }
-    return nullptr;
+    return name ? FindProfileMember(Members(), name) : nullptr;
 }
 
 void YSerialDeviceConfig::Reload(YProfileKey* key) {

@@ -9,13 +9,13 @@
 
 // Saves every member (a failure does not stop the others); true when all saved.
 bool SaveProfileMembers(std::span<YProfileData* const> members, YProfileKey* key, bool force);
-bool AnyProfileMemberModified(std::span<YProfileData* const> members);
+bool AnyProfileMemberModified(std::span<const YProfileData* const> members);
 void CheckpointProfileMembers(std::span<YProfileData* const> members);
 void RollbackProfileMembers(std::span<YProfileData* const> members);
 // Each member takes the value of the source's member at its place when that one is
 // modified; tables of different sizes change nothing.
 void ApplyModifiedProfileMembers(std::span<YProfileData* const> members,
-                                 std::span<YProfileData* const> sources);
+                                 std::span<const YProfileData* const> sources);
 // The member at `index`; null outside the table.
 YProfileData* ProfileMemberAt(std::span<YProfileData* const> members, int index);
 // The member whose value name equals `name` without regard to case; null when none.

@@ -1,5 +1,5 @@
 // Operations over the member options of a configuration class.
-#include "linkdesk/config/profile_members.h"
+#include "profile/profile_members.h"
 
 bool SaveProfileMembers(std::span<YProfileData* const> members, YProfileKey* key, bool force) {
     bool saved = true;
@@ -9,7 +9,7 @@ bool SaveProfileMembers(std::span<YProfileData* const> members, YProfileKey* key
     return saved;
 }
 
-bool AnyProfileMemberModified(std::span<YProfileData* const> members) {
+bool AnyProfileMemberModified(std::span<const YProfileData* const> members) {
     for (const YProfileData* member : members) {
         if (member->IsModified()) {
             return true;
@@ -31,7 +31,7 @@ void RollbackProfileMembers(std::span<YProfileData* const> members) {
 }
 
 void ApplyModifiedProfileMembers(std::span<YProfileData* const> members,
-                                 std::span<YProfileData* const> sources) {
+                                 std::span<const YProfileData* const> sources) {
     if (members.size() != sources.size()) {
         return;
     }
