@@ -62,4 +62,10 @@ HBITMAP LoadBitmapPng(const std::string& path);
 // The bitmap's pixels, 0xAARRGGBB row by row from the top (empty for no bitmap).
 std::vector<DWORD> GetBitmapPixels(HBITMAP bitmap);
 
+// How far two images of the same size (pixels as GetBitmapPixels gives them, rows of
+// `width`) differ: over each 8 x 8 block, the mean of each pixel's largest channel
+// difference, and the largest of those means (0-255). Images with anti-aliased text are
+// compared with a tolerance on this number.
+int ImageBlockDifference(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int width);
+
 }  // namespace platform

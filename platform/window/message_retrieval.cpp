@@ -1,7 +1,11 @@
 // Message retrieval: the order of the sources, the filters, and the wait for messages.
 #include "platform/window/message_retrieval.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 #include "platform/errors.h"
@@ -136,6 +140,30 @@ std::optional<MSG> TakeLocked(ThreadQueue& queue, const Filter& filter, bool rem
     return std::nullopt;
 }
 
+// Lets the thread's message source turn what arrived into messages (the lock is left
+// meanwhile, since the source queues them through the window calls).
+void FetchFromSourceLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue) {
+    std::shared_ptr<MessageSource> source = queue.source;
+    guard.unlock();
+    source->Fetch();
+    guard.lock();
+}
+
+// Waits, without the lock, until the queue is woken, the source's descriptor is readable
+// or `timeout` milliseconds (-1: no limit) have passed; the source idles first.
+void WaitOnSourceLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue, int timeout) {
+    std::shared_ptr<MessageSource> source = queue.source;
+    std::shared_ptr<ScopedDescriptor> wake = queue.wakeDescriptor;
+    guard.unlock();
+    source->Idle();
+    pollfd watched[2] = {{wake->Get(), POLLIN, 0}, {source->Descriptor(), POLLIN, 0}};
+    if (::poll(watched, 2, timeout) > 0 && (watched[0].revents & POLLIN) != 0) {
+        std::uint64_t count = 0;
+        (void)!::read(wake->Get(), &count, sizeof count);
+    }
+    guard.lock();
+}
+
 }  // namespace
 
 bool ServeSentLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue) {
@@ -189,6 +217,9 @@ Retrieved Retrieve(MSG* message, const Filter& filter, bool remove, bool wait, b
         return Retrieved::Failed;
     }
     for (;;) {
+        if (queue->source) {
+            FetchFromSourceLocked(guard, *queue);
+        }
         if (ServeSentLocked(guard, *queue)) {
             continue;
         }
@@ -211,7 +242,10 @@ Retrieved Retrieve(MSG* message, const Filter& filter, bool remove, bool wait, b
         queue->idleFilter = filter;
         system.idleChanged.notify_all();
         const auto due = NextTimerDueLocked(*queue, filter);
-        if (due && !IsMessageClockVirtual()) {
+        if (queue->source) {
+            const bool timed = due && !IsMessageClockVirtual();
+            WaitOnSourceLocked(guard, *queue, timed ? static_cast<int>(*due - now) : -1);
+        } else if (due && !IsMessageClockVirtual()) {
             queue->wake.wait_for(guard, std::chrono::milliseconds(*due - now));
         } else {
             queue->wake.wait(guard);

@@ -12,11 +12,14 @@ using namespace windowing;
 namespace {
 
 void StoreText(HWND window, const char16_t* text) {
-    WindowSystem& system = System();
-    std::lock_guard guard(system.lock);
-    if (Window* found = FindWindowLocked(window)) {
-        found->text = text != nullptr ? text : u"";
+    {
+        WindowSystem& system = System();
+        std::lock_guard guard(system.lock);
+        if (Window* found = FindWindowLocked(window)) {
+            found->text = text != nullptr ? text : u"";
+        }
     }
+    TellBackendChanged(window, WindowChange::Text);
 }
 
 // Copies the text into `buffer` (at most count - 1 units and a 0); returns the units copied.

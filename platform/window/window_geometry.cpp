@@ -179,6 +179,9 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     } else if ((flags & SWP_HIDEWINDOW) != 0) {
         ShowWindow(window, SW_HIDE);
     }
+    if (moved || sized) {
+        TellBackendChanged(window, WindowChange::Placed);
+    }
     if (moved) {
         SendMessageW(window, WM_MOVE, 0, position);
     }
@@ -248,6 +251,9 @@ BOOL ShowWindow(HWND window, int command) {
         }
         size = ClientSizeParameter(*found);
         kind = SizeKind(style);
+    }
+    if (visible != wasVisible || stateChanged) {
+        TellBackendChanged(window, WindowChange::Shown);
     }
     if (visible != wasVisible) {
         SendMessageW(window, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);

@@ -1,10 +1,12 @@
 // TranslateMessage: the characters of key presses, on a US keyboard layout.
 #include <array>
+#include <string>
 
 #include "platform/window/message_queue.h"
 #include "platform/window/virtual_keys.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_messages.h"
+#include "platform/window/window_system.h"
 
 namespace platform {
 namespace {
@@ -91,10 +93,15 @@ BOOL TranslateMessage(const MSG* message) {
     switch (message->message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN: {
-            const char16_t character = CharacterOf(static_cast<int>(message->wParam & 0xFF));
-            if (character != 0) {
-                PostMessageW(message->hwnd, message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR,
-                             character, message->lParam);
+            const UINT kind = message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+            std::u16string characters;
+            const KeyCharactersHook hook = windowing::CurrentKeyCharactersHook();
+            if (hook == nullptr || !hook(*message, &characters)) {
+                const char16_t character = CharacterOf(static_cast<int>(message->wParam & 0xFF));
+                characters = character != 0 ? std::u16string(1, character) : std::u16string();
+            }
+            for (char16_t character : characters) {
+                PostMessageW(message->hwnd, kind, character, message->lParam);
             }
             return TRUE;
         }

@@ -132,6 +132,7 @@ HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* w
     if (!IsWindow(window)) {  // destroyed by its own creation messages
         return nullptr;
     }
+    TellBackendCreated(window);
     LPARAM size = 0;
     LPARAM position = 0;
     {
@@ -197,6 +198,7 @@ BOOL DestroyWindow(HWND window) {
     if (hadCapture) {
         ReleaseCapture();
     }
+    TellBackendDestroyed(window);
     for (HWND member : subtree) {
         SendMessageW(member, WM_DESTROY, 0, 0);
     }

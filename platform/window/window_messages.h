@@ -53,6 +53,12 @@ constexpr UINT WM_MOUSELAST = 0x020A;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
+// The mouse left the window's client area.
+constexpr UINT WM_MOUSELEAVE = 0x02A3;
+
+// WM_ACTIVATE (low word of wParam).
+constexpr WPARAM WA_INACTIVE = 0;
+constexpr WPARAM WA_ACTIVE = 1;
 
 // Key flags in the wParam of mouse messages.
 constexpr WPARAM MK_LBUTTON = 0x0001;

@@ -1,7 +1,10 @@
 // The window system's state: the table, the threads' queues and their end, lookups.
 #include "platform/window/window_system.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/errors.h"
 #include "platform/threads.h"
@@ -29,8 +32,11 @@ void EndThreadQueue() {
     if (currentQueue == nullptr) {
         return;
     }
+    // The thread's message source (its display connection) goes after the lock is left.
+    std::shared_ptr<MessageSource> source;
     WindowSystem& system = System();
     std::lock_guard guard(system.lock);
+    source = std::move(currentQueue->source);
     auto found = system.threads.find(currentQueue->threadId);
     if (found == system.threads.end()) {
         currentQueue = nullptr;
@@ -68,7 +74,7 @@ void WakeAllQueues() {
     WindowSystem& system = System();
     std::lock_guard guard(system.lock);
     for (auto& [id, queue] : system.threads) {
-        queue->wake.notify_all();
+        WakeLocked(*queue);
     }
     system.idleChanged.notify_all();
 }
@@ -219,6 +225,10 @@ void RemoveWindowsLocked(const std::vector<HWND>& handles) {
 
 void WakeLocked(ThreadQueue& queue) {
     queue.wake.notify_all();
+    if (queue.wakeDescriptor) {
+        const std::uint64_t one = 1;
+        (void)!::write(queue.wakeDescriptor->Get(), &one, sizeof one);
+    }
 }
 
 }  // namespace platform::windowing

@@ -17,8 +17,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/scoped_descriptor.h"
 #include "platform/thread_record.h"
 #include "platform/types.h"
+#include "platform/window/window_backend.h"
 #include "platform/window/window_types.h"
 
 namespace platform::windowing {
@@ -72,6 +74,10 @@ struct ThreadQueue {
     // Set while the thread waits in its retrieval, with the filter it waits under.
     bool idleWaiting = false;
     Filter idleFilter;
+    // An outside source of messages (a display connection), and the event descriptor that
+    // wakes the thread's wait on both.
+    std::shared_ptr<MessageSource> source;
+    std::shared_ptr<ScopedDescriptor> wakeDescriptor;
 };
 
 struct WindowClass {
@@ -176,5 +182,13 @@ LPARAM ClientPositionParameter(const Window& window);
 
 // The calling thread's count of cross-thread sends being served.
 int& InSendDepth();
+
+// Tell the window back end, if one is installed, of a top-level window (no lock held;
+// nothing for child and message-only windows).
+void TellBackendCreated(HWND window);
+void TellBackendDestroyed(HWND window);
+void TellBackendChanged(HWND window, WindowChange change);
+// The hook of TranslateMessage (null: none).
+KeyCharactersHook CurrentKeyCharactersHook();
 
 }  // namespace platform::windowing

@@ -71,8 +71,8 @@ WPARAM MouseKeyFlags(const std::array<BYTE, 256>& keys) {
 
 }  // namespace
 
-BOOL InjectKeyInput(DWORD threadId, int virtualKey, bool down, bool extended) {
-    if (virtualKey <= 0 || virtualKey > 0xFE) {
+BOOL InjectKeyInput(DWORD threadId, int virtualKey, bool down, bool extended, int scanCode) {
+    if (virtualKey <= 0 || virtualKey > 0xFE || scanCode < 0 || scanCode > 0xFF) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -88,6 +88,7 @@ BOOL InjectKeyInput(DWORD threadId, int virtualKey, bool down, bool extended) {
     }
     // Repeat count 1, the extended bit, the previous state and the transition.
     LPARAM lParam = 1;
+    lParam |= static_cast<LPARAM>(scanCode) << 16;
     lParam |= extended ? (1 << 24) : 0;
     lParam |= wasDown || !down ? (1 << 30) : 0;
     lParam |= down ? 0 : static_cast<LPARAM>(1u << 31);

@@ -10,9 +10,10 @@ namespace platform {
 // A key goes down or up: queues WM_KEYDOWN / WM_KEYUP (WM_SYSKEYDOWN / WM_SYSKEYUP while
 // Alt is down, or for Alt itself) for the thread's focus window (a thread message when it
 // has none) and updates the asynchronous key state. `extended` sets the extended-key bit
-// of lParam. FALSE with ERROR_INVALID_THREAD_ID when the thread has no queue; the key's
-// state changes all the same, as a keyboard's would.
-BOOL InjectKeyInput(DWORD threadId, int virtualKey, bool down, bool extended = false);
+// of lParam and `scanCode` (0-255) its scan-code byte. FALSE with ERROR_INVALID_THREAD_ID
+// when the thread has no queue; the key's state changes all the same, as a keyboard's would.
+BOOL InjectKeyInput(DWORD threadId, int virtualKey, bool down, bool extended = false,
+                    int scanCode = 0);
 
 // A mouse message (WM_MOUSEMOVE, a button's down or up, or WM_MOUSEWHEEL with `wheelDelta`)
 // at a point in the window's client coordinates: moves the cursor there and queues the

@@ -1,0 +1,92 @@
+// The window back end's seams: the installed back end and key hook, and the threads'
+// message sources.
+#include "platform/window/window_backend.h"
+
+#include <sys/eventfd.h>
+
+#include <atomic>
+
+#include "platform/errors.h"
+#include "platform/window/window_system.h"
+
+namespace platform {
+
+using namespace windowing;
+
+namespace {
+
+std::atomic<WindowBackend*> installedBackend{nullptr};
+std::atomic<KeyCharactersHook> installedKeyHook{nullptr};
+
+// The back end when the window is a top-level one.
+WindowBackend* BackendFor(HWND window) {
+    WindowBackend* backend = installedBackend.load();
+    if (backend == nullptr) {
+        return nullptr;
+    }
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    Window* found = FindWindowLocked(window);
+    if (found == nullptr || found->parent != nullptr || found->messageOnly) {
+        return nullptr;
+    }
+    return backend;
+}
+
+}  // namespace
+
+WindowBackend* SetWindowBackend(WindowBackend* backend) {
+    return installedBackend.exchange(backend);
+}
+
+BOOL SetThreadMessageSource(std::shared_ptr<MessageSource> source) {
+    WindowSystem& system = System();
+    std::unique_lock guard(system.lock);
+    auto queue = CurrentQueueLocked();
+    if (!queue) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    if (source && !queue->wakeDescriptor) {
+        const int descriptor = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (descriptor < 0) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return FALSE;
+        }
+        queue->wakeDescriptor = std::make_shared<ScopedDescriptor>(descriptor);
+    }
+    std::swap(queue->source, source);
+    guard.unlock();
+    return TRUE;  // the previous source goes here, outside the lock
+}
+
+void SetKeyCharactersHook(KeyCharactersHook hook) {
+    installedKeyHook.store(hook);
+}
+
+namespace windowing {
+
+void TellBackendCreated(HWND window) {
+    if (WindowBackend* backend = BackendFor(window)) {
+        backend->TopLevelCreated(window);
+    }
+}
+
+void TellBackendDestroyed(HWND window) {
+    if (WindowBackend* backend = BackendFor(window)) {
+        backend->TopLevelDestroyed(window);
+    }
+}
+
+void TellBackendChanged(HWND window, WindowChange change) {
+    if (WindowBackend* backend = BackendFor(window)) {
+        backend->TopLevelChanged(window, change);
+    }
+}
+
+KeyCharactersHook CurrentKeyCharactersHook() {
+    return installedKeyHook.load();
+}
+
+}  // namespace windowing
+}  // namespace platform

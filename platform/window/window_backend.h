@@ -1,0 +1,63 @@
+// The seams through which a window back end (a display server connection) joins the
+// message core: it hears of top-level windows' changes, it feeds a thread's retrieval
+// with the events of its connection, and it gives key presses their characters.
+//
+// Without a back end the core runs headless, as before: nothing is told, a thread waits on
+// its queue alone, and TranslateMessage uses its own US layout.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/types.h"
+#include "platform/window/window_types.h"
+
+namespace platform {
+
+// What changed about a top-level window.
+enum class WindowChange {
+    Shown,   // visibility, minimised or maximised state
+    Placed,  // position or size
+    Text,    // the window's text (its title)
+};
+
+// Told of top-level windows (not children, not message-only windows) on the thread that
+// made the change, after it is made and with no lock of the core held. A back end may call
+// the window calls from its handlers.
+class WindowBackend {
+public:
+    virtual ~WindowBackend() = default;
+    // After WM_CREATE succeeded, before the window is first shown.
+    virtual void TopLevelCreated(HWND window) = 0;
+    // Before WM_DESTROY goes to the window.
+    virtual void TopLevelDestroyed(HWND window) = 0;
+    virtual void TopLevelChanged(HWND window, WindowChange change) = 0;
+};
+
+// Installs the back end (null: none) for the whole process; returns the previous one.
+WindowBackend* SetWindowBackend(WindowBackend* backend);
+
+// Outside events of one thread (its display connection). The thread's retrieval calls
+// Fetch before it looks at its queue, so that what arrived becomes messages first; when it
+// has nothing to hand out and must wait, it calls Idle and then waits until either its
+// queue is woken or Descriptor() becomes readable. All three run on the thread itself,
+// without the core's lock.
+class MessageSource {
+public:
+    virtual ~MessageSource() = default;
+    virtual void Fetch() = 0;
+    virtual void Idle() = 0;
+    virtual int Descriptor() const = 0;
+};
+
+// Makes the source the calling thread's (null: none); it lives until replaced or until the
+// thread ends. FALSE with the last error when the thread can have no queue.
+BOOL SetThreadMessageSource(std::shared_ptr<MessageSource> source);
+
+// Gives TranslateMessage the characters of a key-down message: the hook returns false to
+// leave the message to the built-in layout, else true with the characters (possibly none,
+// for a dead key) in `characters`. Null: no hook. Process-wide.
+using KeyCharactersHook = bool (*)(const MSG& message, std::u16string* characters);
+void SetKeyCharactersHook(KeyCharactersHook hook);
+
+}  // namespace platform

@@ -1,0 +1,168 @@
+// The clipboard shared with another X client (xclip): text the process places is read by
+// it, text it places is read by the process, small and large (in pieces) alike.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+// clang-format on
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/framework/clipboard.h"
+#include "platform/text.h"
+#include "x11_test_support.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+constexpr int kClipPeerLimitMs = 5000;
+
+// xclip on the tests' display, its input given and its output read; its process id to
+// `pid` when it is left running (-i serves the selection until it has answered once).
+struct ClipPeer {
+    pid_t pid = 0;
+    std::string output;
+    bool started = false;
+};
+
+ClipPeer RunXclip(const std::vector<std::string>& arguments, const std::string& input,
+                  bool waitForExit) {
+    ClipPeer peer;
+    int inPipe[2] = {-1, -1};
+    int outPipe[2] = {-1, -1};
+    if (pipe(inPipe) != 0 || pipe(outPipe) != 0) {
+        return peer;
+    }
+    std::vector<std::string> all{"xclip", "-display", x11test::Server().displayName};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& argument : all) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inPipe[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, inPipe[1]);
+    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+    peer.started = posix_spawnp(&peer.pid, "xclip", &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(inPipe[0]);
+    close(outPipe[1]);
+    if (peer.started) {
+        for (std::size_t written = 0; written < input.size();) {
+            const ssize_t count = write(inPipe[1], input.data() + written, input.size() - written);
+            if (count <= 0) {
+                break;
+            }
+            written += static_cast<std::size_t>(count);
+        }
+    }
+    close(inPipe[1]);
+    if (peer.started && waitForExit) {
+        pollfd watched{outPipe[0], POLLIN, 0};
+        char buffer[65536];
+        while (poll(&watched, 1, kClipPeerLimitMs) > 0) {
+            const ssize_t count = read(outPipe[0], buffer, sizeof buffer);
+            if (count <= 0) {
+                break;
+            }
+            peer.output.append(buffer, static_cast<std::size_t>(count));
+        }
+        waitpid(peer.pid, nullptr, 0);
+        peer.pid = 0;
+    }
+    close(outPipe[0]);
+    return peer;
+}
+
+void StopClipPeer(ClipPeer& peer) {
+    if (peer.pid > 0) {
+        kill(peer.pid, SIGTERM);
+        waitpid(peer.pid, nullptr, 0);
+        peer.pid = 0;
+    }
+}
+
+bool HasXclip() {
+    return RunXclip({"-version"}, "", true).started;
+}
+
+// Text of `size` bytes with non-Latin characters and line ends in it.
+std::string ClipText(std::size_t size) {
+    const std::string line = "line \xD0\x9C\xD0\xB8\xD1\x80 \xC3\xA9t\xC3\xA9 0123456789\n";
+    std::string text;
+    while (text.size() + line.size() <= size) {
+        text += line;
+    }
+    return text;
+}
+
+TEST(X11ClipboardTest, TextRoundTripsWithAnotherClient) {
+    ONDREL_REQUIRE_XSERVER();
+    if (!HasXclip()) {
+        GTEST_SKIP() << "xclip (Debian package xclip) is not installed";
+    }
+    struct ClipCase {
+        const char* name;
+        std::size_t size;
+    };
+    // The large text is more than one request can carry, so it goes in pieces both ways.
+    for (const ClipCase& test : {ClipCase{"small", 60}, ClipCase{"large", 3 * 1024 * 1024}}) {
+        SCOPED_TRACE(test.name);
+        const std::string text = ClipText(test.size);
+
+        ASSERT_TRUE(SetClipboardText(ToUtf16(text, CP_UTF8)));
+        const ClipPeer reader = RunXclip({"-selection", "clipboard", "-o"}, "", true);
+        EXPECT_EQ(reader.output.size(), text.size());
+        EXPECT_TRUE(reader.output == text);
+
+        const std::string foreign = "from xclip: " + text;
+        ClipPeer writer = RunXclip({"-selection", "clipboard", "-i", "-quiet"}, foreign, false);
+        ASSERT_TRUE(writer.started);
+        Display* peer = x11test::Server().peer;
+        const Atom clipboard = XInternAtom(peer, "CLIPBOARD", False);
+        const bool taken = x11test::PumpUntil([&] {
+            const Window owner = XGetSelectionOwner(peer, clipboard);
+            return owner != None && GetClipboardText().has_value() &&
+                   *GetClipboardText() == ToUtf16(foreign, CP_UTF8);
+        });
+        EXPECT_TRUE(taken);
+        StopClipPeer(writer);
+    }
+}
+
+// A client that asks for the clipboard and goes away before the answer makes the answer
+// fail on the server; the process goes on (and keeps serving others).
+TEST(X11ClipboardTest, RequesterThatVanishesDoesNotEndTheProcess) {
+    ONDREL_REQUIRE_XSERVER();
+    ASSERT_TRUE(SetClipboardText(u"kept"));
+    Display* peer = x11test::Server().peer;
+    const Atom clipboard = XInternAtom(peer, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(peer, "UTF8_STRING", False);
+    for (int i = 0; i < 5; ++i) {
+        const Window requester =
+            XCreateSimpleWindow(peer, DefaultRootWindow(peer), 0, 0, 1, 1, 0, 0, 0);
+        XConvertSelection(peer, clipboard, utf8, utf8, requester, CurrentTime);
+        XDestroyWindow(peer, requester);
+    }
+    XSync(peer, False);
+    if (!HasXclip()) {
+        GTEST_SKIP() << "xclip (Debian package xclip) is not installed";
+    }
+    EXPECT_EQ(RunXclip({"-selection", "clipboard", "-o"}, "", true).output, "kept");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,252 @@
+// Input from the server: keys typed through XTest arrive as the right key messages and
+// characters (letters, modifiers, function, cursor and keypad keys, a compose sequence),
+// and clicks, double-clicks and wheel steps reach the window under the pointer.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/keysym.h>
+// clang-format on
+
+#include <string>
+#include <vector>
+
+#include "platform/window/window.h"
+#include "platform/x11/x11_backend.h"
+#include "x11_test_support.h"
+
+namespace platform {
+namespace {
+
+using x11test::Recorded;
+
+constexpr LPARAM kInputExtendedBit = 1 << 24;
+
+// A top-level window with the input focus on the server, and where its messages start.
+struct InputWindow {
+    HWND window = nullptr;
+    unsigned long xid = 0;
+    std::size_t firstMessage = 0;
+};
+
+InputWindow MakeFocusedWindow() {
+    InputWindow made;
+    made.window = x11test::MakeRecordingWindow(u"input", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300,
+                                               240, 160);
+    made.xid = X11WindowOf(made.window);
+    EXPECT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(made.xid); }));
+    XSetInputFocus(x11test::Server().peer, made.xid, RevertToParent, CurrentTime);
+    XFlush(x11test::Server().peer);
+    EXPECT_TRUE(x11test::PumpUntil([&] { return GetFocus() == made.window; }));
+    made.firstMessage = Recorded().size();
+    return made;
+}
+
+struct InputKeyCase {
+    const char* name;
+    std::vector<std::vector<KeySym>> chords;  // keys held together, one chord after another
+    std::vector<int> keys;                    // virtual keys of the key-down messages
+    std::u16string characters;
+    bool lastExtended;
+};
+
+TEST(X11InputTest, KeysBecomeKeyMessagesAndCharacters) {
+    ONDREL_REQUIRE_XSERVER();
+    const std::vector<InputKeyCase> cases{
+        {"letter", {{XK_a}}, {'A'}, u"a", false},
+        {"shifted letter", {{XK_Shift_L, XK_a}}, {VK_SHIFT, 'A'}, u"A", false},
+        {"shifted digit", {{XK_Shift_L, XK_1}}, {VK_SHIFT, '1'}, u"!", false},
+        {"control letter", {{XK_Control_L, XK_c}}, {VK_CONTROL, 'C'}, u"\x03", false},
+        {"function key", {{XK_F5}}, {VK_F5}, u"", false},
+        {"cursor key", {{XK_Right}}, {VK_RIGHT}, u"", true},
+        {"keypad plus", {{XK_KP_Add}}, {VK_ADD}, u"+", false},
+        {"keypad enter", {{XK_KP_Enter}}, {VK_RETURN}, u"\r", true},
+        {"return", {{XK_Return}}, {VK_RETURN}, u"\r", false},
+        {"compose", {{XK_Multi_key}, {XK_apostrophe}, {XK_e}}, {VK_OEM_7, 'E'}, u"\u00E9", false},
+    };
+    const InputWindow target = MakeFocusedWindow();
+    ASSERT_NE(x11test::Server().composeKeycode, 0u);
+    for (const InputKeyCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::size_t first = Recorded().size();
+        for (const auto& chord : test.chords) {
+            for (KeySym keysym : chord) {
+                x11test::PressKeysym(keysym, true);
+            }
+            for (auto keysym = chord.rbegin(); keysym != chord.rend(); ++keysym) {
+                x11test::PressKeysym(*keysym, false);
+            }
+        }
+        auto ups = [&] {
+            return std::count_if(Recorded().begin() + static_cast<long>(first), Recorded().end(),
+                                 [](const auto& seen) {
+                                     return seen.message == WM_KEYUP || seen.message == WM_SYSKEYUP;
+                                 });
+        };
+        ASSERT_TRUE(
+            x11test::PumpUntil([&] { return ups() >= static_cast<long>(test.keys.size()); }));
+        std::vector<int> keys;
+        std::u16string characters;
+        LPARAM lastDown = 0;
+        for (std::size_t i = first; i < Recorded().size(); ++i) {
+            const auto& seen = Recorded()[i];
+            if (seen.message == WM_KEYDOWN || seen.message == WM_SYSKEYDOWN) {
+                keys.push_back(static_cast<int>(seen.wParam));
+                lastDown = seen.lParam;
+            } else if (seen.message == WM_CHAR) {
+                characters += static_cast<char16_t>(seen.wParam);
+            }
+        }
+        EXPECT_EQ(keys, test.keys);
+        EXPECT_EQ(characters, test.characters);
+        EXPECT_EQ((lastDown & kInputExtendedBit) != 0, test.lastExtended);
+    }
+    DestroyWindow(target.window);
+}
+
+// The server's input focus decides which top-level window is active; a window that gets it
+// back gives the focus to the child window that had it.
+TEST(X11InputTest, ActivationFollowsTheServersFocus) {
+    ONDREL_REQUIRE_XSERVER();
+    Display* peer = x11test::Server().peer;
+    const InputWindow first = MakeFocusedWindow();
+    HWND field =
+        x11test::MakeRecordingWindow(u"", WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, first.window);
+    SetFocus(field);
+    HWND second = x11test::MakeRecordingWindow(u"second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600,
+                                               300, 200, 100);
+    const unsigned long secondXid = X11WindowOf(second);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(secondXid); }));
+    auto activations = [&](HWND window, WPARAM state) {
+        return std::count_if(Recorded().begin() + static_cast<long>(first.firstMessage),
+                             Recorded().end(), [&](const auto& seen) {
+                                 return seen.window == window && seen.message == WM_ACTIVATE &&
+                                        seen.wParam == state;
+                             });
+    };
+
+    XSetInputFocus(peer, secondXid, RevertToParent, CurrentTime);
+    XFlush(peer);
+    EXPECT_TRUE(x11test::PumpUntil([&] { return GetFocus() == second; }));
+    EXPECT_EQ(activations(first.window, WA_INACTIVE), 1);
+    EXPECT_EQ(activations(second, WA_ACTIVE), 1);
+
+    XSetInputFocus(peer, first.xid, RevertToParent, CurrentTime);
+    XFlush(peer);
+    EXPECT_TRUE(x11test::PumpUntil([&] { return GetFocus() == field; }));
+    EXPECT_EQ(activations(second, WA_INACTIVE), 1);
+    EXPECT_EQ(activations(first.window, WA_ACTIVE), 1);
+    DestroyWindow(second);
+    DestroyWindow(first.window);
+}
+
+// With a layout of Cyrillic letters, a letter key types its Cyrillic letter and keeps the
+// virtual key of its position.
+TEST(X11InputTest, NonLatinLayoutTypesItsOwnLetters) {
+    ONDREL_REQUIRE_XSERVER();
+    Display* peer = x11test::Server().peer;
+    const unsigned int keyF = XKeysymToKeycode(peer, XK_f);
+    const std::string display = x11test::Server().displayName;
+    if (x11test::RunTool({"setxkbmap", "-display", display, "ru"}) != 0) {
+        GTEST_SKIP() << "setxkbmap (Debian package x11-xkb-utils) cannot switch the layout";
+    }
+    const InputWindow target = MakeFocusedWindow();
+    x11test::PressKeycode(keyF, true);
+    x11test::PressKeycode(keyF, false);
+    auto up = [&] {
+        return std::any_of(Recorded().begin() + static_cast<long>(target.firstMessage),
+                           Recorded().end(),
+                           [](const auto& seen) { return seen.message == WM_KEYUP; });
+    };
+    const bool typed = x11test::PumpUntil(up);
+    EXPECT_EQ(x11test::RunTool({"setxkbmap", "-display", display, "us"}), 0);
+    ASSERT_TRUE(typed);
+    std::vector<int> keys;
+    std::u16string characters;
+    for (std::size_t i = target.firstMessage; i < Recorded().size(); ++i) {
+        if (Recorded()[i].message == WM_KEYDOWN) {
+            keys.push_back(static_cast<int>(Recorded()[i].wParam));
+        } else if (Recorded()[i].message == WM_CHAR) {
+            characters += static_cast<char16_t>(Recorded()[i].wParam);
+        }
+    }
+    EXPECT_EQ(keys, std::vector<int>{'F'});
+    EXPECT_EQ(characters, u"\u0430");
+    DestroyWindow(target.window);
+}
+
+TEST(X11InputTest, ButtonsAndWheelReachTheWindowUnderThePointer) {
+    ONDREL_REQUIRE_XSERVER();
+    const InputWindow target = MakeFocusedWindow();
+    HWND child =
+        x11test::MakeRecordingWindow(u"", WS_CHILD | WS_VISIBLE, 50, 40, 100, 60, target.window);
+    ASSERT_NE(child, nullptr);
+    POINT inChild{10, 12};
+    ClientToScreen(child, &inChild);
+    POINT inParent{5, 6};
+    ClientToScreen(target.window, &inParent);
+    const std::size_t first = Recorded().size();
+
+    x11test::MovePointer(inChild.x, inChild.y);
+    for (int click = 0; click < 2; ++click) {
+        x11test::PressButton(Button1, true);
+        x11test::PressButton(Button1, false);
+    }
+    x11test::PressButton(4, true);
+    x11test::PressButton(4, false);
+    x11test::MovePointer(inParent.x, inParent.y);
+    x11test::PressButton(Button3, true);
+    x11test::PressButton(Button3, false);
+
+    struct Expected {
+        HWND window;
+        UINT message;
+        WPARAM wParam;  // for the wheel: its delta in the high word
+        LPARAM lParam;
+    };
+    const std::vector<Expected> expected{
+        {child, WM_LBUTTONDOWN, 0, MAKELPARAM(10, 12)},
+        {child, WM_LBUTTONUP, 0, MAKELPARAM(10, 12)},
+        {child, WM_LBUTTONDBLCLK, 0, MAKELPARAM(10, 12)},
+        {child, WM_LBUTTONUP, 0, MAKELPARAM(10, 12)},
+        {child, WM_MOUSEWHEEL, static_cast<WPARAM>(WHEEL_DELTA) << 16,
+         MAKELPARAM(inChild.x, inChild.y)},
+        {target.window, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 6)},
+        {target.window, WM_RBUTTONUP, 0, MAKELPARAM(5, 6)},
+    };
+    std::vector<x11test::RecordedMessage> seen;
+    auto collect = [&] {
+        seen.clear();
+        for (std::size_t i = first; i < Recorded().size(); ++i) {
+            const auto& message = Recorded()[i];
+            if (message.message != WM_MOUSEMOVE && message.message >= WM_LBUTTONDOWN &&
+                message.message <= WM_MOUSEWHEEL) {
+                seen.push_back(x11test::RecordedMessage{message.window, message.message,
+                                                        message.wParam, message.lParam});
+            }
+        }
+        return seen.size() >= expected.size();
+    };
+    ASSERT_TRUE(x11test::PumpUntil(collect));
+    // The pointer leaves the window for the root window.
+    x11test::MovePointer(2, 2);
+    EXPECT_TRUE(x11test::PumpUntil([&] {
+        return std::any_of(Recorded().begin() + static_cast<long>(first), Recorded().end(),
+                           [&](const auto& message) {
+                               return message.window == target.window &&
+                                      message.message == WM_MOUSELEAVE;
+                           });
+    }));
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].window, expected[i].window);
+        EXPECT_EQ(seen[i].message, expected[i].message);
+        EXPECT_EQ(seen[i].lParam, expected[i].lParam);
+        if (expected[i].message == WM_MOUSEWHEEL) {
+            EXPECT_EQ(seen[i].wParam & 0xFFFF0000, expected[i].wParam);
+        }
+    }
+    DestroyWindow(target.window);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,146 @@
+// Painting: a top-level window and a child window paint into the top-level window's frame,
+// which the server shows; the X window's pixels, read back, match a reviewed image.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xutil.h>
+// clang-format on
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/drawing/drawing_backends.h"
+#include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/shapes.h"
+#include "platform/drawing/text_output.h"
+#include "platform/window/window.h"
+#include "platform/x11/x11_backend.h"
+#include "x11_test_support.h"
+
+namespace platform {
+namespace {
+
+const std::string kPaintFixture = std::string(ONDREL_X11_FIXTURES) + "/painted_frame.png";
+// The largest mean channel difference allowed over an 8 x 8 block (anti-aliased text may
+// differ a little between font versions).
+constexpr int kPaintBlockTolerance = 24;
+
+void FillWith(HDC dc, const RECT& rect, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+// The X window's pixels as 0xAARRGGBB, opaque.
+std::vector<DWORD> CaptureWindow(unsigned long xid, int width, int height) {
+    Display* peer = x11test::Server().peer;
+    XImage* image = XGetImage(peer, xid, 0, 0, static_cast<unsigned int>(width),
+                              static_cast<unsigned int>(height), AllPlanes, ZPixmap);
+    std::vector<DWORD> pixels;
+    if (image == nullptr) {
+        return pixels;
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back(0xFF000000 | static_cast<DWORD>(XGetPixel(image, x, y) & 0xFFFFFF));
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+TEST(X11PaintTest, FrameShowsTheWindowAndItsChild) {
+    ONDREL_REQUIRE_XSERVER();
+    constexpr int kWidth = 160;
+    constexpr int kHeight = 100;
+    HWND window = x11test::MakeRecordingWindow(
+        u"paint", WS_POPUP | WS_VISIBLE, 20, 20, kWidth, kHeight, nullptr, [](HDC dc, HWND) {
+            FillWith(dc, RECT{0, 0, kWidth, kHeight}, RGB(30, 60, 160));
+            FillWith(dc, RECT{10, 10, 60, 40}, RGB(220, 30, 30));
+            LOGFONTW font{};
+            font.lfHeight = -14;
+            std::u16string face = u"DejaVu Sans";
+            std::copy(face.begin(), face.end(), font.lfFaceName);
+            HFONT sans = CreateFontIndirectW(&font);
+            HGDIOBJ old = SelectObject(dc, sans);
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, RGB(255, 255, 255));
+            TextOutW(dc, 10, 70, u"Xy", 2);
+            SelectObject(dc, old);
+            DeleteObject(sans);
+        });
+    ASSERT_NE(window, nullptr);
+    // The child covers part of its parent's red square: the frame shows the child above.
+    HWND child = x11test::MakeRecordingWindow(
+        u"", WS_CHILD | WS_VISIBLE, 40, 20, 80, 50, window, [](HDC dc, HWND) {
+            FillWith(dc, RECT{0, 0, 80, 50}, RGB(20, 180, 60));
+        });
+    ASSERT_NE(child, nullptr);
+    const unsigned long xid = X11WindowOf(window);
+    std::vector<DWORD> captured;
+    const DWORD green = 0xFF14B43C;
+    ASSERT_TRUE(x11test::PumpUntil([&] {
+        if (!x11test::IsMappedOnServer(xid)) {
+            return false;
+        }
+        captured = CaptureWindow(xid, kWidth, kHeight);
+        return captured.size() == kWidth * kHeight && captured[45 * kWidth + 80] == green &&
+               captured[5 * kWidth + 5] == 0xFF1E3CA0;
+    }));
+
+    HBITMAP bitmap = CreateBitmap(kWidth, kHeight, 1, 32, captured.data());
+    const std::string written = ::testing::TempDir() + "painted_frame.png";
+    ASSERT_TRUE(SaveBitmapPng(bitmap, written));
+    DeleteObject(bitmap);
+    HBITMAP reviewed = LoadBitmapPng(kPaintFixture);
+    ASSERT_NE(reviewed, nullptr) << "no reviewed image; this run's is " << written;
+    const std::vector<DWORD> expected = GetBitmapPixels(reviewed);
+    DeleteObject(reviewed);
+    ASSERT_EQ(expected.size(), captured.size());
+    EXPECT_LE(ImageBlockDifference(expected, captured, kWidth), kPaintBlockTolerance)
+        << "compare " << written << " with " << kPaintFixture;
+    DestroyWindow(window);
+}
+
+// A thread that never runs out of messages (each one posts the next) still shows each
+// frame it paints, without waiting until it idles.
+TEST(X11PaintTest, BusyThreadStillShowsItsFrames) {
+    ONDREL_REQUIRE_XSERVER();
+    const COLORREF colours[2] = {RGB(250, 200, 0), RGB(0, 120, 250)};
+    const DWORD onServer[2] = {0xFFFAC800, 0xFF0078FA};
+    int frame = 0;
+    HWND window = x11test::MakeRecordingWindow(u"busy", WS_POPUP | WS_VISIBLE, 400, 20, 60, 40,
+                                               nullptr, [&](HDC dc, HWND) {
+                                                   FillWith(dc, RECT{0, 0, 60, 40}, colours[frame]);
+                                               });
+    const unsigned long xid = X11WindowOf(window);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // Paint at once (posted messages hold WM_PAINT back), then keep the queue busy while
+    // the server is asked for the frame's colour; the second frame follows the first.
+    UpdateWindow(window);
+    PostMessageW(window, WM_APP, 0, 0);
+    MSG message{};
+    while (frame < 2 && std::chrono::steady_clock::now() < deadline &&
+           PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageW(&message);
+        if (message.message != WM_APP) {
+            continue;
+        }
+        const std::vector<DWORD> pixel = CaptureWindow(xid, 1, 1);
+        if (x11test::IsMappedOnServer(xid) && !pixel.empty() && pixel[0] == onServer[frame]) {
+            if (++frame == 1) {
+                InvalidateRect(window, nullptr, FALSE);
+                UpdateWindow(window);
+            }
+        }
+        PostMessageW(window, WM_APP, 0, 0);
+    }
+    EXPECT_EQ(frame, 2);
+    DestroyWindow(window);
+    MSG leftover{};
+    while (PeekMessageW(&leftover, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,295 @@
+// The shared X server, peer connection and pump of the X11 back end's tests.
+#include "x11_test_support.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "platform/window/window.h"
+#include "platform/window/window_backend.h"
+#include "platform/x11/x11_backend.h"
+
+extern char** environ;
+
+namespace platform::x11test {
+namespace {
+
+constexpr int kStartLimitMs = 10000;
+
+class XvfbEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        int pipeEnds[2] = {-1, -1};
+        if (pipe(pipeEnds) != 0) {
+            server_.failure = "no pipe";
+            return;
+        }
+        const std::string fd = std::to_string(pipeEnds[1]);
+        std::vector<std::string> arguments{
+            "Xvfb",
+            "-displayfd",
+            fd,
+            "-nolisten",
+            "tcp",
+            "-screen",
+            "0",
+            std::to_string(kScreen.right) + "x" + std::to_string(kScreen.bottom) + "x24",
+            "-nocursor"};
+        std::vector<char*> argv;
+        for (auto& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        if (spawned != 0) {
+            close(pipeEnds[0]);
+            pid_ = 0;
+            server_.failure = "Xvfb (Debian package xvfb) cannot be started";
+            return;
+        }
+        std::string number;
+        pollfd watched{pipeEnds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&watched, 1, kStartLimitMs) > 0 && read(pipeEnds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(pipeEnds[0]);
+        if (number.empty()) {
+            server_.failure = "Xvfb gave no display number";
+            return;
+        }
+        server_.displayName = ":" + number;
+        Display* peer = XOpenDisplay(server_.displayName.c_str());
+        if (peer == nullptr) {
+            server_.failure = "the tests cannot open " + server_.displayName;
+            return;
+        }
+        // What a desktop would have set up before the program starts.
+        MapComposeKey(peer);
+        const long workArea[4] = {kWorkArea.left, kWorkArea.top, kWorkArea.right - kWorkArea.left,
+                                  kWorkArea.bottom - kWorkArea.top};
+        XChangeProperty(peer, DefaultRootWindow(peer), XInternAtom(peer, "_NET_WORKAREA", False),
+                        XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(workArea), 4);
+        XSync(peer, False);
+        if (!StartX11Backend(server_.displayName)) {
+            XCloseDisplay(peer);
+            server_.failure = "the back end cannot open " + server_.displayName;
+            return;
+        }
+        server_.peer = peer;
+    }
+
+    void TearDown() override {
+        // The main thread's connection closes while the server still runs.
+        SetThreadMessageSource(nullptr);
+        StopX11Backend();
+        if (server_.peer != nullptr) {
+            XCloseDisplay(server_.peer);
+            server_.peer = nullptr;
+        }
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = 0;
+        }
+    }
+
+    XServer server_;
+
+private:
+    // Puts Multi_key on a key code that has no symbols, before the back end reads the map.
+    void MapComposeKey(Display* peer) {
+        int first = 0;
+        int last = 0;
+        XDisplayKeycodes(peer, &first, &last);
+        for (int code = last; code >= first; --code) {
+            int perCode = 0;
+            KeySym* syms = XGetKeyboardMapping(peer, static_cast<KeyCode>(code), 1, &perCode);
+            bool empty = true;
+            for (int i = 0; i < perCode; ++i) {
+                empty = empty && syms[i] == NoSymbol;
+            }
+            XFree(syms);
+            if (empty) {
+                KeySym multi = XK_Multi_key;
+                XChangeKeyboardMapping(peer, code, 1, &multi, 1);
+                XSync(peer, False);
+                server_.composeKeycode = static_cast<unsigned int>(code);
+                return;
+            }
+        }
+    }
+
+    pid_t pid_ = 0;
+};
+
+XvfbEnvironment* environment =
+    static_cast<XvfbEnvironment*>(::testing::AddGlobalTestEnvironment(new XvfbEnvironment));
+
+std::map<HWND, std::function<void(HDC, HWND)>>& Painters() {
+    static std::map<HWND, std::function<void(HDC, HWND)>> painters;
+    return painters;
+}
+
+LRESULT RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Recorded().push_back(RecordedMessage{window, message, wParam, lParam});
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        auto painter = Painters().find(window);
+        if (painter != Painters().end() && painter->second) {
+            painter->second(dc, window);
+        }
+        EndPaint(window, &paint);
+        return 0;
+    }
+    if (message == WM_NCDESTROY) {
+        Painters().erase(window);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+const XServer& Server() {
+    return environment->server_;
+}
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // A thread timer wakes the wait now and then, so that conditions on the server side
+    // are looked at again.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
+    bool result = done();
+    while (!result && std::chrono::steady_clock::now() < deadline) {
+        WaitMessage();
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        result = done();
+    }
+    KillTimer(nullptr, timer);
+    return result;
+}
+
+std::vector<RecordedMessage>& Recorded() {
+    static std::vector<RecordedMessage> recorded;
+    return recorded;
+}
+
+HWND MakeRecordingWindow(const char16_t* title, DWORD style, int x, int y, int width, int height,
+                         HWND parent, std::function<void(HDC, HWND)> paint) {
+    static const ATOM registered = [] {
+        WNDCLASSW windowClass{};
+        windowClass.style = CS_DBLCLKS;
+        windowClass.lpfnWndProc = &RecordingProcedure;
+        windowClass.lpszClassName = u"X11TestWindow";
+        return RegisterClassW(&windowClass);
+    }();
+    EXPECT_NE(registered, 0);
+    HWND window = CreateWindowExW(0, u"X11TestWindow", title, style, x, y, width, height, parent,
+                                  nullptr, nullptr, nullptr);
+    if (window != nullptr && paint) {
+        Painters()[window] = std::move(paint);
+        InvalidateRect(window, nullptr, TRUE);
+    }
+    return window;
+}
+
+RECT ServerGeometry(unsigned long xid) {
+    Display* peer = Server().peer;
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(peer, xid, &attributes);
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(peer, xid, DefaultRootWindow(peer), 0, 0, &x, &y, &child);
+    return RECT{x, y, x + attributes.width, y + attributes.height};
+}
+
+std::string ReadProperty(unsigned long xid, const char* name, Atom* type) {
+    Display* peer = Server().peer;
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(peer, xid, XInternAtom(peer, name, False), 0, 1 << 16, False,
+                       AnyPropertyType, &actualType, &format, &count, &after, &data);
+    std::string bytes;
+    if (data != nullptr) {
+        // 32-bit items come as longs.
+        const std::size_t unit = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
+        bytes.assign(reinterpret_cast<const char*>(data), count * unit);
+        XFree(data);
+    }
+    if (type != nullptr) {
+        *type = actualType;
+    }
+    return bytes;
+}
+
+bool IsMappedOnServer(unsigned long xid) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(Server().peer, xid, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+int RunTool(const std::vector<std::string>& arguments) {
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv;
+    for (auto& argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void PressKeycode(unsigned int keycode, bool down) {
+    XTestFakeKeyEvent(Server().peer, keycode, down ? True : False, CurrentTime);
+    XFlush(Server().peer);
+}
+
+void PressKeysym(unsigned long keysym, bool down) {
+    PressKeycode(XKeysymToKeycode(Server().peer, keysym), down);
+}
+
+void MovePointer(int x, int y) {
+    XTestFakeMotionEvent(Server().peer, -1, x, y, CurrentTime);
+    XFlush(Server().peer);
+}
+
+void PressButton(unsigned int button, bool down) {
+    XTestFakeButtonEvent(Server().peer, button, down ? True : False, CurrentTime);
+    XFlush(Server().peer);
+}
+
+}  // namespace platform::x11test

@@ -1,0 +1,80 @@
+// What the X11 back end's tests share: an Xvfb server of their own (on a display number it
+// picks itself, no TCP), started once per test binary and stopped by its process id; a
+// peer connection that plays the user and the window manager (XTest input, properties);
+// and a message pump that waits for a condition with a time limit.
+#pragma once
+
+// GoogleTest comes before Xlib, whose macros (None, Bool) would clash with its names.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+// clang-format on
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+#include "platform/window/window_types.h"
+
+namespace platform::x11test {
+
+// The running server and the peer connection; null display when Xvfb could not start (the
+// tests then skip, saying why).
+struct XServer {
+    std::string displayName;
+    Display* peer = nullptr;
+    // The key code the server maps to Multi_key, for compose sequences (0: none).
+    unsigned int composeKeycode = 0;
+    std::string failure;
+};
+const XServer& Server();
+// The server's one screen, and the work area the tests' desktop publishes on it.
+constexpr RECT kScreen{0, 0, 1024, 768};
+constexpr RECT kWorkArea{0, 24, 1024, 768};
+
+// Skips the calling test when there is no server.
+#define ONDREL_REQUIRE_XSERVER()                                                      \
+    do {                                                                              \
+        if (::platform::x11test::Server().peer == nullptr) {                          \
+            GTEST_SKIP() << "no X server: " << ::platform::x11test::Server().failure; \
+        }                                                                             \
+    } while (false)
+
+// Dispatches the calling thread's messages (waiting for them, so that painted frames are
+// shown) until `done` holds or `limit` passes; returns `done()`.
+bool PumpUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+
+// A top-level window of a plain class that records the messages its procedure saw.
+struct RecordedMessage {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<RecordedMessage>& Recorded();
+// Registers (once) the recording class "X11TestWindow" (with double-clicks) and makes a
+// window of it; `paint` (may be empty) draws its client area on WM_PAINT.
+HWND MakeRecordingWindow(const char16_t* title, DWORD style, int x, int y, int width, int height,
+                         HWND parent = nullptr, std::function<void(HDC, HWND)> paint = {});
+
+// The X window's client area on the root window, as the server has it.
+RECT ServerGeometry(unsigned long xid);
+// A window property as bytes (empty when absent) and its type.
+std::string ReadProperty(unsigned long xid, const char* name, Atom* type = nullptr);
+// True once the server has the window mapped and viewable.
+bool IsMappedOnServer(unsigned long xid);
+
+// Runs a program (found on PATH, output dropped) and waits for it: its exit status, or -1
+// when it cannot be started.
+int RunTool(const std::vector<std::string>& arguments);
+
+// Input through XTest on the peer connection.
+void PressKeysym(unsigned long keysym, bool down);
+void PressKeycode(unsigned int keycode, bool down);
+void MovePointer(int x, int y);
+void PressButton(unsigned int button, bool down);
+
+}  // namespace platform::x11test

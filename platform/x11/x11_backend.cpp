@@ -1,0 +1,97 @@
+// Starting and stopping the X11 back end.
+#include "platform/x11/x11_backend.h"
+
+#include <X11/Xlib.h>
+
+#include <mutex>
+
+#include "platform/framework/device_context.h"
+#include "platform/window/window_backend.h"
+#include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_input.h"
+#include "platform/x11/x11_monitors.h"
+#include "platform/x11/x11_paint_context.h"
+#include "platform/x11/x11_top_level.h"
+#include "platform/x11/x11_window_manager.h"
+
+namespace platform {
+namespace {
+
+struct BackendState {
+    std::mutex lock;
+    bool started = false;
+    DeviceContextFactory previousFactory;
+    std::unique_ptr<x11::SelectionClipboard> clipboard;
+};
+
+// Protocol errors come from races with other clients (a window that went away while we
+// answered it, say): they fail that request alone, instead of ending the process as
+// Xlib's default handler does.
+int IgnoreProtocolError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+BackendState& State() {
+    static BackendState* state = new BackendState;
+    return *state;
+}
+
+x11::X11WindowBackend& Backend() {
+    static x11::X11WindowBackend* backend = new x11::X11WindowBackend;
+    return *backend;
+}
+
+}  // namespace
+
+BOOL StartX11Backend(const std::string& displayName) {
+    BackendState& state = State();
+    std::lock_guard guard(state.lock);
+    if (state.started) {
+        return TRUE;
+    }
+    static const Status threadsReady = XInitThreads();
+    if (threadsReady == 0) {
+        return FALSE;
+    }
+    XSetErrorHandler(&IgnoreProtocolError);
+    Display* probe = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
+    if (probe == nullptr) {
+        return FALSE;
+    }
+    x11::LoadMonitorLayout(probe);
+    XCloseDisplay(probe);
+    x11::SetDisplayName(displayName);
+    SetWindowBackend(&Backend());
+    SetKeyCharactersHook(&x11::KeyCharactersOf);
+    state.previousFactory = SetDeviceContextFactory(x11::WindowContextFactory());
+    state.clipboard = x11::SelectionClipboard::Open(displayName);
+    SetClipboardBackend(state.clipboard.get());
+    state.started = true;
+    return TRUE;
+}
+
+void StopX11Backend() {
+    BackendState& state = State();
+    std::lock_guard guard(state.lock);
+    if (!state.started) {
+        return;
+    }
+    SetWindowBackend(nullptr);
+    SetKeyCharactersHook(nullptr);
+    SetDeviceContextFactory(std::move(state.previousFactory));
+    SetClipboardBackend(nullptr);
+    state.clipboard.reset();
+    state.started = false;
+}
+
+unsigned long X11WindowOf(HWND window) {
+    auto topLevel = x11::TopLevelOf(window);
+    return topLevel && topLevel->Handle() == window ? topLevel->Xid() : 0;
+}
+
+BOOL SetX11FullScreen(HWND window, BOOL fullScreen) {
+    return x11::SetFullScreenState(window, fullScreen != FALSE);
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+// The X11 back end of the window system: top-level windows (frames, dialogs, menus,
+// tooltips, drop-downs) become X windows on an X server; child windows and controls stay
+// the window core's and are drawn into their top-level window's frame.
+//
+// Each user-interface thread has its own X connection, opened when it first makes a
+// top-level window; its message retrieval waits on its queue and its connection together,
+// and turns the connection's events into messages: keys (through the server's XKB key map
+// and the locale's compose sequences) into key messages and characters, buttons, wheel and
+// motion into mouse messages, focus into activation, the window manager's moves, sizes and
+// close requests into WM_MOVE, WM_SIZE and WM_CLOSE. Painting draws into pixels kept per
+// window; the thread shows what changed, composed once, before it waits again. The monitor
+// model follows the server's monitors (XRandR) and the desktop's work area, and the
+// clipboard's text is shared with other clients through the CLIPBOARD selection.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+#include "platform/window/window_types.h"
+
+namespace platform {
+
+// Starts the back end for the process (call it before the first window, from any thread):
+// prepares Xlib for threads, and installs the window back end, the window device contexts
+// and the key translation. `displayName` empty: $DISPLAY. FALSE, with nothing installed,
+// when the display cannot be opened.
+BOOL StartX11Backend(const std::string& displayName = {});
+// Uninstalls the back end; windows made afterwards are headless. X windows already made
+// stay until their windows or threads end.
+void StopX11Backend();
+
+// The X window of a top-level window; 0 for any other window.
+unsigned long X11WindowOf(HWND window);
+// Asks the window manager to show a top-level window full screen, or no longer; FALSE when
+// the window has no X window.
+BOOL SetX11FullScreen(HWND window, BOOL fullScreen);
+
+}  // namespace platform

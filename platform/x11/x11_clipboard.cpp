@@ -1,0 +1,386 @@
+// The CLIPBOARD selection: owning it for the process's text, and fetching other clients'.
+#include "platform/x11/x11_clipboard.h"
+
+#include <X11/Xatom.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "platform/framework/clipboard.h"
+#include "platform/text.h"
+
+namespace platform::x11 {
+namespace {
+
+// How long a fetch waits for the owner's answer, in all.
+constexpr auto kFetchLimit = std::chrono::milliseconds(2000);
+// The bytes an answer gives at most per piece, whatever the server allows.
+constexpr std::size_t kLargestPiece = 256 * 1024;
+
+// The text of the process's clipboard items, as UTF-8 (empty: no text).
+std::string TextOf(const std::vector<ClipboardItem>& items) {
+    for (const ClipboardItem& item : items) {
+        if (item.format == CF_UNICODETEXT) {
+            std::u16string text(item.bytes.size() / 2, u'\0');
+            std::memcpy(text.data(), item.bytes.data(), text.size() * 2);
+            text.resize(std::min(text.size(), text.find(u'\0')));
+            return FromUtf16(text, CP_UTF8);
+        }
+        if (item.format == CF_TEXT || item.format == CF_OEMTEXT) {
+            std::string bytes(item.bytes.begin(), item.bytes.end());
+            bytes.resize(std::min(bytes.size(), bytes.find('\0')));
+            return FromUtf16(ToUtf16(bytes, item.format == CF_TEXT ? CP_ACP : CP_OEMCP), CP_UTF8);
+        }
+    }
+    return {};
+}
+
+// Latin-1 for STRING requests: characters beyond it become '?'.
+std::string Latin1Of(const std::string& utf8) {
+    std::string latin;
+    for (char16_t unit : ToUtf16(utf8, CP_UTF8)) {
+        latin += unit <= 0xFF ? static_cast<char>(unit) : '?';
+    }
+    return latin;
+}
+
+std::string Utf8OfLatin1(const std::string& latin) {
+    std::u16string text;
+    for (char byte : latin) {
+        text += static_cast<char16_t>(static_cast<unsigned char>(byte));
+    }
+    return FromUtf16(text, CP_UTF8);
+}
+
+// Reads a property's bytes whole and deletes it; its type to `type`.
+std::string TakeProperty(Display* display, ::Window window, Atom property, Atom* type) {
+    std::string bytes;
+    long offset = 0;
+    for (;;) {
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, property, offset, 1 << 16, False, AnyPropertyType,
+                               type, &format, &count, &after, &data) != Success) {
+            break;
+        }
+        const std::size_t unit = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
+        if (data != nullptr) {
+            bytes.append(reinterpret_cast<const char*>(data), count * unit);
+            XFree(data);
+        }
+        if (after == 0 || count == 0) {
+            break;
+        }
+        offset += static_cast<long>(count * unit / 4);
+    }
+    XDeleteProperty(display, window, property);
+    return bytes;
+}
+
+}  // namespace
+
+struct SelectionClipboard::Outgoing {
+    std::string bytes;
+    std::size_t sent = 0;
+    Atom type;
+};
+
+std::unique_ptr<SelectionClipboard> SelectionClipboard::Open(const std::string& displayName) {
+    Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
+    if (display == nullptr) {
+        return nullptr;
+    }
+    const int stop = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (stop < 0) {
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    return std::unique_ptr<SelectionClipboard>(new SelectionClipboard(display, stop));
+}
+
+SelectionClipboard::SelectionClipboard(Display* display, int wakeDescriptor)
+    : display_(display), wake_(wakeDescriptor) {
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    window_ = XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, CopyFromParent,
+                            InputOnly, CopyFromParent, CWEventMask, &attributes);
+    const long extended = XExtendedMaxRequestSize(display_);
+    const long largest = (extended > 0 ? extended : XMaxRequestSize(display_)) * 4 - 100;
+    pieceSize_ = std::min(kLargestPiece, static_cast<std::size_t>(std::max(largest, 4096L)));
+    clipboard_ = XInternAtom(display_, "CLIPBOARD", False);
+    targets_ = XInternAtom(display_, "TARGETS", False);
+    utf8_ = XInternAtom(display_, "UTF8_STRING", False);
+    text_ = XInternAtom(display_, "TEXT", False);
+    plainUtf8_ = XInternAtom(display_, "text/plain;charset=utf-8", False);
+    incr_ = XInternAtom(display_, "INCR", False);
+    multiple_ = XInternAtom(display_, "MULTIPLE", False);
+    property_ = XInternAtom(display_, "ONDREL_SELECTION", False);
+    XFlush(display_);
+    server_ = std::thread([this] { Serve(); });
+}
+
+SelectionClipboard::~SelectionClipboard() {
+    stopping_ = true;
+    Poke();
+    server_.join();
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+}
+
+void SelectionClipboard::Serve() {
+    for (;;) {
+        while (XPending(display_) > 0) {
+            XEvent event{};
+            XNextEvent(display_, &event);
+            Handle(event);
+        }
+        pollfd watched[2] = {{wake_.Get(), POLLIN, 0}, {ConnectionNumber(display_), POLLIN, 0}};
+        if (poll(watched, 2, -1) > 0 && (watched[0].revents & POLLIN) != 0) {
+            std::uint64_t count = 0;
+            (void)!read(wake_.Get(), &count, sizeof count);
+        }
+        if (stopping_) {
+            return;
+        }
+    }
+}
+
+void SelectionClipboard::Poke() {
+    const std::uint64_t one = 1;
+    (void)!write(wake_.Get(), &one, sizeof one);
+}
+
+void SelectionClipboard::Handle(XEvent& event) {
+    switch (event.type) {
+        case SelectionRequest:
+            Answer(event.xselectionrequest);
+            break;
+        case SelectionClear: {
+            std::lock_guard guard(lock_);
+            owning_ = false;
+            offered_.clear();
+            break;
+        }
+        case PropertyNotify:
+            if (event.xproperty.window == window_) {
+                Receive(event);
+            } else {
+                ContinueOutgoing(event.xproperty);
+            }
+            break;
+        case SelectionNotify:
+            Receive(event);
+            break;
+        default:
+            break;
+    }
+}
+
+void SelectionClipboard::Publish(const std::vector<ClipboardItem>& items) {
+    std::string text = TextOf(items);
+    bool owned = false;
+    bool owning = false;
+    {
+        std::lock_guard guard(lock_);
+        owned = owning_;
+        owning = owning_ = !text.empty();
+        offered_ = std::move(text);
+        lastForeign_.reset();
+    }
+    if (!owning && !owned) {
+        return;  // another client's selection stays
+    }
+    XSetSelectionOwner(display_, clipboard_, owning ? window_ : None, CurrentTime);
+    XFlush(display_);
+    Poke();
+}
+
+void SelectionClipboard::Answer(const XSelectionRequestEvent& request) {
+    // Obsolete clients name no property: the answer goes under the target's name.
+    const Atom property = request.property != None ? request.property : request.target;
+    bool answered = false;
+    if (request.selection == clipboard_ && request.target != multiple_) {
+        answered = AnswerTarget(request.requestor, property, request.target);
+    }
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.display = display_;
+    reply.xselection.requestor = request.requestor;
+    reply.xselection.selection = request.selection;
+    reply.xselection.target = request.target;
+    reply.xselection.property = answered ? property : None;
+    reply.xselection.time = request.time;
+    XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
+    XFlush(display_);
+}
+
+bool SelectionClipboard::AnswerTarget(::Window requestor, Atom property, Atom target) {
+    std::string bytes;
+    Atom type = utf8_;
+    {
+        std::lock_guard guard(lock_);
+        if (!owning_) {
+            return false;
+        }
+        if (target == targets_) {
+            const Atom offered[] = {targets_, utf8_, plainUtf8_, text_, XA_STRING};
+            XChangeProperty(display_, requestor, property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(offered), 5);
+            return true;
+        }
+        if (target == utf8_ || target == text_ || target == plainUtf8_) {
+            bytes = offered_;
+            type = target == plainUtf8_ ? plainUtf8_ : utf8_;
+        } else if (target == XA_STRING) {
+            bytes = Latin1Of(offered_);
+            type = XA_STRING;
+        } else {
+            return false;
+        }
+    }
+    if (bytes.size() <= pieceSize_) {
+        XChangeProperty(display_, requestor, property, type, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(bytes.data()),
+                        static_cast<int>(bytes.size()));
+        return true;
+    }
+    // Too large for one request: announce the size, then give a piece each time the
+    // requestor deletes the property, and an empty piece at the end.
+    XSelectInput(display_, requestor, PropertyChangeMask);
+    const long size = static_cast<long>(bytes.size());
+    XChangeProperty(display_, requestor, property, incr_, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&size), 1);
+    std::lock_guard guard(lock_);
+    outgoing_[{requestor, property}] =
+        std::make_shared<Outgoing>(Outgoing{std::move(bytes), 0, type});
+    return true;
+}
+
+void SelectionClipboard::ContinueOutgoing(const XPropertyEvent& event) {
+    if (event.state != PropertyDelete) {
+        return;
+    }
+    std::shared_ptr<Outgoing> transfer;
+    {
+        std::lock_guard guard(lock_);
+        auto found = outgoing_.find({event.window, event.atom});
+        if (found == outgoing_.end()) {
+            return;
+        }
+        transfer = found->second;
+        if (transfer->sent == transfer->bytes.size() + 1) {
+            outgoing_.erase(found);
+            return;
+        }
+    }
+    const std::size_t left =
+        transfer->bytes.size() - std::min(transfer->sent, transfer->bytes.size());
+    const std::size_t piece = std::min(left, pieceSize_);
+    XChangeProperty(display_, event.window, event.atom, transfer->type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(transfer->bytes.data() + transfer->sent),
+                    static_cast<int>(piece));
+    // The empty piece that ends the transfer counts as one more.
+    transfer->sent += piece == 0 ? 1 : piece;
+    if (piece == 0) {
+        std::lock_guard guard(lock_);
+        outgoing_.erase({event.window, event.atom});
+        XSelectInput(display_, event.window, NoEventMask);
+    }
+    XFlush(display_);
+}
+
+void SelectionClipboard::Receive(XEvent& event) {
+    std::lock_guard guard(lock_);
+    if (event.type == SelectionNotify) {
+        if (fetch_ != Fetch::Waiting) {
+            return;
+        }
+        if (event.xselection.property == None) {
+            fetch_ = Fetch::Failed;
+            received_.notify_all();
+            return;
+        }
+        Atom type = None;
+        std::string bytes = TakeProperty(display_, window_, property_, &type);
+        if (type == incr_) {
+            fetch_ = Fetch::Incremental;  // the pieces follow as property changes
+            incoming_.clear();
+            return;
+        }
+        incoming_ = std::move(bytes);
+        incomingType_ = type;
+        fetch_ = Fetch::Done;
+        received_.notify_all();
+        return;
+    }
+    if (fetch_ != Fetch::Incremental || event.xproperty.atom != property_ ||
+        event.xproperty.state != PropertyNewValue) {
+        return;
+    }
+    Atom type = None;
+    const std::string piece = TakeProperty(display_, window_, property_, &type);
+    if (piece.empty()) {
+        fetch_ = Fetch::Done;
+        received_.notify_all();
+        return;
+    }
+    incomingType_ = type;
+    incoming_ += piece;
+}
+
+std::optional<std::string> SelectionClipboard::FetchAs(Atom target, Atom* type) {
+    std::unique_lock guard(lock_);
+    fetch_ = Fetch::Waiting;
+    incoming_.clear();
+    incomingType_ = None;
+    XConvertSelection(display_, clipboard_, target, property_, window_, CurrentTime);
+    XFlush(display_);
+    Poke();
+    const bool finished = received_.wait_for(
+        guard, kFetchLimit, [this] { return fetch_ == Fetch::Done || fetch_ == Fetch::Failed; });
+    const bool done = finished && fetch_ == Fetch::Done;
+    fetch_ = Fetch::Idle;
+    if (!done) {
+        return std::nullopt;
+    }
+    *type = incomingType_;
+    return std::move(incoming_);
+}
+
+std::optional<std::vector<ClipboardItem>> SelectionClipboard::FetchForeign() {
+    const ::Window owner = XGetSelectionOwner(display_, clipboard_);
+    Poke();
+    if (owner == None || owner == window_) {
+        return std::nullopt;
+    }
+    // UTF-8 first; owners that know only the oldest text target answer STRING (Latin-1).
+    Atom type = None;
+    std::optional<std::string> bytes = FetchAs(utf8_, &type);
+    if (!bytes) {
+        bytes = FetchAs(XA_STRING, &type);
+    }
+    if (!bytes) {
+        return std::nullopt;
+    }
+    std::string utf8 = type == XA_STRING ? Utf8OfLatin1(*bytes) : std::move(*bytes);
+    {
+        std::lock_guard guard(lock_);
+        if (lastForeign_ && *lastForeign_ == utf8) {
+            return std::nullopt;  // what the process holds is still current
+        }
+        lastForeign_ = utf8;
+    }
+    std::u16string text = ToUtf16(utf8, CP_UTF8);
+    text.push_back(u'\0');
+    ClipboardItem item{CF_UNICODETEXT, std::vector<BYTE>(text.size() * 2)};
+    std::memcpy(item.bytes.data(), text.data(), item.bytes.size());
+    return std::vector<ClipboardItem>{std::move(item)};
+}
+
+}  // namespace platform::x11

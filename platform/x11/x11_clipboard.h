@@ -1,0 +1,72 @@
+// The clipboard shared with other X clients through the CLIPBOARD selection (internal to
+// the X11 back end).
+//
+// A connection of its own, served by a thread of its own, owns the selection while the
+// process's clipboard holds text, and answers other clients' requests for TARGETS,
+// UTF8_STRING, "text/plain;charset=utf-8", TEXT and STRING (Latin-1); text larger than one
+// request goes in pieces (INCR). When another client owns the selection, looking at the
+// clipboard fetches its text (UTF8_STRING, else STRING; INCR transfers included) within a
+// time limit, and hands it to the process's clipboard as CF_UNICODETEXT when it changed.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/framework/clipboard_backend.h"
+#include "platform/scoped_descriptor.h"
+
+namespace platform::x11 {
+
+class SelectionClipboard : public ClipboardBackend {
+public:
+    // Null when the display cannot be opened.
+    static std::unique_ptr<SelectionClipboard> Open(const std::string& displayName);
+    ~SelectionClipboard() override;
+
+    void Publish(const std::vector<ClipboardItem>& items) override;
+    std::optional<std::vector<ClipboardItem>> FetchForeign() override;
+
+private:
+    struct Outgoing;  // a piecewise answer under way
+    SelectionClipboard(Display* display, int wakeDescriptor);
+    void Serve();
+    void Handle(XEvent& event);
+    void Answer(const XSelectionRequestEvent& request);
+    bool AnswerTarget(::Window requestor, Atom property, Atom target);
+    void ContinueOutgoing(const XPropertyEvent& event);
+    void Receive(XEvent& event);
+    // Wakes the serving thread: another thread's Xlib call may have read its events.
+    void Poke();
+    std::optional<std::string> FetchAs(Atom target, Atom* type);
+
+    Display* display_;
+    ::Window window_;
+    ScopedDescriptor wake_;
+    std::atomic<bool> stopping_{false};
+    std::size_t pieceSize_;
+    Atom clipboard_, targets_, utf8_, text_, plainUtf8_, incr_, multiple_, property_;
+
+    std::mutex lock_;
+    std::condition_variable received_;
+    std::string offered_;  // UTF-8 text we own the selection for
+    bool owning_ = false;
+    std::map<std::pair<::Window, Atom>, std::shared_ptr<Outgoing>> outgoing_;
+    // The fetch under way: what came so far, and whether it is complete.
+    enum class Fetch { Idle, Waiting, Incremental, Done, Failed };
+    Fetch fetch_ = Fetch::Idle;
+    std::string incoming_;
+    Atom incomingType_ = None;
+    std::optional<std::string> lastForeign_;
+    std::thread server_;
+};
+
+}  // namespace platform::x11

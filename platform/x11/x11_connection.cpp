@@ -1,0 +1,144 @@
+// The per-thread X connection and its message source.
+#include "platform/x11/x11_connection.h"
+
+#include <X11/XKBlib.h>
+
+#include <chrono>
+#include <mutex>
+
+#include "platform/window/window_backend.h"
+#include "platform/x11/x11_monitors.h"
+#include "platform/x11/x11_top_level.h"
+
+namespace platform::x11 {
+namespace {
+
+std::mutex displayNameLock;
+std::string& DisplayName() {
+    static std::string* name = new std::string;
+    return *name;
+}
+
+thread_local std::weak_ptr<Connection> threadConnection;
+
+// How often a busy thread's windows are shown.
+constexpr std::chrono::milliseconds kBusyFrameInterval{20};
+
+}  // namespace
+
+void SetDisplayName(const std::string& name) {
+    std::lock_guard guard(displayNameLock);
+    DisplayName() = name;
+}
+
+std::shared_ptr<Connection> Connection::Open(const std::string& displayName) {
+    Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
+    if (display == nullptr) {
+        return nullptr;
+    }
+    return std::shared_ptr<Connection>(new Connection(display));
+}
+
+Connection::Connection(Display* display) : display_(display) {
+    const char* names[] = {"WM_PROTOCOLS",
+                           "WM_DELETE_WINDOW",
+                           "WM_STATE",
+                           "UTF8_STRING",
+                           "_NET_WM_NAME",
+                           "_NET_WM_PID",
+                           "_NET_WM_STATE",
+                           "_NET_WM_STATE_MAXIMIZED_VERT",
+                           "_NET_WM_STATE_MAXIMIZED_HORZ",
+                           "_NET_WM_STATE_FULLSCREEN",
+                           "_NET_WM_STATE_HIDDEN",
+                           "_NET_WM_WINDOW_TYPE",
+                           "_NET_WM_WINDOW_TYPE_DIALOG",
+                           "_NET_WM_WINDOW_TYPE_NORMAL"};
+    constexpr int kCount = sizeof names / sizeof names[0];
+    static_assert(sizeof(Atoms) == kCount * sizeof(Atom));
+    Atom values[kCount] = {};
+    XInternAtoms(display_, const_cast<char**>(names), kCount, False, values);
+    Atom* fields[kCount] = {&atoms_.wmProtocols,
+                            &atoms_.wmDeleteWindow,
+                            &atoms_.wmState,
+                            &atoms_.utf8String,
+                            &atoms_.netWmName,
+                            &atoms_.netWmPid,
+                            &atoms_.netWmState,
+                            &atoms_.netWmStateMaximizedVert,
+                            &atoms_.netWmStateMaximizedHorz,
+                            &atoms_.netWmStateFullscreen,
+                            &atoms_.netWmStateHidden,
+                            &atoms_.netWmWindowType,
+                            &atoms_.netWmWindowTypeDialog,
+                            &atoms_.netWmWindowTypeNormal};
+    for (int i = 0; i < kCount; ++i) {
+        *fields[i] = values[i];
+    }
+    keyboardLoaded_ = keyboard_.Load(display_);
+    // A new layout (setxkbmap, a layout switch of the desktop) reloads the key map.
+    int opcode = 0;
+    int errorBase = 0;
+    int major = XkbMajorVersion;
+    int minor = XkbMinorVersion;
+    if (XkbQueryExtension(display_, &opcode, &xkbEventBase_, &errorBase, &major, &minor)) {
+        constexpr unsigned long kKeymapChanges = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+        XkbSelectEvents(display_, XkbUseCoreKbd, kKeymapChanges, kKeymapChanges);
+        // A held key repeats its press alone, as key messages expect, not release and press.
+        XkbSetDetectableAutoRepeat(display_, True, nullptr);
+    } else {
+        xkbEventBase_ = -1;
+    }
+    WatchMonitors(display_);
+}
+
+Connection::~Connection() {
+    // The thread's windows went with it; their X windows go with the connection.
+    for (const auto& topLevel : TopLevelsOf(*this)) {
+        RemoveTopLevel(topLevel->Handle());
+    }
+    XCloseDisplay(display_);
+}
+
+void Connection::Fetch() {
+    while (XPending(display_) > 0) {
+        XEvent event{};
+        XNextEvent(display_, &event);
+        Handle(event);
+    }
+    // A thread that always has messages waiting (a stream of output, say) never idles:
+    // its windows are shown at a frame's pace meanwhile.
+    for (const auto& topLevel : TopLevelsOf(*this)) {
+        topLevel->PresentIfDue(kBusyFrameInterval);
+    }
+}
+
+void Connection::Idle() {
+    for (const auto& topLevel : TopLevelsOf(*this)) {
+        topLevel->Present();
+    }
+    XFlush(display_);
+}
+
+int Connection::Descriptor() const {
+    return ConnectionNumber(display_);
+}
+
+Connection* ThreadConnection() {
+    if (auto existing = threadConnection.lock()) {
+        return existing.get();
+    }
+    std::string name;
+    {
+        std::lock_guard guard(displayNameLock);
+        name = DisplayName();
+    }
+    std::shared_ptr<Connection> opened = Connection::Open(name);
+    if (!opened || !SetThreadMessageSource(opened)) {
+        return nullptr;
+    }
+    threadConnection = opened;
+    return opened.get();
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,63 @@
+// One X connection per user-interface thread (internal to the X11 back end): the display,
+// the atoms the back end uses, the keyboard, and the thread's message source that turns
+// the connection's events into the window core's messages.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/window/window_backend.h"
+#include "platform/x11/x11_keyboard.h"
+
+namespace platform::x11 {
+
+struct Atoms {
+    Atom wmProtocols;
+    Atom wmDeleteWindow;
+    Atom wmState;
+    Atom utf8String;
+    Atom netWmName;
+    Atom netWmPid;
+    Atom netWmState;
+    Atom netWmStateMaximizedVert;
+    Atom netWmStateMaximizedHorz;
+    Atom netWmStateFullscreen;
+    Atom netWmStateHidden;
+    Atom netWmWindowType;
+    Atom netWmWindowTypeDialog;
+    Atom netWmWindowTypeNormal;
+};
+
+class Connection : public MessageSource {
+public:
+    // Null when the display cannot be opened.
+    static std::shared_ptr<Connection> Open(const std::string& displayName);
+    ~Connection() override;
+
+    Display* display() const { return display_; }
+    const Atoms& atoms() const { return atoms_; }
+
+    void Fetch() override;
+    void Idle() override;
+    int Descriptor() const override;
+
+private:
+    explicit Connection(Display* display);
+    void Handle(XEvent& event);
+
+    Display* display_;
+    Atoms atoms_{};
+    Keyboard keyboard_;
+    bool keyboardLoaded_ = false;
+    int xkbEventBase_ = -1;  // -1: the server's key map changes go unheard
+};
+
+// The calling thread's connection: opened on first use and made the thread's message
+// source; null when the display cannot be opened.
+Connection* ThreadConnection();
+// The display that new connections open (empty: $DISPLAY).
+void SetDisplayName(const std::string& name);
+
+}  // namespace platform::x11

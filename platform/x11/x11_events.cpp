@@ -1,0 +1,177 @@
+// The events of a thread's X connection, turned into the window core's messages and state.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <cstring>
+
+#include "platform/window/window.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_input.h"
+#include "platform/x11/x11_monitors.h"
+#include "platform/x11/x11_top_level.h"
+#include "platform/x11/x11_window_manager.h"
+
+namespace platform::x11 {
+namespace {
+
+// The window's frame around its client area, as the window core computes it.
+RECT FrameInsets(HWND window) {
+    RECT outer{};
+    RECT client{};
+    POINT origin{0, 0};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    ClientToScreen(window, &origin);
+    return RECT{origin.x - outer.left, origin.y - outer.top,
+                outer.right - (origin.x + client.right), outer.bottom - (origin.y + client.bottom)};
+}
+
+// The server moved or resized the X window (the user, the window manager, or our own
+// request): the window core takes the new client area.
+void HandleConfigure(Display* display, TopLevel& topLevel, const XConfigureEvent& event) {
+    int x = event.x;
+    int y = event.y;
+    if (event.send_event == False) {
+        // A real event is relative to the parent, which a window manager may have put in
+        // between: ask for the root position.
+        ::Window child = 0;
+        XTranslateCoordinates(display, topLevel.Xid(), DefaultRootWindow(display), 0, 0, &x, &y,
+                              &child);
+    }
+    const RECT placed{x, y, x + event.width, y + event.height};
+    const RECT& known = topLevel.placed;
+    if (placed.left == known.left && placed.top == known.top && placed.right == known.right &&
+        placed.bottom == known.bottom) {
+        return;
+    }
+    topLevel.placed = placed;
+    const RECT insets = FrameInsets(topLevel.Handle());
+    ServerChangeScope scope;
+    SetWindowPos(topLevel.Handle(), nullptr, placed.left - insets.left, placed.top - insets.top,
+                 event.width + insets.left + insets.right,
+                 event.height + insets.top + insets.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The window manager changed the window's state (minimised, maximised, or neither): the
+// window core follows.
+void HandleStateChange(Display* display, const Atoms& atoms, TopLevel& topLevel) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool hidden = false;
+    bool vertical = false;
+    bool horizontal = false;
+    if (XGetWindowProperty(display, topLevel.Xid(), atoms.netWmState, 0, 64, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        const auto* states = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; format == 32 && i < count; ++i) {
+            hidden = hidden || states[i] == atoms.netWmStateHidden;
+            vertical = vertical || states[i] == atoms.netWmStateMaximizedVert;
+            horizontal = horizontal || states[i] == atoms.netWmStateMaximizedHorz;
+        }
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    const HWND window = topLevel.Handle();
+    if (!IsWindowVisible(window)) {
+        return;
+    }
+    const bool minimized = hidden;
+    const bool maximized = !hidden && vertical && horizontal;
+    if (minimized == (IsIconic(window) != FALSE) && maximized == (IsZoomed(window) != FALSE)) {
+        return;
+    }
+    ServerChangeScope scope;
+    ShowWindow(window, minimized ? SW_SHOWMINNOACTIVE : maximized ? SW_SHOWMAXIMIZED : SW_RESTORE);
+}
+
+void HandleClientMessage(const Atoms& atoms, TopLevel& topLevel, const XClientMessageEvent& event) {
+    if (event.message_type == atoms.wmProtocols &&
+        static_cast<Atom>(event.data.l[0]) == atoms.wmDeleteWindow) {
+        // A window that is disabled (the owner of a modal dialog) is not closed.
+        if (IsWindowEnabled(topLevel.Handle())) {
+            PostMessageW(topLevel.Handle(), WM_CLOSE, 0, 0);
+        }
+    }
+}
+
+}  // namespace
+
+void Connection::Handle(XEvent& event) {
+    if (event.type == MappingNotify) {
+        XRefreshKeyboardMapping(&event.xmapping);
+        if (event.xmapping.request == MappingKeyboard) {
+            keyboardLoaded_ = keyboard_.Load(display_);
+        }
+        return;
+    }
+    if (xkbEventBase_ >= 0 && event.type == xkbEventBase_) {
+        XkbAnyEvent xkb{};
+        std::memcpy(&xkb, &event, sizeof xkb);
+        if (xkb.xkb_type == XkbNewKeyboardNotify || xkb.xkb_type == XkbMapNotify) {
+            keyboardLoaded_ = keyboard_.Load(display_);
+        }
+        return;
+    }
+    if (HandleMonitorEvent(display_, event)) {
+        return;
+    }
+    std::shared_ptr<TopLevel> topLevel = TopLevelOfXid(*this, event.xany.window);
+    if (!topLevel) {
+        return;
+    }
+    switch (event.type) {
+        case Expose: {
+            const XExposeEvent& expose = event.xexpose;
+            topLevel->MarkChanged(
+                RECT{expose.x, expose.y, expose.x + expose.width, expose.y + expose.height});
+            break;
+        }
+        case ConfigureNotify:
+            HandleConfigure(display_, *topLevel, event.xconfigure);
+            break;
+        case KeyPress:
+        case KeyRelease:
+            if (keyboardLoaded_) {
+                HandleKey(keyboard_, event.xkey);
+            }
+            break;
+        case ButtonPress:
+        case ButtonRelease:
+            HandleButton(*topLevel, event.xbutton);
+            break;
+        case MotionNotify:
+            HandleMotion(*topLevel, event.xmotion.x, event.xmotion.y);
+            break;
+        case EnterNotify:
+            HandleMotion(*topLevel, event.xcrossing.x, event.xcrossing.y);
+            break;
+        case LeaveNotify:
+            HandleLeave(*topLevel);
+            break;
+        case FocusIn:
+        case FocusOut:
+            if (event.xfocus.detail != NotifyPointer && event.xfocus.mode != NotifyGrab &&
+                event.xfocus.mode != NotifyUngrab) {
+                HandleFocus(*topLevel, event.type == FocusIn);
+            }
+            break;
+        case ClientMessage:
+            HandleClientMessage(atoms_, *topLevel, event.xclient);
+            break;
+        case PropertyNotify:
+            if (event.xproperty.atom == atoms_.netWmState) {
+                HandleStateChange(display_, atoms_, *topLevel);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,141 @@
+// Keyboard, mouse and focus events to the window core's input.
+#include "platform/x11/x11_input.h"
+
+#include <deque>
+#include <map>
+
+#include "platform/threads.h"
+#include "platform/window/window.h"
+#include "platform/window/window_from_point.h"
+#include "platform/window/window_test_hooks.h"
+
+namespace platform::x11 {
+namespace {
+
+// X key codes start at 8; the scan code of a key message is the code less 8.
+constexpr std::uint32_t kKeycodeOffset = 8;
+// How many presses of one key may wait for TranslateMessage; older ones are dropped.
+constexpr std::size_t kPendingPressLimit = 16;
+
+// The characters of the presses not yet translated, per scan code, oldest first.
+thread_local std::map<int, std::deque<std::u16string>> pendingCharacters;
+
+// X buttons: 1 left, 2 middle, 3 right, 4 and 5 the wheel up and down.
+constexpr unsigned int kWheelUp = 4;
+constexpr unsigned int kWheelDown = 5;
+
+bool IsWithin(HWND window, HWND topLevel) {
+    return window != nullptr && (window == topLevel || IsChild(topLevel, window));
+}
+
+// The window that takes the mouse at a point of the top-level window's client area, and
+// the point in that window's client coordinates.
+HWND MouseTarget(const TopLevel& topLevel, int x, int y, POINT* point) {
+    POINT screen{x, y};
+    ClientToScreen(topLevel.Handle(), &screen);
+    HWND target = GetCapture();
+    if (target == nullptr) {
+        target = WindowFromPoint(screen);
+        if (!IsWithin(target, topLevel.Handle())) {
+            target = topLevel.Handle();
+        }
+    }
+    *point = screen;
+    ScreenToClient(target, point);
+    return target;
+}
+
+}  // namespace
+
+void HandleKey(Keyboard& keyboard, const XKeyEvent& event) {
+    const bool down = event.type == KeyPress;
+    const KeyMeaning meaning = keyboard.Interpret(event.keycode, event.state, down);
+    const int scanCode = static_cast<int>((event.keycode - kKeycodeOffset) & 0xFF);
+    if (meaning.key.key == 0) {
+        // A key without a virtual key still types its characters.
+        if (down) {
+            const HWND focus = GetFocus();
+            for (char16_t character : meaning.characters) {
+                PostMessageW(focus, WM_CHAR, character, 1);
+            }
+        }
+        return;
+    }
+    if (down) {
+        auto& pending = pendingCharacters[scanCode];
+        if (pending.size() == kPendingPressLimit) {
+            pending.pop_front();
+        }
+        pending.push_back(meaning.characters);
+    }
+    InjectKeyInput(GetCurrentThreadId(), meaning.key.key, down, meaning.key.extended, scanCode);
+}
+
+bool KeyCharactersOf(const MSG& message, std::u16string* characters) {
+    const int scanCode = static_cast<int>((message.lParam >> 16) & 0xFF);
+    auto found = pendingCharacters.find(scanCode);
+    if (found == pendingCharacters.end() || found->second.empty()) {
+        return false;
+    }
+    *characters = std::move(found->second.front());
+    found->second.pop_front();
+    return true;
+}
+
+void HandleButton(const TopLevel& topLevel, const XButtonEvent& event) {
+    const bool down = event.type == ButtonPress;
+    POINT point{};
+    const HWND target = MouseTarget(topLevel, event.x, event.y, &point);
+    switch (event.button) {
+        case Button1:
+            InjectMouseInput(target, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, point.x, point.y);
+            break;
+        case Button2:
+            InjectMouseInput(target, down ? WM_MBUTTONDOWN : WM_MBUTTONUP, point.x, point.y);
+            break;
+        case Button3:
+            InjectMouseInput(target, down ? WM_RBUTTONDOWN : WM_RBUTTONUP, point.x, point.y);
+            break;
+        case kWheelUp:
+        case kWheelDown:
+            if (down) {
+                const int delta = event.button == kWheelUp ? WHEEL_DELTA : -WHEEL_DELTA;
+                InjectMouseInput(target, WM_MOUSEWHEEL, point.x, point.y, delta);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void HandleMotion(const TopLevel& topLevel, int x, int y) {
+    POINT point{};
+    const HWND target = MouseTarget(topLevel, x, y, &point);
+    InjectMouseInput(target, WM_MOUSEMOVE, point.x, point.y);
+}
+
+void HandleLeave(const TopLevel& topLevel) {
+    PostMessageW(topLevel.Handle(), WM_MOUSELEAVE, 0, 0);
+}
+
+void HandleFocus(TopLevel& topLevel, bool gained) {
+    const HWND window = topLevel.Handle();
+    const HWND focus = GetFocus();
+    if (gained) {
+        SendMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
+        if (!IsWithin(GetFocus(), window)) {
+            const HWND last = topLevel.lastFocus;
+            SetFocus(IsWindow(last) && IsWithin(last, window) ? last : window);
+        }
+        return;
+    }
+    if (IsWithin(focus, window)) {
+        topLevel.lastFocus = focus;
+    }
+    SendMessageW(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    if (IsWithin(GetFocus(), window)) {
+        SetFocus(nullptr);
+    }
+}
+
+}  // namespace platform::x11

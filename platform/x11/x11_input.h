@@ -1,0 +1,32 @@
+// Keyboard, mouse and focus events of top-level X windows, handed to the window core as
+// its input (internal to the X11 back end).
+//
+// Keys become key messages of the thread's focus window with their virtual key, the
+// extended bit and the X key code (less 8) as scan code; the characters each press typed
+// wait, per key, for TranslateMessage, which the back end's hook answers from them. Mouse
+// events go to the deepest window under the pointer (or the capture window), wheel steps
+// as WM_MOUSEWHEEL; the core turns close second presses into double-clicks.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+#include "platform/types.h"
+#include "platform/window/window_types.h"
+#include "platform/x11/x11_keyboard.h"
+#include "platform/x11/x11_top_level.h"
+
+namespace platform::x11 {
+
+void HandleKey(Keyboard& keyboard, const XKeyEvent& event);
+void HandleButton(const TopLevel& topLevel, const XButtonEvent& event);
+void HandleMotion(const TopLevel& topLevel, int x, int y);
+void HandleLeave(const TopLevel& topLevel);
+// The X window got or lost the input focus: activation and the focus window follow.
+void HandleFocus(TopLevel& topLevel, bool gained);
+
+// The hook of TranslateMessage (see window_backend.h).
+bool KeyCharactersOf(const MSG& message, std::u16string* characters);
+
+}  // namespace platform::x11

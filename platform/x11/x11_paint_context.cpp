@@ -1,0 +1,62 @@
+// Window device contexts over the pixels of top-level X windows.
+#include "platform/x11/x11_paint_context.h"
+
+#include <algorithm>
+
+#include "platform/drawing/raster_context.h"
+#include "platform/window/window.h"
+#include "platform/x11/x11_top_level.h"
+
+namespace platform::x11 {
+namespace {
+
+constexpr std::uint32_t kScratchFill = 0xFFFFFFFF;
+
+class WindowPaintContext : public RasterContext {
+public:
+    WindowPaintContext(std::shared_ptr<PixelImage> surface, std::shared_ptr<TopLevel> topLevel,
+                       const RECT& area)
+        : RasterContext(std::move(surface), false),
+          topLevel_(std::move(topLevel)),
+          area_(area),
+          painted_{0, 0, area.right - area.left, area.bottom - area.top} {}
+
+    ~WindowPaintContext() override {
+        topLevel_->MarkChanged(RECT{area_.left + painted_.left, area_.top + painted_.top,
+                                    area_.left + painted_.right, area_.top + painted_.bottom});
+    }
+
+    void SetPaintClip(const RECT& paint) override {
+        RasterContext::SetPaintClip(paint);
+        painted_ = RECT{std::max<LONG>(paint.left, 0), std::max<LONG>(paint.top, 0),
+                        std::min(paint.right, area_.right - area_.left),
+                        std::min(paint.bottom, area_.bottom - area_.top)};
+    }
+
+private:
+    std::shared_ptr<TopLevel> topLevel_;
+    RECT area_;     // the window's client area in the top-level window's frame
+    RECT painted_;  // what drawing may change, in the window's client coordinates
+};
+
+}  // namespace
+
+DeviceContextFactory WindowContextFactory() {
+    return [](HWND window) -> std::unique_ptr<DeviceContext> {
+        RECT client{};
+        if (!GetClientRect(window, &client)) {
+            return nullptr;
+        }
+        const SIZE size{client.right, client.bottom};
+        std::shared_ptr<TopLevel> topLevel = TopLevelOf(window);
+        if (!topLevel) {
+            return std::make_unique<RasterContext>(
+                std::make_shared<PixelImage>(size.cx, size.cy, kScratchFill), false);
+        }
+        const RECT area = ClientAreaInTopLevel(window, topLevel->Handle());
+        return std::make_unique<WindowPaintContext>(topLevel->SurfaceOf(window, size), topLevel,
+                                                    area);
+    };
+}
+
+}  // namespace platform::x11

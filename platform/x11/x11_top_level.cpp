@@ -1,0 +1,250 @@
+// Top-level X windows: their table, the pixels of their windows, and the composed frame.
+#include "platform/x11/x11_top_level.h"
+
+#include <cairo-xlib.h>
+#include <cairo.h>
+
+#include <algorithm>
+
+#include "platform/window/window.h"
+#include "platform/x11/x11_connection.h"
+
+namespace platform::x11 {
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+
+struct TopLevelTable {
+    std::mutex lock;
+    std::map<HWND, std::shared_ptr<TopLevel>> windows;
+};
+
+TopLevelTable& Table() {
+    static TopLevelTable* table = new TopLevelTable;
+    return *table;
+}
+
+RECT Intersection(const RECT& a, const RECT& b) {
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+bool IsEmptyRect(const RECT& rect) {
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+SIZE ClientSize(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return SIZE{client.right, client.bottom};
+}
+
+// Copies the part of `source` (placed with its top-left corner at `origin`) that falls in
+// `clip` into `target`.
+void CopyPixels(PixelImage& target, const PixelImage& source, POINT origin, const RECT& clip) {
+    const RECT placed{origin.x, origin.y, origin.x + source.width, origin.y + source.height};
+    const RECT area =
+        Intersection(Intersection(placed, clip), RECT{0, 0, target.width, target.height});
+    if (IsEmptyRect(area)) {
+        return;
+    }
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        const auto* from = &source.pixels[static_cast<std::size_t>((y - origin.y) * source.width +
+                                                                   (area.left - origin.x))];
+        std::copy(from, from + (area.right - area.left),
+                  &target.pixels[static_cast<std::size_t>(y * target.width + area.left)]);
+    }
+}
+
+}  // namespace
+
+RECT ClientAreaInTopLevel(HWND window, HWND topLevel) {
+    POINT origin{0, 0};
+    POINT topOrigin{0, 0};
+    ClientToScreen(window, &origin);
+    ClientToScreen(topLevel, &topOrigin);
+    const SIZE size = ClientSize(window);
+    const LONG left = origin.x - topOrigin.x;
+    const LONG top = origin.y - topOrigin.y;
+    return RECT{left, top, left + size.cx, top + size.cy};
+}
+
+TopLevel::TopLevel(HWND window, Connection& connection, ::Window xid)
+    : window_(window), connection_(connection), xid_(xid) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(connection.display(), xid, &attributes);
+    target_ =
+        cairo_xlib_surface_create(connection.display(), xid, attributes.visual,
+                                  std::max(attributes.width, 1), std::max(attributes.height, 1));
+}
+
+TopLevel::~TopLevel() {
+    cairo_surface_destroy(target_);
+}
+
+std::shared_ptr<PixelImage> TopLevel::SurfaceOf(HWND window, SIZE size) {
+    std::lock_guard guard(lock_);
+    auto& surface = surfaces_[window];
+    if (!surface || surface->width != size.cx || surface->height != size.cy) {
+        surface = std::make_shared<PixelImage>(std::max<LONG>(size.cx, 0),
+                                               std::max<LONG>(size.cy, 0), kWhite);
+    }
+    return surface;
+}
+
+void TopLevel::MarkChanged(const RECT& rect) {
+    std::lock_guard guard(lock_);
+    if (IsEmptyRect(rect)) {
+        return;
+    }
+    change_ = changed_
+                  ? RECT{std::min(change_.left, rect.left), std::min(change_.top, rect.top),
+                         std::max(change_.right, rect.right), std::max(change_.bottom, rect.bottom)}
+                  : rect;
+    changed_ = true;
+}
+
+void TopLevel::ForgetWindow(HWND window) {
+    std::lock_guard guard(lock_);
+    surfaces_.erase(window);
+}
+
+std::vector<TopLevel::Layer> TopLevel::LayersOf(const RECT& area) {
+    // Parents come before their children, and siblings bottom to top, so that later
+    // layers cover earlier ones.
+    std::vector<Layer> layers;
+    struct Pending {
+        HWND window;
+        RECT clip;
+    };
+    std::vector<Pending> pending{{window_, area}};
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const HWND window = pending[i].window;
+        const RECT client = ClientAreaInTopLevel(window, window_);
+        const RECT clip = Intersection(pending[i].clip, client);
+        {
+            std::lock_guard guard(lock_);
+            auto found = surfaces_.find(window);
+            if (found != surfaces_.end()) {
+                layers.push_back(Layer{found->second, POINT{client.left, client.top}, clip});
+            }
+        }
+        if (IsEmptyRect(clip)) {
+            continue;
+        }
+        for (HWND child = GetWindow(GetWindow(window, GW_CHILD), GW_HWNDLAST); child != nullptr;
+             child = GetWindow(child, GW_HWNDPREV)) {
+            if ((GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0) {
+                pending.push_back(Pending{child, clip});
+            }
+        }
+    }
+    return layers;
+}
+
+void TopLevel::PresentIfDue(std::chrono::milliseconds interval) {
+    {
+        std::lock_guard guard(lock_);
+        if (!changed_ || std::chrono::steady_clock::now() - presented_ < interval) {
+            return;
+        }
+    }
+    Present();
+}
+
+void TopLevel::Present() {
+    RECT area{};
+    std::vector<HWND> kept;
+    {
+        std::lock_guard guard(lock_);
+        if (!changed_) {
+            return;
+        }
+        area = change_;
+        changed_ = false;
+        presented_ = std::chrono::steady_clock::now();
+        for (const auto& [window, surface] : surfaces_) {
+            kept.push_back(window);
+        }
+    }
+    // The pixels of child windows that were destroyed since go now.
+    for (HWND window : kept) {
+        if (!IsWindow(window)) {
+            ForgetWindow(window);
+        }
+    }
+    const SIZE size = ClientSize(window_);
+    area = Intersection(area, RECT{0, 0, size.cx, size.cy});
+    if (IsEmptyRect(area)) {
+        return;
+    }
+    if (!frame_ || frame_->width != size.cx || frame_->height != size.cy) {
+        frame_ = std::make_shared<PixelImage>(size.cx, size.cy, kWhite);
+    }
+    for (const Layer& layer : LayersOf(area)) {
+        std::lock_guard guard(lock_);
+        CopyPixels(*frame_, *layer.pixels, layer.origin, layer.clip);
+    }
+    cairo_surface_t* source = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(frame_->pixels.data()), CAIRO_FORMAT_ARGB32, frame_->width,
+        frame_->height, frame_->width * 4);
+    cairo_xlib_surface_set_size(target_, size.cx, size.cy);
+    cairo_t* cr = cairo_create(target_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target_);
+    cairo_surface_destroy(source);
+}
+
+void AddTopLevel(std::shared_ptr<TopLevel> topLevel) {
+    TopLevelTable& table = Table();
+    std::lock_guard guard(table.lock);
+    table.windows[topLevel->Handle()] = std::move(topLevel);
+}
+
+void RemoveTopLevel(HWND window) {
+    std::shared_ptr<TopLevel> removed;
+    TopLevelTable& table = Table();
+    std::lock_guard guard(table.lock);
+    auto found = table.windows.find(window);
+    if (found != table.windows.end()) {
+        removed = std::move(found->second);
+        table.windows.erase(found);
+    }
+}
+
+std::shared_ptr<TopLevel> TopLevelOf(HWND window) {
+    const HWND root = GetAncestor(window, GA_ROOT);
+    TopLevelTable& table = Table();
+    std::lock_guard guard(table.lock);
+    auto found = table.windows.find(root != nullptr ? root : window);
+    return found != table.windows.end() ? found->second : nullptr;
+}
+
+std::shared_ptr<TopLevel> TopLevelOfXid(const Connection& connection, ::Window xid) {
+    TopLevelTable& table = Table();
+    std::lock_guard guard(table.lock);
+    for (const auto& [handle, topLevel] : table.windows) {
+        if (&topLevel->Owner() == &connection && topLevel->Xid() == xid) {
+            return topLevel;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<TopLevel>> TopLevelsOf(const Connection& connection) {
+    std::vector<std::shared_ptr<TopLevel>> found;
+    TopLevelTable& table = Table();
+    std::lock_guard guard(table.lock);
+    for (const auto& [handle, topLevel] : table.windows) {
+        if (&topLevel->Owner() == &connection) {
+            found.push_back(topLevel);
+        }
+    }
+    return found;
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,94 @@
+// The top-level windows that are X windows (internal to the X11 back end): each one's X
+// window, the pixels of the window and its children as the framework last painted them,
+// the frame composed from those and the part of it still to be shown.
+//
+// Child windows are no X windows: each keeps its own pixels, and the frame of their
+// top-level window is composed from the top-level window's pixels and its visible
+// children's, parent under child and siblings bottom to top, each limited to its parent's
+// client area. Painting marks what changed; the owning thread shows it (composes and
+// presents the marked rectangle once) before it waits for the next message.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/drawing/gdi_object_table.h"
+#include "platform/types.h"
+#include "platform/window/window_types.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform::x11 {
+
+class Connection;
+
+class TopLevel {
+public:
+    TopLevel(HWND window, Connection& connection, ::Window xid);
+    ~TopLevel();
+    TopLevel(const TopLevel&) = delete;
+    TopLevel& operator=(const TopLevel&) = delete;
+
+    HWND Handle() const { return window_; }
+    ::Window Xid() const { return xid_; }
+    Connection& Owner() const { return connection_; }
+
+    // The pixels of `window` (this one or a descendant), made afresh (white) when the
+    // window's client size differs from the kept one.
+    std::shared_ptr<PixelImage> SurfaceOf(HWND window, SIZE size);
+    // Marks a rectangle of the frame (client coordinates of the top-level window) as
+    // changed; a window's pixels go with it when it is released.
+    void MarkChanged(const RECT& rect);
+    // Composes the changed part of the frame and puts it on the X window (at once, or only
+    // when the last presentation is at least `interval` old).
+    void Present();
+    void PresentIfDue(std::chrono::milliseconds interval);
+    // Forgets the pixels of windows that are gone.
+    void ForgetWindow(HWND window);
+
+    // What the server last heard from us or told us about the window.
+    bool mapped = false;
+    bool minimized = false;
+    bool maximized = false;
+    bool fullScreen = false;
+    RECT placed{};  // the client area in root coordinates
+    HWND lastFocus = nullptr;
+
+private:
+    struct Layer {
+        std::shared_ptr<PixelImage> pixels;
+        POINT origin;  // client origin in the frame
+        RECT clip;     // the visible part, in the frame
+    };
+    std::vector<Layer> LayersOf(const RECT& area);
+
+    HWND window_;
+    Connection& connection_;
+    ::Window xid_;
+    std::mutex lock_;
+    std::map<HWND, std::shared_ptr<PixelImage>> surfaces_;
+    std::shared_ptr<PixelImage> frame_;
+    cairo_surface_t* target_ = nullptr;
+    bool changed_ = false;
+    RECT change_{};
+    std::chrono::steady_clock::time_point presented_{};
+};
+
+// The table of top-level X windows, process-wide.
+void AddTopLevel(std::shared_ptr<TopLevel> topLevel);
+void RemoveTopLevel(HWND window);
+// The record of a top-level window, or of the top-level window a child sits in.
+std::shared_ptr<TopLevel> TopLevelOf(HWND window);
+std::shared_ptr<TopLevel> TopLevelOfXid(const Connection& connection, ::Window xid);
+// The records a connection owns.
+std::vector<std::shared_ptr<TopLevel>> TopLevelsOf(const Connection& connection);
+
+// The client area of a window in its top-level window's client coordinates.
+RECT ClientAreaInTopLevel(HWND window, HWND topLevel);
+
+}  // namespace platform::x11

@@ -1,0 +1,259 @@
+// Top-level windows made, shown, placed, titled and destroyed as X windows.
+#include "platform/x11/x11_window_manager.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "platform/window/window.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_top_level.h"
+
+namespace platform::x11 {
+namespace {
+
+thread_local int serverChangeDepth = 0;
+
+constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
+                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            EnterWindowMask | LeaveWindowMask | FocusChangeMask |
+                            PropertyChangeMask;
+
+// _NET_WM_STATE requests: remove, add.
+constexpr long kStateRemove = 0;
+constexpr long kStateAdd = 1;
+// The source of a request: a normal application.
+constexpr long kSourceApplication = 1;
+
+// The client area of a window in root (screen) coordinates.
+RECT ClientAreaOnScreen(HWND window) {
+    RECT client{};
+    POINT origin{0, 0};
+    GetClientRect(window, &client);
+    ClientToScreen(window, &origin);
+    return RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+}
+
+unsigned int Extent(LONG from, LONG to) {
+    return static_cast<unsigned int>(std::max<LONG>(to - from, 1));
+}
+
+void SetTitle(const Connection& connection, ::Window xid, HWND window) {
+    std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    const std::string utf8 = FromUtf16(text, CP_UTF8);
+    Display* display = connection.display();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    XChangeProperty(display, xid, connection.atoms().netWmName, connection.atoms().utf8String, 8,
+                    PropModeReplace, bytes, static_cast<int>(utf8.size()));
+    // WM_NAME for window managers that know no EWMH: the same bytes, typed as UTF-8.
+    XChangeProperty(display, xid, XA_WM_NAME, connection.atoms().utf8String, 8, PropModeReplace,
+                    bytes, static_cast<int>(utf8.size()));
+}
+
+// The EWMH states of a window that is not mapped yet, which it sets itself.
+void SetInitialStates(const Connection& connection, const TopLevel& topLevel) {
+    const Atoms& atoms = connection.atoms();
+    std::vector<Atom> states;
+    if (topLevel.maximized) {
+        states.push_back(atoms.netWmStateMaximizedVert);
+        states.push_back(atoms.netWmStateMaximizedHorz);
+    }
+    if (topLevel.fullScreen) {
+        states.push_back(atoms.netWmStateFullscreen);
+    }
+    XChangeProperty(connection.display(), topLevel.Xid(), atoms.netWmState, XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(states.data()),
+                    static_cast<int>(states.size()));
+    XWMHints hints{};
+    hints.flags = StateHint | InputHint;
+    hints.input = True;
+    hints.initial_state = topLevel.minimized ? IconicState : NormalState;
+    XSetWMHints(connection.display(), topLevel.Xid(), &hints);
+}
+
+// Asks the window manager to add or remove states of a mapped window.
+void RequestStates(const Connection& connection, const TopLevel& topLevel, bool add, Atom first,
+                   Atom second) {
+    Display* display = connection.display();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = topLevel.Xid();
+    event.xclient.message_type = connection.atoms().netWmState;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = add ? kStateAdd : kStateRemove;
+    event.xclient.data.l[1] = static_cast<long>(first);
+    event.xclient.data.l[2] = static_cast<long>(second);
+    event.xclient.data.l[3] = kSourceApplication;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+void ApplyShowState(TopLevel& topLevel) {
+    const Connection& connection = topLevel.Owner();
+    Display* display = connection.display();
+    const Atoms& atoms = connection.atoms();
+    const HWND window = topLevel.Handle();
+    const bool visible = IsWindowVisible(window) != FALSE;
+    const bool minimized = IsIconic(window) != FALSE;
+    const bool maximized = IsZoomed(window) != FALSE;
+    if (serverChangeDepth > 0) {
+        // The window manager made the change: the server has it already.
+        topLevel.minimized = minimized;
+        topLevel.maximized = maximized;
+        return;
+    }
+    if (!visible) {
+        if (topLevel.mapped) {
+            XWithdrawWindow(display, topLevel.Xid(), DefaultScreen(display));
+            topLevel.mapped = false;
+        }
+        return;
+    }
+    if (!topLevel.mapped) {
+        topLevel.minimized = minimized;
+        topLevel.maximized = maximized;
+        SetInitialStates(connection, topLevel);
+        XMapWindow(display, topLevel.Xid());
+        topLevel.mapped = true;
+        return;
+    }
+    if (maximized != topLevel.maximized) {
+        RequestStates(connection, topLevel, maximized, atoms.netWmStateMaximizedVert,
+                      atoms.netWmStateMaximizedHorz);
+        topLevel.maximized = maximized;
+    }
+    if (minimized != topLevel.minimized) {
+        if (minimized) {
+            XIconifyWindow(display, topLevel.Xid(), DefaultScreen(display));
+        } else {
+            XMapWindow(display, topLevel.Xid());
+        }
+        topLevel.minimized = minimized;
+    }
+}
+
+void ApplyPlacement(TopLevel& topLevel) {
+    const RECT placed = ClientAreaOnScreen(topLevel.Handle());
+    const RECT& known = topLevel.placed;
+    if (placed.left == known.left && placed.top == known.top && placed.right == known.right &&
+        placed.bottom == known.bottom) {
+        return;
+    }
+    topLevel.placed = placed;
+    XMoveResizeWindow(topLevel.Owner().display(), topLevel.Xid(), placed.left, placed.top,
+                      Extent(placed.left, placed.right), Extent(placed.top, placed.bottom));
+}
+
+}  // namespace
+
+ServerChangeScope::ServerChangeScope() {
+    ++serverChangeDepth;
+}
+
+ServerChangeScope::~ServerChangeScope() {
+    --serverChangeDepth;
+}
+
+void X11WindowBackend::TopLevelCreated(HWND window) {
+    Connection* connection = ThreadConnection();
+    if (connection == nullptr) {
+        return;
+    }
+    Display* display = connection->display();
+    const RECT placed = ClientAreaOnScreen(window);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = None;
+    attributes.bit_gravity = NorthWestGravity;
+    attributes.event_mask = kEventMask;
+    const ::Window xid = XCreateWindow(
+        display, DefaultRootWindow(display), placed.left, placed.top,
+        Extent(placed.left, placed.right), Extent(placed.top, placed.bottom), 0, CopyFromParent,
+        InputOutput, CopyFromParent, CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
+    const Atoms& atoms = connection->atoms();
+    Atom protocols[] = {atoms.wmDeleteWindow};
+    XSetWMProtocols(display, xid, protocols, 1);
+    XSizeHints size{};
+    size.flags = USPosition | USSize;
+    size.x = placed.left;
+    size.y = placed.top;
+    size.width = static_cast<int>(Extent(placed.left, placed.right));
+    size.height = static_cast<int>(Extent(placed.top, placed.bottom));
+    XSetWMNormalHints(display, xid, &size);
+    std::string name = program_invocation_short_name;
+    XClassHint classHint{name.data(), name.data()};
+    XSetClassHint(display, xid, &classHint);
+    const long pid = static_cast<long>(getpid());
+    XChangeProperty(display, xid, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    // A window with an owner (a dialog, say) stays above it and goes with it.
+    Atom type = atoms.netWmWindowTypeNormal;
+    if (auto owner = TopLevelOf(GetWindow(window, GW_OWNER))) {
+        XSetTransientForHint(display, xid, owner->Xid());
+        type = atoms.netWmWindowTypeDialog;
+    }
+    XChangeProperty(display, xid, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+    SetTitle(*connection, xid, window);
+    auto topLevel = std::make_shared<TopLevel>(window, *connection, xid);
+    topLevel->placed = placed;
+    AddTopLevel(topLevel);
+}
+
+void X11WindowBackend::TopLevelDestroyed(HWND window) {
+    auto topLevel = TopLevelOf(window);
+    if (!topLevel || topLevel->Handle() != window) {
+        return;
+    }
+    XDestroyWindow(topLevel->Owner().display(), topLevel->Xid());
+    XFlush(topLevel->Owner().display());
+    RemoveTopLevel(window);
+}
+
+void X11WindowBackend::TopLevelChanged(HWND window, WindowChange change) {
+    auto topLevel = TopLevelOf(window);
+    if (!topLevel || topLevel->Handle() != window) {
+        return;
+    }
+    switch (change) {
+        case WindowChange::Shown:
+            ApplyShowState(*topLevel);
+            break;
+        case WindowChange::Placed:
+            if (serverChangeDepth == 0) {
+                ApplyPlacement(*topLevel);
+            }
+            break;
+        case WindowChange::Text:
+            SetTitle(topLevel->Owner(), topLevel->Xid(), window);
+            break;
+    }
+}
+
+BOOL SetFullScreenState(HWND window, bool fullScreen) {
+    auto topLevel = TopLevelOf(window);
+    if (!topLevel || topLevel->Handle() != window) {
+        return FALSE;
+    }
+    if (topLevel->fullScreen != fullScreen) {
+        topLevel->fullScreen = fullScreen;
+        const Connection& connection = topLevel->Owner();
+        if (topLevel->mapped) {
+            RequestStates(connection, *topLevel, fullScreen,
+                          connection.atoms().netWmStateFullscreen, None);
+        } else {
+            SetInitialStates(connection, *topLevel);
+        }
+        XFlush(connection.display());
+    }
+    return TRUE;
+}
+
+}  // namespace platform::x11
