@@ -442,14 +442,14 @@ private:
     int PositionAt(POINT point) const {
         const std::u16string shown = Look().text;
         if (!IsMultiLine()) {
-            const std::u16string_view visible = std::u16string_view(shown).substr(
+            const std::u16string_view visible = std::u16string_view{shown}.substr(
                 static_cast<std::size_t>(std::min(scroll_, buffer_.Length())));
             return scroll_ + TextPositionAt(window_, visible, point.x - 1);
         }
         const int line =
             std::clamp(scroll_ + (point.y - 1) / kLineHeight, 0, buffer_.LineCount() - 1);
         const int start = buffer_.LineIndex(line);
-        const std::u16string_view text = std::u16string_view(shown).substr(
+        const std::u16string_view text = std::u16string_view{shown}.substr(
             static_cast<std::size_t>(start), static_cast<std::size_t>(buffer_.LineLength(line)));
         return start + TextPositionAt(window_, text, point.x - 1);
     }

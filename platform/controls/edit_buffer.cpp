@@ -119,7 +119,7 @@ std::u16string_view EditBuffer::Line(int line) const {
         return {};
     }
     const std::u16string_view rest =
-        std::u16string_view(text_).substr(static_cast<std::size_t>(start));
+        std::u16string_view{text_}.substr(static_cast<std::size_t>(start));
     return rest.substr(0, rest.find(u"\r\n"));
 }
 

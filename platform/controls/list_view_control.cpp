@@ -1,6 +1,7 @@
 // The list view's messages: columns, items, states with their notifications, sorting.
 #include <algorithm>
 
+#include "platform/controls/control_paint.h"
 #include "platform/controls/control_window.h"
 #include "platform/controls/list_view_control.h"
 #include "platform/framework/dialog_controls.h"

@@ -68,7 +68,7 @@ int ListViewModel::Find(int start, const LVFINDINFOW& info) const {
             const std::u16string_view wanted(info.psz);
             const std::u16string& text = Text(index, 0);
             match = (info.flags & LVFI_PARTIAL) != 0
-                        ? CompareNoCase(std::u16string_view(text).substr(
+                        ? CompareNoCase(std::u16string_view{text}.substr(
                                             0, std::min(text.size(), wanted.size())),
                                         wanted) == 0 &&
                               text.size() >= wanted.size()

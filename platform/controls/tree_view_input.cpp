@@ -204,7 +204,7 @@ void TreeViewControl::OnChar(char16_t character) {
     for (std::size_t step = 0; step < visible.size(); ++step) {
         TreeNode* node = visible[(start + step) % visible.size()];
         if (!node->text.empty() &&
-            CompareNoCase(std::u16string_view(node->text).substr(0, 1), prefix) == 0) {
+            CompareNoCase(std::u16string_view{node->text}.substr(0, 1), prefix) == 0) {
             SetCaret(node, TVC_BYKEYBOARD);
             return;
         }

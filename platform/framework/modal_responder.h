@@ -21,9 +21,9 @@
 namespace platform {
 
 struct ModalPrompt {
-    enum class Kind { MessageBox, Dialog, CommonDialog };
+    enum class Kind { MessageBox, Dialog, CommonDialog, PopupMenu };
     Kind kind = Kind::MessageBox;
-    HWND window = nullptr;   // the dialog (Dialog) or the owner (MessageBox, CommonDialog)
+    HWND window = nullptr;   // the dialog (Dialog) or the owner (the other kinds)
     std::u16string text;     // a message box's text, a common dialog's initial value
     std::u16string caption;  // the caption or title
     UINT type = 0;           // a message box's MB_ flags

@@ -98,7 +98,7 @@ protected:
     // The names of the items whose TVIS_SELECTED is set, in display order, and the caret.
     std::string Selected() {
         std::string text;
-        for (const auto& [item, name] : std::map<std::string, HTREEITEM>(NamesByText())) {
+        for (const auto& [item, name] : NamesByText()) {
             if ((State(name, TVIS_SELECTED) & TVIS_SELECTED) != 0) {
                 text += (text.empty() ? "" : ",") + item;
             }

@@ -1,0 +1,48 @@
+// The layout of command bars over a configuration store key.
+#include "foundation/framework/command_bars_layout_key.h"
+
+namespace {
+
+YUnicodeString Name(const std::u16string& name) {
+    return YUnicodeString(name.c_str(), static_cast<int>(name.size()));
+}
+
+}  // namespace
+
+std::unique_ptr<platform::CommandBarsStateKey> YProfileCommandBarsStateKey::OpenSubKey(
+    const std::u16string& name) {
+    return std::make_unique<YProfileCommandBarsStateKey>(
+        std::make_unique<YProfileKey>(*key_, Name(name)));
+}
+
+bool YProfileCommandBarsStateKey::GetString(const std::u16string& name, std::u16string& value) {
+    YUnicodeString text;
+    if (!key_->GetString(Name(name), text)) {
+        return false;
+    }
+    value.assign(static_cast<const char16_t*>(text), static_cast<std::size_t>(text.GetLength()));
+    return true;
+}
+
+bool YProfileCommandBarsStateKey::SetString(const std::u16string& name,
+                                            const std::u16string& value) {
+    return key_->SetString(Name(name), Name(value));
+}
+
+bool YProfileCommandBarsStateKey::GetDword(const std::u16string& name, platform::DWORD& value) {
+    return key_->GetDword(Name(name), value);
+}
+
+bool YProfileCommandBarsStateKey::SetDword(const std::u16string& name, platform::DWORD value) {
+    return key_->SetDword(Name(name), value);
+}
+
+bool YProfileCommandBarsStateKey::DeleteSubKey(const std::u16string& name) {
+    return key_->DeleteSubKey(Name(name));
+}
+
+std::unique_ptr<YProfileCommandBarsStateKey> OpenCommandBarsLayoutKey(YProfileStore& store) {
+    auto document = std::make_unique<YProfileKey>(store.GetRootKey(), u"OndrelMenuToolbar");
+    auto key = std::make_unique<YProfileKey>(*document, u"CommandBars");
+    return std::make_unique<YProfileCommandBarsStateKey>(std::move(key), std::move(document));
+}

@@ -1,0 +1,166 @@
+// Shortening long paths with an ellipsis to fit a width (see compact_path.h).
+#include "foundation/framework/compact_path.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/controls/common_controls.h"
+#include "platform/drawing/gdi_contexts.h"
+#include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/text_output.h"
+#include "platform/window/window.h"
+
+namespace {
+
+using platform::HDC;
+using platform::HGDIOBJ;
+
+// Measures text in the window's font.
+class PathMeasure {
+public:
+    explicit PathMeasure(platform::HWND window) : window_(window) {
+        font_ =
+            reinterpret_cast<HGDIOBJ>(platform::SendMessageW(window, platform::WM_GETFONT, 0, 0));
+        dc_ = platform::GetDC(window);
+        if (dc_ != nullptr && !Select(dc_)) {
+            platform::ReleaseDC(window_, dc_);
+            dc_ = nullptr;
+        }
+        if (dc_ == nullptr) {
+            memoryDc_ = platform::CreateCompatibleDC(nullptr);
+            Select(memoryDc_);
+        }
+    }
+    ~PathMeasure() {
+        if (dc_ != nullptr) {
+            platform::SelectObject(dc_, previous_);
+            platform::ReleaseDC(window_, dc_);
+        }
+        if (memoryDc_ != nullptr) {
+            platform::SelectObject(memoryDc_, previous_);
+            platform::DeleteDC(memoryDc_);
+        }
+    }
+    PathMeasure(const PathMeasure&) = delete;
+    PathMeasure& operator=(const PathMeasure&) = delete;
+
+    long Width(const std::u16string& text) const {
+        platform::SIZE size{};
+        const HDC dc = dc_ != nullptr ? dc_ : memoryDc_;
+        platform::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return size.cx;
+    }
+
+private:
+    // Selects the font; false when this context cannot measure text.
+    bool Select(HDC dc) {
+        if (font_ != nullptr) {
+            previous_ = platform::SelectObject(dc, font_);
+        }
+        platform::SIZE size{};
+        return platform::GetTextExtentPoint32W(dc, u"x", 1, &size) != platform::FALSE &&
+               size.cx > 0;
+    }
+
+    platform::HWND window_;
+    HGDIOBJ font_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    HDC dc_ = nullptr;
+    HDC memoryDc_ = nullptr;
+};
+
+struct PathParts {
+    std::u16string lead;   // "\\server\" of a UNC path
+    std::u16string drive;  // "C:"
+    std::vector<std::u16string> folders;
+    bool rooted = false;
+    std::u16string name;  // file name with its extension
+};
+
+PathParts SplitPath(const std::u16string& path) {
+    PathParts parts;
+    std::size_t at = 0;
+    if (path.compare(0, 2, u"\\\\") == 0) {
+        const std::size_t server = path.find(u'\\', 2);
+        at = server == std::u16string::npos ? path.size() : server + 1;
+        parts.lead = path.substr(0, at);
+    }
+    if (path.size() >= at + 2 && path[at + 1] == u':') {
+        parts.drive = path.substr(at, 2);
+        at += 2;
+    }
+    const std::size_t lastSlash = path.rfind(u'\\');
+    const std::size_t nameStart =
+        lastSlash == std::u16string::npos || lastSlash < at ? at : lastSlash + 1;
+    parts.name = path.substr(nameStart);
+    std::u16string directory = path.substr(at, nameStart - at);
+    if (!directory.empty() && directory[0] == u'\\') {
+        parts.rooted = true;
+        directory.erase(0, 1);
+    }
+    std::size_t start = 0;
+    while (start < directory.size()) {
+        const std::size_t end = directory.find(u'\\', start);
+        parts.folders.push_back(directory.substr(start, end - start));
+        start = end == std::u16string::npos ? directory.size() : end + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+void ReplaceChar(YUnicodeString& text, char16_t newChar, char16_t oldChar) {
+    text.Replace(oldChar, newChar);
+}
+
+YUnicodeString CompactPath(platform::HWND window, const platform::RECT& rect,
+                           const YUnicodeString& path) {
+    const PathMeasure measure(window);
+    const long limit = rect.right - rect.left;
+    std::u16string text(static_cast<const char16_t*>(path),
+                        static_cast<std::size_t>(path.GetLength()));
+    if (measure.Width(text) <= limit) {
+        return path;
+    }
+    const bool forwardSlashes = text.find(u'/') != std::u16string::npos;
+    for (char16_t& unit : text) {
+        unit = unit == u'/' ? u'\\' : unit;
+    }
+    const PathParts parts = SplitPath(text);
+    std::u16string head = parts.rooted ? u"\\" : u"";
+    std::size_t kept = 0;
+    if (parts.folders.size() >= 2) {
+        head += parts.folders[0] + u"\\";
+        kept = 1;
+    }
+    head += u"...\\";
+    auto fits = [&](const std::u16string& candidate) { return measure.Width(candidate) < limit; };
+    std::u16string result;
+    for (std::size_t dropped = kept + 1; dropped <= parts.folders.size() && result.empty();
+         ++dropped) {
+        std::u16string remaining;
+        for (std::size_t folder = dropped; folder < parts.folders.size(); ++folder) {
+            remaining += parts.folders[folder] + u"\\";
+        }
+        const std::u16string candidate = parts.lead + parts.drive + head + remaining + parts.name;
+        if (fits(candidate)) {
+            result = candidate;
+        }
+    }
+    // A leading part ends with its own backslash: no second one before the ellipsis.
+    const bool leadEndsSeparated = !parts.lead.empty() && parts.drive.empty();
+    const std::u16string fallbacks[] = {
+        parts.lead + parts.drive + (leadEndsSeparated ? u"...\\" : u"\\...\\") + parts.name,
+        u"...\\" + parts.name, parts.name};
+    for (const std::u16string& candidate : fallbacks) {
+        if (result.empty() && (fits(candidate) || &candidate == &fallbacks[2])) {
+            result = candidate;
+        }
+    }
+    if (forwardSlashes) {
+        for (char16_t& unit : result) {
+            unit = unit == u'\\' ? u'/' : unit;
+        }
+    }
+    return YUnicodeString(result.c_str(), static_cast<int>(result.size()));
+}

@@ -1,0 +1,33 @@
+// The font the command bars draw with and text measured in it, and the spacing of their
+// layout, shared by the layout and the painting.
+#pragma once
+
+#include <string>
+
+#include "platform/drawing/gdi_objects.h"
+#include "platform/types.h"
+#include "platform/window/window_types.h"
+
+namespace platform {
+
+// The spacing, in pixels.
+constexpr int kMenuBarItemPadding = 7;     // each side of a menu bar caption
+constexpr int kPopupTextIndent = 24;       // room for the check mark left of an item
+constexpr int kPopupShortcutGap = 24;      // between an item's text and its shortcut
+constexpr int kPopupArrowRoom = 16;        // right of a submenu's caption
+constexpr int kPopupFrameRoom = 8;         // the frame and a margin right of the text
+constexpr int kPopupSeparatorHeight = 7;   // a group line between two items
+constexpr int kToolbarSeparatorWidth = 8;  // a group line between two buttons
+constexpr int kStatusPanePadding = 8;      // around a pane's sample text
+// Long entries (paths, say) do not make a popup wider than this.
+constexpr int kMaxPopupWidth = 480;
+
+// The stock GUI font (never deleted).
+HFONT BarFont();
+// The size of the text in the bar font, from the raster back end (the marks of a caption
+// are counted as given: pass DisplayCaption for a caption).
+SIZE MeasureBarText(const std::u16string& text);
+// The height of a line of text in the bar font.
+int BarTextHeight();
+
+}  // namespace platform

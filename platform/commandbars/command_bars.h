@@ -1,0 +1,179 @@
+// The command bars of a frame: its menu bar, toolbars, context menus and status bar, the
+// shortcuts, and the menu and toolbar behaviour a user sees.
+//
+// The owner window receives each chosen command as WM_COMMAND (wParam: the id, posted, so
+// that it runs after the menus closed). Before a popup opens, and at idle time for the
+// toolbars and the status bar (UpdateCommandUI), each control asks the command route of
+// the owner's framework object (its update handlers, see cmd_ui.h) for its state:
+// enabled, checked and, when a handler sets one, its caption; a command that nobody
+// handles is disabled.
+//
+// Input: the owner's PreTranslateMessage passes every message to PreTranslateMessage here
+// first. Keys: Alt pressed and released alone enters menu mode on the first menu; Alt+letter
+// opens the menu with that mnemonic; in menu mode Left and Right move between menus, Down,
+// Up and Enter open one, a letter picks the item with that mnemonic, Escape closes a popup
+// and then leaves menu mode; in a popup Up and Down move among the visible items, Right
+// opens a submenu (or the next menu), Left closes it (or opens the previous menu), Enter
+// runs the item. Disabled items are reached but do not run. Outside menu mode the
+// shortcuts are translated first, so Alt+letter runs a shortcut before it opens a menu.
+// Mouse: a press on a menu opens or closes it; a release over a
+// popup's item runs it; a click on a toolbar button runs it; pointing at a button shows
+// its tooltip, until the pointer leaves it or a key is pressed. While menus are open, all
+// keys go to them.
+//
+// The layout (RecalcLayout) stacks the menu bar and the visible toolbars at the top of the
+// client rectangle and the status bar at its bottom, and returns the rectangle left for
+// the view; open popups are placed below their menu (or beside their item).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/commandbars/command_bar.h"
+#include "platform/commandbars/status_bar_panes.h"
+#include "platform/framework/resources.h"
+#include "platform/types.h"
+#include "platform/window/window_types.h"
+
+namespace platform {
+
+class CmdTarget;
+
+// TrackPopupMenu flags.
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_CENTERALIGN = 0x0004;
+constexpr UINT TPM_RIGHTALIGN = 0x0008;
+constexpr UINT TPM_TOPALIGN = 0x0000;
+constexpr UINT TPM_VCENTERALIGN = 0x0010;
+constexpr UINT TPM_BOTTOMALIGN = 0x0020;
+constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+
+class CommandBars {
+public:
+    explicit CommandBars(HWND owner);
+    ~CommandBars();
+    CommandBars(const CommandBars&) = delete;
+    CommandBars& operator=(const CommandBars&) = delete;
+
+    HWND GetOwner() const { return owner_; }
+
+    // --- Bars -------------------------------------------------------------------------
+
+    // The menu bar, made from the menu resource (popups become popup controls); replaces
+    // an earlier one. Null when the resource is missing.
+    CommandBar* SetMenu(const std::u16string& title, UINT menuId);
+    CommandBar* GetMenuBar() const { return menuBar_; }
+    // An empty toolbar at the end.
+    CommandBar* AddToolbar(const std::u16string& title, UINT barId);
+    // Fills a toolbar with buttons for the ids (0: the next button begins a group); each
+    // button's icon is the icon resource of its id, its tooltip the text after the last
+    // line feed of the string resource of its id.
+    bool LoadToolbar(CommandBar* toolbar, const UINT* ids, int count);
+    // A context menu made from the first popup of the menu resource, kept under the id.
+    CommandBar* AddContextMenu(UINT menuId);
+    CommandBar* FindContextMenu(UINT menuId) const;
+    // The menu bar and the toolbars, in their order.
+    int GetCount() const { return static_cast<int>(bars_.size()); }
+    CommandBar* GetAt(int index) const;
+    CommandBar* FindCommandBar(UINT barId) const;
+    // Moves a bar to another place in the order; false out of range.
+    bool MoveBar(int from, int to);
+    bool RemoveBar(CommandBar* bar);
+    StatusBarPanes& GetStatusBar() { return statusBar_; }
+    const StatusBarPanes& GetStatusBar() const { return statusBar_; }
+    // The first control with the id in the menu bar, the toolbars and the context menus,
+    // popups included.
+    CommandBarControl* FindControl(UINT id) const;
+
+    // --- Shortcuts --------------------------------------------------------------------
+
+    // Replaces the shortcuts with a copy of the table (null: none).
+    void SetAccelerators(const AcceleratorTable* table);
+    void AddAccelerator(BYTE flags, WORD key, WORD command);
+    const std::vector<ACCEL>& GetAccelerators() const { return accelerators_; }
+
+    // --- Updates, commands, input -------------------------------------------------------
+
+    // Asks the update handlers for every toolbar control and status pane.
+    void UpdateCommandUI();
+    // Asks the update handlers for the controls of one bar (not those of its popups).
+    void UpdateBar(CommandBar& bar);
+    // Posts the control's command to the owner and closes the menus; false when it cannot
+    // run (a popup, disabled or hidden).
+    bool Execute(const CommandBarControl& control);
+    // True when the message was taken.
+    bool PreTranslateMessage(MSG* message);
+    // Shows a popup at the point (client coordinates of the owner) until a user picks an
+    // item or cancels: the responder is asked first (a ModalPrompt of kind PopupMenu whose
+    // text lists the items as "ID caption" lines; its answer is the command id, 0 to
+    // cancel; an id that is no runnable item of the popup cancels). Without an answer it
+    // takes the thread's input as a menu does. With TPM_RETURNCMD the result is the
+    // command (0: cancelled) and nothing is sent; otherwise the command is posted to the
+    // owner and the result is TRUE, FALSE when cancelled.
+    int TrackPopupMenu(CommandBar* popup, UINT flags, int x, int y);
+
+    // --- Menu state -------------------------------------------------------------------
+
+    bool IsInMenuMode() const { return menuMode_; }
+    // The open popups, outermost first, each with its selected item (-1: none).
+    struct PopupLevel {
+        CommandBar* bar;
+        int selected;
+    };
+    const std::vector<PopupLevel>& GetOpenPopups() const { return open_; }
+    // The menu bar item shown as hot (-1: none).
+    int GetHotIndex() const { return hot_; }
+    void CloseMenus();
+    // The tooltip shown now (empty: none) and where.
+    const std::u16string& GetTooltipText() const { return tooltip_; }
+    const RECT& GetTooltipRect() const { return tooltipRect_; }
+
+    // --- Layout and painting ----------------------------------------------------------
+
+    // Places the bars in the client rectangle; the rest is the view's rectangle.
+    RECT RecalcLayout(const RECT& client);
+    // The control under a point of the owner's client area (open popups first), or null.
+    CommandBarControl* HitTest(POINT point) const;
+    // Paints the bars, the status bar, the open popups and the tooltip.
+    void Paint(HDC dc) const;
+
+private:
+    // How many open popups are still in the bars: controls may be removed while a menu is
+    // open (by an update handler, say), and a popup whose control went is closed.
+    std::size_t ValidOpenDepth() const;
+    void DropRemovedPopups();
+    bool HandleKey(const MSG& message);
+    bool HandleMenuKey(int key);
+    bool HandleMouse(const MSG& message);
+    void OpenMenu(int index, bool selectFirst);
+    void OpenPopup(CommandBar* bar, bool selectFirst);
+    bool PickMnemonic(CommandBar& bar, char16_t mnemonic);
+    void MoveSelection(int step);
+    void LayoutPopup(CommandBar& bar, POINT origin, UINT flags);
+    void ShowTooltip(const CommandBarControl* control);
+    bool Choose(const CommandBarControl& control);
+
+    HWND owner_;
+    std::vector<std::unique_ptr<CommandBar>> bars_;
+    std::vector<std::unique_ptr<CommandBar>> contextMenus_;
+    CommandBar* menuBar_ = nullptr;
+    StatusBarPanes statusBar_;
+    std::vector<ACCEL> accelerators_;
+
+    bool menuMode_ = false;
+    bool altAlone_ = false;  // Alt is down and no other key came since
+    int hot_ = -1;
+    std::vector<PopupLevel> open_;
+    // TrackPopupMenu in progress: the command chosen (0 while none), whether it ended.
+    bool tracking_ = false;
+    bool trackEnded_ = false;
+    UINT trackChoice_ = 0;
+    const CommandBarControl* pressed_ = nullptr;
+    std::u16string tooltip_;
+    RECT tooltipRect_{};
+};
+
+}  // namespace platform

@@ -1,0 +1,348 @@
+// Keys and mouse on the command bars: menu mode, mnemonics, popups, toolbar clicks and
+// tooltips, and the shortcuts.
+#include "platform/commandbars/command_bars.h"
+
+#include "platform/drawing/rectangles.h"
+#include "platform/framework/accelerators.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/virtual_keys.h"
+#include "platform/window/window.h"
+#include "platform/window/window_input.h"
+#include "platform/window/window_messages.h"
+
+namespace platform {
+namespace {
+
+// The next visible control from `from` in the direction of `step`, wrapping; -1 for none.
+int NextVisible(const CommandBar& bar, int from, int step) {
+    const int count = bar.GetCount();
+    for (int tried = 1; tried <= count; ++tried) {
+        const int at = ((from + step * tried) % count + count) % count;
+        if (bar.GetAt(at)->visible) {
+            return at;
+        }
+    }
+    return -1;
+}
+
+bool IsKeyMessage(UINT message) {
+    return message >= WM_KEYFIRST && message <= WM_KEYLAST;
+}
+
+// Letters and digits pick by mnemonic.
+char16_t MnemonicKey(int key) {
+    const bool letter = key >= 'A' && key <= 'Z';
+    const bool digit = key >= '0' && key <= '9';
+    return letter || digit ? static_cast<char16_t>(key) : char16_t{0};
+}
+
+}  // namespace
+
+bool CommandBars::PreTranslateMessage(MSG* message) {
+    if (message == nullptr) {
+        return false;
+    }
+    DropRemovedPopups();
+    if (IsKeyMessage(message->message)) {
+        const bool ours = tracking_ || message->hwnd == owner_ || IsChild(owner_, message->hwnd);
+        return ours && HandleKey(*message);
+    }
+    if (message->message >= WM_MOUSEFIRST && message->message <= WM_MOUSELAST) {
+        return HandleMouse(*message);
+    }
+    return false;
+}
+
+bool CommandBars::HandleKey(const MSG& message) {
+    const int key = static_cast<int>(message.wParam);
+    const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+    const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
+    const bool menus = menuMode_ || tracking_;
+    if (key == VK_MENU && (down || up)) {
+        if (down) {
+            altAlone_ = true;
+            tooltip_.clear();
+            return menus;
+        }
+        if (!altAlone_) {
+            return menus;
+        }
+        altAlone_ = false;
+        if (tracking_) {
+            trackEnded_ = true;
+            open_.clear();
+        } else if (menuMode_) {
+            CloseMenus();
+        } else if (menuBar_ != nullptr && menuBar_->visible) {
+            hot_ = NextVisible(*menuBar_, -1, 1);
+            menuMode_ = hot_ >= 0;
+        }
+        return true;
+    }
+    if (down) {
+        altAlone_ = false;
+        tooltip_.clear();
+    }
+    if (menus) {
+        if (down) {
+            HandleMenuKey(key);
+        }
+        return true;
+    }
+    if (!accelerators_.empty()) {
+        const AcceleratorTable table{0, accelerators_.data(), accelerators_.size()};
+        MSG translated = message;
+        if (TranslateAcceleratorW(owner_, &table, &translated) != FALSE) {
+            return true;
+        }
+    }
+    const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    if (message.message == WM_SYSKEYDOWN && !ctrl && menuBar_ != nullptr && menuBar_->visible) {
+        const char16_t mnemonic = MnemonicKey(key);
+        return mnemonic != 0 && PickMnemonic(*menuBar_, mnemonic);
+    }
+    return false;
+}
+
+bool CommandBars::HandleMenuKey(int key) {
+    if (open_.empty()) {
+        if (menuBar_ == nullptr || hot_ < 0) {
+            CloseMenus();
+            return true;
+        }
+        CommandBarControl* hot = menuBar_->GetAt(hot_);
+        switch (key) {
+            case VK_LEFT:
+            case VK_RIGHT:
+                hot_ = NextVisible(*menuBar_, hot_, key == VK_LEFT ? -1 : 1);
+                break;
+            case VK_DOWN:
+            case VK_UP:
+            case VK_RETURN:
+                if (hot->GetType() == BarControlType::Popup) {
+                    OpenMenu(hot_, true);
+                } else if (key == VK_RETURN) {
+                    Choose(*hot);
+                }
+                break;
+            case VK_ESCAPE:
+                CloseMenus();
+                break;
+            default:
+                if (MnemonicKey(key) != 0) {
+                    PickMnemonic(*menuBar_, MnemonicKey(key));
+                }
+                break;
+        }
+        return true;
+    }
+    PopupLevel& top = open_.back();
+    CommandBarControl* selected = top.bar->GetAt(top.selected);
+    const bool submenu = selected != nullptr && selected->GetType() == BarControlType::Popup;
+    const bool onMenuBar = !tracking_ && menuBar_ != nullptr && hot_ >= 0;
+    switch (key) {
+        case VK_UP:
+        case VK_DOWN:
+            MoveSelection(key == VK_UP ? -1 : 1);
+            break;
+        case VK_RIGHT:
+            if (submenu) {
+                OpenPopup(selected->GetCommandBar(), true);
+            } else if (onMenuBar) {
+                OpenMenu(NextVisible(*menuBar_, hot_, 1), true);
+            }
+            break;
+        case VK_LEFT:
+            if (open_.size() > 1) {
+                open_.pop_back();
+            } else if (onMenuBar) {
+                OpenMenu(NextVisible(*menuBar_, hot_, -1), true);
+            }
+            break;
+        case VK_ESCAPE:
+            open_.pop_back();
+            if (tracking_ && open_.empty()) {
+                trackEnded_ = true;
+            }
+            break;
+        case VK_RETURN:
+            if (submenu) {
+                OpenPopup(selected->GetCommandBar(), true);
+            } else if (selected != nullptr && selected->IsRunnable()) {
+                Choose(*selected);
+            }
+            break;
+        default:
+            if (MnemonicKey(key) != 0) {
+                PickMnemonic(*top.bar, MnemonicKey(key));
+            }
+            break;
+    }
+    return true;
+}
+
+bool CommandBars::PickMnemonic(CommandBar& bar, char16_t mnemonic) {
+    for (int at = 0; at < bar.GetCount(); ++at) {
+        CommandBarControl& control = *bar.GetAt(at);
+        if (!control.visible || MnemonicOf(control.caption) != mnemonic) {
+            continue;
+        }
+        if (&bar == menuBar_ && !tracking_) {
+            if (control.GetType() == BarControlType::Popup) {
+                OpenMenu(at, true);
+            } else {
+                Choose(control);
+            }
+            return true;
+        }
+        if (!open_.empty()) {
+            open_.back().selected = at;
+        }
+        if (control.GetType() == BarControlType::Popup) {
+            OpenPopup(control.GetCommandBar(), true);
+        } else if (control.IsRunnable()) {
+            Choose(control);
+        }
+        return true;
+    }
+    return false;
+}
+
+void CommandBars::MoveSelection(int step) {
+    PopupLevel& top = open_.back();
+    if (top.bar->GetCount() == 0) {
+        return;
+    }
+    const int from = top.selected < 0 && step > 0 ? -1 : top.selected;
+    top.selected = NextVisible(*top.bar, from, step);
+}
+
+void CommandBars::OpenMenu(int index, bool selectFirst) {
+    CommandBarControl* control = menuBar_ == nullptr ? nullptr : menuBar_->GetAt(index);
+    if (control == nullptr) {
+        return;
+    }
+    menuMode_ = true;
+    hot_ = index;
+    open_.clear();
+    if (control->GetType() == BarControlType::Popup) {
+        OpenPopup(control->GetCommandBar(), selectFirst);
+    }
+}
+
+void CommandBars::OpenPopup(CommandBar* bar, bool selectFirst) {
+    UpdateBar(*bar);
+    DropRemovedPopups();
+    const CommandBarControl* owner = bar->GetOwnerControl();
+    if (owner != nullptr) {
+        const bool below = owner->GetParent() == menuBar_;
+        LayoutPopup(*bar,
+                    below ? POINT{owner->rect.left, owner->rect.bottom}
+                          : POINT{owner->rect.right, owner->rect.top},
+                    0);
+    }
+    open_.push_back({bar, selectFirst ? NextVisible(*bar, -1, 1) : -1});
+}
+
+bool CommandBars::Choose(const CommandBarControl& control) {
+    if (control.GetType() == BarControlType::Popup || !control.IsRunnable()) {
+        return false;
+    }
+    if (tracking_) {
+        trackChoice_ = control.id;
+        trackEnded_ = true;
+        open_.clear();
+        return true;
+    }
+    return Execute(control);
+}
+
+bool CommandBars::HandleMouse(const MSG& message) {
+    if (message.hwnd != owner_) {
+        return false;
+    }
+    const POINT point{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+    CommandBarControl* hit = HitTest(point);
+    CommandBar* hitBar = hit == nullptr ? nullptr : hit->GetParent();
+    int level = -1;
+    for (std::size_t at = 0; at < open_.size(); ++at) {
+        if (open_[at].bar == hitBar) {
+            level = static_cast<int>(at);
+        }
+    }
+    const bool menus = menuMode_ || tracking_;
+    const bool onMenuBar = hitBar != nullptr && hitBar == menuBar_ && !tracking_;
+    switch (message.message) {
+        case WM_MOUSEMOVE:
+            if (level >= 0) {
+                open_.resize(static_cast<std::size_t>(level) + 1);
+                open_.back().selected = hit->GetIndex();
+            } else if (onMenuBar && !open_.empty() && hit->GetIndex() != hot_) {
+                OpenMenu(hit->GetIndex(), false);
+            }
+            ShowTooltip(
+                hitBar != nullptr && hitBar->GetType() == CommandBarType::Toolbar ? hit : nullptr);
+            return menus;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:  // a quick second press is a press as well
+            ShowTooltip(nullptr);
+            if (onMenuBar) {
+                if (!open_.empty() && hot_ == hit->GetIndex()) {
+                    CloseMenus();
+                } else if (hit->GetType() == BarControlType::Popup) {
+                    OpenMenu(hit->GetIndex(), false);
+                } else {
+                    Choose(*hit);
+                }
+                return true;
+            }
+            if (level >= 0) {
+                open_.resize(static_cast<std::size_t>(level) + 1);
+                open_.back().selected = hit->GetIndex();
+                if (hit->GetType() == BarControlType::Popup) {
+                    OpenPopup(hit->GetCommandBar(), false);
+                }
+                return true;
+            }
+            if (menus) {
+                if (tracking_) {
+                    trackEnded_ = true;
+                }
+                CloseMenus();
+                return true;
+            }
+            if (hitBar != nullptr && hit->IsRunnable() &&
+                hit->GetType() == BarControlType::Button) {
+                pressed_ = hit;
+                return true;
+            }
+            return false;
+        case WM_LBUTTONUP:
+            if (level >= 0 && hit->GetType() == BarControlType::Button) {
+                Choose(*hit);
+                return true;
+            }
+            if (pressed_ != nullptr) {
+                if (hit == pressed_) {
+                    Choose(*hit);
+                }
+                pressed_ = nullptr;
+                return true;
+            }
+            return menus;
+        default:
+            return menus;
+    }
+}
+
+void CommandBars::ShowTooltip(const CommandBarControl* control) {
+    if (control == nullptr || control->GetType() != BarControlType::Button) {
+        tooltip_.clear();
+        return;
+    }
+    tooltip_ = control->tooltip.empty() ? DisplayCaption(control->caption) : control->tooltip;
+    tooltipRect_ = RECT{control->rect.left, control->rect.bottom + 2, control->rect.left,
+                        control->rect.bottom + 2};
+}
+
+}  // namespace platform

@@ -1,0 +1,211 @@
+// Painting the bars: menu bar, toolbars, status bar, open popups and the tooltip, in the
+// system colours and the bar font.
+#include "platform/commandbars/bar_metrics.h"
+#include "platform/commandbars/command_bars.h"
+#include "platform/drawing/shapes.h"
+#include "platform/drawing/system_colors.h"
+#include "platform/drawing/text_output.h"
+#include "platform/framework/resource_images.h"
+
+namespace platform {
+namespace {
+
+void Fill(HDC dc, const RECT& rect, int colorIndex) {
+    FillRect(dc, &rect, GetSysColorBrush(colorIndex));
+}
+
+void Text(HDC dc, const std::u16string& text, RECT rect, UINT format, int colorIndex) {
+    SetTextColor(dc, GetSysColor(colorIndex));
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+              format | DT_SINGLELINE | DT_VCENTER);
+}
+
+// The caption up to its shortcut text, marks kept for the mnemonic's underline.
+std::u16string CaptionPart(const std::u16string& caption) {
+    return caption.substr(0, caption.find(u'\t'));
+}
+
+void PaintEtchedLine(HDC dc, int left, int top, int right, int bottom) {
+    RECT line{left, top, right, bottom};
+    DrawEdge(dc, &line, EDGE_ETCHED, right - left > bottom - top ? BF_TOP : BF_LEFT);
+}
+
+void PaintMenuBar(HDC dc, const CommandBar& bar, int hot, bool open) {
+    for (int at = 0; at < bar.GetCount(); ++at) {
+        const CommandBarControl& control = *bar.GetAt(at);
+        if (!control.visible) {
+            continue;
+        }
+        int color = control.enabled ? COLOR_MENUTEXT : COLOR_GRAYTEXT;
+        if (at == hot) {
+            if (open) {
+                Fill(dc, control.rect, COLOR_HIGHLIGHT);
+                color = COLOR_HIGHLIGHTTEXT;
+            } else {
+                RECT frame = control.rect;
+                DrawEdge(dc, &frame, BDR_RAISEDINNER, BF_RECT);
+            }
+        }
+        Text(dc, CaptionPart(control.caption), control.rect, DT_CENTER, color);
+    }
+}
+
+void PaintButton(HDC dc, const CommandBar& bar, const CommandBarControl& control) {
+    RECT place = control.rect;
+    if (control.checked) {
+        Fill(dc, place, COLOR_3DLIGHT);
+        DrawEdge(dc, &place, BDR_SUNKENOUTER, BF_RECT);
+    }
+    int textLeft = place.left + 5;
+    if (control.iconId != 0 && control.style != BarButtonStyle::Caption) {
+        const int size = bar.buttonSize.cy - 6;
+        HICON icon = LoadIconW(nullptr, MAKEINTRESOURCEW(static_cast<WORD>(control.iconId)));
+        DrawIconEx(dc, place.left + (bar.buttonSize.cx - size) / 2, place.top + 3, icon, size, size,
+                   0, nullptr, DI_NORMAL);
+        textLeft = place.left + bar.buttonSize.cx - 2;
+        if (control.style != BarButtonStyle::IconAndCaption) {
+            return;
+        }
+    }
+    RECT text{textLeft, place.top, place.right - 3, place.bottom};
+    Text(dc, CaptionPart(control.caption), text, DT_LEFT,
+         control.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+}
+
+void PaintField(HDC dc, const CommandBarControl& control) {
+    RECT field = control.rect;
+    Fill(dc, field, COLOR_WINDOW);
+    DrawEdge(dc, &field, EDGE_SUNKEN, BF_RECT);
+    const bool combo = control.GetType() == BarControlType::ComboBox;
+    const int arrow = combo ? field.bottom - field.top - 4 : 0;
+    RECT text{field.left + 4, field.top, field.right - arrow - 2, field.bottom};
+    Text(dc, control.text, text, DT_LEFT | DT_NOPREFIX,
+         control.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    if (combo) {
+        RECT button{field.right - arrow - 2, field.top + 2, field.right - 2, field.bottom - 2};
+        DrawFrameControl(dc, &button, DFC_SCROLL, DFCS_SCROLLCOMBOBOX);
+    }
+}
+
+void PaintToolbar(HDC dc, const CommandBar& bar) {
+    for (int at = 0; at < bar.GetCount(); ++at) {
+        const CommandBarControl& control = *bar.GetAt(at);
+        if (!control.visible) {
+            continue;
+        }
+        if (control.beginGroup) {
+            const int x = control.rect.left - kToolbarSeparatorWidth / 2;
+            PaintEtchedLine(dc, x, control.rect.top + 1, x + 2, control.rect.bottom - 1);
+        }
+        if (control.GetType() == BarControlType::Edit ||
+            control.GetType() == BarControlType::ComboBox) {
+            PaintField(dc, control);
+        } else {
+            PaintButton(dc, bar, control);
+        }
+    }
+}
+
+void PaintCheckMark(HDC dc, const RECT& item, COLORREF color) {
+    const int x = item.left + 7;
+    const int y = (item.top + item.bottom) / 2;
+    const POINT mark[] = {{x, y}, {x + 3, y + 3}, {x + 9, y - 3}};
+    HGDIOBJ pen = CreatePen(0, 2, color);
+    HGDIOBJ previous = SelectObject(dc, pen);
+    Polyline(dc, mark, 3);
+    SelectObject(dc, previous);
+    DeleteObject(pen);
+}
+
+void PaintPopup(HDC dc, const CommandBar& bar, int selected) {
+    RECT frame = bar.rect;
+    Fill(dc, frame, COLOR_MENU);
+    DrawEdge(dc, &frame, EDGE_RAISED, BF_RECT);
+    for (int at = 0; at < bar.GetCount(); ++at) {
+        const CommandBarControl& control = *bar.GetAt(at);
+        if (!control.visible) {
+            continue;
+        }
+        const RECT& item = control.rect;
+        if (control.beginGroup) {
+            const int y = item.top - kPopupSeparatorHeight / 2 - 1;
+            PaintEtchedLine(dc, item.left + 1, y, item.right - 1, y + 2);
+        }
+        int color = control.enabled ? COLOR_MENUTEXT : COLOR_GRAYTEXT;
+        if (at == selected) {
+            Fill(dc, item, COLOR_HIGHLIGHT);
+            color = control.enabled ? COLOR_HIGHLIGHTTEXT : COLOR_GRAYTEXT;
+        }
+        if (control.checked) {
+            PaintCheckMark(dc, item, GetSysColor(color));
+        }
+        RECT text{item.left + kPopupTextIndent, item.top, item.right - kPopupArrowRoom,
+                  item.bottom};
+        Text(dc, CaptionPart(control.caption), text, DT_LEFT | DT_END_ELLIPSIS, color);
+        Text(dc, ShortcutText(control.caption), text, DT_RIGHT | DT_NOPREFIX, color);
+        if (control.GetType() == BarControlType::Popup) {
+            const int x = item.right - kPopupArrowRoom / 2 - 2;
+            const int y = (item.top + item.bottom) / 2;
+            const POINT arrow[] = {{x, y - 4}, {x + 4, y}, {x, y + 4}};
+            SelectObject(dc, GetStockObject(NULL_PEN));
+            SelectObject(dc, GetSysColorBrush(color));
+            Polygon(dc, arrow, 3);
+        }
+    }
+}
+
+void PaintStatusBar(HDC dc, const StatusBarPanes& status) {
+    Fill(dc, status.rect, COLOR_BTNFACE);
+    for (int at = 0; at < status.GetCount(); ++at) {
+        const StatusBarPane& pane = *status.GetPane(at);
+        RECT place = pane.rect;
+        if ((pane.style & SBPS_NOBORDERS) == 0) {
+            DrawEdge(dc, &place, BDR_SUNKENOUTER, BF_RECT);
+        }
+        RECT text{place.left + kStatusPanePadding / 2, place.top, place.right - 2, place.bottom};
+        Text(dc, status.GetShownText(at), text, DT_LEFT | DT_NOPREFIX, COLOR_BTNTEXT);
+    }
+}
+
+}  // namespace
+
+void CommandBars::Paint(HDC dc) const {
+    HGDIOBJ previousFont = SelectObject(dc, BarFont());
+    HGDIOBJ previousPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    SetBkMode(dc, TRANSPARENT);
+    for (const auto& bar : bars_) {
+        if (!bar->visible) {
+            continue;
+        }
+        Fill(dc, bar->rect, bar->GetType() == CommandBarType::MenuBar ? COLOR_MENU : COLOR_BTNFACE);
+        if (bar.get() == menuBar_) {
+            PaintMenuBar(dc, *bar, hot_, !open_.empty());
+        } else {
+            PaintToolbar(dc, *bar);
+            PaintEtchedLine(dc, bar->rect.left, bar->rect.bottom - 2, bar->rect.right,
+                            bar->rect.bottom);
+        }
+    }
+    if (statusBar_.visible) {
+        PaintStatusBar(dc, statusBar_);
+    }
+    const std::size_t depth = ValidOpenDepth();
+    for (std::size_t level = 0; level < depth; ++level) {
+        PaintPopup(dc, *open_[level].bar, open_[level].selected);
+    }
+    if (!tooltip_.empty()) {
+        const SIZE size = MeasureBarText(tooltip_);
+        RECT tip{tooltipRect_.left, tooltipRect_.top, tooltipRect_.left + size.cx + 8,
+                 tooltipRect_.top + size.cy + 4};
+        Fill(dc, tip, COLOR_INFOBK);
+        FrameRect(dc, &tip, GetSysColorBrush(COLOR_INFOTEXT));
+        RECT text{tip.left + 4, tip.top, tip.right, tip.bottom};
+        Text(dc, tooltip_, text, DT_LEFT | DT_NOPREFIX, COLOR_INFOTEXT);
+    }
+    SelectObject(dc, previousBrush);
+    SelectObject(dc, previousPen);
+    SelectObject(dc, previousFont);
+}
+
+}  // namespace platform
