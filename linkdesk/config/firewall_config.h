@@ -16,10 +16,10 @@
 
 #include "foundation/counted_object.h"
 #include "linkdesk/config/firewall_config_prompt.h"
-#include "linkdesk/config/firewall_config_ui.h"
 #include "linkdesk/values/encoded_string.h"
 #include "linkdesk/values/profile_dword.h"
 #include "linkdesk/values/text_states.h"
+#include "net/firewall_ui.h"
 
 // One firewall type: its number, whether it needs a user name and password, the name the
 // dialogs show and the name a definition stores.
@@ -50,7 +50,7 @@ public:
     FirewallConfig& operator=(const FirewallConfig& other);
     ~FirewallConfig() override;
 
-    // --- IFirewallUI (see firewall_config_ui.h) ----------------------------------------------
+    // --- IFirewallUI (see net/firewall_ui.h) -------------------------------------------------
     YUnicodeString GetFirewallType() override;
     YString GetFirewallHostname() override;
     platform::WORD GetFirewallPort() override;

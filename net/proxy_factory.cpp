@@ -1,0 +1,35 @@
+// The choice of the proxy socket by firewall type.
+#include "net/proxy_factory.h"
+
+#include "net/generic_proxy_socket.h"
+#include "net/http_proxy_socket.h"
+#include "net/socks_socket.h"
+
+namespace net {
+
+ISocket* CreateProxySocket(IFirewallUI* firewall, ISocket* inner) {
+    if (firewall == nullptr || inner == nullptr) {
+        return nullptr;
+    }
+    const YUnicodeString type = firewall->GetFirewallType();
+    const auto is = [&type](const char16_t* name) { return type.CompareNoCase(name) == 0; };
+    if (is(u"Generic Proxy")) {
+        return new YGenericProxySocket(firewall, inner);
+    }
+    if (is(u"SOCKSv4") || is(u"SOCKSv5") || is(u"SOCKSv5_USERPASS")) {
+        return new YSocksSocket(firewall, inner);
+    }
+    if (is(u"HTTP")) {
+        return new YHttpProxySocket(firewall, inner);
+    }
+    if (is(u"HTTP_BASICAUTH")) {
+        return new YHttpBasicAuthProxySocket(firewall, inner);
+    }
+    if (is(u"None")) {
+        inner->AddRef();
+        return inner;
+    }
+    return nullptr;
+}
+
+}  // namespace net

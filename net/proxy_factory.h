@@ -1,0 +1,19 @@
+// CreateProxySocket: the socket to use for a connection through a firewall (a named proxy
+// definition), chosen by the firewall's type name without regard to case.
+//
+// Fails closed: only the type "None" gives the inner socket itself (a direct connection);
+// any name that is not a known proxy type gives no socket, so that a connection meant to
+// go through a proxy never goes direct.
+#pragma once
+
+#include "net/firewall_ui.h"
+#include "net/socket_interfaces.h"
+
+namespace net {
+
+// A new proxy socket over `inner` (one reference, the caller's), the inner socket with one
+// more reference for "None", or null for any other name. The settings are read from the
+// firewall now (which may ask the user for credentials on this thread).
+ISocket* CreateProxySocket(IFirewallUI* firewall, ISocket* inner);
+
+}  // namespace net
