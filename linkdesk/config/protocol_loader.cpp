@@ -6,6 +6,7 @@
 #include "foundation/counted_object.h"
 #include "foundation/file.h"
 #include "linkdesk/config/linkdesk_module.h"
+#include "linkdesk/config/none_config.h"
 #include "linkdesk/config/product_protocols.h"
 #include "linkdesk/config/protocol_download_offer.h"
 #include "linkdesk/config/protocol_plugin_interface.h"
@@ -73,6 +74,7 @@ int AddNoneProtocolRow(int productId) {
     ConnectProtocolTableElement element;
     element.protocolName = u"None";
     element.productId = productId;
+    element.createConfig = NoneConfig::Create;
     return GetConnectProtocolTable().Add(element);
 }
 

@@ -29,6 +29,8 @@
 
 class FirewallConfig;
 class IBuffer;
+class ProfileUserButtonMap;
+class SynchronizeConfig;
 class YProfileKey;
 
 // The result of applying a change to every session: sessions rewritten and sessions met.
@@ -81,6 +83,9 @@ public:
 
     // The key exists and has a child other than "Default" and "__FolderData__".
     bool HasChildren(const YUnicodeString& path);
+    // The session's stored protocol of the product's side ("Protocol Name" for product 3,
+    // else "Transfer Protocol Name") is one of that side's protocol names and not "None".
+    bool HasMatchingProtocol(unsigned product, const YUnicodeString& path);
     // The folder's session and subfolder names in display order; they append.
     void GetSessionList(const YUnicodeString& folder, YStringArray& names);
     void GetFolderList(const YUnicodeString& folder, YStringArray& names);
@@ -140,6 +145,26 @@ public:
     // Empties the buffer and writes "None" and the stored definitions' names (listing order)
     // in the list wire form (foundation/string_array.h).
     static bool GetSerializedFirewallNames(IBuffer* buffer);
+
+    // --- User button bars (multi-string values of the key "ButtonBar") ----------------------
+    // The bar of that name (count 1; ten empty buttons when it is not stored).
+    ProfileUserButtonMap* GetButtonMap(const YUnicodeString& name);
+    // Writes the bar with force; false when the write failed.
+    bool SaveButtonMap(ProfileUserButtonMap* map);
+    bool DeleteButtonMap(const YUnicodeString& name);
+    // The stored bars in listing order, and "Default" at the end when none is named so.
+    YStringArray GetButtonBarNames();
+
+    // --- Synchronisation configurations (keys below "SynchronizeDB") ------------------------
+    // "SynchronizeDB", or "SynchronizeDB" and the name.
+    static YUnicodeString GetSynchronizeDBPath(const YUnicodeString& name);
+    // The stored configuration (count 1), or null when there is none.
+    SynchronizeConfig* LookupSyncConfig(const YUnicodeString& name);
+    static bool SynchronizeConfigExists(const YUnicodeString& name);
+    // Saves under the configuration's name: changed values into an existing key, else a
+    // new key with the given force.
+    bool SaveSynchronizeConfig(SynchronizeConfig* config, bool force);
+    bool DeleteSynchronizeConfig(const YUnicodeString& name);
 
 private:
     // False, with LDK_E_SESSION_ENTRY_EXISTS, when the folder path or a folder above it is a

@@ -1,5 +1,8 @@
-// The factory through which the session database makes session configurations.
+// The factory through which the session database makes session configurations: a
+// SessionConfig unless a test installed its own.
 #include "linkdesk/config/session_database_sessions.h"
+
+#include "linkdesk/config/session_config.h"
 
 #include <atomic>
 
@@ -15,5 +18,5 @@ void SetSessionConfigFactory(SessionConfigFactory factory) {
 
 ISessionConfig* MakeSessionConfig(const char16_t* name, YProfileKey* key) {
     const SessionConfigFactory factory = sessionDatabaseFactory.load();
-    return factory != nullptr ? factory(name, key) : nullptr;
+    return factory != nullptr ? factory(name, key) : CreateSessionConfig(name, key);
 }

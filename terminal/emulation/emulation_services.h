@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "linkdesk/config/keymap.h"
 #include "platform/types.h"
 
 class TermScreen;
@@ -23,7 +24,6 @@ class IPrinterStream;
 class HostReceiveFile;
 class YTextFile;
 class Termcap;
-class Keymap;
 
 // Conversion of the session's received bytes to characters and to the bytes that the
 // screen stores (the display code page), one character at a time.
@@ -92,23 +92,6 @@ enum class EmulationTextOption {
     DisplayTabString,  // "Display Tab String"
     Answerback,        // "Answerback"
     TitleBar,          // "Title Bar"
-};
-
-// A key map as the interpreter changes it: key index = virtual-key code | kExtended |
-// kCtrl | kShift | kAlt (0-4095), function code 0 none, 1 send the key's string.
-class IKeymap {
-public:
-    static constexpr int kExtended = 0x100;
-    static constexpr int kCtrl = 0x200;
-    static constexpr int kShift = 0x400;
-    static constexpr int kAlt = 0x800;
-    static constexpr int kKeyCount = 4096;
-    static constexpr int kFunctionNone = 0;
-    static constexpr int kFunctionSend = 1;
-
-    virtual ~IKeymap() = default;
-    virtual void SetKeyCode(int keyIndex, int functionCode) = 0;
-    virtual void SetKeyValue(int keyIndex, std::string_view text) = 0;
 };
 
 // The session's connection to the host as the interpreter sees it: the received bytes, and

@@ -242,7 +242,7 @@ void Termcap::ApplyCapabilities(const std::vector<std::string>& fields) {
         if (row->role == TermcapCapability::Role::Key && row->keyCode != 0) {
             for (auto key = row; key != table.end() && key->GetName() == name; ++key) {
                 keymap_.SetKeyCode(key->keyCode, IKeymap::kFunctionSend);
-                keymap_.SetKeyValue(key->keyCode, value);
+                keymap_.SetKeyValue(key->keyCode, KeymapTextFromBytes(value));
             }
         } else if (row->role != TermcapCapability::Role::Special && !value.empty()) {
             AddSequence(std::move(value), row->identifier, cut ? lastPart : std::string());

@@ -26,7 +26,7 @@
 
 #include "foundation/map.h"
 #include "foundation/strings.h"
-#include "terminal/emulation/keymap.h"
+#include "linkdesk/config/keymap.h"
 
 class Termcap {
 public:

@@ -187,5 +187,5 @@ void UserDefinedKeys::DefineKey(int keyNumber, int group, const std::string& val
         return;
     }
     keymap_.SetKeyCode(keyIndex, IKeymap::kFunctionSend);
-    keymap_.SetKeyValue(keyIndex, value);
+    keymap_.SetKeyValue(keyIndex, KeymapTextFromBytes(value));
 }

@@ -138,5 +138,5 @@ void WyseDispatcher::ProgramKey(std::string_view text) {
     IKeymap& keymap = session_.GetRuntimeKeymap();
     const std::string_view value = text.substr(1);
     keymap.SetKeyCode(keyCode, value.empty() ? IKeymap::kFunctionNone : IKeymap::kFunctionSend);
-    keymap.SetKeyValue(keyCode, value);
+    keymap.SetKeyValue(keyCode, KeymapTextFromBytes(value));
 }

@@ -133,22 +133,12 @@ void EnumAllSessions(benchmark::State& state) {
 BENCHMARK(EnumAllSessions)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The smallest configuration the database can insert: "Is Session" and a host.
-class BenchSessionConfig : public YUnknown<ISessionConfig> {
+class BenchSessionConfig : public NullSessionConfig {
 public:
-    bool IsModified() const override { return false; }
-    void Checkpoint() override {}
-    void Rollback() override {}
     bool Save(YProfileKey* key, bool) override {
         return key->SetDword(u"Is Session", 1) && key->SetString(u"Hostname", u"host");
     }
-    const YUnicodeString& GetSessionPath() const override { return path_; }
-    void SetSessionPath(const YUnicodeString& path) override { path_ = path; }
-    const YUnicodeString& GetSessionName() const override { return path_; }
-    void SetSessionName(const YUnicodeString& name) override { path_ = name; }
     ISessionConfig* Clone() const override { return new BenchSessionConfig(*this); }
-
-private:
-    YUnicodeString path_;
 };
 
 void InsertIntoOneFolder(benchmark::State& state) {

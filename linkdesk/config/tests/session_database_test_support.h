@@ -17,7 +17,7 @@
 #include "profile/profile_store.h"
 
 // A session of string values; Save writes "Is Session" and every value.
-class SessionDbTestConfig : public YUnknown<ISessionConfig>, public YProfileData {
+class SessionDbTestConfig : public NullSessionConfig, public YProfileData {
 public:
     std::map<std::u16string, std::u16string> values;
 
@@ -32,6 +32,7 @@ public:
         }
     }
     YProfileData* Lookup(int) override { return nullptr; }
+    YProfileData* Lookup(const char16_t*) const override { return nullptr; }
     bool Save(YProfileKey* key, bool) override {
         bool saved = key->SetDword(u"Is Session", 1);
         for (const auto& [name, value] : values) {
@@ -39,17 +40,13 @@ public:
         }
         return saved;
     }
-    const YUnicodeString& GetSessionPath() const override { return path_; }
-    void SetSessionPath(const YUnicodeString& path) override { path_ = path; }
-    const YUnicodeString& GetSessionName() const override { return name_; }
-    void SetSessionName(const YUnicodeString& name) override { name_ = name; }
     ISessionConfig* Clone() const override { return new SessionDbTestConfig(*this); }
 
     // Reads every string value of the key.
     static ISessionConfig* Create(const char16_t* name, YProfileKey* key) {
         auto* config = new SessionDbTestConfig();
-        config->name_ = name;
-        config->path_ = name;
+        config->SetSessionName(name);
+        config->SetSessionPath(name);
         if (key != nullptr) {
             YProfileKeyIterator iterator(*key, true);
             YUnicodeString value;
@@ -64,10 +61,6 @@ public:
         }
         return config;
     }
-
-private:
-    YUnicodeString path_;
-    YUnicodeString name_;
 };
 
 class SessionDbTest : public ConfigFolderTest {

@@ -17,8 +17,12 @@ void RecordingKeymap::SetKeyCode(int keyIndex, int functionCode) {
     changes.push_back("key " + std::to_string(keyIndex) + " code " + std::to_string(functionCode));
 }
 
-void RecordingKeymap::SetKeyValue(int keyIndex, std::string_view text) {
-    changes.push_back("key " + std::to_string(keyIndex) + " value " + std::string(text));
+void RecordingKeymap::SetKeyValue(int keyIndex, std::u16string_view text) {
+    std::string bytes;
+    for (const char16_t c : text) {
+        bytes.push_back(static_cast<char>(c));
+    }
+    changes.push_back("key " + std::to_string(keyIndex) + " value " + bytes);
 }
 
 FakeSession::FakeSession(const FakeSessionSettings& settings)

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "linkdesk/config/keymap.h"
 #include "terminal/emulation/emulation_services.h"
 #include "terminal/emulation/host_receive_file.h"
-#include "terminal/emulation/keymap.h"
 #include "terminal/emulation/screen/term_screen.h"
 #include "terminal/emulation/testing/fake_encodings.h"
 #include "terminal/emulation/testing/recording_printer_stream.h"
@@ -27,11 +27,14 @@ struct FakeSessionSettings {
     TestEncoding encoding = TestEncoding::Ansi;
 };
 
-// Records every key change as "key <index> code <code>" or "key <index> value <bytes>".
+// Records every key change as "key <index> code <code>" or "key <index> value <bytes>"
+// (each character of the text as the byte of its value); reads nothing back.
 class RecordingKeymap : public IKeymap {
 public:
+    int GetKeyCode(int) const override { return 0; }
+    std::u16string GetKeyValue(int) const override { return {}; }
     void SetKeyCode(int keyIndex, int functionCode) override;
-    void SetKeyValue(int keyIndex, std::string_view text) override;
+    void SetKeyValue(int keyIndex, std::u16string_view text) override;
     std::vector<std::string> changes;
 };
 

@@ -247,8 +247,8 @@ TEST(TermcapEmulationTest, BellPrintingAndReset) {
 TEST(TermcapEmulationTest, TheEntryKeyMapGoesToTheSession) {
     TermcapEmulation t(SampleTermcapText(), "sample");
     ASSERT_NE(t.session.termcapKeymap, nullptr);
-    EXPECT_EQ(t.session.termcapKeymap->GetKeyValue(0x25), "\033[D");
-    EXPECT_EQ(t.session.termcapKeymap->GetKeyValue(0x70), "\033OP");
+    EXPECT_EQ(t.session.termcapKeymap->GetKeyValue(0x25), u"\033[D");
+    EXPECT_EQ(t.session.termcapKeymap->GetKeyValue(0x70), u"\033OP");
 }
 
 TEST(TermcapEmulationTest, ANameThatIsNotSelectedUsesTheTables) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/emulation/keymap.h"
+#include "linkdesk/config/keymap.h"
 #include "terminal/emulation/termcap.h"
 #include "terminal/emulation/termcap_capabilities.h"
 #include "terminal/emulation/tests/termcap_test_data.h"
@@ -124,13 +124,13 @@ TEST_F(NcursesEntriesTest, KeysGoToTheKeyMap) {
     // kl binds the plain and the extended Left key.
     for (int key : {kLeft, kExtendedLeft}) {
         EXPECT_EQ(keys->GetKeyCode(key), IKeymap::kFunctionSend);
-        EXPECT_EQ(keys->GetKeyValue(key), "\033D");
+        EXPECT_EQ(keys->GetKeyValue(key), u"\033D");
     }
-    EXPECT_EQ(keys->GetKeyValue(0x70), "\033P");  // k1: F1
+    EXPECT_EQ(keys->GetKeyValue(0x70), u"\033P");  // k1: F1
     // A key is not a received sequence.
     EXPECT_EQ(MatchOf(termcap_, "\033P").result, MatchResult::None);
     // The default map is underneath.
-    EXPECT_EQ(keys->GetKeyValue(0x2E), "\\177");
+    EXPECT_EQ(keys->GetKeyValue(0x2E), u"\\177");
 }
 
 TEST_F(NcursesEntriesTest, NamesAreCaseSensitive) {
@@ -166,7 +166,7 @@ TEST(TermcapTest, InheritedEntriesComeFirstInOrder) {
               (std::vector<std::string>{"c|base", "ce=\\EK", "kl=\\ED", "d|more", "cd=\\EJ", "a|b",
                                         "tc=c", "ce=\\E[K", "tc=d", "kl=\\E[D"}));
     // The entry's own key overrides the inherited one.
-    EXPECT_EQ(termcap.GetKeymap().GetKeyValue(kLeft), "\033[D");
+    EXPECT_EQ(termcap.GetKeymap().GetKeyValue(kLeft), u"\033[D");
     EXPECT_FALSE(termcap.Select("B"));
 }
 
@@ -213,7 +213,7 @@ TEST(TermcapTest, ASelectionReplacesTheEarlierOne) {
     EXPECT_EQ(termcap.GetCapabilityStrings(), (std::vector<std::string>{"\033J"}));
     EXPECT_EQ(MatchOf(termcap, "\033K").result, MatchResult::None);
     // Left is back to the default map's function.
-    EXPECT_EQ(termcap.GetKeymap().GetKeyValue(kLeft), "");
+    EXPECT_EQ(termcap.GetKeymap().GetKeyValue(kLeft), u"");
     EXPECT_FALSE(termcap.Select("three"));
     EXPECT_EQ(MatchOf(termcap, "\033J").result, MatchResult::None);
 }
@@ -350,27 +350,27 @@ TEST(TermcapTest, CapabilityTable) {
 TEST(KeymapTest, ParentFallbackAndCopies) {
     Keymap map;
     map.LoadDefault();
-    EXPECT_EQ(map.GetKeyValue(0x08), "\\010");
+    EXPECT_EQ(map.GetKeyValue(0x08), u"\\010");
     EXPECT_EQ(map.GetKeyCode(0x25), 139);                // VT_CURSOR_LEFT
     EXPECT_EQ(map.GetKeyCode(Keymap::kAlt | 0x31), 71);  // MENU_TAB_1
 
     auto parent = std::make_unique<Keymap>();
     parent->SetKeyCode(0x41, 1);
-    parent->SetKeyValue(0x41, "parent");
+    parent->SetKeyValue(0x41, u"parent");
     Keymap child;
     child.SetKeyCode(0x41, 1);
     child.SetParent(std::move(parent));
     // Code and text fall back independently.
-    EXPECT_EQ(child.GetKeyValue(0x41), "parent");
+    EXPECT_EQ(child.GetKeyValue(0x41), u"parent");
     EXPECT_EQ(child.GetKeyCode(-1), 0);
-    child.SetKeyValue(5000, "ignored");
+    child.SetKeyValue(5000, u"ignored");
 
     Keymap copy(child);
     EXPECT_EQ(copy.GetParent(), nullptr);
-    EXPECT_EQ(copy.GetKeyValue(0x41), "");
+    EXPECT_EQ(copy.GetKeyValue(0x41), u"");
     child = map;
     EXPECT_EQ(child.GetParent(), nullptr);
-    EXPECT_EQ(child.GetKeyValue(0x08), "\\010");
+    EXPECT_EQ(child.GetKeyValue(0x08), u"\\010");
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+// The load rules of a session's options that read more than the option itself: the logon
+// list with its older form, and the remote layouts defaulted from the global options.
+#include "linkdesk/config/expect_send.h"
+#include "linkdesk/config/global_config.h"
+#include "linkdesk/config/session_options.h"
+#include "linkdesk/values/encoded_string.h"
+#include "linkdesk/values/profile_capi_string.h"
+#include "linkdesk/values/profile_dword.h"
+#include "linkdesk/values/profile_records.h"
+#include "linkdesk/values/text_states.h"
+
+namespace {
+
+constexpr char16_t kSessionOlderList[] = u"Login Script";
+
+// The older list's plain text from its stored form (sealed or encoded); false when the
+// stored form cannot be decoded here.
+bool SessionReadOlderList(YProfileKey& key, YUnicodeString& older) {
+    YUnicodeString stored;
+    if (!YProfileSz::LoadString(key, kSessionOlderList, stored) || stored.IsEmpty()) {
+        return true;
+    }
+    if (IsCapiForm(stored)) {
+        YProfileCapiString sealer;
+        sealer.SetName(kSessionOlderList);
+        return sealer.Unprotect(stored, older);
+    }
+    bool decoded = false;
+    older = DecodeProfileString(stored, &decoded);
+    return decoded;
+}
+
+// The option at a new value, unmodified but flagged for the next save.
+template <class Option, class Value>
+void SessionLayoutSet(Option& option, const Value& value) {
+    option.SetValue(value);
+    option.Checkpoint();
+}
+
+}  // namespace
+
+void SessionOptions::LoadLogonList(YProfileKey* key) {
+    auto* list = As<YProfileEncodedString>(u"Login Script V2");
+    if (key == nullptr || !list->IsModifiedFlag()) {
+        return;  // no key, or the list is stored: the older one is not read
+    }
+    YUnicodeString older;
+    older.MakeSecure();
+    if (!SessionReadOlderList(*key, older)) {
+        // Sealed for another user or machine, or damaged: the list loads empty (the unseal
+        // failure is traced) and stays unwritten, so that nothing replaces it.
+        olderListUndecodable_ = true;
+        list->SetModified(false);
+        return;
+    }
+    YUnicodeString text;
+    bool sendInitialReturn = true;
+    if (!older.IsEmpty() && MigrateSimpleScriptToV2(older, text, sendInitialReturn)) {
+        list->SetValue(text);
+        list->Checkpoint();
+        auto* sendReturn = As<YProfile<bool>>(u"Send Initial Carriage Return");
+        if (sendReturn->GetValue() != sendInitialReturn) {
+            SessionLayoutSet(*sendReturn, sendInitialReturn);
+        }
+    }
+}
+
+void SessionOptions::ApplyLayoutRule(const SessionOptionEntry& entry, YProfileData& option,
+                                     const SessionOptionContext& context) {
+    YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    YLock lock(global.Get());
+    if (entry.rule == SessionOptionRule::RemotePlacement) {
+        auto& placement = dynamic_cast<YProfileWindowPlacement&>(option);
+        if (placement.IsModifiedFlag() && !context.defaultLayouts) {
+            SessionLayoutSet(
+                placement, global->GetOptionAs<YProfileWindowPlacement>(u"RemoteFrame Window Size")
+                               ->GetValue());
+        }
+        return;
+    }
+    auto& layout = dynamic_cast<YProfileString&>(option);
+    if (!layout.GetValue().IsEmpty()) {
+        return;
+    }
+    YUnicodeString text = dynamic_cast<YProfileString*>(global->GetOption(entry.name))->GetValue();
+    if (entry.rule == SessionOptionRule::RemoteFrameState) {
+        auto& frame = dynamic_cast<YProfileExplorerFrameState&>(option);
+        frame.SetValue(text);
+        frame.ParseText();
+        if (context.defaultLayouts) {
+            frame.numbers[0] = 1;
+            frame.numbers[1] = -1;
+            frame.numbers[2] = -1;
+            frame.FormatText(text);
+        }
+        SessionLayoutSet(frame, text);
+        return;
+    }
+    auto& list = dynamic_cast<YProfileListViewState&>(option);
+    list.SetValue(text);
+    list.ParseText();
+    if (context.defaultLayouts) {
+        list.number1 = 1;
+        list.number2 = 1;
+        list.number3 = 1;
+        list.number4 = 0;
+        list.columnCount = 0;
+        list.columns.RemoveAll();
+        list.FormatText(text);
+    }
+    SessionLayoutSet(list, text);
+}

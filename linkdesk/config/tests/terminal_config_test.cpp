@@ -1,0 +1,272 @@
+// Loading a session's terminal settings: the emulation and what follows it, the screen size
+// within its limits, the resize mode, the alternate keyboard and the older values; then the
+// life cycle of a loaded configuration.
+#include <gtest/gtest.h>
+
+#include "linkdesk/config/tests/terminal_config_test_support.h"
+
+namespace {
+
+class TermConfigLoadTest : public TermConfigTest {};
+
+}  // namespace
+
+TEST_F(TermConfigLoadTest, TheEmulationIsCorrectedAndDecidesTheColourDefaults) {
+    StoreGlobal("Z:\"Selected Termcap Entries\"=00000001\r\n vt320-local\r\n");
+    const struct {
+        const char16_t* application;
+        const char* stored;
+        const char* emulation;
+        bool ansiColor;
+        bool corrected;
+    } cases[] = {
+        {u"Ondrel", "", "VT100", false, false},
+        {u"Ondrel", "S:\"Emulation\"=SCO-ANSI\r\n", "SCOANSI", true, true},
+        {u"Ondrel", "S:\"Emulation\"=Bogus\r\n", "VT100", false, true},
+        {u"Ondrel", "S:\"Emulation\"=vt220\r\n", "VT100", false, true},
+        {u"Ondrel", "S:\"Emulation\"=Linux\r\n", "Linux", true, false},
+        {u"Ondrel", "S:\"Emulation\"=WYSE60\r\n", "WYSE60", false, false},
+        {u"Ondrel", "S:\"Emulation\"=Orbisk\r\n", "VT100", false, true},
+        {u"Quelltern", "S:\"Emulation\"=Orbisk\r\n", "Orbisk", true, false},
+        {u"Ondrel", "S:\"Emulation\"=vt320-local\r\n", "vt320-local", false, false},
+        {u"Ondrel", "S:\"Emulation\"=VT320-LOCAL\r\n", "VT100", false, true},
+        {u"Ondrel", "S:\"Emulation\"=Linux\r\nD:\"ANSI Color\"=00000000\r\n", "Linux", false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        BuildEmulationLists(c.application);
+        StoreTerminal(c.stored);
+        auto config = LoadTerminal();
+        EXPECT_EQ(TermConfigText(config->emulation.GetValue()), c.emulation);
+        EXPECT_EQ(config->ansiColor.GetValue(), c.ansiColor);
+        EXPECT_EQ(config->emulation.IsModified(), c.corrected);
+        // A corrected name is written by the next save.
+        ASSERT_TRUE(SaveTerminal(*config, false));
+        EXPECT_TRUE(HoldsTerminal("S:\"Emulation\"=" + std::string(c.emulation) + "\r\n"));
+    }
+}
+
+TEST_F(TermConfigLoadTest, TheAnsiEmulationHasLightOnDarkColoursAndTheTerminalFont) {
+    StoreTerminal("S:\"Emulation\"=ANSI\r\n");
+    auto ansi = LoadTerminal();
+    EXPECT_EQ(ansi->foreground.GetValue(), 0xFFFFFF);
+    EXPECT_EQ(ansi->background.GetValue(), 0);
+    EXPECT_EQ(ansi->bold.GetValue(), 0xFFFFFF);
+    EXPECT_TRUE(ansi->normalFont.GetValue().GetFaceName() == u"Terminal");
+    EXPECT_EQ(ansi->normalFont.GetValue().lfHeight, -12);
+    EXPECT_EQ(ansi->normalFont.GetValue().lfPointSize, 90);
+    // The Terminal face draws its own line-drawing glyphs.
+    EXPECT_FALSE(ansi->useUnicodeLineDrawing.GetValue());
+
+    StoreTerminal("");
+    auto plain = LoadTerminal();
+    EXPECT_EQ(plain->foreground.GetValue(), 0);
+    EXPECT_EQ(plain->background.GetValue(), 0xFFFFFF);
+    EXPECT_TRUE(plain->narrowFont.GetValue().GetFaceName() == u"Lucida Console");
+    EXPECT_EQ(plain->narrowFont.GetValue().lfHeight, -13);
+    EXPECT_TRUE(plain->useUnicodeLineDrawing.GetValue());
+}
+
+TEST_F(TermConfigLoadTest, OlderValuesGiveTheDefaultsOfTheirSuccessors) {
+    StoreTerminal(
+        "D:\"Enable 80/132 Column Switching\"=00000000\r\n"
+        "S:\"Font Family\"=vt100w\r\nD:\"Font Size\"=00000010\r\n"
+        "D:\"Use Narrow Font\"=00000001\r\n");
+    auto older = LoadTerminal();
+    EXPECT_FALSE(older->enable80132ColumnSwitching.GetValue());
+    const YLogFont& font = older->normalFont.GetValue();
+    EXPECT_TRUE(font.GetFaceName() == u"vt100w");
+    EXPECT_EQ(font.lfHeight, -16);
+    EXPECT_EQ(font.lfWeight, 400);
+    EXPECT_EQ(font.lfPointSize, 120);
+    EXPECT_TRUE(older->narrowFont.GetValue() == font);
+    // Neither font can show Unicode line drawing.
+    EXPECT_FALSE(older->useUnicodeLineDrawing.GetValue());
+
+    // The new names win over the older ones; a narrow font that can draw the lines is
+    // enough when it is in use.
+    StoreTerminal(
+        "D:\"Enable 80/132 Column Switching\"=00000000\r\n"
+        "D:\"Enable 80-132 Column Switching\"=00000001\r\n"
+        "S:\"Font Family\"=Terminal\r\nD:\"Use Narrow Font\"=00000001\r\n"
+        "B:\"Narrow Font v2\"=00000060\r\n"
+        " f3 ff ff ff 00 00 00 00 00 00 00 00 00 00 00 00 90 01 00 00 00 00 00 01 00 00 00 01"
+        " 43 00 6f 00\r\n"
+        " 75 00 72 00 69 00 65 00 72 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+        " 00 00 00 00\r\n"
+        " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+        " 61 00 00 00\r\n");
+    auto newer = LoadTerminal();
+    EXPECT_TRUE(newer->enable80132ColumnSwitching.GetValue());
+    EXPECT_TRUE(newer->normalFont.GetValue().GetFaceName() == u"Terminal");
+    EXPECT_TRUE(newer->narrowFont.GetValue().GetFaceName() == u"Courier");
+    EXPECT_TRUE(newer->useUnicodeLineDrawing.GetValue());
+
+    // The one stored size whose negation does not exist is taken as the next one.
+    StoreTerminal("D:\"Font Size\"=80000000\r\n");
+    EXPECT_EQ(LoadTerminal()->normalFont.GetValue().lfHeight, 0x7FFFFFFF);
+}
+
+TEST_F(TermConfigLoadTest, TheScreenSizeIsBroughtWithinItsLimits) {
+    const struct {
+        const char* global;
+        const char* stored;
+        int rows;
+        int cols;
+        int scrollback;
+        int originalRows;
+        int originalCols;
+    } cases[] = {
+        {"", "", 24, 80, 500, 24, 80},
+        {"", "D:\"Cols\"=000000c8\r\n", 24, 132, 500, 24, 200},
+        {"D:\"Max Columns\"=0000012c\r\n", "D:\"Cols\"=000000c8\r\n", 24, 200, 500, 24, 200},
+        {"", "D:\"Rows\"=00000000\r\nD:\"Cols\"=00000000\r\n", 1, 1, 500, 0, 0},
+        {"", "D:\"Rows\"=fffffffb\r\nD:\"Cols\"=ffffff00\r\n", 1, 1, 500, -5, -256},
+        {"", "D:\"Rows\"=7fffffff\r\nD:\"Scrollback\"=ffffffff\r\n", 1024, 80, 0, 0x7FFFFFFF, 80},
+        {"", "D:\"Scrollback\"=00030d40\r\n", 24, 80, 128000, 24, 80},
+        {"D:\"Max Scrollback Buffer Size\"=7fffffff\r\n", "D:\"Scrollback\"=7ffffffe\r\n", 24, 80,
+         TerminalConfig::kMaxScrollback, 24, 80},
+        {"D:\"Max Scrollback Buffer Size\"=ffffffff\r\n", "D:\"Scrollback\"=00000064\r\n", 24, 80,
+         0, 24, 80},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.global) + c.stored);
+        StoreGlobal(c.global);
+        StoreTerminal(c.stored);
+        auto config = LoadTerminal();
+        EXPECT_EQ(config->rows.GetValue(), c.rows);
+        EXPECT_EQ(config->cols.GetValue(), c.cols);
+        EXPECT_EQ(config->scrollback.GetValue(), c.scrollback);
+        EXPECT_EQ(config->GetOriginalRows(), c.originalRows);
+        EXPECT_EQ(config->GetOriginalCols(), c.originalCols);
+    }
+}
+
+TEST_F(TermConfigLoadTest, TheResizeModeFollowsTheSyncOptionsOfOlderSessions) {
+    const struct {
+        const char* stored;
+        int resizeMode;
+        bool syncRows;
+        bool syncCols;
+    } cases[] = {
+        {"", 0, true, true},
+        {"D:\"Sync View Rows\"=00000000\r\nD:\"Sync View Cols\"=00000000\r\n", 2, false, false},
+        {"D:\"Sync View Rows\"=00000000\r\n", 0, false, true},
+        {"D:\"Resize Mode\"=00000000\r\nD:\"Sync View Rows\"=00000000\r\n"
+         "D:\"Sync View Cols\"=00000000\r\n",
+         0, false, false},
+        {"D:\"Resize Mode\"=00000001\r\n", 1, false, false},
+        {"D:\"Resize Mode\"=00000002\r\n", 2, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        StoreTerminal(c.stored);
+        auto config = LoadTerminal();
+        EXPECT_EQ(config->resizeMode.GetValue(), c.resizeMode);
+        EXPECT_EQ(config->syncViewRows.GetValue(), c.syncRows);
+        EXPECT_EQ(config->syncViewCols.GetValue(), c.syncCols);
+    }
+    // Without a key nothing was stored before: mode 0.
+    EXPECT_EQ(TerminalConfig(nullptr).resizeMode.GetValue(), 0);
+}
+
+TEST_F(TermConfigLoadTest, TheKeyMapDecidesTheAlternateKeyboard) {
+    const struct {
+        const char* stored;
+        const char* keymapName;
+        bool alternate;
+    } cases[] = {
+        {"", "Default", false},
+        {"D:\"Use Alternate Keyboard\"=00000001\r\n", "Default", true},
+        {"S:\"Keymap Name\"=Custom\r\nD:\"Use Alternate Keyboard\"=00000000\r\n", "Custom", true},
+        {"S:\"Keymap Name\"=VT220\r\n", "VT220", true},
+        {"S:\"Keymap Name\"=VT220\r\nD:\"Use Alternate Keyboard\"=00000000\r\n", "VT220", false},
+        {"S:\"Emulation\"=VT220\r\n", "VT220", true},
+        {"S:\"Keymap Name\"=SCO-ANSI\r\n", "SCOANSI", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        StoreTerminal(c.stored);
+        auto config = LoadTerminal();
+        EXPECT_EQ(TermConfigText(config->keymapName.GetValue()), c.keymapName);
+        EXPECT_EQ(config->useAlternateKeyboard.GetValue(), c.alternate);
+    }
+}
+
+TEST_F(TermConfigLoadTest, LoadingWritesNothingAndASaveWritesOnlyWhatChanged) {
+    StoreTerminal("S:\"Emulation\"=Linux\r\nD:\"Rows\"=00000030\r\n");
+    const std::string before = StoredTerminal();
+    auto config = LoadTerminal();
+    EXPECT_EQ(StoredTerminal(), before);
+    ASSERT_TRUE(SaveTerminal(*config, false));
+    // Every absent value was written with its default; the stored ones stay.
+    EXPECT_TRUE(HoldsTerminal("D:\"Rows\"=00000030\r\n"));
+    EXPECT_TRUE(HoldsTerminal("D:\"ANSI Color\"=00000001\r\n"));
+    EXPECT_FALSE(config->IsModified());
+
+    auto reloaded = LoadTerminal();
+    EXPECT_FALSE(reloaded->IsModified());
+    reloaded->rows = 40;
+    EXPECT_TRUE(reloaded->IsModified());
+    reloaded->Rollback();
+    EXPECT_EQ(reloaded->rows.GetValue(), 48);
+    reloaded->localEcho = true;
+    reloaded->Checkpoint();
+    // A change folded into a checkpoint is still written by the next save.
+    EXPECT_FALSE(reloaded->IsModified());
+    ASSERT_TRUE(SaveTerminal(*reloaded, false));
+    EXPECT_TRUE(HoldsTerminal("D:\"Local Echo\"=00000001\r\n"));
+}
+
+TEST_F(TermConfigLoadTest, OptionsAreFoundByNameWithoutRegardToCaseAndByIndexInTableOrder) {
+    TerminalConfig config(nullptr);
+    EXPECT_EQ(config.Lookup(u"rows"), &config.rows);
+    EXPECT_EQ(config.GetOption(u"KEYMAP V2"), &config.keymap);
+    EXPECT_EQ(config.Lookup(u"Accelerators Built"), nullptr);
+    EXPECT_EQ(config.Lookup(nullptr), nullptr);
+    EXPECT_EQ(config.Lookup(0), &config.ansiColor);
+    EXPECT_EQ(config.Lookup(48), &config.keymap);
+    EXPECT_EQ(config.Lookup(TerminalConfig::kOptionCount - 1), &config.userFontMap);
+    EXPECT_EQ(config.Lookup(TerminalConfig::kOptionCount), nullptr);
+    EXPECT_EQ(config.Lookup(-1), nullptr);
+    // Every option of the table is found again by its own name.
+    for (int i = 0; i < TerminalConfig::kOptionCount; ++i) {
+        YProfileData* option = config.Lookup(i);
+        ASSERT_NE(option, nullptr);
+        EXPECT_EQ(config.Lookup(option->GetName()), option) << i;
+    }
+}
+
+TEST_F(TermConfigLoadTest, ADeltaTakesOnlyTheOtherConfigurationsChangedOptions) {
+    TerminalConfig target(nullptr);
+    target.rows = 30;
+    target.Checkpoint();
+    TerminalConfig source(nullptr);
+    source.cols = 100;
+    source.keymap.SetKeyCode(0x70, 1);
+    source.keymap.SetKeyValue(0x70, u"ls\r");
+    target.ApplyDelta(&source);
+    EXPECT_EQ(target.cols.GetValue(), 100);
+    EXPECT_EQ(target.rows.GetValue(), 30);
+    EXPECT_EQ(target.keymap.GetKeyCode(0x70), 1);
+    // Anything but a terminal configuration is ignored.
+    target.ApplyDelta(&source.rows);
+    EXPECT_EQ(target.rows.GetValue(), 30);
+}
+
+TEST_F(TermConfigLoadTest, SetRowsColsMovesTheOriginalsOnlyWhileTheSizeIsUnchanged) {
+    StoreTerminal("D:\"Rows\"=00000019\r\nD:\"Cols\"=00000050\r\n");
+    auto config = LoadTerminal();
+    config->SetRowsCols(30, 100);
+    EXPECT_EQ(config->GetOriginalRows(), 30);
+    EXPECT_EQ(config->GetOriginalCols(), 100);
+    EXPECT_TRUE(config->rows.IsModified());
+
+    config->rows = 40;
+    config->SetRowsCols(50, 120);
+    EXPECT_EQ(config->GetOriginalRows(), 30);
+    EXPECT_EQ(config->GetOriginalCols(), 100);
+    EXPECT_EQ(config->rows.GetValue(), 50);
+    EXPECT_EQ(config->cols.GetValue(), 120);
+}

@@ -1,0 +1,82 @@
+// Reading user font map files.
+#include "linkdesk/config/user_font_map.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "foundation/file.h"
+#include "foundation/report.h"
+#include "linkdesk/config/linkdesk_module.h"
+#include "linkdesk/config/terminal_config.h"
+#include "linkdesk/messages.h"
+#include "platform/hex_digits.h"
+#include "platform/text.h"
+
+namespace {
+
+// Reports for the user go to a message box.
+constexpr platform::LONG kFontMapUserTopic = 0;
+
+// A hexadecimal number at the start of the text as "%x" reads it: a sign, an optional "0x",
+// digits (saturating at 32 bits). False when no digit begins the number.
+bool ReadFontMapNumber(std::string_view text, std::uint32_t& number) {
+    const bool negative = text.starts_with('-');
+    std::size_t at = negative || text.starts_with('+') ? 1 : 0;
+    const std::string_view prefix = text.substr(at, 2);
+    if ((prefix == "0x" || prefix == "0X") && at + 2 < text.size() &&
+        platform::HexDigitValue(text[at + 2]) >= 0) {
+        at += 2;
+    }
+    if (at >= text.size() || platform::HexDigitValue(text[at]) < 0) {
+        return false;
+    }
+    std::uint64_t value = 0;
+    for (; at < text.size() && platform::HexDigitValue(text[at]) >= 0; ++at) {
+        const auto digit = static_cast<std::uint64_t>(platform::HexDigitValue(text[at]));
+        value = std::min<std::uint64_t>(value * 16 + digit, 0xFFFFFFFFu);
+    }
+    number = static_cast<std::uint32_t>(value);
+    if (negative) {
+        number = 0u - number;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool UserFontMapReader::AddLine(std::string_view line) {
+    if (next_ >= map_.size()) {
+        return false;
+    }
+    if (line.empty()) {
+        return true;
+    }
+    std::size_t start = 0;
+    while (start < line.size() && platform::isspace(line[start])) {
+        ++start;
+    }
+    std::uint32_t number = 0;
+    if (ReadFontMapNumber(line.substr(start), number)) {
+        map_[next_] = static_cast<char16_t>(number & 0xFFFFu);
+    }
+    ++next_;
+    return next_ < map_.size();
+}
+
+std::shared_ptr<const UserFontMap> TerminalConfig::LoadUserFontMap(const YUnicodeString& path) {
+    YFile file;
+    if (!file.Open(path, platform::GENERIC_READ, platform::OPEN_EXISTING)) {
+        YReportMessageParams report(LDK_E_USER_FONT_MAP_NOT_FOUND, GetLinkdeskModule());
+        report.AddInsert(path);
+        ReportMessage(kFontMapUserTopic, report);
+        return nullptr;
+    }
+    UserFontMapReader reader;
+    YString line;
+    while (file.ReadLine(line)) {
+        if (!reader.AddLine(std::string_view(line, static_cast<std::size_t>(line.GetLength())))) {
+            break;
+        }
+    }
+    return std::make_shared<const UserFontMap>(reader.GetMap());
+}
