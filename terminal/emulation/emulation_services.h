@@ -25,8 +25,17 @@ class HostReceiveFile;
 class YTextFile;
 class Termcap;
 
+// One whole character of a run converted by IEncodingTransformer::ConvertRun (which fills
+// every field; left uninitialised, since callers keep arrays of them on the stack).
+struct ConvertedChar {
+    char32_t ch;          // its code point, as GetChar gives it
+    char bytes[2];        // its bytes in the display code page, as GetBytes gives them
+    std::uint8_t count;   // their number (1 or 2); 0 when GetBytes gave none
+    std::uint8_t length;  // the received bytes that it took
+};
+
 // Conversion of the session's received bytes to characters and to the bytes that the
-// screen stores (the display code page), one character at a time.
+// screen stores (the display code page), one character at a time or a run at a time.
 class IEncodingTransformer {
 public:
     virtual ~IEncodingTransformer() = default;
@@ -47,6 +56,14 @@ public:
     // UTF-8 and multi-byte pages, -1 when no byte passes through unchanged. The interpreter
     // copies such bytes to the screen without calling the transformer.
     virtual int GetPassThroughLimit() const = 0;
+    // Converts the whole characters at the front of the size bytes into out (room for
+    // `room`) exactly as PutByte, GetChar and GetBytes would one at a time, and returns how
+    // many. Stops before a character that holds a control byte (below 0x20, or 0x7F), that
+    // the bytes hold only part of, or that PutByte would refuse a byte of: those are left
+    // to the per-byte calls. Needs nothing pending and leaves nothing pending. The default
+    // goes through the per-byte calls; a transformer may decode whole runs faster.
+    virtual std::size_t ConvertRun(const platform::BYTE* bytes, std::size_t size,
+                                   ConvertedChar* out, std::size_t room);
 };
 
 // The session options that the interpreter reads, filled in one call at the start of each

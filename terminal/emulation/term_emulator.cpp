@@ -178,6 +178,15 @@ void TermEmulator::CommitInput() {
     inputSize_ = received.size();
 }
 
+// The fast paths of the batch loop (ignored control runs, printable runs, whole sequences,
+// parameter digits) hold while no observer is offered the characters, no string front end
+// collects bytes and no printer controller takes them: what only a full step, a control
+// sequence or the end of the controller changes.
+inline bool TermEmulator::IsPlainGround() const {
+    return observer_ == nullptr && !userKeys_.IsOpen() && !operatingSystemCommands_.IsOpen() &&
+           !hostCommands_.IsOpen() && (textMode_ || !printer_.IsControllerOn());
+}
+
 // Runs the steps of one batch; true when every byte of it was used, false when the run
 // must end (stopped, closing, or a sequence waits for bytes).
 bool TermEmulator::RunBatch() {
@@ -193,11 +202,12 @@ bool TermEmulator::RunBatch() {
     if (textMode_) {
         passThroughLimit_ = std::min(passThroughLimit_, 0x7F);
     }
+    bool plainGround = IsPlainGround();
     while (position_ < inputSize_) {
         if (stop_) {
             return false;
         }
-        if (printer_.IsControllerOn() && !textMode_) {
+        if (!plainGround && printer_.IsControllerOn() && !textMode_) {
             // The printer stream takes the receive buffer itself and consumes what it
             // prints; the run ends while it keeps the controller.
             CommitInput();
@@ -209,12 +219,12 @@ bool TermEmulator::RunBatch() {
             if (!controllerEnded) {
                 return false;
             }
+            plainGround = IsPlainGround();
             continue;
         }
         const std::size_t stepStart = position_;
         int b = input_[position_] & byteMask_;
-        if (observer_ == nullptr && !userKeys_.IsOpen() && !operatingSystemCommands_.IsOpen() &&
-            !hostCommands_.IsOpen()) {
+        if (plainGround) {
             const BYTE* const table = parser_.GetCurrentTable();
             if (b < 0x20 && table[b] == TERM_IGNORE) {
                 SkipIgnoredControls(table);
@@ -228,6 +238,8 @@ bool TermEmulator::RunBatch() {
                         return false;
                     }
                     if (whole == WholeSequence::Done) {
+                        // A control sequence may start the printer controller.
+                        plainGround = IsPlainGround();
                         committed_ = position_;
                         continue;
                     }
@@ -267,6 +279,8 @@ bool TermEmulator::RunBatch() {
             return false;
         }
         committed_ = position_;
+        // A full step may open or close a string front end or start the printer controller.
+        plainGround = IsPlainGround();
     }
     return !stop_;
 }

@@ -167,12 +167,17 @@ private:
 
     // --- Printing and line feeds (term_emulator_print.cpp) --------------------------------
 
+    // True while the batch loop's fast paths hold (term_emulator.cpp).
+    bool IsPlainGround() const;
     void PrintFastRun();
     // Fills printable_ for the ground table, pass-through limit and byte mask in force.
     void UpdatePrintableBytes();
     // term_emulator_print_encoded.cpp
     void PrintEncodedRun();
+    bool PrintConvertedRun(IEncodingTransformer& transformer, int columns, int& lastByte);
     bool TakeEncodedByte(IEncodingTransformer& transformer, int b, CharacterCells& cells);
+    // The cells of a complete character from the run's cache, computed on a miss.
+    const CharacterCells& CachedCellsOf(char32_t ch, const char* bytes, int count);
     bool PrintChar(int b, int rendition, bool insert, bool offer) override;
     // The cells of one character at the cursor, wrapping before them when they do not fit.
     void PrintCells(const CharacterCells& cells, int rendition, bool insert);

@@ -27,7 +27,8 @@ TermLine::TermLine(const TermLine& other)
       lineSize_(other.lineSize_),
       extent_(other.extent_),
       tailForeground_(other.tailForeground_),
-      tailBackground_(other.tailBackground_) {
+      tailBackground_(other.tailBackground_),
+      tailStale_(other.tailStale_) {
     std::memcpy(chars_, other.chars_, 2 * static_cast<std::size_t>(cellCount_));
     if (other.foreground_) {
         foreground_ = new std::int16_t[2 * static_cast<std::size_t>(cellCount_)];
@@ -63,33 +64,39 @@ void TermLine::SetChar(int column, BYTE ch) {
     if (!IsCell(column)) {
         return;
     }
+    Reach(column);
     chars_[column] = ch;
-    Touch(column);
 }
 
 void TermLine::SetAttributes(int column, BYTE attributes) {
     if (!IsCell(column)) {
         return;
     }
+    Reach(column);
     attrs_[column] = attributes;
-    Touch(column);
 }
 
 int TermLine::GetForeground(int column) const {
-    return foreground_ && IsCell(column) ? foreground_[column] : 0;
+    if (!foreground_ || !IsCell(column)) {
+        return 0;
+    }
+    return column <= extent_ ? foreground_[column] : tailForeground_;
 }
 
 int TermLine::GetBackground(int column) const {
-    return background_ && IsCell(column) ? background_[column] : 0;
+    if (!background_ || !IsCell(column)) {
+        return 0;
+    }
+    return column <= extent_ ? background_[column] : tailBackground_;
 }
 
 void TermLine::SetCellColors(int column, int foreground, int background) {
     if (!foreground_ || !IsCell(column)) {
         return;
     }
+    Reach(column);
     foreground_[column] = static_cast<std::int16_t>(foreground);
     background_[column] = static_cast<std::int16_t>(background);
-    Touch(column);
 }
 
 void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes, int foreground,
@@ -101,6 +108,8 @@ void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes
     if (count <= 0) {
         return;
     }
+    // The run writes every field of its cells; only a gap before it needs blanks.
+    Reach(column - 1);
     std::memcpy(chars_ + column, text, static_cast<std::size_t>(count));
     std::memset(attrs_ + column, attributes, static_cast<std::size_t>(count));
     if (foreground_) {
@@ -114,7 +123,20 @@ void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes
     if (last > lastUsed_) {
         lastUsed_ = last;
     }
-    Touch(last);
+    extent_ = std::max(extent_, last);
+}
+
+void TermLine::FillBlank(int first, int last) const {
+    if (first > last) {
+        return;
+    }
+    const auto count = static_cast<std::size_t>(last - first + 1);
+    std::memset(chars_ + first, ' ', count);
+    std::memset(attrs_ + first, 0, count);
+    if (foreground_) {
+        std::fill_n(foreground_ + first, count, tailForeground_);
+        std::fill_n(background_ + first, count, tailBackground_);
+    }
 }
 
 void TermLine::SetLastUsedColumn(int column) {
@@ -128,6 +150,27 @@ void TermLine::Erase(int first, int last, int foreground, int background, bool f
     if (first > last) {
         return;
     }
+    if (full && lastUsed_ <= last) {
+        lastUsed_ = first - 1;
+        if (lastUsed_ < 0) {
+            hasBlink_ = false;
+        }
+    }
+    const auto fg = static_cast<std::int16_t>(foreground);
+    const auto bg = static_cast<std::int16_t>(background);
+    const bool sameTail = !foreground_ || (fg == tailForeground_ && bg == tailBackground_);
+    if (full && last == cellCount_ - 1 && first <= extent_ + 1) {
+        // Everything from first on becomes the blank tail: no cell is written.
+        if (first <= extent_ || !sameTail) {
+            tailStale_ = true;
+        }
+        extent_ = first - 1;
+        if (foreground_) {
+            tailForeground_ = fg;
+            tailBackground_ = bg;
+        }
+        return;
+    }
 
     // Cells beyond the extent are already blank with attribute 0, so only the cells up to
     // it need work, unless their colours must change.
@@ -136,7 +179,7 @@ void TermLine::Erase(int first, int last, int foreground, int background, bool f
         // The attribute goes first, so protected cells lose their character too.
         std::memset(attrs_ + first, 0, static_cast<std::size_t>(touched - first + 1));
         std::memset(chars_ + first, ' ', static_cast<std::size_t>(touched - first + 1));
-    } else {
+    } else if (!full) {
         for (int column = first; column <= touched; ++column) {
             if (!(attrs_[column] & TERM_ATTR_PROTECTED)) {
                 chars_[column] = ' ';
@@ -144,32 +187,12 @@ void TermLine::Erase(int first, int last, int foreground, int background, bool f
         }
     }
     if (full && foreground_) {
-        const auto fg = static_cast<std::int16_t>(foreground);
-        const auto bg = static_cast<std::int16_t>(background);
-        const bool toEnd = last == cellCount_ - 1;
-        const bool sameTail = fg == tailForeground_ && bg == tailBackground_;
-        // With the same colours as the tail only the cells up to the extent change; an
-        // erase to the end of the line that starts at or before the extent leaves a
-        // uniform tail of the new colours.
+        // Blanks of other colours than the tail's are stored cells.
         const int colourEnd = sameTail ? touched : last;
+        Reach(colourEnd);
         if (colourEnd >= first) {
             std::fill(foreground_ + first, foreground_ + colourEnd + 1, fg);
             std::fill(background_ + first, background_ + colourEnd + 1, bg);
-        }
-        if (toEnd && first <= extent_ + 1) {
-            tailForeground_ = fg;
-            tailBackground_ = bg;
-            extent_ = first - 1;
-        } else if (!sameTail) {
-            extent_ = std::max(extent_, last);
-        }
-    } else if (full && last == cellCount_ - 1 && first <= extent_ + 1) {
-        extent_ = first - 1;
-    }
-    if (full && lastUsed_ <= last) {
-        lastUsed_ = first - 1;
-        if (lastUsed_ < 0) {
-            hasBlink_ = false;
         }
     }
 }
@@ -179,6 +202,7 @@ void TermLine::InsertCells(int first, int last, int lastColumn, int foreground, 
     if (first < 0 || first > lastColumn) {
         return;
     }
+    MaterializeTail();
     last = std::clamp(last, first, lastColumn);
     if (lastUsed_ < first - 1) {
         lastUsed_ = first - 1;
@@ -204,7 +228,7 @@ void TermLine::InsertCells(int first, int last, int lastColumn, int foreground, 
         std::fill_n(background_ + first, width, static_cast<std::int16_t>(background));
     }
     lastUsed_ = std::max(lastUsed_, last + moved);
-    Touch(last + moved);
+    Reach(last + moved);
 }
 
 void TermLine::DeleteCells(int first, int last, int columns, int foreground, int background) {
@@ -214,6 +238,7 @@ void TermLine::DeleteCells(int first, int last, int columns, int foreground, int
     if (first > last) {
         return;
     }
+    MaterializeTail();
     const int count = last - first + 1;
     const int moved = limit - last;
     if (moved > 0) {
@@ -236,5 +261,5 @@ void TermLine::DeleteCells(int first, int last, int columns, int foreground, int
         std::fill_n(foreground_ + freed, count, static_cast<std::int16_t>(foreground));
         std::fill_n(background_ + freed, count, static_cast<std::int16_t>(background));
     }
-    Touch(limit);
+    Reach(limit);
 }

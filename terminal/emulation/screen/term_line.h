@@ -51,9 +51,9 @@ public:
     bool HasColorArrays() const { return foreground_ != nullptr; }
 
     platform::BYTE GetChar(int column) const {
-        return IsCell(column) ? chars_[column] : static_cast<platform::BYTE>(' ');
+        return IsStored(column) ? chars_[column] : static_cast<platform::BYTE>(' ');
     }
-    platform::BYTE GetAttributes(int column) const { return IsCell(column) ? attrs_[column] : 0; }
+    platform::BYTE GetAttributes(int column) const { return IsStored(column) ? attrs_[column] : 0; }
     void SetChar(int column, platform::BYTE ch);
     void SetAttributes(int column, platform::BYTE attributes);
     // 0 when the line has no colour arrays.
@@ -72,11 +72,24 @@ public:
     void SetLineSize(int size) { lineSize_ = size; }
 
     // Read access to the cell arrays for painting (cell-count entries; the colour arrays
-    // are null without colour arrays).
-    const platform::BYTE* GetChars() const { return chars_; }
-    const platform::BYTE* GetAttributeArray() const { return attrs_; }
-    const std::int16_t* GetForegroundArray() const { return foreground_; }
-    const std::int16_t* GetBackgroundArray() const { return background_; }
+    // are null without colour arrays). The blank tail is written out first, so the arrays
+    // hold every cell as the per-cell getters report it.
+    const platform::BYTE* GetChars() const {
+        MaterializeTail();
+        return chars_;
+    }
+    const platform::BYTE* GetAttributeArray() const {
+        MaterializeTail();
+        return attrs_;
+    }
+    const std::int16_t* GetForegroundArray() const {
+        MaterializeTail();
+        return foreground_;
+    }
+    const std::int16_t* GetBackgroundArray() const {
+        MaterializeTail();
+        return background_;
+    }
 
     // Cells first..last: with full the attribute becomes 0 and (with colour arrays) the
     // colours the given ones; a cell keeps its character when its attribute is protected,
@@ -132,6 +145,11 @@ public:
     // Hot path of the screen's PutChar: stores one cell, column already checked.
     void PutCell(int column, platform::BYTE ch, platform::BYTE attributes, int foreground,
                  int background) {
+        if (column > extent_) {
+            // Every field of the cell is written below; only a gap before it needs blanks.
+            Reach(column - 1);
+            extent_ = column;
+        }
         chars_[column] = ch;
         attrs_[column] = attributes;
         if (attributes & TERM_ATTR_BLINK) {
@@ -144,18 +162,30 @@ public:
         if (column > lastUsed_) {
             lastUsed_ = column;
         }
-        if (column > extent_) {
-            extent_ = column;
-        }
     }
 
 private:
     bool IsCell(int column) const {
         return static_cast<unsigned>(column) < static_cast<unsigned>(cellCount_);
     }
-    void Touch(int column) {
+    // A cell up to the extent: its arrays hold it. Past the extent it is a blank.
+    bool IsStored(int column) const { return column >= 0 && column <= extent_; }
+    // Cells up to column become stored cells: a stale tail is blanked up to there first.
+    void Reach(int column) {
         if (column > extent_) {
+            if (tailStale_) {
+                FillBlank(extent_ + 1, column);
+            }
             extent_ = column;
+        }
+    }
+    // Writes blanks of the tail colours into cells first..last of the arrays.
+    void FillBlank(int first, int last) const;
+    // Writes the blank tail into the arrays when they still hold erased cells there.
+    void MaterializeTail() const {
+        if (tailStale_) {
+            FillBlank(extent_ + 1, cellCount_ - 1);
+            tailStale_ = false;
         }
     }
 
@@ -171,8 +201,12 @@ private:
     int lastUsed_ = -1;
     int lineSize_ = 0;
     // Every cell beyond extent_ is a space with attribute 0 and the colours tailForeground_
-    // on tailBackground_: an erase to the end of the line touches only the cells up to it.
+    // on tailBackground_, whatever the arrays hold there: an erase to the end of the line
+    // (and so the reuse of a scrolled-off line) only moves the extent and records the
+    // colours. While tailStale_ the arrays past the extent may still hold erased cells;
+    // they are blanked when a write reaches them or a reader asks for the raw arrays.
     int extent_ = -1;
     std::int16_t tailForeground_ = TERM_DEFAULT_FOREGROUND;
     std::int16_t tailBackground_ = TERM_DEFAULT_BACKGROUND;
+    mutable bool tailStale_ = false;
 };

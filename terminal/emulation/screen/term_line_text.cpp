@@ -1,5 +1,5 @@
 // TermLine: the line's text: copying it out, the cells of double-byte characters, and
-// searching.
+// searching. Each reader writes out the blank tail first, since it reads the arrays.
 #include <algorithm>
 #include <cstring>
 
@@ -56,6 +56,7 @@ char PlainBoxDrawing(char c) {
 }  // namespace
 
 int TermLine::CopyText(char* destination, int first, int maximum) const {
+    MaterializeTail();
     if (!destination || first < 0) {
         return 0;
     }
@@ -81,6 +82,7 @@ int TermLine::CopyPlainText(char* destination, int first, int maximum, bool tran
 }
 
 std::string TermLine::GetText(int first, int last) const {
+    MaterializeTail();
     first = std::max(first, 0);
     last = std::min(last, cellCount_ - 1);
     if (first > last) {
@@ -91,6 +93,7 @@ std::string TermLine::GetText(int first, int last) const {
 }
 
 void TermLine::GetDbcsCell(int column, platform::UINT codePage, int& first, int& last) const {
+    MaterializeTail();
     first = last = column;
     if (column < 0 || column > lastUsed_) {
         return;
@@ -125,6 +128,7 @@ bool TermLine::FindBytes(std::string_view pattern, platform::DWORD flags, int st
     if (pattern.empty()) {
         return false;
     }
+    MaterializeTail();
     step = step < 0 ? -1 : 1;
     int position = start;
     if (step > 0) {

@@ -92,10 +92,95 @@ public:
         if (!GetChar(ch)) {
             return false;
         }
+        DisplayBytes(ch, bytes, count);
+        return true;
+    }
+    void Reset() override {
+        length_ = need_ = 0;
+        decoded_ = kNotDecoded;
+    }
+    int GetPassThroughLimit() const override { return 0x7F; }
+
+    // Well-formed characters decoded here; a control, a malformed or a partial character
+    // ends the run and is left to PutByte, which decides what it becomes.
+    std::size_t ConvertRun(const BYTE* bytes, std::size_t size, ConvertedChar* out,
+                           std::size_t room) override {
+        std::size_t converted = 0;
+        std::size_t at = 0;
+        while (converted < room && at < size) {
+            const BYTE lead = bytes[at];
+            if (lead >= 0x20 && lead < 0x7F) {
+                ConvertedChar& character = out[converted++];
+                character.ch = lead;
+                character.bytes[0] = static_cast<char>(lead);
+                character.count = 1;
+                character.length = 1;
+                ++at;
+                continue;
+            }
+            char32_t ch = 0;
+            const int length = WellFormedAt(bytes + at, size - at, ch);
+            if (length == 0) {
+                break;
+            }
+            ConvertedChar& character = out[converted++];
+            character.ch = ch;
+            int count = 1;
+            DisplayBytes(ch, character.bytes, count);
+            character.count = static_cast<std::uint8_t>(count);
+            character.length = static_cast<std::uint8_t>(length);
+            at += static_cast<std::size_t>(length);
+        }
+        return converted;
+    }
+
+private:
+    // The length of the well-formed character that is not a control at the front of the
+    // bytes (its code point in ch), or 0.
+    static int WellFormedAt(const BYTE* bytes, std::size_t size, char32_t& ch) {
+        const BYTE lead = bytes[0];
+        if (lead < 0x80) {
+            ch = lead;
+            return lead < 0x20 || lead == 0x7F ? 0 : 1;
+        }
+        // The length and the range of the second byte that excludes overlong forms,
+        // surrogates and code points past U+10FFFF.
+        int length = 0;
+        BYTE low = 0x80;
+        BYTE high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return 0;
+        }
+        if (size < static_cast<std::size_t>(length) || bytes[1] < low || bytes[1] > high) {
+            return 0;
+        }
+        char32_t value = lead & (0xFF >> (length + 1));
+        for (int i = 1; i < length; ++i) {
+            if ((bytes[i] & 0xC0) != 0x80) {
+                return 0;
+            }
+            value = (value << 6) | (bytes[i] & 0x3F);
+        }
+        ch = value;
+        return length;
+    }
+
+    // The bytes of a character in the display code page ('?' where it has none).
+    void DisplayBytes(char32_t ch, char* bytes, int& count) {
         count = 1;
         if (ch < 0x80) {
             bytes[0] = static_cast<char>(ch);
-            return true;
+            return;
         }
         if (ch <= 0xFFFF) {
             const CachePage* page = cache_[ch >> 8].get();
@@ -104,7 +189,7 @@ public:
                 count = static_cast<int>(cached >> 16);
                 bytes[0] = static_cast<char>(cached & 0xFF);
                 bytes[1] = static_cast<char>((cached >> 8) & 0xFF);
-                return true;
+                return;
             }
         }
         char16_t units[2];
@@ -121,7 +206,7 @@ public:
                                                           out, sizeof out, nullptr, nullptr);
         if (written < 1) {
             bytes[0] = '?';
-            return true;
+            return;
         }
         count = written > 2 ? 2 : written;
         bytes[0] = out[0];
@@ -136,15 +221,8 @@ public:
                 (static_cast<std::uint32_t>(static_cast<unsigned char>(out[1])) << 8) |
                 static_cast<unsigned char>(out[0]);
         }
-        return true;
+        return;
     }
-    void Reset() override {
-        length_ = need_ = 0;
-        decoded_ = kNotDecoded;
-    }
-    int GetPassThroughLimit() const override { return 0x7F; }
-
-private:
     // The character of the complete bytes once decoded (the interpreter asks for it and
     // for its display bytes).
     static constexpr char32_t kNotDecoded = 0xFFFFFFFF;

@@ -1,8 +1,8 @@
 // The run loop's fast paths (ignored control runs, printable runs found by a vector scan,
-// control sequences whole in the batch) against the per-byte step: each case is fed whole
-// and split in two at every byte, and the screen, replies and unread bytes must equal what
-// the per-byte step makes of the same bytes. An observer that accepts every character
-// makes every byte a step of its own.
+// control sequences whole in the batch, runs of multi-byte characters) against the per-byte step:
+// each case is fed whole and split in two at every byte, and the screen, replies and unread bytes
+// must equal what the per-byte step makes of the same bytes. An observer that accepts every
+// character makes every byte a step of its own.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -35,22 +35,27 @@ struct AcceptEveryCharacter : IReceiveObserver {
     bool OnCharacterReceived(char16_t) override { return true; }
 };
 
-// The screen and replies after feeding `runs` one run each, through the fast paths or
-// (stepped) one step per byte.
+// The screen, replies and printed bytes after feeding `runs` one run each, through the
+// fast paths or (stepped) one step per byte.
 std::string ScreenAfterRuns(const FastPathCase& c, const std::vector<std::string_view>& runs,
                             bool stepped) {
     FakeSession session(FakeSessionSettings{.rows = 5, .columns = 40, .encoding = c.encoding});
     if (c.setup) {
         c.setup(session);
     }
-    std::unique_ptr<TermEmulator> emulator = CreateEmulator(c.emulation, session);
+    FakeDocument document;
+    std::unique_ptr<TermEmulator> emulator = CreateEmulator(c.emulation, session, &document);
     AcceptEveryCharacter observer;
     for (std::string_view run : runs) {
         session.Feed(run);
         emulator->Run(nullptr, stepped ? &observer : nullptr);
     }
+    std::string printed;
+    for (const auto& job : document.printJobs) {
+        printed += HexBytes(job->data) + ";";
+    }
     return DumpCells(session.GetScreen()) + "\nreplies " + HexBytes(session.replies) +
-           "\nunconsumed " + HexBytes(session.Unconsumed());
+           "\nunconsumed " + HexBytes(session.Unconsumed()) + "\nprinted " + printed;
 }
 
 class FastPathTest : public ::testing::TestWithParam<FastPathCase> {};
@@ -162,6 +167,91 @@ const FastPathCase kWholeSequences[] = {
 INSTANTIATE_TEST_SUITE_P(WholeSequences, FastPathTest, ::testing::ValuesIn(kWholeSequences),
                          [](const ::testing::TestParamInfo<FastPathCase>& info) {
                              return std::string(info.param.name);
+                         });
+
+// The fast paths stop while a string front end collects bytes or the printer controller
+// takes them, and resume when it ends, within one batch.
+const FastPathCase kFrontEndsInTheBatch[] = {
+    {"PrinterControllerStartedByAWholeSequence",
+     "ab\x1b[5i" + Alphabet(30) + "\x1b[1m" + Nuls(2) + "xy\x1b[4icd" + Alphabet(20), "VT220"},
+    {"StringFrontEndsOpenAndClose",
+     "ab\x1b]0;" + Alphabet(20) + "\acd\x1bP1;1|17/6869\x1b\\ef\x1b]2;x" + Nuls(1) + "y\x1b\\" +
+         Alphabet(9),
+     "Xterm"},
+};
+
+INSTANTIATE_TEST_SUITE_P(FrontEndsInTheBatch, FastPathTest,
+                         ::testing::ValuesIn(kFrontEndsInTheBatch),
+                         [](const ::testing::TestParamInfo<FastPathCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// UTF-8 text stored as runs of whole characters: runs that wrap, that end at characters of
+// no cells, of two or of line drawing, at malformed and partial characters and at
+// controls; a mapped character set, insert mode and a single shift take the per-character
+// path. Each case also runs through the transformer's run conversion built on its
+// per-byte calls (what a transformer without a faster one gets).
+std::string Utf8Words(int count) {
+    constexpr std::string_view kWords[] = {"caf\xC3\xA9 ", "10 \xE2\x82\xAC ",
+                                           "\xE2\x80\x9Cq\xE2\x80\x9D ", "\xF0\x90\x80\x80x",
+                                           "na\xC3\xAFve "};
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += kWords[static_cast<std::size_t>(i) % std::size(kWords)];
+    }
+    return text;
+}
+
+const FastPathCase kEncodedRuns[] = {
+    {"RunsFillAndWrapLines", Utf8Words(30) + "\r\n" + Utf8Words(3) + "\xC3\xA9\x1b[3b"},
+    {"WideZeroWidthAndLineDrawingCharacters",
+     Utf8Words(3) + "\xE4\xB8\xAD" + Utf8Words(2) + "e\xCC\x81" + Utf8Words(1) +
+         "\xE2\x94\x80\xE2\x94\x82" + Utf8Words(2) + "\xF0\x9F\x98\x80" + Utf8Words(9)},
+    {"MalformedAndPartialCharacters",
+     Utf8Words(2) + "\x80\xC0\xAF" + Utf8Words(1) + "\xE0\x80\x80\xED\xA0\x80" + Utf8Words(1) +
+         "\xF4\x90\x80\x80\xF5\xFF\xE2\x41\xC3\xC3\xA9" + Utf8Words(2) + "\xE2\x82"},
+    {"ControlsAndDelInsideRuns", Utf8Words(2) + "\x7f" + Utf8Words(1) + "\xC3\x7f\xA9\b\b" +
+                                     Utf8Words(1) + "\x1b[2D" + Utf8Words(2) + "\xC2\x9B" + "1m" +
+                                     Utf8Words(1) + "\x9b" + "2C" + Utf8Words(1)},
+    {"MappedSetsInsertModeAndSingleShifts", "\x1b(0" + Utf8Words(3) + "\x1b(B\x1b[1;5H\x1b[4h" +
+                                                Utf8Words(2) + "\x1b[4l\x1bN" + Utf8Words(2) +
+                                                "\x1b*0\x1bO" + Utf8Words(2)},
+    {"RunsLongerThanOneConversion", "\x1b[?3h" + Utf8Words(40) + "\r\n\x1b[7m" + Utf8Words(35)},
+    {"NoWrapKeepsTheLastColumn", "\x1b[?7l" + Utf8Words(20) + "\r\n" + Utf8Words(2)},
+};
+
+// Forwards the per-byte calls of a UTF-8 transformer and keeps the interface's run
+// conversion.
+class FastPathPerByteUtf8 final : public IEncodingTransformer {
+public:
+    bool PutByte(platform::BYTE byte) override { return inner_->PutByte(byte); }
+    bool GetChar(char32_t& ch) override { return inner_->GetChar(ch); }
+    bool GetBytes(char* bytes, int& count) override { return inner_->GetBytes(bytes, count); }
+    void Reset() override { inner_->Reset(); }
+    int GetPassThroughLimit() const override { return inner_->GetPassThroughLimit(); }
+
+private:
+    std::unique_ptr<IEncodingTransformer> inner_ = MakeTestTransformer(TestEncoding::Utf8);
+};
+
+std::vector<FastPathCase> EncodedRunCases() {
+    std::vector<FastPathCase> cases;
+    for (const FastPathCase& c : kEncodedRuns) {
+        cases.push_back(c);
+        cases.back().emulation = "Xterm";
+        cases.back().encoding = TestEncoding::Utf8;
+        cases.push_back(cases.back());
+        cases.back().setup = [](FakeSession& s) {
+            s.SetTransformer(std::make_unique<FastPathPerByteUtf8>());
+        };
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EncodedRuns, FastPathTest, ::testing::ValuesIn(EncodedRunCases()),
+                         [](const ::testing::TestParamInfo<FastPathCase>& info) {
+                             return std::string(info.param.name) +
+                                    (info.index % 2 == 0 ? "" : "ThroughPerByteCalls");
                          });
 
 // The scan against the plain definition, with one stopping byte at every place in and

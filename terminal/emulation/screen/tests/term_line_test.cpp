@@ -112,6 +112,81 @@ TEST(TermLine, EraseToEndMatchesCellByCellErase) {
     }
 }
 
+// An erase to the end of the line leaves the erased cells in the arrays and only records
+// where the blank tail starts. A line that writes its tail out after every step must read
+// the same, cell by cell and through the raw arrays and the text readers, whatever the
+// steps were.
+TEST(TermLine, LazyBlankTailReadsLikeAWrittenOutTail) {
+    constexpr int kCells = 24;
+    std::mt19937 random(11);
+    const auto* text = reinterpret_cast<const platform::BYTE*>("0123456789abcdefghijklmn");
+    for (int round = 0; round < 400; ++round) {
+        TermLine lazy(kCells, round % 4 != 0);
+        TermLine eager(kCells, round % 4 != 0);
+        std::string steps;
+        for (int step = 0; step < 12; ++step) {
+            const int a = static_cast<int>(random() % kCells);
+            const int b = static_cast<int>(random() % kCells);
+            const int fg = static_cast<int>(random() % 3), bg = static_cast<int>(random() % 3);
+            const auto attribute = static_cast<platform::BYTE>(random() % 2 ? 0 : TERM_ATTR_BOLD);
+            const int kind = static_cast<int>(random() % 9);
+            steps += std::to_string(kind) + ":" + std::to_string(a) + "," + std::to_string(b) + " ";
+            for (TermLine* line : {&lazy, &eager}) {
+                switch (kind) {
+                    case 0:
+                        line->PutCell(a, 'x', attribute, fg, bg);
+                        break;
+                    case 1:
+                        line->PutCells(a, text + a, b, attribute, fg, bg);
+                        break;
+                    case 2:
+                        line->SetChar(a, 'y');
+                        line->SetAttributes(b, TERM_ATTR_UNDERLINE);
+                        line->SetCellColors(b, fg, bg);
+                        break;
+                    case 3:
+                    case 4:
+                        line->Erase(a, kCells - 1, fg, bg, true);
+                        break;
+                    case 5:
+                        line->Erase(std::min(a, b), std::max(a, b), fg, bg, attribute == 0);
+                        break;
+                    case 6:
+                        line->InsertCells(a, b, kCells - 1, fg, bg);
+                        break;
+                    case 7:
+                        line->DeleteCells(a, b, kCells, fg, bg);
+                        break;
+                    default:
+                        line->Erase(a, kCells - 1, fg, bg, false);
+                        break;
+                }
+            }
+            eager.GetChars();
+            SCOPED_TRACE("round " + std::to_string(round) + " steps " + steps);
+            ASSERT_EQ(lazy.GetLastUsedColumn(), eager.GetLastUsedColumn());
+            for (int column = 0; column < kCells; ++column) {
+                SCOPED_TRACE("column " + std::to_string(column));
+                ASSERT_EQ(lazy.GetChar(column), eager.GetChar(column));
+                ASSERT_EQ(lazy.GetAttributes(column), eager.GetAttributes(column));
+                ASSERT_EQ(lazy.GetForeground(column), eager.GetForeground(column));
+                ASSERT_EQ(lazy.GetBackground(column), eager.GetBackground(column));
+            }
+        }
+        // The readers of the arrays see the blanks too, in the line and in a copy of it.
+        const TermLine copy(lazy);
+        ASSERT_EQ(copy.GetText(0, kCells - 1), eager.GetText(0, kCells - 1));
+        ASSERT_EQ(lazy.GetText(0, kCells - 1), eager.GetText(0, kCells - 1));
+        for (int column = 0; column < kCells; ++column) {
+            ASSERT_EQ(lazy.GetAttributeArray()[column], eager.GetAttributes(column));
+            if (eager.HasColorArrays()) {
+                ASSERT_EQ(lazy.GetForegroundArray()[column], eager.GetForeground(column));
+                ASSERT_EQ(copy.GetBackgroundArray()[column], eager.GetBackground(column));
+            }
+        }
+    }
+}
+
 TEST(TermLine, PutCellsStoresARunInsideTheLine) {
     TermLine line(8, true);
     const auto* text = reinterpret_cast<const platform::BYTE*>("abcdefghij");
