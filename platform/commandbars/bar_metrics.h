@@ -29,5 +29,7 @@ HFONT BarFont();
 SIZE MeasureBarText(const std::u16string& text);
 // The height of a line of text in the bar font.
 int BarTextHeight();
+// The height of an entry of a combo box's dropped list.
+int ListEntryHeight();
 
 }  // namespace platform

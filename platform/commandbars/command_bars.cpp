@@ -92,9 +92,15 @@ CmdTarget* UpdateTargetOf(HWND owner) {
 
 }  // namespace
 
-CommandBars::CommandBars(HWND owner) : owner_(owner) {}
+CommandBars::CommandBars(HWND owner) : owner_(owner) {
+    CreateHelperWindow();
+}
 
-CommandBars::~CommandBars() = default;
+CommandBars::~CommandBars() {
+    if (helper_ != nullptr && IsWindow(helper_)) {
+        DestroyWindow(helper_);
+    }
+}
 
 CommandBar* CommandBars::SetMenu(const std::u16string& title, UINT menuId) {
     const MenuTemplate* menu = FindMenuTemplate(nullptr, menuId);

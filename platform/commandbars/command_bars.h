@@ -17,15 +17,28 @@
 // runs the item. Disabled items are reached but do not run. Outside menu mode the
 // shortcuts are translated first, so Alt+letter runs a shortcut before it opens a menu.
 // Mouse: a press on a menu opens or closes it; a release over a
-// popup's item runs it; a click on a toolbar button runs it; pointing at a button shows
-// its tooltip, until the pointer leaves it or a key is pressed. While menus are open, all
-// keys go to them.
+// popup's item runs it; resting on a submenu's item for the menu delay opens the submenu,
+// and moving to another item closes it; a click on a toolbar button runs it; resting on a
+// button for the tooltip delay shows its tooltip, until the pointer leaves it, a key or a
+// click comes or the tooltip's time is up. While menus are open, all keys go to them.
+// Edit and combo boxes on toolbars: a press on one gives it the keys (a press on a combo
+// box's arrow drops its list down or up again); the keys then move the caret (Left,
+// Right, Home, End), erase (Backspace, Delete) and type characters; Enter runs the
+// control's command (its handler reads the control's text), Escape brings back the text
+// it had before. A combo
+// box's Up and Down take the previous or next entry; F4 drops the list; while it is down,
+// Up and Down move in it and Enter or a press on an entry picks the entry and runs the
+// command. A press elsewhere ends the typing and keeps the text.
+// The delays run on the message clock (message_clock.h) through the timers of a hidden
+// child window of the owner, which also takes the framework's idle update
+// (WM_IDLEUPDATECMDUI) and answers it with UpdateCommandUI.
 //
 // The layout (RecalcLayout) stacks the menu bar and the visible toolbars at the top of the
 // client rectangle and the status bar at its bottom, and returns the rectangle left for
 // the view; open popups are placed below their menu (or beside their item).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +63,11 @@ constexpr UINT TPM_BOTTOMALIGN = 0x0020;
 constexpr UINT TPM_RIGHTBUTTON = 0x0002;
 constexpr UINT TPM_NONOTIFY = 0x0080;
 constexpr UINT TPM_RETURNCMD = 0x0100;
+
+// The delays, in milliseconds of the message clock.
+constexpr UINT kTooltipInitialDelay = 500;
+constexpr UINT kTooltipAutoPopDelay = 5000;
+constexpr UINT kMenuShowDelay = 400;
 
 class CommandBars {
 public:
@@ -127,6 +145,14 @@ public:
     // The menu bar item shown as hot (-1: none).
     int GetHotIndex() const { return hot_; }
     void CloseMenus();
+    // The edit or combo box that takes the keys (null: none), and its caret.
+    const CommandBarControl* GetFocusedField() const { return field_; }
+    std::size_t GetCaret() const { return caret_; }
+    // Whether the focused combo box's list is down, where, and its entry under the
+    // pointer or the keys (-1: none).
+    bool IsListDropped() const { return listDropped_; }
+    RECT GetListRect() const;
+    int GetListHot() const { return listHot_; }
     // The tooltip shown now (empty: none) and where.
     const std::u16string& GetTooltipText() const { return tooltip_; }
     const RECT& GetTooltipRect() const { return tooltipRect_; }
@@ -154,6 +180,27 @@ private:
     void MoveSelection(int step);
     void LayoutPopup(CommandBar& bar, POINT origin, UINT flags);
     void ShowTooltip(const CommandBarControl* control);
+    // The pointer rests on a control (null: on none): starts or stops the tooltip delay.
+    void HoverControl(const CommandBarControl* control);
+    // The pointer rests on a popup's item: a submenu item opens after the menu delay.
+    void HoverMenuItem(const CommandBarControl* item);
+    void HideTooltip();
+    // Whether the control is still in a toolbar (pointers are compared, never followed).
+    bool IsToolbarControl(const CommandBarControl* control) const;
+    bool HandleFieldKey(const MSG& message);
+    // A press outside menus: true when a field or a dropped list took it.
+    bool HandleFieldPress(POINT point, CommandBarControl* hit);
+    void FocusField(CommandBarControl* control);
+    // Ends the typing; the text stays unless `restore`.
+    void EndField(bool restore);
+    void PickListEntry(int index);
+    // The entry of the dropped list at the point, -1 outside it.
+    int ListEntryAt(POINT point) const;
+    // Drops the field when it was removed from the bars.
+    void DropRemovedField();
+    void CreateHelperWindow();
+    static LRESULT HelperProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void OnHelperTimer(UINT_PTR id);
     bool Choose(const CommandBarControl& control);
 
     HWND owner_;
@@ -174,6 +221,15 @@ private:
     const CommandBarControl* pressed_ = nullptr;
     std::u16string tooltip_;
     RECT tooltipRect_{};
+    CommandBarControl* field_ = nullptr;
+    std::size_t caret_ = 0;
+    std::u16string fieldUndo_;
+    bool listDropped_ = false;
+    int listHot_ = -1;
+    HWND helper_ = nullptr;
+    // The toolbar control under the pointer, and the submenu item waiting for the delay.
+    const CommandBarControl* hover_ = nullptr;
+    const CommandBarControl* pendingSubmenu_ = nullptr;
 };
 
 }  // namespace platform

@@ -43,6 +43,7 @@ bool CommandBars::PreTranslateMessage(MSG* message) {
         return false;
     }
     DropRemovedPopups();
+    DropRemovedField();
     if (IsKeyMessage(message->message)) {
         const bool ours = tracking_ || message->hwnd == owner_ || IsChild(owner_, message->hwnd);
         return ours && HandleKey(*message);
@@ -61,7 +62,7 @@ bool CommandBars::HandleKey(const MSG& message) {
     if (key == VK_MENU && (down || up)) {
         if (down) {
             altAlone_ = true;
-            tooltip_.clear();
+            HideTooltip();
             return menus;
         }
         if (!altAlone_) {
@@ -81,12 +82,15 @@ bool CommandBars::HandleKey(const MSG& message) {
     }
     if (down) {
         altAlone_ = false;
-        tooltip_.clear();
+        HideTooltip();
     }
     if (menus) {
         if (down) {
             HandleMenuKey(key);
         }
+        return true;
+    }
+    if (field_ != nullptr && HandleFieldKey(message)) {
         return true;
     }
     if (!accelerators_.empty()) {
@@ -274,18 +278,29 @@ bool CommandBars::HandleMouse(const MSG& message) {
     const bool onMenuBar = hitBar != nullptr && hitBar == menuBar_ && !tracking_;
     switch (message.message) {
         case WM_MOUSEMOVE:
+            if (ListEntryAt(point) >= 0) {
+                listHot_ = ListEntryAt(point);
+            }
             if (level >= 0) {
-                open_.resize(static_cast<std::size_t>(level) + 1);
-                open_.back().selected = hit->GetIndex();
+                // The submenu of the item under the pointer stays open; any other closes.
+                const std::size_t next = static_cast<std::size_t>(level) + 1;
+                const bool itsSubmenuOpen =
+                    open_.size() > next && open_[next].bar == hit->GetCommandBar();
+                open_.resize(itsSubmenuOpen ? next + 1 : next);
+                open_[next - 1].selected = hit->GetIndex();
+                HoverMenuItem(itsSubmenuOpen ? nullptr : hit);
             } else if (onMenuBar && !open_.empty() && hit->GetIndex() != hot_) {
                 OpenMenu(hit->GetIndex(), false);
             }
-            ShowTooltip(
+            HoverControl(
                 hitBar != nullptr && hitBar->GetType() == CommandBarType::Toolbar ? hit : nullptr);
             return menus;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:  // a quick second press is a press as well
-            ShowTooltip(nullptr);
+            HideTooltip();
+            if (!menus && HandleFieldPress(point, hit)) {
+                return true;
+            }
             if (onMenuBar) {
                 if (!open_.empty() && hot_ == hit->GetIndex()) {
                     CloseMenus();

@@ -1,7 +1,12 @@
 // Painting the bars: menu bar, toolbars, status bar, open popups and the tooltip, in the
 // system colours and the bar font.
+#include <vector>
+
 #include "platform/commandbars/bar_metrics.h"
 #include "platform/commandbars/command_bars.h"
+#include "platform/drawing/bit_blocks.h"
+#include "platform/drawing/drawing_backends.h"
+#include "platform/drawing/gdi_contexts.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/system_colors.h"
 #include "platform/drawing/text_output.h"
@@ -50,6 +55,35 @@ void PaintMenuBar(HDC dc, const CommandBar& bar, int hot, bool open) {
     }
 }
 
+// A disabled button's icon: drawn over a copy of what lies below it, and every pixel the
+// icon changed becomes a light grey of its brightness.
+void DrawGreyedIcon(HDC dc, int x, int y, HICON icon, int size) {
+    HBITMAP below = CreateBitmap(size, size, 1, 32, nullptr);
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ previous = SelectObject(memory, below);
+    BitBlt(memory, 0, 0, size, size, dc, x, y, SRCCOPY);
+    const std::vector<DWORD> before = GetBitmapPixels(below);
+    DrawIconEx(memory, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    std::vector<DWORD> pixels = GetBitmapPixels(below);
+    for (std::size_t at = 0; at < pixels.size() && at < before.size(); ++at) {
+        if ((pixels[at] & 0xFFFFFF) == (before[at] & 0xFFFFFF)) {
+            continue;
+        }
+        const DWORD red = (pixels[at] >> 16) & 0xFF;
+        const DWORD green = (pixels[at] >> 8) & 0xFF;
+        const DWORD blue = pixels[at] & 0xFF;
+        const DWORD grey = 128 + (red * 30 + green * 59 + blue * 11) / 200;
+        pixels[at] = (grey << 16) | (grey << 8) | grey;
+    }
+    HBITMAP greyed = CreateBitmap(size, size, 1, 32, pixels.data());
+    SelectObject(memory, greyed);
+    BitBlt(dc, x, y, size, size, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(greyed);
+    DeleteObject(below);
+}
+
 void PaintButton(HDC dc, const CommandBar& bar, const CommandBarControl& control) {
     RECT place = control.rect;
     if (control.checked) {
@@ -60,8 +94,12 @@ void PaintButton(HDC dc, const CommandBar& bar, const CommandBarControl& control
     if (control.iconId != 0 && control.style != BarButtonStyle::Caption) {
         const int size = bar.buttonSize.cy - 6;
         HICON icon = LoadIconW(nullptr, MAKEINTRESOURCEW(static_cast<WORD>(control.iconId)));
-        DrawIconEx(dc, place.left + (bar.buttonSize.cx - size) / 2, place.top + 3, icon, size, size,
-                   0, nullptr, DI_NORMAL);
+        const int x = place.left + (bar.buttonSize.cx - size) / 2;
+        if (control.enabled) {
+            DrawIconEx(dc, x, place.top + 3, icon, size, size, 0, nullptr, DI_NORMAL);
+        } else {
+            DrawGreyedIcon(dc, x, place.top + 3, icon, size);
+        }
         textLeft = place.left + bar.buttonSize.cx - 2;
         if (control.style != BarButtonStyle::IconAndCaption) {
             return;
@@ -84,6 +122,33 @@ void PaintField(HDC dc, const CommandBarControl& control) {
     if (combo) {
         RECT button{field.right - arrow - 2, field.top + 2, field.right - 2, field.bottom - 2};
         DrawFrameControl(dc, &button, DFC_SCROLL, DFCS_SCROLLCOMBOBOX);
+    }
+}
+
+// The caret of the field that takes the keys, after the text before it.
+void PaintCaret(HDC dc, const CommandBarControl& field, std::size_t caret) {
+    const int x = field.rect.left + 4 + MeasureBarText(field.text.substr(0, caret)).cx;
+    const int height = BarTextHeight();
+    const int top = (field.rect.top + field.rect.bottom - height) / 2;
+    RECT line{x, top, x + 1, top + height};
+    Fill(dc, line, COLOR_WINDOWTEXT);
+}
+
+// A combo box's dropped list, its entry `hot` highlighted.
+void PaintDroppedList(HDC dc, const CommandBarControl& field, const RECT& list, int hot) {
+    Fill(dc, list, COLOR_WINDOW);
+    FrameRect(dc, &list, GetSysColorBrush(COLOR_WINDOWFRAME));
+    const int lineHeight = ListEntryHeight();
+    for (std::size_t at = 0; at < field.items.size(); ++at) {
+        const int top = list.top + 1 + static_cast<int>(at) * lineHeight;
+        RECT line{list.left + 1, top, list.right - 1, top + lineHeight};
+        int color = COLOR_WINDOWTEXT;
+        if (static_cast<int>(at) == hot) {
+            Fill(dc, line, COLOR_HIGHLIGHT);
+            color = COLOR_HIGHLIGHTTEXT;
+        }
+        line.left += 3;
+        Text(dc, field.items[at], line, DT_LEFT | DT_NOPREFIX, color);
     }
 }
 
@@ -189,6 +254,12 @@ void CommandBars::Paint(HDC dc) const {
     }
     if (statusBar_.visible) {
         PaintStatusBar(dc, statusBar_);
+    }
+    if (field_ != nullptr && IsToolbarControl(field_)) {
+        PaintCaret(dc, *field_, caret_);
+        if (listDropped_) {
+            PaintDroppedList(dc, *field_, GetListRect(), listHot_);
+        }
     }
     const std::size_t depth = ValidOpenDepth();
     for (std::size_t level = 0; level < depth; ++level) {

@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "bars_test_support.h"
+#include "platform/commandbars/bar_metrics.h"
 #include "platform/drawing/bit_blocks.h"
 #include "platform/drawing/drawing_backends.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/system_colors.h"
+#include "platform/window/message_clock.h"
 #include "platform/window/virtual_keys.h"
 
 namespace platform {
@@ -23,6 +26,7 @@ using test::BarsFixture;
 const std::string kFrameBarsImage = std::string(ONDREL_COMMANDBARS_FIXTURES) + "/frame_bars.png";
 
 TEST(CommandBarsPainting, AFramesBarsPaintAsReviewed) {
+    VirtualClock clock;
     BarsFixture fixture;
     CommandBars& bars = *fixture.bars;
     fixture.frame.states[ID_EDIT_PASTE].enabled = false;
@@ -42,6 +46,8 @@ TEST(CommandBarsPainting, AFramesBarsPaintAsReviewed) {
     bars.RecalcLayout(client);
     fixture.Press(VK_MENU);
     fixture.Mouse(WM_MOUSEMOVE, toolbar.GetAt(2)->rect);
+    clock.Advance(kTooltipInitialDelay);
+    fixture.Pump();
     HBITMAP rendered = CreateBitmap(client.right, client.bottom * 2, 1, 32, nullptr);
     std::unique_ptr<DeviceContext> target = MakeRasterContext(rendered);
     HDC dc = BindDeviceContext(target.get());
@@ -75,6 +81,84 @@ TEST(CommandBarsPainting, AFramesBarsPaintAsReviewed) {
     EXPECT_LT(ImageBlockDifference(want, got, client.right), 40) << "see " << actual;
     DeleteObject(reviewed);
     DeleteObject(rendered);
+}
+
+// A system colour as the pixels hold it (0xRRGGBB).
+DWORD SystemPixel(int colorIndex) {
+    const DWORD color = GetSysColor(colorIndex);  // 0xBBGGRR
+    return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
+}
+
+// The pixels of the bars painted over a client area of the window colour.
+std::vector<DWORD> PaintedBars(const CommandBars& bars, const RECT& client) {
+    HBITMAP surface = CreateBitmap(client.right, client.bottom, 1, 32, nullptr);
+    std::unique_ptr<DeviceContext> target = MakeRasterContext(surface);
+    HDC dc = BindDeviceContext(target.get());
+    FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+    bars.Paint(dc);
+    UnbindDeviceContext(dc);
+    std::vector<DWORD> pixels = GetBitmapPixels(surface);
+    DeleteObject(surface);
+    return pixels;
+}
+
+TEST(CommandBarsPainting, ADisabledButtonsIconIsGreyed) {
+    BarsFixture fixture;
+    const RECT client{0, 0, 480, 150};
+    fixture.bars->RecalcLayout(client);
+    CommandBarControl& connect = *fixture.bars->FindCommandBar(133)->GetAt(0);
+    ASSERT_NE(connect.iconId, 0u);
+    const DWORD face = SystemPixel(COLOR_BTNFACE);
+    // Over the button: how many pixels have a colour, and how many the icon changed.
+    auto count = [&](const std::vector<DWORD>& pixels, int& coloured, int& drawn) {
+        coloured = 0;
+        drawn = 0;
+        for (int y = connect.rect.top; y < connect.rect.bottom; ++y) {
+            for (int x = connect.rect.left; x < connect.rect.right; ++x) {
+                const DWORD pixel = pixels[static_cast<std::size_t>(y * client.right + x)];
+                const DWORD red = (pixel >> 16) & 0xFF;
+                const DWORD green = (pixel >> 8) & 0xFF;
+                const DWORD blue = pixel & 0xFF;
+                coloured += red != green || green != blue ? 1 : 0;
+                drawn += (pixel & 0xFFFFFF) != face ? 1 : 0;
+            }
+        }
+    };
+    int coloured = 0;
+    int drawn = 0;
+    count(PaintedBars(*fixture.bars, client), coloured, drawn);
+    EXPECT_GT(coloured, 20) << "enabled: the icon in its colours";
+    connect.enabled = false;
+    count(PaintedBars(*fixture.bars, client), coloured, drawn);
+    EXPECT_EQ(coloured, 0) << "disabled: grey only";
+    EXPECT_GT(drawn, 20) << "disabled: the icon still shows";
+}
+
+TEST(CommandBarsPainting, AFocusedComboShowsItsCaretAndItsDroppedList) {
+    BarsFixture fixture;
+    CommandBarControl& combo =
+        *fixture.bars->FindCommandBar(133)->Add(BarControlType::ComboBox, 32951);
+    combo.items = {u"Default", u"Work"};
+    combo.text = u"Default";
+    combo.selection = 0;
+    const RECT client{0, 0, 480, 150};
+    fixture.bars->RecalcLayout(client);
+    fixture.Click(
+        RECT{combo.rect.right - 5, combo.rect.top, combo.rect.right - 3, combo.rect.bottom});
+    fixture.Press(VK_DOWN);
+    ASSERT_EQ(fixture.bars->GetListHot(), 1);
+    const std::vector<DWORD> pixels = PaintedBars(*fixture.bars, client);
+    auto at = [&](int x, int y) {
+        return pixels[static_cast<std::size_t>(y * client.right + x)] & 0xFFFFFF;
+    };
+    const RECT list = fixture.bars->GetListRect();
+    const int second = list.top + 1 + ListEntryHeight() + 1;
+    EXPECT_EQ(at(list.right - 3, second), SystemPixel(COLOR_HIGHLIGHT));
+    EXPECT_EQ(at(list.right - 3, list.top + 2), SystemPixel(COLOR_WINDOW));
+    // The caret stands after the text, where the field is otherwise blank.
+    const int caret = combo.rect.left + 4 + MeasureBarText(u"Default").cx;
+    EXPECT_EQ(at(caret, (combo.rect.top + combo.rect.bottom) / 2), SystemPixel(COLOR_WINDOWTEXT));
+    EXPECT_EQ(at(caret + 3, (combo.rect.top + combo.rect.bottom) / 2), SystemPixel(COLOR_WINDOW));
 }
 
 }  // namespace

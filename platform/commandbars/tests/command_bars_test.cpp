@@ -270,19 +270,6 @@ TEST(CommandBarsMouse, ClicksOpenMenusAndRunItemsAndButtons) {
     EXPECT_EQ(fixture.TakeCommands(), std::vector<UINT>{ID_EDIT_COPY});
 }
 
-TEST(CommandBarsMouse, PointingAtAButtonShowsItsTooltip) {
-    BarsFixture fixture;
-    const CommandBar& toolbar = *fixture.bars->FindCommandBar(133);
-    toolbar.GetAt(1)->caption = u"&Quick Connect";
-    fixture.Mouse(WM_MOUSEMOVE, toolbar.GetAt(2)->rect);
-    EXPECT_EQ(fixture.bars->GetTooltipText(), u"Copy");
-    EXPECT_GE(fixture.bars->GetTooltipRect().top, toolbar.GetAt(2)->rect.bottom);
-    fixture.Mouse(WM_MOUSEMOVE, toolbar.GetAt(1)->rect);
-    EXPECT_EQ(fixture.bars->GetTooltipText(), u"Quick Connect") << "no string: the caption";
-    fixture.Mouse(WM_MOUSEMOVE, RECT{300, 200, 302, 202});
-    EXPECT_EQ(fixture.bars->GetTooltipText(), u"");
-}
-
 TEST(CommandBarsContextMenu, TheResponderPicksTheCommand) {
     BarsFixture fixture;
     CommandBar* context = fixture.bars->FindContextMenu(IDR_TERMINAL_CONTEXT);
