@@ -141,6 +141,9 @@ public:
     // (after "/FIREWALL " when a firewall is chosen) for a session that passes them and can
     // connect, else /S "path".
     YUnicodeString CommandLine();
+    // Copies the files every stored session names into the U3 folder and points the
+    // sessions at the copies (session_config_u3.cpp). False when something was not moved.
+    static bool CopySessionFilesAndUpdatePaths();
 
     // --- The logon list ---------------------------------------------------------------------
     // Appends the stored list's items.
