@@ -9,7 +9,6 @@
 // screen, one line per row, then "cursor: ROW COL" (0-based) and "replies: " with the
 // replies in hexadecimal. A file that cannot be read (missing, unreadable, a folder) is
 // named on the error output and the exit status is 1.
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "terminal/emulation/testing/emulator_factory.h"
 #include "terminal/emulation/testing/render_stream.h"
 #include "terminal/emulation/testing/termcap_emulator.h"
+#include "terminal/emulation/testing/tool_options.h"
 
 namespace {
 
@@ -110,24 +110,12 @@ int ShowTermcapScreen(const std::string& termcapFile, const std::string& entry, 
     return ShowScreen(file, fileName, session, *emulator);
 }
 
-std::optional<int> ParseCount(std::string_view text, int limit) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > limit) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string emulation;
+    TerminalToolOptions options;
     std::string termcapFile;
     std::string termcapEntry;
-    std::optional<int> rows;
-    std::optional<int> cols;
-    TestEncoding encoding = TestEncoding::Ansi;
     std::string file;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -137,32 +125,14 @@ int main(int argc, char** argv) {
             }
             termcapFile = argv[++i];
             termcapEntry = argv[++i];
-            continue;
-        }
-        const bool isOption = argument == "--emulation" || argument == "--rows" ||
-                              argument == "--cols" || argument == "--encoding";
-        if (isOption) {
+        } else if (IsTerminalToolOption(argument)) {
             if (i + 1 >= argc) {
                 return Usage(std::string(argument) + " needs a value");
             }
-            const std::string_view value = argv[++i];
-            if (argument == "--emulation") {
-                if (!IsEmulationName(value)) {
-                    return Usage("unknown emulation: " + std::string(value));
-                }
-                emulation = value;
-            } else if (argument == "--rows") {
-                rows = ParseCount(value, kMaxRows);
-                if (!rows) {
-                    return Usage("--rows must be 1 to " + std::to_string(kMaxRows));
-                }
-            } else if (argument == "--cols") {
-                cols = ParseCount(value, kMaxCols);
-                if (!cols) {
-                    return Usage("--cols must be 1 to " + std::to_string(kMaxCols));
-                }
-            } else if (!ParseTestEncoding(value, encoding)) {
-                return Usage("unknown encoding: " + std::string(value) + " (ansi or utf-8)");
+            const std::optional<std::string> problem =
+                TakeTerminalToolOption(argument, argv[++i], kMaxRows, kMaxCols, options);
+            if (problem) {
+                return Usage(*problem);
             }
         } else if (argument.size() > 1 && argument[0] == '-') {
             return Usage("unknown option: " + std::string(argument));
@@ -172,7 +142,8 @@ int main(int argc, char** argv) {
             file = argument;
         }
     }
-    if (emulation.empty() == termcapFile.empty() || !rows || !cols || file.empty()) {
+    if (options.emulation.empty() == termcapFile.empty() || !options.rows || !options.cols ||
+        file.empty()) {
         return Usage("--emulation or --termcap, --rows, --cols and a file are needed");
     }
     const File in(std::fopen(file.c_str(), "rb"));
@@ -181,9 +152,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!termcapFile.empty()) {
-        return ShowTermcapScreen(termcapFile, termcapEntry, *rows, *cols, encoding, in.get(), file);
+        return ShowTermcapScreen(termcapFile, termcapEntry, *options.rows, *options.cols,
+                                 options.encoding, in.get(), file);
     }
-    FakeSession session(SessionSettings(*rows, *cols, encoding));
-    const std::unique_ptr<TermEmulator> emulator = CreateEmulator(emulation, session);
+    FakeSession session(SessionSettings(*options.rows, *options.cols, options.encoding));
+    const std::unique_ptr<TermEmulator> emulator = CreateEmulator(options.emulation, session);
     return ShowScreen(in.get(), file, session, *emulator);
 }

@@ -1,0 +1,189 @@
+// The terminal view's drawing surface: device contexts of its window, the fonts of the line
+// sizes, text runs, rectangles and invalidation.
+#include <string>
+#include <vector>
+
+#include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/regions.h"
+#include "platform/drawing/text_output.h"
+#include "platform/framework/device_context.h"
+#include "platform/text.h"
+#include "platform/window/window.h"
+#include "platform/window/window_paint.h"
+#include "terminal/emulation/display/term_event_handler.h"
+#include "terminal/emulation/display/x11/x11_term_view.h"
+
+// A device context of the view: the window's context, the line size whose font is
+// selected, and the font that selection replaced. A context made while painting is
+// deferred has no window context: what is drawn on it becomes invalid instead, to be
+// painted from the screen once.
+struct TermDeviceContext {
+    platform::HDC dc = nullptr;
+    bool deferred = false;
+    int lineSize = 0;
+    platform::HGDIOBJ keptFont = nullptr;
+};
+
+namespace {
+
+platform::RECT ToRect(const TermRect& rect) {
+    return platform::RECT{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+}  // namespace
+
+void X11TermView::Paint() {
+    platform::PAINTSTRUCT paint{};
+    TermDeviceContext context;
+    context.dc = platform::BeginPaint(window_, &paint);
+    if (context.dc != nullptr) {
+        handler_->Paint(&context);
+        RestoreFont(&context);
+    }
+    platform::EndPaint(window_, &paint);
+}
+
+TermDC X11TermView::CreateClientDC() {
+    auto* context = new TermDeviceContext;
+    context->deferred = deferPainting_;
+    if (!context->deferred) {
+        context->dc = platform::GetDC(window_);
+    }
+    return context;
+}
+
+void X11TermView::ReleaseClientDC(TermDC dc) {
+    if (dc == nullptr) {
+        return;
+    }
+    RestoreFont(dc);
+    if (dc->dc != nullptr) {
+        platform::ReleaseDC(window_, dc->dc);
+    }
+    delete dc;
+}
+
+void X11TermView::SelectTermFont(TermDC dc, int index) {
+    dc->lineSize = index;
+    if (dc->dc == nullptr) {
+        return;
+    }
+    platform::HGDIOBJ replaced = platform::SelectObject(dc->dc, fonts_.Font(index));
+    if (dc->keptFont == nullptr) {
+        dc->keptFont = replaced;
+    }
+}
+
+void X11TermView::RestoreFont(TermDC dc) {
+    if (dc->keptFont != nullptr) {
+        platform::SelectObject(dc->dc, dc->keptFont);
+        dc->keptFont = nullptr;
+    }
+    dc->lineSize = 0;
+}
+
+void X11TermView::DrawTextRunA(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
+                               int cellWidth, int cellHeight, const char* text, int count) {
+    // One cell per byte: each byte is converted on its own.
+    std::u16string cells;
+    for (int i = 0; i < count; ++i) {
+        char16_t unit = u'?';
+        if (platform::MultiByteToWideChar(codePage_, 0, text + i, 1, &unit, 1) != 1) {
+            unit = u'?';
+        }
+        cells.push_back(unit);
+    }
+    DrawRun(dc, fg, bg, flags, x, y, cellWidth, cellHeight, cells);
+}
+
+void X11TermView::DrawTextRunW(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
+                               int cellWidth, int cellHeight, const char16_t* text, int count) {
+    DrawRun(dc, fg, bg, flags, x, y, cellWidth, cellHeight,
+            std::u16string_view(text, static_cast<std::size_t>(count)));
+}
+
+void X11TermView::DrawRun(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
+                          int cellWidth, int cellHeight, std::u16string_view text) {
+    const int count = static_cast<int>(text.size());
+    const platform::RECT cells{x, y, x + cellWidth * count, y + cellHeight};
+    if (dc->dc == nullptr) {
+        const TermRect area{cells.left, cells.top, cells.right, cells.bottom};
+        InvalidateRect(&area);
+        return;
+    }
+    FillSolidRect(dc, TermRect{cells.left, cells.top, cells.right, cells.bottom}, bg);
+    // A double-height row shows the top half of glyphs twice its height, or (line size 3)
+    // their bottom half, clipped to the row.
+    const int textY = dc->lineSize == 3 ? y - cellHeight : y;
+    const std::vector<int> advances(text.size(), cellWidth);
+    platform::SetTextColor(dc->dc, fg);
+    platform::SetBkMode(dc->dc, platform::TRANSPARENT);
+    const int strikes = (flags & TERM_TEXT_OVERSTRIKE) != 0 ? 2 : 1;
+    for (int strike = 0; strike < strikes; ++strike) {
+        platform::ExtTextOutW(dc->dc, x + strike, textY, platform::ETO_CLIPPED, &cells, text.data(),
+                              static_cast<platform::UINT>(count), advances.data());
+    }
+    if ((flags & TERM_TEXT_UNDERLINE) != 0) {
+        FillSolidRect(dc, TermRect{cells.left, y + cellHeight - 2, cells.right, y + cellHeight - 1},
+                      fg);
+    }
+}
+
+void X11TermView::FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color) {
+    if (dc->dc == nullptr) {
+        InvalidateRect(&rect);
+        return;
+    }
+    const platform::RECT area = ToRect(rect);
+    platform::SetBkColor(dc->dc, color);
+    platform::ExtTextOutW(dc->dc, 0, 0, platform::ETO_OPAQUE, &area, nullptr, 0, nullptr);
+}
+
+bool X11TermView::GetSimpleClipBox(TermDC dc, TermRect& rect) {
+    platform::RECT box{};
+    if (dc->dc == nullptr) {
+        platform::GetClientRect(window_, &box);
+        rect = TermRect{box.left, box.top, box.right, box.bottom};
+        return true;
+    }
+    const int kind = platform::GetClipBox(dc->dc, &box);
+    rect = TermRect{box.left, box.top, box.right, box.bottom};
+    return kind == platform::SIMPLEREGION;
+}
+
+int X11TermView::GetFontMetric(int index) {
+    return fonts_.Metric(index);
+}
+
+void X11TermView::InvalidateRect(const TermRect* rect) {
+    if (window_ == nullptr) {
+        return;
+    }
+    if (rect == nullptr) {
+        platform::InvalidateRect(window_, nullptr, platform::FALSE);
+        return;
+    }
+    const platform::RECT area = ToRect(*rect);
+    platform::InvalidateRect(window_, &area, platform::FALSE);
+}
+
+void X11TermView::UpdateWindow() {
+    if (window_ != nullptr && !deferPainting_) {
+        platform::UpdateWindow(window_);
+    }
+}
+
+// The display scrolls by whole rows; the moved rows are painted again from the screen at
+// the next paint, which on a busy stream is once per block rather than once per line.
+void X11TermView::ScrollWindow(int, int, const TermRect* rect, const TermRect* clip) {
+    TermRect area = rect != nullptr ? *rect : TermRect{0, 0, 1 << 15, 1 << 15};
+    if (clip != nullptr) {
+        area.left = std::max(area.left, clip->left);
+        area.top = std::max(area.top, clip->top);
+        area.right = std::min(area.right, clip->right);
+        area.bottom = std::min(area.bottom, clip->bottom);
+    }
+    if (!area.IsEmpty()) {
+        InvalidateRect(&area);
+    }
+}

@@ -1,0 +1,48 @@
+// The options that the emulation's command-line tools share.
+#include "terminal/emulation/testing/tool_options.h"
+
+#include <charconv>
+
+#include "terminal/emulation/testing/emulator_factory.h"
+
+namespace {
+
+std::optional<int> ParseToolCount(std::string_view text, int limit) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > limit) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+bool IsTerminalToolOption(std::string_view argument) {
+    return argument == "--emulation" || argument == "--rows" || argument == "--cols" ||
+           argument == "--encoding";
+}
+
+std::optional<std::string> TakeTerminalToolOption(std::string_view option, std::string_view value,
+                                                  int maxRows, int maxCols,
+                                                  TerminalToolOptions& options) {
+    if (option == "--emulation") {
+        if (!IsEmulationName(value)) {
+            return "unknown emulation: " + std::string(value);
+        }
+        options.emulation = value;
+    } else if (option == "--rows") {
+        options.rows = ParseToolCount(value, maxRows);
+        if (!options.rows) {
+            return "--rows must be 1 to " + std::to_string(maxRows);
+        }
+    } else if (option == "--cols") {
+        options.cols = ParseToolCount(value, maxCols);
+        if (!options.cols) {
+            return "--cols must be 1 to " + std::to_string(maxCols);
+        }
+    } else if (!ParseTestEncoding(value, options.encoding)) {
+        return "unknown encoding: " + std::string(value) + " (ansi or utf-8)";
+    }
+    return std::nullopt;
+}
