@@ -2,6 +2,7 @@
 #include "terminal/emulation/testing/tool_options.h"
 
 #include <charconv>
+#include <iostream>
 
 #include "terminal/emulation/testing/emulator_factory.h"
 
@@ -45,4 +46,13 @@ std::optional<std::string> TakeTerminalToolOption(std::string_view option, std::
         return "unknown encoding: " + std::string(value) + " (ansi or utf-8)";
     }
     return std::nullopt;
+}
+
+int PrintToolUsage(std::string_view tool, std::string_view problem, std::string_view usage) {
+    std::cerr << tool << ": " << problem << "\n" << usage << "emulations:";
+    for (std::string_view name : EmulationNames()) {
+        std::cerr << ' ' << name;
+    }
+    std::cerr << "\n";
+    return 2;
 }

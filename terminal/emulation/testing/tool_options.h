@@ -2,6 +2,8 @@
 // emulation, the terminal's size and the encoding of the stream.
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,3 +25,13 @@ bool IsTerminalToolOption(std::string_view argument);
 std::optional<std::string> TakeTerminalToolOption(std::string_view option, std::string_view value,
                                                   int maxRows, int maxCols,
                                                   TerminalToolOptions& options);
+
+// Prints "TOOL: PROBLEM", the usage lines and the emulations on the error output; the exit
+// status of a usage error (2).
+int PrintToolUsage(std::string_view tool, std::string_view problem, std::string_view usage);
+
+// An open file, closed when it goes.
+struct ToolFileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using ToolFile = std::unique_ptr<std::FILE, ToolFileCloser>;

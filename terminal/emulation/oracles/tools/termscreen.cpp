@@ -31,24 +31,12 @@ constexpr int kMaxCols = 1024;
 constexpr std::size_t kBlockSize = 64 * 1024;
 
 int Usage(std::string_view problem) {
-    std::cerr << "termscreen: " << problem << "\n"
-              << "usage: termscreen --emulation NAME --rows R --cols C "
-                 "[--encoding ansi|utf-8] FILE\n"
-              << "       termscreen --termcap TERMCAP ENTRY --rows R --cols C "
-                 "[--encoding ansi|utf-8] FILE\n"
-              << "emulations:";
-    for (std::string_view name : EmulationNames()) {
-        std::cerr << ' ' << name;
-    }
-    std::cerr << "\n";
-    return 2;
+    return PrintToolUsage("termscreen", problem,
+                          "usage: termscreen --emulation NAME --rows R --cols C "
+                          "[--encoding ansi|utf-8] FILE\n"
+                          "       termscreen --termcap TERMCAP ENTRY --rows R --cols C "
+                          "[--encoding ansi|utf-8] FILE\n");
 }
-
-// An open file, closed when it goes.
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Feeds the file to the interpreter block by block, one run each; false when it cannot be
 // read to its end.
@@ -146,7 +134,7 @@ int main(int argc, char** argv) {
         file.empty()) {
         return Usage("--emulation or --termcap, --rows, --cols and a file are needed");
     }
-    const File in(std::fopen(file.c_str(), "rb"));
+    const ToolFile in(std::fopen(file.c_str(), "rb"));
     if (!in) {
         std::cerr << "termscreen: cannot read " << file << "\n";
         return 1;

@@ -31,21 +31,10 @@ constexpr int kMaxRows = 500;
 constexpr int kMaxCols = 1024;
 
 int Usage(std::string_view problem) {
-    std::cerr << "termview: " << problem << "\n"
-              << "usage: termview --emulation NAME --rows R --cols C [--encoding ansi|utf-8] "
-                 "[--screenshot FILE.png] [--exit] FILE\n"
-              << "emulations:";
-    for (std::string_view name : EmulationNames()) {
-        std::cerr << ' ' << name;
-    }
-    std::cerr << "\n";
-    return 2;
+    return PrintToolUsage("termview", problem,
+                          "usage: termview --emulation NAME --rows R --cols C "
+                          "[--encoding ansi|utf-8] [--screenshot FILE.png] [--exit] FILE\n");
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 struct Arguments {
     StreamWindowSettings window;
@@ -128,7 +117,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = ParseArguments(argc, argv, arguments)) {
         return *status;
     }
-    const File in(std::fopen(arguments.file.c_str(), "rb"));
+    const ToolFile in(std::fopen(arguments.file.c_str(), "rb"));
     if (!in) {
         std::cerr << "termview: cannot read " << arguments.file << "\n";
         return 1;
