@@ -133,7 +133,12 @@ void TermEmulator::Run(const char* text, IReceiveObserver* observer) {
     jumpCount_ = 0;
     observer_ = observer;
     byteMask_ = options_.strip8thBit ? 0x7F : 0xFF;
-    cellsCache_.fill(CachedCells{});
+    // The options may have changed since the last run. Only the characters mark entries:
+    // setting them alone is a plain store each, where filling whole entries stalls on
+    // the copy of each one.
+    for (CachedCells& cached : cellsCache_) {
+        cached.ch = kNoCharacter;
+    }
     if (text != nullptr) {
         textMode_ = true;
         input_ = reinterpret_cast<const BYTE*>(text);

@@ -152,6 +152,9 @@ private:
     // the per-byte step.
     enum class WholeSequence { NotTaken, Done, Incomplete };
     WholeSequence RunWholeSequence();
+    // term_emulator_common_sgr.cpp: the SGR whose parameters are input_[first, final)
+    // applied when each is one of the common forms; false (nothing changed) otherwise.
+    bool ApplyCommonSgr(std::size_t first, std::size_t final);
     // Skips the C0 controls from the read position on that the table ignores.
     void SkipIgnoredControls(const platform::BYTE* table);
     bool OfferToObserver(int action, int b);

@@ -4,6 +4,7 @@
 // final, is what most hosts send most (colours, cursor moves, erases). Such a sequence
 // takes one flush and one dispatch here instead of a step for each of its bytes; the
 // parameters go through the same collection (saturation, slot limits) as byte by byte.
+// An SGR of the common forms takes a shorter way still (term_emulator_common_sgr.cpp).
 // Everything else (a sequence split across batches, or holding a control, an
 // intermediate, a private marker or an 8-bit byte) is left to the per-byte step.
 #include "terminal/emulation/control_bytes.h"
@@ -42,6 +43,12 @@ TermEmulator::WholeSequence TermEmulator::RunWholeSequence() {
     if (finalByte < 0x40 || finalByte > 0x7E) {
         return WholeSequence::NotTaken;
     }
+    const int action = csi[finalByte];
+    if ((action == TERM_VT100_SGR || action == TERM_VT220_SGR) &&
+        ApplyCommonSgr(introducer + 1, at)) {
+        position_ = at + 1;
+        return WholeSequence::Done;
+    }
     // What ESC and '[' do, then the parameters.
     FlushPending();
     parser_.Enter(csi);
@@ -56,7 +63,6 @@ TermEmulator::WholeSequence TermEmulator::RunWholeSequence() {
             parser_.NextSubParameter();
         }
     }
-    const int action = csi[finalByte];
     position_ = at + 1;
     if (Dispatch(action, finalByte) == Step::Incomplete) {
         // As the per-byte step leaves it: the parameters consumed, the final unread.

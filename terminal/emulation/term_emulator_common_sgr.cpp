@@ -1,0 +1,109 @@
+// TermEmulator: the common forms of SGR, applied straight to the rendition and colours.
+//
+// Coloured output is mostly short SGR sequences (ESC [ 0 m, ESC [ 1 ; 3 2 m, ESC [ 3 8 ; 5 ;
+// n m) between short runs of text. When every parameter of a whole sequence is one of the
+// forms below, the sequence is applied here in one pass over its bytes instead of through
+// the parser's collection and the dispatcher; with any other parameter nothing changes and
+// the caller takes the general path, which gives the same result for these forms.
+#include "terminal/emulation/term_emulator.h"
+
+using platform::BYTE;
+
+namespace {
+
+// Parameters taken here; a longer sequence goes the general way (its slots saturate).
+constexpr int kCommonSgrParameters = 8;
+// Larger values are none of the common forms.
+constexpr int kCommonSgrLargestValue = 255;
+
+constexpr int kCommonSgrAttributes = TERM_ATTR_BOLD | TERM_ATTR_UNDERLINE | TERM_ATTR_BLINK |
+                                     TERM_ATTR_REVERSE | TERM_ATTR_INVISIBLE;
+
+// The attribute that 1, 4, 5, 7, 8 set and 22, 24, 25, 27, 28 clear (0: none).
+int CommonSgrAttribute(int parameter) {
+    switch (parameter) {
+        case 1:
+        case 22:
+            return TERM_ATTR_BOLD;
+        case 4:
+        case 24:
+            return TERM_ATTR_UNDERLINE;
+        case 5:
+        case 25:
+            return TERM_ATTR_BLINK;
+        case 7:
+        case 27:
+            return TERM_ATTR_REVERSE;
+        case 8:
+        case 28:
+            return TERM_ATTR_INVISIBLE;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+bool TermEmulator::ApplyCommonSgr(std::size_t first, std::size_t final) {
+    // The parameters: digits and ';' only (an empty one is 0).
+    int values[kCommonSgrParameters];
+    int count = 0;
+    int value = 0;
+    for (std::size_t i = first;; ++i) {
+        const BYTE b = i < final ? input_[i] : ';';
+        if (b == ';') {
+            if (count == kCommonSgrParameters) {
+                return false;
+            }
+            values[count++] = value;
+            value = 0;
+        } else if (b >= '0' && b <= '9') {
+            value = value * 10 + (b - '0');
+            if (value > kCommonSgrLargestValue) {
+                return false;
+            }
+        } else {
+            return false;
+        }
+        if (i == final) {
+            break;
+        }
+    }
+    const bool zeroResets = options_.sgrZeroResetsAnsiColor && !state_.scoAnsi;
+    int rendition = state_.rendition;
+    int foreground = screen_.GetForegroundColor();
+    int background = screen_.GetBackgroundColor();
+    for (int i = 0; i < count; ++i) {
+        const int p = values[i];
+        if (p == 0) {
+            rendition &= ~kCommonSgrAttributes;
+            if (zeroResets) {
+                foreground = background = -1;
+            }
+        } else if (p == 1 || p == 4 || p == 5 || p == 7 || p == 8) {
+            rendition |= CommonSgrAttribute(p);
+        } else if (p == 22 || p == 24 || p == 25 || p == 27 || p == 28) {
+            rendition &= ~CommonSgrAttribute(p);
+        } else if (p >= 30 && p <= 37) {
+            foreground = p - 30;
+        } else if (p == 39) {
+            foreground = -1;
+        } else if (p >= 40 && p <= 47) {
+            background = p - 40;
+        } else if (p == 49) {
+            background = -1;
+        } else if ((p == 38 || p == 48) && i + 2 < count && values[i + 1] == 5) {
+            (p == 38 ? foreground : background) = values[i + 2];
+            i += 2;
+        } else if ((p >= 90 && p <= 97) || (p >= 100 && p <= 107)) {
+            // The bright colours select nothing in this emulation.
+        } else {
+            return false;
+        }
+    }
+    FlushPending();
+    state_.rendition = rendition;
+    screen_.SetForegroundColor(foreground);
+    screen_.SetBackgroundColor(background);
+    return true;
+}
