@@ -152,9 +152,13 @@ private:
     // the per-byte step.
     enum class WholeSequence { NotTaken, Done, Incomplete };
     WholeSequence RunWholeSequence();
-    // term_emulator_common_sgr.cpp: the SGR whose parameters are input_[first, final)
-    // applied when each is one of the common forms; false (nothing changed) otherwise.
-    bool ApplyCommonSgr(std::size_t first, std::size_t final);
+    // term_emulator_common_sgr.cpp: an SGR with the given parameters (digits and ';' only
+    // in the sequence, read while its final was sought) applied when each is one of the
+    // common forms; false (nothing changed) otherwise. Longer sequences and larger values
+    // are none of the common forms.
+    static constexpr int kCommonSgrParameters = 8;
+    static constexpr int kCommonSgrLargestValue = 255;
+    bool ApplyCommonSgr(const int* values, int count);
     // Skips the C0 controls from the read position on that the table ignores.
     void SkipIgnoredControls(const platform::BYTE* table);
     bool OfferToObserver(int action, int b);

@@ -2,19 +2,13 @@
 //
 // Coloured output is mostly short SGR sequences (ESC [ 0 m, ESC [ 1 ; 3 2 m, ESC [ 3 8 ; 5 ;
 // n m) between short runs of text. When every parameter of a whole sequence is one of the
-// forms below, the sequence is applied here in one pass over its bytes instead of through
-// the parser's collection and the dispatcher; with any other parameter nothing changes and
-// the caller takes the general path, which gives the same result for these forms.
+// forms below, the sequence is applied here from the parameters read while its final was
+// sought (term_emulator_whole_sequence.cpp) instead of through the parser's collection
+// and the dispatcher; with any other parameter nothing changes and the caller takes the
+// general path, which gives the same result for these forms.
 #include "terminal/emulation/term_emulator.h"
 
-using platform::BYTE;
-
 namespace {
-
-// Parameters taken here; a longer sequence goes the general way (its slots saturate).
-constexpr int kCommonSgrParameters = 8;
-// Larger values are none of the common forms.
-constexpr int kCommonSgrLargestValue = 255;
 
 constexpr int kCommonSgrAttributes = TERM_ATTR_BOLD | TERM_ATTR_UNDERLINE | TERM_ATTR_BLINK |
                                      TERM_ATTR_REVERSE | TERM_ATTR_INVISIBLE;
@@ -44,31 +38,7 @@ int CommonSgrAttribute(int parameter) {
 
 }  // namespace
 
-bool TermEmulator::ApplyCommonSgr(std::size_t first, std::size_t final) {
-    // The parameters: digits and ';' only (an empty one is 0).
-    int values[kCommonSgrParameters];
-    int count = 0;
-    int value = 0;
-    for (std::size_t i = first;; ++i) {
-        const BYTE b = i < final ? input_[i] : ';';
-        if (b == ';') {
-            if (count == kCommonSgrParameters) {
-                return false;
-            }
-            values[count++] = value;
-            value = 0;
-        } else if (b >= '0' && b <= '9') {
-            value = value * 10 + (b - '0');
-            if (value > kCommonSgrLargestValue) {
-                return false;
-            }
-        } else {
-            return false;
-        }
-        if (i == final) {
-            break;
-        }
-    }
+bool TermEmulator::ApplyCommonSgr(const int* values, int count) {
     const bool zeroResets = options_.sgrZeroResetsAnsiColor && !state_.scoAnsi;
     int rendition = state_.rendition;
     int foreground = screen_.GetForegroundColor();

@@ -4,7 +4,8 @@
 // final, is what most hosts send most (colours, cursor moves, erases). Such a sequence
 // takes one flush and one dispatch here instead of a step for each of its bytes; the
 // parameters go through the same collection (saturation, slot limits) as byte by byte.
-// An SGR of the common forms takes a shorter way still (term_emulator_common_sgr.cpp).
+// An SGR of the common forms takes a shorter way still (term_emulator_common_sgr.cpp),
+// with its parameters read during the search for the final.
 // Everything else (a sequence split across batches, or holding a control, an
 // intermediate, a private marker or an 8-bit byte) is left to the per-byte step.
 #include "terminal/emulation/control_bytes.h"
@@ -24,7 +25,13 @@ TermEmulator::WholeSequence TermEmulator::RunWholeSequence() {
         return WholeSequence::NotTaken;
     }
     const BYTE* const csi = tables.csi;
-    // Find the final: every byte before it must be a parameter byte of the CSI table.
+    // Find the final: every byte before it must be a parameter byte of the CSI table. On
+    // the way, the parameters are read for the common SGR forms while they are digits and
+    // ';' only (an empty one is 0), so that such an SGR needs no second pass.
+    int values[kCommonSgrParameters];
+    int count = 0;
+    int value = 0;
+    bool common = true;
     std::size_t at = introducer + 1;
     for (;; ++at) {
         if (at >= inputSize_) {
@@ -35,7 +42,23 @@ TermEmulator::WholeSequence TermEmulator::RunWholeSequence() {
             return WholeSequence::NotTaken;
         }
         const BYTE action = csi[b];
-        if (action != TERM_PARAM && action != TERM_PARAM_SEP && action != TERM_PARAM_SUB) {
+        if (action == TERM_PARAM) {
+            const int digit = b - '0';
+            value = value * 10 + digit;
+            if (digit > 9 || value > kCommonSgrLargestValue) {
+                common = false;
+                value = 0;
+            }
+        } else if (action == TERM_PARAM_SEP) {
+            if (b != ';' || count == kCommonSgrParameters) {
+                common = false;
+            } else {
+                values[count++] = value;
+            }
+            value = 0;
+        } else if (action == TERM_PARAM_SUB) {
+            common = false;
+        } else {
             break;
         }
     }
@@ -44,8 +67,13 @@ TermEmulator::WholeSequence TermEmulator::RunWholeSequence() {
         return WholeSequence::NotTaken;
     }
     const int action = csi[finalByte];
-    if ((action == TERM_VT100_SGR || action == TERM_VT220_SGR) &&
-        ApplyCommonSgr(introducer + 1, at)) {
+    if ((action == TERM_VT100_SGR || action == TERM_VT220_SGR) && common &&
+        count < kCommonSgrParameters) {
+        values[count++] = value;
+    } else {
+        common = false;
+    }
+    if (common && ApplyCommonSgr(values, count)) {
         position_ = at + 1;
         return WholeSequence::Done;
     }

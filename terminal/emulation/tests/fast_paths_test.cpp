@@ -172,13 +172,16 @@ INSTANTIATE_TEST_SUITE_P(WholeSequences, FastPathTest, ::testing::ValuesIn(kWhol
 // The common SGR forms applied straight to the rendition, beside forms they must leave to
 // the general path: each attribute set and cleared, the colours and their defaults, 38;5;n
 // and 48;5;n (complete or not), the bright colours, empty and padded parameters, and
-// lists too long for the direct path; with and without SGR 0 resetting the colours.
+// lists too long for the direct path, sub-parameters, values too large even for an int and
+// private markers; with and without SGR 0 resetting the colours.
 const std::string kCommonSgrText =
     "\x1b[1ma\x1b[4mb\x1b[5mc\x1b[7md\x1b[8me\x1b[22mf\x1b[24mg\x1b[25mh\x1b[27mi"
     "\x1b[28mj\x1b[1;7;31;42mk\x1b[39ml\x1b[49mm\x1b[37;40;0mn\x1b[38;5;201;48;5;17mo"
     "\x1b[38;5;255;1mp\x1b[48;5mq\x1b[38;5;256mr\x1b[38;5;0045;4ms\x1b[91;101;33mt"
     "\x1b[;;1;;mu\x1b[001;0032mv\x1b[0;1;2;31mw\x1b[3;10;11;1mx\x1b[31;1;4;5;7;8;44;1my"
-    "\x1b[31;1;4;5;7;8;44;1;22mz\x1b[38;2;1;2;3m!\x1b[38m\x22\x1b[0m#";
+    "\x1b[31;1;4;5;7;8;44;1;22mz\x1b[38;2;1;2;3m!\x1b[38m\x22\x1b[0m#"
+    "\x1b[4:3m$\x1b[38:5:200m%\x1b[1;7:m&\x1b[1;99999999999999999999m'\x1b[1;2560m("
+    "\x1b[7;4;5;8;31;42;1;m)\x1b[0;1;4;5;7;8;22;256m*\x1b[?7m+\x1b[>4m,\x1b[1;mx";
 
 const FastPathCase kCommonSgr[] = {
     {"Vt100", kCommonSgrText},
