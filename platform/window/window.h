@@ -49,6 +49,10 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass);
 // class exist.
 BOOL UnregisterClassW(const char16_t* className, HINSTANCE instance);
 BOOL GetClassInfoW(HINSTANCE instance, const char16_t* className, WNDCLASSW* windowClass);
+// A value of a window's class: GCLP_HICON, its icon (0 for none). 0 with
+// ERROR_INVALID_WINDOW_HANDLE or, for another index, ERROR_INVALID_INDEX.
+constexpr int GCLP_HICON = -14;
+ULONG_PTR GetClassLongPtrW(HWND window, int index);
 
 // Creates a window on the calling thread: WM_NCCREATE (FALSE fails the creation), WM_CREATE
 // (-1 fails it; the window is destroyed again), then WM_SIZE and WM_MOVE; WS_VISIBLE shows

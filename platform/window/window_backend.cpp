@@ -84,6 +84,12 @@ void TellBackendChanged(HWND window, WindowChange change) {
     }
 }
 
+void TellBackendCapture(HWND window) {
+    if (WindowBackend* backend = installedBackend.load()) {
+        backend->CaptureChanged(window);
+    }
+}
+
 KeyCharactersHook CurrentKeyCharactersHook() {
     return installedKeyHook.load();
 }

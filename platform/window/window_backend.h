@@ -32,6 +32,9 @@ public:
     // Before WM_DESTROY goes to the window.
     virtual void TopLevelDestroyed(HWND window) = 0;
     virtual void TopLevelChanged(HWND window, WindowChange change) = 0;
+    // The calling thread's mouse capture moved to `window` (any window, a child too; null:
+    // released), so that the back end can hold the pointer for it.
+    virtual void CaptureChanged(HWND /*window*/) {}
 };
 
 // Installs the back end (null: none) for the whole process; returns the previous one.

@@ -91,4 +91,19 @@ BOOL GetClassInfoW(HINSTANCE, const char16_t* className, WNDCLASSW* windowClass)
     return TRUE;
 }
 
+ULONG_PTR GetClassLongPtrW(HWND window, int index) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    Window* found = FindWindowLocked(window);
+    if (found == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (index != GCLP_HICON) {
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
+    }
+    return reinterpret_cast<ULONG_PTR>(found->windowClass->info.hIcon);
+}
+
 }  // namespace platform

@@ -158,6 +158,7 @@ HWND SetCapture(HWND window) {
         previous = queue->capture;
         queue->capture = window;
     }
+    TellBackendCapture(window);
     if (previous != nullptr && previous != window) {
         SendMessageW(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
     }
@@ -177,6 +178,7 @@ BOOL ReleaseCapture() {
         queue->capture = nullptr;
     }
     if (previous != nullptr) {
+        TellBackendCapture(nullptr);
         SendMessageW(previous, WM_CAPTURECHANGED, 0, 0);
     }
     return TRUE;

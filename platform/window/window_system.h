@@ -188,6 +188,9 @@ int& InSendDepth();
 void TellBackendCreated(HWND window);
 void TellBackendDestroyed(HWND window);
 void TellBackendChanged(HWND window, WindowChange change);
+// Tell the window back end, if one is installed, of the calling thread's new capture window
+// (null: released); no lock held.
+void TellBackendCapture(HWND window);
 // The hook of TranslateMessage (null: none).
 KeyCharactersHook CurrentKeyCharactersHook();
 

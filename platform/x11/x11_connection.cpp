@@ -53,7 +53,8 @@ Connection::Connection(Display* display) : display_(display) {
                            "_NET_WM_STATE_HIDDEN",
                            "_NET_WM_WINDOW_TYPE",
                            "_NET_WM_WINDOW_TYPE_DIALOG",
-                           "_NET_WM_WINDOW_TYPE_NORMAL"};
+                           "_NET_WM_WINDOW_TYPE_NORMAL",
+                           "_NET_WM_ICON"};
     constexpr int kCount = sizeof names / sizeof names[0];
     static_assert(sizeof(Atoms) == kCount * sizeof(Atom));
     Atom values[kCount] = {};
@@ -71,7 +72,8 @@ Connection::Connection(Display* display) : display_(display) {
                             &atoms_.netWmStateHidden,
                             &atoms_.netWmWindowType,
                             &atoms_.netWmWindowTypeDialog,
-                            &atoms_.netWmWindowTypeNormal};
+                            &atoms_.netWmWindowTypeNormal,
+                            &atoms_.netWmIcon};
     for (int i = 0; i < kCount; ++i) {
         *fields[i] = values[i];
     }

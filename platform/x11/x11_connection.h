@@ -28,6 +28,7 @@ struct Atoms {
     Atom netWmWindowType;
     Atom netWmWindowTypeDialog;
     Atom netWmWindowTypeNormal;
+    Atom netWmIcon;
 };
 
 class Connection : public MessageSource {

@@ -8,6 +8,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_from_point.h"
 #include "platform/window/window_test_hooks.h"
+#include "platform/x11/x11_connection.h"
 
 namespace platform::x11 {
 namespace {
@@ -16,6 +17,9 @@ namespace {
 constexpr std::uint32_t kKeycodeOffset = 8;
 // How many presses of one key may wait for TranslateMessage; older ones are dropped.
 constexpr std::size_t kPendingPressLimit = 16;
+
+// The display on which the calling thread holds a pointer grab (null: none).
+thread_local Display* grabbingDisplay = nullptr;
 
 // The characters of the presses not yet translated, per scan code, oldest first.
 thread_local std::map<int, std::deque<std::u16string>> pendingCharacters;
@@ -116,6 +120,26 @@ void HandleMotion(const TopLevel& topLevel, int x, int y) {
 
 void HandleLeave(const TopLevel& topLevel) {
     PostMessageW(topLevel.Handle(), WM_MOUSELEAVE, 0, 0);
+}
+
+void FollowCapture(HWND capture) {
+    const auto topLevel = capture != nullptr ? TopLevelOf(capture) : nullptr;
+    Display* display = topLevel ? topLevel->Owner().display() : nullptr;
+    if (grabbingDisplay != nullptr && grabbingDisplay != display) {
+        XUngrabPointer(grabbingDisplay, CurrentTime);
+        XFlush(grabbingDisplay);
+        grabbingDisplay = nullptr;
+    }
+    if (display == nullptr) {
+        return;
+    }
+    constexpr unsigned int kGrabbedEvents =
+        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+    // Another grab (a window being moved, say) or a window not yet viewable refuses it; the
+    // capture then holds only for events over the window, as without a back end.
+    const int status = XGrabPointer(display, topLevel->Xid(), False, kGrabbedEvents, GrabModeAsync,
+                                    GrabModeAsync, None, None, CurrentTime);
+    grabbingDisplay = status == GrabSuccess ? display : nullptr;
 }
 
 void HandleFocus(TopLevel& topLevel, bool gained) {

@@ -5,7 +5,8 @@
 // extended bit and the X key code (less 8) as scan code; the characters each press typed
 // wait, per key, for TranslateMessage, which the back end's hook answers from them. Mouse
 // events go to the deepest window under the pointer (or the capture window), wheel steps
-// as WM_MOUSEWHEEL; the core turns close second presses into double-clicks.
+// as WM_MOUSEWHEEL; the core turns close second presses into double-clicks. While a window
+// has the capture, the pointer is grabbed for its top-level X window.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -25,6 +26,11 @@ void HandleMotion(const TopLevel& topLevel, int x, int y);
 void HandleLeave(const TopLevel& topLevel);
 // The X window got or lost the input focus: activation and the focus window follow.
 void HandleFocus(TopLevel& topLevel, bool gained);
+
+// The calling thread's capture window changed (null: released): the pointer is grabbed for
+// the X window of its top-level window, so that moves and the button release outside it
+// still reach the capture window, and ungrabbed when the capture ends.
+void FollowCapture(HWND capture);
 
 // The hook of TranslateMessage (see window_backend.h).
 bool KeyCharactersOf(const MSG& message, std::u16string* characters);

@@ -13,7 +13,9 @@
 #include "platform/text.h"
 #include "platform/window/window.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_input.h"
 #include "platform/x11/x11_top_level.h"
+#include "platform/x11/x11_window_icon.h"
 
 namespace platform::x11 {
 namespace {
@@ -202,6 +204,7 @@ void X11WindowBackend::TopLevelCreated(HWND window) {
     XChangeProperty(display, xid, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
     SetTitle(*connection, xid, window);
+    PublishWindowIcon(*connection, xid, window);
     auto topLevel = std::make_shared<TopLevel>(window, *connection, xid);
     topLevel->placed = placed;
     AddTopLevel(topLevel);
@@ -215,6 +218,10 @@ void X11WindowBackend::TopLevelDestroyed(HWND window) {
     XDestroyWindow(topLevel->Owner().display(), topLevel->Xid());
     XFlush(topLevel->Owner().display());
     RemoveTopLevel(window);
+}
+
+void X11WindowBackend::CaptureChanged(HWND window) {
+    FollowCapture(window);
 }
 
 void X11WindowBackend::TopLevelChanged(HWND window, WindowChange change) {

@@ -15,6 +15,7 @@ public:
     void TopLevelCreated(HWND window) override;
     void TopLevelDestroyed(HWND window) override;
     void TopLevelChanged(HWND window, WindowChange change) override;
+    void CaptureChanged(HWND window) override;
 };
 
 // While one lives, changes the server told us of are being applied to the window core,
