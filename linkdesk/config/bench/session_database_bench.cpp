@@ -1,8 +1,9 @@
 // The session database over the INI store: listing every session of databases of 1,000 and
 // 10,000 sessions kept in nested folders (10 folders of 10 subfolders), with small (5
-// values) and large (100 values) session files. "per_session" is the time per listed
-// session in seconds; listing reads the folders and their order records, never a session
-// file, so the large files cost no more than the small ones. Also the time to insert one
+// values) and large (100 values) session files, and loading every session's configuration.
+// "per_session" is the time per listed or loaded session in seconds; listing reads the
+// folders and their order records, never a session file, so the large files cost no more
+// than the small ones. Also the time to insert one
 // session into a single folder that already holds 1,000 or 10,000 sessions: the store
 // looks a new name up in its whole folder and the order record lists the folder, so one
 // insertion grows with the folder and filling one folder grows with its square.
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "foundation/counted_object.h"
+#include "linkdesk/config/session_config.h"
 #include "linkdesk/config/session_database.h"
 #include "platform/text.h"
 #include "profile/ini_file_store.h"
@@ -131,6 +133,33 @@ void EnumAllSessions(benchmark::State& state) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(EnumAllSessions)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Listing and loading every session: each one's configuration built from its key, as
+// applying a change of the Default session to all sessions does.
+void LoadAllSessions(benchmark::State& state) {
+    BenchConfigFolder folder;
+    const int sessions = static_cast<int>(state.range(0));
+    FillNested(folder, sessions, 100);
+    for (auto _ : state) {
+        int count = 0;
+        SessionDatabase::EnumAllSessions(
+            [](YProfileKey& key, const YUnicodeString&, const YUnicodeString& name, void* context) {
+                YUnknownPointer<ISessionConfig> config(CreateSessionConfig(name, &key), true);
+                if (config.Get() != nullptr) {
+                    ++*static_cast<int*>(context);
+                }
+            },
+            &count);
+        if (count != sessions) {
+            state.SkipWithError("not every session was loaded");
+            break;
+        }
+    }
+    state.counters["per_session"] = benchmark::Counter(
+        static_cast<double>(sessions),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(LoadAllSessions)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The smallest configuration the database can insert: "Is Session" and a host.
 class BenchSessionConfig : public NullSessionConfig {
