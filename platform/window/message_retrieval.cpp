@@ -150,14 +150,15 @@ void FetchFromSourceLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& que
 }
 
 // Waits, without the lock, until the queue is woken, the source's descriptor is readable
-// or `timeout` milliseconds (-1: no limit) have passed; the source idles first.
+// or `timeout` milliseconds (-1: no limit) have passed; the source idles first, and
+// input it already holds ends the wait at once.
 void WaitOnSourceLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue, int timeout) {
     std::shared_ptr<MessageSource> source = queue.source;
     std::shared_ptr<ScopedDescriptor> wake = queue.wakeDescriptor;
     guard.unlock();
-    source->Idle();
+    const bool inputWaiting = source->Idle();
     pollfd watched[2] = {{wake->Get(), POLLIN, 0}, {source->Descriptor(), POLLIN, 0}};
-    if (::poll(watched, 2, timeout) > 0 && (watched[0].revents & POLLIN) != 0) {
+    if (::poll(watched, 2, inputWaiting ? 0 : timeout) > 0 && (watched[0].revents & POLLIN) != 0) {
         std::uint64_t count = 0;
         (void)!::read(wake->Get(), &count, sizeof count);
     }

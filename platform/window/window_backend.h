@@ -43,13 +43,15 @@ WindowBackend* SetWindowBackend(WindowBackend* backend);
 // Outside events of one thread (its display connection). The thread's retrieval calls
 // Fetch before it looks at its queue, so that what arrived becomes messages first; when it
 // has nothing to hand out and must wait, it calls Idle and then waits until either its
-// queue is woken or Descriptor() becomes readable. All three run on the thread itself,
-// without the core's lock.
+// queue is woken or Descriptor() becomes readable; Idle answers true when input has already
+// been read from the descriptor and waits to be fetched (it would never make the descriptor
+// readable again), and the thread then fetches at once. All three run on the thread
+// itself, without the core's lock.
 class MessageSource {
 public:
     virtual ~MessageSource() = default;
     virtual void Fetch() = 0;
-    virtual void Idle() = 0;
+    virtual bool Idle() = 0;
     virtual int Descriptor() const = 0;
 };
 

@@ -115,11 +115,14 @@ void Connection::Fetch() {
     }
 }
 
-void Connection::Idle() {
+bool Connection::Idle() {
     for (const auto& topLevel : TopLevelsOf(*this)) {
         topLevel->Present();
     }
     XFlush(display_);
+    // A reply awaited while presenting (or by a handler since the last fetch) may have read
+    // events into Xlib's queue: the descriptor then stays quiet although they wait.
+    return XEventsQueued(display_, QueuedAlready) > 0;
 }
 
 int Connection::Descriptor() const {

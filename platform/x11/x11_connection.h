@@ -41,7 +41,7 @@ public:
     const Atoms& atoms() const { return atoms_; }
 
     void Fetch() override;
-    void Idle() override;
+    bool Idle() override;
     int Descriptor() const override;
 
 private:
