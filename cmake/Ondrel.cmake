@@ -228,6 +228,23 @@ function(_ondrel_check_embedded_links)
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _ondrel_check_embedded_links)
 
+# ONDREL_TEST_SOURCES: a list of test files and folders (relative to the source tree, folders
+# ending in "/"); when set, each test binary holds only its sources among them, and a binary
+# with none is not made. The ThreadSanitizer run builds its threading suites alone this way.
+set(ONDREL_TEST_SOURCES "" CACHE STRING "Only these test files and folders (empty: all)")
+
+function(_ondrel_selected_test_sources out)
+  set(_selected)
+  foreach(_source ${ARGN})
+    file(RELATIVE_PATH _relative ${PROJECT_SOURCE_DIR} ${_source})
+    get_filename_component(_folder ${_relative} DIRECTORY)
+    if("${_relative}" IN_LIST ONDREL_TEST_SOURCES OR "${_folder}/" IN_LIST ONDREL_TEST_SOURCES)
+      list(APPEND _selected ${_source})
+    endif()
+  endforeach()
+  set(${out} ${_selected} PARENT_SCOPE)
+endfunction()
+
 # ondrel_tests(NAME [DEPS lib...])
 # One GoogleTest binary NAME_tests of the folder's tests/*.cpp, labelled NAME in CTest.
 function(ondrel_tests name)
@@ -236,6 +253,9 @@ function(ondrel_tests name)
   endif()
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(ONDREL_TEST_SOURCES)
+    _ondrel_selected_test_sources(_sources ${_sources})
+  endif()
   if(NOT _sources)
     return()
   endif()
