@@ -8,7 +8,6 @@
 
 namespace platform {
 
-constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_CANCELMODE = 0x001F;
 constexpr UINT WM_NEXTDLGCTL = 0x0028;
 constexpr UINT WM_NOTIFY = 0x004E;

@@ -70,7 +70,11 @@ HICON LoadIconW(HINSTANCE module, const char16_t* name) {
 }
 
 HCURSOR LoadCursorW(HINSTANCE module, const char16_t* name) {
-    return static_cast<HCURSOR>(LoadImageResource(module, name, ImageKind::Cursor));
+    auto cursor = static_cast<HCURSOR>(LoadImageResource(module, name, ImageKind::Cursor));
+    if (cursor == nullptr && module == nullptr) {
+        cursor = LoadSystemCursor(name);
+    }
+    return cursor;
 }
 
 HBITMAP LoadBitmapW(HINSTANCE module, const char16_t* name) {

@@ -4,8 +4,10 @@
 // LoadIconW, LoadCursorW and LoadBitmapW find the image by its number (MAKEINTRESOURCEW)
 // in the module's resources; a null module searches as the other lookups do: the current
 // resource module, every registered module, then the framework's own resources. Resources
-// have numbers, never names: a name that is no MAKEINTRESOURCEW finds nothing. A failure
-// gives null with the last error ERROR_RESOURCE_NAME_NOT_FOUND. A resource's handle is
+// have numbers, never names: a name that is no MAKEINTRESOURCEW finds nothing. LoadCursorW
+// with a null module that finds no cursor resource of a system cursor's id (IDC_ARROW, ...,
+// window_cursor.h) gives that system cursor: a resource of the number takes its place. A
+// failure gives null with the last error ERROR_RESOURCE_NAME_NOT_FOUND. A resource's handle is
 // shared: loading it again gives the same handle, which lives as long as the process and
 // is never destroyed.
 //
@@ -20,6 +22,7 @@
 
 #include "platform/framework/resources.h"
 #include "platform/handles.h"
+#include "platform/window/window_cursor.h"
 #include "platform/window/window_types.h"
 
 namespace platform {

@@ -108,15 +108,24 @@ bool QuitMatches(const ThreadQueue& queue, const Filter& filter) {
             (WM_QUIT >= filter.min && WM_QUIT <= filter.max));
 }
 
-// Takes the next message in retrieval order (sent messages aside).
+// A mouse message of the input that moves the pointer over a window: a move or a button.
+bool PointsAtWindow(UINT message) {
+    return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
+}
+
+// Takes the next message in retrieval order (sent messages aside). `setsCursor`: the
+// message was taken from the input and its window is to choose the cursor first.
 std::optional<MSG> TakeLocked(ThreadQueue& queue, const Filter& filter, bool remove,
-                              bool includeQuit, ULONGLONG now) {
+                              bool includeQuit, ULONGLONG now, bool* setsCursor = nullptr) {
     if (auto message = TakeFrom(queue.posted, filter, remove)) {
         return message;
     }
     if (auto message = TakeFrom(queue.input, filter, remove)) {
         if (remove) {
             ApplyInputToKeyState(queue.keyState, *message);
+            if (setsCursor != nullptr) {
+                *setsCursor = queue.capture == nullptr && PointsAtWindow(message->message);
+            }
         }
         return message;
     }
@@ -229,11 +238,16 @@ Retrieved Retrieve(MSG* message, const Filter& filter, bool remove, bool wait, b
             return Retrieved::Failed;
         }
         const ULONGLONG now = GetTickCount64();
-        if (auto taken = TakeLocked(*queue, filter, remove, includeQuit, now)) {
+        bool setsCursor = false;
+        if (auto taken = TakeLocked(*queue, filter, remove, includeQuit, now, &setsCursor)) {
             if (message != nullptr) {
                 *message = *taken;
             }
             SetLastRetrieved(*taken);
+            if (setsCursor) {
+                guard.unlock();
+                SendSetCursor(*taken);
+            }
             return taken->message == WM_QUIT ? Retrieved::Quit : Retrieved::Message;
         }
         if (!wait) {

@@ -28,6 +28,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/registered_messages.h"
 #include "platform/window/virtual_keys.h"
+#include "platform/window/window_cursor.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_paint.h"
@@ -49,9 +50,10 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass);
 // class exist.
 BOOL UnregisterClassW(const char16_t* className, HINSTANCE instance);
 BOOL GetClassInfoW(HINSTANCE instance, const char16_t* className, WNDCLASSW* windowClass);
-// A value of a window's class: GCLP_HICON, its icon (0 for none). 0 with
-// ERROR_INVALID_WINDOW_HANDLE or, for another index, ERROR_INVALID_INDEX.
+// A value of a window's class: GCLP_HICON, its icon, or GCLP_HCURSOR, its cursor (0 for
+// none). 0 with ERROR_INVALID_WINDOW_HANDLE or, for another index, ERROR_INVALID_INDEX.
 constexpr int GCLP_HICON = -14;
+constexpr int GCLP_HCURSOR = -12;
 ULONG_PTR GetClassLongPtrW(HWND window, int index);
 
 // Creates a window on the calling thread: WM_NCCREATE (FALSE fails the creation), WM_CREATE

@@ -90,6 +90,12 @@ void TellBackendCapture(HWND window) {
     }
 }
 
+void TellBackendCursor(HCURSOR cursor) {
+    if (WindowBackend* backend = installedBackend.load()) {
+        backend->CursorChanged(cursor);
+    }
+}
+
 KeyCharactersHook CurrentKeyCharactersHook() {
     return installedKeyHook.load();
 }

@@ -35,6 +35,8 @@ public:
     // The calling thread's mouse capture moved to `window` (any window, a child too; null:
     // released), so that the back end can hold the pointer for it.
     virtual void CaptureChanged(HWND /*window*/) {}
+    // The calling thread's cursor changed (null: hidden), to be shown over its windows.
+    virtual void CursorChanged(HCURSOR /*cursor*/) {}
 };
 
 // Installs the back end (null: none) for the whole process; returns the previous one.

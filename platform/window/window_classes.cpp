@@ -99,11 +99,14 @@ ULONG_PTR GetClassLongPtrW(HWND window, int index) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    if (index != GCLP_HICON) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
+    if (index == GCLP_HICON) {
+        return reinterpret_cast<ULONG_PTR>(found->windowClass->info.hIcon);
     }
-    return reinterpret_cast<ULONG_PTR>(found->windowClass->info.hIcon);
+    if (index == GCLP_HCURSOR) {
+        return reinterpret_cast<ULONG_PTR>(found->windowClass->info.hCursor);
+    }
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
 }
 
 }  // namespace platform

@@ -72,6 +72,8 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             return CopyText(window, reinterpret_cast<char16_t*>(lParam), wParam);
         case WM_GETTEXTLENGTH:
             return TextLength(window);
+        case WM_SETCURSOR:
+            return DefaultSetCursor(window, wParam, lParam);
         case WM_PAINT: {
             PAINTSTRUCT paint{};
             BeginPaint(window, &paint);

@@ -191,6 +191,12 @@ void TellBackendChanged(HWND window, WindowChange change);
 // Tell the window back end, if one is installed, of the calling thread's new capture window
 // (null: released); no lock held.
 void TellBackendCapture(HWND window);
+// Tell the window back end, if one is installed, of the calling thread's new cursor.
+void TellBackendCursor(HCURSOR cursor);
+// Sends WM_SETCURSOR for a mouse message taken from the thread's input (no lock held).
+void SendSetCursor(const MSG& input);
+// DefWindowProc's answer to WM_SETCURSOR (see window_cursor.h).
+LRESULT DefaultSetCursor(HWND window, WPARAM wParam, LPARAM lParam);
 // The hook of TranslateMessage (null: none).
 KeyCharactersHook CurrentKeyCharactersHook();
 

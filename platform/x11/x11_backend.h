@@ -5,11 +5,13 @@
 // Each user-interface thread has its own X connection, opened when it first makes a
 // top-level window; its message retrieval waits on its queue and its connection together,
 // and turns the connection's events into messages: keys (through the server's XKB key map
-// and the locale's compose sequences) into key messages and characters, buttons, wheel and
-// motion into mouse messages, focus into activation, the window manager's moves, sizes and
-// close requests into WM_MOVE, WM_SIZE and WM_CLOSE. Painting draws into pixels kept per
-// window; the thread shows what changed, composed once, before it waits again. The monitor
-// model follows the server's monitors (XRandR) and the desktop's work area, and the
+// and the locale's compose sequences, or the XIM input method that runs) into key messages
+// and characters, buttons, wheel and motion into mouse messages (the pointer grabbed while
+// a window has the capture, a drag's included), focus into activation, the window manager's
+// moves, sizes and close requests into WM_MOVE, WM_SIZE and WM_CLOSE; the thread's cursor
+// shows over its windows. Painting draws into pixels kept per window; the thread shows what
+// changed, composed once, before it waits again (woken when another thread painted). The
+// monitor model follows the server's monitors (XRandR) and the desktop's work area, and the
 // clipboard's text is shared with other clients through the CLIPBOARD selection.
 #pragma once
 

@@ -39,7 +39,7 @@ std::shared_ptr<Connection> Connection::Open(const std::string& displayName) {
     return std::shared_ptr<Connection>(new Connection(display));
 }
 
-Connection::Connection(Display* display) : display_(display) {
+Connection::Connection(Display* display) : display_(display), cursors_(display) {
     const char* names[] = {"WM_PROTOCOLS",
                            "WM_DELETE_WINDOW",
                            "WM_STATE",
@@ -92,6 +92,7 @@ Connection::Connection(Display* display) : display_(display) {
         xkbEventBase_ = -1;
     }
     WatchMonitors(display_);
+    inputMethod_ = InputMethod::Open(display_);
 }
 
 Connection::~Connection() {
@@ -99,6 +100,7 @@ Connection::~Connection() {
     for (const auto& topLevel : TopLevelsOf(*this)) {
         RemoveTopLevel(topLevel->Handle());
     }
+    inputMethod_.reset();
     XCloseDisplay(display_);
 }
 
@@ -106,6 +108,10 @@ void Connection::Fetch() {
     while (XPending(display_) > 0) {
         XEvent event{};
         XNextEvent(display_, &event);
+        // The input method takes the events it needs (keys of a conversion under way).
+        if (inputMethod_ && XFilterEvent(&event, None)) {
+            continue;
+        }
         Handle(event);
     }
     // A thread that always has messages waiting (a stream of output, say) never idles:
@@ -127,6 +133,10 @@ bool Connection::Idle() {
 
 int Connection::Descriptor() const {
     return ConnectionNumber(display_);
+}
+
+Connection* ExistingThreadConnection() {
+    return threadConnection.lock().get();
 }
 
 Connection* ThreadConnection() {

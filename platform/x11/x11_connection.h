@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/window/window_backend.h"
+#include "platform/x11/x11_cursor.h"
+#include "platform/x11/x11_input_method.h"
 #include "platform/x11/x11_keyboard.h"
 
 namespace platform::x11 {
@@ -39,6 +41,9 @@ public:
 
     Display* display() const { return display_; }
     const Atoms& atoms() const { return atoms_; }
+    CursorShapes& cursors() { return cursors_; }
+    // The input method that runs on the display; null when none does.
+    const InputMethod* inputMethod() const { return inputMethod_.get(); }
 
     void Fetch() override;
     bool Idle() override;
@@ -51,6 +56,8 @@ private:
     Display* display_;
     Atoms atoms_{};
     Keyboard keyboard_;
+    CursorShapes cursors_;
+    std::unique_ptr<InputMethod> inputMethod_;
     bool keyboardLoaded_ = false;
     int xkbEventBase_ = -1;  // -1: the server's key map changes go unheard
 };
@@ -58,6 +65,8 @@ private:
 // The calling thread's connection: opened on first use and made the thread's message
 // source; null when the display cannot be opened.
 Connection* ThreadConnection();
+// The calling thread's connection if it has one; null otherwise.
+Connection* ExistingThreadConnection();
 // The display that new connections open (empty: $DISPLAY).
 void SetDisplayName(const std::string& name);
 

@@ -136,9 +136,16 @@ void Connection::Handle(XEvent& event) {
             HandleConfigure(display_, *topLevel, event.xconfigure);
             break;
         case KeyPress:
+            if (topLevel->inputContext != nullptr) {
+                const std::u16string committed = CommittedText(topLevel->inputContext, event.xkey);
+                HandleKey(keyboardLoaded_ ? &keyboard_ : nullptr, event.xkey, &committed);
+            } else if (keyboardLoaded_) {
+                HandleKey(&keyboard_, event.xkey);
+            }
+            break;
         case KeyRelease:
             if (keyboardLoaded_) {
-                HandleKey(keyboard_, event.xkey);
+                HandleKey(&keyboard_, event.xkey);
             }
             break;
         case ButtonPress:
@@ -159,6 +166,9 @@ void Connection::Handle(XEvent& event) {
             if (event.xfocus.detail != NotifyPointer && event.xfocus.mode != NotifyGrab &&
                 event.xfocus.mode != NotifyUngrab) {
                 HandleFocus(*topLevel, event.type == FocusIn);
+                if (topLevel->inputContext != nullptr) {
+                    (event.type == FocusIn ? XSetICFocus : XUnsetICFocus)(topLevel->inputContext);
+                }
             }
             break;
         case ClientMessage:

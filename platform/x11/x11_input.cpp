@@ -20,6 +20,8 @@ constexpr std::size_t kPendingPressLimit = 16;
 
 // The display on which the calling thread holds a pointer grab (null: none).
 thread_local Display* grabbingDisplay = nullptr;
+// The top-level window of the thread that the pointer was last pressed or moved on.
+thread_local HWND pointerTopLevel = nullptr;
 
 // The characters of the presses not yet translated, per scan code, oldest first.
 thread_local std::map<int, std::deque<std::u16string>> pendingCharacters;
@@ -49,19 +51,31 @@ HWND MouseTarget(const TopLevel& topLevel, int x, int y, POINT* point) {
     return target;
 }
 
+// Characters typed without a key message of their own go to the focus window.
+void TypeCharacters(const std::u16string& characters) {
+    const HWND focus = GetFocus();
+    for (char16_t character : characters) {
+        PostMessageW(focus, WM_CHAR, character, 1);
+    }
+}
+
 }  // namespace
 
-void HandleKey(Keyboard& keyboard, const XKeyEvent& event) {
+void HandleKey(Keyboard* keyboard, const XKeyEvent& event, const std::u16string* committed) {
     const bool down = event.type == KeyPress;
-    const KeyMeaning meaning = keyboard.Interpret(event.keycode, event.state, down);
+    if (keyboard == nullptr || (committed != nullptr && event.keycode == 0)) {
+        TypeCharacters(committed != nullptr ? *committed : std::u16string());
+        return;
+    }
+    KeyMeaning meaning = keyboard->Interpret(event.keycode, event.state, down);
+    if (committed != nullptr) {
+        meaning.characters = *committed;
+    }
     const int scanCode = static_cast<int>((event.keycode - kKeycodeOffset) & 0xFF);
     if (meaning.key.key == 0) {
         // A key without a virtual key still types its characters.
         if (down) {
-            const HWND focus = GetFocus();
-            for (char16_t character : meaning.characters) {
-                PostMessageW(focus, WM_CHAR, character, 1);
-            }
+            TypeCharacters(meaning.characters);
         }
         return;
     }
@@ -88,6 +102,7 @@ bool KeyCharactersOf(const MSG& message, std::u16string* characters) {
 
 void HandleButton(const TopLevel& topLevel, const XButtonEvent& event) {
     const bool down = event.type == ButtonPress;
+    pointerTopLevel = topLevel.Handle();
     POINT point{};
     const HWND target = MouseTarget(topLevel, event.x, event.y, &point);
     switch (event.button) {
@@ -113,6 +128,7 @@ void HandleButton(const TopLevel& topLevel, const XButtonEvent& event) {
 }
 
 void HandleMotion(const TopLevel& topLevel, int x, int y) {
+    pointerTopLevel = topLevel.Handle();
     POINT point{};
     const HWND target = MouseTarget(topLevel, x, y, &point);
     InjectMouseInput(target, WM_MOUSEMOVE, point.x, point.y);
@@ -123,7 +139,12 @@ void HandleLeave(const TopLevel& topLevel) {
 }
 
 void FollowCapture(HWND capture) {
-    const auto topLevel = capture != nullptr ? TopLevelOf(capture) : nullptr;
+    auto topLevel = capture != nullptr ? TopLevelOf(capture) : nullptr;
+    if (!topLevel && capture != nullptr) {
+        // A window in no X window (the message-only window of a drag): the pointer is
+        // grabbed for the top-level window it was on, whose events then carry it anywhere.
+        topLevel = TopLevelOf(pointerTopLevel);
+    }
     Display* display = topLevel ? topLevel->Owner().display() : nullptr;
     if (grabbingDisplay != nullptr && grabbingDisplay != display) {
         XUngrabPointer(grabbingDisplay, CurrentTime);

@@ -20,7 +20,11 @@
 
 namespace platform::x11 {
 
-void HandleKey(Keyboard& keyboard, const XKeyEvent& event);
+// `committed`, when an input method handles the keys: the text it committed for a press,
+// which takes the place of the keyboard's characters; a press of key code 0 (text the input
+// method sends by itself) types it alone. `keyboard` may be null only then.
+void HandleKey(Keyboard* keyboard, const XKeyEvent& event,
+               const std::u16string* committed = nullptr);
 void HandleButton(const TopLevel& topLevel, const XButtonEvent& event);
 void HandleMotion(const TopLevel& topLevel, int x, int y);
 void HandleLeave(const TopLevel& topLevel);
@@ -28,8 +32,9 @@ void HandleLeave(const TopLevel& topLevel);
 void HandleFocus(TopLevel& topLevel, bool gained);
 
 // The calling thread's capture window changed (null: released): the pointer is grabbed for
-// the X window of its top-level window, so that moves and the button release outside it
-// still reach the capture window, and ungrabbed when the capture ends.
+// the X window of its top-level window (for a window in none, such as a drag's message-only
+// window, of the top-level window the pointer was last on), so that moves and the button
+// release outside it still reach the capture window, and ungrabbed when the capture ends.
 void FollowCapture(HWND capture);
 
 // The hook of TranslateMessage (see window_backend.h).

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/threads.h"
 #include "platform/window/window.h"
 #include "platform/x11/x11_connection.h"
 
@@ -70,7 +71,7 @@ RECT ClientAreaInTopLevel(HWND window, HWND topLevel) {
 }
 
 TopLevel::TopLevel(HWND window, Connection& connection, ::Window xid)
-    : window_(window), connection_(connection), xid_(xid) {
+    : window_(window), connection_(connection), xid_(xid), ownerThread_(GetCurrentThreadId()) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(connection.display(), xid, &attributes);
     target_ =
@@ -79,6 +80,9 @@ TopLevel::TopLevel(HWND window, Connection& connection, ::Window xid)
 }
 
 TopLevel::~TopLevel() {
+    if (inputContext != nullptr) {
+        XDestroyIC(inputContext);
+    }
     cairo_surface_destroy(target_);
 }
 
@@ -93,15 +97,25 @@ std::shared_ptr<PixelImage> TopLevel::SurfaceOf(HWND window, SIZE size) {
 }
 
 void TopLevel::MarkChanged(const RECT& rect) {
-    std::lock_guard guard(lock_);
-    if (IsEmptyRect(rect)) {
-        return;
+    {
+        std::lock_guard guard(lock_);
+        if (IsEmptyRect(rect)) {
+            return;
+        }
+        change_ =
+            changed_
+                ? RECT{std::min(change_.left, rect.left), std::min(change_.top, rect.top),
+                       std::max(change_.right, rect.right), std::max(change_.bottom, rect.bottom)}
+                : rect;
+        changed_ = true;
+        if (ownerThread_ == GetCurrentThreadId() || wakePosted_) {
+            return;
+        }
+        wakePosted_ = true;
     }
-    change_ = changed_
-                  ? RECT{std::min(change_.left, rect.left), std::min(change_.top, rect.top),
-                         std::max(change_.right, rect.right), std::max(change_.bottom, rect.bottom)}
-                  : rect;
-    changed_ = true;
+    // The owning thread may be waiting with nothing to do: a message of no meaning wakes it,
+    // and it shows the frame when it waits again.
+    PostMessageW(window_, WM_NULL, 0, 0);
 }
 
 void TopLevel::ForgetWindow(HWND window) {
@@ -162,6 +176,7 @@ void TopLevel::Present() {
         }
         area = change_;
         changed_ = false;
+        wakePosted_ = false;
         presented_ = std::chrono::steady_clock::now();
         for (const auto& [window, surface] : surfaces_) {
             kept.push_back(window);

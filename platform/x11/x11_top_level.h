@@ -42,7 +42,9 @@ public:
     // window's client size differs from the kept one.
     std::shared_ptr<PixelImage> SurfaceOf(HWND window, SIZE size);
     // Marks a rectangle of the frame (client coordinates of the top-level window) as
-    // changed; a window's pixels go with it when it is released.
+    // changed; a window's pixels go with it when it is released. Marked from another thread
+    // (painting through GetDC there), it wakes the owning thread, which shows the change
+    // with its next frame.
     void MarkChanged(const RECT& rect);
     // Composes the changed part of the frame and puts it on the X window (at once, or only
     // when the last presentation is at least `interval` old).
@@ -58,6 +60,7 @@ public:
     bool fullScreen = false;
     RECT placed{};  // the client area in root coordinates
     HWND lastFocus = nullptr;
+    XIC inputContext = nullptr;  // of the input method, when one runs
 
 private:
     struct Layer {
@@ -70,7 +73,9 @@ private:
     HWND window_;
     Connection& connection_;
     ::Window xid_;
+    DWORD ownerThread_;
     std::mutex lock_;
+    bool wakePosted_ = false;  // the owning thread was woken and has not shown the change yet
     std::map<HWND, std::shared_ptr<PixelImage>> surfaces_;
     std::shared_ptr<PixelImage> frame_;
     cairo_surface_t* target_ = nullptr;

@@ -205,8 +205,12 @@ void X11WindowBackend::TopLevelCreated(HWND window) {
                     reinterpret_cast<const unsigned char*>(&type), 1);
     SetTitle(*connection, xid, window);
     PublishWindowIcon(*connection, xid, window);
+    connection->cursors().Apply(xid);
     auto topLevel = std::make_shared<TopLevel>(window, *connection, xid);
     topLevel->placed = placed;
+    if (const InputMethod* method = connection->inputMethod()) {
+        topLevel->inputContext = method->CreateContext(xid);
+    }
     AddTopLevel(topLevel);
 }
 
@@ -215,6 +219,10 @@ void X11WindowBackend::TopLevelDestroyed(HWND window) {
     if (!topLevel || topLevel->Handle() != window) {
         return;
     }
+    if (topLevel->inputContext != nullptr) {
+        XDestroyIC(topLevel->inputContext);
+        topLevel->inputContext = nullptr;
+    }
     XDestroyWindow(topLevel->Owner().display(), topLevel->Xid());
     XFlush(topLevel->Owner().display());
     RemoveTopLevel(window);
@@ -222,6 +230,18 @@ void X11WindowBackend::TopLevelDestroyed(HWND window) {
 
 void X11WindowBackend::CaptureChanged(HWND window) {
     FollowCapture(window);
+}
+
+void X11WindowBackend::CursorChanged(HCURSOR cursor) {
+    Connection* connection = ExistingThreadConnection();
+    if (connection == nullptr) {
+        return;
+    }
+    std::vector<::Window> windows;
+    for (const auto& topLevel : TopLevelsOf(*connection)) {
+        windows.push_back(topLevel->Xid());
+    }
+    connection->cursors().Show(cursor, windows);
 }
 
 void X11WindowBackend::TopLevelChanged(HWND window, WindowChange change) {

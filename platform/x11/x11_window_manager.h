@@ -16,6 +16,7 @@ public:
     void TopLevelDestroyed(HWND window) override;
     void TopLevelChanged(HWND window, WindowChange change) override;
     void CaptureChanged(HWND window) override;
+    void CursorChanged(HCURSOR cursor) override;
 };
 
 // While one lives, changes the server told us of are being applied to the window core,

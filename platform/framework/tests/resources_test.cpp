@@ -189,6 +189,13 @@ TEST(CompiledResourcesTest, ImagesLoadAsSharedHandlesThatTellTheirSize) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     EXPECT_EQ(GetObjectW(icons[0].handle, sizeof(BITMAP), &described), 0);
     EXPECT_EQ(ImageOfHandle(nullptr), nullptr);
+
+    // A system cursor's id without a resource of that number gives the system cursor, which
+    // is no image; a module of its own does not.
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_IBEAM), LoadSystemCursor(IDC_IBEAM));
+    EXPECT_NE(LoadCursorW(nullptr, IDC_IBEAM), nullptr);
+    EXPECT_FALSE(GetIconInfo(LoadCursorW(nullptr, IDC_IBEAM), &info));
+    EXPECT_EQ(LoadCursorW(reinterpret_cast<HMODULE>(std::uintptr_t{0x7777}), IDC_IBEAM), nullptr);
 }
 
 // What a run of the compiler left: its exit status, its error output, the dependency file

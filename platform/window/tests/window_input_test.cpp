@@ -151,8 +151,10 @@ TEST_F(WindowInputTest, MouseGoesToTheCaptureWindowInItsCoordinates) {
     InjectMouseInput(under, WM_LBUTTONUP, 5, 6);
     PumpUntilIdle();
     const auto lines = MessageLog::Get().Take();
-    EXPECT_EQ(lines, (std::vector<std::string>{"captor WM_CAPTURECHANGED",
-                                               "under WM_CAPTURECHANGED", "under 514"}));
+    // Without the capture the window under the pointer chooses the cursor first (32).
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"captor WM_CAPTURECHANGED", "under WM_CAPTURECHANGED",
+                                        "under 32", "under 514"}));
 }
 
 struct ClickCase {

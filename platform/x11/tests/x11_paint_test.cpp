@@ -6,7 +6,9 @@
 // clang-format on
 
 #include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/drawing/drawing_backends.h"
@@ -140,6 +142,49 @@ TEST(X11PaintTest, BusyThreadStillShowsItsFrames) {
     MSG leftover{};
     while (PeekMessageW(&leftover, nullptr, 0, 0, PM_REMOVE)) {
     }
+}
+
+// Another thread paints through GetDC into a window whose thread waits for messages with
+// nothing to do: the window's thread wakes and shows the change.
+TEST(X11PaintTest, PaintingFromAnotherThreadIsShownByTheWindowsThread) {
+    ONDREL_REQUIRE_XSERVER();
+    std::promise<HWND> made;
+    std::thread owner([&] {
+        const HWND window = x11test::MakeRecordingWindow(
+            u"owner", WS_POPUP | WS_VISIBLE, 500, 300, 60, 40, nullptr, [](HDC dc, HWND) {
+                FillWith(dc, RECT{0, 0, 60, 40}, RGB(0, 120, 250));
+            });
+        made.set_value(window);
+        MSG message{};
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            DispatchMessageW(&message);
+        }
+    });
+    const HWND window = made.get_future().get();
+    const unsigned long xid = X11WindowOf(window);
+    // The colour of a point as the server shows it, within a time limit.
+    auto shows = [&](int x, int y, DWORD colour) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::vector<DWORD> pixels = CaptureWindow(xid, 60, 40);
+            if (x11test::IsMappedOnServer(xid) && pixels.size() == 60u * 40u &&
+                pixels[static_cast<std::size_t>(y * 60 + x)] == colour) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    ASSERT_TRUE(shows(30, 20, 0xFF0078FA));
+    HDC dc = GetDC(window);
+    FillWith(dc, RECT{20, 10, 40, 30}, RGB(250, 200, 0));
+    ReleaseDC(window, dc);
+    EXPECT_TRUE(shows(30, 20, 0xFFFAC800));
+    EXPECT_TRUE(shows(5, 5, 0xFF0078FA));
+    const DWORD ownerId = GetWindowThreadProcessId(window, nullptr);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    PostThreadMessageW(ownerId, WM_QUIT, 0, 0);
+    owner.join();
 }
 
 }  // namespace
