@@ -27,6 +27,7 @@ class ConnectConfig;
 class ICommonConfig;
 class IProtocolPages;
 class ISessionConfig;
+class ITermSession;
 class NewSessionWizard;
 class PropertyTreeDialog;
 class TermSession;
@@ -36,7 +37,7 @@ struct ConnectProtocolTableElement;
 struct YAppFnTable;
 
 // The session that is to connect -> the plug-in's connection object.
-using ConnectionFactory = TermStream* (*)(TermSession* session);
+using ConnectionFactory = TermStream* (*)(ITermSession* session);
 // The session's key and common settings -> a new per-protocol configuration.
 using ConnectConfigFactory = ConnectConfig* (*)(YProfileKey* key, ICommonConfig* common);
 // The Quick Connect dialog's window, 0, the session configuration -> the child window that

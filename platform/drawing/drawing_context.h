@@ -45,6 +45,9 @@ public:
     RECT SurfaceRect() const { return RECT{0, 0, size_.cx, size_.cy}; }
     // What drawing may change: the surface within the paint rectangle and clip region.
     RegionSet Clip() const;
+    // GetDeviceCaps of the context (gdi_contexts.h): a screen's by default; a printer's
+    // context answers with its page.
+    virtual int DeviceCaps(int index) const;
 
     int Save();
     bool Restore(int level);

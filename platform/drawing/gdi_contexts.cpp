@@ -40,11 +40,18 @@ HDC CreateCompatibleDC(HDC dc) {
     HBITMAP first = CreateBitmap(1, 1, 1, 32, nullptr);
     std::optional<GdiObject> object = FindGdiObject(first);
     context->SelectBitmap(first, std::get<BitmapObject>(*object).image);
+    HDC handle = AdoptDeviceContext(std::move(context));
+    MemoryContexts& table = Memory();
+    std::lock_guard guard(table.lock);
+    table.firstBitmaps[handle] = first;
+    return handle;
+}
+
+HDC AdoptDeviceContext(std::unique_ptr<DrawingContext> context) {
     HDC handle = BindDeviceContext(context.get());
     MemoryContexts& table = Memory();
     std::lock_guard guard(table.lock);
     table.contexts[handle] = std::move(context);
-    table.firstBitmaps[handle] = first;
     return handle;
 }
 
@@ -61,11 +68,16 @@ BOOL DeleteDC(HDC dc) {
         }
         context = std::move(found->second);
         table.contexts.erase(found);
-        first = table.firstBitmaps[dc];
-        table.firstBitmaps.erase(dc);
+        auto bitmap = table.firstBitmaps.find(dc);
+        if (bitmap != table.firstBitmaps.end()) {
+            first = bitmap->second;
+            table.firstBitmaps.erase(bitmap);
+        }
     }
     UnbindDeviceContext(dc);
-    DeleteObject(first);
+    if (first != nullptr) {
+        DeleteObject(first);
+    }
     return TRUE;
 }
 
@@ -81,14 +93,15 @@ BOOL RestoreDC(HDC dc, int savedLevel) {
 
 int GetDeviceCaps(HDC dc, int index) {
     DrawingContext* context = DrawingContextOf(dc);
-    if (context == nullptr) {
-        return 0;
-    }
+    return context != nullptr ? context->DeviceCaps(index) : 0;
+}
+
+int DrawingContext::DeviceCaps(int index) const {
     switch (index) {
         case HORZRES:
-            return context->SurfaceSize().cx;
+            return SurfaceSize().cx;
         case VERTRES:
-            return context->SurfaceSize().cy;
+            return SurfaceSize().cy;
         case BITSPIXEL:
             return 32;
         case PLANES:

@@ -8,14 +8,21 @@
 // level (a positive number) or by a count (a negative number).
 #pragma once
 
+#include <memory>
+
 #include "platform/framework/device_context.h"
 #include "platform/types.h"
 
 namespace platform {
 
+class DrawingContext;
+
 HDC CreateCompatibleDC(HDC dc);
-// Deletes a memory context (a window's context goes back through ReleaseDC).
+// Deletes a memory context or an adopted one (a window's context goes back through
+// ReleaseDC).
 BOOL DeleteDC(HDC dc);
+// Gives a context made elsewhere (a printer's) a handle that DeleteDC deletes it by.
+HDC AdoptDeviceContext(std::unique_ptr<DrawingContext> context);
 
 // The new level (1 for the first save), 0 on failure.
 int SaveDC(HDC dc);
@@ -28,7 +35,12 @@ constexpr int BITSPIXEL = 12;
 constexpr int PLANES = 14;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
-// Pixels per inch are 96; the resolution is the size of the context's surface.
+constexpr int PHYSICALWIDTH = 110;
+constexpr int PHYSICALHEIGHT = 111;
+constexpr int PHYSICALOFFSETX = 112;
+constexpr int PHYSICALOFFSETY = 113;
+// Pixels per inch are 96; the resolution is the size of the context's surface; the
+// physical page values are 0 (a printer's context answers its own, see DeviceCaps).
 int GetDeviceCaps(HDC dc, int index);
 
 // number * numerator / denominator rounded to the nearest, -1 when the denominator is 0.

@@ -18,53 +18,13 @@
 
 #include "linkdesk/config/keymap.h"
 #include "platform/types.h"
+#include "terminal/emulation/encoding_transformer.h"
 
 class TermScreen;
-class IPrinterStream;
+class IPrinterStream;  // printer_stream.h
 class HostReceiveFile;
 class YTextFile;
 class Termcap;
-
-// One whole character of a run converted by IEncodingTransformer::ConvertRun (which fills
-// every field; left uninitialised, since callers keep arrays of them on the stack).
-struct ConvertedChar {
-    char32_t ch;          // its code point, as GetChar gives it
-    char bytes[2];        // its bytes in the display code page, as GetBytes gives them
-    std::uint8_t count;   // their number (1 or 2); 0 when GetBytes gave none
-    std::uint8_t length;  // the received bytes that it took
-};
-
-// Conversion of the session's received bytes to characters and to the bytes that the
-// screen stores (the display code page), one character at a time or a run at a time.
-class IEncodingTransformer {
-public:
-    virtual ~IEncodingTransformer() = default;
-
-    // Takes one byte; false when the transformer refuses it because its pending sequence
-    // is full (the caller resets it and gives the byte again).
-    virtual bool PutByte(platform::BYTE byte) = 0;
-    // True when the bytes given since the last reset form a complete character, which
-    // `ch` receives (a code point; U+FFFD or the byte's own reading for a malformed one).
-    virtual bool GetChar(char32_t& ch) = 0;
-    // True when a character is complete; `bytes` (room for 4) receives its bytes in the
-    // display code page and `count` their number (1 or 2).
-    virtual bool GetBytes(char* bytes, int& count) = 0;
-    // Forgets any pending partial character.
-    virtual void Reset() = 0;
-    // The highest byte value that, with nothing pending, is a whole character stored as the
-    // byte itself: 0xFF when the session's code page is the display code page, 0x7F for
-    // UTF-8 and multi-byte pages, -1 when no byte passes through unchanged. The interpreter
-    // copies such bytes to the screen without calling the transformer.
-    virtual int GetPassThroughLimit() const = 0;
-    // Converts the whole characters at the front of the size bytes into out (room for
-    // `room`) exactly as PutByte, GetChar and GetBytes would one at a time, and returns how
-    // many. Stops before a character that holds a control byte (below 0x20, or 0x7F), that
-    // the bytes hold only part of, or that PutByte would refuse a byte of: those are left
-    // to the per-byte calls. Needs nothing pending and leaves nothing pending. The default
-    // goes through the per-byte calls; a transformer may decode whole runs faster.
-    virtual std::size_t ConvertRun(const platform::BYTE* bytes, std::size_t size,
-                                   ConvertedChar* out, std::size_t room);
-};
 
 // The session options that the interpreter reads, filled in one call at the start of each
 // run and at every mode reset (options do not change while a run is in progress).
@@ -320,21 +280,3 @@ public:
 // The default hooks: the system's default beep and a real sleep.
 ISoundHook& DefaultSoundHook();
 ISleeper& DefaultSleeper();
-
-// Pass-through printing: the printer stream of one print job, made by the document for a
-// session. While the printer controller is on, the interpreter hands it the receive
-// buffer instead of interpreting the bytes; the stream recognises the end of the
-// controlled data (CSI 4 i, or DC4 in the Wyse emulations) itself.
-class IPrinterStream {
-public:
-    virtual ~IPrinterStream() = default;
-
-    // Prints the controlled data at the front of the session's receive buffer and consumes
-    // what it printed (and the sequence that ends it): true while the controller goes on
-    // (all of it was taken, or the rest may begin the ending sequence), false when it met
-    // the end of the controlled data; the bytes after the end stay in the buffer.
-    virtual bool TakeControlledData(IHostLink& link) = 0;
-    // True when the stream finished its page after the session's eject interval passed
-    // without data.
-    virtual bool EjectWhenIdle() = 0;
-};

@@ -20,22 +20,22 @@ std::size_t IEncodingTransformer::ConvertRun(const platform::BYTE* bytes, std::s
         bool complete = false;
         // A character longer than its length field is left to the per-byte calls.
         while (!complete && end < size && end - at < 0xFF) {
-            if (IsControlByte(bytes[end]) || !PutByte(bytes[end])) {
+            if (IsControlByte(bytes[end]) || !PushByte(bytes[end])) {
                 break;
             }
             ++end;
             complete = GetChar(character.ch);
         }
         if (!complete) {
-            Reset();
+            ResetInput();
             break;
         }
         char display[4] = {};
         int count = 0;
-        if (!GetBytes(display, count) || count < 1) {
+        if (!GetDisplayBytes(display, count) || count < 1) {
             count = 0;
         }
-        Reset();
+        ResetInput();
         character.bytes[0] = display[0];
         character.bytes[1] = display[1];
         character.count = static_cast<std::uint8_t>(count > 2 ? 2 : count);

@@ -1,4 +1,4 @@
-// HostReceiveFile: writing received data into the host's receive file.
+// HostReceiveFile: writing received data into a session's receive file.
 #include "terminal/emulation/host_receive_file.h"
 
 #include <string>
@@ -11,10 +11,11 @@ HostReceiveFile::~HostReceiveFile() {
     Close();
 }
 
-void HostReceiveFile::Begin(std::unique_ptr<YFile> file, bool binHex) {
+void HostReceiveFile::Begin(std::unique_ptr<YFile> file, bool binHex, bool consume) {
     Close();
     file_ = std::move(file);
     binHex_ = binHex;
+    consume_ = consume;
     error_ = false;
     pendingDigit_ = -1;
 }
@@ -45,47 +46,58 @@ void HostReceiveFile::Fail() {
     error_ = true;
 }
 
-std::size_t HostReceiveFile::TakeReceivedBytes(std::span<const BYTE> bytes) {
+HostReceiveFile::Result HostReceiveFile::Capture(std::span<const BYTE> bytes, std::size_t& count) {
+    count = 0;
     if (!file_) {
-        return 0;
+        return Result::Ended;
     }
     std::string data;
-    std::size_t taken = 0;
     bool ended = false;
-    for (; taken < bytes.size() && !ended; ++taken) {
-        const BYTE b = bytes[taken];
+    for (; count < bytes.size(); ++count) {
+        const BYTE b = bytes[count];
         if (b == SUB) {
             ended = true;
-        } else if (!binHex_) {
+            break;
+        }
+        if (!binHex_) {
             data += static_cast<char>(b);
+            continue;
+        }
+        const int digit = platform::HexDigitValue(b);
+        if (digit < 0) {
+            // Between pairs a byte that is no digit is passed over; inside a pair it
+            // makes the pair malformed, and the first digit waits for the next digit.
+            error_ = error_ || pendingDigit_ >= 0;
+        } else if (pendingDigit_ < 0) {
+            pendingDigit_ = digit;
         } else {
-            const int digit = platform::HexDigitValue(b);
-            if (digit < 0) {
-                // The pair is malformed: it is dropped and the file marked as failed.
-                error_ = true;
-                pendingDigit_ = -1;
-            } else if (pendingDigit_ < 0) {
-                pendingDigit_ = digit;
-            } else {
-                data += static_cast<char>(pendingDigit_ * 16 + digit);
-                pendingDigit_ = -1;
-            }
+            data += static_cast<char>(pendingDigit_ * 16 + digit);
+            pendingDigit_ = -1;
         }
     }
-    Write(data);
+    if (!Write(data)) {
+        Close();
+        error_ = true;
+        return Result::WriteFailed;
+    }
     if (ended) {
         Close();
+        return Result::Ended;
     }
-    return taken;
+    return Result::Continues;
 }
 
-void HostReceiveFile::Write(const std::string& data) {
+std::size_t HostReceiveFile::TakeReceivedBytes(std::span<const BYTE> bytes) {
+    std::size_t count = 0;
+    Capture(bytes, count);
+    return count;
+}
+
+bool HostReceiveFile::Write(const std::string& data) {
     if (data.empty()) {
-        return;
+        return true;
     }
     platform::DWORD written = 0;
-    if (!file_->Write(data.data(), static_cast<platform::DWORD>(data.size()), &written) ||
-        written != data.size()) {
-        error_ = true;
-    }
+    return file_->Write(data.data(), static_cast<platform::DWORD>(data.size()), &written) &&
+           written == data.size();
 }

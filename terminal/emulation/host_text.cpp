@@ -2,13 +2,13 @@
 #include "terminal/emulation/host_text.h"
 
 std::u16string DecodeHostText(IEncodingTransformer& transformer, std::string_view bytes) {
-    transformer.Reset();
+    transformer.ResetInput();
     std::u16string text;
     for (char byte : bytes) {
         const auto b = static_cast<platform::BYTE>(byte);
-        if (!transformer.PutByte(b)) {
-            transformer.Reset();
-            transformer.PutByte(b);
+        if (!transformer.PushByte(b)) {
+            transformer.ResetInput();
+            transformer.PushByte(b);
         }
         char32_t ch = 0;
         if (!transformer.GetChar(ch)) {
@@ -21,8 +21,8 @@ std::u16string DecodeHostText(IEncodingTransformer& transformer, std::string_vie
         } else {
             text += static_cast<char16_t>(ch);
         }
-        transformer.Reset();
+        transformer.ResetInput();
     }
-    transformer.Reset();
+    transformer.ResetInput();
     return text;
 }

@@ -1,6 +1,8 @@
 // PassThroughPrinter: the printer controller and the print job's life.
 #include "terminal/emulation/pass_through_printer.h"
 
+#include "terminal/emulation/printer_stream.h"
+
 PassThroughPrinter::PassThroughPrinter(IHostLink& link, const EmulationOptions& options,
                                        IEmulationDocument* document)
     : link_(link), options_(options), document_(document) {}
@@ -37,7 +39,7 @@ bool PassThroughPrinter::FeedController() {
         controllerOn_ = false;
         return true;
     }
-    if (stream_->TakeControlledData(link_)) {
+    if (stream_->PrintReceived(link_)) {
         return false;
     }
     StopController();
@@ -51,7 +53,7 @@ void PassThroughPrinter::PrintScreen() {
 }
 
 void PassThroughPrinter::ReleaseFinishedPrintJob() {
-    if (stream_ != nullptr && !controllerOn_ && stream_->EjectWhenIdle()) {
+    if (stream_ != nullptr && !controllerOn_ && stream_->Tick()) {
         stream_.reset();
     }
 }

@@ -30,6 +30,13 @@ public:
     void NextSubParameter();
     // None collected.
     void Clear();
+    // The parameters that digits and ';' alone would collect: `count` of them (1 to
+    // kParameterCount), each 0 to kMaxParameterValue.
+    void Assign(const int* values, int count) {
+        Clear();
+        std::copy_n(values, count, values_.begin());
+        index_ = target_ = count - 1;
+    }
 
     int Parameter(int index) const { return values_[static_cast<std::size_t>(index)]; }
     // The index of the last parameter collected (0 to kParameterCount - 1).

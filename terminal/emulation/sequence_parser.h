@@ -67,6 +67,7 @@ public:
     void NextParameter() { params_.NextParameter(); }
     void NextSubParameter() { params_.NextSubParameter(); }
     void ClearParameters() { params_.Clear(); }
+    void AssignParameters(const int* values, int count) { params_.Assign(values, count); }
     int Parameter(int index) const { return params_.Parameter(index); }
     int LastParameter() const { return params_.LastParameter(); }
     const SequenceParameters& Parameters() const { return params_; }

@@ -113,7 +113,7 @@ void TermEmulator::FlushPending() {
     // A control between the bytes of a multi-byte character drops the partial character
     // (the transformer holds one exactly while the continuation flag is set).
     if (multiByteContinuation_) {
-        session_.GetEncodingTransformer().Reset();
+        session_.GetEncodingTransformer().ResetInput();
         multiByteContinuation_ = false;
     }
 }

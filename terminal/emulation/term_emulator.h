@@ -38,6 +38,7 @@
 #include "terminal/emulation/host_command_channel.h"
 #include "terminal/emulation/operating_system_commands.h"
 #include "terminal/emulation/pass_through_printer.h"
+#include "terminal/emulation/printable_ascii_scan.h"
 #include "terminal/emulation/screen/term_screen.h"
 #include "terminal/emulation/sequence_parser.h"
 #include "terminal/emulation/sgr_colors.h"
@@ -179,9 +180,37 @@ private:
     void PrintFastRun();
     // Fills printable_ for the ground table, pass-through limit and byte mask in force.
     void UpdatePrintableBytes();
+    void EnsurePrintableBytes() {
+        if (printableGround_ != parser_.GetTables().ground ||
+            printableLimit_ != passThroughLimit_ || printableMask_ != byteMask_) {
+            UpdatePrintableBytes();
+        }
+    }
+    // The end of the run of printable_ bytes of the batch in [at, stop): the vector scan
+    // where every ASCII byte prints, a table lookup per byte for the others.
+    std::size_t EndOfPrintableRun(std::size_t at, std::size_t stop) const {
+        while (at < stop) {
+            if (printableAscii_) {
+                at = EndOfPrintableAscii(input_, at, stop);
+                if (at == stop) {
+                    break;
+                }
+            }
+            if (!printable_[input_[at]]) {
+                break;
+            }
+            ++at;
+        }
+        return at;
+    }
     // term_emulator_print_encoded.cpp
     void PrintEncodedRun();
+    // The most characters that one converted run stores.
+    static constexpr int kConvertedRunRoom = 128;
     bool PrintConvertedRun(IEncodingTransformer& transformer, int columns, int& lastByte);
+    bool StoreConvertedCharacters(IEncodingTransformer& transformer, std::size_t& at,
+                                  std::size_t end, int room, platform::BYTE* stored,
+                                  int& storedCount);
     bool TakeEncodedByte(IEncodingTransformer& transformer, int b, CharacterCells& cells);
     // The cells of a complete character from the run's cache, computed on a miss.
     const CharacterCells& CachedCellsOf(char32_t ch, const char* bytes, int count);

@@ -3,7 +3,6 @@
 // in term_emulator_jump_scroll.cpp), the bell, tabs and the ANSI form feed.
 #include <algorithm>
 
-#include "terminal/emulation/printable_ascii_scan.h"
 #include "terminal/emulation/term_emulator.h"
 
 using platform::BYTE;
@@ -16,12 +15,8 @@ void TermEmulator::PrintFastRun() {
     if (passThroughLimit_ < 0x20) {
         return;
     }
-    if (printableGround_ != parser_.GetTables().ground || printableLimit_ != passThroughLimit_ ||
-        printableMask_ != byteMask_) {
-        UpdatePrintableBytes();
-    }
+    EnsurePrintableBytes();
     const std::array<bool, 256>& printable = printable_;
-    const bool asciiPrints = printableAscii_;
     const BYTE* const data = input_;
     const std::size_t size = inputSize_;
     const int mask = byteMask_;
@@ -53,21 +48,8 @@ void TermEmulator::PrintFastRun() {
             column = screen_.GetCursorColumn();
         }
         // The bytes that fit on the line.
-        std::size_t end = at + 1;
         const std::size_t last = at + static_cast<std::size_t>(std::max(columns - column, 1));
-        const std::size_t stop = std::min(size, last);
-        while (end < stop) {
-            if (asciiPrints) {
-                end = EndOfPrintableAscii(data, end, stop);
-                if (end == stop) {
-                    break;
-                }
-            }
-            if (!printable[data[end]]) {
-                break;
-            }
-            ++end;
-        }
+        const std::size_t end = EndOfPrintableRun(at + 1, std::min(size, last));
         if (direct) {
             screen_.PutRun(data + at, static_cast<int>(end - at), state_.rendition);
         } else {
@@ -106,9 +88,9 @@ void TermEmulator::UpdatePrintableBytes() {
 bool TermEmulator::PrintChar(int b, int rendition, bool insert, bool offer) {
     IEncodingTransformer& transformer = session_.GetEncodingTransformer();
     const BYTE byte = static_cast<BYTE>(b & 0xFF);
-    if (!transformer.PutByte(byte)) {
-        transformer.Reset();
-        transformer.PutByte(byte);
+    if (!transformer.PushByte(byte)) {
+        transformer.ResetInput();
+        transformer.PushByte(byte);
     }
     char32_t ch = 0;
     if (!transformer.GetChar(ch)) {
@@ -130,12 +112,12 @@ bool TermEmulator::PrintChar(int b, int rendition, bool insert, bool offer) {
     }
     char bytes[4] = {};
     int count = 0;
-    if (!transformer.GetBytes(bytes, count) || count < 1) {
+    if (!transformer.GetDisplayBytes(bytes, count) || count < 1) {
         bytes[0] = '?';
         count = 1;
     }
     PrintCells(CellsOfCharacter(ch, bytes, count), rendition, insert);
-    transformer.Reset();
+    transformer.ResetInput();
     return true;
 }
 
@@ -189,8 +171,7 @@ void TermEmulator::RepeatLastCharacter(int count) {
 // line, so that text wraps where the line ends on the screen.
 int TermEmulator::LineWidth() const {
     const int columns = screen_.GetColumns();
-    const TermLine* line = screen_.GetLine(screen_.GetCursorRow());
-    return line->GetLineSize() != 0 ? std::max(columns / 2, 1) : columns;
+    return screen_.GetCursorLineSize() != 0 ? std::max(columns / 2, 1) : columns;
 }
 
 // Eager wrap (the Wyse emulations always; SCO line wrap when not inserting): the cursor
@@ -262,7 +243,7 @@ void TermEmulator::HorizontalTab() {
         for (char c : text) {
             PrintChar(static_cast<BYTE>(c), state_.rendition, state_.insertMode, false);
         }
-        session_.GetEncodingTransformer().Reset();
+        session_.GetEncodingTransformer().ResetInput();
         return;
     }
     FlushPending();

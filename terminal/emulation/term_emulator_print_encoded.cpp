@@ -26,9 +26,9 @@ inline const CharacterCells& TermEmulator::CachedCellsOf(char32_t ch, const char
 inline bool TermEmulator::TakeEncodedByte(IEncodingTransformer& transformer, int b,
                                           CharacterCells& cells) {
     const BYTE byte = static_cast<BYTE>(b);
-    if (!transformer.PutByte(byte)) {
-        transformer.Reset();
-        transformer.PutByte(byte);
+    if (!transformer.PushByte(byte)) {
+        transformer.ResetInput();
+        transformer.PushByte(byte);
     }
     char32_t ch = 0;
     if (!transformer.GetChar(ch)) {
@@ -37,41 +37,37 @@ inline bool TermEmulator::TakeEncodedByte(IEncodingTransformer& transformer, int
     }
     char bytes[4] = {};
     int count = 0;
-    if (!transformer.GetBytes(bytes, count)) {
+    if (!transformer.GetDisplayBytes(bytes, count)) {
         count = 0;
     }
     cells = CachedCellsOf(ch, bytes, count);
-    transformer.Reset();
+    transformer.ResetInput();
     multiByteContinuation_ = false;
     return true;
 }
 
-// Whole characters that each take one plain cell, as many as fit before the last column of
-// the line, converted by the transformer in one call and stored as one run of the screen.
-// False when not one character could be stored so (a control, a partial or malformed
-// character, or one of no cells, of two or of line drawing comes first): the per-byte
-// step takes that one.
-bool TermEmulator::PrintConvertedRun(IEncodingTransformer& transformer, int columns,
-                                     int& lastByte) {
-    constexpr int kRoom = 128;
-    const int room = std::min(columns - screen_.GetCursorColumn() - 1, kRoom);
-    if (room <= 0) {
-        return false;
-    }
-    ConvertedChar converted[kRoom];
-    const std::size_t count = transformer.ConvertRun(input_ + position_, inputSize_ - position_,
-                                                     converted, static_cast<std::size_t>(room));
+// The converted characters of input bytes [at, end), at most room - storedCount of them,
+// appended to stored while each takes one plain cell; `at` moves past those stored. False
+// when the run must end before a character (one that does not print in the ground table,
+// or of no cells, of two or of line drawing).
+bool TermEmulator::StoreConvertedCharacters(IEncodingTransformer& transformer, std::size_t& at,
+                                            std::size_t end, int room, BYTE* stored,
+                                            int& storedCount) {
+    ConvertedChar converted[kConvertedRunRoom];
+    const std::size_t count = transformer.ConvertRun(input_ + at, end - at, converted,
+                                                     static_cast<std::size_t>(room - storedCount));
     // Locals, since the stores below may alias any member.
     const BYTE* const ground = parser_.GetTables().ground;
     const BYTE* const input = input_;
     const int limit = passThroughLimit_;
-    BYTE stored[kRoom];
-    int storedCount = 0;
-    std::size_t at = position_;
+    std::size_t next = at;
+    int storedNext = storedCount;
+    bool whole = true;
     for (std::size_t i = 0; i < count; ++i) {
         const ConvertedChar& character = converted[i];
-        const BYTE first = input[at];
+        const BYTE first = input[next];
         if (ground[first] != TERM_PRINT) {
+            whole = false;
             break;
         }
         BYTE byte = first;
@@ -79,12 +75,77 @@ bool TermEmulator::PrintConvertedRun(IEncodingTransformer& transformer, int colu
             const CharacterCells& cells =
                 CachedCellsOf(character.ch, character.bytes, character.count);
             if (cells.count != 1 || cells.lineDrawing) {
+                whole = false;
                 break;
             }
             byte = static_cast<BYTE>(cells.bytes[0]);
         }
-        stored[storedCount++] = byte;
-        at += character.length;
+        stored[storedNext++] = byte;
+        next += character.length;
+    }
+    at = next;
+    storedCount = storedNext;
+    return whole;
+}
+
+// Whole characters that each take one plain cell, as many as fit before the last column of
+// the line, stored as one run of the screen: the bytes that the transformer passes through
+// unchanged are copied as they are, and each span of the others is converted by the
+// transformer in one call. False when not one character could be stored so (a control, a
+// partial or malformed character, or one of no cells, of two or of line drawing comes
+// first): the per-byte step takes that one.
+bool TermEmulator::PrintConvertedRun(IEncodingTransformer& transformer, int columns,
+                                     int& lastByte) {
+    const int room = std::min(columns - screen_.GetCursorColumn() - 1, kConvertedRunRoom);
+    if (room <= 0) {
+        return false;
+    }
+    EnsurePrintableBytes();
+    const BYTE* const input = input_;
+    const std::size_t size = inputSize_;
+    const int limit = passThroughLimit_;
+    BYTE stored[kConvertedRunRoom];
+    int storedCount = 0;
+    std::size_t at = position_;
+    while (storedCount < room && at < size) {
+        const std::size_t stop = std::min(size, at + static_cast<std::size_t>(room - storedCount));
+        std::size_t end = at;
+        if (printableAscii_) {
+            end = CopyPrintableAscii(input, at, stop, stored + storedCount);
+        }
+        if (end < stop && printable_[input[end]]) {
+            // Bytes beyond ASCII that pass through unchanged.
+            const std::size_t more = EndOfPrintableRun(end, stop);
+            std::copy(input + end, input + more, stored + storedCount + (end - at));
+            end = more;
+        }
+        storedCount += static_cast<int>(end - at);
+        at = end;
+        if (at == stop || input[at] <= limit) {
+            // The line's room is full, the batch ends or a byte does not print.
+            break;
+        }
+        // The bytes beyond the pass-through limit, as many as the room's characters can
+        // take (a character of UTF-8 has at most four).
+        const std::size_t spanLimit =
+            std::min(size, at + 4 * static_cast<std::size_t>(room - storedCount));
+        std::size_t spanEnd = at + 1;
+        while (spanEnd < spanLimit && input[spanEnd] > limit) {
+            ++spanEnd;
+        }
+        if (!StoreConvertedCharacters(transformer, at, spanEnd, room, stored, storedCount)) {
+            break;
+        }
+        if (at < spanEnd && storedCount < room) {
+            // The span ends inside a character (the trail bytes of a double-byte code page
+            // may be ASCII), or the transformer leaves one to the per-byte calls: once more
+            // over the rest of the batch.
+            const std::size_t before = at;
+            if (!StoreConvertedCharacters(transformer, at, size, room, stored, storedCount) ||
+                at == before) {
+                break;
+            }
+        }
     }
     if (storedCount == 0) {
         return false;

@@ -4,8 +4,9 @@
 // final, is what most hosts send most (colours, cursor moves, erases). Such a sequence
 // takes one flush and one dispatch here instead of a step for each of its bytes; the
 // parameters go through the same collection (saturation, slot limits) as byte by byte.
-// An SGR of the common forms takes a shorter way still (term_emulator_common_sgr.cpp),
-// with its parameters read during the search for the final.
+// Parameters of digits and ';' only, few and small, are read during the search for the
+// final and taken as they are; an SGR of the common forms takes a shorter way still
+// (term_emulator_common_sgr.cpp).
 // Everything else (a sequence split across batches, or holding a control, an
 // intermediate, a private marker or an 8-bit byte) is left to the per-byte step.
 #include "terminal/emulation/control_bytes.h"
@@ -26,8 +27,9 @@ TermEmulator::WholeSequence TermEmulator::RunWholeSequence() {
     }
     const BYTE* const csi = tables.csi;
     // Find the final: every byte before it must be a parameter byte of the CSI table. On
-    // the way, the parameters are read for the common SGR forms while they are digits and
-    // ';' only (an empty one is 0), so that such an SGR needs no second pass.
+    // the way, the parameters are read while they are digits and ';' only (an empty one is
+    // 0), at most kCommonSgrParameters of at most kCommonSgrLargestValue, so that such a
+    // sequence needs no second pass.
     int values[kCommonSgrParameters];
     int count = 0;
     int value = 0;
@@ -67,28 +69,35 @@ TermEmulator::WholeSequence TermEmulator::RunWholeSequence() {
         return WholeSequence::NotTaken;
     }
     const int action = csi[finalByte];
-    if ((action == TERM_VT100_SGR || action == TERM_VT220_SGR) && common &&
-        count < kCommonSgrParameters) {
+    if (common && count < kCommonSgrParameters) {
         values[count++] = value;
     } else {
         common = false;
     }
-    if (common && ApplyCommonSgr(values, count)) {
+    if (common && (action == TERM_VT100_SGR || action == TERM_VT220_SGR) &&
+        ApplyCommonSgr(values, count)) {
         position_ = at + 1;
         return WholeSequence::Done;
     }
-    // What ESC and '[' do, then the parameters.
+    // What ESC and '[' do, then the parameters: those read on the way when they are all
+    // small, else collected again byte by byte.
     FlushPending();
     parser_.Enter(csi);
-    for (std::size_t i = introducer + 1; i < at; ++i) {
-        const BYTE b = input_[i];
-        const BYTE action = csi[b];
-        if (action == TERM_PARAM) {
-            parser_.CollectDigit(b);
-        } else if (action == TERM_PARAM_SEP) {
-            parser_.NextParameter();
-        } else {
-            parser_.NextSubParameter();
+    static_assert(kCommonSgrParameters <= SequenceParameters::kParameterCount &&
+                  kCommonSgrLargestValue <= SequenceParameters::kMaxParameterValue);
+    if (common) {
+        parser_.AssignParameters(values, count);
+    } else {
+        for (std::size_t i = introducer + 1; i < at; ++i) {
+            const BYTE b = input_[i];
+            const BYTE parameterAction = csi[b];
+            if (parameterAction == TERM_PARAM) {
+                parser_.CollectDigit(b);
+            } else if (parameterAction == TERM_PARAM_SEP) {
+                parser_.NextParameter();
+            } else {
+                parser_.NextSubParameter();
+            }
         }
     }
     position_ = at + 1;

@@ -43,7 +43,7 @@ void TermcapDispatcher::Select(std::string_view name) {
         }
     }
     session_.SetKeymap(termcap_->GetKeymapCopy());
-    session_.GetEncodingTransformer().Reset();
+    session_.GetEncodingTransformer().ResetInput();
 }
 
 // Adds a byte to the pending sequence and carries out what it completes.

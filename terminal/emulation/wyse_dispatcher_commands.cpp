@@ -82,7 +82,7 @@ void WyseDispatcher::Graphic(std::string_view arguments) {
     } else if (x == ETX) {
         state_.rendition &= ~TERM_ATTR_WYSE_GRAPHICS;
     } else if (!core_.PrintChar(x, state_.rendition | TERM_ATTR_WYSE_GRAPHICS, false, false)) {
-        session_.GetEncodingTransformer().Reset();
+        session_.GetEncodingTransformer().ResetInput();
     }
 }
 

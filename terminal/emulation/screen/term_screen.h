@@ -123,6 +123,11 @@ public:
     // --- Cursor -------------------------------------------------------------------------
 
     int GetCursorRow() const { return cursorRow_; }
+    // The size (TermLine::GetLineSize) of the cursor row's line; 0 while the row holds none.
+    int GetCursorLineSize() const {
+        const TermLine* line = ring_[static_cast<std::size_t>(RingIndex(cursorRow_))];
+        return line != nullptr ? line->GetLineSize() : 0;
+    }
     // The cursor column including the pending run; columns means past the last column.
     int GetCursorColumn() const { return cursorColumn_ + runLength_; }
     // Clamped to 0..rows-1.

@@ -7,14 +7,15 @@
 
 #include "foundation/utf8.h"
 #include "platform/text.h"
+#include "terminal/emulation/testing/receive_only_transformer.h"
 
 using platform::BYTE;
 
 namespace {
 
-class DisplayPageTransformer final : public IEncodingTransformer {
+class DisplayPageTransformer final : public ReceiveOnlyTransformer {
 public:
-    bool PutByte(BYTE byte) override {
+    bool PushByte(BYTE byte) override {
         if (pending_) {
             return false;
         }
@@ -32,7 +33,7 @@ public:
         ch = unit;
         return true;
     }
-    bool GetBytes(char* bytes, int& count) override {
+    bool GetDisplayBytes(char* bytes, int& count) override {
         if (!pending_) {
             return false;
         }
@@ -40,7 +41,7 @@ public:
         count = 1;
         return true;
     }
-    void Reset() override { pending_ = false; }
+    void ResetInput() override { pending_ = false; }
     int GetPassThroughLimit() const override { return 0xFF; }
 
 private:
@@ -48,9 +49,9 @@ private:
     bool pending_ = false;
 };
 
-class Utf8Transformer final : public IEncodingTransformer {
+class Utf8Transformer final : public ReceiveOnlyTransformer {
 public:
-    bool PutByte(BYTE byte) override {
+    bool PushByte(BYTE byte) override {
         decoded_ = kNotDecoded;
         if (length_ == 0) {
             bytes_[0] = static_cast<char>(byte);
@@ -87,7 +88,7 @@ public:
         decoded_ = ch;
         return true;
     }
-    bool GetBytes(char* bytes, int& count) override {
+    bool GetDisplayBytes(char* bytes, int& count) override {
         char32_t ch = 0;
         if (!GetChar(ch)) {
             return false;
@@ -95,14 +96,14 @@ public:
         DisplayBytes(ch, bytes, count);
         return true;
     }
-    void Reset() override {
+    void ResetInput() override {
         length_ = need_ = 0;
         decoded_ = kNotDecoded;
     }
     int GetPassThroughLimit() const override { return 0x7F; }
 
     // Well-formed characters decoded here; a control, a malformed or a partial character
-    // ends the run and is left to PutByte, which decides what it becomes.
+    // ends the run and is left to PushByte, which decides what it becomes.
     std::size_t ConvertRun(const BYTE* bytes, std::size_t size, ConvertedChar* out,
                            std::size_t room) override {
         std::size_t converted = 0;

@@ -17,7 +17,7 @@ std::vector<std::string> RecordingPrinterStream::CsiEndSequences() {
             "4i"};
 }
 
-bool RecordingPrinterStream::TakeControlledData(IHostLink& link) {
+bool RecordingPrinterStream::PrintReceived(IHostLink& link) {
     const std::span<const platform::BYTE> received = link.GetReceivedBytes();
     const std::string_view data(reinterpret_cast<const char*>(received.data()), received.size());
     // The earliest complete end sequence ends the passage.
@@ -49,5 +49,10 @@ bool RecordingPrinterStream::TakeControlledData(IHostLink& link) {
     }
     job_->data.append(data.substr(0, data.size() - keep));
     link.ConsumeReceivedBytes(data.size() - keep);
+    return true;
+}
+
+bool RecordingPrinterStream::PutChar(char16_t ch, platform::BYTE /*attribute*/) {
+    job_->data.push_back(static_cast<char>(ch & 0xFF));
     return true;
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/emulation/emulation_services.h"
+#include "terminal/emulation/printer_stream.h"
 
 // What one print job received, kept after its stream is gone.
 struct RecordedPrintJob {
@@ -16,10 +16,12 @@ struct RecordedPrintJob {
     std::string data;
     // Passages ended by an end sequence.
     int passages = 0;
-    // What the stream's EjectWhenIdle answers.
+    // What the stream's Tick answers.
     bool idleEjected = false;
     // Set when the stream is released.
     bool released = false;
+    // Set by Abort.
+    bool aborted = false;
 };
 
 class RecordingPrinterStream : public IPrinterStream {
@@ -30,8 +32,13 @@ public:
     RecordingPrinterStream(const RecordingPrinterStream&) = delete;
     RecordingPrinterStream& operator=(const RecordingPrinterStream&) = delete;
 
-    bool TakeControlledData(IHostLink& link) override;
-    bool EjectWhenIdle() override { return job_->idleEjected; }
+    void GetText(std::u16string& text) override { text.clear(); }
+    bool PrintReceived(IHostLink& link) override;
+    // Characters are recorded as their low byte (the emulator prints 8-bit cells).
+    bool PutChar(char16_t ch, platform::BYTE attribute) override;
+    void Abort() override { job_->aborted = true; }
+    bool Tick() override { return job_->idleEjected; }
+    void FlushLine() override {}
 
     // The end sequences of the VT emulations: ESC [ 4 i and the 8-bit CSI 4 i.
     static std::vector<std::string> CsiEndSequences();

@@ -15,6 +15,7 @@
 #include "terminal/emulation/printable_ascii_scan.h"
 #include "terminal/emulation/testing/emulator_factory.h"
 #include "terminal/emulation/testing/emulator_fixture.h"
+#include "terminal/emulation/testing/receive_only_transformer.h"
 #include "terminal/emulation/testing/render_stream.h"
 
 namespace {
@@ -157,6 +158,11 @@ const FastPathCase kWholeSequences[] = {
      "VT220", TestEncoding::Ansi, [](FakeSession& s) { s.options.strip8thBit = true; }},
     {"SequenceEndsAPartialCharacter", "\xc3\x1b[1m\xa9x\xe2\x82\x1b[2Cy", "Xterm",
      TestEncoding::Utf8},
+    {"SmallParametersTakenFromTheScan",
+     "abcdefghij\x1b[1;4hXY\x1b[4;1lZ\x1b[2;3;4;5;6;7;8;9Hq\x1b[3;255Hr\x1b[256;2Hs"
+     "\x1b[002;0003Ht\x1b[4;Hu\x1b[;5Hv\x1b[2;4rw\x1b[5;5;5;5;5;5;5;5;5;5;5;1Hx\x1b[3@y"
+     "\x1b[2;1;1;1;1;1;1;4hz\x1b[2;1;1;1;1;1;1;1;4l!\x1b[1;4;3;3;3;3;3;2H\x1b[;;;;;;;3g",
+     "VT220"},
     {"ArgumentsAfterTheFinalAndUnfinishedSequences", "\x1b[>c\x1b[>1;2c\x1b[1{xb\x1b[2;3Hc\x1b[1{",
      "VT220"},
     {"PausedInputLeavesTheRestUnread", "a\x1b[2Cb\n\x1b[1mc", "VT100", TestEncoding::Ansi,
@@ -249,17 +255,79 @@ const FastPathCase kEncodedRuns[] = {
 
 // Forwards the per-byte calls of a UTF-8 transformer and keeps the interface's run
 // conversion.
-class FastPathPerByteUtf8 final : public IEncodingTransformer {
+class FastPathPerByteUtf8 final : public ReceiveOnlyTransformer {
 public:
-    bool PutByte(platform::BYTE byte) override { return inner_->PutByte(byte); }
+    bool PushByte(platform::BYTE byte) override { return inner_->PushByte(byte); }
     bool GetChar(char32_t& ch) override { return inner_->GetChar(ch); }
-    bool GetBytes(char* bytes, int& count) override { return inner_->GetBytes(bytes, count); }
-    void Reset() override { inner_->Reset(); }
+    bool GetDisplayBytes(char* bytes, int& count) override {
+        return inner_->GetDisplayBytes(bytes, count);
+    }
+    void ResetInput() override { inner_->ResetInput(); }
     int GetPassThroughLimit() const override { return inner_->GetPassThroughLimit(); }
 
 private:
     std::unique_ptr<IEncodingTransformer> inner_ = MakeTestTransformer(TestEncoding::Utf8);
 };
+
+// A double-byte code page in miniature, whose trail bytes are ASCII: a byte from 0x80 on
+// leads, and with the next byte makes one character of one cell (a Latin letter when that
+// byte is 0x40-0x7E, else '?'). A run of such characters goes on past its ASCII bytes.
+class FastPathAsciiTrailBytes final : public ReceiveOnlyTransformer {
+public:
+    bool PushByte(platform::BYTE byte) override {
+        if (count_ == 2) {
+            return false;
+        }
+        bytes_[count_++] = byte;
+        return true;
+    }
+    bool GetChar(char32_t& ch) override {
+        if (count_ == 0 || (bytes_[0] >= 0x80 && count_ < 2)) {
+            return false;
+        }
+        const platform::BYTE last = bytes_[count_ - 1];
+        ch = count_ == 1 ? last : (last >= 0x40 && last <= 0x7E ? 0xC0 + (last & 0x1F) : U'?');
+        return true;
+    }
+    bool GetDisplayBytes(char* bytes, int& count) override {
+        char32_t ch = 0;
+        if (!GetChar(ch)) {
+            return false;
+        }
+        bytes[0] = static_cast<char>(ch);
+        count = 1;
+        return true;
+    }
+    void ResetInput() override { count_ = 0; }
+    int GetPassThroughLimit() const override { return 0x7F; }
+
+private:
+    platform::BYTE bytes_[2] = {};
+    int count_ = 0;
+};
+
+std::string AsciiTrailWords(int count) {
+    constexpr std::string_view kWords[] = {"ab\x81\x41 ", "\x82\x5A\x83\x60x ",
+                                           "\x84\x30y\x85\x90z ", "w\x86\x7E"};
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += kWords[static_cast<std::size_t>(i) % std::size(kWords)];
+    }
+    return text;
+}
+
+const FastPathCase kAsciiTrailRuns[] = {
+    {"AsciiTrailBytesContinueRuns",
+     AsciiTrailWords(25) + "\r\n" + AsciiTrailWords(3) + "\x87\r\x88\x41" + AsciiTrailWords(2) +
+         "\x89",
+     "Xterm", TestEncoding::Utf8,
+     [](FakeSession& s) { s.SetTransformer(std::make_unique<FastPathAsciiTrailBytes>()); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(AsciiTrailRuns, FastPathTest, ::testing::ValuesIn(kAsciiTrailRuns),
+                         [](const ::testing::TestParamInfo<FastPathCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 std::vector<FastPathCase> EncodedRunCases() {
     std::vector<FastPathCase> cases;
@@ -281,26 +349,46 @@ INSTANTIATE_TEST_SUITE_P(EncodedRuns, FastPathTest, ::testing::ValuesIn(EncodedR
                                     (info.index % 2 == 0 ? "" : "ThroughPerByteCalls");
                          });
 
-// The scan against the plain definition, with one stopping byte at every place in and
-// around a few blocks of sixteen, and without one.
-TEST(PrintableAsciiScanTest, FindsTheFirstByteOutsideSpaceToTilde) {
-    const std::string text = Alphabet(50);
-    for (int stopper : {0x00, 0x1F, 0x7F, 0x80, 0xFF}) {
+// Calls check(bytes, from, to, expected) for the text with one stopping byte at every place
+// in and around a few blocks of sixteen, and without one, over ranges that end inside a
+// block; expected is where a scan of [from, to) must stop.
+void ForEachStopperPlacement(
+    const std::string& text, std::initializer_list<int> stoppers,
+    const std::function<void(const std::string&, std::size_t, std::size_t, std::size_t)>& check) {
+    for (int stopper : stoppers) {
         for (std::size_t at = 0; at <= text.size(); ++at) {
             std::string bytes = text;
             if (at < bytes.size()) {
                 bytes[at] = static_cast<char>(stopper);
             }
-            const auto* data = reinterpret_cast<const platform::BYTE*>(bytes.data());
             for (std::size_t from : {std::size_t{0}, std::size_t{3}}) {
                 for (std::size_t to : {std::size_t{37}, bytes.size()}) {
-                    const std::size_t expected = at >= from && at < to ? at : to;
-                    EXPECT_EQ(EndOfPrintableAscii(data, from, to), expected)
-                        << "stopper " << stopper << " at " << at << ", " << from << " to " << to;
+                    SCOPED_TRACE("stopper " + std::to_string(stopper) + " at " +
+                                 std::to_string(at) + ", " + std::to_string(from) + " to " +
+                                 std::to_string(to));
+                    check(bytes, from, to, at >= from && at < to ? at : to);
                 }
             }
         }
     }
+}
+
+const platform::BYTE* ScanBytes(const std::string& bytes) {
+    return reinterpret_cast<const platform::BYTE*>(bytes.data());
+}
+
+// The copy's output is exactly as long as the range it may write (the sanitizers catch a
+// write past it).
+TEST(PrintableAsciiScanTest, FindsAndCopiesTheRunUpToTheFirstByteOutsideSpaceToTilde) {
+    ForEachStopperPlacement(
+        Alphabet(50), {0x00, 0x1F, 0x7F, 0x80, 0xFF},
+        [](const std::string& bytes, std::size_t from, std::size_t to, std::size_t expected) {
+            EXPECT_EQ(EndOfPrintableAscii(ScanBytes(bytes), from, to), expected);
+            std::vector<platform::BYTE> copy(to - from);
+            ASSERT_EQ(CopyPrintableAscii(ScanBytes(bytes), from, to, copy.data()), expected);
+            EXPECT_EQ(std::string(copy.begin(), copy.begin() + (expected - from)),
+                      bytes.substr(from, expected - from));
+        });
 }
 
 }  // namespace

@@ -181,8 +181,9 @@ TEST_F(HostCommandsTest, BinHexReceiveRoundTrip) {
 }
 
 TEST_F(HostCommandsTest, MalformedPairFailsTheReceive) {
-    // A byte that is no digit is dropped, with the first digit of its pair if one came.
-    Receive("\x1b&&Breceive data.bin BINHEX\n4865Z6C6F\x1a");
+    // A byte that is no digit between the two digits of a pair fails the receive; the
+    // first digit pairs with the next digit.
+    Receive("\x1b&&Breceive data.bin BINHEX\n4Z8656C6F\x1a");
     Command("endreceive");
     EXPECT_EQ(ReadDownloaded(Download("data.bin")), "Helo");
     EXPECT_EQ(session_.replies, "S4 bytes\rF");

@@ -10,6 +10,7 @@
 
 #include "terminal/emulation/testing/emulator_factory.h"
 #include "terminal/emulation/testing/emulator_fixture.h"
+#include "terminal/emulation/testing/receive_only_transformer.h"
 #include "terminal/emulation/testing/recording_display.h"
 #include "terminal/emulation/testing/render_stream.h"
 
@@ -178,8 +179,8 @@ TEST_F(EmulatorRunTest, TextRunLeavesTheReceiveBufferAlone) {
 }
 
 // A transformer that makes every byte a two-byte character: the byte twice.
-struct TwoBytes : IEncodingTransformer {
-    bool PutByte(platform::BYTE b) override {
+struct TwoBytes : ReceiveOnlyTransformer {
+    bool PushByte(platform::BYTE b) override {
         byte = b;
         return true;
     }
@@ -187,12 +188,12 @@ struct TwoBytes : IEncodingTransformer {
         ch = byte;
         return true;
     }
-    bool GetBytes(char* bytes, int& count) override {
+    bool GetDisplayBytes(char* bytes, int& count) override {
         bytes[0] = bytes[1] = static_cast<char>(byte);
         count = 2;
         return true;
     }
-    void Reset() override {}
+    void ResetInput() override {}
     int GetPassThroughLimit() const override { return -1; }
     platform::BYTE byte = 0;
 };

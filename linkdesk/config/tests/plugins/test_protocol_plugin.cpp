@@ -23,7 +23,7 @@ constexpr platform::GUID kAnsweredGuid = {
 constexpr platform::GUID kAnsweredGuid = kProtocolInterfaceGuid;
 #endif
 
-[[maybe_unused]] TermStream* TestPluginConnection(TermSession*) {
+[[maybe_unused]] TermStream* TestPluginConnection(ITermSession*) {
     return nullptr;
 }
 

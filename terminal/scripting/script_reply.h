@@ -1,0 +1,45 @@
+// The records a session posts to the script thread that waits on it: ScriptReply (the
+// result of a request), ScriptException (its error), and IScriptThread, the channel that
+// carries them. The receiver owns a posted record.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/types.h"
+#include "platform/unknown.h"
+
+// Script failures: message ids of facility 0x11D.
+inline constexpr platform::DWORD kScriptErrorNotConnected = 0xE11D0006;
+inline constexpr platform::DWORD kScriptErrorConnectFailed = 0xE11D0007;
+
+struct ScriptReply {
+    enum Type : int {
+        kNone = 0,
+        kString = 1,
+        kInteger = 4,
+        kStringAndInteger = 5,
+        kBoolean = 16,
+        kSession = 32,
+    };
+    int type = kNone;
+    std::u16string text;
+    std::u16string text2;
+    int integer = 0;
+    bool boolean = false;
+    platform::IUnknown* session = nullptr;  // not owned
+};
+
+struct ScriptException {
+    platform::DWORD code = 0;
+    std::u16string text;  // the report's text, when it came from one
+};
+
+// The reply channel of the script thread a session answers (slot 0 posts a reply, slot 1
+// an error). Callable from the session's thread; the records arrive on the script thread.
+class IScriptThread {
+public:
+    virtual ~IScriptThread() = default;
+    virtual void PostReply(std::unique_ptr<ScriptReply> reply) = 0;
+    virtual void PostError(std::unique_ptr<ScriptException> error) = 0;
+};

@@ -1,0 +1,175 @@
+// The cost of the session's receive path beside the interpreter's own: the same plain
+// text is fed to the interpreter alone (over the emulation's test session) and through a
+// session's receive buffer and pump, in chunks of the receive room, in one run. After the
+// usual output a line gives MB/s of each and how much the pump adds.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "linkdesk/config/global_config.h"
+#include "linkdesk/config/session_config.h"
+#include "platform/tests/temp_folder.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/window_messages.h"
+#include "profile/ini_file_store.h"
+#include "profile/profile_store.h"
+#include "terminal/emulation/testing/emulator_factory.h"
+#include "terminal/emulation/testing/fake_session.h"
+#include "terminal/session/term_session.h"
+
+namespace {
+
+// What a connection appends at a time: the receive room outside transfers.
+constexpr std::size_t kBenchChunk = kTermStreamRoom;
+// Large enough for the interpreter's speed to settle, small enough for the smoke run.
+constexpr std::size_t kBenchWorkloadSize = 256 * 1024;
+constexpr int kBenchRows = 24;
+constexpr int kBenchColumns = 80;
+
+std::string PlainTextWorkload(std::size_t size) {
+    std::string text;
+    for (int line = 0; text.size() < size; ++line) {
+        text += "line " + std::to_string(line) +
+                ": the quick brown fox jumps over the lazy dog, 0123456789\r\n";
+    }
+    text.resize(size);
+    return text;
+}
+
+YUnknownPointer<SessionConfig> MakeBenchConfig() {
+    YUnknownPointer<SessionConfig> config;
+    config.Attach(new SessionConfig(YUnicodeString(u"Bench"), nullptr));
+    config->SetTerminalProtocol(u"BenchProto");
+    config->GetTerminalConfig().emulation = YUnicodeString(u"VT100");
+    return config;
+}
+
+YUnknownPointer<TermSession> MakeBenchSession() {
+    const YUnknownPointer<SessionConfig> config = MakeBenchConfig();
+    YUnknownPointer<TermSession> session;
+    session.Attach(new TermSession(TermSession::Host{}, config.Get(), kBenchRows, kBenchColumns));
+    return session;
+}
+
+void FeedEmulatorAlone(benchmark::State& state, const std::string& bytes) {
+    FakeSessionSettings settings;
+    settings.rows = kBenchRows;
+    settings.columns = kBenchColumns;
+    FakeSession session(settings);
+    // The interpreter runs with the options a session of the same settings gives it.
+    MakeBenchSession()->GetEmulationOptions(session.options);
+    std::unique_ptr<TermEmulator> emulator = CreateEmulator("VT100", session);
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < bytes.size(); at += kBenchChunk) {
+            session.Feed(std::string_view{bytes}.substr(at, kBenchChunk));
+            emulator->Run();
+        }
+        benchmark::DoNotOptimize(session.GetScreen().GetCursorRow());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+// A connection that only holds the receive buffer the benchmark appends to.
+class BenchTermStream : public TermStream {
+public:
+    bool Connect() override { return true; }
+    void Disconnect() override {}
+    int Write(const char*, int count) override { return count; }
+    bool IsWriteBlocked(int) override { return false; }
+    bool CanSend() override { return true; }
+};
+
+TermStream* MakeBenchConnection(ITermSession*) {
+    return new BenchTermStream();
+}
+
+void FeedThroughSession(benchmark::State& state, const std::string& bytes) {
+    const YUnknownPointer<TermSession> session = MakeBenchSession();
+    if (!session->Connect()) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    session->OnConnectionStateChanged(kTermStateConnected, YUnicodeString(), nullptr);
+    TermStreamBuffer& buffer = session->GetStream()->GetBuffer();
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < bytes.size(); at += kBenchChunk) {
+            const std::string_view chunk = std::string_view{bytes}.substr(at, kBenchChunk);
+            buffer.Append(chunk.data(), static_cast<int>(chunk.size()));
+            session->DoIdleWork();
+            // The consumption notices the pass posted, as the window's loop would.
+            platform::MSG message{};
+            while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
+                platform::DispatchMessageW(&message);
+            }
+        }
+        benchmark::DoNotOptimize(session->GetScreen().GetCursorRow());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    session->CloseDown(false);
+}
+
+class PumpRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto found = run.counters.find("bytes_per_second");
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred &&
+                found != run.counters.end()) {
+                rates_[run.benchmark_name()] = found->second.value;
+            }
+        }
+    }
+    void PrintRatio() const {
+        const auto alone = rates_.find("emulator/plain_text");
+        const auto pumped = rates_.find("session/plain_text");
+        if (alone == rates_.end() || pumped == rates_.end()) {
+            return;
+        }
+        std::printf(
+            "\nplain text: emulator %.1f MB/s, through the session %.1f MB/s, "
+            "the pump adds %.1f%%\n",
+            alone->second / 1e6, pumped->second / 1e6,
+            (alone->second / pumped->second - 1.0) * 100.0);
+    }
+
+private:
+    std::map<std::string, double> rates_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The settings come from a configuration folder of this run only.
+    const TempFolder folder("session-bench");
+    std::filesystem::create_directories(folder.Path() + "/config");
+    static std::unique_ptr<YIniFileStoreFactory> store;
+    store =
+        std::make_unique<YIniFileStoreFactory>(YUnicodeString((folder.Path() + "/config").c_str()));
+    SetProfileStoreFactoryGetter([]() -> YProfileStoreFactory* { return store.get(); });
+    ConnectProtocolTableElement row;
+    row.protocolName = u"BenchProto";
+    row.createConnection = MakeBenchConnection;
+    GetConnectProtocolTable().Add(row);
+
+    static const std::string bytes = PlainTextWorkload(kBenchWorkloadSize);
+    benchmark::RegisterBenchmark("emulator/plain_text",
+                                 [](benchmark::State& state) { FeedEmulatorAlone(state, bytes); });
+    benchmark::RegisterBenchmark("session/plain_text",
+                                 [](benchmark::State& state) { FeedThroughSession(state, bytes); });
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    PumpRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio();
+    benchmark::Shutdown();
+    ResetGlobalConfig();
+    SetProfileStoreFactoryGetter(nullptr);
+    return 0;
+}

@@ -1,0 +1,234 @@
+// Key lookups and key functions: key-map entries, the connection commands, the VT keys and
+// the typed sends.
+#include "terminal/session/send/key_input.h"
+
+#include <cstdio>
+
+#include "foundation/string_split.h"
+#include "linkdesk/config/keymap.h"
+#include "platform/text.h"
+#include "platform/window/virtual_keys.h"
+#include "terminal/emulation/key_sequences.h"
+#include "terminal/session/connection/term_stream.h"
+#include "terminal/session/send/send_path.h"
+#include "terminal/session/send/session_send.h"
+
+namespace {
+
+// Key-function codes the session handles itself.
+constexpr int kFunctionMenuTabNext = 67;
+constexpr int kFunctionMenuTabPrevious = 68;
+constexpr int kFunctionAbortOutput = 107;
+constexpr int kFunctionAreYouThere = 108;
+constexpr int kFunctionBreak = 109;
+constexpr int kFunctionInterruptProcess = 110;
+constexpr int kFunctionSynch = 111;
+constexpr int kFunctionNewSession = 112;
+constexpr int kFunctionCloseSession = 115;
+constexpr int kFunctionSshBreak = 116;
+constexpr int kFunctionFlushAgent = 117;
+constexpr int kFunctionToggleMonitorServer = 118;
+constexpr int kFunctionFirstConnection = 107;
+constexpr int kFunctionLastConnection = 118;
+constexpr int kFunctionLastVt = 164;
+// ScrollView's code for "to the bottom".
+constexpr int kFunctionScrollToEnd = 12;
+
+// The send-string escape of a Ctrl+letter (Ctrl+A: "\001").
+std::u16string KeyCtrlLetterEscape(int virtualKey) {
+    char text[8];
+    std::snprintf(text, sizeof text, "\\%03o", static_cast<unsigned>(virtualKey - 64));
+    return platform::ToUtf16(text);
+}
+
+}  // namespace
+
+bool KeyInput::OfferKeyToConnection(int virtualKey, platform::DWORD repeat, platform::DWORD flags) {
+    if (repeat == 0 || session_.IsLocked()) {
+        return false;
+    }
+    YUnknownPointer<TermStream> connection = session_.TakeConnection();
+    if (!connection.IsValid() ||
+        !connection->OfferKey(static_cast<platform::UINT>(virtualKey), repeat, flags)) {
+        return false;
+    }
+    session_.ClearIdleCounters();
+    return true;
+}
+
+bool KeyInput::KeyToFunction(int virtualKey, platform::DWORD, platform::DWORD flags, bool meta) {
+    session_.SetSuppressNextChar(true);
+    int index = virtualKey | (modifiers_ & (IKeymap::kCtrl | IKeymap::kShift));
+    if ((flags & kExtendedKeyFlag) != 0) {
+        index |= IKeymap::kExtended;
+    }
+    if (!meta) {
+        index |= modifiers_ & IKeymap::kAlt;
+    }
+    IKeymap& keymap = session_.GetKeymap();
+    int code = keymap.GetKeyCode(index);
+    std::u16string text = keymap.GetKeyValue(index);
+    if (code == IKeymap::kFunctionNone) {
+        if (!(meta && Has(IKeymap::kCtrl) && virtualKey >= 'A' && virtualKey <= 'Z')) {
+            session_.SetSuppressNextChar(false);
+            return false;
+        }
+        text = KeyCtrlLetterEscape(virtualKey);
+        code = IKeymap::kFunctionSend;
+    }
+    if (code == IKeymap::kFunctionDisabled) {
+        return true;
+    }
+    if (virtualKey == platform::VK_NUMLOCK) {
+        session_.SetNumLockSync(kNumLockMapped);
+    }
+    return ExecuteKeyFunction(code, text, meta);
+}
+
+bool KeyInput::ExecuteKeyFunction(int code, std::u16string_view text, bool meta) {
+    if (code == IKeymap::kFunctionDisabled) {
+        return true;
+    }
+    SendSettings settings = session_.GetSendSettings();
+    if (settings.enableTabSwitchingHistory &&
+        (code == kFunctionMenuTabNext || code == kFunctionMenuTabPrevious)) {
+        session_.SetTabSwitching(true);
+        if (code == kFunctionMenuTabNext) {
+            session_.SwitchToNextTab();
+        } else {
+            session_.SwitchToPreviousTab();
+        }
+        return true;
+    }
+    if (code == IKeymap::kFunctionSend && !text.empty()) {
+        if (meta) {
+            YString decoded = DecodeBackslashEscapes(YString(platform::FromUtf16(text).c_str()));
+            if (decoded.GetLength() == 1 && static_cast<unsigned char>(decoded[0]) < 0x80) {
+                SendMetaByte(decoded[0], settings.emacsMode8Bit);
+                return true;
+            }
+        }
+        owner_.SendStringTyped(text);
+        return true;
+    }
+    if (code == IKeymap::kFunctionRun) {
+        session_.RunScript(text);
+        return true;
+    }
+    if (code == IKeymap::kFunctionLaunch) {
+        return session_.LaunchCommand(text);
+    }
+    if (meta) {
+        return false;
+    }
+    if (session_.PostMenuFunction(code) || session_.ScrollView(code)) {
+        return true;
+    }
+    if (code < kFunctionFirstConnection || code > kFunctionLastVt) {
+        return false;
+    }
+    if (SendKeyFunction(code) > 0 && settings.scrollToBottomOnKeypress) {
+        session_.ScrollView(kFunctionScrollToEnd);
+    }
+    return true;
+}
+
+int KeyInput::SendKeyFunction(int code) {
+    if (session_.IsLocked()) {
+        return 0;
+    }
+    switch (code) {
+        case VT_HOLD_SCREEN:
+            session_.SetHoldScreen(!session_.IsHoldScreen());
+            return 0;
+        case VT_PRINT_SCREEN:
+            session_.DocumentPrintScreen();
+            return 0;
+        case VT_AUTO_PRINT:
+            session_.ToggleAutoPrint();
+            return 0;
+        default:
+            break;
+    }
+    if (code >= kFunctionFirstConnection && code <= kFunctionLastConnection) {
+        return SendConnectionCommand(code);
+    }
+    return SendVtKey(code);
+}
+
+int KeyInput::SendConnectionCommand(int code) {
+    YUnknownPointer<TermStream> connection = session_.TakeConnection();
+    if (!connection.IsValid()) {
+        return 0;
+    }
+    switch (code) {
+        case kFunctionAbortOutput:
+            connection->AbortOutput();
+            return 0;
+        case kFunctionAreYouThere:
+            connection->AreYouThere();
+            return 0;
+        case kFunctionBreak:
+        case kFunctionSshBreak:
+            connection->SendBreak();
+            return 0;
+        case kFunctionInterruptProcess:
+            connection->InterruptProcess();
+            return 0;
+        case kFunctionSynch:
+            connection->Synch();
+            return 0;
+        case kFunctionFlushAgent:
+            connection->FlushAgent();
+            return 0;
+        case kFunctionNewSession:
+            connection = nullptr;
+            session_.OpenChannelTab(0, 0);
+            return 0;
+        case kFunctionCloseSession:
+            connection = nullptr;
+            session_.Disconnect();
+            return 0;
+        case kFunctionToggleMonitorServer:
+            session_.ToggleMonitorServer();
+            return 0;
+        default:
+            break;  // switching sessions: the document's
+    }
+    connection = nullptr;
+    return SendVtKey(code);
+}
+
+int KeyInput::SendVtKey(int code) {
+    if (session_.DocumentKeyFunction(code)) {
+        return 0;
+    }
+    std::string sequence = session_.GetKeySequence(code);
+    if (sequence.empty()) {
+        return 0;
+    }
+    int sent = static_cast<int>(sequence.size());
+    path_.SendBytes(sequence.data(), sent);
+    if (sequence == "\r" && session_.IsNewlineMode()) {
+        path_.SendBytes("\n", 1);
+        ++sent;
+    }
+    return sent;
+}
+
+void KeyInput::BeforeTypedSend() {
+    if (session_.GetSendSettings().scrollToBottomOnKeypress) {
+        session_.ScrollView(kFunctionScrollToEnd);
+    }
+    session_.NotifyScriptKeyPressed();
+}
+
+int KeyInput::SendTypedBytes(const char* bytes, int n) {
+    BeforeTypedSend();
+    return path_.SendBytes(bytes, n);
+}
+
+int KeyInput::SendTypedText(const char16_t* text, int n) {
+    BeforeTypedSend();
+    return path_.SendText(text, n);
+}

@@ -1,0 +1,148 @@
+// ISendSession: what the send path, the key handling and the paced senders need of their
+// session, and SendSettings, the option values they read.
+//
+// The session implements this interface and forwards its own send and key operations to
+// the SessionSend object it holds (session_send.h). Everything here is called on the
+// session's window thread; the session takes its lock only inside TakeConnection.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/counted_object.h"
+#include "platform/types.h"
+#include "platform/window/window_types.h"
+
+class TermStream;
+class IEncodingTransformer;
+class IKeymap;
+class IReportMessageParams;
+
+// The option values the send path and the keys read, copied by the session from its
+// configuration (and the global options) on each call of ISendSession::GetSendSettings.
+struct SendSettings {
+    bool emacsMode = false;                     // "Emacs Mode"
+    bool emacsMode8Bit = false;                 // "Emacs Mode 8 Bit"
+    bool preserveAltGr = false;                 // "Preserve Alt-Gr"
+    bool mapBackspace = false;                  // "Map Backspace"
+    bool mapDelete = false;                     // "Map Delete"
+    bool scrollToBottomOnKeypress = true;       // "Scroll To Bottom On Keypress"
+    bool localEcho = false;                     // "Local Echo"
+    bool hideMousePointerOnKeypress = true;     // global "Hide Mouse Pointer On Keypress"
+    bool enableTabSwitchingHistory = false;     // global "Enable Tab Switching History"
+    platform::DWORD keyboardCharSendDelay = 0;  // "Keyboard Char Send Delay", milliseconds
+    platform::DWORD characterSendDelay = 0;     // "Character Send Delay", milliseconds
+    platform::DWORD lineSendDelay = 0;          // "Line Send Delay", milliseconds
+    bool rloginProtocol = false;    // the terminal protocol is "RLogin" (any letter case)
+    bool sftpTab = false;           // the tab was opened as an SFTP tab
+    bool localFlowControl = false;  // Ctrl+S and Ctrl+Q hold and release output locally
+};
+
+// The session timer that ends the pause of a send string (\p): the session starts it
+// through SetSendPauseTimer on its own notification window and, when it ticks, calls
+// SessionSend::OnSendPauseTimer.
+constexpr platform::UINT_PTR kSendPauseTimerId = 5;
+
+// The warning shown once when the send queue is full and a send is refused:
+// "The connection is not taking data: %1!d! bytes could not be sent.\r\n".
+constexpr platform::DWORD kSendQueueFullReport = 0xA1000060;
+
+class ISendSession {
+public:
+    virtual ~ISendSession() = default;
+
+    // --- connection, transformer, settings
+    // The connection with a reference for the caller, taken under the session's lock (which
+    // is dropped before the caller uses it); null when not connected.
+    virtual YUnknownPointer<TermStream> TakeConnection() = 0;
+    // The session's encoding transformer (the session always has one).
+    virtual IEncodingTransformer& GetTransformer() = 0;
+    virtual SendSettings GetSendSettings() = 0;
+    // The key map the keys are looked up in: the session's own map first, then the
+    // emulation's.
+    virtual IKeymap& GetKeymap() = 0;
+    // The user locked the session: typed sends and key functions do nothing.
+    virtual bool IsLocked() = 0;
+    // Every send clears the idle-string and the protocol no-op counters.
+    virtual void ClearIdleCounters() = 0;
+    // A running script recorder records sent text (nothing when none runs).
+    virtual void RecordSentText(std::u16string_view text) = 0;
+    // The user name of the session's terminal connect configuration (empty when none).
+    virtual std::u16string GetSessionUserName() = 0;
+    // Shows a report to the user (the send queue's overflow warning).
+    virtual void ShowReport(IReportMessageParams& report) = 0;
+
+    // --- busy state, reconnect, connection commands of the session
+    virtual int GetBusyCount() = 0;
+    virtual void BeginBusy() = 0;
+    virtual void EndBusy() = 0;
+    virtual bool IsReconnectPending() = 0;
+    virtual void ReconnectNow() = 0;
+    virtual void CancelReconnect(bool quiet) = 0;
+    virtual bool Reconnect() = 0;
+    // A saved session (not the default one) or one that was connected before: Enter on it
+    // while disconnected reconnects.
+    virtual bool CanReconnectOnEnter() = 0;
+    virtual void Disconnect() = 0;
+    virtual void OpenChannelTab(int a, int b) = 0;
+    virtual void ToggleMonitorServer() = 0;
+    virtual void FlushOutput() = 0;
+    virtual bool IsHoldScreen() = 0;
+    virtual void SetHoldScreen(bool hold) = 0;
+    virtual void ToggleAutoPrint() = 0;
+    virtual void SetFlowHold(bool hold) = 0;
+    // A running file transfer that has not finished is told to cancel; false when none.
+    virtual bool CancelTransfer() = 0;
+    // A pending script command hears that a key was typed.
+    virtual void NotifyScriptKeyPressed() = 0;
+
+    // --- the emulator
+    // The emulator's bytes for a VT key function under its current modes (empty: none).
+    virtual std::string GetKeySequence(int code) = 0;
+    virtual bool IsNewlineMode() = 0;
+
+    // --- the display layer of the session's view
+    virtual int GetNumLockSync() = 0;
+    virtual void SetNumLockSync(int state) = 0;
+    virtual bool GetSuppressNextChar() = 0;
+    virtual void SetSuppressNextChar(bool suppress) = 0;
+    virtual bool IsTabSwitching() = 0;
+    virtual void SetTabSwitching(bool switching) = 0;
+    // Scrolls the view by a scrolling key-function code, or 12 (SB_END) to the bottom;
+    // false when the code is not a scrolling code.
+    virtual bool ScrollView(int code) = 0;
+
+    // --- the view and the document
+    virtual void ShowMouseCursor(bool show) = 0;
+    virtual void TrackContextMenu(int x, int y) = 0;
+    virtual void RunScript(std::u16string_view path) = 0;
+    virtual bool LaunchCommand(std::u16string_view command) = 0;
+    // Posts a menu key-function code to the frame; false when it is not a menu code.
+    virtual bool PostMenuFunction(int code) = 0;
+    virtual void SwitchToNextTab() = 0;
+    virtual void SwitchToPreviousTab() = 0;
+    virtual void EndTabSwitching() = 0;
+    // Print Screen pressed with nothing mapped to it.
+    virtual void ViewPrintScreen() = 0;
+    // Pastes the clipboard into this session with the line prefix (which starts a paced
+    // sender through SessionSend::StartPacedSend).
+    virtual void Paste(std::u16string_view linePrefix) = 0;
+    // The document's key functions (switching tabs for 113 and 114); false when it does
+    // not take the code.
+    virtual bool DocumentKeyFunction(int code) = 0;
+    // The document prints the screen (VT_PRINT_SCREEN).
+    virtual void DocumentPrintScreen() = 0;
+
+    // --- the session's thread
+    // Presses and releases NumLock as the keyboard would (virtual key 0x90, extended).
+    virtual void PressNumLock() = 0;
+    virtual void Sleep(platform::DWORD milliseconds) = 0;
+    // Pumps messages until the connection can take more: 0 when it can, else the value the
+    // wait ended with (disconnected or quitting).
+    virtual int WaitForSession() = 0;
+    // Starts (or restarts) the one-shot pause timer kSendPauseTimerId of the session's own
+    // notification window; false when it cannot run.
+    virtual bool SetSendPauseTimer(platform::UINT milliseconds) = 0;
+    virtual void KillSendPauseTimer() = 0;
+};

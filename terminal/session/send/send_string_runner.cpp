@@ -1,0 +1,74 @@
+// Send strings: the pending text worked through escape by escape, with the pause timer.
+#include "terminal/session/send/send_string_runner.h"
+
+#include "platform/text.h"
+#include "terminal/session/send/send_path.h"
+#include "terminal/session/send/session_send.h"
+
+bool DeferredSender::Schedule() {
+    scheduled_ = session_.SetSendPauseTimer(kPauseMilliseconds);
+    return scheduled_;
+}
+
+bool DeferredSender::Fire() {
+    if (!scheduled_) {
+        return false;
+    }
+    Cancel();
+    return true;
+}
+
+void DeferredSender::Cancel() {
+    if (scheduled_) {
+        scheduled_ = false;
+        session_.KillSendPauseTimer();
+    }
+}
+
+void SendStringRunner::SendString(std::u16string_view text) {
+    pending_ += text;
+    // A paste or a pause in progress: the text waits for its end, in order.
+    if (owner_.IsPasting() || pause_.IsScheduled()) {
+        return;
+    }
+    while (!pending_.empty()) {
+        SendStringPiece piece = ExpandSendStringPiece(pending_, sources_);
+        Send(piece.text);
+        pending_.erase(0, piece.consumed);
+        if (piece.stop == SendStringStop::kPause) {
+            if (pause_.Schedule()) {
+                return;
+            }
+            // Without a timer the rest goes on at once rather than never.
+        } else if (piece.stop == SendStringStop::kPaste) {
+            session_.Paste(u"");
+            if (owner_.IsPasting()) {
+                return;
+            }
+        }
+    }
+}
+
+void SendStringRunner::OnPauseTimer() {
+    if (pause_.Fire()) {
+        SendString(u"");
+    }
+}
+
+std::string SendStringRunner::ExpandSendString(std::string_view text) {
+    std::u16string rest = platform::ToUtf16(text);
+    std::u16string expanded;
+    std::u16string_view view(rest);
+    while (!view.empty()) {
+        SendStringPiece piece = ExpandSendStringPiece(view, sources_);
+        expanded += piece.text;
+        view.remove_prefix(piece.consumed);
+    }
+    return platform::FromUtf16(expanded);
+}
+
+void SendStringRunner::Send(const std::u16string& text) {
+    if (!text.empty()) {
+        path_.SendText(text.data(), static_cast<int>(text.size()));
+    }
+}

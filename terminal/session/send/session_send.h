@@ -1,0 +1,125 @@
+// SessionSend: the send road of one session, which the session holds and forwards its key
+// and send operations to, under the same names.
+//
+// It joins the send path (SendPath: transformer, bounded send queue, connection writes
+// and local echo), the send strings with their escapes and timed pause (SendStringRunner),
+// the key handling (KeyInput) and the session's one running paced sender. All of it runs
+// on the session's window thread and reaches the session only through ISendSession.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "terminal/session/send/key_input.h"
+#include "terminal/session/send/paced_text_sender.h"
+#include "terminal/session/send/send_path.h"
+#include "terminal/session/send/send_session.h"
+#include "terminal/session/send/send_string_runner.h"
+
+class ISendStringSources;
+
+class SessionSend : private IPacedSendHost {
+public:
+    // `sources` answers the machine escapes (\a \c \i \l \m \u); null: the machine's own
+    // names and addresses, with the session user from the session.
+    explicit SessionSend(ISendSession& session, ISendStringSources* sources = nullptr);
+    ~SessionSend() override;
+    SessionSend(const SessionSend&) = delete;
+    SessionSend& operator=(const SessionSend&) = delete;
+
+    // --- keys from the view (modifiers: 0x200 Ctrl, 0x400 Shift, 0x800 Alt)
+    void OnKeyDown(int virtualKey, platform::DWORD repeat, platform::DWORD flags, int modifiers,
+                   bool fromScript) {
+        keys_.OnKeyDown(virtualKey, repeat, flags, modifiers, fromScript);
+    }
+    void OnChar(char16_t ch, platform::DWORD repeat, platform::DWORD flags, int modifiers) {
+        keys_.OnChar(ch, repeat, flags, modifiers);
+    }
+    void OnKeyUp(int virtualKey, platform::DWORD repeat, platform::DWORD flags, int modifiers,
+                 bool realKey) {
+        keys_.OnKeyUp(virtualKey, repeat, flags, modifiers, realKey);
+    }
+    bool IsModifierDown(int virtualKey) const { return keys_.IsModifierDown(virtualKey); }
+    bool OfferKeyToConnection(int virtualKey, platform::DWORD repeat, platform::DWORD flags) {
+        return keys_.OfferKeyToConnection(virtualKey, repeat, flags);
+    }
+    bool KeyToFunction(int virtualKey, platform::DWORD repeat, platform::DWORD flags, bool meta) {
+        return keys_.KeyToFunction(virtualKey, repeat, flags, meta);
+    }
+    bool ExecuteKeyFunction(int code, std::u16string_view text, bool meta) {
+        return keys_.ExecuteKeyFunction(code, text, meta);
+    }
+    // The number of bytes a connection or VT key function sent (0 for a locked session).
+    int SendKeyFunction(int code) { return keys_.SendKeyFunction(code); }
+    // Ctrl+C while busy: 0x03 in an SFTP tab, else cancels a transfer and stops a paste.
+    void CancelSending();
+
+    // --- the send path (send_path.h)
+    int SendBytes(const char* bytes, int n) { return path_.SendBytes(bytes, n); }
+    int SendText(const char16_t* text, int n) { return path_.SendText(text, n); }
+    int SendTextEvenIfLocked(const char16_t* text, int n) {
+        return path_.SendTextEvenIfLocked(text, n);
+    }
+    int SendBytesDirect(const char* bytes, int n) { return path_.SendBytesDirect(bytes, n); }
+    int TransferWrite(const char* bytes, int n) { return path_.TransferWrite(bytes, n); }
+    int SendTypedBytes(const char* bytes, int n) { return keys_.SendTypedBytes(bytes, n); }
+    int SendTypedText(const char16_t* text, int n) { return keys_.SendTypedText(text, n); }
+    // Offers the queued bytes to the connection again; false when none were queued. The
+    // session calls it when the connection is ready to send and no transfer or script
+    // command takes the notice.
+    bool FlushSendBuffer() { return path_.FlushSendBuffer(); }
+    std::size_t GetQueuedByteCount() const { return path_.GetQueuedByteCount(); }
+
+    // --- send strings (send_string_runner.h)
+    void SendString(std::u16string_view text) { strings_.SendString(text); }
+    void SendStringTyped(std::u16string_view text) {
+        keys_.BeforeTypedSend();
+        strings_.SendString(text);
+    }
+    // The session's pause timer (kSendPauseTimerId) ticked.
+    void OnSendPauseTimer() { strings_.OnPauseTimer(); }
+    // The bytes of a text with its escapes expanded (the answerback): characters in the
+    // ANSI code page; a pause or paste escape adds nothing.
+    std::string ExpandSendString(std::string_view text) { return strings_.ExpandSendString(text); }
+
+    // --- paced sending
+    // The scripting side's paced send: chunks of 80 characters (1 with a character delay),
+    // a chunk ending at CR; the sum of the chunks' results, or the value a wait ended with.
+    int SendTextPaced(std::u16string_view text, bool dropLineFeeds, bool evenIfLocked);
+    // Configures a new sender the way every paste and Send ASCII does (line feeds sent in
+    // newline mode, the session's delays, the prefix) and starts it (StartPacedSend).
+    void StartConfiguredPacedSend(std::unique_ptr<PacedTextSender> sender,
+                                  std::string_view linePrefix);
+    // A paced send of a text (the chat window's, a host's), configured as above.
+    void StartTextPacedSend(std::u16string_view text);
+    // When a sender already runs, the new one is dropped; otherwise it sends its first
+    // chunk at once and becomes the running one unless that chunk finished it.
+    void StartPacedSend(std::unique_ptr<PacedTextSender> sender);
+    // The session's idle work: when a sender runs and the connection can send, its next
+    // chunk; a finished sender is deleted and the waiting send string goes on. True while
+    // a sender still runs.
+    bool AdvancePaste();
+    bool IsPasting() const { return pacedSender_ != nullptr; }
+    // Stops and deletes the running sender (close-down, Ctrl+C).
+    void StopPacedSender();
+
+    SendPath& GetSendPath() { return path_; }
+    // What a new PacedTextSender for this session is made with.
+    IPacedSendHost& GetPacedSendHost() { return *this; }
+
+private:
+    // IPacedSendHost
+    int SendPacedChunk(std::u16string_view chunk) override;
+    void BeginBusy() override { session_.BeginBusy(); }
+    void EndBusy() override { session_.EndBusy(); }
+    void Sleep(platform::DWORD milliseconds) override { session_.Sleep(milliseconds); }
+
+    ISendSession& session_;
+    std::unique_ptr<ISendStringSources> ownSources_;
+    SendPath path_;
+    SendStringRunner strings_;
+    KeyInput keys_;
+    std::unique_ptr<PacedTextSender> pacedSender_;
+};

@@ -1,0 +1,183 @@
+// Test doubles of the send road: FakeSendSession (an ISendSession that records what the
+// send road asks of its session, with settable answers), FakeSendStream (a connection that
+// keeps what it was given and takes only as much as a test lets it) and FakeSendSources
+// (fixed machine values for the escapes).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "linkdesk/config/keymap.h"
+#include "terminal/emulation/encoding_transformer.h"
+#include "terminal/emulation/key_sequences.h"
+#include "terminal/session/connection/term_stream.h"
+#include "terminal/session/send/send_session.h"
+#include "terminal/session/send/send_string_escapes.h"
+
+class SessionSend;
+
+class FakeSendStream : public TermStream {
+public:
+    bool Connect() override { return true; }
+    void Disconnect() override { Note("disconnect"); }
+    int Write(const char* bytes, int count) override;
+    int WriteDirect(const char* bytes, int count) override;
+    bool OfferKey(platform::UINT virtualKey, platform::UINT repeat, platform::UINT flags) override;
+    void AbortOutput() override { Note("abort-output"); }
+    void AreYouThere() override { Note("are-you-there"); }
+    void InterruptProcess() override { Note("interrupt"); }
+    void Synch() override { Note("synch"); }
+    void SendBreak() override { Note("break"); }
+    void FlushAgent() override { Note("flush-agent"); }
+    bool IsWriteBlocked(int) override { return blocked; }
+    bool CanSend() override { return !blocked; }
+
+    void Note(const std::string& call) { calls.push_back(call); }
+
+    // Every byte the connection took, in order.
+    std::string written;
+    // What WriteDirect took.
+    std::string direct;
+    // While set, Write takes nothing and CanSend answers false.
+    bool blocked = false;
+    // The most bytes one Write takes (-1: all).
+    int writeLimit = -1;
+    // The virtual key OfferKey takes (-1: none).
+    int takenKey = -1;
+    std::vector<std::string> calls;
+};
+
+class FakeSendSources : public ISendStringSources {
+public:
+    std::u16string GetUserName() override { return userName; }
+    std::u16string GetComputerName() override { return computerName; }
+    std::u16string GetFirstAddress(int family) override;
+    std::u16string GetFirstHardwareAddress() override { return hardwareAddress; }
+    std::u16string GetSessionUserName() override { return sessionUser; }
+
+    std::u16string userName = u"alice";
+    std::u16string computerName = u"host.example.org";
+    std::u16string ipv4 = u"192.0.2.7";
+    std::u16string ipv6 = u"2001:db8::7";
+    std::u16string hardwareAddress = u"00-1A-2B-3C-4D-5E";
+    std::u16string sessionUser = u"bob";
+};
+
+class FakeSendSession : public ISendSession {
+public:
+    // Connected to a new FakeSendStream, with the pass-through transformer ("None").
+    FakeSendSession();
+    ~FakeSendSession() override;
+
+    FakeSendStream& Stream() { return *stream_.Get(); }
+    void SetConnected(bool connected);
+    // Another connection stands in for the fake stream (null: the fake stream again).
+    void SetConnection(TermStream* connection) { connection_ = connection; }
+    // Uses the transformer of that name (transformer_by_name.h).
+    void SetTransformer(std::string_view name);
+    // The SessionSend the pause timer and pastes reach.
+    void Attach(SessionSend* send) { send_ = send; }
+    // Runs the pause timer's tick as the session's window would.
+    void FirePauseTimer();
+    // The recorded calls, in order, and how many start with a prefix.
+    int Count(const std::string& prefix) const;
+    bool Called(const std::string& call) const { return Count(call) > 0; }
+
+    // ISendSession.
+    YUnknownPointer<TermStream> TakeConnection() override;
+    IEncodingTransformer& GetTransformer() override { return *transformer_; }
+    SendSettings GetSendSettings() override { return settings; }
+    IKeymap& GetKeymap() override { return keymap; }
+    bool IsLocked() override { return locked; }
+    void ClearIdleCounters() override { ++idleClears; }
+    void RecordSentText(std::u16string_view text) override { recorded += text; }
+    std::u16string GetSessionUserName() override { return u"bob"; }
+    void ShowReport(IReportMessageParams& report) override;
+    int GetBusyCount() override { return busy; }
+    void BeginBusy() override { ++busy; }
+    void EndBusy() override { --busy; }
+    bool IsReconnectPending() override { return reconnectPending; }
+    void ReconnectNow() override { Note("reconnect-now"); }
+    void CancelReconnect(bool quiet) override {
+        Note(quiet ? "cancel-reconnect quiet" : "cancel-reconnect");
+    }
+    bool Reconnect() override;
+    bool CanReconnectOnEnter() override { return savedSession; }
+    void Disconnect() override { Note("disconnect"); }
+    void OpenChannelTab(int a, int b) override;
+    void ToggleMonitorServer() override { Note("monitor"); }
+    void FlushOutput() override { Note("flush-output"); }
+    bool IsHoldScreen() override { return holdScreen; }
+    void SetHoldScreen(bool hold) override;
+    void ToggleAutoPrint() override { Note("auto-print"); }
+    void SetFlowHold(bool hold) override;
+    bool CancelTransfer() override;
+    void NotifyScriptKeyPressed() override { ++keyNotices; }
+    std::string GetKeySequence(int code) override { return MakeKeySequence(code, modes); }
+    bool IsNewlineMode() override { return newlineMode; }
+    int GetNumLockSync() override { return numLockSync; }
+    void SetNumLockSync(int state) override { numLockSync = state; }
+    bool GetSuppressNextChar() override { return suppressNextChar; }
+    void SetSuppressNextChar(bool suppress) override { suppressNextChar = suppress; }
+    bool IsTabSwitching() override { return tabSwitching; }
+    void SetTabSwitching(bool switching) override { tabSwitching = switching; }
+    bool ScrollView(int code) override;
+    void ShowMouseCursor(bool show) override { Note(show ? "show-pointer" : "hide-pointer"); }
+    void TrackContextMenu(int x, int y) override;
+    void RunScript(std::u16string_view path) override;
+    bool LaunchCommand(std::u16string_view command) override;
+    bool PostMenuFunction(int code) override;
+    void SwitchToNextTab() override { Note("next-tab"); }
+    void SwitchToPreviousTab() override { Note("previous-tab"); }
+    void EndTabSwitching() override { Note("end-tab-switching"); }
+    void ViewPrintScreen() override { Note("view-print-screen"); }
+    void Paste(std::u16string_view linePrefix) override;
+    bool DocumentKeyFunction(int code) override;
+    void DocumentPrintScreen() override { Note("document-print-screen"); }
+    void PressNumLock() override { Note("press-numlock"); }
+    void Sleep(platform::DWORD milliseconds) override;
+    int WaitForSession() override;
+    bool SetSendPauseTimer(platform::UINT milliseconds) override;
+    void KillSendPauseTimer() override { Note("kill-pause-timer"); }
+
+    void Note(const std::string& call) { calls.push_back(call); }
+
+    SendSettings settings;
+    Keymap keymap;
+    KeySequenceModes modes;
+    bool locked = false;
+    bool savedSession = true;
+    bool reconnectPending = false;
+    bool holdScreen = false;
+    bool newlineMode = false;
+    bool suppressNextChar = false;
+    bool tabSwitching = false;
+    bool transferRunning = false;
+    int busy = 0;
+    int numLockSync = 0;
+    int idleClears = 0;
+    int keyNotices = 0;
+    // Menu and scrolling codes the view takes; codes the document takes.
+    std::vector<int> menuCodes;
+    std::vector<int> scrollCodes;
+    std::vector<int> documentCodes;
+    // The text a paste starts a paced sender with (none: the paste sends nothing).
+    std::u16string clipboardText;
+    // What WaitForSession answers; each wait first runs the hook (a test frees the
+    // connection there).
+    int waitAnswer = 0;
+    std::function<void()> onWait;
+    std::u16string recorded;
+    std::vector<std::string> calls;
+    std::vector<platform::DWORD> sleeps;
+    std::vector<platform::DWORD> reportCodes;
+
+private:
+    YUnknownPointer<FakeSendStream> stream_;
+    YUnknownPointer<TermStream> connection_;
+    bool connected_ = true;
+    std::unique_ptr<IEncodingTransformer> transformer_;
+    SessionSend* send_ = nullptr;
+};

@@ -1,0 +1,151 @@
+// The session's side of sending: the connection's send calls, the ready notice, and what
+// the send road (SessionSend) asks of the session.
+#include <thread>
+
+#include "foundation/drop_lock_pointer.h"
+#include "linkdesk/config/connect_config.h"
+#include "linkdesk/config/global_config.h"
+#include "platform/window/message_queue.h"
+#include "terminal/session/send/session_send.h"
+#include "terminal/session/session_option_values.h"
+#include "terminal/session/term_session.h"
+
+int TermSession::SendBytes(const char* bytes, int count) {
+    return count <= 0 ? 0
+                      : static_cast<int>(send_->SendBytes(bytes, static_cast<std::size_t>(count)));
+}
+
+int TermSession::SendText(const char16_t* text, int count) {
+    return count <= 0 ? 0
+                      : static_cast<int>(send_->SendText(text, static_cast<std::size_t>(count)));
+}
+
+int TermSession::SendBytesDirect(const char* bytes, int count) {
+    return count <= 0
+               ? 0
+               : static_cast<int>(send_->SendBytesDirect(bytes, static_cast<std::size_t>(count)));
+}
+
+void TermSession::SendString(std::u16string_view text) {
+    send_->SendString(text);
+}
+
+bool TermSession::OnReadyToSend() {
+    if (transfer_ != nullptr) {
+        transfer_->OnReadyToSend();
+        return true;
+    }
+    if (OfferReadyToSendToCommand()) {
+        return true;
+    }
+    return send_->FlushSendBuffer();
+}
+
+SendSettings TermSession::GetSendSettings() {
+    const SessionConfig& config = *config_.Get();
+    const TerminalConfig& terminal = config.GetTerminalConfig();
+    SendSettings settings;
+    settings.emacsMode = terminal.emacsMode.GetValue();
+    settings.emacsMode8Bit = terminal.emacsMode8Bit.GetValue();
+    settings.preserveAltGr = terminal.preserveAltGr.GetValue();
+    settings.mapBackspace = terminal.mapBackspace.GetValue();
+    settings.mapDelete = terminal.mapDelete.GetValue();
+    settings.scrollToBottomOnKeypress = terminal.scrollToBottomOnKeypress.GetValue();
+    settings.localEcho = terminal.localEcho.GetValue();
+    settings.hideMousePointerOnKeypress = GlobalFlag(u"Hide Mouse Pointer On Keypress");
+    settings.enableTabSwitchingHistory = GlobalFlag(u"Enable Tab Switching History");
+    settings.keyboardCharSendDelay =
+        static_cast<platform::DWORD>(SessionNumber(config, u"Keyboard Char Send Delay"));
+    settings.characterSendDelay =
+        static_cast<platform::DWORD>(SessionNumber(config, u"Character Send Delay"));
+    settings.lineSendDelay =
+        static_cast<platform::DWORD>(SessionNumber(config, u"Line Send Delay"));
+    settings.rloginProtocol = config.GetTerminalProtocol().CompareNoCase(u"RLogin") == 0;
+    settings.sftpTab = sftpTab_;
+    settings.localFlowControl = localFlowControl_;
+    return settings;
+}
+
+void TermSession::RecordSentText(std::u16string_view text) {
+    if (ScriptRecorder* recorder = recording_.GetRecorder()) {
+        recorder->RecordSentText(text);
+    }
+}
+
+std::u16string TermSession::GetSessionUserName() {
+    const ConnectConfig* connect = config_->GetTermConnectConfig();
+    if (connect == nullptr) {
+        return {};
+    }
+    const YUnicodeString user = connect->GetUsername();
+    return std::u16string(static_cast<const char16_t*>(user), user.GetLength());
+}
+
+void TermSession::ShowReport(IReportMessageParams& report) {
+    if (host_.app != nullptr) {
+        host_.app->ReportToUser(report);
+    }
+}
+
+bool TermSession::CanReconnectOnEnter() {
+    return !config_->IsDefaultSession() || connectedOnce_;
+}
+
+std::string TermSession::GetKeySequence(int code) {
+    return emulator_ != nullptr ? emulator_->GetKeySequence(code) : std::string();
+}
+
+bool TermSession::IsNewlineMode() {
+    return emulator_ != nullptr ? emulator_->GetNewlineMode() : options_.newlineMode;
+}
+
+bool TermSession::ScrollView(int) {
+    return false;
+}
+
+void TermSession::RunScript(std::u16string_view path) {
+    if (host_.document != nullptr) {
+        host_.document->RunScript(path);
+    }
+}
+
+bool TermSession::LaunchCommand(std::u16string_view command) {
+    return host_.document != nullptr && host_.document->ShellOpen(command) > 32;
+}
+
+void TermSession::Paste(std::u16string_view) {}
+
+void TermSession::Sleep(platform::DWORD milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+int TermSession::WaitForSession() {
+    for (;;) {
+        const YUnknownPointer<TermStream> stream = TakeConnection();
+        if (stream.Get() == nullptr) {
+            return 1;
+        }
+        if (stream->CanSend()) {
+            return 0;
+        }
+        // The connection's ready notice arrives as a message of this thread.
+        platform::MSG message{};
+        const platform::BOOL got = platform::GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0 || got == -1) {
+            if (got == 0) {
+                platform::PostQuitMessage(static_cast<int>(message.wParam));
+            }
+            return 2;
+        }
+        platform::TranslateMessage(&message);
+        platform::DispatchMessageW(&message);
+    }
+}
+
+bool TermSession::SetSendPauseTimer(platform::UINT milliseconds) {
+    return window_.SetTimer(kSendPauseTimerId, milliseconds);
+}
+
+void TermSession::KillSendPauseTimer() {
+    window_.KillTimer(kSendPauseTimerId);
+}

@@ -1,0 +1,251 @@
+// PipeTermStream: connecting, the events handed to the session's thread, and stopping.
+#include "terminal/session/testing/pipe_term_stream.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "foundation/report.h"
+
+extern char** environ;
+
+namespace {
+
+// How long an ended program has to go after SIGHUP before it gets SIGKILL.
+constexpr auto kPipeProgramGrace = std::chrono::milliseconds(500);
+
+// Starts the program with the socket as its standard streams, in a process group of its
+// own; its process id, or 0 when it could not be started.
+int PipeSpawnProgram(const std::vector<std::string>& arguments, int socket) {
+    if (arguments.empty()) {
+        return 0;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    for (int target = 0; target <= 2; ++target) {
+        posix_spawn_file_actions_adddup2(&actions, socket, target);
+    }
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    sigset_t defaults;
+    sigfillset(&defaults);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int failed = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed == 0 ? static_cast<int>(child) : 0;
+}
+
+}  // namespace
+
+PipeTermStream::PipeTermStream(ITermSession* session, std::vector<std::string> arguments)
+    : session_(session), arguments_(std::move(arguments)) {}
+
+PipeTermStream::PipeTermStream(ITermSession* session, PipePeerScript script)
+    : session_(session), script_(std::move(script)) {}
+
+PipeTermStream::~PipeTermStream() {
+    StopNotifications();
+    Stop(-1);
+    // Closed only now: Write and WakeIo may still be called until the object goes.
+    if (socket_ >= 0) {
+        ::close(socket_);
+    }
+    if (wake_ >= 0) {
+        ::close(wake_);
+    }
+}
+
+bool PipeTermStream::Connect() {
+    if (started_) {
+        return false;
+    }
+    int sockets[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
+        return false;
+    }
+    const int wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wake < 0) {
+        ::close(sockets[0]);
+        ::close(sockets[1]);
+        return false;
+    }
+    if (script_) {
+        scriptThread_ = std::thread([script = script_, socket = sockets[1]] {
+            PipePeerEnd peer(socket);
+            script(peer);
+        });
+    } else {
+        processId_ = PipeSpawnProgram(arguments_, sockets[1]);
+        ::close(sockets[1]);
+        if (processId_ == 0) {
+            ::close(sockets[0]);
+            ::close(wake);
+            return false;
+        }
+    }
+    socket_ = sockets[0];
+    wake_ = wake;
+    started_ = true;
+    AddRef();
+    session_->AddRef();
+    holdsReferences_ = true;
+    QueueEvent(Event{Event::Kind::State, {}, kTermStateSettingUp});
+    QueueEvent(Event{Event::Kind::State, {}, kTermStateConnected});
+    reading_ = true;
+    ioThread_ = std::thread([this] { RunIo(); });
+    return true;
+}
+
+void PipeTermStream::Disconnect() {
+    Stop(kTermCloseRequested);
+}
+
+void PipeTermStream::SetSize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+}
+
+void PipeTermStream::Stop(int reason) {
+    if (!started_ || stopped_) {
+        return;
+    }
+    stopped_ = true;
+    stopping_ = true;
+    ::shutdown(socket_, SHUT_RDWR);
+    WakeIo();
+    if (ioThread_.joinable()) {
+        ioThread_.join();
+    }
+    EndProgram();
+    if (scriptThread_.joinable()) {
+        scriptThread_.join();
+    }
+    if (reason >= 0) {
+        std::lock_guard<std::mutex> lock(eventsMutex_);
+        if (!closedQueued_) {
+            // What the session has not heard yet no longer matters.
+            events_.clear();
+            pendingBytes_ = 0;
+        }
+    }
+    if (reason >= 0) {
+        QueueEvent(Event{Event::Kind::Closed, {}, reason});
+    }
+}
+
+void PipeTermStream::EndProgram() {
+    if (processId_ == 0) {
+        return;
+    }
+    const pid_t child = processId_;
+    ::kill(-child, SIGHUP);
+    const auto end = std::chrono::steady_clock::now() + kPipeProgramGrace;
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
+        if (done == child || (done < 0 && errno != EINTR)) {
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= end) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(-child, SIGKILL);
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+void PipeTermStream::QueueEvent(Event event) {
+    bool post = false;
+    {
+        std::lock_guard<std::mutex> lock(eventsMutex_);
+        if (closedQueued_) {
+            return;
+        }
+        if (event.kind == Event::Kind::Closed) {
+            closedQueued_ = true;
+        }
+        events_.push_back(std::move(event));
+        post = !eventsPosted_;
+        eventsPosted_ = true;
+    }
+    if (post) {
+        GetNotificationSink().PostNotification(kEventsMessage, 0, 0);
+    }
+}
+
+platform::LRESULT PipeTermStream::OnNotify(platform::UINT message, platform::WPARAM,
+                                           platform::LPARAM) {
+    if (message == kTermStreamConsumedNotice) {
+        WakeIo();
+    } else if (message == kEventsMessage) {
+        DeliverEvents();  // may end the object: nothing may follow
+    }
+    return 0;
+}
+
+void PipeTermStream::DeliverEvents() {
+    std::deque<Event> events;
+    {
+        std::lock_guard<std::mutex> lock(eventsMutex_);
+        events.swap(events_);
+        eventsPosted_ = false;
+    }
+    bool closed = false;
+    for (Event& event : events) {
+        if (stopped_ && event.kind != Event::Kind::Closed) {
+            continue;  // the session disconnected meanwhile
+        }
+        switch (event.kind) {
+            case Event::Kind::Data:
+                GetBuffer().Append(event.bytes.data(), static_cast<int>(event.bytes.size()));
+                pendingBytes_ -= static_cast<int>(event.bytes.size());
+                WakeIo();
+                break;
+            case Event::Kind::State:
+                session_->OnConnectionStateChanged(event.value, YUnicodeString(), nullptr);
+                break;
+            case Event::Kind::Ready:
+                session_->OnReadyToSend();
+                NotifySinks();
+                break;
+            case Event::Kind::Closed: {
+                YUnknownPointer<YReportMessageParams> report;
+                if (event.error != 0) {
+                    report.Attach(new YReportMessageParams(event.error));
+                }
+                session_->OnConnectionClosed(report.Get(), event.value);
+                closed = true;
+                break;
+            }
+        }
+        if (closed) {
+            break;
+        }
+    }
+    if (closed && holdsReferences_) {
+        holdsReferences_ = false;
+        session_->Release();
+        Release();
+    }
+}

@@ -1,0 +1,160 @@
+// PipeTermStream: the I/O thread (reading by the receive room, watching a full socket)
+// and the write side.
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+#include "platform/errors.h"
+#include "terminal/session/testing/pipe_term_stream.h"
+
+namespace {
+
+// How often a reader without room asks for it again although no notice came.
+constexpr int kPipeRoomRetryMilliseconds = 50;
+// The most one read takes, whatever the room.
+constexpr int kPipeReadLimit = 65536;
+
+}  // namespace
+
+void PipeTermStream::WakeIo() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
+}
+
+bool PipeTermStream::IsBlockedOnPurpose() {
+    std::lock_guard<std::mutex> lock(blockMutex_);
+    return blocked_;
+}
+
+void PipeTermStream::BlockWrites(int milliseconds) {
+    bool ended = false;
+    {
+        std::lock_guard<std::mutex> lock(blockMutex_);
+        if (milliseconds == 0) {
+            ended = blocked_;
+            blocked_ = false;
+        } else {
+            blocked_ = true;
+            blockTimed_ = milliseconds > 0;
+            blockEnd_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        }
+    }
+    if (ended && !socketFull_) {
+        QueueEvent(Event{Event::Kind::Ready, {}, 0});
+    }
+    if (reading_) {
+        WakeIo();
+    }
+}
+
+bool PipeTermStream::CanSend() {
+    return reading_ && !socketFull_ && !IsBlockedOnPurpose();
+}
+
+bool PipeTermStream::IsWriteBlocked(int) {
+    return !CanSend();
+}
+
+int PipeTermStream::Write(const char* bytes, int count) {
+    if (count <= 0 || !CanSend()) {
+        return 0;
+    }
+    std::lock_guard<std::mutex> lock(writeMutex_);
+    const ssize_t sent =
+        ::send(socket_, bytes, static_cast<std::size_t>(count), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (sent < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            socketFull_ = true;
+            WakeIo();
+        }
+        return 0;
+    }
+    if (sent < count) {
+        socketFull_ = true;
+        WakeIo();
+    }
+    return static_cast<int>(sent);
+}
+
+bool PipeTermStream::ReadAvailable(int room) {
+    std::string bytes(static_cast<std::size_t>(std::min(room, kPipeReadLimit)), '\0');
+    const ssize_t got = ::recv(socket_, bytes.data(), bytes.size(), MSG_DONTWAIT);
+    if (got > 0) {
+        bytes.resize(static_cast<std::size_t>(got));
+        pendingBytes_ += static_cast<int>(got);
+        QueueEvent(Event{Event::Kind::Data, std::move(bytes), 0});
+        return true;
+    }
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        return true;
+    }
+    Event closed{Event::Kind::Closed, {}, 0};
+    if (got < 0 && !stopping_) {
+        closed.error = platform::ErrorFromErrno(errno);
+    }
+    if (!stopping_) {
+        QueueEvent(std::move(closed));
+    }
+    return false;
+}
+
+void PipeTermStream::RunIo() {
+    while (!stopping_) {
+        int timeout = -1;
+        {
+            std::lock_guard<std::mutex> lock(blockMutex_);
+            if (blocked_ && blockTimed_) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    blockEnd_ - std::chrono::steady_clock::now());
+                if (left.count() <= 0) {
+                    blocked_ = false;
+                    if (!socketFull_) {
+                        QueueEvent(Event{Event::Kind::Ready, {}, 0});
+                    }
+                } else {
+                    timeout = static_cast<int>(left.count()) + 1;
+                }
+            }
+        }
+        const int room = session_->GetReceiveRoom() - pendingBytes_;
+        pollfd waiting[2] = {{wake_, POLLIN, 0}, {socket_, 0, 0}};
+        if (room > 0) {
+            waiting[1].events |= POLLIN;
+        } else {
+            timeout = timeout < 0 ? kPipeRoomRetryMilliseconds
+                                  : std::min(timeout, kPipeRoomRetryMilliseconds);
+        }
+        if (socketFull_) {
+            waiting[1].events |= POLLOUT;
+        }
+        // Without interest in the socket its hang-up would wake the poll at once.
+        const nfds_t count = waiting[1].events != 0 ? 2 : 1;
+        if (::poll(waiting, count, timeout) < 0 && errno != EINTR) {
+            break;
+        }
+        if ((waiting[0].revents & POLLIN) != 0) {
+            std::uint64_t wakes = 0;
+            [[maybe_unused]] const ssize_t drained = ::read(wake_, &wakes, sizeof wakes);
+        }
+        if (stopping_) {
+            break;
+        }
+        const short events = count == 2 ? waiting[1].revents : 0;
+        if (socketFull_ && (events & (POLLOUT | POLLHUP | POLLERR)) != 0) {
+            socketFull_ = false;
+            if (!IsBlockedOnPurpose()) {
+                QueueEvent(Event{Event::Kind::Ready, {}, 0});
+            }
+        }
+        if (room > 0 && (events & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            if (!ReadAvailable(room)) {
+                break;
+            }
+        }
+    }
+    reading_ = false;
+}

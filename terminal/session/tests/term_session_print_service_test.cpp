@@ -1,0 +1,100 @@
+// The printing side of the session: the print settings in force for its streams and the
+// stream that pass-through printing gets.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "linkdesk/config/global_config.h"
+#include "terminal/session/printing/printer_port_stream.h"
+#include "terminal/session/printing/printer_stream.h"
+#include "terminal/session/printing/raw_printer_stream.h"
+#include "terminal/session/session_option_values.h"
+#include "terminal/session/tests/session_test_support.h"
+
+namespace {
+
+class SessionPrintServiceTest : public SessionFixture {};
+
+enum class PrintStreamKind { kPort, kRaw, kPage };
+
+PrintStreamKind KindOfPrintStream(const std::shared_ptr<IPrinterStream>& stream) {
+    if (dynamic_cast<PrinterPortStream*>(stream.get()) != nullptr) {
+        return PrintStreamKind::kPort;
+    }
+    if (dynamic_cast<RawPrinterStream*>(stream.get()) != nullptr) {
+        return PrintStreamKind::kRaw;
+    }
+    EXPECT_NE(dynamic_cast<PrinterStream*>(stream.get()), nullptr);
+    return PrintStreamKind::kPage;
+}
+
+}  // namespace
+
+TEST_F(SessionPrintServiceTest, PassThroughStreamFollowsTheOptionsInForce) {
+    struct Case {
+        bool useGlobal;
+        const char16_t* option;  // turned on where the options are read
+        PrintStreamKind kind;
+    };
+    const Case cases[] = {
+        {false, u"Disable Pass Through Printing", PrintStreamKind::kPort},
+        {false, u"Use Raw Mode", PrintStreamKind::kRaw},
+        {false, u"Use Printer Port", PrintStreamKind::kPort},
+        {false, nullptr, PrintStreamKind::kPage},
+        {true, u"Disable Pass Through Printing", PrintStreamKind::kPort},
+        {true, u"Use Raw Mode", PrintStreamKind::kRaw},
+        {true, nullptr, PrintStreamKind::kPage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SessionTestUtf8(c.option != nullptr ? c.option : u"none"));
+        ResetGlobalConfig();
+        MakeSession();
+        SetSessionFlag(*config_.Get(), u"Use Global Advanced Print Settings", c.useGlobal);
+        // The other side disables pass-through printing: it must not be read.
+        if (c.useGlobal) {
+            SetSessionFlag(*config_.Get(), u"Disable Pass Through Printing", true);
+            if (c.option != nullptr) {
+                GetGlobalConfig()->SetNumber(c.option, 1);
+            }
+        } else {
+            GetGlobalConfig()->SetNumber(u"Disable Pass Through Printing", 1);
+            if (c.option != nullptr) {
+                SetSessionFlag(*config_.Get(), c.option, true);
+            }
+        }
+        const std::shared_ptr<IPrinterStream> stream = session_->CreatePassThroughPrinter();
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(KindOfPrintStream(stream), c.kind);
+    }
+}
+
+TEST_F(SessionPrintServiceTest, PrintSettingsComeFromTheGlobalOptionsOrTheSession) {
+    MakeSession();
+    GetGlobalConfig()->SetNumber(u"Paper Size", 9);
+    GetGlobalConfig()->SetText(u"Printer Name", YUnicodeString(u"office"));
+    SetSessionNumber(*config_.Get(), u"Paper Size", 5);
+    SetSessionText(*config_.Get(), u"Printer Name", YUnicodeString(u"desk"));
+    SetSessionFlag(*config_.Get(), u"Use Global Print Settings", true);
+    PrintSettings settings = session_->GetPrintSettings();
+    EXPECT_EQ(settings.paperSize, 9);
+    EXPECT_EQ(settings.printerName, u"office");
+    SetSessionFlag(*config_.Get(), u"Use Global Print Settings", false);
+    settings = session_->GetPrintSettings();
+    EXPECT_EQ(settings.paperSize, 5);
+    EXPECT_EQ(settings.printerName, u"desk");
+    EXPECT_EQ(settings.applicationName, u"Ondrel");
+}
+
+TEST_F(SessionPrintServiceTest, APrintJobsPauseHoldsReceivedData) {
+    MakeSession();
+    FakeTermStream& fake = ConnectFake();
+    const YUnknownPointer<TermStream> stream(&fake);
+    IPrintSession& print = *session_.Get();
+    print.SetSelectionPause(true);
+    fake.Receive("held");
+    Idle();
+    EXPECT_EQ(Row(0), "");
+    print.SetSelectionPause(false);
+    Idle();
+    EXPECT_EQ(Row(0), "held");
+}

@@ -1,0 +1,184 @@
+// The session's window services as the frame, the chat window and the view reach them: the
+// lock, the connected-time pane, the chat history, the cursor look, script recording and
+// the word extent of a double-click.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "linkdesk/config/global_config.h"
+#include "platform/framework/framework_messages.h"
+#include "terminal/scripting/tests/scripted_prompts.h"
+#include "terminal/session/session_option_values.h"
+#include "terminal/session/tests/session_test_support.h"
+
+namespace {
+
+class SessionWindowServicesTest : public SessionFixture {};
+
+}  // namespace
+
+TEST_F(SessionWindowServicesTest, LockNeedsTheSamePasswordInTheSameCaseAndEmptiesTheStatus) {
+    MakeSession();
+    FakeTermStream& stream = ConnectFake();
+    session_->SetStatusText(u"host status");
+    session_->Lock(u"Secret");
+    EXPECT_TRUE(session_->IsLocked());
+    EXPECT_EQ(session_->GetStatusText(), u"");
+    EXPECT_FALSE(session_->CanDisconnect());
+    EXPECT_EQ(session_->SendText(u"ls", 2), 2);
+    EXPECT_EQ(stream.written, "");
+
+    session_->SetStatusText(u"host status");
+    for (const char16_t* wrong : {u"secret", u"SECRET", u"Secre", u""}) {
+        EXPECT_FALSE(session_->Unlock(wrong));
+    }
+    EXPECT_TRUE(session_->IsLocked());
+    EXPECT_EQ(session_->GetStatusText(), u"host status");
+
+    EXPECT_TRUE(session_->Unlock(u"Secret"));
+    EXPECT_FALSE(session_->IsLocked());
+    EXPECT_EQ(session_->GetStatusText(), u"");
+    EXPECT_TRUE(session_->CanDisconnect());
+}
+
+TEST_F(SessionWindowServicesTest, ApplyingAConfigurationWithUnlockClearsTheLock) {
+    MakeSession();
+    session_->Lock(u"pw");
+    session_->ApplySessionConfig(config_.Get(), false, false);
+    EXPECT_TRUE(session_->IsLocked());
+    session_->ApplySessionConfig(config_.Get(), false, true);
+    EXPECT_FALSE(session_->IsLocked());
+}
+
+TEST_F(SessionWindowServicesTest, ConnectedTimeRunsOnlyWhileConnectedAndKeepsTheLastText) {
+    struct Case {
+        bool neverShowSeconds;
+        std::u16string prefix;  // the text without its last digit (a second may pass)
+    };
+    for (const Case& c : {Case{false, u"   00:00:0"}, Case{true, u"      00:0"}}) {
+        SCOPED_TRACE(c.neverShowSeconds);
+        GetGlobalConfig()->SetFlag(u"Never Show Seconds", c.neverShowSeconds);
+        MakeSession();
+        EXPECT_EQ(session_->GetConnectedTimeText(), u"");
+        ConnectFake();
+        const std::u16string text = session_->GetConnectedTimeText();
+        ASSERT_EQ(text.size(), 11u);
+        EXPECT_EQ(text.substr(0, 10), c.prefix);
+        session_->OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
+        EXPECT_EQ(session_->GetConnectedTimeText(), text);
+    }
+}
+
+TEST_F(SessionWindowServicesTest, ChatHistoryKeepsTheNewestLinesUpToTheGlobalMaximum) {
+    GetGlobalConfig()->SetNumber(u"Max Chat Window History", 2);
+    MakeSession();
+    EXPECT_TRUE(session_->IsChatHistoryReset());
+    for (const char16_t* line : {u"a", u"  b ", u"   ", u"c"}) {
+        session_->AddChatHistory(line);
+    }
+    std::u16string text;
+    EXPECT_TRUE(session_->GetOlderChatHistory(text));
+    EXPECT_EQ(text, u"c");
+    EXPECT_FALSE(session_->IsChatHistoryReset());
+    EXPECT_TRUE(session_->GetOlderChatHistory(text));
+    EXPECT_EQ(text, u"b");
+    EXPECT_TRUE(session_->GetOlderChatHistory(text));
+    EXPECT_EQ(text, u"b");
+    EXPECT_TRUE(session_->GetNewerChatHistory(text));
+    EXPECT_EQ(text, u"c");
+    EXPECT_FALSE(session_->GetNewerChatHistory(text));
+    EXPECT_EQ(text, u"");
+    EXPECT_TRUE(session_->IsChatHistoryReset());
+}
+
+TEST_F(SessionWindowServicesTest, TheHostChangesTheCursorUntilTheConfigurationIsApplied) {
+    MakeSession();
+    const bool blink = config_->GetTerminalConfig().blinkingCursor.GetValue();
+    const int style = config_->GetTerminalConfig().cursorStyle.GetValue();
+    EXPECT_EQ(session_->GetCursorBlink(), blink);
+    EXPECT_EQ(session_->GetCursorStyle(), style);
+    ITermSessionServices& services = *session_.Get();
+    services.SetCursorBlink(!blink);
+    services.SetCursorStyle(2);
+    EXPECT_EQ(session_->GetCursorBlink(), !blink);
+    EXPECT_EQ(session_->GetCursorStyle(), 2);
+    session_->ApplySessionConfig(config_.Get(), false, false);
+    EXPECT_EQ(session_->GetCursorBlink(), blink);
+    EXPECT_EQ(session_->GetCursorStyle(), style);
+}
+
+TEST_F(SessionWindowServicesTest, RecordingTakesThePromptReceivedAndTheLineSent) {
+    ScratchFolder folder;
+    ScriptedPrompts prompts({{platform::IDOK, folder.PathOf("rec.vbs")}});
+    MakeSession();
+    FakeTermStream& stream = ConnectFake();
+    session_->StartRecording();
+    ASSERT_TRUE(session_->IsRecordingScript());
+    stream.Receive("welcome\r\n$ ");
+    Idle();
+    session_->SendText(u"ls\r", 3);
+    session_->StopRecording();
+    EXPECT_FALSE(session_->IsRecordingScript());
+    const std::string script = folder.Read("rec.vbs");
+    EXPECT_NE(script.find("WaitForString \"$ \""), std::string::npos) << script;
+    EXPECT_NE(script.find("Send \"ls\" & chr(13)"), std::string::npos) << script;
+    EXPECT_EQ(script.find("welcome"), std::string::npos) << script;
+}
+
+TEST_F(SessionWindowServicesTest, ADisconnectAsksToSaveARecordingThatHoldsSomething) {
+    ScriptedPrompts prompts({{platform::IDNO, u""}});
+    MakeSession();
+    ConnectFake();
+    session_->StartRecording();
+    session_->OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
+    EXPECT_FALSE(session_->IsRecordingScript());
+    EXPECT_TRUE(prompts.shown.empty());  // nothing recorded: no question
+
+    ConnectFake();
+    session_->StartRecording();
+    session_->SendText(u"x\r", 2);
+    session_->OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
+    EXPECT_FALSE(session_->IsRecordingScript());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].find(u"is recording a script"), std::u16string::npos);
+}
+
+TEST_F(SessionWindowServicesTest, WordExtentFollowsTheDefaultOrTheCustomClasses) {
+    struct Case {
+        bool custom;
+        const char* row;
+        int column;
+        int start;
+        int end;
+    };
+    const Case cases[] = {
+        {false, "say ab_12..cd now", 6, 4, 8},   // letters, digits, underscore
+        {false, "say ab_12..cd now", 9, 9, 10},  // the two dots alone
+        {false, "say ab_12..cd now", 3, 3, 3},   // one blank between words
+        {true, "x,y z", 2, 2, 2},                // custom: the y alone
+        {true, "x,y z", 1, 1, 1},                // the comma alone
+        {true, "ab.cd,e", 1, 0, 4},              // a dot is no delimiter here
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " @" + std::to_string(c.column));
+        MakeSession();
+        SetSessionFlag(*config_.Get(), u"Use Word Delimiter Chars", c.custom);
+        SetSessionText(*config_.Get(), u"Word Delimiter Chars", YUnicodeString(u" ,"));
+        session_->ApplySessionConfig(config_.Get(), false, false);
+        FakeTermStream& stream = ConnectFake();
+        stream.Receive(c.row);
+        Idle();
+        EXPECT_EQ(session_->FindWordStart(0, c.column), c.start);
+        EXPECT_EQ(session_->FindWordEnd(0, c.column), c.end);
+    }
+}
+
+TEST_F(SessionWindowServicesTest, PaletteColorsOutsideTheTableReadAsZero) {
+    MakeSession();
+    EXPECT_EQ(session_->GetPaletteColor(21), 0x00FF0000u);
+    EXPECT_EQ(session_->GetPaletteColor(255), 0x00EEEEEEu);
+    EXPECT_EQ(session_->GetPaletteColor(-1), 0u);
+    EXPECT_EQ(session_->GetPaletteColor(256), 0u);
+    EXPECT_TRUE(session_->SetPaletteColor(21, 0x123456));
+    EXPECT_EQ(session_->GetPaletteColor(21), 0x123456u);
+}

@@ -1,0 +1,18 @@
+// CursorLook: how a session's cursor is drawn: blinking or steady, and its style (0 block,
+// 2 underline). Set from "Blinking Cursor" and "Cursor Style" when the session is made;
+// the host may change both later.
+#pragma once
+
+class CursorLook {
+public:
+    CursorLook(bool blink, int style) : blink_(blink), style_(style) {}
+
+    bool GetBlink() const { return blink_; }
+    void SetBlink(bool on) { blink_ = on; }
+    int GetStyle() const { return style_; }
+    void SetStyle(int style) { style_ = style; }
+
+private:
+    bool blink_;
+    int style_;
+};
