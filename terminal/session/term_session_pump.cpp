@@ -133,6 +133,9 @@ void TermSession::RunEmulator(TermStream& stream) {
         host_.view->ShowCursor(false);
     }
     TermStreamBuffer& buffer = stream.GetBuffer();
+    // The interpreter reads the unread bytes in place; a message loop inside the run (a
+    // message box) may deliver more of them, which must not move those bytes.
+    const TermStreamBuffer::SpanHold hold(buffer);
     // The host's receive file takes the bytes while it is open; the interpreter opens and
     // the file's SUB closes it, so the two take turns until neither takes more.
     for (;;) {

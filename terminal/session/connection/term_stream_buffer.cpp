@@ -62,6 +62,9 @@ void TermStreamBuffer::Reserve(int needed, int keep) {
     if (keep > 0) {
         std::memcpy(data.get(), data_.get(), static_cast<std::size_t>(keep));
     }
+    if (spanHolds_ > 0) {
+        retiredArrays_.push_back(std::move(data_));
+    }
     data_ = std::move(data);
     PositionWriter(*this).SetCapacity(static_cast<int>(grown));
 }
@@ -73,16 +76,19 @@ void TermStreamBuffer::Append(const void* bytes, int n) {
     // During a bounded read the bytes beyond the limit are kept behind it.
     const bool limited = savedLastIndex_ >= 0;
     int end = limited ? savedLastIndex_ : lastIndex;
-    if (readPosition > end) {
+    if (spanHolds_ > 0) {
+        // Nothing moves: the new bytes go behind the last one.
+    } else if (readPosition > end) {
         lastIndex = -1;
         end = -1;
+        readPosition = 0;
     } else if (readPosition > 0) {
         std::memmove(data_.get(), data_.get() + readPosition,
                      static_cast<std::size_t>(end - readPosition + 1));
         lastIndex -= readPosition;
         end -= readPosition;
+        readPosition = 0;
     }
-    readPosition = 0;
     const std::int64_t needed = std::int64_t{end} + 1 + n;
     if (needed > std::numeric_limits<int>::max()) {
         throw std::length_error("TermStreamBuffer::Append: too many bytes");

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -54,8 +55,28 @@ public:
 
     // Appends n bytes behind the unread ones (compacting and growing as described above);
     // the read position becomes 0 and NoteAppend runs. n <= 0 appends nothing (NoteAppend
-    // still runs after the compaction).
+    // still runs after the compaction). While a span is held (below) nothing is moved: the
+    // read position stays.
     void Append(const void* bytes, int n);
+    // A reader that works on UnreadData() directly holds a span for that time (SpanHold;
+    // holds nest). Appends meanwhile keep every byte where it is: they do not move the
+    // unread bytes to the front, and an array they outgrow stays allocated until the last
+    // hold ends. Bytes that a message loop delivers inside the session's receive pass (a
+    // message box shown by the interpreter) then never move under the reader.
+    class SpanHold {
+    public:
+        explicit SpanHold(TermStreamBuffer& buffer) : buffer_(buffer) { ++buffer_.spanHolds_; }
+        ~SpanHold() {
+            if (--buffer_.spanHolds_ == 0) {
+                buffer_.retiredArrays_.clear();
+            }
+        }
+        SpanHold(const SpanHold&) = delete;
+        SpanHold& operator=(const SpanHold&) = delete;
+
+    private:
+        TermStreamBuffer& buffer_;
+    };
     // Copies up to n unread bytes to `destination` (or skips them when it is null),
     // consumes them and posts the notice when due; the number taken.
     int Read(void* destination, int n);
@@ -134,5 +155,8 @@ private:
     int savedLastIndex_ = -1;
     int consumedCount_ = 0;
     int appendCount_ = 0;
+    int spanHolds_ = 0;
+    // Arrays outgrown while a span was held.
+    std::vector<std::unique_ptr<platform::BYTE[]>> retiredArrays_;
     YNotificationSink* noticeTarget_ = nullptr;
 };

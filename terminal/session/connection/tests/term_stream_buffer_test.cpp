@@ -63,6 +63,32 @@ TEST(TermStreamBuffer, AppendCompactsAndDoublesTheCapacity) {
     EXPECT_EQ(BufferUnreadText(buffer), "defgh0123456789");
 }
 
+TEST(TermStreamBuffer, AppendsWhileASpanIsHeldMoveNoByte) {
+    TermStreamBuffer buffer(8);
+    BufferAppendText(buffer, "abcdefgh");
+    ASSERT_EQ(buffer.Read(nullptr, 3), 3);
+    {
+        const TermStreamBuffer::SpanHold hold(buffer);
+        const TermStreamBuffer::SpanHold nested(buffer);
+        const char* span = reinterpret_cast<const char*>(buffer.UnreadData());
+
+        // Outgrows the array: the span still reads the old one (freed, ASan would stop here).
+        BufferAppendText(buffer, "0123456789");
+        EXPECT_EQ(std::string_view(span, 5), "defgh");
+        EXPECT_EQ(buffer.GetReadPosition(), 3);
+        EXPECT_EQ(BufferUnreadText(buffer), "defgh0123456789");
+
+        ASSERT_EQ(buffer.Read(nullptr, 15), 15);
+        BufferAppendText(buffer, "xy");
+        EXPECT_EQ(buffer.GetReadPosition(), 18);
+        EXPECT_EQ(BufferUnreadText(buffer), "xy");
+    }
+    // Once the span is let go, appends compact again.
+    BufferAppendText(buffer, "z");
+    EXPECT_EQ(buffer.GetReadPosition(), 0);
+    EXPECT_EQ(BufferUnreadText(buffer), "xyz");
+}
+
 TEST(TermStreamBuffer, AppendAfterEverythingWasConsumedStartsAtTheFront) {
     TermStreamBuffer buffer(8);
     BufferAppendText(buffer, "abcde");
