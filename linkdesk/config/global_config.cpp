@@ -186,8 +186,10 @@ YProfileData* GlobalConfig::GetOption(const char16_t* name) {
 }
 
 bool GlobalConfig::GetFlag(const char16_t* name) {
-    const auto* option = dynamic_cast<YProfile<bool>*>(FindOption(name, false));
-    return option && option->GetValue();
+    if (const auto* option = dynamic_cast<YProfile<bool>*>(FindOption(name, false))) {
+        return option->GetValue();
+    }
+    return GetNumber(name) != 0;
 }
 
 void GlobalConfig::SetFlag(const char16_t* name, bool value) {

@@ -96,7 +96,8 @@ public:
     YProfileData* GetCatalogueOption(const char16_t* name) { return FindOption(name, false); }
 
     // Typed reads and writes of catalogue options (false, 0 or empty for a name of another
-    // kind). A write changes the current value only.
+    // kind; a switch stored as a number reads as on when it is not 0). A write changes the
+    // current value only.
     bool GetFlag(const char16_t* name);
     void SetFlag(const char16_t* name, bool value);
     int GetNumber(const char16_t* name);

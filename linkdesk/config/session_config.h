@@ -89,6 +89,16 @@ public:
     // configuration, the transfer holder, its configuration, the terminal settings, the
     // printer port's settings. Null when none does.
     YProfileData* GetOption(const char16_t* name);
+    // Typed reads and writes of options by name (false, 0 or empty for a name of another
+    // kind). A switch reads as on when it is a flag that is on, a tri-state that is on or a
+    // number that is not 0 (some switches are stored as numbers). A write changes the
+    // current value only.
+    bool GetFlag(const char16_t* name) const;
+    void SetFlag(const char16_t* name, bool value);
+    int GetNumber(const char16_t* name) const;
+    void SetNumber(const char16_t* name, int value);
+    YUnicodeString GetText(const char16_t* name) const;
+    void SetText(const char16_t* name, const YUnicodeString& value);
     TerminalConfig& GetTerminalConfig() { return *terminalConfig_; }
     const TerminalConfig& GetTerminalConfig() const { return *terminalConfig_; }
     const SessionOptions& GetOptions() const { return *options_; }

@@ -11,7 +11,6 @@
 #include "platform/text.h"
 #include "terminal/session/encoding/transformer_by_name.h"
 #include "terminal/session/send/session_send.h"
-#include "terminal/session/session_option_values.h"
 
 namespace {
 
@@ -283,16 +282,16 @@ void TermSession::LoadKeymap(const YUnicodeString& name, const YUnicodeString& f
         const bool loaded = keymap->Load(
             std::u16string(static_cast<const char16_t*>(path), path.GetLength()), &report);
         if (loaded) {
-            SetSessionText(config, u"Keymap Name", name);
-            SetSessionText(config, u"Keymap Filename", file);
+            config.SetText(u"Keymap Name", name);
+            config.SetText(u"Keymap Filename", file);
         }
         if (report.GetCode() != 0 && host_.app != nullptr) {
             host_.app->ShowMessage(report.GetText());
         }
     } else if (text != u"Default" && LoadBuiltinKeymap(*keymap, text)) {
-        SetSessionText(config, u"Keymap Name", name);
+        config.SetText(u"Keymap Name", name);
     } else {
-        SetSessionText(config, u"Keymap Name", YUnicodeString(u"Default"));
+        config.SetText(u"Keymap Name", YUnicodeString(u"Default"));
         keymap->LoadDefault();
     }
     emulationKeymap_ = std::move(keymap);

@@ -7,7 +7,6 @@
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/values/profile_records.h"
 #include "terminal/session/send/session_send.h"
-#include "terminal/session/session_option_values.h"
 #include "terminal/session/term_session.h"
 
 void TermSession::MakeEmulator() {
@@ -44,22 +43,23 @@ void TermSession::ReloadCachedOptions() {
     o.sgrZeroResetsAnsiColor = terminal.sgrZeroResetsAnsiColor.GetValue();
     o.strip8thBit = terminal.strip8thBit.GetValue();
     const SessionConfig& config = *config_.Get();
-    o.useTitleBar = SessionFlag(config, u"Use Title Bar");
-    o.useGlobalAdvancedPrintSettings = SessionFlag(config, u"Use Global Advanced Print Settings");
-    o.disablePassThroughPrinting = SessionFlag(config, u"Disable Pass Through Printing");
-    o.bufferPassThroughPrinting = SessionFlag(config, u"Buffer Pass Through Printing");
-    o.executeEscapeSequence = GlobalFlag(u"Execute Escape Sequence");
+    o.useTitleBar = config.GetFlag(u"Use Title Bar");
+    o.useGlobalAdvancedPrintSettings = config.GetFlag(u"Use Global Advanced Print Settings");
+    o.disablePassThroughPrinting = config.GetFlag(u"Disable Pass Through Printing");
+    o.bufferPassThroughPrinting = config.GetFlag(u"Buffer Pass Through Printing");
+    o.executeEscapeSequence = GetGlobalConfig()->GetFlag(u"Execute Escape Sequence");
     o.suppressExecuteEscapeSequenceExitCodes =
-        GlobalFlag(u"Suppress Execute Escape Sequence Exit Codes");
-    o.useSystemCaret = GlobalFlag(u"Use System Caret");
-    o.globalDisablePassThroughPrinting = GlobalFlag(u"Disable Pass Through Printing");
-    o.globalBufferPassThroughPrinting = GlobalFlag(u"Buffer Pass Through Printing");
+        GetGlobalConfig()->GetFlag(u"Suppress Execute Escape Sequence Exit Codes");
+    o.useSystemCaret = GetGlobalConfig()->GetFlag(u"Use System Caret");
+    o.globalDisablePassThroughPrinting =
+        GetGlobalConfig()->GetFlag(u"Disable Pass Through Printing");
+    o.globalBufferPassThroughPrinting = GetGlobalConfig()->GetFlag(u"Buffer Pass Through Printing");
 }
 
 void TermSession::ApplyWordDelimiters() {
     const SessionConfig& config = *config_.Get();
     if (UsesWordDelimiters()) {
-        const YUnicodeString delimiters = SessionText(config, u"Word Delimiter Chars");
+        const YUnicodeString delimiters = config.GetText(u"Word Delimiter Chars");
         wordClasses_.SetDelimiters(
             std::u16string_view(static_cast<const char16_t*>(delimiters), delimiters.GetLength()));
     }

@@ -3,25 +3,24 @@
 #include "linkdesk/config/connect_config.h"
 #include "terminal/session/log/log_file_name_store.h"
 #include "terminal/session/log/session_log_control.h"
-#include "terminal/session/session_option_values.h"
 #include "terminal/session/term_session.h"
 
 SessionLogSettings TermSession::GetLogSettings() {
     const SessionConfig& config = *config_.Get();
     SessionLogSettings settings;
-    settings.connectMessage = SessionText(config, u"Custom Log Message Connect");
-    settings.disconnectMessage = SessionText(config, u"Custom Log Message Disconnect");
-    settings.eachLineMessage = SessionText(config, u"Custom Log Message Each Line");
+    settings.connectMessage = config.GetText(u"Custom Log Message Connect");
+    settings.disconnectMessage = config.GetText(u"Custom Log Message Disconnect");
+    settings.eachLineMessage = config.GetText(u"Custom Log Message Each Line");
     if (const ConnectConfig* connect = config.GetTermConnectConfig()) {
         settings.hostName = connect->GetHostname();
     }
     settings.sessionName = config.GetSessionName();
     settings.fileName = config.GetExpandedLogFilename();
-    settings.onlyCustom = SessionFlag(config, u"Log Only Custom");
-    settings.append = SessionFlag(config, u"Log Mode");
-    settings.raw = SessionFlag(config, u"Raw Log");
-    settings.prompt = SessionFlag(config, u"Log Prompt");
-    settings.multipleSessions = SessionFlag(config, u"Log Multiple Sessions");
+    settings.onlyCustom = config.GetFlag(u"Log Only Custom");
+    settings.append = config.GetFlag(u"Log Mode");
+    settings.raw = config.GetFlag(u"Raw Log");
+    settings.prompt = config.GetFlag(u"Log Prompt");
+    settings.multipleSessions = config.GetFlag(u"Log Multiple Sessions");
     return settings;
 }
 

@@ -3,7 +3,6 @@
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/values/profile_records.h"
 #include "terminal/session/printing/pass_through_choice.h"
-#include "terminal/session/session_option_values.h"
 #include "terminal/session/term_session.h"
 
 namespace {
@@ -18,20 +17,20 @@ PrintSettings TermSession::GetPrintSettings() {
     const SessionConfig& config = *config_.Get();
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     PrintSettings settings;
-    if (SessionFlag(config, u"Use Global Print Settings")) {
+    if (config.GetFlag(u"Use Global Print Settings")) {
         settings.printerName = PrintText(global->GetText(u"Printer Name"));
         settings.orientation = global->GetNumber(u"Page Orientation");
         settings.paperSize = global->GetNumber(u"Paper Size");
         settings.paperSource = global->GetNumber(u"Paper Source");
     } else {
-        settings.printerName = PrintText(SessionText(config, u"Printer Name"));
-        settings.orientation = SessionNumber(config, u"Page Orientation");
-        settings.paperSize = SessionNumber(config, u"Paper Size");
-        settings.paperSource = SessionNumber(config, u"Paper Source");
+        settings.printerName = PrintText(config.GetText(u"Printer Name"));
+        settings.orientation = config.GetNumber(u"Page Orientation");
+        settings.paperSize = config.GetNumber(u"Paper Size");
+        settings.paperSource = config.GetNumber(u"Paper Source");
     }
-    settings.forceBlackOnWhite = SessionFlag(config, u"Use Global Advanced Print Settings")
-                                     ? GlobalFlag(u"Force Black On White")
-                                     : SessionFlag(config, u"Force Black On White");
+    settings.forceBlackOnWhite = config.GetFlag(u"Use Global Advanced Print Settings")
+                                     ? GetGlobalConfig()->GetFlag(u"Force Black On White")
+                                     : config.GetFlag(u"Force Black On White");
     const TerminalConfig& terminal = config.GetTerminalConfig();
     settings.oemCharacterSet = terminal.outputTransformerName.GetValue().CompareNoCase(u"OEM") == 0;
     settings.useUnicodeLineDrawing = terminal.useUnicodeLineDrawing.GetValue();
@@ -58,24 +57,24 @@ std::shared_ptr<IPrinterStream> TermSession::CreatePassThroughPrinter() {
     SessionConfig& config = *config_.Get();
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     PassThroughOptions options;
-    if (SessionFlag(config, u"Use Global Advanced Print Settings")) {
-        options.disabled = GlobalFlag(u"Disable Pass Through Printing");
-        options.raw = GlobalFlag(u"Use Raw Mode");
-        options.usePrinterPort = GlobalFlag(u"Use Printer Port");
+    if (config.GetFlag(u"Use Global Advanced Print Settings")) {
+        options.disabled = GetGlobalConfig()->GetFlag(u"Disable Pass Through Printing");
+        options.raw = GetGlobalConfig()->GetFlag(u"Use Raw Mode");
+        options.usePrinterPort = GetGlobalConfig()->GetFlag(u"Use Printer Port");
         options.printerPort = PrintText(global->GetText(u"Printer Port"));
     } else {
-        options.disabled = SessionFlag(config, u"Disable Pass Through Printing");
-        options.raw = SessionFlag(config, u"Use Raw Mode");
-        options.usePrinterPort = SessionFlag(config, u"Use Printer Port");
-        options.printerPort = PrintText(SessionText(config, u"Printer Port"));
+        options.disabled = config.GetFlag(u"Disable Pass Through Printing");
+        options.raw = config.GetFlag(u"Use Raw Mode");
+        options.usePrinterPort = config.GetFlag(u"Use Printer Port");
+        options.printerPort = PrintText(config.GetText(u"Printer Port"));
     }
     // The page set-up (eject interval, margins, font): the global one or the session's.
-    const bool globalPage = SessionFlag(config, u"Use Global Print Settings");
+    const bool globalPage = config.GetFlag(u"Use Global Print Settings");
     const auto pageOption = [&](const char16_t* name) {
         return globalPage ? global->GetOption(name) : config.GetOption(name);
     };
-    options.idleEjectSeconds = globalPage ? GlobalNumber(u"Eject Page Interval")
-                                          : SessionNumber(config, u"Eject Page Interval");
+    options.idleEjectSeconds = globalPage ? GetGlobalConfig()->GetNumber(u"Eject Page Interval")
+                                          : config.GetNumber(u"Eject Page Interval");
     if (const auto* margins = dynamic_cast<YProfileMarginData*>(pageOption(u"Page Margins"))) {
         const YMarginData& m = margins->GetValue();
         options.margins = PrintMargins{m.left, m.right, m.top, m.bottom};

@@ -2,7 +2,6 @@
 // interpreter finishes one while auto print is on.
 #include "platform/text.h"
 #include "terminal/emulation/screen/term_line.h"
-#include "terminal/session/session_option_values.h"
 #include "terminal/session/term_session.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "platform/security.h"
 #include "terminal/session/log/session_log_control.h"
 #include "terminal/session/send/session_send.h"
-#include "terminal/session/session_option_values.h"
 #include "terminal/session/term_session.h"
 
 namespace {
@@ -83,7 +82,7 @@ void TermSession::PumpReceivedData(bool drain) {
     OnReceivedDataStart();
 
     std::optional<std::size_t> zmodemStart;
-    if (zmodemFactory_ && !SessionFlag(*config_.Get(), u"Disable ZModem")) {
+    if (zmodemFactory_ && !config_->GetFlag(u"Disable ZModem")) {
         zmodemStart = zmodem_.Scan(UnreadBytes(buffer));
         if (zmodemStart) {
             buffer.LimitTo(static_cast<int>(*zmodemStart) - 1);

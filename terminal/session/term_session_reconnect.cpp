@@ -6,7 +6,6 @@
 #include "linkdesk/config/session_database.h"
 #include "platform/framework/win_thread.h"
 #include "terminal/session/send/session_send.h"
-#include "terminal/session/session_option_values.h"
 #include "terminal/session/term_session.h"
 
 namespace {
@@ -54,7 +53,7 @@ bool TermSession::ReconnectSession(YReportMessageParams& report, bool byName) {
     }
     ApplySessionConfig(config.Get(), false, false);
     if (ConnectConfig* terminal = config->GetTermConnectConfig()) {
-        const int traceLevel = SessionNumber(*config.Get(), u"Trace Level");
+        const int traceLevel = config->GetNumber(u"Trace Level");
         const bool traceOn = host_.document != nullptr && host_.document->IsTraceOn();
         terminal->SetTraceLevel(traceLevel > 0 ? traceLevel : (traceOn ? 1 : 0));
     }
@@ -72,7 +71,7 @@ bool TermSession::Reconnect() {
 }
 
 void TermSession::StartReconnectCountdown(const char16_t* message) {
-    reconnectSeconds_ = GlobalNumber(u"Auto Reconnect Interval");
+    reconnectSeconds_ = GetGlobalConfig()->GetNumber(u"Auto Reconnect Interval");
     StartReconnectTimer();
     if (host_.view != nullptr) {
         host_.view->FlashFrame();
@@ -120,7 +119,7 @@ void TermSession::CancelReconnect(bool quiet) {
 }
 
 bool TermSession::CanDisconnect() {
-    if (GlobalFlag(u"Disable Close") || IsLocked()) {
+    if (GetGlobalConfig()->GetFlag(u"Disable Close") || IsLocked()) {
         return false;
     }
     return IsConnected() || reconnectSeconds_ > 0;
@@ -136,18 +135,18 @@ void TermSession::OnIdleCheck() {
         return;
     }
     const SessionConfig& config = *config_.Get();
-    if (SessionFlag(config, u"Idle Check")) {
+    if (config.GetFlag(u"Idle Check")) {
         ++idleSeconds_;
-        const YUnicodeString idleString = SessionText(config, u"Idle String");
-        if (idleSeconds_ > SessionNumber(config, u"Idle Timeout") && !idleString.IsEmpty() &&
+        const YUnicodeString idleString = config.GetText(u"Idle String");
+        if (idleSeconds_ > config.GetNumber(u"Idle Timeout") && !idleString.IsEmpty() &&
             stream->CanSend()) {
             SendString(std::u16string_view(static_cast<const char16_t*>(idleString),
                                            idleString.GetLength()));
         }
     }
-    if (SessionFlag(config, u"Idle NO-OP Check")) {
+    if (config.GetFlag(u"Idle NO-OP Check")) {
         ++noOpSeconds_;
-        int timeout = SessionNumber(config, u"Idle NO-OP Timeout");
+        int timeout = config.GetNumber(u"Idle NO-OP Timeout");
         if (timeout <= 0) {
             timeout = kDefaultNoOpTimeout;
         }
@@ -156,9 +155,9 @@ void TermSession::OnIdleCheck() {
             noOpSeconds_ = 0;
         }
     }
-    const int ejectInterval = SessionFlag(config, u"Use Global Advanced Print Settings")
-                                  ? GlobalNumber(u"Eject Page Interval")
-                                  : SessionNumber(config, u"Eject Page Interval");
+    const int ejectInterval = config.GetFlag(u"Use Global Advanced Print Settings")
+                                  ? GetGlobalConfig()->GetNumber(u"Eject Page Interval")
+                                  : config.GetNumber(u"Eject Page Interval");
     if (ejectInterval > 0) {
         if (printer_ != nullptr) {
             printer_->Tick();

@@ -7,7 +7,6 @@
 #include "linkdesk/config/global_config.h"
 #include "platform/window/message_queue.h"
 #include "terminal/session/send/session_send.h"
-#include "terminal/session/session_option_values.h"
 #include "terminal/session/term_session.h"
 
 int TermSession::SendBytes(const char* bytes, int count) {
@@ -52,14 +51,15 @@ SendSettings TermSession::GetSendSettings() {
     settings.mapDelete = terminal.mapDelete.GetValue();
     settings.scrollToBottomOnKeypress = terminal.scrollToBottomOnKeypress.GetValue();
     settings.localEcho = terminal.localEcho.GetValue();
-    settings.hideMousePointerOnKeypress = GlobalFlag(u"Hide Mouse Pointer On Keypress");
-    settings.enableTabSwitchingHistory = GlobalFlag(u"Enable Tab Switching History");
+    settings.hideMousePointerOnKeypress =
+        GetGlobalConfig()->GetFlag(u"Hide Mouse Pointer On Keypress");
+    settings.enableTabSwitchingHistory =
+        GetGlobalConfig()->GetFlag(u"Enable Tab Switching History");
     settings.keyboardCharSendDelay =
-        static_cast<platform::DWORD>(SessionNumber(config, u"Keyboard Char Send Delay"));
+        static_cast<platform::DWORD>(config.GetNumber(u"Keyboard Char Send Delay"));
     settings.characterSendDelay =
-        static_cast<platform::DWORD>(SessionNumber(config, u"Character Send Delay"));
-    settings.lineSendDelay =
-        static_cast<platform::DWORD>(SessionNumber(config, u"Line Send Delay"));
+        static_cast<platform::DWORD>(config.GetNumber(u"Character Send Delay"));
+    settings.lineSendDelay = static_cast<platform::DWORD>(config.GetNumber(u"Line Send Delay"));
     settings.rloginProtocol = config.GetTerminalProtocol().CompareNoCase(u"RLogin") == 0;
     settings.sftpTab = sftpTab_;
     settings.localFlowControl = localFlowControl_;

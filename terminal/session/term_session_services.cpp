@@ -7,7 +7,6 @@
 #include "platform/text.h"
 #include "terminal/session/log/session_log_control.h"
 #include "terminal/session/send/session_send.h"
-#include "terminal/session/session_option_values.h"
 #include "terminal/session/term_session.h"
 
 namespace {
@@ -62,7 +61,7 @@ std::string TermSession::GetEmulationText(EmulationTextOption option) {
             text = terminal.answerback.GetValue();
             break;
         case EmulationTextOption::TitleBar:
-            text = SessionText(*config_.Get(), u"Title Bar");
+            text = config_->GetText(u"Title Bar");
             break;
     }
     const YString narrow(text);
@@ -140,7 +139,7 @@ void TermSession::PassHostCommand(std::string_view command) {
 }
 
 std::u16string TermSession::GetDownloadFolder() {
-    const YUnicodeString folder = SessionText(*config_.Get(), u"Download Directory");
+    const YUnicodeString folder = config_->GetText(u"Download Directory");
     return ToStd(config_->ExpandPath(folder));
 }
 

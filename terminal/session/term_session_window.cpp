@@ -3,13 +3,12 @@
 #include <ctime>
 
 #include "terminal/emulation/screen/term_line.h"
-#include "terminal/session/session_option_values.h"
 #include "terminal/session/term_session.h"
 
 const std::u16string& TermSession::GetConnectedTimeText() {
     return connectedTime_.GetText(GetConnectionState(),
                                   static_cast<std::int64_t>(std::time(nullptr)),
-                                  GlobalFlag(u"Never Show Seconds"));
+                                  GetGlobalConfig()->GetFlag(u"Never Show Seconds"));
 }
 
 void TermSession::Lock(std::u16string_view password) {
@@ -26,19 +25,19 @@ bool TermSession::Unlock(std::u16string_view text) {
 }
 
 void TermSession::AddChatHistory(std::u16string_view text) {
-    chat_.Add(text, GlobalNumber(u"Max Chat Window History"));
+    chat_.Add(text, GetGlobalConfig()->GetNumber(u"Max Chat Window History"));
 }
 
 bool TermSession::GetOlderChatHistory(std::u16string& text) {
-    return chat_.GetOlder(text, GlobalNumber(u"Max Chat Window History"));
+    return chat_.GetOlder(text, GetGlobalConfig()->GetNumber(u"Max Chat Window History"));
 }
 
 bool TermSession::GetNewerChatHistory(std::u16string& text) {
-    return chat_.GetNewer(text, GlobalNumber(u"Max Chat Window History"));
+    return chat_.GetNewer(text, GetGlobalConfig()->GetNumber(u"Max Chat Window History"));
 }
 
 void TermSession::StartRecording() {
-    recording_.Start(GlobalFlag(u"Disable All Scripting"));
+    recording_.Start(GetGlobalConfig()->GetFlag(u"Disable All Scripting"));
 }
 
 int TermSession::FindWordStart(int row, int column) {
@@ -51,5 +50,5 @@ int TermSession::FindWordEnd(int row, int column) {
 }
 
 bool TermSession::UsesWordDelimiters() {
-    return SessionFlag(*config_.Get(), u"Use Word Delimiter Chars");
+    return config_->GetFlag(u"Use Word Delimiter Chars");
 }

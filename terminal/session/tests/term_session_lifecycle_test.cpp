@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "linkdesk/config/global_config.h"
-#include "terminal/session/session_option_values.h"
 #include "terminal/session/tests/session_test_support.h"
 
 namespace {
@@ -164,9 +163,9 @@ TEST_F(SessionLifecycleTest, TerminalTypeIsTheOptionOrTheEmulationLowerCased) {
 
 TEST_F(SessionLifecycleTest, TheIdleStringGoesOnTheThirtyFirstSecondAndAgainAFullTimeoutLater) {
     MakeSession();
-    SetSessionFlag(*config_.Get(), u"Idle Check", true);
-    SetSessionNumber(*config_.Get(), u"Idle Timeout", 30);
-    SetSessionText(*config_.Get(), u"Idle String", YUnicodeString(u"ping"));
+    config_->SetFlag(u"Idle Check", true);
+    config_->SetNumber(u"Idle Timeout", 30);
+    config_->SetText(u"Idle String", YUnicodeString(u"ping"));
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
     std::vector<int> sentAt;
@@ -183,8 +182,8 @@ TEST_F(SessionLifecycleTest, TheIdleStringGoesOnTheThirtyFirstSecondAndAgainAFul
 
 TEST_F(SessionLifecycleTest, TheIdleNoOpGoesAfterItsTimeout) {
     MakeSession();
-    SetSessionFlag(*config_.Get(), u"Idle NO-OP Check", true);
-    SetSessionNumber(*config_.Get(), u"Idle NO-OP Timeout", 5);
+    config_->SetFlag(u"Idle NO-OP Check", true);
+    config_->SetNumber(u"Idle NO-OP Timeout", 5);
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
     for (int second = 0; second < 12; ++second) {

@@ -7,7 +7,6 @@
 
 #include "platform/framework/framework_messages.h"
 #include "terminal/scripting/tests/scripted_prompts.h"
-#include "terminal/session/session_option_values.h"
 #include "terminal/session/tests/session_test_support.h"
 
 namespace {
@@ -37,8 +36,7 @@ void ExpectSessionLogMenus(TermSession& session, const SessionLogMenus& expected
 
 TEST_F(SessionLogCommandTest, LogSessionWritesScreenLinesUntilToggledOff) {
     MakeSession();
-    SetSessionText(*config_.Get(), u"Log Filename",
-                   YUnicodeString(folder_.PathOf("screen.log").c_str()));
+    config_->SetText(u"Log Filename", YUnicodeString(folder_.PathOf("screen.log").c_str()));
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
     ExpectSessionLogMenus(*session_.Get(), {true, false, true, false});

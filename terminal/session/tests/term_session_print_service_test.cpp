@@ -8,7 +8,6 @@
 #include "terminal/session/printing/printer_port_stream.h"
 #include "terminal/session/printing/printer_stream.h"
 #include "terminal/session/printing/raw_printer_stream.h"
-#include "terminal/session/session_option_values.h"
 #include "terminal/session/tests/session_test_support.h"
 
 namespace {
@@ -49,17 +48,17 @@ TEST_F(SessionPrintServiceTest, PassThroughStreamFollowsTheOptionsInForce) {
         SCOPED_TRACE(SessionTestUtf8(c.option != nullptr ? c.option : u"none"));
         ResetGlobalConfig();
         MakeSession();
-        SetSessionFlag(*config_.Get(), u"Use Global Advanced Print Settings", c.useGlobal);
+        config_->SetFlag(u"Use Global Advanced Print Settings", c.useGlobal);
         // The other side disables pass-through printing: it must not be read.
         if (c.useGlobal) {
-            SetSessionFlag(*config_.Get(), u"Disable Pass Through Printing", true);
+            config_->SetFlag(u"Disable Pass Through Printing", true);
             if (c.option != nullptr) {
                 GetGlobalConfig()->SetNumber(c.option, 1);
             }
         } else {
             GetGlobalConfig()->SetNumber(u"Disable Pass Through Printing", 1);
             if (c.option != nullptr) {
-                SetSessionFlag(*config_.Get(), c.option, true);
+                config_->SetFlag(c.option, true);
             }
         }
         const std::shared_ptr<IPrinterStream> stream = session_->CreatePassThroughPrinter();
@@ -72,13 +71,13 @@ TEST_F(SessionPrintServiceTest, PrintSettingsComeFromTheGlobalOptionsOrTheSessio
     MakeSession();
     GetGlobalConfig()->SetNumber(u"Paper Size", 9);
     GetGlobalConfig()->SetText(u"Printer Name", YUnicodeString(u"office"));
-    SetSessionNumber(*config_.Get(), u"Paper Size", 5);
-    SetSessionText(*config_.Get(), u"Printer Name", YUnicodeString(u"desk"));
-    SetSessionFlag(*config_.Get(), u"Use Global Print Settings", true);
+    config_->SetNumber(u"Paper Size", 5);
+    config_->SetText(u"Printer Name", YUnicodeString(u"desk"));
+    config_->SetFlag(u"Use Global Print Settings", true);
     PrintSettings settings = session_->GetPrintSettings();
     EXPECT_EQ(settings.paperSize, 9);
     EXPECT_EQ(settings.printerName, u"office");
-    SetSessionFlag(*config_.Get(), u"Use Global Print Settings", false);
+    config_->SetFlag(u"Use Global Print Settings", false);
     settings = session_->GetPrintSettings();
     EXPECT_EQ(settings.paperSize, 5);
     EXPECT_EQ(settings.printerName, u"desk");

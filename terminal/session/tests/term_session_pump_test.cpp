@@ -10,7 +10,6 @@
 #include <iterator>
 
 #include "linkdesk/config/global_config.h"
-#include "terminal/session/session_option_values.h"
 #include "terminal/session/tests/session_test_support.h"
 
 namespace {
@@ -132,7 +131,7 @@ TEST_F(SessionPumpTest, ZmodemStartsAtTheSendersPatternWithTheBytesBeforeItShown
         SCOPED_TRACE(c.name);
         transferStarts_.clear();
         ConnectWithZmodem();
-        SetSessionFlag(*config_.Get(), u"Disable ZModem", c.disabled);
+        config_->SetFlag(u"Disable ZModem", c.disabled);
         for (const std::string& pass : c.passes) {
             ReceiveAndPump(pass);
         }
@@ -274,8 +273,8 @@ TEST_F(SessionPumpTest, AutoPrintPrintsEachFinishedLineToThePagePrinter) {
         SCOPED_TRACE(c.name);
         document_.printJobs.clear();
         MakeSession();
-        SetSessionFlag(*config_.Get(), u"Use Global Advanced Print Settings", false);
-        SetSessionFlag(*config_.Get(), u"Buffer Pass Through Printing", c.bufferPassThrough);
+        config_->SetFlag(u"Use Global Advanced Print Settings", false);
+        config_->SetFlag(u"Buffer Pass Through Printing", c.bufferPassThrough);
         session_->ApplySessionConfig(config_.Get(), false, false);
         stream_ = &ConnectFake();
         hold_ = YUnknownPointer<TermStream>(stream_);
@@ -298,7 +297,7 @@ TEST_F(SessionPumpTest, TheHostsSendIsPacedOutOfTheDownloadFolder) {
     std::filesystem::create_directories(Native("downloads"));
     WriteBytes("downloads/lines.txt", "one\r\ntwo\n");
     MakeSession();
-    SetSessionText(*config_.Get(), u"Download Directory", Path("downloads"));
+    config_->SetText(u"Download Directory", Path("downloads"));
     stream_ = &ConnectFake();
     hold_ = YUnknownPointer<TermStream>(stream_);
     ReceiveAndPump("\x1b&&Bsend lines.txt\n");

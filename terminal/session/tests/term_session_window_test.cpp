@@ -8,7 +8,6 @@
 #include "linkdesk/config/global_config.h"
 #include "platform/framework/framework_messages.h"
 #include "terminal/scripting/tests/scripted_prompts.h"
-#include "terminal/session/session_option_values.h"
 #include "terminal/session/tests/session_test_support.h"
 
 namespace {
@@ -162,8 +161,8 @@ TEST_F(SessionWindowServicesTest, WordExtentFollowsTheDefaultOrTheCustomClasses)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.row) + " @" + std::to_string(c.column));
         MakeSession();
-        SetSessionFlag(*config_.Get(), u"Use Word Delimiter Chars", c.custom);
-        SetSessionText(*config_.Get(), u"Word Delimiter Chars", YUnicodeString(u" ,"));
+        config_->SetFlag(u"Use Word Delimiter Chars", c.custom);
+        config_->SetText(u"Word Delimiter Chars", YUnicodeString(u" ,"));
         session_->ApplySessionConfig(config_.Get(), false, false);
         FakeTermStream& stream = ConnectFake();
         stream.Receive(c.row);
