@@ -5,7 +5,7 @@
 
 #include "foundation/counted_object.h"
 #include "foundation/interfaces.h"
-#include "foundation/internet_address.h"
+#include "foundation/internet_address_interface.h"
 #include "foundation/strings.h"
 #include "platform/types.h"
 

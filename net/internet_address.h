@@ -7,7 +7,7 @@
 #pragma once
 
 #include "foundation/counted_object.h"
-#include "foundation/internet_address.h"
+#include "foundation/internet_address_interface.h"
 #include "foundation/strings.h"
 #include "platform/winsock_names.h"
 

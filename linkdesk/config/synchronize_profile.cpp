@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "linkdesk/values/time_zone.h"
+#include "linkdesk/values/time_zone_list.h"
 #include "platform/time_zone.h"
 #include "profile/profile_store.h"
 

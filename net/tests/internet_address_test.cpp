@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "net/adapters.h"
 #include "net/internet_address.h"
+#include "net/local_addresses.h"
 #include "net/winsock_startup.h"
 #include "net_test_support.h"
 

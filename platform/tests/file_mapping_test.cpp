@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "platform/tests/child_process.h"
+#include "platform/tests/forked_child.h"
 #include "platform/tests/private_runtime_folder.h"
 
 namespace platform {

@@ -16,7 +16,7 @@
 #include "platform/file_mapping.h"
 #include "platform/runtime_folder.h"
 #include "platform/synch.h"
-#include "platform/tests/child_process.h"
+#include "platform/tests/forked_child.h"
 #include "platform/tests/private_runtime_folder.h"
 
 namespace platform {

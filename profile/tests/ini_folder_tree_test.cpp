@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "platform/errors.h"
-#include "platform/tests/child_process.h"
+#include "platform/tests/forked_child.h"
 #include "profile/folder_tree.h"
 #include "profile/tests/ini_test_support.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "platform/errors.h"
-#include "platform/tests/child_process.h"
+#include "platform/tests/forked_child.h"
 #include "profile/tests/ini_test_support.h"
 
 using namespace ini_test;

@@ -16,7 +16,7 @@
 #include "profile/import_export_settings.h"
 #include "profile/ini_file_store.h"
 #include "profile/tests/ini_test_support.h"
-#include "profile/tests/xml_test_support.h"
+#include "profile/tests/xml_store_test_support.h"
 
 namespace transfer_test {
 

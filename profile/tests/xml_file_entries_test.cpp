@@ -8,7 +8,7 @@
 
 #include "foundation/basic_buffer.h"
 #include "foundation/messages.h"
-#include "profile/tests/xml_test_support.h"
+#include "profile/tests/xml_store_test_support.h"
 #include "profile/xml_file_entries.h"
 
 using namespace platform;

@@ -7,7 +7,7 @@
 
 #include "foundation/messages.h"
 #include "platform/errors.h"
-#include "profile/tests/xml_test_support.h"
+#include "profile/tests/xml_store_test_support.h"
 
 using namespace platform;
 using namespace xml_store_test;

@@ -1,7 +1,7 @@
 // PassThroughPrinter: the printer controller and the print job's life.
 #include "terminal/emulation/pass_through_printer.h"
 
-#include "terminal/emulation/printer_stream.h"
+#include "terminal/emulation/printer_stream_interface.h"
 
 PassThroughPrinter::PassThroughPrinter(IHostLink& link, const EmulationOptions& options,
                                        IEmulationDocument* document)

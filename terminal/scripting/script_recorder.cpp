@@ -1,10 +1,10 @@
 // The script recorder.
 #include "terminal/scripting/script_recorder.h"
 
-#include "foundation/framework/file_dialog.h"
 #include "foundation/path_variables.h"
 #include "foundation/report.h"
 #include "foundation/text_file.h"
+#include "foundation_ui/file_dialog.h"
 #include "platform/errors.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"

@@ -12,7 +12,7 @@
 #include "foundation/interfaces.h"
 #include "platform/types.h"
 #include "terminal/emulation/emulation_services.h"
-#include "terminal/emulation/printer_stream.h"
+#include "terminal/emulation/printer_stream_interface.h"
 
 class TermSession;
 

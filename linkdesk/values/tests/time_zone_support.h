@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "linkdesk/values/time_zone.h"
+#include "linkdesk/values/time_zone_list.h"
 #include "platform/time.h"
 
 inline std::filesystem::path ValuesFixture(const std::string& name) {

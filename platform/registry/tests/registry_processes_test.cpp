@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "platform/registry/tests/registry_fixture.h"
-#include "platform/tests/child_process.h"
+#include "platform/tests/forked_child.h"
 
 namespace platform {
 namespace {

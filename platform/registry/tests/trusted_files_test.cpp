@@ -20,7 +20,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/registry/tests/registry_fixture.h"
-#include "platform/tests/child_process.h"
+#include "platform/tests/forked_child.h"
 #include "platform/text.h"
 
 namespace platform {

@@ -9,7 +9,7 @@
 
 #include "platform/errors.h"
 #include "platform/tests/temp_folder.h"
-#include "platform/xml/tests/xml_test_support.h"
+#include "platform/xml/tests/dom_test_support.h"
 #include "platform/xml/xml_document.h"
 
 using namespace platform;

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <sstream>
 
-#include "terminal/emulation/oracles/child_process.h"
+#include "terminal/emulation/oracles/helper_process.h"
 
 namespace oracles {
 namespace {

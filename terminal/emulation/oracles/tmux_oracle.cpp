@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "terminal/emulation/oracles/child_process.h"
+#include "terminal/emulation/oracles/helper_process.h"
 #include "terminal/emulation/testing/render_stream.h"
 
 namespace oracles {

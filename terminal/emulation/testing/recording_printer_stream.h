@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/emulation/printer_stream.h"
+#include "terminal/emulation/printer_stream_interface.h"
 
 // What one print job received, kept after its stream is gone.
 struct RecordedPrintJob {

@@ -4,9 +4,9 @@
 #include <array>
 #include <string_view>
 
-#include "foundation/framework/file_dialog.h"
 #include "foundation/path_variables.h"
 #include "foundation/report.h"
+#include "foundation_ui/file_dialog.h"
 #include "platform/errors.h"
 #include "platform/format.h"
 #include "platform/framework/framework_messages.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/emulation/printer_stream.h"
+#include "terminal/emulation/printer_stream_interface.h"
 #include "terminal/session/printing/controller_end.h"
 
 class BytePrinterStream : public IPrinterStream {

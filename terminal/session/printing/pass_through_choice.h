@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/comm_state.h"
-#include "terminal/emulation/printer_stream.h"
+#include "terminal/emulation/printer_stream_interface.h"
 #include "terminal/session/connection/term_stream.h"
 #include "terminal/session/printing/print_session.h"
 #include "terminal/session/printing/printer_stream.h"

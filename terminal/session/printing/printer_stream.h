@@ -21,7 +21,7 @@
 
 #include "platform/drawing/gdi_objects.h"
 #include "platform/window/window_types.h"
-#include "terminal/emulation/printer_stream.h"
+#include "terminal/emulation/printer_stream_interface.h"
 #include "terminal/session/printing/controller_end.h"
 #include "terminal/session/printing/print_session.h"
 

@@ -5,7 +5,7 @@
 
 #include "foundation/folders.h"
 #include "foundation/hardware_address.h"
-#include "net/adapters.h"
+#include "net/local_addresses.h"
 #include "platform/text.h"
 #include "platform/winsock.h"
 

@@ -1,8 +1,8 @@
 // The file dialog's fix-up of its initial name, and the browse action of an edit box.
-#include "foundation/framework/file_dialog.h"
+#include "foundation_ui/file_dialog.h"
 
-#include "foundation/framework/framework_strings.h"
 #include "foundation/path_variables.h"
+#include "foundation_ui/framework_strings.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/wnd.h"
 #include "platform/window/window.h"

@@ -1,5 +1,5 @@
 // String interop and the data exchange of YUnicodeString.
-#include "foundation/framework/framework_strings.h"
+#include "foundation_ui/framework_strings.h"
 
 #include <algorithm>
 #include <vector>

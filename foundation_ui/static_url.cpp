@@ -1,5 +1,5 @@
 // The hyperlink control: colours, clicks, opening and copying its address.
-#include "foundation/framework/static_url.h"
+#include "foundation_ui/static_url.h"
 
 #include "platform/framework/clipboard.h"
 #include "platform/framework/cursor.h"

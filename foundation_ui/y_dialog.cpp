@@ -1,5 +1,5 @@
 // YDialog's modal run.
-#include "foundation/framework/y_dialog.h"
+#include "foundation_ui/y_dialog.h"
 
 platform::LONG_PTR YDialog::DoModal() {
     if (platform::HWND capture = platform::GetCapture()) {

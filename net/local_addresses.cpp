@@ -1,5 +1,5 @@
 // The local address lists over the socket library's adapter functions.
-#include "net/adapters.h"
+#include "net/local_addresses.h"
 
 #include <cstring>
 #include <memory>

@@ -2,7 +2,7 @@
 // address, its colours, its notify style and its hand cursor.
 #include <gtest/gtest.h>
 
-#include "foundation/framework/static_url.h"
+#include "foundation_ui/static_url.h"
 #include "platform/framework/clipboard.h"
 #include "platform/framework/cursor.h"
 #include "platform/framework/device_context.h"

@@ -1,9 +1,9 @@
 // The most-recently-used list of paths (see recent_file_list.h).
-#include "foundation/framework/recent_file_list.h"
+#include "foundation_ui/recent_file_list.h"
 
 #include <string>
 
-#include "foundation/framework/compact_path.h"
+#include "foundation_ui/compact_path.h"
 #include "profile/profile_store.h"
 
 using platform::BarButtonStyle;

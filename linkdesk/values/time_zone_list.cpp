@@ -1,5 +1,5 @@
 // The zone list and the time-zone arithmetic.
-#include "linkdesk/values/time_zone.h"
+#include "linkdesk/values/time_zone_list.h"
 
 #include "platform/automation/variant.h"
 #include "platform/time.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/framework/compact_path.h"
-#include "foundation/framework/recent_file_list.h"
+#include "foundation_ui/compact_path.h"
+#include "foundation_ui/recent_file_list.h"
 #include "platform/commandbars/command_bars.h"
 #include "platform/drawing/drawing_backends.h"
 #include "platform/drawing/gdi_contexts.h"

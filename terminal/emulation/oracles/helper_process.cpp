@@ -1,5 +1,5 @@
 // Process start with posix_spawnp, output through a pipe read with poll against a deadline.
-#include "terminal/emulation/oracles/child_process.h"
+#include "terminal/emulation/oracles/helper_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

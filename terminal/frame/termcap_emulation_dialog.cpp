@@ -1,21 +1,21 @@
 // The termcap emulations dialog: its list filled from the termcap file, and Add.
-#include "terminal/ui/termcap_emulation_dialog.h"
+#include "terminal/frame/termcap_emulation_dialog.h"
 
 #include "platform/controls/list_view.h"
 #include "platform/framework/resources.h"
 #include "terminal/emulation/termcap.h"
-#include "terminal/ui/termcap_emulation_rows.h"
-#include "terminal/ui/terminal_ui_resources.h"
+#include "terminal/frame/termcap_emulation_rows.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
 namespace {
 
 // The dialog's template and the controls it names, registered once per process.
-void RegisterTerminalUiResources() {
+void RegisterTerminalFrameResources() {
     static const bool registered = [] {
         InitCommonControls();
-        RegisterResources(nullptr, &kTerminalUiResources);
+        RegisterResources(nullptr, &kTerminalFrameResources);
         return true;
     }();
     (void)registered;
@@ -38,7 +38,7 @@ TermcapEmulationDialog::TermcapEmulationDialog(Wnd* parent,
       termcap_(std::make_unique<Termcap>()),
       selectedNames_(std::move(selectedNames)),
       termcapPath_(termcapPath.IsEmpty() ? Termcap::GetDefaultFilePath() : termcapPath) {
-    RegisterTerminalUiResources();
+    RegisterTerminalFrameResources();
 }
 
 TermcapEmulationDialog::~TermcapEmulationDialog() = default;

@@ -1,5 +1,5 @@
 // Shortening long paths with an ellipsis to fit a width (see compact_path.h).
-#include "foundation/framework/compact_path.h"
+#include "foundation_ui/compact_path.h"
 
 #include <string>
 #include <vector>

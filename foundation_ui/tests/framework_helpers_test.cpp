@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
-#include "foundation/framework/file_dialog.h"
-#include "foundation/framework/framework_strings.h"
-#include "foundation/framework/monitor_helpers.h"
-#include "foundation/framework/y_dialog.h"
+#include "foundation_ui/file_dialog.h"
+#include "foundation_ui/framework_strings.h"
+#include "foundation_ui/monitor_helpers.h"
+#include "foundation_ui/y_dialog.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/framework/resources.h"
 

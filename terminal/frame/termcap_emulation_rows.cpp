@@ -1,5 +1,5 @@
 // The termcap emulations dialog's rows.
-#include "terminal/ui/termcap_emulation_rows.h"
+#include "terminal/frame/termcap_emulation_rows.h"
 
 #include <algorithm>
 

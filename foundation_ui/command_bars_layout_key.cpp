@@ -1,5 +1,5 @@
 // The layout of command bars over a configuration store key.
-#include "foundation/framework/command_bars_layout_key.h"
+#include "foundation_ui/command_bars_layout_key.h"
 
 namespace {
 

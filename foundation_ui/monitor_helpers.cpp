@@ -1,7 +1,7 @@
 // Monitor queries and the folder picker.
-#include "foundation/framework/monitor_helpers.h"
+#include "foundation_ui/monitor_helpers.h"
 
-#include "foundation/framework/framework_strings.h"
+#include "foundation_ui/framework_strings.h"
 #include "platform/framework/message_box.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/framework/command_bars_layout_key.h"
+#include "foundation_ui/command_bars_layout_key.h"
 #include "profile/xml_file_store.h"
 
 namespace {
