@@ -8,7 +8,6 @@
 #include "foundation/report.h"
 #include "net/completion_port_socket.h"
 #include "net/socket_errors.h"
-#include "net/socket_thread.h"
 #include "net/winsock_startup.h"
 
 namespace net {
@@ -76,8 +75,7 @@ DWORD YCompletionPortSocket::ConnectThroughEventThread(DWORD cookie,
                                                        int length) {
     const platform::SOCKET handle = handle_.load();
     connectCookie_.store(cookie);
-    YCompletionPortSocketThread& thread = YCompletionPortSocketThread::Instance();
-    const platform::HANDLE event = thread.WatchConnect(this);
+    const platform::HANDLE event = connectThread_.WatchConnect(this);
     DWORD error = event == nullptr ? platform::WSAENOBUFS : 0;
     if (error == 0) {
         watched_.store(true);
@@ -93,7 +91,7 @@ DWORD YCompletionPortSocket::ConnectThroughEventThread(DWORD cookie,
         }
         // Failed at once: the event never fires, so take the socket off at once.
         watched_.store(false);
-        thread.Unwatch(this, 0);
+        connectThread_.Unwatch(this, 0);
     }
     PostOperation(NewOperation(&CompleteConnectEx, cookie), error);
     return error;
@@ -208,6 +206,10 @@ void YCompletionPortSocket::CompleteConnectEx(DWORD error, DWORD, YSocketOperati
                              platform::SO_UPDATE_CONNECT_CONTEXT, nullptr, 0);
     }
     socket.DeliverConnect(operation->cookie, error);
+}
+
+void YCompletionPortSocket::OnConnectEvent(DWORD error) {
+    PostOperation(NewOperation(&CompleteConnectEvent, connectCookie_.load()), error);
 }
 
 void YCompletionPortSocket::CompleteConnectEvent(DWORD error, DWORD, YSocketOperation* operation) {
