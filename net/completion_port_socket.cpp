@@ -148,6 +148,7 @@ DWORD YCompletionPortSocket::Create(IInternetAddress* address) {
 }
 
 DWORD YCompletionPortSocket::Close() {
+    AbandonConnectsByName();
     const SOCKET handle = handle_.exchange(platform::INVALID_SOCKET);
     if (watched_.exchange(false)) {
         connectThread_.Unwatch(this, platform::WSA_OPERATION_ABORTED);

@@ -121,6 +121,9 @@ private:
     // Connects to an address, making the handle for it first when there is none; a
     // failure is posted as OnConnect.
     void ConnectCreating(DWORD cookie, IInternetAddress* address);
+    // Ends the connects by name still waiting for the resolver with 995 and forgets the
+    // addresses still to try (Close).
+    void AbandonConnectsByName();
     // After a connect by name failed with `error`: true when it goes on with the next
     // address of the lookup (the failure is then not delivered).
     bool TryNextAddress(DWORD cookie, DWORD error);

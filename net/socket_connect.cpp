@@ -4,7 +4,8 @@
 // A connect by name tries the addresses of the lookup in order: when one is refused,
 // unreachable or times out, the next one is tried on a new handle, and only the last
 // failure reaches OnConnect (a name whose first address is IPv6 still connects over IPv4
-// on a host without an IPv6 route).
+// on a host without an IPv6 route). Close ends a connect still waiting for its lookup
+// with 995, and the lookup's answer then starts nothing.
 #include "foundation/report.h"
 #include "net/completion_port_socket.h"
 #include "net/socket_errors.h"
@@ -119,6 +120,19 @@ DWORD YCompletionPortSocket::ConnectByName(DWORD cookie, const char* host, platf
     }
     resolver->Resolve(this, request, host, port, 0, platform::IPPROTO_TCP);
     return platform::WSA_IO_PENDING;
+}
+
+void YCompletionPortSocket::AbandonConnectsByName() {
+    std::map<DWORD, ResolveRequest> abandoned;
+    {
+        std::lock_guard guard(lock_);
+        abandoned.swap(pendingResolves_);
+        nextAddresses_.clear();
+    }
+    for (const auto& [request, connect] : abandoned) {
+        PostOperation(NewOperation(&CompleteConnectEx, connect.cookie),
+                      platform::WSA_OPERATION_ABORTED);
+    }
 }
 
 void YCompletionPortSocket::OnResolve(DWORD request, IReportMessageParams* report,
