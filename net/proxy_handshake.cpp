@@ -51,6 +51,16 @@ bool YProxySocket::StartHandshake(DWORD cookie, std::unique_ptr<YProxyNegotiator
     return true;
 }
 
+bool YProxySocket::MoveState(std::initializer_list<ProxyState> from, ProxyState to) {
+    for (const ProxyState state : from) {
+        if (state_.load() == state) {
+            state_.store(to);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool YProxySocket::IsHandshaking() const {
     const ProxyState state = state_.load();
     return state == ProxyState::Connecting || state == ProxyState::Negotiating ||
@@ -67,10 +77,9 @@ void YProxySocket::OnConnect(DWORD, DWORD error) {
     }
     {
         YLock lock(lock_.Get());
-        if (state_.load() != ProxyState::Connecting) {
+        if (!MoveState({ProxyState::Connecting}, ProxyState::Negotiating)) {
             return;
         }
-        state_.store(ProxyState::Negotiating);
     }
     Negotiate(nullptr);
 }
@@ -150,11 +159,10 @@ void YProxySocket::Succeed() {
     DWORD cookie = 0;
     {
         YLock lock(lock_.Get());
-        const ProxyState state = state_.load();
-        if (state != ProxyState::Negotiating && state != ProxyState::AwaitingPeer) {
+        if (!MoveState({ProxyState::Negotiating, ProxyState::AwaitingPeer},
+                       ProxyState::PassingThrough)) {
             return;
         }
-        state_.store(ProxyState::PassingThrough);
         pending_ = exchange_.TakeInput();
         pendingOffset_ = 0;
         cookie = cookie_;
@@ -167,10 +175,10 @@ void YProxySocket::FailHandshake(DWORD error) {
     DWORD cookie = 0;
     {
         YLock lock(lock_.Get());
-        if (!IsHandshaking()) {
+        if (!MoveState({ProxyState::Connecting, ProxyState::Negotiating, ProxyState::AwaitingPeer},
+                       ProxyState::Failed)) {
             return;
         }
-        state_.store(ProxyState::Failed);
         cookie = cookie_;
     }
     CancelDeadline();
@@ -181,10 +189,9 @@ void YProxySocket::EnterAwaitingPeer() {
     DWORD cookie = 0;
     {
         YLock lock(lock_.Get());
-        if (state_.load() != ProxyState::Negotiating) {
+        if (!MoveState({ProxyState::Negotiating}, ProxyState::AwaitingPeer)) {
             return;
         }
-        state_.store(ProxyState::AwaitingPeer);
         cookie = cookie_;
     }
     CancelDeadline();
@@ -235,11 +242,9 @@ void YProxySocket::Expired(ITimerQueue::TimerEntry*, platform::ULONG_PTR) {
     DWORD cookie = 0;
     {
         YLock lock(lock_.Get());
-        const ProxyState state = state_.load();
-        if (state != ProxyState::Connecting && state != ProxyState::Negotiating) {
+        if (!MoveState({ProxyState::Connecting, ProxyState::Negotiating}, ProxyState::Failed)) {
             return;
         }
-        state_.store(ProxyState::Failed);
         cookie = cookie_;
         inner = inner_;
         inner_ = nullptr;

@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 
 #include "foundation/counted_object.h"
@@ -92,8 +93,6 @@ public:
     // The handshake's deadline.
     void Expired(ITimerQueue::TimerEntry* entry, platform::ULONG_PTR cookie) override;
 
-    ProxyState GetState() const { return state_.load(); }
-
 protected:
     // Takes a reference to the inner socket and becomes its sink. A time-out of zero or
     // less is the default.
@@ -104,8 +103,8 @@ protected:
     // nothing started, when a connect or bind was started before.
     bool StartHandshake(DWORD cookie, std::unique_ptr<YProxyNegotiator> negotiator,
                         const YString& proxyHost, platform::WORD proxyPort);
-    bool IsStarted() const { return GetState() != ProxyState::Idle; }
-    bool IsPassingThrough() const { return GetState() == ProxyState::PassingThrough; }
+    bool IsStarted() const { return state_.load() != ProxyState::Idle; }
+    bool IsPassingThrough() const { return state_.load() == ProxyState::PassingThrough; }
 
     // The handshake's outcome (0: data passes through), once; the caller's OnConnect here.
     virtual void HandshakeEnded(DWORD cookie, DWORD error);
@@ -142,6 +141,8 @@ private:
     void FailHandshake(DWORD error);
     void EnterAwaitingPeer();
     bool IsHandshaking() const;
+    // Moves the state to `to` when it is one of `from` (the lock held); false otherwise.
+    bool MoveState(std::initializer_list<ProxyState> from, ProxyState to);
 
     void ArmDeadline();
     void CancelDeadline();

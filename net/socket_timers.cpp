@@ -1,30 +1,26 @@
 // The installed timer queue, and the layer's own.
 #include "net/socket_timers.h"
 
-#include <mutex>
-
 #include "foundation/timer_queue_win32.h"
+#include "net/program_service.h"
 
 namespace net {
 namespace {
 
-std::mutex gTimerQueueLock;
-YUnknownPointer<ITimerQueue> gTimerQueue;
+YProgramService<ITimerQueue>& ProgramTimerQueue() {
+    static auto* const service = new YProgramService<ITimerQueue>;
+    return *service;
+}
 
 }  // namespace
 
 void SetTimerQueue(ITimerQueue* queue) {
-    YUnknownPointer<ITimerQueue> taken(queue);
-    std::lock_guard guard(gTimerQueueLock);
-    gTimerQueue = taken;
+    ProgramTimerQueue().Install(queue);
 }
 
 YUnknownPointer<ITimerQueue> GetTimerQueue() {
-    {
-        std::lock_guard guard(gTimerQueueLock);
-        if (gTimerQueue.IsValid()) {
-            return gTimerQueue;
-        }
+    if (YUnknownPointer<ITimerQueue> installed = ProgramTimerQueue().Get(); installed.IsValid()) {
+        return installed;
     }
     // Never released: its thread may still run while static objects end.
     static ITimerQueue* const own = new YTimerQueueWin32;
