@@ -1,6 +1,5 @@
 // The synchronous lookups of YBaseHostnameResolver and the program-wide resolver.
 #include <cstring>
-#include <mutex>
 #include <string>
 
 #include "foundation/messages.h"
