@@ -13,7 +13,7 @@ std::vector<ScriptCase> ReadScriptCases(const std::string& path, std::string* pr
         *problem = "cannot open " + path;
         return {};
     }
-    enum class Section { kNone, kScript, kOutput };
+    enum class Section { kNone, kScript, kOutput, kCalls };
     std::vector<ScriptCase> cases;
     Section section = Section::kNone;
     std::string line;
@@ -38,12 +38,13 @@ std::vector<ScriptCase> ReadScriptCases(const std::string& path, std::string* pr
             script += line.substr(2) + "\r\n";
             continue;
         }
-        if (indented && section == Section::kOutput) {
+        if (indented && (section == Section::kOutput || section == Section::kCalls)) {
             std::string text = line.substr(2);
             if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
                 text = text.substr(1, text.size() - 2);
             }
-            cases.back().output.push_back(text);
+            (section == Section::kOutput ? cases.back().output : *cases.back().calls)
+                .push_back(text);
             continue;
         }
         if (line.empty()) {
@@ -54,7 +55,7 @@ std::vector<ScriptCase> ReadScriptCases(const std::string& path, std::string* pr
         }
         if (line.rfind("case ", 0) == 0) {
             finishScript();
-            cases.push_back(ScriptCase{line.substr(5), number, {}, {}, std::nullopt});
+            cases.push_back(ScriptCase{line.substr(5), number, {}, {}, std::nullopt, std::nullopt});
             section = Section::kScript;
             continue;
         }
@@ -64,6 +65,12 @@ std::vector<ScriptCase> ReadScriptCases(const std::string& path, std::string* pr
         if (line == "output" && !cases.empty()) {
             finishScript();
             section = Section::kOutput;
+            continue;
+        }
+        if (line == "calls" && !cases.empty()) {
+            finishScript();
+            cases.back().calls.emplace();
+            section = Section::kCalls;
             continue;
         }
         if (line.rfind("error ", 0) == 0 && !cases.empty()) {

@@ -6,9 +6,13 @@
 //       the script, each line indented by two spaces
 //     output
 //       each line Echo must write, indented by two spaces ("" for an empty line)
+//     calls
+//       each line of the test host's call log, in order
 //     error 11 line 2: Division by zero
 //
-// "output" and "error" are each optional; a case without "error" must end without one.
+// "output", "calls" and "error" are each optional; a case without "output" must write
+// nothing, one without "calls" is not checked for them, and one without "error" must end
+// without one.
 // Numbers in "error" are the language's in decimal, other scodes as 0x80040005; lines count
 // from the script's first line.
 #pragma once
@@ -24,6 +28,7 @@ struct ScriptCase {
     int fileLine = 0;  // where the case starts, for failure messages
     std::u16string script;
     std::vector<std::string> output;
+    std::optional<std::vector<std::string>> calls;
     std::optional<std::string> error;  // as DescribeError writes it
 };
 

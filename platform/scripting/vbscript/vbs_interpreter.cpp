@@ -906,8 +906,13 @@ bool Interpreter::EvalCall(const CallExpr& call, Value& out) {
             case NameScope::kBuiltin:
                 return CallBuiltin(ref.index, call.args, out);
             case NameScope::kLocal:
-            case NameScope::kGlobal:
-                return CallValue(*VariableAt(ref), call.args, out);
+            case NameScope::kGlobal: {
+                const VARIANT& value = Deref(*VariableAt(ref));
+                if (!IsArray(value) && !IsObject(value) && !call.args.empty()) {
+                    return RaiseNamed(ScodeOfNumber(kTypeMismatch), name.name);
+                }
+                return CallValue(value, call.args, out);
+            }
             case NameScope::kItem: {
                 Value object = Value::Object(host_.ItemObject(ref.index));
                 return CallValue(object.Get(), call.args, out);

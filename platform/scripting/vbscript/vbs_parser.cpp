@@ -1011,6 +1011,9 @@ private:
                 return std::make_unique<NameExpr>(token.pos, token.text);
             case TokenKind::kKeyword:
                 switch (token.keyword) {
+                    case Keyword::kNot:
+                        // Not where an operand stands: "a & Not b" is a & (Not b).
+                        return ParsePrefix(UnaryOp::kNot, kNotLevel);
                     case Keyword::kTrue:
                     case Keyword::kFalse:
                         literal.vt = VT_BOOL;

@@ -37,6 +37,9 @@ TEST_P(VBScriptCases, RunAsWritten) {
             [](platform::IActiveScript** engine) { return platform::CreateVBScriptEngine(engine); },
             test.script);
         EXPECT_EQ(run.output, test.output);
+        if (test.calls) {
+            EXPECT_EQ(run.log, *test.calls);
+        }
         std::optional<std::string> error;
         if (!run.errors.empty()) {
             error = DescribeError(run.errors.front());
