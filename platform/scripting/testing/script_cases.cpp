@@ -1,6 +1,8 @@
 // Reading script case files.
 #include "platform/scripting/testing/script_cases.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/text.h"
@@ -84,6 +86,22 @@ std::vector<ScriptCase> ReadScriptCases(const std::string& path, std::string* pr
     }
     finishScript();
     return cases;
+}
+
+}  // namespace scripting_testing
+
+namespace scripting_testing {
+
+std::vector<std::string> ScriptCaseFiles(const std::string& folder) {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".txt") {
+            files.push_back(entry.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace scripting_testing

@@ -36,4 +36,7 @@ struct ScriptCase {
 // line is not understood.
 std::vector<ScriptCase> ReadScriptCases(const std::string& path, std::string* problem);
 
+// The case files (*.txt) of a folder, in name order.
+std::vector<std::string> ScriptCaseFiles(const std::string& folder);
+
 }  // namespace scripting_testing

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/scripting/testing/script_cases.h"
 #include "platform/scripting/testing/test_host.h"
 #include "platform/text.h"
 
@@ -54,6 +55,53 @@ ScriptRun RunScript(const EngineFactory& create, std::u16string_view text) {
     run.errors = site.Errors();
     host->Release();
     return run;
+}
+
+namespace {
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (const std::string& line : lines) {
+        joined += "\n    [" + line + "]";
+    }
+    return joined.empty() ? " (none)" : joined;
+}
+
+}  // namespace
+
+std::vector<std::string> CheckScriptCases(const std::string& path, const EngineFactory& create) {
+    std::string problem;
+    const std::vector<ScriptCase> cases = ReadScriptCases(path, &problem);
+    if (!problem.empty()) {
+        return {problem};
+    }
+    if (cases.empty()) {
+        return {path + ": no cases"};
+    }
+    std::vector<std::string> differences;
+    for (const ScriptCase& test : cases) {
+        const std::string where = path + ":" + std::to_string(test.fileLine) + ": " + test.name;
+        const ScriptRun run = RunScript(create, test.script);
+        if (run.output != test.output) {
+            differences.push_back(where + ": output" + Lines(run.output) + "\n  expected" +
+                                  Lines(test.output));
+        }
+        if (test.calls && run.log != *test.calls) {
+            differences.push_back(where + ": calls" + Lines(run.log) + "\n  expected" +
+                                  Lines(*test.calls));
+        }
+        std::vector<std::string> errors;
+        for (const ReportedError& error : run.errors) {
+            errors.push_back(DescribeError(error));
+        }
+        const std::vector<std::string> expected =
+            test.error ? std::vector<std::string>{*test.error} : std::vector<std::string>{};
+        if (errors != expected) {
+            differences.push_back(where + ": errors" + Lines(errors) + "\n  expected" +
+                                  Lines(expected));
+        }
+    }
+    return differences;
 }
 
 std::string DescribeError(const ReportedError& error) {

@@ -26,6 +26,11 @@ struct ScriptRun {
 
 ScriptRun RunScript(const EngineFactory& create, std::u16string_view text);
 
+// Runs every case of a case file (script_cases.h) in engines the factory makes: one line
+// per difference from what the case expects (none when all ran as written), each naming the
+// file, the case's line and the case.
+std::vector<std::string> CheckScriptCases(const std::string& path, const EngineFactory& create);
+
 // An error as the case files write it: "11 line 2: Division by zero" (the language's numbers
 // in decimal, other scodes as 0x80040005; lines from 1).
 std::string DescribeError(const ReportedError& error);

@@ -7,16 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/scripting/call_failure.h"
 #include "platform/scripting/vbscript/vbs_value.h"
 
 namespace platform::vbscript {
-
-// Why a call failed, as the script sees it.
-struct CallFailure {
-    HRESULT scode = S_OK;
-    std::u16string source;
-    std::u16string description;
-};
 
 // The member's number; false with the failure (Object doesn't support this property or
 // method: 'name') when the object does not know it.
