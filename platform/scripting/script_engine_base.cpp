@@ -250,10 +250,11 @@ HRESULT ScriptEngineBase::GetCurrentScriptThreadID(SCRIPTTHREADID* thread) {
     if (thread == nullptr) {
         return E_POINTER;
     }
-    if (!initialized_) {
-        return E_UNEXPECTED;
+    const SCRIPTTHREADID own = thread_;
+    if (own == 0) {
+        return E_UNEXPECTED;  // not initialised yet
     }
-    *thread = thread_;
+    *thread = own;
     return S_OK;
 }
 

@@ -5,9 +5,9 @@
 // read), their names found without regard to case when no exact match exists.
 //
 // Interrupting: Duktape checks, every so many instructions, whether the script is to stop,
-// and throws the interrupt's error when it is; every host call checks first too. A script
-// may catch that error, but the check fires again at its next instructions, so that only a
-// script that catches it in an endless loop of its own can keep running.
+// and then throws an error at every instruction it would run (a catch block's first one
+// included) until the script has ended, which reports the interrupt's error; every host
+// call checks first too.
 #pragma once
 
 #include "platform/scripting/active_script.h"
