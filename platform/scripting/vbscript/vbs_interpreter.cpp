@@ -204,17 +204,38 @@ bool Interpreter::RaiseStop() {
     return false;
 }
 
+bool Interpreter::RaiseStepLimit() {
+    Raise(E_ABORT);
+    error_.description = u"The script ran past its step limit";
+    error_.uncatchable = true;
+    return false;
+}
+
 bool Interpreter::Tick() {
     if (host_.IsInterrupted()) {
         return RaiseStop();
     }
     if (stepLimit_ != 0 && ++steps_ > stepLimit_) {
-        Raise(E_ABORT);
-        error_.description = u"The script ran past its step limit";
-        error_.uncatchable = true;
-        return false;
+        return RaiseStepLimit();
     }
     return true;
+}
+
+bool Interpreter::Charge(const VARIANT& given) {
+    if (stepLimit_ == 0) {
+        return true;
+    }
+    const VARIANT& value = Deref(given);
+    if (value.vt == VT_BSTR) {
+        steps_ += SysStringLen(value.bstrVal) / 4096;
+    } else if (IsArray(value) && value.parray != nullptr) {
+        std::uint64_t count = 1;
+        for (UINT i = 0; i < value.parray->cDims; ++i) {
+            count *= value.parray->rgsabound[i].cElements;
+        }
+        steps_ += count / 256;
+    }
+    return steps_ <= stepLimit_ || RaiseStepLimit();
 }
 
 // --- Names and variables --------------------------------------------------------------------
@@ -443,7 +464,7 @@ Interpreter::Flow Interpreter::ExecDim(const DimStmt& statement) {
             Raise(made);
             return Flow::kError;
         }
-        if (!Store(slot->Get(), array)) {
+        if (!Charge(array.Get()) || !Store(slot->Get(), array)) {
             return Flow::kError;
         }
         slot->fixedArray = !item.bounds.empty();
@@ -481,6 +502,9 @@ Interpreter::Flow Interpreter::ExecReDim(const ReDimStmt& statement) {
         const HRESULT resized = ResizeArray(*variable, uppers, statement.preserve);
         if (FAILED(resized)) {
             Raise(resized);
+            return Flow::kError;
+        }
+        if (!Charge(*variable)) {
             return Flow::kError;
         }
     }
@@ -735,6 +759,10 @@ Interpreter::Flow Interpreter::ExecSelect(const SelectStmt& statement) {
 // --- Expressions ----------------------------------------------------------------------------
 
 bool Interpreter::Eval(const Expr& expr, Value& out) {
+    return EvalValue(expr, out) && Charge(out.Get());
+}
+
+bool Interpreter::EvalValue(const Expr& expr, Value& out) {
     switch (expr.kind) {
         case ExprKind::kLiteral: {
             const HRESULT copied = out.CopyFrom(static_cast<const LiteralExpr&>(expr).value);
@@ -1061,6 +1089,11 @@ bool Interpreter::CallBuiltin(std::uint32_t index, const std::vector<ExprPtr>& e
                        builtin.rawArguments ? Passing::kVariablesByReference : Passing::kPlain,
                        args)) {
         return false;
+    }
+    for (std::size_t i = 0; i < args.Size(); ++i) {
+        if (!Charge(args[i].Get())) {
+            return false;
+        }
     }
     Value result;
     BuiltinCall call{builtins_, args.Data(), args.Size(), result};

@@ -66,8 +66,10 @@ public:
     bool ReadGlobal(std::uint32_t index, Value* value);
     bool WriteGlobal(std::uint32_t index, const VARIANT& value);
 
-    // Stops a script after this many statements and loop turns (0: no limit), with the
-    // error E_ABORT. For fuzzing.
+    // Stops a script after this many steps (0: no limit), with the error E_ABORT. A step is
+    // a statement, a turn of a loop, or a share of a large value made or read (4096
+    // characters of a text, 256 elements of an array), so that no script runs long under
+    // a limit, however much each step does. For fuzzing.
     void SetStepLimit(std::uint64_t steps) { stepLimit_ = steps; }
 
     // The Err object the scripts see.
@@ -86,7 +88,10 @@ private:
     bool Raise(HRESULT scode);
     bool RaiseNamed(HRESULT scode, std::u16string_view name);
     bool RaiseStop();
+    bool RaiseStepLimit();
     bool Tick();
+    // Counts the steps a value's size stands for, under a step limit; false past it.
+    bool Charge(const VARIANT& value);
 
     // --- Statements ---
     Flow ExecBlock(const Block& block);
@@ -103,6 +108,7 @@ private:
 
     // --- Expressions ---
     bool Eval(const Expr& expr, Value& out);
+    bool EvalValue(const Expr& expr, Value& out);
     const VARIANT* EvalRef(const Expr& expr, Value& temp);
     const VARIANT* EvalPlain(const Expr& expr, Value& temp);
     bool EvalCondition(const Expr& expr, bool* flag);
@@ -145,7 +151,6 @@ private:
     std::uint64_t steps_ = 0;
     std::uint64_t stepLimit_ = 0;
     RuntimeError error_;
-    bool failed_ = false;
 };
 
 }  // namespace platform::vbscript
