@@ -38,41 +38,41 @@ struct BuiltinConstant {
     bool isText;
 };
 
-constexpr BuiltinConstant Text(std::u16string_view name, std::u16string_view text) {
+constexpr BuiltinConstant TextConstant(std::u16string_view name, std::u16string_view text) {
     return {name, text, 0, true};
 }
-constexpr BuiltinConstant Number(std::u16string_view name, LONG number) {
+constexpr BuiltinConstant NumberConstant(std::u16string_view name, LONG number) {
     return {name, {}, number, false};
 }
 
 constexpr BuiltinConstant kConstants[] = {
     // Characters.
-    Text(u"vbCr", u"\r"), Text(u"vbLf", u"\n"), Text(u"vbCrLf", u"\r\n"),
-    Text(u"vbNewLine", u"\r\n"), Text(u"vbTab", u"\t"), Text(u"vbNullChar", std::u16string_view(u"\0", 1)),
-    Text(u"vbNullString", u""), Text(u"vbFormFeed", u"\f"), Text(u"vbVerticalTab", u"\v"),
+    TextConstant(u"vbCr", u"\r"), TextConstant(u"vbLf", u"\n"), TextConstant(u"vbCrLf", u"\r\n"),
+    TextConstant(u"vbNewLine", u"\r\n"), TextConstant(u"vbTab", u"\t"), TextConstant(u"vbNullChar", std::u16string_view(u"\0", 1)),
+    TextConstant(u"vbNullString", u""), TextConstant(u"vbFormFeed", u"\f"), TextConstant(u"vbVerticalTab", u"\v"),
     // Comparisons and booleans.
-    Number(u"vbBinaryCompare", 0), Number(u"vbTextCompare", 1), Number(u"vbTrue", -1),
-    Number(u"vbFalse", 0), Number(u"vbUseDefault", -2),
+    NumberConstant(u"vbBinaryCompare", 0), NumberConstant(u"vbTextCompare", 1), NumberConstant(u"vbTrue", -1),
+    NumberConstant(u"vbFalse", 0), NumberConstant(u"vbUseDefault", -2),
     // Kinds, as VarType gives them.
-    Number(u"vbEmpty", 0), Number(u"vbNull", 1), Number(u"vbInteger", 2), Number(u"vbLong", 3),
-    Number(u"vbSingle", 4), Number(u"vbDouble", 5), Number(u"vbCurrency", 6),
-    Number(u"vbDate", 7), Number(u"vbString", 8), Number(u"vbObject", 9),
-    Number(u"vbError", 10), Number(u"vbBoolean", 11), Number(u"vbVariant", 12),
-    Number(u"vbDataObject", 13), Number(u"vbByte", 17), Number(u"vbArray", 8192),
+    NumberConstant(u"vbEmpty", 0), NumberConstant(u"vbNull", 1), NumberConstant(u"vbInteger", 2), NumberConstant(u"vbLong", 3),
+    NumberConstant(u"vbSingle", 4), NumberConstant(u"vbDouble", 5), NumberConstant(u"vbCurrency", 6),
+    NumberConstant(u"vbDate", 7), NumberConstant(u"vbString", 8), NumberConstant(u"vbObject", 9),
+    NumberConstant(u"vbError", 10), NumberConstant(u"vbBoolean", 11), NumberConstant(u"vbVariant", 12),
+    NumberConstant(u"vbDataObject", 13), NumberConstant(u"vbByte", 17), NumberConstant(u"vbArray", 8192),
     // Message box buttons, icons and answers.
-    Number(u"vbOKOnly", 0), Number(u"vbOKCancel", 1), Number(u"vbAbortRetryIgnore", 2),
-    Number(u"vbYesNoCancel", 3), Number(u"vbYesNo", 4), Number(u"vbRetryCancel", 5),
-    Number(u"vbCritical", 16), Number(u"vbQuestion", 32), Number(u"vbExclamation", 48),
-    Number(u"vbInformation", 64), Number(u"vbDefaultButton1", 0),
-    Number(u"vbDefaultButton2", 256), Number(u"vbDefaultButton3", 512), Number(u"vbOK", 1),
-    Number(u"vbCancel", 2), Number(u"vbAbort", 3), Number(u"vbRetry", 4), Number(u"vbIgnore", 5),
-    Number(u"vbYes", 6), Number(u"vbNo", 7),
+    NumberConstant(u"vbOKOnly", 0), NumberConstant(u"vbOKCancel", 1), NumberConstant(u"vbAbortRetryIgnore", 2),
+    NumberConstant(u"vbYesNoCancel", 3), NumberConstant(u"vbYesNo", 4), NumberConstant(u"vbRetryCancel", 5),
+    NumberConstant(u"vbCritical", 16), NumberConstant(u"vbQuestion", 32), NumberConstant(u"vbExclamation", 48),
+    NumberConstant(u"vbInformation", 64), NumberConstant(u"vbDefaultButton1", 0),
+    NumberConstant(u"vbDefaultButton2", 256), NumberConstant(u"vbDefaultButton3", 512), NumberConstant(u"vbOK", 1),
+    NumberConstant(u"vbCancel", 2), NumberConstant(u"vbAbort", 3), NumberConstant(u"vbRetry", 4), NumberConstant(u"vbIgnore", 5),
+    NumberConstant(u"vbYes", 6), NumberConstant(u"vbNo", 7),
     // Days of the week.
-    Number(u"vbUseSystemDayOfWeek", 0), Number(u"vbSunday", 1), Number(u"vbMonday", 2),
-    Number(u"vbTuesday", 3), Number(u"vbWednesday", 4), Number(u"vbThursday", 5),
-    Number(u"vbFriday", 6), Number(u"vbSaturday", 7),
+    NumberConstant(u"vbUseSystemDayOfWeek", 0), NumberConstant(u"vbSunday", 1), NumberConstant(u"vbMonday", 2),
+    NumberConstant(u"vbTuesday", 3), NumberConstant(u"vbWednesday", 4), NumberConstant(u"vbThursday", 5),
+    NumberConstant(u"vbFriday", 6), NumberConstant(u"vbSaturday", 7),
     // The base of the numbers of errors an object raises.
-    Number(u"vbObjectError", -2147221504),
+    NumberConstant(u"vbObjectError", -2147221504),
 };
 
 }  // namespace

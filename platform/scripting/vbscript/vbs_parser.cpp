@@ -937,11 +937,19 @@ private:
     }
 
     // A primary followed by members and argument lists; `seed`, when given, is the primary.
+    // Each member or list nests the tree one level deeper, and counts against the nesting
+    // limit until the chain ends.
     ExprPtr ParsePostfix(ExprPtr seed) {
         ExprPtr expr = seed ? std::move(seed) : ParsePrimary();
-        int steps = 0;
+        const int depth = depth_;
+        ExprPtr result = ParsePostfixSteps(std::move(expr));
+        depth_ = depth;
+        return result;
+    }
+
+    ExprPtr ParsePostfixSteps(ExprPtr expr) {
         while (expr) {
-            if (++steps > kMaxNesting) {
+            if (++depth_ > kMaxNesting) {
                 Fail(kOutOfStackSpace, Peek().pos);
                 return nullptr;
             }
