@@ -18,7 +18,7 @@ using FolderOrderSet = YMap<YUnicodeString, int>;
 bool FolderOrderHidesDotNames() {
     YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
     YLock lock(config.Get());
-    return config->GetFlag(u"Hide Dot Session Files");
+    return config->Get(opt::global::HideDotSessionFiles);
 }
 
 // The order of `stored` (names each followed by ':') kept for the names still in `found`,

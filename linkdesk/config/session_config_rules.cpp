@@ -2,7 +2,7 @@
 // list with its older form, and the remote layouts defaulted from the global options.
 #include "linkdesk/config/expect_send.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_options.h"
+#include "linkdesk/config/session_config.h"
 #include "linkdesk/values/encoded_string.h"
 #include "linkdesk/values/profile_capi_string.h"
 #include "linkdesk/values/profile_dword.h"
@@ -30,17 +30,10 @@ bool SessionReadOlderList(YProfileKey& key, YUnicodeString& older) {
     return decoded;
 }
 
-// The option at a new value, unmodified but flagged for the next save.
-template <class Option, class Value>
-void SessionLayoutSet(Option& option, const Value& value) {
-    option.SetValue(value);
-    option.Checkpoint();
-}
-
 }  // namespace
 
-void SessionOptions::LoadLogonList(YProfileKey* key) {
-    auto* list = As<YProfileEncodedString>(u"Login Script V2");
+void SessionConfig::LoadLogonList(YProfileKey* key) {
+    auto* list = &Option(opt::LoginScriptV2);
     if (key == nullptr || !list->IsModifiedFlag()) {
         return;  // no key, or the list is stored: the older one is not read
     }
@@ -58,55 +51,47 @@ void SessionOptions::LoadLogonList(YProfileKey* key) {
     if (!older.IsEmpty() && MigrateSimpleScriptToV2(older, text, sendInitialReturn)) {
         list->SetValue(text);
         list->Checkpoint();
-        auto* sendReturn = As<YProfile<bool>>(u"Send Initial Carriage Return");
-        if (sendReturn->GetValue() != sendInitialReturn) {
-            SessionLayoutSet(*sendReturn, sendInitialReturn);
-        }
+        auto* sendReturn = &Option(opt::SendInitialCarriageReturn);
+        Correct(*sendReturn, sendInitialReturn);
     }
 }
 
-void SessionOptions::ApplyLayoutRule(const SessionOptionEntry& entry, YProfileData& option,
-                                     const SessionOptionContext& context) {
+void SessionConfig::ApplyRemoteLayouts(bool defaultLayouts) {
     YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     YLock lock(global.Get());
-    if (entry.rule == SessionOptionRule::RemotePlacement) {
-        auto& placement = dynamic_cast<YProfileWindowPlacement&>(option);
-        if (placement.IsModifiedFlag() && !context.defaultLayouts) {
-            SessionLayoutSet(
-                placement, global->GetOptionAs<YProfileWindowPlacement>(u"RemoteFrame Window Size")
-                               ->GetValue());
-        }
-        return;
+    auto& placement = Option(opt::RemoteFrameWindowPlacement);
+    if (placement.IsModifiedFlag() && !defaultLayouts) {
+        Correct(placement, global->Get(opt::global::RemoteFrameWindowSize));
     }
-    auto& layout = dynamic_cast<YProfileString&>(option);
-    if (!layout.GetValue().IsEmpty()) {
-        return;
-    }
-    YUnicodeString text = dynamic_cast<YProfileString*>(global->GetOption(entry.name))->GetValue();
-    if (entry.rule == SessionOptionRule::RemoteFrameState) {
-        auto& frame = dynamic_cast<YProfileExplorerFrameState&>(option);
+
+    auto& frame = Option(opt::RemoteExplorerFrameState);
+    if (frame.GetValue().IsEmpty()) {
+        YUnicodeString text = global->Get(opt::global::RemoteExplorerFrameState);
         frame.SetValue(text);
         frame.ParseText();
-        if (context.defaultLayouts) {
+        if (defaultLayouts) {
             frame.numbers[0] = 1;
             frame.numbers[1] = -1;
             frame.numbers[2] = -1;
             frame.FormatText(text);
         }
-        SessionLayoutSet(frame, text);
-        return;
+        Correct(frame, text);
     }
-    auto& list = dynamic_cast<YProfileListViewState&>(option);
-    list.SetValue(text);
-    list.ParseText();
-    if (context.defaultLayouts) {
-        list.number1 = 1;
-        list.number2 = 1;
-        list.number3 = 1;
-        list.number4 = 0;
-        list.columnCount = 0;
-        list.columns.RemoveAll();
-        list.FormatText(text);
+
+    auto& list = Option(opt::RemoteListViewState);
+    if (list.GetValue().IsEmpty()) {
+        YUnicodeString text = global->Get(opt::global::RemoteListViewState);
+        list.SetValue(text);
+        list.ParseText();
+        if (defaultLayouts) {
+            list.number1 = 1;
+            list.number2 = 1;
+            list.number3 = 1;
+            list.number4 = 0;
+            list.columnCount = 0;
+            list.columns.RemoveAll();
+            list.FormatText(text);
+        }
+        Correct(list, text);
     }
-    SessionLayoutSet(list, text);
 }
