@@ -205,6 +205,13 @@ bool YIniFileKey::Flush() {
     return true;
 }
 
+void YIniFileKey::DiscardChanges() {
+    values_.reset();
+    changes_.reset();
+    status_.reset();
+    loadError_ = 0;
+}
+
 DWORD YIniFileKey::Save() {
     // The file is looked up again: one that another key object created meanwhile under
     // another spelling is this key's file, and is replaced rather than joined by a second.

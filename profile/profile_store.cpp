@@ -121,6 +121,16 @@ const YReportMessageParams& YProfileKey::GetLastErrorParams() {
     return key_ ? key_->GetLastErrorParams() : NoKeyParams();
 }
 
+bool YProfileKey::Flush() {
+    return key_ && key_->Flush();
+}
+
+void YProfileKey::DiscardChanges() {
+    if (key_) {
+        key_->DiscardChanges();
+    }
+}
+
 std::unique_ptr<YProfilePrivateKey> YProfileKey::OpenSubKey(const YUnicodeString& path,
                                                             const YSecurityDescriptor* descriptor) {
     return key_ ? key_->OpenSubKey(path, descriptor) : nullptr;

@@ -94,6 +94,15 @@ public:
         const YUnicodeString& path, const YSecurityDescriptor* descriptor) = 0;
     // Lists the key's values (true) or sub-keys (false).
     virtual std::unique_ptr<YProfilePrivateKeyIterator> CreateIterator(bool values) = 0;
+
+    // Writes the changes the back end still holds (the file back ends keep them until this
+    // call or the destructor); true when there were none or they were written, false with
+    // the error in GetLastErrorParams. A back end that writes every change at once (the
+    // registry) has nothing to write.
+    virtual bool Flush() { return true; }
+    // Drops the changes not written yet, so that neither Flush nor the destructor writes
+    // them; later reads see what is stored. A back end that writes at once has none.
+    virtual void DiscardChanges() {}
 };
 
 class YProfilePrivateStore {
@@ -161,6 +170,11 @@ public:
     std::unique_ptr<YProfilePrivateKey> OpenSubKey(const YUnicodeString& path,
                                                    const YSecurityDescriptor* descriptor);
     std::unique_ptr<YProfilePrivateKeyIterator> CreateIterator(bool values);
+    // The save step of the file back ends: true when every change reached the store (false
+    // for a handle without a back-end key). The destructor writes what is left only as a
+    // last resort, without telling anyone whether it worked.
+    bool Flush();
+    void DiscardChanges();
 
     // The back-end key (null for a handle without one), for the permission operations and
     // SetKeySecurity.

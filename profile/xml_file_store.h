@@ -117,7 +117,7 @@ public:
 
     // Saves the document when this is its document key, something changed and the key is
     // writable. False with the error in the report when the file could not be written.
-    bool Flush();
+    bool Flush() override;
 
     // The key's element (null in folder form or when its document could not be opened)
     // and its document, for the data-file entries.

@@ -130,7 +130,7 @@ bool FirewallConfig::NeedsCredentials() {
 
 bool FirewallConfig::Save(YProfileKey* key, bool force) {
     SaveHook(key, force);
-    return SaveProfileMembers(Options(), key, force);
+    return SaveProfileConfiguration(*this, Options(), key, force);
 }
 
 bool FirewallConfig::IsModified() const {

@@ -82,6 +82,8 @@ public:
     void SetFirewallPassword(const YUnicodeString& password) { password_.SetValue(password); }
 
     // --- The configuration value over the seven options -----------------------------------
+    // Saves the options into the key and flushes it: true when they reached the store. A
+    // save that fails (a password that cannot be sealed) writes nothing.
     bool Save(YProfileKey* key, bool force) override;
     bool IsModified() const override;
     void Checkpoint() override;

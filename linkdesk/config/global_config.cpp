@@ -96,7 +96,7 @@ void GlobalConfig::Unlock() {
 // --- The option table -------------------------------------------------------------------------
 
 bool GlobalConfig::Save(YProfileKey* key, bool force) {
-    return SaveProfileMembers(table_, key, force);
+    return SaveProfileConfiguration(*this, table_, key, force);
 }
 
 bool GlobalConfig::Save(bool force) {
@@ -111,14 +111,21 @@ bool GlobalConfig::Save(bool force) {
         }
     }
     YProfileStore store;
-    YProfileKey key(store.GetRootKey(), u"Global");
     bool saved = true;
-    for (const char16_t* name : kFrameStates) {
-        saved = GetOptionAs<YProfileExplorerFrameState>(name)->Save(&key) && saved;
-    }
     if (quickSync_.IsModified()) {
         YProfileKey quickSyncKey(store.GetRootKey(), kQuickSyncKey);
-        saved = quickSync_.Save(&quickSyncKey, true) && saved;
+        saved = FinishProfileSave(quickSyncKey, quickSync_.Save(&quickSyncKey, true));
+    }
+    YProfileKey key(store.GetRootKey(), u"Global");
+    bool framesSaved = true;
+    for (const char16_t* name : kFrameStates) {
+        framesSaved = GetOptionAs<YProfileExplorerFrameState>(name)->Save(&key) && framesSaved;
+    }
+    if (!framesSaved) {
+        // Nothing of a save that failed in part: the next one writes the whole table.
+        key.DiscardChanges();
+        SetModified(true);
+        return false;
     }
     return Save(&key, force) && saved;
 }

@@ -62,7 +62,9 @@ public:
     void Unlock() override;
 
     // --- The configuration value over the option table --------------------------------------
-    // Saves the option table into `key` (the colour schemes into their own top-level key).
+    // Saves the option table into `key` (the colour schemes into their own top-level key)
+    // and flushes it: true when every value reached the store; a failed save writes nothing
+    // into `key`.
     bool Save(YProfileKey* key, bool force) override;
     bool IsModified() const override;
     void Checkpoint() override;
@@ -75,7 +77,7 @@ public:
 
     // Saves into the key "Global" of the default store: the temporary values rolled back,
     // the explorer-frame states rebuilt from their numbers, the QuickSync settings when
-    // they were changed, then the option table.
+    // they were changed, then the option table. True when all of it reached the store.
     bool Save(bool force = false);
     // Every option of the catalogue whose value `key` holds takes that value as its current
     // and checkpointed value, unmodified (a settings import); the window transparency, the

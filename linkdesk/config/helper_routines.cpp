@@ -18,6 +18,7 @@
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/win_app.h"
+#include "profile/profile_members.h"
 #include "profile/profile_store.h"
 
 namespace {
@@ -97,8 +98,7 @@ bool CheckPeriodicUpdate() {
     date->SetValue(static_cast<unsigned long>(now));
     YProfileStore store;
     YProfileKey key(store.GetRootKey(), u"Global");
-    date->Save(&key, false);
-    never->Save(&key, false);
+    FinishProfileSave(key, date->Save(&key, false) && never->Save(&key, false));
     return result == platform::IDOK;
 }
 

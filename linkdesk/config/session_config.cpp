@@ -97,7 +97,7 @@ void SessionConfig::Rollback() {
 
 bool SessionConfig::Save(YProfileKey* key, bool force) {
     SaveHook(key, force);
-    return SaveProfileMembers(members_, key, force);
+    return SaveProfileConfiguration(*this, members_, key, force);
 }
 
 void SessionConfig::ApplyDelta(const YProfileData* source) {

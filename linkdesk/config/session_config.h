@@ -43,6 +43,8 @@ public:
     bool IsModified() const override;
     void Checkpoint() override;
     void Rollback() override;
+    // Saves every member into the key and flushes it: true when the values reached the
+    // store. A save that fails writes nothing (profile/profile_members.h).
     bool Save(YProfileKey* key, bool force) override;
     const YUnicodeString& GetSessionPath() const override { return path_; }
     void SetSessionPath(const YUnicodeString& path) override;

@@ -105,7 +105,10 @@ bool SessionDatabase::Save(ISessionConfig* config, bool force, IReportMessagePar
     }
     YProfileStore store;
     YProfileKey key(store.GetRootKey(), KeyPath(path));
-    return config->Save(&key, false);
+    if (!config->Save(&key, force)) {
+        return Refuse(report, LDK_E_SESSION_NOT_SAVED, path);
+    }
+    return true;
 }
 
 bool SessionDatabase::Remove(const YUnicodeString& path, IReportMessageParams* report) {
