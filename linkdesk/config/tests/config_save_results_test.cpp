@@ -1,5 +1,6 @@
 // What the saves of the configuration classes answer: true only when the values reached the
-// configuration folder, and the force the caller asked for.
+// configuration folder, the force the caller asked for, and a save that cannot seal a
+// secret writing nothing rather than a file without it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -140,4 +141,79 @@ TEST_F(ConfigSaveTest, AnExistingEntryIsSavedWithTheForceItsCallerAsksFor) {
         EXPECT_TRUE(c.save(true));
         EXPECT_TRUE(Holds(c.file, line + "mine")) << "a forced save writes every value";
     }
+}
+
+TEST_F(ConfigSaveTest, ASecretThatCannotBeSealedFailsTheWholeSaveAndWritesNothing) {
+    RefuseProtectionKey();
+    const struct {
+        const char* name;
+        std::function<void(SessionConfig&)> setSecret;
+        const char* stored;
+    } secrets[] = {
+        {"monitor password",
+         [](SessionConfig& config) {
+             dynamic_cast<YProfileBlowfishString*>(config.GetOption(u"Monitor Password"))
+                 ->SetText(u"secret");
+         },
+         "S:\"Monitor Password\"=CAPI:"},
+        {"logon list",
+         [](SessionConfig& config) {
+             *dynamic_cast<YProfileEncodedString*>(config.GetOption(u"Login Script V2")) =
+                 YUnicodeString(u"0\x1Fname:\x1Fsecret\x1F");
+         },
+         "S:\"Login Script V2\"=CAPI:"},
+    };
+    for (const auto& secret : secrets) {
+        SCOPED_TRACE(secret.name);
+        RefuseProtectionKey();
+        std::filesystem::remove_all(Native("config/Sessions"));
+        std::filesystem::create_directories(Native("config/Sessions"));
+
+        // A new session: no file at all, and no entry in the folder's order.
+        YUnknownPointer<SessionConfig> session = NewSession();
+        secret.setSecret(*session.Get());
+        YReportMessageParams report;
+        EXPECT_FALSE(SessionDatabase().InsertSession(u"", u"S", session.Get(), u"", true, &report));
+        EXPECT_FALSE(SessionDatabase::Exists(u"S"));
+        YStringArray sessions;
+        SessionDatabase().GetSessionList(u"", sessions);
+        EXPECT_EQ(sessions.Find(u"S"), -1);
+
+        // An existing session: neither the secret nor the other change is written.
+        AllowProtectionKey();
+        YUnknownPointer<SessionConfig> stored = NewSession();
+        ASSERT_TRUE(SessionDatabase().InsertSession(u"", u"S", stored.Get(), u"", true));
+        const std::string before = Stored("Sessions/S.ini");
+        RefuseProtectionKey();
+        secret.setSecret(*stored.Get());
+        SetText(*stored.Get(), u"Title Bar", u"changed");
+        EXPECT_FALSE(SessionDatabase().Save(stored.Get(), false));
+        EXPECT_EQ(Stored("Sessions/S.ini"), before);
+
+        // With the key usable again the next save writes both.
+        AllowProtectionKey();
+        EXPECT_TRUE(SessionDatabase().Save(stored.Get(), false));
+        EXPECT_NE(Stored("Sessions/S.ini").find(secret.stored), std::string::npos);
+        EXPECT_TRUE(Holds("Sessions/S.ini", "S:\"Title Bar\"=changed"));
+    }
+}
+
+TEST_F(ConfigSaveTest, AFirewallWhosePasswordCannotBeSealedIsNotWritten) {
+    RefuseProtectionKey();
+    YUnknownPointer<FirewallConfig> firewall = NewFirewall();
+    firewall->SetFirewallType(YUnicodeString(u"SOCKSv5_USERPASS"));
+    firewall->SetFirewallPassword(u"secret");
+    EXPECT_FALSE(SaveFirewallConfig(*firewall.Get(), false));
+    EXPECT_FALSE(FirewallFileExists("F"));
+    EXPECT_FALSE(FirewallConfigExists(YUnicodeString(u"F")));
+
+    AllowProtectionKey();
+    ASSERT_TRUE(SaveFirewallConfig(*firewall.Get(), false));
+    const std::string before = StoredFirewall("F");
+    EXPECT_NE(before.find("S:\"Firewall Password\"=CAPI:"), std::string::npos);
+    RefuseProtectionKey();
+    firewall->SetFirewallPassword(u"another");
+    firewall->SetFirewallHostname(u"proxy");
+    EXPECT_FALSE(SaveFirewallConfig(*firewall.Get(), false));
+    EXPECT_EQ(StoredFirewall("F"), before);
 }
