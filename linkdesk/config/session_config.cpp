@@ -97,6 +97,12 @@ void SessionConfig::Rollback() {
 
 bool SessionConfig::Save(YProfileKey* key, bool force) {
     SaveHook(key, force);
+    if (key != nullptr && !options_->SaveOlderLogonList(*key)) {
+        // A save fails as a whole (profile/profile_members.h).
+        key->DiscardChanges();
+        SetModified(true);
+        return false;
+    }
     return SaveProfileConfiguration(*this, members_, key, force);
 }
 

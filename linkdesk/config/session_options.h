@@ -20,6 +20,7 @@
 #include "foundation/strings.h"
 
 class YProfileData;
+class YProfileEncodedString;
 class YProfileKey;
 
 enum class SessionOptionKind : std::uint8_t {
@@ -119,6 +120,10 @@ public:
     // True when the older "Login Script" was read but could not be decoded here (a form
     // sealed for another user or machine): the logon list then loaded empty.
     bool OlderLogonListUndecodable() const { return olderListUndecodable_; }
+    // The older "Login Script" is no option and is never changed, but it is a secret like
+    // the others: read in the encoded form, it is rewritten sealed into the key here (the
+    // session's save calls this). True when there was nothing to write or it was written.
+    bool SaveOlderLogonList(YProfileKey& key);
 
 private:
     void Load(YProfileKey* key, const SessionOptionContext& context);
@@ -131,4 +136,6 @@ private:
     std::vector<std::unique_ptr<YProfileData>> owned_;  // table order
     std::vector<YProfileData*> members_;
     bool olderListUndecodable_ = false;
+    // The older "Login Script" when the key holds it in the encoded form.
+    std::unique_ptr<YProfileEncodedString> encodedOlderList_;
 };

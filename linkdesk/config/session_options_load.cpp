@@ -190,6 +190,9 @@ SessionOptions::SessionOptions(YProfileKey* key, const SessionOptionContext& con
 
 SessionOptions::SessionOptions(const SessionOptions& other)
     : olderListUndecodable_(other.olderListUndecodable_) {
+    if (other.encodedOlderList_) {
+        encodedOlderList_ = std::make_unique<YProfileEncodedString>(*other.encodedOlderList_);
+    }
     const auto catalogue = SessionOptionCatalogue();
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         owned_.push_back(CopySessionOption(catalogue[i], *other.owned_[i]));

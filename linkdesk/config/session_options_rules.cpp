@@ -40,6 +40,12 @@ void SessionLayoutSet(Option& option, const Value& value) {
 }  // namespace
 
 void SessionOptions::LoadLogonList(YProfileKey* key) {
+    YUnicodeString olderForm;
+    if (key != nullptr && YProfileSz::LoadString(*key, kSessionOlderList, olderForm) &&
+        !olderForm.IsEmpty() && !IsCapiForm(olderForm)) {
+        encodedOlderList_ = std::make_unique<YProfileEncodedString>();
+        encodedOlderList_->Init(key, kSessionOlderList, u"");
+    }
     auto* list = As<YProfileEncodedString>(u"Login Script V2");
     if (key == nullptr || !list->IsModifiedFlag()) {
         return;  // no key, or the list is stored: the older one is not read
@@ -63,6 +69,11 @@ void SessionOptions::LoadLogonList(YProfileKey* key) {
             SessionLayoutSet(*sendReturn, sendInitialReturn);
         }
     }
+}
+
+bool SessionOptions::SaveOlderLogonList(YProfileKey& key) {
+    // Unchanged and unforced, the option writes only to replace its encoded form.
+    return encodedOlderList_ == nullptr || encodedOlderList_->Save(&key, false);
 }
 
 void SessionOptions::ApplyLayoutRule(const SessionOptionEntry& entry, YProfileData& option,
