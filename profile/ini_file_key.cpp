@@ -133,6 +133,10 @@ bool YIniFileKey::GetDword(const YUnicodeString& name, DWORD& value) {
     return data != nullptr && data->GetDword(value);
 }
 
+bool YIniFileKey::ValueExists(const YUnicodeString& name) {
+    return FindValue(name) != nullptr;
+}
+
 bool YIniFileKey::SetPermissions(const YUnicodeString& name, YSecurityDescriptor& descriptor) {
     YStringArray lines;
     YReportMessageParams conversion;

@@ -7,14 +7,14 @@
 // are created when values are written.
 //
 // Values are read on the first value operation and kept by the key object; the key also
-// keeps its own changes (values set and deleted) until they are saved. Flush saves them
-// (the destructor flushes what is left, as a last resort): under the values file's lock
-// (profile/ini_file_lock.h) it reads the file as it is now, applies this key's changes to
-// it and writes the whole file again, UTF-8 with its byte-order mark and CR LF line ends. So key
-// objects of this and other processes that change one key keep each other's changes; of two changes
-// to one value the last saved stays. After a save the key holds the file as it wrote it. The file
-// is replaced in one step: a new file is written beside it, flushed and renamed over it, so a crash
-// or a failed write leaves the old file whole. A failed save is recorded in the key's report
+// keeps its own changes (values set and deleted) until they are saved. Flush saves them (the destructor flushes what is left, as
+// a last resort): under the values file's lock (profile/ini_file_lock.h) it reads the file
+// as it is now, applies this key's changes to it and writes the whole file again, UTF-8
+// with its byte-order mark and CR LF line ends. So key objects of this and other processes
+// that change one key keep each other's changes; of two changes to one value the last
+// saved stays. After a save the key holds the file as it wrote it. The file is replaced in
+// one step: a new file is written beside it, flushed and renamed over it, so a crash or a
+// failed write leaves the old file whole. A failed save is recorded in the key's report
 // (GetLastErrorParams) and published under topic 202.
 //
 // A values file that exists but cannot be read (a folder, pipe or device at its name, no
@@ -87,6 +87,7 @@ public:
     // Before the values are read, "Is Session" is 1 whenever the values file exists,
     // without reading it: the session list tells sessions from folders by the file alone.
     bool GetDword(const YUnicodeString& name, platform::DWORD& value) override;
+    bool ValueExists(const YUnicodeString& name) override;
 
     // The descriptor's lines, stored as a multi-string value.
     bool SetPermissions(const YUnicodeString& name, YSecurityDescriptor& descriptor) override;

@@ -81,6 +81,10 @@ bool YProfileKey::GetDword(const YUnicodeString& name, platform::DWORD& value) {
     return key_ && key_->GetDword(name, value);
 }
 
+bool YProfileKey::ValueExists(const YUnicodeString& name) {
+    return key_ && key_->ValueExists(name);
+}
+
 bool YProfileKey::SetMultiString(const YUnicodeString& name, const YStringArray& list) {
     return key_ && key_->SetMultiString(name, list);
 }

@@ -65,6 +65,9 @@ public:
     virtual bool GetBinary(const YUnicodeString& name, void* buffer, platform::DWORD& size) = 0;
     virtual bool GetString(const YUnicodeString& name, YUnicodeString& value) = 0;
     virtual bool GetDword(const YUnicodeString& name, platform::DWORD& value) = 0;
+    // True when the key holds a value of that name, of whatever kind (one the getters above
+    // may refuse, such as a string where a number is asked for).
+    virtual bool ValueExists(const YUnicodeString& name) = 0;
 
     // Create or replace a value.
     virtual bool SetPermissions(const YUnicodeString& name, YSecurityDescriptor& descriptor) = 0;
@@ -155,6 +158,7 @@ public:
     bool GetBinary(const YUnicodeString& name, void* buffer, platform::DWORD& size);
     bool GetString(const YUnicodeString& name, YUnicodeString& value);
     bool GetDword(const YUnicodeString& name, platform::DWORD& value);
+    bool ValueExists(const YUnicodeString& name);
     bool SetMultiString(const YUnicodeString& name, const YStringArray& list);
     bool SetBinary(const YUnicodeString& name, const void* data, platform::DWORD size);
     bool SetString(const YUnicodeString& name, const YUnicodeString& value);
