@@ -6,8 +6,10 @@
 // Nothing is created when a key is opened: the values file, and the folders that hold it,
 // are created when values are written.
 //
-// Values are read on the first value operation and kept by the key object; the key also
-// keeps its own changes (values set and deleted) until they are saved. Flush saves them (the destructor flushes what is left, as
+// Values are read on the first value operation and kept by the key object (a file
+// without a byte-order mark is read as UTF-8 when its bytes are UTF-8 holding more than
+// ASCII, else in the ANSI code page); the key also keeps its own changes (values set and
+// deleted) until they are saved. Flush saves them (the destructor flushes what is left, as
 // a last resort): under the values file's lock (profile/ini_file_lock.h) it reads the file
 // as it is now, applies this key's changes to it and writes the whole file again, UTF-8
 // with its byte-order mark and CR LF line ends. So key objects of this and other processes

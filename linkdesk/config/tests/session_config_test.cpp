@@ -145,6 +145,19 @@ TEST_F(SessionConfigTest, StoredValuesTheOptionsCannotReadAreKeptUntilTheUserCha
     EXPECT_NE(saved.find("S:\"Description\"=one line\r\n"), std::string::npos) << saved;
 }
 
+TEST_F(SessionConfigTest, AFileWithoutByteOrderMarkInUtf8IsReadAndWrittenAsUtf8) {
+    // "naïve" in UTF-8, no byte-order mark (a file written by another tool).
+    Store("Sessions/Work/Plain.ini",
+          "D:\"Is Session\"=00000001\r\nS:\"Title Bar\"=na\xC3\xAFve\r\n");
+    auto config = Load(u"Work\\Plain");
+    ASSERT_TRUE(config.IsValid());
+    EXPECT_TRUE(OptionOf<YProfileString>(*config.Get(), u"Title Bar").GetValue() == u"na\u00EFve");
+    OptionOf<YProfileString>(*config.Get(), u"Log Filename").SetValue(u"log");
+    EXPECT_TRUE(SessionDatabase().Save(config.Get(), false));
+    EXPECT_NE(Stored("Sessions/Work/Plain.ini").find("S:\"Title Bar\"=na\xC3\xAFve\r\n"),
+              std::string::npos);
+}
+
 TEST_F(SessionConfigTest, DefaultSessionIsExactlyTheNameAndPathDefault) {
     struct Case {
         const char16_t* name;
