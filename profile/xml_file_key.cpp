@@ -221,6 +221,10 @@ bool YXmlFileKey::GetDword(const YUnicodeString& name, DWORD& value) {
     return true;
 }
 
+bool YXmlFileKey::ValueExists(const YUnicodeString& name) {
+    return EnsureLoaded() && !FindChildElement(*document_, element_, name, nullptr).IsNull();
+}
+
 bool YXmlFileKey::SetPermissions(const YUnicodeString& name, YSecurityDescriptor& descriptor) {
     YStringArray lines;
     YReportMessageParams conversion;

@@ -92,6 +92,8 @@ public:
     bool GetString(const YUnicodeString& name, YUnicodeString& value) override;
     // The whole text must be an unsigned decimal number of 32 bits.
     bool GetDword(const YUnicodeString& name, platform::DWORD& value) override;
+    // A value element of that name, of any value kind.
+    bool ValueExists(const YUnicodeString& name) override;
     bool SetPermissions(const YUnicodeString& name, YSecurityDescriptor& descriptor) override;
     bool SetMultiString(const YUnicodeString& name, const YStringArray& list) override;
     bool SetBinary(const YUnicodeString& name, const void* data, platform::DWORD size) override;
@@ -117,7 +119,7 @@ public:
 
     // Saves the document when this is its document key, something changed and the key is
     // writable. False with the error in the report when the file could not be written.
-    bool Flush();
+    bool Flush() override;
 
     // The key's element (null in folder form or when its document could not be opened)
     // and its document, for the data-file entries.

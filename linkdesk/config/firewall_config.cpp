@@ -41,7 +41,8 @@ const FirewallTypeRow* FindFirewallType(const char16_t* storedName) {
 }
 
 FirewallConfig::FirewallConfig(const YUnicodeString& name, YProfileKey* key)
-    : ScopedOptionRecord(kFirewallOptionRows, OptionCorrection::Modify), name_(name) {
+    : ScopedOptionRecord(kFirewallOptionRows, OptionCorrection::Modify, OptionRecordSave::Whole),
+      name_(name) {
     LoadRows(key);
 }
 

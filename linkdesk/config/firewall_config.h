@@ -76,7 +76,9 @@ public:
 
     // --- The configuration value over the seven options -----------------------------------
     // The record's Save, IsModified, Checkpoint, Rollback, ApplyDelta (the options that are
-    // modified in the other definition) and Lookup by index (0-6).
+    // modified in the other definition) and Lookup by index (0-6). Save flushes the key:
+    // true when the options reached the store; a save that fails (a password that cannot be
+    // sealed) writes nothing.
     using OptionRecord::Lookup;
 
 private:

@@ -210,7 +210,7 @@ bool ProfileFolderData::Save() {
 
 bool ProfileFolderData::Save(YProfileKey* key, bool force) {
     SaveHook(key, force);
-    return SaveProfileMembers(members_, key, force);
+    return SaveProfileConfiguration(*this, members_, key, force);
 }
 
 bool ProfileFolderData::IsModified() const {

@@ -56,7 +56,8 @@ public:
     bool IsExpanded() const { return isExpanded_.GetValue(); }
     void SetExpanded(bool expanded) { isExpanded_ = expanded; }
 
-    // Writes both orders and the expansion state into the record's key (only what changed).
+    // Writes both orders and the expansion state into the record's key (only what changed);
+    // true when they reached the store.
     bool Save();
 
     // The composite of the three values, in the order "Folder List", "Session List", "Is

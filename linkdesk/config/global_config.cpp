@@ -6,6 +6,7 @@
 
 #include "linkdesk/config/option_factory.h"
 #include "linkdesk/values/text_states.h"
+#include "profile/profile_members.h"
 #include "profile/profile_store.h"
 
 namespace {
@@ -33,12 +34,12 @@ bool IsTransferProgram(const YUnicodeString& applicationName) {
 }  // namespace
 
 GlobalConfig::GlobalConfig(YProfileKey* key, const YUnicodeString& applicationName)
-    : ScopedOptionRecord(kGlobalOptionRows, OptionCorrection::KeepStored),
+    : ScopedOptionRecord(kGlobalOptionRows, OptionCorrection::KeepStored, OptionRecordSave::Whole),
       transferProgram_(IsTransferProgram(applicationName)) {
     YUnicodeString version;
     const bool versionExisted = key && key->GetString(u"Version", version);
     LoadRows(key);
-    ApplyLoadRules(versionExisted);
+    ApplyLoadRules(key, versionExisted);
 }
 
 GlobalConfig::~GlobalConfig() = default;
@@ -47,10 +48,10 @@ const char16_t* GlobalConfig::StoredName(const OptionRow& row) const {
     return transferProgram_ && row.variantName ? row.variantName : row.name;
 }
 
-void GlobalConfig::ApplyLoadRules(bool versionExisted) {
+void GlobalConfig::ApplyLoadRules(YProfileKey* key, bool versionExisted) {
     // The right-click reminder was shown to users of an existing configuration.
-    TakeDefault(Option(opt::global::RightClickPopupShown), versionExisted);
-    TakeDefault(Option(opt::global::UpdatePromptDate),
+    TakeDefault(Option(opt::global::RightClickPopupShown), key, versionExisted);
+    TakeDefault(Option(opt::global::UpdatePromptDate), key,
                 static_cast<unsigned long>(static_cast<platform::DWORD>(std::time(nullptr))));
     // Raw printing goes to the printer, never to the port.
     if (Get(opt::global::UseRawMode) != 0) {
@@ -86,14 +87,21 @@ bool GlobalConfig::Save(bool force) {
         }
     }
     YProfileStore store;
-    YProfileKey key(store.GetRootKey(), u"Global");
     bool saved = true;
-    for (const auto frame : kFrameStates) {
-        saved = Option(frame).Save(&key) && saved;
-    }
     if (quickSync_.IsModified()) {
         YProfileKey quickSyncKey(store.GetRootKey(), kQuickSyncKey);
-        saved = quickSync_.Save(&quickSyncKey, true) && saved;
+        saved = FinishProfileSave(quickSyncKey, quickSync_.Save(&quickSyncKey, true));
+    }
+    YProfileKey key(store.GetRootKey(), u"Global");
+    bool framesSaved = true;
+    for (const auto frame : kFrameStates) {
+        framesSaved = Option(frame).Save(&key) && framesSaved;
+    }
+    if (!framesSaved) {
+        // Nothing of a save that failed in part: the next one writes the whole table.
+        key.DiscardChanges();
+        SetModified(true);
+        return false;
     }
     return Save(&key, force) && saved;
 }

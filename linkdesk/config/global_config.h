@@ -61,12 +61,15 @@ public:
     // --- The configuration value over the option table --------------------------------------
     // The record's Save, IsModified, Checkpoint, Rollback, ApplyDelta and Lookup (by index)
     // over the option table: every row but "Line Send Delay" and "Character Send Delay".
+    // Save (key, force) saves the table into `key` (the colour schemes into their own
+    // top-level key) and flushes it: true when every value reached the store; a failed save
+    // writes nothing into `key`.
     using OptionRecord::Save;
     int GetOptionCount() const { return GetMemberCount(); }
 
     // Saves into the key "Global" of the default store: the temporary values rolled back,
     // the explorer-frame states rebuilt from their numbers, the QuickSync settings when
-    // they were changed, then the option table.
+    // they were changed, then the option table. True when all of it reached the store.
     bool Save(bool force = false);
     // Every option of the table whose value `key` holds takes that value as its current
     // and checkpointed value, unmodified (a settings import); the window transparency, the
@@ -152,7 +155,7 @@ protected:
     const char16_t* StoredName(const OptionRow& row) const override;
 
 private:
-    void ApplyLoadRules(bool versionExisted);
+    void ApplyLoadRules(YProfileKey* key, bool versionExisted);
     void LoadQuickSync();
 
     SynchronizeProfile quickSync_;

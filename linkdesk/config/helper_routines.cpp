@@ -15,6 +15,7 @@
 #include "linkdesk/values/application_name.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
+#include "profile/profile_members.h"
 #include "profile/profile_store.h"
 
 namespace {
@@ -85,8 +86,7 @@ bool CheckPeriodicUpdate() {
     date->SetValue(static_cast<unsigned long>(now));
     YProfileStore store;
     YProfileKey key(store.GetRootKey(), u"Global");
-    date->Save(&key, false);
-    never->Save(&key, false);
+    FinishProfileSave(key, date->Save(&key, false) && never->Save(&key, false));
     return result == platform::IDOK;
 }
 

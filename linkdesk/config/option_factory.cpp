@@ -21,7 +21,7 @@ public:
     YProfileKeptNumber(const YProfileKeptNumber&) = default;
 
     bool Save(YProfileKey* key, bool force) override {
-        if (keepsStored_ && value_ == adjusted_) {
+        if (outOfRange_ && value_ == adjusted_) {
             if (!force && !IsModifiedFlag()) {
                 previous_ = value_;
                 return true;
@@ -32,7 +32,7 @@ public:
             previous_ = adjusted_;
             return written;
         }
-        keepsStored_ = false;
+        outOfRange_ = false;
         return YProfile<int>::Save(key, force);
     }
 
@@ -43,14 +43,14 @@ protected:
         }
         stored_ = value_;
         adjusted_ = static_cast<int>(AdjustRowNumber(*row_, stored_));
-        keepsStored_ = adjusted_ != stored_;
+        outOfRange_ = adjusted_ != stored_;
         value_ = adjusted_;
         return true;
     }
 
 private:
     const OptionRow* row_;
-    bool keepsStored_ = false;
+    bool outOfRange_ = false;
     int stored_ = 0;
     int adjusted_ = 0;
 };

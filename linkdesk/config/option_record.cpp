@@ -10,14 +10,17 @@
 #include "linkdesk/config/option_factory.h"
 #include "linkdesk/messages.h"
 #include "linkdesk/values/serial_device_config.h"
+#include "profile/profile_members.h"
 
-OptionRecord::OptionRecord(std::span<const OptionRow> rows, OptionCorrection correction)
-    : rows_(rows), correction_(correction) {}
+OptionRecord::OptionRecord(std::span<const OptionRow> rows, OptionCorrection correction,
+                           OptionRecordSave save)
+    : rows_(rows), correction_(correction), save_(save) {}
 
 OptionRecord::OptionRecord(const OptionRecord& other)
     : YProfileData(other),
       rows_(other.rows_),
       correction_(other.correction_),
+      save_(other.save_),
       rowsAreMembers_(other.rowsAreMembers_) {
     options_.reserve(other.options_.size());
     for (std::size_t i = 0; i < other.options_.size(); ++i) {
@@ -88,52 +91,31 @@ void OptionRecord::AssignRows(const OptionRecord& other) {
 
 bool OptionRecord::Save(YProfileKey* key, bool force) {
     SaveHook(key, force);
-    bool saved = true;
-    for (YProfileData* member : members_) {
-        saved = member->Save(key, force) && saved;
-    }
-    return saved;
+    return save_ == OptionRecordSave::Whole ? SaveProfileConfiguration(*this, members_, key, force)
+                                            : SaveProfileMembers(members_, key, force);
 }
 
 bool OptionRecord::IsModified() const {
-    for (const YProfileData* member : members_) {
-        if (member->IsModified()) {
-            return true;
-        }
-    }
-    return false;
+    return AnyProfileMemberModified(members_);
 }
 
 void OptionRecord::Checkpoint() {
-    for (YProfileData* member : members_) {
-        member->Checkpoint();
-    }
+    CheckpointProfileMembers(members_);
 }
 
 void OptionRecord::Rollback() {
-    for (YProfileData* member : members_) {
-        member->Rollback();
-    }
+    RollbackProfileMembers(members_);
 }
 
 void OptionRecord::ApplyDelta(const YProfileData* source) {
     const auto* other = dynamic_cast<const OptionRecord*>(source);
-    if (other == nullptr || other == this || typeid(*other) != typeid(*this) ||
-        other->members_.size() != members_.size()) {
-        return;
-    }
-    for (std::size_t i = 0; i < members_.size(); ++i) {
-        if (other->members_[i]->IsModified()) {
-            members_[i]->ApplyDelta(other->members_[i]);
-        }
+    if (other != nullptr && other != this && typeid(*other) == typeid(*this)) {
+        ApplyModifiedProfileMembers(members_, other->members_);
     }
 }
 
 YProfileData* OptionRecord::Lookup(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= members_.size()) {
-        return nullptr;
-    }
-    return members_[static_cast<std::size_t>(index)];
+    return ProfileMemberAt(members_, index);
 }
 
 // --- Lookups --------------------------------------------------------------------------------

@@ -24,6 +24,14 @@
 #include "linkdesk/config/option_key.h"
 #include "profile/profile_data.h"
 
+// How a record saves: a record of its own key flushes the key and fails as a whole
+// (profile/profile_members.h, SaveProfileConfiguration); a record nested in another's key
+// hands its values to the key and leaves the flush to its owner.
+enum class OptionRecordSave {
+    Whole,
+    Nested,
+};
+
 // How a value that loading replaced (a mapped stored value, a number brought into range)
 // counts.
 enum class OptionCorrection {
@@ -41,8 +49,10 @@ public:
     ~OptionRecord() override;
 
     // --- The configuration value over the members -----------------------------------------
-    // The save hook, then every member (a failure does not stop the others); true when all
-    // saved.
+    // The save hook, then every member (a failure does not stop the others). A record saved
+    // as a whole then flushes the key: true when every value reached the store; after a
+    // failure nothing was written and the next save writes every member. A nested record is
+    // true when every member was handed to the key.
     bool Save(YProfileKey* key, bool force) override;
     bool IsModified() const override;
     void Checkpoint() override;
@@ -64,7 +74,8 @@ public:
     YProfileData& RowOption(int index) const { return *options_[static_cast<std::size_t>(index)]; }
 
 protected:
-    OptionRecord(std::span<const OptionRow> rows, OptionCorrection correction);
+    OptionRecord(std::span<const OptionRow> rows, OptionCorrection correction,
+                 OptionRecordSave save);
     // Copies every row option (value, checkpoint and flag); the members are the rows when
     // they are in the source, else the class lists them again.
     OptionRecord(const OptionRecord& other);
@@ -90,13 +101,15 @@ protected:
             option.Checkpoint();
         }
     }
-    // A default that depends on more than the row: an option that loading found absent
-    // takes `value` in place of the row's default (unmodified, written by the next save).
+    // A default that depends on more than the row: an option for which `key` holds no
+    // value it can read is loaded again with `value` as its default (so it is written by the
+    // next save when absent, and a stored value it cannot read stays as stored).
     template <class Option, class Value>
-    static void TakeDefault(Option& option, const Value& value) {
-        if (option.IsModifiedFlag()) {
-            option.SetValue(value);
-            option.Checkpoint();
+    static void TakeDefault(Option& option, YProfileKey* key, const Value& value) {
+        Option stored;
+        stored.SetName(option.GetName());
+        if (!stored.Init(key)) {
+            option.Init(key, value);
         }
     }
     // The value of a tri-state row: on or off, or for "use the global setting" the global
@@ -110,6 +123,7 @@ private:
     OptionCorrection correction_;
     std::vector<std::unique_ptr<YProfileData>> options_;  // one per row, in table order
     std::vector<YProfileData*> members_;
+    OptionRecordSave save_;
     bool rowsAreMembers_ = true;
 };
 

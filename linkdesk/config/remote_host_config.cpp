@@ -7,12 +7,13 @@
 #include "profile/profile_store.h"
 
 RemoteHostConfig::RemoteHostConfig(YProfileKey* key)
-    : ScopedOptionRecord(kRemoteHostOptionRows, OptionCorrection::Modify) {
+    : ScopedOptionRecord(kRemoteHostOptionRows, OptionCorrection::Modify,
+                         OptionRecordSave::Nested) {
     LoadRows(key);
     // An older session that used the global firewall names the one it became.
     platform::DWORD usedFirewall = 0;
     if (key && key->GetDword(u"Use Firewall", usedFirewall) && usedFirewall != 0) {
-        TakeDefault(Option(opt::FirewallName), YUnicodeString(kDefaultTerminalFirewallName));
+        TakeDefault(Option(opt::FirewallName), key, YUnicodeString(kDefaultTerminalFirewallName));
     }
     ResolveFirewall();
     if (!::CanSaveUsernames(nullptr)) {

@@ -14,7 +14,7 @@ constexpr char16_t kSessionNoProtocol[] = u"None";
 }  // namespace
 
 SessionConfig::SessionConfig(const YUnicodeString& name, YProfileKey* key)
-    : ScopedOptionRecord(kSessionOptionRows, OptionCorrection::Normalise),
+    : ScopedOptionRecord(kSessionOptionRows, OptionCorrection::Normalise, OptionRecordSave::Whole),
       name_(name),
       common_(std::make_unique<CommonConfig>()) {
     terminalConfig_ = std::make_unique<TerminalConfig>(key);
@@ -60,6 +60,9 @@ SessionConfig::SessionConfig(const SessionConfig& other)
       transfer_(std::make_unique<ConnectConfigPtr>(*other.transfer_, common_.get())),
       terminalConfig_(std::make_unique<TerminalConfig>(*other.terminalConfig_)),
       olderListUndecodable_(other.olderListUndecodable_) {
+    if (other.encodedOlderList_) {
+        encodedOlderList_ = std::make_unique<YProfileEncodedString>(*other.encodedOlderList_);
+    }
     BuildMembers();
 }
 
@@ -72,6 +75,16 @@ void SessionConfig::BuildMembers() {
         members.push_back(&RowOption(i));
     }
     SetMembers(std::move(members));
+}
+
+bool SessionConfig::Save(YProfileKey* key, bool force) {
+    if (key != nullptr && !SaveOlderLogonList(*key)) {
+        // A save fails as a whole (profile/profile_members.h).
+        key->DiscardChanges();
+        SetModified(true);
+        return false;
+    }
+    return OptionRecord::Save(key, force);
 }
 
 ISessionConfig* SessionConfig::Clone() const {

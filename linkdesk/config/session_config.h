@@ -47,7 +47,9 @@ public:
     bool IsModified() const override { return OptionRecord::IsModified(); }
     void Checkpoint() override { OptionRecord::Checkpoint(); }
     void Rollback() override { OptionRecord::Rollback(); }
-    bool Save(YProfileKey* key, bool force) override { return OptionRecord::Save(key, force); }
+    // Saves every member into the key and flushes it: true when the values reached the
+    // store. A save that fails writes nothing (profile/profile_members.h).
+    bool Save(YProfileKey* key, bool force) override;
     const YUnicodeString& GetSessionPath() const override { return path_; }
     void SetSessionPath(const YUnicodeString& path) override;
     const YUnicodeString& GetSessionName() const override { return name_; }
@@ -185,6 +187,10 @@ private:
     // The load rules of the session's own options (session_config_load.cpp).
     void ApplyLoadRules(YProfileKey* key, bool defaultLayouts);
     void LoadLogonList(YProfileKey* key);
+    // The older "Login Script" is no option and is never changed, but it is a secret like
+    // the others: read in the encoded form, it is rewritten sealed into the key here. True
+    // when there was nothing to write or it was written.
+    bool SaveOlderLogonList(YProfileKey& key);
     void ApplyRemoteLayouts(bool defaultLayouts);
     ConnectConfigPtr& Relevant() const;
 
@@ -198,6 +204,8 @@ private:
     std::unique_ptr<ConnectConfigPtr> transfer_;
     std::unique_ptr<TerminalConfig> terminalConfig_;
     bool olderListUndecodable_ = false;
+    // The older "Login Script" when the key holds it in the encoded form.
+    std::unique_ptr<YProfileEncodedString> encodedOlderList_;
 };
 
 // A new session of that name loaded from the key (null: defaults), with a count of 1.

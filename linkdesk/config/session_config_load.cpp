@@ -31,10 +31,10 @@ void SessionConfig::ApplyLoadRules(YProfileKey* key, bool defaultLayouts) {
     // Every stored session carries "Is Session"=1; folders lack it.
     Correct(Option(opt::IsSession), true);
 
-    TakeDefault(Option(opt::UploadDirectory), GetTransferDirectory(false));
-    TakeDefault(Option(opt::DownloadDirectory), GetTransferDirectory(true));
+    TakeDefault(Option(opt::UploadDirectory), key, GetTransferDirectory(false));
+    TakeDefault(Option(opt::DownloadDirectory), key, GetTransferDirectory(true));
     if (IsU3Environment()) {
-        TakeDefault(Option(opt::DefaultDownloadDirectory), YUnicodeString(u"%u3doc%"));
+        TakeDefault(Option(opt::DefaultDownloadDirectory), key, YUnicodeString(u"%u3doc%"));
     }
     LoadLogonList(key);
 
@@ -42,13 +42,14 @@ void SessionConfig::ApplyLoadRules(YProfileKey* key, bool defaultLayouts) {
         // Absent from an existing key: on when the stored "Idle Timeout" is above 0.
         platform::DWORD timeout = 0;
         if (key->GetDword(Option(opt::IdleTimeout).GetName(), timeout)) {
-            TakeDefault(Option(opt::IdleCheck), static_cast<int>(timeout) > 0);
+            TakeDefault(Option(opt::IdleCheck), key, static_cast<int>(timeout) > 0);
         }
         // Absent from an existing key: the global option of the same name.
         YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
         YLock lock(global.Get());
-        TakeDefault(Option(opt::LineSendDelay), global->Get(opt::global::LineSendDelay));
-        TakeDefault(Option(opt::CharacterSendDelay), global->Get(opt::global::CharacterSendDelay));
+        TakeDefault(Option(opt::LineSendDelay), key, global->Get(opt::global::LineSendDelay));
+        TakeDefault(Option(opt::CharacterSendDelay), key,
+                    global->Get(opt::global::CharacterSendDelay));
     }
     // Raw printing goes to the printer, never to the port.
     if (Get(opt::UseRawMode)) {

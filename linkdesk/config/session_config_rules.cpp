@@ -33,6 +33,12 @@ bool SessionReadOlderList(YProfileKey& key, YUnicodeString& older) {
 }  // namespace
 
 void SessionConfig::LoadLogonList(YProfileKey* key) {
+    YUnicodeString olderForm;
+    if (key != nullptr && YProfileSz::LoadString(*key, kSessionOlderList, olderForm) &&
+        !olderForm.IsEmpty() && !IsCapiForm(olderForm)) {
+        encodedOlderList_ = std::make_unique<YProfileEncodedString>();
+        encodedOlderList_->Init(key, kSessionOlderList, u"");
+    }
     auto* list = &Option(opt::LoginScriptV2);
     if (key == nullptr || !list->IsModifiedFlag()) {
         return;  // no key, or the list is stored: the older one is not read
@@ -54,6 +60,11 @@ void SessionConfig::LoadLogonList(YProfileKey* key) {
         auto* sendReturn = &Option(opt::SendInitialCarriageReturn);
         Correct(*sendReturn, sendInitialReturn);
     }
+}
+
+bool SessionConfig::SaveOlderLogonList(YProfileKey& key) {
+    // Unchanged and unforced, the option writes only to replace its encoded form.
+    return encodedOlderList_ == nullptr || encodedOlderList_->Save(&key, false);
 }
 
 void SessionConfig::ApplyRemoteLayouts(bool defaultLayouts) {

@@ -101,10 +101,10 @@ public:
     void SetAcceleratorsBuilt(bool built) { acceleratorsBuilt_ = built; }
 
 private:
-    void ApplyEmulationRules();
+    void ApplyEmulationRules(YProfileKey* key);
     void ApplyScreenRules(YProfileKey* key);
     void ApplyFontRules(YProfileKey* key);
-    void ApplyKeyboardRules();
+    void ApplyKeyboardRules(YProfileKey* key);
 
     std::shared_ptr<const UserFontMap> userFontMapTable_;
     CurrentModes currentModes_;

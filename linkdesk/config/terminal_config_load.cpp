@@ -61,29 +61,29 @@ TermGlobalLimits TermReadGlobalLimits() {
 }  // namespace
 
 TerminalConfig::TerminalConfig(YProfileKey* key)
-    : ScopedOptionRecord(kTerminalOptionRows, OptionCorrection::Modify) {
+    : ScopedOptionRecord(kTerminalOptionRows, OptionCorrection::Modify, OptionRecordSave::Nested) {
     LoadRows(key);
-    ApplyEmulationRules();
+    ApplyEmulationRules(key);
     ApplyScreenRules(key);
     ApplyFontRules(key);
-    ApplyKeyboardRules();
+    ApplyKeyboardRules(key);
     const YUnicodeString fontMap = Get(opt::UserFontMap);
     if (!fontMap.IsEmpty()) {
         userFontMapTable_ = LoadUserFontMap(ExpandPath(fontMap));
     }
 }
 
-void TerminalConfig::ApplyEmulationRules() {
+void TerminalConfig::ApplyEmulationRules(YProfileKey* key) {
     auto& emulation = Option(opt::Emulation);
     if (!TermIsKeptEmulation(emulation.GetValue())) {
         emulation = YUnicodeString(u"VT100");
     }
     const YUnicodeString name = emulation.GetValue();
-    TakeDefault(Option(opt::AnsiColor), TermIsAnsiColorEmulation(name));
+    TakeDefault(Option(opt::AnsiColor), key, TermIsAnsiColorEmulation(name));
     const bool ansi = name == u"ANSI";
-    TakeDefault(Option(opt::Foreground), ansi ? 0xFFFFFF : 0);
-    TakeDefault(Option(opt::Background), ansi ? 0 : 0xFFFFFF);
-    TakeDefault(Option(opt::Bold), ansi ? 0xFFFFFF : 0);
+    TakeDefault(Option(opt::Foreground), key, ansi ? 0xFFFFFF : 0);
+    TakeDefault(Option(opt::Background), key, ansi ? 0 : 0xFFFFFF);
+    TakeDefault(Option(opt::Bold), key, ansi ? 0xFFFFFF : 0);
 }
 
 void TerminalConfig::ApplyScreenRules(YProfileKey* key) {
@@ -97,7 +97,7 @@ void TerminalConfig::ApplyScreenRules(YProfileKey* key) {
     // A session stored before the resize modes existed, with both sync options off, kept
     // its size and font: mode 2.
     const bool keptSize = key && !Get(opt::SyncViewRows) && !Get(opt::SyncViewCols);
-    TakeDefault(Option(opt::ResizeMode), keptSize ? 2 : 0);
+    TakeDefault(Option(opt::ResizeMode), key, keptSize ? 2 : 0);
     if (Get(opt::ResizeMode) == 1) {
         Option(opt::SyncViewRows) = false;
         Option(opt::SyncViewCols) = false;
@@ -121,17 +121,17 @@ void TerminalConfig::ApplyFontRules(YProfileKey* key) {
         }
     }
     const YLogFont font(size, family);
-    TakeDefault(Option(opt::NormalFont), font);
-    TakeDefault(Option(opt::NarrowFont), font);
+    TakeDefault(Option(opt::NormalFont), key, font);
+    TakeDefault(Option(opt::NarrowFont), key, font);
     const bool lineDrawing =
         IsUnicodeLineDrawValid(Get(opt::NormalFont)) ||
         (Get(opt::UseNarrowFont) && IsUnicodeLineDrawValid(Get(opt::NarrowFont)));
-    TakeDefault(Option(opt::UseUnicodeLineDrawing), lineDrawing);
+    TakeDefault(Option(opt::UseUnicodeLineDrawing), key, lineDrawing);
 }
 
-void TerminalConfig::ApplyKeyboardRules() {
+void TerminalConfig::ApplyKeyboardRules(YProfileKey* key) {
     const bool vt220 = Get(opt::Emulation) == u"VT220";
-    TakeDefault(Option(opt::KeymapName), YUnicodeString(vt220 ? u"VT220" : u"Default"));
+    TakeDefault(Option(opt::KeymapName), key, YUnicodeString(vt220 ? u"VT220" : u"Default"));
     // A custom key map is only used through the alternate keyboard; a session stored before
     // the option existed used its chosen map.
     const bool alternateStored = !Option(opt::UseAlternateKeyboard).IsModifiedFlag();

@@ -203,6 +203,7 @@ bool YProfileEncodedString::Init(YProfileKey* key, const char16_t* name,
     value_.MakeSecure();
     previous_.MakeSecure();
     undecodable_ = false;
+    encodedForm_ = false;
     YUnicodeString stored;
     if (key != nullptr && YProfileSz::LoadString(*key, GetName(), stored)) {
         if (IsCapiForm(stored)) {
@@ -214,6 +215,7 @@ bool YProfileEncodedString::Init(YProfileKey* key, const char16_t* name,
             bool decoded = true;
             value_ = DecodeProfileString(stored, &decoded);
             undecodable_ = !decoded;
+            encodedForm_ = decoded && !stored.IsEmpty();
             if (!decoded) {
                 YReportMessageParams report(YRK_E_PROTECTED_DATA_CORRUPT);
                 report.AddInsert(static_cast<const char16_t*>(GetName()));
@@ -231,10 +233,13 @@ bool YProfileEncodedString::Init(YProfileKey* key, const char16_t* name,
 
 bool YProfileEncodedString::Save(YProfileKey* key, bool force) {
     YUnicodeString stored;
-    const SecretSave result =
-        SaveSecretOption(*this, key, value_, value_ != previous_, force, undecodable_, stored);
+    const SecretSave result = SaveSecretOption(
+        *this, key, value_, value_ != previous_ || encodedForm_, force, undecodable_, stored);
     if (SecretSaveReachedStore(result)) {
         previous_ = value_;
+    }
+    if (result == SecretSave::kWritten) {
+        encodedForm_ = false;
     }
     return SecretSaveSucceeded(result);
 }

@@ -79,9 +79,12 @@ bool YProfileBlowfishString::Parse(const YString& text, IParser* parser,
 }
 
 bool YProfileBlowfishString::Save(YProfileKey* key, bool force) {
+    // A password read in the Blowfish form is due for its sealed form.
+    const YUnicodeString& read = value_.GetStoredForm();
+    const bool blowfishForm = !undecodable_ && !read.IsEmpty() && !IsCapiForm(read);
     YUnicodeString stored;
-    const SecretSave result =
-        SaveSecretOption(*this, key, value_, value_ != previous_, force, undecodable_, stored);
+    const SecretSave result = SaveSecretOption(
+        *this, key, value_, value_ != previous_ || blowfishForm, force, undecodable_, stored);
     if (result == SecretSave::kWritten) {
         value_.SetStoredForm(stored);
     }

@@ -72,7 +72,7 @@ TEST_F(FirewallStoreTest, SavingWritesANewDefinitionWholeAndAnExistingOneByItsCh
         ASSERT_TRUE(key.SetString(u"Proxy Prompt", u"login:"));
     }
     loaded->Set(opt::FirewallPort, 1081);
-    ASSERT_TRUE(SaveFirewallConfig(*loaded.Get(), true));
+    ASSERT_TRUE(SaveFirewallConfig(*loaded.Get(), false));
     EXPECT_NE(StoredFirewall("Lab").find("D:\"Firewall Port\"=00000439\r\n"), std::string::npos);
     EXPECT_NE(StoredFirewall("Lab").find("S:\"Proxy Prompt\"=login:\r\n"), std::string::npos);
 

@@ -152,9 +152,17 @@ TEST_F(FirewallConfigTest, ADefinitionOfAnOlderVersionLoadsWithItsValuesAndLoadi
     EXPECT_EQ(FirewallText(password), "Older-Proxy-Pass");
     EXPECT_TRUE(password.GetString().IsSecure());
     EXPECT_FALSE(config->IsModified());
+    EXPECT_EQ(ConfigurationFiles(), before);
+
+    // A save without changes replaces the password's encoded form by its sealed form alone.
+    const std::string encodedPassword = LineOf("Office", "Firewall Password");
     EXPECT_TRUE(SaveFirewallConfig(*config.Get(), false));
     config = nullptr;
-    EXPECT_EQ(ConfigurationFiles(), before);
+    EXPECT_EQ(LineOf("Office", "Firewall Password").rfind("Firewall Password\"=CAPI:", 1), 1u);
+    std::string rest = StoredFirewall("Office");
+    rest.replace(rest.find(LineOf("Office", "Firewall Password")),
+                 LineOf("Office", "Firewall Password").size(), encodedPassword);
+    EXPECT_EQ(rest, Fixture("firewall_older.ini"));
 
     // A change writes that value alone: the unknown value and the password's stored form stay.
     const std::string storedPassword = LineOf("Office", "Firewall Password");

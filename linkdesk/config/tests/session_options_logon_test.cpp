@@ -153,10 +153,14 @@ protected:
         YProfileKey key(store.GetRootKey(), u"Sessions\\S");
         return YUnknownPointer<SessionConfig>(new SessionConfig(u"S", &key), true);
     }
+    // Saves the session's members without its own save, which would also seal the older
+    // list (legacy_secrets_test.cpp).
     void Save(SessionConfig& config) {
         YProfileStore store;
         YProfileKey key(store.GetRootKey(), u"Sessions\\S");
-        config.Save(&key, false);
+        for (int i = 0; i < config.GetMemberCount(); ++i) {
+            config.Lookup(i)->Save(&key, false);
+        }
     }
     static std::string List(const SessionConfig& config) {
         ExpectSendList items;
