@@ -20,14 +20,12 @@ bool SessionReadOlderList(YProfileKey& key, YUnicodeString& older) {
     if (!YProfileSz::LoadString(key, kSessionOlderList, stored) || stored.IsEmpty()) {
         return true;
     }
-    if (IsCapiForm(stored)) {
-        YProfileCapiString sealer;
-        sealer.SetName(kSessionOlderList);
-        return sealer.Unprotect(stored, older);
-    }
-    bool decoded = false;
-    older = DecodeProfileString(stored, &decoded);
-    return decoded;
+    const SecretRead read = LoadSecretOption(
+        kSessionOlderList, stored, [](const YUnicodeString& form, bool* decoded) {
+            return DecodeProfileString(form, decoded);
+        });
+    older = read.text;
+    return !read.undecodable;
 }
 
 }  // namespace
