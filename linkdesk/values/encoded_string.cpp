@@ -4,7 +4,6 @@
 #include <string.h>
 
 #include "foundation/basic_buffer.h"
-#include "foundation/messages.h"
 #include "linkdesk/values/profile_capi_string.h"
 #include "linkdesk/values/random_source.h"
 #include "linkdesk/values/secret_bytes.h"
