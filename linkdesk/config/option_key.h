@@ -34,6 +34,7 @@ struct SessionScope;
 struct TerminalScope;
 struct FirewallScope;
 struct RemoteHostScope;
+struct FolderOrderScope;
 
 template <class Scope, OptionKind K>
 struct OptionKey {
