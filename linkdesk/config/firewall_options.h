@@ -9,33 +9,10 @@
 // The port of a definition that names none: the usual SOCKS port.
 inline constexpr platform::DWORD kDefaultFirewallPort = 1080;
 
-namespace firewall_option_table {
-
-using namespace option_rows;
-
-inline constexpr OptionRow kRows[] = {
-#define ROW(key, row) row,
-#include "linkdesk/config/firewall_option_rows.h"
-#undef ROW
-};
-
-enum Index : int {
-#define ROW(key, row) key,
-#include "linkdesk/config/firewall_option_rows.h"
-#undef ROW
-};
-
-}  // namespace firewall_option_table
+#define OPTION_TABLE firewall_option_table
+#define OPTION_ROWS "linkdesk/config/firewall_option_rows.h"
+#define OPTION_SCOPE FirewallScope
+#define OPTION_KEYS opt
+#include "linkdesk/config/option_table.h"
 
 inline constexpr std::span<const OptionRow> kFirewallOptionRows = firewall_option_table::kRows;
-
-namespace opt {
-
-#define ROW(key, row)                                                                         \
-    inline constexpr OptionKey<FirewallScope,                                                 \
-                               firewall_option_table::kRows[firewall_option_table::key].kind> \
-        key{firewall_option_table::key};
-#include "linkdesk/config/firewall_option_rows.h"
-#undef ROW
-
-}  // namespace opt

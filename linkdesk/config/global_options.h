@@ -19,8 +19,6 @@ inline constexpr char16_t kGlobalConfigVersion[] = u"7B2F2717-85C8-4729-8394-3B7
 
 namespace global_option_table {
 
-using namespace option_rows;
-
 // The 16 colours of the ANSI colour table, the default of "ANSI Color RGB".
 inline constexpr CustomColors kAnsiColorTable{{
     0x000000,
@@ -41,29 +39,12 @@ inline constexpr CustomColors kAnsiColorTable{{
     0xFFFFFF,
 }};
 
-inline constexpr OptionRow kRows[] = {
-#define ROW(key, row) row,
-#include "linkdesk/config/global_option_rows.h"
-#undef ROW
-};
-
-enum Index : int {
-#define ROW(key, row) key,
-#include "linkdesk/config/global_option_rows.h"
-#undef ROW
-};
-
 }  // namespace global_option_table
 
+#define OPTION_TABLE global_option_table
+#define OPTION_ROWS "linkdesk/config/global_option_rows.h"
+#define OPTION_SCOPE GlobalScope
+#define OPTION_KEYS opt::global
+#include "linkdesk/config/option_table.h"
+
 inline constexpr std::span<const OptionRow> kGlobalOptionRows = global_option_table::kRows;
-
-namespace opt::global {
-
-#define ROW(key, row)                                                                     \
-    inline constexpr OptionKey<GlobalScope,                                               \
-                               global_option_table::kRows[global_option_table::key].kind> \
-        key{global_option_table::key};
-#include "linkdesk/config/global_option_rows.h"
-#undef ROW
-
-}  // namespace opt::global

@@ -85,37 +85,31 @@ struct OptionRow {
         return WithRange(low, high, OptionOutOfRange::UseDefault);
     }
     constexpr OptionRow Mapped(std::span<const OptionValueMap> map) const {
-        OptionRow row = *this;
-        row.values = map;
-        return row;
+        return With(&OptionRow::values, map);
     }
     constexpr OptionRow Legacy(const char16_t* older) const {
-        OptionRow row = *this;
-        row.legacyName = older;
-        return row;
+        return With(&OptionRow::legacyName, older);
     }
     constexpr OptionRow Variant(const char16_t* transferName) const {
-        OptionRow row = *this;
-        row.variantName = transferName;
-        return row;
+        return With(&OptionRow::variantName, transferName);
     }
     constexpr OptionRow LinkedTo(int globalRow) const {
-        OptionRow row = *this;
-        row.globalLink = globalRow;
-        return row;
+        return With(&OptionRow::globalLink, globalRow);
     }
     constexpr OptionRow WithRecord(const void* defaultRecord) const {
-        OptionRow row = *this;
-        row.record = defaultRecord;
-        return row;
+        return With(&OptionRow::record, defaultRecord);
     }
     constexpr OptionRow WithFlags(unsigned more) const {
-        OptionRow row = *this;
-        row.flags |= more;
-        return row;
+        return With(&OptionRow::flags, flags | more);
     }
 
 private:
+    template <class Field, class Value>
+    constexpr OptionRow With(Field OptionRow::*field, const Value& value) const {
+        OptionRow row = *this;
+        row.*field = value;
+        return row;
+    }
     constexpr OptionRow WithRange(std::int64_t low, std::int64_t high, OptionOutOfRange how) const {
         OptionRow row = *this;
         row.ranged = true;

@@ -6,33 +6,10 @@
 
 #include "linkdesk/config/option_key.h"
 
-namespace remote_host_option_table {
-
-using namespace option_rows;
-
-inline constexpr OptionRow kRows[] = {
-#define ROW(key, row) row,
-#include "linkdesk/config/remote_host_option_rows.h"
-#undef ROW
-};
-
-enum Index : int {
-#define ROW(key, row) key,
-#include "linkdesk/config/remote_host_option_rows.h"
-#undef ROW
-};
-
-}  // namespace remote_host_option_table
+#define OPTION_TABLE remote_host_option_table
+#define OPTION_ROWS "linkdesk/config/remote_host_option_rows.h"
+#define OPTION_SCOPE RemoteHostScope
+#define OPTION_KEYS opt
+#include "linkdesk/config/option_table.h"
 
 inline constexpr std::span<const OptionRow> kRemoteHostOptionRows = remote_host_option_table::kRows;
-
-namespace opt {
-
-#define ROW(key, row)                                                                         \
-    inline constexpr OptionKey<                                                               \
-        RemoteHostScope, remote_host_option_table::kRows[remote_host_option_table::key].kind> \
-        key{remote_host_option_table::key};
-#include "linkdesk/config/remote_host_option_rows.h"
-#undef ROW
-
-}  // namespace opt

@@ -14,39 +14,20 @@
 
 namespace session_option_table {
 
-using namespace option_rows;
-
 // XModem's 128-byte packets were stored as 128; they are the default (0).
 inline constexpr OptionValueMap kXModemDefaultSize[] = {{128, 0, nullptr, nullptr}};
 // An idle timeout of 0 was never set: 300 seconds.
 inline constexpr OptionValueMap kIdleTimeoutUnset[] = {{0, 300, nullptr, nullptr}};
 
-inline constexpr OptionRow kRows[] = {
-#define ROW(key, row) row,
-#include "linkdesk/config/session_option_rows.h"
-#undef ROW
-};
-
-enum Index : int {
-#define ROW(key, row) key,
-#include "linkdesk/config/session_option_rows.h"
-#undef ROW
-};
-
 }  // namespace session_option_table
 
+#define OPTION_TABLE session_option_table
+#define OPTION_ROWS "linkdesk/config/session_option_rows.h"
+#define OPTION_SCOPE SessionScope
+#define OPTION_KEYS opt
+#include "linkdesk/config/option_table.h"
+
 inline constexpr std::span<const OptionRow> kSessionOptionRows = session_option_table::kRows;
-
-namespace opt {
-
-#define ROW(key, row)                                                                       \
-    inline constexpr OptionKey<SessionScope,                                                \
-                               session_option_table::kRows[session_option_table::key].kind> \
-        key{session_option_table::key};
-#include "linkdesk/config/session_option_rows.h"
-#undef ROW
-
-}  // namespace opt
 
 // The default upload folder ($HOME) or download folder ($XDG_DOWNLOAD_DIR, else
 // $HOME/Downloads); without a home folder "%u3doc%" on a U3 drive, else the program's

@@ -14,8 +14,6 @@ struct OptionKindTraits<OptionKind::Keymap> : OptionObjectTraits<ProfileKeymap> 
 
 namespace terminal_option_table {
 
-using namespace option_rows;
-
 // The older spelling of the SCO ANSI emulation and key map, read as the current one.
 inline constexpr OptionValueMap kScoAnsiSpelling[] = {{0, 0, u"SCO-ANSI", u"SCOANSI"}};
 
@@ -23,29 +21,12 @@ inline constexpr OptionValueMap kScoAnsiSpelling[] = {{0, 0, u"SCO-ANSI", u"SCOA
 // rectangle.
 inline constexpr platform::WINDOWPLACEMENT kPlacement{44, 0, 1, {-4, -4}, {-4, -4}, {0, 0, 0, 0}};
 
-inline constexpr OptionRow kRows[] = {
-#define ROW(key, row) row,
-#include "linkdesk/config/terminal_option_rows.h"
-#undef ROW
-};
-
-enum Index : int {
-#define ROW(key, row) key,
-#include "linkdesk/config/terminal_option_rows.h"
-#undef ROW
-};
-
 }  // namespace terminal_option_table
 
+#define OPTION_TABLE terminal_option_table
+#define OPTION_ROWS "linkdesk/config/terminal_option_rows.h"
+#define OPTION_SCOPE TerminalScope
+#define OPTION_KEYS opt
+#include "linkdesk/config/option_table.h"
+
 inline constexpr std::span<const OptionRow> kTerminalOptionRows = terminal_option_table::kRows;
-
-namespace opt {
-
-#define ROW(key, row)                                                                         \
-    inline constexpr OptionKey<TerminalScope,                                                 \
-                               terminal_option_table::kRows[terminal_option_table::key].kind> \
-        key{terminal_option_table::key};
-#include "linkdesk/config/terminal_option_rows.h"
-#undef ROW
-
-}  // namespace opt
