@@ -84,32 +84,40 @@ struct OptionRow {
     constexpr OptionRow DefaultOutside(std::int64_t low, std::int64_t high) const {
         return WithRange(low, high, OptionOutOfRange::UseDefault);
     }
+    // (Each builder copies the row and sets its field: clang 14 cannot call a member
+    // template here in a constant expression.)
     constexpr OptionRow Mapped(std::span<const OptionValueMap> map) const {
-        return With(&OptionRow::values, map);
+        OptionRow row = *this;
+        row.values = map;
+        return row;
     }
     constexpr OptionRow Legacy(const char16_t* older) const {
-        return With(&OptionRow::legacyName, older);
+        OptionRow row = *this;
+        row.legacyName = older;
+        return row;
     }
     constexpr OptionRow Variant(const char16_t* transferName) const {
-        return With(&OptionRow::variantName, transferName);
+        OptionRow row = *this;
+        row.variantName = transferName;
+        return row;
     }
     constexpr OptionRow LinkedTo(int globalRow) const {
-        return With(&OptionRow::globalLink, globalRow);
+        OptionRow row = *this;
+        row.globalLink = globalRow;
+        return row;
     }
     constexpr OptionRow WithRecord(const void* defaultRecord) const {
-        return With(&OptionRow::record, defaultRecord);
+        OptionRow row = *this;
+        row.record = defaultRecord;
+        return row;
     }
     constexpr OptionRow WithFlags(unsigned more) const {
-        return With(&OptionRow::flags, flags | more);
+        OptionRow row = *this;
+        row.flags |= more;
+        return row;
     }
 
 private:
-    template <class Field, class Value>
-    constexpr OptionRow With(Field OptionRow::*field, const Value& value) const {
-        OptionRow row = *this;
-        row.*field = value;
-        return row;
-    }
     constexpr OptionRow WithRange(std::int64_t low, std::int64_t high, OptionOutOfRange how) const {
         OptionRow row = *this;
         row.ranged = true;
