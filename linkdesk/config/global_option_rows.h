@@ -104,6 +104,8 @@ ROW(DisconnectedColor, Number(u"Disconnected Color", 0x0000FF))
 ROW(NewInputColor, Number(u"New Input Color", 0xFF0000))
 ROW(AutoReconnect, Flag(u"Auto Reconnect", false))
 ROW(AutoReconnectInterval, Number(u"Auto Reconnect Interval", 5))
+// Seconds a session's connect may take before it fails; 0: no limit.
+ROW(ConnectTimeout, Number(u"Connect Timeout", 30))
 ROW(MaxScrollbackBufferSize, Number(u"Max Scrollback Buffer Size", 128000))
 ROW(ViewLeftMargin, Number(u"View Left Margin", 3).Clamped(0, 1024))
 ROW(MruCount, Number(u"MRU Count", 4).Clamped(0, 9))
