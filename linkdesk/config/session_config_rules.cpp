@@ -20,8 +20,8 @@ bool SessionReadOlderList(YProfileKey& key, YUnicodeString& older) {
     if (!YProfileSz::LoadString(key, kSessionOlderList, stored) || stored.IsEmpty()) {
         return true;
     }
-    const SecretRead read = LoadSecretOption(
-        kSessionOlderList, stored, [](const YUnicodeString& form, bool* decoded) {
+    const SecretRead read =
+        LoadSecretOption(kSessionOlderList, stored, [](const YUnicodeString& form, bool* decoded) {
             return DecodeProfileString(form, decoded);
         });
     older = read.text;
