@@ -21,9 +21,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/framework/common_dialogs.h"
 #include "platform/handles.h"
 #include "platform/types.h"
+#include "platform/window/stored_records.h"
 #include "platform/window/window_types.h"
 
 namespace platform {

@@ -75,7 +75,10 @@ const DialogTemplate* Dialog::LoadTemplate() {
 }
 
 HWND Dialog::FindOwner() const {
-    HWND owner = parentWnd_ != nullptr ? parentWnd_->GetSafeHwnd() : nullptr;
+    HWND owner = ownerWindow_;
+    if (owner == nullptr && parentWnd_ != nullptr) {
+        owner = parentWnd_->GetSafeHwnd();
+    }
     if (owner == nullptr) {
         Wnd* main = AfxGetMainWnd();
         owner = main != nullptr ? main->GetSafeHwnd() : nullptr;
@@ -100,7 +103,8 @@ bool Dialog::Create(UINT templateId, Wnd* parent) {
 bool Dialog::CreateIndirect(const DialogTemplate& dialogTemplate, Wnd* parent) {
     parentWnd_ = parent;
     modal_ = false;
-    return CreateFromTemplate(dialogTemplate, parent != nullptr ? parent->GetSafeHwnd() : nullptr);
+    return CreateFromTemplate(dialogTemplate,
+                              parent != nullptr ? parent->GetSafeHwnd() : ownerWindow_);
 }
 
 bool Dialog::CreateFromTemplate(const DialogTemplate& dialogTemplate, HWND owner) {

@@ -70,6 +70,8 @@ public:
     void GotoDlgCtrl(HWND control);
     DialogBaseUnits GetBaseUnits() const { return base_; }
     UINT GetTemplateId() const { return templateId_; }
+    // A window without an object of its own to own the dialog, in place of the parent's.
+    void SetOwnerWindow(HWND owner) { ownerWindow_ = owner; }
     bool IsModal() const { return modal_; }
 
     bool PreTranslateMessage(MSG* message) override;
@@ -94,6 +96,7 @@ private:
     HWND FindOwner() const;
 
     UINT templateId_;
+    HWND ownerWindow_ = nullptr;
     DialogBaseUnits base_{};
     UINT defId_ = IDOK;
     bool modal_ = false;

@@ -7,7 +7,7 @@
 
 #include "platform/errors.h"
 #include "platform/framework/framework_resources.h"
-#include "platform/framework/win_app.h"
+#include "platform/framework/app_state.h"
 
 namespace platform {
 namespace {
