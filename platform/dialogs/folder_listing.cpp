@@ -68,7 +68,7 @@ std::vector<FileFilter> ParseFilter(std::u16string_view filter) {
     }
     std::vector<FileFilter> filters;
     for (std::size_t i = 0; i + 1 < fields.size(); i += 2) {
-        if (fields[i].empty() && fields[i + 1].empty()) {
+        if (fields[i].empty()) {
             break;  // the closing "||"
         }
         FileFilter entry{std::u16string(fields[i]), {}};

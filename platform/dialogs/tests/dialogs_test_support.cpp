@@ -1,0 +1,87 @@
+// The dialogs' test support.
+#include "dialogs_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dialogs/install_dialogs.h"
+#include "platform/framework/framework_messages.h"
+#include "platform/framework/wnd.h"
+#include "platform/threads.h"
+#include "platform/window/window.h"
+#include "platform/window/window_messages.h"
+#include "platform/window/window_test_hooks.h"
+
+namespace platform::dialogtest {
+
+DialogDriver::DialogDriver(Act act, std::deque<int> boxAnswers)
+    : act_(std::move(act)), boxAnswers_(std::move(boxAnswers)) {
+    InstallStandardDialogs();
+    SetModalResponder([this](const ModalPrompt& prompt) -> std::optional<int> {
+        switch (prompt.kind) {
+            case ModalPrompt::Kind::MessageBox:
+                // Boxes that a live dialog opens are answered; the first box is shown.
+                if (dialogSeen_) {
+                    boxes.push_back(prompt.text);
+                    const int answer = boxAnswers_.empty() ? IDOK : boxAnswers_.front();
+                    if (!boxAnswers_.empty()) {
+                        boxAnswers_.pop_front();
+                    }
+                    return answer;
+                }
+                return std::nullopt;
+            case ModalPrompt::Kind::Dialog:
+                dialogSeen_ = true;
+                return act_(prompt.window, prompt.attempt);
+            default:
+                return std::nullopt;
+        }
+    });
+}
+
+DialogDriver::~DialogDriver() {
+    SetModalResponder({});
+}
+
+void PressKey(int virtualKey) {
+    InjectKeyInput(GetCurrentThreadId(), virtualKey, true);
+    InjectKeyInput(GetCurrentThreadId(), virtualKey, false);
+}
+
+std::u16string ItemText(HWND dialog, int id) {
+    return WindowText(GetDlgItem(dialog, id));
+}
+
+void Click(HWND dialog, int id) {
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+FixtureFolder::FixtureFolder() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = ::testing::TempDir() + "dialogs-" + test->test_suite_name() + "-" + test->name();
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+}
+
+FixtureFolder::~FixtureFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+void FixtureFolder::AddFile(const std::string& name) const {
+    std::ofstream(root_ + "/" + name) << "fixture\n";
+}
+
+void FixtureFolder::AddFolder(const std::string& name) const {
+    std::filesystem::create_directories(root_ + "/" + name);
+}
+
+std::u16string FixtureFolder::Path(const std::string& name) const {
+    const std::string path = name.empty() ? root_ : root_ + "/" + name;
+    return std::u16string(path.begin(), path.end());
+}
+
+}  // namespace platform::dialogtest
