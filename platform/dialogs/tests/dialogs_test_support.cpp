@@ -7,7 +7,9 @@
 #include <fstream>
 
 #include "platform/dialogs/install_dialogs.h"
+#include "platform/framework/dialog_controls.h"
 #include "platform/framework/framework_messages.h"
+#include "platform/framework/win_thread.h"
 #include "platform/framework/wnd.h"
 #include "platform/threads.h"
 #include "platform/window/window.h"
@@ -50,13 +52,22 @@ void PressKey(int virtualKey) {
     InjectKeyInput(GetCurrentThreadId(), virtualKey, false);
 }
 
+void PumpMessages() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (!AfxPreTranslateMessage(&message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
 std::u16string ItemText(HWND dialog, int id) {
     return WindowText(GetDlgItem(dialog, id));
 }
 
 void Click(HWND dialog, int id) {
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }
 
 FixtureFolder::FixtureFolder() {

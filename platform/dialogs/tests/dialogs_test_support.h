@@ -40,6 +40,9 @@ private:
 
 // Presses and releases a key on the calling thread's focus window.
 void PressKey(int virtualKey);
+// Runs what the calling thread's queue holds now as a message loop would (dialog keys
+// included).
+void PumpMessages();
 // The text of a dialog's item.
 std::u16string ItemText(HWND dialog, int id);
 // Clicks a button of the dialog.
