@@ -250,7 +250,9 @@ void Dialog::RunModalLoop() {
             break;
         }
         const bool taken = AfxPreTranslateMessage(&message, MSGF_DIALOGBOX);
-        if (!taken && message.hwnd == nullptr) {
+        // A thread timer with a procedure is the procedure's, whichever loop runs it.
+        const bool threadTimer = message.message == WM_TIMER && message.lParam != 0;
+        if (!taken && message.hwnd == nullptr && !threadTimer) {
             kept.push_back(message);  // a thread message nobody here takes
         } else if (!taken) {
             TranslateMessage(&message);

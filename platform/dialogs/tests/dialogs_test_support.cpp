@@ -12,7 +12,9 @@
 #include "platform/framework/win_thread.h"
 #include "platform/framework/wnd.h"
 #include "platform/threads.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/window.h"
+#include "platform/window/window_timers.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
 
@@ -60,6 +62,20 @@ void PumpMessages() {
             DispatchMessageW(&message);
         }
     }
+}
+
+bool PumpMessagesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // A thread timer wakes the wait now and then, so that `done` is asked again.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
+    bool result = done();
+    while (!result && std::chrono::steady_clock::now() < deadline) {
+        WaitMessage();
+        PumpMessages();
+        result = done();
+    }
+    KillTimer(nullptr, timer);
+    return result;
 }
 
 std::u16string ItemText(HWND dialog, int id) {

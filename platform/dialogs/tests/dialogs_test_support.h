@@ -3,6 +3,7 @@
 // fixture folder of files.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -43,6 +44,10 @@ void PressKey(int virtualKey);
 // Runs what the calling thread's queue holds now as a message loop would (dialog keys
 // included).
 void PumpMessages();
+// Waits for messages and runs them the same way until `done` holds or `limit` passes;
+// returns `done()`.
+bool PumpMessagesUntil(const std::function<bool()>& done,
+                       std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
 // The text of a dialog's item.
 std::u16string ItemText(HWND dialog, int id);
 // Clicks a button of the dialog.

@@ -14,6 +14,7 @@
 #include "platform/framework/win_thread.h"
 #include "platform/synch.h"
 #include "platform/window/window_test_hooks.h"
+#include "platform/window/window_timers.h"
 #include "test_registration.h"
 
 namespace platform {
@@ -179,6 +180,44 @@ TEST_F(DialogTest, TheOwnerIsEnabledAgainHoweverTheDialogEnds) {
 
 // A thread message that arrives while the dialog runs and that nothing in its loop takes
 // waits, in order, for the loop outside.
+// A dialog that ends itself with -2 when its window timer fires: the test's safety net.
+class TimedDialog : public ConnectDialog {
+    ONDREL_DECLARE_MESSAGE_MAP()
+
+public:
+    using ConnectDialog::ConnectDialog;
+    LRESULT OnTimer(WPARAM, LPARAM) {
+        EndDialog(-2);
+        return 0;
+    }
+};
+
+const MessageMap* TimedDialog::ThisMessageMap() {
+    static const MessageMapEntry entries[] = {
+        MapMessage<&TimedDialog::OnTimer>(WM_TIMER),
+    };
+    static const MessageMap map = MessageMap::Of<ConnectDialog>(entries);
+    return &map;
+}
+
+HWND timedDialogWindow = nullptr;
+
+void CancelTimedDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    PostMessageW(timedDialogWindow, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(DialogTest, AThreadTimerProcedureRunsWhileADialogIsOpen) {
+    TimedDialog dialog(&owner_);
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        timedDialogWindow = prompt.window;
+        SetTimer(nullptr, 0, 1, &CancelTimedDialog);
+        SetTimer(prompt.window, 1, 5000, nullptr);
+        return std::nullopt;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
 TEST_F(DialogTest, AThreadMessageNobodyTakesWaitsForTheLoopOutside) {
     constexpr UINT kOuterMessage = WM_APP + 40;
     SetModalResponder([](const ModalPrompt& prompt) -> std::optional<int> {
