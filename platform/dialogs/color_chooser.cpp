@@ -75,21 +75,20 @@ void Fill(HDC dc, const RECT& rect, COLORREF color) {
 
 const MessageMap* ColorChooser::ThisMessageMap() {
     static const MessageMapEntry entries[] = {
-        MapMessage<&ColorChooser::OnPaint>(WM_PAINT),
         MapMessage<&ColorChooser::OnLeftButtonDown>(WM_LBUTTONDOWN),
         MapControl<&ColorChooser::OnValueChange>(EN_CHANGE, kRedId),
         MapControl<&ColorChooser::OnValueChange>(EN_CHANGE, kGreenId),
         MapControl<&ColorChooser::OnValueChange>(EN_CHANGE, kBlueId),
         MapCommand<&ColorChooser::OnAddCustom>(kAddCustomId),
     };
-    static const MessageMap map = MessageMap::Of<Dialog>(entries);
+    static const MessageMap map = MessageMap::Of<StandardDialog>(entries);
     return &map;
 }
 
 ColorChooser::ColorChooser(CHOOSECOLORW& record)
-    : record_(record),
-      color_((record.Flags & CC_RGBINIT) != 0 ? record.rgbResult : 0),
-      layout_(u"Color", 272, 162) {
+    : StandardDialog(u"Color", 272, 162),
+      record_(record),
+      color_((record.Flags & CC_RGBINIT) != 0 ? record.rgbResult : 0) {
     SetOwnerWindow(record.hwndOwner);
     for (int i = 0; i < kCustomCount; ++i) {
         custom_[static_cast<std::size_t>(i)] =
@@ -105,16 +104,12 @@ ColorChooser::ColorChooser(CHOOSECOLORW& record)
     } values[] = {{u"&Red:", kRedId, 70}, {u"&Green:", kGreenId, 86}, {u"Bl&ue:", kBlueId, 102}};
     for (const auto& value : values) {
         layout_.Label(value.label, Place{152, static_cast<short>(value.y + 2), 36, 8});
-        layout_.Add(WC_EDIT, u"", value.id, ES_NUMBER | WS_TABSTOP | WS_BORDER,
-                    Place{190, value.y, 30, 12});
+        layout_.Add(WC_EDIT, u"", value.id, ES_NUMBER | WS_TABSTOP, Place{190, value.y, 30, 12},
+                    WS_EX_CLIENTEDGE);
     }
     layout_.Button(u"&Add to Custom Colors", kAddCustomId, Place{152, 120, 112, 14});
     layout_.Button(u"OK", IDOK, Place{7, 142, 50, 14}, true);
     layout_.Button(u"Cancel", IDCANCEL, Place{62, 142, 50, 14});
-}
-
-const DialogTemplate* ColorChooser::LoadTemplate() {
-    return &layout_.Template();
 }
 
 RECT ColorChooser::SwatchRect(int index) {
@@ -126,7 +121,7 @@ RECT ColorChooser::SwatchRect(int index) {
 }
 
 bool ColorChooser::OnInitDialog() {
-    Dialog::OnInitDialog();
+    StandardDialog::OnInitDialog();
     for (int i = 0; i < kBasicCount; ++i) {
         if (kBasicColors[i] == color_) {
             selectedBasic_ = i;
@@ -196,14 +191,12 @@ LRESULT ColorChooser::OnLeftButtonDown(WPARAM, LPARAM lParam) {
     return 0;
 }
 
-LRESULT ColorChooser::OnPaint(WPARAM, LPARAM) {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(hwnd_, &paint);
+void ColorChooser::PaintFace(HDC dc) {
     for (int index = 0; index < kBasicCount + kCustomCount; ++index) {
         RECT swatch = DialogUnitsToPixels(SwatchRect(index), GetBaseUnits());
         const bool custom = index >= kBasicCount;
-        const bool selected = custom ? index - kBasicCount == selectedCustom_
-                                     : index == selectedBasic_;
+        const bool selected =
+            custom ? index - kBasicCount == selectedCustom_ : index == selectedBasic_;
         if (selected) {
             RECT mark{swatch.left - 3, swatch.top - 3, swatch.right + 3, swatch.bottom + 3};
             Fill(dc, mark, GetSysColor(COLOR_WINDOWTEXT));
@@ -219,8 +212,6 @@ LRESULT ColorChooser::OnPaint(WPARAM, LPARAM) {
     DrawEdge(dc, &preview, EDGE_SUNKEN, BF_RECT);
     const RECT inside{preview.left + 2, preview.top + 2, preview.right - 2, preview.bottom - 2};
     Fill(dc, inside, color_);
-    EndPaint(hwnd_, &paint);
-    return 0;
 }
 
 void ColorChooser::OnOK() {

@@ -10,13 +10,12 @@
 
 #include <array>
 
-#include "platform/dialogs/dialog_layout.h"
+#include "platform/dialogs/standard_dialog.h"
 #include "platform/framework/common_dialogs.h"
-#include "platform/framework/dialog.h"
 
 namespace platform::dialogs {
 
-class ColorChooser : public Dialog {
+class ColorChooser : public StandardDialog {
     ONDREL_DECLARE_MESSAGE_MAP()
 
 public:
@@ -38,10 +37,9 @@ public:
     const std::array<COLORREF, kCustomCount>& CustomColors() const { return custom_; }
 
 protected:
-    const DialogTemplate* LoadTemplate() override;
+    void PaintFace(HDC dc) override;
 
 private:
-    LRESULT OnPaint(WPARAM, LPARAM);
     LRESULT OnLeftButtonDown(WPARAM, LPARAM lParam);
     void OnValueChange();
     void OnAddCustom();
@@ -54,7 +52,6 @@ private:
     int selectedBasic_ = -1;
     int selectedCustom_ = 0;
     bool showingValues_ = false;
-    DialogLayout layout_;
 };
 
 BOOL ChooseColorInteractively(CHOOSECOLORW& record);

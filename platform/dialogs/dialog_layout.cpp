@@ -9,8 +9,8 @@ namespace platform::dialogs {
 
 DialogLayout::DialogLayout(std::u16string caption, short cx, short cy, DWORD style) {
     texts_.push_back(std::move(caption));
-    template_.style = style != 0 ? style
-                                 : DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    template_.style =
+        style != 0 ? style : DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
     template_.cx = cx;
     template_.cy = cy;
     template_.caption = texts_.back().c_str();
@@ -33,6 +33,10 @@ void DialogLayout::Label(std::u16string text, const Place& place, UINT id) {
 void DialogLayout::Button(std::u16string text, UINT id, const Place& place, bool isDefault) {
     Add(WC_BUTTON, std::move(text), id, (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP,
         place);
+}
+
+void DialogLayout::Group(std::u16string text, const Place& place) {
+    groups_.push_back(GroupFrame{std::move(text), place});
 }
 
 void DialogLayout::SetSize(short cx, short cy) {

@@ -63,16 +63,16 @@ const MessageMap* FileChooser::ThisMessageMap() {
         MapControl<&FileChooser::OnLookInChange>(CBN_SELCHANGE, kLookInBoxId),
         MapCommand<&FileChooser::OnUp>(kUpId),
     };
-    static const MessageMap map = MessageMap::Of<Dialog>(entries);
+    static const MessageMap map = MessageMap::Of<StandardDialog>(entries);
     return &map;
 }
 
 FileChooser::FileChooser(FileDialog& request)
-    : request_(request),
-      filters_(ParseFilter(request.filter)),
-      layout_(!request.title.empty() ? request.title
-                                     : (request.IsOpenDialog() ? u"Open" : u"Save As"),
-              kWidth, kHeight) {
+    : StandardDialog(
+          !request.title.empty() ? request.title : (request.IsOpenDialog() ? u"Open" : u"Save As"),
+          kWidth, kHeight),
+      request_(request),
+      filters_(ParseFilter(request.filter)) {
     if (filters_.empty()) {
         filters_.push_back(FileFilter{u"All Files (*.*)", {u"*.*"}});
     }
@@ -82,12 +82,12 @@ FileChooser::FileChooser(FileDialog& request)
                 Place{50, 7, 190, 120});
     layout_.Button(u"&Up", kUpId, Place{244, 6, 29, 14});
     layout_.Add(WC_LISTBOX, u"", kFileListId,
-                LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_TABSTOP | WS_VSCROLL | WS_BORDER |
+                LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_TABSTOP | WS_VSCROLL |
                     (multiple ? LBS_EXTENDEDSEL : 0),
-                Place{7, 25, 266, 108});
+                Place{7, 25, 266, 108}, WS_EX_CLIENTEDGE);
     layout_.Label(u"File &name:", Place{7, 142, 50, 8}, kFileNameLabelId);
-    layout_.Add(WC_EDIT, u"", kFileNameBoxId, ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER,
-                Place{60, 140, 150, 12});
+    layout_.Add(WC_EDIT, u"", kFileNameBoxId, ES_AUTOHSCROLL | WS_TABSTOP, Place{60, 140, 150, 12},
+                WS_EX_CLIENTEDGE);
     layout_.Label(u"Files of &type:", Place{7, 159, 50, 8}, kFileTypeLabelId);
     layout_.Add(WC_COMBOBOX, u"", kFileTypeBoxId, CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL,
                 Place{60, 157, 150, 80});
@@ -95,13 +95,9 @@ FileChooser::FileChooser(FileDialog& request)
                    true);
     layout_.Button(u"Cancel", IDCANCEL, Place{218, 156, 55, 14});
     if ((request.flags & OFN_HIDEREADONLY) == 0) {
-        layout_.Add(WC_BUTTON, u"Open as &read-only", kReadOnlyBoxId,
-                    BS_AUTOCHECKBOX | WS_TABSTOP, Place{60, 174, 120, 10});
+        layout_.Add(WC_BUTTON, u"Open as &read-only", kReadOnlyBoxId, BS_AUTOCHECKBOX | WS_TABSTOP,
+                    Place{60, 174, 120, 10});
     }
-}
-
-const DialogTemplate* FileChooser::LoadTemplate() {
-    return &layout_.Template();
 }
 
 LONG_PTR FileChooser::DoModal() {
@@ -114,7 +110,7 @@ LONG_PTR FileChooser::DoModal() {
 }
 
 bool FileChooser::OnInitDialog() {
-    Dialog::OnInitDialog();
+    StandardDialog::OnInitDialog();
     const HWND types = GetDlgItem(kFileTypeBoxId);
     for (const FileFilter& filter : filters_) {
         SendMessageW(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(filter.description.c_str()));
@@ -214,10 +210,10 @@ std::vector<std::u16string> FileChooser::SelectedNames(bool folders) const {
     const HWND list = GetDlgItem(kFileListId);
     std::vector<std::u16string> names;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const bool selected = (GetWindowLongPtrW(list, GWL_STYLE) & LBS_EXTENDEDSEL) != 0
-                                  ? SendMessageW(list, LB_GETSEL, i, 0) > 0
-                                  : SendMessageW(list, LB_GETCURSEL, 0, 0) ==
-                                        static_cast<LRESULT>(i);
+        const bool selected =
+            (GetWindowLongPtrW(list, GWL_STYLE) & LBS_EXTENDEDSEL) != 0
+                ? SendMessageW(list, LB_GETSEL, i, 0) > 0
+                : SendMessageW(list, LB_GETCURSEL, 0, 0) == static_cast<LRESULT>(i);
         if (selected && entries_[i].folder == folders) {
             names.push_back(entries_[i].name);
         }
@@ -313,8 +309,7 @@ std::u16string FileChooser::WithDefaultExtension(const std::u16string& path) con
     }
     const std::u16string extended = path + u"." + extension;
     // An open dialog takes the extension only for a file that exists with it.
-    return request_.IsOpenDialog() && (PathExists(path) || !PathExists(extended)) ? path
-                                                                                 : extended;
+    return request_.IsOpenDialog() && (PathExists(path) || !PathExists(extended)) ? path : extended;
 }
 
 bool FileChooser::Accept(std::vector<std::u16string> paths) {
@@ -323,11 +318,11 @@ bool FileChooser::Accept(std::vector<std::u16string> paths) {
         path = WithDefaultExtension(path);
         if ((flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) != 0 &&
             !IsFolder(ParentFolder(path))) {
-            MessageBoxW(hwnd_,
-                        Formatted(u"%1\nThe path does not exist.\nCheck the path and try again.",
-                                  path)
-                            .c_str(),
-                        GetWindowText().c_str(), MB_OK | MB_ICONWARNING);
+            MessageBoxW(
+                hwnd_,
+                Formatted(u"%1\nThe path does not exist.\nCheck the path and try again.", path)
+                    .c_str(),
+                GetWindowText().c_str(), MB_OK | MB_ICONWARNING);
             return false;
         }
         if ((flags & OFN_FILEMUSTEXIST) != 0 && !PathExists(path)) {

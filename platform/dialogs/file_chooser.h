@@ -16,14 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs/dialog_layout.h"
 #include "platform/dialogs/folder_listing.h"
+#include "platform/dialogs/standard_dialog.h"
 #include "platform/framework/common_dialogs.h"
-#include "platform/framework/dialog.h"
 
 namespace platform::dialogs {
 
-class FileChooser : public Dialog {
+class FileChooser : public StandardDialog {
     ONDREL_DECLARE_MESSAGE_MAP()
 
 public:
@@ -36,9 +35,6 @@ public:
     LONG_PTR DoModal() override;
 
     const std::u16string& Folder() const { return folder_; }
-
-protected:
-    const DialogTemplate* LoadTemplate() override;
 
 private:
     void Navigate(const std::u16string& folder);
@@ -59,7 +55,6 @@ private:
     std::vector<std::u16string> patterns_;
     std::vector<FolderEntry> entries_;
     std::u16string folder_;
-    DialogLayout layout_;
 };
 
 // Shows the dialog for the request: IDOK with the request's file name set, or IDCANCEL.

@@ -17,32 +17,35 @@ const MessageMap* FindDialog::ThisMessageMap() {
     static const MessageMapEntry entries[] = {
         MapControl<&FindDialog::OnTextChange>(EN_CHANGE, kFindWhatId),
     };
-    static const MessageMap map = MessageMap::Of<Dialog>(entries);
+    static const MessageMap map = MessageMap::Of<StandardDialog>(entries);
     return &map;
 }
 
 FindDialog::FindDialog(FINDREPLACEW& record)
-    : record_(record),
-      message_(RegisterWindowMessageW(FINDMSGSTRINGW)),
-      layout_(u"Find", 236, 62, DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE) {
+    : StandardDialog(u"Find", 236, 62,
+                     DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE),
+      record_(record),
+      message_(RegisterWindowMessageW(FINDMSGSTRINGW)) {
     SetOwnerWindow(record.hwndOwner);
     const DWORD flags = record.Flags;
     layout_.Label(u"Fi&nd what:", Place{6, 9, 40, 8});
-    layout_.Add(WC_EDIT, u"", kFindWhatId, ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER | WS_GROUP,
-                Place{48, 7, 128, 12});
+    layout_.Add(WC_EDIT, u"", kFindWhatId, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
+                Place{48, 7, 128, 12}, WS_EX_CLIENTEDGE);
     if ((flags & FR_HIDEWHOLEWORD) == 0) {
         layout_.Add(WC_BUTTON, u"Match &whole word only", kWholeWordId,
-                    BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | ((flags & FR_NOWHOLEWORD) != 0 ? WS_DISABLED : 0),
+                    BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP |
+                        ((flags & FR_NOWHOLEWORD) != 0 ? WS_DISABLED : 0),
                     Place{6, 28, 100, 10});
     }
     if ((flags & FR_HIDEMATCHCASE) == 0) {
         layout_.Add(WC_BUTTON, u"Match &case", kMatchCaseId,
-                    BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | ((flags & FR_NOMATCHCASE) != 0 ? WS_DISABLED : 0),
+                    BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP |
+                        ((flags & FR_NOMATCHCASE) != 0 ? WS_DISABLED : 0),
                     Place{6, 44, 64, 10});
     }
     if ((flags & FR_HIDEUPDOWN) == 0) {
         const DWORD disabled = (flags & FR_NOUPDOWN) != 0 ? WS_DISABLED : 0;
-        layout_.Add(WC_BUTTON, u"Direction", 0xFFFF, BS_GROUPBOX | disabled, Place{107, 24, 68, 32});
+        layout_.Group(u"Direction", Place{107, 24, 68, 32});
         layout_.Add(WC_BUTTON, u"&Up", kUpId, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | disabled,
                     Place{111, 38, 25, 12});
         layout_.Add(WC_BUTTON, u"&Down", kDownId, BS_AUTORADIOBUTTON | disabled,
@@ -52,16 +55,12 @@ FindDialog::FindDialog(FINDREPLACEW& record)
     layout_.Button(u"Cancel", IDCANCEL, Place{182, 23, 50, 14});
 }
 
-const DialogTemplate* FindDialog::LoadTemplate() {
-    return &layout_.Template();
-}
-
 bool FindDialog::OnInitDialog() {
-    Dialog::OnInitDialog();
+    StandardDialog::OnInitDialog();
     // The text and choices the record starts with.
-    const std::u16string text(record_.lpstrFindWhat,
-                              std::find(record_.lpstrFindWhat,
-                                        record_.lpstrFindWhat + record_.wFindWhatLen, u'\0'));
+    const std::u16string text(
+        record_.lpstrFindWhat,
+        std::find(record_.lpstrFindWhat, record_.lpstrFindWhat + record_.wFindWhatLen, u'\0'));
     SetWindowTextW(GetDlgItem(kFindWhatId), text.c_str());
     const struct {
         UINT id;
@@ -86,8 +85,8 @@ void FindDialog::OnTextChange() {
 }
 
 void FindDialog::Report(DWORD report) {
-    DWORD flags = record_.Flags & ~(FR_FINDNEXT | FR_DIALOGTERM | FR_DOWN | FR_WHOLEWORD |
-                                    FR_MATCHCASE);
+    DWORD flags =
+        record_.Flags & ~(FR_FINDNEXT | FR_DIALOGTERM | FR_DOWN | FR_WHOLEWORD | FR_MATCHCASE);
     const auto checked = [this](UINT id) {
         const HWND item = GetDlgItem(id);
         return item != nullptr && SendMessageW(item, BM_GETCHECK, 0, 0) == BST_CHECKED;

@@ -6,13 +6,12 @@
 // more with FR_DIALOGTERM, and the dialog goes.
 #pragma once
 
-#include "platform/dialogs/dialog_layout.h"
+#include "platform/dialogs/standard_dialog.h"
 #include "platform/framework/common_dialogs.h"
-#include "platform/framework/dialog.h"
 
 namespace platform::dialogs {
 
-class FindDialog : public Dialog {
+class FindDialog : public StandardDialog {
     ONDREL_DECLARE_MESSAGE_MAP()
 
 public:
@@ -29,7 +28,6 @@ public:
     void OnCancel() override;
 
 protected:
-    const DialogTemplate* LoadTemplate() override;
     void PostNcDestroy() override { delete this; }
 
 private:
@@ -39,7 +37,6 @@ private:
 
     FINDREPLACEW& record_;
     UINT message_;
-    DialogLayout layout_;
 };
 
 // Makes and shows the dialog; its window, or null.

@@ -13,24 +13,20 @@ const MessageMap* FolderChooser::ThisMessageMap() {
     static const MessageMapEntry entries[] = {
         MapNotify<&FolderChooser::OnExpanding>(TVN_ITEMEXPANDINGW, kTreeId),
     };
-    static const MessageMap map = MessageMap::Of<Dialog>(entries);
+    static const MessageMap map = MessageMap::Of<StandardDialog>(entries);
     return &map;
 }
 
 FolderChooser::FolderChooser(HWND owner, const std::u16string& prompt, std::u16string start)
-    : start_(std::move(start)), layout_(u"Browse for Folder", 200, 200) {
+    : StandardDialog(u"Browse for Folder", 200, 200), start_(std::move(start)) {
     SetOwnerWindow(owner);
     layout_.Label(prompt, Place{7, 7, 186, 24}, kPromptId);
     layout_.Add(WC_TREEVIEW, u"", kTreeId,
                 TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS |
-                    TVS_DISABLEDRAGDROP | WS_TABSTOP | WS_BORDER,
-                Place{7, 34, 186, 138});
+                    TVS_DISABLEDRAGDROP | WS_TABSTOP,
+                Place{7, 34, 186, 138}, WS_EX_CLIENTEDGE);
     layout_.Button(u"OK", IDOK, Place{86, 179, 50, 14}, true);
     layout_.Button(u"Cancel", IDCANCEL, Place{143, 179, 50, 14});
-}
-
-const DialogTemplate* FolderChooser::LoadTemplate() {
-    return &layout_.Template();
 }
 
 HTREEITEM FolderChooser::AddFolder(HTREEITEM parent, const std::u16string& path,
@@ -81,7 +77,7 @@ void FolderChooser::OnExpanding(NMHDR* header, LRESULT* result) {
 }
 
 bool FolderChooser::OnInitDialog() {
-    Dialog::OnInitDialog();
+    StandardDialog::OnInitDialog();
     const HWND tree = GetDlgItem(kTreeId);
     HTREEITEM item = AddFolder(TVI_ROOT, u"/", u"/");
     // Down to the start folder, each step opened.
@@ -94,8 +90,8 @@ bool FolderChooser::OnInitDialog() {
             SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
         HTREEITEM found = nullptr;
         for (; child != nullptr && found == nullptr;
-             child = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT,
-                                                              reinterpret_cast<LPARAM>(child)))) {
+             child = reinterpret_cast<HTREEITEM>(
+                 SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child)))) {
             TVITEMW data{};
             data.mask = TVIF_PARAM | TVIF_HANDLE;
             data.hItem = child;

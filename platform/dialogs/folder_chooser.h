@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "platform/controls/tree_view.h"
-#include "platform/dialogs/dialog_layout.h"
-#include "platform/framework/dialog.h"
+#include "platform/dialogs/standard_dialog.h"
 
 namespace platform::dialogs {
 
-class FolderChooser : public Dialog {
+class FolderChooser : public StandardDialog {
     ONDREL_DECLARE_MESSAGE_MAP()
 
 public:
@@ -25,9 +24,6 @@ public:
     void OnOK() override;
     const std::u16string& Chosen() const { return chosen_; }
 
-protected:
-    const DialogTemplate* LoadTemplate() override;
-
 private:
     HTREEITEM AddFolder(HTREEITEM parent, const std::u16string& path, const std::u16string& name);
     // Adds the sub-folders of an item once.
@@ -38,7 +34,6 @@ private:
     std::u16string chosen_;
     std::vector<std::u16string> paths_;  // by item lParam
     std::vector<bool> filled_;
-    DialogLayout layout_;
 };
 
 // True with the chosen folder in `path`.

@@ -45,9 +45,8 @@ std::vector<FolderEntry> ListFolder(const std::u16string& folder,
         }
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             folders.push_back(FolderEntry{name, true});
-        } else if (std::any_of(patterns.begin(), patterns.end(), [&](const std::u16string& p) {
-                       return MatchesPattern(name, p);
-                   })) {
+        } else if (std::any_of(patterns.begin(), patterns.end(),
+                               [&](const std::u16string& p) { return MatchesPattern(name, p); })) {
             files.push_back(FolderEntry{name, false});
         }
     } while (FindNextFileW(search, &found));
@@ -186,8 +185,9 @@ std::u16string ResolvePath(const std::u16string& folder, const std::u16string& t
 }
 
 bool LessNoCase(std::u16string_view a, std::u16string_view b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char16_t x, char16_t y) { return Folded(x) < Folded(y); });
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](char16_t x, char16_t y) { return Folded(x) < Folded(y); });
 }
 
 bool EqualNoCase(std::u16string_view a, std::u16string_view b) {

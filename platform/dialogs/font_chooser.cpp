@@ -81,25 +81,23 @@ std::vector<FontFamily> InstalledFontFamilies() {
     }
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
-    std::sort(families.begin(), families.end(), [](const FontFamily& a, const FontFamily& b) {
-        return LessNoCase(a.name, b.name);
-    });
+    std::sort(families.begin(), families.end(),
+              [](const FontFamily& a, const FontFamily& b) { return LessNoCase(a.name, b.name); });
     return families;
 }
 
 const MessageMap* FontChooser::ThisMessageMap() {
     static const MessageMapEntry entries[] = {
-        MapMessage<&FontChooser::OnPaint>(WM_PAINT),
         MapControl<&FontChooser::OnSelectionChange>(LBN_SELCHANGE, kFamilyId),
         MapControl<&FontChooser::OnSelectionChange>(LBN_SELCHANGE, kStyleId),
         MapControl<&FontChooser::OnSelectionChange>(EN_CHANGE, kSizeBoxId),
         MapControl<&FontChooser::OnSizeListChange>(LBN_SELCHANGE, kSizeListId),
     };
-    static const MessageMap map = MessageMap::Of<Dialog>(entries);
+    static const MessageMap map = MessageMap::Of<StandardDialog>(entries);
     return &map;
 }
 
-FontChooser::FontChooser(CHOOSEFONTW& record) : record_(record), layout_(u"Font", 290, 168) {
+FontChooser::FontChooser(CHOOSEFONTW& record) : StandardDialog(u"Font", 290, 168), record_(record) {
     SetOwnerWindow(record.hwndOwner);
     for (FontFamily& family : InstalledFontFamilies()) {
         if ((record.Flags & CF_FIXEDPITCHONLY) == 0 || family.fixedPitch) {
@@ -112,26 +110,22 @@ FontChooser::FontChooser(CHOOSEFONTW& record) : record_(record), layout_(u"Font"
             sizes_.push_back(size);
         }
     }
-    const DWORD list = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_TABSTOP | WS_VSCROLL | WS_BORDER;
+    const DWORD list = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_TABSTOP | WS_VSCROLL;
     layout_.Label(u"&Font:", Place{7, 7, 100, 8});
-    layout_.Add(WC_LISTBOX, u"", kFamilyId, list, Place{7, 18, 110, 140});
+    layout_.Add(WC_LISTBOX, u"", kFamilyId, list, Place{7, 18, 110, 140}, WS_EX_CLIENTEDGE);
     layout_.Label(u"Font st&yle:", Place{122, 7, 64, 8});
-    layout_.Add(WC_LISTBOX, u"", kStyleId, list, Place{122, 18, 64, 94});
+    layout_.Add(WC_LISTBOX, u"", kStyleId, list, Place{122, 18, 64, 94}, WS_EX_CLIENTEDGE);
     layout_.Label(u"&Size:", Place{191, 7, 40, 8});
-    layout_.Add(WC_EDIT, u"", kSizeBoxId, ES_NUMBER | WS_TABSTOP | WS_BORDER,
-                Place{191, 18, 40, 12});
-    layout_.Add(WC_LISTBOX, u"", kSizeListId, list, Place{191, 32, 40, 80});
+    layout_.Add(WC_EDIT, u"", kSizeBoxId, ES_NUMBER | WS_TABSTOP, Place{191, 18, 40, 12},
+                WS_EX_CLIENTEDGE);
+    layout_.Add(WC_LISTBOX, u"", kSizeListId, list, Place{191, 32, 40, 80}, WS_EX_CLIENTEDGE);
     layout_.Label(u"Sample", Place{122, 116, 60, 8});
     layout_.Button(u"OK", IDOK, Place{236, 18, 47, 14}, true);
     layout_.Button(u"Cancel", IDCANCEL, Place{236, 35, 47, 14});
 }
 
-const DialogTemplate* FontChooser::LoadTemplate() {
-    return &layout_.Template();
-}
-
 bool FontChooser::OnInitDialog() {
-    Dialog::OnInitDialog();
+    StandardDialog::OnInitDialog();
     const HWND familyList = GetDlgItem(kFamilyId);
     const HWND styleList = GetDlgItem(kStyleId);
     const HWND sizeList = GetDlgItem(kSizeListId);
@@ -148,12 +142,12 @@ bool FontChooser::OnInitDialog() {
     int family = families_.empty() ? -1 : 0;
     int style = 0;
     int points = 10;
-    const LOGFONTW* start = (record_.Flags & CF_INITTOLOGFONTSTRUCT) != 0 ? record_.lpLogFont
-                                                                         : nullptr;
+    const LOGFONTW* start =
+        (record_.Flags & CF_INITTOLOGFONTSTRUCT) != 0 ? record_.lpLogFont : nullptr;
     if (start != nullptr) {
-        const std::u16string face(start->lfFaceName,
-                                  std::find(start->lfFaceName, start->lfFaceName + LF_FACESIZE,
-                                            u'\0'));
+        const std::u16string face(
+            start->lfFaceName,
+            std::find(start->lfFaceName, start->lfFaceName + LF_FACESIZE, u'\0'));
         for (std::size_t i = 0; i < families_.size(); ++i) {
             if (EqualNoCase(families_[i].name, face)) {
                 family = static_cast<int>(i);
@@ -223,9 +217,7 @@ void FontChooser::OnSizeListChange() {
     }
 }
 
-LRESULT FontChooser::OnPaint(WPARAM, LPARAM) {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(hwnd_, &paint);
+void FontChooser::PaintFace(HDC dc) {
     RECT sample = DialogUnitsToPixels(kSampleUnits, GetBaseUnits());
     DrawEdge(dc, &sample, EDGE_SUNKEN, BF_RECT);
     LOGFONTW font = record_.lpLogFont != nullptr ? *record_.lpLogFont : LOGFONTW{};
@@ -240,8 +232,6 @@ LRESULT FontChooser::OnPaint(WPARAM, LPARAM) {
         SelectObject(dc, old);
         DeleteObject(shown);
     }
-    EndPaint(hwnd_, &paint);
-    return 0;
 }
 
 void FontChooser::OnOK() {

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs/dialog_layout.h"
+#include "platform/dialogs/standard_dialog.h"
 #include "platform/framework/common_dialogs.h"
-#include "platform/framework/dialog.h"
 
 namespace platform::dialogs {
 
@@ -20,7 +19,7 @@ struct FontFamily {
 // The installed families, sorted without regard to case, each once.
 std::vector<FontFamily> InstalledFontFamilies();
 
-class FontChooser : public Dialog {
+class FontChooser : public StandardDialog {
     ONDREL_DECLARE_MESSAGE_MAP()
 
 public:
@@ -35,10 +34,9 @@ public:
     void OnOK() override;
 
 protected:
-    const DialogTemplate* LoadTemplate() override;
+    void PaintFace(HDC dc) override;
 
 private:
-    LRESULT OnPaint(WPARAM, LPARAM);
     void OnSelectionChange();
     void OnSizeListChange();
     // The choice as the controls show it; false when no family is chosen or the size is
@@ -48,7 +46,6 @@ private:
     CHOOSEFONTW& record_;
     std::vector<FontFamily> families_;
     std::vector<int> sizes_;
-    DialogLayout layout_;
 };
 
 BOOL ChooseFontInteractively(CHOOSEFONTW& record);

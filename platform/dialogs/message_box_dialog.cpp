@@ -24,6 +24,7 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kMinimumTextWidth = 120;
+constexpr int kTextSlack = 4;
 
 const char16_t* IconOf(UINT type) {
     switch (type & MB_ICONMASK) {
@@ -70,20 +71,20 @@ const MessageMap* MessageBoxDialog::ThisMessageMap() {
     static const MessageMapEntry entries[] = {
         MapCommandRange<&MessageBoxDialog::OnButton>(IDOK, IDCONTINUE),
     };
-    static const MessageMap map = MessageMap::Of<Dialog>(entries);
+    static const MessageMap map = MessageMap::Of<StandardDialog>(entries);
     return &map;
 }
 
 MessageBoxDialog::MessageBoxDialog(HWND owner, std::u16string text, std::u16string caption,
                                    UINT type)
-    : text_(std::move(text)),
+    : StandardDialog(std::move(caption), 100, 50),
+      text_(std::move(text)),
       type_(type),
-      buttons_(MessageBoxButtons(type)),
-      layout_(std::move(caption), 100, 50) {
+      buttons_(MessageBoxButtons(type)) {
     SetOwnerWindow(owner);
     // The items' places are set when the text is measured (Arrange).
-    const std::size_t defaultIndex = std::min<std::size_t>((type & MB_DEFMASK) >> 8,
-                                                           buttons_.size() - 1);
+    const std::size_t defaultIndex =
+        std::min<std::size_t>((type & MB_DEFMASK) >> 8, buttons_.size() - 1);
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         layout_.Button(buttons_[i].text, static_cast<UINT>(buttons_[i].id), Place{0, 0, 50, 14},
                        i == defaultIndex);
@@ -94,12 +95,8 @@ MessageBoxDialog::MessageBoxDialog(HWND owner, std::u16string text, std::u16stri
     layout_.Add(WC_STATIC, text_, kTextId, SS_LEFT | SS_NOPREFIX, Place{0, 0, 50, 8});
 }
 
-const DialogTemplate* MessageBoxDialog::LoadTemplate() {
-    return &layout_.Template();
-}
-
 bool MessageBoxDialog::OnInitDialog() {
-    Dialog::OnInitDialog();
+    StandardDialog::OnInitDialog();
     if (const char16_t* icon = IconOf(type_)) {
         SendMessageW(GetDlgItem(kIconId), STM_SETICON,
                      reinterpret_cast<WPARAM>(LoadIconW(nullptr, icon)), 0);
@@ -122,18 +119,19 @@ void MessageBoxDialog::Arrange() {
     const bool hasIcon = IconOf(type_) != nullptr;
     const int textLeft = kMargin + (hasIcon ? kIconSize + kIconGap : 0);
     const int contentHeight = std::max(static_cast<int>(text.cy), hasIcon ? kIconSize : 0);
-    const int buttonsWidth = static_cast<int>(buttons_.size()) * (kButtonWidth + kButtonGap) -
-                             kButtonGap;
-    const int width =
-        std::max(textLeft + static_cast<int>(text.cx) + kMargin, buttonsWidth + 2 * kMargin);
+    const int buttonsWidth =
+        static_cast<int>(buttons_.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
+    const int width = std::max(textLeft + static_cast<int>(text.cx) + kTextSlack + kMargin,
+                               buttonsWidth + 2 * kMargin);
     // The text is centred on the icon when it is shorter than the icon.
     const int textTop = kMargin + (contentHeight - static_cast<int>(text.cy)) / 2;
     if (hasIcon) {
         PlaceChild(GetDlgItem(kIconId),
                    RECT{kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize});
     }
+    // A few pixels more than measured, so that a line never wraps again in the box.
     PlaceChild(GetDlgItem(kTextId),
-               RECT{textLeft, textTop, textLeft + static_cast<int>(text.cx) + 1,
+               RECT{textLeft, textTop, textLeft + static_cast<int>(text.cx) + kTextSlack,
                     textTop + static_cast<int>(text.cy)});
     const int buttonsTop = kMargin + contentHeight + kMargin + 4;
     int x = (width - buttonsWidth) / 2;

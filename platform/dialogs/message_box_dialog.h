@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs/dialog_layout.h"
-#include "platform/framework/dialog.h"
+#include "platform/dialogs/standard_dialog.h"
 
 namespace platform::dialogs {
 
@@ -20,7 +19,7 @@ struct MessageBoxButton {
 };
 std::vector<MessageBoxButton> MessageBoxButtons(UINT type);
 
-class MessageBoxDialog : public Dialog {
+class MessageBoxDialog : public StandardDialog {
     ONDREL_DECLARE_MESSAGE_MAP()
 
 public:
@@ -33,9 +32,6 @@ public:
     bool OnInitDialog() override;
     void OnCancel() override;
 
-protected:
-    const DialogTemplate* LoadTemplate() override;
-
 private:
     void OnButton(UINT id);
     void Arrange();
@@ -43,7 +39,6 @@ private:
     std::u16string text_;
     UINT type_;
     std::vector<MessageBoxButton> buttons_;
-    DialogLayout layout_;
 };
 
 // Shows the box and returns the id of the pressed button (0 when it could not be shown).

@@ -54,20 +54,20 @@ SHORT Chosen(HWND box, const Named (&names)[N], SHORT current) {
 }  // namespace
 
 PrintSetupChooser::PrintSetupChooser(PrintSetupRecord& record)
-    : record_(record), printers_(EnumPrinterNames()), layout_(u"Print Setup", 250, 126) {
+    : StandardDialog(u"Print Setup", 250, 126), record_(record), printers_(EnumPrinterNames()) {
     SetOwnerWindow(record.owner);
-    layout_.Add(WC_BUTTON, u"Printer", 0xFFFF, BS_GROUPBOX, Place{7, 4, 236, 34});
+    layout_.Group(u"Printer", Place{7, 4, 236, 34});
     layout_.Label(u"&Name:", Place{14, 19, 30, 8});
     layout_.Add(WC_COMBOBOX, u"", kPrinterId, CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL,
                 Place{48, 17, 188, 80});
-    layout_.Add(WC_BUTTON, u"Paper", 0xFFFF, BS_GROUPBOX, Place{7, 42, 150, 54});
+    layout_.Group(u"Paper", Place{7, 42, 150, 54});
     layout_.Label(u"Si&ze:", Place{14, 57, 30, 8});
     layout_.Add(WC_COMBOBOX, u"", kPaperSizeId, CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL,
                 Place{48, 55, 102, 80});
     layout_.Label(u"&Source:", Place{14, 77, 30, 8});
     layout_.Add(WC_COMBOBOX, u"", kPaperSourceId, CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL,
                 Place{48, 75, 102, 80});
-    layout_.Add(WC_BUTTON, u"Orientation", 0xFFFF, BS_GROUPBOX, Place{163, 42, 80, 54});
+    layout_.Group(u"Orientation", Place{163, 42, 80, 54});
     layout_.Add(WC_BUTTON, u"P&ortrait", kPortraitId, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
                 Place{170, 56, 66, 10});
     layout_.Add(WC_BUTTON, u"L&andscape", kLandscapeId, BS_AUTORADIOBUTTON, Place{170, 74, 66, 10});
@@ -75,12 +75,8 @@ PrintSetupChooser::PrintSetupChooser(PrintSetupRecord& record)
     layout_.Button(u"Cancel", IDCANCEL, Place{193, 105, 50, 14});
 }
 
-const DialogTemplate* PrintSetupChooser::LoadTemplate() {
-    return &layout_.Template();
-}
-
 bool PrintSetupChooser::OnInitDialog() {
-    Dialog::OnInitDialog();
+    StandardDialog::OnInitDialog();
     const HWND printers = GetDlgItem(kPrinterId);
     auto current = std::find(printers_.begin(), printers_.end(), record_.printerName);
     if (current == printers_.end()) {

@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs/dialog_layout.h"
+#include "platform/dialogs/standard_dialog.h"
 #include "platform/framework/common_dialogs.h"
-#include "platform/framework/dialog.h"
 
 namespace platform::dialogs {
 
-class PrintSetupChooser : public Dialog {
+class PrintSetupChooser : public StandardDialog {
 public:
     static constexpr UINT kPrinterId = 0x0470;
     static constexpr UINT kPaperSizeId = 0x0471;
@@ -26,13 +25,9 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
 
-protected:
-    const DialogTemplate* LoadTemplate() override;
-
 private:
     PrintSetupRecord& record_;
     std::vector<std::u16string> printers_;
-    DialogLayout layout_;
 };
 
 BOOL PrintSetupInteractively(PrintSetupRecord& record);

@@ -223,7 +223,7 @@ LONG_PTR FileDialog::DoModal() {
             // A default extension given as a pattern ("*.txt") adds its extension only.
             const std::size_t dot = defaultExtension.rfind(u'.');
             fileName += u"." + (dot == std::u16string::npos ? defaultExtension
-                                                             : defaultExtension.substr(dot + 1));
+                                                            : defaultExtension.substr(dot + 1));
         }
     }
     return OnFileNameOK() ? IDCANCEL : IDOK;
@@ -309,8 +309,8 @@ BOOL ChooseFontW(CHOOSEFONTW* record) {
         return FALSE;
     }
     std::u16string reply;
-    switch (AskCommonDialog(kFontDialog, record->hwndOwner, u"", FontValues(*record),
-                            record->Flags, reply)) {
+    switch (AskCommonDialog(kFontDialog, record->hwndOwner, u"", FontValues(*record), record->Flags,
+                            reply)) {
         case Answer::Ok:
             return TakeFontReply(reply, *record) ? TRUE : FALSE;
         case Answer::Cancelled:

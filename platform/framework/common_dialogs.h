@@ -50,14 +50,14 @@ constexpr DWORD OFN_EXPLORER = 0x00080000;
 constexpr DWORD OFN_ENABLESIZING = 0x00800000;
 
 // The file dialog's controls, by the platform's ids, for SetControlText and HideControl.
-constexpr UINT kFileNameLabelId = 0x0442;   // stc3
-constexpr UINT kFileNameBoxId = 0x047C;     // cmb13
-constexpr UINT kFileTypeLabelId = 0x0441;   // stc2
-constexpr UINT kFileTypeBoxId = 0x0470;     // cmb1
-constexpr UINT kLookInLabelId = 0x0443;     // stc4
-constexpr UINT kLookInBoxId = 0x0471;       // cmb2
-constexpr UINT kFileListId = 0x0460;        // lst1
-constexpr UINT kReadOnlyBoxId = 0x0410;     // chx1
+constexpr UINT kFileNameLabelId = 0x0442;  // stc3
+constexpr UINT kFileNameBoxId = 0x047C;    // cmb13
+constexpr UINT kFileTypeLabelId = 0x0441;  // stc2
+constexpr UINT kFileTypeBoxId = 0x0470;    // cmb1
+constexpr UINT kLookInLabelId = 0x0443;    // stc4
+constexpr UINT kLookInBoxId = 0x0471;      // cmb2
+constexpr UINT kFileListId = 0x0460;       // lst1
+constexpr UINT kReadOnlyBoxId = 0x0410;    // chx1
 
 constexpr UINT BIF_RETURNONLYFSDIRS = 0x00000001;
 constexpr UINT BIF_NEWDIALOGSTYLE = 0x00000040;
@@ -129,8 +129,8 @@ constexpr DWORD CC_ANYCOLOR = 0x00000100;
 struct CHOOSECOLORW {
     DWORD lStructSize;
     HWND hwndOwner;
-    COLORREF rgbResult;       // the start colour with CC_RGBINIT, and the choice
-    COLORREF* lpCustColors;   // 16 colours, or null
+    COLORREF rgbResult;      // the start colour with CC_RGBINIT, and the choice
+    COLORREF* lpCustColors;  // 16 colours, or null
     DWORD Flags;
 };
 

@@ -14,8 +14,9 @@
 // nested message loop runs until EndDialog: its messages pass the thread's filter
 // (MSGF_DIALOGBOX) and pre-translation, so thread messages reach the thread's map and the
 // dialog keys work; a thread message that nothing takes is kept and posted again, in
-// order, for the loop outside, but a thread timer's procedure runs at once. WM_KICKIDLE goes to the dialog while the queue is empty.
-// WM_QUIT ends the dialog with -1 and is posted again for the loop outside.
+// order, for the loop outside, but a thread timer's procedure runs at once. WM_KICKIDLE goes to the
+// dialog while the queue is empty. WM_QUIT ends the dialog with -1 and is posted again for the loop
+// outside.
 //
 // Keys (IsDialogMessageW): Tab and Shift+Tab move among the visible, enabled WS_TABSTOP
 // items; on a radio button the arrow keys move to the next (Right, Down) or previous

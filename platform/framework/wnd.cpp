@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/framework/frame_wnd.h"
 #include "platform/framework/app_state.h"
+#include "platform/framework/frame_wnd.h"
 
 namespace platform {
 namespace {

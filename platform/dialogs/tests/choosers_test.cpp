@@ -182,8 +182,9 @@ TEST(FontChooserTest, FixedPitchFamiliesStylesAndSizes) {
     });
     ASSERT_TRUE(ChooseFontW(&record));
     for (const std::u16string& family : families) {
-        const auto known = std::find_if(installed.begin(), installed.end(),
-                                        [&](const dialogs::FontFamily& f) { return f.name == family; });
+        const auto known =
+            std::find_if(installed.begin(), installed.end(),
+                         [&](const dialogs::FontFamily& f) { return f.name == family; });
         ASSERT_NE(known, installed.end());
         EXPECT_TRUE(known->fixedPitch);
     }
@@ -195,19 +196,18 @@ TEST(FontChooserTest, FixedPitchFamiliesStylesAndSizes) {
     EXPECT_EQ(record.iPointSize, 140);
 
     // A size that is no size keeps the dialog open with a message.
-    DialogDriver refusing(
-        [&](HWND dialog, int attempt) -> std::optional<int> {
-            SetWindowTextW(GetDlgItem(dialog, FontChooser::kSizeBoxId), attempt == 1 ? u"0" : u"9");
-            return IDOK;
-        });
+    DialogDriver refusing([&](HWND dialog, int attempt) -> std::optional<int> {
+        SetWindowTextW(GetDlgItem(dialog, FontChooser::kSizeBoxId), attempt == 1 ? u"0" : u"9");
+        return IDOK;
+    });
     ASSERT_TRUE(ChooseFontW(&record));
     EXPECT_EQ(refusing.boxes.size(), 1u);
     EXPECT_EQ(record.iPointSize, 90);
 }
 
 TEST(PrintSetupChooserTest, APrinterAndItsPageSettingsAreChosen) {
-    auto backend = std::make_shared<RecordingPrintBackend>(
-        std::vector<std::u16string>{u"Office", u"Lab"});
+    auto backend =
+        std::make_shared<RecordingPrintBackend>(std::vector<std::u16string>{u"Office", u"Lab"});
     auto previous = SetPrintBackend(backend);
     PrintSetupRecord record;
     record.printerName = u"Gone";  // no longer there: the default printer is shown
@@ -257,13 +257,14 @@ TEST(FindDialogTest, FindNextAndClosingAreReportedToTheOwner) {
     ASSERT_TRUE(owner.CreateEx(0, nullptr, u"terminal", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                RECT{0, 0, 400, 300}, nullptr, 0));
     char16_t text[8] = u"old";
-    FINDREPLACEW record{sizeof(FINDREPLACEW), owner.GetSafeHwnd(), FR_DOWN | FR_MATCHCASE, text, 8,
-                        0};
+    FINDREPLACEW record{
+        sizeof(FINDREPLACEW), owner.GetSafeHwnd(), FR_DOWN | FR_MATCHCASE, text, 8, 0};
     HWND dialog = FindTextW(&record);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(ItemText(dialog, dialogs::FindDialog::kFindWhatId), u"old");
-    EXPECT_EQ(SendMessageW(GetDlgItem(dialog, dialogs::FindDialog::kMatchCaseId), BM_GETCHECK, 0, 0),
-              static_cast<LRESULT>(BST_CHECKED));
+    EXPECT_EQ(
+        SendMessageW(GetDlgItem(dialog, dialogs::FindDialog::kMatchCaseId), BM_GETCHECK, 0, 0),
+        static_cast<LRESULT>(BST_CHECKED));
     // A longer text than the buffer is cut to fit; Enter finds the next match upwards.
     SetWindowTextW(GetDlgItem(dialog, dialogs::FindDialog::kFindWhatId), u"password");
     Click(dialog, dialogs::FindDialog::kUpId);

@@ -14,9 +14,9 @@
 #include "platform/threads.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
-#include "platform/window/window_timers.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
+#include "platform/window/window_timers.h"
 
 namespace platform::dialogtest {
 

@@ -67,19 +67,30 @@ private:
     UINT_PTR timer_;
 };
 
-
 // The dialog's client area as the server shows it, compared with the reviewed image of
 // that name; parts of the client area that show the machine's own data (folders, fonts)
 // are blanked in both. The image of this run is written beside the test's other files.
-void ExpectLooksReviewed(HWND dialog, const std::string& name, std::vector<RECT> blanked = {}) {
+// Waits until the server shows the dialog, and gives it the keyboard focus as a window
+// manager would, so that keys reach it.
+void WaitUntilShown(HWND dialog) {
     Watchdog::watched = dialog;
+    const unsigned long xid = X11WindowOf(dialog);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
+    Display* peer = x11test::Server().peer;
+    XSetInputFocus(peer, xid, RevertToParent, CurrentTime);
+    XSync(peer, False);
+}
+
+void ExpectLooksReviewed(HWND dialog, const std::string& name, std::vector<RECT> blanked = {}) {
+    WaitUntilShown(dialog);
     const unsigned long xid = X11WindowOf(dialog);
     RECT client{};
     GetClientRect(dialog, &client);
     const int width = client.right;
     const int height = client.bottom;
     HBITMAP reviewed = LoadBitmapPng(kFixtures + "/" + name + ".png");
-    std::vector<DWORD> expected = reviewed != nullptr ? GetBitmapPixels(reviewed) : std::vector<DWORD>{};
+    std::vector<DWORD> expected =
+        reviewed != nullptr ? GetBitmapPixels(reviewed) : std::vector<DWORD>{};
     if (reviewed != nullptr) {
         DeleteObject(reviewed);
     }
@@ -108,9 +119,10 @@ void ExpectLooksReviewed(HWND dialog, const std::string& name, std::vector<RECT>
         if (captured.size() != static_cast<std::size_t>(width * height)) {
             return false;
         }
-        blank(captured);
-        difference = expected.size() == captured.size()
-                         ? ImageBlockDifference(expected, captured, width)
+        std::vector<DWORD> compared = captured;
+        blank(compared);
+        difference = expected.size() == compared.size()
+                         ? ImageBlockDifference(expected, compared, width)
                          : 256;
         return difference <= kBlockTolerance;
     });
@@ -134,13 +146,13 @@ POINT OnScreen(HWND dialog, int id, POINT inItem = POINT{-1, -1}) {
     return point;
 }
 
-void ClickAt(POINT point) {
+void ClickOnScreen(POINT point) {
     x11test::MovePointer(point.x, point.y);
     x11test::PressButton(1, true);
     x11test::PressButton(1, false);
 }
 
-void PressKey(unsigned long keysym) {
+void TapKeysym(unsigned long keysym) {
     x11test::PressKeysym(keysym, true);
     x11test::PressKeysym(keysym, false);
 }
@@ -148,15 +160,15 @@ void PressKey(unsigned long keysym) {
 // Types lower-case letters, digits, '.' and '/' through the keyboard.
 void TypeText(const std::string& text) {
     for (char c : text) {
-        PressKey(c == '.' ? XK_period : c == '/' ? XK_slash : static_cast<unsigned long>(c));
+        TapKeysym(c == '.' ? XK_period : c == '/' ? XK_slash : static_cast<unsigned long>(c));
     }
 }
 
 // A list box item's centre on the screen.
 POINT ListItemOnScreen(HWND dialog, int id, const std::u16string& text) {
     const HWND list = GetDlgItem(dialog, id);
-    const LRESULT index =
-        SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    const LRESULT index = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(text.c_str()));
     RECT rect{};
     SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
     POINT point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
@@ -188,7 +200,7 @@ protected:
 TEST_F(DialogsOnX11Test, AMessageBoxIsAnsweredWithAClick) {
     DialogDriver driver([](HWND box, int) -> std::optional<int> {
         ExpectLooksReviewed(box, "message_box");
-        ClickAt(OnScreen(box, IDNO));
+        ClickOnScreen(OnScreen(box, IDNO));
         return std::nullopt;
     });
     EXPECT_EQ(MessageBoxW(nullptr,
@@ -205,8 +217,8 @@ TEST_F(DialogsOnX11Test, AFileIsChosenInAFixtureFolder) {
     fixture.AddFile("session.log");
     DialogDriver driver([](HWND dialog, int) -> std::optional<int> {
         ExpectLooksReviewed(dialog, "file_dialog", {InsideItem(dialog, kLookInBoxId)});
-        ClickAt(ListItemOnScreen(dialog, kFileListId, u"notes.txt"));
-        ClickAt(OnScreen(dialog, IDOK));
+        ClickOnScreen(ListItemOnScreen(dialog, kFileListId, u"notes.txt"));
+        ClickOnScreen(OnScreen(dialog, IDOK));
         return std::nullopt;
     });
     FileDialog dialog(true, u"txt", fixture.Path() + u"/", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
@@ -219,11 +231,12 @@ TEST_F(DialogsOnX11Test, AFileIsChosenInAFixtureFolder) {
     // Typed: a sub-folder opened by its name, then a name in it.
     fixture.AddFile("scripts/login.vbs");
     DialogDriver typing([](HWND dialog, int) -> std::optional<int> {
-        ClickAt(OnScreen(dialog, kFileNameBoxId));
+        WaitUntilShown(dialog);
+        ClickOnScreen(OnScreen(dialog, kFileNameBoxId));
         TypeText("scripts");
-        PressKey(XK_Return);
+        TapKeysym(XK_Return);
         TypeText("login.vbs");
-        PressKey(XK_Return);
+        TapKeysym(XK_Return);
         return std::nullopt;
     });
     FileDialog typed(true, u"", fixture.Path() + u"/", OFN_FILEMUSTEXIST);
@@ -236,16 +249,18 @@ TEST_F(DialogsOnX11Test, AFolderIsChosenInTheTree) {
     fixture.AddFolder("downloads/alpha");
     fixture.AddFolder("downloads/beta");
     DialogDriver driver([](HWND dialog, int) -> std::optional<int> {
-        ExpectLooksReviewed(dialog, "folder_dialog",
-                            {InsideItem(dialog, static_cast<int>(dialogs::FolderChooser::kTreeId))});
+        ExpectLooksReviewed(
+            dialog, "folder_dialog",
+            {InsideItem(dialog, static_cast<int>(dialogs::FolderChooser::kTreeId))});
         // The start folder is selected: open it, down to its first folder, and OK.
-        PressKey(XK_Right);
-        PressKey(XK_Down);
-        PressKey(XK_Return);
+        TapKeysym(XK_Right);
+        TapKeysym(XK_Down);
+        TapKeysym(XK_Return);
         return std::nullopt;
     });
     std::u16string path = fixture.Path("downloads");
-    ASSERT_TRUE(BrowseForFolderDialog(nullptr, u"Select a folder to be used as the download directory:",
+    ASSERT_TRUE(BrowseForFolderDialog(nullptr,
+                                      u"Select a folder to be used as the download directory:",
                                       path, BIF_RETURNONLYFSDIRS));
     EXPECT_EQ(path, fixture.Path("downloads/alpha"));
 }
@@ -263,15 +278,15 @@ TEST_F(DialogsOnX11Test, ACustomColourIsEditedAndGivenBack) {
         MapDialogRect(dialog, &swatch);
         POINT point{(swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2};
         ClientToScreen(dialog, &point);
-        ClickAt(point);
-        ClickAt(OnScreen(dialog, dialogs::ColorChooser::kRedId));
-        PressKey(XK_End);
+        ClickOnScreen(point);
+        ClickOnScreen(OnScreen(dialog, dialogs::ColorChooser::kRedId));
+        TapKeysym(XK_End);
         for (int i = 0; i < 3; ++i) {
-            PressKey(XK_BackSpace);
+            TapKeysym(XK_BackSpace);
         }
         TypeText("64");
-        ClickAt(OnScreen(dialog, dialogs::ColorChooser::kAddCustomId));
-        ClickAt(OnScreen(dialog, IDOK));
+        ClickOnScreen(OnScreen(dialog, dialogs::ColorChooser::kAddCustomId));
+        ClickOnScreen(OnScreen(dialog, IDOK));
         return std::nullopt;
     });
     ASSERT_TRUE(ChooseColorW(&record));
@@ -292,9 +307,9 @@ TEST_F(DialogsOnX11Test, AFontIsChosen) {
     DialogDriver driver([](HWND dialog, int) -> std::optional<int> {
         ExpectLooksReviewed(dialog, "font_dialog",
                             {InsideItem(dialog, dialogs::FontChooser::kFamilyId)});
-        ClickAt(ListItemOnScreen(dialog, dialogs::FontChooser::kStyleId, u"Bold"));
-        ClickAt(ListItemOnScreen(dialog, dialogs::FontChooser::kSizeListId, u"14"));
-        ClickAt(OnScreen(dialog, IDOK));
+        ClickOnScreen(ListItemOnScreen(dialog, dialogs::FontChooser::kStyleId, u"Bold"));
+        ClickOnScreen(ListItemOnScreen(dialog, dialogs::FontChooser::kSizeListId, u"14"));
+        ClickOnScreen(OnScreen(dialog, IDOK));
         return std::nullopt;
     });
     ASSERT_TRUE(ChooseFontW(&record));
@@ -311,11 +326,11 @@ TEST_F(DialogsOnX11Test, APrinterIsChosen) {
     DialogDriver driver([](HWND dialog, int) -> std::optional<int> {
         ExpectLooksReviewed(dialog, "print_setup_dialog");
         // The printer list has the focus: the next printer, landscape by its mnemonic, OK.
-        PressKey(XK_Down);
+        TapKeysym(XK_Down);
         x11test::PressKeysym(XK_Alt_L, true);
-        PressKey(XK_a);
+        TapKeysym(XK_a);
         x11test::PressKeysym(XK_Alt_L, false);
-        PressKey(XK_Return);
+        TapKeysym(XK_Return);
         return std::nullopt;
     });
     ASSERT_TRUE(PrintSetupDialog(&record));
@@ -350,8 +365,8 @@ TEST_F(DialogsOnX11Test, TheFindDialogReportsTypedText) {
     ASSERT_NE(dialog, nullptr);
     ExpectLooksReviewed(dialog, "find_dialog");
     TypeText("error");
-    PressKey(XK_Return);
-    PressKey(XK_Escape);
+    TapKeysym(XK_Return);
+    TapKeysym(XK_Escape);
     EXPECT_TRUE(dialogtest::PumpMessagesUntil([&] { return !IsWindow(dialog); }));
     EXPECT_EQ(owner.reports, (std::vector<std::u16string>{u"error", u"error closing"}));
     owner.DestroyWindow();

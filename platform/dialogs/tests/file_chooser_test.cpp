@@ -93,11 +93,23 @@ TEST_F(FileChooserTest, TypedNamesPathsAndPatterns) {
          1,
          IDOK,
          u"b.log"},
-        {"a path through a folder", true, OFN_FILEMUSTEXIST, {u"sub/../sub/c.txt"}, {}, 0, IDOK,
+        {"a path through a folder",
+         true,
+         OFN_FILEMUSTEXIST,
+         {u"sub/../sub/c.txt"},
+         {},
+         0,
+         IDOK,
          u"sub/c.txt"},
         {"a pattern filters", true, 0, {u"*.log"}, {}, 0, IDCANCEL, u""},
-        {"a new name saved with the default extension", false, OFN_OVERWRITEPROMPT, {u"new"}, {},
-         0, IDOK, u"new.txt"},
+        {"a new name saved with the default extension",
+         false,
+         OFN_OVERWRITEPROMPT,
+         {u"new"},
+         {},
+         0,
+         IDOK,
+         u"new.txt"},
         {"overwriting asked and refused, then agreed",
          false,
          OFN_OVERWRITEPROMPT,
@@ -106,7 +118,13 @@ TEST_F(FileChooserTest, TypedNamesPathsAndPatterns) {
          2,
          IDOK,
          u"A.txt"},
-        {"a missing folder refused", false, OFN_PATHMUSTEXIST, {u"nowhere/x.txt"}, {}, 1, IDCANCEL,
+        {"a missing folder refused",
+         false,
+         OFN_PATHMUSTEXIST,
+         {u"nowhere/x.txt"},
+         {},
+         1,
+         IDCANCEL,
          u""},
     };
     for (const auto& testCase : cases) {
@@ -178,13 +196,13 @@ TEST_F(FileChooserTest, TheCallersCaptionsAndItsChoiceToStayOpen) {
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(okTexts, (std::vector<std::u16string>{u"&Add", u"&Add"}));
     EXPECT_FALSE(cancelShown);
-    EXPECT_EQ(dialog.added, (std::vector<std::u16string>{fixture_.Path("A.txt"),
-                                                         fixture_.Path("A.txt")}));
+    EXPECT_EQ(dialog.added,
+              (std::vector<std::u16string>{fixture_.Path("A.txt"), fixture_.Path("A.txt")}));
 }
 
 TEST(FolderListingTest, FiltersPatternsAndPaths) {
-    const std::vector<dialogs::FileFilter> filters = dialogs::ParseFilter(
-        u"Scripts (*.vbs; *.js)|*.vbs; *.js|All Files (*.*)|*.*||ignored|*.x");
+    const std::vector<dialogs::FileFilter> filters =
+        dialogs::ParseFilter(u"Scripts (*.vbs; *.js)|*.vbs; *.js|All Files (*.*)|*.*||ignored|*.x");
     ASSERT_EQ(filters.size(), 2u);
     EXPECT_EQ(filters[0].description, u"Scripts (*.vbs; *.js)");
     EXPECT_EQ(filters[0].patterns, (std::vector<std::u16string>{u"*.vbs", u"*.js"}));
@@ -193,9 +211,9 @@ TEST(FolderListingTest, FiltersPatternsAndPaths) {
         const char16_t* pattern;
         bool matches;
     } patterns[] = {
-        {u"a.VBS", u"*.vbs", true},    {u"a.vbs.bak", u"*.vbs", false}, {u"noext", u"*.*", true},
-        {u"abc", u"a?c", true},        {u"ac", u"a?c", false},          {u"aXbXc", u"a*b*c", true},
-        {u"session", u"*ion", true},   {u"x.log", u"*.txt", false},
+        {u"a.VBS", u"*.vbs", true},  {u"a.vbs.bak", u"*.vbs", false}, {u"noext", u"*.*", true},
+        {u"abc", u"a?c", true},      {u"ac", u"a?c", false},          {u"aXbXc", u"a*b*c", true},
+        {u"session", u"*ion", true}, {u"x.log", u"*.txt", false},
     };
     for (const auto& c : patterns) {
         EXPECT_EQ(dialogs::MatchesPattern(c.name, c.pattern), c.matches)
@@ -205,7 +223,7 @@ TEST(FolderListingTest, FiltersPatternsAndPaths) {
         const char16_t* typed;
         const char16_t* resolved;
     } paths[] = {
-        {u"a.txt", u"/srv/logs/a.txt"}, {u"../x", u"/srv/x"},  {u"/etc//hosts", u"/etc/hosts"},
+        {u"a.txt", u"/srv/logs/a.txt"}, {u"../x", u"/srv/x"},      {u"/etc//hosts", u"/etc/hosts"},
         {u"../../../..", u"/"},         {u"./b/", u"/srv/logs/b"},
     };
     for (const auto& c : paths) {

@@ -45,7 +45,11 @@ TEST(MessageBoxDialogTest, ButtonSetsDefaultsAndKeys) {
          IDRETRY,
          IDRETRY,
          0},
-        {"retry cancel", MB_RETRYCANCEL | MB_ICONWARNING, {u"&Retry", u"Cancel"}, IDRETRY, IDRETRY,
+        {"retry cancel",
+         MB_RETRYCANCEL | MB_ICONWARNING,
+         {u"&Retry", u"Cancel"},
+         IDRETRY,
+         IDRETRY,
          IDCANCEL},
         {"a default past the last button", MB_OK | MB_DEFBUTTON3, {u"OK"}, IDOK, IDOK, IDOK},
     };
@@ -74,16 +78,15 @@ TEST(MessageBoxDialogTest, ButtonSetsDefaultsAndKeys) {
                 PressKey(VK_RETURN);
                 return std::nullopt;
             });
-            const int result =
-                MessageBoxW(owner.GetSafeHwnd(), u"Save the changes to the session?", u"Ondrel",
-                            testCase.type);
+            const int result = MessageBoxW(owner.GetSafeHwnd(), u"Save the changes to the session?",
+                                           u"Ondrel", testCase.type);
             EXPECT_EQ(shown, testCase.buttons);
             EXPECT_FALSE(ownerEnabled);
             EXPECT_TRUE(IsWindowEnabled(owner.GetSafeHwnd()));
             EXPECT_EQ(hasIcon, (testCase.type & MB_ICONMASK) != 0);
             EXPECT_EQ(focused, testCase.focused);
-            EXPECT_EQ(result, escape && testCase.onEscape != 0 ? testCase.onEscape
-                                                               : testCase.onEnter)
+            EXPECT_EQ(result,
+                      escape && testCase.onEscape != 0 ? testCase.onEscape : testCase.onEnter)
                 << (escape ? "Escape" : "Enter");
             owner.DestroyWindow();
         }

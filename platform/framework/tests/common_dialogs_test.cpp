@@ -96,8 +96,8 @@ TEST(CommonDialogTest, RecordsTravelAsTextToTheResponderAndBack) {
                 return IDOK;
             case kColorDialog:
                 // The colour and two custom colours; the others stay.
-                *prompt.reply = prompt.text.rfind(u"255\n", 0) == 0 ? u"16711680\n1\n2"
-                                                                    : u"99999999";
+                *prompt.reply =
+                    prompt.text.rfind(u"255\n", 0) == 0 ? u"16711680\n1\n2" : u"99999999";
                 return IDOK;
             case kFontDialog:
                 *prompt.reply = u"Mono, Bold\n120\n700\n1";
@@ -152,9 +152,10 @@ TEST(CommonDialogTest, RecordsTravelAsTextToTheResponderAndBack) {
 
     // What each dialog was shown: the values it opens with, one per line.
     ASSERT_EQ(shown.size(), 6u);
-    EXPECT_EQ(shown[2], u"255\n16777215\n16777215\n16777215\n16777215\n16777215\n16777215\n"
-                        u"16777215\n16777215\n16777215\n16777215\n16777215\n16777215\n"
-                        u"16777215\n16777215\n16777215\n16777215");
+    EXPECT_EQ(shown[2],
+              u"255\n16777215\n16777215\n16777215\n16777215\n16777215\n16777215\n"
+              u"16777215\n16777215\n16777215\n16777215\n16777215\n16777215\n"
+              u"16777215\n16777215\n16777215\n16777215");
     EXPECT_EQ(shown[4], u"Courier\n98\n400\n0");
     EXPECT_EQ(shown[5], u"lp\n1\n1\n7");
 }
