@@ -2,10 +2,10 @@
 // WM_SETCURSOR message through which windows choose it.
 //
 // When input moves the mouse over a window (a move or a button taken from the thread's
-// queue), and no window of the thread has the capture, the window under the pointer is sent
-// WM_SETCURSOR first: wParam the window, LOWORD(lParam) where the pointer is on it (the
-// hit-test code: HTCLIENT in the client area, HTCAPTION on the caption, HTBORDER on the
-// rest of the frame), HIWORD(lParam) the mouse message. A window that sets the cursor itself
+// queue), and no window of the thread has the capture, the window that gets the message is
+// sent WM_SETCURSOR first: wParam the window, LOWORD(lParam) where the pointer is on it (the
+// hit-test code its WM_NCHITTEST answered, window_non_client.h), HIWORD(lParam) the mouse
+// message. A window that sets the cursor itself
 // returns TRUE. DefWindowProc asks the parent first (a TRUE from it ends the matter); then
 // it sets the class cursor (GCLP_HCURSOR) over the client area, when the class has one,
 // and returns TRUE; otherwise (the frame, or a class without a cursor) it leaves the
@@ -17,6 +17,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "platform/window/window_non_client.h"
 #include "platform/window/window_types.h"
 
 namespace platform {
@@ -34,12 +35,6 @@ inline const char16_t* const IDC_SIZEALL = MAKEINTATOM(32646);
 inline const char16_t* const IDC_NO = MAKEINTATOM(32648);
 inline const char16_t* const IDC_HAND = MAKEINTATOM(32649);
 inline const char16_t* const IDC_APPSTARTING = MAKEINTATOM(32650);
-
-// Hit-test codes of WM_SETCURSOR.
-constexpr WORD HTNOWHERE = 0;
-constexpr WORD HTCLIENT = 1;
-constexpr WORD HTCAPTION = 2;
-constexpr WORD HTBORDER = 18;
 
 // The handle of a system cursor (one of the IDC_ ids above), null for any other id; the
 // same handle every time, valid for the life of the process. LoadCursorW uses it for a

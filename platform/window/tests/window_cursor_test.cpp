@@ -73,13 +73,15 @@ TEST_F(WindowCursorTest, WindowUnderPointerChoosesBeforeItsMouseMessage) {
     ASSERT_TRUE(InjectMouseInput(child_, WM_MOUSEMOVE, 5, 5));
     ASSERT_TRUE(InjectMouseInput(child_, WM_LBUTTONDOWN, 5, 5));
     PumpUntilIdle();
-    // The child asks its parent first; neither answers, so the child's class cursor shows.
+    // The child says where the pointer is (132, WM_NCHITTEST), then asks its parent first;
+    // neither answers, so the child's class cursor shows.
     EXPECT_EQ(cursorQuestions,
               (std::vector<std::string>{"child own 1 512", "parent child's 1 512",
                                         "child own 1 513", "parent child's 1 513"}));
-    EXPECT_EQ(MessageLog::Get().Take(),
-              (std::vector<std::string>{"child 32", "parent 32", "child 512", "child 32",
-                                        "parent 32", "child WM_LBUTTONDOWN"}));
+    EXPECT_EQ(
+        MessageLog::Get().Take(),
+        (std::vector<std::string>{"child 132", "child 32", "parent 32", "child 512", "child 132",
+                                  "child 32", "parent 32", "child WM_LBUTTONDOWN"}));
     EXPECT_EQ(GetCursor(), LoadSystemCursor(IDC_IBEAM));
 }
 
