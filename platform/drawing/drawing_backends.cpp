@@ -3,7 +3,7 @@
 
 #include "platform/drawing/raster_context.h"
 #include "platform/drawing/recording_context.h"
-#include "platform/drawing/window_frame_paint.h"
+#include "platform/drawing/window_painters.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -13,7 +13,7 @@ std::unique_ptr<DeviceContext> MakeRecordingContext(std::shared_ptr<DrawingLog> 
 }
 
 DeviceContextFactory RecordingContextFactory(std::shared_ptr<DrawingLog> log) {
-    InstallWindowFramePainter();
+    InstallWindowPainters();
     return [log](HWND window, DeviceContextArea area) -> std::unique_ptr<DeviceContext> {
         RECT rect{0, 0, 0, 0};
         if (area == DeviceContextArea::Window) {
@@ -36,7 +36,7 @@ std::unique_ptr<DeviceContext> MakeRasterContext(HBITMAP surface) {
 }
 
 DeviceContextFactory RasterContextFactory(std::function<HBITMAP(HWND)> surfaceOf) {
-    InstallWindowFramePainter();
+    InstallWindowPainters();
     return [surfaceOf](HWND window, DeviceContextArea area) -> std::unique_ptr<DeviceContext> {
         HBITMAP surface =
             surfaceOf && area == DeviceContextArea::Client ? surfaceOf(window) : nullptr;

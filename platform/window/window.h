@@ -28,6 +28,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/registered_messages.h"
 #include "platform/window/virtual_keys.h"
+#include "platform/window/window_caret.h"
 #include "platform/window/window_cursor.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_messages.h"

@@ -20,6 +20,7 @@ constexpr std::uintptr_t kSystemCursorBase = 0x1B0000;
 constexpr WORD kSystemCursorIds[] = {32512, 32513, 32514, 32515, 32642, 32643,
                                      32644, 32645, 32646, 32648, 32649, 32650};
 thread_local HCURSOR threadCursor = nullptr;
+thread_local int displayCount = 0;
 
 bool IsSystemCursorId(std::uintptr_t id) {
     return std::find(std::begin(kSystemCursorIds), std::end(kSystemCursorIds), id) !=
@@ -46,10 +47,20 @@ WORD SystemCursorId(HCURSOR cursor) {
 
 HCURSOR SetCursor(HCURSOR cursor) {
     const HCURSOR previous = std::exchange(threadCursor, cursor);
-    if (previous != cursor) {
+    if (previous != cursor && displayCount >= 0) {
         TellBackendCursor(cursor);
     }
     return previous;
+}
+
+int ShowCursor(BOOL show) {
+    const bool wasShown = displayCount >= 0;
+    displayCount += show != FALSE ? 1 : -1;
+    const bool shown = displayCount >= 0;
+    if (shown != wasShown) {
+        TellBackendCursor(shown ? threadCursor : nullptr);
+    }
+    return displayCount;
 }
 
 HCURSOR GetCursor() {

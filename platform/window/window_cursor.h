@@ -13,7 +13,9 @@
 // frames drawn by the desktop, which shows its own cursors there.
 //
 // SetCursor records the thread's cursor (null hides it) and tells the window back end,
-// which shows it over the thread's windows; headless, the choice is only kept.
+// which shows it over the thread's windows; headless, the choice is only kept. ShowCursor
+// counts up and down from 0: while the count is below 0 the back end shows no cursor (to
+// hide the pointer while the user types), whatever SetCursor chose.
 #pragma once
 
 #include "platform/types.h"
@@ -46,5 +48,7 @@ WORD SystemCursorId(HCURSOR cursor);
 // Sets the calling thread's cursor (null hides it) and returns the previous one.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
+// Raises (TRUE) or lowers the calling thread's display count; the new count.
+int ShowCursor(BOOL show);
 
 }  // namespace platform

@@ -196,6 +196,10 @@ RECT ScreenRectLocked(const Window& window);
 void MarkFrameLocked(Window& window);
 // DefWindowProc's WM_NCPAINT: the installed painter paints the frame.
 void PaintFrame(HWND window);
+// BeginPaint and EndPaint of a window of the calling thread: its caret goes away and comes
+// back (window_caret.h).
+void TakeCaretAwayForPaint(HWND window);
+void BringCaretBackAfterPaint(HWND window);
 // Where a point of the screen falls on the window.
 WORD DefaultHitTestLocked(const Window& window, POINT screen);
 // Asks the windows under a mouse input message where the pointer is (WM_NCHITTEST), and

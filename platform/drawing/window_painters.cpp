@@ -1,5 +1,5 @@
-// Painting window frames: borders, child captions and window scroll bars.
-#include "platform/drawing/window_frame_paint.h"
+// Painting window frames (borders, child captions and window scroll bars) and the caret.
+#include "platform/drawing/window_painters.h"
 
 #include <string>
 
@@ -76,8 +76,17 @@ void PaintCaption(HDC dc, HWND window, const RECT& bar) {
 
 }  // namespace
 
-void InstallWindowFramePainter() {
+void InstallWindowPainters() {
     SetWindowFramePainter(&PaintWindowFrame);
+    SetCaretPainter(&PaintCaret);
+}
+
+void PaintCaret(HWND window, const RECT& rect) {
+    HDC dc = GetDC(window);
+    if (dc != nullptr) {
+        InvertRect(dc, &rect);
+        ReleaseDC(window, dc);
+    }
 }
 
 void PaintWindowFrame(HWND window) {
