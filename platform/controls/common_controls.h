@@ -22,6 +22,7 @@ inline constexpr const char16_t* TOOLTIPS_CLASS = u"tooltips_class32";
 inline constexpr const char16_t* TRACKBAR_CLASS = u"msctls_trackbar32";
 inline constexpr const char16_t* PROGRESS_CLASS = u"msctls_progress32";
 inline constexpr const char16_t* STATUSCLASSNAME = u"msctls_statusbar32";
+inline constexpr const char16_t* TOOLBARCLASSNAME = u"ToolbarWindow32";
 
 // Every control keeps the font it is given (wParam: the font, null for the dialog font;
 // lParam: repaint) and draws its text with it.

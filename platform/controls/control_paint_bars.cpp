@@ -1,5 +1,5 @@
 // The painting of the bars and small controls: progress, trackbar, up-down, tabs, status
-// bar, header and tooltip.
+// bar, header, tooltip and toolbar.
 #include "platform/controls/control_paint.h"
 
 #include <algorithm>
@@ -105,6 +105,57 @@ void PaintTooltip(HDC dc, const RECT& client, const std::u16string& text) {
     PrepareText(dc, COLOR_INFOTEXT);
     DrawLabel(dc, text, RECT{client.left + 4, client.top, client.right - 4, client.bottom},
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void PaintToolbar(HDC dc, const RECT& client, const ToolbarLook& look) {
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    int imageWidth = 0;
+    int imageHeight = 0;
+    if (look.images != nullptr) {
+        ImageList_GetIconSize(look.images, &imageWidth, &imageHeight);
+    }
+    for (const ToolbarLook::Button& button : look.buttons) {
+        RECT rect = button.rect;
+        if (button.separator) {
+            const LONG middle = (rect.left + rect.right) / 2;
+            RECT line{middle - 1, rect.top + 2, middle + 1, rect.bottom - 2};
+            DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
+            continue;
+        }
+        if (button.pressed || button.checked) {
+            DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT);
+        }
+        const LONG shift = button.pressed ? 1 : 0;
+        RECT content{rect.left + shift, rect.top + shift, rect.right - button.arrowWidth + shift,
+                     rect.bottom + shift};
+        LONG textLeft = content.left;
+        if (button.image >= 0 && look.images != nullptr) {
+            const int x = look.textBeside && !button.text.empty()
+                              ? content.left + 4
+                              : (content.left + content.right - imageWidth) / 2;
+            const int y = look.textBeside || button.text.empty()
+                              ? (content.top + content.bottom - imageHeight) / 2
+                              : content.top + 3;
+            ImageList_Draw(look.images, button.image, dc, x, y,
+                           button.enabled ? ILD_NORMAL : ILD_BLEND50);
+            textLeft = x + imageWidth;
+        }
+        if (!button.text.empty()) {
+            PrepareText(dc, button.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+            RECT place = look.textBeside
+                             ? RECT{textLeft + 4, content.top, content.right - 2, content.bottom}
+                             : RECT{content.left, content.top + 3 + imageHeight, content.right,
+                                    content.bottom};
+            DrawTextW(dc, button.text.c_str(), static_cast<int>(button.text.size()), &place,
+                      (look.textBeside ? DT_LEFT : DT_CENTER) | DT_VCENTER | DT_SINGLELINE |
+                          DT_END_ELLIPSIS);
+        }
+        if (button.arrowWidth > 0) {
+            RECT arrow{rect.right - button.arrowWidth, rect.top, rect.right, rect.bottom};
+            DrawFrameControl(dc, &arrow, DFC_SCROLL,
+                             DFCS_SCROLLDOWN | DFCS_FLAT | (button.enabled ? 0 : DFCS_INACTIVE));
+        }
+    }
 }
 
 }  // namespace platform::controls
