@@ -68,6 +68,14 @@ bool DialogBar::PreTranslateMessage(MSG* message) {
     return false;
 }
 
+bool DialogBar::OnCmdMsg(CommandRequest& request) {
+    if (DispatchCommand(request)) {
+        return true;
+    }
+    FrameWnd* frame = GetParentFrame();
+    return frame != nullptr && frame->OnCmdMsg(request);
+}
+
 bool DialogBar::OnInitDialog() {
     Dialog::OnInitDialog();
     return false;  // the focus stays where it is

@@ -30,6 +30,8 @@ public:
     void OnOK() override {}
     void OnCancel() override {}
     bool PreTranslateMessage(MSG* message) override;
+    // Commands go to the bar, then along the route of the frame it sits in.
+    bool OnCmdMsg(CommandRequest& request) override;
 
 protected:
     const DialogTemplate* LoadTemplate() override { return &template_; }
