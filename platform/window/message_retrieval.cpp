@@ -140,6 +140,37 @@ bool PointsAtWindow(UINT message) {
     return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
 }
 
+// The window a mouse message goes to is the one that has the capture when the message is
+// taken (a press that came before may have set it, or released it): input that came while
+// another capture held goes to the window of the thread under the pointer once no window
+// has the capture. The point follows into the window's coordinates.
+void CaptureLocked(const ThreadQueue& queue, MSG& message) {
+    if (!PointsAtWindow(message.message) || message.hwnd == queue.capture) {
+        return;
+    }
+    HWND target = queue.capture;
+    if (target == nullptr) {
+        const Window* addressed = FindWindowLocked(message.hwnd);
+        const bool holds = addressed != nullptr && !addressed->messageOnly && [&] {
+            const RECT rect = ScreenRectLocked(*addressed);
+            return message.pt.x >= rect.left && message.pt.x < rect.right &&
+                   message.pt.y >= rect.top && message.pt.y < rect.bottom;
+        }();
+        if (holds) {
+            return;
+        }
+        target = WindowFromPointLocked(message.pt);
+    }
+    const Window* window = target != nullptr ? FindWindowLocked(target) : nullptr;
+    if (window == nullptr || window->thread.get() != &queue) {
+        return;
+    }
+    const POINT origin = ClientOriginLocked(*window);
+    message.hwnd = target;
+    message.lParam = MAKELPARAM(static_cast<WORD>(message.pt.x - origin.x),
+                                static_cast<WORD>(message.pt.y - origin.y));
+}
+
 // Takes the next message in retrieval order (sent messages aside). `setsCursor`: the
 // message was taken from the input and its window is to choose the cursor first.
 std::optional<MSG> TakeLocked(ThreadQueue& queue, const Filter& filter, bool remove,
@@ -149,6 +180,7 @@ std::optional<MSG> TakeLocked(ThreadQueue& queue, const Filter& filter, bool rem
     }
     if (auto message = TakeFrom(queue.input, filter, remove)) {
         if (remove) {
+            CaptureLocked(queue, *message);
             ApplyInputToKeyState(queue.keyState, *message);
             if (setsCursor != nullptr) {
                 *setsCursor = queue.capture == nullptr && PointsAtWindow(message->message);

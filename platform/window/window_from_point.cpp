@@ -36,11 +36,8 @@ HWND DeepestWindowAtLocked(const Window& window, POINT point) {
     return window.handle;
 }
 
-}  // namespace windowing
-
-HWND WindowFromPoint(POINT point) {
+HWND WindowFromPointLocked(POINT point) {
     WindowSystem& system = System();
-    std::lock_guard guard(system.lock);
     for (HWND handle : system.topLevel) {
         const Window* window = FindWindowLocked(handle);
         if (window != nullptr && (window->style & WS_VISIBLE) != 0 &&
@@ -49,6 +46,14 @@ HWND WindowFromPoint(POINT point) {
         }
     }
     return nullptr;
+}
+
+}  // namespace windowing
+
+HWND WindowFromPoint(POINT point) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    return WindowFromPointLocked(point);
 }
 
 }  // namespace platform

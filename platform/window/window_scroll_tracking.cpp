@@ -1,6 +1,8 @@
 // Following a press on a window scroll bar: a message-only window of the core takes the
 // mouse until the button goes up, so that the window itself never sees the moves, and
-// reports what the user does as WM_VSCROLL or WM_HSCROLL (see window_scroll_bars.h).
+// reports what the user does as WM_VSCROLL or WM_HSCROLL (see window_scroll_bars.h). The
+// thread keeps that window for its next press: input that came for it after the button went
+// up then still finds its way to the window under the pointer.
 #include <cstdint>
 
 #include "platform/window/window.h"
@@ -17,9 +19,8 @@ constexpr int kPartTrackBefore = 2;
 constexpr int kPartThumb = 3;
 constexpr int kPartTrackAfter = 4;
 
-// The press being followed on this thread.
+// The press being followed on this thread (window null: none).
 struct ScrollTracking {
-    HWND tracker = nullptr;
     HWND window = nullptr;  // whose bar
     int bar = SB_VERT;
     int part = 0;
@@ -29,6 +30,7 @@ struct ScrollTracking {
 };
 
 thread_local ScrollTracking tracking;
+thread_local HWND tracker = nullptr;
 
 WORD CodeOfPart(int part) {
     switch (part) {
@@ -71,11 +73,11 @@ int PartAt(POINT screen) {
 }
 
 void EndTracking() {
-    if (tracking.tracker == nullptr || tracking.ending) {
+    if (tracking.window == nullptr || tracking.ending) {
         return;
     }
     tracking.ending = true;
-    KillTimer(tracking.tracker, kScrollRepeatTimer);
+    KillTimer(tracker, kScrollRepeatTimer);
     int dragged = 0;
     bool wasDragging = false;
     ChangeBar([&](Window&, ScrollBarState& state) {
@@ -94,7 +96,6 @@ void EndTracking() {
     if (IsWindow(tracking.window)) {
         SendScroll(SB_ENDSCROLL, 0);
     }
-    DestroyWindow(tracking.tracker);
     tracking = ScrollTracking{};
 }
 
@@ -122,6 +123,9 @@ void FollowPointer(POINT screen) {
 LRESULT TrackerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_MOUSEMOVE: {
+            if (tracking.window == nullptr) {
+                return 0;
+            }
             POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             ClientToScreen(window, &point);
             FollowPointer(point);
@@ -134,7 +138,7 @@ LRESULT TrackerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             EndTracking();
             return 0;
         case WM_TIMER: {
-            if (wParam != kScrollRepeatTimer) {
+            if (wParam != kScrollRepeatTimer || tracking.window == nullptr) {
                 return 0;
             }
             POINT point{};
@@ -151,7 +155,11 @@ LRESULT TrackerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
-HWND MakeTracker() {
+// The thread's tracker window, made on first use.
+HWND Tracker() {
+    if (tracker != nullptr && IsWindow(tracker)) {
+        return tracker;
+    }
     static const bool registered = [] {
         WNDCLASSW windowClass{};
         windowClass.lpfnWndProc = &TrackerProcedure;
@@ -159,14 +167,15 @@ HWND MakeTracker() {
         return RegisterClassW(&windowClass) != 0;
     }();
     (void)registered;
-    return CreateWindowExW(0, kScrollTrackerClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                           nullptr, nullptr);
+    tracker = CreateWindowExW(0, kScrollTrackerClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              nullptr, nullptr);
+    return tracker;
 }
 
 }  // namespace
 
 void BeginScrollBarTracking(HWND window, int bar, POINT screen) {
-    if (tracking.tracker != nullptr) {
+    if (tracking.window != nullptr) {
         return;
     }
     int part = 0;
@@ -186,11 +195,10 @@ void BeginScrollBarTracking(HWND window, int bar, POINT screen) {
     if (part == 0) {
         return;
     }
-    const HWND tracker = MakeTracker();
-    if (tracker == nullptr) {
+    if (Tracker() == nullptr) {
         return;
     }
-    tracking = ScrollTracking{tracker, window, bar, part, screen, position, false};
+    tracking = ScrollTracking{window, bar, part, screen, position, false};
     ChangeBar([&](Window&, ScrollBarState& state) {
         state.pressed = part;
         state.dragging = part == kPartThumb;

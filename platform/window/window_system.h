@@ -239,6 +239,8 @@ void SendSetCursor(const MSG& input, WORD hit);
 // The deepest visible, enabled window at the point (screen coordinates) at or below
 // `window`, which holds it.
 HWND DeepestWindowAtLocked(const Window& window, POINT point);
+// WindowFromPoint (window_from_point.h) under the lock.
+HWND WindowFromPointLocked(POINT point);
 // DefWindowProc's answer to WM_SETCURSOR (see window_cursor.h).
 LRESULT DefaultSetCursor(HWND window, WPARAM wParam, LPARAM lParam);
 // The hook of TranslateMessage (null: none).

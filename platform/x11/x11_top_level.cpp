@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/threads.h"
 #include "platform/window/window.h"
@@ -83,6 +84,8 @@ TopLevel::TopLevel(HWND window, Connection& connection, ::Window xid)
     : window_(window), connection_(connection), xid_(xid), ownerThread_(GetCurrentThreadId()) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(connection.display(), xid, &attributes);
+    visual_ = attributes.visual;
+    depth_ = attributes.depth;
     target_ =
         cairo_xlib_surface_create(connection.display(), xid, attributes.visual,
                                   std::max(attributes.width, 1), std::max(attributes.height, 1));
@@ -93,6 +96,9 @@ TopLevel::~TopLevel() {
         XDestroyIC(inputContext);
     }
     cairo_surface_destroy(target_);
+    if (gc_ != nullptr) {
+        XFreeGC(connection_.display(), gc_);
+    }
 }
 
 std::shared_ptr<PixelImage> TopLevel::SurfaceOf(HWND window, SIZE size) {
@@ -205,6 +211,9 @@ void TopLevel::Present() {
         for (const auto& [window, surface] : surfaces_) {
             kept.push_back(window);
         }
+        for (const auto& [window, surface] : frames_) {
+            kept.push_back(window);
+        }
     }
     // The pixels of child windows that were destroyed since go now.
     for (HWND window : kept) {
@@ -224,6 +233,11 @@ void TopLevel::Present() {
         std::lock_guard guard(lock_);
         CopyPixels(*frame_, *layer.pixels, layer.origin, layer.clip);
     }
+    // Xlib takes the pixels straight where it can: cairo's upload of a large image through
+    // shared memory keeps a small record of every window past its end.
+    if (PutFrame(area)) {
+        return;
+    }
     cairo_surface_t* source = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(frame_->pixels.data()), CAIRO_FORMAT_ARGB32, frame_->width,
         frame_->height, frame_->width * 4);
@@ -236,6 +250,34 @@ void TopLevel::Present() {
     cairo_destroy(cr);
     cairo_surface_flush(target_);
     cairo_surface_destroy(source);
+}
+
+bool TopLevel::PutFrame(const RECT& area) {
+    const bool straight = visual_ != nullptr && visual_->c_class == TrueColor &&
+                          (depth_ == 24 || depth_ == 32) && visual_->red_mask == 0xFF0000 &&
+                          visual_->green_mask == 0x00FF00 && visual_->blue_mask == 0x0000FF;
+    if (!straight) {
+        return false;
+    }
+    Display* display = connection_.display();
+    if (gc_ == nullptr) {
+        gc_ = XCreateGC(display, xid_, 0, nullptr);
+    }
+    XImage* image = XCreateImage(display, visual_, static_cast<unsigned int>(depth_), ZPixmap, 0,
+                                 reinterpret_cast<char*>(frame_->pixels.data()),
+                                 static_cast<unsigned int>(frame_->width),
+                                 static_cast<unsigned int>(frame_->height), 32, frame_->width * 4);
+    if (image == nullptr) {
+        return false;
+    }
+    // The pixels are 32-bit words in this machine's order.
+    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    XPutImage(display, xid_, gc_, image, area.left, area.top, area.left, area.top,
+              static_cast<unsigned int>(area.right - area.left),
+              static_cast<unsigned int>(area.bottom - area.top));
+    image->data = nullptr;  // the frame's, not Xlib's to free
+    XDestroyImage(image);
+    return true;
 }
 
 void AddTopLevel(std::shared_ptr<TopLevel> topLevel) {

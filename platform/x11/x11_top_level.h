@@ -75,6 +75,9 @@ private:
         RECT clip;     // the visible part, in the frame
     };
     std::vector<Layer> LayersOf(const RECT& area);
+    // Puts the composed frame's area on the X window as it is, where the window's visual
+    // takes the frame's pixels unchanged (24 bits of true colour); false otherwise.
+    bool PutFrame(const RECT& area);
 
     HWND window_;
     Connection& connection_;
@@ -86,6 +89,9 @@ private:
     std::map<HWND, std::shared_ptr<PixelImage>> frames_;
     std::shared_ptr<PixelImage> frame_;
     cairo_surface_t* target_ = nullptr;
+    Visual* visual_ = nullptr;
+    int depth_ = 0;
+    GC gc_ = nullptr;
     bool changed_ = false;
     RECT change_{};
     std::chrono::steady_clock::time_point presented_{};

@@ -190,6 +190,35 @@ TEST_F(ScrollBarTest, PressesOnArrowsAndTrackRepeatUntilReleased) {
     EXPECT_EQ(scrollLog, (std::vector<std::string>{"V2 0 50", "V8 0 50"}));
 }
 
+TEST_F(ScrollBarTest, ClicksThatComeFastEachScroll) {
+    // A fast user: two clicks on the arrow (the second a double click) queued at once.
+    test::EnsureClass(u"Scroll Test Window DblClk", ScrollWindowProc, CS_DBLCLKS);
+    HWND window =
+        CreateWindowExW(0, u"Scroll Test Window DblClk", u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL,
+                        220, 10, 100, 100, parent_, nullptr, nullptr, nullptr);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 99, 10, 0, 0};
+    SetScrollInfo(window, SB_VERT, &info, TRUE);
+    PumpUntilIdle();
+    scrollLog.clear();
+    VirtualClock clock;
+    for (int click = 0; click < 2; ++click) {
+        InjectMouseInput(window, WM_LBUTTONDOWN, 90, 95);
+        InjectMouseInput(window, WM_LBUTTONUP, 90, 95);
+    }
+    PumpUntilIdle();
+    EXPECT_EQ(scrollLog, (std::vector<std::string>{"V1 0 0", "V8 0 0", "V1 0 0", "V8 0 0"}));
+    // The rest of a click and the next one came while the first press held the mouse: the
+    // next press still goes to the bar under the pointer.
+    scrollLog.clear();
+    InjectMouseInput(window, WM_LBUTTONDOWN, 90, 95);
+    PumpUntilIdle();
+    for (UINT message : {WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}) {
+        InjectMouseInput(window, message, 90, 95);
+    }
+    PumpUntilIdle();
+    EXPECT_EQ(scrollLog, (std::vector<std::string>{"V1 0 0", "V8 0 0", "V1 0 0", "V8 0 0"}));
+}
+
 TEST_F(ScrollBarTest, DraggingTheThumbTracksAndEndsAtThePositionWhole) {
     SetBar(SB_VERT, 0, 1000, 100, 0);
     const SCROLLBARINFO bar = BarInfo(OBJID_VSCROLL);
