@@ -139,10 +139,15 @@ struct TabLook {
         std::u16string text;
         RECT rect;
         bool selected;
+        int image = -1;  // of `images`; -1: none
+        bool highlighted = false;
     };
     RECT display;
     bool focused;
     std::vector<Tab> tabs;
+    HIMAGELIST images = nullptr;
+    bool flatSeparators = false;  // a line between tabs
+    LONG tabsRight = 0x7FFFFFFF;  // tabs are cut here (the scroll arrows lie beyond)
 };
 void PaintTabs(HDC dc, const RECT& client, const TabLook& look);
 // A header's titles, as tabs whose selected one is the pressed title.

@@ -6,8 +6,10 @@
 
 #include "platform/controls/control_paint_helpers.h"
 #include "platform/controls/control_window.h"
+#include "platform/drawing/gdi_contexts.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/rectangles.h"
+#include "platform/drawing/regions.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/system_colors.h"
 #include "platform/drawing/text_output.h"
@@ -56,20 +58,41 @@ void PaintTabs(HDC dc, const RECT& client, const TabLook& look) {
     RECT display = look.display;
     DrawEdge(dc, &display, EDGE_RAISED, BF_RECT);
     PrepareText(dc, COLOR_BTNTEXT);
+    int imageWidth = 0;
+    int imageHeight = 0;
+    if (look.images != nullptr) {
+        ImageList_GetIconSize(look.images, &imageWidth, &imageHeight);
+    }
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, client.left, client.top, look.tabsRight, client.bottom);
     for (const TabLook::Tab& tab : look.tabs) {
         RECT rect = tab.rect;
         if (tab.selected) {
             InflateRect(&rect, 2, 2);
             rect.bottom -= 1;
         }
-        FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
+        FillRect(dc, &rect, GetSysColorBrush(tab.highlighted ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
         DrawEdge(dc, &rect, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT);
-        DrawLabel(dc, tab.text, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        RECT label = rect;
+        if (tab.image >= 0 && look.images != nullptr) {
+            const int x = tab.rect.left + 6;
+            ImageList_Draw(look.images, tab.image, dc, x,
+                           (rect.top + rect.bottom - imageHeight) / 2, ILD_NORMAL);
+            label.left = x + imageWidth;
+        }
+        PrepareText(dc, tab.highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+        DrawLabel(dc, tab.text, label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        if (look.flatSeparators && !tab.selected) {
+            RECT line{tab.rect.right - 1, tab.rect.top + 3, tab.rect.right + 1,
+                      tab.rect.bottom - 3};
+            DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
+        }
         if (tab.selected && look.focused) {
             InflateRect(&rect, -3, -3);
             DrawFocusRect(dc, &rect);
         }
     }
+    RestoreDC(dc, saved);
 }
 
 void PaintStatusBar(HDC dc, const RECT& client, const StatusBarLook& look) {
