@@ -5,6 +5,7 @@
 
 #include "platform/controls/control_paint.h"
 #include "platform/controls/control_window.h"
+#include "platform/controls/owner_draw.h"
 #include "platform/framework/wnd.h"
 
 namespace platform::controls {
@@ -223,6 +224,14 @@ private:
     }
 
     void Paint(HDC dc, const RECT& client) const override {
+        if (Kind() == BS_OWNERDRAW) {
+            const bool enabled = IsWindowEnabled(window_) != FALSE;
+            const UINT state = (pushed_ ? ODS_SELECTED : 0) |
+                               (GetFocus() == window_ ? ODS_FOCUS : 0) |
+                               (enabled ? 0 : ODS_DISABLED);
+            DrawOwnerItem(window_, ODT_BUTTON, 0, state, dc, client, 0);
+            return;
+        }
         PaintButton(dc, client,
                     ButtonLook{Kind(), WindowText(window_), check_, pushed_, GetFocus() == window_,
                                IsWindowEnabled(window_) != FALSE});

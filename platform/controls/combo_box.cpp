@@ -8,6 +8,7 @@
 #include "platform/controls/control_paint.h"
 #include "platform/controls/control_window.h"
 #include "platform/controls/edit.h"
+#include "platform/controls/owner_draw.h"
 #include "platform/controls/string_list.h"
 #include "platform/framework/wnd.h"
 
@@ -39,6 +40,10 @@ public:
         }
         switch (message) {
             case WM_CREATE:
+                if (OwnerDrawn()) {
+                    itemHeight_ = static_cast<int>(
+                        MeasureOwnerItem(window_, ODT_COMBOBOX, 0, 0, kComboItemHeight));
+                }
                 return OnCreate();
             case WM_GETDLGCODE:
                 return DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTALLKEYS : 0);
@@ -82,7 +87,7 @@ public:
                 return TRUE;
             }
             case CB_GETITEMHEIGHT:
-                return static_cast<int>(wParam) == -1 ? kFieldHeight : kComboItemHeight;
+                return static_cast<int>(wParam) == -1 ? kFieldHeight : itemHeight_;
             case CB_LIMITTEXT:
                 return edit_ != nullptr ? SendMessageW(edit_, EM_LIMITTEXT, wParam, 0) : CB_ERR;
             case CB_GETEDITSEL:
@@ -194,7 +199,7 @@ public:
             }
             case WM_PAINT:
                 PaintControl(list, [this](HDC dc, const RECT& client) {
-                    PaintListBox(dc, client, ListLook(0, hot_, false));
+                    PaintList(dc, client, ListLook(0, hot_, false));
                 });
                 return 0;
             default:
@@ -339,9 +344,8 @@ private:
         NotifyCommand(window_, CBN_DROPDOWN);
         POINT origin{0, kFieldHeight};
         ClientToScreen(window_, &origin);
-        const int height =
-            std::min(droppedHeight_,
-                     std::max(1, std::min(items_.Count(), kDroppedItems)) * kComboItemHeight + 2);
+        const int height = std::min(
+            droppedHeight_, std::max(1, std::min(items_.Count(), kDroppedItems)) * itemHeight_ + 2);
         list_ = CreateWindowExW(
             WS_EX_TOOLWINDOW, kComboListClass, u"", WS_POPUP | WS_BORDER | WS_VISIBLE, origin.x,
             origin.y, ClientRect(window_).right, height, window_, nullptr, nullptr, nullptr);
@@ -427,12 +431,12 @@ private:
         if (point.y < kFieldHeight) {
             return -1;
         }
-        const int index = (point.y - kFieldHeight) / kComboItemHeight;
+        const int index = (point.y - kFieldHeight) / itemHeight_;
         return items_.Valid(index) ? index : -1;
     }
 
     int ListIndexAt(POINT point) const {
-        const int index = point.y / kComboItemHeight;
+        const int index = point.y / itemHeight_;
         return point.y >= 0 && items_.Valid(index) ? index : -1;
     }
 
@@ -453,10 +457,10 @@ private:
     ListBoxLook ListLook(LONG top, int selected, bool focused) const {
         ListBoxLook look{focused, selected, {}};
         for (int index = 0; index < items_.Count(); ++index) {
-            const LONG itemTop = top + index * kComboItemHeight;
+            const LONG itemTop = top + index * itemHeight_;
             look.items.push_back(ListBoxLook::Item{
                 items_.Item(index).text,
-                RECT{0, itemTop, ClientRect(window_).right, itemTop + kComboItemHeight},
+                RECT{0, itemTop, ClientRect(window_).right, itemTop + itemHeight_},
                 index == selected, false});
         }
         return look;
@@ -469,9 +473,36 @@ private:
             dc, client,
             ComboBoxLook{Kind(), shown, RECT{0, 0, client.right, kFieldHeight}, ButtonRect(),
                          GetFocus() == window_, IsWindowEnabled(window_) != FALSE, dropped_});
+        if (OwnerDrawn() && edit_ == nullptr) {
+            // The parent draws the selection in the field, beside the button.
+            const RECT field{2, 2, ButtonRect().left - 1, kFieldHeight - 2};
+            const UINT state = ODS_COMBOBOXEDIT | (GetFocus() == window_ ? ODS_FOCUS : 0) |
+                               (IsWindowEnabled(window_) != FALSE ? 0 : ODS_DISABLED);
+            DrawOwnerItem(window_, ODT_COMBOBOX, static_cast<UINT>(current_), state, dc, field,
+                          current_ >= 0 ? static_cast<ULONG_PTR>(items_.Item(current_).data) : 0);
+        }
         if (IsSimple()) {
-            PaintListBox(dc, RECT{0, kFieldHeight, client.right, client.bottom},
-                         ListLook(kFieldHeight, current_, false));
+            PaintList(dc, RECT{0, kFieldHeight, client.right, client.bottom},
+                      ListLook(kFieldHeight, current_, false));
+        }
+    }
+
+    bool OwnerDrawn() const {
+        return (StyleOf(window_) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+    }
+
+    // The list's items, drawn by the parent when the combo box is owner-drawn.
+    void PaintList(HDC dc, const RECT& client, const ListBoxLook& look) const {
+        if (!OwnerDrawn()) {
+            PaintListBox(dc, client, look);
+            return;
+        }
+        PaintListBox(dc, client, ListBoxLook{false, -1, {}});
+        for (std::size_t index = 0; index < look.items.size(); ++index) {
+            const ListBoxLook::Item& item = look.items[index];
+            DrawOwnerItem(window_, ODT_COMBOBOX, static_cast<UINT>(index),
+                          item.selected ? ODS_SELECTED : 0, dc, item.rect,
+                          static_cast<ULONG_PTR>(items_.Item(static_cast<int>(index)).data));
         }
     }
 
@@ -481,6 +512,7 @@ private:
     int current_ = -1;
     int hot_ = -1;
     int droppedHeight_;
+    int itemHeight_ = kComboItemHeight;
     bool dropped_ = false;
     bool settingText_ = false;
 

@@ -40,6 +40,7 @@ struct StringListItem {
     std::u16string text;
     LPARAM data = 0;
     bool selected = false;  // for lists with several selected items
+    int height = 0;         // an owner-drawn item's own height (LBS_OWNERDRAWVARIABLE)
 };
 
 // The text a message's lParam points to; empty for a null pointer.
