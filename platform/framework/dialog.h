@@ -23,11 +23,12 @@
 // (Left, Up) visible, enabled radio button of its group, wrapping around, and click it
 // when it is an unchecked auto radio button (a group runs from an item with WS_GROUP to
 // the next one); Enter presses the default button (or the focused push button); Escape
-// presses IDCANCEL. A child dialog (a property page) hands Enter and Escape to the dialog
-// it sits in (the sheet). Alt with a letter, or a letter where the focused item takes no
-// characters, goes to the item whose text has that mnemonic ("&x"): a button is clicked
-// (BM_CLICK), a label moves the focus to the next tab stop after it, anything else gets
-// the focus.
+// presses IDCANCEL; F1 sends WM_HELP about the focused item (window_help.h), which climbs to
+// the dialog and its owner until one answers it. A child dialog (a property page) hands
+// Enter and Escape to the dialog it sits in (the sheet). Alt with a letter, or a letter
+// where the focused item takes no characters, goes to the item whose text has that
+// mnemonic ("&x"): a button is clicked (BM_CLICK), a label moves the focus to the next tab
+// stop after it, anything else gets the focus.
 //
 // IDOK runs OnOK (UpdateData(true); EndDialog(IDOK) when it succeeded); IDCANCEL and
 // WM_CLOSE run OnCancel (EndDialog(IDCANCEL)). Commands route to the dialog, its owner

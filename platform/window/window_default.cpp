@@ -2,7 +2,10 @@
 #include <algorithm>
 
 #include "platform/errors.h"
+#include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
+#include "platform/window/window_help.h"
+#include "platform/window/window_input.h"
 #include "platform/window/window_system.h"
 
 namespace platform {
@@ -101,6 +104,18 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
                 BeginScrollBarTracking(window, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
                                        POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            }
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_F1 && (GetKeyState(VK_CONTROL) & 0x8000) == 0 &&
+                (GetKeyState(VK_SHIFT) & 0x8000) == 0) {
+                SendHelpRequest(window);
+            }
+            return 0;
+        case WM_HELP:
+            // Up to the parent of a child, or the owner of a top-level window.
+            if (const HWND next = GetParent(window)) {
+                return SendMessageW(next, message, wParam, lParam);
             }
             return 0;
         case WM_MOUSEWHEEL:

@@ -116,6 +116,7 @@ struct Window {
     HINSTANCE instance = nullptr;
     WNDPROC procedure = nullptr;
     LONG_PTR userData = 0;
+    DWORD helpContext = 0;  // SetWindowContextHelpId
     std::vector<BYTE> extra;
     std::u16string text;
     RECT rect{};  // in the parent's client coordinates, or the screen's

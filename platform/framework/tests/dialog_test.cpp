@@ -13,6 +13,7 @@
 #include "platform/framework/modal_responder.h"
 #include "platform/framework/win_thread.h"
 #include "platform/synch.h"
+#include "platform/window/window_help.h"
 #include "platform/window/window_test_hooks.h"
 #include "platform/window/window_timers.h"
 #include "test_registration.h"
@@ -479,6 +480,44 @@ TEST(NestedModalLoopTest, TwoThreadsRunModalDialogsAtOnce) {
     seen = dialogLog.Take();
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<std::string>{"thread 1 ended 2", "thread 2 ended 2"}));
+}
+
+// A dialog that answers help requests.
+class HelpedDialog : public ConnectDialog {
+    ONDREL_DECLARE_MESSAGE_MAP()
+
+public:
+    using ConnectDialog::ConnectDialog;
+    LRESULT OnHelp(WPARAM, LPARAM lParam) {
+        const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+        dialogLog.Add("help " + std::to_string(info->iCtrlId) + " " +
+                      std::to_string(info->dwContextId));
+        return TRUE;
+    }
+};
+
+const MessageMap* HelpedDialog::ThisMessageMap() {
+    static const MessageMapEntry entries[] = {
+        MapMessage<&HelpedDialog::OnHelp>(WM_HELP),
+    };
+    static const MessageMap map = MessageMap::Of<ConnectDialog>(entries);
+    return &map;
+}
+
+TEST_F(DialogTest, F1AsksTheDialogForHelpAboutTheFocusedItem) {
+    HelpedDialog dialog(&owner_);
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        SetWindowContextHelpId(prompt.window, 0x20064);
+        SetWindowContextHelpId(dialog.GetDlgItem(IDC_PORT), 0x203EA);
+        PressKey(VK_F1);  // the host field (the first tab stop) has the focus
+        SetFocus(dialog.GetDlgItem(IDC_PORT));
+        PressKey(VK_F1);
+        PressKey(VK_ESCAPE);
+        return std::nullopt;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialogLog.Take(),
+              (std::vector<std::string>{"help 1001 131172", "help 1002 132074", "cancel"}));
 }
 
 }  // namespace
