@@ -78,7 +78,7 @@ FileChooser::FileChooser(FileDialog& request)
     }
     const bool multiple = (request.flags & OFN_ALLOWMULTISELECT) != 0;
     layout_.Label(u"Look &in:", Place{7, 9, 40, 8}, kLookInLabelId);
-    layout_.Add(WC_COMBOBOX, u"", kLookInBoxId, CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL,
+    layout_.Add(WC_COMBOBOX, u"", kLookInBoxId, CBS_DROPDOWNLIST | WS_TABSTOP,
                 Place{50, 7, 190, 120});
     layout_.Button(u"&Up", kUpId, Place{244, 6, 29, 14});
     layout_.Add(WC_LISTBOX, u"", kFileListId,
@@ -89,7 +89,7 @@ FileChooser::FileChooser(FileDialog& request)
     layout_.Add(WC_EDIT, u"", kFileNameBoxId, ES_AUTOHSCROLL | WS_TABSTOP, Place{60, 140, 150, 12},
                 WS_EX_CLIENTEDGE);
     layout_.Label(u"Files of &type:", Place{7, 159, 50, 8}, kFileTypeLabelId);
-    layout_.Add(WC_COMBOBOX, u"", kFileTypeBoxId, CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL,
+    layout_.Add(WC_COMBOBOX, u"", kFileTypeBoxId, CBS_DROPDOWNLIST | WS_TABSTOP,
                 Place{60, 157, 150, 80});
     layout_.Button(request.IsOpenDialog() ? u"&Open" : u"&Save", IDOK, Place{218, 139, 55, 14},
                    true);

@@ -45,8 +45,9 @@ std::vector<FolderEntry> ListFolder(const std::u16string& folder,
         }
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             folders.push_back(FolderEntry{name, true});
-        } else if (std::any_of(patterns.begin(), patterns.end(),
-                               [&](const std::u16string& p) { return MatchesPattern(name, p); })) {
+        } else if (std::any_of(patterns.begin(), patterns.end(), [&](const std::u16string& p) {
+                       return MatchesFilePattern(name, p, true);
+                   })) {
             files.push_back(FolderEntry{name, false});
         }
     } while (FindNextFileW(search, &found));
@@ -84,35 +85,6 @@ std::vector<FileFilter> ParseFilter(std::u16string_view filter) {
         filters.push_back(std::move(entry));
     }
     return filters;
-}
-
-bool MatchesPattern(std::u16string_view name, std::u16string_view pattern) {
-    if (pattern == u"*.*" || pattern == u"*") {
-        return true;
-    }
-    // Greedy matching with one point to return to after the last '*'.
-    std::size_t n = 0;
-    std::size_t p = 0;
-    std::size_t starAt = std::u16string_view::npos;
-    std::size_t resumeAt = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || Folded(pattern[p]) == Folded(name[n]))) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == u'*') {
-            starAt = p++;
-            resumeAt = n;
-        } else if (starAt != std::u16string_view::npos) {
-            p = starAt + 1;
-            n = ++resumeAt;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == u'*') {
-        ++p;
-    }
-    return p == pattern.size();
 }
 
 bool HasWildcard(std::u16string_view text) {

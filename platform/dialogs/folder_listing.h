@@ -19,15 +19,12 @@ std::vector<FolderEntry> ListFolder(const std::u16string& folder,
                                     const std::vector<std::u16string>& patterns);
 
 // One entry of a file dialog's filter: "Text Files (*.txt)|*.txt;*.log|All Files|*.*||"
-// gives two, each with its description and patterns.
+// gives two, each with its description and patterns (matched without regard to case).
 struct FileFilter {
     std::u16string description;
     std::vector<std::u16string> patterns;
 };
 std::vector<FileFilter> ParseFilter(std::u16string_view filter);
-// '*' matches any run of characters and '?' one; "*.*" matches every name. Letters match
-// without regard to case.
-bool MatchesPattern(std::u16string_view name, std::u16string_view pattern);
 bool HasWildcard(std::u16string_view text);
 
 bool IsFolder(const std::u16string& path);

@@ -114,7 +114,9 @@ FontChooser::FontChooser(CHOOSEFONTW& record) : StandardDialog(u"Font", 290, 168
     layout_.Label(u"&Font:", Place{7, 7, 100, 8});
     layout_.Add(WC_LISTBOX, u"", kFamilyId, list, Place{7, 18, 110, 140}, WS_EX_CLIENTEDGE);
     layout_.Label(u"Font st&yle:", Place{122, 7, 64, 8});
-    layout_.Add(WC_LISTBOX, u"", kStyleId, list, Place{122, 18, 64, 94}, WS_EX_CLIENTEDGE);
+    // The four styles always fit: no scroll bar.
+    layout_.Add(WC_LISTBOX, u"", kStyleId, list & ~WS_VSCROLL, Place{122, 18, 64, 94},
+                WS_EX_CLIENTEDGE);
     layout_.Label(u"&Size:", Place{191, 7, 40, 8});
     layout_.Add(WC_EDIT, u"", kSizeBoxId, ES_NUMBER | WS_TABSTOP, Place{191, 18, 40, 12},
                 WS_EX_CLIENTEDGE);

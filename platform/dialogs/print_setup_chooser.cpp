@@ -58,14 +58,14 @@ PrintSetupChooser::PrintSetupChooser(PrintSetupRecord& record)
     SetOwnerWindow(record.owner);
     layout_.Group(u"Printer", Place{7, 4, 236, 34});
     layout_.Label(u"&Name:", Place{14, 19, 30, 8});
-    layout_.Add(WC_COMBOBOX, u"", kPrinterId, CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL,
+    layout_.Add(WC_COMBOBOX, u"", kPrinterId, CBS_DROPDOWNLIST | WS_TABSTOP,
                 Place{48, 17, 188, 80});
     layout_.Group(u"Paper", Place{7, 42, 150, 54});
     layout_.Label(u"Si&ze:", Place{14, 57, 30, 8});
-    layout_.Add(WC_COMBOBOX, u"", kPaperSizeId, CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL,
+    layout_.Add(WC_COMBOBOX, u"", kPaperSizeId, CBS_DROPDOWNLIST | WS_TABSTOP,
                 Place{48, 55, 102, 80});
     layout_.Label(u"&Source:", Place{14, 77, 30, 8});
-    layout_.Add(WC_COMBOBOX, u"", kPaperSourceId, CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL,
+    layout_.Add(WC_COMBOBOX, u"", kPaperSourceId, CBS_DROPDOWNLIST | WS_TABSTOP,
                 Place{48, 75, 102, 80});
     layout_.Group(u"Orientation", Place{163, 42, 80, 54});
     layout_.Add(WC_BUTTON, u"P&ortrait", kPortraitId, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,

@@ -145,17 +145,6 @@ TEST(ColorChooserTest, ACustomColourIsEditedAndGivenBack) {
     EXPECT_EQ(custom[2], RGB(200, 100, 255));
 }
 
-std::vector<std::u16string> ListItems(HWND list) {
-    std::vector<std::u16string> items;
-    const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        char16_t text[64] = {};
-        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        items.emplace_back(text);
-    }
-    return items;
-}
-
 TEST(FontChooserTest, FixedPitchFamiliesStylesAndSizes) {
     const std::vector<dialogs::FontFamily> installed = dialogs::InstalledFontFamilies();
     const auto mono = std::find_if(installed.begin(), installed.end(),
@@ -174,7 +163,7 @@ TEST(FontChooserTest, FixedPitchFamiliesStylesAndSizes) {
     std::vector<std::u16string> families;
     std::u16string startSize;
     DialogDriver driver([&](HWND dialog, int) -> std::optional<int> {
-        families = ListItems(GetDlgItem(dialog, FontChooser::kFamilyId));
+        families = dialogtest::ListBoxItems(GetDlgItem(dialog, FontChooser::kFamilyId));
         startSize = ItemText(dialog, FontChooser::kSizeBoxId);
         SendMessageW(GetDlgItem(dialog, FontChooser::kStyleId), LB_SETCURSEL, 3, 0);  // bold italic
         SetWindowTextW(GetDlgItem(dialog, FontChooser::kSizeBoxId), u"14");
@@ -234,26 +223,9 @@ TEST(PrintSetupChooserTest, APrinterAndItsPageSettingsAreChosen) {
     SetPrintBackend(previous);
 }
 
-// A window that records what the find dialog reports.
-class FindOwner : public Wnd {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == RegisterWindowMessageW(FINDMSGSTRINGW)) {
-            const auto* record = reinterpret_cast<const FINDREPLACEW*>(lParam);
-            const std::string flags = std::to_string(record->Flags & 0xF);
-            reports.push_back(std::u16string(record->lpstrFindWhat) + u" " +
-                              std::u16string(flags.begin(), flags.end()) +
-                              ((record->Flags & FR_DIALOGTERM) != 0 ? u" closing" : u""));
-            return 0;
-        }
-        return Wnd::WindowProc(message, wParam, lParam);
-    }
-    std::vector<std::u16string> reports;
-};
-
 TEST(FindDialogTest, FindNextAndClosingAreReportedToTheOwner) {
     dialogtest::DialogDriver installed([](HWND, int) -> std::optional<int> { return IDCANCEL; });
-    FindOwner owner;
+    dialogtest::FindReportsWindow owner;
     ASSERT_TRUE(owner.CreateEx(0, nullptr, u"terminal", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                RECT{0, 0, 400, 300}, nullptr, 0));
     char16_t text[8] = u"old";

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/controls/list_box.h"
 #include "platform/dialogs/install_dialogs.h"
+#include "platform/framework/common_dialogs.h"
+#include "platform/window/registered_messages.h"
 #include "platform/framework/dialog_controls.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/win_thread.h"
@@ -76,6 +79,29 @@ bool PumpMessagesUntil(const std::function<bool()>& done, std::chrono::milliseco
     }
     KillTimer(nullptr, timer);
     return result;
+}
+
+std::vector<std::u16string> ListBoxItems(HWND list) {
+    std::vector<std::u16string> items;
+    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char16_t text[512] = {};
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        items.emplace_back(text);
+    }
+    return items;
+}
+
+LRESULT FindReportsWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != RegisterWindowMessageW(FINDMSGSTRINGW)) {
+        return Wnd::WindowProc(message, wParam, lParam);
+    }
+    const auto* record = reinterpret_cast<const FINDREPLACEW*>(lParam);
+    const std::string flags = std::to_string(record->Flags & 0xF);
+    reports.push_back(std::u16string(record->lpstrFindWhat) + u" " +
+                      std::u16string(flags.begin(), flags.end()) +
+                      ((record->Flags & FR_DIALOGTERM) != 0 ? u" closing" : u""));
+    return 0;
 }
 
 std::u16string ItemText(HWND dialog, int id) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/framework/modal_responder.h"
+#include "platform/framework/wnd.h"
 #include "platform/types.h"
 #include "platform/window/window_types.h"
 
@@ -48,10 +49,20 @@ void PumpMessages();
 // returns `done()`.
 bool PumpMessagesUntil(const std::function<bool()>& done,
                        std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
+// The texts of a list box's items.
+std::vector<std::u16string> ListBoxItems(HWND list);
 // The text of a dialog's item.
 std::u16string ItemText(HWND dialog, int id);
 // Clicks a button of the dialog.
 void Click(HWND dialog, int id);
+
+// A window that keeps what the find dialog reports, one line each: the text, the flags
+// FR_DOWN to FR_FINDNEXT as a number, and "closing" with FR_DIALOGTERM.
+class FindReportsWindow : public Wnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    std::vector<std::u16string> reports;
+};
 
 // A folder of its own under the test's temporary folder, removed with its contents.
 class FixtureFolder {

@@ -339,24 +339,9 @@ TEST_F(DialogsOnX11Test, APrinterIsChosen) {
     SetPrintBackend(previous);
 }
 
-// A window that keeps what the find dialog reports.
-class FindReportsWindow : public Wnd {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == RegisterWindowMessageW(FINDMSGSTRINGW)) {
-            const auto* record = reinterpret_cast<const FINDREPLACEW*>(lParam);
-            reports.push_back(std::u16string(record->lpstrFindWhat) +
-                              ((record->Flags & FR_DIALOGTERM) != 0 ? u" closing" : u""));
-            return 0;
-        }
-        return Wnd::WindowProc(message, wParam, lParam);
-    }
-    std::vector<std::u16string> reports;
-};
-
 TEST_F(DialogsOnX11Test, TheFindDialogReportsTypedText) {
     DialogDriver installed([](HWND, int) -> std::optional<int> { return IDCANCEL; });
-    FindReportsWindow owner;
+    dialogtest::FindReportsWindow owner;
     ASSERT_TRUE(owner.CreateEx(0, nullptr, u"terminal", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                RECT{40, 60, 440, 360}, nullptr, 0));
     char16_t text[64] = {};
@@ -368,7 +353,7 @@ TEST_F(DialogsOnX11Test, TheFindDialogReportsTypedText) {
     TapKeysym(XK_Return);
     TapKeysym(XK_Escape);
     EXPECT_TRUE(dialogtest::PumpMessagesUntil([&] { return !IsWindow(dialog); }));
-    EXPECT_EQ(owner.reports, (std::vector<std::u16string>{u"error", u"error closing"}));
+    EXPECT_EQ(owner.reports, (std::vector<std::u16string>{u"error 9", u"error 1 closing"}));
     owner.DestroyWindow();
 }
 

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "dialogs_test_support.h"
+#include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/list_box.h"
 #include "platform/dialogs/file_chooser.h"
 #include "platform/dialogs/folder_listing.h"
+#include "platform/find_files.h"
 #include "platform/framework/common_dialogs.h"
+#include "platform/framework/resources.h"
+#include "platform/framework/wnd.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -20,15 +24,7 @@ using dialogtest::FixtureFolder;
 using dialogtest::ItemText;
 
 std::vector<std::u16string> Listed(HWND dialog) {
-    const HWND list = GetDlgItem(dialog, kFileListId);
-    std::vector<std::u16string> items;
-    const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        char16_t text[256] = {};
-        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        items.emplace_back(text);
-    }
-    return items;
+    return dialogtest::ListBoxItems(GetDlgItem(dialog, kFileListId));
 }
 
 void Type(HWND dialog, const std::u16string& text) {
@@ -200,6 +196,91 @@ TEST_F(FileChooserTest, TheCallersCaptionsAndItsChoiceToStayOpen) {
               (std::vector<std::u16string>{fixture_.Path("A.txt"), fixture_.Path("A.txt")}));
 }
 
+// A caller's template below the file dialog: a list the chosen files are added to, and a
+// button of its own that ends the dialog.
+constexpr UINT kUploadTemplateId = 1547;
+constexpr UINT kUploadListId = 1104;
+constexpr UINT kUploadDoneId = 1433;
+constexpr DialogItemTemplate kUploadItems[] = {
+    {WC_LISTBOX, u"", kUploadListId, WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, 0, 7, 2, 200, 40},
+    {WC_BUTTON, u"&OK", kUploadDoneId, WS_VISIBLE | WS_TABSTOP, 0, 218, 2, 55, 14},
+};
+constexpr DialogTemplate kUploadTemplate{
+    kUploadTemplateId, WS_CHILD | DS_SETFONT, 0, 0, 0, 280, 46, u"", u"MS Shell Dlg", 8,
+    kUploadItems,      2};
+constexpr ResourceTables kUploadResources{&kUploadTemplate, 1, nullptr, 0, nullptr, 0, nullptr,
+                                          0,                nullptr, 0, nullptr, 0, nullptr, 0};
+
+class UploadListDialog : public FileDialog {
+    ONDREL_DECLARE_MESSAGE_MAP()
+
+public:
+    explicit UploadListDialog(std::u16string folder)
+        : FileDialog(true, u"", std::move(folder),
+                     OFN_ENABLETEMPLATE | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY) {
+        childTemplateId = kUploadTemplateId;
+    }
+    void OnInitDone() override {
+        SetControlText(IDOK, u"&Add");
+        HideControl(IDCANCEL);
+    }
+    bool OnFileNameOK() override {
+        SendMessageW(GetDlgItem(kUploadListId), LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(GetPathName().c_str()));
+        SetControlText(kFileNameBoxId, u"");
+        return true;
+    }
+    void OnDone() {
+        uploads = dialogtest::ListBoxItems(GetDlgItem(kUploadListId));
+        SendMessageW(GetFileDialogWindow(), WM_COMMAND, IDCANCEL, 0);
+    }
+    std::vector<std::u16string> uploads;
+};
+
+const MessageMap* UploadListDialog::ThisMessageMap() {
+    static const MessageMapEntry entries[] = {
+        MapCommand<&UploadListDialog::OnDone>(kUploadDoneId),
+    };
+    static const MessageMap map = MessageMap::Of<FileDialog>(entries);
+    return &map;
+}
+
+TEST_F(FileChooserTest, ACallersTemplateSitsBelowAndItsControlsAreTheCallers) {
+    RegisterResources(reinterpret_cast<HMODULE>(std::uintptr_t{0x1547}), &kUploadResources);
+    RECT host{};
+    RECT child{};
+    DialogDriver driver([&](HWND dialog, int attempt) -> std::optional<int> {
+        const HWND list = GetDlgItem(dialog, kFileListId);
+        if (attempt == 1) {
+            GetWindowRect(list, &host);
+            HWND childWindow = nullptr;
+            for (HWND window : ChildWindows(dialog)) {
+                if (GetDlgItem(window, kUploadListId) != nullptr) {
+                    childWindow = window;
+                }
+            }
+            EXPECT_NE(childWindow, nullptr);
+            GetWindowRect(childWindow, &child);
+        }
+        if (attempt <= 2) {
+            Type(dialog, attempt == 1 ? u"A.txt" : u"b.log");
+            return IDOK;  // "&Add": the dialog stays open
+        }
+        EXPECT_EQ(ItemText(dialog, kFileNameBoxId), u"");
+        for (HWND window : ChildWindows(dialog)) {
+            if (const HWND done = GetDlgItem(window, kUploadDoneId)) {
+                SendMessageW(done, BM_CLICK, 0, 0);
+            }
+        }
+        return std::nullopt;
+    });
+    UploadListDialog dialog(fixture_.Path() + u"/");
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_GE(child.top, host.bottom);  // below the dialog's own controls
+    EXPECT_EQ(dialog.uploads, (std::vector<std::u16string>{fixture_.Path("A.txt"),
+                                                           fixture_.Path("b.log")}));
+}
+
 TEST(FolderListingTest, FiltersPatternsAndPaths) {
     const std::vector<dialogs::FileFilter> filters =
         dialogs::ParseFilter(u"Scripts (*.vbs; *.js)|*.vbs; *.js|All Files (*.*)|*.*||ignored|*.x");
@@ -216,7 +297,7 @@ TEST(FolderListingTest, FiltersPatternsAndPaths) {
         {u"session", u"*ion", true}, {u"x.log", u"*.txt", false},
     };
     for (const auto& c : patterns) {
-        EXPECT_EQ(dialogs::MatchesPattern(c.name, c.pattern), c.matches)
+        EXPECT_EQ(MatchesFilePattern(c.name, c.pattern, true), c.matches)
             << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name));
     }
     const struct {
