@@ -299,7 +299,8 @@ TEST_F(X11FrameBarsTest, TheFrameShowsItsBarsAndScrollBarsAsReviewed) {
         Settle();
         RECT client{};
         GetClientRect(hwnd_, &client);
-        const std::vector<DWORD> pixels = x11test::CaptureWindowPixels(xid_, client.right, client.bottom);
+        const std::vector<DWORD> pixels =
+            x11test::CaptureWindowPixels(xid_, client.right, client.bottom);
         ASSERT_EQ(pixels.size(), static_cast<std::size_t>(client.right * client.bottom));
         HBITMAP shot = CreateBitmap(client.right, client.bottom, 1, 32, pixels.data());
         const std::string actual = ::testing::TempDir() + "frame_with_bars.actual.png";
@@ -396,8 +397,9 @@ TEST_F(X11FrameBarsTest, ClicksDragsAndTheWheelScrollTheView) {
         Settle();
         RECT client{};
         GetClientRect(hwnd_, &client);
-        HBITMAP shot = CreateBitmap(client.right, client.bottom, 1, 32,
-                                    x11test::CaptureWindowPixels(xid_, client.right, client.bottom).data());
+        HBITMAP shot =
+            CreateBitmap(client.right, client.bottom, 1, 32,
+                         x11test::CaptureWindowPixels(xid_, client.right, client.bottom).data());
         SaveBitmapPng(shot, ::testing::TempDir() + "frame_with_bars_scrolled.png");
         DeleteObject(shot);
     });
