@@ -71,9 +71,10 @@ TEST_F(HelperDialogsTest, TheColourPickerEditsTheCustomColoursAndGivesThemBackCo
     // adds one custom colour and removes (whitens) another.
     prompts_.Inspect([](const platform::ModalPrompt& prompt) {
         if (prompt.reply != nullptr) {
-            *prompt.reply = u"65280\n16777215\n16777215\n16777215\n16777215\n16777215\n"
-                            u"16777215\n16777215\n16777215\n16777215\n16777215\n4660\n"
-                            u"16777215\n16777215\n16777215\n16777215\n16777215";
+            *prompt.reply =
+                u"65280\n16777215\n16777215\n16777215\n16777215\n16777215\n"
+                u"16777215\n16777215\n16777215\n16777215\n16777215\n4660\n"
+                u"16777215\n16777215\n16777215\n16777215\n16777215";
         }
     });
     EXPECT_EQ(ChooseColorWithCustomColors(0x112233, custom), 0x00FF00u);

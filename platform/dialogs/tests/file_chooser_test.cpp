@@ -205,11 +205,20 @@ constexpr DialogItemTemplate kUploadItems[] = {
     {WC_LISTBOX, u"", kUploadListId, WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, 0, 7, 2, 200, 40},
     {WC_BUTTON, u"&OK", kUploadDoneId, WS_VISIBLE | WS_TABSTOP, 0, 218, 2, 55, 14},
 };
-constexpr DialogTemplate kUploadTemplate{
-    kUploadTemplateId, WS_CHILD | DS_SETFONT, 0, 0, 0, 280, 46, u"", u"MS Shell Dlg", 8,
-    kUploadItems,      2};
-constexpr ResourceTables kUploadResources{&kUploadTemplate, 1, nullptr, 0, nullptr, 0, nullptr,
-                                          0,                nullptr, 0, nullptr, 0, nullptr, 0};
+constexpr DialogTemplate kUploadTemplate{kUploadTemplateId,
+                                         WS_CHILD | DS_SETFONT,
+                                         0,
+                                         0,
+                                         0,
+                                         280,
+                                         46,
+                                         u"",
+                                         u"MS Shell Dlg",
+                                         8,
+                                         kUploadItems,
+                                         2};
+constexpr ResourceTables kUploadResources{&kUploadTemplate, 1, nullptr, 0, nullptr, 0, nullptr, 0,
+                                          nullptr,          0, nullptr, 0, nullptr, 0};
 
 class UploadListDialog : public FileDialog {
     ONDREL_DECLARE_MESSAGE_MAP()
@@ -277,8 +286,8 @@ TEST_F(FileChooserTest, ACallersTemplateSitsBelowAndItsControlsAreTheCallers) {
     UploadListDialog dialog(fixture_.Path() + u"/");
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_GE(child.top, host.bottom);  // below the dialog's own controls
-    EXPECT_EQ(dialog.uploads, (std::vector<std::u16string>{fixture_.Path("A.txt"),
-                                                           fixture_.Path("b.log")}));
+    EXPECT_EQ(dialog.uploads,
+              (std::vector<std::u16string>{fixture_.Path("A.txt"), fixture_.Path("b.log")}));
 }
 
 TEST(FolderListingTest, FiltersPatternsAndPaths) {
