@@ -9,7 +9,40 @@
 namespace platform::controls {
 
 LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = Respond(message, wParam, lParam);
+    if (message != WM_DESTROY) {
+        SyncScrollBar();
+    }
+    return result;
+}
+
+void ListViewControl::SyncScrollBar() {
+    const bool rows = View() == LVS_REPORT && (StyleOf(window_) & LVS_NOSCROLL) == 0;
+    scrollBar_.Sync(rows ? model_.Count() : 0, CountPerPage(), rows ? top_ : 0);
+}
+
+void ListViewControl::ScrollToRow(int top) {
+    if (top != top_) {
+        top_ = top;
+        Redraw();
+    }
+}
+
+LRESULT ListViewControl::Respond(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_VSCROLL:
+            if (View() == LVS_REPORT) {
+                ScrollToRow(
+                    scrollBar_.TopAfterScroll(wParam, model_.Count(), CountPerPage(), top_));
+            }
+            return 0;
+        case WM_MOUSEWHEEL:
+            if (View() != LVS_REPORT) {
+                return Default(message, wParam, lParam);
+            }
+            ScrollToRow(scrollBar_.TopAfterWheel(static_cast<short>(HIWORD(wParam)), model_.Count(),
+                                                 CountPerPage(), top_));
+            return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case LVM_GETITEMCOUNT:

@@ -12,6 +12,7 @@
 #include "platform/controls/label_editor.h"
 #include "platform/controls/list_view.h"
 #include "platform/controls/list_view_model.h"
+#include "platform/controls/row_scroll_bar.h"
 
 namespace platform::controls {
 
@@ -29,8 +30,16 @@ class ListViewControl : public ControlWindow {
 public:
     ListViewControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
+    // Answers the message, then keeps the scroll bar in step with the rows.
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+private:
+    LRESULT Respond(UINT message, WPARAM wParam, LPARAM lParam);
+    // The vertical bar over the rows of the report view (none in the other views).
+    void SyncScrollBar();
+    void ScrollToRow(int top);
+
+public:
 private:
     DWORD View() const { return StyleOf(window_) & LVS_TYPEMASK; }
     bool SingleSelection() const { return (StyleOf(window_) & LVS_SINGLESEL) != 0; }
@@ -118,6 +127,7 @@ private:
 
     ListViewModel model_;
     LabelEditor editor_;
+    RowScrollBar scrollBar_{window_};
     int editIndex_ = -1;
     int pendingEdit_ = -1;
     int mark_ = -1;

@@ -18,7 +18,36 @@ constexpr int kTreeMinimumIndent = 16;  // an image's width
 TreeViewControl::TreeViewControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
 LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = Respond(message, wParam, lParam);
+    if (message != WM_DESTROY) {
+        SyncScrollBar();
+    }
+    return result;
+}
+
+void TreeViewControl::SyncScrollBar() {
+    const bool rows = (StyleOf(window_) & TVS_NOSCROLL) == 0;
+    scrollBar_.Sync(rows ? static_cast<int>(items_.VisibleItems().size()) : 0, VisibleCount(),
+                    rows ? top_ : 0);
+}
+
+void TreeViewControl::ScrollToRow(int top) {
+    if (top != top_) {
+        top_ = top;
+        Redraw();
+    }
+}
+
+LRESULT TreeViewControl::Respond(UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto rowCount = [this] { return static_cast<int>(items_.VisibleItems().size()); };
     switch (message) {
+        case WM_VSCROLL:
+            ScrollToRow(scrollBar_.TopAfterScroll(wParam, rowCount(), VisibleCount(), top_));
+            return 0;
+        case WM_MOUSEWHEEL:
+            ScrollToRow(scrollBar_.TopAfterWheel(static_cast<short>(HIWORD(wParam)), rowCount(),
+                                                 VisibleCount(), top_));
+            return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_CREATE:

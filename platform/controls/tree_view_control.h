@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/controls/label_editor.h"
+#include "platform/controls/row_scroll_bar.h"
 #include "platform/controls/tree_view_items.h"
 
 namespace platform::controls {
@@ -16,9 +17,14 @@ class TreeViewControl : public ControlWindow {
 public:
     TreeViewControl(HWND window, const CREATESTRUCTW& create);
 
+    // Answers the message, then keeps the scroll bar in step with the rows.
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    LRESULT Respond(UINT message, WPARAM wParam, LPARAM lParam);
+    void SyncScrollBar();
+    void ScrollToRow(int top);
+
     // Items and their records.
     HTREEITEM InsertItem(const TVINSERTSTRUCTW* insert);
     bool DeleteItem(TreeNode* node);
@@ -84,6 +90,7 @@ private:
     HIMAGELIST images_ = nullptr;
     HIMAGELIST stateImages_ = nullptr;
     LabelEditor editor_;
+    RowScrollBar scrollBar_{window_};
     HTREEITEM pendingEdit_ = nullptr;
     HTREEITEM editing_ = nullptr;  // the item whose label is being edited
     // A left button held on an item: where, so that moving far enough starts a drag.
