@@ -8,11 +8,11 @@
 #include <string>
 #include <utility>
 
+#include "platform/controls/control_scroll_bar.h"
 #include "platform/controls/control_window.h"
 #include "platform/controls/label_editor.h"
 #include "platform/controls/list_view.h"
 #include "platform/controls/list_view_model.h"
-#include "platform/controls/row_scroll_bar.h"
 
 namespace platform::controls {
 
@@ -35,9 +35,13 @@ public:
 
 private:
     LRESULT Respond(UINT message, WPARAM wParam, LPARAM lParam);
-    // The vertical bar over the rows of the report view (none in the other views).
-    void SyncScrollBar();
+    // The report view's bars: the vertical one over its rows, the horizontal one over the
+    // width of its columns (none in the other views).
+    void SyncScrollBars();
     void ScrollToRow(int top);
+    void ScrollToLeft(int left);
+    // How far the report view is scrolled to the right: its columns start there, left of 0.
+    LONG ReportOrigin() const;
 
 public:
 private:
@@ -127,7 +131,9 @@ private:
 
     ListViewModel model_;
     LabelEditor editor_;
-    RowScrollBar scrollBar_{window_};
+    ControlScrollBar rowsBar_{window_, SB_VERT, 1};
+    ControlScrollBar widthBar_{window_, SB_HORZ, kLineHeight};
+    int left_ = 0;  // pixels of the report view scrolled out at the left
     int editIndex_ = -1;
     int pendingEdit_ = -1;
     int mark_ = -1;

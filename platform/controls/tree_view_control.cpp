@@ -20,15 +20,34 @@ TreeViewControl::TreeViewControl(HWND window, const CREATESTRUCTW&) : ControlWin
 LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = Respond(message, wParam, lParam);
     if (message != WM_DESTROY) {
-        SyncScrollBar();
+        SyncScrollBars();
     }
     return result;
 }
 
-void TreeViewControl::SyncScrollBar() {
-    const bool rows = (StyleOf(window_) & TVS_NOSCROLL) == 0;
-    scrollBar_.Sync(rows ? static_cast<int>(items_.VisibleItems().size()) : 0, VisibleCount(),
-                    rows ? top_ : 0);
+void TreeViewControl::SyncScrollBars() {
+    const bool bars = (StyleOf(window_) & TVS_NOSCROLL) == 0;
+    const int width = static_cast<int>(ClientRect(window_).right);
+    const int content = ContentWidth();
+    left_ = std::clamp(left_, 0, std::max(content - width, 0));
+    rowsBar_.Sync(bars ? static_cast<int>(items_.VisibleItems().size()) : 0, VisibleCount(),
+                  bars ? top_ : 0);
+    widthBar_.Sync(bars ? content : 0, width, bars ? left_ : 0);
+}
+
+int TreeViewControl::ContentWidth() const {
+    LONG widest = 0;
+    for (const TreeNode* node : items_.VisibleItems()) {
+        widest = std::max<LONG>(widest, LabelRect(*node, 0).right + left_);
+    }
+    return static_cast<int>(widest);
+}
+
+void TreeViewControl::ScrollToLeft(int left) {
+    if (left != left_) {
+        left_ = left;
+        Redraw();
+    }
 }
 
 void TreeViewControl::ScrollToRow(int top) {
@@ -42,10 +61,14 @@ LRESULT TreeViewControl::Respond(UINT message, WPARAM wParam, LPARAM lParam) {
     const auto rowCount = [this] { return static_cast<int>(items_.VisibleItems().size()); };
     switch (message) {
         case WM_VSCROLL:
-            ScrollToRow(scrollBar_.TopAfterScroll(wParam, rowCount(), VisibleCount(), top_));
+            ScrollToRow(rowsBar_.FirstAfterScroll(wParam, rowCount(), VisibleCount(), top_));
+            return 0;
+        case WM_HSCROLL:
+            ScrollToLeft(widthBar_.FirstAfterScroll(
+                wParam, ContentWidth(), static_cast<int>(ClientRect(window_).right), left_));
             return 0;
         case WM_MOUSEWHEEL:
-            ScrollToRow(scrollBar_.TopAfterWheel(static_cast<short>(HIWORD(wParam)), rowCount(),
+            ScrollToRow(rowsBar_.FirstAfterWheel(static_cast<short>(HIWORD(wParam)), rowCount(),
                                                  VisibleCount(), top_));
             return 0;
         case WM_GETDLGCODE:

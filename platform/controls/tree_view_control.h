@@ -7,8 +7,8 @@
 
 #include <optional>
 
+#include "platform/controls/control_scroll_bar.h"
 #include "platform/controls/label_editor.h"
-#include "platform/controls/row_scroll_bar.h"
 #include "platform/controls/tree_view_items.h"
 
 namespace platform::controls {
@@ -22,8 +22,12 @@ public:
 
 private:
     LRESULT Respond(UINT message, WPARAM wParam, LPARAM lParam);
-    void SyncScrollBar();
+    // The bars: the vertical one over the visible items, the horizontal one over how far
+    // their labels reach.
+    void SyncScrollBars();
     void ScrollToRow(int top);
+    void ScrollToLeft(int left);
+    int ContentWidth() const;
 
     // Items and their records.
     HTREEITEM InsertItem(const TVINSERTSTRUCTW* insert);
@@ -90,7 +94,9 @@ private:
     HIMAGELIST images_ = nullptr;
     HIMAGELIST stateImages_ = nullptr;
     LabelEditor editor_;
-    RowScrollBar scrollBar_{window_};
+    ControlScrollBar rowsBar_{window_, SB_VERT, 1};
+    ControlScrollBar widthBar_{window_, SB_HORZ, kLineHeight};
+    int left_ = 0;  // pixels scrolled out at the left
     HTREEITEM pendingEdit_ = nullptr;
     HTREEITEM editing_ = nullptr;  // the item whose label is being edited
     // A left button held on an item: where, so that moving far enough starts a drag.

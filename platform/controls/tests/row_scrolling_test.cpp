@@ -1,6 +1,7 @@
-// The list view's and tree view's scroll bars and wheel: the bar shows while the rows do not
-// fit, follows the first row shown (also when the keys move it), and scroll codes, clicks on
-// the bar and wheel notches move the rows.
+// The list view's and tree view's scroll bars and wheel: a bar shows while the rows (or the
+// width) do not fit, follows the first row shown (also when the keys move it), and scroll
+// codes, clicks on the bar and wheel notches move the rows; the horizontal bar moves the
+// columns and the labels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -96,6 +97,26 @@ TEST_F(RowScrolling, ClicksOnTheBarAndTheWheelMoveTheRows) {
     EXPECT_EQ(Top(list), 1);
 }
 
+TEST_F(RowScrolling, TheHorizontalBarMovesWideColumns) {
+    HWND list = MakeList(2);
+    LVCOLUMNW column{LVCF_TEXT | LVCF_WIDTH, 0, 150, nullptr, 0, 0};
+    SendMessageW(list, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+    ASSERT_NE(GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL, 0);  // 300 wide in 200
+    RECT client{};
+    GetClientRect(list, &client);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(list, SB_HORZ, &info);
+    EXPECT_EQ(info.nMax, 299);
+    EXPECT_EQ(static_cast<LONG>(info.nPage), client.right);
+    SendMessageW(list, WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0), 0);
+    RECT row{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    EXPECT_EQ(row.left, client.right - 300);
+    SendMessageW(list, WM_HSCROLL, MAKEWPARAM(SB_LEFT, 0), 0);
+    SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    EXPECT_EQ(row.left, 0);
+}
+
 TEST_F(RowScrolling, ABarComesOnlyWhenRowsDoNotFit) {
     HWND list = MakeList(3);
     EXPECT_FALSE(HasBar(list));
@@ -132,6 +153,23 @@ TEST_F(RowScrolling, ATreesBarFollowsWhatIsExpanded) {
     EXPECT_EQ(Vertical(tree).nPos, 31 - page);
     SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(root));
     EXPECT_FALSE(HasBar(tree));
+
+    // A label longer than the tree is wide brings the horizontal bar, which moves the labels.
+    std::u16string longName(60, u'w');
+    TVITEMW item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = root;
+    item.pszText = longName.data();
+    SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    ASSERT_NE(GetWindowLongW(tree, GWL_STYLE) & WS_HSCROLL, 0);
+    RECT label{};
+    *reinterpret_cast<HTREEITEM*>(&label) = root;
+    SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label));
+    const LONG before = label.left;
+    SendMessageW(tree, WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), 0);
+    *reinterpret_cast<HTREEITEM*>(&label) = root;
+    SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label));
+    EXPECT_LT(label.left, before);
 }
 
 }  // namespace

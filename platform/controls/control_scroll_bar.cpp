@@ -1,5 +1,5 @@
-// A control's vertical scroll bar over its rows.
-#include "platform/controls/row_scroll_bar.h"
+// A control's window scroll bar over its content.
+#include "platform/controls/control_scroll_bar.h"
 
 #include <algorithm>
 
@@ -8,39 +8,39 @@
 namespace platform::controls {
 namespace {
 
-int Clamped(int top, int count, int page) {
-    return std::clamp(top, 0, std::max(count - std::max(page, 1), 0));
+int Clamped(int first, int count, int page) {
+    return std::clamp(first, 0, std::max(count - std::max(page, 1), 0));
 }
 
 }  // namespace
 
-void RowScrollBar::Sync(int count, int page, int top) {
-    if (count == count_ && page == page_ && top == top_) {
+void ControlScrollBar::Sync(int count, int page, int first) {
+    if (count == count_ && page == page_ && first == first_) {
         return;
     }
     count_ = count;
     page_ = page;
-    top_ = top;
+    first_ = first;
     SCROLLINFO info{sizeof(SCROLLINFO),
                     SIF_RANGE | SIF_PAGE | SIF_POS,
                     0,
                     std::max(count - 1, 0),
                     static_cast<UINT>(std::max(page, 1)),
-                    top,
+                    first,
                     0};
-    SetScrollInfo(window_, SB_VERT, &info, TRUE);
+    SetScrollInfo(window_, bar_, &info, TRUE);
 }
 
-int RowScrollBar::TopAfterScroll(WPARAM wParam, int count, int page, int top) const {
+int ControlScrollBar::FirstAfterScroll(WPARAM wParam, int count, int page, int first) const {
     switch (LOWORD(wParam)) {
         case SB_LINEUP:
-            return Clamped(top - 1, count, page);
+            return Clamped(first - line_, count, page);
         case SB_LINEDOWN:
-            return Clamped(top + 1, count, page);
+            return Clamped(first + line_, count, page);
         case SB_PAGEUP:
-            return Clamped(top - std::max(page, 1), count, page);
+            return Clamped(first - std::max(page, 1), count, page);
         case SB_PAGEDOWN:
-            return Clamped(top + std::max(page, 1), count, page);
+            return Clamped(first + std::max(page, 1), count, page);
         case SB_TOP:
             return 0;
         case SB_BOTTOM:
@@ -48,19 +48,19 @@ int RowScrollBar::TopAfterScroll(WPARAM wParam, int count, int page, int top) co
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION: {
             SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-            GetScrollInfo(window_, SB_VERT, &info);
+            GetScrollInfo(window_, bar_, &info);
             return Clamped(info.nTrackPos, count, page);
         }
         default:
-            return top;
+            return first;
     }
 }
 
-int RowScrollBar::TopAfterWheel(int delta, int count, int page, int top) {
+int ControlScrollBar::FirstAfterWheel(int delta, int count, int page, int first) {
     wheelRest_ += delta * kWheelScrollLines;
     const int lines = wheelRest_ / WHEEL_DELTA;
     wheelRest_ -= lines * WHEEL_DELTA;
-    return Clamped(top - lines, count, page);
+    return Clamped(first - lines * line_, count, page);
 }
 
 }  // namespace platform::controls
