@@ -129,6 +129,7 @@ struct TrackbarLook {
     int channelStart;
     int channelEnd;
     bool focused;
+    std::vector<int> ticks;  // pixels along the channel
 };
 void PaintTrackbar(HDC dc, const RECT& client, const TrackbarLook& look);
 

@@ -33,6 +33,19 @@ void PaintTrackbar(HDC dc, const RECT& client, const TrackbarLook& look) {
                                  : RECT{look.channelStart, client.bottom / 2 - 2, look.channelEnd,
                                         client.bottom / 2 + 2};
     DrawEdge(dc, &channel, EDGE_SUNKEN, BF_RECT);
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    for (int tick : look.ticks) {
+        if (look.vertical) {
+            MoveToEx(dc, client.right - 4, tick, nullptr);
+            LineTo(dc, client.right - 1, tick);
+        } else {
+            MoveToEx(dc, tick, client.bottom - 4, nullptr);
+            LineTo(dc, tick, client.bottom - 1);
+        }
+    }
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
     RECT thumb = look.thumb;
     DrawFrameControl(dc, &thumb, DFC_BUTTON, DFCS_BUTTONPUSH);
     if (look.focused) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/controls/control_scroll_bar.h"
 #include "platform/controls/control_window.h"
 #include "platform/controls/label_editor.h"
 #include "platform/controls/list_view.h"
@@ -29,8 +30,20 @@ class ListViewControl : public ControlWindow {
 public:
     ListViewControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
+    // Answers the message, then keeps the scroll bar in step with the rows.
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+private:
+    LRESULT Respond(UINT message, WPARAM wParam, LPARAM lParam);
+    // The report view's bars: the vertical one over its rows, the horizontal one over the
+    // width of its columns (none in the other views).
+    void SyncScrollBars();
+    void ScrollToRow(int top);
+    void ScrollToLeft(int left);
+    // How far the report view is scrolled to the right: its columns start there, left of 0.
+    LONG ReportOrigin() const;
+
+public:
 private:
     DWORD View() const { return StyleOf(window_) & LVS_TYPEMASK; }
     bool SingleSelection() const { return (StyleOf(window_) & LVS_SINGLESEL) != 0; }
@@ -118,6 +131,9 @@ private:
 
     ListViewModel model_;
     LabelEditor editor_;
+    ControlScrollBar rowsBar_{window_, SB_VERT, 1};
+    ControlScrollBar widthBar_{window_, SB_HORZ, kLineHeight};
+    int left_ = 0;  // pixels of the report view scrolled out at the left
     int editIndex_ = -1;
     int pendingEdit_ = -1;
     int mark_ = -1;

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "platform/controls/control_scroll_bar.h"
 #include "platform/controls/label_editor.h"
 #include "platform/controls/tree_view_items.h"
 
@@ -16,9 +17,18 @@ class TreeViewControl : public ControlWindow {
 public:
     TreeViewControl(HWND window, const CREATESTRUCTW& create);
 
+    // Answers the message, then keeps the scroll bar in step with the rows.
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    LRESULT Respond(UINT message, WPARAM wParam, LPARAM lParam);
+    // The bars: the vertical one over the visible items, the horizontal one over how far
+    // their labels reach.
+    void SyncScrollBars();
+    void ScrollToRow(int top);
+    void ScrollToLeft(int left);
+    int ContentWidth() const;
+
     // Items and their records.
     HTREEITEM InsertItem(const TVINSERTSTRUCTW* insert);
     bool DeleteItem(TreeNode* node);
@@ -84,6 +94,9 @@ private:
     HIMAGELIST images_ = nullptr;
     HIMAGELIST stateImages_ = nullptr;
     LabelEditor editor_;
+    ControlScrollBar rowsBar_{window_, SB_VERT, 1};
+    ControlScrollBar widthBar_{window_, SB_HORZ, kLineHeight};
+    int left_ = 0;  // pixels scrolled out at the left
     HTREEITEM pendingEdit_ = nullptr;
     HTREEITEM editing_ = nullptr;  // the item whose label is being edited
     // A left button held on an item: where, so that moving far enough starts a drag.

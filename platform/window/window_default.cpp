@@ -94,6 +94,23 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             return TextLength(window);
         case WM_SETCURSOR:
             return DefaultSetCursor(window, wParam, lParam);
+        case WM_SYSCOMMAND:
+            // Moving and sizing by the frame belong to the desktop that draws it.
+            switch (wParam & 0xFFF0) {
+                case SC_CLOSE:
+                    return SendMessageW(window, WM_CLOSE, 0, 0);
+                case SC_MINIMIZE:
+                    ShowWindow(window, SW_MINIMIZE);
+                    return 0;
+                case SC_MAXIMIZE:
+                    ShowWindow(window, SW_SHOWMAXIMIZED);
+                    return 0;
+                case SC_RESTORE:
+                    ShowWindow(window, SW_RESTORE);
+                    return 0;
+                default:
+                    return 0;
+            }
         case WM_NCHITTEST:
             return HitTest(window, lParam);
         case WM_NCPAINT:

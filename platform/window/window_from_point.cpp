@@ -41,7 +41,7 @@ HWND WindowFromPointLocked(POINT point) {
     for (HWND handle : system.topLevel) {
         const Window* window = FindWindowLocked(handle);
         if (window != nullptr && (window->style & WS_VISIBLE) != 0 &&
-            RectHolds(window->rect, point)) {
+            (window->exStyle & WS_EX_TRANSPARENT) == 0 && RectHolds(window->rect, point)) {
             return DeepestWindowAtLocked(*window, point);
         }
     }

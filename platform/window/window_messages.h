@@ -50,7 +50,15 @@ constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_SYSCHAR = 0x0106;
 constexpr UINT WM_KEYLAST = 0x0109;
 constexpr UINT WM_COMMAND = 0x0111;
+// A command of the window's system menu (wParam: the SC_ command, its low four bits the
+// platform's own); DefWindowProcW carries out the ones below that change the window.
 constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr WPARAM SC_SIZE = 0xF000;
+constexpr WPARAM SC_MOVE = 0xF010;
+constexpr WPARAM SC_MINIMIZE = 0xF020;
+constexpr WPARAM SC_MAXIMIZE = 0xF030;
+constexpr WPARAM SC_CLOSE = 0xF060;
+constexpr WPARAM SC_RESTORE = 0xF120;
 constexpr UINT WM_TIMER = 0x0113;
 // A scroll bar was used (see window_scroll_bars.h): LOWORD(wParam) the SB_ code,
 // HIWORD(wParam) the position for SB_THUMBTRACK and SB_THUMBPOSITION, lParam the scroll

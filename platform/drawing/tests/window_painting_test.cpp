@@ -8,9 +8,11 @@
 #include "drawing_test_support.h"
 #include "platform/drawing/bit_blocks.h"
 #include "platform/drawing/gdi_contexts.h"
+#include "platform/drawing/image_list_drag.h"
 #include "platform/drawing/scrolling.h"
 #include "platform/drawing/shapes.h"
 #include "platform/window/window.h"
+#include "platform/window/window_from_point.h"
 #include "platform/window/window_test_hooks.h"
 
 namespace platform {
@@ -176,6 +178,42 @@ TEST(ScrollDcTest, PixelsMoveWithinTheClipAndTheUncoveredPartIsGiven) {
     EXPECT_EQ(regionBox.bottom, 15);
     DeleteObject(update);
     DeleteObject(bitmap);
+}
+
+TEST_F(WindowPaintingTest, ADragImageFollowsThePointsAndTakesNoMouse) {
+    HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR32, 1, 0);
+    HBITMAP picture = CreateBitmap(16, 16, 1, 32, nullptr);
+    ASSERT_EQ(ImageList_Add(list, picture, nullptr), 0);
+    ASSERT_TRUE(ImageList_BeginDrag(list, 0, 4, 5));
+    EXPECT_FALSE(ImageList_BeginDrag(list, 0, 0, 0));  // one drag at a time
+    ASSERT_TRUE(ImageList_DragEnter(parent_, 30, 40));
+    PumpUntilIdle();
+    // The image's window is the top one, with the hot spot at the point.
+    HWND image = GetWindow(parent_, GW_HWNDFIRST);
+    ASSERT_NE(image, parent_);
+    RECT place{};
+    GetWindowRect(image, &place);
+    RECT outer{};
+    GetWindowRect(parent_, &outer);
+    EXPECT_EQ(place.left, outer.left + 30 - 4);
+    EXPECT_EQ(place.top, outer.top + 40 - 5);
+    EXPECT_EQ(place.right - place.left, 16);
+    EXPECT_TRUE(IsWindowVisible(image));
+    EXPECT_EQ(WindowFromPoint(POINT{place.left + 2, place.top + 2}), parent_);
+    ASSERT_TRUE(ImageList_DragMove(50, 60));
+    GetWindowRect(image, &place);
+    EXPECT_EQ(place.left, outer.left + 50 - 4);
+    ImageList_DragShowNolock(FALSE);
+    EXPECT_FALSE(IsWindowVisible(image));
+    ImageList_DragShowNolock(TRUE);
+    EXPECT_TRUE(IsWindowVisible(image));
+    ImageList_DragLeave(parent_);
+    EXPECT_FALSE(IsWindowVisible(image));
+    ImageList_EndDrag();
+    EXPECT_FALSE(IsWindow(image));
+    EXPECT_FALSE(ImageList_DragMove(1, 1));
+    ImageList_Destroy(list);
+    DeleteObject(picture);
 }
 
 }  // namespace
