@@ -176,15 +176,14 @@ POINT ListItemOnScreen(HWND dialog, int id, const std::u16string& text) {
     return point;
 }
 
-// An item's client area in its dialog's client coordinates, a few pixels inside its border.
+// An item's window (scroll bars included) in its dialog's client coordinates.
 RECT InsideItem(HWND dialog, int id) {
-    const HWND item = GetDlgItem(dialog, id);
     RECT rect{};
-    GetClientRect(item, &rect);
-    POINT corner{0, 0};
-    ClientToScreen(item, &corner);
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    POINT corner{rect.left, rect.top};
     ScreenToClient(dialog, &corner);
-    return RECT{corner.x + 2, corner.y + 2, corner.x + rect.right - 2, corner.y + rect.bottom - 2};
+    return RECT{corner.x, corner.y, corner.x + (rect.right - rect.left),
+                corner.y + (rect.bottom - rect.top)};
 }
 
 class DialogsOnX11Test : public ::testing::Test {
