@@ -25,10 +25,7 @@
 #include "platform/x11/tests/test_frame_bars.h"
 #include "platform/x11/x11_backend.h"
 // Xlib comes after the framework, whose names its macros (MapNotify) would take.
-// clang-format off
 #include "x11_test_support.h"
-#include <X11/Xutil.h>
-// clang-format on
 
 namespace platform {
 namespace {
@@ -294,30 +291,14 @@ protected:
     DialogBar chatBar_;
 };
 
-// The X window's pixels as 0xAARRGGBB.
-std::vector<DWORD> Capture(unsigned long xid, int width, int height) {
-    XImage* image = XGetImage(x11test::Server().peer, xid, 0, 0, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    std::vector<DWORD> pixels;
-    if (image == nullptr) {
-        return pixels;
-    }
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            pixels.push_back(0xFF000000 | static_cast<DWORD>(XGetPixel(image, x, y) & 0xFFFFFF));
-        }
-    }
-    XDestroyImage(image);
-    return pixels;
-}
-
 TEST_F(X11FrameBarsTest, TheFrameShowsItsBarsAndScrollBarsAsReviewed) {
     ONDREL_REQUIRE_XSERVER();
     OnItsOwnThread([&] {
         Settle();
         RECT client{};
         GetClientRect(hwnd_, &client);
-        const std::vector<DWORD> pixels = Capture(xid_, client.right, client.bottom);
+        const std::vector<DWORD> pixels =
+            x11test::CaptureWindowPixels(xid_, client.right, client.bottom);
         ASSERT_EQ(pixels.size(), static_cast<std::size_t>(client.right * client.bottom));
         HBITMAP shot = CreateBitmap(client.right, client.bottom, 1, 32, pixels.data());
         const std::string actual = ::testing::TempDir() + "frame_with_bars.actual.png";
@@ -414,8 +395,9 @@ TEST_F(X11FrameBarsTest, ClicksDragsAndTheWheelScrollTheView) {
         Settle();
         RECT client{};
         GetClientRect(hwnd_, &client);
-        HBITMAP shot = CreateBitmap(client.right, client.bottom, 1, 32,
-                                    Capture(xid_, client.right, client.bottom).data());
+        HBITMAP shot =
+            CreateBitmap(client.right, client.bottom, 1, 32,
+                         x11test::CaptureWindowPixels(xid_, client.right, client.bottom).data());
         SaveBitmapPng(shot, ::testing::TempDir() + "frame_with_bars_scrolled.png");
         DeleteObject(shot);
     });
