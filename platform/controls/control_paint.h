@@ -15,6 +15,8 @@ namespace platform::controls {
 
 // Runs the painter between BeginPaint and EndPaint with the client rectangle.
 void PaintControl(HWND window, const std::function<void(HDC, const RECT&)>& painter);
+// Fills the client rectangle in the face colour of buttons (the ground of bars).
+void PaintFace(HDC dc, const RECT& client);
 
 struct ButtonLook {
     DWORD kind;  // BS_ type

@@ -16,6 +16,10 @@
 
 namespace platform::controls {
 
+void PaintFace(HDC dc, const RECT& client) {
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+}
+
 void PaintProgress(HDC dc, const RECT& client, int filledPerMille) {
     RECT frame = client;
     FillRect(dc, &frame, GetSysColorBrush(COLOR_BTNFACE));

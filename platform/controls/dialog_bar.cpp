@@ -1,8 +1,7 @@
 // Dialog bars: a template's controls on a bar docked in a frame.
 #include "platform/controls/dialog_bar.h"
 
-#include "platform/drawing/shapes.h"
-#include "platform/drawing/system_colors.h"
+#include "platform/controls/control_paint.h"
 #include "platform/errors.h"
 #include "platform/framework/frame_wnd.h"
 
@@ -17,12 +16,7 @@ const MessageMap* DialogBar::ThisMessageMap() {
 }
 
 LRESULT DialogBar::OnPaint(WPARAM, LPARAM) {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(GetSafeHwnd(), &paint);
-    RECT client{};
-    GetClientRect(GetSafeHwnd(), &client);
-    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    EndPaint(GetSafeHwnd(), &paint);
+    controls::PaintControl(GetSafeHwnd(), controls::PaintFace);
     return 0;
 }
 

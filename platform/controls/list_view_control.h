@@ -30,7 +30,7 @@ class ListViewControl : public ControlWindow {
 public:
     ListViewControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
-    // Answers the message, then keeps the scroll bar in step with the rows.
+    // Answers the message, then keeps the scroll bars in step with what the control shows.
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -3,8 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/drawing/shapes.h"
-#include "platform/drawing/system_colors.h"
+#include "platform/controls/control_paint.h"
 #include "platform/framework/frame_wnd.h"
 
 namespace platform {
@@ -103,12 +102,7 @@ LRESULT ReBar::OnSize(WPARAM, LPARAM lParam) {
 }
 
 LRESULT ReBar::OnPaint(WPARAM, LPARAM) {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(GetSafeHwnd(), &paint);
-    RECT client{};
-    GetClientRect(GetSafeHwnd(), &client);
-    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    EndPaint(GetSafeHwnd(), &paint);
+    controls::PaintControl(GetSafeHwnd(), controls::PaintFace);
     return 0;
 }
 

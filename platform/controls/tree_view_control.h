@@ -17,7 +17,7 @@ class TreeViewControl : public ControlWindow {
 public:
     TreeViewControl(HWND window, const CREATESTRUCTW& create);
 
-    // Answers the message, then keeps the scroll bar in step with the rows.
+    // Answers the message, then keeps the scroll bars in step with what the control shows.
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

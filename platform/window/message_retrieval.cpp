@@ -144,7 +144,7 @@ bool PointsAtWindow(UINT message) {
 // taken (a press that came before may have set it, or released it): input that came while
 // another capture held goes to the window of the thread under the pointer once no window
 // has the capture. The point follows into the window's coordinates.
-void CaptureLocked(const ThreadQueue& queue, MSG& message) {
+void AddressMouseInputLocked(const ThreadQueue& queue, MSG& message) {
     if (!PointsAtWindow(message.message) || message.hwnd == queue.capture) {
         return;
     }
@@ -180,7 +180,7 @@ std::optional<MSG> TakeLocked(ThreadQueue& queue, const Filter& filter, bool rem
     }
     if (auto message = TakeFrom(queue.input, filter, remove)) {
         if (remove) {
-            CaptureLocked(queue, *message);
+            AddressMouseInputLocked(queue, *message);
             ApplyInputToKeyState(queue.keyState, *message);
             if (setsCursor != nullptr) {
                 *setsCursor = queue.capture == nullptr && PointsAtWindow(message->message);

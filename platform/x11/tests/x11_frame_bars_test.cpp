@@ -1,5 +1,6 @@
 // A frame with its bars on the X server, as a user sees and uses it: a menu bar, two
-// toolbars, a dialog bar and the status bar around a view with both scroll bars. The picture
+// toolbars, a rebar with a tab bar (tabs with images, one highlighted, more than fit), a
+// dialog bar and the status bar around a view with both scroll bars. The picture
 // matches a reviewed image (8 x 8 blocks), a resize on the server lays the bars out again,
 // and clicks, a drag and the wheel given through XTest scroll the view.
 #include <gtest/gtest.h>
@@ -14,7 +15,10 @@
 #include "platform/commandbars/command_bars.h"
 #include "platform/controls/common_controls.h"
 #include "platform/controls/dialog_bar.h"
+#include "platform/controls/rebar.h"
+#include "platform/controls/tab_control.h"
 #include "platform/drawing/drawing_backends.h"
+#include "platform/drawing/gdi_contexts.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/system_colors.h"
@@ -25,9 +29,7 @@
 #include "platform/x11/tests/test_frame_bars.h"
 #include "platform/x11/x11_backend.h"
 // Xlib comes after the framework, whose names its macros (MapNotify) would take.
-// clang-format off
 #include "x11_test_support.h"
-// clang-format on
 
 namespace platform {
 namespace {
@@ -236,15 +238,53 @@ protected:
         const UINT panes[] = {0, ID_PANE_EMULATION, ID_INDICATOR_CAPS, ID_INDICATOR_NUM};
         bars_->GetStatusBar().SetIndicators(panes, 4);
         bars_->GetStatusBar().SetPaneText(0, u"Ready");
+        BuildTabBar();
         ASSERT_TRUE(chatBar_.Create(frame_, IDD_CHAT_BAR, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
                                     AFX_IDW_DIALOGBAR));
         frame_->SetFrameBars(bars_.get());
         MoveWindow(hwnd_, 60, 80, 480, 360, TRUE);
+        // The tab bar gives its tabs its whole width, as the program's tab bar does.
+        RECT bar{};
+        GetClientRect(tabBar_.GetSafeHwnd(), &bar);
+        MoveWindow(tabs_, 0, 0, bar.right, bar.bottom, TRUE);
         frame_->InitialUpdateFrame(nullptr, true);
         SendMessageW(view_, WM_INITIALUPDATE, 0, 0);
         bars_->UpdateCommandUI();
         xid_ = X11WindowOf(hwnd_);
         ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid_); }));
+    }
+    // The session tabs: a rebar at the top holding a dialog bar with the tab control, whose
+    // tabs show coloured status images; the second tab is highlighted for attention.
+    void BuildTabBar() {
+        ASSERT_TRUE(tabBar_.Create(frame_, IDD_TAB_BAR, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE801));
+        ASSERT_TRUE(rebar_.Create(frame_));
+        rebar_.AddBar(&tabBar_);
+        tabs_ = tabBar_.GetDlgItem(IDC_TABS);
+        images_ = ImageList_Create(10, 10, ILC_COLOR32, 3, 0);
+        for (COLORREF colour : {RGB(200, 40, 40), RGB(40, 160, 40), RGB(40, 80, 220)}) {
+            HBITMAP square = CreateBitmap(10, 10, 1, 32, nullptr);
+            HDC dc = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(dc, square);
+            HBRUSH brush = CreateSolidBrush(colour);
+            const RECT all{0, 0, 10, 10};
+            FillRect(dc, &all, brush);
+            DeleteObject(brush);
+            SelectObject(dc, old);
+            DeleteDC(dc);
+            ImageList_Add(images_, square, nullptr);
+            DeleteObject(square);
+        }
+        SendMessageW(tabs_, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_));
+        SendMessageW(tabs_, TCM_SETEXTENDEDSTYLE, 0, TCS_EX_FLATSEPARATORS);
+        const char16_t* titles[] = {u"build@alpha", u"mail.example", u"router",
+                                    u"backup@beta", u"db@gamma",     u"logs@delta"};
+        for (int index = 0; index < 6; ++index) {
+            std::u16string text = titles[index];
+            TCITEMW item{TCIF_TEXT | TCIF_IMAGE, 0, 0, text.data(), 0, index % 3, 0};
+            SendMessageW(tabs_, TCM_INSERTITEMW, static_cast<WPARAM>(index),
+                         reinterpret_cast<LPARAM>(&item));
+        }
+        SendMessageW(tabs_, TCM_HIGHLIGHTITEM, 1, MAKELPARAM(TRUE, 0));
     }
     void Dismantle() {
         if (frame_ != nullptr) {
@@ -252,6 +292,9 @@ protected:
             frame_->DestroyWindow();
         }
         bars_.reset();
+        if (images_ != nullptr) {
+            ImageList_Destroy(images_);
+        }
     }
 
     // Lets the thread show what it painted (and the server catch up).
@@ -290,6 +333,10 @@ protected:
     HWND view_ = nullptr;
     unsigned long xid_ = 0;
     std::unique_ptr<CommandBars> bars_;
+    DialogBar tabBar_;
+    ReBar rebar_;
+    HWND tabs_ = nullptr;
+    HIMAGELIST images_ = nullptr;
     DialogBar chatBar_;
 };
 
@@ -336,7 +383,10 @@ TEST_F(X11FrameBarsTest, AResizeOnTheServerLaysTheBarsOutAgain) {
         ScreenToClient(hwnd_, &corner);
         RECT chat{};
         GetWindowRect(chatBar_.GetSafeHwnd(), &chat);
-        EXPECT_EQ(corner.y, bars_->FindCommandBar(134)->rect.bottom);
+        RECT rebar{};
+        GetWindowRect(rebar_.GetSafeHwnd(), &rebar);
+        EXPECT_EQ(rebar.top - (view.top - corner.y), bars_->FindCommandBar(134)->rect.bottom);
+        EXPECT_EQ(view.top, rebar.bottom);
         EXPECT_EQ(view.right - view.left, 600);
         EXPECT_EQ(chat.bottom - view.top, bars_->GetStatusBar().rect.top - corner.y);
         EXPECT_EQ(bars_->GetStatusBar().rect.bottom, 420);
