@@ -79,27 +79,6 @@ HRESULT CheckTable(const DispInterfaceDesc& table) {
     return S_OK;
 }
 
-HRESULT TableTypeInfo::QueryInterface(REFIID iid, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    if (iid != IID_IUnknown && iid != IID_ITypeInfo) {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    *object = static_cast<ITypeInfo*>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG TableTypeInfo::Release() {
-    const ULONG count = --count_;
-    if (count == 0) {
-        delete this;
-    }
-    return count;
-}
-
 HRESULT TableTypeInfo::GetGuid(GUID* guid) {
     if (guid == nullptr) {
         return E_INVALIDARG;
@@ -183,29 +162,8 @@ HRESULT TableTypeInfo::GetDocumentation(MEMBERID id, BSTR* name, BSTR* docString
 
 namespace {
 
-class TableTypeLib final : public ITypeLib {
+class TableTypeLib final : public CountedObject<ITypeLib, IID_ITypeLib> {
 public:
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (object == nullptr) {
-            return E_POINTER;
-        }
-        if (iid != IID_IUnknown && iid != IID_ITypeLib) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        *object = static_cast<ITypeLib*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++count_; }
-    ULONG Release() override {
-        const ULONG count = --count_;
-        if (count == 0) {
-            delete this;
-        }
-        return count;
-    }
-
     UINT GetTypeInfoCount() override { return static_cast<UINT>(infos_.size()); }
     HRESULT GetTypeInfo(UINT index, ITypeInfo** info) override {
         if (info == nullptr) {
@@ -240,13 +198,12 @@ public:
     void Add(ITypeInfo* info) { infos_.push_back(info); }
 
 private:
-    ~TableTypeLib() {
+    ~TableTypeLib() override {
         for (ITypeInfo* info : infos_) {
             info->Release();
         }
     }
 
-    std::atomic<ULONG> count_{1};
     std::vector<ITypeInfo*> infos_;
 };
 

@@ -2,20 +2,14 @@
 // name lookup and documentation in type_info.cpp, Invoke in type_info_invoke.cpp.
 #pragma once
 
-#include <atomic>
-
-#include "platform/automation/type_info.h"
+#include "platform/automation/counted_object.h"
 
 namespace platform::type_info_internal {
 
-class TableTypeInfo final : public ITypeInfo {
+class TableTypeInfo final : public CountedObject<ITypeInfo, IID_ITypeInfo> {
 public:
     // The table must have passed CheckTable.
     explicit TableTypeInfo(DispInterfaceDesc table) : table_(std::move(table)) {}
-
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override { return ++count_; }
-    ULONG Release() override;
 
     HRESULT GetGuid(GUID* guid) override;
     HRESULT GetIDsOfNames(OLECHAR** names, UINT count, MEMBERID* ids) override;
@@ -25,13 +19,12 @@ public:
                              BSTR* helpFile) override;
 
 private:
-    ~TableTypeInfo() = default;
+    ~TableTypeInfo() override = default;
 
     // The member of that number answering the access the flags ask for, or null.
     const DispMemberDesc* Select(MEMBERID id, WORD flags) const;
     const DispMemberDesc* Find(MEMBERID id, INVOKEKIND kind) const;
 
-    std::atomic<ULONG> count_{1};
     const DispInterfaceDesc table_;
 };
 

@@ -1,8 +1,7 @@
 // The error object an engine hands to its site.
 #include "platform/scripting/script_error.h"
 
-#include <atomic>
-#include <new>
+#include "platform/automation/counted_object.h"
 
 namespace platform {
 
@@ -12,30 +11,9 @@ BSTR NewText(const std::u16string& text) {
     return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
 }
 
-class ScriptError final : public IActiveScriptError {
+class ScriptError final : public CountedObject<IActiveScriptError, IID_IActiveScriptError> {
 public:
     explicit ScriptError(ScriptErrorReport report) : report_(std::move(report)) {}
-
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (object == nullptr) {
-            return E_POINTER;
-        }
-        if (iid != IID_IUnknown && iid != IID_IActiveScriptError) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        *object = static_cast<IActiveScriptError*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++count_; }
-    ULONG Release() override {
-        const ULONG count = --count_;
-        if (count == 0) {
-            delete this;
-        }
-        return count;
-    }
 
     HRESULT GetExceptionInfo(EXCEPINFO* info) override {
         if (info == nullptr) {
@@ -69,9 +47,8 @@ public:
     }
 
 private:
-    ~ScriptError() = default;
+    ~ScriptError() override = default;
 
-    std::atomic<ULONG> count_{1};
     const ScriptErrorReport report_;
 };
 

@@ -3,50 +3,21 @@
 
 #include <duktape.h>
 
-#include <atomic>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "platform/automation/counted_object.h"
 #include "platform/text.h"
 
 namespace platform::jscript {
 
 namespace {
 
-class JsGlobalDispatch final : public IDispatch {
+class JsGlobalDispatch final : public DynamicDispatch {
 public:
     explicit JsGlobalDispatch(JsGlobalScope& scope) : scope_(scope), generation_(scope.Generation()) {
         scope_.KeepAlive();
-    }
-
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (object == nullptr) {
-            return E_POINTER;
-        }
-        if (iid != IID_IUnknown && iid != IID_IDispatch) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        *object = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++count_; }
-    ULONG Release() override {
-        const ULONG count = --count_;
-        if (count == 0) {
-            delete this;
-        }
-        return count;
-    }
-    HRESULT GetTypeInfoCount(UINT* count) override {
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-        *info = nullptr;
-        return DISP_E_BADINDEX;
     }
 
     HRESULT GetIDsOfNames(REFIID, OLECHAR** names, UINT count, LCID, DISPID* ids) override {
@@ -127,7 +98,7 @@ public:
     }
 
 private:
-    ~JsGlobalDispatch() { scope_.LetGo(); }
+    ~JsGlobalDispatch() override { scope_.LetGo(); }
 
     // The global's own name: the one written exactly, else one differing only in case.
     std::string FindGlobal(std::u16string_view wanted) {
@@ -151,7 +122,6 @@ private:
         return found;
     }
 
-    std::atomic<ULONG> count_{1};
     JsGlobalScope& scope_;
     const std::uint64_t generation_;
     std::vector<std::string> names_;  // DISPID n is names_[n - 1]

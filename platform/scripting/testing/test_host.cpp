@@ -14,7 +14,6 @@ using namespace platform;
 
 namespace {
 
-constexpr IID kTestHostIid = {0x7E570001, 0x0001, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0x01}};
 constexpr IID kTestScreenIid = {0x7E570002, 0x0001, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0x02}};
 constexpr IID kTestCollectionIid = {0x7E570003, 0x0001, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0x03}};
 
@@ -51,57 +50,6 @@ std::string Quoted(BSTR text) {
     return quoted + "'";
 }
 
-// IUnknown and IDispatch for an object dispatched through its table's type info.
-template <class I>
-class TableObject : public I {
-public:
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == iid_) {
-            *object = static_cast<I*>(this);
-            this->AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++count_; }
-    ULONG Release() override {
-        const ULONG count = --count_;
-        if (count == 0) {
-            delete this;
-        }
-        return count;
-    }
-    HRESULT GetTypeInfoCount(UINT* count) override {
-        *count = 1;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-        info_->AddRef();
-        *info = info_;
-        return S_OK;
-    }
-    HRESULT GetIDsOfNames(REFIID, OLECHAR** names, UINT count, LCID, DISPID* ids) override {
-        return DispGetIDsOfNames(info_, names, count, ids);
-    }
-    HRESULT Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* excepInfo, UINT* argErr) override {
-        return DispInvoke(static_cast<I*>(this), info_, member, flags, params, result, excepInfo,
-                          argErr);
-    }
-
-protected:
-    explicit TableObject(const DispInterfaceDesc& table) : iid_(table.iid) {
-        CreateTypeInfoFromTable(table, &info_);
-    }
-    virtual ~TableObject() { info_->Release(); }
-
-private:
-    std::atomic<ULONG> count_{1};
-    IID iid_;
-    ITypeInfo* info_ = nullptr;
-};
-
 // --- The screen of recorded scripts ---
 
 class ITestScreen : public IDispatch {
@@ -127,10 +75,10 @@ DispInterfaceDesc ScreenTable() {
             }};
 }
 
-class TestScreen final : public TableObject<ITestScreen> {
+class TestScreen final : public TableDispatch<ITestScreen, ITestScreen, kTestScreenIid> {
 public:
     explicit TestScreen(std::shared_ptr<TestRecord> record)
-        : TableObject(ScreenTable()), record_(std::move(record)) {}
+        : TableDispatch(ScreenTable()), record_(std::move(record)) {}
 
     HRESULT get_Synchronous(LONG* value) override {
         *value = synchronous_;
@@ -163,28 +111,11 @@ private:
 
 // --- The collection of Items ---
 
-class TestEnumerator final : public IEnumVARIANT {
+class TestEnumerator final : public CountedObject<IEnumVARIANT, IID_IEnumVARIANT> {
 public:
     TestEnumerator(std::vector<std::u16string> items, std::size_t next)
         : items_(std::move(items)), next_(next) {}
 
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (iid == IID_IUnknown || iid == IID_IEnumVARIANT) {
-            *object = static_cast<IEnumVARIANT*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++count_; }
-    ULONG Release() override {
-        const ULONG count = --count_;
-        if (count == 0) {
-            delete this;
-        }
-        return count;
-    }
     HRESULT Next(ULONG count, VARIANT* elements, ULONG* fetched) override {
         ULONG given = 0;
         while (given < count && next_ < items_.size()) {
@@ -211,9 +142,8 @@ public:
     }
 
 private:
-    ~TestEnumerator() = default;
+    ~TestEnumerator() override = default;
 
-    std::atomic<ULONG> count_{1};
     std::vector<std::u16string> items_;
     std::size_t next_;
 };
@@ -236,9 +166,10 @@ DispInterfaceDesc CollectionTable() {
             }};
 }
 
-class TestCollection final : public TableObject<ITestCollection> {
+class TestCollection final
+    : public TableDispatch<ITestCollection, ITestCollection, kTestCollectionIid> {
 public:
-    TestCollection() : TableObject(CollectionTable()) {}
+    TestCollection() : TableDispatch(CollectionTable()) {}
     HRESULT get__NewEnum(VARIANT* enumerator) override {
         enumerator->vt = VT_UNKNOWN;
         enumerator->punkVal = new TestEnumerator(items_, 0);
@@ -323,7 +254,7 @@ TestHost* TestHost::Create() {
 }
 
 TestHost::TestHost(ITypeInfo* info, std::shared_ptr<TestRecord> record, std::string prefix)
-    : info_(info), record_(std::move(record)), prefix_(std::move(prefix)) {}
+    : TableDispatch(info), record_(std::move(record)), prefix_(std::move(prefix)) {}
 
 TestHost::~TestHost() {
     if (child_ != nullptr) {
@@ -332,7 +263,6 @@ TestHost::~TestHost() {
     if (screen_ != nullptr) {
         screen_->Release();
     }
-    info_->Release();
 }
 
 std::vector<std::string> TestHost::Output() {
@@ -353,45 +283,6 @@ void TestHost::WaitForSignal(int seen) {
 void TestHost::Record(const std::string& line) {
     std::lock_guard guard(record_->mutex);
     record_->log.push_back(prefix_ + line);
-}
-
-HRESULT TestHost::QueryInterface(REFIID iid, void** object) {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kTestHostIid) {
-        *object = static_cast<ITestHost*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG TestHost::Release() {
-    const ULONG count = --count_;
-    if (count == 0) {
-        delete this;
-    }
-    return count;
-}
-
-HRESULT TestHost::GetTypeInfoCount(UINT* count) {
-    *count = 1;
-    return S_OK;
-}
-
-HRESULT TestHost::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-    info_->AddRef();
-    *info = info_;
-    return S_OK;
-}
-
-HRESULT TestHost::GetIDsOfNames(REFIID, OLECHAR** names, UINT count, LCID, DISPID* ids) {
-    return DispGetIDsOfNames(info_, names, count, ids);
-}
-
-HRESULT TestHost::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* params,
-                         VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) {
-    return DispInvoke(static_cast<ITestHost*>(this), info_, member, flags, params, result,
-                      excepInfo, argErr);
 }
 
 HRESULT TestHost::Echo(VARIANT value) {
@@ -425,8 +316,8 @@ HRESULT TestHost::put_Name(BSTR name) {
 
 HRESULT TestHost::get_Child(IDispatch** child) {
     if (child_ == nullptr) {
-        info_->AddRef();
-        child_ = new TestHost(info_, record_, prefix_ + "Child.");
+        TypeInfo()->AddRef();
+        child_ = new TestHost(TypeInfo(), record_, prefix_ + "Child.");
         child_->name_ = u"child";
     }
     child_->AddRef();

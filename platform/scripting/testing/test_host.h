@@ -10,15 +10,18 @@
 // Synchronous, WaitForString(text, seconds = 0) and Send(text), for recorded scripts.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "platform/automation/type_info.h"
+#include "platform/automation/counted_object.h"
 
 namespace scripting_testing {
+
+inline constexpr platform::IID kTestHostIid = {
+    0x7E570001, 0x0001, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0x01}};
 
 // A value as Echo writes it: texts as they are, Empty as nothing, Null as "Null", booleans
 // as True and False, numbers and dates as text, lists as "(1, 2)", objects as "[object]"
@@ -58,7 +61,7 @@ struct TestRecord {
     int signals = 0;
 };
 
-class TestHost final : public ITestHost {
+class TestHost final : public platform::TableDispatch<ITestHost, ITestHost, kTestHostIid> {
 public:
     // A new host with one reference for the caller.
     static TestHost* Create();
@@ -68,20 +71,6 @@ public:
     std::vector<std::string> Log();
     // Waits until a script has called Signal (once more than `seen` times).
     void WaitForSignal(int seen = 0);
-
-    platform::HRESULT QueryInterface(platform::REFIID iid, void** object) override;
-    platform::ULONG AddRef() override { return ++count_; }
-    platform::ULONG Release() override;
-    platform::HRESULT GetTypeInfoCount(platform::UINT* count) override;
-    platform::HRESULT GetTypeInfo(platform::UINT index, platform::LCID locale,
-                                  platform::ITypeInfo** info) override;
-    platform::HRESULT GetIDsOfNames(platform::REFIID iid, platform::OLECHAR** names,
-                                    platform::UINT count, platform::LCID locale,
-                                    platform::DISPID* ids) override;
-    platform::HRESULT Invoke(platform::DISPID member, platform::REFIID iid, platform::LCID locale,
-                             platform::WORD flags, platform::DISPPARAMS* params,
-                             platform::VARIANT* result, platform::EXCEPINFO* excepInfo,
-                             platform::UINT* argErr) override;
 
     platform::HRESULT Echo(platform::VARIANT value) override;
     platform::HRESULT Add(platform::LONG a, platform::LONG b, platform::LONG* sum) override;
@@ -100,11 +89,9 @@ public:
 
 private:
     TestHost(platform::ITypeInfo* info, std::shared_ptr<TestRecord> record, std::string prefix);
-    ~TestHost();
+    ~TestHost() override;
     void Record(const std::string& line);
 
-    std::atomic<platform::ULONG> count_{1};
-    platform::ITypeInfo* info_;
     std::shared_ptr<TestRecord> record_;
     std::string prefix_;  // "" for the host, "Child." for its child
     std::u16string name_ = u"host";

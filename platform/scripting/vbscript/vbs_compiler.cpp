@@ -29,58 +29,33 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
     return lines;
 }
 
-// Calls `visit` for every name a block assigns to: assignment targets (of a variable or
-// its element), loop variables and ReDim names, nested blocks included.
+// Calls `visit` for each block a compound statement holds.
 template <class Visit>
-void ForEachAssignedName(Block& block, const Visit& visit);
-
-template <class Visit>
-void ForEachAssignedName(Stmt& statement, const Visit& visit) {
+void ForEachInnerBlock(Stmt& statement, const Visit& visit) {
     switch (statement.kind) {
-        case StmtKind::kAssign: {
-            Expr* target = static_cast<AssignStmt&>(statement).target.get();
-            if (target->kind == ExprKind::kCall) {
-                target = static_cast<CallExpr*>(target)->callee.get();
-            }
-            if (target->kind == ExprKind::kName) {
-                visit(static_cast<NameExpr&>(*target));
-            }
-            break;
-        }
-        case StmtKind::kReDim:
-            for (DimItem& item : static_cast<ReDimStmt&>(statement).items) {
-                visit(*item.name);
-            }
-            break;
         case StmtKind::kIf: {
             auto& ifStatement = static_cast<IfStmt&>(statement);
             for (IfStmt::Branch& branch : ifStatement.branches) {
-                ForEachAssignedName(branch.body, visit);
+                visit(branch.body);
             }
-            ForEachAssignedName(ifStatement.elseBody, visit);
+            visit(ifStatement.elseBody);
             break;
         }
         case StmtKind::kDoLoop:
-            ForEachAssignedName(static_cast<DoLoopStmt&>(statement).body, visit);
+            visit(static_cast<DoLoopStmt&>(statement).body);
             break;
-        case StmtKind::kFor: {
-            auto& loop = static_cast<ForStmt&>(statement);
-            visit(*loop.variable);
-            ForEachAssignedName(loop.body, visit);
+        case StmtKind::kFor:
+            visit(static_cast<ForStmt&>(statement).body);
             break;
-        }
-        case StmtKind::kForEach: {
-            auto& loop = static_cast<ForEachStmt&>(statement);
-            visit(*loop.variable);
-            ForEachAssignedName(loop.body, visit);
+        case StmtKind::kForEach:
+            visit(static_cast<ForEachStmt&>(statement).body);
             break;
-        }
         case StmtKind::kSelect: {
             auto& select = static_cast<SelectStmt&>(statement);
             for (SelectStmt::Case& item : select.cases) {
-                ForEachAssignedName(item.body, visit);
+                visit(item.body);
             }
-            ForEachAssignedName(select.elseBody, visit);
+            visit(select.elseBody);
             break;
         }
         default:
@@ -88,52 +63,56 @@ void ForEachAssignedName(Stmt& statement, const Visit& visit) {
     }
 }
 
+// Calls `visit` for every statement of the block, nested blocks included.
 template <class Visit>
-void ForEachAssignedName(Block& block, const Visit& visit) {
+void ForEachStatement(Block& block, const Visit& visit) {
     for (StmtPtr& statement : block) {
-        ForEachAssignedName(*statement, visit);
+        visit(*statement);
+        ForEachInnerBlock(*statement, [&](Block& inner) { ForEachStatement(inner, visit); });
     }
 }
 
-// Calls `visit` for every statement of the block of the kinds that declare (Dim, Const),
-// nested blocks included.
+// Calls `visit` for every name a block assigns to: assignment targets (of a variable or
+// its element), loop variables and ReDim names, nested blocks included.
 template <class Visit>
-void ForEachDeclaration(Block& block, const Visit& visit) {
-    for (StmtPtr& statement : block) {
-        switch (statement->kind) {
-            case StmtKind::kDim:
-            case StmtKind::kConst:
-                visit(*statement);
-                break;
-            case StmtKind::kIf: {
-                auto& ifStatement = static_cast<IfStmt&>(*statement);
-                for (IfStmt::Branch& branch : ifStatement.branches) {
-                    ForEachDeclaration(branch.body, visit);
+void ForEachAssignedName(Block& block, const Visit& visit) {
+    ForEachStatement(block, [&](Stmt& statement) {
+        switch (statement.kind) {
+            case StmtKind::kAssign: {
+                Expr* target = static_cast<AssignStmt&>(statement).target.get();
+                if (target->kind == ExprKind::kCall) {
+                    target = static_cast<CallExpr*>(target)->callee.get();
                 }
-                ForEachDeclaration(ifStatement.elseBody, visit);
+                if (target->kind == ExprKind::kName) {
+                    visit(static_cast<NameExpr&>(*target));
+                }
                 break;
             }
-            case StmtKind::kDoLoop:
-                ForEachDeclaration(static_cast<DoLoopStmt&>(*statement).body, visit);
+            case StmtKind::kReDim:
+                for (DimItem& item : static_cast<ReDimStmt&>(statement).items) {
+                    visit(*item.name);
+                }
                 break;
             case StmtKind::kFor:
-                ForEachDeclaration(static_cast<ForStmt&>(*statement).body, visit);
+                visit(*static_cast<ForStmt&>(statement).variable);
                 break;
             case StmtKind::kForEach:
-                ForEachDeclaration(static_cast<ForEachStmt&>(*statement).body, visit);
+                visit(*static_cast<ForEachStmt&>(statement).variable);
                 break;
-            case StmtKind::kSelect: {
-                auto& select = static_cast<SelectStmt&>(*statement);
-                for (SelectStmt::Case& item : select.cases) {
-                    ForEachDeclaration(item.body, visit);
-                }
-                ForEachDeclaration(select.elseBody, visit);
-                break;
-            }
             default:
                 break;
         }
-    }
+    });
+}
+
+// Calls `visit` for every statement that declares (Dim, Const), nested blocks included.
+template <class Visit>
+void ForEachDeclaration(Block& block, const Visit& visit) {
+    ForEachStatement(block, [&](Stmt& statement) {
+        if (statement.kind == StmtKind::kDim || statement.kind == StmtKind::kConst) {
+            visit(statement);
+        }
+    });
 }
 
 bool HasOptionExplicit(const Block& block) {

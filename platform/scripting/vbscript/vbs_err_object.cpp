@@ -47,64 +47,10 @@ bool GivenText(const VARIANT& value, std::u16string* text) {
 
 }  // namespace
 
+ErrObject::ErrObject() : TableDispatch(ErrObjectTable()) {}
+
 ErrObject* ErrObject::Create() {
-    ITypeInfo* info = nullptr;
-    if (FAILED(CreateTypeInfoFromTable(ErrObjectTable(), &info))) {
-        return nullptr;
-    }
-    return new ErrObject(info);
-}
-
-ErrObject::~ErrObject() {
-    info_->Release();
-}
-
-HRESULT ErrObject::QueryInterface(REFIID iid, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    if (iid != IID_IUnknown && iid != IID_IDispatch) {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    *object = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG ErrObject::Release() {
-    const ULONG count = --count_;
-    if (count == 0) {
-        delete this;
-    }
-    return count;
-}
-
-HRESULT ErrObject::GetTypeInfoCount(UINT* count) {
-    *count = 1;
-    return S_OK;
-}
-
-HRESULT ErrObject::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
-    if (info == nullptr) {
-        return E_POINTER;
-    }
-    if (index != 0) {
-        *info = nullptr;
-        return DISP_E_BADINDEX;
-    }
-    info_->AddRef();
-    *info = info_;
-    return S_OK;
-}
-
-HRESULT ErrObject::GetIDsOfNames(REFIID, OLECHAR** names, UINT count, LCID, DISPID* ids) {
-    return DispGetIDsOfNames(info_, names, count, ids);
-}
-
-HRESULT ErrObject::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* params,
-                          VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) {
-    return DispInvoke(this, info_, member, flags, params, result, excepInfo, argErr);
+    return new ErrObject;
 }
 
 HRESULT ErrObject::get_Number(LONG* number) {

@@ -5,28 +5,16 @@
 // interpreter raises it like any failing call.
 #pragma once
 
-#include <atomic>
 #include <string>
 
-#include "platform/automation/type_info.h"
+#include "platform/automation/counted_object.h"
 
 namespace platform::vbscript {
 
-class ErrObject final : public IDispatch {
+class ErrObject final : public TableDispatch<ErrObject, IDispatch> {
 public:
-    // A new object with one reference for the caller; null when its type info cannot be
-    // made.
+    // A new object with one reference for the caller.
     static ErrObject* Create();
-
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override { return ++count_; }
-    ULONG Release() override;
-    HRESULT GetTypeInfoCount(UINT* count) override;
-    HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
-    HRESULT GetIDsOfNames(REFIID iid, OLECHAR** names, UINT count, LCID locale,
-                          DISPID* ids) override;
-    HRESULT Invoke(DISPID member, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params,
-                   VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) override;
 
     // The members.
     HRESULT get_Number(LONG* number);
@@ -43,11 +31,9 @@ public:
     void Set(LONG number, const std::u16string& source, const std::u16string& description);
 
 private:
-    explicit ErrObject(ITypeInfo* info) : info_(info) {}
-    ~ErrObject();
+    ErrObject();
+    ~ErrObject() override = default;
 
-    std::atomic<ULONG> count_{1};
-    ITypeInfo* info_;
     LONG number_ = 0;
     std::u16string source_;
     std::u16string description_;

@@ -1,9 +1,10 @@
 // The dispatch of a script's globals.
 #include "platform/scripting/vbscript/vbs_global_dispatch.h"
 
-#include <atomic>
 #include <new>
 #include <vector>
+
+#include "platform/automation/counted_object.h"
 
 namespace platform::vbscript {
 
@@ -12,39 +13,10 @@ namespace {
 // Procedure p is DISPID p + 1, variable v is kVariableBase + v.
 constexpr DISPID kVariableBase = 0x40000000;
 
-class GlobalDispatch final : public IDispatch {
+class GlobalDispatch final : public DynamicDispatch {
 public:
     explicit GlobalDispatch(GlobalScope& scope) : scope_(scope), generation_(scope.Generation()) {
         scope_.KeepAlive();
-    }
-
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        if (object == nullptr) {
-            return E_POINTER;
-        }
-        if (iid != IID_IUnknown && iid != IID_IDispatch) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        *object = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++count_; }
-    ULONG Release() override {
-        const ULONG count = --count_;
-        if (count == 0) {
-            delete this;
-        }
-        return count;
-    }
-    HRESULT GetTypeInfoCount(UINT* count) override {
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-        *info = nullptr;
-        return DISP_E_BADINDEX;
     }
 
     HRESULT GetIDsOfNames(REFIID, OLECHAR** names, UINT count, LCID, DISPID* ids) override {
@@ -105,7 +77,7 @@ public:
     }
 
 private:
-    ~GlobalDispatch() { scope_.LetGo(); }
+    ~GlobalDispatch() override { scope_.LetGo(); }
 
     HRESULT InvokeVariable(std::uint32_t index, WORD flags, const DISPPARAMS& params,
                            VARIANT* result) {
@@ -133,7 +105,6 @@ private:
         return S_OK;
     }
 
-    std::atomic<ULONG> count_{1};
     GlobalScope& scope_;
     const std::uint64_t generation_;
 };

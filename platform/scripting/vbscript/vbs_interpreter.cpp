@@ -114,9 +114,7 @@ Interpreter::Interpreter(Program& program, InterpreterHost& host)
 }
 
 Interpreter::~Interpreter() {
-    if (err_ != nullptr) {
-        err_->Release();
-    }
+    err_->Release();
 }
 
 IDispatch* Interpreter::ErrDispatch() {
@@ -128,6 +126,7 @@ IDispatch* Interpreter::ErrDispatch() {
 void Interpreter::Enter() {
     if (depth_++ == 0) {
         stackBase_ = static_cast<const char*>(__builtin_frame_address(0));
+        steps_ = 0;  // the limit holds for each run the host starts
     }
     error_ = RuntimeError{};
 }

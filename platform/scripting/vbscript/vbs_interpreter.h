@@ -66,7 +66,8 @@ public:
     bool ReadGlobal(std::uint32_t index, Value* value);
     bool WriteGlobal(std::uint32_t index, const VARIANT& value);
 
-    // Stops a script after this many steps (0: no limit), with the error E_ABORT. A step is
+    // Stops each run of a script (global code, or a call from the host) after this many
+    // steps (0: no limit), with the error E_ABORT. A step is
     // a statement, a turn of a loop, or a share of a large value made or read (4096
     // characters of a text, 256 elements of an array), so that no script runs long under
     // a limit, however much each step does. For fuzzing.

@@ -62,6 +62,11 @@ HRESULT NumberOf(const VARIANT& value, Number* number) {
     }
 }
 
+HRESULT NumbersOf(const VARIANT& left, const VARIANT& right, Number* a, Number* b) {
+    const HRESULT converted = NumberOf(left, a);
+    return FAILED(converted) ? converted : NumberOf(right, b);
+}
+
 bool IsWholeKind(Kind kind) {
     return kind == Kind::kShort || kind == Kind::kLong;
 }
@@ -153,10 +158,7 @@ HRESULT Arithmetic(BinaryOp op, const VARIANT& left, const VARIANT& right, Value
     }
     Number a;
     Number b;
-    HRESULT converted = NumberOf(left, &a);
-    if (SUCCEEDED(converted)) {
-        converted = NumberOf(right, &b);
-    }
+    const HRESULT converted = NumbersOf(left, right, &a, &b);
     if (FAILED(converted)) {
         return converted;
     }
@@ -199,10 +201,7 @@ HRESULT Divide(const VARIANT& left, const VARIANT& right, Value& result) {
     }
     Number a;
     Number b;
-    HRESULT converted = NumberOf(left, &a);
-    if (SUCCEEDED(converted)) {
-        converted = NumberOf(right, &b);
-    }
+    const HRESULT converted = NumbersOf(left, right, &a, &b);
     if (FAILED(converted)) {
         return converted;
     }
@@ -236,6 +235,12 @@ HRESULT WholeOperand(const VARIANT& value, std::int64_t* whole, bool* isShort) {
     }
 }
 
+HRESULT WholeOperands(const VARIANT& left, const VARIANT& right, std::int64_t* a,
+                      std::int64_t* b, bool* shortA, bool* shortB) {
+    const HRESULT converted = WholeOperand(left, a, shortA);
+    return FAILED(converted) ? converted : WholeOperand(right, b, shortB);
+}
+
 HRESULT WholeDivision(BinaryOp op, const VARIANT& left, const VARIANT& right, Value& result) {
     if (left.vt == VT_NULL || right.vt == VT_NULL) {
         result = Value::Null();
@@ -245,10 +250,7 @@ HRESULT WholeDivision(BinaryOp op, const VARIANT& left, const VARIANT& right, Va
     std::int64_t b = 0;
     bool shortA = false;
     bool shortB = false;
-    HRESULT converted = WholeOperand(left, &a, &shortA);
-    if (SUCCEEDED(converted)) {
-        converted = WholeOperand(right, &b, &shortB);
-    }
+    const HRESULT converted = WholeOperands(left, right, &a, &b, &shortA, &shortB);
     if (FAILED(converted)) {
         return converted;
     }
@@ -270,10 +272,7 @@ HRESULT Power(const VARIANT& left, const VARIANT& right, Value& result) {
     }
     Number a;
     Number b;
-    HRESULT converted = NumberOf(left, &a);
-    if (SUCCEEDED(converted)) {
-        converted = NumberOf(right, &b);
-    }
+    const HRESULT converted = NumbersOf(left, right, &a, &b);
     if (FAILED(converted)) {
         return converted;
     }
@@ -316,10 +315,7 @@ HRESULT Logic(BinaryOp op, const VARIANT& left, const VARIANT& right, Value& res
     std::int64_t b = 0;
     bool shortA = false;
     bool shortB = false;
-    HRESULT converted = WholeOperand(left, &a, &shortA);
-    if (SUCCEEDED(converted)) {
-        converted = WholeOperand(right, &b, &shortB);
-    }
+    const HRESULT converted = WholeOperands(left, right, &a, &b, &shortA, &shortB);
     if (FAILED(converted)) {
         return converted;
     }
