@@ -151,10 +151,10 @@ public:
     // back in errors; line numbers in errors count from `startingLine`. With `result` the
     // text's value is not asked for here: it is left VT_EMPTY. `excepInfo` is not filled:
     // errors go to the site.
-    virtual HRESULT ParseScriptText(const OLECHAR* code, const OLECHAR* itemName,
-                                    IUnknown* context, const OLECHAR* delimiter,
-                                    DWORD_PTR sourceContextCookie, ULONG startingLine,
-                                    DWORD flags, VARIANT* result, EXCEPINFO* excepInfo) = 0;
+    virtual HRESULT ParseScriptText(const OLECHAR* code, const OLECHAR* itemName, IUnknown* context,
+                                    const OLECHAR* delimiter, DWORD_PTR sourceContextCookie,
+                                    ULONG startingLine, DWORD flags, VARIANT* result,
+                                    EXCEPINFO* excepInfo) = 0;
 
 protected:
     ~IActiveScriptParse() = default;

@@ -210,8 +210,8 @@ IDispatch* ScriptEngineBase::NamedItemObject(std::size_t index) {
     NamedItem& item = items_.at(index);
     if (item.object == nullptr && site_ != nullptr) {
         IUnknown* object = nullptr;
-        if (SUCCEEDED(site_->GetItemInfo(item.name.c_str(), SCRIPTINFO_IUNKNOWN, &object,
-                                         nullptr)) &&
+        if (SUCCEEDED(
+                site_->GetItemInfo(item.name.c_str(), SCRIPTINFO_IUNKNOWN, &object, nullptr)) &&
             object != nullptr) {
             void* dispatch = nullptr;
             if (SUCCEEDED(object->QueryInterface(IID_IDispatch, &dispatch))) {
@@ -296,8 +296,8 @@ void ScriptEngineBase::FillInterruptReport(ScriptErrorReport& error) const {
 void ScriptEngineBase::Uninitialize() {
     ResetScripts();
     ReleaseItemObjects();
-    std::erase_if(items_,
-                  [](const NamedItem& item) { return (item.flags & SCRIPTITEM_ISPERSISTENT) == 0; });
+    std::erase_if(
+        items_, [](const NamedItem& item) { return (item.flags & SCRIPTITEM_ISPERSISTENT) == 0; });
     ChangeState(SCRIPTSTATE_UNINITIALIZED);
     if (site_ != nullptr) {
         site_->Release();

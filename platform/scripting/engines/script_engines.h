@@ -28,7 +28,6 @@ HRESULT CLSIDFromProgID(const OLECHAR* progId, CLSID* clsid);
 // A new engine of the class, asked for the interface `iid` (IActiveScript,
 // IActiveScriptParse or IUnknown), with a reference for the caller. REGDB_E_CLASSNOTREG
 // for another class, CLASS_E_NOAGGREGATION with an outer object, E_NOINTERFACE.
-HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid,
-                         void** object);
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object);
 
 }  // namespace platform

@@ -119,7 +119,8 @@ private:
         for (const Text& text : texts_) {
             if (text.name == thrown.fileName) {
                 error.context = text.cookie;
-                error.line = text.startingLine + static_cast<ULONG>(thrown.line > 0 ? thrown.line - 1 : 0);
+                error.line =
+                    text.startingLine + static_cast<ULONG>(thrown.line > 0 ? thrown.line - 1 : 0);
                 error.lineText = LineOf(text.code, thrown.line > 0 ? thrown.line : 1);
             }
         }

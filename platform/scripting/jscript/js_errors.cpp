@@ -39,8 +39,8 @@ duk_ret_t ReadThrownSafely(duk_context* ctx, void* udata) {
         return 0;
     }
     if (duk_get_prop_string(ctx, value, "number") && duk_is_number(ctx, -1)) {
-        thrown.failure.scode = static_cast<HRESULT>(static_cast<ULONG>(
-            static_cast<long long>(duk_get_number(ctx, -1)) & 0xFFFFFFFFll));
+        thrown.failure.scode = static_cast<HRESULT>(
+            static_cast<ULONG>(static_cast<long long>(duk_get_number(ctx, -1)) & 0xFFFFFFFFll));
     }
     duk_pop(ctx);
     if (duk_get_prop_string(ctx, value, kSourceKey) && duk_is_string(ctx, -1)) {

@@ -16,7 +16,8 @@ namespace {
 
 class JsGlobalDispatch final : public DynamicDispatch {
 public:
-    explicit JsGlobalDispatch(JsGlobalScope& scope) : scope_(scope), generation_(scope.Generation()) {
+    explicit JsGlobalDispatch(JsGlobalScope& scope)
+        : scope_(scope), generation_(scope.Generation()) {
         scope_.KeepAlive();
     }
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/scripting/script_error.h"
 #include "platform/scripting/jscript/js_values.h"
+#include "platform/scripting/script_error.h"
 
 namespace platform::jscript {
 

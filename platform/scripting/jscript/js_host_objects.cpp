@@ -26,7 +26,9 @@ public:
     ~OwnedVariant() { VariantClear(&value_); }
     OwnedVariant(const OwnedVariant&) = delete;
     OwnedVariant& operator=(const OwnedVariant&) = delete;
-    OwnedVariant(OwnedVariant&& other) noexcept : value_(other.value_) { VariantInit(&other.value_); }
+    OwnedVariant(OwnedVariant&& other) noexcept : value_(other.value_) {
+        VariantInit(&other.value_);
+    }
     VARIANT* Get() { return &value_; }
 
 private:
@@ -88,9 +90,8 @@ bool FindMember(IDispatch* object, const std::u16string& name, DISPID* id) {
 
 // Invokes a member with the script's arguments at [first, first + count) (and a new value
 // for a property set) and pushes what it gives; throws what it fails with.
-void InvokeFromScript(duk_context* ctx, IDispatch* object, DISPID id, WORD flags,
-                      duk_idx_t first, duk_idx_t count, duk_idx_t putValue,
-                      const std::u16string& name) {
+void InvokeFromScript(duk_context* ctx, IDispatch* object, DISPID id, WORD flags, duk_idx_t first,
+                      duk_idx_t count, duk_idx_t putValue, const std::u16string& name) {
     ThrowIfInterrupted(ctx);
     std::vector<OwnedVariant> args(static_cast<std::size_t>(count) + (putValue >= 0 ? 1 : 0));
     std::vector<VARIANT> passed;
@@ -253,7 +254,8 @@ void InstallHostObjects(duk_context* ctx) {
         const char* name;
         duk_c_function function;
         duk_idx_t arguments;
-    } traps[] = {{"get", GetTrap, 3}, {"set", SetTrap, 4}, {"apply", ApplyTrap, 3}, {"has", HasTrap, 2}};
+    } traps[] = {
+        {"get", GetTrap, 3}, {"set", SetTrap, 4}, {"apply", ApplyTrap, 3}, {"has", HasTrap, 2}};
     for (const auto& trap : traps) {
         duk_push_c_function(ctx, trap.function, trap.arguments);
         duk_put_prop_string(ctx, -2, trap.name);

@@ -77,8 +77,8 @@ bool GetVariantAt(duk_context* ctx, duk_idx_t index, VARIANT* out, int depth) {
             return true;
         case DUK_TYPE_NUMBER: {
             const double number = duk_get_number(ctx, index);
-            if (number == std::trunc(number) && number >= -2147483648.0 &&
-                number <= 2147483647.0 && !(number == 0.0 && std::signbit(number))) {
+            if (number == std::trunc(number) && number >= -2147483648.0 && number <= 2147483647.0 &&
+                !(number == 0.0 && std::signbit(number))) {
                 out->vt = VT_I4;
                 out->lVal = static_cast<LONG>(number);
             } else {
@@ -129,7 +129,12 @@ std::u16string TextFromDuktape(std::string_view bytes) {
     text.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xC0 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 0;
+        std::size_t length = lead < 0x80   ? 1
+                             : lead < 0xC0 ? 0
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF8 ? 4
+                                           : 0;
         if (length == 0 || i + length > bytes.size()) {
             text.push_back(u'\uFFFD');
             ++i;
@@ -233,7 +238,8 @@ void PushVariant(duk_context* ctx, const VARIANT& given) {
             for (UINT i = 0; array != nullptr && i < array->cDims; ++i) {
                 count *= array->rgsabound[i].cElements;
             }
-            const auto* elements = array != nullptr ? static_cast<const VARIANT*>(array->pvData) : nullptr;
+            const auto* elements =
+                array != nullptr ? static_cast<const VARIANT*>(array->pvData) : nullptr;
             for (std::size_t i = 0; i < count; ++i) {
                 PushVariant(ctx, elements[i]);
                 duk_put_prop_index(ctx, -2, static_cast<duk_uarridx_t>(i));

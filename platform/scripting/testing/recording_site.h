@@ -47,7 +47,8 @@ public:
 
     platform::HRESULT GetLCID(platform::LCID* locale) override;
     platform::HRESULT GetItemInfo(const platform::OLECHAR* name, platform::DWORD returnMask,
-                                  platform::IUnknown** item, platform::ITypeInfo** typeInfo) override;
+                                  platform::IUnknown** item,
+                                  platform::ITypeInfo** typeInfo) override;
     platform::HRESULT GetDocVersionString(platform::BSTR* version) override;
     platform::HRESULT OnScriptTerminate(const platform::VARIANT* result,
                                         const platform::EXCEPINFO* info) override;

@@ -185,23 +185,24 @@ private:
 };
 
 DispInterfaceDesc HostTable() {
-    return {kTestHostIid,
-            u"ITestHost",
-            {
-                DispMethod<&ITestHost::Echo>(1, u"Echo", u"value"),
-                DispMethod<&ITestHost::Add>(2, u"Add", u"a", Optional(u"b", 1)),
-                DispMethod<&ITestHost::Greet>(3, u"Greet", u"name", Optional(u"greeting", u"Hello")),
-                DispPropertyGet<&ITestHost::get_Name>(4, u"Name"),
-                DispPropertyPut<&ITestHost::put_Name>(4, u"Name"),
-                DispPropertyGet<&ITestHost::get_Child>(5, u"Child"),
-                DispPropertyGet<&ITestHost::get_Item>(DISPID_VALUE, u"Item", u"index"),
-                DispMethod<&ITestHost::Fail>(6, u"Fail", u"code", Optional(u"description", u"")),
-                DispPropertyGet<&ITestHost::get_Items>(7, u"Items"),
-                DispMethod<&ITestHost::Sum>(8, u"Sum", u"list"),
-                DispMethod<&ITestHost::MakeList>(9, u"MakeList", u"count"),
-                DispMethod<&ITestHost::Signal>(10, u"Signal"),
-                DispPropertyGet<&ITestHost::get_Screen>(11, u"Screen"),
-            }};
+    return {
+        kTestHostIid,
+        u"ITestHost",
+        {
+            DispMethod<&ITestHost::Echo>(1, u"Echo", u"value"),
+            DispMethod<&ITestHost::Add>(2, u"Add", u"a", Optional(u"b", 1)),
+            DispMethod<&ITestHost::Greet>(3, u"Greet", u"name", Optional(u"greeting", u"Hello")),
+            DispPropertyGet<&ITestHost::get_Name>(4, u"Name"),
+            DispPropertyPut<&ITestHost::put_Name>(4, u"Name"),
+            DispPropertyGet<&ITestHost::get_Child>(5, u"Child"),
+            DispPropertyGet<&ITestHost::get_Item>(DISPID_VALUE, u"Item", u"index"),
+            DispMethod<&ITestHost::Fail>(6, u"Fail", u"code", Optional(u"description", u"")),
+            DispPropertyGet<&ITestHost::get_Items>(7, u"Items"),
+            DispMethod<&ITestHost::Sum>(8, u"Sum", u"list"),
+            DispMethod<&ITestHost::MakeList>(9, u"MakeList", u"count"),
+            DispMethod<&ITestHost::Signal>(10, u"Signal"),
+            DispPropertyGet<&ITestHost::get_Screen>(11, u"Screen"),
+        }};
 }
 
 }  // namespace

@@ -37,8 +37,7 @@ HRESULT MakeArray(const std::vector<LONG>& uppers, Value& array) {
     if (FAILED(checked)) {
         return checked;
     }
-    SAFEARRAY* made =
-        SafeArrayCreate(VT_VARIANT, static_cast<UINT>(bounds.size()), bounds.data());
+    SAFEARRAY* made = SafeArrayCreate(VT_VARIANT, static_cast<UINT>(bounds.size()), bounds.data());
     if (made == nullptr) {
         return ScodeOfNumber(kOutOfMemory);
     }

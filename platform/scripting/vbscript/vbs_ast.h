@@ -83,7 +83,8 @@ struct LiteralExpr : Expr {
 };
 
 struct NameExpr : Expr {
-    NameExpr(SourcePos pos, std::u16string name) : Expr(ExprKind::kName, pos), name(std::move(name)) {}
+    NameExpr(SourcePos pos, std::u16string name)
+        : Expr(ExprKind::kName, pos), name(std::move(name)) {}
     std::u16string name;
     NameRef ref;
 };
@@ -96,7 +97,8 @@ struct MemberExpr : Expr {
 };
 
 struct CallExpr : Expr {
-    CallExpr(SourcePos pos, ExprPtr callee) : Expr(ExprKind::kCall, pos), callee(std::move(callee)) {}
+    CallExpr(SourcePos pos, ExprPtr callee)
+        : Expr(ExprKind::kCall, pos), callee(std::move(callee)) {}
     ExprPtr callee;             // a name, a member or another call
     std::vector<ExprPtr> args;  // a null entry is an argument left out
 };
@@ -117,7 +119,8 @@ struct BinaryExpr : Expr {
         ExprPtr operand;
         SourcePos pos;
     };
-    BinaryExpr(SourcePos pos, ExprPtr first) : Expr(ExprKind::kBinary, pos), first(std::move(first)) {}
+    BinaryExpr(SourcePos pos, ExprPtr first)
+        : Expr(ExprKind::kBinary, pos), first(std::move(first)) {}
     ExprPtr first;
     std::vector<Step> steps;
     // The first step's operand cannot change a variable (no calls in it): the first operand
@@ -126,7 +129,8 @@ struct BinaryExpr : Expr {
 };
 
 struct ParenExpr : Expr {
-    ParenExpr(SourcePos pos, ExprPtr inner) : Expr(ExprKind::kParen, pos), inner(std::move(inner)) {}
+    ParenExpr(SourcePos pos, ExprPtr inner)
+        : Expr(ExprKind::kParen, pos), inner(std::move(inner)) {}
     ExprPtr inner;
 };
 
@@ -159,7 +163,7 @@ using Block = std::vector<StmtPtr>;
 
 struct AssignStmt : Stmt {
     AssignStmt(SourcePos pos, bool isSet) : Stmt(StmtKind::kAssign, pos), isSet(isSet) {}
-    bool isSet;     // Set: the value must be an object and is stored as it is
+    bool isSet;      // Set: the value must be an object and is stored as it is
     ExprPtr target;  // a name, a member, or a call of either (an element or indexed member)
     ExprPtr value;
 };

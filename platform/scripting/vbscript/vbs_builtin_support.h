@@ -44,12 +44,12 @@ inline HRESULT InvalidCall() {
 }
 
 // Runs each HRESULT-returning step in turn; the first failure is the result.
-#define VBS_TRY(step)                     \
-    do {                                  \
-        const HRESULT vbsTried = (step);  \
-        if (FAILED(vbsTried)) {           \
-            return vbsTried;              \
-        }                                 \
+#define VBS_TRY(step)                    \
+    do {                                 \
+        const HRESULT vbsTried = (step); \
+        if (FAILED(vbsTried)) {          \
+            return vbsTried;             \
+        }                                \
     } while (false)
 
 }  // namespace platform::vbscript

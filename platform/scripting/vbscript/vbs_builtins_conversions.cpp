@@ -39,7 +39,8 @@ HRESULT InBase(BuiltinCall& call, unsigned base) {
     LONG number = 0;
     VBS_TRY(ToLong(value, &number));
     const bool narrow = value.vt == VT_I2 || value.vt == VT_BOOL || value.vt == VT_EMPTY;
-    std::uint32_t bits = narrow ? static_cast<std::uint16_t>(number) : static_cast<std::uint32_t>(number);
+    std::uint32_t bits =
+        narrow ? static_cast<std::uint16_t>(number) : static_cast<std::uint32_t>(number);
     std::u16string digits;
     do {
         digits.insert(digits.begin(), u"0123456789ABCDEF"[bits % base]);
@@ -57,8 +58,8 @@ HRESULT Oct(BuiltinCall& call) {
 }
 
 constexpr Builtin kConversionBuiltins[] = {
-    {u"CStr", 1, 1, CStr}, {u"CInt", 1, 1, CInt}, {u"CLng", 1, 1, CLng}, {u"CDbl", 1, 1, CDbl},
-    {u"CBool", 1, 1, CBool}, {u"Hex", 1, 1, Hex}, {u"Oct", 1, 1, Oct},
+    {u"CStr", 1, 1, CStr},   {u"CInt", 1, 1, CInt}, {u"CLng", 1, 1, CLng}, {u"CDbl", 1, 1, CDbl},
+    {u"CBool", 1, 1, CBool}, {u"Hex", 1, 1, Hex},   {u"Oct", 1, 1, Oct},
 };
 
 }  // namespace

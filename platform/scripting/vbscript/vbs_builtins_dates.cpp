@@ -24,9 +24,9 @@ HRESULT IntervalOf(const BuiltinCall& call, Interval* interval) {
         Interval interval;
     };
     static constexpr Entry kIntervals[] = {
-        {u"yyyy", Interval::kYear}, {u"q", Interval::kQuarter},  {u"m", Interval::kMonth},
-        {u"y", Interval::kDay},     {u"d", Interval::kDay},      {u"w", Interval::kWeekday},
-        {u"ww", Interval::kWeek},   {u"h", Interval::kHour},     {u"n", Interval::kMinute},
+        {u"yyyy", Interval::kYear}, {u"q", Interval::kQuarter}, {u"m", Interval::kMonth},
+        {u"y", Interval::kDay},     {u"d", Interval::kDay},     {u"w", Interval::kWeekday},
+        {u"ww", Interval::kWeek},   {u"h", Interval::kHour},    {u"n", Interval::kMinute},
         {u"s", Interval::kSecond},
     };
     for (const Entry& entry : kIntervals) {
@@ -225,7 +225,8 @@ HRESULT DateAdd(BuiltinCall& call) {
         }
         time.wYear = static_cast<WORD>(total / 12);
         time.wMonth = static_cast<WORD>(total % 12 + 1);
-        time.wDay = static_cast<WORD>(std::min<int>(time.wDay, DaysInMonth(time.wYear, time.wMonth)));
+        time.wDay =
+            static_cast<WORD>(std::min<int>(time.wDay, DaysInMonth(time.wYear, time.wMonth)));
         return MakeDateValue(time, call.result);
     }
     return FromSeconds(SecondsOf(time) + seconds, call.result);
@@ -262,7 +263,8 @@ HRESULT DateDiff(BuiltinCall& call) {
             difference = to.wYear - from.wYear;
             break;
         case Interval::kQuarter:
-            difference = (to.wYear * 4 + (to.wMonth - 1) / 3) - (from.wYear * 4 + (from.wMonth - 1) / 3);
+            difference =
+                (to.wYear * 4 + (to.wMonth - 1) / 3) - (from.wYear * 4 + (from.wMonth - 1) / 3);
             break;
         case Interval::kMonth:
             difference = (to.wYear * 12 + to.wMonth) - (from.wYear * 12 + from.wMonth);
@@ -299,10 +301,10 @@ HRESULT DateDiff(BuiltinCall& call) {
 }
 
 constexpr Builtin kDateBuiltins[] = {
-    {u"Now", 0, 0, Now},         {u"Date", 0, 0, Today},       {u"Time", 0, 0, TimeOfDay},
-    {u"Timer", 0, 0, Timer},     {u"Year", 1, 1, Year},        {u"Month", 1, 1, Month},
-    {u"Day", 1, 1, Day},         {u"Hour", 1, 1, Hour},        {u"Minute", 1, 1, Minute},
-    {u"Second", 1, 1, Second},   {u"DateAdd", 3, 3, DateAdd},  {u"DateDiff", 3, 5, DateDiff},
+    {u"Now", 0, 0, Now},       {u"Date", 0, 0, Today},      {u"Time", 0, 0, TimeOfDay},
+    {u"Timer", 0, 0, Timer},   {u"Year", 1, 1, Year},       {u"Month", 1, 1, Month},
+    {u"Day", 1, 1, Day},       {u"Hour", 1, 1, Hour},       {u"Minute", 1, 1, Minute},
+    {u"Second", 1, 1, Second}, {u"DateAdd", 3, 3, DateAdd}, {u"DateDiff", 3, 5, DateDiff},
 };
 
 }  // namespace

@@ -34,6 +34,25 @@ HRESULT CompareMode(const BuiltinCall& call, std::size_t index, bool* ignoreCase
     return S_OK;
 }
 
+// The two texts at `first` and `first + 1`, folded when the compare mode at `modeIndex` asks
+// to ignore case; `*isNull` (and nothing read) when either is Null.
+HRESULT TwoTexts(const BuiltinCall& call, std::size_t first, std::size_t modeIndex,
+                 std::u16string* a, std::u16string* b, bool* isNull) {
+    bool ignoreCase = false;
+    VBS_TRY(CompareMode(call, modeIndex, &ignoreCase));
+    *isNull = IsNullArg(call, first) || IsNullArg(call, first + 1);
+    if (*isNull) {
+        return S_OK;
+    }
+    VBS_TRY(TextArg(call, first, a));
+    VBS_TRY(TextArg(call, first + 1, b));
+    if (ignoreCase) {
+        *a = Folded(*a);
+        *b = Folded(*b);
+    }
+    return S_OK;
+}
+
 // The position (from 0) of `what` in `text` at or after `from`, or npos.
 std::size_t Find(std::u16string_view text, std::u16string_view what, std::size_t from,
                  bool ignoreCase) {
@@ -113,20 +132,18 @@ HRESULT InStr(BuiltinCall& call) {
             return InvalidCall();
         }
     }
-    bool ignoreCase = false;
-    VBS_TRY(CompareMode(call, first + 2, &ignoreCase));
-    if (IsNullArg(call, first) || IsNullArg(call, first + 1)) {
+    std::u16string text;
+    std::u16string what;
+    bool isNull = false;
+    VBS_TRY(TwoTexts(call, first, first + 2, &text, &what, &isNull));
+    if (isNull) {
         call.result = Value::Null();
         return S_OK;
     }
-    std::u16string text;
-    std::u16string what;
-    VBS_TRY(TextArg(call, first, &text));
-    VBS_TRY(TextArg(call, first + 1, &what));
     const auto from = static_cast<std::size_t>(start - 1);
     LONG position = 0;
     if (from <= text.size()) {
-        const std::size_t found = what.empty() ? from : Find(text, what, from, ignoreCase);
+        const std::size_t found = what.empty() ? from : text.find(what, from);
         position = found == std::u16string::npos ? 0 : static_cast<LONG>(found + 1);
     }
     call.result = Value::Long(position);
@@ -141,19 +158,13 @@ HRESULT InStrRev(BuiltinCall& call) {
     if (start == 0 || start < -1) {
         return InvalidCall();
     }
-    bool ignoreCase = false;
-    VBS_TRY(CompareMode(call, 3, &ignoreCase));
-    if (IsNullArg(call, 0) || IsNullArg(call, 1)) {
-        call.result = Value::Null();
-        return S_OK;
-    }
     std::u16string text;
     std::u16string what;
-    VBS_TRY(TextArg(call, 0, &text));
-    VBS_TRY(TextArg(call, 1, &what));
-    if (ignoreCase) {
-        text = Folded(text);
-        what = Folded(what);
+    bool isNull = false;
+    VBS_TRY(TwoTexts(call, 0, 3, &text, &what, &isNull));
+    if (isNull) {
+        call.result = Value::Null();
+        return S_OK;
     }
     const std::size_t end = start == -1 ? text.size() : static_cast<std::size_t>(start);
     LONG position = 0;
@@ -239,8 +250,9 @@ HRESULT Split(BuiltinCall& call) {
         std::size_t at = 0;
         for (;;) {
             const bool last = limit != -1 && static_cast<LONG>(parts.size()) == limit - 1;
-            const std::size_t found =
-                delimiter.empty() || last ? std::u16string::npos : Find(text, delimiter, at, ignoreCase);
+            const std::size_t found = delimiter.empty() || last
+                                          ? std::u16string::npos
+                                          : Find(text, delimiter, at, ignoreCase);
             if (found == std::u16string::npos) {
                 parts.push_back(text.substr(at));
                 break;
@@ -385,19 +397,13 @@ HRESULT String(BuiltinCall& call) {
 }
 
 HRESULT StrComp(BuiltinCall& call) {
-    bool ignoreCase = false;
-    VBS_TRY(CompareMode(call, 2, &ignoreCase));
-    if (IsNullArg(call, 0) || IsNullArg(call, 1)) {
-        call.result = Value::Null();
-        return S_OK;
-    }
     std::u16string a;
     std::u16string b;
-    VBS_TRY(TextArg(call, 0, &a));
-    VBS_TRY(TextArg(call, 1, &b));
-    if (ignoreCase) {
-        a = Folded(a);
-        b = Folded(b);
+    bool isNull = false;
+    VBS_TRY(TwoTexts(call, 0, 2, &a, &b, &isNull));
+    if (isNull) {
+        call.result = Value::Null();
+        return S_OK;
     }
     const int compared = a.compare(b);
     call.result = Value::Short(static_cast<SHORT>(compared < 0 ? -1 : compared > 0 ? 1 : 0));
@@ -460,13 +466,13 @@ HRESULT AscW(BuiltinCall& call) {
 }
 
 constexpr Builtin kTextBuiltins[] = {
-    {u"Len", 1, 1, Len},           {u"Left", 2, 2, Left},          {u"Right", 2, 2, Right},
-    {u"Mid", 2, 3, Mid},           {u"InStr", 2, 4, InStr},        {u"InStrRev", 2, 4, InStrRev},
-    {u"Replace", 3, 6, Replace},   {u"Split", 1, 4, Split},        {u"Join", 1, 2, Join, true},
-    {u"UCase", 1, 1, UCase},       {u"LCase", 1, 1, LCase},        {u"Trim", 1, 1, Trim},
-    {u"LTrim", 1, 1, LTrim},       {u"RTrim", 1, 1, RTrim},        {u"Space", 1, 1, Space},
-    {u"String", 2, 2, String},     {u"StrComp", 2, 3, StrComp},    {u"Chr", 1, 1, Chr},
-    {u"ChrW", 1, 1, ChrW},         {u"Asc", 1, 1, Asc},            {u"AscW", 1, 1, AscW},
+    {u"Len", 1, 1, Len},         {u"Left", 2, 2, Left},       {u"Right", 2, 2, Right},
+    {u"Mid", 2, 3, Mid},         {u"InStr", 2, 4, InStr},     {u"InStrRev", 2, 4, InStrRev},
+    {u"Replace", 3, 6, Replace}, {u"Split", 1, 4, Split},     {u"Join", 1, 2, Join, true},
+    {u"UCase", 1, 1, UCase},     {u"LCase", 1, 1, LCase},     {u"Trim", 1, 1, Trim},
+    {u"LTrim", 1, 1, LTrim},     {u"RTrim", 1, 1, RTrim},     {u"Space", 1, 1, Space},
+    {u"String", 2, 2, String},   {u"StrComp", 2, 3, StrComp}, {u"Chr", 1, 1, Chr},
+    {u"ChrW", 1, 1, ChrW},       {u"Asc", 1, 1, Asc},         {u"AscW", 1, 1, AscW},
 };
 
 }  // namespace

@@ -85,8 +85,8 @@ std::u16string ObjectName(IUnknown* object) {
     ITypeInfo* info = nullptr;
     if (SUCCEEDED(dispatch->GetTypeInfo(0, LOCALE_USER_DEFAULT, &info)) && info != nullptr) {
         BSTR documented = nullptr;
-        if (SUCCEEDED(info->GetDocumentation(MEMBERID_NIL, &documented, nullptr, nullptr,
-                                             nullptr)) &&
+        if (SUCCEEDED(
+                info->GetDocumentation(MEMBERID_NIL, &documented, nullptr, nullptr, nullptr)) &&
             SysStringLen(documented) > 0) {
             name = TextOf(documented);
         }
@@ -123,7 +123,8 @@ HRESULT TypeName(BuiltinCall& call) {
             return ReturnText(call, u"Error");
         case VT_DISPATCH:
         case VT_UNKNOWN:
-            return ReturnText(call, value.punkVal == nullptr ? u"Nothing" : ObjectName(value.punkVal));
+            return ReturnText(call,
+                              value.punkVal == nullptr ? u"Nothing" : ObjectName(value.punkVal));
         default:
             return ReturnText(call, u"Unknown");
     }
@@ -141,11 +142,11 @@ HRESULT ErrObjectOf(BuiltinCall& call) {
 }
 
 constexpr Builtin kValueBuiltins[] = {
-    {u"Array", 0, 255, MakeList, true},      {u"UBound", 1, 2, UBound, true},
-    {u"LBound", 1, 2, LBound, true},         {u"IsNumeric", 1, 1, IsNumericTest},
-    {u"IsEmpty", 1, 1, IsEmptyTest, true},   {u"IsNull", 1, 1, IsNullTest, true},
-    {u"IsArray", 1, 1, IsArrayTest, true},   {u"IsObject", 1, 1, IsObjectTest, true},
-    {u"TypeName", 1, 1, TypeName, true},     {u"VarType", 1, 1, VarType, true},
+    {u"Array", 0, 255, MakeList, true},    {u"UBound", 1, 2, UBound, true},
+    {u"LBound", 1, 2, LBound, true},       {u"IsNumeric", 1, 1, IsNumericTest},
+    {u"IsEmpty", 1, 1, IsEmptyTest, true}, {u"IsNull", 1, 1, IsNullTest, true},
+    {u"IsArray", 1, 1, IsArrayTest, true}, {u"IsObject", 1, 1, IsObjectTest, true},
+    {u"TypeName", 1, 1, TypeName, true},   {u"VarType", 1, 1, VarType, true},
     {u"Err", 0, 0, ErrObjectOf},
 };
 

@@ -273,9 +273,8 @@ private:
         if (expr->kind == ExprKind::kUnary) {
             const auto* unary = static_cast<const UnaryExpr*>(expr);
             if (unary->operand->kind == ExprKind::kLiteral && unary->op != UnaryOp::kNot &&
-                SUCCEEDED(ApplyUnary(unary->op,
-                                     static_cast<const LiteralExpr&>(*unary->operand).value,
-                                     folded))) {
+                SUCCEEDED(ApplyUnary(
+                    unary->op, static_cast<const LiteralExpr&>(*unary->operand).value, folded))) {
                 return true;
             }
         }
@@ -309,10 +308,12 @@ private:
         return true;
     }
 
-    bool DeclareGlobals(Block& body) {
+    // Declares the constants and Dim names of a block in the current scope: `declare`
+    // takes each name given by Dim and returns false for one that may not be declared.
+    template <class Declare>
+    bool DeclareBlock(Block& block, const Declare& declare) {
         bool ok = true;
-        NameTable dimmed;
-        ForEachDeclaration(body, [&](Stmt& statement) {
+        ForEachDeclaration(block, [&](Stmt& statement) {
             if (!ok) {
                 return;
             }
@@ -321,18 +322,28 @@ private:
                 return;
             }
             for (DimItem& item : static_cast<DimStmt&>(statement).items) {
-                const std::u16string& name = item.name->name;
-                if (dimmed.Find(name) || FindProcedure(name) || FindConstant(name)) {
+                if (!declare(item.name->name)) {
                     ok = Fail(kNameRedefined, item.name->pos);
                     return;
                 }
-                dimmed.Set(name, 0);
-                if (!FindGlobal(name)) {
-                    AddGlobal(name);
-                }
             }
         });
-        if (!ok) {
+        return ok;
+    }
+
+    bool DeclareGlobals(Block& body) {
+        NameTable dimmed;
+        const bool declared = DeclareBlock(body, [&](const std::u16string& name) {
+            if (dimmed.Find(name) || FindProcedure(name) || FindConstant(name)) {
+                return false;
+            }
+            dimmed.Set(name, 0);
+            if (!FindGlobal(name)) {
+                AddGlobal(name);
+            }
+            return true;
+        });
+        if (!declared) {
             return false;
         }
         ForEachAssignedName(body, [&](NameExpr& name) {
@@ -353,25 +364,14 @@ private:
             }
             AddLocal(param.name);
         }
-        bool ok = true;
-        ForEachDeclaration(procedure.body, [&](Stmt& statement) {
-            if (!ok) {
-                return;
+        const bool declared = DeclareBlock(procedure.body, [&](const std::u16string& name) {
+            if (scope.variables.Find(name) || scope.constantIndex.Find(name)) {
+                return false;
             }
-            if (statement.kind == StmtKind::kConst) {
-                ok = DeclareConstants(static_cast<ConstStmt&>(statement));
-                return;
-            }
-            for (DimItem& item : static_cast<DimStmt&>(statement).items) {
-                if (scope.variables.Find(item.name->name) ||
-                    scope.constantIndex.Find(item.name->name)) {
-                    ok = Fail(kNameRedefined, item.name->pos);
-                    return;
-                }
-                AddLocal(item.name->name);
-            }
+            AddLocal(name);
+            return true;
         });
-        if (!ok) {
+        if (!declared) {
             return false;
         }
         ForEachAssignedName(procedure.body, [&](NameExpr& name) {
@@ -537,8 +537,8 @@ private:
     bool ResolveLoopVariable(NameExpr& name) {
         ResolveName(name, true);
         const NameScope scope = name.ref.scope;
-        if (scope != NameScope::kLocal && scope != NameScope::kGlobal && scope != NameScope::kLate &&
-            scope != NameScope::kReturnValue) {
+        if (scope != NameScope::kLocal && scope != NameScope::kGlobal &&
+            scope != NameScope::kLate && scope != NameScope::kReturnValue) {
             return Fail(kInvalidForVariable, name.pos);
         }
         return true;

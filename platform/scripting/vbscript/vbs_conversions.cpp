@@ -40,9 +40,9 @@ HRESULT PlainValue(const VARIANT& value, Value& plain) {
     auto* object = static_cast<IDispatch*>(found);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     Value result;
-    const HRESULT read =
-        object->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT,
-                       DISPATCH_PROPERTYGET | DISPATCH_METHOD, &none, &result.Get(), nullptr, nullptr);
+    const HRESULT read = object->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT,
+                                        DISPATCH_PROPERTYGET | DISPATCH_METHOD, &none,
+                                        &result.Get(), nullptr, nullptr);
     object->Release();
     if (FAILED(read)) {
         return ScodeOfNumber(kNoSuchMember);

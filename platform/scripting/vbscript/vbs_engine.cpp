@@ -33,13 +33,16 @@ std::u16string LineOf(std::u16string_view text, ULONG line) {
 
 class VBScriptEngine final : public ScriptEngineBase, private InterpreterHost, private GlobalScope {
 public:
-    explicit VBScriptEngine(const VBScriptOptions& options) : options_(options) { MakeInterpreter(); }
+    explicit VBScriptEngine(const VBScriptOptions& options) : options_(options) {
+        MakeInterpreter();
+    }
 
 private:
     ~VBScriptEngine() override = default;
 
     void MakeInterpreter() {
-        interpreter_ = std::make_unique<Interpreter>(program_, static_cast<InterpreterHost&>(*this));
+        interpreter_ =
+            std::make_unique<Interpreter>(program_, static_cast<InterpreterHost&>(*this));
         interpreter_->SetStepLimit(options_.stepLimit);
     }
 

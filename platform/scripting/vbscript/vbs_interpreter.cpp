@@ -156,8 +156,8 @@ bool Interpreter::RunPending(RuntimeError* error) {
     return Leave(ok, error);
 }
 
-bool Interpreter::CallProcedure(std::uint32_t index, Value* args, std::size_t count,
-                                Value* result, RuntimeError* error) {
+bool Interpreter::CallProcedure(std::uint32_t index, Value* args, std::size_t count, Value* result,
+                                RuntimeError* error) {
     Enter();
     const bool ok = index < program_.procedures.size()
                         ? CallUser(*program_.procedures[index], nullptr, args, count, result)
@@ -328,7 +328,8 @@ bool Interpreter::AssignTo(const Expr& target, Value& value, bool isSet) {
     if (call.callee->kind == ExprKind::kMember) {
         const auto& member = static_cast<const MemberExpr&>(*call.callee);
         Value object;
-        return EvalObject(*member.object, object) && EvalArguments(call.args, Passing::kAsGiven, args) &&
+        return EvalObject(*member.object, object) &&
+               EvalArguments(call.args, Passing::kAsGiven, args) &&
                InvokeByName(object.Get(), member.name, putFlags, args, &value, nullptr);
     }
     Value holder;
@@ -399,7 +400,7 @@ Interpreter::Flow Interpreter::Exec(const Stmt& statement) {
         case StmtKind::kCall: {
             Value ignored;
             return EvalCall(*static_cast<const CallStmt&>(statement).call, ignored) ? Flow::kNormal
-                                                                                   : Flow::kError;
+                                                                                    : Flow::kError;
         }
         case StmtKind::kDim:
             return ExecDim(static_cast<const DimStmt&>(statement));
@@ -525,9 +526,11 @@ Interpreter::Flow Interpreter::ExecIf(const IfStmt& statement) {
 
 Interpreter::Flow Interpreter::ExecDoLoop(const DoLoopStmt& statement) {
     using Test = DoLoopStmt::Test;
-    const bool before = statement.test == Test::kWhileBefore || statement.test == Test::kUntilBefore;
+    const bool before =
+        statement.test == Test::kWhileBefore || statement.test == Test::kUntilBefore;
     const bool after = statement.test == Test::kWhileAfter || statement.test == Test::kUntilAfter;
-    const bool whileTest = statement.test == Test::kWhileBefore || statement.test == Test::kWhileAfter;
+    const bool whileTest =
+        statement.test == Test::kWhileBefore || statement.test == Test::kWhileAfter;
     for (;;) {
         if (!Tick()) {
             return Flow::kError;
@@ -588,8 +591,8 @@ Interpreter::Flow Interpreter::ExecFor(const ForStmt& statement) {
             Raise(ScodeOfNumber(kTypeMismatch));
             return Flow::kError;
         }
-        const HRESULT copied = given->vt == VT_BSTR ? ConvertTo(*given, VT_R8, *value)
-                                                    : value->CopyFrom(*given);
+        const HRESULT copied =
+            given->vt == VT_BSTR ? ConvertTo(*given, VT_R8, *value) : value->CopyFrom(*given);
         if (FAILED(copied)) {
             Raise(LanguageError(copied));
             return Flow::kError;
@@ -836,9 +839,9 @@ bool Interpreter::EvalCondition(const Expr& expr, bool* flag) {
 
 bool Interpreter::EvalBinary(const BinaryExpr& run, Value& out) {
     Value accumulator;
-    const VARIANT* left =
-        run.firstMayBeRead ? EvalRef(*run.first, accumulator)
-                           : (Eval(*run.first, accumulator) ? &accumulator.Get() : nullptr);
+    const VARIANT* left = run.firstMayBeRead
+                              ? EvalRef(*run.first, accumulator)
+                              : (Eval(*run.first, accumulator) ? &accumulator.Get() : nullptr);
     if (left == nullptr) {
         return false;
     }
@@ -945,8 +948,8 @@ bool Interpreter::EvalCall(const CallExpr& call, Value& out) {
                 return CallValue(object.Get(), call.args, out);
             }
             case NameScope::kLate:
-                return RaiseNamed(ScodeOfNumber(ref.index == 1 ? kVariableUndefined : kTypeMismatch),
-                                  name.name);
+                return RaiseNamed(
+                    ScodeOfNumber(ref.index == 1 ? kVariableUndefined : kTypeMismatch), name.name);
             case NameScope::kUnresolved:
                 return RaiseNamed(ScodeOfNumber(kTypeMismatch), name.name);
         }
@@ -955,7 +958,8 @@ bool Interpreter::EvalCall(const CallExpr& call, Value& out) {
         const auto& member = static_cast<const MemberExpr&>(callee);
         Value object;
         Arguments args;
-        return EvalObject(*member.object, object) && EvalArguments(call.args, Passing::kAsGiven, args) &&
+        return EvalObject(*member.object, object) &&
+               EvalArguments(call.args, Passing::kAsGiven, args) &&
                InvokeByName(object.Get(), member.name, kCallFlags, args, nullptr, &out);
     }
     Value value;
@@ -1038,9 +1042,10 @@ bool Interpreter::CallUser(const Procedure& procedure, const std::vector<ExprPtr
             // An element of an array variable by reference: the array stays locked (it
             // cannot be resized or replaced) until the call ends.
             const auto& element = static_cast<const CallExpr&>(*arg);
-            VARIANT* array = element.callee->kind == ExprKind::kName
-                                 ? VariableAt(Resolve(static_cast<const NameExpr&>(*element.callee)))
-                                 : nullptr;
+            VARIANT* array =
+                element.callee->kind == ExprKind::kName
+                    ? VariableAt(Resolve(static_cast<const NameExpr&>(*element.callee)))
+                    : nullptr;
             if (array != nullptr && IsArray(*array)) {
                 Arguments indices;
                 VARIANT* slot = nullptr;
@@ -1084,9 +1089,8 @@ bool Interpreter::CallBuiltin(std::uint32_t index, const std::vector<ExprPtr>& e
         return RaiseNamed(ScodeOfNumber(kWrongArgumentCount), builtin.name);
     }
     Arguments args;
-    if (!EvalArguments(exprs,
-                       builtin.rawArguments ? Passing::kVariablesByReference : Passing::kPlain,
-                       args)) {
+    if (!EvalArguments(
+            exprs, builtin.rawArguments ? Passing::kVariablesByReference : Passing::kPlain, args)) {
         return false;
     }
     for (std::size_t i = 0; i < args.Size(); ++i) {
@@ -1109,7 +1113,8 @@ bool Interpreter::CallValue(const VARIANT& callee, const std::vector<ExprPtr>& e
     Arguments args;
     if (IsArray(value)) {
         VARIANT* element = nullptr;
-        if (!EvalArguments(exprs, Passing::kPlain, args) || !IndexArray(value.parray, args, &element)) {
+        if (!EvalArguments(exprs, Passing::kPlain, args) ||
+            !IndexArray(value.parray, args, &element)) {
             return false;
         }
         const HRESULT copied = out.CopyFrom(*element);

@@ -134,10 +134,10 @@ private:
                   std::size_t givenCount, Value* out);
     bool CallBuiltin(std::uint32_t index, const std::vector<ExprPtr>& exprs, Value& out);
     bool CallValue(const VARIANT& callee, const std::vector<ExprPtr>& exprs, Value& out);
-    bool InvokeMember(IDispatch* object, DISPID id, WORD flags, Arguments& args,
-                      Value* putValue, Value* out, std::u16string_view name);
-    bool InvokeByName(const VARIANT& object, std::u16string_view name, WORD flags,
-                      Arguments& args, Value* putValue, Value* out);
+    bool InvokeMember(IDispatch* object, DISPID id, WORD flags, Arguments& args, Value* putValue,
+                      Value* out, std::u16string_view name);
+    bool InvokeByName(const VARIANT& object, std::u16string_view name, WORD flags, Arguments& args,
+                      Value* putValue, Value* out);
 
     // --- Arrays ---
     bool IndexArray(SAFEARRAY* array, Arguments& args, VARIANT** element);

@@ -16,22 +16,51 @@ struct KeywordEntry {
 };
 
 constexpr KeywordEntry kKeywords[] = {
-    {u"and", Keyword::kAnd},       {u"byref", Keyword::kByRef},     {u"byval", Keyword::kByVal},
-    {u"call", Keyword::kCall},     {u"case", Keyword::kCase},       {u"const", Keyword::kConst},
-    {u"dim", Keyword::kDim},       {u"do", Keyword::kDo},           {u"each", Keyword::kEach},
-    {u"else", Keyword::kElse},     {u"elseif", Keyword::kElseIf},   {u"empty", Keyword::kEmpty},
-    {u"end", Keyword::kEnd},       {u"exit", Keyword::kExit},       {u"false", Keyword::kFalse},
-    {u"for", Keyword::kFor},       {u"function", Keyword::kFunction},
-    {u"goto", Keyword::kGoTo},     {u"if", Keyword::kIf},           {u"in", Keyword::kIn},
-    {u"is", Keyword::kIs},         {u"loop", Keyword::kLoop},       {u"mod", Keyword::kMod},
-    {u"next", Keyword::kNext},     {u"not", Keyword::kNot},         {u"nothing", Keyword::kNothing},
-    {u"null", Keyword::kNull},     {u"on", Keyword::kOn},           {u"option", Keyword::kOption},
-    {u"or", Keyword::kOr},         {u"preserve", Keyword::kPreserve},
-    {u"private", Keyword::kPrivate}, {u"public", Keyword::kPublic}, {u"redim", Keyword::kReDim},
-    {u"resume", Keyword::kResume}, {u"select", Keyword::kSelect},   {u"set", Keyword::kSet},
-    {u"sub", Keyword::kSub},       {u"then", Keyword::kThen},       {u"to", Keyword::kTo},
-    {u"true", Keyword::kTrue},     {u"until", Keyword::kUntil},     {u"wend", Keyword::kWend},
-    {u"while", Keyword::kWhile},   {u"xor", Keyword::kXor},
+    {u"and", Keyword::kAnd},
+    {u"byref", Keyword::kByRef},
+    {u"byval", Keyword::kByVal},
+    {u"call", Keyword::kCall},
+    {u"case", Keyword::kCase},
+    {u"const", Keyword::kConst},
+    {u"dim", Keyword::kDim},
+    {u"do", Keyword::kDo},
+    {u"each", Keyword::kEach},
+    {u"else", Keyword::kElse},
+    {u"elseif", Keyword::kElseIf},
+    {u"empty", Keyword::kEmpty},
+    {u"end", Keyword::kEnd},
+    {u"exit", Keyword::kExit},
+    {u"false", Keyword::kFalse},
+    {u"for", Keyword::kFor},
+    {u"function", Keyword::kFunction},
+    {u"goto", Keyword::kGoTo},
+    {u"if", Keyword::kIf},
+    {u"in", Keyword::kIn},
+    {u"is", Keyword::kIs},
+    {u"loop", Keyword::kLoop},
+    {u"mod", Keyword::kMod},
+    {u"next", Keyword::kNext},
+    {u"not", Keyword::kNot},
+    {u"nothing", Keyword::kNothing},
+    {u"null", Keyword::kNull},
+    {u"on", Keyword::kOn},
+    {u"option", Keyword::kOption},
+    {u"or", Keyword::kOr},
+    {u"preserve", Keyword::kPreserve},
+    {u"private", Keyword::kPrivate},
+    {u"public", Keyword::kPublic},
+    {u"redim", Keyword::kReDim},
+    {u"resume", Keyword::kResume},
+    {u"select", Keyword::kSelect},
+    {u"set", Keyword::kSet},
+    {u"sub", Keyword::kSub},
+    {u"then", Keyword::kThen},
+    {u"to", Keyword::kTo},
+    {u"true", Keyword::kTrue},
+    {u"until", Keyword::kUntil},
+    {u"wend", Keyword::kWend},
+    {u"while", Keyword::kWhile},
+    {u"xor", Keyword::kXor},
 };
 
 bool IsLetter(char16_t c) {
@@ -73,9 +102,7 @@ public:
     }
 
 private:
-    SourcePos Here() const {
-        return SourcePos{line_, static_cast<LONG>(position_ - lineStart_)};
-    }
+    SourcePos Here() const { return SourcePos{line_, static_cast<LONG>(position_ - lineStart_)}; }
     char16_t At(std::size_t offset) const {
         return position_ + offset < text_.size() ? text_[position_ + offset] : 0;
     }
@@ -188,9 +215,9 @@ private:
         Token token;
         token.pos = Here();
         const std::size_t start = position_;
-        while (position_ < text_.size() &&
-               (IsLetter(text_[position_]) || IsDigit(text_[position_]) ||
-                text_[position_] == u'_')) {
+        while (
+            position_ < text_.size() &&
+            (IsLetter(text_[position_]) || IsDigit(text_[position_]) || text_[position_] == u'_')) {
             ++position_;
         }
         token.text = text_.substr(start, position_ - start);
@@ -324,12 +351,15 @@ private:
             Symbol symbol;
         };
         static constexpr SymbolEntry kSymbols[] = {
-            {u"<>", Symbol::kNotEquals}, {u"<=", Symbol::kLessEqual}, {u">=", Symbol::kGreaterEqual},
-            {u"(", Symbol::kOpenParen},  {u")", Symbol::kCloseParen}, {u",", Symbol::kComma},
-            {u".", Symbol::kDot},        {u"=", Symbol::kEquals},     {u"<", Symbol::kLess},
-            {u">", Symbol::kGreater},    {u"+", Symbol::kPlus},       {u"-", Symbol::kMinus},
-            {u"*", Symbol::kStar},       {u"/", Symbol::kSlash},      {u"\\", Symbol::kBackslash},
-            {u"^", Symbol::kCaret},      {u"&", Symbol::kAmpersand},
+            {u"<>", Symbol::kNotEquals},    {u"<=", Symbol::kLessEqual},
+            {u">=", Symbol::kGreaterEqual}, {u"(", Symbol::kOpenParen},
+            {u")", Symbol::kCloseParen},    {u",", Symbol::kComma},
+            {u".", Symbol::kDot},           {u"=", Symbol::kEquals},
+            {u"<", Symbol::kLess},          {u">", Symbol::kGreater},
+            {u"+", Symbol::kPlus},          {u"-", Symbol::kMinus},
+            {u"*", Symbol::kStar},          {u"/", Symbol::kSlash},
+            {u"\\", Symbol::kBackslash},    {u"^", Symbol::kCaret},
+            {u"&", Symbol::kAmpersand},
         };
         for (const SymbolEntry& entry : kSymbols) {
             if (text_.substr(position_, entry.text.size()) == entry.text) {

@@ -94,7 +94,7 @@ struct Token {
     TokenKind kind = TokenKind::kEnd;
     Keyword keyword = Keyword::kNone;
     Symbol symbol = Symbol::kNone;
-    std::u16string text;  // a name as written, or a string's value
+    std::u16string text;            // a name as written, or a string's value
     VARTYPE numberType = VT_EMPTY;  // VT_I2, VT_I4 or VT_R8
     double number = 0.0;
     bool colon = false;  // a statement end written as ':'

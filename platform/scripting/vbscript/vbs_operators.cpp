@@ -235,8 +235,8 @@ HRESULT WholeOperand(const VARIANT& value, std::int64_t* whole, bool* isShort) {
     }
 }
 
-HRESULT WholeOperands(const VARIANT& left, const VARIANT& right, std::int64_t* a,
-                      std::int64_t* b, bool* shortA, bool* shortB) {
+HRESULT WholeOperands(const VARIANT& left, const VARIANT& right, std::int64_t* a, std::int64_t* b,
+                      bool* shortA, bool* shortB) {
     const HRESULT converted = WholeOperand(left, a, shortA);
     return FAILED(converted) ? converted : WholeOperand(right, b, shortB);
 }
@@ -319,7 +319,9 @@ HRESULT Logic(BinaryOp op, const VARIANT& left, const VARIANT& right, Value& res
     if (FAILED(converted)) {
         return converted;
     }
-    const std::int64_t value = op == BinaryOp::kAnd ? (a & b) : op == BinaryOp::kOr ? (a | b) : (a ^ b);
+    const std::int64_t value = op == BinaryOp::kAnd  ? (a & b)
+                               : op == BinaryOp::kOr ? (a | b)
+                                                     : (a ^ b);
     MakeWhole(value, shortA && shortB, result);
     return S_OK;
 }

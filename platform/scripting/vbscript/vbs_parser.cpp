@@ -396,7 +396,8 @@ private:
             return IsKeyword(Keyword::kElseIf) || IsKeyword(Keyword::kElse) ||
                    (IsKeyword(Keyword::kEnd) && IsKeyword(Keyword::kIf, 1));
         };
-        statement->branches.push_back({std::move(condition), ParseBlock(atBranchEnd, kExpectedEnd)});
+        statement->branches.push_back(
+            {std::move(condition), ParseBlock(atBranchEnd, kExpectedEnd)});
         while (!Failed() && IsKeyword(Keyword::kElseIf)) {
             Take();
             ExprPtr next = ParseExpression();
@@ -407,9 +408,9 @@ private:
         }
         if (!Failed() && IsKeyword(Keyword::kElse)) {
             Take();
-            statement->elseBody = ParseBlock(
-                [&] { return IsKeyword(Keyword::kEnd) && IsKeyword(Keyword::kIf, 1); },
-                kExpectedEnd);
+            statement->elseBody =
+                ParseBlock([&] { return IsKeyword(Keyword::kEnd) && IsKeyword(Keyword::kIf, 1); },
+                           kExpectedEnd);
         }
         if (Failed()) {
             return nullptr;
@@ -758,8 +759,7 @@ private:
             }
             return statement;
         }
-        ExprPtr first =
-            std::make_unique<ParenExpr>(call->args[0]->pos, std::move(call->args[0]));
+        ExprPtr first = std::make_unique<ParenExpr>(call->args[0]->pos, std::move(call->args[0]));
         if (!argumentsFollow) {
             statement->call->args.push_back(std::move(first));
             return statement;
@@ -901,7 +901,8 @@ private:
         auto run = std::make_unique<BinaryExpr>(left->pos, std::move(left));
         while (op) {
             const SourcePos pos = Take().pos;
-            ExprPtr right = level == kPowerLevel ? ParsePowerOperand() : ParseLevel(level + 1, nullptr);
+            ExprPtr right =
+                level == kPowerLevel ? ParsePowerOperand() : ParseLevel(level + 1, nullptr);
             if (!right) {
                 return nullptr;
             }

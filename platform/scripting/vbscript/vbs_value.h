@@ -70,8 +70,7 @@ inline BSTR NewBstr(std::u16string_view text) {
 
 // The variant a reference points at (one level), or the variant itself.
 inline const VARIANT& Deref(const VARIANT& value) {
-    return value.vt == (VT_BYREF | VT_VARIANT) && value.pvarVal != nullptr ? *value.pvarVal
-                                                                           : value;
+    return value.vt == (VT_BYREF | VT_VARIANT) && value.pvarVal != nullptr ? *value.pvarVal : value;
 }
 
 }  // namespace platform::vbscript

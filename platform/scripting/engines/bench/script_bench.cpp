@@ -59,7 +59,8 @@ void RunWork(benchmark::State& state, const char16_t* language, const char16_t* 
     DISPID id = 0;
     OLECHAR name[] = u"Work";
     OLECHAR* names[] = {name};
-    if (parse->ParseScriptText(work, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, nullptr) != S_OK ||
+    if (parse->ParseScriptText(work, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, nullptr) !=
+            S_OK ||
         FAILED(engine->GetScriptDispatch(nullptr, &global)) ||
         FAILED(global->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) {
         state.SkipWithError("the work does not compile");

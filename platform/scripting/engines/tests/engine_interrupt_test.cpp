@@ -62,7 +62,8 @@ TEST_P(EngineInterrupt, TheScriptCannotSwallowTheInterrupt) {
     EngineSession session(language());
     const std::u16string text =
         language().progId == std::string("VBScript")
-            ? u"On Error Resume Next\r\nhost.Signal\r\nDo\r\n  x = 1 / 0\r\nLoop\r\nhost.Echo \"never\""
+            ? u"On Error Resume Next\r\nhost.Signal\r\nDo\r\n  x = 1 / 0\r\nLoop\r\nhost.Echo "
+              u"\"never\""
             : u"host.Signal();\r\ntry { while (true) {} } catch (e) { host.Echo(\"caught\"); }\r\n"
               u"while (true) {}";
     EXPECT_EQ(RunAndInterrupt(session, text), SCRIPT_E_REPORTED);

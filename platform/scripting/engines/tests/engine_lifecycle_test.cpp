@@ -13,7 +13,9 @@ using namespace platform;
 class EngineLifecycle : public testing::TestWithParam<const Language*> {
 protected:
     const Language& language() const { return *GetParam(); }
-    std::u16string Echo(const std::u16string& expression) const { return language().echo(expression); }
+    std::u16string Echo(const std::u16string& expression) const {
+        return language().echo(expression);
+    }
 };
 
 TEST_P(EngineLifecycle, TextGivenBeforeTheStartRunsAtTheStart) {
@@ -56,7 +58,8 @@ TEST_P(EngineLifecycle, UninitialisingKeepsOnlyThePersistentItems) {
 TEST_P(EngineLifecycle, ErrorsCarryTheTextsPlace) {
     EngineSession session(language());
     session.Prepare();
-    const std::u16string text = Echo(u"1") + u"\r\n" + u"x = host.Fail(-2147221000, \"failed here\")";
+    const std::u16string text =
+        Echo(u"1") + u"\r\n" + u"x = host.Fail(-2147221000, \"failed here\")";
     EXPECT_EQ(session.Parse(text, 77, 10), SCRIPT_E_REPORTED);
     ASSERT_EQ(session.Site().Errors().size(), 1u);
     const scripting_testing::ReportedError& error = session.Site().Errors().front();
@@ -98,8 +101,9 @@ TEST_P(EngineLifecycle, ScriptDispatchFindsGlobalsWithoutRegardToCase) {
     ASSERT_EQ(global->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK);
     VARIANT value;
     VariantInit(&value);
-    EXPECT_EQ(global->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr),
-              S_OK);
+    EXPECT_EQ(
+        global->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr),
+        S_OK);
     EXPECT_EQ(scripting_testing::DescribeValue(value), "42");
     VariantClear(&value);
 

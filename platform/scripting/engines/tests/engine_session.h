@@ -12,7 +12,8 @@ namespace engines_test {
 
 class EngineSession {
 public:
-    explicit EngineSession(const Language& language) : host_(scripting_testing::TestHost::Create()) {
+    explicit EngineSession(const Language& language)
+        : host_(scripting_testing::TestHost::Create()) {
         EXPECT_EQ(CreateEngine(language, &engine_), platform::S_OK);
         EXPECT_EQ(engine_->QueryInterface(platform::IID_IActiveScriptParse,
                                           reinterpret_cast<void**>(&parse_)),

@@ -44,7 +44,8 @@ inline const Language kJavaScript{
 // Makes an engine of the language through the engine table.
 inline platform::HRESULT CreateEngine(const Language& language, platform::IActiveScript** engine) {
     platform::CLSID clsid{};
-    const std::u16string name(language.progId, language.progId + std::string(language.progId).size());
+    const std::u16string name(language.progId,
+                              language.progId + std::string(language.progId).size());
     const platform::HRESULT found = platform::CLSIDFromProgID(name.c_str(), &clsid);
     if (platform::FAILED(found)) {
         return found;

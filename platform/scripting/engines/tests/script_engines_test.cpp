@@ -15,8 +15,8 @@ TEST(ScriptEngines, LanguageNamesFindTheirEngines) {
         CLSID clsid;
     };
     const NameCase cases[] = {
-        {u"VBScript", S_OK, CLSID_VBScript},    {u"vbscript", S_OK, CLSID_VBScript},
-        {u"JScript", S_OK, CLSID_JScript},      {u"JAVASCRIPT", S_OK, CLSID_JScript},
+        {u"VBScript", S_OK, CLSID_VBScript},     {u"vbscript", S_OK, CLSID_VBScript},
+        {u"JScript", S_OK, CLSID_JScript},       {u"JAVASCRIPT", S_OK, CLSID_JScript},
         {u"Python", CO_E_CLASSSTRING, IID_NULL}, {u"", CO_E_CLASSSTRING, IID_NULL},
     };
     for (const NameCase& test : cases) {
@@ -34,7 +34,8 @@ TEST(ScriptEngines, ClassesMakeEnginesWithTheirInterfaces) {
                                    reinterpret_cast<void**>(&parse)),
                   S_OK);
         IActiveScript* engine = nullptr;
-        EXPECT_EQ(parse->QueryInterface(IID_IActiveScript, reinterpret_cast<void**>(&engine)), S_OK);
+        EXPECT_EQ(parse->QueryInterface(IID_IActiveScript, reinterpret_cast<void**>(&engine)),
+                  S_OK);
         EXPECT_EQ(engine->Release(), 1u);
         EXPECT_EQ(parse->Release(), 0u);
     }

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CompileError error;
     const std::vector<std::u16string> items = {u"host"};
     if (!CompileText(text, 0, 0, items, program, &error)) {
-        const bool known = (error.number >= 1001 && error.number <= 1099) ||
-                           error.number == kOutOfStackSpace;
+        const bool known =
+            (error.number >= 1001 && error.number <= 1099) || error.number == kOutOfStackSpace;
         std::size_t lines = 1;
         for (const char16_t c : text) {
             lines += c == u'\n' || c == u'\r' ? 1 : 0;

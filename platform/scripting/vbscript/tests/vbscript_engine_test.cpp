@@ -16,8 +16,9 @@ TEST(VBScriptEngine, TheStepLimitStopsAnyScript) {
         options.stepLimit = 1000;
         return CreateVBScriptEngine(engine, options);
     };
-    for (const char16_t* text : {u"Do\r\nLoop", u"On Error Resume Next\r\nDo\r\n  x = 1 / 0\r\nLoop",
-                                 u"While True: Wend", u"For i = 1 To 2 Step 0: Next"}) {
+    for (const char16_t* text :
+         {u"Do\r\nLoop", u"On Error Resume Next\r\nDo\r\n  x = 1 / 0\r\nLoop", u"While True: Wend",
+          u"For i = 1 To 2 Step 0: Next"}) {
         const ScriptRun run = RunScript(limited, text);
         ASSERT_EQ(run.errors.size(), 1u);
         EXPECT_EQ(run.errors.front().scode, E_ABORT);
