@@ -87,8 +87,8 @@ HRESULT Side(BuiltinCall& call, bool left) {
     std::u16string text;
     VBS_TRY(TextArg(call, 0, &text));
     const std::size_t taken = std::min<std::size_t>(static_cast<std::size_t>(count), text.size());
-    return ReturnText(call, left ? std::u16string_view(text).substr(0, taken)
-                                 : std::u16string_view(text).substr(text.size() - taken));
+    const std::u16string_view view = text;
+    return ReturnText(call, left ? view.substr(0, taken) : view.substr(text.size() - taken));
 }
 
 HRESULT Left(BuiltinCall& call) {
@@ -118,7 +118,8 @@ HRESULT Mid(BuiltinCall& call) {
         return ReturnText(call, u"");
     }
     const std::size_t count = length < 0 ? std::u16string::npos : static_cast<std::size_t>(length);
-    return ReturnText(call, std::u16string_view(text).substr(from, count));
+    const std::u16string_view view = text;
+    return ReturnText(call, view.substr(from, count));
 }
 
 // InStr([start,] text, what[, compare]): the position of the first `what` from `start`.
@@ -172,7 +173,8 @@ HRESULT InStrRev(BuiltinCall& call) {
         if (what.empty()) {
             position = static_cast<LONG>(end);
         } else if (what.size() <= end) {
-            const std::size_t found = std::u16string_view(text).substr(0, end).rfind(what);
+            const std::u16string_view head = std::u16string_view{text}.substr(0, end);
+            const std::size_t found = head.rfind(what);
             position = found == std::u16string::npos ? 0 : static_cast<LONG>(found + 1);
         }
     }
@@ -206,7 +208,8 @@ HRESULT Replace(BuiltinCall& call) {
     if (from >= text.size()) {
         return ReturnText(call, u"");
     }
-    const std::u16string_view rest = std::u16string_view(text).substr(from);
+    const std::u16string_view whole = text;
+    const std::u16string_view rest = whole.substr(from);
     if (find.empty() || count == 0) {
         return ReturnText(call, rest);
     }
