@@ -114,18 +114,28 @@ HRESULT VariantClear(VARIANT* variant) {
     if (variant == nullptr) {
         return E_POINTER;
     }
-    if (!variant_internal::IsKnownKind(variant->vt)) {
-        return DISP_E_BADVARTYPE;
-    }
-    if (variant->vt == VT_BSTR) {
-        SysFreeString(variant->bstrVal);
-    } else if (IUnknown* object = variant_internal::ObjectOf(*variant)) {
-        object->Release();
-    } else if (variant->vt == (VT_ARRAY | VT_VARIANT)) {
-        const HRESULT result = SafeArrayDestroy(variant->parray);
-        if (FAILED(result)) {
-            return result;
+    switch (variant->vt) {
+        case VT_BSTR:
+            SysFreeString(variant->bstrVal);
+            break;
+        case VT_DISPATCH:
+        case VT_UNKNOWN:
+            if (IUnknown* object = variant_internal::ObjectOf(*variant)) {
+                object->Release();
+            }
+            break;
+        case VT_ARRAY | VT_VARIANT: {
+            const HRESULT result = SafeArrayDestroy(variant->parray);
+            if (FAILED(result)) {
+                return result;
+            }
+            break;
         }
+        default:
+            if (!variant_internal::IsKnownKind(variant->vt)) {
+                return DISP_E_BADVARTYPE;
+            }
+            break;
     }
     variant->vt = VT_EMPTY;
     return S_OK;

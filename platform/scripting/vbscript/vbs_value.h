@@ -13,11 +13,11 @@ public:
     Value() { VariantInit(&value_); }
     // Takes over what `value` owns.
     explicit Value(const VARIANT& value) : value_(value) {}
-    ~Value() { VariantClear(&value_); }
+    ~Value() { Clear(); }
     Value(Value&& other) noexcept : value_(other.value_) { VariantInit(&other.value_); }
     Value& operator=(Value&& other) noexcept {
         if (this != &other) {
-            VariantClear(&value_);
+            Clear();
             value_ = other.value_;
             VariantInit(&other.value_);
         }
@@ -29,8 +29,16 @@ public:
     VARIANT& Get() { return value_; }
     const VARIANT& Get() const { return value_; }
     VARTYPE Type() const { return value_.vt; }
-    // Frees what it holds and becomes Empty.
-    void Clear() { VariantClear(&value_); }
+    // Frees what it holds and becomes Empty. (Numbers and the like own nothing: most values
+    // need no call.)
+    void Clear() {
+        if (value_.vt == VT_BSTR || value_.vt == VT_DISPATCH || value_.vt == VT_UNKNOWN ||
+            (value_.vt & (VT_ARRAY | VT_BYREF)) != 0) {
+            VariantClear(&value_);
+        } else {
+            value_.vt = VT_EMPTY;
+        }
+    }
     // Hands over the VARIANT; this value becomes Empty.
     VARIANT Release() {
         VARIANT value = value_;
