@@ -78,7 +78,7 @@ private:
             return S_OK;
         }
         Report(failure, error);
-        return failure.scode != S_OK ? failure.scode : E_FAIL;
+        return FAILED(failure.scode) ? failure.scode : E_FAIL;
     }
 
     HRESULT GetGlobalDispatch(IDispatch** dispatch) override {
@@ -146,7 +146,7 @@ private:
                 return S_OK;
             }
             Report(failure, error);
-            return failure.scode != S_OK ? failure.scode : E_FAIL;
+            return FAILED(failure.scode) ? failure.scode : E_FAIL;
         });
     }
     bool ReadVariable(std::uint32_t index, Value* value) override {
