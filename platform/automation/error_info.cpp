@@ -48,6 +48,14 @@ public:
     }
     HRESULT GetSource(BSTR* source) override { return Copy(source_, source); }
     HRESULT GetDescription(BSTR* description) override { return Copy(description_, description); }
+    HRESULT GetHelpFile(BSTR* helpFile) override { return Copy(helpFile_, helpFile); }
+    HRESULT GetHelpContext(DWORD* helpContext) override {
+        if (helpContext == nullptr) {
+            return E_INVALIDARG;
+        }
+        *helpContext = helpContext_;
+        return S_OK;
+    }
 
     HRESULT SetGUID(REFIID guid) override {
         guid_ = guid;
@@ -59,6 +67,14 @@ public:
     }
     HRESULT SetDescription(const OLECHAR* description) override {
         description_ = description != nullptr ? description : u"";
+        return S_OK;
+    }
+    HRESULT SetHelpFile(const OLECHAR* helpFile) override {
+        helpFile_ = helpFile != nullptr ? helpFile : u"";
+        return S_OK;
+    }
+    HRESULT SetHelpContext(DWORD helpContext) override {
+        helpContext_ = helpContext;
         return S_OK;
     }
 
@@ -77,6 +93,8 @@ private:
     GUID guid_ = IID_NULL;
     std::u16string source_;
     std::u16string description_;
+    std::u16string helpFile_;
+    DWORD helpContext_ = 0;
 };
 
 // The thread's record, released when the thread ends.

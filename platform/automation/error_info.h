@@ -1,10 +1,11 @@
 // Error information: the source and description that a failing member leaves for its
 // caller on the calling thread, beside the HRESULT it returns.
 //
-// A member makes a record with CreateErrorInfo, fills it through ICreateErrorInfo, hands it
-// to SetErrorInfo and returns its failure. Each thread keeps at most one record (a newer one
-// replaces it); GetErrorInfo takes it, leaving the thread without one. Dispatch from type
-// info (type_info.h) turns the record and the failure into the caller's EXCEPINFO.
+// A member makes a record with CreateErrorInfo, fills it through ICreateErrorInfo (the
+// interface that raised the error, the source, the description, and a help file and
+// context), hands it to SetErrorInfo and returns its failure. Each thread keeps at most one record
+// (a newer one replaces it); GetErrorInfo takes it, leaving the thread without one. Dispatch from
+// type info (type_info.h) turns the record and the failure into the caller's EXCEPINFO.
 #pragma once
 
 #include "platform/automation/variant.h"
@@ -24,6 +25,8 @@ public:
     // New BSTRs for the caller to free (empty ones when not set).
     virtual HRESULT GetSource(BSTR* source) = 0;
     virtual HRESULT GetDescription(BSTR* description) = 0;
+    virtual HRESULT GetHelpFile(BSTR* helpFile) = 0;
+    virtual HRESULT GetHelpContext(DWORD* helpContext) = 0;
 
 protected:
     ~IErrorInfo() = default;
@@ -35,6 +38,8 @@ public:
     // The texts are copied; null sets the empty text.
     virtual HRESULT SetSource(const OLECHAR* source) = 0;
     virtual HRESULT SetDescription(const OLECHAR* description) = 0;
+    virtual HRESULT SetHelpFile(const OLECHAR* helpFile) = 0;
+    virtual HRESULT SetHelpContext(DWORD helpContext) = 0;
 
 protected:
     ~ICreateErrorInfo() = default;

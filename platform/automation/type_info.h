@@ -30,8 +30,9 @@
 //    (DISP_E_TYPEMISMATCH, DISP_E_OVERFLOW). Both set the argument-error index to the
 //    argument's position in rgvarg.
 // 5. The member runs. When it fails and the caller gave an EXCEPINFO, the call returns
-//    DISP_E_EXCEPTION with the member's HRESULT as scode and the source and description of
-//    the thread's error information (error_info.h), which is taken; without an EXCEPINFO
+//    DISP_E_EXCEPTION with the member's HRESULT as scode and the source, description, help
+//    file and help context of the thread's error information (error_info.h), which is
+//    taken; without an EXCEPINFO
 //    the member's HRESULT is returned as it is.
 // 6. The value it gave goes to the caller's result, or is freed when the caller asked for
 //    none.

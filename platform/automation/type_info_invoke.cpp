@@ -94,6 +94,8 @@ void FillException(HRESULT failure, EXCEPINFO* excepInfo) {
     if (GetErrorInfo(0, &info) == S_OK) {
         info->GetSource(&excepInfo->bstrSource);
         info->GetDescription(&excepInfo->bstrDescription);
+        info->GetHelpFile(&excepInfo->bstrHelpFile);
+        info->GetHelpContext(&excepInfo->dwHelpContext);
         info->Release();
     }
 }

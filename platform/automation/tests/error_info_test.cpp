@@ -54,6 +54,13 @@ TEST(ErrorInfo, EachThreadHasItsOwnRecord) {
     GUID guid{};
     taken->GetGUID(&guid);
     EXPECT_EQ(guid, IID_NULL);
+    BSTR helpFile = nullptr;
+    DWORD helpContext = 7;
+    taken->GetHelpFile(&helpFile);
+    taken->GetHelpContext(&helpContext);
+    EXPECT_EQ(SysStringLen(helpFile), 0u);
+    EXPECT_EQ(helpContext, 0u);
+    SysFreeString(helpFile);
     taken->Release();
     EXPECT_EQ(GetErrorInfo(0, &taken), S_FALSE);  // taken once
 

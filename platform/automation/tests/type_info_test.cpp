@@ -116,6 +116,8 @@ public:
             EXPECT_EQ(CreateErrorInfo(&create), S_OK);
             create->SetSource(u"Sample");
             create->SetDescription(u"It failed");
+            create->SetHelpFile(u"sample.chm");
+            create->SetHelpContext(12);
             IErrorInfo* info = nullptr;
             create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info));
             SetErrorInfo(0, info);
@@ -256,13 +258,13 @@ const InvokeCase kInvokeCases[] = {
      kCall,
      {"I4 1"},
      false,
-     "DISP_E_EXCEPTION 80040005 'Sample' 'It failed'"},
+     "DISP_E_EXCEPTION 80040005 'Sample' 'It failed' 'sample.chm' 12"},
     {"a failure without error information",
      4,
      kCall,
      {"I4 0"},
      false,
-     "DISP_E_EXCEPTION 80040005 '' ''"},
+     "DISP_E_EXCEPTION 80040005 '' '' '' 0"},
     {"a variant parameter takes the value as it is",
      5,
      kCall,
@@ -319,7 +321,8 @@ TEST(TypeInfoInvoke, CasesTable) {
                 return "'" + Narrow({value != nullptr ? value : u"", SysStringLen(value)}) + "'";
             };
             actual += " " + Hex(exception.scode) + " " + text(exception.bstrSource) + " " +
-                      text(exception.bstrDescription);
+                      text(exception.bstrDescription) + " " + text(exception.bstrHelpFile) + " " +
+                      std::to_string(exception.dwHelpContext);
         } else if (argErr != 99) {
             actual += " arg " + std::to_string(argErr);
         }
