@@ -74,6 +74,9 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             return TextLength(window);
         case WM_SETCURSOR:
             return DefaultSetCursor(window, wParam, lParam);
+        case WM_SETICON:
+        case WM_GETICON:
+            return DefaultIconMessage(window, message, wParam, lParam);
         case WM_PAINT: {
             PAINTSTRUCT paint{};
             BeginPaint(window, &paint);

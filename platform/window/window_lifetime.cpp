@@ -65,6 +65,7 @@ HWND InsertWindowLocked(DWORD exStyle, const char16_t* className, DWORD style, i
     window->procedure = windowClass->info.lpfnWndProc;
     window->extra.assign(static_cast<std::size_t>(windowClass->info.cbWndExtra), 0);
     window->rect = InitialRect(child && parentWindow != nullptr, x, y, width, height);
+    window->normal = window->rect;
     if (parentWindow != nullptr && child) {
         window->parent = parent;
         window->id = static_cast<LONG_PTR>(reinterpret_cast<std::uintptr_t>(menu));
