@@ -54,7 +54,14 @@ Connection::Connection(Display* display) : display_(display), cursors_(display) 
                            "_NET_WM_WINDOW_TYPE",
                            "_NET_WM_WINDOW_TYPE_DIALOG",
                            "_NET_WM_WINDOW_TYPE_NORMAL",
-                           "_NET_WM_ICON"};
+                           "_NET_WM_ICON",
+                           "_NET_WM_STATE_ABOVE",
+                           "_NET_WM_WINDOW_OPACITY",
+                           "_NET_ACTIVE_WINDOW",
+                           "_MOTIF_WM_HINTS",
+                           "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+                           "_NET_WM_WINDOW_TYPE_TOOLTIP",
+                           "_NET_WM_WINDOW_TYPE_COMBO"};
     constexpr int kCount = sizeof names / sizeof names[0];
     static_assert(sizeof(Atoms) == kCount * sizeof(Atom));
     Atom values[kCount] = {};
@@ -73,7 +80,14 @@ Connection::Connection(Display* display) : display_(display), cursors_(display) 
                             &atoms_.netWmWindowType,
                             &atoms_.netWmWindowTypeDialog,
                             &atoms_.netWmWindowTypeNormal,
-                            &atoms_.netWmIcon};
+                            &atoms_.netWmIcon,
+                            &atoms_.netWmStateAbove,
+                            &atoms_.netWmWindowOpacity,
+                            &atoms_.netActiveWindow,
+                            &atoms_.motifWmHints,
+                            &atoms_.netWmWindowTypePopupMenu,
+                            &atoms_.netWmWindowTypeTooltip,
+                            &atoms_.netWmWindowTypeCombo};
     for (int i = 0; i < kCount; ++i) {
         *fields[i] = values[i];
     }

@@ -31,6 +31,13 @@ struct Atoms {
     Atom netWmWindowTypeDialog;
     Atom netWmWindowTypeNormal;
     Atom netWmIcon;
+    Atom netWmStateAbove;
+    Atom netWmWindowOpacity;
+    Atom netActiveWindow;
+    Atom motifWmHints;
+    Atom netWmWindowTypePopupMenu;
+    Atom netWmWindowTypeTooltip;
+    Atom netWmWindowTypeCombo;
 };
 
 class Connection : public MessageSource {

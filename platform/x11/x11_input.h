@@ -35,6 +35,7 @@ void HandleFocus(TopLevel& topLevel, bool gained);
 // the X window of its top-level window (for a window in none, such as a drag's message-only
 // window, of the top-level window the pointer was last on), so that moves and the button
 // release outside it still reach the capture window, and ungrabbed when the capture ends.
+// A placed pop-up (a menu) holding the capture grabs the keyboard as well.
 void FollowCapture(HWND capture);
 
 // The hook of TranslateMessage (see window_backend.h).

@@ -70,6 +70,17 @@ RECT ClientAreaInTopLevel(HWND window, HWND topLevel) {
     return RECT{left, top, left + size.cx, top + size.cy};
 }
 
+RECT FrameInsets(HWND window) {
+    RECT outer{};
+    RECT client{};
+    POINT origin{0, 0};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    ClientToScreen(window, &origin);
+    return RECT{origin.x - outer.left, origin.y - outer.top,
+                outer.right - (origin.x + client.right), outer.bottom - (origin.y + client.bottom)};
+}
+
 TopLevel::TopLevel(HWND window, Connection& connection, ::Window xid)
     : window_(window), connection_(connection), xid_(xid), ownerThread_(GetCurrentThreadId()) {
     XWindowAttributes attributes{};

@@ -60,6 +60,10 @@ std::vector<RecordedMessage>& Recorded();
 HWND MakeRecordingWindow(const char16_t* title, DWORD style, int x, int y, int width, int height,
                          HWND parent = nullptr, std::function<void(HDC, HWND)> paint = {});
 
+inline bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 // The X window's client area on the root window, as the server has it.
 RECT ServerGeometry(unsigned long xid);
 // A window property as bytes (empty when absent) and its type.
