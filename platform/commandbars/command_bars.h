@@ -35,7 +35,16 @@
 //
 // The layout (RecalcLayout) stacks the menu bar and the visible toolbars at the top of the
 // client rectangle and the status bar at its bottom, and returns the rectangle left for
-// the view; open popups are placed below their menu (or beside their item).
+// the view.
+//
+// Open popups, a dropped list and the tooltip show in pop-up windows of their own (caption-
+// less tool windows owned by the owner's top-level window), so that none is cut off at the
+// owner's edge: a popup opens below its menu or beside its item, a context menu at its
+// point, each kept whole on the work area of its monitor (popup_placement.h). Their
+// rectangles and those of their controls stay in the owner's client coordinates. While a
+// popup is open its window holds the mouse capture, so that every mouse message, over the
+// bars or anywhere else, reaches the menus; a click outside them closes them, and so does
+// the capture going to another window.
 #pragma once
 
 #include <cstddef>
@@ -71,7 +80,12 @@ constexpr UINT kMenuShowDelay = 400;
 
 class CommandBars {
 public:
-    explicit CommandBars(HWND owner);
+    // Whether the controls take their state from the update handlers of the owner's
+    // command route (bars of a frame), or keep the state they are given (a menu handle's
+    // items, see menus.h).
+    enum class Updates { FromCommandRoute, None };
+
+    explicit CommandBars(HWND owner, Updates updates = Updates::FromCommandRoute);
     ~CommandBars();
     CommandBars(const CommandBars&) = delete;
     CommandBars& operator=(const CommandBars&) = delete;
@@ -163,8 +177,12 @@ public:
     RECT RecalcLayout(const RECT& client);
     // The control under a point of the owner's client area (open popups first), or null.
     CommandBarControl* HitTest(POINT point) const;
-    // Paints the bars, the status bar, the open popups and the tooltip.
+    // Paints the bars and the status bar (the pop-up windows paint themselves).
     void Paint(HDC dc) const;
+    // The pop-up windows shown now (open popups outermost first, then a dropped list, then
+    // the tooltip), and the painting of one of them in its own client coordinates.
+    std::vector<HWND> GetPopupWindows() const;
+    void PaintPopupWindow(HWND window, HDC dc) const;
 
 private:
     // How many open popups are still in the bars: controls may be removed while a menu is
@@ -178,7 +196,20 @@ private:
     void OpenPopup(CommandBar* bar, bool selectFirst);
     bool PickMnemonic(CommandBar& bar, char16_t mnemonic);
     void MoveSelection(int step);
-    void LayoutPopup(CommandBar& bar, POINT origin, UINT flags);
+    // Lays a popup out at the point (aligned by the TPM_ flags) and keeps it on the screen,
+    // mirrored across `anchor` when need be (owner client coordinates).
+    void LayoutPopup(CommandBar& bar, POINT origin, UINT flags, const RECT& anchor);
+    // A rectangle of the owner's client area moved onto the screen's work area.
+    RECT KeepOnScreen(const RECT& wanted, const RECT& anchor) const;
+    // Shows, places and repaints the pop-up windows of what is open now, hides the others,
+    // and gives the capture to the menus' window while menus are open.
+    void SyncPopupWindows();
+    void DestroyPopupWindows();
+    static LRESULT PopupProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // A mouse message of a pop-up window, in the owner's client coordinates.
+    void OnPopupMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Closes the menus and ends a TrackPopupMenu in progress, as a cancel.
+    void CancelMenus();
     void ShowTooltip(const CommandBarControl* control);
     // The pointer rests on a control (null: on none): starts or stops the tooltip delay.
     void HoverControl(const CommandBarControl* control);
@@ -204,6 +235,7 @@ private:
     bool Choose(const CommandBarControl& control);
 
     HWND owner_;
+    Updates updates_;
     std::vector<std::unique_ptr<CommandBar>> bars_;
     std::vector<std::unique_ptr<CommandBar>> contextMenus_;
     CommandBar* menuBar_ = nullptr;
@@ -218,6 +250,7 @@ private:
     bool tracking_ = false;
     bool trackEnded_ = false;
     UINT trackChoice_ = 0;
+    UINT trackFlags_ = 0;
     const CommandBarControl* pressed_ = nullptr;
     std::u16string tooltip_;
     RECT tooltipRect_{};
@@ -230,6 +263,17 @@ private:
     // The toolbar control under the pointer, and the submenu item waiting for the delay.
     const CommandBarControl* hover_ = nullptr;
     const CommandBarControl* pendingSubmenu_ = nullptr;
+    // The pop-up windows: what each shows (a menu of a level, the list, the tooltip), where
+    // (owner client coordinates) and the selection it shows, to repaint on a change only.
+    struct PopupWindow {
+        enum class Kind { Menu, List, Tooltip };
+        Kind kind;
+        std::size_t level;
+        HWND window;
+        RECT rect;
+        std::size_t look;
+    };
+    std::vector<PopupWindow> popupWindows_;
 };
 
 }  // namespace platform
