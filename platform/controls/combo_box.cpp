@@ -20,38 +20,28 @@ constexpr int kButtonWidth = 17;
 constexpr int kDroppedItems = 8;
 constexpr const char16_t* kComboListClass = u"ComboLBox";
 
-const char16_t* ComboText(LPARAM lParam) {
-    const auto* text = reinterpret_cast<const char16_t*>(lParam);
-    return text != nullptr ? text : u"";
-}
+constexpr StringListMessages kComboBoxStrings{
+    CB_ADDSTRING,    CB_INSERTSTRING, CB_DELETESTRING, CB_GETCOUNT,   CB_GETLBTEXT,
+    CB_GETLBTEXTLEN, CB_GETITEMDATA,  CB_SETITEMDATA,  CB_FINDSTRING, CB_FINDSTRINGEXACT};
 
 }  // namespace
 
-class ComboBoxControl {
+class ComboBoxControl : public ControlWindow {
 public:
     ComboBoxControl(HWND window, const CREATESTRUCTW& create)
-        : window_(window),
+        : ControlWindow(window),
           droppedHeight_(std::max(create.cy - kFieldHeight, kComboItemHeight + 2)) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (const auto answer = items_.Answer(kComboBoxStrings, (StyleOf(window_) & CBS_SORT) != 0,
+                                              message, wParam, lParam)) {
+            return Changed(*answer);
+        }
         switch (message) {
             case WM_CREATE:
                 return OnCreate();
             case WM_GETDLGCODE:
                 return DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTALLKEYS : 0);
-            case CB_ADDSTRING:
-                return Added(items_.Add(ComboText(lParam), (StyleOf(window_) & CBS_SORT) != 0));
-            case CB_INSERTSTRING:
-                return Added(items_.Insert(static_cast<int>(wParam), ComboText(lParam)));
-            case CB_DELETESTRING:
-                if (!items_.Erase(static_cast<int>(wParam))) {
-                    return CB_ERR;
-                }
-                current_ = current_ == static_cast<int>(wParam)  ? -1
-                           : current_ > static_cast<int>(wParam) ? current_ - 1
-                                                                 : current_;
-                Redraw();
-                return items_.Count();
             case CB_RESETCONTENT:
                 items_.Clear();
                 current_ = -1;
@@ -60,39 +50,15 @@ public:
                 }
                 Redraw();
                 return 0;
-            case CB_GETCOUNT:
-                return items_.Count();
             case CB_GETCURSEL:
                 return current_;
             case CB_SETCURSEL:
                 Select(static_cast<int>(wParam), false);
                 return items_.Valid(static_cast<int>(wParam)) ? static_cast<LRESULT>(wParam)
                                                               : CB_ERR;
-            case CB_GETLBTEXT:
-                if (!items_.Valid(static_cast<int>(wParam)) || lParam == 0) {
-                    return CB_ERR;
-                }
-                return CopyWholeText(items_.Item(static_cast<int>(wParam)).text, lParam);
-            case CB_GETLBTEXTLEN:
-                return items_.Valid(static_cast<int>(wParam))
-                           ? static_cast<LRESULT>(items_.Item(static_cast<int>(wParam)).text.size())
-                           : CB_ERR;
-            case CB_GETITEMDATA:
-                return items_.Valid(static_cast<int>(wParam))
-                           ? items_.Item(static_cast<int>(wParam)).data
-                           : CB_ERR;
-            case CB_SETITEMDATA:
-                if (!items_.Valid(static_cast<int>(wParam))) {
-                    return CB_ERR;
-                }
-                items_.Item(static_cast<int>(wParam)).data = lParam;
-                return 0;
-            case CB_FINDSTRING:
-            case CB_FINDSTRINGEXACT:
-                return items_.Find(static_cast<int>(wParam), ComboText(lParam),
-                                   message == CB_FINDSTRINGEXACT);
             case CB_SELECTSTRING: {
-                const int found = items_.Find(static_cast<int>(wParam), ComboText(lParam), false);
+                const int found =
+                    items_.Find(static_cast<int>(wParam), StringArgument(lParam), false);
                 if (found >= 0) {
                     Select(found, false);
                 }
@@ -132,9 +98,9 @@ public:
                            : CB_ERR;
             case WM_SETTEXT:
                 if (edit_ != nullptr) {
-                    SetEditText(ComboText(lParam));
+                    SetEditText(StringArgument(lParam));
                 } else {
-                    const int found = items_.Find(-1, ComboText(lParam), true);
+                    const int found = items_.Find(-1, StringArgument(lParam), true);
                     if (found < 0) {
                         return CB_ERR;
                     }
@@ -148,7 +114,7 @@ public:
                 if (edit_ != nullptr) {
                     SendMessageW(edit_, WM_SETFONT, wParam, lParam);
                 }
-                return 0;
+                return Default(message, wParam, lParam);
             case WM_LBUTTONDOWN:
                 OnClick(PointOf(lParam));
                 return 0;
@@ -165,7 +131,7 @@ public:
                     Toggle();
                     return 0;
                 }
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
             case WM_CHAR:
                 if (edit_ == nullptr && wParam > 0x20) {
                     const char16_t prefix = static_cast<char16_t>(wParam);
@@ -195,19 +161,15 @@ public:
                 if (edit_ != nullptr) {
                     EnableWindow(edit_, static_cast<BOOL>(wParam));
                 }
-                Redraw();
-                return 0;
+                return Default(message, wParam, lParam);
             case WM_DESTROY:
                 if (list_ != nullptr) {
                     DestroyWindow(list_);
                     list_ = nullptr;
                 }
-                return DefWindowProcW(window_, message, wParam, lParam);
-            case WM_PAINT:
-                PaintControl(window_, [this](HDC dc, const RECT& client) { Paint(dc, client); });
-                return 0;
+                return Default(message, wParam, lParam);
             default:
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
         }
     }
 
@@ -254,7 +216,6 @@ public:
 private:
     DWORD Kind() const { return StyleOf(window_) & 0x3; }
     bool IsSimple() const { return Kind() == CBS_SIMPLE; }
-    void Redraw() const { InvalidateRect(window_, nullptr, TRUE); }
 
     LRESULT OnCreate() {
         if (!IsSimple()) {
@@ -298,15 +259,19 @@ private:
         return controls::EditProcedure(edit, message, wParam, lParam);
     }
 
-    LRESULT Added(int index) {
-        if (index < 0) {
-            return CB_ERR;
-        }
-        if (current_ >= index) {
+    // Moves the selection past an item a string message inserted or erased; the message's
+    // answer.
+    LRESULT Changed(const StringListAnswer& answer) {
+        const int index = answer.index;
+        if (answer.change == StringListChange::Inserted && current_ >= index) {
             ++current_;
+        } else if (answer.change == StringListChange::Erased) {
+            current_ = current_ == index ? -1 : current_ > index ? current_ - 1 : current_;
         }
-        Redraw();
-        return index;
+        if (answer.change != StringListChange::None) {
+            Redraw();
+        }
+        return answer.result;
     }
 
     void SyncText(const std::u16string& text) {
@@ -497,7 +462,7 @@ private:
         return look;
     }
 
-    void Paint(HDC dc, const RECT& client) const {
+    void Paint(HDC dc, const RECT& client) const override {
         const std::u16string shown =
             current_ >= 0 && edit_ == nullptr ? items_.Item(current_).text : std::u16string();
         PaintComboBox(
@@ -510,7 +475,6 @@ private:
         }
     }
 
-    HWND window_;
     HWND edit_ = nullptr;
     HWND list_ = nullptr;
     StringList items_;

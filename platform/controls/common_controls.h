@@ -38,7 +38,8 @@ constexpr UINT NM_RDBLCLK = NM_FIRST - 6;
 constexpr UINT NM_SETFOCUS = NM_FIRST - 7;
 constexpr UINT NM_KILLFOCUS = NM_FIRST - 8;
 
-// Registers every control class; FALSE when one could not be registered.
+// Registers every control class; FALSE when one could not be registered
+// (control_registrar.cpp).
 BOOL InitCommonControls();
 
 }  // namespace platform

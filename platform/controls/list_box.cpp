@@ -12,53 +12,29 @@ namespace {
 
 constexpr int kListItemHeight = 16;
 
-const char16_t* TextArgument(LPARAM lParam) {
-    const auto* text = reinterpret_cast<const char16_t*>(lParam);
-    return text != nullptr ? text : u"";
-}
+constexpr StringListMessages kListBoxStrings{
+    LB_ADDSTRING,  LB_INSERTSTRING, LB_DELETESTRING, LB_GETCOUNT,   LB_GETTEXT,
+    LB_GETTEXTLEN, LB_GETITEMDATA,  LB_SETITEMDATA,  LB_FINDSTRING, LB_FINDSTRINGEXACT};
 
 }  // namespace
 
-class ListBoxControl {
+class ListBoxControl : public ControlWindow {
 public:
-    ListBoxControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+    ListBoxControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (const auto answer = items_.Answer(kListBoxStrings, (StyleOf(window_) & LBS_SORT) != 0,
+                                              message, wParam, lParam)) {
+            return Changed(*answer);
+        }
         switch (message) {
             case WM_GETDLGCODE:
                 return DLGC_WANTARROWS | DLGC_WANTCHARS;
-            case LB_ADDSTRING:
-                return Added(items_.Add(TextArgument(lParam), (StyleOf(window_) & LBS_SORT) != 0));
-            case LB_INSERTSTRING:
-                return Added(items_.Insert(static_cast<int>(wParam), TextArgument(lParam)));
-            case LB_DELETESTRING:
-                return Delete(static_cast<int>(wParam));
             case LB_RESETCONTENT:
                 items_.Clear();
                 current_ = caret_ = anchor_ = -1;
                 top_ = 0;
                 Redraw();
-                return 0;
-            case LB_GETCOUNT:
-                return items_.Count();
-            case LB_GETTEXT:
-                if (!items_.Valid(static_cast<int>(wParam)) || lParam == 0) {
-                    return LB_ERR;
-                }
-                return CopyWholeText(items_.Item(static_cast<int>(wParam)).text, lParam);
-            case LB_GETTEXTLEN:
-                return items_.Valid(static_cast<int>(wParam))
-                           ? static_cast<LRESULT>(items_.Item(static_cast<int>(wParam)).text.size())
-                           : LB_ERR;
-            case LB_GETITEMDATA:
-                return items_.Valid(static_cast<int>(wParam))
-                           ? items_.Item(static_cast<int>(wParam)).data
-                           : LB_ERR;
-            case LB_SETITEMDATA:
-                if (!items_.Valid(static_cast<int>(wParam))) {
-                    return LB_ERR;
-                }
-                items_.Item(static_cast<int>(wParam)).data = lParam;
                 return 0;
             case LB_SETCURSEL:
                 if (Several()) {
@@ -78,13 +54,9 @@ public:
                 return Several() ? CountSelected() : LB_ERR;
             case LB_GETSELITEMS:
                 return SelectedItems(static_cast<int>(wParam), reinterpret_cast<int*>(lParam));
-            case LB_FINDSTRING:
-            case LB_FINDSTRINGEXACT:
-                return items_.Find(static_cast<int>(wParam), TextArgument(lParam),
-                                   message == LB_FINDSTRINGEXACT);
             case LB_SELECTSTRING: {
                 const int found =
-                    items_.Find(static_cast<int>(wParam), TextArgument(lParam), false);
+                    items_.Find(static_cast<int>(wParam), StringArgument(lParam), false);
                 if (found >= 0 && !Several()) {
                     SelectOnly(found);
                 }
@@ -144,17 +116,13 @@ public:
                 Redraw();
                 Notify(message == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
                 return 0;
-            case WM_PAINT:
-                PaintControl(window_, [this](HDC dc, const RECT& client) { Paint(dc, client); });
-                return 0;
             default:
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
         }
     }
 
 private:
     bool Several() const { return (StyleOf(window_) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
-    void Redraw() const { InvalidateRect(window_, nullptr, TRUE); }
     void Notify(UINT code) const {
         if ((StyleOf(window_) & LBS_NOTIFY) != 0) {
             NotifyCommand(window_, code);
@@ -171,29 +139,26 @@ private:
         return count;
     }
 
-    LRESULT Added(int index) {
-        if (index < 0) {
-            return LB_ERR;
-        }
-        for (int* position : {&current_, &caret_, &anchor_}) {
-            if (*position >= index) {
-                ++*position;
+    // Moves the selection, caret and anchor past an item a string message inserted or
+    // erased; the message's answer.
+    LRESULT Changed(const StringListAnswer& answer) {
+        const int index = answer.index;
+        if (answer.change == StringListChange::Inserted) {
+            for (int* position : {&current_, &caret_, &anchor_}) {
+                if (*position >= index) {
+                    ++*position;
+                }
             }
+        } else if (answer.change == StringListChange::Erased) {
+            for (int* position : {&current_, &caret_, &anchor_}) {
+                *position = *position == index ? -1 : *position > index ? *position - 1 : *position;
+            }
+            top_ = std::clamp(top_, 0, std::max(0, items_.Count() - 1));
         }
-        Redraw();
-        return index;
-    }
-
-    LRESULT Delete(int index) {
-        if (!items_.Erase(index)) {
-            return LB_ERR;
+        if (answer.change != StringListChange::None) {
+            Redraw();
         }
-        for (int* position : {&current_, &caret_, &anchor_}) {
-            *position = *position == index ? -1 : *position > index ? *position - 1 : *position;
-        }
-        top_ = std::clamp(top_, 0, std::max(0, items_.Count() - 1));
-        Redraw();
-        return items_.Count();
+        return answer.result;
     }
 
     // LB_SETSEL: index -1 means every item.
@@ -334,7 +299,7 @@ private:
         }
     }
 
-    void Paint(HDC dc, const RECT& client) const {
+    void Paint(HDC dc, const RECT& client) const override {
         ListBoxLook look{GetFocus() == window_, caret_, {}};
         for (int index = top_; index < items_.Count(); ++index) {
             const LONG top = (index - top_) * kListItemHeight;
@@ -348,7 +313,6 @@ private:
         PaintListBox(dc, client, look);
     }
 
-    HWND window_;
     StringList items_;
     int current_ = -1;  // the selected item of a single-selection list
     int caret_ = -1;

@@ -141,12 +141,9 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_DESTROY:
             editor_.Abandon();
-            return DefWindowProcW(window_, message, wParam, lParam);
-        case WM_PAINT:
-            PaintControl(window_, [this](HDC dc, const RECT& client) { Paint(dc, client); });
-            return 0;
+            return Default(message, wParam, lParam);
         default:
-            return DefWindowProcW(window_, message, wParam, lParam);
+            return Default(message, wParam, lParam);
     }
 }
 

@@ -25,18 +25,17 @@ constexpr int kListSmallIconCellWidth = 100;
 constexpr int kListLabelPadding = 4;
 constexpr UINT_PTR kListLabelEditTimer = 0x4C56;  // "LV"
 
-class ListViewControl {
+class ListViewControl : public ControlWindow {
 public:
-    ListViewControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+    ListViewControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     DWORD View() const { return StyleOf(window_) & LVS_TYPEMASK; }
     bool SingleSelection() const { return (StyleOf(window_) & LVS_SINGLESEL) != 0; }
     std::vector<ListViewColumn>& Columns() { return model_.Columns(); }
     bool ValidColumn(int index) const;
-    void Redraw() { InvalidateRect(window_, nullptr, TRUE); }
 
     // Columns.
     LRESULT InsertColumn(int index, const LVCOLUMNW* column);
@@ -115,9 +114,8 @@ private:
     void EndLabelEdit(int index, const std::optional<std::u16string>& text);
     NMLVDISPINFOW DisplayInfo(int index, char16_t* text) const;
 
-    void Paint(HDC dc, const RECT& client) const;
+    void Paint(HDC dc, const RECT& client) const override;
 
-    HWND window_;
     ListViewModel model_;
     LabelEditor editor_;
     int editIndex_ = -1;

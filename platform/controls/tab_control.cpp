@@ -24,11 +24,11 @@ struct Tab {
 
 }  // namespace
 
-class TabControl {
+class TabControl : public ControlWindow {
 public:
-    TabControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+    TabControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
             case WM_GETDLGCODE:
                 return DLGC_WANTARROWS;
@@ -118,17 +118,13 @@ public:
             case WM_KILLFOCUS:
                 Redraw();
                 return 0;
-            case WM_PAINT:
-                PaintControl(window_, [this](HDC dc, const RECT& client) { Paint(dc, client); });
-                return 0;
             default:
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
         }
     }
 
 private:
     bool Valid(int index) const { return index >= 0 && index < static_cast<int>(tabs_.size()); }
-    void Redraw() const { InvalidateRect(window_, nullptr, TRUE); }
 
     static void Apply(Tab& tab, const TCITEMW& item) {
         if ((item.mask & TCIF_TEXT) != 0) {
@@ -211,7 +207,7 @@ private:
         NotifyParent(window_, TCN_SELCHANGE, changed);
     }
 
-    void Paint(HDC dc, const RECT& client) const {
+    void Paint(HDC dc, const RECT& client) const override {
         TabLook look{RECT{0, kTabHeight, client.right, client.bottom}, GetFocus() == window_, {}};
         for (int index = 0; index < static_cast<int>(tabs_.size()); ++index) {
             look.tabs.push_back(TabLook::Tab{tabs_[static_cast<std::size_t>(index)].text,
@@ -220,7 +216,6 @@ private:
         PaintTabs(dc, client, look);
     }
 
-    HWND window_;
     std::vector<Tab> tabs_;
     int current_ = -1;
 };

@@ -16,11 +16,11 @@ constexpr int kChannelMargin = 8;
 
 }  // namespace
 
-class TrackbarControl {
+class TrackbarControl : public ControlWindow {
 public:
-    TrackbarControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+    TrackbarControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
             case WM_GETDLGCODE:
                 return DLGC_WANTARROWS;
@@ -93,21 +93,19 @@ public:
             case WM_KILLFOCUS:
                 Redraw();
                 return 0;
-            case WM_PAINT:
-                PaintControl(window_, [this](HDC dc, const RECT& client) {
-                    PaintTrackbar(dc, client,
-                                  TrackbarLook{Vertical(), Thumb(), ChannelStart(), ChannelEnd(),
-                                               GetFocus() == window_});
-                });
-                return 0;
             default:
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
         }
     }
 
 private:
+    void Paint(HDC dc, const RECT& client) const override {
+        PaintTrackbar(
+            dc, client,
+            TrackbarLook{Vertical(), Thumb(), ChannelStart(), ChannelEnd(), GetFocus() == window_});
+    }
+
     bool Vertical() const { return (StyleOf(window_) & TBS_VERT) != 0; }
-    void Redraw() const { InvalidateRect(window_, nullptr, TRUE); }
     int Length() const {
         const RECT client = ClientRect(window_);
         return Vertical() ? client.bottom : client.right;
@@ -196,7 +194,6 @@ private:
         }
     }
 
-    HWND window_;
     int low_ = 0;
     int high_ = 100;
     int position_ = 0;

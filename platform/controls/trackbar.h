@@ -10,9 +10,6 @@
 
 namespace platform {
 
-constexpr UINT WM_HSCROLL = 0x0114;
-constexpr UINT WM_VSCROLL = 0x0115;
-
 constexpr DWORD TBS_HORZ = 0x0000;
 constexpr DWORD TBS_VERT = 0x0002;
 constexpr DWORD TBS_NOTICKS = 0x0010;

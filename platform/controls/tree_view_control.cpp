@@ -15,7 +15,7 @@ constexpr int kTreeMinimumIndent = 16;  // an image's width
 
 }  // namespace
 
-TreeViewControl::TreeViewControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+TreeViewControl::TreeViewControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
 LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -189,17 +189,10 @@ LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (tips_ != nullptr) {
                 DestroyWindow(std::exchange(tips_, nullptr));
             }
-            return DefWindowProcW(window_, message, wParam, lParam);
-        case WM_PAINT:
-            PaintControl(window_, [this](HDC dc, const RECT& client) { Paint(dc, client); });
-            return 0;
+            return Default(message, wParam, lParam);
         default:
-            return DefWindowProcW(window_, message, wParam, lParam);
+            return Default(message, wParam, lParam);
     }
-}
-
-void TreeViewControl::Redraw() const {
-    InvalidateRect(window_, nullptr, TRUE);
 }
 
 TVITEMW TreeViewControl::RecordOf(const TreeNode* node) const {

@@ -12,11 +12,11 @@
 
 namespace platform::controls {
 
-class TreeViewControl {
+class TreeViewControl : public ControlWindow {
 public:
     TreeViewControl(HWND window, const CREATESTRUCTW& create);
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     // Items and their records.
@@ -71,10 +71,8 @@ private:
     // the caller destroys; null when it cannot be made (tree_view_drag_image.cpp).
     HIMAGELIST CreateDragImage(const TreeNode* node) const;
 
-    void Redraw() const;
-    void Paint(HDC dc, const RECT& client) const;
+    void Paint(HDC dc, const RECT& client) const override;
 
-    HWND window_;
     TreeItems items_;
     TreeNode* caret_ = nullptr;
     TreeNode* dropHighlight_ = nullptr;

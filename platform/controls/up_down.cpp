@@ -12,11 +12,11 @@
 
 namespace platform::controls {
 
-class UpDownControl {
+class UpDownControl : public ControlWindow {
 public:
-    UpDownControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+    UpDownControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
             case WM_CREATE:
                 // The buddy is the control made just before this one: a dialog places each
@@ -79,17 +79,16 @@ public:
                 Step(towardMaximum ? 1 : -1);
                 return 0;
             }
-            case WM_PAINT:
-                PaintControl(window_, [this](HDC dc, const RECT& client) {
-                    PaintUpDown(dc, client, (StyleOf(window_) & UDS_HORZ) != 0);
-                });
-                return 0;
             default:
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
         }
     }
 
 private:
+    void Paint(HDC dc, const RECT& client) const override {
+        PaintUpDown(dc, client, (StyleOf(window_) & UDS_HORZ) != 0);
+    }
+
     int Low() const { return std::min(minimum_, maximum_); }
     int High() const { return std::max(minimum_, maximum_); }
 
@@ -192,7 +191,6 @@ private:
                      reinterpret_cast<LPARAM>(window_));
     }
 
-    HWND window_;
     HWND buddy_ = nullptr;
     int minimum_ = 100;
     int maximum_ = 0;

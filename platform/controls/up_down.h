@@ -34,9 +34,6 @@ constexpr UINT UDM_GETRANGE32 = 0x0470;
 constexpr UINT UDM_SETPOS32 = 0x0471;
 constexpr UINT UDM_GETPOS32 = 0x0472;
 
-constexpr WORD SB_THUMBPOSITION = 4;
-constexpr WORD SB_ENDSCROLL = 8;
-
 constexpr UINT UDN_FIRST = 0U - 721U;
 constexpr UINT UDN_DELTAPOS = UDN_FIRST - 1;
 

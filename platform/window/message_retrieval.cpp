@@ -80,6 +80,33 @@ std::optional<MSG> PaintMessageLocked(ThreadQueue& queue, const Filter& filter, 
     return std::nullopt;
 }
 
+// A visible window of the thread whose frame waits for painting (under the filter).
+Window* DirtyFrameLocked(ThreadQueue& queue, const Filter& filter) {
+    for (const auto& [value, window] : System().windows) {
+        if (window->thread.get() == &queue && window->frameDirty && VisibleLocked(*window) &&
+            MatchesLocked(filter, window->handle, WM_NCPAINT)) {
+            return window.get();
+        }
+    }
+    return nullptr;
+}
+
+// Sends WM_NCPAINT for a frame that waits for it (the lock is left meanwhile); false when
+// none waits.
+bool PaintFrameLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue,
+                      const Filter& filter) {
+    Window* window = DirtyFrameLocked(queue, filter);
+    if (window == nullptr) {
+        return false;
+    }
+    window->frameDirty = false;
+    const HWND handle = window->handle;
+    guard.unlock();
+    SendMessageW(handle, WM_NCPAINT, 1, 0);
+    guard.lock();
+    return true;
+}
+
 Timer* DueTimerLocked(ThreadQueue& queue, const Filter& filter, ULONGLONG now) {
     Timer* due = nullptr;
     for (Timer& timer : queue.timers) {
@@ -211,7 +238,7 @@ bool ServeSentLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue) {
 }
 
 bool HasWorkLocked(ThreadQueue& queue, const Filter& filter) {
-    if (!queue.sent.empty()) {
+    if (!queue.sent.empty() || DirtyFrameLocked(queue, filter) != nullptr) {
         return true;
     }
     const ULONGLONG now = GetTickCount64();
@@ -233,6 +260,9 @@ Retrieved Retrieve(MSG* message, const Filter& filter, bool remove, bool wait, b
         if (ServeSentLocked(guard, *queue)) {
             continue;
         }
+        if (PaintFrameLocked(guard, *queue, filter)) {
+            continue;
+        }
         if (filter.window != nullptr && filter.window != kThreadMessagesOnly &&
             FindWindowLocked(filter.window) == nullptr) {
             return Retrieved::Failed;
@@ -240,14 +270,18 @@ Retrieved Retrieve(MSG* message, const Filter& filter, bool remove, bool wait, b
         const ULONGLONG now = GetTickCount64();
         bool setsCursor = false;
         if (auto taken = TakeLocked(*queue, filter, remove, includeQuit, now, &setsCursor)) {
+            if (setsCursor) {
+                // The windows under the pointer decide who gets the message, and how.
+                guard.unlock();
+                MSG cursorInput = *taken;
+                const WORD hit = RouteMouseInput(*taken);
+                cursorInput.hwnd = taken->hwnd;
+                SendSetCursor(cursorInput, hit);
+            }
             if (message != nullptr) {
                 *message = *taken;
             }
             SetLastRetrieved(*taken);
-            if (setsCursor) {
-                guard.unlock();
-                SendSetCursor(*taken);
-            }
             return taken->message == WM_QUIT ? Retrieved::Quit : Retrieved::Message;
         }
         if (!wait) {

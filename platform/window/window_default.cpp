@@ -43,6 +43,23 @@ int TextLength(HWND window) {
     return found != nullptr ? static_cast<int>(found->text.size()) : 0;
 }
 
+WORD HitTest(HWND window, LPARAM lParam) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    const Window* found = FindWindowLocked(window);
+    return found != nullptr
+               ? DefaultHitTestLocked(*found, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})
+               : HTNOWHERE;
+}
+
+// The parent of a child window (null for others).
+HWND ChildParent(HWND window) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    const Window* found = FindWindowLocked(window);
+    return found != nullptr ? found->parent : nullptr;
+}
+
 bool IsOwnWindow(HWND window) {
     WindowSystem& system = System();
     std::lock_guard guard(system.lock);
@@ -77,6 +94,24 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_SETICON:
         case WM_GETICON:
             return DefaultIconMessage(window, message, wParam, lParam);
+        case WM_NCHITTEST:
+            return HitTest(window, lParam);
+        case WM_NCPAINT:
+            PaintFrame(window);
+            return 0;
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+            if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
+                BeginScrollBarTracking(window, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
+                                       POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            }
+            return 0;
+        case WM_MOUSEWHEEL:
+            // A child that does not scroll passes the wheel to its parent.
+            if (const HWND parent = ChildParent(window)) {
+                return SendMessageW(parent, message, wParam, lParam);
+            }
+            return 0;
         case WM_PAINT: {
             PAINTSTRUCT paint{};
             BeginPaint(window, &paint);

@@ -15,7 +15,10 @@ bool RectHolds(const RECT& rect, POINT point) {
            point.y < rect.bottom;
 }
 
-// The deepest window at the point (screen coordinates) at or below `window`, which holds it.
+}  // namespace
+
+namespace windowing {
+
 HWND DeepestWindowAtLocked(const Window& window, POINT point) {
     const POINT origin = ClientOriginLocked(window);
     const RECT client = ClientAreaOf(window);
@@ -33,7 +36,7 @@ HWND DeepestWindowAtLocked(const Window& window, POINT point) {
     return window.handle;
 }
 
-}  // namespace
+}  // namespace windowing
 
 HWND WindowFromPoint(POINT point) {
     WindowSystem& system = System();

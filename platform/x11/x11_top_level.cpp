@@ -81,6 +81,15 @@ RECT FrameInsets(HWND window) {
                 outer.right - (origin.x + client.right), outer.bottom - (origin.y + client.bottom)};
 }
 
+RECT WindowAreaInTopLevel(HWND window, HWND topLevel) {
+    RECT outer{};
+    POINT topOrigin{0, 0};
+    GetWindowRect(window, &outer);
+    ClientToScreen(topLevel, &topOrigin);
+    return RECT{outer.left - topOrigin.x, outer.top - topOrigin.y, outer.right - topOrigin.x,
+                outer.bottom - topOrigin.y};
+}
+
 TopLevel::TopLevel(HWND window, Connection& connection, ::Window xid)
     : window_(window), connection_(connection), xid_(xid), ownerThread_(GetCurrentThreadId()) {
     XWindowAttributes attributes{};
@@ -99,7 +108,15 @@ TopLevel::~TopLevel() {
 
 std::shared_ptr<PixelImage> TopLevel::SurfaceOf(HWND window, SIZE size) {
     std::lock_guard guard(lock_);
-    auto& surface = surfaces_[window];
+    return KeptSurface(surfaces_[window], size);
+}
+
+std::shared_ptr<PixelImage> TopLevel::FrameSurfaceOf(HWND window, SIZE size) {
+    std::lock_guard guard(lock_);
+    return KeptSurface(frames_[window], size);
+}
+
+std::shared_ptr<PixelImage> TopLevel::KeptSurface(std::shared_ptr<PixelImage>& surface, SIZE size) {
     if (!surface || surface->width != size.cx || surface->height != size.cy) {
         surface = std::make_shared<PixelImage>(std::max<LONG>(size.cx, 0),
                                                std::max<LONG>(size.cy, 0), kWhite);
@@ -132,6 +149,7 @@ void TopLevel::MarkChanged(const RECT& rect) {
 void TopLevel::ForgetWindow(HWND window) {
     std::lock_guard guard(lock_);
     surfaces_.erase(window);
+    frames_.erase(window);
 }
 
 std::vector<TopLevel::Layer> TopLevel::LayersOf(const RECT& area) {
@@ -149,6 +167,12 @@ std::vector<TopLevel::Layer> TopLevel::LayersOf(const RECT& area) {
         const RECT clip = Intersection(pending[i].clip, client);
         {
             std::lock_guard guard(lock_);
+            auto frame = frames_.find(window);
+            if (window != window_ && frame != frames_.end()) {
+                const RECT outer = WindowAreaInTopLevel(window, window_);
+                layers.push_back(Layer{frame->second, POINT{outer.left, outer.top},
+                                       Intersection(pending[i].clip, outer)});
+            }
             auto found = surfaces_.find(window);
             if (found != surfaces_.end()) {
                 layers.push_back(Layer{found->second, POINT{client.left, client.top}, clip});

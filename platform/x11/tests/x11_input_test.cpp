@@ -209,6 +209,9 @@ TEST(X11InputTest, ButtonsAndWheelReachTheWindowUnderThePointer) {
         {child, WM_LBUTTONUP, 0, MAKELPARAM(10, 12)},
         {child, WM_MOUSEWHEEL, static_cast<WPARAM>(WHEEL_DELTA) << 16,
          MAKELPARAM(inChild.x, inChild.y)},
+        // The child's default procedure passes the wheel on to its parent.
+        {target.window, WM_MOUSEWHEEL, static_cast<WPARAM>(WHEEL_DELTA) << 16,
+         MAKELPARAM(inChild.x, inChild.y)},
         {target.window, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 6)},
         {target.window, WM_RBUTTONUP, 0, MAKELPARAM(5, 6)},
     };

@@ -1,9 +1,9 @@
-// Registration of every control class.
-#include "platform/controls/common_controls.h"
-
-#include "platform/controls/combo_box.h"
-
+// The registrar of the control classes: InitCommonControls binds each class name of
+// common_controls.h to its control's window procedure. It alone knows every control, and
+// no file includes it.
 #include "platform/controls/button.h"
+#include "platform/controls/combo_box.h"
+#include "platform/controls/common_controls.h"
 #include "platform/controls/control_window.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/header_control.h"
