@@ -245,7 +245,7 @@ void CommandBars::AddAccelerator(BYTE flags, WORD key, WORD command) {
 }
 
 void CommandBars::UpdateBar(CommandBar& bar) {
-    CmdTarget* target = updates_ == Updates::None ? nullptr : Wnd::FromHandle(owner_);
+    CmdTarget* target = updates_ == Updates::Kept ? nullptr : Wnd::FromHandle(owner_);
     if (target == nullptr) {
         return;
     }
@@ -265,7 +265,7 @@ void CommandBars::UpdateCommandUI() {
             UpdateBar(*bar);
         }
     }
-    CmdTarget* target = updates_ == Updates::None ? nullptr : Wnd::FromHandle(owner_);
+    CmdTarget* target = updates_ == Updates::Kept ? nullptr : Wnd::FromHandle(owner_);
     if (target == nullptr) {
         return;
     }

@@ -83,7 +83,7 @@ public:
     // Whether the controls take their state from the update handlers of the owner's
     // command route (bars of a frame), or keep the state they are given (a menu handle's
     // items, see menus.h).
-    enum class Updates { FromCommandRoute, None };
+    enum class Updates { FromCommandRoute, Kept };
 
     explicit CommandBars(HWND owner, Updates updates = Updates::FromCommandRoute);
     ~CommandBars();

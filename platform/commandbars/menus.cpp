@@ -478,7 +478,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     }
     POINT point{x, y};
     ScreenToClient(owner, &point);
-    CommandBars tracker(owner, CommandBars::Updates::None);
+    CommandBars tracker(owner, CommandBars::Updates::Kept);
     return tracker.TrackPopupMenu(bar.get(), flags, point.x, point.y);
 }
 

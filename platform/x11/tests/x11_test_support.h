@@ -71,6 +71,12 @@ std::string ReadProperty(unsigned long xid, const char* name, Atom* type = nullp
 // True once the server has the window mapped and viewable.
 bool IsMappedOnServer(unsigned long xid);
 
+// The top-level X windows of the server, bottom to top.
+std::vector<::Window> StackingOrder();
+// Saves what the screen shows in the area (root coordinates) as a PNG file; false when it
+// cannot be read or written.
+bool SaveScreenPng(const RECT& area, const std::string& path);
+
 // Runs a program (found on PATH, output dropped) and waits for it: its exit status, or -1
 // when it cannot be started.
 int RunTool(const std::vector<std::string>& arguments);

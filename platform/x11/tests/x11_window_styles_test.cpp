@@ -44,21 +44,6 @@ XSizeHints SizeHintsOf(unsigned long xid) {
     return hints;
 }
 
-// The top-level X windows of the server, bottom to top.
-std::vector<::Window> StackingOrder() {
-    Display* peer = x11test::Server().peer;
-    ::Window root = 0;
-    ::Window parent = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-    std::vector<::Window> order;
-    if (XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count) != 0) {
-        order.assign(children, children + count);
-        XFree(children);
-    }
-    return order;
-}
-
 TEST(X11WindowStylesTest, APlacedPopupIsOverrideRedirectOnTopAndWhereItWasPut) {
     ONDREL_REQUIRE_XSERVER();
     Display* peer = x11test::Server().peer;
@@ -81,7 +66,7 @@ TEST(X11WindowStylesTest, APlacedPopupIsOverrideRedirectOnTopAndWhereItWasPut) {
     EXPECT_TRUE(x11test::SameRect(
         x11test::ServerGeometry(xid),
         RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom}));
-    EXPECT_EQ(StackingOrder().back(), xid);
+    EXPECT_EQ(x11test::StackingOrder().back(), xid);
     EXPECT_TRUE(HasAtom(xid, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_POPUP_MENU"));
 
     // Holding the capture, it holds the keyboard too: no other client can take it.
