@@ -53,6 +53,7 @@
 #include <vector>
 
 #include "platform/commandbars/command_bar.h"
+#include "platform/commandbars/menus.h"
 #include "platform/commandbars/status_bar_panes.h"
 #include "platform/framework/resources.h"
 #include "platform/types.h"
@@ -61,17 +62,6 @@
 namespace platform {
 
 class CmdTarget;
-
-// TrackPopupMenu flags.
-constexpr UINT TPM_LEFTALIGN = 0x0000;
-constexpr UINT TPM_CENTERALIGN = 0x0004;
-constexpr UINT TPM_RIGHTALIGN = 0x0008;
-constexpr UINT TPM_TOPALIGN = 0x0000;
-constexpr UINT TPM_VCENTERALIGN = 0x0010;
-constexpr UINT TPM_BOTTOMALIGN = 0x0020;
-constexpr UINT TPM_RIGHTBUTTON = 0x0002;
-constexpr UINT TPM_NONOTIFY = 0x0080;
-constexpr UINT TPM_RETURNCMD = 0x0100;
 
 // The delays, in milliseconds of the message clock.
 constexpr UINT kTooltipInitialDelay = 500;

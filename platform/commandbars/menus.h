@@ -62,6 +62,18 @@ struct MENUITEMINFOW {
     void* hbmpItem;
 };
 
+// TrackPopupMenu flags: where the menu lies from its point, which buttons pick, and what
+// the call gives back.
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_CENTERALIGN = 0x0004;
+constexpr UINT TPM_RIGHTALIGN = 0x0008;
+constexpr UINT TPM_TOPALIGN = 0x0000;
+constexpr UINT TPM_VCENTERALIGN = 0x0010;
+constexpr UINT TPM_BOTTOMALIGN = 0x0020;
+constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+
 // Sent to the owner before TrackPopupMenu shows a menu (wParam: the menu, lParam: 0), so
 // that it can bring the items up to date; not with TPM_NONOTIFY.
 constexpr UINT WM_INITMENUPOPUP = 0x0117;
