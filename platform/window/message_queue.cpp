@@ -52,6 +52,14 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         PostLocked(*queue, nullptr, message, wParam, lParam);
         return TRUE;
     }
+    if (window == HWND_BROADCAST) {
+        for (HWND topLevel : system.topLevel) {
+            if (Window* found = FindLiveWindowLocked(topLevel)) {
+                PostLocked(*found->thread, topLevel, message, wParam, lParam);
+            }
+        }
+        return TRUE;
+    }
     Window* found = FindLiveWindowLocked(window);
     if (found == nullptr) {
         return FALSE;
