@@ -4,6 +4,7 @@
 
 #include "platform/errors.h"
 #include "platform/window/window.h"
+#include "platform/window/window_peer_protocol.h"
 #include "platform/window/window_system.h"
 
 namespace platform {
@@ -52,6 +53,9 @@ LRESULT DefaultIconMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace windowing
 
 BOOL SetForegroundWindow(HWND window) {
+    if (IsPeerWindow(window)) {
+        return AskPeerQuestion(window, PeerQuestion::Foreground) != 0 ? TRUE : FALSE;
+    }
     const HWND root = GetAncestor(window, GA_ROOT);
     if (root == nullptr) {
         return FALSE;
@@ -137,6 +141,10 @@ BOOL SetResizeIncrements(HWND window, SIZE base, SIZE step) {
 }
 
 HWND GetLastActivePopup(HWND owner) {
+    if (IsPeerWindow(owner)) {
+        return PeerWindowOf(ProcessOfPeerWindow(owner), static_cast<std::uint64_t>(AskPeerQuestion(
+                                                            owner, PeerQuestion::LastActivePopup)));
+    }
     WindowSystem& system = System();
     std::lock_guard guard(system.lock);
     if (FindWindowLocked(owner) == nullptr) {

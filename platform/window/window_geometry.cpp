@@ -3,6 +3,7 @@
 
 #include "platform/errors.h"
 #include "platform/window/window.h"
+#include "platform/window/window_peer_protocol.h"
 #include "platform/window/window_system.h"
 
 namespace platform {
@@ -225,6 +226,9 @@ BOOL BringWindowToTop(HWND window) {
 }
 
 BOOL ShowWindow(HWND window, int command) {
+    if (IsPeerWindow(window)) {
+        return static_cast<BOOL>(AskPeerQuestion(window, PeerQuestion::Show, command));
+    }
     bool wasVisible = false;
     bool visible = false;
     bool stateChanged = false;
@@ -334,6 +338,9 @@ BOOL IsWindowVisible(HWND window) {
 }
 
 BOOL IsIconic(HWND window) {
+    if (IsPeerWindow(window)) {
+        return AskPeerQuestion(window, PeerQuestion::Iconic) != 0 ? TRUE : FALSE;
+    }
     WindowSystem& system = System();
     std::lock_guard guard(system.lock);
     Window* found = FindWindowLocked(window);

@@ -1,8 +1,12 @@
 // A window's placement record: its show state and normal rectangle.
 #include "platform/window/window_placement.h"
 
+#include <cstring>
+#include <vector>
+
 #include "platform/errors.h"
 #include "platform/window/window.h"
+#include "platform/window/window_peer_protocol.h"
 #include "platform/window/window_system.h"
 
 namespace platform {
@@ -10,6 +14,15 @@ namespace platform {
 using namespace windowing;
 
 BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
+    if (IsPeerWindow(window) && placement != nullptr) {
+        std::vector<BYTE> record;
+        if (AskPeerQuestion(window, PeerQuestion::Placement, 0, &record) == 0 ||
+            record.size() != sizeof(WINDOWPLACEMENT)) {
+            return FALSE;
+        }
+        std::memcpy(placement, record.data(), sizeof(WINDOWPLACEMENT));
+        return TRUE;
+    }
     WindowSystem& system = System();
     std::lock_guard guard(system.lock);
     Window* found = FindWindowLocked(window);
