@@ -3,6 +3,7 @@
 
 #include <X11/XKBlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 
@@ -20,6 +21,9 @@ std::string& DisplayName() {
 }
 
 thread_local std::weak_ptr<Connection> threadConnection;
+
+// Whether a connection watches the desktop's settings already.
+std::atomic<bool> settingsWatched{false};
 
 // How often a busy thread's windows are shown.
 constexpr std::chrono::milliseconds kBusyFrameInterval{20};
@@ -107,6 +111,9 @@ Connection::Connection(Display* display) : display_(display), cursors_(display) 
     }
     WatchMonitors(display_);
     inputMethod_ = InputMethod::Open(display_);
+    if (!settingsWatched.exchange(true)) {
+        settings_ = std::make_unique<DesktopSettings>(display_);
+    }
 }
 
 Connection::~Connection() {
@@ -115,6 +122,10 @@ Connection::~Connection() {
         RemoveTopLevel(topLevel->Handle());
     }
     inputMethod_.reset();
+    if (settings_) {
+        settings_.reset();
+        settingsWatched.store(false);  // the next connection takes the watch over
+    }
     XCloseDisplay(display_);
 }
 

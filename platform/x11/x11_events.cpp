@@ -108,7 +108,7 @@ void Connection::Handle(XEvent& event) {
         }
         return;
     }
-    if (HandleMonitorEvent(display_, event)) {
+    if (HandleMonitorEvent(display_, event) || (settings_ && settings_->Handle(event))) {
         return;
     }
     std::shared_ptr<TopLevel> topLevel = TopLevelOfXid(*this, event.xany.window);
