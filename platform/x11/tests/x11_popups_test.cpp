@@ -206,7 +206,7 @@ TEST(X11PopupsTest, AContextMenuOfASmallDialogReachesBeyondItAndTakesTheKeys) {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     for (UINT id = 32801; id <= 32806; ++id) {
         AppendMenuW(menu, MF_STRING, id,
-                    (u"Item " + std::u16string(1, char16_t(u'0' + id % 10))).c_str());
+                    (u"Item " + std::u16string(1, static_cast<char16_t>(u'0' + id % 10))).c_str());
     }
     SetMenuDefaultItem(menu, 32800, FALSE);
 
