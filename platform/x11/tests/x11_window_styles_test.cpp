@@ -91,6 +91,31 @@ TEST(X11WindowStylesTest, APlacedPopupIsOverrideRedirectOnTopAndWhereItWasPut) {
     DestroyWindow(owner);
 }
 
+// A menu takes the capture in the same breath as it shows its window: the server maps an
+// override-redirect window at once, in order, so the grabs hold from the start.
+TEST(X11WindowStylesTest, ACaptureTakenAsThePopupShowsGrabsAtOnce) {
+    ONDREL_REQUIRE_XSERVER();
+    Display* peer = x11test::Server().peer;
+    HWND owner =
+        x11test::MakeRecordingWindow(u"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(X11WindowOf(owner)); }));
+    HWND popup = CreateWindowExW(WS_EX_TOOLWINDOW, u"X11TestWindow", u"", WS_POPUP | WS_BORDER, 100,
+                                 100, 120, 80, owner, nullptr, nullptr, nullptr);
+    ShowWindow(popup, SW_SHOWNA);
+    SetCapture(popup);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(X11WindowOf(popup)); }));
+    x11test::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(XGrabKeyboard(peer, DefaultRootWindow(peer), False, GrabModeAsync, GrabModeAsync,
+                            CurrentTime),
+              AlreadyGrabbed);
+    EXPECT_EQ(XGrabPointer(peer, DefaultRootWindow(peer), False, ButtonPressMask, GrabModeAsync,
+                           GrabModeAsync, None, None, CurrentTime),
+              AlreadyGrabbed);
+    ReleaseCapture();
+    XSync(peer, False);
+    DestroyWindow(owner);
+}
+
 LRESULT LimitedProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_GETMINMAXINFO) {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
