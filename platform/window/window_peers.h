@@ -18,7 +18,7 @@
 // (the program's own and registered ones); others are refused with ERROR_ACCESS_DENIED, as
 // are messages to windows that are not top-level. PostMessageW to HWND_BROADCAST of a
 // registered message (RegisterWindowMessageW) reaches the sharing processes' top-level
-// windows too.
+// windows too, waiting at most half a second for each process to take it.
 #pragma once
 
 #include "platform/types.h"
