@@ -320,8 +320,6 @@ public:
 
     // --- ITermSessionServices (term_session_services.cpp) -----------------------------------
 
-    std::span<const platform::BYTE> GetReceivedBytes() override;
-    void ConsumeReceivedBytes(std::size_t count) override;
     void SendBytes(const char* bytes, std::size_t length) override;
     IEncodingTransformer& GetEncodingTransformer() override { return *transformer_; }
     void GetEmulationOptions(EmulationOptions& options) override;

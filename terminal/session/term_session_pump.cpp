@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/security.h"
+#include "terminal/session/connection/held_receive_source.h"
 #include "terminal/session/log/session_log_control.h"
 #include "terminal/session/send/session_send.h"
 #include "terminal/session/term_session.h"
@@ -126,32 +127,24 @@ void TermSession::PumpReceivedData(bool drain) {
 }
 
 void TermSession::RunEmulator(TermStream& stream) {
-    const bool active = host_.view != nullptr && host_.view->HasFrame() &&
-                        host_.document != nullptr && host_.document->IsActiveSession();
-    if (active) {
-        host_.view->ShowCursor(false);
-    }
     TermStreamBuffer& buffer = stream.GetBuffer();
     // The interpreter reads the unread bytes in place; a message loop inside the run (a
     // message box) may deliver more of them, which must not move those bytes.
-    const TermStreamBuffer::SpanHold hold(buffer);
+    HeldReceiveSource received(buffer);
     // The host's receive file takes the bytes while it is open; the interpreter opens and
     // the file's SUB closes it, so the two take turns until neither takes more.
     for (;;) {
         if (hostReceiveFile_.IsOpen() && hostReceiveFile_.IsConsuming()) {
-            buffer.Read(nullptr, static_cast<int>(CaptureReceivedData(UnreadBytes(buffer))));
+            received.Consume(CaptureReceivedData(received.Read()));
             if (hostReceiveFile_.IsOpen() || buffer.UnreadCount() <= 0) {
                 break;
             }
         }
-        emulator_->Run(nullptr, GetReceiveObserver());
+        emulator_->RunReceived(received, GetReceiveObserver());
         if (!hostReceiveFile_.IsOpen() || !hostReceiveFile_.IsConsuming() ||
             buffer.UnreadCount() <= 0) {
             break;
         }
-    }
-    if (active && host_.document->IsActiveSession()) {
-        host_.view->ShowCursor(true);
     }
 }
 

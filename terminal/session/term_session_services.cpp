@@ -19,23 +19,6 @@ std::u16string ToStd(const YUnicodeString& text) {
 
 }  // namespace
 
-std::span<const platform::BYTE> TermSession::GetReceivedBytes() {
-    const YUnknownPointer<TermStream> stream = TakeConnection();
-    if (stream.Get() == nullptr) {
-        return {};
-    }
-    TermStreamBuffer& buffer = stream->GetBuffer();
-    const int unread = buffer.UnreadCount();
-    return {buffer.UnreadData(), static_cast<std::size_t>(unread > 0 ? unread : 0)};
-}
-
-void TermSession::ConsumeReceivedBytes(std::size_t count) {
-    const YUnknownPointer<TermStream> stream = TakeConnection();
-    if (stream.Get() != nullptr && count > 0) {
-        stream->GetBuffer().Read(nullptr, static_cast<int>(count));
-    }
-}
-
 void TermSession::SendBytes(const char* bytes, std::size_t length) {
     send_->SendBytes(bytes, length);
 }

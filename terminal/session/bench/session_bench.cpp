@@ -66,7 +66,7 @@ void FeedEmulatorAlone(benchmark::State& state, const std::string& bytes) {
     for (auto _ : state) {
         for (std::size_t at = 0; at < bytes.size(); at += kBenchChunk) {
             session.Feed(std::string_view{bytes}.substr(at, kBenchChunk));
-            emulator->Run();
+            emulator->RunReceived(session);
         }
         benchmark::DoNotOptimize(session.GetScreen().GetCursorRow());
     }

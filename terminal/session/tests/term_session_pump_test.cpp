@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "linkdesk/config/global_config.h"
+#include "terminal/emulation/testing/recording_display.h"
 #include "terminal/session/tests/session_test_support.h"
 
 namespace {
@@ -142,13 +143,16 @@ TEST_F(SessionPumpTest, ZmodemStartsAtTheSendersPatternWithTheBytesBeforeItShown
 
 TEST_F(SessionPumpTest, APassRunsOnlyWhenSomethingNewArrived) {
     ConnectWithZmodem();
+    RecordingDisplay display;
+    session_->GetScreen().SetDisplay(&display);
     ReceiveAndPump("ab\x1b[");  // the sequence waits for its final byte
-    view_.calls.clear();
+    display.calls.clear();
     Idle();
-    EXPECT_TRUE(view_.calls.empty());
+    EXPECT_TRUE(display.calls.empty());
     ReceiveAndPump("1mc");
-    EXPECT_EQ(view_.calls, (std::vector<std::string>{"hide cursor", "show cursor"}));
+    EXPECT_EQ(display.Matching("batch"), (std::vector<std::string>{"batch begin", "batch end"}));
     EXPECT_EQ(Row(0), "abc");
+    session_->GetScreen().SetDisplay(nullptr);
 }
 
 TEST_F(SessionPumpTest, StripEighthBitShowsTheLowSevenBits) {
