@@ -33,17 +33,17 @@ protected:
             kEndToEndWaitMilliseconds);
     }
     bool ScreenShows(const std::string& text) {
-        for (int row = 0; row < session_->GetRows(); ++row) {
+        for (int row = 0; row < Face().GetRows(); ++row) {
             if (Row(row).find(text) != std::string::npos) {
                 return true;
             }
         }
         return false;
     }
-    PipeTermStream* Stream() { return static_cast<PipeTermStream*>(session_->GetStream()); }
+    PipeTermStream* Stream() { return static_cast<PipeTermStream*>(session_->GetStream().Get()); }
     void Type(std::u16string_view text) {
         for (const char16_t c : text) {
-            session_->GetSend().OnChar(c, 1, 0, 0);
+            session_->Send().OnChar(c, 1, 0, 0);
         }
     }
 };
@@ -57,7 +57,7 @@ TEST_F(SessionEndToEndTest, AShellSessionShowsOutputTakesKeysAndPastesAndReconne
     MakeDefaultSession();
     ASSERT_TRUE(session_->Connect());
     ASSERT_TRUE(RunUntil([&] { return session_->GetConnectionState() == kTermStateConnected; }));
-    EXPECT_EQ(document_.states, (std::vector<int>{kTermStateSettingUp, kTermStateConnected}));
+    EXPECT_EQ(host_.states, (std::vector<int>{kTermStateSettingUp, kTermStateConnected}));
 
     // Keys: the shell reads a line ended by a line feed (Ctrl+J).
     Type(u"printf 'typed %s\\r\\n' ok\n");
@@ -65,14 +65,14 @@ TEST_F(SessionEndToEndTest, AShellSessionShowsOutputTakesKeysAndPastesAndReconne
 
     // A paste, paced in chunks.
     const std::u16string paste = u"printf 'pasted %s\\r\\n' " + std::u16string(100, u'x') + u"\n";
-    session_->GetSend().SendTextPaced(paste, false, false);
+    session_->Send().SendTextPaced(paste, false, false);
     ASSERT_TRUE(
         RunUntil([&] { return ScreenShows("pasted " + std::string(100, 'x').substr(0, 60)); }));
 
     // Disconnect ends the shell; the session hears the close it asked for.
     const int firstShell = Stream()->GetProcessId();
     session_->Disconnect();
-    ASSERT_TRUE(RunUntil([&] { return document_.states.back() == kTermStateNotConnected; }));
+    ASSERT_TRUE(RunUntil([&] { return host_.states.back() == kTermStateNotConnected; }));
     EXPECT_TRUE(session_->WasDisconnectRequested());
     EXPECT_FALSE(session_->IsConnected());
     EXPECT_NE(kill(firstShell, 0), 0);
@@ -129,5 +129,5 @@ TEST_F(SessionEndToEndTest, RepliesAndKeysSentWhileOutputIsBlockedArriveWholeAnd
     const std::lock_guard<std::mutex> lock(receivedMutex);
     EXPECT_EQ(received, "\x1b[2;1R" + std::string(3000, 'k') + "end");
     session_->Disconnect();
-    RunUntil([&] { return !session_->IsConnected() && document_.states.back() == 1; });
+    RunUntil([&] { return !session_->IsConnected() && host_.states.back() == 1; });
 }

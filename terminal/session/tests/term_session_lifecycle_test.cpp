@@ -36,7 +36,7 @@ TEST_F(SessionLifecycleTest, AConnectionThatCannotStartEndsAsStateOneWithoutARep
     SetFakeConnectAnswer(false);
     EXPECT_TRUE(session_->Connect());
     EXPECT_FALSE(session_->IsConnected());
-    EXPECT_EQ(document_.calls, std::vector<std::string>{"state 1  code 00000000"});
+    EXPECT_EQ(host_.Matching("state"), std::vector<std::string>{"state 1  code 00000000"});
 }
 
 TEST_F(SessionLifecycleTest, StatesFourThenTwoThenOneKeepThenReleaseTheConnection) {
@@ -44,22 +44,22 @@ TEST_F(SessionLifecycleTest, StatesFourThenTwoThenOneKeepThenReleaseTheConnectio
     ASSERT_TRUE(session_->Connect());
     const YUnknownPointer<TermStream> stream(session_->GetStream());
 
-    session_->OnConnectionStateChanged(kTermStateSettingUp, YUnicodeString(u"auth"), nullptr);
+    Face().OnConnectionStateChanged(kTermStateSettingUp, YUnicodeString(u"auth"), nullptr);
     EXPECT_TRUE(session_->IsConnected());
     EXPECT_TRUE(session_->HasConnectedOnce());
-    EXPECT_GT(session_->GetConnectTime(), 0);
+    EXPECT_GT(session_->Window().GetConnectTime(), 0);
     EXPECT_EQ(session_->GetConnectionState(), kTermStateSettingUp);
 
-    session_->OnConnectionStateChanged(kTermStateConnected, YUnicodeString(), nullptr);
+    Face().OnConnectionStateChanged(kTermStateConnected, YUnicodeString(), nullptr);
     EXPECT_EQ(session_->GetConnectionState(), kTermStateConnected);
-    const std::int64_t connectTime = session_->GetConnectTime();
+    const std::int64_t connectTime = session_->Window().GetConnectTime();
 
     YReportMessageParams why(0xE1000010);
-    session_->OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(u"gone"), &why);
+    Face().OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(u"gone"), &why);
     EXPECT_FALSE(session_->IsConnected());
     EXPECT_EQ(session_->GetConnectionState(), kTermStateNotConnected);
-    EXPECT_EQ(session_->GetConnectTime(), connectTime);
-    EXPECT_EQ(document_.calls,
+    EXPECT_EQ(session_->Window().GetConnectTime(), connectTime);
+    EXPECT_EQ(host_.Matching("state"),
               (std::vector<std::string>{"state 4 auth code 00000000", "state 2  code 00000000",
                                         "state 1 gone code E1000010"}));
     // The connection itself was not asked to disconnect: it reported the end.
@@ -72,10 +72,10 @@ TEST_F(SessionLifecycleTest, AnyStateOtherThanTwoOrFourReleasesTheConnection) {
         SCOPED_TRACE(state);
         MakeSession();
         ConnectFake();
-        const std::int64_t connectTime = session_->GetConnectTime();
-        session_->OnConnectionStateChanged(state, YUnicodeString(), nullptr);
+        const std::int64_t connectTime = session_->Window().GetConnectTime();
+        Face().OnConnectionStateChanged(state, YUnicodeString(), nullptr);
         EXPECT_FALSE(session_->IsConnected());
-        EXPECT_EQ(session_->GetConnectTime(), connectTime);
+        EXPECT_EQ(session_->Window().GetConnectTime(), connectTime);
     }
 }
 
@@ -88,16 +88,15 @@ TEST_F(SessionLifecycleTest, AConnectionClosedOnRequestReportsStateOneWithAnEmpt
     for (const Case& c : {Case{kTermCloseRequested, true, "state 1  code 00000000"},
                           Case{0, false, "state 1  code E1000010"}}) {
         SCOPED_TRACE(c.reason);
-        document_.calls.clear();
-        view_.calls.clear();
+        host_.calls.clear();
         MakeSession();
         ConnectFake();
         YReportMessageParams report(0xE1000010);
-        session_->OnConnectionClosed(&report, c.reason);
+        Face().OnConnectionClosed(&report, c.reason);
         EXPECT_EQ(session_->WasDisconnectRequested(), c.requested);
         EXPECT_FALSE(session_->IsConnected());
-        EXPECT_EQ(document_.calls.back(), c.lastCall);
-        EXPECT_EQ(view_.calls, std::vector<std::string>{"untimed"});
+        EXPECT_EQ(host_.Matching("state").back(), c.lastCall);
+        EXPECT_EQ(host_.Count("untimed"), 1);
     }
 }
 
@@ -156,7 +155,7 @@ TEST_F(SessionLifecycleTest, TerminalTypeIsTheOptionOrTheEmulationLowerCased) {
         terminal.useTerminalType = c.useTerminalType;
         terminal.terminalType = YUnicodeString(c.terminalType);
         YString type;
-        session_->GetTerminalType(type);
+        Face().GetTerminalType(type);
         EXPECT_EQ(std::string(static_cast<const char*>(type)), c.expected);
     }
 }
@@ -199,10 +198,10 @@ TEST_F(SessionLifecycleTest, ReleasingTheSessionStopsARunningPasteAndASendPauseF
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
     fake.canSend = false;
-    session_->GetSend().StartTextPacedSend(std::u16string(500, u'x'));
-    session_->SendString(u"a\\pb");
-    ASSERT_TRUE(session_->GetSend().IsPasting());
-    EXPECT_GT(session_->GetBusyCount(), 0);
+    session_->Send().StartTextPacedSend(std::u16string(500, u'x'));
+    session_->Send().SendString(u"a\\pb");
+    ASSERT_TRUE(session_->Send().IsPasting());
+    EXPECT_TRUE(session_->Send().IsBusy());
     session_ = YUnknownPointer<TermSession>();
     EXPECT_EQ(fake.calls.back(), "disconnect");
 }

@@ -61,7 +61,8 @@ TEST_F(SessionPrintServiceTest, PassThroughStreamFollowsTheOptionsInForce) {
                 config_->SetFlag(c.option, true);
             }
         }
-        const std::shared_ptr<IPrinterStream> stream = session_->CreatePassThroughPrinter();
+        const std::shared_ptr<IPrinterStream> stream =
+            session_->Printing().CreatePassThroughPrinter();
         ASSERT_NE(stream, nullptr);
         EXPECT_EQ(KindOfPrintStream(stream), c.kind);
     }
@@ -74,11 +75,11 @@ TEST_F(SessionPrintServiceTest, PrintSettingsComeFromTheGlobalOptionsOrTheSessio
     config_->SetNumber(u"Paper Size", 5);
     config_->SetText(u"Printer Name", YUnicodeString(u"desk"));
     config_->SetFlag(u"Use Global Print Settings", true);
-    PrintSettings settings = session_->GetPrintSettings();
+    PrintSettings settings = session_->Printing().GetPrintSettings();
     EXPECT_EQ(settings.paperSize, 9);
     EXPECT_EQ(settings.printerName, u"office");
     config_->SetFlag(u"Use Global Print Settings", false);
-    settings = session_->GetPrintSettings();
+    settings = session_->Printing().GetPrintSettings();
     EXPECT_EQ(settings.paperSize, 5);
     EXPECT_EQ(settings.printerName, u"desk");
     EXPECT_EQ(settings.applicationName, u"Ondrel");
@@ -88,7 +89,7 @@ TEST_F(SessionPrintServiceTest, APrintJobsPauseHoldsReceivedData) {
     MakeSession();
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
-    IPrintSession& print = *session_.Get();
+    IPrintSession& print = session_->Printing();
     print.SetSelectionPause(true);
     fake.Receive("held");
     Idle();

@@ -21,7 +21,7 @@ TEST_F(SessionThreadsTest, TheReceiveRoomIsSafeToAskFromTheConnectionsThread) {
     std::atomic<int> badAnswers{0};
     std::thread reader([&] {
         while (!done) {
-            const int room = session_->GetReceiveRoom();
+            const int room = Face().GetReceiveRoom();
             if (room < 0 || room > kTermStreamRoom) {
                 ++badAnswers;
             }
@@ -37,5 +37,5 @@ TEST_F(SessionThreadsTest, TheReceiveRoomIsSafeToAskFromTheConnectionsThread) {
     EXPECT_EQ(badAnswers, 0);
     fake.GetBuffer().DiscardAll();
     fake.Receive(std::string(5000, 'y'));
-    EXPECT_EQ(session_->GetReceiveRoom(), 0);
+    EXPECT_EQ(Face().GetReceiveRoom(), 0);
 }

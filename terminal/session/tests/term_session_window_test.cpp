@@ -19,34 +19,34 @@ class SessionWindowServicesTest : public SessionFixture {};
 TEST_F(SessionWindowServicesTest, LockNeedsTheSamePasswordInTheSameCaseAndEmptiesTheStatus) {
     MakeSession();
     FakeTermStream& stream = ConnectFake();
-    session_->SetStatusText(u"host status");
-    session_->Lock(u"Secret");
-    EXPECT_TRUE(session_->IsLocked());
-    EXPECT_EQ(session_->GetStatusText(), u"");
+    session_->Window().SetStatusText(u"host status");
+    session_->Window().Lock(u"Secret");
+    EXPECT_TRUE(session_->Window().IsLocked());
+    EXPECT_EQ(session_->Window().GetStatusText(), u"");
     EXPECT_FALSE(session_->CanDisconnect());
-    EXPECT_EQ(session_->SendText(u"ls", 2), 2);
+    EXPECT_EQ(Face().SendText(u"ls", 2), 2);
     EXPECT_EQ(stream.written, "");
 
-    session_->SetStatusText(u"host status");
+    session_->Window().SetStatusText(u"host status");
     for (const char16_t* wrong : {u"secret", u"SECRET", u"Secre", u""}) {
-        EXPECT_FALSE(session_->Unlock(wrong));
+        EXPECT_FALSE(session_->Window().Unlock(wrong));
     }
-    EXPECT_TRUE(session_->IsLocked());
-    EXPECT_EQ(session_->GetStatusText(), u"host status");
+    EXPECT_TRUE(session_->Window().IsLocked());
+    EXPECT_EQ(session_->Window().GetStatusText(), u"host status");
 
-    EXPECT_TRUE(session_->Unlock(u"Secret"));
-    EXPECT_FALSE(session_->IsLocked());
-    EXPECT_EQ(session_->GetStatusText(), u"");
+    EXPECT_TRUE(session_->Window().Unlock(u"Secret"));
+    EXPECT_FALSE(session_->Window().IsLocked());
+    EXPECT_EQ(session_->Window().GetStatusText(), u"");
     EXPECT_TRUE(session_->CanDisconnect());
 }
 
 TEST_F(SessionWindowServicesTest, ApplyingAConfigurationWithUnlockClearsTheLock) {
     MakeSession();
-    session_->Lock(u"pw");
+    session_->Window().Lock(u"pw");
     session_->ApplySessionConfig(config_.Get(), false, false);
-    EXPECT_TRUE(session_->IsLocked());
+    EXPECT_TRUE(session_->Window().IsLocked());
     session_->ApplySessionConfig(config_.Get(), false, true);
-    EXPECT_FALSE(session_->IsLocked());
+    EXPECT_FALSE(session_->Window().IsLocked());
 }
 
 TEST_F(SessionWindowServicesTest, ConnectedTimeRunsOnlyWhileConnectedAndKeepsTheLastText) {
@@ -58,52 +58,51 @@ TEST_F(SessionWindowServicesTest, ConnectedTimeRunsOnlyWhileConnectedAndKeepsThe
         SCOPED_TRACE(c.neverShowSeconds);
         GetGlobalConfig()->SetFlag(u"Never Show Seconds", c.neverShowSeconds);
         MakeSession();
-        EXPECT_EQ(session_->GetConnectedTimeText(), u"");
+        EXPECT_EQ(session_->Window().GetConnectedTimeText(), u"");
         ConnectFake();
-        const std::u16string text = session_->GetConnectedTimeText();
+        const std::u16string text = session_->Window().GetConnectedTimeText();
         ASSERT_EQ(text.size(), 11u);
         EXPECT_EQ(text.substr(0, 10), c.prefix);
-        session_->OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
-        EXPECT_EQ(session_->GetConnectedTimeText(), text);
+        Face().OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
+        EXPECT_EQ(session_->Window().GetConnectedTimeText(), text);
     }
 }
 
 TEST_F(SessionWindowServicesTest, ChatHistoryKeepsTheNewestLinesUpToTheGlobalMaximum) {
     GetGlobalConfig()->SetNumber(u"Max Chat Window History", 2);
     MakeSession();
-    EXPECT_TRUE(session_->IsChatHistoryReset());
+    EXPECT_TRUE(session_->Window().IsChatHistoryReset());
     for (const char16_t* line : {u"a", u"  b ", u"   ", u"c"}) {
-        session_->AddChatHistory(line);
+        session_->Window().AddChatHistory(line);
     }
     std::u16string text;
-    EXPECT_TRUE(session_->GetOlderChatHistory(text));
+    EXPECT_TRUE(session_->Window().GetOlderChatHistory(text));
     EXPECT_EQ(text, u"c");
-    EXPECT_FALSE(session_->IsChatHistoryReset());
-    EXPECT_TRUE(session_->GetOlderChatHistory(text));
+    EXPECT_FALSE(session_->Window().IsChatHistoryReset());
+    EXPECT_TRUE(session_->Window().GetOlderChatHistory(text));
     EXPECT_EQ(text, u"b");
-    EXPECT_TRUE(session_->GetOlderChatHistory(text));
+    EXPECT_TRUE(session_->Window().GetOlderChatHistory(text));
     EXPECT_EQ(text, u"b");
-    EXPECT_TRUE(session_->GetNewerChatHistory(text));
+    EXPECT_TRUE(session_->Window().GetNewerChatHistory(text));
     EXPECT_EQ(text, u"c");
-    EXPECT_FALSE(session_->GetNewerChatHistory(text));
+    EXPECT_FALSE(session_->Window().GetNewerChatHistory(text));
     EXPECT_EQ(text, u"");
-    EXPECT_TRUE(session_->IsChatHistoryReset());
+    EXPECT_TRUE(session_->Window().IsChatHistoryReset());
 }
 
 TEST_F(SessionWindowServicesTest, TheHostChangesTheCursorUntilTheConfigurationIsApplied) {
     MakeSession();
     const bool blink = config_->GetTerminalConfig().blinkingCursor.GetValue();
     const int style = config_->GetTerminalConfig().cursorStyle.GetValue();
-    EXPECT_EQ(session_->GetCursorBlink(), blink);
-    EXPECT_EQ(session_->GetCursorStyle(), style);
-    ITermSessionServices& services = *session_.Get();
-    services.SetCursorBlink(!blink);
-    services.SetCursorStyle(2);
-    EXPECT_EQ(session_->GetCursorBlink(), !blink);
-    EXPECT_EQ(session_->GetCursorStyle(), 2);
+    EXPECT_EQ(session_->Window().Cursor().GetBlink(), blink);
+    EXPECT_EQ(session_->Window().Cursor().GetStyle(), style);
+    session_->Window().Cursor().SetBlink(!blink);
+    session_->Window().Cursor().SetStyle(2);
+    EXPECT_EQ(session_->Window().Cursor().GetBlink(), !blink);
+    EXPECT_EQ(session_->Window().Cursor().GetStyle(), 2);
     session_->ApplySessionConfig(config_.Get(), false, false);
-    EXPECT_EQ(session_->GetCursorBlink(), blink);
-    EXPECT_EQ(session_->GetCursorStyle(), style);
+    EXPECT_EQ(session_->Window().Cursor().GetBlink(), blink);
+    EXPECT_EQ(session_->Window().Cursor().GetStyle(), style);
 }
 
 TEST_F(SessionWindowServicesTest, RecordingTakesThePromptReceivedAndTheLineSent) {
@@ -111,13 +110,13 @@ TEST_F(SessionWindowServicesTest, RecordingTakesThePromptReceivedAndTheLineSent)
     ScriptedPrompts prompts({{platform::IDOK, folder.PathOf("rec.vbs")}});
     MakeSession();
     FakeTermStream& stream = ConnectFake();
-    session_->StartRecording();
-    ASSERT_TRUE(session_->IsRecordingScript());
+    session_->Window().StartRecording();
+    ASSERT_TRUE(session_->Window().IsRecordingScript());
     stream.Receive("welcome\r\n$ ");
     Idle();
-    session_->SendText(u"ls\r", 3);
-    session_->StopRecording();
-    EXPECT_FALSE(session_->IsRecordingScript());
+    Face().SendText(u"ls\r", 3);
+    session_->Window().StopRecording();
+    EXPECT_FALSE(session_->Window().IsRecordingScript());
     const std::string script = folder.Read("rec.vbs");
     EXPECT_NE(script.find("WaitForString \"$ \""), std::string::npos) << script;
     EXPECT_NE(script.find("Send \"ls\" & chr(13)"), std::string::npos) << script;
@@ -128,16 +127,16 @@ TEST_F(SessionWindowServicesTest, ADisconnectAsksToSaveARecordingThatHoldsSometh
     ScriptedPrompts prompts({{platform::IDNO, u""}});
     MakeSession();
     ConnectFake();
-    session_->StartRecording();
-    session_->OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
-    EXPECT_FALSE(session_->IsRecordingScript());
+    session_->Window().StartRecording();
+    Face().OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
+    EXPECT_FALSE(session_->Window().IsRecordingScript());
     EXPECT_TRUE(prompts.shown.empty());  // nothing recorded: no question
 
     ConnectFake();
-    session_->StartRecording();
-    session_->SendText(u"x\r", 2);
-    session_->OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
-    EXPECT_FALSE(session_->IsRecordingScript());
+    session_->Window().StartRecording();
+    Face().SendText(u"x\r", 2);
+    Face().OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
+    EXPECT_FALSE(session_->Window().IsRecordingScript());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_NE(prompts.shown[0].find(u"is recording a script"), std::u16string::npos);
 }
@@ -167,17 +166,17 @@ TEST_F(SessionWindowServicesTest, WordExtentFollowsTheDefaultOrTheCustomClasses)
         FakeTermStream& stream = ConnectFake();
         stream.Receive(c.row);
         Idle();
-        EXPECT_EQ(session_->FindWordStart(0, c.column), c.start);
-        EXPECT_EQ(session_->FindWordEnd(0, c.column), c.end);
+        EXPECT_EQ(session_->Window().FindWordStart(0, c.column), c.start);
+        EXPECT_EQ(session_->Window().FindWordEnd(0, c.column), c.end);
     }
 }
 
 TEST_F(SessionWindowServicesTest, PaletteColorsOutsideTheTableReadAsZero) {
     MakeSession();
-    EXPECT_EQ(session_->GetPaletteColor(21), 0x00FF0000u);
-    EXPECT_EQ(session_->GetPaletteColor(255), 0x00EEEEEEu);
-    EXPECT_EQ(session_->GetPaletteColor(-1), 0u);
-    EXPECT_EQ(session_->GetPaletteColor(256), 0u);
-    EXPECT_TRUE(session_->SetPaletteColor(21, 0x123456));
-    EXPECT_EQ(session_->GetPaletteColor(21), 0x123456u);
+    EXPECT_EQ(session_->Window().GetPaletteColor(21), 0x00FF0000u);
+    EXPECT_EQ(session_->Window().GetPaletteColor(255), 0x00EEEEEEu);
+    EXPECT_EQ(session_->Window().GetPaletteColor(-1), 0u);
+    EXPECT_EQ(session_->Window().GetPaletteColor(256), 0u);
+    EXPECT_TRUE(session_->Window().SetPaletteColor(21, 0x123456));
+    EXPECT_EQ(session_->Window().GetPaletteColor(21), 0x123456u);
 }
