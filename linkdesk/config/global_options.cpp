@@ -151,6 +151,8 @@ constexpr auto kCatalogue = std::to_array<GlobalOptionEntry>({
     NumberOption(u"New Input Color", 0xFF0000),
     FlagOption(u"Auto Reconnect", false),
     NumberOption(u"Auto Reconnect Interval", 5),
+    // Seconds a session's connect may take before it fails; 0: no limit.
+    NumberOption(u"Connect Timeout", 30),
     NumberOption(u"Max Scrollback Buffer Size", 128000),
     WithRule(NumberOption(u"View Left Margin", 3), CatalogueRule::Clamp, 0, 1024),
     WithRule(NumberOption(u"MRU Count", 4), CatalogueRule::Clamp, 0, 9),

@@ -4,11 +4,13 @@
 #include <atomic>
 
 #include "linkdesk/config/connect_config.h"
+#include "linkdesk/values/profile_blowfish_string.h"
 #include "net/internet_address.h"
 #include "terminal/session/term_session.h"
 
 namespace {
 
+constexpr const char16_t* kPasswordOption = u"Monitor Password";
 constexpr const char16_t* kMonitorConnected = u"Monitor server connection established\r\n";
 constexpr const char16_t* kMonitorReady = u"Monitor server ready (%1)\r\n";
 // The top two bits of a report code that carries an error.
@@ -48,7 +50,9 @@ void SessionMonitor::Toggle() {
         return;
     }
     YUnicodeString userName = config.GetText(u"Monitor Username");
-    YUnicodeString password = config.GetText(u"Monitor Password");
+    auto* passwordOption = dynamic_cast<YProfileBlowfishString*>(config.GetOption(kPasswordOption));
+    YUnicodeString password =
+        passwordOption != nullptr ? passwordOption->GetText() : YUnicodeString();
     int allowInput = config.GetFlag(u"Monitor Allow Remote Input") ? 1 : 0;
     const ConnectConfig* connect = config.GetTermConnectConfig();
     server_.Attach(start(connection.Get(), this, address.Get(), &userName, &password, &allowInput,
@@ -58,7 +62,9 @@ void SessionMonitor::Toggle() {
     }
     config.SetText(u"Monitor Listen Address", server_->GetListenAddressText());
     config.SetText(u"Monitor Username", userName);
-    config.SetText(u"Monitor Password", password);
+    if (passwordOption != nullptr) {
+        passwordOption->SetText(static_cast<const char16_t*>(password));
+    }
     config.SetFlag(u"Monitor Allow Remote Input", allowInput != 0);
     if (config.IsModified()) {
         session_.GetHost().SaveSessionConfig();

@@ -5,6 +5,7 @@
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/values/profile_records.h"
 #include "linkdesk/values/serial_device_config.h"
+#include "platform/automation/variant.h"
 #include "platform/text.h"
 #include "terminal/emulation/screen/term_line.h"
 #include "terminal/session/printing/pass_through_choice.h"
@@ -13,6 +14,10 @@
 namespace {
 
 constexpr char16_t kAutoPrintCarriageReturn = u'\r';
+// The printer port's line settings: the options "Printer Baud Rate" and the rest, and the
+// port's name.
+constexpr const char16_t* kPrinterGroupPrefix = u"Printer ";
+constexpr const char16_t* kPrinterPortOption = u"Printer Port";
 
 std::u16string PrintText(const YUnicodeString& text) {
     return std::u16string(static_cast<const char16_t*>(text), text.GetLength());
@@ -94,16 +99,26 @@ void SessionPrinting::Tick() {
 }
 
 std::optional<platform::DCB> SessionPrinting::GetPortSettings(SessionConfig& config) {
-    YProfileData* group = config.GetFlag(u"Use Global Advanced Print Settings")
-                              ? GetGlobalConfig()->GetOption(u"Printer ")
-                              : config.GetOption(u"Printer ");
-    const auto* serial = dynamic_cast<const YSerialDeviceConfig*>(group);
-    if (serial == nullptr) {
-        return std::nullopt;
+    const bool useGlobal = config.GetFlag(u"Use Global Advanced Print Settings");
+    const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    // The "Printer " group's members by their names, copied into a group of their own.
+    YSerialDeviceConfig serial(nullptr, kPrinterGroupPrefix, kPrinterPortOption);
+    for (int i = 0; i < YSerialDeviceConfig::kMemberCount; ++i) {
+        YProfileData* member = serial.Lookup(i);
+        const char16_t* name = static_cast<const char16_t*>(member->GetName());
+        const YProfileData* option = useGlobal ? global->GetOption(name) : config.GetOption(name);
+        platform::VARIANT value;
+        platform::VariantInit(&value);
+        const bool copied =
+            option != nullptr && option->Get(value, nullptr) && member->Set(value, nullptr);
+        platform::VariantClear(&value);
+        if (!copied) {
+            return std::nullopt;
+        }
     }
     platform::DCB dcb{};
     dcb.DCBlength = sizeof dcb;
-    serial->FillCommState(dcb);
+    serial.FillCommState(dcb);
     return dcb;
 }
 
@@ -115,12 +130,12 @@ std::shared_ptr<IPrinterStream> SessionPrinting::CreatePassThroughPrinter() {
         options.disabled = global->GetFlag(u"Disable Pass Through Printing");
         options.raw = global->GetFlag(u"Use Raw Mode");
         options.usePrinterPort = global->GetFlag(u"Use Printer Port");
-        options.printerPort = PrintText(global->GetText(u"Printer Port"));
+        options.printerPort = PrintText(global->GetText(kPrinterPortOption));
     } else {
         options.disabled = config.GetFlag(u"Disable Pass Through Printing");
         options.raw = config.GetFlag(u"Use Raw Mode");
         options.usePrinterPort = config.GetFlag(u"Use Printer Port");
-        options.printerPort = PrintText(config.GetText(u"Printer Port"));
+        options.printerPort = PrintText(config.GetText(kPrinterPortOption));
     }
     options.portSettings = GetPortSettings(config);
     // The page set-up (eject interval, margins, font): the global one or the session's.

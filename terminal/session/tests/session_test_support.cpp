@@ -26,8 +26,9 @@ bool& FakeConnectAnswer() {
     return answer;
 }
 
-TermStream* MakeFakeConnection(ITermSession*) {
+TermStream* MakeFakeConnection(ITermSession* session) {
     auto* stream = new FakeTermStream();
+    stream->session = session;
     stream->connectAnswer = FakeConnectAnswer();
     LastFake() = stream;
     return stream;
@@ -51,6 +52,13 @@ std::string SessionTestUtf8(std::u16string_view text) {
 bool FakeTermStream::Connect() {
     calls.emplace_back("connect");
     return connectAnswer;
+}
+
+void FakeTermStream::Disconnect() {
+    calls.emplace_back("disconnect");
+    if (closeOnDisconnect && session != nullptr) {
+        session->OnConnectionClosed(nullptr, kTermCloseRequested);
+    }
 }
 
 int FakeTermStream::Write(const char* bytes, int count) {

@@ -19,21 +19,30 @@
 class FakeTermStream : public TermStream {
 public:
     bool Connect() override;
-    void Disconnect() override { calls.emplace_back("disconnect"); }
+    // Records "disconnect"; with closeOnDisconnect the session then hears the close it
+    // asked for, as a connection reports it.
+    void Disconnect() override;
     int Write(const char* bytes, int count) override;
     bool IsWriteBlocked(int) override { return !canSend; }
     bool CanSend() override { return canSend; }
     void SendKeepAlive() override { calls.emplace_back("keepalive"); }
     TermStream* OpenChannel(ITermSession*) override;
+    bool CanOpenChannel() override { return canOpenChannel; }
+    // The transformer the session handed over.
+    using TermStream::GetTransformer;
 
     // Appends received bytes as the connection would.
     void Receive(std::string_view bytes) {
         GetBuffer().Append(bytes.data(), static_cast<int>(bytes.size()));
     }
 
+    // The session the connection was made for.
+    ITermSession* session = nullptr;
     bool connectAnswer = true;
     bool canSend = true;
     bool channelAnswer = true;
+    bool canOpenChannel = false;
+    bool closeOnDisconnect = false;
     std::string written;
     std::vector<std::string> calls;
 };

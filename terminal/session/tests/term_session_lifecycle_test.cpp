@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "linkdesk/config/global_config.h"
+#include "platform/window/message_clock.h"
+#include "terminal/session/testing/message_pump.h"
 #include "terminal/session/tests/session_test_support.h"
 
 namespace {
@@ -204,4 +206,95 @@ TEST_F(SessionLifecycleTest, ReleasingTheSessionStopsARunningPasteAndASendPauseF
     EXPECT_TRUE(session_->Send().IsBusy());
     session_ = YUnknownPointer<TermSession>();
     EXPECT_EQ(fake.calls.back(), "disconnect");
+}
+
+TEST_F(SessionLifecycleTest, TheTransformerFollowsItsOptionAndIsHandedToTheConnection) {
+    // Made by "Output Transformer Name" and handed to the connection it makes.
+    config_.Attach(new SessionConfig(YUnicodeString(u"Test"), nullptr));
+    config_->SetTerminalProtocol(u"FakeProto");
+    config_->GetTerminalConfig().outputTransformerName = YUnicodeString(u"UTF-8");
+    MakeSession(u"FakeProto", config_.Get());
+    FakeTermStream& fake = ConnectFake();
+    const YUnknownPointer<TermStream> stream(&fake);
+    EXPECT_EQ(fake.GetTransformer(), &session_->GetTransformer());
+    Face().SendText(u"\u00e9", 1);
+    EXPECT_EQ(fake.written, "\xC3\xA9");
+
+    // Chosen again by name while connected: the connection gets the new one.
+    session_->SetTransformerByName(YUnicodeString(u"KOI8-R"));
+    EXPECT_EQ(fake.GetTransformer(), &session_->GetTransformer());
+    Face().SendText(u"\u0430", 1);
+    EXPECT_EQ(fake.written, "\xC3\xA9\xC1");
+}
+
+TEST_F(SessionLifecycleTest, AnSftpTabNeedsAConnectionThatOpensChannelsAndForSftpOnlySsh2) {
+    struct Case {
+        const char16_t* protocol;
+        bool connected;
+        bool canOpenChannel;
+        bool sftpOnly;
+        bool expected;
+    };
+    const Case cases[] = {
+        {u"ssh2", false, true, false, false},    {u"ssh2", true, false, false, false},
+        {u"ssh2", true, true, true, true},       {u"FakeProto", true, true, true, false},
+        {u"FakeProto", true, true, false, true},
+    };
+    MakeSession();
+    FakeTermStream& fake = ConnectFake();
+    const YUnknownPointer<TermStream> stream(&fake);
+    const YUnknownPointer<TermSession> first = session_;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SessionTestUtf8(c.protocol));
+        // A second channel of the fake connection, so that the protocol need not be a row.
+        MakeSession(c.protocol);
+        if (c.connected) {
+            ASSERT_TRUE(session_->CloneConnection(fake, false));
+            static_cast<FakeTermStream*>(session_->GetStream().Get())->canOpenChannel =
+                c.canOpenChannel;
+        }
+        EXPECT_EQ(session_->CanOpenSftpTab(c.sftpOnly), c.expected);
+    }
+}
+
+TEST_F(SessionLifecycleTest, AConnectThatDoesNotComeUpInTimeFailsWithTheTimeOut) {
+    struct Case {
+        const char* name;
+        int timeout;
+        int reportedState;  // 0: none
+        bool timesOut;
+    };
+    const Case cases[] = {
+        {"nothing reported", 5, 0, true},
+        {"authenticating with the user", 5, kTermStateSettingUp, false},
+        {"connected", 5, kTermStateConnected, false},
+        {"no limit", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::VirtualClock clock;
+        GetGlobalConfig()->SetNumber(u"Connect Timeout", c.timeout);
+        MakeSession();
+        host_.calls.clear();
+        ASSERT_TRUE(session_->Connect());
+        FakeTermStream& fake = *LastFakeStream();
+        const YUnknownPointer<TermStream> stream(&fake);
+        fake.closeOnDisconnect = true;
+        if (c.reportedState != 0) {
+            Face().OnConnectionStateChanged(c.reportedState, YUnicodeString(), nullptr);
+        }
+        clock.Advance(4999);
+        PumpMessagesFor(20);
+        EXPECT_TRUE(session_->IsConnected());
+        clock.Advance(1);
+        PumpMessagesFor(20);
+        EXPECT_EQ(session_->IsConnected(), !c.timesOut);
+        if (c.timesOut) {
+            EXPECT_EQ(fake.calls.back(), "disconnect");
+            EXPECT_EQ(host_.Matching("state").back(), "state 1  code E1040004");
+            EXPECT_FALSE(session_->WasDisconnectRequested());
+        } else {
+            EXPECT_EQ(host_.Count("state 1"), 0);
+        }
+    }
 }

@@ -2,6 +2,11 @@
 // stream that pass-through printing gets.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "linkdesk/config/global_config.h"
@@ -97,4 +102,51 @@ TEST_F(SessionPrintServiceTest, APrintJobsPauseHoldsReceivedData) {
     print.SetSelectionPause(false);
     Idle();
     EXPECT_EQ(Row(0), "held");
+}
+
+TEST_F(SessionPrintServiceTest, AutoPrintHoldsAPagePrinterUntilCancelled) {
+    MakeSession();
+    EXPECT_FALSE(session_->Printing().IsPrinting());
+    session_->Printing().ToggleAutoPrint();
+    EXPECT_TRUE(session_->Printing().IsPrinting());
+    EXPECT_EQ(host_.Count("page printer"), 1);
+    session_->Printing().CancelPrinting();
+    EXPECT_FALSE(session_->Printing().IsPrinting());
+    ASSERT_EQ(host_.printJobs.size(), 1u);
+    EXPECT_TRUE(host_.printJobs[0]->released);
+}
+
+// The printer port's line takes the settings of the "Printer " options in force.
+TEST_F(SessionPrintServiceTest, APrinterPortGetsTheLineSettingsOfTheOptions) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string port = ::ptsname(master);
+    struct Case {
+        bool useGlobal;
+        speed_t speed;
+    };
+    for (const Case& c : {Case{false, B9600}, Case{true, B4800}}) {
+        SCOPED_TRACE(c.useGlobal);
+        ResetGlobalConfig();
+        MakeSession();
+        config_->SetFlag(u"Use Global Advanced Print Settings", c.useGlobal);
+        config_->SetFlag(u"Use Printer Port", true);
+        config_->SetText(u"Printer Port", YUnicodeString(port.c_str()));
+        config_->SetNumber(u"Printer Baud Rate", 9600);
+        GetGlobalConfig()->SetNumber(u"Use Printer Port", 1);
+        GetGlobalConfig()->SetText(u"Printer Port", YUnicodeString(port.c_str()));
+        GetGlobalConfig()->SetNumber(u"Printer Baud Rate", 4800);
+        const std::optional<platform::DCB> dcb = SessionPrinting::GetPortSettings(*config_.Get());
+        ASSERT_TRUE(dcb.has_value());
+        EXPECT_EQ(dcb->BaudRate, c.useGlobal ? 4800u : 9600u);
+        const std::shared_ptr<IPrinterStream> stream =
+            session_->Printing().CreatePassThroughPrinter();
+        ASSERT_EQ(KindOfPrintStream(stream), PrintStreamKind::kPort);
+        termios settings{};
+        ASSERT_EQ(::tcgetattr(master, &settings), 0);
+        EXPECT_EQ(::cfgetospeed(&settings), c.speed);
+    }
+    ::close(master);
 }

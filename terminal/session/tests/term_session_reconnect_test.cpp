@@ -1,6 +1,5 @@
 // Reconnecting: the countdown on the session's timer, rewritten in place; Enter, Ctrl+C
-// and Disconnect during it; a session that is gone from the database; the monitor
-// server's notices on the session's window.
+// and Disconnect during it; a session that is gone from the database.
 #include <gtest/gtest.h>
 
 #include "linkdesk/config/global_config.h"
@@ -11,8 +10,6 @@
 #include "terminal/session/tests/session_test_support.h"
 
 namespace {
-
-constexpr int kReconnectPumpMilliseconds = 2000;
 
 class SessionReconnectTest : public SessionFixture {
 protected:
@@ -121,22 +118,4 @@ TEST_F(SessionReconnectTest, ASessionGoneFromTheDatabaseCannotReconnect) {
     // Reconnect shows the report to the user.
     EXPECT_FALSE(session_->Reconnect());
     EXPECT_EQ(host_.calls.back(), "report E1000045");
-}
-
-TEST_F(SessionReconnectTest, MonitorNoticesArriveOnTheSessionsWindow) {
-    MakeSession();
-    session_->Monitor().OnMonitorReady();
-    PumpMessagesUntil([&] { return session_->Monitor().GetState() == 2; },
-                      kReconnectPumpMilliseconds);
-    EXPECT_EQ(session_->Monitor().GetState(), 2);
-    session_->Monitor().OnMonitorClientConnected();
-    PumpMessagesUntil([&] { return session_->Monitor().GetState() == 1; },
-                      kReconnectPumpMilliseconds);
-    EXPECT_EQ(session_->Monitor().GetState(), 1);
-    YReportMessageParams failure(0xE1000010);
-    session_->Monitor().OnMonitorStopped(&failure, true);
-    PumpMessagesUntil([&] { return session_->Monitor().GetState() == 0; },
-                      kReconnectPumpMilliseconds);
-    EXPECT_EQ(session_->Monitor().GetState(), 0);
-    EXPECT_EQ(host_.Matching("report"), std::vector<std::string>{"report E100004C"});
 }

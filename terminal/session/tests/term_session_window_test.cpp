@@ -7,6 +7,7 @@
 
 #include "linkdesk/config/global_config.h"
 #include "platform/framework/framework_messages.h"
+#include "platform/text.h"
 #include "terminal/scripting/tests/scripted_prompts.h"
 #include "terminal/session/tests/session_test_support.h"
 
@@ -179,4 +180,72 @@ TEST_F(SessionWindowServicesTest, PaletteColorsOutsideTheTableReadAsZero) {
     EXPECT_EQ(session_->Window().GetPaletteColor(256), 0u);
     EXPECT_TRUE(session_->Window().SetPaletteColor(21, 0x123456));
     EXPECT_EQ(session_->Window().GetPaletteColor(21), 0x123456u);
+}
+
+TEST_F(SessionWindowServicesTest, TitlesAreDecoratedAndLockedByWhoSetsThem) {
+    MakeSession();
+    config_->GetTerminalConfig().emulation = YUnicodeString(u"Xterm");
+    session_->ApplySessionConfig(config_.Get(), false, false);
+    SessionWindowServices& window = session_->Window();
+    // The document names the session: decorated, not locked.
+    window.SetTitle(u"host", true, false);
+    EXPECT_EQ(SessionTestUtf8(window.GetWindowTitle()), "host - not connected - Ondrel");
+    EXPECT_FALSE(window.IsTitleLocked());
+    // The host's title sequence: neither decorated nor locked.
+    FakeTermStream& stream = ConnectFake();
+    stream.Receive("\x1b]2;remote\x07");
+    Idle();
+    EXPECT_EQ(SessionTestUtf8(window.GetTitle()), "remote");
+    EXPECT_EQ(SessionTestUtf8(window.GetWindowTitle()), "remote");
+    EXPECT_FALSE(window.IsTitleLocked());
+    // A rename (or a script) locks without decorating; neither the host nor the document
+    // replaces it then.
+    window.SetTitle(u"mine", false, true);
+    EXPECT_EQ(SessionTestUtf8(window.GetWindowTitle()), "mine");
+    stream.Receive("\x1b]2;again\x07");
+    Idle();
+    window.SetTitle(u"host", true, false);
+    EXPECT_EQ(SessionTestUtf8(window.GetTitle()), "mine");
+    EXPECT_TRUE(window.IsTitleLocked());
+    // A configuration applied with the reset of the flags frees the title again.
+    session_->ApplySessionConfig(config_.Get(), true, false);
+    window.SetTitle(u"host", true, false);
+    EXPECT_EQ(SessionTestUtf8(window.GetTitle()), "host");
+}
+
+TEST_F(SessionWindowServicesTest, DelimitersSetByTheDocumentDecideTheWords) {
+    MakeSession();
+    config_->SetFlag(u"Use Word Delimiter Chars", true);
+    FakeTermStream& stream = ConnectFake();
+    stream.Receive("axbxc d");
+    Idle();
+    EXPECT_EQ(session_->Window().FindWordStart(0, 2), 0);  // no custom delimiters yet
+    session_->Window().SetWordDelimiters(u"x");
+    EXPECT_EQ(session_->Window().FindWordStart(0, 2), 2);
+    EXPECT_EQ(session_->Window().FindWordEnd(0, 2), 2);
+    // Only the x is a delimiter: the space and the empty cells join the word.
+    EXPECT_EQ(session_->Window().FindWordEnd(0, 4), 79);
+}
+
+TEST_F(SessionWindowServicesTest, TheDisplayCodePageIsTheWindowFonts) {
+    MakeSession();
+    host_.displayCodePage = 932;
+    EXPECT_EQ(session_->Window().GetDisplayCodePage(), 932u);
+    // A session that no window shows: the ANSI code page.
+    session_->SetDocument(nullptr);
+    EXPECT_EQ(session_->Window().GetDisplayCodePage(), platform::GetACP());
+}
+
+TEST_F(SessionWindowServicesTest, OutputInABackgroundTabMarksTheTab) {
+    MakeSession();
+    FakeTermStream& stream = ConnectFake();
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active);
+        host_.active = active;
+        host_.calls.clear();
+        stream.Receive("x");
+        Idle();
+        EXPECT_TRUE(session_->Window().HasNewOutput());
+        EXPECT_EQ(host_.Count("tab activity"), active ? 0 : 1);
+    }
 }
