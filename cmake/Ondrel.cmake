@@ -262,6 +262,10 @@ function(ondrel_tests name)
   add_executable(${name}_tests ${_sources})
   target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  # The tests find their fixtures below their own folder, wherever they run from and however
+  # the compiler spells source paths (a compiler cache may make __FILE__ relative).
+  target_compile_definitions(${name}_tests PRIVATE
+                             ONDREL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
   # One CTest test per binary: a process per test case would cost a sanitizer start-up
   # each, which adds up to minutes over the whole project.
   add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
