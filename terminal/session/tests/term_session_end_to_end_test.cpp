@@ -19,6 +19,10 @@
 namespace {
 
 constexpr int kEndToEndWaitMilliseconds = 10000;
+// How long the host waits for the session to type a long text while its output is blocked:
+// each key is a full pass through the key handling, slow under the sanitizers on a loaded
+// machine.
+constexpr int kEndToEndTypingMilliseconds = 120000;
 
 class SessionEndToEndTest : public SessionFixture {
 protected:
@@ -103,6 +107,8 @@ TEST_F(SessionEndToEndTest, RepliesAndKeysSentWhileOutputIsBlockedArriveWholeAnd
     std::atomic<bool> gotReply{false};
     std::atomic<bool> gotKeys{false};
     std::atomic<bool> writesBlocked{false};
+    std::atomic<bool> writesUnblocked{false};
+    std::atomic<bool> leakedWhileBlocked{false};
     std::string received;
     std::mutex receivedMutex;
     SetPipeConnection([&](ITermSession* session) {
@@ -112,6 +118,15 @@ TEST_F(SessionEndToEndTest, RepliesAndKeysSentWhileOutputIsBlockedArriveWholeAnd
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             peer.Write("hello\r\n\x1b[6n");
+            // The reply waits in the session until the keys are typed and output flows again:
+            // nothing may arrive before.
+            for (int waited = 0; !writesUnblocked && waited < kEndToEndTypingMilliseconds;
+                 ++waited) {
+                peer.ReadSome(1);
+                if (!peer.Received().empty() && !writesUnblocked) {
+                    leakedWhileBlocked = true;
+                }
+            }
             gotReply = peer.WaitFor("\x1b[2;1R", kEndToEndWaitMilliseconds);
             gotKeys = peer.WaitFor(std::string(3000, 'k') + "end", kEndToEndWaitMilliseconds);
             {
@@ -132,9 +147,10 @@ TEST_F(SessionEndToEndTest, RepliesAndKeysSentWhileOutputIsBlockedArriveWholeAnd
     ASSERT_TRUE(RunUntil([&] { return ScreenShows("hello"); }));
     Type(std::u16string(3000, u'k') + u"end");
     PumpMessagesFor(50);
-    EXPECT_FALSE(gotReply);
+    writesUnblocked = true;
     Stream()->BlockWrites(0);
     ASSERT_TRUE(RunUntil([&] { return ScreenShows("bye"); }));
+    EXPECT_FALSE(leakedWhileBlocked);
     EXPECT_TRUE(gotReply);
     EXPECT_TRUE(gotKeys);
     const std::lock_guard<std::mutex> lock(receivedMutex);
