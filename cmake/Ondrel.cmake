@@ -173,6 +173,18 @@ function(ondrel_shared_library name)
   set_property(GLOBAL APPEND PROPERTY ONDREL_SHARED_LIBRARIES ${name})
 endfunction()
 
+# ondrel_library_part(NAME OF shared)
+# The *.cpp files of the calling folder compiled into the shared library `shared`: a folder
+# of its own (its own place in the code map, its own tests) inside one deliverable. NAME is
+# an interface target that links the shared library, for the folder's tests.
+function(ondrel_library_part name)
+  cmake_parse_arguments(ARG "" "OF" "" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  target_sources(${ARG_OF} PRIVATE ${_sources})
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${ARG_OF})
+endfunction()
+
 # Every target of the directory and of the directories below it.
 function(_ondrel_targets_below directory out)
   get_property(_targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)

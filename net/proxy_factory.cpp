@@ -1,6 +1,7 @@
 // The choice of the proxy socket by firewall type.
 #include "net/proxy_factory.h"
 
+#include "net/firewall_credentials.h"
 #include "net/generic_proxy_socket.h"
 #include "net/http_proxy_socket.h"
 #include "net/socks_socket.h"
@@ -14,6 +15,9 @@ ISocket* CreateProxySocket(IFirewallUI* firewall, ISocket* inner,
     }
     const YUnicodeString type = firewall->GetFirewallType();
     const auto is = [&type](const char16_t* name) { return type.CompareNoCase(name) == 0; };
+    if (!is(u"None")) {
+        AskMissingFirewallCredentials(*firewall);
+    }
     if (is(u"Generic Proxy")) {
         return new YGenericProxySocket(firewall, inner, handshakeTimeout);
     }

@@ -5,7 +5,7 @@
 #include "terminal/session/term_session.h"
 
 void ReconnectCountdown::Start(const char16_t* message) {
-    seconds_ = GetGlobalConfig()->GetNumber(u"Auto Reconnect Interval");
+    seconds_ = GetGlobalConfig()->Get(opt::global::AutoReconnectInterval);
     StartTimer();
     session_.GetHost().FlashFrame();
     static_cast<ITermSession&>(session_).BeginBusy();
@@ -46,8 +46,7 @@ void ReconnectCountdown::Cancel(bool quiet) {
     static_cast<ITermSession&>(session_).EndBusy();
     seconds_ = 0;
     window_.KillTimer(timerId_);
-    if (!quiet &&
-        session_.GetSessionConfigObject()->GetTerminalConfig().closeOnDisconnect.GetValue()) {
+    if (!quiet && session_.GetSessionConfigObject()->Get(opt::CloseOnDisconnect)) {
         session_.GetHost().CloseSessionTab();
     }
 }

@@ -19,35 +19,35 @@ void SessionHostLink::ReloadOptions(const SessionConfig& config) {
     const TerminalConfig& terminal = config.GetTerminalConfig();
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     EmulationOptions& o = options_;
-    o.lineWrap = terminal.lineWrap.GetValue();
-    o.keypadMode = terminal.keypadMode.GetValue() != 0;
-    o.cursorKeyMode = terminal.cursorKeyMode.GetValue();
-    o.newlineMode = terminal.newlineMode.GetValue();
-    o.waitForStringsIgnoresColor = terminal.waitForStringsIgnoresColor.GetValue();
-    o.scoLineWrap = terminal.scoLineWrap.GetValue();
-    o.displayTab = terminal.displayTab.GetValue();
-    o.translateIncomingCrToCrlf = terminal.translateIncomingCrToCrlf.GetValue();
-    o.audioBell = terminal.audioBell.GetValue();
-    o.visualBell = terminal.visualBell.GetValue();
-    o.useAnswerback = terminal.useAnswerback.GetValue();
-    o.ignoreWindowTitleChangeRequests = terminal.ignoreWindowTitleChangeRequests.GetValue();
-    o.jumpScroll = terminal.jumpScroll.GetValue();
-    o.enableKeypadModeSwitching = terminal.enableKeypadModeSwitching.GetValue();
-    o.enableCursorKeyModeSwitching = terminal.enableCursorKeyModeSwitching.GetValue();
-    o.enableLineWrapModeSwitching = terminal.enableLineWrapModeSwitching.GetValue();
-    o.enable80132ColumnSwitching = terminal.enable80132ColumnSwitching.GetValue();
-    o.sgrZeroResetsAnsiColor = terminal.sgrZeroResetsAnsiColor.GetValue();
-    o.strip8thBit = terminal.strip8thBit.GetValue();
-    o.useTitleBar = config.GetFlag(u"Use Title Bar");
-    o.useGlobalAdvancedPrintSettings = config.GetFlag(u"Use Global Advanced Print Settings");
-    o.disablePassThroughPrinting = config.GetFlag(u"Disable Pass Through Printing");
-    o.bufferPassThroughPrinting = config.GetFlag(u"Buffer Pass Through Printing");
-    o.executeEscapeSequence = global->GetFlag(u"Execute Escape Sequence");
+    o.lineWrap = terminal.Get(opt::LineWrap);
+    o.keypadMode = terminal.Get(opt::KeypadMode) != 0;
+    o.cursorKeyMode = terminal.Get(opt::CursorKeyMode);
+    o.newlineMode = terminal.Get(opt::NewlineMode);
+    o.waitForStringsIgnoresColor = terminal.Get(opt::WaitForStringsIgnoresColor);
+    o.scoLineWrap = terminal.Get(opt::ScoLineWrap);
+    o.displayTab = terminal.Get(opt::DisplayTab);
+    o.translateIncomingCrToCrlf = terminal.Get(opt::TranslateIncomingCrToCrlf);
+    o.audioBell = terminal.Get(opt::AudioBell);
+    o.visualBell = terminal.Get(opt::VisualBell);
+    o.useAnswerback = terminal.Get(opt::UseAnswerback);
+    o.ignoreWindowTitleChangeRequests = terminal.Get(opt::IgnoreWindowTitleChangeRequests);
+    o.jumpScroll = terminal.Get(opt::JumpScroll);
+    o.enableKeypadModeSwitching = terminal.Get(opt::EnableKeypadModeSwitching);
+    o.enableCursorKeyModeSwitching = terminal.Get(opt::EnableCursorKeyModeSwitching);
+    o.enableLineWrapModeSwitching = terminal.Get(opt::EnableLineWrapModeSwitching);
+    o.enable80132ColumnSwitching = terminal.Get(opt::Enable80132ColumnSwitching);
+    o.sgrZeroResetsAnsiColor = terminal.Get(opt::SgrZeroResetsAnsiColor);
+    o.strip8thBit = terminal.Get(opt::Strip8thBit);
+    o.useTitleBar = config.Get(opt::UseTitleBar);
+    o.useGlobalAdvancedPrintSettings = config.Get(opt::UseGlobalAdvancedPrintSettings);
+    o.disablePassThroughPrinting = config.Get(opt::DisablePassThroughPrinting);
+    o.bufferPassThroughPrinting = config.Get(opt::BufferPassThroughPrinting);
+    o.executeEscapeSequence = global->Get(opt::global::ExecuteEscapeSequence) != 0;
     o.suppressExecuteEscapeSequenceExitCodes =
-        global->GetFlag(u"Suppress Execute Escape Sequence Exit Codes");
-    o.useSystemCaret = global->GetFlag(u"Use System Caret");
-    o.globalDisablePassThroughPrinting = global->GetFlag(u"Disable Pass Through Printing");
-    o.globalBufferPassThroughPrinting = global->GetFlag(u"Buffer Pass Through Printing");
+        global->Get(opt::global::SuppressExecuteEscapeSequenceExitCodes) != 0;
+    o.useSystemCaret = global->Get(opt::global::UseSystemCaret) != 0;
+    o.globalDisablePassThroughPrinting = global->Get(opt::global::DisablePassThroughPrinting) != 0;
+    o.globalBufferPassThroughPrinting = global->Get(opt::global::BufferPassThroughPrinting) != 0;
 }
 
 std::string SessionHostLink::GetEmulationText(EmulationTextOption option) {
@@ -56,19 +56,19 @@ std::string SessionHostLink::GetEmulationText(EmulationTextOption option) {
     YUnicodeString text;
     switch (option) {
         case EmulationTextOption::Emulation:
-            text = terminal.emulation.GetValue();
+            text = terminal.Get(opt::Emulation);
             break;
         case EmulationTextOption::DefaultScs:
-            text = terminal.defaultScs.GetValue();
+            text = terminal.Get(opt::DefaultScs);
             break;
         case EmulationTextOption::DisplayTabString:
-            text = terminal.displayTabString.GetValue();
+            text = terminal.Get(opt::DisplayTabString);
             break;
         case EmulationTextOption::Answerback:
-            text = terminal.answerback.GetValue();
+            text = terminal.Get(opt::Answerback);
             break;
         case EmulationTextOption::TitleBar:
-            text = config.GetText(u"Title Bar");
+            text = config.Get(opt::TitleBar);
             break;
     }
     const YString narrow(text);

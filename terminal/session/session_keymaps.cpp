@@ -10,7 +10,7 @@ int SessionKeymaps::GetKeyCode(int keyIndex) const {
         return code;
     }
     if (config_ != nullptr) {
-        if (const int code = config_->GetTerminalConfig().keymap.GetKeyCode(keyIndex); code != 0) {
+        if (const int code = config_->Option(opt::KeymapV2).GetKeyCode(keyIndex); code != 0) {
             return code;
         }
     }
@@ -21,8 +21,8 @@ std::u16string SessionKeymaps::GetKeyValue(int keyIndex) const {
     if (runtime_.GetKeyCode(keyIndex) != 0) {
         return runtime_.GetKeyValue(keyIndex);
     }
-    if (config_ != nullptr && config_->GetTerminalConfig().keymap.GetKeyCode(keyIndex) != 0) {
-        return config_->GetTerminalConfig().keymap.GetKeyValue(keyIndex);
+    if (config_ != nullptr && config_->Option(opt::KeymapV2).GetKeyCode(keyIndex) != 0) {
+        return config_->Option(opt::KeymapV2).GetKeyValue(keyIndex);
     }
     return emulation_->GetKeyValue(keyIndex);
 }
@@ -52,16 +52,16 @@ void SessionKeymaps::LoadKeymap(const YUnicodeString& name, const YUnicodeString
         const bool loaded = keymap->Load(
             std::u16string(static_cast<const char16_t*>(path), path.GetLength()), &report);
         if (loaded) {
-            config.SetText(u"Keymap Name", name);
-            config.SetText(u"Keymap Filename", file);
+            config.Set(opt::KeymapName, name);
+            config.Set(opt::KeymapFilename, file);
         }
         if (report.GetCode() != 0) {
             host.ShowMessage(report.GetText());
         }
     } else if (text != u"Default" && LoadBuiltinKeymap(*keymap, text)) {
-        config.SetText(u"Keymap Name", name);
+        config.Set(opt::KeymapName, name);
     } else {
-        config.SetText(u"Keymap Name", YUnicodeString(u"Default"));
+        config.Set(opt::KeymapName, YUnicodeString(u"Default"));
         keymap->LoadDefault();
     }
     emulation_ = std::move(keymap);

@@ -4,13 +4,11 @@
 #include <atomic>
 
 #include "linkdesk/config/connect_config.h"
-#include "linkdesk/values/profile_blowfish_string.h"
 #include "net/internet_address.h"
 #include "terminal/session/term_session.h"
 
 namespace {
 
-constexpr const char16_t* kPasswordOption = u"Monitor Password";
 constexpr const char16_t* kMonitorConnected = u"Monitor server connection established\r\n";
 constexpr const char16_t* kMonitorReady = u"Monitor server ready (%1)\r\n";
 // The top two bits of a report code that carries an error.
@@ -44,28 +42,24 @@ void SessionMonitor::Toggle() {
     SessionConfig& config = *session_.GetSessionConfigObject();
     YUnknownPointer<net::IInternetAddress> address(
         net::CreateAddressFromText(
-            static_cast<const char16_t*>(config.GetText(u"Monitor Listen Address"))),
+            static_cast<const char16_t*>(config.Get(opt::MonitorListenAddress))),
         true);
     if (!address.IsValid()) {
         return;
     }
-    YUnicodeString userName = config.GetText(u"Monitor Username");
-    auto* passwordOption = dynamic_cast<YProfileBlowfishString*>(config.GetOption(kPasswordOption));
-    YUnicodeString password =
-        passwordOption != nullptr ? passwordOption->GetText() : YUnicodeString();
-    int allowInput = config.GetFlag(u"Monitor Allow Remote Input") ? 1 : 0;
+    YUnicodeString userName = config.Get(opt::MonitorUsername);
+    YUnicodeString password = config.Get(opt::MonitorPassword);
+    int allowInput = config.Get(opt::MonitorAllowRemoteInput) ? 1 : 0;
     const ConnectConfig* connect = config.GetTermConnectConfig();
     server_.Attach(start(connection.Get(), this, address.Get(), &userName, &password, &allowInput,
                          connect != nullptr ? connect->GetTraceLevel() : 0));
     if (!server_.IsValid()) {
         return;
     }
-    config.SetText(u"Monitor Listen Address", server_->GetListenAddressText());
-    config.SetText(u"Monitor Username", userName);
-    if (passwordOption != nullptr) {
-        passwordOption->SetText(static_cast<const char16_t*>(password));
-    }
-    config.SetFlag(u"Monitor Allow Remote Input", allowInput != 0);
+    config.Set(opt::MonitorListenAddress, server_->GetListenAddressText());
+    config.Set(opt::MonitorUsername, userName);
+    config.Set(opt::MonitorPassword, password);
+    config.Set(opt::MonitorAllowRemoteInput, allowInput != 0);
     if (config.IsModified()) {
         session_.GetHost().SaveSessionConfig();
     }

@@ -5,7 +5,6 @@
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/values/profile_records.h"
 #include "linkdesk/values/serial_device_config.h"
-#include "platform/automation/variant.h"
 #include "platform/text.h"
 #include "terminal/emulation/screen/term_line.h"
 #include "terminal/session/printing/pass_through_choice.h"
@@ -14,10 +13,6 @@
 namespace {
 
 constexpr char16_t kAutoPrintCarriageReturn = u'\r';
-// The printer port's line settings: the options "Printer Baud Rate" and the rest, and the
-// port's name.
-constexpr const char16_t* kPrinterGroupPrefix = u"Printer ";
-constexpr const char16_t* kPrinterPortOption = u"Printer Port";
 
 std::u16string PrintText(const YUnicodeString& text) {
     return std::u16string(static_cast<const char16_t*>(text), text.GetLength());
@@ -25,9 +20,9 @@ std::u16string PrintText(const YUnicodeString& text) {
 
 // "Buffer Pass Through Printing" in force.
 bool KeepsPrintJobOpen(SessionConfig& config) {
-    return config.GetFlag(u"Use Global Advanced Print Settings")
-               ? GetGlobalConfig()->GetFlag(u"Buffer Pass Through Printing")
-               : config.GetFlag(u"Buffer Pass Through Printing");
+    return config.Get(opt::UseGlobalAdvancedPrintSettings)
+               ? GetGlobalConfig()->Get(opt::global::BufferPassThroughPrinting) != 0
+               : config.Get(opt::BufferPassThroughPrinting);
 }
 
 }  // namespace
@@ -98,24 +93,10 @@ void SessionPrinting::Tick() {
     }
 }
 
-std::optional<platform::DCB> SessionPrinting::GetPortSettings(SessionConfig& config) {
-    const bool useGlobal = config.GetFlag(u"Use Global Advanced Print Settings");
-    const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
-    // The "Printer " group's members by their names, copied into a group of their own.
-    YSerialDeviceConfig serial(nullptr, kPrinterGroupPrefix, kPrinterPortOption);
-    for (int i = 0; i < YSerialDeviceConfig::kMemberCount; ++i) {
-        YProfileData* member = serial.Lookup(i);
-        const char16_t* name = static_cast<const char16_t*>(member->GetName());
-        const YProfileData* option = useGlobal ? global->GetOption(name) : config.GetOption(name);
-        platform::VARIANT value;
-        platform::VariantInit(&value);
-        const bool copied =
-            option != nullptr && option->Get(value, nullptr) && member->Set(value, nullptr);
-        platform::VariantClear(&value);
-        if (!copied) {
-            return std::nullopt;
-        }
-    }
+platform::DCB SessionPrinting::GetPortSettings(SessionConfig& config) {
+    const YSerialDeviceConfig& serial = config.Get(opt::UseGlobalAdvancedPrintSettings)
+                                            ? GetGlobalConfig()->GetPrinterSerialSettings()
+                                            : config.Option(opt::PrinterPortSettings);
     platform::DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     serial.FillCommState(dcb);
@@ -126,33 +107,28 @@ std::shared_ptr<IPrinterStream> SessionPrinting::CreatePassThroughPrinter() {
     SessionConfig& config = *session_.GetSessionConfigObject();
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     PassThroughOptions options;
-    if (config.GetFlag(u"Use Global Advanced Print Settings")) {
-        options.disabled = global->GetFlag(u"Disable Pass Through Printing");
-        options.raw = global->GetFlag(u"Use Raw Mode");
-        options.usePrinterPort = global->GetFlag(u"Use Printer Port");
-        options.printerPort = PrintText(global->GetText(kPrinterPortOption));
+    if (config.Get(opt::UseGlobalAdvancedPrintSettings)) {
+        options.disabled = global->Get(opt::global::DisablePassThroughPrinting) != 0;
+        options.raw = global->Get(opt::global::UseRawMode) != 0;
+        options.usePrinterPort = global->Get(opt::global::UsePrinterPort) != 0;
+        options.printerPort = PrintText(global->GetPrinterSerialSettings().port.GetValue());
     } else {
-        options.disabled = config.GetFlag(u"Disable Pass Through Printing");
-        options.raw = config.GetFlag(u"Use Raw Mode");
-        options.usePrinterPort = config.GetFlag(u"Use Printer Port");
-        options.printerPort = PrintText(config.GetText(kPrinterPortOption));
+        options.disabled = config.Get(opt::DisablePassThroughPrinting);
+        options.raw = config.Get(opt::UseRawMode);
+        options.usePrinterPort = config.Get(opt::UsePrinterPort);
+        options.printerPort = PrintText(config.Option(opt::PrinterPortSettings).port.GetValue());
     }
     options.portSettings = GetPortSettings(config);
     // The page set-up (eject interval, margins, font): the global one or the session's.
-    const bool globalPage = config.GetFlag(u"Use Global Print Settings");
-    const auto pageOption = [&](const char16_t* name) {
-        return globalPage ? global->GetOption(name) : config.GetOption(name);
-    };
-    options.idleEjectSeconds = globalPage ? global->GetNumber(u"Eject Page Interval")
-                                          : config.GetNumber(u"Eject Page Interval");
-    if (const auto* margins = dynamic_cast<YProfileMarginData*>(pageOption(u"Page Margins"))) {
-        const YMarginData& m = margins->GetValue();
-        options.margins = PrintMargins{m.left, m.right, m.top, m.bottom};
-    }
-    if (const auto* font = dynamic_cast<YProfileLogFont*>(pageOption(u"Printer Font v2"))) {
-        options.font = font->GetValue();
-    }
-    const YString emulation(config.GetTerminalConfig().emulation.GetValue());
+    const bool globalPage = config.Get(opt::UseGlobalPrintSettings);
+    options.idleEjectSeconds = globalPage ? global->Get(opt::global::EjectPageInterval)
+                                          : config.Get(opt::EjectPageInterval);
+    const YMarginData m =
+        globalPage ? global->Get(opt::global::PageMargins) : config.Get(opt::PageMargins);
+    options.margins = PrintMargins{m.left, m.right, m.top, m.bottom};
+    options.font =
+        globalPage ? global->Get(opt::global::PrinterFont) : config.Get(opt::PrinterFont);
+    const YString emulation(config.Get(opt::Emulation));
     const YUnknownPointer<TermStream> stream = session_.GetStream();
     return CreatePassThroughPrinterStream(
         *this, options, stream.Get(),
@@ -163,23 +139,22 @@ PrintSettings SessionPrinting::GetPrintSettings() {
     const SessionConfig& config = *session_.GetSessionConfigObject();
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     PrintSettings settings;
-    if (config.GetFlag(u"Use Global Print Settings")) {
-        settings.printerName = PrintText(global->GetText(u"Printer Name"));
-        settings.orientation = global->GetNumber(u"Page Orientation");
-        settings.paperSize = global->GetNumber(u"Paper Size");
-        settings.paperSource = global->GetNumber(u"Paper Source");
+    if (config.Get(opt::UseGlobalPrintSettings)) {
+        settings.printerName = PrintText(global->Get(opt::global::PrinterName));
+        settings.orientation = global->Get(opt::global::PageOrientation);
+        settings.paperSize = global->Get(opt::global::PaperSize);
+        settings.paperSource = global->Get(opt::global::PaperSource);
     } else {
-        settings.printerName = PrintText(config.GetText(u"Printer Name"));
-        settings.orientation = config.GetNumber(u"Page Orientation");
-        settings.paperSize = config.GetNumber(u"Paper Size");
-        settings.paperSource = config.GetNumber(u"Paper Source");
+        settings.printerName = PrintText(config.Get(opt::PrinterName));
+        settings.orientation = config.Get(opt::PageOrientation);
+        settings.paperSize = config.Get(opt::PaperSize);
+        settings.paperSource = config.Get(opt::PaperSource);
     }
-    settings.forceBlackOnWhite = config.GetFlag(u"Use Global Advanced Print Settings")
-                                     ? global->GetFlag(u"Force Black On White")
-                                     : config.GetFlag(u"Force Black On White");
-    const TerminalConfig& terminal = config.GetTerminalConfig();
-    settings.oemCharacterSet = terminal.outputTransformerName.GetValue().CompareNoCase(u"OEM") == 0;
-    settings.useUnicodeLineDrawing = terminal.useUnicodeLineDrawing.GetValue();
+    settings.forceBlackOnWhite = config.Get(opt::UseGlobalAdvancedPrintSettings)
+                                     ? global->Get(opt::global::ForceBlackOnWhite) != 0
+                                     : config.Get(opt::ForceBlackOnWhite);
+    settings.oemCharacterSet = config.Get(opt::OutputTransformerName).CompareNoCase(u"OEM") == 0;
+    settings.useUnicodeLineDrawing = config.Get(opt::UseUnicodeLineDrawing);
     return settings;
 }
 

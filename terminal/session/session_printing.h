@@ -52,8 +52,8 @@ public:
     // printer. The window's host hands it to the interpreter.
     std::shared_ptr<IPrinterStream> CreatePassThroughPrinter();
     // The printer port's line settings of the options in force ("Printer Baud Rate" and the
-    // rest of the "Printer " group); none when the options lack one of them.
-    static std::optional<platform::DCB> GetPortSettings(SessionConfig& config);
+    // rest of the "Printer " group).
+    static platform::DCB GetPortSettings(SessionConfig& config);
 
     // IPrintSession.
     PrintSettings GetPrintSettings() override;

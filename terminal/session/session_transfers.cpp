@@ -6,8 +6,8 @@
 
 namespace {
 
-std::u16string ExpandedFolder(SessionConfig& config, const char16_t* option) {
-    const YUnicodeString folder = config.ExpandPath(config.GetText(option));
+std::u16string ExpandedFolder(SessionConfig& config, const YUnicodeString& folderOption) {
+    const YUnicodeString folder = config.ExpandPath(folderOption);
     return std::u16string(static_cast<const char16_t*>(folder), folder.GetLength());
 }
 
@@ -82,11 +82,13 @@ bool SessionTransfers::TakeStripPass() {
 }
 
 std::u16string SessionTransfers::GetDownloadFolder() {
-    return ExpandedFolder(*session_.GetSessionConfigObject(), u"Download Directory");
+    SessionConfig& config = *session_.GetSessionConfigObject();
+    return ExpandedFolder(config, config.Get(opt::DownloadDirectory));
 }
 
 std::u16string SessionTransfers::GetUploadFolder() {
-    return ExpandedFolder(*session_.GetSessionConfigObject(), u"Upload Directory");
+    SessionConfig& config = *session_.GetSessionConfigObject();
+    return ExpandedFolder(config, config.Get(opt::UploadDirectory));
 }
 
 bool SessionTransfers::CanTransferSend() {

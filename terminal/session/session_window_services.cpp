@@ -12,10 +12,8 @@
 
 void SessionWindowServices::ResetPalette() {
     std::array<platform::DWORD, 16> ansi{};
-    if (auto* colors = GetGlobalConfig()->GetOptionAs<YProfileCustomColors>(u"ANSI Color RGB")) {
-        std::copy(std::begin(colors->GetValue().colors), std::end(colors->GetValue().colors),
-                  ansi.begin());
-    }
+    const CustomColors colors = GetGlobalConfig()->Get(opt::global::AnsiColorRgb);
+    std::copy(std::begin(colors.colors), std::end(colors.colors), ansi.begin());
     palette_.Reset(ansi);
 }
 
@@ -26,7 +24,7 @@ void SessionWindowServices::SetWordDelimiters(std::u16string_view text) {
 namespace {
 
 bool UsesWordDelimiters(TermSession& session) {
-    return session.GetSessionConfigObject()->GetFlag(u"Use Word Delimiter Chars");
+    return session.GetSessionConfigObject()->Get(opt::UseWordDelimiterChars);
 }
 
 }  // namespace
@@ -47,8 +45,8 @@ int SessionWindowServices::FindWordEnd(int row, int column) {
 }
 
 void SessionWindowServices::SetTitle(std::u16string_view text, bool decorate, bool lock) {
-    title_.SetTitle(text, decorate, lock,
-                    session_.GetSessionConfigObject()->GetFlag(u"Use Title Bar"), kApplicationName);
+    title_.SetTitle(text, decorate, lock, session_.GetSessionConfigObject()->Get(opt::UseTitleBar),
+                    kApplicationName);
 }
 
 std::u16string SessionWindowServices::GetWindowTitle() {
@@ -58,7 +56,7 @@ std::u16string SessionWindowServices::GetWindowTitle() {
 const std::u16string& SessionWindowServices::GetConnectedTimeText() {
     return connectedTime_.GetText(session_.GetConnectionState(),
                                   static_cast<std::int64_t>(std::time(nullptr)),
-                                  GetGlobalConfig()->GetFlag(u"Never Show Seconds"));
+                                  GetGlobalConfig()->Get(opt::global::NeverShowSeconds));
 }
 
 void SessionWindowServices::Lock(std::u16string_view password) {
@@ -75,19 +73,19 @@ bool SessionWindowServices::Unlock(std::u16string_view text) {
 }
 
 void SessionWindowServices::AddChatHistory(std::u16string_view text) {
-    chat_.Add(text, GetGlobalConfig()->GetNumber(u"Max Chat Window History"));
+    chat_.Add(text, GetGlobalConfig()->Get(opt::global::MaxChatWindowHistory));
 }
 
 bool SessionWindowServices::GetOlderChatHistory(std::u16string& text) {
-    return chat_.GetOlder(text, GetGlobalConfig()->GetNumber(u"Max Chat Window History"));
+    return chat_.GetOlder(text, GetGlobalConfig()->Get(opt::global::MaxChatWindowHistory));
 }
 
 bool SessionWindowServices::GetNewerChatHistory(std::u16string& text) {
-    return chat_.GetNewer(text, GetGlobalConfig()->GetNumber(u"Max Chat Window History"));
+    return chat_.GetNewer(text, GetGlobalConfig()->Get(opt::global::MaxChatWindowHistory));
 }
 
 void SessionWindowServices::StartRecording() {
-    recording_.Start(GetGlobalConfig()->GetFlag(u"Disable All Scripting"));
+    recording_.Start(GetGlobalConfig()->DisableAllScripting());
 }
 
 platform::UINT SessionWindowServices::GetDisplayCodePage() {

@@ -31,14 +31,14 @@ TermSession::TermSession(ISessionHost* host, SessionConfig* config, int rows, in
     hostLink_.LoadTermcap();
     const TerminalConfig& terminal = config->GetTerminalConfig();
     keymaps_.SetConfig(config);
-    keymaps_.LoadKeymap(terminal.keymapName.GetValue(), terminal.keymapFilename.GetValue(), *host_);
+    keymaps_.LoadKeymap(terminal.Get(opt::KeymapName), terminal.Get(opt::KeymapFilename), *host_);
     screen_ = std::make_unique<TermScreen>(
-        rows, columns, std::max(columns, kSessionLineCapacity), terminal.scrollback.GetValue(),
-        terminal.ansiColor.GetValue(), terminal.colorSchemeOverridesAnsiColor.GetValue());
-    SetTransformerByName(terminal.outputTransformerName.GetValue());
+        rows, columns, std::max(columns, kSessionLineCapacity), terminal.Get(opt::Scrollback),
+        terminal.Get(opt::AnsiColor), terminal.Get(opt::ColorSchemeOverridesAnsiColor));
+    SetTransformerByName(terminal.Get(opt::OutputTransformerName));
     window_.ResetPalette();
     window_.Cursor() =
-        CursorLook(terminal.blinkingCursor.GetValue(), terminal.cursorStyle.GetValue());
+        CursorLook(terminal.Get(opt::BlinkingCursor), terminal.Get(opt::CursorStyle));
     hostLink_.ReloadOptions(*config);
     send_ = std::make_unique<SessionSend>(static_cast<ISendSession&>(*this));
     notifications_.Create();
@@ -129,9 +129,9 @@ bool TermSession::GetConnectConfig(ConnectConfig** config) {
 YString& TermSession::GetTerminalType(YString& type) {
     YLock lock(&lock_);
     const TerminalConfig& terminal = config_->GetTerminalConfig();
-    YUnicodeString text = terminal.terminalType.GetValue();
-    if (!terminal.useTerminalType.GetValue() || text.IsEmpty()) {
-        text = terminal.emulation.GetValue();
+    YUnicodeString text = terminal.Get(opt::TerminalType);
+    if (!terminal.Get(opt::UseTerminalType) || text.IsEmpty()) {
+        text = terminal.Get(opt::Emulation);
     }
     type = YString(text);
     type.MakeLower();

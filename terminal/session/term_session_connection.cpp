@@ -27,8 +27,8 @@ void TermSession::ResetTransformerState() {
 
 void TermSession::ApplyWordDelimiters() {
     const SessionConfig& config = *config_.Get();
-    if (config.GetFlag(u"Use Word Delimiter Chars")) {
-        const YUnicodeString delimiters = config.GetText(u"Word Delimiter Chars");
+    if (config.Get(opt::UseWordDelimiterChars)) {
+        const YUnicodeString delimiters = config.Get(opt::WordDelimiterChars);
         window_.SetWordDelimiters(
             std::u16string_view(static_cast<const char16_t*>(delimiters), delimiters.GetLength()));
     }
@@ -93,7 +93,7 @@ bool TermSession::Connect() {
 
 void TermSession::StartConnectTimer() {
     // 0 or less: no time-out.
-    const int seconds = GetGlobalConfig()->GetNumber(u"Connect Timeout");
+    const int seconds = GetGlobalConfig()->Get(opt::global::ConnectTimeout);
     awaitingConnection_ = seconds > 0;
     if (awaitingConnection_) {
         notifications_.SetTimer(kConnectTimerId,
@@ -155,7 +155,7 @@ void TermSession::ApplySessionConfig(SessionConfig* config, bool resetFlags, boo
     ApplyWordDelimiters();
     const TerminalConfig& terminal = config->GetTerminalConfig();
     window_.Cursor() =
-        CursorLook(terminal.blinkingCursor.GetValue(), terminal.cursorStyle.GetValue());
+        CursorLook(terminal.Get(opt::BlinkingCursor), terminal.Get(opt::CursorStyle));
     idleSeconds_ = 0;
     noOpSeconds_ = 0;
     if (resetFlags) {
@@ -164,8 +164,8 @@ void TermSession::ApplySessionConfig(SessionConfig* config, bool resetFlags, boo
     }
     hostLink_.ReloadOptions(*config);
     MakeEmulator();
-    screen_->SetColorMode(terminal.ansiColor.GetValue(),
-                          terminal.colorSchemeOverridesAnsiColor.GetValue());
+    screen_->SetColorMode(terminal.Get(opt::AnsiColor),
+                          terminal.Get(opt::ColorSchemeOverridesAnsiColor));
     CloseDown(true);
     flowHold_ = false;
     selectionPause_ = false;

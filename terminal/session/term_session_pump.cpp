@@ -62,7 +62,7 @@ void TermSession::PumpReceivedData(bool drain) {
         return;
     }
     std::optional<std::size_t> zmodemStart;
-    if (transfers_.CanStartZmodemReceive() && !config_->GetFlag(u"Disable ZModem")) {
+    if (transfers_.CanStartZmodemReceive() && !config_->Get(opt::DisableZModem)) {
         zmodemStart = zmodem_.Scan(UnreadBytes(buffer));
         if (zmodemStart) {
             buffer.LimitTo(static_cast<int>(*zmodemStart) - 1);

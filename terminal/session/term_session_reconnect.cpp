@@ -46,7 +46,7 @@ bool TermSession::ReconnectSession(YReportMessageParams& report, bool byName) {
     }
     ApplySessionConfig(config.Get(), false, false);
     if (ConnectConfig* terminal = config->GetTermConnectConfig()) {
-        const int traceLevel = config->GetNumber(u"Trace Level");
+        const int traceLevel = static_cast<int>(config->Get(opt::TraceLevel));
         terminal->SetTraceLevel(traceLevel > 0 ? traceLevel : (host_->IsTraceOn() ? 1 : 0));
     }
     screen_->ScrollUp(screen_->GetRows());
@@ -63,7 +63,7 @@ bool TermSession::Reconnect() {
 }
 
 bool TermSession::CanDisconnect() {
-    if (GetGlobalConfig()->GetFlag(u"Disable Close") || IsLocked()) {
+    if (GetGlobalConfig()->Get(opt::global::DisableClose) != 0 || IsLocked()) {
         return false;
     }
     return IsConnected() || countdown_.IsPending();
@@ -79,18 +79,18 @@ void TermSession::OnIdleCheck() {
         return;
     }
     const SessionConfig& config = *config_.Get();
-    if (config.GetFlag(u"Idle Check")) {
+    if (config.Get(opt::IdleCheck)) {
         ++idleSeconds_;
-        const YUnicodeString idleString = config.GetText(u"Idle String");
-        if (idleSeconds_ > config.GetNumber(u"Idle Timeout") && !idleString.IsEmpty() &&
+        const YUnicodeString idleString = config.Get(opt::IdleString);
+        if (idleSeconds_ > config.Get(opt::IdleTimeout) && !idleString.IsEmpty() &&
             stream->CanSend()) {
             send_->SendString(std::u16string_view(static_cast<const char16_t*>(idleString),
                                                   idleString.GetLength()));
         }
     }
-    if (config.GetFlag(u"Idle NO-OP Check")) {
+    if (config.Get(opt::IdleNoOpCheck)) {
         ++noOpSeconds_;
-        int timeout = config.GetNumber(u"Idle NO-OP Timeout");
+        int timeout = config.Get(opt::IdleNoOpTimeout);
         if (timeout <= 0) {
             timeout = kDefaultNoOpTimeout;
         }
@@ -99,9 +99,9 @@ void TermSession::OnIdleCheck() {
             noOpSeconds_ = 0;
         }
     }
-    const int ejectInterval = config.GetFlag(u"Use Global Advanced Print Settings")
-                                  ? GetGlobalConfig()->GetNumber(u"Eject Page Interval")
-                                  : config.GetNumber(u"Eject Page Interval");
+    const int ejectInterval = config.Get(opt::UseGlobalAdvancedPrintSettings)
+                                  ? GetGlobalConfig()->Get(opt::global::EjectPageInterval)
+                                  : config.Get(opt::EjectPageInterval);
     if (ejectInterval > 0) {
         printing_.Tick();
     }

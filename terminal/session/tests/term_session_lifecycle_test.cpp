@@ -153,9 +153,9 @@ TEST_F(SessionLifecycleTest, TerminalTypeIsTheOptionOrTheEmulationLowerCased) {
         SCOPED_TRACE(c.expected);
         MakeSession();
         TerminalConfig& terminal = config_->GetTerminalConfig();
-        terminal.emulation = YUnicodeString(c.emulation);
-        terminal.useTerminalType = c.useTerminalType;
-        terminal.terminalType = YUnicodeString(c.terminalType);
+        terminal.Set(opt::Emulation, YUnicodeString(c.emulation));
+        terminal.Set(opt::UseTerminalType, c.useTerminalType);
+        terminal.Set(opt::TerminalType, YUnicodeString(c.terminalType));
         YString type;
         Face().GetTerminalType(type);
         EXPECT_EQ(std::string(static_cast<const char*>(type)), c.expected);
@@ -164,9 +164,9 @@ TEST_F(SessionLifecycleTest, TerminalTypeIsTheOptionOrTheEmulationLowerCased) {
 
 TEST_F(SessionLifecycleTest, TheIdleStringGoesOnTheThirtyFirstSecondAndAgainAFullTimeoutLater) {
     MakeSession();
-    config_->SetFlag(u"Idle Check", true);
-    config_->SetNumber(u"Idle Timeout", 30);
-    config_->SetText(u"Idle String", YUnicodeString(u"ping"));
+    config_->Set(opt::IdleCheck, true);
+    config_->Set(opt::IdleTimeout, 30);
+    config_->Set(opt::IdleString, YUnicodeString(u"ping"));
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
     std::vector<int> sentAt;
@@ -183,8 +183,8 @@ TEST_F(SessionLifecycleTest, TheIdleStringGoesOnTheThirtyFirstSecondAndAgainAFul
 
 TEST_F(SessionLifecycleTest, TheIdleNoOpGoesAfterItsTimeout) {
     MakeSession();
-    config_->SetFlag(u"Idle NO-OP Check", true);
-    config_->SetNumber(u"Idle NO-OP Timeout", 5);
+    config_->Set(opt::IdleNoOpCheck, true);
+    config_->Set(opt::IdleNoOpTimeout, 5);
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
     for (int second = 0; second < 12; ++second) {
@@ -212,7 +212,7 @@ TEST_F(SessionLifecycleTest, TheTransformerFollowsItsOptionAndIsHandedToTheConne
     // Made by "Output Transformer Name" and handed to the connection it makes.
     config_.Attach(new SessionConfig(YUnicodeString(u"Test"), nullptr));
     config_->SetTerminalProtocol(u"FakeProto");
-    config_->GetTerminalConfig().outputTransformerName = YUnicodeString(u"UTF-8");
+    config_->Set(opt::OutputTransformerName, YUnicodeString(u"UTF-8"));
     MakeSession(u"FakeProto", config_.Get());
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
@@ -273,7 +273,7 @@ TEST_F(SessionLifecycleTest, AConnectThatDoesNotComeUpInTimeFailsWithTheTimeOut)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::VirtualClock clock;
-        GetGlobalConfig()->SetNumber(u"Connect Timeout", c.timeout);
+        GetGlobalConfig()->Set(opt::global::ConnectTimeout, c.timeout);
         MakeSession();
         host_.calls.clear();
         ASSERT_TRUE(session_->Connect());

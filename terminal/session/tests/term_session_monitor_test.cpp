@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "foundation/internet_address_interface.h"
-#include "linkdesk/values/profile_blowfish_string.h"
 #include "terminal/session/testing/message_pump.h"
 #include "terminal/session/tests/session_test_support.h"
 
@@ -66,15 +65,15 @@ protected:
     // A connected session with the monitor settings of the test.
     FakeTermStream& ConnectWithMonitorSettings(const char16_t* address) {
         MakeSession();
-        config_->SetText(u"Monitor Listen Address", YUnicodeString(address));
-        config_->SetText(u"Monitor Username", YUnicodeString(u"watcher"));
-        dynamic_cast<YProfileBlowfishString&>(*config_->GetOption(u"Monitor Password"))
-            .SetText(u"secret");
-        config_->SetFlag(u"Monitor Allow Remote Input", true);
+        config_->Set(opt::MonitorListenAddress, YUnicodeString(address));
+        config_->Set(opt::MonitorUsername, YUnicodeString(u"watcher"));
+        config_->Set(opt::MonitorPassword, YUnicodeString(u"secret"));
+        config_->Set(opt::MonitorAllowRemoteInput, true);
         return ConnectFake();
     }
-    std::string Option(const char16_t* name) {
-        return SessionTestUtf8(static_cast<const char16_t*>(config_->GetText(name)));
+    template <class Key>
+    std::string Option(Key key) {
+        return SessionTestUtf8(static_cast<const char16_t*>(config_->Get(key)));
     }
 };
 
@@ -87,9 +86,9 @@ TEST_F(SessionMonitorTest, TheToggleStartsTheServerWithTheSettingsAndWritesThemB
     ASSERT_TRUE(session_->Monitor().IsRunning());
     EXPECT_EQ(MonitorStarts(), std::vector<std::string>{"127.0.0.1:0 watcher secret 1 0"});
     // The address it listens on and what it changed are the session's now, and saved.
-    EXPECT_EQ(Option(u"Monitor Listen Address"), "127.0.0.1:2222");
-    EXPECT_EQ(Option(u"Monitor Username"), "watcher-2");
-    EXPECT_FALSE(config_->GetFlag(u"Monitor Allow Remote Input"));
+    EXPECT_EQ(Option(opt::MonitorListenAddress), "127.0.0.1:2222");
+    EXPECT_EQ(Option(opt::MonitorUsername), "watcher-2");
+    EXPECT_FALSE(config_->Get(opt::MonitorAllowRemoteInput));
     EXPECT_EQ(host_.Count("save config"), 1);
 
     session_->Send().SendKeyFunction(kToggleMonitorServer);
@@ -121,9 +120,7 @@ TEST_F(SessionMonitorTest, NothingStartsWithoutTheExportAConnectionOrAnAddress) 
         session_->Monitor().Toggle();
         EXPECT_FALSE(session_->Monitor().IsRunning());
         EXPECT_TRUE(MonitorStarts().empty());
-        EXPECT_EQ(SessionTestUtf8(
-                      static_cast<const char16_t*>(config_->GetText(u"Monitor Listen Address"))),
-                  SessionTestUtf8(c.address));
+        EXPECT_EQ(Option(opt::MonitorListenAddress), SessionTestUtf8(c.address));
     }
 }
 

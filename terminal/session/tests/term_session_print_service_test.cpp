@@ -53,17 +53,17 @@ TEST_F(SessionPrintServiceTest, PassThroughStreamFollowsTheOptionsInForce) {
         SCOPED_TRACE(SessionTestUtf8(c.option != nullptr ? c.option : u"none"));
         ResetGlobalConfig();
         MakeSession();
-        config_->SetFlag(u"Use Global Advanced Print Settings", c.useGlobal);
+        config_->Set(opt::UseGlobalAdvancedPrintSettings, c.useGlobal);
         // The other side disables pass-through printing: it must not be read.
         if (c.useGlobal) {
-            config_->SetFlag(u"Disable Pass Through Printing", true);
+            config_->Set(opt::DisablePassThroughPrinting, true);
             if (c.option != nullptr) {
-                GetGlobalConfig()->SetNumber(c.option, 1);
+                dynamic_cast<YProfile<int>&>(*GetGlobalConfig()->GetOption(c.option)).SetValue(1);
             }
         } else {
-            GetGlobalConfig()->SetNumber(u"Disable Pass Through Printing", 1);
+            GetGlobalConfig()->Set(opt::global::DisablePassThroughPrinting, 1);
             if (c.option != nullptr) {
-                config_->SetFlag(c.option, true);
+                dynamic_cast<YProfile<bool>&>(*config_->GetOption(c.option)).SetValue(true);
             }
         }
         const std::shared_ptr<IPrinterStream> stream =
@@ -75,15 +75,15 @@ TEST_F(SessionPrintServiceTest, PassThroughStreamFollowsTheOptionsInForce) {
 
 TEST_F(SessionPrintServiceTest, PrintSettingsComeFromTheGlobalOptionsOrTheSession) {
     MakeSession();
-    GetGlobalConfig()->SetNumber(u"Paper Size", 9);
-    GetGlobalConfig()->SetText(u"Printer Name", YUnicodeString(u"office"));
-    config_->SetNumber(u"Paper Size", 5);
-    config_->SetText(u"Printer Name", YUnicodeString(u"desk"));
-    config_->SetFlag(u"Use Global Print Settings", true);
+    GetGlobalConfig()->Set(opt::global::PaperSize, 9);
+    GetGlobalConfig()->Set(opt::global::PrinterName, YUnicodeString(u"office"));
+    config_->Set(opt::PaperSize, 5);
+    config_->Set(opt::PrinterName, YUnicodeString(u"desk"));
+    config_->Set(opt::UseGlobalPrintSettings, true);
     PrintSettings settings = session_->Printing().GetPrintSettings();
     EXPECT_EQ(settings.paperSize, 9);
     EXPECT_EQ(settings.printerName, u"office");
-    config_->SetFlag(u"Use Global Print Settings", false);
+    config_->Set(opt::UseGlobalPrintSettings, false);
     settings = session_->Printing().GetPrintSettings();
     EXPECT_EQ(settings.paperSize, 5);
     EXPECT_EQ(settings.printerName, u"desk");
@@ -131,16 +131,17 @@ TEST_F(SessionPrintServiceTest, APrinterPortGetsTheLineSettingsOfTheOptions) {
         SCOPED_TRACE(c.useGlobal);
         ResetGlobalConfig();
         MakeSession();
-        config_->SetFlag(u"Use Global Advanced Print Settings", c.useGlobal);
-        config_->SetFlag(u"Use Printer Port", true);
-        config_->SetText(u"Printer Port", YUnicodeString(port.c_str()));
-        config_->SetNumber(u"Printer Baud Rate", 9600);
-        GetGlobalConfig()->SetNumber(u"Use Printer Port", 1);
-        GetGlobalConfig()->SetText(u"Printer Port", YUnicodeString(port.c_str()));
-        GetGlobalConfig()->SetNumber(u"Printer Baud Rate", 4800);
-        const std::optional<platform::DCB> dcb = SessionPrinting::GetPortSettings(*config_.Get());
-        ASSERT_TRUE(dcb.has_value());
-        EXPECT_EQ(dcb->BaudRate, c.useGlobal ? 4800u : 9600u);
+        config_->Set(opt::UseGlobalAdvancedPrintSettings, c.useGlobal);
+        config_->Set(opt::UsePrinterPort, true);
+        YSerialDeviceConfig& line = config_->Option(opt::PrinterPortSettings);
+        line.port = YUnicodeString(port.c_str());
+        line.baudRate = 9600;
+        GetGlobalConfig()->Set(opt::global::UsePrinterPort, 1);
+        YSerialDeviceConfig& globalLine = GetGlobalConfig()->GetPrinterSerialSettings();
+        globalLine.port = YUnicodeString(port.c_str());
+        globalLine.baudRate = 4800;
+        EXPECT_EQ(SessionPrinting::GetPortSettings(*config_.Get()).BaudRate,
+                  c.useGlobal ? 4800u : 9600u);
         const std::shared_ptr<IPrinterStream> stream =
             session_->Printing().CreatePassThroughPrinter();
         ASSERT_EQ(KindOfPrintStream(stream), PrintStreamKind::kPort);

@@ -52,7 +52,7 @@ TEST_F(SessionThreadsTest, TheReceiveRoomIsSafeToAskFromTheConnectionsThread) {
 // window's.
 TEST_F(SessionThreadsTest, TheInterpreterFollowsTheSessionToItsNewWindow) {
     MakeSession();
-    config_->GetTerminalConfig().emulation = YUnicodeString(u"Xterm");
+    config_->Set(opt::Emulation, YUnicodeString(u"Xterm"));
     session_->ApplySessionConfig(config_.Get(), false, false);
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
@@ -71,7 +71,7 @@ TEST_F(SessionThreadsTest, TheInterpreterFollowsTheSessionToItsNewWindow) {
 // server's notices reach that thread and the new window.
 TEST_F(SessionThreadsTest, ASessionMovedToAnotherWindowsThreadLosesNothing) {
     platform::VirtualClock clock;
-    GetGlobalConfig()->SetNumber(u"Auto Reconnect Interval", 3);
+    GetGlobalConfig()->Set(opt::global::AutoReconnectInterval, 3);
     MakeSession();
     ConnectFake();
     Face().OnConnectionClosed(nullptr, 0);

@@ -132,8 +132,8 @@ TEST_F(SessionTransferTest, ATransferAScriptStartedAnswersTheScriptWhenItEnds) {
 
 TEST_F(SessionTransferTest, TheFoldersAreTheExpandedOptions) {
     MakeSession();
-    config_->SetText(u"Download Directory", Path("in"));
-    config_->SetText(u"Upload Directory", Path("out"));
+    config_->Set(opt::DownloadDirectory, Path("in"));
+    config_->Set(opt::UploadDirectory, Path("out"));
     EXPECT_EQ(session_->Transfers().GetDownloadFolder(), std::u16string(Path("in")));
     EXPECT_EQ(session_->Transfers().GetUploadFolder(), std::u16string(Path("out")));
 }
