@@ -144,10 +144,6 @@ HRESULT Concatenate(const VARIANT& left, const VARIANT& right, Value& result) {
 }
 
 HRESULT Arithmetic(BinaryOp op, const VARIANT& left, const VARIANT& right, Value& result) {
-    if (left.vt == VT_NULL || right.vt == VT_NULL) {
-        result = Value::Null();
-        return S_OK;
-    }
     if (op == BinaryOp::kAdd) {
         if (left.vt == VT_BSTR && (right.vt == VT_BSTR || right.vt == VT_EMPTY)) {
             return JoinTexts(TextOf(left), right.vt == VT_BSTR ? TextOf(right) : u"", result);
@@ -195,10 +191,6 @@ HRESULT Arithmetic(BinaryOp op, const VARIANT& left, const VARIANT& right, Value
 }
 
 HRESULT Divide(const VARIANT& left, const VARIANT& right, Value& result) {
-    if (left.vt == VT_NULL || right.vt == VT_NULL) {
-        result = Value::Null();
-        return S_OK;
-    }
     Number a;
     Number b;
     const HRESULT converted = NumbersOf(left, right, &a, &b);
@@ -242,10 +234,6 @@ HRESULT WholeOperands(const VARIANT& left, const VARIANT& right, std::int64_t* a
 }
 
 HRESULT WholeDivision(BinaryOp op, const VARIANT& left, const VARIANT& right, Value& result) {
-    if (left.vt == VT_NULL || right.vt == VT_NULL) {
-        result = Value::Null();
-        return S_OK;
-    }
     std::int64_t a = 0;
     std::int64_t b = 0;
     bool shortA = false;
@@ -266,10 +254,6 @@ HRESULT WholeDivision(BinaryOp op, const VARIANT& left, const VARIANT& right, Va
 }
 
 HRESULT Power(const VARIANT& left, const VARIANT& right, Value& result) {
-    if (left.vt == VT_NULL || right.vt == VT_NULL) {
-        result = Value::Null();
-        return S_OK;
-    }
     Number a;
     Number b;
     const HRESULT converted = NumbersOf(left, right, &a, &b);
@@ -440,6 +424,14 @@ HRESULT CompareValues(const VARIANT& left, const VARIANT& right, bool leftIsLite
 
 HRESULT ApplyBinary(BinaryOp op, const VARIANT& left, const VARIANT& right, bool leftIsLiteral,
                     bool rightIsLiteral, Value& result) {
+    const bool arithmetic = op == BinaryOp::kAdd || op == BinaryOp::kSubtract ||
+                            op == BinaryOp::kMultiply || op == BinaryOp::kDivide ||
+                            op == BinaryOp::kIntDivide || op == BinaryOp::kMod ||
+                            op == BinaryOp::kPower;
+    if (arithmetic && (left.vt == VT_NULL || right.vt == VT_NULL)) {
+        result = Value::Null();
+        return S_OK;
+    }
     switch (op) {
         case BinaryOp::kAdd:
         case BinaryOp::kSubtract:

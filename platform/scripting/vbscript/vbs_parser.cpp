@@ -27,6 +27,35 @@ enum Level : int {
     kPowerLevel,
 };
 
+// The binary operators: the level each binds at, and the keyword or symbol it is written as.
+struct OperatorEntry {
+    int level;
+    Keyword keyword;
+    Symbol symbol;
+    BinaryOp op;
+};
+
+constexpr OperatorEntry kOperators[] = {
+    {kXorLevel, Keyword::kXor, Symbol::kNone, BinaryOp::kXor},
+    {kOrLevel, Keyword::kOr, Symbol::kNone, BinaryOp::kOr},
+    {kAndLevel, Keyword::kAnd, Symbol::kNone, BinaryOp::kAnd},
+    {kCompareLevel, Keyword::kNone, Symbol::kEquals, BinaryOp::kEqual},
+    {kCompareLevel, Keyword::kNone, Symbol::kNotEquals, BinaryOp::kNotEqual},
+    {kCompareLevel, Keyword::kNone, Symbol::kLess, BinaryOp::kLess},
+    {kCompareLevel, Keyword::kNone, Symbol::kGreater, BinaryOp::kGreater},
+    {kCompareLevel, Keyword::kNone, Symbol::kLessEqual, BinaryOp::kLessEqual},
+    {kCompareLevel, Keyword::kNone, Symbol::kGreaterEqual, BinaryOp::kGreaterEqual},
+    {kCompareLevel, Keyword::kIs, Symbol::kNone, BinaryOp::kIs},
+    {kConcatLevel, Keyword::kNone, Symbol::kAmpersand, BinaryOp::kConcat},
+    {kAddLevel, Keyword::kNone, Symbol::kPlus, BinaryOp::kAdd},
+    {kAddLevel, Keyword::kNone, Symbol::kMinus, BinaryOp::kSubtract},
+    {kModLevel, Keyword::kMod, Symbol::kNone, BinaryOp::kMod},
+    {kIntDivideLevel, Keyword::kNone, Symbol::kBackslash, BinaryOp::kIntDivide},
+    {kMultiplyLevel, Keyword::kNone, Symbol::kStar, BinaryOp::kMultiply},
+    {kMultiplyLevel, Keyword::kNone, Symbol::kSlash, BinaryOp::kDivide},
+    {kPowerLevel, Keyword::kNone, Symbol::kCaret, BinaryOp::kPower},
+};
+
 VARIANT NumberLiteral(const Token& token) {
     VARIANT value;
     VariantInit(&value);
@@ -807,74 +836,21 @@ private:
         return ParseLevel(kXorLevel, std::move(seed));
     }
 
+    // The binary operator of the level the next token is, if any.
     std::optional<BinaryOp> OperatorAt(int level) const {
         const Token& token = Peek();
-        if (token.kind == TokenKind::kKeyword) {
-            switch (level) {
-                case kXorLevel:
-                    return token.keyword == Keyword::kXor ? std::optional(BinaryOp::kXor)
-                                                          : std::nullopt;
-                case kOrLevel:
-                    return token.keyword == Keyword::kOr ? std::optional(BinaryOp::kOr)
-                                                         : std::nullopt;
-                case kAndLevel:
-                    return token.keyword == Keyword::kAnd ? std::optional(BinaryOp::kAnd)
-                                                          : std::nullopt;
-                case kCompareLevel:
-                    return token.keyword == Keyword::kIs ? std::optional(BinaryOp::kIs)
-                                                         : std::nullopt;
-                case kModLevel:
-                    return token.keyword == Keyword::kMod ? std::optional(BinaryOp::kMod)
-                                                          : std::nullopt;
-                default:
-                    return std::nullopt;
+        for (const OperatorEntry& entry : kOperators) {
+            if (entry.level != level) {
+                continue;
+            }
+            if ((token.kind == TokenKind::kKeyword && entry.keyword != Keyword::kNone &&
+                 token.keyword == entry.keyword) ||
+                (token.kind == TokenKind::kSymbol && entry.symbol != Symbol::kNone &&
+                 token.symbol == entry.symbol)) {
+                return entry.op;
             }
         }
-        if (token.kind != TokenKind::kSymbol) {
-            return std::nullopt;
-        }
-        switch (level) {
-            case kCompareLevel:
-                switch (token.symbol) {
-                    case Symbol::kEquals:
-                        return BinaryOp::kEqual;
-                    case Symbol::kNotEquals:
-                        return BinaryOp::kNotEqual;
-                    case Symbol::kLess:
-                        return BinaryOp::kLess;
-                    case Symbol::kGreater:
-                        return BinaryOp::kGreater;
-                    case Symbol::kLessEqual:
-                        return BinaryOp::kLessEqual;
-                    case Symbol::kGreaterEqual:
-                        return BinaryOp::kGreaterEqual;
-                    default:
-                        return std::nullopt;
-                }
-            case kConcatLevel:
-                return token.symbol == Symbol::kAmpersand ? std::optional(BinaryOp::kConcat)
-                                                          : std::nullopt;
-            case kAddLevel:
-                if (token.symbol == Symbol::kPlus) {
-                    return BinaryOp::kAdd;
-                }
-                return token.symbol == Symbol::kMinus ? std::optional(BinaryOp::kSubtract)
-                                                      : std::nullopt;
-            case kIntDivideLevel:
-                return token.symbol == Symbol::kBackslash ? std::optional(BinaryOp::kIntDivide)
-                                                          : std::nullopt;
-            case kMultiplyLevel:
-                if (token.symbol == Symbol::kStar) {
-                    return BinaryOp::kMultiply;
-                }
-                return token.symbol == Symbol::kSlash ? std::optional(BinaryOp::kDivide)
-                                                      : std::nullopt;
-            case kPowerLevel:
-                return token.symbol == Symbol::kCaret ? std::optional(BinaryOp::kPower)
-                                                      : std::nullopt;
-            default:
-                return std::nullopt;
-        }
+        return std::nullopt;
     }
 
     ExprPtr ParseLevel(int level, ExprPtr seed) {
