@@ -36,10 +36,20 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(ONDREL_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${ONDREL_GENERATED_DIR})
 
-add_compile_options(-Wall -Wextra -Werror)
+# Warnings fail the build only where the test command and CI build (ONDREL_WERROR): a user's
+# build, of any build type, compiles with whatever warnings a newer compiler adds.
+add_compile_options(-Wall -Wextra)
+if(ONDREL_WERROR)
+  add_compile_options(-Werror)
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # g++ 12 reports overlaps that cannot happen in inlined std::string assignments at -O3.
   add_compile_options(-Wno-restrict)
+  if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # g++ 12, optimising, also reports reads past the end of a source of the library's own
+    # vector insertions (a known fault of its range analysis of inlined code, not of ours).
+    add_compile_options(-Wno-stringop-overread)
+  endif()
 endif()
 if(ONDREL_SANITIZE OR ONDREL_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
@@ -264,7 +274,10 @@ function(ondrel_tests name)
   set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   # One CTest test per binary: a process per test case would cost a sanitizer start-up
   # each, which adds up to minutes over the whole project.
-  add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
+  # Run from the build folder: tests find their fixtures beside their sources through
+  # __FILE__, which a compiler cache with a base folder makes relative to the build folder.
+  add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1
+           WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES LABELS ${name} TIMEOUT 900)
 endfunction()
 
