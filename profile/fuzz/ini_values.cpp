@@ -14,6 +14,7 @@
 #include <string>
 
 #include "foundation/utf8.h"
+#include "platform/errors.h"
 #include "platform/text.h"
 #include "profile/ini_file_load.h"
 #include "profile/ini_values_file.h"
