@@ -71,7 +71,7 @@ TEST_F(ConfigSaveTest, ASaveAnswersWhetherItsValuesReachedTheFile) {
     const SavedConfiguration configurations[] = {
         {"global", "Global.ini", [] { return SaveGlobalConfig(true); },
          [](const char16_t* text) {
-             GetGlobalConfig()->SetText(u"Connect Expand Path", text);
+             GetGlobalConfig()->Set(opt::global::ConnectExpandPath, text);
              return SaveGlobalConfig(false);
          },
          "S:\"Connect Expand Path\"="},
@@ -84,7 +84,7 @@ TEST_F(ConfigSaveTest, ASaveAnswersWhetherItsValuesReachedTheFile) {
          "S:\"Title Bar\"="},
         {"firewall", "Firewalls/F.ini", [&] { return SaveFirewallConfig(*firewall.Get(), true); },
          [&](const char16_t* text) {
-             firewall->SetFirewallHostname(text);
+             firewall->Set(opt::FirewallAddress, text);
              return SaveFirewallConfig(*firewall.Get(), false);
          },
          "S:\"Firewall Address\"="},
@@ -111,7 +111,7 @@ TEST_F(ConfigSaveTest, AnExistingEntryIsSavedWithTheForceItsCallerAsksFor) {
     SetText(*session.Get(), u"Title Bar", u"mine");
     ASSERT_TRUE(SessionDatabase().InsertSession(u"", u"S", session.Get(), u"", true));
     YUnknownPointer<FirewallConfig> created = NewFirewall();
-    created->SetFirewallHostname(u"mine");
+    created->Set(opt::FirewallAddress, u"mine");
     ASSERT_TRUE(SaveFirewallConfig(*created.Get(), true));
     YUnknownPointer<FirewallConfig> firewall(LoadFirewallConfig(YUnicodeString(u"F")), true);
     ASSERT_TRUE(firewall.IsValid());
@@ -201,8 +201,8 @@ TEST_F(ConfigSaveTest, ASecretThatCannotBeSealedFailsTheWholeSaveAndWritesNothin
 TEST_F(ConfigSaveTest, AFirewallWhosePasswordCannotBeSealedIsNotWritten) {
     RefuseProtectionKey();
     YUnknownPointer<FirewallConfig> firewall = NewFirewall();
-    firewall->SetFirewallType(YUnicodeString(u"SOCKSv5_USERPASS"));
-    firewall->SetFirewallPassword(u"secret");
+    firewall->Set(opt::FirewallType, YUnicodeString(u"SOCKSv5_USERPASS"));
+    firewall->Set(opt::FirewallPassword, u"secret");
     EXPECT_FALSE(SaveFirewallConfig(*firewall.Get(), false));
     EXPECT_FALSE(FirewallFileExists("F"));
     EXPECT_FALSE(FirewallConfigExists(YUnicodeString(u"F")));
@@ -212,8 +212,8 @@ TEST_F(ConfigSaveTest, AFirewallWhosePasswordCannotBeSealedIsNotWritten) {
     const std::string before = StoredFirewall("F");
     EXPECT_NE(before.find("S:\"Firewall Password\"=CAPI:"), std::string::npos);
     RefuseProtectionKey();
-    firewall->SetFirewallPassword(u"another");
-    firewall->SetFirewallHostname(u"proxy");
+    firewall->Set(opt::FirewallPassword, u"another");
+    firewall->Set(opt::FirewallAddress, u"proxy");
     EXPECT_FALSE(SaveFirewallConfig(*firewall.Get(), false));
     EXPECT_EQ(StoredFirewall("F"), before);
 }

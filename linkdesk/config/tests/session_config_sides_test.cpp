@@ -5,8 +5,8 @@
 
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/config/tests/session_protocol_test_support.h"
+#include "linkdesk/values/application_name.h"
 #include "linkdesk/values/profile_multi_line.h"
-#include "platform/framework/win_app.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ TEST_F(SessionSidesTest, TheRelevantSideFollowsTheRunningProgram) {
     SetHost(config->GetTermConnectConfig(), u"terminal");
     SetHost(config->GetTransferConnectConfig(), u"transfer");
     const struct {
-        const char16_t* application;  // null: none registered
+        const char16_t* application;  // null: none given
         const char* protocol;
         const char* host;
     } cases[] = {
@@ -98,18 +98,14 @@ TEST_F(SessionSidesTest, TheRelevantSideFollowsTheRunningProgram) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.protocol);
-        std::unique_ptr<platform::WinApp> app;
-        if (c.application != nullptr) {
-            app = std::make_unique<platform::WinApp>(c.application);
-        }
+        SetLibraryApplicationName(YUnicodeString(c.application != nullptr ? c.application : u""));
         EXPECT_EQ(SessionProtocolText(config->GetRelevantProtocol()), c.protocol);
         ASSERT_NE(config->GetRelevantConnectConfig(), nullptr);
         EXPECT_EQ(SessionProtocolText(config->GetRelevantConnectConfig()->GetHostname()), c.host);
     }
-    {
-        platform::WinApp app(u"Ferrowin");
-        config->SetRelevantProtocol(u"FTP");
-    }
+    SetLibraryApplicationName(u"Ferrowin");
+    config->SetRelevantProtocol(u"FTP");
+    SetLibraryApplicationName(YUnicodeString());
     EXPECT_EQ(SessionProtocolText(config->GetTransferProtocol()), "FTP");
     EXPECT_EQ(SessionProtocolText(config->GetTerminalProtocol()), "SSH2");
     config->SetRelevantProtocol(u"Serial");
