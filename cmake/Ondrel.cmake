@@ -290,10 +290,7 @@ function(ondrel_tests name)
                              ONDREL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
   # One CTest test per binary: a process per test case would cost a sanitizer start-up
   # each, which adds up to minutes over the whole project.
-  # Run from the build folder: tests find their fixtures beside their sources through
-  # __FILE__, which a compiler cache with a base folder makes relative to the build folder.
-  add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1
-           WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+  add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS ${name} TIMEOUT 900)
 endfunction()
 
