@@ -30,8 +30,11 @@
 // Up and Down move in it and Enter or a press on an entry picks the entry and runs the
 // command. A press elsewhere ends the typing and keeps the text.
 // The delays run on the message clock (message_clock.h) through the timers of a hidden
-// child window of the owner, which also takes the framework's idle update
-// (WM_IDLEUPDATECMDUI) and answers it with UpdateCommandUI.
+// child window of the owner.
+//
+// A frame hosts them (FrameWnd::SetFrameBars): it lays them out, paints them, passes them
+// its messages first and has them update their items at idle time; another owner does
+// those itself.
 //
 // The layout (RecalcLayout) stacks the menu bar and the visible toolbars at the top of the
 // client rectangle and the status bar at its bottom, and returns the rectangle left for
@@ -45,6 +48,7 @@
 
 #include "platform/commandbars/command_bar.h"
 #include "platform/commandbars/status_bar_panes.h"
+#include "platform/framework/frame_bars.h"
 #include "platform/framework/resources.h"
 #include "platform/types.h"
 #include "platform/window/window_types.h"
@@ -69,10 +73,10 @@ constexpr UINT kTooltipInitialDelay = 500;
 constexpr UINT kTooltipAutoPopDelay = 5000;
 constexpr UINT kMenuShowDelay = 400;
 
-class CommandBars {
+class CommandBars : public FrameBars {
 public:
     explicit CommandBars(HWND owner);
-    ~CommandBars();
+    ~CommandBars() override;
     CommandBars(const CommandBars&) = delete;
     CommandBars& operator=(const CommandBars&) = delete;
 
@@ -116,14 +120,14 @@ public:
     // --- Updates, commands, input -------------------------------------------------------
 
     // Asks the update handlers for every toolbar control and status pane.
-    void UpdateCommandUI();
+    void UpdateCommandUI() override;
     // Asks the update handlers for the controls of one bar (not those of its popups).
     void UpdateBar(CommandBar& bar);
     // Posts the control's command to the owner and closes the menus; false when it cannot
     // run (a popup, disabled or hidden).
     bool Execute(const CommandBarControl& control);
     // True when the message was taken.
-    bool PreTranslateMessage(MSG* message);
+    bool PreTranslateMessage(MSG* message) override;
     // Shows a popup at the point (client coordinates of the owner) until a user picks an
     // item or cancels: the responder is asked first (a ModalPrompt of kind PopupMenu whose
     // text lists the items as "ID caption" lines; its answer is the command id, 0 to
@@ -160,11 +164,11 @@ public:
     // --- Layout and painting ----------------------------------------------------------
 
     // Places the bars in the client rectangle; the rest is the view's rectangle.
-    RECT RecalcLayout(const RECT& client);
+    RECT RecalcLayout(const RECT& client) override;
     // The control under a point of the owner's client area (open popups first), or null.
     CommandBarControl* HitTest(POINT point) const;
     // Paints the bars, the status bar, the open popups and the tooltip.
-    void Paint(HDC dc) const;
+    void Paint(HDC dc) const override;
 
 private:
     // How many open popups are still in the bars: controls may be removed while a menu is

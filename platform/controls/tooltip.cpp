@@ -29,11 +29,11 @@ struct Tool {
 
 }  // namespace
 
-class TooltipControl {
+class TooltipControl : public ControlWindow {
 public:
-    TooltipControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+    TooltipControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
             case TTM_ADDTOOLW:
                 return Add(reinterpret_cast<const TTTOOLINFOW*>(lParam));
@@ -95,17 +95,16 @@ public:
             case WM_TIMER:
                 OnTimer(wParam);
                 return 0;
-            case WM_PAINT:
-                PaintControl(window_, [this](HDC dc, const RECT& client) {
-                    PaintTooltip(dc, client, WindowTextOf());
-                });
-                return 0;
             default:
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
         }
     }
 
 private:
+    void Paint(HDC dc, const RECT& client) const override {
+        PaintTooltip(dc, client, WindowTextOf());
+    }
+
     Tool* Current() {
         return current_ >= 0 && current_ < static_cast<int>(tools_.size())
                    ? &tools_[static_cast<std::size_t>(current_)]
@@ -260,7 +259,6 @@ private:
         return text;
     }
 
-    HWND window_;
     std::vector<Tool> tools_;
     int current_ = -1;
     bool active_ = true;

@@ -42,6 +42,8 @@ constexpr int IDRETRY = 4;
 constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+constexpr int IDTRYAGAIN = 10;
+constexpr int IDCONTINUE = 11;
 
 // Button notifications (the high word of WM_COMMAND's wParam).
 constexpr UINT BN_CLICKED = 0;

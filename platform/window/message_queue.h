@@ -6,7 +6,9 @@
 // thread's windows (their window procedures are called right there, and the retrieval goes
 // on); then it hands out, in this order, the first that matches its filters:
 //   1. posted messages, in the order they were posted;
-//   2. input (keyboard and mouse), in the order it came;
+//   2. input (keyboard and mouse), in the order it came; a mouse move or button goes to the
+//      window that has the capture when it is taken, or, when none has, to the window it
+//      came for if the pointer is on it, else to the thread's window under the pointer;
 //   3. WM_QUIT, when PostQuitMessage set the quit flag (only for a retrieval without a
 //      window filter);
 //   4. WM_PAINT for a visible window of the thread with an invalid region (made afresh each

@@ -12,10 +12,10 @@
 // HWND_MESSAGE) take messages only, are never visible and are no top-level windows.
 // Children and the top-level windows each keep a z-order, top first.
 //
-// Geometry, headless: the frame takes fixed widths (WS_BORDER 1, WS_DLGFRAME 3,
-// WS_THICKFRAME 4, all sides) and a caption (WS_CAPTION) 20 more at the top; the client
-// area is the rest. CW_USEDEFAULT gives a top-level window the position 0,0 and the size
-// kDefaultWindowWidth x kDefaultWindowHeight, a child the position 0,0 and size 0,0.
+// Geometry, headless: the frame (window_non_client.h) takes fixed widths for the border, the
+// caption and the scroll bars; the client area is the rest. CW_USEDEFAULT gives a top-level window
+// the position 0,0 and the size kDefaultWindowWidth x kDefaultWindowHeight, a child the position
+// 0,0 and size 0,0.
 //
 // Destruction (DestroyWindow): the owned windows go first, then the window is hidden,
 // WM_DESTROY goes to it and then to its children (parent before child), WM_NCDESTROY to the
@@ -28,10 +28,13 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/registered_messages.h"
 #include "platform/window/virtual_keys.h"
+#include "platform/window/window_caret.h"
 #include "platform/window/window_cursor.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_messages.h"
+#include "platform/window/window_non_client.h"
 #include "platform/window/window_paint.h"
+#include "platform/window/window_scroll_bars.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_timers.h"
 #include "platform/window/window_types.h"
@@ -90,7 +93,10 @@ LONG GetWindowLongW(HWND window, int index);
 LONG SetWindowLongW(HWND window, int index, LONG value);
 
 // Handles WM_NCCREATE (takes the creation text), WM_CLOSE (destroys the window),
-// WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH and WM_PAINT (validates); 0 for the rest.
+// WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_PAINT (validates), WM_SYSCOMMAND (closes,
+// minimises, maximises, restores), WM_SETCURSOR (window_cursor.h), WM_NCHITTEST and WM_NCPAINT
+// (window_non_client.h), a press on a window scroll bar (window_scroll_bars.h) and WM_MOUSEWHEEL
+// (passed to a child's parent); 0 for the rest.
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -18,9 +18,11 @@ RECT ClientRectOf(DWORD style, const RECT& windowRect) {
     } else if ((style & WS_BORDER) != 0) {
         frame = 1;
     }
-    const int caption = (style & WS_CAPTION) == WS_CAPTION ? 20 : 0;
-    RECT client{windowRect.left + frame, windowRect.top + frame + caption, windowRect.right - frame,
-                windowRect.bottom - frame};
+    const int caption = (style & WS_CAPTION) == WS_CAPTION ? kCaptionHeight : 0;
+    const int vertical = (style & WS_VSCROLL) != 0 ? kScrollBarSize : 0;
+    const int horizontal = (style & WS_HSCROLL) != 0 ? kScrollBarSize : 0;
+    RECT client{windowRect.left + frame, windowRect.top + frame + caption,
+                windowRect.right - frame - vertical, windowRect.bottom - frame - horizontal};
     client.right = std::max(client.right, client.left);
     client.bottom = std::max(client.bottom, client.top);
     return client;
@@ -39,6 +41,16 @@ LPARAM ClientSizeParameter(const Window& window) {
 LPARAM ClientPositionParameter(const Window& window) {
     const RECT client = ClientRectOf(window.style, window.rect);
     return MAKELPARAM(static_cast<WORD>(client.left), static_cast<WORD>(client.top));
+}
+
+RECT ScreenRectLocked(const Window& window) {
+    RECT result = window.rect;
+    if (Window* parent = ParentLocked(window)) {
+        const POINT base = ClientOriginLocked(*parent);
+        result = RECT{result.left + base.x, result.top + base.y, result.right + base.x,
+                      result.bottom + base.y};
+    }
+    return result;
 }
 
 POINT ClientOriginLocked(const Window& window) {
@@ -83,6 +95,7 @@ void InvalidateWholeLocked(Window& window) {
     window.update = ClientAreaOf(window);
     window.hasUpdate = true;
     window.erase = true;
+    MarkFrameLocked(window);
     WakeLocked(*window.thread);
 }
 
@@ -104,15 +117,7 @@ BOOL ReadRect(HWND window, RECT* rect, RECT (*read)(const Window&)) {
 }  // namespace
 
 BOOL GetWindowRect(HWND window, RECT* rect) {
-    return ReadRect(window, rect, [](const Window& found) {
-        RECT result = found.rect;
-        if (Window* parent = ParentLocked(found)) {
-            const POINT base = ClientOriginLocked(*parent);
-            result = RECT{result.left + base.x, result.top + base.y, result.right + base.x,
-                          result.bottom + base.y};
-        }
-        return result;
-    });
+    return ReadRect(window, rect, ScreenRectLocked);
 }
 
 BOOL GetClientRect(HWND window, RECT* rect) {
@@ -152,6 +157,11 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         sized = rect.right - rect.left != found->rect.right - found->rect.left ||
                 rect.bottom - rect.top != found->rect.bottom - found->rect.top;
         found->rect = rect;
+        if ((flags & SWP_FRAMECHANGED) != 0) {
+            // The style may have changed the frame, and with it the client area.
+            sized = true;
+            MarkFrameLocked(*found);
+        }
         if ((flags & SWP_NOZORDER) == 0) {
             auto& siblings = SiblingsLocked(*found);
             auto place = std::find(siblings.begin(), siblings.end(), window);

@@ -1,6 +1,9 @@
 // Keyboard, mouse and focus events to the window core's input.
 #include "platform/x11/x11_input.h"
 
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
 #include <deque>
 #include <map>
 
@@ -163,10 +166,27 @@ void FollowCapture(HWND capture) {
     grabbingDisplay = status == GrabSuccess ? display : nullptr;
 }
 
+void SyncLockKeys(Display* display) {
+    XkbStateRec state{};
+    if (display == nullptr || XkbGetState(display, XkbUseCoreKbd, &state) != Success) {
+        return;
+    }
+    const unsigned int numLock = XkbKeysymToModifiers(display, XK_Num_Lock);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const auto set = [&keys](int key, bool on) {
+        keys[key] = static_cast<BYTE>((keys[key] & ~1u) | (on ? 1u : 0u));
+    };
+    set(VK_CAPITAL, (state.locked_mods & LockMask) != 0);
+    set(VK_NUMLOCK, numLock != 0 && (state.locked_mods & numLock) != 0);
+    SetKeyboardState(keys);
+}
+
 void HandleFocus(TopLevel& topLevel, bool gained) {
     const HWND window = topLevel.Handle();
     const HWND focus = GetFocus();
     if (gained) {
+        SyncLockKeys(topLevel.Owner().display());
         SendMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
         if (!IsWithin(GetFocus(), window)) {
             const HWND last = topLevel.lastFocus;

@@ -2,11 +2,13 @@
 // window, the pixels of the window and its children as the framework last painted them,
 // the frame composed from those and the part of it still to be shown.
 //
-// Child windows are no X windows: each keeps its own pixels, and the frame of their
-// top-level window is composed from the top-level window's pixels and its visible
-// children's, parent under child and siblings bottom to top, each limited to its parent's
-// client area. Painting marks what changed; the owning thread shows it (composes and
-// presents the marked rectangle once) before it waits for the next message.
+// Child windows are no X windows: each keeps its own pixels (those of its client area,
+// and those of its whole window for its frame: border and scroll bars), and the frame of
+// their top-level window is composed from the top-level window's pixels and its visible
+// children's, parent under child and siblings bottom to top, a child's frame under its
+// client area, each limited to its parent's client area. Painting marks what changed; the owning
+// thread shows it (composes and presents the marked rectangle once) before it waits for the next
+// message.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -41,6 +43,8 @@ public:
     // The pixels of `window` (this one or a descendant), made afresh (white) when the
     // window's client size differs from the kept one.
     std::shared_ptr<PixelImage> SurfaceOf(HWND window, SIZE size);
+    // The pixels of a child window's whole window (its frame), the same way.
+    std::shared_ptr<PixelImage> FrameSurfaceOf(HWND window, SIZE size);
     // Marks a rectangle of the frame (client coordinates of the top-level window) as
     // changed; a window's pixels go with it when it is released. Marked from another thread
     // (painting through GetDC there), it wakes the owning thread, which shows the change
@@ -63,12 +67,17 @@ public:
     XIC inputContext = nullptr;  // of the input method, when one runs
 
 private:
+    // A kept surface, made afresh (white) for another size (under the lock).
+    static std::shared_ptr<PixelImage> KeptSurface(std::shared_ptr<PixelImage>& surface, SIZE size);
     struct Layer {
         std::shared_ptr<PixelImage> pixels;
         POINT origin;  // client origin in the frame
         RECT clip;     // the visible part, in the frame
     };
     std::vector<Layer> LayersOf(const RECT& area);
+    // Puts the composed frame's area on the X window as it is, where the window's visual
+    // takes the frame's pixels unchanged (24 bits of true colour); false otherwise.
+    bool PutFrame(const RECT& area);
 
     HWND window_;
     Connection& connection_;
@@ -77,8 +86,12 @@ private:
     std::mutex lock_;
     bool wakePosted_ = false;  // the owning thread was woken and has not shown the change yet
     std::map<HWND, std::shared_ptr<PixelImage>> surfaces_;
+    std::map<HWND, std::shared_ptr<PixelImage>> frames_;
     std::shared_ptr<PixelImage> frame_;
     cairo_surface_t* target_ = nullptr;
+    Visual* visual_ = nullptr;
+    int depth_ = 0;
+    GC gc_ = nullptr;
     bool changed_ = false;
     RECT change_{};
     std::chrono::steady_clock::time_point presented_{};
@@ -95,5 +108,7 @@ std::vector<std::shared_ptr<TopLevel>> TopLevelsOf(const Connection& connection)
 
 // The client area of a window in its top-level window's client coordinates.
 RECT ClientAreaInTopLevel(HWND window, HWND topLevel);
+// The whole window in its top-level window's client coordinates.
+RECT WindowAreaInTopLevel(HWND window, HWND topLevel);
 
 }  // namespace platform::x11

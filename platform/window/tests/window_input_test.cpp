@@ -151,10 +151,11 @@ TEST_F(WindowInputTest, MouseGoesToTheCaptureWindowInItsCoordinates) {
     InjectMouseInput(under, WM_LBUTTONUP, 5, 6);
     PumpUntilIdle();
     const auto lines = MessageLog::Get().Take();
-    // Without the capture the window under the pointer chooses the cursor first (32).
+    // Without the capture the window under the pointer says where the pointer is (132) and
+    // chooses the cursor (32) first.
     EXPECT_EQ(lines,
               (std::vector<std::string>{"captor WM_CAPTURECHANGED", "under WM_CAPTURECHANGED",
-                                        "under 32", "under 514"}));
+                                        "under 132", "under 32", "under 514"}));
 }
 
 struct ClickCase {

@@ -224,6 +224,22 @@ RECT ServerGeometry(unsigned long xid) {
     return RECT{x, y, x + attributes.width, y + attributes.height};
 }
 
+std::vector<DWORD> CaptureWindowPixels(unsigned long xid, int width, int height) {
+    XImage* image = XGetImage(Server().peer, xid, 0, 0, static_cast<unsigned int>(width),
+                              static_cast<unsigned int>(height), AllPlanes, ZPixmap);
+    std::vector<DWORD> pixels;
+    if (image == nullptr) {
+        return pixels;
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back(0xFF000000 | static_cast<DWORD>(XGetPixel(image, x, y) & 0xFFFFFF));
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
 std::string ReadProperty(unsigned long xid, const char* name, Atom* type) {
     Display* peer = Server().peer;
     Atom actualType = None;

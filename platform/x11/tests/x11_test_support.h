@@ -62,6 +62,8 @@ HWND MakeRecordingWindow(const char16_t* title, DWORD style, int x, int y, int w
 
 // The X window's client area on the root window, as the server has it.
 RECT ServerGeometry(unsigned long xid);
+// The X window's pixels as 0xAARRGGBB (opaque), row by row; empty when they cannot be read.
+std::vector<DWORD> CaptureWindowPixels(unsigned long xid, int width, int height);
 // A window property as bytes (empty when absent) and its type.
 std::string ReadProperty(unsigned long xid, const char* name, Atom* type = nullptr);
 // True once the server has the window mapped and viewable.

@@ -1,9 +1,9 @@
-// Registration of every control class.
-#include "platform/controls/common_controls.h"
-
-#include "platform/controls/combo_box.h"
-
+// The registrar of the control classes: InitCommonControls binds each class name of
+// common_controls.h to its control's window procedure. It alone knows every control, and
+// no file includes it.
 #include "platform/controls/button.h"
+#include "platform/controls/combo_box.h"
+#include "platform/controls/common_controls.h"
 #include "platform/controls/control_window.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/header_control.h"
@@ -13,6 +13,7 @@
 #include "platform/controls/static_control.h"
 #include "platform/controls/status_bar.h"
 #include "platform/controls/tab_control.h"
+#include "platform/controls/toolbar.h"
 #include "platform/controls/tooltip.h"
 #include "platform/controls/trackbar.h"
 #include "platform/controls/tree_view_control.h"
@@ -42,6 +43,7 @@ BOOL InitCommonControls() {
         {PROGRESS_CLASS, controls::ProgressProcedure, 0},
         {STATUSCLASSNAME, controls::StatusBarProcedure, 0},
         {TOOLTIPS_CLASS, controls::TooltipProcedure, 0},
+        {TOOLBARCLASSNAME, controls::ToolbarProcedure, CS_DBLCLKS},
     };
     bool registered = true;
     for (const ControlClass& entry : classes) {
