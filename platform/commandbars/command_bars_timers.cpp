@@ -78,6 +78,7 @@ void CommandBars::OnHelperTimer(UINT_PTR id) {
             OpenPopup(item->GetCommandBar(), false);
         }
     }
+    SyncPopupWindows();
     InvalidateRect(owner_, nullptr, FALSE);
 }
 

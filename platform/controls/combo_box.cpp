@@ -10,6 +10,7 @@
 #include "platform/controls/edit.h"
 #include "platform/controls/owner_draw.h"
 #include "platform/controls/string_list.h"
+#include "platform/framework/popup_placement.h"
 #include "platform/framework/wnd.h"
 
 namespace platform::controls {
@@ -342,13 +343,19 @@ private:
             return;
         }
         NotifyCommand(window_, CBN_DROPDOWN);
-        POINT origin{0, kFieldHeight};
+        POINT origin{0, 0};
         ClientToScreen(window_, &origin);
+        const LONG width = ClientRect(window_).right;
         const int height = std::min(
             droppedHeight_, std::max(1, std::min(items_.Count(), kDroppedItems)) * itemHeight_ + 2);
-        list_ = CreateWindowExW(
-            WS_EX_TOOLWINDOW, kComboListClass, u"", WS_POPUP | WS_BORDER | WS_VISIBLE, origin.x,
-            origin.y, ClientRect(window_).right, height, window_, nullptr, nullptr, nullptr);
+        // Below the field, or above it where the screen ends below.
+        const RECT field{origin.x, origin.y, origin.x + width, origin.y + kFieldHeight};
+        const RECT list = KeepPopupOnScreen(
+            RECT{field.left, field.bottom, field.right, field.bottom + height}, field);
+        list_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kComboListClass, u"",
+                                WS_POPUP | WS_BORDER | WS_VISIBLE, list.left, list.top,
+                                list.right - list.left, list.bottom - list.top, window_, nullptr,
+                                nullptr, nullptr);
         if (list_ != nullptr) {
             SetWindowLongPtrW(list_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         }

@@ -31,6 +31,8 @@
 // them fail.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/threads.h"  // GetCurrentThreadId, the ids of PostThreadMessageW
 #include "platform/types.h"
 #include "platform/window/window_messages.h"
@@ -57,8 +59,10 @@ LRESULT DispatchMessageW(const MSG* message);
 BOOL TranslateMessage(const MSG* message);
 
 // Queues a message for a window's thread (a null window posts a thread message to the
-// calling thread). FALSE with ERROR_INVALID_WINDOW_HANDLE when the window does not exist
-// or its thread has ended.
+// calling thread; HWND_BROADCAST posts it to every top-level window, message-only windows
+// not included). FALSE with ERROR_INVALID_WINDOW_HANDLE when the window does not exist or
+// its thread has ended.
+inline HWND const HWND_BROADCAST = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0xFFFF));
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Queues a thread message (no window). FALSE with ERROR_INVALID_THREAD_ID when the thread
 // has no queue or has ended.

@@ -27,6 +27,7 @@
 #include "platform/window/message_clock.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/registered_messages.h"
+#include "platform/window/top_level_windows.h"
 #include "platform/window/virtual_keys.h"
 #include "platform/window/window_caret.h"
 #include "platform/window/window_cursor.h"
@@ -34,6 +35,7 @@
 #include "platform/window/window_messages.h"
 #include "platform/window/window_non_client.h"
 #include "platform/window/window_paint.h"
+#include "platform/window/window_placement.h"
 #include "platform/window/window_scroll_bars.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_timers.h"
@@ -58,6 +60,9 @@ BOOL GetClassInfoW(HINSTANCE instance, const char16_t* className, WNDCLASSW* win
 constexpr int GCLP_HICON = -14;
 constexpr int GCLP_HCURSOR = -12;
 ULONG_PTR GetClassLongPtrW(HWND window, int index);
+// The name of the window's class as it was registered: at most count - 1 units and a
+// terminating 0; returns the units copied (0 with ERROR_INVALID_WINDOW_HANDLE).
+int GetClassNameW(HWND window, char16_t* className, int count);
 
 // Creates a window on the calling thread: WM_NCCREATE (FALSE fails the creation), WM_CREATE
 // (-1 fails it; the window is destroyed again), then WM_SIZE and WM_MOVE; WS_VISIBLE shows
@@ -128,6 +133,8 @@ BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 
 // Position, size and z-order; a change of position sends WM_MOVE and of size WM_SIZE.
+// HWND_TOPMOST and HWND_NOTOPMOST set and clear a top-level window's WS_EX_TOPMOST (always
+// on top, see top_level_windows.h) and put it on top.
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL BringWindowToTop(HWND window);

@@ -111,6 +111,38 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
                 default:
                     return 0;
             }
+        case WM_SETICON:
+        case WM_GETICON:
+            return DefaultIconMessage(window, message, wParam, lParam);
+        case WM_RBUTTONUP: {
+            // A right click asks for the window's context menu, at the pointer.
+            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ClientToScreen(window, &point);
+            SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window),
+                         MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
+            return 0;
+        }
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+            // Shift+F10 and the menu key ask for the context menu from the keyboard, without
+            // a point; F1 alone asks for help.
+            if ((message == WM_KEYDOWN && wParam == static_cast<WPARAM>(VK_F10) &&
+                 (GetKeyState(VK_SHIFT) & 0x8000) != 0) ||
+                (message == WM_KEYUP && wParam == static_cast<WPARAM>(VK_APPS))) {
+                SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window),
+                             kContextMenuFromKeyboard);
+            } else if (message == WM_KEYDOWN && wParam == VK_F1 &&
+                       (GetKeyState(VK_CONTROL) & 0x8000) == 0 &&
+                       (GetKeyState(VK_SHIFT) & 0x8000) == 0) {
+                SendHelpRequest(window);
+            }
+            return 0;
+        case WM_CONTEXTMENU:
+            // A child that shows no menu of its own leaves it to its parent.
+            if (const HWND parent = ChildParent(window)) {
+                return SendMessageW(parent, message, wParam, lParam);
+            }
+            return 0;
         case WM_NCHITTEST:
             return HitTest(window, lParam);
         case WM_NCPAINT:
@@ -121,12 +153,6 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
                 BeginScrollBarTracking(window, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
                                        POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            }
-            return 0;
-        case WM_KEYDOWN:
-            if (wParam == VK_F1 && (GetKeyState(VK_CONTROL) & 0x8000) == 0 &&
-                (GetKeyState(VK_SHIFT) & 0x8000) == 0) {
-                SendHelpRequest(window);
             }
             return 0;
         case WM_HELP:

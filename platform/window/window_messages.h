@@ -24,6 +24,11 @@ constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_SETCURSOR = 0x0020;
+// The user asks for a window's context menu (wParam: the window; lParam: the point on the
+// screen, or kContextMenuFromKeyboard for Shift+F10 and the menu key). DefWindowProcW sends
+// it on WM_RBUTTONUP and those keys, and passes it from a child to its parent.
+constexpr UINT WM_CONTEXTMENU = 0x007B;
+constexpr LPARAM kContextMenuFromKeyboard = static_cast<LPARAM>(0xFFFFFFFFu);
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_NCHITTEST = 0x0084;

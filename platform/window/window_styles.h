@@ -41,6 +41,7 @@ constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
+constexpr DWORD WS_EX_LAYERED = 0x00080000;
 
 // A position or size the system chooses (CreateWindowExW).
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);

@@ -20,6 +20,7 @@
 #include "platform/scoped_descriptor.h"
 #include "platform/thread_record.h"
 #include "platform/types.h"
+#include "platform/window/stored_records.h"
 #include "platform/window/window_backend.h"
 #include "platform/window/window_types.h"
 
@@ -120,6 +121,18 @@ struct Window {
     std::vector<BYTE> extra;
     std::u16string text;
     RECT rect{};  // in the parent's client coordinates, or the screen's
+    // Where the window goes when it is neither minimised nor maximised, and whether a
+    // minimised window comes back maximised.
+    RECT normal{};
+    bool restoreToMaximized = false;
+    // What the window manager shows of a top-level window (top_level_windows.h).
+    BYTE alpha = 255;
+    DWORD layeredFlags = 0;
+    COLORREF layeredKey = 0;
+    bool attention = false;
+    HICON icons[2] = {nullptr, nullptr};  // ICON_SMALL, ICON_BIG
+    SIZE resizeBase{};
+    SIZE resizeStep{};
     bool hasUpdate = false;
     RECT update{};  // client coordinates
     bool erase = false;
@@ -148,6 +161,7 @@ struct WindowSystem {
     std::condition_variable idleChanged;
     POINT cursor{};
     std::array<BYTE, 256> asyncKeys{};
+    HWND foreground = nullptr;
     LastClick lastClick;
 };
 
@@ -242,6 +256,8 @@ void SendSetCursor(const MSG& input, WORD hit);
 HWND DeepestWindowAtLocked(const Window& window, POINT point);
 // WindowFromPoint (window_from_point.h) under the lock.
 HWND WindowFromPointLocked(POINT point);
+// DefWindowProc's answer to WM_SETICON and WM_GETICON (see top_level_windows.h).
+LRESULT DefaultIconMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // DefWindowProc's answer to WM_SETCURSOR (see window_cursor.h).
 LRESULT DefaultSetCursor(HWND window, WPARAM wParam, LPARAM lParam);
 // The hook of TranslateMessage (null: none).

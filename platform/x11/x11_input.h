@@ -38,6 +38,7 @@ void SyncLockKeys(Display* display);
 // the X window of its top-level window (for a window in none, such as a drag's message-only
 // window, of the top-level window the pointer was last on), so that moves and the button
 // release outside it still reach the capture window, and ungrabbed when the capture ends.
+// A placed pop-up (a menu) holding the capture grabs the keyboard as well.
 void FollowCapture(HWND capture);
 
 // The hook of TranslateMessage (see window_backend.h).

@@ -71,6 +71,17 @@ RECT ClientAreaInTopLevel(HWND window, HWND topLevel) {
     return RECT{left, top, left + size.cx, top + size.cy};
 }
 
+RECT FrameInsets(HWND window) {
+    RECT outer{};
+    RECT client{};
+    POINT origin{0, 0};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    ClientToScreen(window, &origin);
+    return RECT{origin.x - outer.left, origin.y - outer.top,
+                outer.right - (origin.x + client.right), outer.bottom - (origin.y + client.bottom)};
+}
+
 RECT WindowAreaInTopLevel(HWND window, HWND topLevel) {
     RECT outer{};
     POINT topOrigin{0, 0};

@@ -57,11 +57,19 @@ public:
     // Forgets the pixels of windows that are gone.
     void ForgetWindow(HWND window);
 
+    // A pop-up placed by the program (override-redirect), not managed by the window manager.
+    bool popup = false;
     // What the server last heard from us or told us about the window.
     bool mapped = false;
     bool minimized = false;
     bool maximized = false;
     bool fullScreen = false;
+    bool alwaysOnTop = false;
+    bool attention = false;
+    BYTE opacity = 255;
+    HICON icon = nullptr;  // the one published (the window's own, else its class's)
+    // The last size hints set: flags, minimum, maximum, base and increment sizes.
+    std::vector<long> sizeHints;
     RECT placed{};  // the client area in root coordinates
     HWND lastFocus = nullptr;
     XIC inputContext = nullptr;  // of the input method, when one runs
@@ -108,6 +116,9 @@ std::vector<std::shared_ptr<TopLevel>> TopLevelsOf(const Connection& connection)
 
 // The client area of a window in its top-level window's client coordinates.
 RECT ClientAreaInTopLevel(HWND window, HWND topLevel);
+// The window's frame around its client area, as the window core computes it: the widths
+// of its left, top, right and bottom parts.
+RECT FrameInsets(HWND window);
 // The whole window in its top-level window's client coordinates.
 RECT WindowAreaInTopLevel(HWND window, HWND topLevel);
 

@@ -98,6 +98,9 @@ public:
     // makes its fonts.
     void SetCodePage(platform::UINT codePage) { codePage_ = codePage; }
     int GetHiddenRows() override;
+    // A batch of received data takes the cursor off and draws it again at its end.
+    void BeginBatch() override { UpdateCursor(false); }
+    void EndBatch() override { UpdateCursor(true); }
 
     // --- Painting (term_event_handler_paint.cpp) -----------------------------------------
 

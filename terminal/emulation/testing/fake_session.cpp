@@ -38,12 +38,12 @@ std::string FakeSession::Unconsumed() const {
     return buffer_.substr(consumed_);
 }
 
-std::span<const BYTE> FakeSession::GetReceivedBytes() {
+std::span<const BYTE> FakeSession::Read() {
     ++receiveBatches;
     return {reinterpret_cast<const BYTE*>(buffer_.data()) + consumed_, buffer_.size() - consumed_};
 }
 
-void FakeSession::ConsumeReceivedBytes(std::size_t count) {
+void FakeSession::Consume(std::size_t count) {
     consumed_ += std::min(count, buffer_.size() - consumed_);
     if (consumed_ == buffer_.size()) {
         buffer_.clear();

@@ -46,7 +46,7 @@ bool FeedFile(std::FILE* file, FakeSession& session, TermEmulator& emulator) {
         const std::size_t count = std::fread(block.data(), 1, block.size(), file);
         if (count > 0) {
             session.Feed(std::string_view(block.data(), count));
-            emulator.Run();
+            emulator.RunReceived(session);
         }
         if (count < block.size()) {
             return std::ferror(file) == 0;

@@ -1,43 +1,27 @@
-// The session's side of sending: the connection's send calls, the ready notice, and what
-// the send road (SessionSend) asks of the session.
+// The session's sending faces: the sends and the ready notice that the connection calls,
+// and what the send road (SessionSend) asks of the session.
+#include <chrono>
 #include <thread>
 
-#include "foundation/drop_lock_pointer.h"
 #include "linkdesk/config/connect_config.h"
 #include "linkdesk/config/global_config.h"
 #include "platform/window/message_queue.h"
-#include "terminal/session/send/session_send.h"
 #include "terminal/session/term_session.h"
 
 int TermSession::SendBytes(const char* bytes, int count) {
-    return count <= 0 ? 0
-                      : static_cast<int>(send_->SendBytes(bytes, static_cast<std::size_t>(count)));
+    return count <= 0 ? 0 : send_->SendBytes(bytes, count);
 }
 
 int TermSession::SendText(const char16_t* text, int count) {
-    return count <= 0 ? 0
-                      : static_cast<int>(send_->SendText(text, static_cast<std::size_t>(count)));
+    return count <= 0 ? 0 : send_->SendText(text, count);
 }
 
 int TermSession::SendBytesDirect(const char* bytes, int count) {
-    return count <= 0
-               ? 0
-               : static_cast<int>(send_->SendBytesDirect(bytes, static_cast<std::size_t>(count)));
-}
-
-void TermSession::SendString(std::u16string_view text) {
-    send_->SendString(text);
+    return count <= 0 ? 0 : send_->SendBytesDirect(bytes, count);
 }
 
 bool TermSession::OnReadyToSend() {
-    if (transfer_ != nullptr) {
-        transfer_->OnReadyToSend();
-        return true;
-    }
-    if (OfferReadyToSendToCommand()) {
-        return true;
-    }
-    return send_->FlushSendBuffer();
+    return transfers_.OnReadyToSend() || script_.OfferReadyToSend() || send_->FlushSendBuffer();
 }
 
 SendSettings TermSession::GetSendSettings() {
@@ -65,8 +49,13 @@ SendSettings TermSession::GetSendSettings() {
     return settings;
 }
 
+void TermSession::ClearIdleCounters() {
+    idleSeconds_ = 0;
+    noOpSeconds_ = 0;
+}
+
 void TermSession::RecordSentText(std::u16string_view text) {
-    if (ScriptRecorder* recorder = recording_.GetRecorder()) {
+    if (ScriptRecorder* recorder = window_.GetRecorder()) {
         recorder->RecordSentText(text);
     }
 }
@@ -80,12 +69,6 @@ std::u16string TermSession::GetSessionUserName() {
     return std::u16string(static_cast<const char16_t*>(user), user.GetLength());
 }
 
-void TermSession::ShowReport(IReportMessageParams& report) {
-    if (host_.app != nullptr) {
-        host_.app->ReportToUser(report);
-    }
-}
-
 bool TermSession::CanReconnectOnEnter() {
     return !config_->IsDefaultSession() || connectedOnce_;
 }
@@ -95,24 +78,8 @@ std::string TermSession::GetKeySequence(int code) {
 }
 
 bool TermSession::IsNewlineMode() {
-    return emulator_ != nullptr ? emulator_->GetNewlineMode() : options_.newlineMode;
+    return emulator_ != nullptr ? emulator_->GetNewlineMode() : hostLink_.GetOptions().newlineMode;
 }
-
-bool TermSession::ScrollView(int) {
-    return false;
-}
-
-void TermSession::RunScript(std::u16string_view path) {
-    if (host_.document != nullptr) {
-        host_.document->RunScript(path);
-    }
-}
-
-bool TermSession::LaunchCommand(std::u16string_view command) {
-    return host_.document != nullptr && host_.document->ShellOpen(command) > 32;
-}
-
-void TermSession::Paste(std::u16string_view) {}
 
 void TermSession::Sleep(platform::DWORD milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -120,8 +87,8 @@ void TermSession::Sleep(platform::DWORD milliseconds) {
 
 int TermSession::WaitForSession() {
     for (;;) {
-        const YUnknownPointer<TermStream> stream = TakeConnection();
-        if (stream.Get() == nullptr) {
+        const YUnknownPointer<TermStream> stream = GetStream();
+        if (!stream.IsValid()) {
             return 1;
         }
         if (stream->CanSend()) {
@@ -142,9 +109,9 @@ int TermSession::WaitForSession() {
 }
 
 bool TermSession::SetSendPauseTimer(platform::UINT milliseconds) {
-    return window_.SetTimer(kSendPauseTimerId, milliseconds);
+    return notifications_.SetTimer(kSendPauseTimerId, milliseconds);
 }
 
 void TermSession::KillSendPauseTimer() {
-    window_.KillTimer(kSendPauseTimerId);
+    notifications_.KillTimer(kSendPauseTimerId);
 }
