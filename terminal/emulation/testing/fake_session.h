@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "linkdesk/config/keymap.h"
+#include "linkdesk/keymap/keymap.h"
 #include "terminal/emulation/emulation_services.h"
 #include "terminal/emulation/host_receive_file.h"
 #include "terminal/emulation/screen/term_screen.h"
