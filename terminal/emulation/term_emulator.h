@@ -218,6 +218,7 @@ private:
     // The cells of one character at the cursor, wrapping before them when they do not fit.
     void PrintCells(const CharacterCells& cells, int rendition, bool insert);
     void RepeatLastCharacter(int count) override;
+    int LeaveOutRepeatedLines(const CellPattern& pattern, int count) const;
     bool EagerWrap(bool insert) const;
     int LineWidth() const;
     void WrapLine();

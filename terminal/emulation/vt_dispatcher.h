@@ -68,6 +68,9 @@ private:
     void SetModes(bool set);
     void SetDecModes(bool set);
     void SetDecMode(int mode, bool set);
+    // The state of a mode as DECRPM gives it: 1 set, 2 reset, 0 not known.
+    int DecModeState(int mode) const;
+    int AnsiModeState(int mode) const;
     void ExecuteHash(int action, int b);
 
     // --- Character sets (vt_dispatcher_charsets.cpp) --------------------------------------
@@ -81,6 +84,10 @@ private:
     void ReplySecondaryDeviceAttributes();
     void ReplyStatusReport(int action);
     void ReplyTerminalParameters();
+    // DECRQM: DECRPM with the first parameter's mode (a DEC private mode or an ANSI mode)
+    // and its state: 1 set, 2 reset, 0 for a mode this emulator does not have.
+    void ReplyModeReport(bool decPrivate);
+    static bool IsSecondaryAttributesRequest(std::string_view arguments);
     void MediaCopy(int action);
     // The cursor position that reports give, 1-based (row relative to the scrolling
     // region in origin mode).

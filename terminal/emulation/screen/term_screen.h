@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,22 @@ public:
     // sets, but the cells of the run are stored at once. What does not fit before the
     // column count is dropped; returns the count stored.
     int PutRun(const platform::BYTE* text, int count, int flags);
+    // The cells that PutChar stores for the bytes of one character (1 or 2), with the
+    // current colours; false when its bytes would not share one attribute byte.
+    bool MakePattern(const platform::BYTE* bytes, int length, int flags, Charset left,
+                     Charset right, CellPattern& pattern) const;
+    // Stores the pattern `repeats` times at the cursor column + pending run length and grows
+    // the run: what PutChar does for each byte, with insert opening the cells first. What
+    // does not fit before the column count is dropped; returns the count of cells stored.
+    int PutRepeated(const CellPattern& pattern, int repeats, bool insert);
+    // The scrolling region shows one run of the pattern: each of its rows holds the pattern
+    // in its columns and nothing else (TermLine::IsFilledWith up to the last column), and
+    // each but the bottom one is wrapped.
+    bool IsRegionFilledWith(const CellPattern& pattern) const;
+    // Every row holds the character in every column (attribute 0, the current colours), as if
+    // it had been put from column 0 of each row; each row is reported. A screen that has not
+    // changed since the same fill is left as it is. The cursor does not move.
+    void FillScreen(platform::BYTE ch);
     // Reports the pending run (RedrawCells up to its end, or with toEndOfLine up to the
     // line's last used column), moves the cursor column past it and returns its length.
     int FlushRun(bool toEndOfLine = false);
@@ -306,4 +323,10 @@ private:
     int columnMode_ = 80;
     // What GetLine gives for rows that hold no line.
     mutable std::unique_ptr<TermLine> blankLine_;
+    // Changes of the cells of every line (TermLine::CountChangesIn), and of which lines are
+    // the visible rows (resize, pages, the saved screen).
+    mutable std::uint64_t changes_ = 0;
+    // The last FillScreen and the change count after it.
+    std::optional<CellPattern> screenFill_;
+    std::uint64_t screenFillChanges_ = 0;
 };

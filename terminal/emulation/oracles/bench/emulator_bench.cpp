@@ -1,8 +1,10 @@
 // Throughput of our interpreter against libvterm on the same generated workloads, in one
 // run: plain ASCII lines, SGR-coloured text, cursor-addressed full-screen redraws,
-// scrolling into the scrollback, UTF-8 text and text among NUL and BEL runs, at 24×80 and
-// 50×200. Both are fed the bytes in receive-sized chunks. After the usual benchmark output,
-// a table gives MB/s of each and the ratio ours/libvterm per workload and size.
+// scrolling into the scrollback, UTF-8 text, text among NUL and BEL runs, cursor-addressed
+// short writes, UTF-8 text in short runs, and the REP and DECALN floods, at 24×80, 50×200
+// and the largest screen the configuration allows (1000×1024). Both are fed the bytes in
+// receive-sized chunks. After the usual benchmark output, a table gives MB/s of each and
+// the ratio ours/libvterm per workload and size.
 #include <benchmark/benchmark.h>
 #include <vterm.h>
 
@@ -30,10 +32,10 @@ struct Size {
     int rows;
     int cols;
 };
-constexpr Size kSizes[] = {{24, 80}, {50, 200}};
+constexpr Size kSizes[] = {{24, 80}, {50, 200}, {1000, 1024}};
 
 bool IsUtf8(const std::string& workload) {
-    return workload == "utf8_text";
+    return workload == "utf8_text" || workload == "utf8_short_runs";
 }
 
 void FeedOurs(benchmark::State& state, const std::string& bytes, Size size, bool utf8) {
@@ -121,18 +123,23 @@ public:
     }
 
     void PrintTable(const std::vector<std::string>& workloads) const {
-        std::printf("\n%-14s %-7s %12s %14s %8s\n", "workload", "size", "ours MB/s",
+        std::printf("\n%-16s %-9s %12s %14s %8s\n", "workload", "size", "ours MB/s",
                     "libvterm MB/s", "ratio");
         for (const Size& size : kSizes) {
             const std::string suffix =
                 "/" + std::to_string(size.rows) + "x" + std::to_string(size.cols);
             for (const std::string& workload : workloads) {
                 const auto ours = rates_.find("ours/" + workload + suffix);
-                const auto theirs = rates_.find("libvterm/" + workload + suffix);
-                if (ours == rates_.end() || theirs == rates_.end()) {
+                if (ours == rates_.end()) {
                     continue;
                 }
-                std::printf("%-14s %-7s %12.1f %14.1f %7.2fx\n", workload.c_str(),
+                const auto theirs = rates_.find("libvterm/" + workload + suffix);
+                if (theirs == rates_.end()) {
+                    std::printf("%-16s %-9s %12.1f %14s %8s\n", workload.c_str(),
+                                suffix.c_str() + 1, ours->second / 1e6, "-", "-");
+                    continue;
+                }
+                std::printf("%-16s %-9s %12.1f %14.1f %7.2fx\n", workload.c_str(),
                             suffix.c_str() + 1, ours->second / 1e6, theirs->second / 1e6,
                             ours->second / theirs->second);
             }
@@ -179,10 +186,12 @@ int main(int argc, char** argv) {
                                          [bytes, size, utf8](benchmark::State& state) {
                                              FeedOurs(state, *bytes, size, utf8);
                                          });
-            benchmark::RegisterBenchmark(("libvterm/" + workload.name + suffix).c_str(),
-                                         [bytes, size, utf8](benchmark::State& state) {
-                                             FeedVterm(state, *bytes, size, utf8);
-                                         });
+            if (workload.compared) {
+                benchmark::RegisterBenchmark(("libvterm/" + workload.name + suffix).c_str(),
+                                             [bytes, size, utf8](benchmark::State& state) {
+                                                 FeedVterm(state, *bytes, size, utf8);
+                                             });
+            }
         }
     }
     for (const oracles::Workload& workload : workloads.front()) {
