@@ -224,13 +224,6 @@ int TermEmulator::LeaveOutRepeatedLines(const CellPattern& pattern, int count) c
     return rest != 0 ? rest : perLine;
 }
 
-// The columns of the cursor row: half the screen's on a double-width or double-height
-// line, so that text wraps where the line ends on the screen.
-int TermEmulator::LineWidth() const {
-    const int columns = screen_.GetColumns();
-    return screen_.GetCursorLineSize() != 0 ? std::max(columns / 2, 1) : columns;
-}
-
 // Eager wrap (the Wyse emulations always; SCO line wrap when not inserting): the cursor
 // moves to the next line as soon as the last column is written, instead of waiting past the
 // last column for the next character.

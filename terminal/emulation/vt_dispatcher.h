@@ -34,6 +34,12 @@ public:
     // parameters and arguments are the parser's). Actions of other grammars are ignored.
     Step Dispatch(int action, int b);
 
+    // CUP and HVP: the cursor to a row and a column, 1-based with 0 counting as 1, the row
+    // counted from the scrolling region's top in origin mode.
+    void CursorPosition(int row, int column) {
+        screen_.MoveCursorTo(std::max(row, 1) - 1, std::max(column, 1) - 1, state_.originMode);
+    }
+
     // The set a default-character-set name designates into G0.
     static Charset DefaultCharset(std::string_view defaultScs);
     // Whether SGR 0 resets the colours too.

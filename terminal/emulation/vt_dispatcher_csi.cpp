@@ -34,8 +34,7 @@ void VtDispatcher::ExecuteCsi(int action, int b) {
             break;
         case TERM_CUP:
         case TERM_HVP:
-            screen_.MoveCursorTo(std::max(parser_.Parameter(0), 1) - 1,
-                                 std::max(parser_.Parameter(1), 1) - 1, state_.originMode);
+            CursorPosition(parser_.Parameter(0), parser_.Parameter(1));
             break;
         case TERM_CHA:
             screen_.SetCursorColumn(n - 1, true);

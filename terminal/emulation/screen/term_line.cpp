@@ -106,6 +106,53 @@ void TermLine::SetCellColors(int column, int foreground, int background) {
     background_[column] = static_cast<std::int16_t>(background);
 }
 
+namespace {
+
+// Copies and fills of a few bytes, as most runs are (a word, a field of a full-screen
+// program): fixed-size moves that the compiler writes in place, overlapping where the count
+// falls between two sizes, instead of a call into the C library for each.
+inline void CopyCells(BYTE* destination, const BYTE* source, std::size_t count) {
+    if (count > 32) {
+        std::memcpy(destination, source, count);
+    } else if (count >= 16) {
+        std::memcpy(destination, source, 16);
+        std::memcpy(destination + count - 16, source + count - 16, 16);
+    } else if (count >= 8) {
+        std::memcpy(destination, source, 8);
+        std::memcpy(destination + count - 8, source + count - 8, 8);
+    } else if (count >= 4) {
+        std::memcpy(destination, source, 4);
+        std::memcpy(destination + count - 4, source + count - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            destination[i] = source[i];
+        }
+    }
+}
+
+inline void FillBytes(BYTE* destination, BYTE value, std::size_t count) {
+    if (count > 32) {
+        std::memset(destination, value, count);
+        return;
+    }
+    BYTE pattern[32];
+    std::memset(pattern, value, sizeof pattern);
+    CopyCells(destination, pattern, count);
+}
+
+inline void FillColors(std::int16_t* destination, std::int16_t value, std::size_t count) {
+    if (count > 16) {
+        std::fill_n(destination, count, value);
+        return;
+    }
+    std::int16_t pattern[16];
+    std::fill_n(pattern, 16, value);
+    CopyCells(reinterpret_cast<BYTE*>(destination), reinterpret_cast<const BYTE*>(pattern),
+              count * sizeof(std::int16_t));
+}
+
+}  // namespace
+
 void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes, int foreground,
                         int background) {
     if (column < 0 || column >= cellCount_) {
@@ -118,11 +165,13 @@ void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes
     Touch();
     // The run writes every field of its cells; only a gap before it needs blanks.
     Reach(column - 1);
-    std::memcpy(chars_ + column, text, static_cast<std::size_t>(count));
-    std::memset(attrs_ + column, attributes, static_cast<std::size_t>(count));
+    CopyCells(chars_ + column, text, static_cast<std::size_t>(count));
+    FillBytes(attrs_ + column, attributes, static_cast<std::size_t>(count));
     if (foreground_) {
-        std::fill_n(foreground_ + column, count, static_cast<std::int16_t>(foreground));
-        std::fill_n(background_ + column, count, static_cast<std::int16_t>(background));
+        FillColors(foreground_ + column, static_cast<std::int16_t>(foreground),
+                   static_cast<std::size_t>(count));
+        FillColors(background_ + column, static_cast<std::int16_t>(background),
+                   static_cast<std::size_t>(count));
     }
     if (attributes & TERM_ATTR_BLINK) {
         hasBlink_ = true;

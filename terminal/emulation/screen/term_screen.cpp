@@ -210,11 +210,8 @@ void TermScreen::FillScreen(BYTE ch) {
     screenFillChanges_ = changes_;
 }
 
-int TermScreen::FlushRun(bool toEndOfLine) {
+int TermScreen::ReportRun(bool toEndOfLine) {
     const int count = runLength_;
-    if (count <= 0) {
-        return 0;
-    }
     const int last =
         toEndOfLine ? ring_[static_cast<std::size_t>(RingIndex(cursorRow_))]->GetLastUsedColumn()
                     : cursorColumn_ + count - 1;
@@ -222,23 +219,6 @@ int TermScreen::FlushRun(bool toEndOfLine) {
     cursorColumn_ += count;
     runLength_ = 0;
     return count;
-}
-
-void TermScreen::SetCursorRow(int row) {
-    FlushRun();
-    cursorRow_ = std::clamp(row, 0, rows_ - 1);
-}
-
-void TermScreen::SetCursorColumn(int column, bool clamp) {
-    FlushRun();
-    int limit = columns_;
-    if (clamp) {
-        limit = columns_ - 1;
-        if (ring_[static_cast<std::size_t>(RingIndex(cursorRow_))]->GetLineSize() != 0) {
-            limit = std::max(columns_ / 2 - 1, 0);
-        }
-    }
-    cursorColumn_ = std::clamp(column, 0, limit);
 }
 
 void TermScreen::SetScrollRegion(int top, int bottom) {

@@ -17,6 +17,7 @@
 // Used only on the user-interface thread of the window that holds the session.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -134,7 +135,7 @@ public:
     void FillScreen(platform::BYTE ch);
     // Reports the pending run (RedrawCells up to its end, or with toEndOfLine up to the
     // line's last used column), moves the cursor column past it and returns its length.
-    int FlushRun(bool toEndOfLine = false);
+    int FlushRun(bool toEndOfLine = false) { return runLength_ > 0 ? ReportRun(toEndOfLine) : 0; }
     int GetPendingRunLength() const { return runLength_; }
 
     // --- Cursor -------------------------------------------------------------------------
@@ -148,10 +149,20 @@ public:
     // The cursor column including the pending run; columns means past the last column.
     int GetCursorColumn() const { return cursorColumn_ + runLength_; }
     // Clamped to 0..rows-1.
-    void SetCursorRow(int row);
+    void SetCursorRow(int row) {
+        FlushRun();
+        cursorRow_ = std::clamp(row, 0, rows_ - 1);
+    }
     // With clamp limited to 0..columns-1 (0..columns/2-1 on a line whose size is not 0);
     // without clamp to 0..columns, columns being the pending-wrap position.
-    void SetCursorColumn(int column, bool clamp);
+    void SetCursorColumn(int column, bool clamp) {
+        FlushRun();
+        int limit = columns_;
+        if (clamp) {
+            limit = GetCursorLineSize() != 0 ? std::max(columns_ / 2 - 1, 0) : columns_ - 1;
+        }
+        cursorColumn_ = std::clamp(column, 0, limit);
+    }
     // At the scroll top the region scrolls down, else one row up if above row 0.
     void CursorUp();
     // At the scroll bottom the region scrolls up one line, else one row down if above the
@@ -164,8 +175,11 @@ public:
     void MoveCursorDown(int count);
     // To a row and column (0-based, the column clamped to the line), or to a row with the
     // column kept; with origin the row counts from the scrolling region's top.
-    void MoveCursorTo(int row, int column, bool origin);
-    void MoveCursorToRow(int row, bool origin);
+    void MoveCursorTo(int row, int column, bool origin) {
+        MoveCursorToRow(row, origin);
+        SetCursorColumn(column, true);
+    }
+    void MoveCursorToRow(int row, bool origin) { SetCursorRow(row + (origin ? scrollTop_ : 0)); }
     void SetCursorVisible(bool on) { cursorVisible_ = on; }
     bool IsCursorVisible() const { return cursorVisible_; }
 
@@ -293,6 +307,8 @@ private:
     void EraseLine(TermLine& line);
     void EraseRowRange(int row, int first, int last, bool full);
     void RebuildRing(int rows, int scrollbackCapacity);
+    // FlushRun of a pending run.
+    int ReportRun(bool toEndOfLine);
 
     ITermDisplay* display_;
     std::vector<TermLine*> ring_;

@@ -160,12 +160,3 @@ void TermScreen::MoveCursorDown(int count) {
     const int limit = cursorRow_ <= scrollBottom_ ? scrollBottom_ : rows_ - 1;
     SetCursorRow(std::min(cursorRow_ + count, limit));
 }
-
-void TermScreen::MoveCursorTo(int row, int column, bool origin) {
-    MoveCursorToRow(row, origin);
-    SetCursorColumn(column, true);
-}
-
-void TermScreen::MoveCursorToRow(int row, bool origin) {
-    SetCursorRow(row + (origin ? scrollTop_ : 0));
-}

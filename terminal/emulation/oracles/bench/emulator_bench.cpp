@@ -5,6 +5,10 @@
 // and the largest screen the configuration allows (1000×1024). Both are fed the bytes in
 // receive-sized chunks. After the usual benchmark output, a table gives MB/s of each and
 // the ratio ours/libvterm per workload and size.
+//
+// --workload_kb=N sets the bytes of each workload; --write_workloads=DIR writes the
+// workloads of 24x80 into DIR as NAME.bin and ends (process_bench.sh times whole processes
+// on them).
 #include <benchmark/benchmark.h>
 #include <vterm.h>
 
@@ -152,14 +156,36 @@ private:
 
 }  // namespace
 
+// Writes the workloads of the first size into the folder, one file NAME.bin each, for
+// timing whole processes on them (process_bench.sh); false when one cannot be written.
+bool WriteWorkloads(const std::string& folder, std::size_t size) {
+    for (const oracles::Workload& workload :
+         oracles::MakeWorkloads(kSizes[0].rows, kSizes[0].cols, size)) {
+        const std::string path = folder + "/" + workload.name + ".bin";
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        const bool written =
+            file != nullptr && std::fwrite(workload.bytes.data(), 1, workload.bytes.size(), file) ==
+                                   workload.bytes.size();
+        if (file == nullptr || std::fclose(file) != 0 || !written) {
+            std::fprintf(stderr, "emulator_bench: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
-    // Our own option, taken out before the benchmark library reads the rest.
+    // Our own options, taken out before the benchmark library reads the rest.
     std::size_t workloadSize = kWorkloadSize;
+    std::string workloadFolder;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const std::string prefix = "--workload_kb=";
-        if (argument.rfind(prefix, 0) == 0) {
+        const std::string writePrefix = "--write_workloads=";
+        if (argument.rfind(writePrefix, 0) == 0) {
+            workloadFolder = argument.substr(writePrefix.size());
+        } else if (argument.rfind(prefix, 0) == 0) {
             const long kilobytes = std::strtol(argument.c_str() + prefix.size(), nullptr, 10);
             if (kilobytes < 1 || kilobytes > 1 << 16) {
                 std::fprintf(stderr, "emulator_bench: --workload_kb must be 1 to 65536\n");
@@ -171,6 +197,9 @@ int main(int argc, char** argv) {
         }
     }
     argc = kept;
+    if (!workloadFolder.empty()) {
+        return WriteWorkloads(workloadFolder, workloadSize) ? 0 : 1;
+    }
 
     std::vector<std::string> workloadNames;
     // The workloads live as long as the benchmarks that refer to them.

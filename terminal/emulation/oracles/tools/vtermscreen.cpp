@@ -1,0 +1,83 @@
+// vtermscreen: what libvterm makes of a byte stream, as termscreen shows ours: the peer of
+// termscreen when the two are timed as whole processes on the same file.
+//
+//   vtermscreen --rows R --cols C [--encoding ansi|utf-8] FILE
+//
+// Feeds the file to a libvterm screen of that size one block read at a time and prints the
+// visible screen, one line per row, then "cursor: ROW COL" (0-based) and "replies: " with
+// the replies in hexadecimal. A file that cannot be read is named on the error output and
+// the exit status is 1.
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal/emulation/oracles/vterm_oracle.h"
+#include "terminal/emulation/testing/render_stream.h"
+#include "terminal/emulation/testing/tool_options.h"
+
+namespace {
+
+constexpr int kMaxRows = 1000;
+constexpr int kMaxCols = 1024;
+// What the file is read and fed with at a time, as termscreen does.
+constexpr std::size_t kBlockSize = 64 * 1024;
+
+int Usage(std::string_view problem) {
+    std::cerr << "vtermscreen: " << problem << "\n"
+              << "usage: vtermscreen --rows R --cols C [--encoding ansi|utf-8] FILE\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TerminalToolOptions options;
+    std::string file;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument != "--emulation" && IsTerminalToolOption(argument)) {
+            if (i + 1 >= argc) {
+                return Usage(std::string(argument) + " needs a value");
+            }
+            const std::optional<std::string> problem =
+                TakeTerminalToolOption(argument, argv[++i], kMaxRows, kMaxCols, options);
+            if (problem) {
+                return Usage(*problem);
+            }
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            return Usage("unknown option: " + std::string(argument));
+        } else if (!file.empty()) {
+            return Usage("only one file, please");
+        } else {
+            file = argument;
+        }
+    }
+    if (!options.rows || !options.cols || file.empty()) {
+        return Usage("--rows, --cols and a file are needed");
+    }
+    const ToolFile in(std::fopen(file.c_str(), "rb"));
+    if (!in) {
+        std::cerr << "vtermscreen: cannot read " << file << "\n";
+        return 1;
+    }
+    oracles::VtermOracle vterm(*options.rows, *options.cols,
+                               options.encoding == TestEncoding::Utf8);
+    std::vector<char> block(kBlockSize);
+    for (;;) {
+        const std::size_t count = std::fread(block.data(), 1, block.size(), in.get());
+        vterm.Feed(std::string_view(block.data(), count));
+        if (count < block.size()) {
+            if (std::ferror(in.get()) != 0) {
+                std::cerr << "vtermscreen: cannot read " << file << "\n";
+                return 1;
+            }
+            break;
+        }
+    }
+    std::cout << oracles::FormatOracleScreen(vterm.Render())
+              << "replies: " << HexBytes(vterm.Replies()) << "\n";
+    return 0;
+}
