@@ -14,8 +14,8 @@
 #include "platform/drawing/drawing_backends.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/x11/x11_backend.h"
-#include "terminal/emulation/display/x11/tools/stream_window.h"
-#include "terminal/emulation/display/x11/window_capture.h"
+#include "terminal/emulation/display/x11/testing/stream_window.h"
+#include "terminal/emulation/display/x11/testing/window_capture.h"
 #include "x11_test_support.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The emulation, its display in an X11 view, and feeding it a stream.
-#include "terminal/emulation/display/x11/tools/stream_window.h"
+#include "terminal/emulation/display/x11/testing/stream_window.h"
 
 #include <chrono>
 
@@ -7,7 +7,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_timers.h"
-#include "terminal/emulation/display/x11/window_capture.h"
+#include "terminal/emulation/display/x11/testing/window_capture.h"
 #include "terminal/emulation/testing/emulator_factory.h"
 
 namespace {

@@ -20,8 +20,8 @@
 
 #include "platform/window/message_queue.h"
 #include "platform/x11/x11_backend.h"
-#include "terminal/emulation/display/x11/tools/stream_window.h"
-#include "terminal/emulation/display/x11/window_capture.h"
+#include "terminal/emulation/display/x11/testing/stream_window.h"
+#include "terminal/emulation/display/x11/testing/window_capture.h"
 #include "terminal/emulation/testing/emulator_factory.h"
 #include "terminal/emulation/testing/tool_options.h"
 
