@@ -84,14 +84,14 @@ StreamWindow::StreamWindow(const StreamWindowSettings& settings)
     }
     commandLine_.maxCols = kLineCapacity;
     handler_ = std::make_unique<TermEventHandler>(view_.Roles(), 1252, options_, commandLine_);
-    handler_->SetUnicodeLineDrawing(true);
+    handler_->Painter().SetUnicodeLineDrawing(true);
     view_.SetHandler(handler_.get());
     view_.onResizeTerminal = [this](int rows, int columns) {
         Screen().Resize(rows, columns, Screen().GetScrollbackCapacity());
         return true;
     };
     handler_->SetSession(displaySession_.Get());
-    handler_->SetColorScheme(ColorScheme{});
+    handler_->Painter().SetColorScheme(ColorScheme{});
     handler_->SetClientWidth(ClientWidth());
     handler_->SetClientHeight(ClientHeight());
 }
