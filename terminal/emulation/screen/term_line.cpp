@@ -153,19 +153,21 @@ inline void FillColors(std::int16_t* destination, std::int16_t value, std::size_
 
 }  // namespace
 
-void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes, int foreground,
-                        int background) {
+bool TermLine::OpenRun(int column, int& count) {
     if (column < 0 || column >= cellCount_) {
-        return;
+        return false;
     }
     count = std::min(count, cellCount_ - column);
     if (count <= 0) {
-        return;
+        return false;
     }
     Touch();
     // The run writes every field of its cells; only a gap before it needs blanks.
     Reach(column - 1);
-    CopyCells(chars_ + column, text, static_cast<std::size_t>(count));
+    return true;
+}
+
+void TermLine::CloseRun(int column, int count, BYTE attributes, int foreground, int background) {
     FillBytes(attrs_ + column, attributes, static_cast<std::size_t>(count));
     if (foreground_) {
         FillColors(foreground_ + column, static_cast<std::int16_t>(foreground),
@@ -177,40 +179,32 @@ void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes
         hasBlink_ = true;
     }
     const int last = column + count - 1;
-    if (last > lastUsed_) {
-        lastUsed_ = last;
-    }
+    lastUsed_ = std::max(lastUsed_, last);
     extent_ = std::max(extent_, last);
 }
 
+void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes, int foreground,
+                        int background) {
+    if (!OpenRun(column, count)) {
+        return;
+    }
+    CopyCells(chars_ + column, text, static_cast<std::size_t>(count));
+    CloseRun(column, count, attributes, foreground, background);
+}
+
 void TermLine::FillCells(int column, int count, const CellPattern& pattern) {
-    if (column < 0 || column >= cellCount_) {
+    if (!OpenRun(column, count)) {
         return;
     }
-    count = std::min(count, cellCount_ - column);
-    if (count <= 0) {
-        return;
-    }
-    Touch();
-    Reach(column - 1);
     if (pattern.length == 2) {
         for (int i = 0; i < count; ++i) {
             chars_[column + i] = pattern.bytes[i & 1];
         }
     } else {
-        std::memset(chars_ + column, pattern.bytes[0], static_cast<std::size_t>(count));
+        FillBytes(chars_ + column, pattern.bytes[0], static_cast<std::size_t>(count));
     }
-    std::memset(attrs_ + column, pattern.attributes, static_cast<std::size_t>(count));
-    if (foreground_) {
-        std::fill_n(foreground_ + column, count, static_cast<std::int16_t>(pattern.foreground));
-        std::fill_n(background_ + column, count, static_cast<std::int16_t>(pattern.background));
-    }
-    if (pattern.attributes & TERM_ATTR_BLINK) {
-        hasBlink_ = true;
-    }
+    CloseRun(column, count, pattern.attributes, pattern.foreground, pattern.background);
     const int last = column + count - 1;
-    lastUsed_ = std::max(lastUsed_, last);
-    extent_ = std::max(extent_, last);
     if (column == 0 && lastUsed_ == last && lineSize_ == 0) {
         fillLast_ = last;
         fillKey_ = pattern.Key(foreground_ != nullptr);

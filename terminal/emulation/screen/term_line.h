@@ -240,6 +240,11 @@ private:
     }
     // Writes blanks of the tail colours into cells first..last of the arrays.
     void FillBlank(int first, int last) const;
+    // The start and end of a run of cells that is written whole (PutCells, FillCells): the
+    // count cut to the line, false when nothing of it is on the line; then the attribute,
+    // the colours and the line's marks.
+    bool OpenRun(int column, int& count);
+    void CloseRun(int column, int count, platform::BYTE attributes, int foreground, int background);
     // IsFilledWith from the cells themselves; remembers a fill it finds.
     bool ReadFill(const CellPattern& pattern, int last) const;
     // Writes the blank tail into the arrays when they still hold erased cells there.

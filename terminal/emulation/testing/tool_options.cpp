@@ -48,6 +48,25 @@ std::optional<std::string> TakeTerminalToolOption(std::string_view option, std::
     return std::nullopt;
 }
 
+std::optional<std::string> TakeToolArgument(int argc, char** argv, int& i, int maxRows, int maxCols,
+                                            TerminalToolOptions& options, std::string& file) {
+    const std::string_view argument = argv[i];
+    if (IsTerminalToolOption(argument)) {
+        if (i + 1 >= argc) {
+            return std::string(argument) + " needs a value";
+        }
+        return TakeTerminalToolOption(argument, argv[++i], maxRows, maxCols, options);
+    }
+    if (argument.size() > 1 && argument[0] == '-') {
+        return "unknown option: " + std::string(argument);
+    }
+    if (!file.empty()) {
+        return "only one file, please";
+    }
+    file = argument;
+    return std::nullopt;
+}
+
 int PrintToolUsage(std::string_view tool, std::string_view problem, std::string_view usage) {
     std::cerr << tool << ": " << problem << "\n" << usage << "emulations:";
     for (std::string_view name : EmulationNames()) {

@@ -26,6 +26,11 @@ std::optional<std::string> TakeTerminalToolOption(std::string_view option, std::
                                                   int maxRows, int maxCols,
                                                   TerminalToolOptions& options);
 
+// Takes argv[i] (and its value, moving i past it) as one of the shared options or as the
+// file, which may be given once; the problem for the usage message, or none.
+std::optional<std::string> TakeToolArgument(int argc, char** argv, int& i, int maxRows, int maxCols,
+                                            TerminalToolOptions& options, std::string& file);
+
 // Prints "TOOL: PROBLEM", the usage lines and the emulations on the error output; the exit
 // status of a usage error (2).
 int PrintToolUsage(std::string_view tool, std::string_view problem, std::string_view usage);

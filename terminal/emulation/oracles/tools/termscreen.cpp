@@ -113,21 +113,9 @@ int main(int argc, char** argv) {
             }
             termcapFile = argv[++i];
             termcapEntry = argv[++i];
-        } else if (IsTerminalToolOption(argument)) {
-            if (i + 1 >= argc) {
-                return Usage(std::string(argument) + " needs a value");
-            }
-            const std::optional<std::string> problem =
-                TakeTerminalToolOption(argument, argv[++i], kMaxRows, kMaxCols, options);
-            if (problem) {
-                return Usage(*problem);
-            }
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            return Usage("unknown option: " + std::string(argument));
-        } else if (!file.empty()) {
-            return Usage("only one file, please");
-        } else {
-            file = argument;
+        } else if (const std::optional<std::string> problem =
+                       TakeToolArgument(argc, argv, i, kMaxRows, kMaxCols, options, file)) {
+            return Usage(*problem);
         }
     }
     if (options.emulation.empty() == termcapFile.empty() || !options.rows || !options.cols ||

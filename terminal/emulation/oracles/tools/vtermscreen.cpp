@@ -37,22 +37,12 @@ int main(int argc, char** argv) {
     TerminalToolOptions options;
     std::string file;
     for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument != "--emulation" && IsTerminalToolOption(argument)) {
-            if (i + 1 >= argc) {
-                return Usage(std::string(argument) + " needs a value");
-            }
-            const std::optional<std::string> problem =
-                TakeTerminalToolOption(argument, argv[++i], kMaxRows, kMaxCols, options);
-            if (problem) {
-                return Usage(*problem);
-            }
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            return Usage("unknown option: " + std::string(argument));
-        } else if (!file.empty()) {
-            return Usage("only one file, please");
-        } else {
-            file = argument;
+        if (std::string_view(argv[i]) == "--emulation") {
+            return Usage("libvterm has one emulation: no --emulation");
+        }
+        if (const std::optional<std::string> problem =
+                TakeToolArgument(argc, argv, i, kMaxRows, kMaxCols, options, file)) {
+            return Usage(*problem);
         }
     }
     if (!options.rows || !options.cols || file.empty()) {
