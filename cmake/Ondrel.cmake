@@ -236,6 +236,18 @@ function(ondrel_shared_library name)
   set_property(GLOBAL APPEND PROPERTY ONDREL_SHARED_LIBRARIES ${name})
 endfunction()
 
+# ondrel_library_part(NAME OF shared)
+# The *.cpp files of the calling folder compiled into the shared library `shared`: a folder
+# of its own (its own place in the code map, its own tests) inside one deliverable. NAME is
+# an interface target that links the shared library, for the folder's tests.
+function(ondrel_library_part name)
+  cmake_parse_arguments(ARG "" "OF" "" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  target_sources(${ARG_OF} PRIVATE ${_sources})
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${ARG_OF})
+endfunction()
+
 # Every target of the directory and of the directories below it.
 function(_ondrel_targets_below directory out)
   get_property(_targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
@@ -327,6 +339,10 @@ function(ondrel_tests name)
   add_executable(${name}_tests ${_sources})
   target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  # The tests find their fixtures below their own folder, wherever they run from and however
+  # the compiler spells source paths (a compiler cache may make __FILE__ relative).
+  target_compile_definitions(${name}_tests PRIVATE
+                             ONDREL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
   # One CTest test per binary: a process per test case would cost a sanitizer start-up
   # each, which adds up to minutes over the whole project.
   add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)

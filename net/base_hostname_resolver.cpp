@@ -1,11 +1,11 @@
 // The synchronous lookups of YBaseHostnameResolver and the program-wide resolver.
 #include <cstring>
-#include <mutex>
 #include <string>
 
 #include "foundation/messages.h"
 #include "foundation/report.h"
 #include "net/hostname_resolver.h"
+#include "net/program_service.h"
 #include "net/socket_errors.h"
 #include "net/winsock_startup.h"
 
@@ -56,8 +56,10 @@ bool NameFunctionsBound(bool withNameInfo) {
            (!withNameInfo || library.getnameinfo != nullptr) && IsIpv6Available();
 }
 
-std::mutex programResolverLock;
-IHostnameResolver* programResolver = nullptr;
+YProgramService<IHostnameResolver>& ProgramResolver() {
+    static auto* const service = new YProgramService<IHostnameResolver>;
+    return *service;
+}
 
 }  // namespace
 
@@ -184,26 +186,15 @@ void YBaseHostnameResolver::SetLastSocketError(IReportMessageParams* report, con
 }
 
 IHostnameResolver* GetHostnameResolver() {
-    std::lock_guard guard(programResolverLock);
-    if (programResolver != nullptr) {
-        programResolver->AddRef();
+    YUnknownPointer<IHostnameResolver> resolver = ProgramResolver().Get();
+    if (resolver.IsValid()) {
+        resolver->AddRef();  // the caller's
     }
-    return programResolver;
+    return resolver.Get();
 }
 
 void SetHostnameResolver(IHostnameResolver* resolver) {
-    IHostnameResolver* previous;
-    {
-        std::lock_guard guard(programResolverLock);
-        if (resolver != nullptr) {
-            resolver->AddRef();
-        }
-        previous = programResolver;
-        programResolver = resolver;
-    }
-    if (previous != nullptr) {
-        previous->Release();
-    }
+    ProgramResolver().Install(resolver);
 }
 
 }  // namespace net

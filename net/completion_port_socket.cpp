@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "foundation/messages.h"
-#include "net/socket_thread.h"
 #include "platform/completion_port.h"
 
 namespace net {
@@ -16,10 +15,6 @@ using platform::WSAGetLastError;
 
 DWORD LastSocketError() {
     return static_cast<DWORD>(WSAGetLastError());
-}
-
-platform::ULONG_PTR CompletionKey() {
-    return reinterpret_cast<platform::ULONG_PTR>(&YCompletionPortSocket::CompleteSocketOperation);
 }
 
 // The address in an accept area (a length, then the record), or null when the length
@@ -34,8 +29,9 @@ IInternetAddress* AcceptedAddress(platform::SOCKADDR* address, int length) {
 
 }  // namespace
 
-YCompletionPortSocket::YCompletionPortSocket(platform::HANDLE completionPort)
-    : port_(completionPort) {}
+YCompletionPortSocket::YCompletionPortSocket(platform::HANDLE completionPort,
+                                             YCompletionPortSocketThread& connectThread)
+    : port_(completionPort), connectThread_(connectThread) {}
 
 YCompletionPortSocket::~YCompletionPortSocket() {
     std::lock_guard guard(lock_);
@@ -45,6 +41,10 @@ YCompletionPortSocket::~YCompletionPortSocket() {
     if (handle != platform::INVALID_SOCKET) {
         platform::closesocket(handle);
     }
+}
+
+platform::ULONG_PTR YCompletionPortSocket::CompletionKey() {
+    return reinterpret_cast<platform::ULONG_PTR>(&CompleteSocketOperation);
 }
 
 YSocketOperation* YCompletionPortSocket::NewOperation(YSocketOperation::Routine routine,
@@ -148,9 +148,10 @@ DWORD YCompletionPortSocket::Create(IInternetAddress* address) {
 }
 
 DWORD YCompletionPortSocket::Close() {
+    AbandonConnectsByName();
     const SOCKET handle = handle_.exchange(platform::INVALID_SOCKET);
     if (watched_.exchange(false)) {
-        YCompletionPortSocketThread::Instance().Unwatch(this, platform::WSA_OPERATION_ABORTED);
+        connectThread_.Unwatch(this, platform::WSA_OPERATION_ABORTED);
     }
     {
         std::lock_guard guard(lock_);

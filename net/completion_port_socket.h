@@ -10,7 +10,8 @@
 //
 // The lock guards the sinks and the handle's association; it is never held while a sink
 // is called. Connects go through the connect extension (bound to the any-address first)
-// while SetConnectExEnabled is on, else through the socket event thread.
+// while SetConnectExEnabled is on, else through the socket event thread the socket was
+// handed when it was built (its IConnectEventSink face hears the outcome).
 #pragma once
 
 #include <atomic>
@@ -21,6 +22,7 @@
 #include "foundation/counted_object.h"
 #include "net/hostname_resolver.h"
 #include "net/socket_interfaces.h"
+#include "net/socket_thread.h"
 #include "platform/winsock_overlapped.h"
 
 namespace net {
@@ -48,12 +50,17 @@ struct YSocketOperation {
     platform::BYTE acceptAddresses[2 * kAddressArea]{};
 };
 
-class YCompletionPortSocket : public YUnknown<ISocket>, public IHostnameResolverSink {
+class YCompletionPortSocket : public YUnknown<ISocket>,
+                              public IHostnameResolverSink,
+                              public IConnectEventSink {
 public:
-    explicit YCompletionPortSocket(platform::HANDLE completionPort);
+    // A socket whose operations complete on the port, and whose connects without the
+    // connect extension wait on `connectThread` (which must outlive it).
+    YCompletionPortSocket(platform::HANDLE completionPort,
+                          YCompletionPortSocketThread& connectThread);
     ~YCompletionPortSocket() override;
 
-    // Both faces share one count.
+    // The faces share one count.
     platform::HRESULT QueryInterface(platform::REFIID id, void** object) override {
         return YUnknown<ISocket>::QueryInterface(id, object);
     }
@@ -86,21 +93,22 @@ public:
     // The resolver's answer to a connect by name.
     void OnResolve(DWORD cookie, IReportMessageParams* report, YHostEntry* entry) override;
 
-    // For the socket event thread.
+    // The event thread's report of a connect: posted to the port as its completion.
+    platform::SOCKET GetConnectHandle() override { return handle_.load(); }
+    void OnConnectEvent(DWORD error) override;
+
     platform::SOCKET GetHandle() const { return handle_.load(); }
-    DWORD GetConnectCookie() const { return connectCookie_.load(); }
-    platform::HANDLE GetCompletionPort() const { return port_; }
+
+private:
+    // The completion key of every socket operation.
+    static void CompleteSocketOperation(DWORD error, DWORD bytes, platform::OVERLAPPED* overlapped);
+    static platform::ULONG_PTR CompletionKey();
+    YSocketOperation* NewOperation(YSocketOperation::Routine routine, DWORD cookie,
+                                   IBuffer* buffer = nullptr);
     // Posts the operation to the port with its immediate error; runs it here when the
     // port no longer takes packets, so that it is still completed once.
     void PostOperation(YSocketOperation* operation, DWORD error);
-    // The completion key of every socket operation.
-    static void CompleteSocketOperation(DWORD error, DWORD bytes, platform::OVERLAPPED* overlapped);
-    // Completion of a connect through the event thread.
-    static void CompleteConnectEvent(DWORD error, DWORD bytes, YSocketOperation* operation);
-    YSocketOperation* NewOperation(YSocketOperation::Routine routine, DWORD cookie,
-                                   IBuffer* buffer = nullptr);
 
-private:
     DWORD StartReceive(DWORD cookie, IBuffer* buffer, bool urgent);
     DWORD StartSend(DWORD cookie, IBuffer* buffer, bool urgent);
     // Reports the outcome of a started overlapped call: 0 or 997 as they are, else the
@@ -113,6 +121,9 @@ private:
     // Connects to an address, making the handle for it first when there is none; a
     // failure is posted as OnConnect.
     void ConnectCreating(DWORD cookie, IInternetAddress* address);
+    // Ends the connects by name still waiting for the resolver with 995 and forgets the
+    // addresses still to try (Close).
+    void AbandonConnectsByName();
     // After a connect by name failed with `error`: true when it goes on with the next
     // address of the lookup (the failure is then not delivered).
     bool TryNextAddress(DWORD cookie, DWORD error);
@@ -130,6 +141,8 @@ private:
                                 bool urgent);
     static void CompleteReadFrom(DWORD error, DWORD bytes, YSocketOperation* operation);
     static void CompleteConnectEx(DWORD error, DWORD bytes, YSocketOperation* operation);
+    // Completion of a connect through the event thread.
+    static void CompleteConnectEvent(DWORD error, DWORD bytes, YSocketOperation* operation);
     static void CompleteAccept(DWORD error, DWORD bytes, YSocketOperation* operation);
     static void CompleteBind(DWORD error, DWORD bytes, YSocketOperation* operation);
 
@@ -137,6 +150,7 @@ private:
     YUnknownPointer<ISocketSink> sink_;
     YUnknownPointer<IListenSocketSink> listenSink_;
     platform::HANDLE port_;
+    YCompletionPortSocketThread& connectThread_;
     std::atomic<platform::SOCKET> handle_{platform::INVALID_SOCKET};
     bool associated_ = false;
     std::atomic<bool> bound_{false};

@@ -1,26 +1,26 @@
 // The installed deferred-procedure dispatcher and the deferred delivery through it.
 #include "net/deferred_delivery.h"
 
-#include <mutex>
 #include <thread>
+
+#include "net/program_service.h"
 
 namespace net {
 namespace {
 
-std::mutex gDispatcherLock;
-YUnknownPointer<IDeferredProcedureDispatcher> gDispatcher;
+YProgramService<IDeferredProcedureDispatcher>& ProgramDispatcher() {
+    static auto* const service = new YProgramService<IDeferredProcedureDispatcher>;
+    return *service;
+}
 
 }  // namespace
 
 void SetDeferredProcedureDispatcher(IDeferredProcedureDispatcher* dispatcher) {
-    YUnknownPointer<IDeferredProcedureDispatcher> taken(dispatcher);
-    std::lock_guard guard(gDispatcherLock);
-    gDispatcher = taken;
+    ProgramDispatcher().Install(dispatcher);
 }
 
 YUnknownPointer<IDeferredProcedureDispatcher> GetDeferredProcedureDispatcher() {
-    std::lock_guard guard(gDispatcherLock);
-    return gDispatcher;
+    return ProgramDispatcher().Get();
 }
 
 void QueueDeferred(IDeferredProcedure* procedure) {

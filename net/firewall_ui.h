@@ -11,6 +11,11 @@
 
 class YProfileData;
 
+enum class FirewallCredential {
+    Username,
+    Password,
+};
+
 class IFirewallUI : public platform::IUnknown {
 public:
     // The stored type name ("SOCKSv5", ...), to be compared without regard to case.
@@ -20,8 +25,9 @@ public:
     // The proxy's port; 0 when the stored port lies outside 1-65535, so that a damaged
     // definition never reaches another port.
     virtual platform::WORD GetFirewallPort() = 0;
-    // The user name and the password, written (secure) into `out`. A type that needs them
-    // and has none may ask the user; false, with nothing written, when the user cancels.
+    // The user name and the password the definition holds, written (secure) into `out`.
+    // False, with nothing written, when its type needs one and it holds none: the code
+    // that builds the proxy socket then asks the user (firewall_credentials.h).
     virtual bool GetFirewallUsername(IString* out) = 0;
     virtual bool GetFirewallPassword(IString* out) = 0;
     // The generic proxy's prompt and command template, as narrow text in the ANSI code page.
@@ -29,6 +35,16 @@ public:
     virtual YString GetFirewallCommand() = 0;
     // The option stored under `name` (compared without regard to case); null when none.
     virtual YProfileData* Lookup(const char16_t* name) = 0;
+
+    // Whether the administrator lets the definition keep a credential the user gives. A
+    // definition that keeps none answers false.
+    virtual bool MayStoreFirewallCredential(FirewallCredential) { return false; }
+    // Takes a credential the user gave: with `store`, kept in the definition, which is saved
+    // at once; otherwise held for this object's life only. False when it could not be taken
+    // or saved (a credential that was not saved is still held for this object's life).
+    virtual bool SetFirewallCredential(FirewallCredential, const YUnicodeString&, bool) {
+        return false;
+    }
 
 protected:
     ~IFirewallUI() = default;

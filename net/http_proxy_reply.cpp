@@ -1,7 +1,5 @@
-// The CONNECT reply reader: a line scanner over states that survive between reads.
-//
-// States: 0 inside a line, 1 after CR, 2 at the start of a line after an accepted status
-// line, 3 after CR at the start of a line, 4 the end of the reply.
+// The CONNECT reply reader: a line scanner whose state survives between reads. Only the
+// status line is kept; header lines are skipped.
 #include "net/http_proxy_reply.h"
 
 #include "foundation/messages.h"
@@ -16,53 +14,57 @@ YHttpProxyReply::Outcome YHttpProxyReply::Feed(const platform::BYTE* bytes, DWOR
             return Outcome::Failed;
         }
         const auto byte = static_cast<char>(bytes[taken]);
-        const bool keep = !accepted_;
+        bool lineEnd = false;
         switch (state_) {
-            case 0:
-                if (byte == '\r') {
-                    state_ = 1;
-                } else if (keep) {
-                    statusLine_ += byte;
-                }
-                break;
-            case 1:
+            case State::InsideLine:
+            case State::AfterCr:
                 if (byte == '\n') {
-                    if (!accepted_ && !CheckStatusLine()) {
-                        ++taken;
-                        return Outcome::Failed;
+                    lineEnd = true;
+                } else if (byte == '\r' && state_ == State::InsideLine) {
+                    state_ = State::AfterCr;  // the CR itself is dropped
+                } else {
+                    if (!accepted_) {
+                        statusLine_ += byte;
                     }
-                    state_ = 2;
-                    break;
+                    state_ = State::InsideLine;
                 }
-                if (keep) {
-                    statusLine_ += byte;
-                }
-                state_ = 0;
                 break;
-            case 2:
-                state_ = byte == '\r' ? 3 : 0;
-                break;
-            default:
+            case State::LineStart:
+            case State::LineStartAfterCr:
                 if (byte == '\n') {
                     ++taken;
-                    return Outcome::Accepted;
+                    return Outcome::Accepted;  // the empty line
                 }
-                state_ = 0;
+                state_ = byte == '\r' && state_ == State::LineStart ? State::LineStartAfterCr
+                                                                    : State::InsideLine;
                 break;
+        }
+        if (lineEnd && !EndLine()) {
+            ++taken;
+            return Outcome::Failed;
         }
     }
     return Outcome::NeedMore;
 }
 
+bool YHttpProxyReply::EndLine() {
+    if (!accepted_ && !CheckStatusLine()) {
+        return false;
+    }
+    state_ = State::LineStart;
+    return true;
+}
+
 bool YHttpProxyReply::CheckStatusLine() {
+    // "HTTP/x.y CODE[ REASON]": the code runs from the first blank to the next one or to
+    // the end of the line.
     std::string code;
     const size_t first = statusLine_.find(' ');
     if (statusLine_.size() >= 6 && statusLine_.compare(0, 5, "HTTP/") == 0 && first >= 6 &&
         first != std::string::npos && first + 1 < statusLine_.size()) {
         const size_t second = statusLine_.find(' ', first + 1);
-        if (second != std::string::npos) {
-            code = statusLine_.substr(first + 1, second - first - 1);
-        }
+        code = statusLine_.substr(
+            first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     }
     if (code == "200") {
         accepted_ = true;

@@ -1,7 +1,8 @@
 // YHttpProxyReply: the reader of an HTTP proxy's answer to CONNECT, fed with the bytes
-// as they arrive. The status line decides: code 200 accepts and the header lines that
-// follow are skipped up to the empty line; any other code fails the connection. The
-// reply is bounded: one longer than kMaxReplyBytes fails as an unexpected result.
+// as they arrive. The status line decides: code 200 accepts (with or without a reason
+// phrase) and the header lines that follow are skipped up to the empty line; any other
+// code fails the connection. Lines end with CR LF or with a bare LF. The reply is
+// bounded: one longer than kMaxReplyBytes fails as an unexpected result.
 #pragma once
 
 #include <string>
@@ -24,10 +25,20 @@ public:
     DWORD GetError() const { return error_; }
 
 private:
-    // The verdict on the status line at its end: true when it accepts.
+    // Where the scan stands; it survives from one read to the next.
+    enum class State {
+        InsideLine,        // in the status line or a header line
+        AfterCr,           // a CR inside a line: LF ends the line
+        LineStart,         // the first byte of a header line: a line end here ends the reply
+        LineStartAfterCr,  // a CR at the start of a header line: LF ends the reply
+    };
+
+    // The end of a line: false when it is the status line and it does not accept.
+    bool EndLine();
+    // The verdict on the status line: true when it accepts.
     bool CheckStatusLine();
 
-    int state_ = 0;
+    State state_ = State::InsideLine;
     bool accepted_ = false;
     DWORD total_ = 0;
     DWORD error_ = 0;

@@ -1,8 +1,9 @@
-// CONNECT requests, with and without Basic credentials, and the reading of the answer.
+// CONNECT requests, with and without Basic credentials.
 #include "net/http_proxy_socket.h"
 
 #include "foundation/base64.h"
 #include "foundation/messages.h"
+#include "net/http_proxy_negotiator.h"
 
 namespace net {
 namespace {
@@ -12,8 +13,9 @@ constexpr char kRequestEnd[] = "\r\n";
 
 }  // namespace
 
-YHttpProxySocket::YHttpProxySocket(IFirewallUI* firewall, ISocket* inner)
-    : YGenericProxySocket(firewall, inner) {
+YHttpProxySocket::YHttpProxySocket(IFirewallUI* firewall, ISocket* inner,
+                                   std::chrono::milliseconds handshakeTimeout)
+    : YGenericProxySocket(firewall, inner, handshakeTimeout) {
     prompt_.Empty();
     command_.Empty();
 }
@@ -37,52 +39,18 @@ DWORD YHttpProxySocket::ExpandCommand(const char* host, platform::WORD port) {
     YString line;
     const DWORD error = ExpandRequestLine(host, port, line);
     if (error == 0) {
-        YLock lock(lock_.Get());
         command_ = line + YString(kRequestEnd);
     }
     return error;
 }
 
-void YHttpProxySocket::OnProxyConnected(DWORD error) {
-    if (error != 0) {
-        FinishHandshake(YRK_E_FIREWALL_CONNECT_FAILED);
-    } else {
-        SendProxyCommand();
-    }
+std::unique_ptr<YProxyNegotiator> YHttpProxySocket::MakeNegotiator() {
+    return std::make_unique<YHttpProxyNegotiator>(command_, false);
 }
 
-void YHttpProxySocket::OnCommandWritten(DWORD error) {
-    if (error != 0) {
-        FinishHandshake(YRK_E_FIREWALL_UNEXPECTED_RESULT);
-    } else {
-        ReadHandshake(nullptr);
-    }
-}
-
-void YHttpProxySocket::OnHandshakeData(IBuffer* buffer) {
-    DWORD taken = 0;
-    YHttpProxyReply::Outcome outcome;
-    {
-        YLock lock(lock_.Get());
-        outcome = reply_.Feed(buffer->GetData(), buffer->GetLength(), taken);
-    }
-    switch (outcome) {
-        case YHttpProxyReply::Outcome::NeedMore:
-            ReadHandshake(buffer);
-            break;
-        case YHttpProxyReply::Outcome::Failed:
-            FinishHandshake(reply_.GetError());
-            break;
-        case YHttpProxyReply::Outcome::Accepted:
-            KeepPending(buffer, taken);
-            SetConnected();
-            FinishHandshake(0);
-            break;
-    }
-}
-
-YHttpBasicAuthProxySocket::YHttpBasicAuthProxySocket(IFirewallUI* firewall, ISocket* inner)
-    : YHttpProxySocket(firewall, inner) {
+YHttpBasicAuthProxySocket::YHttpBasicAuthProxySocket(IFirewallUI* firewall, ISocket* inner,
+                                                     std::chrono::milliseconds handshakeTimeout)
+    : YHttpProxySocket(firewall, inner, handshakeTimeout) {
     YStringI user;
     YStringI password;
     firewall->GetFirewallUsername(&user);
@@ -115,18 +83,13 @@ DWORD YHttpBasicAuthProxySocket::ExpandCommand(const char* host, platform::WORD 
         request += YString("Proxy-Authorization: Basic ");
         request += credentials_;
         request += YString("\r\n") + YString(kRequestEnd);
-        YLock lock(lock_.Get());
         command_ = request;
     }
     return error;
 }
 
-void YHttpBasicAuthProxySocket::OnProxyConnected(DWORD error) {
-    if (error != 0) {
-        FinishHandshake(YRK_E_FIREWALL_CONNECT_FAILED);
-    } else {
-        SendProxyCommand(true);
-    }
+std::unique_ptr<YProxyNegotiator> YHttpBasicAuthProxySocket::MakeNegotiator() {
+    return std::make_unique<YHttpProxyNegotiator>(command_, true);
 }
 
 }  // namespace net

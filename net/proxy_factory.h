@@ -6,14 +6,22 @@
 // go through a proxy never goes direct.
 #pragma once
 
+#include <chrono>
+
 #include "net/firewall_ui.h"
+#include "net/proxy_socket.h"
 #include "net/socket_interfaces.h"
 
 namespace net {
 
 // A new proxy socket over `inner` (one reference, the caller's), the inner socket with one
-// more reference for "None", or null for any other name. The settings are read from the
-// firewall now (which may ask the user for credentials on this thread).
-ISocket* CreateProxySocket(IFirewallUI* firewall, ISocket* inner);
+// more reference for "None", or null for any other name. Credentials the proxy needs and
+// the firewall lacks are asked of the user first, on this thread
+// (AskMissingFirewallCredentials); then the settings are read from the firewall. The
+// proxy's handshake, from the start of the connect, may take `handshakeTimeout` (the
+// default for zero or less) before it fails with its time-out report.
+ISocket* CreateProxySocket(
+    IFirewallUI* firewall, ISocket* inner,
+    std::chrono::milliseconds handshakeTimeout = kDefaultProxyHandshakeTimeout);
 
 }  // namespace net

@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/basic_buffer.h"
 #include "net/socket_dpc.h"
 
 namespace net {
 
-YProxySocket::YProxySocket(ISocket* inner) : lock_(new YCriticalSection, true), inner_(inner) {
+YProxySocket::YProxySocket(ISocket* inner, std::chrono::milliseconds handshakeTimeout)
+    : lock_(new YCriticalSection, true),
+      inner_(inner),
+      handshakeTimeout_(handshakeTimeout > std::chrono::milliseconds::zero()
+                            ? handshakeTimeout
+                            : kDefaultProxyHandshakeTimeout) {
     if (inner_.IsValid()) {
         inner_->SetSink(this);
     }
@@ -25,10 +29,6 @@ YUnknownPointer<ISocketSink> YProxySocket::CallerSink() {
 YUnknownPointer<ISocket> YProxySocket::Inner() {
     YLock lock(lock_.Get());
     return inner_;
-}
-
-bool YProxySocket::HasInner() {
-    return Inner().IsValid();
 }
 
 void YProxySocket::SetSink(ISocketSink* sink) {
@@ -56,6 +56,7 @@ DWORD YProxySocket::Close() {
         inner_ = nullptr;
         pending_ = nullptr;
     }
+    CancelDeadline();
     return inner.IsValid() ? inner->Close() : RefusedError(false);
 }
 
@@ -76,14 +77,6 @@ bool YProxySocket::TakePending(IBuffer* buffer) {
         pendingOffset_ = 0;
     }
     return true;
-}
-
-void YProxySocket::KeepPending(IBuffer* buffer, DWORD offset) {
-    YLock lock(lock_.Get());
-    if (offset < buffer->GetLength()) {
-        pending_ = buffer;
-        pendingOffset_ = offset;
-    }
 }
 
 DWORD YProxySocket::Read(DWORD cookie, IBuffer* buffer) {
@@ -173,27 +166,18 @@ void YProxySocket::OnWriteOob(DWORD cookie, DWORD error, IBuffer* buffer, DWORD 
     }
 }
 
-bool YProxySocket::InnerConnectByName(DWORD cookie, const char* host, platform::WORD port) {
+bool YProxySocket::InnerRead(IBuffer* buffer) {
     YUnknownPointer<ISocket> inner = Inner();
     if (inner.IsValid()) {
-        inner->ConnectByName(cookie, host, port, nullptr);
+        inner->Read(0, buffer);
     }
     return inner.IsValid();
 }
 
-bool YProxySocket::InnerRead(DWORD cookie, IBuffer* buffer) {
+bool YProxySocket::InnerWrite(IBuffer* buffer) {
     YUnknownPointer<ISocket> inner = Inner();
     if (inner.IsValid()) {
-        inner->Read(cookie, buffer);
-    }
-    return inner.IsValid();
-}
-
-bool YProxySocket::InnerWrite(DWORD cookie, const void* bytes, DWORD length, bool secret) {
-    YUnknownPointer<ISocket> inner = Inner();
-    if (inner.IsValid()) {
-        YUnknownPointer<IBuffer> buffer(new YBasicBuffer(bytes, length, secret), true);
-        inner->Write(cookie, buffer.Get());
+        inner->Write(0, buffer);
     }
     return inner.IsValid();
 }

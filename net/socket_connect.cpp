@@ -4,11 +4,11 @@
 // A connect by name tries the addresses of the lookup in order: when one is refused,
 // unreachable or times out, the next one is tried on a new handle, and only the last
 // failure reaches OnConnect (a name whose first address is IPv6 still connects over IPv4
-// on a host without an IPv6 route).
+// on a host without an IPv6 route). Close ends a connect still waiting for its lookup
+// with 995, and the lookup's answer then starts nothing.
 #include "foundation/report.h"
 #include "net/completion_port_socket.h"
 #include "net/socket_errors.h"
-#include "net/socket_thread.h"
 #include "net/winsock_startup.h"
 
 namespace net {
@@ -76,8 +76,7 @@ DWORD YCompletionPortSocket::ConnectThroughEventThread(DWORD cookie,
                                                        int length) {
     const platform::SOCKET handle = handle_.load();
     connectCookie_.store(cookie);
-    YCompletionPortSocketThread& thread = YCompletionPortSocketThread::Instance();
-    const platform::HANDLE event = thread.WatchConnect(this);
+    const platform::HANDLE event = connectThread_.WatchConnect(this);
     DWORD error = event == nullptr ? platform::WSAENOBUFS : 0;
     if (error == 0) {
         watched_.store(true);
@@ -93,7 +92,7 @@ DWORD YCompletionPortSocket::ConnectThroughEventThread(DWORD cookie,
         }
         // Failed at once: the event never fires, so take the socket off at once.
         watched_.store(false);
-        thread.Unwatch(this, 0);
+        connectThread_.Unwatch(this, 0);
     }
     PostOperation(NewOperation(&CompleteConnectEx, cookie), error);
     return error;
@@ -121,6 +120,19 @@ DWORD YCompletionPortSocket::ConnectByName(DWORD cookie, const char* host, platf
     }
     resolver->Resolve(this, request, host, port, 0, platform::IPPROTO_TCP);
     return platform::WSA_IO_PENDING;
+}
+
+void YCompletionPortSocket::AbandonConnectsByName() {
+    std::map<DWORD, ResolveRequest> abandoned;
+    {
+        std::lock_guard guard(lock_);
+        abandoned.swap(pendingResolves_);
+        nextAddresses_.clear();
+    }
+    for (const auto& [request, connect] : abandoned) {
+        PostOperation(NewOperation(&CompleteConnectEx, connect.cookie),
+                      platform::WSA_OPERATION_ABORTED);
+    }
 }
 
 void YCompletionPortSocket::OnResolve(DWORD request, IReportMessageParams* report,
@@ -208,6 +220,10 @@ void YCompletionPortSocket::CompleteConnectEx(DWORD error, DWORD, YSocketOperati
                              platform::SO_UPDATE_CONNECT_CONTEXT, nullptr, 0);
     }
     socket.DeliverConnect(operation->cookie, error);
+}
+
+void YCompletionPortSocket::OnConnectEvent(DWORD error) {
+    PostOperation(NewOperation(&CompleteConnectEvent, connectCookie_.load()), error);
 }
 
 void YCompletionPortSocket::CompleteConnectEvent(DWORD error, DWORD, YSocketOperation* operation) {

@@ -1,8 +1,7 @@
-// The socket event thread: admitting pending sockets, waiting, and posting the outcome of
-// each finished connect to the socket's port.
+// The socket event thread: admitting pending sockets, waiting, and handing each finished
+// connect's outcome to its socket.
 #include "net/socket_thread.h"
 
-#include "net/completion_port_socket.h"
 #include "platform/synch.h"
 #include "platform/winsock_overlapped.h"
 
@@ -11,7 +10,7 @@ namespace net {
 YCompletionPortSocketThread::YCompletionPortSocketThread()
     : wake_(platform::CreateEventW(nullptr, platform::FALSE, platform::FALSE, nullptr)) {
     entries_.reserve(kMaximumWaits);
-    entries_.push_back({wake_, YUnknownPointer<YCompletionPortSocket>()});
+    entries_.push_back({wake_, YUnknownPointer<IConnectEventSink>()});
     if (wake_ != nullptr) {
         thread_ = std::thread([this] { Run(); });
     }
@@ -38,7 +37,7 @@ YCompletionPortSocketThread& YCompletionPortSocketThread::Instance() {
     return *instance;
 }
 
-platform::HANDLE YCompletionPortSocketThread::WatchConnect(YCompletionPortSocket* socket) {
+platform::HANDLE YCompletionPortSocketThread::WatchConnect(IConnectEventSink* socket) {
     platform::HANDLE event =
         platform::CreateEventW(nullptr, platform::TRUE, platform::FALSE, nullptr);
     if (event == nullptr) {
@@ -46,13 +45,13 @@ platform::HANDLE YCompletionPortSocketThread::WatchConnect(YCompletionPortSocket
     }
     {
         std::lock_guard guard(lock_);
-        pending_.push_back({event, YUnknownPointer<YCompletionPortSocket>(socket)});
+        pending_.push_back({event, YUnknownPointer<IConnectEventSink>(socket)});
     }
     platform::SetEvent(wake_);
     return event;
 }
 
-void YCompletionPortSocketThread::Unwatch(YCompletionPortSocket* socket, platform::DWORD error) {
+void YCompletionPortSocketThread::Unwatch(IConnectEventSink* socket, platform::DWORD error) {
     {
         std::lock_guard guard(lock_);
         cancellations_.push_back({socket, error});
@@ -114,8 +113,8 @@ void YCompletionPortSocketThread::Cancel() {
     }
 }
 
-// Closes the entry's event, posts the connect's outcome when `deliver` says so, releases
-// the socket and moves the last entry into the gap.
+// Closes the entry's event, hands the socket the connect's outcome when `deliver` says so,
+// releases the socket and moves the last entry into the gap.
 void YCompletionPortSocketThread::Finish(size_t index, platform::DWORD error, bool deliver) {
     Entry entry = std::move(entries_[index]);
     if (index + 1 != entries_.size()) {
@@ -124,10 +123,7 @@ void YCompletionPortSocketThread::Finish(size_t index, platform::DWORD error, bo
     entries_.pop_back();
     platform::CloseHandle(entry.event);
     if (deliver) {
-        YCompletionPortSocket* socket = entry.socket.Get();
-        socket->PostOperation(socket->NewOperation(&YCompletionPortSocket::CompleteConnectEvent,
-                                                   socket->GetConnectCookie()),
-                              error);
+        entry.socket->OnConnectEvent(error);
     }
 }
 
@@ -162,7 +158,7 @@ void YCompletionPortSocketThread::Run() {
         }
         platform::WSANETWORKEVENTS events{};
         platform::DWORD error = platform::WSAENOTSOCK;
-        if (platform::WSAEnumNetworkEvents(entries_[index].socket->GetHandle(),
+        if (platform::WSAEnumNetworkEvents(entries_[index].socket->GetConnectHandle(),
                                            entries_[index].event, &events) == 0) {
             error = (events.lNetworkEvents & platform::FD_CONNECT) != 0
                         ? static_cast<platform::DWORD>(events.iErrorCode[platform::FD_CONNECT_BIT])

@@ -1,13 +1,15 @@
-// YCompletionPortSocketThread: the one thread of the process that waits for the connects
-// that do not use the connect extension, and turns each finished connect into an ordinary
-// completion on its socket's port (so OnConnect arrives on a pool worker like every other
-// outcome).
+// YCompletionPortSocketThread: a thread that waits for the connects that do not use the
+// connect extension. Each watched socket selects FD_CONNECT on an event the thread hands
+// it; when the event fires, the thread reads the connect's outcome from the socket's handle
+// and tells the socket (IConnectEventSink), which turns it into an ordinary completion on
+// its port, so that OnConnect arrives on a pool worker like every other outcome.
 //
 // It waits on at most 64 events at once: its own wake event and 63 sockets; further
 // sockets wait in a pending list until an entry is freed. A socket that is closed, or whose
-// connect failed at once, is taken off again (Unwatch): the first with an abort completion,
+// connect failed at once, is taken off again (Unwatch): the first with an abort outcome,
 // the second silently, since its caller reports the failure. Connects still waiting when
-// the thread ends get no completion; the process-wide instance ends only with the process.
+// the thread ends get no outcome. Sockets are handed the thread they use when they are
+// built; the process-wide instance (Instance) ends only with the process.
 #pragma once
 
 #include <deque>
@@ -17,10 +19,21 @@
 
 #include "foundation/counted_object.h"
 #include "platform/handles.h"
+#include "platform/winsock.h"
 
 namespace net {
 
-class YCompletionPortSocket;
+// What the thread watches: a socket whose connect it waits for.
+class IConnectEventSink : public platform::IUnknown {
+public:
+    // The handle whose connect event the thread reads once the event has fired.
+    virtual platform::SOCKET GetConnectHandle() = 0;
+    // The connect ended with `error` (0: connected); called once, on the thread.
+    virtual void OnConnectEvent(platform::DWORD error) = 0;
+
+protected:
+    ~IConnectEventSink() = default;
+};
 
 class YCompletionPortSocketThread {
 public:
@@ -32,15 +45,15 @@ public:
     YCompletionPortSocketThread(const YCompletionPortSocketThread&) = delete;
     YCompletionPortSocketThread& operator=(const YCompletionPortSocketThread&) = delete;
 
-    // The process-wide instance, started on first use.
+    // The process-wide instance, started on first use, for the sockets of the program.
     static YCompletionPortSocketThread& Instance();
 
     // Registers the socket (with a reference) and returns a new manual-reset event for its
     // FD_CONNECT selection; null when no event could be made.
-    platform::HANDLE WatchConnect(YCompletionPortSocket* socket);
-    // Takes the socket off; with a non-zero error its connect completes with that error
-    // (unless it completed already).
-    void Unwatch(YCompletionPortSocket* socket, platform::DWORD error);
+    platform::HANDLE WatchConnect(IConnectEventSink* socket);
+    // Takes the socket off; with a non-zero error its connect ends with that error (unless
+    // it ended already).
+    void Unwatch(IConnectEventSink* socket, platform::DWORD error);
     // Ends the thread, waiting up to 10 seconds.
     void Stop();
 
@@ -50,10 +63,10 @@ public:
 private:
     struct Entry {
         platform::HANDLE event;
-        YUnknownPointer<YCompletionPortSocket> socket;
+        YUnknownPointer<IConnectEventSink> socket;
     };
     struct Cancellation {
-        YCompletionPortSocket* socket;
+        IConnectEventSink* socket;
         platform::DWORD error;
     };
     void Run();

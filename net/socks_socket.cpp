@@ -1,9 +1,9 @@
-// The SOCKS socket's operations and its handshake.
+// The SOCKS socket: its settings, the destination checks, and the delivery of the
+// handshake's outcomes by mode.
 #include "net/socks_socket.h"
 
 #include <cstring>
 
-#include "foundation/basic_buffer.h"
 #include "foundation/messages.h"
 #include "net/proxy_command.h"
 #include "net/socket_dpc.h"
@@ -11,7 +11,6 @@
 namespace net {
 namespace {
 
-constexpr DWORD kSocksReadSize = 1024;
 constexpr int kMaxCredentialBytes = 255;
 
 bool IsUsableCredential(const YString& text) {
@@ -35,16 +34,18 @@ bool DestinationFromAddress(IInternetAddress* address, SocksDestination& destina
 
 }  // namespace
 
-YSocksSocket::YSocksSocket(IFirewallUI* firewall, ISocket* inner) : YProxySocket(inner) {
+YSocksSocket::YSocksSocket(IFirewallUI* firewall, ISocket* inner,
+                           std::chrono::milliseconds handshakeTimeout)
+    : YProxySocket(inner, handshakeTimeout) {
     proxyHost_ = firewall->GetFirewallHostname();
     proxyPort_ = firewall->GetFirewallPort();
     const YUnicodeString type = firewall->GetFirewallType();
     if (type.CompareNoCase(u"SOCKSv4") == 0) {
-        kind_ = kSocks4;
+        kind_ = SocksKind::Socks4;
     } else if (type.CompareNoCase(u"SOCKSv5_USERPASS") == 0) {
-        kind_ = kSocks5UserPass;
+        kind_ = SocksKind::Socks5UserPass;
     }
-    if (kind_ == kSocks5UserPass) {
+    if (kind_ == SocksKind::Socks5UserPass) {
         YStringI user;
         YStringI password;
         firewall->GetFirewallUsername(&user);
@@ -77,10 +78,13 @@ DWORD YSocksSocket::Refuse(DWORD cookie, DWORD error) {
 }
 
 DWORD YSocksSocket::CheckDestination() const {
+    if (IsStarted()) {
+        return platform::WSAEALREADY;
+    }
     if (configError_ != 0) {
         return configError_;
     }
-    if (kind_ == kSocks4 && destination_.addressLength == 16) {
+    if (kind_ == SocksKind::Socks4 && destination_.addressLength == 16) {
         return platform::WSAEAFNOSUPPORT;
     }
     if (destination_.addressLength == 0 && destination_.name.GetLength() > 255) {
@@ -89,19 +93,38 @@ DWORD YSocksSocket::CheckDestination() const {
     return 0;
 }
 
+DWORD YSocksSocket::Start(DWORD cookie, bool bind) {
+    if (const DWORD error = CheckDestination(); error != 0) {
+        return error;
+    }
+    {
+        YLock lock(lock_.Get());
+        bindMode_ = bind;
+    }
+    auto negotiator =
+        std::make_unique<YSocksNegotiator>(kind_, bind, destination_, user_, password_);
+    negotiator_ = negotiator.get();
+    return StartHandshake(cookie, std::move(negotiator), proxyHost_, proxyPort_)
+               ? 0
+               : platform::WSAEALREADY;
+}
+
 DWORD YSocksSocket::Connect(DWORD cookie, IInternetAddress* address) {
+    if (IsStarted()) {
+        return Refuse(cookie, platform::WSAEALREADY);
+    }
     if (!DestinationFromAddress(address, destination_)) {
         return Refuse(cookie, platform::WSAEAFNOSUPPORT);
     }
-    if (const DWORD error = CheckDestination(); error != 0) {
-        return Refuse(cookie, error);
-    }
-    Start(cookie, false);
-    return 0;
+    const DWORD error = Start(cookie, false);
+    return error != 0 ? Refuse(cookie, error) : 0;
 }
 
 DWORD YSocksSocket::ConnectByName(DWORD cookie, const char* host, platform::WORD port,
                                   IHostnameResolverSink*) {
+    if (IsStarted()) {
+        return Refuse(cookie, platform::WSAEALREADY);
+    }
     if (configError_ != 0) {
         return Refuse(cookie, configError_);
     }
@@ -121,34 +144,32 @@ DWORD YSocksSocket::ConnectByName(DWORD cookie, const char* host, platform::WORD
         destination_.name = host;
         destination_.port = port;
     }
-    if (const DWORD error = CheckDestination(); error != 0) {
-        return Refuse(cookie, error);
-    }
-    Start(cookie, false);
-    return 0;
+    const DWORD error = Start(cookie, false);
+    return error != 0 ? Refuse(cookie, error) : 0;
 }
 
 DWORD YSocksSocket::Bind(DWORD cookie, IInternetAddress* address) {
-    DWORD error = DestinationFromAddress(address, destination_) ? CheckDestination()
-                                                                : platform::WSAEAFNOSUPPORT;
+    DWORD error = platform::WSAEALREADY;
+    if (!IsStarted()) {
+        error = DestinationFromAddress(address, destination_) ? Start(cookie, true)
+                                                              : platform::WSAEAFNOSUPPORT;
+    }
     if (error != 0) {
-        {
-            YLock lock(lock_.Get());
-            cookie_ = cookie;
-        }
-        DeliverBind(error);
+        DeliverBind(cookie, error);
         return error;
     }
-    Start(cookie, true);
     return platform::WSA_IO_PENDING;
 }
 
 DWORD YSocksSocket::Accept(DWORD cookie, ISocket*) {
-    YLock lock(lock_.Get());
-    acceptFlags_ |= 1;
-    acceptCookie_ = cookie;
-    if ((acceptFlags_ & 6) == 2) {
-        lock.Unlock();
+    bool deliver = false;
+    {
+        YLock lock(lock_.Get());
+        acceptCalled_ = true;
+        acceptCookie_ = cookie;
+        deliver = peerReplied_;
+    }
+    if (deliver) {
         DeliverAccept();
     }
     return 0;
@@ -174,127 +195,81 @@ DWORD YSocksSocket::GetLocalAddress(IInternetAddress** address) {
     return 0;
 }
 
-void YSocksSocket::Start(DWORD cookie, bool bind) {
+void YSocksSocket::HandshakeBound(DWORD cookie) {
     {
         YLock lock(lock_.Get());
-        state_.store(-1);
-        bindMode_ = bind;
-        cookie_ = cookie;
-        acceptFlags_ = 0;
-        bindResult_ = 0;
+        local_ = negotiator_->GetLocalAddress();
+        bound_ = true;
     }
-    if (!InnerConnectByName(cookie, proxyHost_, proxyPort_)) {
-        Fail(YRK_E_CONNECTION_ABORTED);
-    }
+    DeliverBind(cookie, 0);
 }
 
-void YSocksSocket::OnConnect(DWORD, DWORD error) {
-    if (state_.load() != -1) {
-        return;
-    }
-    if (error != 0) {
-        Fail(error);
-    } else if (kind_ == kSocks4) {
-        SendSocks4Request();
-    } else {
-        const auto bytes = BuildSocks5MethodSelection(kind_ == kSocks5UserPass);
-        Send(bytes.data(), static_cast<DWORD>(bytes.size()), kAwaitingMethod,
-             SocksReplyForm::Socks5Short);
-    }
-}
-
-void YSocksSocket::Send(const void* bytes, DWORD length, int state, SocksReplyForm form,
-                        bool secret) {
-    DWORD cookie = 0;
+void YSocksSocket::HandshakeEnded(DWORD cookie, DWORD error) {
+    bool bindMode = false;
+    bool bound = false;
+    bool deliverAccept = false;
     {
         YLock lock(lock_.Get());
-        collector_.Reset(form);
-        state_.store(state);
-        cookie = cookie_;
-    }
-    YUnknownPointer<IBuffer> reply(new YBasicBuffer(kSocksReadSize, false), true);
-    if (!InnerRead(cookie, reply.Get()) || !InnerWrite(cookie, bytes, length, secret)) {
-        Fail(YRK_E_NOT_CONNECTED);
-    }
-}
-
-void YSocksSocket::SendSocks4Request() {
-    if (destination_.addressLength == 0) {
-        // SOCKS4 names IPv4 addresses only: the name is looked up here.
-        platform::ADDRINFOA hints{};
-        hints.ai_family = platform::AF_INET;
-        hints.ai_socktype = platform::SOCK_STREAM;
-        platform::ADDRINFOA* found = nullptr;
-        const int code = platform::getaddrinfo(destination_.name, nullptr, &hints, &found);
-        YUnknownPointer<IInternetAddress> address;
-        if (code == 0 && found != nullptr) {
-            address.Attach(CreateAddressFromAddrinfo(found));
-        }
-        if (found != nullptr) {
-            platform::freeaddrinfo(found);
-        }
-        const WORD port = destination_.port;
-        if (!DestinationFromAddress(address.Get(), destination_)) {
-            Fail(code != 0 ? static_cast<DWORD>(code) : platform::WSAHOST_NOT_FOUND);
-            return;
-        }
-        destination_.port = port;
-    }
-    const auto bytes = BuildSocks4Request(bindMode_, destination_);
-    Send(bytes.data(), static_cast<DWORD>(bytes.size()),
-         bindMode_ ? kAwaitingBind : kAwaitingConnect, SocksReplyForm::Socks4);
-}
-
-void YSocksSocket::SendSocks5Request() {
-    const auto bytes = BuildSocks5Request(bindMode_, destination_);
-    Send(bytes.data(), static_cast<DWORD>(bytes.size()),
-         bindMode_ ? kAwaitingBind : kAwaitingConnect, SocksReplyForm::Socks5);
-}
-
-void YSocksSocket::OnRead(DWORD cookie, DWORD error, IBuffer* buffer) {
-    const int state = state_.load();
-    if (state == kPassing) {
-        if (YUnknownPointer<ISocketSink> sink = CallerSink(); sink.IsValid()) {
-            sink->OnRead(cookie, error, buffer);
-        }
-        return;
-    }
-    if (state == kFailed || state == -1) {
-        return;
-    }
-    if (error != 0 || buffer->GetLength() == 0) {
-        Fail(error != 0 ? error : YRK_E_FIREWALL_CONNECT_FAILED);
-        return;
-    }
-    DWORD offset = 0;
-    for (;;) {
-        bool complete = false;
-        {
-            YLock lock(lock_.Get());
-            offset += collector_.Feed(buffer->GetData() + offset, buffer->GetLength() - offset);
-            complete = collector_.IsComplete();
-        }
-        if (!complete) {
-            if (!InnerRead(cookie, buffer)) {
-                Fail(YRK_E_CONNECTION_ABORTED);
+        bindMode = bindMode_;
+        bound = bound_;
+        if (error == 0) {
+            if (!bindMode) {
+                local_ = negotiator_->GetLocalAddress();
             }
-            return;
+            peer_ = negotiator_->GetPeerAddress();
         }
-        if (!HandleReply(buffer, offset)) {
-            return;
+        if (bindMode && bound) {
+            bindResult_ = error;
+            peerReplied_ = true;
+            deliverAccept = acceptCalled_;
         }
+    }
+    if (!bindMode) {
+        DeliverConnect(cookie, error);
+    } else if (!bound) {
+        DeliverBind(cookie, error);
+    } else if (deliverAccept) {
+        DeliverAccept();
     }
 }
 
-void YSocksSocket::OnWrite(DWORD cookie, DWORD error, IBuffer* buffer, DWORD written) {
-    const int state = state_.load();
-    if (state == kPassing) {
-        // After the handshake a failed write is the write's outcome only.
-        if (YUnknownPointer<ISocketSink> sink = CallerSink(); sink.IsValid()) {
-            sink->OnWrite(cookie, error, buffer, written);
+void YSocksSocket::DeliverBind(DWORD cookie, DWORD error) {
+    // The bind sink is the listen sink's face, else the caller's sink's.
+    YUnknownPointer<IListenSocketSink> listen = ListenSink();
+    YUnknownPointer<ISocketSink> caller = CallerSink();
+    IBindSocketSink* sink = dynamic_cast<IBindSocketSink*>(listen.Get());
+    if (sink == nullptr) {
+        sink = dynamic_cast<IBindSocketSink*>(caller.Get());
+    }
+    if (sink != nullptr) {
+        sink->OnBind(cookie, error);
+    }
+}
+
+void YSocksSocket::DeliverAccept() {
+    YUnknownPointer<IInternetAddress> local;
+    YUnknownPointer<IInternetAddress> peer;
+    DWORD cookie = 0;
+    DWORD result = 0;
+    {
+        YLock lock(lock_.Get());
+        if (acceptDelivered_) {
+            return;
         }
-    } else if (error != 0) {
-        Fail(error);
+        acceptDelivered_ = true;
+        cookie = acceptCookie_;
+        result = bindResult_;
+        local = local_;
+        peer = peer_;
+    }
+    YUnknownPointer<IListenSocketSink> sink = ListenSink();
+    if (!sink.IsValid()) {
+        return;
+    }
+    if (result != 0) {
+        sink->OnAccept(cookie, result, nullptr, nullptr, nullptr);
+    } else {
+        sink->OnAccept(cookie, 0, this, local.Get(), peer.Get());
     }
 }
 

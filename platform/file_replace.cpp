@@ -109,8 +109,12 @@ void RemoveLeftoverTemporaries(const std::string& path) {
     if (directory == nullptr) {
         return;
     }
+    const uid_t user = ::geteuid();
     while (const dirent* entry = ::readdir(directory)) {
-        if (IsTemporaryOf(entry->d_name, fileName)) {
+        struct stat status {};
+        if (IsTemporaryOf(entry->d_name, fileName) &&
+            ::fstatat(::dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_uid == user) {
             ::unlinkat(::dirfd(directory), entry->d_name, 0);
         }
     }

@@ -33,8 +33,9 @@ DWORD ReplaceFileContents(const std::string& path, std::string_view bytes, mode_
 DWORD CreateFileContents(const std::string& path, std::string_view bytes, mode_t mode = 0600);
 
 // Removes the temporary files that writes of `path` left behind when their process died
-// before the rename. Only for callers that know no other write of `path` is under way (they
-// hold a lock that every writer takes).
+// before the rename: only names a write of `path` makes, and only regular files of the
+// process's user (never a link, nor another user's file). Only for callers that know no
+// other write of `path` is under way (they hold a lock that every writer takes).
 void RemoveLeftoverTemporaries(const std::string& path);
 
 // The mode a file created without one of its own gets: 0666 under the process's umask (read

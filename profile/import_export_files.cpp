@@ -5,9 +5,12 @@
 #include "foundation/basic_buffer.h"
 #include "foundation/messages.h"
 #include "foundation/paths.h"
+#include "foundation/security_descriptor.h"
 #include "foundation/string_split.h"
 #include "foundation/text_file.h"
 #include "platform/errors.h"
+#include "platform/file_below.h"
+#include "platform/text.h"
 #include "profile/import_export_settings.h"
 #include "profile/transfer_reports.h"
 #include "profile/xml_file_entries.h"
@@ -61,6 +64,38 @@ bool IsXmlTextEntry(const YXmlFileKey::FileInfo& entry) {
     const IBuffer* data = entry.data.Get();
     return IsXmlText(std::u16string_view(reinterpret_cast<const char16_t*>(data->GetData()),
                                          data->GetLength() / 2));
+}
+
+// The bytes of an entry's file as it is written back: a text's lines each ended by CR LF
+// (the rest after the last line feed without an end) in the entry's encoding with its mark;
+// a binary file's bytes as they are. False with the last error for an encoding that holds
+// no text.
+bool ImportFileBytes(const YXmlFileKey::FileInfo& entry, std::string& bytes) {
+    const IBuffer* data = entry.data.Get();
+    if (!entry.text) {
+        bytes.assign(reinterpret_cast<const char*>(data->GetData()), data->GetLength());
+        return true;
+    }
+    const YUnicodeString text(reinterpret_cast<const char16_t*>(data->GetData()),
+                              static_cast<int>(data->GetLength() / 2));
+    YUnicodeString lines;
+    int start = 0;
+    for (int end = text.Find(u'\n'); end >= 0; end = text.Find(u'\n', start)) {
+        lines += text.Mid(start, end - start);
+        lines += u"\r\n";
+        start = end + 1;
+    }
+    lines += text.Mid(start);
+    if (!YTextFile::EncodeFile(entry.encoding, lines, bytes)) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return false;
+    }
+    return true;
+}
+
+std::string NativeText(const YUnicodeString& path) {
+    return FromUtf16(std::u16string_view(path, static_cast<std::size_t>(path.GetLength())),
+                     CP_UTF8);
 }
 
 }  // namespace
@@ -145,71 +180,46 @@ void YImportExportSettings::ImportDataFiles(const YNameSet& names,
                                   {location, entry.name, kInvalidPathReason});
             continue;
         }
-        if (CanCreateImportFile(location, entry.name)) {
-            WriteImportFile(entry, location);
-        }
+        WriteImportFile(entry, target, location);
     }
-}
-
-bool YImportExportSettings::CanCreateImportFile(const YUnicodeString& location,
-                                                const YUnicodeString& name) {
-    const YUnicodeString folder = GetParentFolder(location);
-    const YFileStatus folderStatus(folder);
-    if (folderStatus.Exists() && !folderStatus.IsDirectory()) {
-        PublishTransferReport(201, YRK_W_DATA_FILE_CREATE_FAILED,
-                              {location, name, kInvalidPathReason});
-        return false;
-    }
-    if (!folderStatus.Exists()) {
-        YSecurityDescriptor descriptor;
-        GetFolderSecurity(descriptor);
-        if (!CreateFolderRecursive(folder, descriptor.GetDacl() ? &descriptor : nullptr)) {
-            PublishTransferReport(201, YRK_W_DATA_FILE_CREATE_FAILED,
-                                  {location, name, kInvalidPathReason});
-            return false;
-        }
-        return true;
-    }
-    if (YFileStatus(location).Exists()) {
-        PublishTransferReport(201, YRK_W_DATA_FILE_EXISTS, {location, name});
-        return false;
-    }
-    return true;
 }
 
 void YImportExportSettings::WriteImportFile(const YXmlFileKey::FileInfo& entry,
+                                            const YUnicodeString& target,
                                             const YUnicodeString& location) {
-    const IBuffer* data = entry.data.Get();
-    // A new file only: an existing one, or a link planted at the name, is never written.
-    bool written = true;
-    if (entry.text) {
-        YTextFile file;
-        file.SetByteOrderMark(entry.encoding);
-        if (!file.Open(location, GENERIC_WRITE, CREATE_NEW)) {
-            PublishTransferReport(201, YRK_W_DATA_FILE_CREATE_FAILED,
-                                  {location, entry.name, LastErrorText()});
-            return;
-        }
-        const YUnicodeString text(reinterpret_cast<const char16_t*>(data->GetData()),
-                                  static_cast<int>(data->GetLength() / 2));
-        int start = 0;
-        for (int end = text.Find(u'\n'); written && end >= 0; end = text.Find(u'\n', start)) {
-            written = file.WriteLine(text.Mid(start, end - start));
-            start = end + 1;
-        }
-        if (written && start < text.GetLength()) {
-            written = file.Write(text.Mid(start));
-        }
-    } else {
-        YFile file;
-        if (!file.Open(location, GENERIC_WRITE, CREATE_NEW)) {
-            PublishTransferReport(201, YRK_W_DATA_FILE_CREATE_FAILED,
-                                  {location, entry.name, LastErrorText()});
-            return;
-        }
-        written = data->GetLength() == 0 || file.Write(data->GetData(), data->GetLength(), nullptr);
+    std::string bytes;
+    if (!ImportFileBytes(entry, bytes)) {
+        PublishTransferReport(201, YRK_W_DATA_FILE_CREATE_FAILED,
+                              {location, entry.name, LastErrorText()});
+        return;
     }
-    if (!written) {
+    YSecurityDescriptor descriptor;
+    GetFolderSecurity(descriptor);
+    const SECURITY_ATTRIBUTES folderAttributes{
+        sizeof(SECURITY_ATTRIBUTES), descriptor.GetDacl() ? descriptor.GetDescriptor() : nullptr,
+        FALSE};
+    // A new file only, and every folder on the way entered without following a link, so a
+    // link planted below the install folder (or at the file's name) leads nowhere.
+    YUnicodeString relative = location.Mid(target.GetLength());
+    if (relative.GetAt(0) == u'/') {
+        relative = relative.Mid(1);
+    }
+    bool created = false;
+    const DWORD error = WriteNewFileBelow(NativeText(target), NativeText(relative), bytes,
+                                          &folderAttributes, created);
+    if (error == ERROR_FILE_EXISTS) {
+        PublishTransferReport(201, YRK_W_DATA_FILE_EXISTS, {location, entry.name});
+        return;
+    }
+    SetLastError(error);
+    if (!created) {
+        PublishTransferReport(
+            201, YRK_W_DATA_FILE_CREATE_FAILED,
+            {location, entry.name,
+             error == ERROR_PATH_NOT_FOUND ? YUnicodeString(kInvalidPathReason) : LastErrorText()});
+        return;
+    }
+    if (error != ERROR_SUCCESS) {
         PublishTransferReport(201, YRK_W_DATA_FILE_WRITE_FAILED,
                               {location, entry.name, LastErrorText()});
     }

@@ -15,7 +15,9 @@
 // entries before it lets the subclass change anything, so a damaged document changes
 // nothing and its report says why. Data files are written only below the target install
 // folder (a location elsewhere, or holding "." or ".." segments, is refused with
-// 0xA104005F), never over an existing file (0xA1040064), and never through a link.
+// 0xA104005F), never over an existing file (0xA1040064), and never through a link: each
+// folder on the way is entered without following links, so a link planted as one of them
+// is refused (0xA104005F) rather than followed out of the install folder.
 //
 // Progress and errors are reported under topics 200, 201 and 202 to the calling thread's
 // router, to which the operation's log file is added while it runs; the log's last line
@@ -121,8 +123,10 @@ private:
                            YReportMessageParams& report);
     void ImportDataFiles(const YNameSet& names, const YXmlFileKey::FileInfoList& entries,
                          const YUnicodeString& target, const YUnicodeString& recorded);
-    bool CanCreateImportFile(const YUnicodeString& location, const YUnicodeString& name);
-    void WriteImportFile(const YXmlFileKey::FileInfo& entry, const YUnicodeString& location);
+    // Writes the entry's file at the location (below the target folder) as a new file;
+    // what failed is reported under topic 201.
+    void WriteImportFile(const YXmlFileKey::FileInfo& entry, const YUnicodeString& target,
+                         const YUnicodeString& location);
 
     YProfileStoreFactory* factory_;
     YUnicodeString configName_;

@@ -133,6 +133,10 @@ bool YIniFileKey::GetDword(const YUnicodeString& name, DWORD& value) {
     return data != nullptr && data->GetDword(value);
 }
 
+bool YIniFileKey::ValueExists(const YUnicodeString& name) {
+    return FindValue(name) != nullptr;
+}
+
 bool YIniFileKey::SetPermissions(const YUnicodeString& name, YSecurityDescriptor& descriptor) {
     YStringArray lines;
     YReportMessageParams conversion;
@@ -203,6 +207,13 @@ bool YIniFileKey::Flush() {
     changes_ = std::make_unique<YIniFileValues>();
     report_.Reset(ERROR_SUCCESS);
     return true;
+}
+
+void YIniFileKey::DiscardChanges() {
+    values_.reset();
+    changes_.reset();
+    status_.reset();
+    loadError_ = 0;
 }
 
 DWORD YIniFileKey::Save() {

@@ -10,6 +10,8 @@
 // any other error when there is one that cannot be read, the list then holding whatever
 // was read before the failure. Only a regular file (or a link to one) is read: a folder, a
 // pipe, a socket or a device at that name fails with ERROR_ACCESS_DENIED, at once.
+// The text is read by its byte-order mark; a file without one is UTF-8 when its bytes are
+// UTF-8 holding more than ASCII (as other tools write it), else the ANSI code page.
 platform::DWORD ReadIniValuesFile(const YUnicodeString& path, YIniFileValues& values);
 
 // True for the errors of ReadIniValuesFile that mean there is no values file.

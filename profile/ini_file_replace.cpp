@@ -70,6 +70,7 @@ bool ReplaceIniValuesFile(const YUnicodeString& path, const YUnicodeString& text
     }
     const std::string nativeTarget = FromUtf16(
         std::u16string_view(target, static_cast<std::size_t>(target.GetLength())), CP_UTF8);
+    RemoveLeftoverTemporaries(nativeTarget);
     DWORD error = ReplaceFileContents(nativeTarget, bytes, mode);
     if (error == ERROR_PATH_NOT_FOUND) {
         if (!CreateIniValuesFolder(target, descriptor)) {

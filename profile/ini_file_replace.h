@@ -8,7 +8,10 @@ class YSecurityDescriptor;
 // Writes the text as the whole new content of the file at `path`: UTF-8 with its
 // byte-order mark, into a new file beside the target (platform/file_replace.h: its name is
 // never taken for a key), flushed to the device and then renamed over the target,
-// so the target is always either the old file or the new one, whole. A symbolic link at
+// so the target is always either the old file or the new one, whole. The temporaries that
+// saves killed before their rename left beside the target are removed first; the caller
+// holds the values file's lock (profile/ini_file_lock.h), so none of them is still being
+// written. A symbolic link at
 // `path` is written through: the file it leads to is replaced.
 //
 // The new file gets the descriptor's access; without one, an existing file's access (as an

@@ -6,16 +6,18 @@
 // Nothing is created when a key is opened: the values file, and the folders that hold it,
 // are created when values are written.
 //
-// Values are read on the first value operation and kept by the key object; the key also
-// keeps its own changes (values set and deleted) until they are saved. Flush (called by
-// the destructor) saves them: under the values file's lock (profile/ini_file_lock.h) it
-// reads the file as it is now, applies this key's changes to it and writes the whole file
-// again, UTF-8 with its byte-order mark and CR LF line ends. So key objects of this and
-// other processes that change one key keep each other's changes; of two changes to one
-// value the last saved stays. After a save the key holds the file as it wrote it. The
-// file is replaced in one step: a new file is written beside it, flushed and renamed over
-// it, so a crash or a failed write leaves the old file whole. A failed save is recorded in
-// the key's report (GetLastErrorParams) and published under topic 202.
+// Values are read on the first value operation and kept by the key object (a file
+// without a byte-order mark is read as UTF-8 when its bytes are UTF-8 holding more than
+// ASCII, else in the ANSI code page); the key also keeps its own changes (values set and
+// deleted) until they are saved. Flush saves them (the destructor flushes what is left, as
+// a last resort): under the values file's lock (profile/ini_file_lock.h) it reads the file
+// as it is now, applies this key's changes to it and writes the whole file again, UTF-8
+// with its byte-order mark and CR LF line ends. So key objects of this and other processes
+// that change one key keep each other's changes; of two changes to one value the last
+// saved stays. After a save the key holds the file as it wrote it. The file is replaced in
+// one step: a new file is written beside it, flushed and renamed over it, so a crash or a
+// failed write leaves the old file whole. A failed save is recorded in the key's report
+// (GetLastErrorParams) and published under topic 202.
 //
 // A values file that exists but cannot be read (a folder, pipe or device at its name, no
 // right to read it, a read that fails part-way) is never taken for an empty one: the key
@@ -87,6 +89,7 @@ public:
     // Before the values are read, "Is Session" is 1 whenever the values file exists,
     // without reading it: the session list tells sessions from folders by the file alone.
     bool GetDword(const YUnicodeString& name, platform::DWORD& value) override;
+    bool ValueExists(const YUnicodeString& name) override;
 
     // The descriptor's lines, stored as a multi-string value.
     bool SetPermissions(const YUnicodeString& name, YSecurityDescriptor& descriptor) override;
@@ -120,7 +123,9 @@ public:
     // when no value is left to write). False, with the error in the report and published,
     // when the file could not be read again or written; the old file is then left as it
     // was and the key keeps its changes.
-    bool Flush();
+    bool Flush() override;
+    // Forgets the changes not saved yet; the next read takes the values file as it is.
+    void DiscardChanges() override;
 
 private:
     friend class Iterator;

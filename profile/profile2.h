@@ -6,6 +6,11 @@
 // change that a checkpoint folded into the previous value, and an option that Init found
 // absent, until the next successful save.
 //
+// A stored value the option cannot read (another kind, a record of another size, a text
+// that does not parse) is kept as stored until the option is changed: Init gives the
+// default without marking it, and no save, forced or not, writes that default over it.
+// Values of older or foreign versions thus survive saves of everything else.
+//
 // The kind supplies, for T, as protected members (static or not):
 //   bool LoadData(YProfileKey&, const YUnicodeString& name, T& value);  // value kept on failure
 //   bool SaveData(YProfileKey&, const YUnicodeString& name, const T& value);  // FinishSave
@@ -16,6 +21,7 @@
 #pragma once
 
 #include "profile/profile_data.h"
+#include "profile/profile_store.h"
 
 template <class T, class Data>
 class YProfile2 : public Data {
@@ -45,17 +51,21 @@ public:
         }
         this->SetModified(false);
         previous_ = value_;
+        keepsStored_ = false;
         return true;
     }
-    // As Init (key), but an option that cannot be loaded takes the default and is marked
-    // modified, so that the next Save writes it. Always true.
+    // As Init (key), but an option that cannot be loaded takes the default: marked
+    // modified when the key lacks the value, so that the next Save writes it; unmarked and
+    // kept out of every save until it changes when the key holds a value it cannot read.
+    // Always true.
     bool Init(YProfileKey* key, const T& defaultValue) {
         if (Init(key)) {
             return true;
         }
         value_ = defaultValue;
-        this->SetModified(true);
         previous_ = value_;
+        keepsStored_ = key != nullptr && key->ValueExists(this->GetName());
+        this->SetModified(!keepsStored_);
         return true;
     }
     bool Init(YProfileKey* key, const char16_t* name, const T& defaultValue) {
@@ -77,12 +87,14 @@ public:
     }
 
     bool Save(YProfileKey* key, bool force) override {
-        if (!force && !this->IsModifiedFlag() && !(value_ != previous_)) {
+        const bool changed = this->IsModifiedFlag() || value_ != previous_;
+        if (!changed && (!force || keepsStored_)) {
             return true;
         }
         const bool written =
             key ? this->SaveData(*key, this->GetName(), value_) : this->FinishSave(false);
         previous_ = value_;
+        keepsStored_ = keepsStored_ && !written;
         return written;
     }
 
@@ -121,4 +133,7 @@ protected:
 
     T value_{};
     T previous_{};
+    // The key holds a value of the option's name that the option could not read, and the
+    // option has not been changed since: saves leave that value alone.
+    bool keepsStored_ = false;
 };

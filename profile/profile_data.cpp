@@ -131,7 +131,10 @@ bool YProfileBinary::ParseBinary(void*, platform::DWORD, const YString&, IParser
 
 bool YProfileBinary::LoadBinary(YProfileKey& key, const YUnicodeString& name, void* value,
                                 platform::DWORD& size) {
-    return key.GetBinary(name, value, size);
+    // A back end may fill a buffer too small and succeed (the XML store does): a stored
+    // value longer than the record still does not load.
+    const platform::DWORD capacity = size;
+    return key.GetBinary(name, value, size) && size <= capacity;
 }
 
 bool YProfileBinary::SaveBinary(YProfileKey& key, const YUnicodeString& name, const void* value,

@@ -1,11 +1,30 @@
 // Operations over the member options of a configuration class.
 #include "profile/profile_members.h"
 
+#include "profile/profile_store.h"
+
 bool SaveProfileMembers(std::span<YProfileData* const> members, YProfileKey* key, bool force) {
     bool saved = true;
     for (YProfileData* member : members) {
         saved = member->Save(key, force) && saved;
     }
+    return saved;
+}
+
+bool FinishProfileSave(YProfileKey& key, bool saved) {
+    if (saved && key.Flush()) {
+        return true;
+    }
+    key.DiscardChanges();
+    return false;
+}
+
+bool SaveProfileConfiguration(YProfileData& configuration, std::span<YProfileData* const> members,
+                              YProfileKey* key, bool force) {
+    const bool all = force || configuration.IsModifiedFlag();
+    const bool saved =
+        key != nullptr && FinishProfileSave(*key, SaveProfileMembers(members, key, all));
+    configuration.SetModified(!saved);
     return saved;
 }
 

@@ -81,6 +81,10 @@ bool YProfileKey::GetDword(const YUnicodeString& name, platform::DWORD& value) {
     return key_ && key_->GetDword(name, value);
 }
 
+bool YProfileKey::ValueExists(const YUnicodeString& name) {
+    return key_ && key_->ValueExists(name);
+}
+
 bool YProfileKey::SetMultiString(const YUnicodeString& name, const YStringArray& list) {
     return key_ && key_->SetMultiString(name, list);
 }
@@ -119,6 +123,16 @@ bool YProfileKey::IsHidden(bool asFolder) {
 
 const YReportMessageParams& YProfileKey::GetLastErrorParams() {
     return key_ ? key_->GetLastErrorParams() : NoKeyParams();
+}
+
+bool YProfileKey::Flush() {
+    return key_ && key_->Flush();
+}
+
+void YProfileKey::DiscardChanges() {
+    if (key_) {
+        key_->DiscardChanges();
+    }
 }
 
 std::unique_ptr<YProfilePrivateKey> YProfileKey::OpenSubKey(const YUnicodeString& path,

@@ -65,6 +65,9 @@ public:
     virtual bool GetBinary(const YUnicodeString& name, void* buffer, platform::DWORD& size) = 0;
     virtual bool GetString(const YUnicodeString& name, YUnicodeString& value) = 0;
     virtual bool GetDword(const YUnicodeString& name, platform::DWORD& value) = 0;
+    // True when the key holds a value of that name, of whatever kind (one the getters above
+    // may refuse, such as a string where a number is asked for).
+    virtual bool ValueExists(const YUnicodeString& name) = 0;
 
     // Create or replace a value.
     virtual bool SetPermissions(const YUnicodeString& name, YSecurityDescriptor& descriptor) = 0;
@@ -94,6 +97,15 @@ public:
         const YUnicodeString& path, const YSecurityDescriptor* descriptor) = 0;
     // Lists the key's values (true) or sub-keys (false).
     virtual std::unique_ptr<YProfilePrivateKeyIterator> CreateIterator(bool values) = 0;
+
+    // Writes the changes the back end still holds (the file back ends keep them until this
+    // call or the destructor); true when there were none or they were written, false with
+    // the error in GetLastErrorParams. A back end that writes every change at once (the
+    // registry) has nothing to write.
+    virtual bool Flush() { return true; }
+    // Drops the changes not written yet, so that neither Flush nor the destructor writes
+    // them; later reads see what is stored. A back end that writes at once has none.
+    virtual void DiscardChanges() {}
 };
 
 class YProfilePrivateStore {
@@ -146,6 +158,7 @@ public:
     bool GetBinary(const YUnicodeString& name, void* buffer, platform::DWORD& size);
     bool GetString(const YUnicodeString& name, YUnicodeString& value);
     bool GetDword(const YUnicodeString& name, platform::DWORD& value);
+    bool ValueExists(const YUnicodeString& name);
     bool SetMultiString(const YUnicodeString& name, const YStringArray& list);
     bool SetBinary(const YUnicodeString& name, const void* data, platform::DWORD size);
     bool SetString(const YUnicodeString& name, const YUnicodeString& value);
@@ -161,6 +174,11 @@ public:
     std::unique_ptr<YProfilePrivateKey> OpenSubKey(const YUnicodeString& path,
                                                    const YSecurityDescriptor* descriptor);
     std::unique_ptr<YProfilePrivateKeyIterator> CreateIterator(bool values);
+    // The save step of the file back ends: true when every change reached the store (false
+    // for a handle without a back-end key). The destructor writes what is left only as a
+    // last resort, without telling anyone whether it worked.
+    bool Flush();
+    void DiscardChanges();
 
     // The back-end key (null for a handle without one), for the permission operations and
     // SetKeySecurity.

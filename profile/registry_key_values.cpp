@@ -77,6 +77,15 @@ bool YRegistryKey::GetDword(const YUnicodeString& name, DWORD& value) {
     return true;
 }
 
+bool YRegistryKey::ValueExists(const YUnicodeString& name) {
+    if (key_ == nullptr) {
+        return false;
+    }
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    return Record(RegQueryValueExW(key_, name, nullptr, &type, nullptr, &size));
+}
+
 bool YRegistryKey::GetString(const YUnicodeString& name, YUnicodeString& value) {
     std::vector<BYTE> data;
     if (key_ == nullptr || !QueryTyped(name, REG_SZ, data)) {

@@ -82,6 +82,7 @@ public:
     // REG_SZ, cut at its first NUL (a value stored without one is taken whole).
     bool GetString(const YUnicodeString& name, YUnicodeString& value) override;
     bool GetDword(const YUnicodeString& name, platform::DWORD& value) override;
+    bool ValueExists(const YUnicodeString& name) override;
 
     bool SetPermissions(const YUnicodeString& name, YSecurityDescriptor& descriptor) override;
     // Every item (up to its first NUL) followed by a NUL, then one more NUL: an empty list

@@ -178,8 +178,8 @@ bool WriteFileEntry(YXmlStoreDocument& document, XmlNode& parent,
 bool ReadFileEntries(YXmlStoreDocument& document, XmlNode& parent, const YUnicodeString& name,
                      YXmlFileKey::FileInfoList& entries) {
     const YUnicodeString escaped = EscapeElementName(name);
-    if (!IsXmlName(TextView(escaped))) {
-        return true;
+    if (parent.IsNull() || !IsXmlName(TextView(escaped))) {
+        return true;  // no entries element, or a name no element can have: no entries
     }
     for (const XmlNode& element : document.ChildrenNamed(parent, escaped)) {
         YXmlFileKey::FileInfo entry;

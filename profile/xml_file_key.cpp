@@ -1,5 +1,6 @@
 // The keys of the XML-file store: values as elements of the key's element, sub-keys as
 // elements or as documents of their own, and saving the document.
+#include <algorithm>
 #include <vector>
 
 #include "foundation/paths.h"
@@ -82,9 +83,16 @@ YXmlFileKey::YXmlFileKey(YXmlFileKey& parent, const YUnicodeString& name)
         return;
     }
     document_ = parent.document_;
-    element_ = FindChildElement(*document_, parent.element_, name, kXmlTypeSubKey);
-    if (element_.IsNull()) {
-        element_ = CreateChildElement(*document_, parent.element_, name, kXmlTypeSubKey, nullptr);
+    if (parent.EnsureLoaded()) {
+        element_ = FindChildElement(*document_, parent.element_, name, kXmlTypeSubKey);
+        if (element_.IsNull()) {
+            existingAncestor_ = parent.element_;
+            missingNames_ = {name};
+        }
+    } else if (!parent.existingAncestor_.IsNull()) {
+        existingAncestor_ = parent.existingAncestor_;
+        missingNames_ = parent.missingNames_;
+        missingNames_.push_back(name);
     }
 }
 
@@ -92,12 +100,38 @@ YXmlFileKey::~YXmlFileKey() {
     Flush();
 }
 
+bool YXmlFileKey::ResolveMissing(bool make) {
+    XmlNode node = existingAncestor_;
+    for (const YUnicodeString& name : missingNames_) {
+        XmlNode child = FindChildElement(*document_, node, name, kXmlTypeSubKey);
+        if (child.IsNull() && make) {
+            child = CreateChildElement(*document_, node, name, kXmlTypeSubKey, nullptr);
+        }
+        if (child.IsNull()) {
+            return false;
+        }
+        node = child;
+    }
+    element_ = node;
+    existingAncestor_ = XmlNode();
+    missingNames_.clear();
+    return true;
+}
+
+bool YXmlFileKey::EnsureWritable() {
+    return EnsureLoaded() || (!existingAncestor_.IsNull() && ResolveMissing(true));
+}
+
 bool YXmlFileKey::EnsureLoaded() {
     if (!element_.IsNull()) {
         return true;
     }
+    if (!existingAncestor_.IsNull()) {
+        // A sub-key that was missing: another key on the document may have made it since.
+        return ResolveMissing(false) || FailXmlKeyCall(ERROR_FILE_NOT_FOUND);
+    }
     if (!IsFolderForm()) {
-        // A sub-key whose element could not be found or made: nothing to load.
+        // A sub-key whose document could not be opened: nothing to load.
         return FailXmlKeyCall(ERROR_INVALID_HANDLE);
     }
     document_ = OpenXmlDocument(rootName_, version_, GetDocumentPath(), report_);
@@ -135,7 +169,7 @@ const YFileStatus& YXmlFileKey::DocumentStatus() {
 
 bool YXmlFileKey::SetValueText(const YUnicodeString& name, const char16_t* kind,
                                const YUnicodeString& text) {
-    if (!EnsureLoaded()) {
+    if (!EnsureWritable()) {
         return false;
     }
     return SetElementValue(*document_, element_, name, kind, text);
@@ -192,12 +226,10 @@ bool YXmlFileKey::GetBinary(const YUnicodeString& name, void* buffer, DWORD& siz
     if (!DecodeHexText(text, bytes)) {
         return FailXmlKeyCall(ERROR_INVALID_DATA);
     }
+    // A buffer too small takes what fits; the size tells the whole length either way.
     const auto length = static_cast<DWORD>(bytes.size());
     if (buffer != nullptr) {
-        if (length > size) {
-            return FailXmlKeyCall(ERROR_MORE_DATA);
-        }
-        std::copy(bytes.begin(), bytes.end(), static_cast<BYTE*>(buffer));
+        std::copy_n(bytes.begin(), std::min(length, size), static_cast<BYTE*>(buffer));
     }
     size = length;
     return true;
@@ -221,6 +253,10 @@ bool YXmlFileKey::GetDword(const YUnicodeString& name, DWORD& value) {
     return true;
 }
 
+bool YXmlFileKey::ValueExists(const YUnicodeString& name) {
+    return EnsureLoaded() && !FindChildElement(*document_, element_, name, nullptr).IsNull();
+}
+
 bool YXmlFileKey::SetPermissions(const YUnicodeString& name, YSecurityDescriptor& descriptor) {
     YStringArray lines;
     YReportMessageParams conversion;
@@ -231,14 +267,14 @@ bool YXmlFileKey::SetPermissions(const YUnicodeString& name, YSecurityDescriptor
 }
 
 bool YXmlFileKey::SetMultiString(const YUnicodeString& name, const YStringArray& list) {
-    if (!EnsureLoaded()) {
-        return false;
-    }
     // Every item is checked first, so a refused list changes nothing.
     for (int i = 0; i < list.GetSize(); ++i) {
         if (!IsXmlText(TextView(list[i]))) {
             return FailXmlKeyCall(ERROR_INVALID_DATA);
         }
+    }
+    if (!EnsureWritable()) {
+        return false;
     }
     XmlNode array = FindChildElement(*document_, element_, name, kXmlTypeArray);
     if (array.IsNull()) {
@@ -301,8 +337,8 @@ bool YXmlFileKey::DeleteSubKey(const YUnicodeString& name) {
         return DeleteFilePath(file) || GetLastError() == ERROR_FILE_NOT_FOUND ||
                GetLastError() == ERROR_PATH_NOT_FOUND;
     }
-    if (element_.IsNull()) {
-        return FailXmlKeyCall(ERROR_INVALID_HANDLE);
+    if (!EnsureLoaded()) {
+        return false;
     }
     const XmlNode subKey = FindChildElement(*document_, element_, name, kXmlTypeSubKey);
     if (subKey.IsNull() || !document_->RemoveElement(element_, subKey)) {
@@ -317,8 +353,7 @@ bool YXmlFileKey::SubKeyExists(const YUnicodeString& name) {
         const YFileStatus status(CombinePath(path_, name) + u".xml");
         return status.Exists() && status.IsFile();
     }
-    return !element_.IsNull() &&
-           !FindChildElement(*document_, element_, name, kXmlTypeSubKey).IsNull();
+    return EnsureLoaded() && !FindChildElement(*document_, element_, name, kXmlTypeSubKey).IsNull();
 }
 
 bool YXmlFileKey::IsWritable() {

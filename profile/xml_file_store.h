@@ -7,19 +7,29 @@
 // of its file at its first value operation (EnsureLoaded); a missing file is an empty new
 // document in memory, and nothing is written until the document is saved.
 //
-// The document is saved, indented, when its document key is flushed or destroyed, if any
-// key on it changed something and the store is writable; the file is replaced in one step
-// and a failed save is kept in the document key's report (Flush returns it). Changes made
-// through keys that outlive their document key are not saved.
+// Opening a key only reads: a sub-key whose element is missing is made (with the missing
+// elements above it) by the first value written through it, so reading, also through
+// keys of sub-keys that do not exist, never changes the document. The document is saved,
+// indented, when its document key is flushed or destroyed, if a value or sub-key was set or
+// deleted and the store is writable; the file is replaced in one step, in the encoding it
+// was read in and with its mode (a new file: UTF-8, mode 0600), and a failed save is kept in
+// the document key's report (Flush returns it). Changes made through keys that outlive
+// their document key are not saved.
 //
-// The key cannot list its values or sub-keys (CreateIterator gives none). GetBinary keeps
-// the common contract (a buffer too small fails) and fails on text that is not pairs of
-// hex digits. Values that an XML document cannot hold (control characters other than tab,
-// CR and LF) are refused with ERROR_INVALID_DATA; names that are not valid XML names after
-// escaping with ERROR_INVALID_NAME.
+// Sub-keys are found without regard to case, like values: "global" opens the element
+// "Global" rather than adding a second one beside it, so a document never holds two
+// elements for one key.
+//
+// The key cannot list its values or sub-keys (CreateIterator gives none). GetBinary with a
+// buffer too small fills it and succeeds, giving the whole length in the size (the
+// common contract fails instead); it fails on text that is not pairs of hex digits. Values
+// that an XML document cannot hold (control characters other than tab, CR and LF) are
+// refused with ERROR_INVALID_DATA; names that are not valid XML names after escaping with
+// ERROR_INVALID_NAME.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "foundation/array.h"
 #include "foundation/counted_object.h"
@@ -76,8 +86,9 @@ public:
     // The root key of a store, in folder form.
     YXmlFileKey(const YUnicodeString& folder, const YUnicodeString& rootName,
                 const YUnicodeString& version, bool readOnly);
-    // The sub-key `name` of the parent: an element below the parent's element (made when
-    // missing), or, below a folder-form key, the document key of the file "<path>/<name>.xml".
+    // The sub-key `name` of the parent: an element below the parent's element (made by the
+    // first value written when missing), or, below a folder-form key, the document key of
+    // the file "<path>/<name>.xml".
     YXmlFileKey(YXmlFileKey& parent, const YUnicodeString& name);
     // Flushes the document when this is its document key.
     ~YXmlFileKey() override;
@@ -92,6 +103,8 @@ public:
     bool GetString(const YUnicodeString& name, YUnicodeString& value) override;
     // The whole text must be an unsigned decimal number of 32 bits.
     bool GetDword(const YUnicodeString& name, platform::DWORD& value) override;
+    // A value element of that name, of any value kind.
+    bool ValueExists(const YUnicodeString& name) override;
     bool SetPermissions(const YUnicodeString& name, YSecurityDescriptor& descriptor) override;
     bool SetMultiString(const YUnicodeString& name, const YStringArray& list) override;
     bool SetBinary(const YUnicodeString& name, const void* data, platform::DWORD size) override;
@@ -117,22 +130,29 @@ public:
 
     // Saves the document when this is its document key, something changed and the key is
     // writable. False with the error in the report when the file could not be written.
-    bool Flush();
+    bool Flush() override;
 
-    // The key's element (null in folder form or when its document could not be opened)
-    // and its document, for the data-file entries.
+    // The key's element (null in folder form, when its document could not be opened, or
+    // while the sub-key's element does not exist) and its document, for the data-file
+    // entries.
     platform::XmlNode& GetElement() { return element_; }
     YXmlStoreDocument* GetDocument() { return document_.get(); }
     // The document file of this key: its path with ".xml".
     YUnicodeString GetDocumentPath() const { return path_ + u".xml"; }
 
 private:
-    // Opens the key's document when the key has no element yet; true when it has one.
+    // Opens the key's document when the key has no element yet, or finds the sub-key's
+    // element when it was missing; true when the key has an element.
     bool EnsureLoaded();
+    // As EnsureLoaded, making the sub-key's missing elements first: for writes.
+    bool EnsureWritable();
     bool IsDocumentKey() const;
     // No element and no document: the store's folder or a document not loaded (or not
     // loadable) yet.
     bool IsFolderForm() const { return element_.IsNull() && !document_; }
+    // The sub-key's element and the missing ones above it, found (or made) below the
+    // nearest element that existed when the key was opened.
+    bool ResolveMissing(bool make);
     const YFileStatus& DocumentStatus();
     bool SetValueText(const YUnicodeString& name, const char16_t* kind, const YUnicodeString& text);
     bool GetValueText(const YUnicodeString& name, const char16_t* kind, YUnicodeString& text);
@@ -142,6 +162,10 @@ private:
     YUnicodeString version_;
     YXmlStoreDocumentPtr document_;
     platform::XmlNode element_;
+    // A sub-key whose element did not exist: the nearest element above it and the names of
+    // the missing sub-keys below that, down to this one.
+    platform::XmlNode existingAncestor_;
+    std::vector<YUnicodeString> missingNames_;
     bool readOnly_;
     YReportMessageParams report_;
     std::unique_ptr<YFileStatus> status_;

@@ -271,6 +271,15 @@ bool HoldsMixedText(XmlNode element) {
     return false;
 }
 
+// True for the elements whose children are keys and values (a "subkey") or items (an
+// "array"): only those are laid out. Every other element is a value or an entry, whose
+// content is its text, kept exactly as it is, even when it holds elements.
+bool IsContainer(const XmlNode& element) {
+    std::u16string type;
+    return element.GetAttribute(kXmlTypeAttribute, type) &&
+           (type == kXmlTypeSubKey || type == kXmlTypeArray);
+}
+
 }  // namespace
 
 void IndentElement(XmlNode element, int depth) {
@@ -284,7 +293,9 @@ void IndentElement(XmlNode element, int depth) {
             continue;
         }
         hasElements = true;
-        IndentElement(child, depth + 1);
+        if (IsContainer(child)) {
+            IndentElement(child, depth + 1);
+        }
         if (keepText) {
             continue;
         }

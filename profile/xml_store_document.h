@@ -101,10 +101,12 @@ bool GetElementText(YXmlStoreDocument& document, platform::XmlNode& parent,
 YXmlStoreDocumentPtr OpenXmlDocument(const YUnicodeString& rootName, const YUnicodeString& version,
                                      const YUnicodeString& path, IReportMessageParams& report);
 // Indents the element's element children: each on its own line after CR LF and two spaces
-// per level; the elements without element children keep their content as it is.
+// per level, and so on down through the "subkey" and "array" children; every other
+// element (a value, an item, a data-file entry) keeps its content exactly as it is.
 void IndentElement(platform::XmlNode element, int depth);
-// Indents the root and writes the document into the file in one step: ERROR_SUCCESS or
-// the error. Clears the modified flag on success.
+// Indents the root and writes the document into the file in one step, in the encoding it
+// was read in and keeping the file's mode: ERROR_SUCCESS or the error. Clears the
+// modified flag on success.
 platform::DWORD SaveXmlDocument(YXmlStoreDocument& document, const YUnicodeString& path);
 
 // The characters of a string, for the DOM's calls.

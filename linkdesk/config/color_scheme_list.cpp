@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "linkdesk/config/store_names.h"
+#include "profile/profile_members.h"
 #include "profile/profile_store.h"
 
 namespace {
@@ -198,7 +199,7 @@ bool ProfileColorSchemeList::Save(YProfileKey*, bool force) {
     for (int i = 0; i < schemes_.GetSize(); ++i) {
         saved = schemes_[i]->Save(&key, force) && saved;
     }
-    return saved;
+    return FinishProfileSave(key, saved);
 }
 
 bool ProfileColorSchemeList::IsModified() const {

@@ -42,8 +42,7 @@ void AddEmulation(const YUnicodeString& name, int keyboard) {
 YStringArray SelectedTermcapEntries() {
     YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
     YLock lock(config.Get());
-    const auto* entries = config->GetOptionAs<YProfileStringList>(u"Selected Termcap Entries");
-    return entries ? entries->GetValue() : YStringArray();
+    return config->Get(opt::global::SelectedTermcapEntries);
 }
 
 }  // namespace

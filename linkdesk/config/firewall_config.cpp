@@ -1,7 +1,9 @@
-// The firewall type table and a firewall definition's options.
+// The firewall type table and a firewall definition: its options, its credentials.
 #include "linkdesk/config/firewall_config.h"
 
-#include "profile/profile_members.h"
+#include "linkdesk/config/firewall_config_store.h"
+#include "linkdesk/values/application_name.h"
+#include "linkdesk/values/credential_policies.h"
 
 namespace {
 
@@ -38,40 +40,20 @@ const FirewallTypeRow* FindFirewallType(const char16_t* storedName) {
     return nullptr;
 }
 
-FirewallConfig::FirewallConfig(const YUnicodeString& name, YProfileKey* key) : name_(name) {
-    type_.Init(key, u"Firewall Type", YUnicodeString(kNoFirewallName));
-    address_.Init(key, u"Firewall Address", YUnicodeString());
-    port_.Init(key, u"Firewall Port", kDefaultFirewallPort);
-    prompt_.Init(key, u"Proxy Prompt", YUnicodeString());
-    command_.Init(key, u"Proxy Command", YUnicodeString());
-    user_.Init(key, u"Firewall User", YUnicodeString());
-    password_.Init(key, u"Firewall Password", u"");
+FirewallConfig::FirewallConfig(const YUnicodeString& name, YProfileKey* key)
+    : ScopedOptionRecord(kFirewallOptionRows, OptionCorrection::Modify, OptionRecordSave::Whole),
+      name_(name) {
+    LoadRows(key);
 }
 
 FirewallConfig::FirewallConfig(const FirewallConfig& other)
-    : YUnknown(other),
-      YProfileData(other),
-      type_(other.type_),
-      address_(other.address_),
-      port_(other.port_),
-      prompt_(other.prompt_),
-      command_(other.command_),
-      user_(other.user_),
-      password_(other.password_),
-      name_(other.name_) {}
+    : YUnknown(other), ScopedOptionRecord(other), name_(other.name_) {}
 
 FirewallConfig& FirewallConfig::operator=(const FirewallConfig& other) {
     if (this == &other) {
         return *this;
     }
-    YProfileData::operator=(other);
-    type_ = other.type_;
-    address_ = other.address_;
-    port_ = other.port_;
-    prompt_ = other.prompt_;
-    command_ = other.command_;
-    user_ = other.user_;
-    password_ = other.password_;
+    AssignRows(other);
     name_ = other.name_;
     temporaryUser_.Empty();
     temporaryPassword_.Empty();
@@ -81,15 +63,15 @@ FirewallConfig& FirewallConfig::operator=(const FirewallConfig& other) {
 FirewallConfig::~FirewallConfig() = default;
 
 YUnicodeString FirewallConfig::GetFirewallType() {
-    return type_.GetValue();
+    return Get(opt::FirewallType);
 }
 
 YString FirewallConfig::GetFirewallHostname() {
-    return YString(address_.GetValue());
+    return YString(Get(opt::FirewallAddress));
 }
 
 platform::WORD FirewallConfig::GetFirewallPort() {
-    const platform::DWORD port = port_.GetValue();
+    const platform::DWORD port = Get(opt::FirewallPort);
     return port >= 1 && port <= kFirewallHighestPort ? static_cast<platform::WORD>(port) : 0;
 }
 
@@ -102,60 +84,62 @@ bool FirewallConfig::GetFirewallPassword(IString* out) {
 }
 
 YString FirewallConfig::GetFirewallPrompt() {
-    return YString(prompt_.GetValue());
+    return YString(Get(opt::ProxyPrompt));
 }
 
 YString FirewallConfig::GetFirewallCommand() {
-    return YString(command_.GetValue());
+    return YString(Get(opt::ProxyCommand));
 }
 
-YProfileData* FirewallConfig::Lookup(const char16_t* name) {
-    return FindProfileMember(Options(), name);
-}
-
-int FirewallConfig::GetIntFirewallType() {
-    const FirewallTypeRow* row = FindFirewallType(type_.GetValue());
+int FirewallConfig::GetIntFirewallType() const {
+    const FirewallTypeRow* row = FindFirewallType(Get(opt::FirewallType));
     return row ? row->type : 0;
 }
 
-YUnicodeString FirewallConfig::GetFirewallTypeDisplayName() {
-    const FirewallTypeRow* row = FindFirewallType(type_.GetValue());
+YUnicodeString FirewallConfig::GetFirewallTypeDisplayName() const {
+    const FirewallTypeRow* row = FindFirewallType(Get(opt::FirewallType));
     return row ? YUnicodeString(row->displayName) : YUnicodeString();
 }
 
-bool FirewallConfig::NeedsCredentials() {
-    const FirewallTypeRow* row = FindFirewallType(type_.GetValue());
+bool FirewallConfig::NeedsCredentials() const {
+    const FirewallTypeRow* row = FindFirewallType(Get(opt::FirewallType));
     return row && row->needsCredentials;
 }
 
-bool FirewallConfig::Save(YProfileKey* key, bool force) {
-    SaveHook(key, force);
-    return SaveProfileMembers(Options(), key, force);
-}
-
-bool FirewallConfig::IsModified() const {
-    return AnyProfileMemberModified(const_cast<FirewallConfig*>(this)->Options());
-}
-
-void FirewallConfig::Checkpoint() {
-    CheckpointProfileMembers(Options());
-}
-
-void FirewallConfig::Rollback() {
-    RollbackProfileMembers(Options());
-}
-
-void FirewallConfig::ApplyDelta(const YProfileData* source) {
-    const auto* other = dynamic_cast<const FirewallConfig*>(source);
-    if (other && other != this) {
-        ApplyModifiedProfileMembers(Options(), const_cast<FirewallConfig*>(other)->Options());
+bool FirewallConfig::GetCredential(FirewallCredential which, IString* out) {
+    const bool user = which == FirewallCredential::Username;
+    const YUnicodeString stored = user ? Get(opt::FirewallUser) : Get(opt::FirewallPassword);
+    const YUnicodeString& temporary = user ? temporaryUser_ : temporaryPassword_;
+    if (stored.IsEmpty() && temporary.IsEmpty() && NeedsCredentials()) {
+        return false;
     }
+    const YUnicodeString& text = temporary.IsEmpty() ? stored : temporary;
+    out->Assign(text, text.GetLength(), true);
+    return true;
 }
 
-YProfileData* FirewallConfig::Lookup(int index) {
-    return ProfileMemberAt(Options(), index);
+bool FirewallConfig::MayStoreFirewallCredential(FirewallCredential which) {
+    const YUnicodeString application = GetLibraryApplicationName();
+    return which == FirewallCredential::Username ? CanSaveUsernames(application)
+                                                 : CanSavePasswords(application);
 }
 
-std::array<YProfileData*, FirewallConfig::kOptionCount> FirewallConfig::Options() {
-    return {&type_, &address_, &port_, &prompt_, &command_, &user_, &password_};
+bool FirewallConfig::SetFirewallCredential(FirewallCredential which, const YUnicodeString& text,
+                                           bool store) {
+    const bool user = which == FirewallCredential::Username;
+    YUnicodeString& temporary = user ? temporaryUser_ : temporaryPassword_;
+    if (!store) {
+        temporary = text;
+        return true;
+    }
+    if (user) {
+        Set(opt::FirewallUser, text);
+    } else {
+        Set(opt::FirewallPassword, text);
+    }
+    if (SaveFirewallConfig(*this, true)) {
+        return true;
+    }
+    temporary = text;
+    return false;
 }

@@ -58,7 +58,7 @@ bool SaveFirewallConfig(FirewallConfig& config, bool force, IReportMessageParams
     const bool exists = FirewallKeyIsDefinition(firewalls, name);
     YProfileKey key(firewalls, name);
     if (exists) {
-        return config.Save(&key, false);
+        return config.Save(&key, force);
     }
     YUnknownPointer<FirewallConfig> copy(new FirewallConfig(name, &key), true);
     *copy.Get() = config;

@@ -20,8 +20,9 @@ FirewallConfig* LoadFirewallConfig(const YUnicodeString& name);
 // Whether LoadFirewallConfig gives a definition ("None" always exists); reads no values.
 bool FirewallConfigExists(const YUnicodeString& name);
 
-// Saves the definition under its name. Nothing for "None". When its key is a definition the
-// object saves its changes there (without force); otherwise a copy of it is made on the new
-// key and saved with `force`. False when a value could not be written, or when the name
-// cannot be a store name (LDK_E_INVALID_STORE_NAME in the report, which may be null).
+// Saves the definition under its name with `force`. Nothing for "None". When its key is a
+// definition the object saves itself there; otherwise a copy of it is made on the new key
+// and saved. False when the values did not all reach the store (nothing is written then, so
+// a new definition leaves no file), or when the name cannot be a store name
+// (LDK_E_INVALID_STORE_NAME in the report, which may be null).
 bool SaveFirewallConfig(FirewallConfig& config, bool force, IReportMessageParams* report = nullptr);

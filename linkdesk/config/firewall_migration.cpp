@@ -53,12 +53,12 @@ void MigrateQLTNFirewall() {
     const bool generic = type.CompareNoCase(u"Generic Proxy") == 0;
 
     YUnknownPointer<FirewallConfig> firewall(new FirewallConfig(name, nullptr), true);
-    firewall->SetFirewallType(type);
-    firewall->SetFirewallHostname(generic ? proxyHost : socksHost);
-    firewall->SetFirewallPort(
-        generic ? MigratedFirewallNumber(global, u"Proxy Port", 0)
-                : MigratedFirewallNumber(global, u"SOCKS Port", kDefaultFirewallPort));
-    firewall->SetFirewallPrompt(MigratedFirewallText(global, u"Proxy Prompt"));
-    firewall->SetFirewallCommand(MigratedFirewallText(global, u"Proxy Command"));
+    firewall->Set(opt::FirewallType, type);
+    firewall->Set(opt::FirewallAddress, generic ? proxyHost : socksHost);
+    firewall->Set(opt::FirewallPort,
+                  generic ? MigratedFirewallNumber(global, u"Proxy Port", 0)
+                          : MigratedFirewallNumber(global, u"SOCKS Port", kDefaultFirewallPort));
+    firewall->Set(opt::ProxyPrompt, MigratedFirewallText(global, u"Proxy Prompt"));
+    firewall->Set(opt::ProxyCommand, MigratedFirewallText(global, u"Proxy Command"));
     SaveFirewallConfig(*firewall.Get(), true);
 }

@@ -4,7 +4,6 @@
 #include "foundation/map.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
-#include "profile/profile_members.h"
 #include "profile/profile_store.h"
 
 namespace {
@@ -18,7 +17,7 @@ using FolderOrderSet = YMap<YUnicodeString, int>;
 bool FolderOrderHidesDotNames() {
     YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
     YLock lock(config.Get());
-    return config->GetFlag(u"Hide Dot Session Files");
+    return config->Get(opt::global::HideDotSessionFiles);
 }
 
 // The order of `stored` (names each followed by ':') kept for the names still in `found`,
@@ -114,11 +113,9 @@ YUnicodeString ProfileFolderData::RecordPath(const YUnicodeString& folder) {
 }
 
 ProfileFolderData::ProfileFolderData(const YUnicodeString& folder, bool sortFlag)
-    : recordPath_(RecordPath(folder)), sortFlag_(sortFlag) {
-    folderList_.SetName(u"Folder List");
-    sessionList_.SetName(u"Session List");
-    isExpanded_.SetName(u"Is Expanded");
-
+    : ScopedOptionRecord(kFolderOrderOptionRows, OptionCorrection::Modify, OptionRecordSave::Whole),
+      recordPath_(RecordPath(folder)),
+      sortFlag_(sortFlag) {
     const bool hideDotNames = FolderOrderHidesDotNames();
     FolderOrderSet folders(kFolderOrderBuckets);
     FolderOrderSet sessions(kFolderOrderBuckets);
@@ -142,13 +139,11 @@ ProfileFolderData::ProfileFolderData(const YUnicodeString& folder, bool sortFlag
     }
 
     YProfileKey record(store.GetRootKey(), recordPath_);
-    folderList_.Init(&record, YUnicodeString());
-    sessionList_.Init(&record, YUnicodeString());
-    isExpanded_.Init(&record, false);
+    LoadRows(&record);
     const bool sessionsChanged =
-        FolderOrderReconcile(sessionList_.GetValue(), sessions, sessionOrder_, appendedSessions_);
+        FolderOrderReconcile(Get(opt::SessionList), sessions, sessionOrder_, appendedSessions_);
     const bool foldersChanged =
-        FolderOrderReconcile(folderList_.GetValue(), folders, folderOrder_, appendedFolders_);
+        FolderOrderReconcile(Get(opt::FolderList), folders, folderOrder_, appendedFolders_);
     if (sessionsChanged || foldersChanged) {
         StoreOrders();
     }
@@ -197,8 +192,8 @@ bool ProfileFolderData::ReorderFolder(const YUnicodeString& name, const YUnicode
 }
 
 void ProfileFolderData::StoreOrders() {
-    folderList_ = FolderOrderJoin(folderOrder_);
-    sessionList_ = FolderOrderJoin(sessionOrder_);
+    Set(opt::FolderList, FolderOrderJoin(folderOrder_));
+    Set(opt::SessionList, FolderOrderJoin(sessionOrder_));
 }
 
 bool ProfileFolderData::Save() {
@@ -206,35 +201,4 @@ bool ProfileFolderData::Save() {
     YProfileStore store;
     YProfileKey record(store.GetRootKey(), recordPath_);
     return Save(&record, false);
-}
-
-bool ProfileFolderData::Save(YProfileKey* key, bool force) {
-    SaveHook(key, force);
-    return SaveProfileMembers(members_, key, force);
-}
-
-bool ProfileFolderData::IsModified() const {
-    return AnyProfileMemberModified(members_);
-}
-
-void ProfileFolderData::Checkpoint() {
-    CheckpointProfileMembers(members_);
-}
-
-void ProfileFolderData::Rollback() {
-    RollbackProfileMembers(members_);
-}
-
-void ProfileFolderData::ApplyDelta(const YProfileData* source) {
-    if (const auto* other = dynamic_cast<const ProfileFolderData*>(source)) {
-        ApplyModifiedProfileMembers(members_, other->members_);
-    }
-}
-
-YProfileData* ProfileFolderData::Lookup(int index) {
-    return ProfileMemberAt(members_, index);
-}
-
-YProfileData* ProfileFolderData::Lookup(const char16_t* name) {
-    return FindProfileMember(members_, name);
 }

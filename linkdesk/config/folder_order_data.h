@@ -18,13 +18,15 @@
 
 #include "foundation/string_array.h"
 #include "foundation/strings.h"
+#include "linkdesk/config/folder_order_options.h"
+#include "linkdesk/config/option_record.h"
 #include "linkdesk/values/profile_dword.h"
 #include "linkdesk/values/text_states.h"
 #include "profile/profile_data.h"
 
 class YProfileKey;
 
-class ProfileFolderData : public YProfileData {
+class ProfileFolderData : public ScopedOptionRecord<FolderOrderScope> {
 public:
     // The name of the record's key inside each folder.
     static constexpr char16_t kRecordName[] = u"__FolderData__";
@@ -53,21 +55,18 @@ public:
     bool ReorderSession(const YUnicodeString& name, const YUnicodeString& neighbour, bool after);
     bool ReorderFolder(const YUnicodeString& name, const YUnicodeString& neighbour, bool after);
 
-    bool IsExpanded() const { return isExpanded_.GetValue(); }
-    void SetExpanded(bool expanded) { isExpanded_ = expanded; }
+    bool IsExpanded() const { return Get(opt::FolderIsExpanded); }
+    void SetExpanded(bool expanded) { Set(opt::FolderIsExpanded, expanded); }
 
-    // Writes both orders and the expansion state into the record's key (only what changed).
+    // Writes both orders and the expansion state into the record's key (only what changed);
+    // true when they reached the store.
     bool Save();
 
-    // The composite of the three values, in the order "Folder List", "Session List", "Is
-    // Expanded".
-    bool Save(YProfileKey* key, bool force) override;
-    bool IsModified() const override;
-    void Checkpoint() override;
-    void Rollback() override;
-    void ApplyDelta(const YProfileData* source) override;
-    YProfileData* Lookup(int index) override;
-    YProfileData* Lookup(const char16_t* name);
+    // The record of the three values (folder_order_option_rows.h), in the order "Folder
+    // List", "Session List", "Is Expanded"; saved into the record's key as a whole.
+    using OptionRecord::Lookup;
+    using OptionRecord::Save;
+    YProfileData* Lookup(const char16_t* name) { return FindOption(name); }
 
     // The record's key path: "Sessions\__FolderData__" for the root, else
     // "Sessions\F\__FolderData__".
@@ -75,12 +74,6 @@ public:
 
 private:
     void StoreOrders();
-
-    YProfileString folderList_;
-    YProfileString sessionList_;
-    YProfile<bool> isExpanded_;
-    // The record's values in composite order.
-    const std::array<YProfileData*, 3> members_{&folderList_, &sessionList_, &isExpanded_};
 
     YStringArray foundFolders_;   // listing order
     YStringArray foundSessions_;  // listing order

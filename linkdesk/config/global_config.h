@@ -1,5 +1,5 @@
 // The global configuration: the options of the whole program (key "Global" of the
-// configuration store, catalogue in global_options.h), the printer's serial settings, the
+// configuration store, table in global_options.h), the printer's serial settings, the
 // colour schemes and the QuickSync settings, as one counted object that is also one
 // configuration value.
 //
@@ -25,18 +25,15 @@
 #pragma once
 
 #include <array>
-#include <memory>
-#include <vector>
 
 #include "foundation/counted_object.h"
 #include "foundation/interfaces.h"
 #include "foundation/locks.h"
 #include "linkdesk/config/color_scheme_list.h"
 #include "linkdesk/config/global_options.h"
+#include "linkdesk/config/option_record.h"
 #include "linkdesk/config/synchronize_profile.h"
-#include "linkdesk/values/profile_dword.h"
 #include "linkdesk/values/serial_device_config.h"
-#include "linkdesk/values/text_states.h"
 
 // The sets of options a host may fill with values meant for this run only; Save then
 // writes their stored values, not these.
@@ -47,7 +44,7 @@ enum class GlobalTemporaryValues : int {
     Retry,            // "Retry Attempts" and "Retry Delay"
 };
 
-class GlobalConfig : public YUnknown<ISynchObject>, public YProfileData {
+class GlobalConfig : public YUnknown<ISynchObject>, public ScopedOptionRecord<GlobalScope> {
 public:
     // Loads every option from `key` (null: every option takes its default). The
     // application's name decides between the terminal and the file-transfer keys (the
@@ -62,22 +59,19 @@ public:
     void Unlock() override;
 
     // --- The configuration value over the option table --------------------------------------
-    // Saves the option table into `key` (the colour schemes into their own top-level key).
-    bool Save(YProfileKey* key, bool force) override;
-    bool IsModified() const override;
-    void Checkpoint() override;
-    void Rollback() override;
-    // Takes, entry by entry, the other configuration's entries that are modified.
-    void ApplyDelta(const YProfileData* source) override;
-    // Entry `index` of the option table; null outside.
-    YProfileData* Lookup(int index) override;
-    int GetOptionCount() const { return static_cast<int>(table_.size()); }
+    // The record's Save, IsModified, Checkpoint, Rollback, ApplyDelta and Lookup (by index)
+    // over the option table: every row but "Line Send Delay" and "Character Send Delay".
+    // Save (key, force) saves the table into `key` (the colour schemes into their own
+    // top-level key) and flushes it: true when every value reached the store; a failed save
+    // writes nothing into `key`.
+    using OptionRecord::Save;
+    int GetOptionCount() const { return GetMemberCount(); }
 
     // Saves into the key "Global" of the default store: the temporary values rolled back,
     // the explorer-frame states rebuilt from their numbers, the QuickSync settings when
-    // they were changed, then the option table.
+    // they were changed, then the option table. True when all of it reached the store.
     bool Save(bool force = false);
-    // Every option of the catalogue whose value `key` holds takes that value as its current
+    // Every option of the table whose value `key` holds takes that value as its current
     // and checkpointed value, unmodified (a settings import); the window transparency, the
     // right-click marker and the toolbar-file markers are left alone. The QuickSync
     // settings are then read again from their own key of the default store.
@@ -85,28 +79,15 @@ public:
 
     // The option whose stored name equals `name` without regard to case: the option table,
     // then the printer's serial settings; null when none does ("Line Send Delay" and
-    // "Character Send Delay" are not in the table).
-    YProfileData* GetOption(const char16_t* name);
-    // The same, as the option kind expected; null when absent or of another kind.
-    template <class Option>
-    Option* GetOptionAs(const char16_t* name) {
-        return dynamic_cast<Option*>(FindOption(name, true));
+    // "Character Send Delay" are not in the table), with the report (when given) naming it.
+    YProfileData* GetOption(const char16_t* name, IReportMessageParams* report = nullptr) {
+        return FindOption(name, report);
     }
-    // Any catalogue option, also those outside the table.
-    YProfileData* GetCatalogueOption(const char16_t* name) { return FindOption(name, false); }
 
-    // Typed reads and writes of catalogue options (false, 0 or empty for a name of another
-    // kind; a switch stored as a number reads as on when it is not 0). A write changes the
-    // current value only.
-    bool GetFlag(const char16_t* name);
-    void SetFlag(const char16_t* name, bool value);
-    int GetNumber(const char16_t* name);
-    void SetNumber(const char16_t* name, int value);
-    YUnicodeString GetText(const char16_t* name);
-    void SetText(const char16_t* name, const YUnicodeString& value);
-
-    ProfileColorSchemeList& GetColorSchemes() { return *colorSchemes_; }
-    YSerialDeviceConfig& GetPrinterSerialSettings() { return *printerSerial_; }
+    ProfileColorSchemeList& GetColorSchemes() { return Option(opt::global::ColorSchemes); }
+    YSerialDeviceConfig& GetPrinterSerialSettings() {
+        return Option(opt::global::PrinterPortSettings);
+    }
     SynchronizeProfile& GetQuickSync() { return quickSync_; }
 
     static platform::UINT GetGlobalConfigChangeMessage();
@@ -115,9 +96,9 @@ public:
     bool DisableAllScripting() const { return scriptingDisabled_; }
     void SetDisableAllScripting(bool disabled) { scriptingDisabled_ = disabled; }
     // Both window transparencies are 255.
-    bool IsAlwaysOpaque();
-    bool InstalledFtpSites() { return GetFlag(u"Installed FTP Sites"); }
-    void InstalledFtpSites(bool installed) { SetFlag(u"Installed FTP Sites", installed); }
+    bool IsAlwaysOpaque() const;
+    bool InstalledFtpSites() const { return Get(opt::global::InstalledFtpSites); }
+    void InstalledFtpSites(bool installed) { Set(opt::global::InstalledFtpSites, installed); }
 
     void SetTemporaryValues(GlobalTemporaryValues which, bool temporary);
     // True when the options that exist once per product use the file-transfer program's
@@ -131,50 +112,52 @@ public:
     bool makeDefaultSsh2Application = false;
 
     // --- The connect dialog's options ---------------------------------------------------------
-    bool GetShowConnectDialog() { return GetFlag(u"Show Connect Dialog"); }
-    void SetShowConnectDialog(bool on) { SetFlag(u"Show Connect Dialog", on); }
-    bool GetShowDetailsOnConnectDialog() { return GetFlag(u"Show Details on Connect Dialog"); }
-    void SetShowDetailsOnConnectDialog(bool on) { SetFlag(u"Show Details on Connect Dialog", on); }
-    bool GetShowQuickConnectDialog() { return GetFlag(u"Show Quick Connect Dialog"); }
-    void SetShowQuickConnectDialog(bool on) { SetFlag(u"Show Quick Connect Dialog", on); }
-    bool GetShowTransferOnlySessions() { return GetFlag(u"Show Transfer Only Sessions"); }
-    void SetShowTransferOnlySessions(bool on) { SetFlag(u"Show Transfer Only Sessions", on); }
-    bool GetShowTerminalOnlySessions() { return GetFlag(u"Show Terminal Only Sessions"); }
-    void SetShowTerminalOnlySessions(bool on) { SetFlag(u"Show Terminal Only Sessions", on); }
-    bool GetSortAlphabetical() { return GetFlag(u"Sort Alphabetical"); }
-    void SetSortAlphabetical(bool on) { SetFlag(u"Sort Alphabetical", on); }
-    bool GetIsExpanded() { return GetFlag(u"Is Expanded"); }
-    void SetIsExpanded(bool on) { SetFlag(u"Is Expanded", on); }
-    bool GetAutoSaveOptions() { return GetFlag(u"Auto Save Options"); }
-    YUnicodeString GetSessionOptionsTreeSelected() {
-        return GetText(u"Session Options Tree Selected");
+    bool GetShowConnectDialog() const { return Get(opt::global::ShowConnectDialog); }
+    void SetShowConnectDialog(bool on) { Set(opt::global::ShowConnectDialog, on); }
+    bool GetShowDetailsOnConnectDialog() const {
+        return Get(opt::global::ShowDetailsOnConnectDialog);
+    }
+    void SetShowDetailsOnConnectDialog(bool on) {
+        Set(opt::global::ShowDetailsOnConnectDialog, on);
+    }
+    bool GetShowQuickConnectDialog() const { return Get(opt::global::ShowQuickConnectDialog); }
+    void SetShowQuickConnectDialog(bool on) { Set(opt::global::ShowQuickConnectDialog, on); }
+    bool GetShowTransferOnlySessions() const { return Get(opt::global::ShowTransferOnlySessions); }
+    void SetShowTransferOnlySessions(bool on) { Set(opt::global::ShowTransferOnlySessions, on); }
+    bool GetShowTerminalOnlySessions() const { return Get(opt::global::ShowTerminalOnlySessions); }
+    void SetShowTerminalOnlySessions(bool on) { Set(opt::global::ShowTerminalOnlySessions, on); }
+    bool GetSortAlphabetical() const { return Get(opt::global::SortAlphabetical); }
+    void SetSortAlphabetical(bool on) { Set(opt::global::SortAlphabetical, on); }
+    bool GetIsExpanded() const { return Get(opt::global::IsExpanded); }
+    void SetIsExpanded(bool on) { Set(opt::global::IsExpanded, on); }
+    bool GetAutoSaveOptions() const { return Get(opt::global::AutoSaveOptions); }
+    YUnicodeString GetSessionOptionsTreeSelected() const {
+        return Get(opt::global::SessionOptionsTreeSelected);
     }
     void SetSessionOptionsTreeSelected(const YUnicodeString& path) {
-        SetText(u"Session Options Tree Selected", path);
+        Set(opt::global::SessionOptionsTreeSelected, path);
     }
-    YUnicodeString GetConnectExpandPath() { return GetText(u"Connect Expand Path"); }
-    void SetConnectExpandPath(const YUnicodeString& path) { SetText(u"Connect Expand Path", path); }
-    bool GetSaveConnectDialogFolderState() {
-        return GetNumber(u"Save Connect Dialog Folder State") != 0;
+    YUnicodeString GetConnectExpandPath() const { return Get(opt::global::ConnectExpandPath); }
+    void SetConnectExpandPath(const YUnicodeString& path) {
+        Set(opt::global::ConnectExpandPath, path);
     }
-    platform::WINDOWPLACEMENT GetConnectDialogSize();
-    void SetConnectDialogSize(const platform::WINDOWPLACEMENT& placement);
+    bool GetSaveConnectDialogFolderState() const {
+        return Get(opt::global::SaveConnectDialogFolderState) != 0;
+    }
+    platform::WINDOWPLACEMENT GetConnectDialogSize() const {
+        return Get(opt::global::ConnectDialogSize);
+    }
+    void SetConnectDialogSize(const platform::WINDOWPLACEMENT& placement) {
+        Set(opt::global::ConnectDialogSize, placement);
+    }
+
+protected:
+    const char16_t* StoredName(const OptionRow& row) const override;
 
 private:
-    YProfileData* FindOption(const char16_t* name, bool tableOnly);
-    void LoadOptions(YProfileKey* key);
-    void ApplyLoadRules(YProfileKey* key);
+    void ApplyLoadRules(YProfileKey* key, bool versionExisted);
     void LoadQuickSync();
 
-    struct Entry {
-        const GlobalOptionEntry* catalogue;
-        const char16_t* name;  // the key in the running application
-        std::unique_ptr<YProfileData> option;
-    };
-    std::vector<Entry> entries_;        // catalogue order
-    std::vector<YProfileData*> table_;  // the option table: entries saved as a whole
-    ProfileColorSchemeList* colorSchemes_ = nullptr;
-    YSerialDeviceConfig* printerSerial_ = nullptr;
     SynchronizeProfile quickSync_;
     bool transferProgram_ = false;
     bool scriptingDisabled_ = false;

@@ -2,7 +2,7 @@
 // save and merge, and the registered window messages.
 #include "linkdesk/config/global_config.h"
 
-#include "platform/framework/win_app.h"
+#include "linkdesk/values/application_name.h"
 #include "platform/window/registered_messages.h"
 #include "profile/profile_store.h"
 
@@ -11,16 +11,11 @@ namespace {
 // Guarded by the configuration lock.
 GlobalConfig* g_globalConfig = nullptr;
 
-YUnicodeString GlobalConfigApplicationName() {
-    const platform::WinApp* app = platform::AfxGetApp();
-    return app ? YUnicodeString(app->appName.c_str()) : YUnicodeString();
-}
-
 // A new instance from the key "Global" of the default store, with the caller's reference.
 GlobalConfig* LoadGlobalConfig() {
     YProfileStore store;
     YProfileKey key(store.GetRootKey(), u"Global");
-    return new GlobalConfig(&key, GlobalConfigApplicationName());
+    return new GlobalConfig(&key, GetLibraryApplicationName());
 }
 
 }  // namespace
@@ -84,6 +79,5 @@ void MergeGlobalConfig(YProfileKey& key) {
 }
 
 YUnknownPointer<GlobalConfig> CreateGlobalConfig(YProfileKey* key) {
-    return YUnknownPointer<GlobalConfig>(new GlobalConfig(key, GlobalConfigApplicationName()),
-                                         true);
+    return YUnknownPointer<GlobalConfig>(new GlobalConfig(key, GetLibraryApplicationName()), true);
 }

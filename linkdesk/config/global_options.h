@@ -1,72 +1,50 @@
-// The catalogue of the global options: every option of the key "Global", in the order the
-// global configuration keeps, loads and saves them, with its stored name, its kind, its
-// default and the rule that adjusts it at load.
+// The table of the global options: every option of the key "Global" as a row
+// (global_option_rows.h), and a typed key for each, opt::global::<Name>.
 //
-// The catalogue is data: GlobalConfig builds one option object per entry from it, and the
-// reviewed file of all names, kinds and defaults in the tests guards it as a whole.
-//
-// Some options exist once per product family: the entry then names the key of the
-// file-transfer program too (" FRW" suffix or "FRW " prefix), used instead of the first
-// when the running application's name does not contain "Ondrel".
+// The table is data: GlobalConfig makes one option object per row, and the reviewed file of
+// all names and defaults in the tests guards it as a whole.
 #pragma once
 
-#include <cstdint>
 #include <span>
 
-enum class GlobalOptionKind : std::uint8_t {
-    Flag,           // YProfile<bool>, a DWORD 0 or 1
-    Number,         // YProfile<int>
-    Unsigned,       // YProfile<unsigned int>
-    UnsignedLong,   // YProfile<unsigned long>
-    Text,           // YProfileString
-    Placement,      // YProfileWindowPlacement (44-byte record)
-    ListViewState,  // YProfileListViewState
-    FrameState,     // YProfileExplorerFrameState
-    TextList,       // YProfileStringList (multi-string)
-    Font,           // YProfileLogFont (96-byte record)
-    Margins,        // YProfileMarginData (32-byte record)
-    Colors,         // YProfileCustomColors (64-byte record)
-    Blob,           // YProfileBlob
-    SerialGroup,    // YSerialDeviceConfig of the printer ("Printer " + member, "Printer Port")
-    ColorSchemes,   // ProfileColorSchemeList under the top-level key "Color Schemes"
-};
+#include "linkdesk/config/option_key.h"
 
-// What adjusts an option's default or its loaded value.
-enum class GlobalOptionRule : std::uint8_t {
-    None,
-    // Default 1 when the key held a "Version" value (an existing configuration), else 0.
-    ShownWhenVersionExisted,
-    // Default: the current time in seconds since 1970.
-    CurrentTime,
-    // The 16 colours of the ANSI colour table (else the 16 custom colours are white).
-    AnsiColors,
-    // A loaded number outside [minimum, maximum] is used as the nearer bound.
-    Clamp,
-    // A loaded transfer type other than 1, 2 or 3 is used as 3.
-    TransferType,
-};
+class ProfileColorSchemeList;
 
-// Entry flags.
-inline constexpr unsigned kGlobalOptionNotInTable = 1;  // loaded and merged, never saved
-inline constexpr unsigned kGlobalOptionNotMerged = 2;   // a settings import leaves it alone
+template <>
+struct OptionKindTraits<OptionKind::ColorSchemes> : OptionObjectTraits<ProfileColorSchemeList> {};
 
-struct GlobalOptionEntry {
-    const char16_t* name;
-    const char16_t* transferName;  // the file-transfer program's key, or null
-    GlobalOptionKind kind;
-    std::int64_t number;   // the default of numbers and flags
-    const char16_t* text;  // the default of texts and frame states
-    GlobalOptionRule rule;
-    int minimum;
-    int maximum;
-    unsigned flags;
-};
-
-// The whole catalogue, in table order.
-std::span<const GlobalOptionEntry> GlobalOptionCatalogue();
-
-// The name an entry is stored under in the running application.
-const char16_t* GlobalOptionName(const GlobalOptionEntry& entry, bool transferProgram);
-
-// The defaults of the record options.
+// The version tag of a current configuration ("Version").
 inline constexpr char16_t kGlobalConfigVersion[] = u"7B2F2717-85C8-4729-8394-3B7697039CEB";
+
+namespace global_option_table {
+
+// The 16 colours of the ANSI colour table, the default of "ANSI Color RGB".
+inline constexpr CustomColors kAnsiColorTable{{
+    0x000000,
+    0x0000A0,
+    0x00A000,
+    0x00A0A0,
+    0xA00000,
+    0xA000A0,
+    0xA0A000,
+    0xC0C0C0,
+    0x808080,
+    0x0000FF,
+    0x00FF00,
+    0x00FFFF,
+    0xFF0000,
+    0xFF00FF,
+    0xFFFF00,
+    0xFFFFFF,
+}};
+
+}  // namespace global_option_table
+
+#define OPTION_TABLE global_option_table
+#define OPTION_ROWS "linkdesk/config/global_option_rows.h"
+#define OPTION_SCOPE GlobalScope
+#define OPTION_KEYS opt::global
+#include "linkdesk/config/option_table.h"
+
+inline constexpr std::span<const OptionRow> kGlobalOptionRows = global_option_table::kRows;

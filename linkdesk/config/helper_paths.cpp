@@ -5,6 +5,7 @@
 #include "foundation/paths.h"
 #include "foundation/report.h"
 #include "linkdesk/config/linkdesk_module.h"
+#include "linkdesk/config/user_prompts.h"
 #include "linkdesk/messages.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -21,7 +22,7 @@ int AskAboutFolder(platform::DWORD code, platform::UINT buttons, const char16_t*
             report.AddInsert(insert);
         }
     }
-    return platform::AfxMessageBox(report.GetText(), buttons | platform::MB_ICONWARNING);
+    return GetUserPrompts().ShowMessage(report, buttons | platform::MB_ICONWARNING);
 }
 
 bool RefuseFolder(platform::DWORD code) {

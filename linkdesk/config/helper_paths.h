@@ -3,8 +3,8 @@
 //
 // Paths are native POSIX paths: '/' separates and an absolute path starts with '/'. Every
 // character but the control characters may appear in a name; a backslash is an ordinary
-// character. The question and error boxes are answered through the framework's message
-// boxes (warning icon, the program's texts).
+// character. The questions and errors go to the user prompts (user_prompts.h: warning
+// icon, the program's texts).
 #pragma once
 
 #include "foundation/strings.h"

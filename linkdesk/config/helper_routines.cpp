@@ -1,5 +1,5 @@
-// The shared routines: anonymous password, update reminder, toolbar file clean-up, the
-// tray-launcher check, custom colours and remote file-system names.
+// The shared routines: anonymous password, update reminder, toolbar file clean-up and
+// remote file-system names.
 #include "linkdesk/config/helper_routines.h"
 
 #include <ctime>
@@ -10,14 +10,12 @@
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/helper_paths.h"
 #include "linkdesk/config/linkdesk_module.h"
-#include "linkdesk/config/optional_message_box.h"
+#include "linkdesk/config/user_prompts.h"
 #include "linkdesk/messages.h"
-#include "platform/files.h"
-#include "platform/framework/common_dialogs.h"
-#include "platform/framework/data_exchange.h"
+#include "linkdesk/values/application_name.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/win_app.h"
+#include "profile/profile_members.h"
 #include "profile/profile_store.h"
 
 namespace {
@@ -25,20 +23,15 @@ namespace {
 constexpr long long kSecondsPerDay = 86400;
 constexpr long long kReminderDays = 30;
 
-YUnicodeString HelperApplicationName() {
-    const platform::WinApp* app = platform::AfxGetApp();
-    return app ? YUnicodeString(app->appName.c_str()) : YUnicodeString();
-}
-
 // The marker of a product's toolbar file, or null for a product without one.
-const char16_t* ToolbarFileMarker(unsigned int productId) {
+const OptionKey<GlobalScope, OptionKind::Flag>* ToolbarFileMarker(unsigned int productId) {
     switch (productId) {
         case 1:
-            return u"Ondrel XML File Fixed";
+            return &opt::global::OndrelXmlFileFixed;
         case 3:
-            return u"Quelltern XML File Fixed";
+            return &opt::global::QuellternXmlFileFixed;
         case 6:
-            return u"Ferrowin XML File Fixed";
+            return &opt::global::FerrowinXmlFileFixed;
         default:
             return nullptr;
     }
@@ -51,7 +44,7 @@ YUnicodeString GetDefaultAnonymousPassword() {
     {
         YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
         YLock lock(config.Get());
-        password = config->GetText(u"Anonymous Password");
+        password = config->Get(opt::global::AnonymousPassword);
     }
     if (!password.IsEmpty()) {
         return password;
@@ -66,12 +59,8 @@ YUnicodeString GetDefaultAnonymousPassword() {
 
 bool CheckPeriodicUpdate() {
     YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
-    const bool transfer = config->UsesTransferKeys();
-    const char16_t* neverName =
-        transfer ? u"FRW Never Check For Updates" : u"Ondrel Never Check For Updates";
-    const char16_t* dateName = transfer ? u"FRW Update Prompt Date" : u"Ondrel Update Prompt Date";
-    auto* never = config->GetOptionAs<YProfile<int>>(neverName);
-    auto* date = config->GetOptionAs<YProfile<unsigned long>>(dateName);
+    auto* never = &config->Option(opt::global::NeverCheckForUpdates);
+    auto* date = &config->Option(opt::global::UpdatePromptDate);
     YProfile<int> answer;
     const long long now = static_cast<long long>(std::time(nullptr));
     {
@@ -87,27 +76,26 @@ bool CheckPeriodicUpdate() {
     }
     // Asked without the lock: other threads keep reading while the box is up.
     YReportMessageParams text(LDK_I_CHECK_FOR_UPDATES, GetLinkdeskModule());
-    text.AddInsert(HelperApplicationName());
+    text.AddInsert(GetLibraryApplicationName());
     YUnicodeString message(u"\r\n");
     message += YUnicodeString(text.GetText());
-    const int result = OptionalMessageBox(message, u"&Don't remind me again", answer, u"Yes",
-                                          platform::MB_ICONQUESTION);
+    const int result = GetUserPrompts().ShowOptionalMessage(
+        message, u"&Don't remind me again", answer, u"Yes", platform::MB_ICONQUESTION);
     YLock lock(config.Get());
     never->SetValue(answer.GetValue());
     date->SetValue(static_cast<unsigned long>(now));
     YProfileStore store;
     YProfileKey key(store.GetRootKey(), u"Global");
-    date->Save(&key, false);
-    never->Save(&key, false);
+    FinishProfileSave(key, date->Save(&key, false) && never->Save(&key, false));
     return result == platform::IDOK;
 }
 
 bool CustomizeToolbarXMLFileFixUp(const char16_t* file, unsigned int productId) {
     YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
-    const char16_t* marker = ToolbarFileMarker(productId);
+    const auto* marker = ToolbarFileMarker(productId);
     {
         YLock lock(config.Get());
-        if (marker && config->GetFlag(marker)) {
+        if (marker && config->Get(*marker)) {
             return true;
         }
     }
@@ -117,45 +105,9 @@ bool CustomizeToolbarXMLFileFixUp(const char16_t* file, unsigned int productId) 
     }
     if (marker) {
         YLock lock(config.Get());
-        config->SetFlag(marker, true);
+        config->Set(*marker, true);
     }
     return true;
-}
-
-void DDV_KindrowInstalled(platform::DataExchange* exchange, int& value) {
-    if (!exchange->saveAndValidate || value == 0) {
-        return;
-    }
-    const YUnicodeString launcher = GetApplicationFolder() + YUnicodeString(u"Kindrow");
-    if (platform::GetFileAttributesW(launcher) != platform::INVALID_FILE_ATTRIBUTES) {
-        return;
-    }
-    value = 0;
-    YReportMessageParams text(LDK_E_KINDROW_NOT_INSTALLED, GetLinkdeskModule());
-    text.AddInsert(HelperApplicationName());
-    exchange->Fail(text.GetText());
-}
-
-void CompactCustomColors(platform::COLORREF customColors[16]) {
-    int kept = 0;
-    for (int i = 0; i < 16; ++i) {
-        if (customColors[i] != 0xFFFFFF) {
-            customColors[kept++] = customColors[i];
-        }
-    }
-    for (; kept < 16; ++kept) {
-        customColors[kept] = 0xFFFFFF;
-    }
-}
-
-platform::COLORREF ChooseColorWithCustomColors(platform::COLORREF initial,
-                                               platform::COLORREF customColors[16]) {
-    platform::COLORREF color = initial;
-    if (!platform::ChooseColorDialog(nullptr, color)) {
-        return initial;
-    }
-    CompactCustomColors(customColors);
-    return color;
 }
 
 void GetRemoteFileSystemNames(YStringArray& names) {

@@ -3,26 +3,21 @@
 // this run, or exit.
 //
 // The product to upgrade is the running program when the plug-in's file is newer than the
-// program's, else the plug-in's product. The dialog (11471) names both products and the
-// sessions at risk ("file transfer" for the file-transfer program's plug-ins, "terminal
-// emulation" otherwise). "&Continue" continues; "E&xit" and closing the dialog exit;
-// "&Download %s ..." exits too and opens the maker's download page for that product and
-// interface identifier in the desktop's browser.
+// program's, else the plug-in's product. The offer (asked through the user prompts,
+// user_prompts.h) names both products and the sessions at risk ("file transfer" for the
+// file-transfer program's plug-ins, "terminal emulation" otherwise), and the maker's
+// download page for the product to upgrade and the interface identifier it needs.
 #pragma once
 
 #include <string>
 
 #include "foundation/strings.h"
+#include "linkdesk/config/user_prompts.h"
 #include "platform/unknown.h"
 
 struct ConnectProtocolTableElement;
 
-enum class DownloadOfferChoice {
-    GivenUp,   // the files could not be examined: no offer, the row is left out
-    Continue,  // later failures of this loading pass are silent
-    Exit,      // the program ends its start-up
-};
-
+// GivenUp without asking when the files cannot be examined.
 DownloadOfferChoice OfferProtocolDownload(const ConnectProtocolTableElement& element,
                                           const platform::GUID& tableGuid,
                                           const platform::GUID& libraryGuid,

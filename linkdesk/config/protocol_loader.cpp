@@ -13,9 +13,10 @@
 #include "linkdesk/config/protocol_products.h"
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/sibling_programs.h"
+#include "linkdesk/config/user_prompts.h"
 #include "linkdesk/messages.h"
+#include "linkdesk/values/application_name.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/win_app.h"
 #include "platform/time.h"
 #include "profile/policies.h"
 
@@ -27,12 +28,6 @@ constexpr char16_t kSsh1EnableFile[] = u"SSH1.enable";
 YUnicodeString ServicesAppName(const YAppFnTable& services) {
     return services.GetAppName != nullptr ? YUnicodeString(services.GetAppName())
                                           : YUnicodeString();
-}
-
-// The framework's current application name.
-YUnicodeString FrameworkAppName() {
-    const platform::WinApp* app = platform::AfxGetApp();
-    return app != nullptr ? YUnicodeString(app->appName.c_str()) : YUnicodeString();
 }
 
 bool IsProtocolRowNamed(const ProductProtocolRow& row, const char16_t* name) {
@@ -66,7 +61,7 @@ void ShowProtocolLoadWarning(const ConnectProtocolTableElement& element,
     warning.AddInsert(GetProductName(static_cast<int>(element.productId)));
     warning.AddInsert(element.protocolName);
     warning.AddInsert(why.GetText());
-    platform::AfxMessageBox(warning.GetText(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    GetUserPrompts().ShowMessage(warning, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 // Appends the "None" row of a product; its index.
@@ -183,7 +178,7 @@ int LoadProductConnectionProtocolDlls(int productId, const char16_t* folder, YAp
     }
     report = YReportMessageParams(LDK_E_NO_PROTOCOL_DLLS, GetLinkdeskModule());
     report.AddInsert(folder);
-    report.AddInsert(FrameworkAppName());
+    report.AddInsert(GetLibraryApplicationName());
     return 0;
 }
 

@@ -4,75 +4,25 @@
 #include "linkdesk/config/firewall_config_store.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/values/credential_policies.h"
-#include "platform/framework/win_app.h"
-#include "profile/profile_members.h"
 #include "profile/profile_store.h"
 
-namespace {
-
-constexpr char16_t kRemoteHostPolicyKey[] = u"Global";
-
-// The application whose policies apply: the one named, else the running one (none when
-// the process has no application object).
-YUnicodeString RemoteHostPolicyApplication(const char16_t* application) {
-    if (application) {
-        return YUnicodeString(application);
-    }
-    const platform::WinApp* app = platform::AfxGetApp();
-    return app ? YUnicodeString(app->appName.c_str()) : YUnicodeString();
-}
-
-const char16_t* RemoteHostNameOrNull(const YUnicodeString& name) {
-    return name.IsEmpty() ? nullptr : static_cast<const char16_t*>(name);
-}
-
-}  // namespace
-
-bool CanSaveUsernames(const char16_t* application) {
-    const YUnicodeString name = RemoteHostPolicyApplication(application);
-    return AllowSaveUsernames(RemoteHostNameOrNull(name), kRemoteHostPolicyKey);
-}
-
-bool CanSavePasswords(const char16_t* application, bool checkGlobal) {
-    if (checkGlobal) {
-        YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
-        YLock lock(config.Get());
-        if (!config->GetAutoSaveOptions()) {
-            return false;
-        }
-    }
-    const YUnicodeString name = RemoteHostPolicyApplication(application);
-    return AllowSavePasswords(RemoteHostNameOrNull(name), kRemoteHostPolicyKey);
-}
-
-bool YProfileSecureString::Init(YProfileKey* key, const char16_t* name,
-                                const YUnicodeString& defaultText) {
-    value_.MakeSecure();
-    previous_.MakeSecure();
-    return YProfileString::Init(key, name, defaultText);
-}
-
-RemoteHostConfig::RemoteHostConfig(YProfileKey* key) {
-    host_.Init(key, u"Hostname", YUnicodeString());
+RemoteHostConfig::RemoteHostConfig(YProfileKey* key)
+    : ScopedOptionRecord(kRemoteHostOptionRows, OptionCorrection::Modify,
+                         OptionRecordSave::Nested) {
+    LoadRows(key);
+    // An older session that used the global firewall names the one it became.
     platform::DWORD usedFirewall = 0;
-    const bool olderFirewallUser =
-        key && key->GetDword(u"Use Firewall", usedFirewall) && usedFirewall != 0;
-    firewallName_.Init(
-        key, u"Firewall Name",
-        YUnicodeString(olderFirewallUser ? kDefaultTerminalFirewallName : kNoFirewallName));
+    if (key && key->GetDword(u"Use Firewall", usedFirewall) && usedFirewall != 0) {
+        TakeDefault(Option(opt::FirewallName), key, YUnicodeString(kDefaultTerminalFirewallName));
+    }
     ResolveFirewall();
-    username_.Init(key, u"Username", YUnicodeString());
     if (!::CanSaveUsernames(nullptr)) {
-        username_.SetValue(YUnicodeString());
+        Set(opt::Username, YUnicodeString());
     }
 }
 
 RemoteHostConfig::RemoteHostConfig(const RemoteHostConfig& other)
-    : YUnknown(other),
-      YProfileData(other),
-      host_(other.host_),
-      firewallName_(other.firewallName_),
-      username_(other.username_) {
+    : YUnknown(other), ScopedOptionRecord(other) {
     ResolveFirewall();
 }
 
@@ -98,11 +48,11 @@ FirewallConfig* RemoteHostConfig::GetFirewall() {
 }
 
 YUnicodeString RemoteHostConfig::GetFirewallName() {
-    return temporaryFirewallName_.IsEmpty() ? firewallName_.GetValue() : temporaryFirewallName_;
+    return temporaryFirewallName_.IsEmpty() ? Get(opt::FirewallName) : temporaryFirewallName_;
 }
 
 void RemoteHostConfig::SetFirewallName(const char16_t* name) {
-    firewallName_.SetValue(YUnicodeString(name));
+    Set(opt::FirewallName, YUnicodeString(name));
     ResolveFirewall();
 }
 
@@ -112,7 +62,7 @@ void RemoteHostConfig::SetTemporaryFirewallName(const char16_t* name) {
 }
 
 void RemoteHostConfig::SetUsername(const char16_t* user) {
-    username_.SetValue(YUnicodeString(user));
+    Set(opt::Username, YUnicodeString(user));
 }
 
 bool RemoteHostConfig::CanSaveUsernames(const char16_t* application) {
@@ -120,48 +70,26 @@ bool RemoteHostConfig::CanSaveUsernames(const char16_t* application) {
 }
 
 bool RemoteHostConfig::CanSavePasswords(const char16_t* application, bool checkGlobal) {
-    return ::CanSavePasswords(application, checkGlobal);
-}
-
-YProfileData* RemoteHostConfig::Lookup(const char16_t* name) {
-    return FindProfileMember(Options(), name);
-}
-
-bool RemoteHostConfig::Save(YProfileKey* key, bool force) {
-    SaveHook(key, force);
-    return SaveProfileMembers(Options(), key, force);
-}
-
-bool RemoteHostConfig::IsModified() const {
-    return AnyProfileMemberModified(const_cast<RemoteHostConfig*>(this)->Options());
-}
-
-void RemoteHostConfig::Checkpoint() {
-    CheckpointProfileMembers(Options());
+    if (checkGlobal) {
+        YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
+        YLock lock(config.Get());
+        if (!config->GetAutoSaveOptions()) {
+            return false;
+        }
+    }
+    return ::CanSavePasswords(application);
 }
 
 void RemoteHostConfig::Rollback() {
     const YUnicodeString before = GetFirewallName();
-    RollbackProfileMembers(Options());
+    OptionRecord::Rollback();
     ResolveFirewallIfRenamed(before);
 }
 
 void RemoteHostConfig::ApplyDelta(const YProfileData* source) {
-    const auto* other = dynamic_cast<const RemoteHostConfig*>(source);
-    if (!other || other == this) {
-        return;
-    }
     const YUnicodeString before = GetFirewallName();
-    ApplyModifiedProfileMembers(Options(), const_cast<RemoteHostConfig*>(other)->Options());
+    OptionRecord::ApplyDelta(source);
     ResolveFirewallIfRenamed(before);
-}
-
-YProfileData* RemoteHostConfig::Lookup(int index) {
-    return ProfileMemberAt(Options(), index);
-}
-
-std::array<YProfileData*, RemoteHostConfig::kOptionCount> RemoteHostConfig::Options() {
-    return {&host_, &firewallName_, &username_};
 }
 
 void RemoteHostConfig::ResolveFirewall() {

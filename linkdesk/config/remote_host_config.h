@@ -1,28 +1,17 @@
 // The remote host settings every protocol of a session shares: the host name, the name of
 // the firewall to connect through and the user name, stored in the session's key as
-// "Hostname", "Firewall Name" and "Username". The session's common configuration makes one
-// RemoteHostConfig and hands it, counted, to each protocol's configuration, so a change of
-// protocol keeps them.
+// "Hostname", "Firewall Name" and "Username" (the rows of remote_host_options.h). The session's
+// common configuration makes one RemoteHostConfig and hands it, counted, to each protocol's
+// configuration, so a change of protocol keeps them.
 //
 // The firewall name resolves to a firewall definition (firewall_config_store.h): the
 // temporary name when one is set (a firewall for this run only, never stored), else the
 // stored name. It is resolved again whenever either name changes.
-//
-// Also here: whether the administrator lets the configuration keep user names and passwords
-// (the policies "Save Usernames" and "Save Passwords" of the application under "Global").
 #pragma once
 
 #include "foundation/counted_object.h"
 #include "linkdesk/config/firewall_config.h"
-#include "linkdesk/values/text_states.h"
-
-// Whether user names may be kept: the "Save Usernames" policy of `application` (null: the
-// running application); allowed when no policy is set. Answered once per process.
-bool CanSaveUsernames(const char16_t* application);
-// Whether passwords may be kept: false when `checkGlobal` is set and the global option
-// "Auto Save Options" is off; otherwise false when user names may not be kept, else the
-// "Save Passwords" policy (allowed when none is set). Answered once per process.
-bool CanSavePasswords(const char16_t* application, bool checkGlobal);
+#include "linkdesk/config/remote_host_options.h"
 
 // An object that makes a copy of itself.
 class IClonable {
@@ -50,23 +39,20 @@ public:
     virtual void SetTemporaryFirewallName(const char16_t* name) = 0;
     virtual YUnicodeString GetUsername() = 0;
     virtual void SetUsername(const char16_t* user) = 0;
-    // The policies above.
+    // Whether the administrator lets the configuration of `application` (null: the
+    // library's application) keep user names, and passwords
+    // (linkdesk/values/credential_policies.h); passwords never when `checkGlobal` is set and
+    // the global option "Auto Save Options" is off.
     virtual bool CanSaveUsernames(const char16_t* application) = 0;
     virtual bool CanSavePasswords(const char16_t* application, bool checkGlobal) = 0;
     // The own value of that name (without regard to case), or null.
     virtual YProfileData* Lookup(const char16_t* name) = 0;
 };
 
-// A string option whose values are held in secure strings (wiped when freed).
-class YProfileSecureString : public YProfileString {
-public:
-    using YProfileString::operator=;
-    bool Init(YProfileKey* key, const char16_t* name, const YUnicodeString& defaultText);
-};
-
 inline constexpr char16_t kDefaultTerminalFirewallName[] = u"DefaultTerminalFirewall";
 
-class RemoteHostConfig : public YUnknown<IRemoteHostConfig>, public YProfileData {
+class RemoteHostConfig : public YUnknown<IRemoteHostConfig>,
+                         public ScopedOptionRecord<RemoteHostScope> {
 public:
     // Loads the three values from `key` (null: defaults). "Firewall Name" defaults to
     // "DefaultTerminalFirewall" for an older session that holds a non-zero "Use Firewall",
@@ -82,36 +68,29 @@ public:
     // --- IRemoteHostConfig ------------------------------------------------------------------
     RemoteHostConfig* Clone() override;
     YProfileData* GetOption(const char16_t* name) override;
-    YUnicodeString GetHostname() override { return host_.GetValue(); }
-    void SetHostname(const char16_t* host) override { host_.SetValue(YUnicodeString(host)); }
+    YUnicodeString GetHostname() override { return Get(opt::Hostname); }
+    void SetHostname(const char16_t* host) override { Set(opt::Hostname, YUnicodeString(host)); }
     FirewallConfig* GetFirewall() override;
     YUnicodeString GetFirewallName() override;
     void SetFirewallName(const char16_t* name) override;
     void SetTemporaryFirewallName(const char16_t* name) override;
-    YUnicodeString GetUsername() override { return username_.GetValue(); }
+    YUnicodeString GetUsername() override { return Get(opt::Username); }
     void SetUsername(const char16_t* user) override;
     bool CanSaveUsernames(const char16_t* application) override;
     bool CanSavePasswords(const char16_t* application, bool checkGlobal) override;
-    YProfileData* Lookup(const char16_t* name) override;
+    YProfileData* Lookup(const char16_t* name) override { return FindOption(name); }
 
     // --- The configuration value over "Hostname", "Firewall Name", "Username" -------------
-    bool Save(YProfileKey* key, bool force) override;
-    bool IsModified() const override;
-    void Checkpoint() override;
-    // Rollback and ApplyDelta resolve the firewall again when its name changed.
+    // The record's life cycle; Rollback and ApplyDelta resolve the firewall again when its
+    // name changed.
     void Rollback() override;
     void ApplyDelta(const YProfileData* source) override;
-    YProfileData* Lookup(int index) override;
+    using OptionRecord::Lookup;
 
 private:
-    static constexpr std::size_t kOptionCount = 3;
-    std::array<YProfileData*, kOptionCount> Options();
     void ResolveFirewall();
     void ResolveFirewallIfRenamed(const YUnicodeString& before);
 
-    YProfileString host_;            // "Hostname"
-    YProfileString firewallName_;    // "Firewall Name"
-    YProfileSecureString username_;  // "Username"
     YUnicodeString temporaryFirewallName_;
     YUnknownPointer<FirewallConfig> firewall_;
 };

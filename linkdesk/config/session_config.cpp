@@ -4,7 +4,6 @@
 
 #include "linkdesk/config/session_database.h"
 #include "linkdesk/values/encoded_string.h"
-#include "profile/profile_members.h"
 #include "profile/profile_store.h"
 
 namespace {
@@ -15,21 +14,16 @@ constexpr char16_t kSessionNoProtocol[] = u"None";
 }  // namespace
 
 SessionConfig::SessionConfig(const YUnicodeString& name, YProfileKey* key)
-    : name_(name), common_(std::make_unique<CommonConfig>()) {
-    // Every stored session carries "Is Session"=1; folders lack it.
-    isSession_.Init(key, u"Is Session", false);
-    if (!isSession_.GetValue()) {
-        isSession_.SetValue(true);
-        isSession_.Checkpoint();
-    }
+    : ScopedOptionRecord(kSessionOptionRows, OptionCorrection::Normalise, OptionRecordSave::Whole),
+      name_(name),
+      common_(std::make_unique<CommonConfig>()) {
     terminalConfig_ = std::make_unique<TerminalConfig>(key);
     terminal_ =
         std::make_unique<ConnectConfigPtr>(key, ConnectConfigPtr::kTerminalSide, common_.get());
     transfer_ =
         std::make_unique<ConnectConfigPtr>(key, ConnectConfigPtr::kTransferSide, common_.get());
-    SessionOptionContext context;
-    context.defaultLayouts = key == nullptr || name.CompareNoCase(kSessionDefaultName) == 0;
-    options_ = std::make_unique<SessionOptions>(key, context);
+    LoadRows(key);
+    ApplyLoadRules(key, key == nullptr || name.CompareNoCase(kSessionDefaultName) == 0);
     BuildMembers();
     path_ = name;
 
@@ -55,73 +49,49 @@ SessionConfig::SessionConfig(const YUnicodeString& name, YProfileKey* key)
 
 SessionConfig::SessionConfig(const SessionConfig& other)
     : YUnknown<ISessionConfig>(other),
-      YProfileData(other),
+      ScopedOptionRecord(other),
       name_(other.name_),
       path_(other.path_),
       temporary_(other.temporary_),
       commandLine_(other.commandLine_),
       lastError_(other.lastError_),
       common_(std::make_unique<CommonConfig>(*other.common_)),
-      isSession_(other.isSession_),
       terminal_(std::make_unique<ConnectConfigPtr>(*other.terminal_, common_.get())),
       transfer_(std::make_unique<ConnectConfigPtr>(*other.transfer_, common_.get())),
       terminalConfig_(std::make_unique<TerminalConfig>(*other.terminalConfig_)),
-      options_(std::make_unique<SessionOptions>(*other.options_)) {
+      olderListUndecodable_(other.olderListUndecodable_) {
+    if (other.encodedOlderList_) {
+        encodedOlderList_ = std::make_unique<YProfileEncodedString>(*other.encodedOlderList_);
+    }
     BuildMembers();
 }
 
 SessionConfig::~SessionConfig() = default;
 
 void SessionConfig::BuildMembers() {
-    members_ = {&isSession_, terminal_.get(), transfer_.get(), terminalConfig_.get()};
-    members_.insert(members_.end(), options_->Members().begin(), options_->Members().end());
+    std::vector<YProfileData*> members{&Option(opt::IsSession), terminal_.get(), transfer_.get(),
+                                       terminalConfig_.get()};
+    for (int i = opt::IsSession.index + 1; i < static_cast<int>(Rows().size()); ++i) {
+        members.push_back(&RowOption(i));
+    }
+    SetMembers(std::move(members));
+}
+
+bool SessionConfig::Save(YProfileKey* key, bool force) {
+    if (key != nullptr && !SaveOlderLogonList(*key)) {
+        // A save fails as a whole (profile/profile_members.h).
+        key->DiscardChanges();
+        SetModified(true);
+        return false;
+    }
+    return OptionRecord::Save(key, force);
 }
 
 ISessionConfig* SessionConfig::Clone() const {
     return new SessionConfig(*this);
 }
 
-// --- The composite --------------------------------------------------------------------------
-
-bool SessionConfig::IsModified() const {
-    return AnyProfileMemberModified(members_);
-}
-
-void SessionConfig::Checkpoint() {
-    CheckpointProfileMembers(members_);
-}
-
-void SessionConfig::Rollback() {
-    RollbackProfileMembers(members_);
-}
-
-bool SessionConfig::Save(YProfileKey* key, bool force) {
-    SaveHook(key, force);
-    return SaveProfileMembers(members_, key, force);
-}
-
-void SessionConfig::ApplyDelta(const YProfileData* source) {
-    const auto* other = dynamic_cast<const SessionConfig*>(source);
-    if (other != nullptr && other != this) {
-        ApplyModifiedProfileMembers(members_, other->members_);
-    }
-}
-
-YProfileData* SessionConfig::Lookup(int index) {
-    return ProfileMemberAt(members_, index);
-}
-
-YProfileData* SessionConfig::Lookup(const char16_t* name) const {
-    if (name == nullptr) {
-        return nullptr;
-    }
-    if (YUnicodeString(isSession_.GetName()).CompareNoCase(name) == 0) {
-        return const_cast<YProfile<bool>*>(&isSession_);
-    }
-    return options_->Find(name);
-}
-
-YProfileData* SessionConfig::GetOption(const char16_t* name) {
+YProfileData* SessionConfig::GetOption(const char16_t* name, IReportMessageParams* report) {
     if (YProfileData* option = Lookup(name)) {
         return option;
     }
@@ -135,7 +105,7 @@ YProfileData* SessionConfig::GetOption(const char16_t* name) {
             }
         }
     }
-    return terminalConfig_->GetOption(name);
+    return terminalConfig_->FindOption(name, report);
 }
 
 // --- Name and path --------------------------------------------------------------------------
@@ -158,29 +128,29 @@ bool SessionConfig::GetSerializedFirewallNames(IBuffer* buffer) {
 // --- Values the programs read by name -------------------------------------------------------
 
 bool SessionConfig::GetShiftForcesLocalMouse() const {
-    return terminalConfig_->shiftForcesLocalMouseOperations.GetValue();
+    return Get(opt::ShiftForcesLocalMouseOperations);
 }
 
 void SessionConfig::SetShiftForcesLocalMouse(bool on) {
-    terminalConfig_->shiftForcesLocalMouseOperations.SetValue(on);
+    Set(opt::ShiftForcesLocalMouseOperations, on);
 }
 
 YProfileString& SessionConfig::GetLocalDirectory() {
-    return OptionAs<YProfileString>(u"Initial Local Directory");
+    return Option(opt::InitialLocalDirectory);
 }
 
 YProfileString& SessionConfig::GetLastDirectory() {
-    return OptionAs<YProfileString>(u"Last Directory");
+    return Option(opt::LastDirectory);
 }
 
 YProfileString& SessionConfig::GetUMask() {
-    return OptionAs<YProfileString>(u"File Creation Mask");
+    return Option(opt::FileCreationMask);
 }
 
 void SessionConfig::GetExpectSendScript(ExpectSendList& items) const {
-    ParseExpectSendScriptV2(OptionAs<YProfileEncodedString>(u"Login Script V2").GetValue(), items);
+    ParseExpectSendScriptV2(Get(opt::LoginScriptV2), items);
 }
 
 void SessionConfig::SetExpectSendScript(const ExpectSendList& items) {
-    OptionAs<YProfileEncodedString>(u"Login Script V2").SetValue(BuildExpectSendScriptV2(items));
+    Set(opt::LoginScriptV2, BuildExpectSendScriptV2(items));
 }

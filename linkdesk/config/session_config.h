@@ -6,9 +6,12 @@
 // Members, in the order they are saved, compared and looked up by index: "Is Session", the
 // terminal-side holder ("Protocol Name"), the transfer-side holder ("Transfer Protocol
 // Name"), the terminal settings (terminal_config.h), then the session's own options in the
-// order of their catalogue (session_options.h): 83 in all. Outside them, never stored: the
+// order of their table (session_options.h): 83 in all. Outside them, never stored: the
 // temporary and command-line flags, the last-error text, the name and path, and the
 // common configuration the two holders share (host, user and firewall).
+//
+// Options are read and written by their keys: config.Get(opt::DisableZModem), and the
+// terminal settings' keys through the session as well: config.Get(opt::Emulation).
 //
 // Loading never fails and never writes, with one exception kept on purpose: constructing
 // the session "Default" without a key when the store has none stores it, so that a Default
@@ -22,11 +25,12 @@
 #include "linkdesk/config/common_config.h"
 #include "linkdesk/config/connect_config_ptr.h"
 #include "linkdesk/config/expect_send.h"
+#include "linkdesk/config/option_record.h"
 #include "linkdesk/config/session_config_interface.h"
 #include "linkdesk/config/session_options.h"
 #include "linkdesk/config/terminal_config.h"
 
-class SessionConfig : public YUnknown<ISessionConfig>, public YProfileData {
+class SessionConfig : public YUnknown<ISessionConfig>, public ScopedOptionRecord<SessionScope> {
 public:
     static constexpr int kMemberCount = 83;
 
@@ -40,9 +44,11 @@ public:
     ~SessionConfig() override;
 
     // --- ISessionConfig ---------------------------------------------------------------------
-    bool IsModified() const override;
-    void Checkpoint() override;
-    void Rollback() override;
+    bool IsModified() const override { return OptionRecord::IsModified(); }
+    void Checkpoint() override { OptionRecord::Checkpoint(); }
+    void Rollback() override { OptionRecord::Rollback(); }
+    // Saves every member into the key and flushes it: true when the values reached the
+    // store. A save that fails writes nothing (profile/profile_members.h).
     bool Save(YProfileKey* key, bool force) override;
     const YUnicodeString& GetSessionPath() const override { return path_; }
     void SetSessionPath(const YUnicodeString& path) override;
@@ -74,37 +80,49 @@ public:
     bool GetSerializedFirewallNames(IBuffer* buffer) override;
     bool IsDefaultSession() const override;
     bool IsPersistent() const override { return !temporary_; }
-    // The member whose value name equals `name` without regard to case (the session's own
-    // options and "Is Session"), or null.
-    YProfileData* Lookup(const char16_t* name) const override;
+    // The session's own option whose value name equals `name` without regard to case
+    // ("Is Session", the table's options and the printer port's settings), or null.
+    YProfileData* Lookup(const char16_t* name) const override { return FindOption(name); }
 
     // --- The configuration value ------------------------------------------------------------
-    // Member by member, when the other session's member is modified.
-    void ApplyDelta(const YProfileData* source) override;
-    // Member `index` (0-82), null outside.
-    YProfileData* Lookup(int index) override;
+    // The record's ApplyDelta (member by member, when the other session's member is
+    // modified) and Lookup by index (member 0-82, null outside).
+    using OptionRecord::Lookup;
 
-    // --- Options by name --------------------------------------------------------------------
+    // --- Options ----------------------------------------------------------------------------
+    // The session's own options by key (the record's Get, Set and Option), and the terminal
+    // settings' options by theirs.
+    using ScopedOptionRecord::Get;
+    using ScopedOptionRecord::Option;
+    using ScopedOptionRecord::Set;
+    template <OptionKind K>
+    typename OptionKindTraits<K>::Option& Option(OptionKey<TerminalScope, K> key) {
+        return terminalConfig_->Option(key);
+    }
+    template <OptionKind K>
+    const typename OptionKindTraits<K>::Option& Option(OptionKey<TerminalScope, K> key) const {
+        return terminalConfig_->Option(key);
+    }
+    template <OptionKind K>
+    requires OptionKindWithValue<K>
+    typename OptionKindTraits<K>::Value Get(OptionKey<TerminalScope, K> key) const {
+        return terminalConfig_->Get(key);
+    }
+    template <OptionKind K>
+    requires OptionKindWithValue<K>
+    void Set(OptionKey<TerminalScope, K> key, const typename OptionKindTraits<K>::Value& value) {
+        terminalConfig_->Set(key, value);
+    }
+
     // The first that knows the name: the session's own values, the terminal holder, its
     // configuration, the transfer holder, its configuration, the terminal settings, the
-    // printer port's settings. Null when none does.
-    YProfileData* GetOption(const char16_t* name);
-    // Typed reads and writes of options by name (false, 0 or empty for a name of another
-    // kind). A switch reads as on when it is a flag that is on, a tri-state that is on or a
-    // number that is not 0 (some switches are stored as numbers). A write changes the
-    // current value only.
-    bool GetFlag(const char16_t* name) const;
-    void SetFlag(const char16_t* name, bool value);
-    int GetNumber(const char16_t* name) const;
-    void SetNumber(const char16_t* name, int value);
-    YUnicodeString GetText(const char16_t* name) const;
-    void SetText(const char16_t* name, const YUnicodeString& value);
+    // printer port's settings. Null when none does, with the report (when given) naming it.
+    YProfileData* GetOption(const char16_t* name, IReportMessageParams* report = nullptr);
     TerminalConfig& GetTerminalConfig() { return *terminalConfig_; }
     const TerminalConfig& GetTerminalConfig() const { return *terminalConfig_; }
-    const SessionOptions& GetOptions() const { return *options_; }
 
     // --- The relevant side: the terminal side in a terminal program -------------------------
-    // The terminal side unless the registered application is another program (its name
+    // The terminal side unless the library's application is another program (its name
     // holds neither "Ondrel" nor "Quelltern").
     static bool TerminalSideIsRelevant();
     YUnicodeString GetRelevantProtocol() const;
@@ -160,15 +178,21 @@ public:
     void GetExpectSendScript(ExpectSendList& items) const;
     void SetExpectSendScript(const ExpectSendList& items);
     // True when an older stored logon list could not be decoded here and loaded empty.
-    bool LogonListUndecodable() const { return options_->OlderLogonListUndecodable(); }
+    bool LogonListUndecodable() const { return olderListUndecodable_; }
 
 private:
+    // The members in their order: "Is Session", the holders, the terminal settings, then
+    // the table's other rows.
     void BuildMembers();
+    // The load rules of the session's own options (session_config_load.cpp).
+    void ApplyLoadRules(YProfileKey* key, bool defaultLayouts);
+    void LoadLogonList(YProfileKey* key);
+    // The older "Login Script" is no option and is never changed, but it is a secret like
+    // the others: read in the encoded form, it is rewritten sealed into the key here. True
+    // when there was nothing to write or it was written.
+    bool SaveOlderLogonList(YProfileKey& key);
+    void ApplyRemoteLayouts(bool defaultLayouts);
     ConnectConfigPtr& Relevant() const;
-    template <class Option>
-    Option& OptionAs(const char16_t* name) const {
-        return *options_->As<Option>(name);
-    }
 
     YUnicodeString name_;
     YUnicodeString path_;
@@ -176,12 +200,12 @@ private:
     bool commandLine_ = false;
     YUnicodeString lastError_;
     std::unique_ptr<CommonConfig> common_;
-    YProfile<bool> isSession_;
     std::unique_ptr<ConnectConfigPtr> terminal_;
     std::unique_ptr<ConnectConfigPtr> transfer_;
     std::unique_ptr<TerminalConfig> terminalConfig_;
-    std::unique_ptr<SessionOptions> options_;
-    std::vector<YProfileData*> members_;  // the 83 members in order
+    bool olderListUndecodable_ = false;
+    // The older "Login Script" when the key holds it in the encoded form.
+    std::unique_ptr<YProfileEncodedString> encodedOlderList_;
 };
 
 // A new session of that name loaded from the key (null: defaults), with a count of 1.

@@ -27,7 +27,7 @@ bool SessionConfig::ExpandedPathEqual(const YUnicodeString& expanded,
 }
 
 YUnicodeString SessionConfig::GetExpandedLogFilename(IReportMessageParams* report) const {
-    return GetExpandedLogFilename(OptionAs<YProfileString>(u"Log Filename").GetValue(), report);
+    return GetExpandedLogFilename(Get(opt::LogFilename), report);
 }
 
 YUnicodeString SessionConfig::GetExpandedLogFilename(const YUnicodeString& pattern,

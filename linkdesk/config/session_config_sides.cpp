@@ -2,8 +2,8 @@
 // connect dialog's description and the sibling programs' command line.
 #include "linkdesk/config/session_config.h"
 
+#include "linkdesk/values/application_name.h"
 #include "linkdesk/values/profile_multi_line.h"
-#include "platform/framework/win_app.h"
 
 namespace {
 
@@ -45,12 +45,8 @@ bool SessionConfig::CanConnectTransferConfig() const {
 }
 
 bool SessionConfig::TerminalSideIsRelevant() {
-    const platform::WinApp* app = platform::AfxGetApp();
-    if (app == nullptr || app->appName.empty()) {
-        return true;
-    }
-    const YUnicodeString name(app->appName.c_str());
-    return name.Find(u"Ondrel") >= 0 || name.Find(u"Quelltern") >= 0;
+    const YUnicodeString name = GetLibraryApplicationName();
+    return name.IsEmpty() || name.Find(u"Ondrel") >= 0 || name.Find(u"Quelltern") >= 0;
 }
 
 ConnectConfigPtr& SessionConfig::Relevant() const {
@@ -155,8 +151,7 @@ YUnicodeString SessionConfig::GetConnectDialogDescription() const {
                                                     : u"Hostname:";
     YUnicodeString text;
     text.Format(u"%1 %2", label, host);
-    const YUnicodeString description =
-        OptionAs<YProfileMultiLineString>(u"Description").GetText(true);
+    const YUnicodeString description = Option(opt::Description).GetText(true);
     if (!description.IsEmpty()) {
         text += u'\n';
         text += description;

@@ -63,13 +63,10 @@ bool U3MoveValueFile(YProfileString& value, const YUnicodeString& folder,
 // Points one session at copies of its files in the U3 folder and lets each protocol in use
 // move its own files. False when a file was not copied.
 bool U3MoveSessionConfigFiles(SessionConfig& session, const U3SessionWork& work) {
-    TerminalConfig& terminal = session.GetTerminalConfig();
     const YUnicodeString& path = session.GetSessionPath();
-    bool complete = U3MoveValueFile(terminal.keymapFilename, work.keymapsFolder, path);
-    complete = U3MoveValueFile(terminal.userFontMap, work.folder, path) && complete;
-    if (auto* script = dynamic_cast<YProfileString*>(session.GetOption(u"Script Filename"))) {
-        complete = U3MoveValueFile(*script, work.folder, path) && complete;
-    }
+    bool complete = U3MoveValueFile(session.Option(opt::KeymapFilename), work.keymapsFolder, path);
+    complete = U3MoveValueFile(session.Option(opt::UserFontMap), work.folder, path) && complete;
+    complete = U3MoveValueFile(session.Option(opt::ScriptFilename), work.folder, path) && complete;
     if (session.HasValidTerminalConfig()) {
         session.GetTermConnectConfig()->CopyAndUpdatePaths(work.folder);
     }

@@ -103,12 +103,13 @@ public:
     // --- Changing the tree ------------------------------------------------------------------
     // Sets the configuration's session path to folder\name, saves it with force into that
     // key and puts the name into the folder's order next to the neighbour. Refused when the
-    // name exists.
+    // name exists; false, with no session file, when the save failed.
     bool InsertSession(const YUnicodeString& folder, const YUnicodeString& name,
                        ISessionConfig* config, const YUnicodeString& neighbour, bool after,
                        IReportMessageParams* report = nullptr);
-    // Saves the configuration at its session path (a new one is inserted, appended to its
-    // folder); the path "Default" only when forced.
+    // Saves the configuration at its session path with the given force (a new one is
+    // inserted, appended to its folder); the path "Default" only when forced. False, with
+    // nothing written, when the values did not all reach the store.
     bool Save(ISessionConfig* config, bool force, IReportMessageParams* report = nullptr);
     // Deletes the session, or the folder with everything below it, and its order entry.
     bool Remove(const YUnicodeString& path, IReportMessageParams* report = nullptr);
@@ -149,7 +150,7 @@ public:
     // --- User button bars (multi-string values of the key "ButtonBar") ----------------------
     // The bar of that name (count 1; ten empty buttons when it is not stored).
     ProfileUserButtonMap* GetButtonMap(const YUnicodeString& name);
-    // Writes the bar with force; false when the write failed.
+    // Writes the bar with force; false when it did not reach the store.
     bool SaveButtonMap(ProfileUserButtonMap* map);
     bool DeleteButtonMap(const YUnicodeString& name);
     // The stored bars in listing order, and "Default" at the end when none is named so.
@@ -161,8 +162,8 @@ public:
     // The stored configuration (count 1), or null when there is none.
     SynchronizeConfig* LookupSyncConfig(const YUnicodeString& name);
     static bool SynchronizeConfigExists(const YUnicodeString& name);
-    // Saves under the configuration's name: changed values into an existing key, else a
-    // new key with the given force.
+    // Saves under the configuration's name, with the given force; true when the values
+    // reached the store.
     bool SaveSynchronizeConfig(SynchronizeConfig* config, bool force);
     bool DeleteSynchronizeConfig(const YUnicodeString& name);
 

@@ -72,13 +72,14 @@ bool SessionDatabase::InsertSession(const YUnicodeString& folder, const YUnicode
         return Refuse(report, LDK_E_SESSION_ENTRY_EXISTS, path);
     }
     config->SetSessionPath(path);
+    bool saved = false;
     {
         YProfileStore store;
         YProfileKey key(store.GetRootKey(), KeyPath(path));
-        config->Save(&key, true);
+        saved = config->Save(&key, true);
     }
-    // The values are written when the key is closed: the entry is there only if that worked.
-    if (!Exists(folder, name) || IsFolder(path)) {
+    // A save that failed (a secret that could not be sealed) writes no file at all.
+    if (!saved || !Exists(folder, name) || IsFolder(path)) {
         return Refuse(report, LDK_E_SESSION_NOT_SAVED, path);
     }
     ProfileFolderData(folder, sortFlag_).InsertSession(name, neighbour, after);
@@ -105,7 +106,10 @@ bool SessionDatabase::Save(ISessionConfig* config, bool force, IReportMessagePar
     }
     YProfileStore store;
     YProfileKey key(store.GetRootKey(), KeyPath(path));
-    return config->Save(&key, false);
+    if (!config->Save(&key, force)) {
+        return Refuse(report, LDK_E_SESSION_NOT_SAVED, path);
+    }
+    return true;
 }
 
 bool SessionDatabase::Remove(const YUnicodeString& path, IReportMessageParams* report) {

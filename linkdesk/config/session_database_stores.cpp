@@ -5,6 +5,7 @@
 #include "linkdesk/config/session_database.h"
 #include "linkdesk/config/synchronize_config.h"
 #include "linkdesk/config/user_button_map.h"
+#include "profile/profile_members.h"
 #include "profile/profile_store.h"
 
 namespace {
@@ -53,13 +54,13 @@ bool SessionDatabase::SaveButtonMap(ProfileUserButtonMap* map) {
     }
     YProfileStore store;
     YProfileKey bars(store.GetRootKey(), kSessionDbButtonBars);
-    return map->Save(&bars, true);
+    return FinishProfileSave(bars, map->Save(&bars, true));
 }
 
 bool SessionDatabase::DeleteButtonMap(const YUnicodeString& name) {
     YProfileStore store;
     YProfileKey bars(store.GetRootKey(), kSessionDbButtonBars);
-    return bars.DeleteValue(name);
+    return FinishProfileSave(bars, bars.DeleteValue(name));
 }
 
 YStringArray SessionDatabase::GetButtonBarNames() {
@@ -108,10 +109,9 @@ bool SessionDatabase::SaveSynchronizeConfig(SynchronizeConfig* config, bool forc
     if (config == nullptr || !CheckName(config->GetName(), nullptr)) {
         return false;
     }
-    const bool exists = SessionDbSyncKeyExists(config->GetName());
     YProfileStore store;
     YProfileKey key(store.GetRootKey(), GetSynchronizeDBPath(config->GetName()));
-    return config->Save(&key, exists ? false : force);
+    return config->Save(&key, force);
 }
 
 bool SessionDatabase::DeleteSynchronizeConfig(const YUnicodeString& name) {

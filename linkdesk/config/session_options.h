@@ -1,10 +1,5 @@
-// The catalogue of a session's own options: every value a session key holds besides the
-// protocol settings and the terminal settings, in the order the session keeps, loads and
-// saves them, with its stored name, its kind, its default and the rule that adjusts it.
-//
-// The catalogue is data: SessionOptions builds one option object per entry and runs the
-// few load rules the entries name. The reviewed golden file of a default session in the
-// tests guards names, kinds, defaults and order as a whole.
+// The table of a session's own options (session_option_rows.h) and a typed key for each
+// row, opt::<Name>.
 //
 // Secrets: "Login Script V2" (the logon list, whose send texts may hold passwords) and
 // "Monitor Password" read every stored form but are written only in the form sealed for
@@ -12,123 +7,29 @@
 // loads empty, is traced, and is never overwritten by that empty value.
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <span>
-#include <vector>
 
-#include "foundation/strings.h"
+#include "linkdesk/config/global_options.h"
+#include "linkdesk/config/option_key.h"
 
-class YProfileData;
-class YProfileKey;
+namespace session_option_table {
 
-enum class SessionOptionKind : std::uint8_t {
-    Flag,           // YProfile<bool>
-    Number,         // YProfile<int>
-    Unsigned,       // YProfile<unsigned int>
-    TriState,       // YProfile<YTriState>: 0 off, 1 on, 2 the global setting
-    Text,           // YProfileString
-    ControlText,    // YProfileControlText: a text with line breaks (session_options_text.h)
-    Encoded,        // YProfileEncodedString (written sealed)
-    Secret,         // YProfileBlowfishString (written sealed)
-    MultiLine,      // YProfileMultiLineString
-    Margins,        // YProfileMarginData
-    Font,           // YProfileLogFont
-    Placement,      // YProfileWindowPlacement
-    FrameState,     // YProfileExplorerFrameState
-    ListViewState,  // YProfileListViewState
-    SerialGroup,    // YSerialDeviceConfig of the printer port ("Printer " + member)
-};
+// XModem's 128-byte packets were stored as 128; they are the default (0).
+inline constexpr OptionValueMap kXModemDefaultSize[] = {{128, 0, nullptr, nullptr}};
+// An idle timeout of 0 was never set: 300 seconds.
+inline constexpr OptionValueMap kIdleTimeoutUnset[] = {{0, 300, nullptr, nullptr}};
 
-// What adjusts an option's default or its loaded value.
-enum class SessionOptionRule : std::uint8_t {
-    None,
-    // Default: the default upload or download folder (GetTransferDirectory).
-    UploadFolder,
-    DownloadFolder,
-    // Default: "%u3doc%" when running from a U3 drive, else empty.
-    U3Documents,
-    // A loaded number equal to `minimum` is used as the default (XModem's 128 means 0).
-    ReplaceStored,
-    // A loaded 0 becomes 300; then, as Clamp.
-    IdleTimeout,
-    // A loaded number outside [minimum, maximum] is used as the nearer bound.
-    Clamp,
-    // A loaded number outside [minimum, maximum] is used as the default.
-    DefaultOutside,
-    // Default: whether the key's "Idle Timeout" is above 0, when a key lacks the value.
-    IdleCheck,
-    // Default: the global option of the same name, when a key lacks the value.
-    GlobalDefault,
-    // Forced off when "Use Raw Mode" is on.
-    OffInRawMode,
-    // The logon list: read from the older "Login Script" when absent.
-    LogonList,
-    // Window and list layouts defaulted from the global options (Default session: fixed).
-    RemotePlacement,
-    RemoteFrameState,
-    RemoteListState,
-};
+}  // namespace session_option_table
 
-struct SessionOptionEntry {
-    const char16_t* name;
-    SessionOptionKind kind;
-    std::int64_t number;   // the default of numbers, flags and tri-states
-    const char16_t* text;  // the default of texts
-    SessionOptionRule rule;
-    int minimum;
-    int maximum;
-};
+#define OPTION_TABLE session_option_table
+#define OPTION_ROWS "linkdesk/config/session_option_rows.h"
+#define OPTION_SCOPE SessionScope
+#define OPTION_KEYS opt
+#include "linkdesk/config/option_table.h"
 
-// The whole catalogue (79 entries), in table order.
-std::span<const SessionOptionEntry> SessionOptionCatalogue();
+inline constexpr std::span<const OptionRow> kSessionOptionRows = session_option_table::kRows;
 
 // The default upload folder ($HOME) or download folder ($XDG_DOWNLOAD_DIR, else
 // $HOME/Downloads); without a home folder "%u3doc%" on a U3 drive, else the program's
 // folder, each followed by "/upload" or "/download".
 YUnicodeString GetTransferDirectory(bool download);
-
-// What the load rules need besides the key.
-struct SessionOptionContext {
-    // The session has no key or is named "Default" (without regard to case): its layouts
-    // take fixed defaults.
-    bool defaultLayouts = false;
-};
-
-// The options of one session, loaded from a key with the catalogue's rules. Members are
-// in table order; the composite of the session lists them after its other members.
-class SessionOptions {
-public:
-    // Loads every option (null key: every default) in load order.
-    SessionOptions(YProfileKey* key, const SessionOptionContext& context);
-    SessionOptions(const SessionOptions& other);
-    SessionOptions& operator=(const SessionOptions&) = delete;
-    ~SessionOptions();
-
-    // The options in table order.
-    const std::vector<YProfileData*>& Members() const { return members_; }
-    // The option whose stored name equals `name` without regard to case (the printer
-    // port's members too); null when none does.
-    YProfileData* Find(const char16_t* name) const;
-    // The option of that name as the kind expected; null when absent or of another kind.
-    template <class Option>
-    Option* As(const char16_t* name) const {
-        return dynamic_cast<Option*>(Find(name));
-    }
-
-    // True when the older "Login Script" was read but could not be decoded here (a form
-    // sealed for another user or machine): the logon list then loaded empty.
-    bool OlderLogonListUndecodable() const { return olderListUndecodable_; }
-
-private:
-    void Load(YProfileKey* key, const SessionOptionContext& context);
-    void LoadLogonList(YProfileKey* key);
-    void ApplyLayoutRule(const SessionOptionEntry& entry, YProfileData& option,
-                         const SessionOptionContext& context);
-    void ApplyRule(const SessionOptionEntry& entry, YProfileData& option, YProfileKey* key,
-                   const SessionOptionContext& context);
-
-    std::vector<std::unique_ptr<YProfileData>> owned_;  // table order
-    std::vector<YProfileData*> members_;
-    bool olderListUndecodable_ = false;
-};

@@ -7,6 +7,7 @@
 #include "foundation/report.h"
 #include "linkdesk/config/linkdesk_module.h"
 #include "linkdesk/config/protocol_products.h"
+#include "linkdesk/config/user_prompts.h"
 #include "linkdesk/messages.h"
 #include "linkdesk/values/maker_program.h"
 #include "platform/errors.h"
@@ -59,7 +60,7 @@ bool LaunchSibling(const ClientProgram& program, int productId,
     YReportMessageParams report(LDK_E_SIBLING_LAUNCH_FAILED, GetLinkdeskModule());
     report.AddInsert(GetProductName(productId));
     report.AddInsert(path);
-    platform::AfxMessageBox(report.GetText(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    GetUserPrompts().ShowMessage(report, platform::MB_OK | platform::MB_ICONEXCLAMATION);
     return false;
 }
 

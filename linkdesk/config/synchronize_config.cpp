@@ -1,6 +1,8 @@
 // The named synchronisation configuration: a container over its one profile.
 #include "linkdesk/config/synchronize_config.h"
 
+#include "profile/profile_members.h"
+
 SynchronizeConfig::SynchronizeConfig(const char16_t* name, YProfileKey* key) {
     const YUnicodeString valueName(name ? name : u"");
     SetName(valueName);
@@ -22,7 +24,7 @@ SynchronizeConfig::~SynchronizeConfig() = default;
 
 bool SynchronizeConfig::Save(YProfileKey* key, bool force) {
     SaveHook(key, force);
-    return profile_.Save(key, force);
+    return key != nullptr && FinishProfileSave(*key, profile_.Save(key, force));
 }
 
 bool SynchronizeConfig::IsModified() const {

@@ -3,13 +3,13 @@
 // window position) as one configuration value of the session, and the small checks that
 // belong to them.
 //
-// The 80 options are public members; the terminal program reads them directly when it
-// builds a session. Their table order is the catalogue order in which they are saved,
-// looked up by index and compared by ApplyDelta. Loading fixes what older or damaged
-// files hold: unknown emulations become "VT100", the screen size and the scrollback are
-// brought within the limits below and the global maximums, and several defaults follow
-// other options (see the constructor). A value replaced at load counts as modified, so
-// the next save writes the corrected value; loading itself never writes.
+// The 80 options are the rows of terminal_options.h, read and written by their keys:
+// terminal.Get(opt::Emulation), terminal.Set(opt::Rows, 30). Their table order is the order
+// in which they are saved, looked up by index and compared by ApplyDelta. Loading fixes
+// what older or damaged files hold: unknown emulations become "VT100", the screen size and
+// the scrollback are brought within the limits below and the global maximums, and several
+// defaults follow other options (see the constructor). A value replaced at load counts as
+// modified, so the next save writes the corrected value; loading itself never writes.
 //
 // Besides the options the object holds fields that are never stored: the accelerators
 // flag, the user font map read from the "User Font Map" file (shared by copies), the
@@ -17,17 +17,14 @@
 // loaded. Used by one thread at a time, like every configuration object.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <memory>
 
+#include "linkdesk/config/option_record.h"
 #include "linkdesk/config/profile_keymap.h"
+#include "linkdesk/config/terminal_options.h"
 #include "linkdesk/config/user_font_map.h"
-#include "linkdesk/values/profile_dword.h"
-#include "linkdesk/values/profile_records.h"
-#include "linkdesk/values/text_states.h"
 
-class TerminalConfig : public YProfileData {
+class TerminalConfig : public ScopedOptionRecord<TerminalScope> {
 public:
     static constexpr int kOptionCount = 80;
 
@@ -63,19 +60,12 @@ public:
     ~TerminalConfig() override;
 
     // --- The configuration value over the option table ------------------------------------
-    // Every option in table order (a failure does not stop the others); true when all saved.
-    bool Save(YProfileKey* key, bool force) override;
-    bool IsModified() const override;
-    void Checkpoint() override;
-    void Rollback() override;
-    // Each option takes the value of the other configuration's option at its place when
-    // that one is modified; anything but a TerminalConfig is ignored. The accelerators
-    // flag and the other fields are left alone.
-    void ApplyDelta(const YProfileData* source) override;
-    // The option at `index` in table order; null outside the table.
-    YProfileData* Lookup(int index) override;
+    // The record's Save, IsModified, Checkpoint, Rollback, ApplyDelta (from another
+    // TerminalConfig; the accelerators flag and the other fields are left alone) and Lookup
+    // by index, over the 80 options in table order.
+    using OptionRecord::Lookup;
     // The option whose stored name equals `name` without regard to case; null when none.
-    virtual YProfileData* Lookup(const char16_t* name);
+    virtual YProfileData* Lookup(const char16_t* name) { return FindOption(name); }
     YProfileData* GetOption(const char16_t* name) { return Lookup(name); }
 
     // Takes a new screen size. When "Rows" and "Cols" still hold the values as loaded (or
@@ -105,103 +95,20 @@ public:
     // gives null.
     static std::shared_ptr<const UserFontMap> LoadUserFontMap(const YUnicodeString& path);
 
-    // --- The options, in table order -----------------------------------------------------
-    YProfile<bool> ansiColor;                        // "ANSI Color"
-    YProfile<bool> colorSchemeOverridesAnsiColor;    // "Color Scheme Overrides Ansi Color"
-    YProfileString emulation;                        // "Emulation"
-    YProfileString defaultScs;                       // "Default SCS"
-    YProfile<int> keypadMode;                        // "Keypad Mode"
-    YProfile<bool> lineWrap;                         // "Line Wrap"
-    YProfile<bool> cursorKeyMode;                    // "Cursor Key Mode"
-    YProfile<bool> newlineMode;                      // "Newline Mode"
-    YProfile<bool> enable80132ColumnSwitching;       // "Enable 80-132 Column Switching"
-    YProfile<bool> enableCursorKeyModeSwitching;     // "Enable Cursor Key Mode Switching"
-    YProfile<bool> enableKeypadModeSwitching;        // "Enable Keypad Mode Switching"
-    YProfile<bool> enableLineWrapModeSwitching;      // "Enable Line Wrap Mode Switching"
-    YProfile<bool> waitForStringsIgnoresColor;       // "WaitForStrings Ignores Color"
-    YProfile<bool> sgrZeroResetsAnsiColor;           // "SGR Zero Resets ANSI Color"
-    YProfile<bool> scoLineWrap;                      // "SCO Line Wrap"
-    YProfile<bool> displayTab;                       // "Display Tab"
-    YProfileString displayTabString;                 // "Display Tab String"
-    YProfileWindowPlacement windowPlacement;         // "Window Placement"
-    YProfile<bool> isFullScreen;                     // "Is Full Screen"
-    YProfile<int> rows;                              // "Rows"
-    YProfile<int> cols;                              // "Cols"
-    YProfile<int> scrollback;                        // "Scrollback"
-    YProfile<int> resizeMode;                        // "Resize Mode"
-    YProfile<bool> syncViewRows;                     // "Sync View Rows"
-    YProfile<bool> syncViewCols;                     // "Sync View Cols"
-    YProfile<YTriState> horizontalScrollbar;         // "Horizontal Scrollbar"
-    YProfile<YTriState> verticalScrollbar;           // "Vertical Scrollbar"
-    YProfileString colorScheme;                      // "Color Scheme"
-    YProfileLogFont normalFont;                      // "Normal Font v2"
-    YProfileLogFont narrowFont;                      // "Narrow Font v2"
-    YProfile<bool> useNarrowFont;                    // "Use Narrow Font"
-    YProfileString outputTransformerName;            // "Output Transformer Name"
-    YProfile<bool> useUnicodeLineDrawing;            // "Use Unicode Line Drawing"
-    YProfile<bool> blinkingCursor;                   // "Blinking Cursor"
-    YProfile<int> cursorStyle;                       // "Cursor Style"
-    YProfile<bool> useCursorColor;                   // "Use Cursor Color"
-    YProfile<int> cursorColor;                       // "Cursor Color"
-    YProfile<int> foreground;                        // "Foreground"
-    YProfile<int> background;                        // "Background"
-    YProfile<int> bold;                              // "Bold"
-    YProfile<bool> mapDelete;                        // "Map Delete"
-    YProfile<bool> mapBackspace;                     // "Map Backspace"
-    YProfileString keymapName;                       // "Keymap Name"
-    YProfileString keymapFilename;                   // "Keymap Filename"
-    YProfile<bool> useAlternateKeyboard;             // "Use Alternate Keyboard"
-    YProfile<bool> emacsMode;                        // "Emacs Mode"
-    YProfile<bool> emacsMode8Bit;                    // "Emacs Mode 8 Bit"
-    YProfile<bool> preserveAltGr;                    // "Preserve Alt-Gr"
-    ProfileKeymap keymap;                            // "Keymap v2"
-    YProfile<bool> jumpScroll;                       // "Jump Scroll"
-    YProfile<bool> audioBell;                        // "Audio Bell"
-    YProfile<bool> visualBell;                       // "Visual Bell"
-    YProfile<bool> scrollToClear;                    // "Scroll To Clear"
-    YProfile<bool> closeOnDisconnect;                // "Close On Disconnect"
-    YProfile<bool> clearOnDisconnect;                // "Clear On Disconnect"
-    YProfile<bool> scrollToBottomOnOutput;           // "Scroll To Bottom On Output"
-    YProfile<bool> scrollToBottomOnKeypress;         // "Scroll To Bottom On Keypress"
-    YProfile<bool> cuaCopyPaste;                     // "CUA Copy Paste"
-    YProfile<bool> useTerminalType;                  // "Use Terminal Type"
-    YProfileString terminalType;                     // "Terminal Type"
-    YProfile<bool> useAnswerback;                    // "Use Answerback"
-    YProfileString answerback;                       // "Answerback"
-    YProfile<bool> usePosition;                      // "Use Position"
-    YProfile<int> xPosition;                         // "X Position"
-    YProfile<bool> xPositionRelativeLeft;            // "X Position Relative Left"
-    YProfile<int> yPosition;                         // "Y Position"
-    YProfile<bool> yPositionRelativeTop;             // "Y Position Relative Top"
-    YProfile<bool> localEcho;                        // "Local Echo"
-    YProfile<bool> strip8thBit;                      // "Strip 8th Bit"
-    YProfile<bool> shiftForcesLocalMouseOperations;  // "Shift Forces Local Mouse Operations"
-    YProfile<bool> ignoreWindowTitleChangeRequests;  // "Ignore Window Title Change Requests"
-    YProfile<bool> copyTranslatesAnsiLineDrawing;    // "Copy Translates ANSI Line Drawing
-                                                     //  Characters"
-    YProfile<bool> translateIncomingCrToCrlf;        // "Translate Incoming CR To CRLF"
-    YProfile<YTriState> showToolbar;                 // "Show Toolbar"
-    YProfile<YTriState> showMenuBar;                 // "Show Menu Bar"
-    YProfile<YTriState> showStatusBar;               // "Show Status Bar"
-    YProfile<YTriState> showChatWindow;              // "Show Chat Window"
-    YProfile<YTriState> userButtonBar;               // "User Button Bar"
-    YProfileString userButtonBarName;                // "User Button Bar Name"
-    YProfileString userFontMap;                      // "User Font Map"
-
     // Not stored: set by the terminal program once it has built the window's accelerator
     // table for the session; off in a new object.
-    YProfile<bool> acceleratorsBuilt;
+    bool AcceleratorsBuilt() const { return acceleratorsBuilt_; }
+    void SetAcceleratorsBuilt(bool built) { acceleratorsBuilt_ = built; }
 
 private:
-    template <class Config>
-    static auto Members(Config& config);
-    void LoadOptions(YProfileKey* key);
-    void LoadScreenSize(YProfileKey* key);
-    void LoadFonts(YProfileKey* key);
-    void LoadKeyboard(YProfileKey* key);
+    void ApplyEmulationRules(YProfileKey* key);
+    void ApplyScreenRules(YProfileKey* key);
+    void ApplyFontRules(YProfileKey* key);
+    void ApplyKeyboardRules(YProfileKey* key);
 
     std::shared_ptr<const UserFontMap> userFontMapTable_;
     CurrentModes currentModes_;
     int originalRows_ = 0;
     int originalCols_ = 0;
+    bool acceleratorsBuilt_ = false;
 };

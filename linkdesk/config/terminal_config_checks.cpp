@@ -1,12 +1,16 @@
-// The checks that belong to terminal settings: xterm-style positions, termcap names and
-// fonts that cannot show Unicode line drawing.
+// The checks that belong to terminal settings: xterm-style positions, termcap names, fonts
+// that cannot show Unicode line drawing, and the user font map files.
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 
+#include "foundation/file.h"
+#include "foundation/report.h"
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/linkdesk_module.h"
 #include "linkdesk/config/terminal_config.h"
-#include "linkdesk/values/profile_multi_sz.h"
+#include "linkdesk/messages.h"
 #include "platform/text.h"
 
 bool TerminalConfig::ParseXtermPosition(const char16_t* text, int& value, bool& fromFar) {
@@ -46,12 +50,30 @@ bool TerminalConfig::IsValidTermcap(const char16_t* name) {
     }
     YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
     YLock lock(config.Get());
-    const auto* entries = config->GetOptionAs<YProfileStringList>(u"Selected Termcap Entries");
-    return entries && entries->GetValue().Find(name) >= 0;
+    return config->Option(opt::global::SelectedTermcapEntries).GetValue().Find(name) >= 0;
 }
 
 bool TerminalConfig::IsUnicodeLineDrawValid(const platform::LOGFONTW& font) {
     const std::u16string_view storage(font.lfFaceName, platform::LF_FACESIZE);
     const std::u16string_view face = storage.substr(0, storage.find(u'\0'));
     return !face.starts_with(u"vt100") && face != u"Terminal";
+}
+
+std::shared_ptr<const UserFontMap> TerminalConfig::LoadUserFontMap(const YUnicodeString& path) {
+    YFile file;
+    if (!file.Open(path, platform::GENERIC_READ, platform::OPEN_EXISTING)) {
+        // Reports for the user go to a message box (topic 0).
+        YReportMessageParams report(LDK_E_USER_FONT_MAP_NOT_FOUND, GetLinkdeskModule());
+        report.AddInsert(path);
+        ReportMessage(0, report);
+        return nullptr;
+    }
+    UserFontMapReader reader;
+    YString line;
+    while (file.ReadLine(line)) {
+        if (!reader.AddLine(std::string_view(line, static_cast<std::size_t>(line.GetLength())))) {
+            break;
+        }
+    }
+    return std::make_shared<const UserFontMap>(reader.GetMap());
 }

@@ -1,21 +1,13 @@
-// Reading user font map files.
+// Reading the lines of user font map files.
 #include "linkdesk/config/user_font_map.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "foundation/file.h"
-#include "foundation/report.h"
-#include "linkdesk/config/linkdesk_module.h"
-#include "linkdesk/config/terminal_config.h"
-#include "linkdesk/messages.h"
 #include "platform/hex_digits.h"
 #include "platform/text.h"
 
 namespace {
-
-// Reports for the user go to a message box.
-constexpr platform::LONG kFontMapUserTopic = 0;
 
 // A hexadecimal number at the start of the text as "%x" reads it: a sign, an optional "0x",
 // digits (saturating at 32 bits). False when no digit begins the number.
@@ -61,22 +53,4 @@ bool UserFontMapReader::AddLine(std::string_view line) {
     }
     ++next_;
     return next_ < map_.size();
-}
-
-std::shared_ptr<const UserFontMap> TerminalConfig::LoadUserFontMap(const YUnicodeString& path) {
-    YFile file;
-    if (!file.Open(path, platform::GENERIC_READ, platform::OPEN_EXISTING)) {
-        YReportMessageParams report(LDK_E_USER_FONT_MAP_NOT_FOUND, GetLinkdeskModule());
-        report.AddInsert(path);
-        ReportMessage(kFontMapUserTopic, report);
-        return nullptr;
-    }
-    UserFontMapReader reader;
-    YString line;
-    while (file.ReadLine(line)) {
-        if (!reader.AddLine(std::string_view(line, static_cast<std::size_t>(line.GetLength())))) {
-            break;
-        }
-    }
-    return std::make_shared<const UserFontMap>(reader.GetMap());
 }

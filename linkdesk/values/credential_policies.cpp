@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "foundation/strings.h"
+#include "linkdesk/values/application_name.h"
 #include "profile/policies.h"
 
 using namespace platform;
@@ -15,6 +16,7 @@ constexpr char16_t kSavePasswords[] = u"Save Passwords";
 constexpr char16_t kDisablePasswords[] = u"Disable Passwords";
 constexpr char16_t kFileTransferProduct[] = u"Ferrowin";
 constexpr char16_t kOlderFtpProduct[] = u"Marrowfin";
+constexpr char16_t kApplicationPolicyKey[] = u"Global";
 
 // An answer kept once computed: 0 none yet, 1 no, 2 yes.
 std::atomic<int> usernamesAnswer{0};
@@ -43,6 +45,16 @@ bool FileTransferPasswordsAllowed(const char16_t* productName, const char16_t* s
     return true;
 }
 
+// The application whose policies apply: the one named, else the library's.
+YUnicodeString PolicyApplication(const char16_t* application) {
+    return application != nullptr && application[0] != u'\0' ? YUnicodeString(application)
+                                                             : GetLibraryApplicationName();
+}
+
+const char16_t* NameOrNull(const YUnicodeString& name) {
+    return name.IsEmpty() ? nullptr : static_cast<const char16_t*>(name);
+}
+
 }  // namespace
 
 bool AllowSaveUsernames(const char16_t* productName, const char16_t* subKeyName) {
@@ -67,6 +79,16 @@ bool AllowSavePasswords(const char16_t* productName, const char16_t* subKeyName)
         passwordsAnswer.store(answer);
     }
     return answer == 2;
+}
+
+bool CanSaveUsernames(const char16_t* application) {
+    const YUnicodeString name = PolicyApplication(application);
+    return AllowSaveUsernames(NameOrNull(name), kApplicationPolicyKey);
+}
+
+bool CanSavePasswords(const char16_t* application) {
+    const YUnicodeString name = PolicyApplication(application);
+    return AllowSavePasswords(NameOrNull(name), kApplicationPolicyKey);
 }
 
 void ResetCredentialPoliciesForTesting() {

@@ -17,5 +17,10 @@ bool AllowSaveUsernames(const char16_t* productName, const char16_t* subKeyName)
 // (zero allows), else allowed.
 bool AllowSavePasswords(const char16_t* productName, const char16_t* subKeyName);
 
+// The policies of an application's configuration (its key "Global"): `application` null
+// or empty means the library's application (application_name.h).
+bool CanSaveUsernames(const char16_t* application);
+bool CanSavePasswords(const char16_t* application);
+
 // Forgets both kept answers, so that each test case starts as a new process would.
 void ResetCredentialPoliciesForTesting();

@@ -4,8 +4,6 @@
 #include <string.h>
 
 #include "foundation/basic_buffer.h"
-#include "foundation/messages.h"
-#include "foundation/trace.h"
 #include "linkdesk/values/profile_capi_string.h"
 #include "linkdesk/values/random_source.h"
 #include "linkdesk/values/secret_bytes.h"
@@ -203,23 +201,16 @@ bool YProfileEncodedString::Init(YProfileKey* key, const char16_t* name,
     value_.MakeSecure();
     previous_.MakeSecure();
     undecodable_ = false;
+    encodedForm_ = false;
     YUnicodeString stored;
     if (key != nullptr && YProfileSz::LoadString(*key, GetName(), stored)) {
-        if (IsCapiForm(stored)) {
-            YProfileCapiString sealed;
-            sealed.SetName(GetName());
-            value_ = sealed.Unprotect(stored);
-            undecodable_ = sealed.GetLastErrorParams().GetCode() != 0;
-        } else {
-            bool decoded = true;
-            value_ = DecodeProfileString(stored, &decoded);
-            undecodable_ = !decoded;
-            if (!decoded) {
-                YReportMessageParams report(YRK_E_PROTECTED_DATA_CORRUPT);
-                report.AddInsert(static_cast<const char16_t*>(GetName()));
-                Trace(u"%1\n", YUnicodeString(report.GetText()));
-            }
-        }
+        const SecretRead read =
+            LoadSecretOption(GetName(), stored, [](const YUnicodeString& older, bool* decoded) {
+                return DecodeProfileString(older, decoded);
+            });
+        value_ = read.text;
+        undecodable_ = read.undecodable;
+        encodedForm_ = !read.sealed && !read.undecodable && !stored.IsEmpty();
         SetModified(false);
     } else {
         value_ = defaultText;
@@ -231,10 +222,13 @@ bool YProfileEncodedString::Init(YProfileKey* key, const char16_t* name,
 
 bool YProfileEncodedString::Save(YProfileKey* key, bool force) {
     YUnicodeString stored;
-    const SecretSave result =
-        SaveSecretOption(*this, key, value_, value_ != previous_, force, undecodable_, stored);
+    const SecretSave result = SaveSecretOption(
+        *this, key, value_, value_ != previous_ || encodedForm_, force, undecodable_, stored);
     if (SecretSaveReachedStore(result)) {
         previous_ = value_;
+    }
+    if (result == SecretSave::kWritten) {
+        encodedForm_ = false;
     }
     return SecretSaveSucceeded(result);
 }

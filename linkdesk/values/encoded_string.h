@@ -48,9 +48,10 @@ YUnicodeString DecodeProfileString(const char16_t* stored, bool* decoded = nullp
 void DecodeSimpleScript(const YUnicodeString& text, int* flags, YStringArray* expects,
                         YStringArray* sends);
 
-// A string option stored in the encoded form or the sealed form; written sealed. A stored
-// value that cannot be decoded leaves the value empty (reported to the trace file) and is
-// never replaced by that empty value.
+// A string option stored in the encoded form or the sealed form; written sealed. A value
+// read in the encoded form is rewritten sealed by the next save, changed or not; reading
+// never writes. A stored value that cannot be decoded leaves the value empty (reported to
+// the trace file) and is never replaced by that empty value.
 class YProfileEncodedString : public YProfile2<YUnicodeString, YProfileSz> {
 public:
     using YProfile2::operator=;
@@ -58,12 +59,15 @@ public:
     // Sets the name; a stored value is decoded (unmodified), an absent one takes the
     // default and is marked modified, so that the next Save writes it.
     bool Init(YProfileKey* key, const char16_t* name, const char16_t* defaultText);
-    // Writes when forced, flagged or changed: the empty string for an empty value, the
-    // sealed form otherwise. A failed seal writes nothing and keeps the option modified.
+    // Writes when forced, flagged, changed or read in the encoded form: the empty string for
+    // an empty value, the sealed form otherwise. A failed seal writes nothing and keeps the
+    // option modified.
     bool Save(YProfileKey* key, bool force) override;
 
     bool IsUndecodable() const { return undecodable_; }
 
 private:
     bool undecodable_ = false;
+    // The stored value is in the encoded form, which the next save replaces.
+    bool encodedForm_ = false;
 };

@@ -2,7 +2,6 @@
 #include "linkdesk/values/profile_blowfish_string.h"
 
 #include "foundation/messages.h"
-#include "foundation/trace.h"
 #include "linkdesk/values/profile_capi_string.h"
 
 using namespace platform;
@@ -18,22 +17,15 @@ void YProfileBlowfishString::SetRandomSource(IRandomSource* source) {
 }
 
 void YProfileBlowfishString::Decode(const YUnicodeString& stored) {
-    if (IsCapiForm(stored)) {
-        YProfileCapiString sealed;
-        sealed.SetName(GetName());
-        value_.SetText(sealed.Unprotect(stored));
+    const SecretRead read =
+        LoadSecretOption(GetName(), stored, [this](const YUnicodeString& older, bool* decoded) {
+            return value_.Decrypt(older, decoded);
+        });
+    value_.SetText(read.text);
+    if (read.sealed) {
         value_.SetStoredForm(stored);
-        undecodable_ = sealed.GetLastErrorParams().GetCode() != 0;
-        return;
     }
-    bool decoded = true;
-    value_.SetText(value_.Decrypt(stored, &decoded));
-    undecodable_ = !decoded;
-    if (!decoded) {
-        YReportMessageParams report(YRK_E_PROTECTED_DATA_CORRUPT);
-        report.AddInsert(static_cast<const char16_t*>(GetName()));
-        Trace(u"%1\n", YUnicodeString(report.GetText()));
-    }
+    undecodable_ = read.undecodable;
 }
 
 bool YProfileBlowfishString::LoadBinaryData(YProfileKey* key) {
@@ -79,9 +71,12 @@ bool YProfileBlowfishString::Parse(const YString& text, IParser* parser,
 }
 
 bool YProfileBlowfishString::Save(YProfileKey* key, bool force) {
+    // A password read in the Blowfish form is due for its sealed form.
+    const YUnicodeString& read = value_.GetStoredForm();
+    const bool blowfishForm = !undecodable_ && !read.IsEmpty() && !IsCapiForm(read);
     YUnicodeString stored;
-    const SecretSave result =
-        SaveSecretOption(*this, key, value_, value_ != previous_, force, undecodable_, stored);
+    const SecretSave result = SaveSecretOption(
+        *this, key, value_, value_ != previous_ || blowfishForm, force, undecodable_, stored);
     if (result == SecretSave::kWritten) {
         value_.SetStoredForm(stored);
     }

@@ -3,8 +3,9 @@
 //
 // Reading takes either stored form: the sealed "CAPI:" form (profile_capi_string.h) or the
 // Blowfish form (blowfish_string.h). Writing always seals: the Blowfish form can be opened
-// by anyone who has the program, so it is no longer written. Reading never rewrites the
-// stored value; a form that cannot be decoded leaves the text empty, is reported to the
+// by anyone who has the program, so it is no longer written, and a password read in it is
+// rewritten sealed by the next save, changed or not. Reading never rewrites the stored
+// value; a form that cannot be decoded leaves the text empty, is reported to the
 // trace file (0xE1040047 or the unsealing errors) and is never replaced by an empty value.
 // A failed seal writes nothing and keeps the option modified.
 //

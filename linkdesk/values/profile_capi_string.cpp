@@ -164,3 +164,9 @@ SecretSave SaveSecretOption(YProfileSz& option, YProfileKey* key, const YUnicode
     sealer.SetName(option.GetName());
     return SaveSecretOption(option, key, sealer, text, changed, force, undecodable, stored);
 }
+
+void TraceUndecodableSecret(const YUnicodeString& name) {
+    YReportMessageParams report(YRK_E_PROTECTED_DATA_CORRUPT);
+    report.AddInsert(static_cast<const char16_t*>(name));
+    Trace(u"%1\n", YUnicodeString(report.GetText()));
+}

@@ -73,6 +73,39 @@ SecretSave SaveSecretOption(YProfileSz& option, YProfileKey* key, YProfileCapiSt
 // The same with a sealer of its own for the option.
 SecretSave SaveSecretOption(YProfileSz& option, YProfileKey* key, const YUnicodeString& text,
                             bool changed, bool force, bool& undecodable, YUnicodeString& stored);
+// Traces that the older form of the secret `name` is damaged (0xE1040047).
+void TraceUndecodableSecret(const YUnicodeString& name);
+
+// What a secret option's stored form read as.
+struct SecretRead {
+    YUnicodeString text;       // the plain text (secure); empty when undecodable
+    bool sealed = false;       // the stored form was the sealed one
+    bool undecodable = false;  // it could not be decoded here (the failure is traced)
+};
+
+// Reads a secret option's stored form by the rule every such option shares, the twin of
+// SaveSecretOption: the sealed form is unsealed for the user; any other form is the
+// option's own older form, which `decodeOlder` (stored, bool* decoded) -> text reads.
+template <class DecodeOlder>
+SecretRead LoadSecretOption(const YUnicodeString& name, const YUnicodeString& stored,
+                            DecodeOlder&& decodeOlder) {
+    SecretRead read;
+    read.text.MakeSecure();
+    if (IsCapiForm(stored)) {
+        YProfileCapiString sealer;
+        sealer.SetName(name);
+        read.sealed = true;
+        read.undecodable = !sealer.Unprotect(stored, read.text);
+        return read;
+    }
+    bool decoded = true;
+    read.text = decodeOlder(stored, &decoded);
+    read.undecodable = !decoded;
+    if (!decoded) {
+        TraceUndecodableSecret(name);
+    }
+    return read;
+}
 // True when the save got as far as the store: the option's value is then the saved one.
 inline bool SecretSaveReachedStore(SecretSave result) {
     return result == SecretSave::kWritten || result == SecretSave::kWriteFailed;

@@ -100,13 +100,14 @@ void CompletionPortSocket(benchmark::State& state) {
     YThreadPool* pool = new YThreadPool(2);
     pool->Start();
     const platform::HANDLE port = pool->GetCompletionPort();
+    net::YCompletionPortSocketThread& connects = net::YCompletionPortSocketThread::Instance();
     for (auto _ : state) {
-        YUnknownPointer<net::YCompletionPortSocket> listener(new net::YCompletionPortSocket(port),
-                                                             true);
-        YUnknownPointer<net::YCompletionPortSocket> server(new net::YCompletionPortSocket(port),
-                                                           true);
-        YUnknownPointer<net::YCompletionPortSocket> client(new net::YCompletionPortSocket(port),
-                                                           true);
+        YUnknownPointer<net::YCompletionPortSocket> listener(
+            new net::YCompletionPortSocket(port, connects), true);
+        YUnknownPointer<net::YCompletionPortSocket> server(
+            new net::YCompletionPortSocket(port, connects), true);
+        YUnknownPointer<net::YCompletionPortSocket> client(
+            new net::YCompletionPortSocket(port, connects), true);
         YUnknownPointer<NullListenSink> listenSink(new NullListenSink, true);
         YUnknownPointer<net::IInternetAddress> any(net::CreateAddressFromNumeric("127.0.0.1", 0),
                                                    true);

@@ -239,6 +239,32 @@ TEST_F(ResolverTest, ConnectByNameTellsTheObserverFirstAndTriesTheNextAddress) {
     net::SetConnectExEnabled(true);
 }
 
+TEST_F(ResolverTest, CloseDuringTheLookupEndsTheConnectAndNothingConnectsLater) {
+    PoolFixture pool;
+    YUnknownPointer<net::YThreadedHostnameResolver> resolver(new net::YThreadedHostnameResolver,
+                                                             true);
+    net::SetHostnameResolver(resolver.Get());
+    YUnknownPointer<RecordingSink> sink(new RecordingSink, true);
+    FakeNames::entered = 0;
+    FakeNames::Close();
+    auto socket = pool.NewSocket(sink.Get());
+    socket->ConnectByName(5, "localhost", FreePort(), nullptr);
+    for (int i = 0; i < 5000 && FakeNames::entered.load() == 0; ++i) {
+        std::this_thread::sleep_for(1ms);
+    }
+    socket->Close();
+    EXPECT_TRUE(sink->WaitForLine("connect 5 995"));
+    FakeNames::Open();
+    // Once the lookup's answer has been handled (the next request is answered after it),
+    // the closed socket has made no handle and tried no connect.
+    resolver->Resolve(sink_.Get(), 9, "localhost", 0, 0, platform::IPPROTO_TCP);
+    EXPECT_TRUE(sink_->WaitForLines(1));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(sink->Lines(), std::vector<std::string>{"connect 5 995"});
+    EXPECT_EQ(socket->GetHandle(), platform::INVALID_SOCKET);
+    net::SetHostnameResolver(nullptr);
+}
+
 }  // namespace
 
 namespace {

@@ -220,10 +220,13 @@ public:
         pool_->Release();
     }
     platform::HANDLE Port() const { return pool_->GetCompletionPort(); }
-    // A new socket of this pool with one reference held by the pointer.
-    YUnknownPointer<net::YCompletionPortSocket> NewSocket(net::ISocketSink* sink) const {
-        YUnknownPointer<net::YCompletionPortSocket> socket(new net::YCompletionPortSocket(Port()),
-                                                           true);
+    // A new socket of this pool with one reference held by the pointer, whose connects
+    // without the extension wait on `connectThread` (the process's own by default).
+    YUnknownPointer<net::YCompletionPortSocket> NewSocket(
+        net::ISocketSink* sink, net::YCompletionPortSocketThread& connectThread =
+                                    net::YCompletionPortSocketThread::Instance()) const {
+        YUnknownPointer<net::YCompletionPortSocket> socket(
+            new net::YCompletionPortSocket(Port(), connectThread), true);
         socket->SetSink(sink);
         return socket;
     }

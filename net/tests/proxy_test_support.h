@@ -79,16 +79,18 @@ private:
 };
 
 // A loopback listener that serves one connection by a script: expect a count of bytes
-// (kept), send bytes (each step its own packet), or close. Every wait is bounded.
+// (kept), send bytes (each step its own packet), send bytes again and again (20 ms apart,
+// until the client closes the connection), or close. Every wait is bounded.
 class ProxyFakeServer {
 public:
     struct Step {
-        enum Kind { kExpect, kSend, kClose } kind;
+        enum Kind { kExpect, kSend, kRepeat, kClose } kind;
         std::string bytes;
         size_t count = 0;
     };
     static Step Expect(size_t count) { return {Step::kExpect, "", count}; }
     static Step Send(std::string bytes) { return {Step::kSend, std::move(bytes), 0}; }
+    static Step Repeat(std::string bytes) { return {Step::kRepeat, std::move(bytes), 0}; }
     static Step Close() { return {Step::kClose, "", 0}; }
 
     explicit ProxyFakeServer(std::vector<Step> steps) : steps_(std::move(steps)) {
@@ -110,17 +112,33 @@ public:
     platform::WORD Port() const { return port_; }
     // The bytes received so far, after the script ended (bounded wait).
     std::string Received() {
+        Finished();
+        std::lock_guard guard(lock_);
+        return received_;
+    }
+    // Whether the script has ended and the client has closed the connection (bounded wait).
+    bool Finished() {
         for (int i = 0; i < 500 && !done_.load(); ++i) {
             std::this_thread::sleep_for(10ms);
         }
-        std::lock_guard guard(lock_);
-        return received_;
+        return done_.load();
     }
 
 private:
     static bool Ready(int fd, short events) {
         pollfd entry{fd, events, 0};
         return ::poll(&entry, 1, 5000) == 1;
+    }
+    // Sends the bytes unless the client has closed the connection (or reset it).
+    static bool Sends(int connection, const std::string& bytes) {
+        pollfd entry{connection, POLLIN, 0};
+        if (::poll(&entry, 1, 0) == 1) {
+            char probe;
+            if (::recv(connection, &probe, 1, MSG_PEEK | MSG_DONTWAIT) <= 0) {
+                return false;
+            }
+        }
+        return ::send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL) > 0;
     }
     void Serve() {
         int connection = Ready(listener_, POLLIN) ? ::accept(listener_, nullptr, nullptr) : -1;
@@ -131,6 +149,10 @@ private:
             if (step.kind == Step::kSend) {
                 ::send(connection, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL);
                 std::this_thread::sleep_for(20ms);
+            } else if (step.kind == Step::kRepeat) {
+                for (int round = 0; round < 500 && Sends(connection, step.bytes); ++round) {
+                    std::this_thread::sleep_for(20ms);
+                }
             } else if (step.kind == Step::kClose) {
                 ::close(connection);
                 connection = -1;
@@ -265,10 +287,12 @@ inline std::string FindProgram(std::initializer_list<const char*> candidates) {
 }
 
 // A proxy socket over a new socket of the pool, with the sink set.
-inline YUnknownPointer<net::ISocket> MakeProxy(PoolFixture& pool, ProxyFirewall* firewall,
-                                               RecordingSink* sink) {
+inline YUnknownPointer<net::ISocket> MakeProxy(
+    PoolFixture& pool, ProxyFirewall* firewall, RecordingSink* sink,
+    std::chrono::milliseconds handshakeTimeout = net::kDefaultProxyHandshakeTimeout) {
     auto inner = pool.NewSocket(nullptr);
-    YUnknownPointer<net::ISocket> proxy(net::CreateProxySocket(firewall, inner.Get()), true);
+    YUnknownPointer<net::ISocket> proxy(
+        net::CreateProxySocket(firewall, inner.Get(), handshakeTimeout), true);
     if (proxy.IsValid()) {
         proxy->SetSink(sink);
     }

@@ -90,7 +90,15 @@ TEST(HttpProxyReplyTest, StatusLineDecidesWholeOrOneBytePerRead) {
     const ProxyHttpCase cases[] = {
         {"HTTP/1.0 200 Connection established\r\n\r\nSSH-2.0", 0, 39},
         {"HTTP/1.1 200 OK\r\nProxy-agent: x\r\n\r\n", 0, 35},
-        {"HTTP/1.0 200\r\n\r\n", YRK_E_FIREWALL_UNEXPECTED_RESULT, 14},
+        // No reason phrase, with and without the blank before it.
+        {"HTTP/1.1 200\r\n\r\n", 0, 16},
+        {"HTTP/1.1 200 \r\n\r\nSSH", 0, 17},
+        // Bare LF line ends, alone and mixed with CR LF.
+        {"HTTP/1.0 200 OK\n\nSSH-2.0", 0, 17},
+        {"HTTP/1.1 200 Connection established\nVia: fake\n\n", 0, 47},
+        {"HTTP/1.1 200 OK\r\nVia: fake\n\r\n", 0, 29},
+        {"HTTP/1.0 407 Proxy Authentication Required\n", YRK_E_FIREWALL_AUTHENTICATION_FAILED, 43},
+        {"HTTP/1.1 2000 OK\r\n", YRK_E_FIREWALL_UNEXPECTED_RESULT, 18},
         {"HTTP/1.0 407 Proxy Authentication Required\r\n", YRK_E_FIREWALL_AUTHENTICATION_FAILED,
          44},
         {"HTTP/1.0 502 Bad Gateway\r\n", YRK_E_FIREWALL_PORT_NOT_ALLOWED, 26},

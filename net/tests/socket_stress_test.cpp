@@ -1,5 +1,5 @@
 // Many sockets opened, used and closed by several threads at once, and the socket event
-// thread's limit of waits.
+// thread: what it tells a watched connect, and its limit of waits.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -58,6 +58,66 @@ TEST(SocketStress, ThreadsOpenUseAndCloseSocketsAtOnce) {
     net::SetConnectExEnabled(true);
 }
 
+// A bare non-blocking connect that the event thread watches: it records the outcomes the
+// thread reports.
+class WatchedConnect : public YUnknown<net::IConnectEventSink> {
+public:
+    WatchedConnect() : handle_(platform::socket(platform::AF_INET, platform::SOCK_STREAM, 0)) {}
+    ~WatchedConnect() override { platform::closesocket(handle_); }
+
+    platform::SOCKET GetConnectHandle() override { return handle_; }
+    void OnConnectEvent(DWORD error) override {
+        {
+            std::lock_guard guard(lock_);
+            outcomes_.push_back(error);
+        }
+        changed_.notify_all();
+    }
+
+    // Starts the connect on the thread's event: the connect's immediate result.
+    DWORD Start(net::YCompletionPortSocketThread& thread, platform::WORD port) {
+        const platform::HANDLE event = thread.WatchConnect(this);
+        platform::WSAEventSelect(handle_, event, platform::FD_CONNECT);
+        auto address = Address("127.0.0.1", port);
+        const platform::SOCKADDR* record = nullptr;
+        int length = 0;
+        address->GetSockaddr(&record, &length);
+        return platform::connect(handle_, record, length) == 0
+                   ? 0
+                   : static_cast<DWORD>(platform::WSAGetLastError());
+    }
+    // The outcomes once the first arrived (bounded wait), a moment later.
+    std::vector<DWORD> Outcomes() {
+        std::unique_lock guard(lock_);
+        changed_.wait_for(guard, 5s, [this] { return !outcomes_.empty(); });
+        guard.unlock();
+        std::this_thread::sleep_for(20ms);
+        guard.lock();
+        return outcomes_;
+    }
+
+private:
+    platform::SOCKET handle_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<DWORD> outcomes_;
+};
+
+TEST(SocketEventThread, TellsTheWatchedObjectItsConnectsOutcomeOnce) {
+    net::YCompletionPortSocketThread thread;
+    SilentListener listening(0);  // its queue takes the one connect
+    const struct {
+        platform::WORD port;
+        DWORD outcome;
+    } cases[] = {{listening.Port(), 0}, {FreePort(), platform::WSAECONNREFUSED}};
+    for (const auto& c : cases) {
+        YUnknownPointer<WatchedConnect> watched(new WatchedConnect, true);
+        EXPECT_EQ(watched->Start(thread, c.port), platform::WSAEWOULDBLOCK);
+        EXPECT_EQ(watched->Outcomes(), std::vector<DWORD>{c.outcome}) << c.port;
+    }
+    EXPECT_EQ(thread.GetWatchedCount(), 0u);
+}
+
 TEST(SocketEventThread, SixtyFourthConnectWaitsUntilAnEntryIsFree) {
     net::SetConnectExEnabled(false);
     PoolFixture pool;
@@ -71,17 +131,18 @@ TEST(SocketEventThread, SixtyFourthConnectWaitsUntilAnEntryIsFree) {
                            "PIPE", "127.0.0.1", port));
 
     YUnknownPointer<RecordingSink> sink(new RecordingSink, true);
+    // A thread of the test's own, so that only these connects are waited on.
+    net::YCompletionPortSocketThread thread;
     std::vector<YUnknownPointer<net::YCompletionPortSocket>> hanging;
     auto silent = Address("127.0.0.1", silentPort);
     for (int i = 0; i < 66; ++i) {  // the first fills the listener's queue
-        hanging.push_back(pool.NewSocket(sink.Get()));
+        hanging.push_back(pool.NewSocket(sink.Get(), thread));
         hanging.back()->Create(silent.Get());
         hanging.back()->Connect(100 + i, silent.Get());
     }
     std::this_thread::sleep_for(200ms);
-    auto& thread = net::YCompletionPortSocketThread::Instance();
     // One connect was taken by the queue; 63 of the rest are waited on, two are pending.
-    auto last = pool.NewSocket(sink.Get());
+    auto last = pool.NewSocket(sink.Get(), thread);
     auto target = Address("127.0.0.1", port);
     last->Create(target.Get());
     last->Connect(1, target.Get());

@@ -129,8 +129,7 @@ TEST(RaiseException, IsCaughtAsStructuredExceptionAndNeverAsStdException) {
 // Every error code that errors.h declares, read from the header itself, so that a code
 // added there without a text is caught.
 TEST(FindSystemMessage, HasATextEndingInCrLfForEveryDeclaredCode) {
-    const std::string header =
-        std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/tests/")) + "/errors.h";
+    const std::string header = std::string(ONDREL_TEST_SOURCE_DIR) + "/../errors.h";
     std::ifstream file(header);
     ASSERT_TRUE(file) << header;
     std::stringstream content;

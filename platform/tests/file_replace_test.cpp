@@ -133,9 +133,18 @@ TEST_F(FileReplaceTest, TheSweepRemovesOnlyTheFilesTemporaries) {
                              "hive.txt.a1B2c3d", "hive.txt.a1-2c3", "other.txt.a1B2c3"}) {
         WriteText(name, "x");
     }
+    // A link is left alone whatever its name, and so is another user's file (which only the
+    // superuser can make).
+    std::filesystem::create_symlink(Native("other.txt.a1B2c3"), Native("hive.txt.L1nked"));
+    std::vector<std::string> kept{"hive.txt",       "hive.txt.L1nked",  "hive.txt.a1-2c3",
+                                  "hive.txt.a1B2c", "hive.txt.a1B2c3d", "other.txt.a1B2c3"};
+    if (::geteuid() == 0) {
+        WriteText("hive.txt.f0reig", "x");
+        ASSERT_EQ(::chown(Native("hive.txt.f0reig").c_str(), 65534, 65534), 0);
+        kept.insert(kept.end() - 1, "hive.txt.f0reig");
+    }
     RemoveLeftoverTemporaries(Native("hive.txt"));
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"hive.txt", "hive.txt.a1-2c3", "hive.txt.a1B2c",
-                                                   "hive.txt.a1B2c3d", "other.txt.a1B2c3"}));
+    EXPECT_EQ(Entries(), kept);
 }
 
 TEST_F(FileReplaceTest, TheDefaultModeIsThePlainModeUnderTheUmask) {

@@ -1,6 +1,7 @@
 // The XML document: making one, its nodes, the checks of names and texts, and saving.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <sys/stat.h>
 
 #include <mutex>
 
@@ -60,6 +61,7 @@ bool IsXmlName(std::u16string_view name) {
 bool XmlDocument::Create() {
     InitXmlEngine();
     parseError_ = {};
+    encoding_ = XmlFileEncoding::Utf8;
     xmlDocPtr doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
     if (doc == nullptr) {
         state_.reset();
@@ -187,7 +189,24 @@ DWORD XmlDocument::Save(const std::string& path) const {
     if (!state_) {
         return ERROR_INVALID_HANDLE;
     }
-    return ReplaceFileContents(path, GetXml());
+    struct stat status {};
+    const mode_t mode = ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)
+                            ? status.st_mode & 07777
+                            : 0600;
+    if (encoding_ != XmlFileEncoding::Utf16LE && encoding_ != XmlFileEncoding::Utf16BE) {
+        const char* mark = encoding_ == XmlFileEncoding::Utf8WithMark ? "\xEF\xBB\xBF" : "";
+        return ReplaceFileContents(path, mark + GetXml(), mode);
+    }
+    const bool bigEndian = encoding_ == XmlFileEncoding::Utf16BE;
+    const std::u16string text = ToUtf16(Serialize("UTF-16"), CP_UTF8);
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return ReplaceFileContents(path, bytes, mode);
 }
 
 }  // namespace platform

@@ -17,10 +17,13 @@
 // and so are documents larger than kMaxXmlDocumentBytes or nested deeper than
 // kMaxXmlDepth. White space is kept as it is.
 //
-// Saving writes UTF-8 with the declaration <?xml version="1.0" encoding="utf-8"?>: a
-// processing instruction with the target "xml" is the declaration and is never written as
-// a node. Text is escaped so that it reads back exactly (CR as "&#13;"), except in text
-// nodes of white space only, whose line ends are written as they are (indentation).
+// Saving writes the declaration <?xml version="1.0" encoding="utf-8"?> (a processing
+// instruction with the target "xml" is the declaration and is never written as a node) in
+// the encoding the document was loaded in: UTF-8, UTF-8 with its byte-order mark, or
+// UTF-16 of either byte order (with its mark, and "UTF-16" in the declaration); a document
+// made in memory, or read from text in another encoding, is UTF-8. Text is escaped so
+// that it reads back exactly (CR as "&#13;"), except in text nodes of white space only,
+// whose line ends are written as they are (indentation).
 #pragma once
 
 #include <memory>
@@ -48,6 +51,14 @@ enum XmlNodeType : int {
     XML_NODE_PROCESSING_INSTRUCTION = 7,
     XML_NODE_COMMENT = 8,
     XML_NODE_DOCUMENT = 9,
+};
+
+// The encodings a document is saved in.
+enum class XmlFileEncoding {
+    Utf8,
+    Utf8WithMark,
+    Utf16LE,
+    Utf16BE,
 };
 
 // Why the last load failed: a code other than 0 and a one-line reason.
@@ -138,10 +149,13 @@ public:
     // The target "xml" makes the declaration (its data may name only the UTF-8 encoding).
     XmlNode CreateProcessingInstruction(std::u16string_view target, std::u16string_view data);
 
-    // The document as saved, UTF-8.
+    // The encoding the document was read in (UTF-8 for one made in memory).
+    XmlFileEncoding GetEncoding() const { return encoding_; }
+    // The document as text, UTF-8.
     std::string GetXml() const;
-    // Writes GetXml into the file, replacing it in one step (mode 0600). ERROR_SUCCESS, or
-    // the error with the file left as it was.
+    // Writes the document into the file in its encoding, replacing it in one step: an
+    // existing file keeps its mode, a new one gets 0600. ERROR_SUCCESS, or the error with
+    // the file left as it was.
     DWORD Save(const std::string& path) const;
 
 private:
@@ -151,8 +165,12 @@ private:
     XmlNode Keep(_xmlNode* node);
     bool Parse(std::string_view text);
 
+    // The document's text with its declaration naming `encodingName`, UTF-8.
+    std::string Serialize(const char* encodingName) const;
+
     std::shared_ptr<XmlDocumentState> state_;
     XmlParseError parseError_;
+    XmlFileEncoding encoding_ = XmlFileEncoding::Utf8;
 };
 
 // True when every character of the text may stand in an XML 1.0 document (tab, LF, CR,

@@ -137,8 +137,28 @@ bool XmlDocument::LoadXml(std::string_view text) {
     return Parse(text);
 }
 
+namespace {
+
+// The encoding of a document's bytes, by their byte-order mark or, without one, by the
+// first character ("<" in UTF-16 has a zero byte on one side).
+XmlFileEncoding DetectEncoding(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        return XmlFileEncoding::Utf8WithMark;
+    }
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == std::string_view("<\0", 2)) {
+        return XmlFileEncoding::Utf16LE;
+    }
+    if (text.substr(0, 2) == "\xFE\xFF" || text.substr(0, 2) == std::string_view("\0<", 2)) {
+        return XmlFileEncoding::Utf16BE;
+    }
+    return XmlFileEncoding::Utf8;
+}
+
+}  // namespace
+
 bool XmlDocument::Parse(std::string_view text) {
     InitXmlEngine();
+    encoding_ = DetectEncoding(text);
     if (text.empty()) {
         parseError_ = {XML_ERR_DOCUMENT_EMPTY, u"the document is empty"};
         SetLastError(ERROR_INVALID_DATA);

@@ -14,8 +14,6 @@ namespace platform {
 
 namespace {
 
-constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
-
 bool IsIndentation(const xmlNode* node) {
     const bool besideElement = (node->prev != nullptr && node->prev->type == XML_ELEMENT_NODE) ||
                                (node->next != nullptr && node->next->type == XML_ELEMENT_NODE);
@@ -142,7 +140,13 @@ void AppendNode(std::string& out, const xmlNode* node) {
 }  // namespace
 
 std::string XmlDocument::GetXml() const {
-    std::string out = kDeclaration;
+    return Serialize("utf-8");
+}
+
+std::string XmlDocument::Serialize(const char* encodingName) const {
+    std::string out = "<?xml version=\"1.0\" encoding=\"";
+    out += encodingName;
+    out += "\"?>\r\n";
     if (!state_) {
         return out;
     }

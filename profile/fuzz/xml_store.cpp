@@ -1,7 +1,7 @@
 // Fuzzes the XML-file store's loader: the bytes are an export document, opened through the
 // store's keys, read (values of every kind, sub-keys, data-file entries), changed and
-// saved. Nothing may crash; a document that opens must save, and what was read from it
-// must read the same from the saved file.
+// saved. Nothing may crash; reading alone must leave the file as it was; a document that
+// opens must save, and what was read from it must read the same from the saved file.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         YXmlFileKey::FileInfoList entries(3, 2, 0);
         YXmlFileKey files(document, u"Files");
         ReadFileEntries(*document.GetDocument(), files.GetElement(), u"Keys", entries);
+        Check(document.Flush());
+        std::ifstream read(folder + "/doc.xml", std::ios::binary);
+        Check(std::string(std::istreambuf_iterator<char>(read), {}) ==
+              std::string(reinterpret_cast<const char*>(data), size));
         Check(document.SetDword(u"Fuzzed", 1));
         Check(document.Flush());
     }

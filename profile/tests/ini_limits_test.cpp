@@ -1,9 +1,10 @@
-// The INI store at its limits: a large values file loads and saves in time linear in its
-// values, and key paths deeper or longer than the store's limits are refused.
+// The INI store at its limits: a large values file loads and saves whole, and key paths
+// deeper or longer than the store's limits are refused. That loading takes time linear in
+// the number of values is measured by the benchmark (profile/bench/ini_values_bench.cpp),
+// not here: tests assert no times.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "platform/errors.h"
@@ -39,36 +40,27 @@ std::string PathOfLength(std::size_t length, std::size_t nameLength) {
 
 }  // namespace
 
-class IniLimits : public IniFolderTest {
-protected:
-    // The time per value of loading a values file of `count` values through a key (the
-    // best of `rounds`).
-    std::chrono::duration<double> TimePerValue(int count, int rounds) {
-        const std::string name = "Large" + std::to_string(count);
-        WriteConfig(name + ".ini", LargeValuesText(count));
-        const YUnicodeString last = U(LargeValueName(count - 1));
-        auto best = std::chrono::duration<double>::max();
-        for (int round = 0; round < rounds; ++round) {
-            const auto start = std::chrono::steady_clock::now();
-            DWORD value = 0;
-            EXPECT_TRUE(Key(name)->GetDword(last, value));
-            best = std::min<std::chrono::duration<double>>(
-                best, std::chrono::steady_clock::now() - start);
-        }
-        return best / count;
-    }
-};
+class IniLimits : public IniFolderTest {};
 
-// Finding each value by a search of those read before it took 8.5 s for 80,000 values,
-// and 200,000 never finished.
-TEST_F(IniLimits, ALargeValuesFileLoadsInLinearTime) {
-    const auto small = TimePerValue(20000, 2);
-    const auto large = TimePerValue(200000, 1);
-    // Linear: about the same time per value (ten times as much when quadratic), and a few
-    // seconds for the whole file even under the sanitizers.
-    EXPECT_LT(large.count(), small.count() * 4) << "per value: " << small.count() << " s at "
-                                                << "20,000, " << large.count() << " s at 200,000";
-    EXPECT_LT(large.count() * 200000, 20.0);
+TEST_F(IniLimits, ALargeValuesFileLoadsAndSavesWhole) {
+    constexpr int kValues = 20000;
+    WriteConfig("Large.ini", LargeValuesText(kValues));
+    {
+        auto key = Key("Large");
+        for (const int index : {0, kValues / 2, kValues - 1}) {
+            DWORD value = 0;
+            ASSERT_TRUE(key->GetDword(U(LargeValueName(index)), value)) << index;
+            EXPECT_EQ(value, 1u);
+        }
+        // A change of one value writes the file back with every other one in its place.
+        ASSERT_TRUE(key->SetDword(U(LargeValueName(kValues / 2)), 2));
+        ASSERT_TRUE(key->Flush());
+    }
+    std::string expected = LargeValuesText(kValues);
+    const std::string changed = "D:\"" + LargeValueName(kValues / 2) + "\"=00000001";
+    expected.replace(expected.find(changed), changed.size(),
+                     "D:\"" + LargeValueName(kValues / 2) + "\"=00000002");
+    EXPECT_TRUE(ReadConfig("Large.ini") == expected);
 }
 
 TEST_F(IniLimits, KeyPathsDeeperOrLongerThanTheLimitsAreRefused) {

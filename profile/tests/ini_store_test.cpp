@@ -214,6 +214,36 @@ TEST_F(IniStore, LinesThatDoNotReadAreKeptThroughASave) {
     EXPECT_EQ(ReadConfig("Damaged.ini"), ReadNative(FixturePath("malformed_saved.ini")));
 }
 
+TEST_F(IniStore, AFileWithoutAMarkIsUtf8WhenItsBytesAreAndElseTheAnsiCodePage) {
+    const struct {
+        const char* title;
+        std::string line;  // the bytes of "S:"Name"=..." without a byte-order mark
+        const char* text;  // what the value reads as (UTF-8 here)
+    } cases[] = {
+        {"utf-8", "S:\"Name\"=na\xC3\xAFve \xE2\x98\x83", "na\xC3\xAFve \xE2\x98\x83"},
+        {"code page 1252", "S:\"Name\"=na\xEFve \x80", "na\xC3\xAFve \xE2\x82\xAC"},
+        {"mostly utf-8, one stray byte", "S:\"Name\"=\xC3\xAF\xEF", "\xC3\x83\xC2\xAF\xC3\xAF"},
+        {"a sequence cut off at the end", "S:\"Name\"=\xC3\xAF\xE2\x98",
+         "\xC3\x83\xC2\xAF\xC3\xA2\xCB\x9C"},
+        {"ascii", "S:\"Name\"=plain", "plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        WriteConfig("Marks.ini", c.line + "\r\nD:\"Other\"=00000001\r\n");
+        {
+            auto key = Key("Marks");
+            YUnicodeString text;
+            ASSERT_TRUE(key->GetString(u"Name", text));
+            EXPECT_EQ(Utf8(text), c.text);
+            ASSERT_TRUE(key->SetDword(u"Other", 2));
+            ASSERT_TRUE(key->Flush());
+        }
+        // Written back with the mark, the text unchanged.
+        EXPECT_EQ(ReadConfig("Marks.ini"),
+                  "\xEF\xBB\xBFS:\"Name\"=" + std::string(c.text) + "\r\nD:\"Other\"=00000002\r\n");
+    }
+}
+
 TEST_F(IniStore, AnUnchangedKeyLeavesItsFileAlone) {
     const std::string bytes = "\xEF\xBB\xBF\r\nD:\"x\"=0000001\n";
     WriteConfig("Plain.ini", bytes);

@@ -34,7 +34,7 @@ inline const std::string kOneValueFile =
     "D:\"a\"=00000001\r\n";
 
 inline std::filesystem::path FixturePath(const std::string& name) {
-    return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "ini" / name;
+    return std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "fixtures" / "ini" / name;
 }
 
 inline std::string ReadNative(const std::filesystem::path& path) {

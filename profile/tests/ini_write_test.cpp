@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <thread>
@@ -215,4 +216,40 @@ TEST_F(IniWrite, ASaveKilledAtAnyMomentLeavesAWholeFile) {
     }
     // New files were checked too.
     EXPECT_GE(roundsWithNewSaves, kRounds * 2 / 3);
+
+    // The next save removes whatever temporaries the killed saves left.
+    ASSERT_TRUE(SaveRound(Key("Sessions\\Default"), 1));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(Config("Sessions"))) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"Default.ini"});
+}
+
+TEST_F(IniWrite, ASaveRemovesOnlyTheTemporariesOfItsOwnFileThatTheUserOwns) {
+    WriteConfig("Global.ini", kOneValueFile);
+    for (const char* name : {"Global.ini.a1B2c3", "Global.ini.ZZZZZZ", "Global.ini.a1B2c",
+                             "Global.ini.bak", "Other.ini.a1B2c3"}) {
+        WriteConfig(name, "left");
+    }
+    // A link to a file elsewhere, and a file of another user (only the superuser makes one).
+    WriteConfig("elsewhere", "kept");
+    std::filesystem::create_symlink(Config("elsewhere"), Config("Global.ini.L1nked"));
+    std::vector<std::string> kept{"Global.ini",     "Global.ini.L1nked", "Global.ini.a1B2c",
+                                  "Global.ini.bak", "Other.ini.a1B2c3",  "elsewhere"};
+    if (::geteuid() == 0) {
+        WriteConfig("Global.ini.f0reig", "left");
+        ASSERT_EQ(::chown(Config("Global.ini.f0reig").c_str(), 65534, 65534), 0);
+        kept.push_back("Global.ini.f0reig");
+    }
+
+    ASSERT_TRUE(Key("Global")->SetDword(u"a", 2));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(Config(""))) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(left, kept);
+    EXPECT_EQ(ReadConfig("elsewhere"), "kept");
 }

@@ -190,6 +190,11 @@ bool MemoryKey::GetDword(const YUnicodeString& name, platform::DWORD& number) {
     return value != nullptr;
 }
 
+bool MemoryKey::ValueExists(const YUnicodeString& name) {
+    MemoryNode* node = Node(false);
+    return node != nullptr && node->FindValue(name) != nullptr;
+}
+
 bool MemoryKey::SetPermissions(const YUnicodeString& name, YSecurityDescriptor& descriptor) {
     platform::PSECURITY_DESCRIPTOR selfRelative = descriptor.MakeSelfRelative();
     if (!selfRelative) {

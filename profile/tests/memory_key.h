@@ -54,6 +54,7 @@ public:
     bool GetBinary(const YUnicodeString& name, void* buffer, platform::DWORD& size) override;
     bool GetString(const YUnicodeString& name, YUnicodeString& value) override;
     bool GetDword(const YUnicodeString& name, platform::DWORD& value) override;
+    bool ValueExists(const YUnicodeString& name) override;
     bool SetPermissions(const YUnicodeString& name, YSecurityDescriptor& descriptor) override;
     bool SetMultiString(const YUnicodeString& name, const YStringArray& list) override;
     bool SetBinary(const YUnicodeString& name, const void* data, platform::DWORD size) override;

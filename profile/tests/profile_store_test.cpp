@@ -1,5 +1,6 @@
 // The configuration store's front end over the in-memory back end: forwarding, lifetimes,
-// the factory hook, the binary size contract and the kinds that iterators report.
+// the factory hook, the binary size contract and the kinds that iterators report; and what
+// every back end answers alike.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,9 +8,16 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/registry/tests/registry_fixture.h"
+#include "platform/tests/temp_folder.h"
+#include "profile/ini_file_store.h"
 #include "profile/profile_store.h"
+#include "profile/registry_store.h"
+#include "profile/tests/ini_test_support.h"
 #include "profile/tests/memory_key.h"
+#include "profile/xml_file_store.h"
 
+using ini_test::U;
 using memory_store::MemoryStoreFactory;
 
 namespace {
@@ -199,4 +207,43 @@ TEST(ProfileStore, DeleteSubKeyRemovesTheTree) {
     platform::DWORD number = 0;
     EXPECT_FALSE(deep.GetDword(u"x", number));
     EXPECT_EQ(deep.GetLastErrorParams().GetCode(), platform::ERROR_FILE_NOT_FOUND);
+}
+
+TEST(ProfileBackEnds, ValueExistsForAValueOfAnyKindAndNothingElse) {
+    TempFolder folder;
+    PrivateRegistry registry;
+    YXmlFileKey xmlRoot(U(folder.Path()), u"Ondrel", u"6.0", false);
+    MemoryStoreFactory memory;
+    YProfileStore memoryStore(&memory);
+    struct BackEnd {
+        const char* name;
+        std::unique_ptr<YProfilePrivateKey> key;
+    } backEnds[] = {
+        {"ini",
+         YIniFileStore(U(folder.Path() + "/ini")).OpenRootKey(false)->OpenSubKey(u"Key", nullptr)},
+        {"registry", YRegistryStore(platform::HKEY_CURRENT_USER, u"Software\\Yorlith\\Test")
+                         .OpenRootKey(false)},
+        {"xml", std::make_unique<YXmlFileKey>(xmlRoot, u"doc")},
+        {"memory", memoryStore.GetRootKey().OpenSubKey(u"Key", nullptr)},
+    };
+    const platform::BYTE bytes[] = {1, 2};
+    YStringArray items;
+    items.Add(u"item");
+    for (BackEnd& backEnd : backEnds) {
+        SCOPED_TRACE(backEnd.name);
+        YProfilePrivateKey& key = *backEnd.key;
+        ASSERT_TRUE(key.SetDword(u"Number", 1));
+        ASSERT_TRUE(key.SetString(u"Text", u"t"));
+        ASSERT_TRUE(key.SetBinary(u"Bytes", bytes, sizeof bytes));
+        ASSERT_TRUE(key.SetMultiString(u"List", items));
+        ASSERT_TRUE(key.OpenSubKey(u"Sub", nullptr)->SetDword(u"Inside", 1));
+        for (const char16_t* name : {u"Number", u"Text", u"Bytes", u"List"}) {
+            EXPECT_TRUE(key.ValueExists(name));
+        }
+        for (const char16_t* name : {u"Missing", u"Sub", u"Inside"}) {
+            EXPECT_FALSE(key.ValueExists(name));
+        }
+        ASSERT_TRUE(key.DeleteValue(u"Text"));
+        EXPECT_FALSE(key.ValueExists(u"Text"));
+    }
 }

@@ -62,9 +62,16 @@ void Apply(StringOption& option, Change change) {
     }
 }
 
+// What the store holds under the option's name before Init.
+enum class Stored {
+    Absent,
+    Present,    // the string "stored"
+    OtherKind,  // a DWORD, which a string option cannot read
+};
+
 struct LifeCycleCase {
     const char* title;
-    bool present;  // the store holds "stored" before Init
+    Stored stored;
     Change change;
     bool force;
     bool failWrite;
@@ -79,24 +86,36 @@ struct LifeCycleCase {
 };
 
 const LifeCycleCase lifeCycleCases[] = {
-    {"absent takes default", false, Change::None, false, false, u"default", false, true, true, true,
+    {"absent takes default", Stored::Absent, Change::None, false, false, u"default", false, true,
+     true, true, false},
+    {"loaded unchanged", Stored::Present, Change::None, false, false, u"stored", false, false,
+     false, true, false},
+    {"loaded forced", Stored::Present, Change::None, true, false, u"stored", false, false, true,
+     true, false},
+    {"changed", Stored::Present, Change::Change, false, false, u"changed", true, false, true, true,
      false},
-    {"loaded unchanged", true, Change::None, false, false, u"stored", false, false, false, true,
-     false},
-    {"loaded forced", true, Change::None, true, false, u"stored", false, false, true, true, false},
-    {"changed", true, Change::Change, false, false, u"changed", true, false, true, true, false},
-    {"checkpointed", true, Change::Checkpoint, false, false, u"changed", false, true, true, true,
-     false},
-    {"checkpoint then rollback", true, Change::CheckpointRollback, false, false, u"changed", false,
-     true, true, true, false},
-    {"rolled back", true, Change::Rollback, false, false, u"stored", false, false, false, true,
-     false},
-    {"changed, write fails", true, Change::Change, false, true, u"changed", true, false, false,
-     false, true},
-    {"forced, write fails", true, Change::None, true, true, u"stored", false, false, false, false,
-     true},
-    {"absent, write fails", false, Change::None, false, true, u"default", false, true, false, false,
-     true},
+    {"checkpointed", Stored::Present, Change::Checkpoint, false, false, u"changed", false, true,
+     true, true, false},
+    {"checkpoint then rollback", Stored::Present, Change::CheckpointRollback, false, false,
+     u"changed", false, true, true, true, false},
+    {"rolled back", Stored::Present, Change::Rollback, false, false, u"stored", false, false, false,
+     true, false},
+    {"changed, write fails", Stored::Present, Change::Change, false, true, u"changed", true, false,
+     false, false, true},
+    {"forced, write fails", Stored::Present, Change::None, true, true, u"stored", false, false,
+     false, false, true},
+    {"absent, write fails", Stored::Absent, Change::None, false, true, u"default", false, true,
+     false, false, true},
+    // A value the option cannot read is kept as stored, also by a forced save, until the
+    // option is changed.
+    {"other kind kept", Stored::OtherKind, Change::None, false, false, u"default", false, false,
+     false, true, false},
+    {"other kind kept when forced", Stored::OtherKind, Change::None, true, false, u"default", false,
+     false, false, true, false},
+    {"other kind changed", Stored::OtherKind, Change::Change, false, false, u"changed", true, false,
+     true, true, false},
+    {"other kind checkpointed", Stored::OtherKind, Change::Checkpoint, true, false, u"changed",
+     false, true, true, true, false},
 };
 
 }  // namespace
@@ -104,8 +123,10 @@ const LifeCycleCase lifeCycleCases[] = {
 TEST_F(ValueTest, LifeCycle) {
     for (const LifeCycleCase& c : lifeCycleCases) {
         SCOPED_TRACE(c.title);
-        if (c.present) {
+        if (c.stored == Stored::Present) {
             ASSERT_TRUE(key.SetString(u"Name", u"stored"));
+        } else if (c.stored == Stored::OtherKind) {
+            ASSERT_TRUE(key.SetDword(u"Name", 7));
         }
 
         StringOption option;
@@ -132,10 +153,12 @@ TEST_F(ValueTest, LifeCycle) {
             EXPECT_EQ(Stored(u"Name"), c.value);
             EXPECT_FALSE(option.IsModifiedFlag());
         }
-        // Nothing is left to write.
+        // Nothing is left to write, and what the option could not read is still there.
         const int writesAfter = factory.Tree().writes;
         EXPECT_TRUE(option.Save(&key, false));
         EXPECT_EQ(factory.Tree().writes, writesAfter);
+        platform::DWORD number = 0;
+        EXPECT_EQ(key.GetDword(u"Name", number), c.stored == Stored::OtherKind && !c.writes);
         key.DeleteValue(u"Name");
     }
 }
@@ -285,7 +308,8 @@ TEST_F(ValueTest, BinaryRecordsOfOtherSizes) {
     ASSERT_TRUE(key.GetBinary(u"Exact", nullptr, size));
     EXPECT_EQ(size, sizeof(Record));
 
-    // Longer than the record: not loaded; the default is taken and written later.
+    // Longer than the record: not loaded; the default stands in, and the stored value is
+    // kept until the option changes.
     unsigned char longer[sizeof(Record) + 4] = {};
     std::memcpy(longer, &stored, sizeof stored);
     ASSERT_TRUE(key.SetBinary(u"Longer", longer, sizeof longer));
@@ -293,7 +317,14 @@ TEST_F(ValueTest, BinaryRecordsOfOtherSizes) {
     EXPECT_FALSE(tooLong.Init(&key));
     ASSERT_TRUE(tooLong.Init(&key, u"Longer", fallback));
     EXPECT_TRUE(tooLong.GetValue() == fallback);
-    EXPECT_TRUE(tooLong.IsModifiedFlag());
+    EXPECT_FALSE(tooLong.IsModifiedFlag());
+    ASSERT_TRUE(tooLong.Save(&key, true));
+    ASSERT_TRUE(key.GetBinary(u"Longer", nullptr, size));
+    EXPECT_EQ(size, sizeof longer);
+    tooLong = stored;
+    ASSERT_TRUE(tooLong.Save(&key, false));
+    ASSERT_TRUE(key.GetBinary(u"Longer", nullptr, size));
+    EXPECT_EQ(size, sizeof(Record));
 
     // Shorter: fills the start and zeros the rest, whatever the record held before (a
     // record whose construction leaves its bytes undefined, for one).

@@ -16,7 +16,7 @@
 inline bool LoadRegistryFixture(const PrivateRegistry& registry, platform::HKEY hive,
                                 const char* fileName) {
     std::ifstream file(
-        std::filesystem::path(__FILE__).parent_path() / "fixtures" / "registry" / fileName,
+        std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "fixtures" / "registry" / fileName,
         std::ios::binary);
     const std::string text(std::istreambuf_iterator<char>(file), {});
     return file.is_open() && registry.WriteHiveFile(hive, text);

@@ -106,4 +106,30 @@ TEST_F(TransferFilesTest, RefusesLocationsOutsideTheInstallFolder) {
     EXPECT_FALSE(std::filesystem::exists(Native("target/plain.bin")));
 }
 
+TEST_F(TransferFilesTest, ALinkPlantedAsAFolderBelowTheTargetLeadsNowhere) {
+    // The locations are below the target, but a folder on the way is a link out of it.
+    std::filesystem::create_directories(Native("outside"));
+    std::filesystem::create_directories(Native("target/real"));
+    std::filesystem::create_directory_symlink(Native("outside"), Native("target/linked"));
+    std::filesystem::create_directory_symlink(Native("outside"), Native("target/real/deeper"));
+    const std::string install = Native("install");
+    const char* names[] = {"Linked", "Deeper", "Made"};
+    const std::string locations[] = {install + "/linked/planted.txt",
+                                     install + "/real/deeper/planted.txt",
+                                     install + "/real/new/made.txt"};
+    std::string document = "<Ondrel><Install Type=\"subkey\"><MainDirectory Type=\"string\">" +
+                           install + "</MainDirectory></Install><Files Type=\"subkey\">";
+    for (int i = 0; i < 3; ++i) {
+        document += std::string("<") + names[i] + " Type=\"text-file\" Location=\"" + locations[i] +
+                    "\"><![CDATA[x]]></" + names[i] + ">";
+    }
+    WriteBytes("out/planted.xml", document + "</Files></Ondrel>");
+    CatalogueTransfer importer(&other_, kNoValues);
+    importer.importNames = {u"Linked", u"Deeper", u"Made"};
+    ASSERT_TRUE(Import(importer, "out/planted", "target"));
+    EXPECT_EQ(Published(201), std::vector<DWORD>(2, YRK_W_DATA_FILE_CREATE_FAILED));
+    EXPECT_TRUE(std::filesystem::is_empty(Native("outside")));
+    EXPECT_EQ(ReadBytes("target/real/new/made.txt"), "x");
+}
+
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <filesystem>
 
 #include "foundation/messages.h"
 #include "platform/errors.h"
+#include "profile/profile2.h"
 #include "profile/tests/xml_store_test_support.h"
 
 using namespace platform;
@@ -128,6 +130,115 @@ TEST_F(XmlStoreKeyTest, TextBesideChildElementsSurvivesTheIndentingOfASave) {
     EXPECT_TRUE(WellFormed(Native("mixed.xml")));
 }
 
+TEST_F(XmlStoreKeyTest, AValueElementHoldingOnlyElementsKeepsItsEmptyText) {
+    // The reproducer the fuzz target found: a save of another value must not put
+    // indentation into the string value.
+    WriteBytes("only.xml", "<Ondrel><Name Type=\"string\"><x/></Name></Ondrel>");
+    YUnicodeString text;
+    {
+        auto document = Document("only");
+        ASSERT_TRUE(document->GetString(u"Name", text));
+        EXPECT_EQ(text, u"");
+        ASSERT_TRUE(document->SetDword(u"Other", 1));
+        ASSERT_TRUE(document->Flush());
+    }
+    auto document = Document("only", true);
+    ASSERT_TRUE(document->GetString(u"Name", text));
+    EXPECT_EQ(text, u"");
+    EXPECT_NE(ReadBytes("only.xml").find("<Name Type=\"string\"><x/></Name>"), std::string::npos);
+}
+
+TEST_F(XmlStoreKeyTest, ReadingCreatesNothingAndLeavesTheFileAsItWas) {
+    const std::string bytes =
+        "<?xml version=\"1.0\"?>\n<Ondrel><Global Type=\"subkey\"><A Type=\"dword\">1</A>"
+        "</Global></Ondrel>\n";
+    WriteBytes("read.xml", bytes);
+    {
+        auto document = Document("read");
+        YXmlFileKey global(*document, u"Global");
+        YXmlFileKey missing(*document, u"Missing");
+        YXmlFileKey deeper(missing, u"Deeper");
+        DWORD value = 0;
+        EXPECT_TRUE(global.GetDword(u"A", value));
+        EXPECT_FALSE(missing.GetDword(u"A", value));
+        EXPECT_FALSE(deeper.GetDword(u"A", value));
+        EXPECT_FALSE(document->SubKeyExists(u"Missing"));
+        EXPECT_FALSE(missing.SubKeyExists(u"Deeper"));
+        EXPECT_FALSE(missing.DeleteValue(u"A"));
+        EXPECT_FALSE(missing.DeleteSubKey(u"Deeper"));
+        ASSERT_TRUE(document->Flush());
+    }
+    EXPECT_EQ(ReadBytes("read.xml"), bytes);
+
+    // A value written below missing sub-keys makes them, in order, and the save writes them.
+    {
+        auto document = Document("read");
+        YXmlFileKey missing(*document, u"Missing");
+        YXmlFileKey deeper(missing, u"Deeper");
+        ASSERT_TRUE(deeper.SetDword(u"B", 2));
+        EXPECT_TRUE(document->SubKeyExists(u"Missing"));
+    }
+    auto document = Document("read", true);
+    YXmlFileKey missing(*document, u"Missing");
+    YXmlFileKey deeper(missing, u"Deeper");
+    DWORD value = 0;
+    ASSERT_TRUE(deeper.GetDword(u"B", value));
+    EXPECT_EQ(value, 2u);
+}
+
+TEST_F(XmlStoreKeyTest, ASaveKeepsTheFilesEncodingAndMode) {
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?><Ondrel><A Type=\"dword\">1</A></Ondrel>";
+    auto utf16 = [&](bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char c : text) {
+            bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        }
+        return bytes;
+    };
+    const struct {
+        const char* title;
+        std::string bytes;
+        std::string start;  // how the saved file begins
+    } cases[] = {
+        {"utf-16le", utf16(false), std::string("\xFF\xFE<\0?\0x\0m\0l\0", 12)},
+        {"utf-16be", utf16(true), std::string("\xFE\xFF\0<\0?\0x\0m\0l", 12)},
+        {"utf-8 with a mark", "\xEF\xBB\xBF<Ondrel><A Type=\"dword\">1</A></Ondrel>",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>"},
+        {"utf-8", "<Ondrel><A Type=\"dword\">1</A></Ondrel>",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        WriteBytes("coded.xml", c.bytes);
+        ASSERT_EQ(::chmod(Native("coded.xml").c_str(), 0644), 0);
+        {
+            auto document = Document("coded");
+            ASSERT_TRUE(document->SetDword(u"B", 2));
+            ASSERT_TRUE(document->Flush());
+        }
+        const std::string saved = ReadBytes("coded.xml");
+        EXPECT_EQ(saved.substr(0, c.start.size()), c.start);
+        struct stat status {};
+        ASSERT_EQ(::stat(Native("coded.xml").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0644u);
+        EXPECT_TRUE(WellFormed(Native("coded.xml")));
+        auto document = Document("coded", true);
+        DWORD value = 0;
+        ASSERT_TRUE(document->GetDword(u"A", value));
+        ASSERT_TRUE(document->GetDword(u"B", value));
+        EXPECT_EQ(value, 2u);
+    }
+    // A new document is the user's alone.
+    {
+        auto document = Document("fresh");
+        ASSERT_TRUE(document->SetDword(u"A", 1));
+    }
+    struct stat status {};
+    ASSERT_EQ(::stat(Native("fresh.xml").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
 TEST_F(XmlStoreKeyTest, IndexedNamesCountElementsOfTheirKind) {
     WriteBytes("ports.xml",
                "<Ondrel><Port Type=\"dword\">10</Port><Port Type=\"string\">s</Port>"
@@ -165,10 +276,17 @@ TEST_F(XmlStoreKeyTest, RefusesValuesAndTextsItCannotHoldOrRead) {
     EXPECT_FALSE(document->GetBinary(u"Bad", bytes, size));
     ASSERT_TRUE(document->GetBinary(u"Spaced", bytes, size));
     EXPECT_EQ(size, 2u);
+    // A buffer too small takes what fits; the size tells the whole length.
+    bytes[0] = 0;
+    bytes[1] = 0x55;
     size = 1;
-    EXPECT_FALSE(document->GetBinary(u"Spaced", bytes, size));
+    ASSERT_TRUE(document->GetBinary(u"Spaced", bytes, size));
+    EXPECT_EQ(size, 2u);
+    EXPECT_EQ(bytes[0], 0x0A);
+    EXPECT_EQ(bytes[1], 0x55);
     ASSERT_TRUE(document->GetBinary(u"Spaced", nullptr, size));
     EXPECT_EQ(size, 2u);
+
     ASSERT_TRUE(document->GetBinary(u"Blank", bytes, size));
     EXPECT_EQ(size, 0u);
 
@@ -183,6 +301,12 @@ TEST_F(XmlStoreKeyTest, RefusesValuesAndTextsItCannotHoldOrRead) {
     list.Add(u"\x07");
     EXPECT_FALSE(document->SetMultiString(u"List", list));
     EXPECT_FALSE(document->GetMultiString(u"List", list));
+
+    // A record option still takes no part of a value longer than the record.
+    YProfileKey key(std::move(document));
+    YProfile2<std::array<BYTE, 1>, YProfileBinary> record;
+    record.SetName(u"Spaced");
+    EXPECT_FALSE(record.Init(&key));
 }
 
 TEST_F(XmlStoreKeyTest, ReportsDocumentsThatDoNotOpen) {

@@ -25,15 +25,15 @@ TermSession::TermSession(const Host& host, SessionConfig* config, int rows, int 
     LoadTermcap();
     const TerminalConfig& terminal = config->GetTerminalConfig();
     emulationKeymap_ = std::make_unique<Keymap>();
-    LoadKeymap(terminal.keymapName.GetValue(), terminal.keymapFilename.GetValue());
+    LoadKeymap(terminal.Get(opt::KeymapName), terminal.Get(opt::KeymapFilename));
     screen_ = std::make_unique<TermScreen>(
-        rows, columns, std::max(columns, kSessionLineCapacity), terminal.scrollback.GetValue(),
-        terminal.ansiColor.GetValue(), terminal.colorSchemeOverridesAnsiColor.GetValue());
-    const YString transformerName(terminal.outputTransformerName.GetValue());
+        rows, columns, std::max(columns, kSessionLineCapacity), terminal.Get(opt::Scrollback),
+        terminal.Get(opt::AnsiColor), terminal.Get(opt::ColorSchemeOverridesAnsiColor));
+    const YString transformerName(terminal.Get(opt::OutputTransformerName));
     transformer_ = CreateTransformerByName(
         std::string_view(static_cast<const char*>(transformerName), transformerName.GetLength()));
     ResetPalette();
-    cursor_ = CursorLook(terminal.blinkingCursor.GetValue(), terminal.cursorStyle.GetValue());
+    cursor_ = CursorLook(terminal.Get(opt::BlinkingCursor), terminal.Get(opt::CursorStyle));
     ReloadCachedOptions();
     send_ = std::make_unique<SessionSend>(*this);
     window_.Create();
@@ -100,9 +100,9 @@ bool TermSession::GetConnectConfig(ConnectConfig** config) {
 YString& TermSession::GetTerminalType(YString& type) {
     YLock lock(&lock_);
     const TerminalConfig& terminal = config_->GetTerminalConfig();
-    YUnicodeString text = terminal.terminalType.GetValue();
-    if (!terminal.useTerminalType.GetValue() || text.IsEmpty()) {
-        text = terminal.emulation.GetValue();
+    YUnicodeString text = terminal.Get(opt::TerminalType);
+    if (!terminal.Get(opt::UseTerminalType) || text.IsEmpty()) {
+        text = terminal.Get(opt::Emulation);
     }
     type = YString(text);
     type.MakeLower();
@@ -242,7 +242,7 @@ int TermSession::GetKeyCode(int keyIndex) const {
     if (const int code = runtimeKeymap_.GetKeyCode(keyIndex); code != 0) {
         return code;
     }
-    if (const int code = config_->GetTerminalConfig().keymap.GetKeyCode(keyIndex); code != 0) {
+    if (const int code = config_->Option(opt::KeymapV2).GetKeyCode(keyIndex); code != 0) {
         return code;
     }
     return emulationKeymap_->GetKeyCode(keyIndex);
@@ -252,8 +252,8 @@ std::u16string TermSession::GetKeyValue(int keyIndex) const {
     if (runtimeKeymap_.GetKeyCode(keyIndex) != 0) {
         return runtimeKeymap_.GetKeyValue(keyIndex);
     }
-    if (config_->GetTerminalConfig().keymap.GetKeyCode(keyIndex) != 0) {
-        return config_->GetTerminalConfig().keymap.GetKeyValue(keyIndex);
+    if (config_->Option(opt::KeymapV2).GetKeyCode(keyIndex) != 0) {
+        return config_->Option(opt::KeymapV2).GetKeyValue(keyIndex);
     }
     return emulationKeymap_->GetKeyValue(keyIndex);
 }
@@ -282,16 +282,16 @@ void TermSession::LoadKeymap(const YUnicodeString& name, const YUnicodeString& f
         const bool loaded = keymap->Load(
             std::u16string(static_cast<const char16_t*>(path), path.GetLength()), &report);
         if (loaded) {
-            config.SetText(u"Keymap Name", name);
-            config.SetText(u"Keymap Filename", file);
+            config.Set(opt::KeymapName, name);
+            config.Set(opt::KeymapFilename, file);
         }
         if (report.GetCode() != 0 && host_.app != nullptr) {
             host_.app->ShowMessage(report.GetText());
         }
     } else if (text != u"Default" && LoadBuiltinKeymap(*keymap, text)) {
-        config.SetText(u"Keymap Name", name);
+        config.Set(opt::KeymapName, name);
     } else {
-        config.SetText(u"Keymap Name", YUnicodeString(u"Default"));
+        config.Set(opt::KeymapName, YUnicodeString(u"Default"));
         keymap->LoadDefault();
     }
     emulationKeymap_ = std::move(keymap);

@@ -23,43 +23,44 @@ void TermSession::ResetTransformerState() {
 void TermSession::ReloadCachedOptions() {
     const TerminalConfig& terminal = config_->GetTerminalConfig();
     EmulationOptions& o = options_;
-    o.lineWrap = terminal.lineWrap.GetValue();
-    o.keypadMode = terminal.keypadMode.GetValue() != 0;
-    o.cursorKeyMode = terminal.cursorKeyMode.GetValue();
-    o.newlineMode = terminal.newlineMode.GetValue();
-    o.waitForStringsIgnoresColor = terminal.waitForStringsIgnoresColor.GetValue();
-    o.scoLineWrap = terminal.scoLineWrap.GetValue();
-    o.displayTab = terminal.displayTab.GetValue();
-    o.translateIncomingCrToCrlf = terminal.translateIncomingCrToCrlf.GetValue();
-    o.audioBell = terminal.audioBell.GetValue();
-    o.visualBell = terminal.visualBell.GetValue();
-    o.useAnswerback = terminal.useAnswerback.GetValue();
-    o.ignoreWindowTitleChangeRequests = terminal.ignoreWindowTitleChangeRequests.GetValue();
-    o.jumpScroll = terminal.jumpScroll.GetValue();
-    o.enableKeypadModeSwitching = terminal.enableKeypadModeSwitching.GetValue();
-    o.enableCursorKeyModeSwitching = terminal.enableCursorKeyModeSwitching.GetValue();
-    o.enableLineWrapModeSwitching = terminal.enableLineWrapModeSwitching.GetValue();
-    o.enable80132ColumnSwitching = terminal.enable80132ColumnSwitching.GetValue();
-    o.sgrZeroResetsAnsiColor = terminal.sgrZeroResetsAnsiColor.GetValue();
-    o.strip8thBit = terminal.strip8thBit.GetValue();
+    o.lineWrap = terminal.Get(opt::LineWrap);
+    o.keypadMode = terminal.Get(opt::KeypadMode) != 0;
+    o.cursorKeyMode = terminal.Get(opt::CursorKeyMode);
+    o.newlineMode = terminal.Get(opt::NewlineMode);
+    o.waitForStringsIgnoresColor = terminal.Get(opt::WaitForStringsIgnoresColor);
+    o.scoLineWrap = terminal.Get(opt::ScoLineWrap);
+    o.displayTab = terminal.Get(opt::DisplayTab);
+    o.translateIncomingCrToCrlf = terminal.Get(opt::TranslateIncomingCrToCrlf);
+    o.audioBell = terminal.Get(opt::AudioBell);
+    o.visualBell = terminal.Get(opt::VisualBell);
+    o.useAnswerback = terminal.Get(opt::UseAnswerback);
+    o.ignoreWindowTitleChangeRequests = terminal.Get(opt::IgnoreWindowTitleChangeRequests);
+    o.jumpScroll = terminal.Get(opt::JumpScroll);
+    o.enableKeypadModeSwitching = terminal.Get(opt::EnableKeypadModeSwitching);
+    o.enableCursorKeyModeSwitching = terminal.Get(opt::EnableCursorKeyModeSwitching);
+    o.enableLineWrapModeSwitching = terminal.Get(opt::EnableLineWrapModeSwitching);
+    o.enable80132ColumnSwitching = terminal.Get(opt::Enable80132ColumnSwitching);
+    o.sgrZeroResetsAnsiColor = terminal.Get(opt::SgrZeroResetsAnsiColor);
+    o.strip8thBit = terminal.Get(opt::Strip8thBit);
     const SessionConfig& config = *config_.Get();
-    o.useTitleBar = config.GetFlag(u"Use Title Bar");
-    o.useGlobalAdvancedPrintSettings = config.GetFlag(u"Use Global Advanced Print Settings");
-    o.disablePassThroughPrinting = config.GetFlag(u"Disable Pass Through Printing");
-    o.bufferPassThroughPrinting = config.GetFlag(u"Buffer Pass Through Printing");
-    o.executeEscapeSequence = GetGlobalConfig()->GetFlag(u"Execute Escape Sequence");
+    o.useTitleBar = config.Get(opt::UseTitleBar);
+    o.useGlobalAdvancedPrintSettings = config.Get(opt::UseGlobalAdvancedPrintSettings);
+    o.disablePassThroughPrinting = config.Get(opt::DisablePassThroughPrinting);
+    o.bufferPassThroughPrinting = config.Get(opt::BufferPassThroughPrinting);
+    o.executeEscapeSequence = (GetGlobalConfig()->Get(opt::global::ExecuteEscapeSequence) != 0);
     o.suppressExecuteEscapeSequenceExitCodes =
-        GetGlobalConfig()->GetFlag(u"Suppress Execute Escape Sequence Exit Codes");
-    o.useSystemCaret = GetGlobalConfig()->GetFlag(u"Use System Caret");
+        (GetGlobalConfig()->Get(opt::global::SuppressExecuteEscapeSequenceExitCodes) != 0);
+    o.useSystemCaret = (GetGlobalConfig()->Get(opt::global::UseSystemCaret) != 0);
     o.globalDisablePassThroughPrinting =
-        GetGlobalConfig()->GetFlag(u"Disable Pass Through Printing");
-    o.globalBufferPassThroughPrinting = GetGlobalConfig()->GetFlag(u"Buffer Pass Through Printing");
+        (GetGlobalConfig()->Get(opt::global::DisablePassThroughPrinting) != 0);
+    o.globalBufferPassThroughPrinting =
+        (GetGlobalConfig()->Get(opt::global::BufferPassThroughPrinting) != 0);
 }
 
 void TermSession::ApplyWordDelimiters() {
     const SessionConfig& config = *config_.Get();
     if (UsesWordDelimiters()) {
-        const YUnicodeString delimiters = config.GetText(u"Word Delimiter Chars");
+        const YUnicodeString delimiters = config.Get(opt::WordDelimiterChars);
         wordClasses_.SetDelimiters(
             std::u16string_view(static_cast<const char16_t*>(delimiters), delimiters.GetLength()));
     }
@@ -135,7 +136,7 @@ void TermSession::ApplySessionConfig(SessionConfig* config, bool resetFlags, boo
     }
     ApplyWordDelimiters();
     const TerminalConfig& terminal = config->GetTerminalConfig();
-    cursor_ = CursorLook(terminal.blinkingCursor.GetValue(), terminal.cursorStyle.GetValue());
+    cursor_ = CursorLook(terminal.Get(opt::BlinkingCursor), terminal.Get(opt::CursorStyle));
     idleSeconds_ = 0;
     noOpSeconds_ = 0;
     if (resetFlags) {
@@ -145,8 +146,8 @@ void TermSession::ApplySessionConfig(SessionConfig* config, bool resetFlags, boo
     zmodem_.Reset();
     ReloadCachedOptions();
     MakeEmulator();
-    screen_->SetColorMode(terminal.ansiColor.GetValue(),
-                          terminal.colorSchemeOverridesAnsiColor.GetValue());
+    screen_->SetColorMode(terminal.Get(opt::AnsiColor),
+                          terminal.Get(opt::ColorSchemeOverridesAnsiColor));
     CloseDown(true);
     flowHold_ = false;
     selectionPause_ = false;

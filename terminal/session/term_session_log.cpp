@@ -8,19 +8,19 @@
 SessionLogSettings TermSession::GetLogSettings() {
     const SessionConfig& config = *config_.Get();
     SessionLogSettings settings;
-    settings.connectMessage = config.GetText(u"Custom Log Message Connect");
-    settings.disconnectMessage = config.GetText(u"Custom Log Message Disconnect");
-    settings.eachLineMessage = config.GetText(u"Custom Log Message Each Line");
+    settings.connectMessage = config.Get(opt::CustomLogMessageConnect);
+    settings.disconnectMessage = config.Get(opt::CustomLogMessageDisconnect);
+    settings.eachLineMessage = config.Get(opt::CustomLogMessageEachLine);
     if (const ConnectConfig* connect = config.GetTermConnectConfig()) {
         settings.hostName = connect->GetHostname();
     }
     settings.sessionName = config.GetSessionName();
     settings.fileName = config.GetExpandedLogFilename();
-    settings.onlyCustom = config.GetFlag(u"Log Only Custom");
-    settings.append = config.GetFlag(u"Log Mode");
-    settings.raw = config.GetFlag(u"Raw Log");
-    settings.prompt = config.GetFlag(u"Log Prompt");
-    settings.multipleSessions = config.GetFlag(u"Log Multiple Sessions");
+    settings.onlyCustom = config.Get(opt::LogOnlyCustom);
+    settings.append = config.Get(opt::LogMode);
+    settings.raw = config.Get(opt::RawLog);
+    settings.prompt = config.Get(opt::LogPrompt);
+    settings.multipleSessions = config.Get(opt::LogMultipleSessions);
     return settings;
 }
 

@@ -17,23 +17,23 @@ PrintSettings TermSession::GetPrintSettings() {
     const SessionConfig& config = *config_.Get();
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     PrintSettings settings;
-    if (config.GetFlag(u"Use Global Print Settings")) {
-        settings.printerName = PrintText(global->GetText(u"Printer Name"));
-        settings.orientation = global->GetNumber(u"Page Orientation");
-        settings.paperSize = global->GetNumber(u"Paper Size");
-        settings.paperSource = global->GetNumber(u"Paper Source");
+    if (config.Get(opt::UseGlobalPrintSettings)) {
+        settings.printerName = PrintText(global->Get(opt::global::PrinterName));
+        settings.orientation = global->Get(opt::global::PageOrientation);
+        settings.paperSize = global->Get(opt::global::PaperSize);
+        settings.paperSource = global->Get(opt::global::PaperSource);
     } else {
-        settings.printerName = PrintText(config.GetText(u"Printer Name"));
-        settings.orientation = config.GetNumber(u"Page Orientation");
-        settings.paperSize = config.GetNumber(u"Paper Size");
-        settings.paperSource = config.GetNumber(u"Paper Source");
+        settings.printerName = PrintText(config.Get(opt::PrinterName));
+        settings.orientation = config.Get(opt::PageOrientation);
+        settings.paperSize = config.Get(opt::PaperSize);
+        settings.paperSource = config.Get(opt::PaperSource);
     }
-    settings.forceBlackOnWhite = config.GetFlag(u"Use Global Advanced Print Settings")
-                                     ? GetGlobalConfig()->GetFlag(u"Force Black On White")
-                                     : config.GetFlag(u"Force Black On White");
+    settings.forceBlackOnWhite = config.Get(opt::UseGlobalAdvancedPrintSettings)
+                                     ? (GetGlobalConfig()->Get(opt::global::ForceBlackOnWhite) != 0)
+                                     : config.Get(opt::ForceBlackOnWhite);
     const TerminalConfig& terminal = config.GetTerminalConfig();
-    settings.oemCharacterSet = terminal.outputTransformerName.GetValue().CompareNoCase(u"OEM") == 0;
-    settings.useUnicodeLineDrawing = terminal.useUnicodeLineDrawing.GetValue();
+    settings.oemCharacterSet = terminal.Get(opt::OutputTransformerName).CompareNoCase(u"OEM") == 0;
+    settings.useUnicodeLineDrawing = terminal.Get(opt::UseUnicodeLineDrawing);
     return settings;
 }
 
@@ -57,32 +57,27 @@ std::shared_ptr<IPrinterStream> TermSession::CreatePassThroughPrinter() {
     SessionConfig& config = *config_.Get();
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     PassThroughOptions options;
-    if (config.GetFlag(u"Use Global Advanced Print Settings")) {
-        options.disabled = GetGlobalConfig()->GetFlag(u"Disable Pass Through Printing");
-        options.raw = GetGlobalConfig()->GetFlag(u"Use Raw Mode");
-        options.usePrinterPort = GetGlobalConfig()->GetFlag(u"Use Printer Port");
-        options.printerPort = PrintText(global->GetText(u"Printer Port"));
+    if (config.Get(opt::UseGlobalAdvancedPrintSettings)) {
+        options.disabled = (GetGlobalConfig()->Get(opt::global::DisablePassThroughPrinting) != 0);
+        options.raw = (GetGlobalConfig()->Get(opt::global::UseRawMode) != 0);
+        options.usePrinterPort = (GetGlobalConfig()->Get(opt::global::UsePrinterPort) != 0);
+        options.printerPort = PrintText(global->GetPrinterSerialSettings().port.GetValue());
     } else {
-        options.disabled = config.GetFlag(u"Disable Pass Through Printing");
-        options.raw = config.GetFlag(u"Use Raw Mode");
-        options.usePrinterPort = config.GetFlag(u"Use Printer Port");
-        options.printerPort = PrintText(config.GetText(u"Printer Port"));
+        options.disabled = config.Get(opt::DisablePassThroughPrinting);
+        options.raw = config.Get(opt::UseRawMode);
+        options.usePrinterPort = config.Get(opt::UsePrinterPort);
+        options.printerPort = PrintText(config.Option(opt::PrinterPortSettings).port.GetValue());
     }
     // The page set-up (eject interval, margins, font): the global one or the session's.
-    const bool globalPage = config.GetFlag(u"Use Global Print Settings");
-    const auto pageOption = [&](const char16_t* name) {
-        return globalPage ? global->GetOption(name) : config.GetOption(name);
-    };
-    options.idleEjectSeconds = globalPage ? GetGlobalConfig()->GetNumber(u"Eject Page Interval")
-                                          : config.GetNumber(u"Eject Page Interval");
-    if (const auto* margins = dynamic_cast<YProfileMarginData*>(pageOption(u"Page Margins"))) {
-        const YMarginData& m = margins->GetValue();
-        options.margins = PrintMargins{m.left, m.right, m.top, m.bottom};
-    }
-    if (const auto* font = dynamic_cast<YProfileLogFont*>(pageOption(u"Printer Font v2"))) {
-        options.font = font->GetValue();
-    }
-    const YString emulation(config.GetTerminalConfig().emulation.GetValue());
+    const bool globalPage = config.Get(opt::UseGlobalPrintSettings);
+    options.idleEjectSeconds = globalPage ? global->Get(opt::global::EjectPageInterval)
+                                          : config.Get(opt::EjectPageInterval);
+    const YMarginData m =
+        globalPage ? global->Get(opt::global::PageMargins) : config.Get(opt::PageMargins);
+    options.margins = PrintMargins{m.left, m.right, m.top, m.bottom};
+    options.font =
+        globalPage ? global->Get(opt::global::PrinterFont) : config.Get(opt::PrinterFont);
+    const YString emulation(config.Get(opt::Emulation));
     const YUnknownPointer<TermStream> stream = TakeConnection();
     return CreatePassThroughPrinterStream(
         *this, options, stream.Get(),

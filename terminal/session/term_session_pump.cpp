@@ -82,7 +82,7 @@ void TermSession::PumpReceivedData(bool drain) {
     OnReceivedDataStart();
 
     std::optional<std::size_t> zmodemStart;
-    if (zmodemFactory_ && !config_->GetFlag(u"Disable ZModem")) {
+    if (zmodemFactory_ && !config_->Get(opt::DisableZModem)) {
         zmodemStart = zmodem_.Scan(UnreadBytes(buffer));
         if (zmodemStart) {
             buffer.LimitTo(static_cast<int>(*zmodemStart) - 1);

@@ -53,7 +53,7 @@ bool TermSession::ReconnectSession(YReportMessageParams& report, bool byName) {
     }
     ApplySessionConfig(config.Get(), false, false);
     if (ConnectConfig* terminal = config->GetTermConnectConfig()) {
-        const int traceLevel = config->GetNumber(u"Trace Level");
+        const int traceLevel = config->Get(opt::TraceLevel);
         const bool traceOn = host_.document != nullptr && host_.document->IsTraceOn();
         terminal->SetTraceLevel(traceLevel > 0 ? traceLevel : (traceOn ? 1 : 0));
     }
@@ -71,7 +71,7 @@ bool TermSession::Reconnect() {
 }
 
 void TermSession::StartReconnectCountdown(const char16_t* message) {
-    reconnectSeconds_ = GetGlobalConfig()->GetNumber(u"Auto Reconnect Interval");
+    reconnectSeconds_ = GetGlobalConfig()->Get(opt::global::AutoReconnectInterval);
     StartReconnectTimer();
     if (host_.view != nullptr) {
         host_.view->FlashFrame();
@@ -112,14 +112,13 @@ void TermSession::CancelReconnect(bool quiet) {
     EndBusy();
     reconnectSeconds_ = 0;
     window_.KillTimer(kReconnectTimerId);
-    if (!quiet && config_->GetTerminalConfig().closeOnDisconnect.GetValue() &&
-        host_.document != nullptr) {
+    if (!quiet && config_->Get(opt::CloseOnDisconnect) && host_.document != nullptr) {
         host_.document->CloseSessionTab(*this);
     }
 }
 
 bool TermSession::CanDisconnect() {
-    if (GetGlobalConfig()->GetFlag(u"Disable Close") || IsLocked()) {
+    if ((GetGlobalConfig()->Get(opt::global::DisableClose) != 0) || IsLocked()) {
         return false;
     }
     return IsConnected() || reconnectSeconds_ > 0;
@@ -135,18 +134,18 @@ void TermSession::OnIdleCheck() {
         return;
     }
     const SessionConfig& config = *config_.Get();
-    if (config.GetFlag(u"Idle Check")) {
+    if (config.Get(opt::IdleCheck)) {
         ++idleSeconds_;
-        const YUnicodeString idleString = config.GetText(u"Idle String");
-        if (idleSeconds_ > config.GetNumber(u"Idle Timeout") && !idleString.IsEmpty() &&
+        const YUnicodeString idleString = config.Get(opt::IdleString);
+        if (idleSeconds_ > config.Get(opt::IdleTimeout) && !idleString.IsEmpty() &&
             stream->CanSend()) {
             SendString(std::u16string_view(static_cast<const char16_t*>(idleString),
                                            idleString.GetLength()));
         }
     }
-    if (config.GetFlag(u"Idle NO-OP Check")) {
+    if (config.Get(opt::IdleNoOpCheck)) {
         ++noOpSeconds_;
-        int timeout = config.GetNumber(u"Idle NO-OP Timeout");
+        int timeout = config.Get(opt::IdleNoOpTimeout);
         if (timeout <= 0) {
             timeout = kDefaultNoOpTimeout;
         }
@@ -155,9 +154,9 @@ void TermSession::OnIdleCheck() {
             noOpSeconds_ = 0;
         }
     }
-    const int ejectInterval = config.GetFlag(u"Use Global Advanced Print Settings")
-                                  ? GetGlobalConfig()->GetNumber(u"Eject Page Interval")
-                                  : config.GetNumber(u"Eject Page Interval");
+    const int ejectInterval = config.Get(opt::UseGlobalAdvancedPrintSettings)
+                                  ? GetGlobalConfig()->Get(opt::global::EjectPageInterval)
+                                  : config.Get(opt::EjectPageInterval);
     if (ejectInterval > 0) {
         if (printer_ != nullptr) {
             printer_->Tick();

@@ -44,22 +44,21 @@ SendSettings TermSession::GetSendSettings() {
     const SessionConfig& config = *config_.Get();
     const TerminalConfig& terminal = config.GetTerminalConfig();
     SendSettings settings;
-    settings.emacsMode = terminal.emacsMode.GetValue();
-    settings.emacsMode8Bit = terminal.emacsMode8Bit.GetValue();
-    settings.preserveAltGr = terminal.preserveAltGr.GetValue();
-    settings.mapBackspace = terminal.mapBackspace.GetValue();
-    settings.mapDelete = terminal.mapDelete.GetValue();
-    settings.scrollToBottomOnKeypress = terminal.scrollToBottomOnKeypress.GetValue();
-    settings.localEcho = terminal.localEcho.GetValue();
+    settings.emacsMode = terminal.Get(opt::EmacsMode);
+    settings.emacsMode8Bit = terminal.Get(opt::EmacsMode8Bit);
+    settings.preserveAltGr = terminal.Get(opt::PreserveAltGr);
+    settings.mapBackspace = terminal.Get(opt::MapBackspace);
+    settings.mapDelete = terminal.Get(opt::MapDelete);
+    settings.scrollToBottomOnKeypress = terminal.Get(opt::ScrollToBottomOnKeypress);
+    settings.localEcho = terminal.Get(opt::LocalEcho);
     settings.hideMousePointerOnKeypress =
-        GetGlobalConfig()->GetFlag(u"Hide Mouse Pointer On Keypress");
+        (GetGlobalConfig()->Get(opt::global::HideMousePointerOnKeypress) != 0);
     settings.enableTabSwitchingHistory =
-        GetGlobalConfig()->GetFlag(u"Enable Tab Switching History");
+        GetGlobalConfig()->Get(opt::global::EnableTabSwitchingHistory);
     settings.keyboardCharSendDelay =
-        static_cast<platform::DWORD>(config.GetNumber(u"Keyboard Char Send Delay"));
-    settings.characterSendDelay =
-        static_cast<platform::DWORD>(config.GetNumber(u"Character Send Delay"));
-    settings.lineSendDelay = static_cast<platform::DWORD>(config.GetNumber(u"Line Send Delay"));
+        static_cast<platform::DWORD>(config.Get(opt::KeyboardCharSendDelay));
+    settings.characterSendDelay = static_cast<platform::DWORD>(config.Get(opt::CharacterSendDelay));
+    settings.lineSendDelay = static_cast<platform::DWORD>(config.Get(opt::LineSendDelay));
     settings.rloginProtocol = config.GetTerminalProtocol().CompareNoCase(u"RLogin") == 0;
     settings.sftpTab = sftpTab_;
     settings.localFlowControl = localFlowControl_;

@@ -49,19 +49,19 @@ std::string TermSession::GetEmulationText(EmulationTextOption option) {
     YUnicodeString text;
     switch (option) {
         case EmulationTextOption::Emulation:
-            text = terminal.emulation.GetValue();
+            text = terminal.Get(opt::Emulation);
             break;
         case EmulationTextOption::DefaultScs:
-            text = terminal.defaultScs.GetValue();
+            text = terminal.Get(opt::DefaultScs);
             break;
         case EmulationTextOption::DisplayTabString:
-            text = terminal.displayTabString.GetValue();
+            text = terminal.Get(opt::DisplayTabString);
             break;
         case EmulationTextOption::Answerback:
-            text = terminal.answerback.GetValue();
+            text = terminal.Get(opt::Answerback);
             break;
         case EmulationTextOption::TitleBar:
-            text = config_->GetText(u"Title Bar");
+            text = config_->Get(opt::TitleBar);
             break;
     }
     const YString narrow(text);
@@ -122,10 +122,8 @@ bool TermSession::SetPaletteColor(int index, platform::DWORD color) {
 
 void TermSession::ResetPalette() {
     std::array<platform::DWORD, 16> ansi{};
-    if (auto* colors = GetGlobalConfig()->GetOptionAs<YProfileCustomColors>(u"ANSI Color RGB")) {
-        std::copy(std::begin(colors->GetValue().colors), std::end(colors->GetValue().colors),
-                  ansi.begin());
-    }
+    const CustomColors colors = GetGlobalConfig()->Get(opt::global::AnsiColorRgb);
+    std::copy(std::begin(colors.colors), std::end(colors.colors), ansi.begin());
     palette_.Reset(ansi);
 }
 
@@ -139,7 +137,7 @@ void TermSession::PassHostCommand(std::string_view command) {
 }
 
 std::u16string TermSession::GetDownloadFolder() {
-    const YUnicodeString folder = config_->GetText(u"Download Directory");
+    const YUnicodeString folder = config_->Get(opt::DownloadDirectory);
     return ToStd(config_->ExpandPath(folder));
 }
 

@@ -8,7 +8,7 @@
 const std::u16string& TermSession::GetConnectedTimeText() {
     return connectedTime_.GetText(GetConnectionState(),
                                   static_cast<std::int64_t>(std::time(nullptr)),
-                                  GetGlobalConfig()->GetFlag(u"Never Show Seconds"));
+                                  GetGlobalConfig()->Get(opt::global::NeverShowSeconds));
 }
 
 void TermSession::Lock(std::u16string_view password) {
@@ -25,19 +25,19 @@ bool TermSession::Unlock(std::u16string_view text) {
 }
 
 void TermSession::AddChatHistory(std::u16string_view text) {
-    chat_.Add(text, GetGlobalConfig()->GetNumber(u"Max Chat Window History"));
+    chat_.Add(text, GetGlobalConfig()->Get(opt::global::MaxChatWindowHistory));
 }
 
 bool TermSession::GetOlderChatHistory(std::u16string& text) {
-    return chat_.GetOlder(text, GetGlobalConfig()->GetNumber(u"Max Chat Window History"));
+    return chat_.GetOlder(text, GetGlobalConfig()->Get(opt::global::MaxChatWindowHistory));
 }
 
 bool TermSession::GetNewerChatHistory(std::u16string& text) {
-    return chat_.GetNewer(text, GetGlobalConfig()->GetNumber(u"Max Chat Window History"));
+    return chat_.GetNewer(text, GetGlobalConfig()->Get(opt::global::MaxChatWindowHistory));
 }
 
 void TermSession::StartRecording() {
-    recording_.Start(GetGlobalConfig()->GetFlag(u"Disable All Scripting"));
+    recording_.Start(GetGlobalConfig()->DisableAllScripting());
 }
 
 int TermSession::FindWordStart(int row, int column) {
@@ -50,5 +50,5 @@ int TermSession::FindWordEnd(int row, int column) {
 }
 
 bool TermSession::UsesWordDelimiters() {
-    return config_->GetFlag(u"Use Word Delimiter Chars");
+    return config_->Get(opt::UseWordDelimiterChars);
 }

@@ -52,8 +52,8 @@ TEST_F(FirewallStoreTest, NamesFindADefinitionOnlyWhenItsKeyIsOneAndLookingWrite
 TEST_F(FirewallStoreTest, SavingWritesANewDefinitionWholeAndAnExistingOneByItsChanges) {
     YUnknownPointer<FirewallConfig> config(new FirewallConfig(YUnicodeString(u"Lab"), nullptr),
                                            true);
-    config->SetFirewallType(YUnicodeString(u"SOCKSv5"));
-    config->SetFirewallHostname(YUnicodeString(u"socks.example.org"));
+    config->Set(opt::FirewallType, YUnicodeString(u"SOCKSv5"));
+    config->Set(opt::FirewallAddress, YUnicodeString(u"socks.example.org"));
     ASSERT_TRUE(SaveFirewallConfig(*config.Get(), false));
     EXPECT_TRUE(FirewallConfigExists(YUnicodeString(u"Lab")));
     const std::string written = StoredFirewall("Lab");
@@ -71,8 +71,8 @@ TEST_F(FirewallStoreTest, SavingWritesANewDefinitionWholeAndAnExistingOneByItsCh
         YProfileKey key(store.GetRootKey(), u"Firewalls\\Lab");
         ASSERT_TRUE(key.SetString(u"Proxy Prompt", u"login:"));
     }
-    loaded->SetFirewallPort(1081);
-    ASSERT_TRUE(SaveFirewallConfig(*loaded.Get(), true));
+    loaded->Set(opt::FirewallPort, 1081);
+    ASSERT_TRUE(SaveFirewallConfig(*loaded.Get(), false));
     EXPECT_NE(StoredFirewall("Lab").find("D:\"Firewall Port\"=00000439\r\n"), std::string::npos);
     EXPECT_NE(StoredFirewall("Lab").find("S:\"Proxy Prompt\"=login:\r\n"), std::string::npos);
 

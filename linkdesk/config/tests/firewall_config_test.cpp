@@ -18,7 +18,7 @@ protected:
     YUnknownPointer<FirewallConfig> Make(const char16_t* name, const char16_t* type) {
         YUnknownPointer<FirewallConfig> config(new FirewallConfig(YUnicodeString(name), nullptr),
                                                true);
-        config->SetFirewallType(YUnicodeString(type));
+        config->Set(opt::FirewallType, YUnicodeString(type));
         return config;
     }
     bool Holds(const std::string& name, const std::string& line) {
@@ -87,10 +87,11 @@ TEST_F(FirewallConfigTest, TypeNamesCompareWithoutRegardToCase) {
         auto config = Make(u"Office", c.stored);
         EXPECT_EQ(config->GetIntFirewallType(), c.type);
         EXPECT_TRUE(config->GetFirewallTypeDisplayName() == c.displayName);
-        // A type that needs credentials asks for the missing user name (and is cancelled).
+        // A type that needs credentials lacks the user name; it is asked for (and cancelled).
         YUnicodeStringI user;
         prompt.requests.clear();
         EXPECT_EQ(config->GetFirewallUsername(&user), !c.needsCredentials);
+        EXPECT_EQ(net::AskMissingFirewallCredentials(*config.Get()), !c.needsCredentials);
         EXPECT_EQ(prompt.requests.size(), c.needsCredentials ? 1u : 0u);
     }
     EXPECT_EQ(FirewallTypeTable().size(), 12u);
@@ -151,14 +152,22 @@ TEST_F(FirewallConfigTest, ADefinitionOfAnOlderVersionLoadsWithItsValuesAndLoadi
     EXPECT_EQ(FirewallText(password), "Older-Proxy-Pass");
     EXPECT_TRUE(password.GetString().IsSecure());
     EXPECT_FALSE(config->IsModified());
+    EXPECT_EQ(ConfigurationFiles(), before);
+
+    // A save without changes replaces the password's encoded form by its sealed form alone.
+    const std::string encodedPassword = LineOf("Office", "Firewall Password");
     EXPECT_TRUE(SaveFirewallConfig(*config.Get(), false));
     config = nullptr;
-    EXPECT_EQ(ConfigurationFiles(), before);
+    EXPECT_EQ(LineOf("Office", "Firewall Password").rfind("Firewall Password\"=CAPI:", 1), 1u);
+    std::string rest = StoredFirewall("Office");
+    rest.replace(rest.find(LineOf("Office", "Firewall Password")),
+                 LineOf("Office", "Firewall Password").size(), encodedPassword);
+    EXPECT_EQ(rest, Fixture("firewall_older.ini"));
 
     // A change writes that value alone: the unknown value and the password's stored form stay.
     const std::string storedPassword = LineOf("Office", "Firewall Password");
     config = Load(u"Office");
-    config->SetFirewallHostname(YUnicodeString(u"relay.example.org"));
+    config->Set(opt::FirewallAddress, YUnicodeString(u"relay.example.org"));
     EXPECT_TRUE(SaveFirewallConfig(*config.Get(), false));
     EXPECT_TRUE(Holds("Office", "S:\"Firewall Address\"=relay.example.org"));
     EXPECT_TRUE(Holds("Office", "S:\"Retired Firewall Option\"=kept as it was"));
@@ -167,8 +176,8 @@ TEST_F(FirewallConfigTest, ADefinitionOfAnOlderVersionLoadsWithItsValuesAndLoadi
 
 TEST_F(FirewallConfigTest, PasswordsAreWrittenSealedAndASealedOneIsReadAsItIsAndNeverLost) {
     auto config = Make(u"Office", u"HTTP_BASICAUTH");
-    config->SetFirewallUsername(YUnicodeString(u"alice"));
-    config->SetFirewallPassword(YUnicodeString(u"Sealed-Secret-7"));
+    config->Set(opt::FirewallUser, YUnicodeString(u"alice"));
+    config->Set(opt::FirewallPassword, YUnicodeString(u"Sealed-Secret-7"));
     ASSERT_TRUE(SaveFirewallConfig(*config.Get(), false));
     const std::string sealed = LineOf("Office", "Firewall Password");
     EXPECT_EQ(sealed.rfind("\"Firewall Password\"=CAPI:", 0), 0u) << sealed;
@@ -191,7 +200,7 @@ TEST_F(FirewallConfigTest, PasswordsAreWrittenSealedAndASealedOneIsReadAsItIsAnd
     config = Load(u"Office");
     YUnicodeStringI unreadable;
     EXPECT_FALSE(config->GetFirewallPassword(&unreadable));
-    config->SetFirewallHostname(YUnicodeString(u"relay.example.org"));
+    config->Set(opt::FirewallAddress, YUnicodeString(u"relay.example.org"));
     EXPECT_TRUE(SaveFirewallConfig(*config.Get(), true));
     {
         YProfileStore store;
@@ -229,17 +238,19 @@ TEST_F(FirewallConfigTest, AMissingPasswordIsAskedForAndKeptAsTheUserAndThePolic
             SetPolicy(u"Save Passwords", 0);
         }
         auto config = Make(u"Office", u"HTTP_BASICAUTH");
-        config->SetFirewallUsername(YUnicodeString(u"alice"));
+        config->Set(opt::FirewallUser, YUnicodeString(u"alice"));
         ASSERT_TRUE(SaveFirewallConfig(*config.Get(), false));
         config = Load(u"Office");
         const std::string file = StoredFirewall("Office");
         ScriptedFirewallPrompt prompt;
         prompt.answers.assign(c.answers.begin(), c.answers.end());
 
-        // The stored user name is given without asking; only the password is asked for.
+        // The stored user name is given without asking; only the password is asked for,
+        // as the proxy socket is built.
         YUnicodeStringI user;
         EXPECT_TRUE(config->GetFirewallUsername(&user));
         EXPECT_EQ(FirewallText(user), "alice");
+        EXPECT_EQ(net::AskMissingFirewallCredentials(*config.Get()), c.ok);
         YUnicodeStringI password;
         EXPECT_EQ(config->GetFirewallPassword(&password), c.ok);
         EXPECT_EQ(FirewallText(password), c.password);
@@ -250,6 +261,7 @@ TEST_F(FirewallConfigTest, AMissingPasswordIsAskedForAndKeptAsTheUserAndThePolic
         // An answer is not asked for again by this object; a copy or a new load asks again
         // unless it was stored.
         if (c.ok) {
+            EXPECT_TRUE(net::AskMissingFirewallCredentials(*config.Get()));
             YUnicodeStringI again;
             EXPECT_TRUE(config->GetFirewallPassword(&again));
             EXPECT_EQ(FirewallText(again), c.password);
@@ -262,6 +274,7 @@ TEST_F(FirewallConfigTest, AMissingPasswordIsAskedForAndKeptAsTheUserAndThePolic
         YUnknownPointer<FirewallConfig> copy(new FirewallConfig(*config.Get()), true);
         YUnicodeStringI copied;
         EXPECT_EQ(copy->GetFirewallPassword(&copied), c.stored);
+        net::AskMissingFirewallCredentials(*copy.Get());
         EXPECT_EQ(prompt.requests.size(), c.stored ? 1u : 2u);
         auto reloaded = Load(u"Office");
         YUnicodeStringI reread;
@@ -272,6 +285,7 @@ TEST_F(FirewallConfigTest, AMissingPasswordIsAskedForAndKeptAsTheUserAndThePolic
 
 TEST_F(FirewallConfigTest, WithoutAPromptAMissingCredentialIsRefused) {
     auto config = Make(u"Office", u"SOCKSv5_USERPASS");
+    EXPECT_FALSE(net::AskMissingFirewallCredentials(*config.Get()));
     YUnicodeStringI user;
     user.Assign(u"unchanged", -1, false);
     EXPECT_FALSE(config->GetFirewallUsername(&user));
@@ -279,11 +293,22 @@ TEST_F(FirewallConfigTest, WithoutAPromptAMissingCredentialIsRefused) {
     EXPECT_FALSE(FirewallFileExists("Office"));
 }
 
+// A cancelled question ends the asking: a proxy that needs both credentials does not ask
+// for the password after the user name was refused.
+TEST_F(FirewallConfigTest, ACancelledQuestionIsNotFollowedByAnother) {
+    auto config = Make(u"Office", u"HTTP_BASICAUTH");
+    ScriptedFirewallPrompt prompt;
+    prompt.answers.push_back({false, u"", false});
+    EXPECT_FALSE(net::AskMissingFirewallCredentials(*config.Get()));
+    ASSERT_EQ(prompt.requests.size(), 1u);
+    EXPECT_EQ(prompt.requests[0].which, FirewallCredential::Username);
+}
+
 TEST_F(FirewallConfigTest, CopiesCheckpointsRollbacksAndDeltas) {
     auto config = Make(u"Office", u"SOCKSv4");
-    config->SetFirewallHostname(YUnicodeString(u"one.example.org"));
+    config->Set(opt::FirewallAddress, YUnicodeString(u"one.example.org"));
     config->Checkpoint();
-    config->SetFirewallHostname(YUnicodeString(u"two.example.org"));
+    config->Set(opt::FirewallAddress, YUnicodeString(u"two.example.org"));
     EXPECT_TRUE(config->IsModified());
     config->Rollback();
     EXPECT_TRUE(config->GetFirewallHostname() == "one.example.org");
@@ -293,8 +318,8 @@ TEST_F(FirewallConfigTest, CopiesCheckpointsRollbacksAndDeltas) {
     YUnknownPointer<FirewallConfig> other(new FirewallConfig(*config.Get()), true);
     EXPECT_TRUE(other->GetFirewallName() == u"Office");
     other->Checkpoint();
-    other->SetFirewallPort(8080);
-    config->SetFirewallHostname(YUnicodeString(u"mine.example.org"));
+    other->Set(opt::FirewallPort, 8080);
+    config->Set(opt::FirewallAddress, YUnicodeString(u"mine.example.org"));
     config->ApplyDelta(other.Get());
     EXPECT_EQ(config->GetFirewallPort(), 8080);
     EXPECT_TRUE(config->GetFirewallHostname() == "mine.example.org");

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "linkdesk/config/firewall_config_prompt.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
 #include "linkdesk/values/credential_policies.h"
 #include "linkdesk/values/tests/secret_test_support.h"
+#include "net/firewall_credentials.h"
 #include "platform/registry/tests/registry_fixture.h"
 
 // One scripted answer of the credential prompt: OK with a text and the save box, or Cancel.

@@ -97,10 +97,10 @@ TEST_F(GlobalCatalogueTest, TheFileTransferProgramUsesItsOwnKeys) {
         YProfileStore store;
         YProfileKey key(store.GetRootKey(), u"Global");
         GlobalConfig config(&key, u"Ferrowin");
-        EXPECT_FALSE(config.GetFlag(u"Show Toolbar FRW"));
+        EXPECT_FALSE(config.Get(opt::global::ShowToolbar));
         EXPECT_EQ(config.GetOption(u"Show Toolbar"), nullptr);
-        EXPECT_EQ(config.GetText(u"Auto Session Name FRW"), YUnicodeString());
-        config.SetFlag(u"Show Toolbar FRW", true);
+        EXPECT_EQ(config.Get(opt::global::AutoSessionName), YUnicodeString());
+        config.Set(opt::global::ShowToolbar, true);
         EXPECT_TRUE(config.Save(false));
     }
     const std::string text = Stored("Global.ini");

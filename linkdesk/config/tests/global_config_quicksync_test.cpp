@@ -68,7 +68,7 @@ TEST_F(GlobalQuickSyncTest, AMergeReadsTheQuickSyncKeyAgain) {
     YProfileStore store;
     YProfileKey imported(store.GetRootKey(), u"Import");
     config->Merge(imported);
-    EXPECT_EQ(config->GetNumber(u"MRU Count"), 2);
+    EXPECT_EQ(config->Get(opt::global::MruCount), 2);
     EXPECT_EQ(config->GetQuickSync().tasks.GetSize(), 1);
 }
 

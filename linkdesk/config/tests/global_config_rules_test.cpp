@@ -4,6 +4,7 @@
 
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
+#include "linkdesk/messages.h"
 #include "linkdesk/values/profile_multi_sz.h"
 
 namespace {
@@ -60,18 +61,18 @@ TEST_F(GlobalRulesTest, NumbersOutsideTheirRangeAreUsedAtTheBoundAndStoredAsThey
                      << YString(c.name).operator const char*() << " " << c.stored);
         StoreDword(c.name, c.stored);
         auto config = Load();
-        EXPECT_EQ(config->GetNumber(c.name), c.used);
+        EXPECT_EQ(dynamic_cast<YProfile<int>&>(*config->GetOption(c.name)).GetValue(), c.used);
         EXPECT_FALSE(config->GetOption(c.name)->IsModified());
         EXPECT_TRUE(config->Save(false));
         EXPECT_TRUE(Holds(c.line));
         EXPECT_TRUE(config->Save(true));
         EXPECT_TRUE(Holds(c.line));
-        EXPECT_EQ(config->GetNumber(c.name), c.used);
+        EXPECT_EQ(dynamic_cast<YProfile<int>&>(*config->GetOption(c.name)).GetValue(), c.used);
     }
     // A value the user sets replaces the stored one.
     StoreDword(u"Max Columns", 80);
     auto config = Load();
-    config->SetNumber(u"Max Columns", 300);
+    config->Set(opt::global::MaxColumns, 300);
     EXPECT_TRUE(config->Save(false));
     EXPECT_TRUE(Holds("D:\"Max Columns\"=0000012c"));
 }
@@ -80,27 +81,26 @@ TEST_F(GlobalRulesTest, AConfigurationOfAnOlderVersionKeepsItsValues) {
     Store("Global.ini", Fixture("global_older.ini"));
     auto config = Load();
     EXPECT_FALSE(config->GetShowConnectDialog());
-    EXPECT_TRUE(config->GetFlag(u"Show Chat Window"));         // from "Chat Window"
-    EXPECT_TRUE(config->GetFlag(u"Right Click Popup Shown"));  // "Version" existed
-    EXPECT_EQ(config->GetNumber(u"Max Columns"), 132);
-    EXPECT_EQ(config->GetNumber(u"MRU Count"), 9);
-    EXPECT_EQ(config->GetNumber(u"Transfer Type"), 3);
-    EXPECT_EQ(config->GetNumber(u"Use Printer Port"), 0);  // raw mode prints to the printer
-    EXPECT_EQ(config->GetText(u"Anonymous Password"), YUnicodeString(u"guest@example.org"));
+    EXPECT_TRUE(config->Get(opt::global::ShowChatWindow));        // from "Chat Window"
+    EXPECT_TRUE(config->Get(opt::global::RightClickPopupShown));  // "Version" existed
+    EXPECT_EQ(config->Get(opt::global::MaxColumns), 132);
+    EXPECT_EQ(config->Get(opt::global::MruCount), 9);
+    EXPECT_EQ(config->Get(opt::global::TransferType), 3);
+    EXPECT_EQ(config->Get(opt::global::UsePrinterPort), 0);  // raw mode prints to the printer
+    EXPECT_EQ(config->Get(opt::global::AnonymousPassword), YUnicodeString(u"guest@example.org"));
     auto* baud = dynamic_cast<YProfile<int>*>(config->GetOption(u"printer baud rate"));
     ASSERT_NE(baud, nullptr);
     EXPECT_EQ(baud->GetValue(), 9600);
     EXPECT_EQ(config->GetPrinterSerialSettings().port.GetValue(), YUnicodeString(u"/dev/ttyUSB0"));
-    auto* color = config->GetOptionAs<YProfile<unsigned int>>(u"Log Error Text Color");
+    auto* color = &config->Option(opt::global::LogErrorTextColor);
     ASSERT_NE(color, nullptr);
     EXPECT_EQ(color->GetValue(), 0xFFu);
-    auto* termcap = config->GetOptionAs<YProfileStringList>(u"Selected Termcap Entries");
+    auto* termcap = &config->Option(opt::global::SelectedTermcapEntries);
     ASSERT_NE(termcap, nullptr);
     ASSERT_EQ(termcap->GetValue().GetSize(), 2);
     EXPECT_EQ(termcap->GetValue()[1], YUnicodeString(u"vt320-local"));
-    EXPECT_TRUE(config->GetFlag(u"Enable Termcap Editing"));
-    const platform::WINDOWPLACEMENT placement =
-        config->GetOptionAs<YProfileWindowPlacement>(u"Window Placement")->GetValue();
+    EXPECT_TRUE(config->Get(opt::global::EnableTermcapEditing));
+    const platform::WINDOWPLACEMENT placement = config->Get(opt::global::WindowPlacement);
     EXPECT_EQ(placement.showCmd, 3u);
     EXPECT_EQ(placement.rcNormalPosition.right, 810);
 
@@ -122,10 +122,10 @@ TEST_F(GlobalRulesTest, AConfigurationOfAnOlderVersionKeepsItsValues) {
 }
 
 TEST_F(GlobalRulesTest, ANewConfigurationHasNotShownTheRightClickPopup) {
-    EXPECT_FALSE(Load()->GetFlag(u"Right Click Popup Shown"));
+    EXPECT_FALSE(Load()->Get(opt::global::RightClickPopupShown));
     StoreDword(u"Show Chat Window", 0);
     StoreDword(u"Chat Window", 1);
-    EXPECT_FALSE(Load()->GetFlag(u"Show Chat Window"));  // the newer value wins
+    EXPECT_FALSE(Load()->Get(opt::global::ShowChatWindow));  // the newer value wins
 }
 
 TEST_F(GlobalRulesTest, GetOptionSearchesTheTableThenThePrinterGroup) {
@@ -135,10 +135,12 @@ TEST_F(GlobalRulesTest, GetOptionSearchesTheTableThenThePrinterGroup) {
     EXPECT_EQ(config->GetOption(u"Printer Baud Rate"),
               &config->GetPrinterSerialSettings().baudRate);
     EXPECT_EQ(config->GetOption(u"Printer Port"), &config->GetPrinterSerialSettings().port);
-    EXPECT_EQ(config->GetOption(u"No Such Option"), nullptr);
+    YReportMessageParams report;
+    EXPECT_EQ(config->GetOption(u"No Such Option", &report), nullptr);
+    EXPECT_EQ(report.GetCode(), LDK_E_UNKNOWN_OPTION);
     EXPECT_EQ(config->GetOption(u"Line Send Delay"), nullptr);
     EXPECT_EQ(config->GetOption(u"Character Send Delay"), nullptr);
-    EXPECT_NE(config->GetCatalogueOption(u"Line Send Delay"), nullptr);
+    EXPECT_EQ(config->Get(opt::global::LineSendDelay), 5);
     EXPECT_EQ(config->GetOption(u"Show Toolbar FRW"), nullptr);  // the terminal's key only
     EXPECT_EQ(config->GetOption(u"Color Schemes"), &config->GetColorSchemes());
     EXPECT_EQ(config->Lookup(config->GetOptionCount()), nullptr);
@@ -150,14 +152,14 @@ TEST_F(GlobalRulesTest, TemporaryValuesAreNotSaved) {
     StoreDword(u"Retry Attempts", 5);
     auto config = Load();
     config->SetTemporaryValues(GlobalTemporaryValues::TransferType, true);
-    config->SetNumber(u"Transfer Type", 1);
-    config->SetNumber(u"Retry Attempts", 7);
+    config->Set(opt::global::TransferType, 1);
+    config->Set(opt::global::RetryAttempts, 7);
     EXPECT_TRUE(config->Save(false));
     EXPECT_TRUE(Holds("D:\"Transfer Type\"=00000002"));
     EXPECT_TRUE(Holds("D:\"Retry Attempts\"=00000007"));
     config->SetTemporaryValues(GlobalTemporaryValues::Retry, true);
-    config->SetNumber(u"Retry Attempts", 9);
-    config->SetNumber(u"Retry Delay", 1);
+    config->Set(opt::global::RetryAttempts, 9);
+    config->Set(opt::global::RetryDelay, 1);
     EXPECT_TRUE(config->Save(true));
     EXPECT_TRUE(Holds("D:\"Retry Attempts\"=00000007"));
     EXPECT_TRUE(Holds("D:\"Retry Delay\"=0000000a"));
@@ -178,7 +180,7 @@ TEST_F(GlobalRulesTest, CheckpointRollbackAndDeltaWorkOverTheWholeTable) {
     EXPECT_TRUE(config->GetShowConnectDialog());
     EXPECT_FALSE(config->IsModified());
     EXPECT_TRUE(config->IsAlwaysOpaque());
-    config->SetNumber(u"Inactive Window Alpha Transparency", 200);
+    config->Set(opt::global::InactiveWindowAlphaTransparency, 200);
     EXPECT_FALSE(config->IsAlwaysOpaque());
 }
 
@@ -199,13 +201,13 @@ TEST_F(GlobalRulesTest, MergedValuesBecomeCurrentAndCheckpointedButNotModified) 
         config->Merge(imported);
     }
     EXPECT_FALSE(config->GetShowConnectDialog());
-    EXPECT_EQ(config->GetNumber(u"Line Send Delay"), 50);
-    EXPECT_EQ(config->GetNumber(u"Max Columns"), 132);
+    EXPECT_EQ(config->Get(opt::global::LineSendDelay), 50);
+    EXPECT_EQ(config->Get(opt::global::MaxColumns), 132);
     EXPECT_EQ(config->GetPrinterSerialSettings().baudRate.GetValue(), 1200);
-    EXPECT_EQ(config->GetNumber(u"Active Window Alpha Transparency"), 255);
-    EXPECT_FALSE(config->GetFlag(u"Right Click Popup Shown"));
-    EXPECT_FALSE(config->GetFlag(u"Ondrel XML File Fixed"));
-    EXPECT_EQ(config->GetText(u"Anonymous Password"), YUnicodeString(u"me@example.org"));
+    EXPECT_EQ(config->Get(opt::global::ActiveWindowAlphaTransparency), 255);
+    EXPECT_FALSE(config->Get(opt::global::RightClickPopupShown));
+    EXPECT_FALSE(config->Get(opt::global::OndrelXmlFileFixed));
+    EXPECT_EQ(config->Get(opt::global::AnonymousPassword), YUnicodeString(u"me@example.org"));
     EXPECT_FALSE(config->IsModified());
 
     // Not modified: a plain save leaves the store alone; the import saves with force.
@@ -225,11 +227,11 @@ TEST_F(GlobalRulesTest, TheProcessInstanceMergesAnImportedKey) {
         YProfileStore store;
         YProfileKey imported(store.GetRootKey(), u"Imported");
         MergeGlobalConfig(imported);  // no instance yet: nothing to merge into
-        EXPECT_EQ(GetGlobalConfig()->GetNumber(u"MRU Count"), 4);
+        EXPECT_EQ(GetGlobalConfig()->Get(opt::global::MruCount), 4);
         MergeGlobalConfig(imported);
     }
-    EXPECT_EQ(GetGlobalConfig()->GetNumber(u"MRU Count"), 2);
-    EXPECT_FALSE(GetGlobalConfig()->GetFlag(u"Alpha Transparency"));
+    EXPECT_EQ(GetGlobalConfig()->Get(opt::global::MruCount), 2);
+    EXPECT_FALSE(GetGlobalConfig()->Get(opt::global::AlphaTransparency));
     EXPECT_TRUE(SaveGlobalConfig(true));
     EXPECT_TRUE(Holds("D:\"MRU Count\"=00000002"));
 

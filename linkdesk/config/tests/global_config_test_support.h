@@ -32,7 +32,7 @@ protected:
         WriteBytes("config/" + name, bytes);
     }
     static std::string Fixture(const std::string& name) {
-        const auto path = std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+        const auto path = std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "fixtures" / name;
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }

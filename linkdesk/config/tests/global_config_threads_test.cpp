@@ -47,13 +47,13 @@ TEST_F(GlobalConfigThreads, AReloadLeavesTheOldInstanceToItsHolders) {
         EXPECT_TRUE(nested.IsLocked());
     }
 
-    fresh->SetNumber(u"MRU Count", 2);
+    fresh->Set(opt::global::MruCount, 2);
     EXPECT_TRUE(SaveGlobalConfig(false));
-    EXPECT_EQ(ReloadGlobalConfig()->GetNumber(u"MRU Count"), 2);
+    EXPECT_EQ(ReloadGlobalConfig()->Get(opt::global::MruCount), 2);
     ResetGlobalConfig();
     EXPECT_FALSE(ReloadGlobalConfig().IsValid());
     EXPECT_FALSE(SaveGlobalConfig(false));
-    EXPECT_EQ(GetGlobalConfig()->GetNumber(u"MRU Count"), 2);
+    EXPECT_EQ(GetGlobalConfig()->Get(opt::global::MruCount), 2);
 }
 
 TEST_F(GlobalConfigThreads, ReadersReadWhileAnotherThreadReloads) {
@@ -67,7 +67,7 @@ TEST_F(GlobalConfigThreads, ReadersReadWhileAnotherThreadReloads) {
                 YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
                 YLock lock(config.Get());
                 EXPECT_EQ(config->GetConnectExpandPath(), YUnicodeString(u"Servers\\Web"));
-                EXPECT_EQ(config->GetNumber(u"MRU Count"), 7);
+                EXPECT_EQ(config->Get(opt::global::MruCount), 7);
                 EXPECT_TRUE(config->GetShowConnectDialog());
                 reads.fetch_add(1);
             }
@@ -87,6 +87,6 @@ TEST_F(GlobalConfigThreads, ReadersReadWhileAnotherThreadReloads) {
         reader.join();
     }
     EXPECT_GT(reads.load(), 0);
-    EXPECT_EQ(kept->GetNumber(u"MRU Count"), 7);
+    EXPECT_EQ(kept->Get(opt::global::MruCount), 7);
     EXPECT_NE(kept.Get(), GetGlobalConfig().Get());
 }

@@ -1,5 +1,5 @@
 // The pure helper routines as tables of cases: program paths of command lines, environment
-// references, illegal name characters, path syntax, custom colours, file-system names.
+// references, illegal name characters, path syntax, file-system names.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -112,20 +112,6 @@ TEST(HelperCommandsTest, PathSyntaxRefusesControlCharacters) {
         int index = 99;
         EXPECT_EQ(CheckPathSyntax(path, index), c.index < 0);
         EXPECT_EQ(index, c.index);
-    }
-}
-
-TEST(HelperCommandsTest, CustomColorsAreCompactedBeforeWhite) {
-    platform::COLORREF colors[16];
-    for (int i = 0; i < 16; ++i) {
-        colors[i] = i % 3 == 0 ? 0x000100u * static_cast<unsigned>(i) : 0xFFFFFFu;
-    }
-    CompactCustomColors(colors);
-    const platform::COLORREF expected[16] = {
-        0x000000, 0x000300, 0x000600, 0x000900, 0x000C00, 0x000F00, 0xFFFFFF, 0xFFFFFF,
-        0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(colors[i], expected[i]) << i;
     }
 }
 

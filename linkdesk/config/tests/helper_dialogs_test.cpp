@@ -1,6 +1,6 @@
 // The helper routines that ask the user or read the global options: folder checks with
-// their questions, the anonymous password, the update reminder, the toolbar file clean-up
-// and the tray-launcher check box.
+// their questions, the anonymous password, the update reminder and the toolbar file
+// clean-up.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -12,20 +12,24 @@
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/helper_paths.h"
 #include "linkdesk/config/helper_routines.h"
-#include "linkdesk/config/optional_message_box.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
 #include "linkdesk/config/tests/prompt_recorder.h"
-#include "platform/framework/data_exchange.h"
+#include "linkdesk/config/tests/recording_user_prompts.h"
+#include "linkdesk/values/application_name.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/win_app.h"
 
 namespace {
 
 class HelperDialogsTest : public ConfigFolderTest {
 protected:
+    void SetUp() override {
+        ConfigFolderTest::SetUp();
+        SetLibraryApplicationName(u"Ondrel");
+    }
     void TearDown() override {
         ResetGlobalConfig();
+        SetLibraryApplicationName(YUnicodeString());
         ConfigFolderTest::TearDown();
     }
     // Global.ini with the prompt date `days` days and one hour ago.
@@ -39,26 +43,7 @@ protected:
         Store("Global.ini", text);
     }
 
-    platform::WinApp app_{u"Ondrel"};
     PromptRecorder prompts_;
-};
-
-// The optional box of the update reminder: records its calls, ticks the check box on
-// request and answers with the scripted result.
-struct UpdateBoxScript {
-    static inline int calls = 0;
-    static inline int answer = platform::IDOK;
-    static inline bool tick = false;
-    static inline std::u16string message;
-    static int Box(const YUnicodeString& text, const YUnicodeString&, YProfile<int>& option,
-                   const YUnicodeString&, platform::UINT) {
-        ++calls;
-        message = static_cast<const char16_t*>(text);
-        if (tick) {
-            option.SetValue(1);
-        }
-        return answer;
-    }
 };
 
 }  // namespace
@@ -133,74 +118,48 @@ TEST_F(HelperDialogsTest, TheAnonymousPasswordFallsBackToTheUserName) {
 }
 
 TEST_F(HelperDialogsTest, TheUpdateReminderAsksEveryThirtyDays) {
-    const OptionalMessageBoxFunction previous = SetOptionalMessageBox(&UpdateBoxScript::Box);
-    UpdateBoxScript::calls = 0;
+    RecordingUserPrompts box;
     StorePromptDate(29);
     EXPECT_FALSE(CheckPeriodicUpdate());
-    EXPECT_EQ(UpdateBoxScript::calls, 0);
+    EXPECT_TRUE(box.lines.empty());
 
     StorePromptDate(30);
     ReloadGlobalConfig();
     const auto before = static_cast<unsigned long>(std::time(nullptr));
+    box.answers.push_back(platform::IDOK);
     EXPECT_TRUE(CheckPeriodicUpdate());
-    EXPECT_EQ(UpdateBoxScript::calls, 1);
-    EXPECT_NE(UpdateBoxScript::message.find(u"updates to Ondrel."), std::u16string::npos);
-    EXPECT_EQ(UpdateBoxScript::message.rfind(u"\r\n", 1), 0u);
+    ASSERT_EQ(box.lines.size(), 1u);
+    EXPECT_EQ(box.lines[0].rfind("optional \r\n", 0), 0u);
+    EXPECT_NE(box.lines[0].find("updates to Ondrel."), std::string::npos);
     // Asked once: the date moved, in memory and in the store.
     EXPECT_FALSE(CheckPeriodicUpdate());
-    EXPECT_EQ(UpdateBoxScript::calls, 1);
-    EXPECT_GE(ReloadGlobalConfig()
-                  ->GetOptionAs<YProfile<unsigned long>>(u"Ondrel Update Prompt Date")
-                  ->GetValue(),
-              before);
+    EXPECT_EQ(box.lines.size(), 1u);
+    EXPECT_GE(ReloadGlobalConfig()->Get(opt::global::UpdatePromptDate), before);
 
     // "Don't remind me again" is saved at once; a reminder that is off never asks.
     StorePromptDate(45);
     ReloadGlobalConfig();
-    UpdateBoxScript::tick = true;
-    UpdateBoxScript::answer = platform::IDCANCEL;
+    box.tickOptional = true;
+    box.answers.push_back(platform::IDCANCEL);
     EXPECT_FALSE(CheckPeriodicUpdate());
     EXPECT_NE(Stored("Global.ini").find("D:\"Ondrel Never Check For Updates\"=00000001"),
               std::string::npos);
     StorePromptDate(400, 1);
     ReloadGlobalConfig();
     EXPECT_FALSE(CheckPeriodicUpdate());
-    EXPECT_EQ(UpdateBoxScript::calls, 2);
-    UpdateBoxScript::tick = false;
-    UpdateBoxScript::answer = platform::IDOK;
-    SetOptionalMessageBox(previous);
+    EXPECT_EQ(box.lines.size(), 2u);
 }
 
 TEST_F(HelperDialogsTest, AToolbarFileIsUsedOnceLookedAt) {
     WriteBytes("toolbar.xml", "<CommandBars ScreenSize=\"800, 600\"/>\n");
     EXPECT_FALSE(CustomizeToolbarXMLFileFixUp(Path("absent.xml"), 1));
-    EXPECT_FALSE(GetGlobalConfig()->GetFlag(u"Ondrel XML File Fixed"));
+    EXPECT_FALSE(GetGlobalConfig()->Get(opt::global::OndrelXmlFileFixed));
     EXPECT_TRUE(CustomizeToolbarXMLFileFixUp(Path("toolbar.xml"), 1));
-    EXPECT_TRUE(GetGlobalConfig()->GetFlag(u"Ondrel XML File Fixed"));
-    EXPECT_FALSE(GetGlobalConfig()->GetFlag(u"Ferrowin XML File Fixed"));
+    EXPECT_TRUE(GetGlobalConfig()->Get(opt::global::OndrelXmlFileFixed));
+    EXPECT_FALSE(GetGlobalConfig()->Get(opt::global::FerrowinXmlFileFixed));
     // Marked: the file is used as it is, even when it is gone.
     std::filesystem::remove(Native("toolbar.xml"));
     EXPECT_TRUE(CustomizeToolbarXMLFileFixUp(Path("toolbar.xml"), 1));
     EXPECT_FALSE(CustomizeToolbarXMLFileFixUp(Path("toolbar.xml"), 6));
     EXPECT_FALSE(CustomizeToolbarXMLFileFixUp(nullptr, 7));
-}
-
-TEST_F(HelperDialogsTest, TheTrayLauncherCheckBoxNeedsTheLauncher) {
-    // The tests' program folder holds no launcher.
-    ASSERT_FALSE(std::filesystem::exists(
-        platform::FromUtf16(GetApplicationFolder().operator const char16_t*(), platform::CP_UTF8) +
-        "Kindrow"));
-    int value = 1;
-    platform::DataExchange loading(nullptr, false);
-    DDV_KindrowInstalled(&loading, value);
-    EXPECT_EQ(value, 1);
-    EXPECT_TRUE(prompts_.Prompts().empty());
-
-    platform::DataExchange saving(nullptr, true);
-    DDV_KindrowInstalled(&saving, value);
-    EXPECT_EQ(value, 0);
-    EXPECT_TRUE(saving.failed);
-    ASSERT_EQ(prompts_.Prompts().size(), 1u);
-    EXPECT_NE(prompts_.Prompts()[0].text.find(u"The Ondrel Kindrow is not currently installed."),
-              std::u16string::npos);
 }

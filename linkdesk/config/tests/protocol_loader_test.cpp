@@ -19,10 +19,11 @@
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/sibling_programs.h"
 #include "linkdesk/config/tests/prompt_recorder.h"
+#include "linkdesk/config/tests/recording_user_prompts.h"
 #include "linkdesk/messages.h"
+#include "linkdesk/values/application_name.h"
 #include "linkdesk/values/tests/version_note_file.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/shell_execute.h"
 #include "platform/framework/tests/test_controls.h"
 #include "platform/framework/wnd.h"
 #include "platform/registry/tests/registry_fixture.h"
@@ -61,13 +62,7 @@ protected:
         loaderTestAppName = u"Ondrel";
         loaderTestProgress.clear();
         firstRow_ = GetConnectProtocolTable().GetSize();
-        previousShell_ = platform::SetShellExecuteHandler(
-            [this](const std::u16string& verb, const std::u16string& file) {
-                opened_.push_back(LoaderText(YUnicodeString((verb + u" " + file).c_str())));
-                return platform::LONG_PTR{33};
-            });
     }
-    void TearDown() override { platform::SetShellExecuteHandler(previousShell_); }
 
     // Copies the test plug-in of a behaviour into the folder as the file of a table name. A
     // file is never replaced: a loaded library stays mapped, so each run takes a fresh
@@ -123,8 +118,6 @@ protected:
     YReportMessageParams report_;
     int firstRow_ = 0;
     std::string pluginFolder_ = folder_;
-    std::vector<std::string> opened_;
-    platform::ShellExecuteHandler previousShell_;
 };
 
 TEST_F(ProtocolLoaderTest, ListsOnlyTheGoodPlugInAndReportsEachFailure) {
@@ -281,46 +274,45 @@ TEST_F(ProtocolLoaderTest, ASiblingWithoutPlugInsEndsIntegration) {
     EXPECT_FALSE(GetQuellternPath().IsEmpty());
 }
 
-// A sibling's plug-in built for another interface: the dialog names the products, and the
-// user's choice decides between going on silently, exiting, and exiting with the download
-// page opened for the product that is older.
+// A sibling's plug-in built for another interface: the offer names the products and the
+// download page of the product that is older, and the user's choice decides between going
+// on silently and exiting.
 TEST_F(ProtocolLoaderTest, OffersADownloadForASiblingPlugInOfAnotherVersion) {
     struct OfferCase {
         const char* name;
-        int button;
+        DownloadOfferChoice choice;
         bool libraryNewer;
         bool loaded;
         std::vector<std::string> rows;
-        std::vector<std::string> opened;
         std::string upgrade;
+        std::string url;
     };
-    const std::string tableGuid = "07a83692-0d14-4f07-9d09-1f1378e8e948";
+    const std::string page = "https://www.yorlith.com/go.php?pid=";
     const std::vector<OfferCase> cases = {
         {"continue",
-         2042,
+         DownloadOfferChoice::Continue,
          false,
          true,
          {"SSH2 3", "FTP/SSL (implicit) 6", "FTP/SSL (explicit) 6", "None 3", "None 6"},
-         {},
-         "Ferrowin"},
-        {"exit", 2043, false, false, {"SSH2 3"}, {}, "Ferrowin"},
-        {"download the older sibling",
-         3,
+         "Ferrowin",
+         page + "Ferrowin&guid=07a83692-0d14-4f07-9d09-1f1378e8e948"},
+        {"exit, the sibling older",
+         DownloadOfferChoice::Exit,
          false,
          false,
          {"SSH2 3"},
-         {"open https://www.yorlith.com/go.php?pid=Ferrowin&guid=" + tableGuid},
-         "Ferrowin"},
-        {"download this program, older than the plug-in",
-         3,
+         "Ferrowin",
+         page + "Ferrowin&guid=07a83692-0d14-4f07-9d09-1f1378e8e948"},
+        {"exit, this program older than the plug-in",
+         DownloadOfferChoice::Exit,
          true,
          false,
          {"SSH2 3"},
-         {"open https://www.yorlith.com/go.php?pid=Quelltern&guid="
-          "07a83692-0d14-4f07-9d09-1f1378e8e949"},
-         "Quelltern"},
+         "Quelltern",
+         page + "Quelltern&guid=07a83692-0d14-4f07-9d09-1f1378e8e949"},
     };
     loaderTestAppName = u"Quelltern";
+    SetLibraryApplicationName(u"Quelltern");
     for (const OfferCase& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
@@ -333,43 +325,19 @@ TEST_F(ProtocolLoaderTest, OffersADownloadForASiblingPlugInOfAnotherVersion) {
         const auto now = std::filesystem::file_time_type::clock::now();
         std::filesystem::last_write_time(
             folder.Path() + "/SFTP.so", now + std::chrono::hours(c.libraryNewer ? 24 : -24 * 3650));
-        opened_.clear();
         interactive_ = true;
         report_ = YReportMessageParams();
-        PromptRecorder prompts;
-        prompts.Answer(c.button);
-        std::vector<std::string> dialogTexts;
-        prompts.Inspect([&dialogTexts](const platform::ModalPrompt& prompt) {
-            if (prompt.kind != platform::ModalPrompt::Kind::Dialog) {
-                return;
-            }
-            EXPECT_EQ(prompt.templateId, 11471u);
-            for (const platform::UINT id : {1301u, 11455u, 3u}) {
-                char16_t text[512] = {};
-                platform::GetWindowTextW(platform::Wnd::FromHandle(prompt.window)->GetDlgItem(id),
-                                         text, 512);
-                dialogTexts.push_back(LoaderText(YUnicodeString(text)));
-            }
-            char16_t caption[64] = {};
-            platform::GetWindowTextW(prompt.window, caption, 64);
-            dialogTexts.push_back(LoaderText(YUnicodeString(caption)));
-        });
+        RecordingUserPrompts prompts;
+        prompts.offerChoice = c.choice;
 
         EXPECT_EQ(Load(kProductQuelltern), c.loaded);
         EXPECT_EQ(Rows(), c.rows);
-        EXPECT_EQ(opened_, c.opened);
-        ASSERT_EQ(prompts.Prompts().size(), 1u);  // no warning for FTP after "&Continue"
-        EXPECT_EQ(
-            dialogTexts,
-            (std::vector<std::string>{
-                "In order for integration with Ferrowin to work correctly, a compatible "
-                "version of " +
-                    c.upgrade + " must be installed.  You can either upgrade " + c.upgrade +
-                    " or continue, with integration temporarily disabled.",
-                "It is strongly recommended that if you continue without upgrading " + c.upgrade +
-                    ", you do not modify any sessions that are configured for file "
-                    "transfer.",
-                "&Download " + c.upgrade + " ...", "Quelltern"}));
+        // Asked once: no warning for FTP after "&Continue".
+        EXPECT_EQ(prompts.lines, std::vector<std::string>{"offer Ferrowin " + c.upgrade});
+        ASSERT_EQ(prompts.offers.size(), 1u);
+        EXPECT_EQ(LoaderText(prompts.offers[0].caption), "Quelltern");
+        EXPECT_EQ(LoaderText(prompts.offers[0].sessionKind), "file transfer");
+        EXPECT_EQ(LoaderText(prompts.offers[0].downloadUrl), c.url);
         if (c.loaded) {
             EXPECT_FALSE(interactive_);
             EXPECT_EQ(loaderTestProgress.size(), 11u);
@@ -379,6 +347,7 @@ TEST_F(ProtocolLoaderTest, OffersADownloadForASiblingPlugInOfAnotherVersion) {
             EXPECT_EQ(loaderTestProgress.back(), "TAPI");
         }
     }
+    SetLibraryApplicationName(YUnicodeString());
 }
 
 TEST_F(ProtocolLoaderTest, AnElementStartsWithCallableStubs) {

@@ -129,9 +129,9 @@ TEST_F(RemoteHostConfigTest, AUserNameThePolicyForbidsKeepingLoadsEmptyAndIsSave
 TEST_F(RemoteHostConfigTest, TheApplicationsOwnPoliciesUnderGlobalApply) {
     SetPolicy(u"Save Passwords", 0, u"SOFTWARE\\Yorlith\\Ondrel\\Global");
     EXPECT_TRUE(CanSaveUsernames(u"Ondrel"));
-    EXPECT_FALSE(CanSavePasswords(u"Ondrel", false));
+    EXPECT_FALSE(CanSavePasswords(u"Ondrel"));
     ResetCredentialPoliciesForTesting();
-    EXPECT_TRUE(CanSavePasswords(u"Quelltern", false));
+    EXPECT_TRUE(CanSavePasswords(u"Quelltern"));
 }
 
 TEST_F(RemoteHostConfigTest, PasswordsAreNotKeptWhenOptionsAreNotSavedAutomatically) {
@@ -148,7 +148,7 @@ TEST_F(RemoteHostConfigTest, PasswordsAreNotKeptWhenOptionsAreNotSavedAutomatica
         SCOPED_TRACE(c.global);
         ResetGlobalConfig();
         Store("Global.ini", c.global);
-        EXPECT_EQ(CanSavePasswords(nullptr, c.checkGlobal), c.allowed);
+        EXPECT_EQ(RemoteHostConfig(nullptr).CanSavePasswords(nullptr, c.checkGlobal), c.allowed);
     }
 }
 

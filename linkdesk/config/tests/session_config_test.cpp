@@ -8,6 +8,7 @@
 #include "linkdesk/config/tests/global_config_test_support.h"
 #include "linkdesk/messages.h"
 #include "linkdesk/values/profile_dword.h"
+#include "linkdesk/values/text_states.h"
 #include "platform/tests/scoped_environment.h"
 #include "platform/text.h"
 #include "profile/profile_store.h"
@@ -42,6 +43,10 @@ protected:
     YUnknownPointer<SessionConfig> Load(const char16_t* path) {
         ISessionConfig* found = SessionDatabase().Lookup(path);
         return YUnknownPointer<SessionConfig>(dynamic_cast<SessionConfig*>(found), true);
+    }
+    template <class Option>
+    static Option& OptionOf(SessionConfig& config, const char16_t* name) {
+        return *dynamic_cast<Option*>(config.GetOption(name));
     }
     static long long Number(SessionConfig& config, const char16_t* name) {
         YProfileData* option = config.GetOption(name);
@@ -105,6 +110,52 @@ TEST_F(SessionConfigTest, OlderSessionLoadsWithItsValuesAndWithoutWriting) {
     }
     EXPECT_NE(saved.find("S:\"Login Script V2\"=CAPI:"), std::string::npos);
     EXPECT_NE(saved.find("D:\"XModem Send Packet Size\"=00000000"), std::string::npos);
+}
+
+TEST_F(SessionConfigTest, StoredValuesTheOptionsCannotReadAreKeptUntilTheUserChangesThem) {
+    // "Rows" is a number and "Description" a list of lines; the file holds texts for both.
+    const std::string file =
+        "\xEF\xBB\xBF"
+        "D:\"Is Session\"=00000001\r\nS:\"Rows\"=30\r\nS:\"Description\"=one line\r\n";
+    Store("Sessions/Work/Kinds.ini", file);
+    auto config = Load(u"Work\\Kinds");
+    ASSERT_TRUE(config.IsValid());
+    EXPECT_EQ(Number(*config.Get(), u"Rows"), 24) << "the default stands in";
+    EXPECT_TRUE(config->GetConnectDialogDescription().Find(u"one line") < 0);
+
+    // Saves of other values, forced or not, leave both as they are.
+    OptionOf<YProfileString>(*config.Get(), u"Title Bar").SetValue(u"unrelated");
+    EXPECT_TRUE(SessionDatabase().Save(config.Get(), false));
+    EXPECT_TRUE(SessionDatabase().Save(config.Get(), true));
+    auto applied = Load(u"Work\\Kinds");
+    ASSERT_TRUE(applied.IsValid());
+    applied->Checkpoint();
+    EXPECT_TRUE(SessionDatabase().Save(applied.Get(), true));
+    std::string saved = Stored("Sessions/Work/Kinds.ini");
+    EXPECT_NE(saved.find("S:\"Rows\"=30\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("S:\"Description\"=one line\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("S:\"Title Bar\"=unrelated\r\n"), std::string::npos) << saved;
+
+    // A change of the option writes it in its own kind.
+    OptionOf<YProfile<int>>(*config.Get(), u"Rows").SetValue(50);
+    EXPECT_TRUE(SessionDatabase().Save(config.Get(), false));
+    saved = Stored("Sessions/Work/Kinds.ini");
+    EXPECT_NE(saved.find("D:\"Rows\"=00000032\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("S:\"Rows\""), std::string::npos);
+    EXPECT_NE(saved.find("S:\"Description\"=one line\r\n"), std::string::npos) << saved;
+}
+
+TEST_F(SessionConfigTest, AFileWithoutByteOrderMarkInUtf8IsReadAndWrittenAsUtf8) {
+    // "naïve" in UTF-8, no byte-order mark (a file written by another tool).
+    Store("Sessions/Work/Plain.ini",
+          "D:\"Is Session\"=00000001\r\nS:\"Title Bar\"=na\xC3\xAFve\r\n");
+    auto config = Load(u"Work\\Plain");
+    ASSERT_TRUE(config.IsValid());
+    EXPECT_TRUE(OptionOf<YProfileString>(*config.Get(), u"Title Bar").GetValue() == u"na\u00EFve");
+    OptionOf<YProfileString>(*config.Get(), u"Log Filename").SetValue(u"log");
+    EXPECT_TRUE(SessionDatabase().Save(config.Get(), false));
+    EXPECT_NE(Stored("Sessions/Work/Plain.ini").find("S:\"Title Bar\"=na\xC3\xAFve\r\n"),
+              std::string::npos);
 }
 
 TEST_F(SessionConfigTest, DefaultSessionIsExactlyTheNameAndPathDefault) {

@@ -7,7 +7,7 @@
 #include "foundation/basic_buffer.h"
 #include "linkdesk/config/expect_send.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_options.h"
+#include "linkdesk/config/session_config.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
 #include "linkdesk/values/encoded_string.h"
 #include "linkdesk/values/profile_dword.h"
@@ -148,22 +148,23 @@ protected:
         ConfigFolderTest::TearDown();
     }
 
-    std::unique_ptr<SessionOptions> Load() {
+    YUnknownPointer<SessionConfig> Load() {
         YProfileStore store;
         YProfileKey key(store.GetRootKey(), u"Sessions\\S");
-        return std::make_unique<SessionOptions>(&key, SessionOptionContext{});
+        return YUnknownPointer<SessionConfig>(new SessionConfig(u"S", &key), true);
     }
-    void Save(SessionOptions& options) {
+    // Saves the session's members without its own save, which would also seal the older
+    // list (legacy_secrets_test.cpp).
+    void Save(SessionConfig& config) {
         YProfileStore store;
         YProfileKey key(store.GetRootKey(), u"Sessions\\S");
-        for (YProfileData* member : options.Members()) {
-            member->Save(&key, false);
+        for (int i = 0; i < config.GetMemberCount(); ++i) {
+            config.Lookup(i)->Save(&key, false);
         }
     }
-    static std::string List(const SessionOptions& options) {
+    static std::string List(const SessionConfig& config) {
         ExpectSendList items;
-        ParseExpectSendScriptV2(options.As<YProfileEncodedString>(u"Login Script V2")->GetValue(),
-                                items);
+        config.GetExpectSendScript(items);
         return SessionLogonText(items);
     }
 };
@@ -174,16 +175,16 @@ TEST_F(SessionLogonTest, OlderListConvertsAndBothAreStoredAfterSave) {
         SessionLogonOlderValue(0x40, std::string("login:\0me\0Password:\0pw\0", 23));
     Store("Sessions/S.ini", "\xEF\xBB\xBF" + older + "\r\n");
     auto options = Load();
-    EXPECT_EQ(List(*options), "0|login:|me;1|Password:|pw;");
-    EXPECT_FALSE(options->As<YProfile<bool>>(u"Send Initial Carriage Return")->GetValue());
+    EXPECT_EQ(List(*options.Get()), "0|login:|me;1|Password:|pw;");
+    EXPECT_FALSE(options->Get(opt::SendInitialCarriageReturn));
     EXPECT_EQ(Stored("Sessions/S.ini"), "\xEF\xBB\xBF" + older + "\r\n") << "loading never writes";
 
-    Save(*options);
+    Save(*options.Get());
     const std::string file = Stored("Sessions/S.ini");
     EXPECT_NE(file.find(older), std::string::npos) << "the older list is kept as it was";
     EXPECT_NE(file.find("S:\"Login Script V2\"=CAPI:"), std::string::npos) << file;
     EXPECT_EQ(file.find("Password:"), std::string::npos);
-    EXPECT_EQ(List(*Load()), "0|login:|me;1|Password:|pw;");
+    EXPECT_EQ(List(*Load().Get()), "0|login:|me;1|Password:|pw;");
 }
 
 TEST_F(SessionLogonTest, StoredListWinsOverTheOlderOne) {
@@ -197,17 +198,17 @@ TEST_F(SessionLogonTest, StoredListWinsOverTheOlderOne) {
                                                    u"y\x1F")) +
               "\n");
     const auto options = Load();
-    EXPECT_EQ(List(*options), "1|new|y;");
-    EXPECT_TRUE(options->As<YProfile<bool>>(u"Send Initial Carriage Return")->GetValue());
+    EXPECT_EQ(List(*options.Get()), "1|new|y;");
+    EXPECT_TRUE(options->Get(opt::SendInitialCarriageReturn));
 }
 
 TEST_F(SessionLogonTest, OlderListSealedElsewhereLoadsEmptyAndIsNeverReplaced) {
     const std::string stored = "S:\"Login Script\"=CAPI:0102030405060708090A0B0C0D0E0F10";
     Store("Sessions/S.ini", "\xEF\xBB\xBF" + stored + "\r\n");
     auto options = Load();
-    EXPECT_TRUE(options->OlderLogonListUndecodable());
-    EXPECT_EQ(List(*options), "");
-    Save(*options);
+    EXPECT_TRUE(options->LogonListUndecodable());
+    EXPECT_EQ(List(*options.Get()), "");
+    Save(*options.Get());
     const std::string file = Stored("Sessions/S.ini");
     EXPECT_NE(file.find(stored), std::string::npos);
     EXPECT_EQ(file.find("Login Script V2"), std::string::npos)

@@ -2,10 +2,14 @@
 // stored or absent values, and the secrets that are never written readable.
 #include <gtest/gtest.h>
 
+#include "linkdesk/config/firewall_options.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/config/session_options.h"
+#include "linkdesk/config/linkdesk_module.h"
+#include "linkdesk/config/remote_host_options.h"
+#include "linkdesk/config/session_config.h"
 #include "linkdesk/config/session_options_text.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
+#include "linkdesk/messages.h"
 #include "linkdesk/values/profile_blowfish_string.h"
 #include "linkdesk/values/profile_dword.h"
 #include "linkdesk/values/text_states.h"
@@ -14,14 +18,15 @@
 namespace {
 
 // The number of a flag, number or unsigned option; -1 for another kind.
-long long SessionOptValue(const SessionOptions& options, const char16_t* name) {
-    if (const auto* flag = options.As<YProfile<bool>>(name)) {
+long long SessionOptValue(const SessionConfig& config, const char16_t* name) {
+    YProfileData* option = config.Lookup(name);
+    if (const auto* flag = dynamic_cast<YProfile<bool>*>(option)) {
         return flag->GetValue() ? 1 : 0;
     }
-    if (const auto* number = options.As<YProfile<int>>(name)) {
+    if (const auto* number = dynamic_cast<YProfile<int>*>(option)) {
         return number->GetValue();
     }
-    if (const auto* number = options.As<YProfile<unsigned int>>(name)) {
+    if (const auto* number = dynamic_cast<YProfile<unsigned int>*>(option)) {
         return number->GetValue();
     }
     return -1;
@@ -46,9 +51,9 @@ protected:
         ConfigFolderTest::TearDown();
     }
 
-    // The options of the session file S holding `lines`.
+    // The session of the file S holding `lines`.
     // `lines` end in LF; the file's lines end in CR LF.
-    std::unique_ptr<SessionOptions> LoadStored(const std::string& lines) {
+    YUnknownPointer<SessionConfig> LoadStored(const std::string& lines) {
         std::string file = "\xEF\xBB\xBF";
         for (char c : lines) {
             file += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -56,30 +61,46 @@ protected:
         Store("Sessions/S.ini", file);
         YProfileStore store;
         YProfileKey key(store.GetRootKey(), u"Sessions\\S");
-        return std::make_unique<SessionOptions>(&key, SessionOptionContext{});
+        return YUnknownPointer<SessionConfig>(new SessionConfig(u"S", &key), true);
     }
-    bool SaveTo(SessionOptions& options, bool force) {
+    bool SaveTo(SessionConfig& config, bool force) {
         YProfileStore store;
         YProfileKey key(store.GetRootKey(), u"Sessions\\S");
-        bool saved = true;
-        for (YProfileData* member : options.Members()) {
-            saved = member->Save(&key, force) && saved;
-        }
-        return saved;
+        return config.Save(&key, force);
     }
 };
 
-TEST_F(SessionOptionsTest, CatalogueHasEveryOptionOnceInTableOrder) {
-    const auto catalogue = SessionOptionCatalogue();
-    ASSERT_EQ(catalogue.size(), 79u);
-    EXPECT_STREQ(reinterpret_cast<const char*>(catalogue.front().name),
-                 reinterpret_cast<const char*>(u"Use Title Bar"));
-    for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        for (std::size_t j = i + 1; j < catalogue.size(); ++j) {
-            EXPECT_NE(YUnicodeString(catalogue[i].name).CompareNoCase(catalogue[j].name), 0)
-                << i << " " << j;
+// A session finds its options by name in its own table, then its terminal settings: a
+// name in both would hide one of them.
+TEST_F(SessionOptionsTest, EveryOptionOfASessionHasANameOfItsOwn) {
+    ASSERT_EQ(kSessionOptionRows.size(), 80u);
+    EXPECT_TRUE(YUnicodeString(kSessionOptionRows.front().name) == u"Is Session");
+    std::vector<const char16_t*> names;
+    for (const auto table :
+         {kSessionOptionRows, kTerminalOptionRows, kRemoteHostOptionRows, kFirewallOptionRows}) {
+        for (const OptionRow& row : table) {
+            names.push_back(row.name);
         }
     }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        for (std::size_t j = i + 1; j < names.size(); ++j) {
+            EXPECT_NE(YUnicodeString(names[i]).CompareNoCase(names[j]), 0) << i << " " << j;
+        }
+    }
+}
+
+// Scripts, imports and migration name options; a misspelt name is reported, not read as
+// a default.
+TEST_F(SessionOptionsTest, AMisspeltNameIsReported) {
+    const auto config = LoadStored("D:\"Disable ZModem\"=00000001\n");
+    YReportMessageParams report;
+    ASSERT_NE(config->GetOption(u"disable zmodem", &report), nullptr);
+    EXPECT_EQ(report.GetCode(), 0u);
+    EXPECT_EQ(config->GetOption(u"Disable ZModen", &report), nullptr);
+    EXPECT_EQ(report.GetCode(), LDK_E_UNKNOWN_OPTION);
+    EXPECT_NE(std::u16string_view(report.GetText()).find(u"\"Disable ZModen\""),
+              std::u16string_view::npos);
+    EXPECT_TRUE(config->Get(opt::DisableZModem));
 }
 
 TEST_F(SessionOptionsTest, LoadRulesAdjustStoredAndAbsentValues) {
@@ -116,8 +137,8 @@ TEST_F(SessionOptionsTest, LoadRulesAdjustStoredAndAbsentValues) {
     for (const SessionOptRuleCase& test : cases) {
         SCOPED_TRACE(test.title);
         const auto options = LoadStored(test.stored);
-        EXPECT_EQ(SessionOptValue(*options, test.option), test.expected);
-        EXPECT_FALSE(options->Find(test.option)->IsModified()) << "a rule is not a user change";
+        EXPECT_EQ(SessionOptValue(*options.Get(), test.option), test.expected);
+        EXPECT_FALSE(options->Lookup(test.option)->IsModified()) << "a rule is not a user change";
     }
 }
 
@@ -125,24 +146,25 @@ TEST_F(SessionOptionsTest, WithoutKeyEveryDefaultAndTheFixedDelays) {
     Store("Global.ini",
           "\xEF\xBB\xBF"
           "D:\"Line Send Delay\"=00000007\n");
-    SessionOptions options(nullptr, SessionOptionContext{true});
+    SessionConfig options(u"S", nullptr);
     EXPECT_EQ(SessionOptValue(options, u"Line Send Delay"), 5);
     EXPECT_EQ(SessionOptValue(options, u"Idle Timeout"), 300);
     EXPECT_EQ(SessionOptValue(options, u"Idle Check"), 0);
     EXPECT_EQ(SessionOptValue(options, u"Send Initial Carriage Return"), 1);
     // The monitor listens on the loopback address unless the user says otherwise.
-    EXPECT_TRUE(options.As<YProfileString>(u"Monitor Listen Address")->GetValue() ==
-                u"127.0.0.1:22");
-    // Names without regard to case, the printer port's members too.
-    EXPECT_NE(options.Find(u"idle timeout"), nullptr);
-    EXPECT_NE(options.Find(u"PRINTER BAUD RATE"), nullptr);
-    EXPECT_EQ(options.Find(u"Rows"), nullptr);
+    EXPECT_TRUE(options.Get(opt::MonitorListenAddress) == u"127.0.0.1:22");
+    // Names without regard to case, the printer port's members too; the terminal settings'
+    // names are the terminal settings' own.
+    EXPECT_NE(options.Lookup(u"idle timeout"), nullptr);
+    EXPECT_NE(options.Lookup(u"PRINTER BAUD RATE"), nullptr);
+    EXPECT_EQ(options.Lookup(u"Rows"), nullptr);
+    EXPECT_EQ(options.GetOption(u"Rows"), &options.Option(opt::Rows));
 }
 
 TEST_F(SessionOptionsTest, MonitorPasswordIsWrittenSealedOnly) {
     auto options = LoadStored("S:\"Title Bar\"=t\n");
-    options->As<YProfileBlowfishString>(u"Monitor Password")->SetText(u"monitor-secret");
-    ASSERT_TRUE(SaveTo(*options, false));
+    options->Set(opt::MonitorPassword, u"monitor-secret");
+    ASSERT_TRUE(SaveTo(*options.Get(), false));
     const std::string file = Stored("Sessions/S.ini");
     EXPECT_NE(file.find("S:\"Monitor Password\"=CAPI:"), std::string::npos) << file;
     EXPECT_EQ(file.find("monitor-secret"), std::string::npos);
@@ -150,18 +172,17 @@ TEST_F(SessionOptionsTest, MonitorPasswordIsWrittenSealedOnly) {
     Store("Sessions/S.ini", file);
     YProfileStore store;
     YProfileKey key(store.GetRootKey(), u"Sessions\\S");
-    const auto reloaded = std::make_unique<SessionOptions>(&key, SessionOptionContext{});
-    EXPECT_TRUE(reloaded->As<YProfileBlowfishString>(u"Monitor Password")->GetText() ==
-                u"monitor-secret");
+    const SessionConfig reloaded(u"S", &key);
+    EXPECT_TRUE(reloaded.Get(opt::MonitorPassword) == u"monitor-secret");
 }
 
 TEST_F(SessionOptionsTest, CopiesAreIndependent) {
     const auto options = LoadStored("S:\"Title Bar\"=first\n");
-    SessionOptions copy(*options);
-    copy.As<YProfileString>(u"Title Bar")->SetValue(u"second");
-    EXPECT_TRUE(options->As<YProfileString>(u"Title Bar")->GetValue() == u"first");
-    EXPECT_EQ(copy.Members().size(), options->Members().size());
-    EXPECT_EQ(copy.Find(u"Title Bar"), copy.Members()[1]);
+    SessionConfig copy(*options.Get());
+    copy.Set(opt::TitleBar, u"second");
+    EXPECT_TRUE(options->Get(opt::TitleBar) == u"first");
+    EXPECT_EQ(copy.GetMemberCount(), SessionConfig::kMemberCount);
+    EXPECT_EQ(copy.Lookup(u"Title Bar"), copy.Lookup(5));
 }
 
 }  // namespace

@@ -46,6 +46,13 @@ public:
     void SetPasswordValid(bool valid) override { passwordValid_ = valid; }
     YUnicodeString GetInitialDirectory() const override { return folder_; }
     void SetInitialDirectory(const char16_t* folder) override { folder_ = folder; }
+    // A host is enough to connect; the arguments are "/<protocol> <host>".
+    int CanConnect() const override { return host_.IsEmpty() ? 0 : 1; }
+    YUnicodeString CommandLine() override {
+        return YUnicodeString(u"/") + protocol_ + u" " + host_;
+    }
+    YUnicodeString GetFirewallName() override { return firewall_; }
+    void SetFirewallName(const char16_t* name) override { firewall_ = name; }
 
     // "<protocol> <folder>" for each CopyAndUpdatePaths, in order, of every instance.
     static inline std::vector<std::string> movedTo;
@@ -58,17 +65,19 @@ private:
     int port_ = -1;
     bool passwordValid_ = false;
     YUnicodeString folder_;
+    YUnicodeString firewall_ = u"None";
 };
 
-constexpr const char16_t* kSessionProtocolTestNames[] = {u"SSH2", u"SFTP", u"FTP"};
+constexpr const char16_t* kSessionProtocolTestNames[] = {u"SSH2", u"SFTP", u"FTP", u"Serial",
+                                                         u"TAPI"};
 
 template <int N>
 ConnectConfig* SessionProtocolTestFactory(YProfileKey*, ICommonConfig*) {
     return new SessionProtocolTestConfig(kSessionProtocolTestNames[N]);
 }
 
-// A configuration folder as the default store, and the rows "SSH2" (terminal side), "SFTP"
-// and "FTP" (transfer side) served by the test configuration.
+// A configuration folder as the default store, and the rows "SSH2", "Serial" and "TAPI"
+// (terminal side), "SFTP" and "FTP" (transfer side) served by the test configuration.
 class SessionProtocolTest : public ConfigFolderTest {
 protected:
     void SetUp() override {
@@ -78,6 +87,8 @@ protected:
         AddRow(kProductQuelltern, SessionProtocolTestFactory<0>);
         AddRow(kProductFerrowin, SessionProtocolTestFactory<1>);
         AddRow(kProductFerrowin, SessionProtocolTestFactory<2>);
+        AddRow(kProductQuelltern, SessionProtocolTestFactory<3>);
+        AddRow(kProductQuelltern, SessionProtocolTestFactory<4>);
         std::filesystem::create_directories(Native("config/Sessions"));
     }
     void TearDown() override {

@@ -38,9 +38,9 @@ TEST_F(TermConfigLoadTest, TheEmulationIsCorrectedAndDecidesTheColourDefaults) {
         BuildEmulationLists(c.application);
         StoreTerminal(c.stored);
         auto config = LoadTerminal();
-        EXPECT_EQ(TermConfigText(config->emulation.GetValue()), c.emulation);
-        EXPECT_EQ(config->ansiColor.GetValue(), c.ansiColor);
-        EXPECT_EQ(config->emulation.IsModified(), c.corrected);
+        EXPECT_EQ(TermConfigText(config->Get(opt::Emulation)), c.emulation);
+        EXPECT_EQ(config->Get(opt::AnsiColor), c.ansiColor);
+        EXPECT_EQ(config->Option(opt::Emulation).IsModified(), c.corrected);
         // A corrected name is written by the next save.
         ASSERT_TRUE(SaveTerminal(*config, false));
         EXPECT_TRUE(HoldsTerminal("S:\"Emulation\"=" + std::string(c.emulation) + "\r\n"));
@@ -50,22 +50,22 @@ TEST_F(TermConfigLoadTest, TheEmulationIsCorrectedAndDecidesTheColourDefaults) {
 TEST_F(TermConfigLoadTest, TheAnsiEmulationHasLightOnDarkColoursAndTheTerminalFont) {
     StoreTerminal("S:\"Emulation\"=ANSI\r\n");
     auto ansi = LoadTerminal();
-    EXPECT_EQ(ansi->foreground.GetValue(), 0xFFFFFF);
-    EXPECT_EQ(ansi->background.GetValue(), 0);
-    EXPECT_EQ(ansi->bold.GetValue(), 0xFFFFFF);
-    EXPECT_TRUE(ansi->normalFont.GetValue().GetFaceName() == u"Terminal");
-    EXPECT_EQ(ansi->normalFont.GetValue().lfHeight, -12);
-    EXPECT_EQ(ansi->normalFont.GetValue().lfPointSize, 90);
+    EXPECT_EQ(ansi->Get(opt::Foreground), 0xFFFFFF);
+    EXPECT_EQ(ansi->Get(opt::Background), 0);
+    EXPECT_EQ(ansi->Get(opt::Bold), 0xFFFFFF);
+    EXPECT_TRUE(ansi->Get(opt::NormalFont).GetFaceName() == u"Terminal");
+    EXPECT_EQ(ansi->Get(opt::NormalFont).lfHeight, -12);
+    EXPECT_EQ(ansi->Get(opt::NormalFont).lfPointSize, 90);
     // The Terminal face draws its own line-drawing glyphs.
-    EXPECT_FALSE(ansi->useUnicodeLineDrawing.GetValue());
+    EXPECT_FALSE(ansi->Get(opt::UseUnicodeLineDrawing));
 
     StoreTerminal("");
     auto plain = LoadTerminal();
-    EXPECT_EQ(plain->foreground.GetValue(), 0);
-    EXPECT_EQ(plain->background.GetValue(), 0xFFFFFF);
-    EXPECT_TRUE(plain->narrowFont.GetValue().GetFaceName() == u"Lucida Console");
-    EXPECT_EQ(plain->narrowFont.GetValue().lfHeight, -13);
-    EXPECT_TRUE(plain->useUnicodeLineDrawing.GetValue());
+    EXPECT_EQ(plain->Get(opt::Foreground), 0);
+    EXPECT_EQ(plain->Get(opt::Background), 0xFFFFFF);
+    EXPECT_TRUE(plain->Get(opt::NarrowFont).GetFaceName() == u"Lucida Console");
+    EXPECT_EQ(plain->Get(opt::NarrowFont).lfHeight, -13);
+    EXPECT_TRUE(plain->Get(opt::UseUnicodeLineDrawing));
 }
 
 TEST_F(TermConfigLoadTest, OlderValuesGiveTheDefaultsOfTheirSuccessors) {
@@ -74,15 +74,15 @@ TEST_F(TermConfigLoadTest, OlderValuesGiveTheDefaultsOfTheirSuccessors) {
         "S:\"Font Family\"=vt100w\r\nD:\"Font Size\"=00000010\r\n"
         "D:\"Use Narrow Font\"=00000001\r\n");
     auto older = LoadTerminal();
-    EXPECT_FALSE(older->enable80132ColumnSwitching.GetValue());
-    const YLogFont& font = older->normalFont.GetValue();
+    EXPECT_FALSE(older->Get(opt::Enable80132ColumnSwitching));
+    const YLogFont& font = older->Get(opt::NormalFont);
     EXPECT_TRUE(font.GetFaceName() == u"vt100w");
     EXPECT_EQ(font.lfHeight, -16);
     EXPECT_EQ(font.lfWeight, 400);
     EXPECT_EQ(font.lfPointSize, 120);
-    EXPECT_TRUE(older->narrowFont.GetValue() == font);
+    EXPECT_TRUE(older->Get(opt::NarrowFont) == font);
     // Neither font can show Unicode line drawing.
-    EXPECT_FALSE(older->useUnicodeLineDrawing.GetValue());
+    EXPECT_FALSE(older->Get(opt::UseUnicodeLineDrawing));
 
     // The new names win over the older ones; a narrow font that can draw the lines is
     // enough when it is in use.
@@ -98,14 +98,14 @@ TEST_F(TermConfigLoadTest, OlderValuesGiveTheDefaultsOfTheirSuccessors) {
         " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
         " 61 00 00 00\r\n");
     auto newer = LoadTerminal();
-    EXPECT_TRUE(newer->enable80132ColumnSwitching.GetValue());
-    EXPECT_TRUE(newer->normalFont.GetValue().GetFaceName() == u"Terminal");
-    EXPECT_TRUE(newer->narrowFont.GetValue().GetFaceName() == u"Courier");
-    EXPECT_TRUE(newer->useUnicodeLineDrawing.GetValue());
+    EXPECT_TRUE(newer->Get(opt::Enable80132ColumnSwitching));
+    EXPECT_TRUE(newer->Get(opt::NormalFont).GetFaceName() == u"Terminal");
+    EXPECT_TRUE(newer->Get(opt::NarrowFont).GetFaceName() == u"Courier");
+    EXPECT_TRUE(newer->Get(opt::UseUnicodeLineDrawing));
 
     // The one stored size whose negation does not exist is taken as the next one.
     StoreTerminal("D:\"Font Size\"=80000000\r\n");
-    EXPECT_EQ(LoadTerminal()->normalFont.GetValue().lfHeight, 0x7FFFFFFF);
+    EXPECT_EQ(LoadTerminal()->Get(opt::NormalFont).lfHeight, 0x7FFFFFFF);
 }
 
 TEST_F(TermConfigLoadTest, TheScreenSizeIsBroughtWithinItsLimits) {
@@ -135,9 +135,9 @@ TEST_F(TermConfigLoadTest, TheScreenSizeIsBroughtWithinItsLimits) {
         StoreGlobal(c.global);
         StoreTerminal(c.stored);
         auto config = LoadTerminal();
-        EXPECT_EQ(config->rows.GetValue(), c.rows);
-        EXPECT_EQ(config->cols.GetValue(), c.cols);
-        EXPECT_EQ(config->scrollback.GetValue(), c.scrollback);
+        EXPECT_EQ(config->Get(opt::Rows), c.rows);
+        EXPECT_EQ(config->Get(opt::Cols), c.cols);
+        EXPECT_EQ(config->Get(opt::Scrollback), c.scrollback);
         EXPECT_EQ(config->GetOriginalRows(), c.originalRows);
         EXPECT_EQ(config->GetOriginalCols(), c.originalCols);
     }
@@ -163,12 +163,12 @@ TEST_F(TermConfigLoadTest, TheResizeModeFollowsTheSyncOptionsOfOlderSessions) {
         SCOPED_TRACE(c.stored);
         StoreTerminal(c.stored);
         auto config = LoadTerminal();
-        EXPECT_EQ(config->resizeMode.GetValue(), c.resizeMode);
-        EXPECT_EQ(config->syncViewRows.GetValue(), c.syncRows);
-        EXPECT_EQ(config->syncViewCols.GetValue(), c.syncCols);
+        EXPECT_EQ(config->Get(opt::ResizeMode), c.resizeMode);
+        EXPECT_EQ(config->Get(opt::SyncViewRows), c.syncRows);
+        EXPECT_EQ(config->Get(opt::SyncViewCols), c.syncCols);
     }
     // Without a key nothing was stored before: mode 0.
-    EXPECT_EQ(TerminalConfig(nullptr).resizeMode.GetValue(), 0);
+    EXPECT_EQ(TerminalConfig(nullptr).Get(opt::ResizeMode), 0);
 }
 
 TEST_F(TermConfigLoadTest, TheKeyMapDecidesTheAlternateKeyboard) {
@@ -189,8 +189,8 @@ TEST_F(TermConfigLoadTest, TheKeyMapDecidesTheAlternateKeyboard) {
         SCOPED_TRACE(c.stored);
         StoreTerminal(c.stored);
         auto config = LoadTerminal();
-        EXPECT_EQ(TermConfigText(config->keymapName.GetValue()), c.keymapName);
-        EXPECT_EQ(config->useAlternateKeyboard.GetValue(), c.alternate);
+        EXPECT_EQ(TermConfigText(config->Get(opt::KeymapName)), c.keymapName);
+        EXPECT_EQ(config->Get(opt::UseAlternateKeyboard), c.alternate);
     }
 }
 
@@ -207,11 +207,11 @@ TEST_F(TermConfigLoadTest, LoadingWritesNothingAndASaveWritesOnlyWhatChanged) {
 
     auto reloaded = LoadTerminal();
     EXPECT_FALSE(reloaded->IsModified());
-    reloaded->rows = 40;
+    reloaded->Set(opt::Rows, 40);
     EXPECT_TRUE(reloaded->IsModified());
     reloaded->Rollback();
-    EXPECT_EQ(reloaded->rows.GetValue(), 48);
-    reloaded->localEcho = true;
+    EXPECT_EQ(reloaded->Get(opt::Rows), 48);
+    reloaded->Set(opt::LocalEcho, true);
     reloaded->Checkpoint();
     // A change folded into a checkpoint is still written by the next save.
     EXPECT_FALSE(reloaded->IsModified());
@@ -221,13 +221,13 @@ TEST_F(TermConfigLoadTest, LoadingWritesNothingAndASaveWritesOnlyWhatChanged) {
 
 TEST_F(TermConfigLoadTest, OptionsAreFoundByNameWithoutRegardToCaseAndByIndexInTableOrder) {
     TerminalConfig config(nullptr);
-    EXPECT_EQ(config.Lookup(u"rows"), &config.rows);
-    EXPECT_EQ(config.GetOption(u"KEYMAP V2"), &config.keymap);
+    EXPECT_EQ(config.Lookup(u"rows"), &config.Option(opt::Rows));
+    EXPECT_EQ(config.GetOption(u"KEYMAP V2"), &config.Option(opt::KeymapV2));
     EXPECT_EQ(config.Lookup(u"Accelerators Built"), nullptr);
     EXPECT_EQ(config.Lookup(nullptr), nullptr);
-    EXPECT_EQ(config.Lookup(0), &config.ansiColor);
-    EXPECT_EQ(config.Lookup(48), &config.keymap);
-    EXPECT_EQ(config.Lookup(TerminalConfig::kOptionCount - 1), &config.userFontMap);
+    EXPECT_EQ(config.Lookup(0), &config.Option(opt::AnsiColor));
+    EXPECT_EQ(config.Lookup(48), &config.Option(opt::KeymapV2));
+    EXPECT_EQ(config.Lookup(TerminalConfig::kOptionCount - 1), &config.Option(opt::UserFontMap));
     EXPECT_EQ(config.Lookup(TerminalConfig::kOptionCount), nullptr);
     EXPECT_EQ(config.Lookup(-1), nullptr);
     // Every option of the table is found again by its own name.
@@ -240,19 +240,19 @@ TEST_F(TermConfigLoadTest, OptionsAreFoundByNameWithoutRegardToCaseAndByIndexInT
 
 TEST_F(TermConfigLoadTest, ADeltaTakesOnlyTheOtherConfigurationsChangedOptions) {
     TerminalConfig target(nullptr);
-    target.rows = 30;
+    target.Set(opt::Rows, 30);
     target.Checkpoint();
     TerminalConfig source(nullptr);
-    source.cols = 100;
-    source.keymap.SetKeyCode(0x70, 1);
-    source.keymap.SetKeyValue(0x70, u"ls\r");
+    source.Set(opt::Cols, 100);
+    source.Option(opt::KeymapV2).SetKeyCode(0x70, 1);
+    source.Option(opt::KeymapV2).SetKeyValue(0x70, u"ls\r");
     target.ApplyDelta(&source);
-    EXPECT_EQ(target.cols.GetValue(), 100);
-    EXPECT_EQ(target.rows.GetValue(), 30);
-    EXPECT_EQ(target.keymap.GetKeyCode(0x70), 1);
+    EXPECT_EQ(target.Get(opt::Cols), 100);
+    EXPECT_EQ(target.Get(opt::Rows), 30);
+    EXPECT_EQ(target.Option(opt::KeymapV2).GetKeyCode(0x70), 1);
     // Anything but a terminal configuration is ignored.
-    target.ApplyDelta(&source.rows);
-    EXPECT_EQ(target.rows.GetValue(), 30);
+    target.ApplyDelta(&source.Option(opt::Rows));
+    EXPECT_EQ(target.Get(opt::Rows), 30);
 }
 
 TEST_F(TermConfigLoadTest, SetRowsColsMovesTheOriginalsOnlyWhileTheSizeIsUnchanged) {
@@ -261,12 +261,12 @@ TEST_F(TermConfigLoadTest, SetRowsColsMovesTheOriginalsOnlyWhileTheSizeIsUnchang
     config->SetRowsCols(30, 100);
     EXPECT_EQ(config->GetOriginalRows(), 30);
     EXPECT_EQ(config->GetOriginalCols(), 100);
-    EXPECT_TRUE(config->rows.IsModified());
+    EXPECT_TRUE(config->Option(opt::Rows).IsModified());
 
-    config->rows = 40;
+    config->Set(opt::Rows, 40);
     config->SetRowsCols(50, 120);
     EXPECT_EQ(config->GetOriginalRows(), 30);
     EXPECT_EQ(config->GetOriginalCols(), 100);
-    EXPECT_EQ(config->rows.GetValue(), 50);
-    EXPECT_EQ(config->cols.GetValue(), 120);
+    EXPECT_EQ(config->Get(opt::Rows), 50);
+    EXPECT_EQ(config->Get(opt::Cols), 120);
 }

@@ -15,7 +15,7 @@
 namespace {
 
 std::filesystem::path KeymapGoldenPath(const std::string& name) {
-    return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "keymaps" / (name + ".key");
+    return std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "fixtures" / "keymaps" / (name + ".key");
 }
 
 class KeymapGoldenTest : public TempFolderTest {

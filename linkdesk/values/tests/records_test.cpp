@@ -102,7 +102,7 @@ TEST_F(ValueKindTest, LogFontFallsBackToTheOlderRecord) {
     EXPECT_TRUE(again.GetValue() == font.GetValue());
 }
 
-TEST_F(ValueKindTest, LogFontRecordsOfOtherSizesCountAsAbsent) {
+TEST_F(ValueKindTest, LogFontRecordsOfOtherSizesGiveTheOlderRecordOrTheDefault) {
     const YLogFont fallback(16, u"Default");
     const YLogFontA older = OlderFont("Old");
     const YLogFont stored(20, u"Stored");
@@ -132,7 +132,8 @@ TEST_F(ValueKindTest, LogFontRecordsOfOtherSizesCountAsAbsent) {
         YProfileLogFont font;
         ASSERT_TRUE(font.Init(&key, u"Font v2", fallback));
         EXPECT_EQ(font.GetValue().GetFaceName(), c.face);
-        EXPECT_EQ(font.IsModifiedFlag(), std::u16string_view(c.face) == u"Default");
+        // A " v2" record that cannot be read stays as stored; only a missing one is written.
+        EXPECT_EQ(font.IsModifiedFlag(), std::u16string_view(c.face) == u"Default" && !c.newSize);
     }
 }
 

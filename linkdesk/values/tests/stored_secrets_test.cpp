@@ -138,7 +138,7 @@ TEST_F(StoredSecretsTest, NewWritesOfEverySecretOptionAreSealed) {
     EXPECT_TRUE(capi.GetValue() == u"capi-pw");
 }
 
-TEST_F(StoredSecretsTest, OldFormsAreReadAndNotRewrittenByReading) {
+TEST_F(StoredSecretsTest, OldFormsAreReadAndRewrittenSealedByTheNextSaveOnly) {
     const YUnicodeString blowfish = BlowfishForm(u"old-monitor");
     const YUnicodeString encoded = EncodeProfileString(u"old-firewall");
     ASSERT_TRUE(key.SetString(u"Monitor Password", blowfish));
@@ -157,9 +157,20 @@ TEST_F(StoredSecretsTest, OldFormsAreReadAndNotRewrittenByReading) {
     firewall.Init(&key, u"Firewall Password", u"default");
     EXPECT_TRUE(firewall.GetValue() == u"old-firewall");
     EXPECT_FALSE(firewall.IsModifiedFlag());
+    EXPECT_EQ(Writes(), writes) << "reading never writes";
+
+    // The next save seals both, unchanged; the one after that writes nothing.
     EXPECT_TRUE(monitor.Save(&key, false));
     EXPECT_TRUE(firewall.Save(&key, false));
-    EXPECT_EQ(Writes(), writes);
+    EXPECT_EQ(Writes(), writes + 2);
+    EXPECT_TRUE(IsCapiForm(Stored(u"Monitor Password")));
+    EXPECT_TRUE(IsCapiForm(Stored(u"Firewall Password")));
+    EXPECT_TRUE(monitor.Save(&key, false));
+    EXPECT_TRUE(firewall.Save(&key, false));
+    EXPECT_EQ(Writes(), writes + 2);
+    YProfileBlowfishString reread(random.Get(), kCipherBlowfish);
+    reread.Init(&key, u"Monitor Password", u"");
+    EXPECT_TRUE(reread.GetText() == u"old-monitor");
 
     // A change is written sealed.
     firewall = YUnicodeString(u"changed");

@@ -10,7 +10,7 @@
 TEST_F(ValueKindTest, TimeTextRoundTrip) {
     struct Case {
         const char16_t* stored;
-        const char16_t* written;  // null: does not load, the default is taken
+        const char16_t* written;  // null: does not load; the default stands in, unwritten
     };
     const Case cases[] = {
         {u"2009:03:07:14:05:09:250", u"2009:03:07:14:05:09:250"},
@@ -34,13 +34,13 @@ TEST_F(ValueKindTest, TimeTextRoundTrip) {
         ASSERT_TRUE(key.SetString(u"Last Sync Time V2", c.stored));
         YProfileTime time;
         ASSERT_TRUE(time.Init(&key, u"Last Sync Time V2", fallback));
-        EXPECT_EQ(time.IsModifiedFlag(), c.written == nullptr);
+        EXPECT_FALSE(time.IsModifiedFlag());
         EXPECT_EQ(time.IsEqual(fallback), c.written == nullptr);
+        // A stored text that does not read is kept, also by a forced save.
         ASSERT_TRUE(time.Save(&key, true));
         YUnicodeString stored;
         ASSERT_TRUE(key.GetString(u"Last Sync Time V2", stored));
-        EXPECT_EQ(std::u16string(stored),
-                  c.written ? c.written : std::u16string(u"1601:01:01:00:00:00:000"));
+        EXPECT_EQ(std::u16string(stored), c.written ? c.written : c.stored);
     }
 
     // A time without calendar fields is not written and stays marked.

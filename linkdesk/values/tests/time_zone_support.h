@@ -10,7 +10,7 @@
 #include "platform/time.h"
 
 inline std::filesystem::path ValuesFixture(const std::string& name) {
-    return std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+    return std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "fixtures" / name;
 }
 
 // Pins the zone database to the committed fixture folder, and the zone in force to none.

@@ -129,7 +129,7 @@ TEST(CompiledResourcesTest, TheResourceGuardOfAModuleComesFirst) {
 
 TEST(CompiledResourcesTest, ImagesLoadAsSharedHandlesThatTellTheirSize) {
     test::RegisterTestResources();
-    const std::filesystem::path folder = std::filesystem::path(__FILE__).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(ONDREL_TEST_SOURCE_DIR);
     const struct {
         const char* name;
         HICON handle;

@@ -13,7 +13,7 @@
 namespace {
 
 std::filesystem::path ListingPath() {
-    return std::filesystem::path(__FILE__).parent_path() / "emulation_tables.txt";
+    return std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "emulation_tables.txt";
 }
 
 std::string DumpAll() {

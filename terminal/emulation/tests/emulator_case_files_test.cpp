@@ -16,7 +16,7 @@
 namespace {
 
 std::filesystem::path EmulatorCaseFolder() {
-    return std::filesystem::path(__FILE__).parent_path() / "cases";
+    return std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "cases";
 }
 
 std::vector<std::string> EmulatorCaseFileNames() {

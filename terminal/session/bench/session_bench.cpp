@@ -44,7 +44,7 @@ YUnknownPointer<SessionConfig> MakeBenchConfig() {
     YUnknownPointer<SessionConfig> config;
     config.Attach(new SessionConfig(YUnicodeString(u"Bench"), nullptr));
     config->SetTerminalProtocol(u"BenchProto");
-    config->GetTerminalConfig().emulation = YUnicodeString(u"VT100");
+    config->Set(opt::Emulation, YUnicodeString(u"VT100"));
     return config;
 }
 

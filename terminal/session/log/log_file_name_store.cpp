@@ -4,20 +4,14 @@
 #include "foundation/locks.h"
 #include "linkdesk/config/global_config.h"
 
-namespace {
-
-constexpr const char16_t* kLogFileNameOption = u"Terminal Log File";
-
-}  // namespace
-
 YUnicodeString GlobalLogFileNameStore::GetLogFileName() {
     const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
     YLock lock(config.Get());
-    return config->GetText(kLogFileNameOption);
+    return config->Get(opt::global::TerminalLogFile);
 }
 
 void GlobalLogFileNameStore::SetLogFileName(const YUnicodeString& name) {
     const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
     YLock lock(config.Get());
-    config->SetText(kLogFileNameOption, name);
+    config->Set(opt::global::TerminalLogFile, name);
 }

@@ -5,6 +5,11 @@
 
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 #include "platform/window/virtual_keys.h"
 #include "terminal/session/send/session_send.h"
 #include "terminal/session/testing/message_pump.h"
@@ -97,10 +102,15 @@ TEST_F(SessionEndToEndTest, AShellSessionShowsOutputTakesKeysAndPastesAndReconne
 TEST_F(SessionEndToEndTest, RepliesAndKeysSentWhileOutputIsBlockedArriveWholeAndInOrder) {
     std::atomic<bool> gotReply{false};
     std::atomic<bool> gotKeys{false};
+    std::atomic<bool> writesBlocked{false};
     std::string received;
     std::mutex receivedMutex;
     SetPipeConnection([&](ITermSession* session) {
         return new PipeTermStream(session, [&](PipePeerEnd& peer) {
+            // The host asks for the cursor report only once the session's output is blocked.
+            for (int waited = 0; !writesBlocked && waited < kEndToEndWaitMilliseconds; ++waited) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             peer.Write("hello\r\n\x1b[6n");
             gotReply = peer.WaitFor("\x1b[2;1R", kEndToEndWaitMilliseconds);
             gotKeys = peer.WaitFor(std::string(3000, 'k') + "end", kEndToEndWaitMilliseconds);
@@ -118,6 +128,7 @@ TEST_F(SessionEndToEndTest, RepliesAndKeysSentWhileOutputIsBlockedArriveWholeAnd
     // Output is blocked before the host's cursor report request is interpreted: the reply
     // and the typed keys wait in the send queue.
     Stream()->BlockWrites(-1);
+    writesBlocked = true;
     ASSERT_TRUE(RunUntil([&] { return ScreenShows("hello"); }));
     Type(std::u16string(3000, u'k') + u"end");
     PumpMessagesFor(50);

@@ -152,9 +152,9 @@ TEST_F(SessionLifecycleTest, TerminalTypeIsTheOptionOrTheEmulationLowerCased) {
         SCOPED_TRACE(c.expected);
         MakeSession();
         TerminalConfig& terminal = config_->GetTerminalConfig();
-        terminal.emulation = YUnicodeString(c.emulation);
-        terminal.useTerminalType = c.useTerminalType;
-        terminal.terminalType = YUnicodeString(c.terminalType);
+        terminal.Set(opt::Emulation, YUnicodeString(c.emulation));
+        terminal.Set(opt::UseTerminalType, c.useTerminalType);
+        terminal.Set(opt::TerminalType, YUnicodeString(c.terminalType));
         YString type;
         session_->GetTerminalType(type);
         EXPECT_EQ(std::string(static_cast<const char*>(type)), c.expected);
@@ -163,9 +163,9 @@ TEST_F(SessionLifecycleTest, TerminalTypeIsTheOptionOrTheEmulationLowerCased) {
 
 TEST_F(SessionLifecycleTest, TheIdleStringGoesOnTheThirtyFirstSecondAndAgainAFullTimeoutLater) {
     MakeSession();
-    config_->SetFlag(u"Idle Check", true);
-    config_->SetNumber(u"Idle Timeout", 30);
-    config_->SetText(u"Idle String", YUnicodeString(u"ping"));
+    config_->Set(opt::IdleCheck, true);
+    config_->Set(opt::IdleTimeout, 30);
+    config_->Set(opt::IdleString, YUnicodeString(u"ping"));
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
     std::vector<int> sentAt;
@@ -182,8 +182,8 @@ TEST_F(SessionLifecycleTest, TheIdleStringGoesOnTheThirtyFirstSecondAndAgainAFul
 
 TEST_F(SessionLifecycleTest, TheIdleNoOpGoesAfterItsTimeout) {
     MakeSession();
-    config_->SetFlag(u"Idle NO-OP Check", true);
-    config_->SetNumber(u"Idle NO-OP Timeout", 5);
+    config_->Set(opt::IdleNoOpCheck, true);
+    config_->Set(opt::IdleNoOpTimeout, 5);
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
     for (int second = 0; second < 12; ++second) {

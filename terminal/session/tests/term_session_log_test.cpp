@@ -36,7 +36,7 @@ void ExpectSessionLogMenus(TermSession& session, const SessionLogMenus& expected
 
 TEST_F(SessionLogCommandTest, LogSessionWritesScreenLinesUntilToggledOff) {
     MakeSession();
-    config_->SetText(u"Log Filename", YUnicodeString(folder_.PathOf("screen.log").c_str()));
+    config_->Set(opt::LogFilename, YUnicodeString(folder_.PathOf("screen.log").c_str()));
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
     ExpectSessionLogMenus(*session_.Get(), {true, false, true, false});

@@ -48,17 +48,17 @@ TEST_F(SessionPrintServiceTest, PassThroughStreamFollowsTheOptionsInForce) {
         SCOPED_TRACE(SessionTestUtf8(c.option != nullptr ? c.option : u"none"));
         ResetGlobalConfig();
         MakeSession();
-        config_->SetFlag(u"Use Global Advanced Print Settings", c.useGlobal);
+        config_->Set(opt::UseGlobalAdvancedPrintSettings, c.useGlobal);
         // The other side disables pass-through printing: it must not be read.
         if (c.useGlobal) {
-            config_->SetFlag(u"Disable Pass Through Printing", true);
+            config_->Set(opt::DisablePassThroughPrinting, true);
             if (c.option != nullptr) {
-                GetGlobalConfig()->SetNumber(c.option, 1);
+                dynamic_cast<YProfile<int>&>(*GetGlobalConfig()->GetOption(c.option)).SetValue(1);
             }
         } else {
-            GetGlobalConfig()->SetNumber(u"Disable Pass Through Printing", 1);
+            GetGlobalConfig()->Set(opt::global::DisablePassThroughPrinting, 1);
             if (c.option != nullptr) {
-                config_->SetFlag(c.option, true);
+                dynamic_cast<YProfile<bool>&>(*config_->GetOption(c.option)).SetValue(true);
             }
         }
         const std::shared_ptr<IPrinterStream> stream = session_->CreatePassThroughPrinter();
@@ -69,15 +69,15 @@ TEST_F(SessionPrintServiceTest, PassThroughStreamFollowsTheOptionsInForce) {
 
 TEST_F(SessionPrintServiceTest, PrintSettingsComeFromTheGlobalOptionsOrTheSession) {
     MakeSession();
-    GetGlobalConfig()->SetNumber(u"Paper Size", 9);
-    GetGlobalConfig()->SetText(u"Printer Name", YUnicodeString(u"office"));
-    config_->SetNumber(u"Paper Size", 5);
-    config_->SetText(u"Printer Name", YUnicodeString(u"desk"));
-    config_->SetFlag(u"Use Global Print Settings", true);
+    GetGlobalConfig()->Set(opt::global::PaperSize, 9);
+    GetGlobalConfig()->Set(opt::global::PrinterName, YUnicodeString(u"office"));
+    config_->Set(opt::PaperSize, 5);
+    config_->Set(opt::PrinterName, YUnicodeString(u"desk"));
+    config_->Set(opt::UseGlobalPrintSettings, true);
     PrintSettings settings = session_->GetPrintSettings();
     EXPECT_EQ(settings.paperSize, 9);
     EXPECT_EQ(settings.printerName, u"office");
-    config_->SetFlag(u"Use Global Print Settings", false);
+    config_->Set(opt::UseGlobalPrintSettings, false);
     settings = session_->GetPrintSettings();
     EXPECT_EQ(settings.paperSize, 5);
     EXPECT_EQ(settings.printerName, u"desk");

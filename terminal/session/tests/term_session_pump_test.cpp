@@ -131,7 +131,7 @@ TEST_F(SessionPumpTest, ZmodemStartsAtTheSendersPatternWithTheBytesBeforeItShown
         SCOPED_TRACE(c.name);
         transferStarts_.clear();
         ConnectWithZmodem();
-        config_->SetFlag(u"Disable ZModem", c.disabled);
+        config_->Set(opt::DisableZModem, c.disabled);
         for (const std::string& pass : c.passes) {
             ReceiveAndPump(pass);
         }
@@ -153,7 +153,7 @@ TEST_F(SessionPumpTest, APassRunsOnlyWhenSomethingNewArrived) {
 
 TEST_F(SessionPumpTest, StripEighthBitShowsTheLowSevenBits) {
     MakeSession();
-    config_->GetTerminalConfig().strip8thBit = true;
+    config_->Set(opt::Strip8thBit, true);
     session_->ApplySessionConfig(config_.Get(), false, false);
     stream_ = &ConnectFake();
     hold_ = YUnknownPointer<TermStream>(stream_);
@@ -273,8 +273,8 @@ TEST_F(SessionPumpTest, AutoPrintPrintsEachFinishedLineToThePagePrinter) {
         SCOPED_TRACE(c.name);
         document_.printJobs.clear();
         MakeSession();
-        config_->SetFlag(u"Use Global Advanced Print Settings", false);
-        config_->SetFlag(u"Buffer Pass Through Printing", c.bufferPassThrough);
+        config_->Set(opt::UseGlobalAdvancedPrintSettings, false);
+        config_->Set(opt::BufferPassThroughPrinting, c.bufferPassThrough);
         session_->ApplySessionConfig(config_.Get(), false, false);
         stream_ = &ConnectFake();
         hold_ = YUnknownPointer<TermStream>(stream_);
@@ -293,11 +293,11 @@ TEST_F(SessionPumpTest, AutoPrintPrintsEachFinishedLineToThePagePrinter) {
 }
 
 TEST_F(SessionPumpTest, TheHostsSendIsPacedOutOfTheDownloadFolder) {
-    GetGlobalConfig()->SetNumber(u"Execute Escape Sequence", 1);
+    GetGlobalConfig()->Set(opt::global::ExecuteEscapeSequence, 1);
     std::filesystem::create_directories(Native("downloads"));
     WriteBytes("downloads/lines.txt", "one\r\ntwo\n");
     MakeSession();
-    config_->SetText(u"Download Directory", Path("downloads"));
+    config_->Set(opt::DownloadDirectory, Path("downloads"));
     stream_ = &ConnectFake();
     hold_ = YUnknownPointer<TermStream>(stream_);
     ReceiveAndPump("\x1b&&Bsend lines.txt\n");

@@ -19,7 +19,7 @@ protected:
     // A Default session (reconnecting copies its configuration) that was connected and
     // whose connection dropped, with the countdown started.
     void StartCountdown(int seconds) {
-        GetGlobalConfig()->SetNumber(u"Auto Reconnect Interval", seconds);
+        GetGlobalConfig()->Set(opt::global::AutoReconnectInterval, seconds);
         config_.Attach(new SessionConfig(YUnicodeString(u"Default"), nullptr));
         config_->SetTerminalProtocol(u"FakeProto");
         MakeSession(u"FakeProto", config_.Get());
@@ -94,7 +94,7 @@ TEST_F(SessionReconnectTest, CtrlCOrDisconnectCancelsTheCountdown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartCountdown(5);
-        config_->GetTerminalConfig().closeOnDisconnect = c.closeOnDisconnect;
+        config_->Set(opt::CloseOnDisconnect, c.closeOnDisconnect);
         c.cancel(*session_.Get());
         EXPECT_FALSE(session_->IsReconnectPending());
         EXPECT_EQ(session_->GetBusyCount(), 0);

@@ -56,7 +56,7 @@ TEST_F(SessionWindowServicesTest, ConnectedTimeRunsOnlyWhileConnectedAndKeepsThe
     };
     for (const Case& c : {Case{false, u"   00:00:0"}, Case{true, u"      00:0"}}) {
         SCOPED_TRACE(c.neverShowSeconds);
-        GetGlobalConfig()->SetFlag(u"Never Show Seconds", c.neverShowSeconds);
+        GetGlobalConfig()->Set(opt::global::NeverShowSeconds, c.neverShowSeconds);
         MakeSession();
         EXPECT_EQ(session_->GetConnectedTimeText(), u"");
         ConnectFake();
@@ -69,7 +69,7 @@ TEST_F(SessionWindowServicesTest, ConnectedTimeRunsOnlyWhileConnectedAndKeepsThe
 }
 
 TEST_F(SessionWindowServicesTest, ChatHistoryKeepsTheNewestLinesUpToTheGlobalMaximum) {
-    GetGlobalConfig()->SetNumber(u"Max Chat Window History", 2);
+    GetGlobalConfig()->Set(opt::global::MaxChatWindowHistory, 2);
     MakeSession();
     EXPECT_TRUE(session_->IsChatHistoryReset());
     for (const char16_t* line : {u"a", u"  b ", u"   ", u"c"}) {
@@ -92,8 +92,8 @@ TEST_F(SessionWindowServicesTest, ChatHistoryKeepsTheNewestLinesUpToTheGlobalMax
 
 TEST_F(SessionWindowServicesTest, TheHostChangesTheCursorUntilTheConfigurationIsApplied) {
     MakeSession();
-    const bool blink = config_->GetTerminalConfig().blinkingCursor.GetValue();
-    const int style = config_->GetTerminalConfig().cursorStyle.GetValue();
+    const bool blink = config_->Get(opt::BlinkingCursor);
+    const int style = config_->Get(opt::CursorStyle);
     EXPECT_EQ(session_->GetCursorBlink(), blink);
     EXPECT_EQ(session_->GetCursorStyle(), style);
     ITermSessionServices& services = *session_.Get();
@@ -122,6 +122,18 @@ TEST_F(SessionWindowServicesTest, RecordingTakesThePromptReceivedAndTheLineSent)
     EXPECT_NE(script.find("WaitForString \"$ \""), std::string::npos) << script;
     EXPECT_NE(script.find("Send \"ls\" & chr(13)"), std::string::npos) << script;
     EXPECT_EQ(script.find("welcome"), std::string::npos) << script;
+}
+
+// The administrator's "Disable All Scripting" policy (the global configuration's scripting
+// flag, set at start-up) keeps a session from recording: a warning, no recorder.
+TEST_F(SessionWindowServicesTest, RecordingIsRefusedWhileScriptingIsDisabled) {
+    ScriptedPrompts prompts({{platform::IDOK, u""}});
+    MakeSession();
+    GetGlobalConfig()->SetDisableAllScripting(true);
+    session_->StartRecording();
+    GetGlobalConfig()->SetDisableAllScripting(false);
+    EXPECT_FALSE(session_->IsRecordingScript());
+    EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
 TEST_F(SessionWindowServicesTest, ADisconnectAsksToSaveARecordingThatHoldsSomething) {
@@ -161,8 +173,8 @@ TEST_F(SessionWindowServicesTest, WordExtentFollowsTheDefaultOrTheCustomClasses)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.row) + " @" + std::to_string(c.column));
         MakeSession();
-        config_->SetFlag(u"Use Word Delimiter Chars", c.custom);
-        config_->SetText(u"Word Delimiter Chars", YUnicodeString(u" ,"));
+        config_->Set(opt::UseWordDelimiterChars, c.custom);
+        config_->Set(opt::WordDelimiterChars, YUnicodeString(u" ,"));
         session_->ApplySessionConfig(config_.Get(), false, false);
         FakeTermStream& stream = ConnectFake();
         stream.Receive(c.row);

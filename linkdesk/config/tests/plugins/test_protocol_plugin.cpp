@@ -5,7 +5,8 @@
 //   WRONG_GUID  answers another interface identifier;
 //   THROWS      throws from LoadProtocol;
 //   REFUSES     answers false with ERROR_ACCESS_DENIED in the report.
-// TestPluginCalls tells the test what the plug-in was asked to do.
+// TestPluginCalls tells the test what the plug-in was asked to do. Like every plug-in, it is
+// built against protocol_plugin_interface.h alone and links no library of the program.
 #include <stdexcept>
 
 #include "linkdesk/config/protocol_plugin_interface.h"

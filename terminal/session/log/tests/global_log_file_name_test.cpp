@@ -37,7 +37,7 @@ protected:
 TEST_F(GlobalLogFileNameTest, TheDialogsChoiceBecomesTheProposalOfTheNextLog) {
     GlobalLogFileNameStore store;
     store.SetLogFileName(logs_.PathOf("%S.log").c_str());
-    EXPECT_EQ(std::u16string(GetGlobalConfig()->GetText(u"Terminal Log File")),
+    EXPECT_EQ(std::u16string(GetGlobalConfig()->Get(opt::global::TerminalLogFile)),
               logs_.PathOf("%S.log"));
     {
         ScriptedPrompts prompts({{platform::IDOK, logs_.PathOf("chosen.log")}});
@@ -49,7 +49,7 @@ TEST_F(GlobalLogFileNameTest, TheDialogsChoiceBecomesTheProposalOfTheNextLog) {
                                                               logs_.PathOf("main.log") + u"]"}));
     }
     EXPECT_EQ(std::u16string(store.GetLogFileName()), logs_.PathOf("chosen.log"));
-    EXPECT_EQ(std::u16string(GetGlobalConfig()->GetText(u"Terminal Log File")),
+    EXPECT_EQ(std::u16string(GetGlobalConfig()->Get(opt::global::TerminalLogFile)),
               logs_.PathOf("chosen.log"));
 }
 

@@ -1,0 +1,163 @@
+// OptionRecord: the base of the configuration classes (global options, sessions, terminal
+// settings, firewalls, remote hosts). It makes one option object per row of the class's
+// table, loads each from a key as its row says, and runs the life cycle of a configuration
+// value over the class's members: save, modified test, checkpoint, roll-back, apply-delta
+// and lookup by index. The members are the rows in table order unless the class lists them
+// itself (a session puts its protocol holders and terminal settings among its rows).
+//
+// Loading a row: the stored value, else the row's default (the option is then marked so
+// that the next save writes it); an absent value whose older name holds one takes that as
+// its default; then a stored value of the row's map is replaced, and a number outside the
+// row's range is brought in. How a replaced value counts is the class's choice
+// (OptionCorrection). Rules over several options are the class's own and run after.
+//
+// Options are found by their typed keys (option_key.h) through ScopedOptionRecord, and by
+// stored name (without regard to case) for scripts, imports and migration, where an
+// unknown name is reported. Used by one thread at a time, like every configuration object.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "foundation/interfaces.h"
+#include "linkdesk/config/option_key.h"
+#include "profile/profile_data.h"
+
+// How a record saves: a record of its own key flushes the key and fails as a whole
+// (profile/profile_members.h, SaveProfileConfiguration); a record nested in another's key
+// hands its values to the key and leaves the flush to its owner.
+enum class OptionRecordSave {
+    Whole,
+    Nested,
+};
+
+// How a value that loading replaced (a mapped stored value, a number brought into range)
+// counts.
+enum class OptionCorrection {
+    // The option keeps the stored value and writes it back until the value is changed.
+    KeepStored,
+    // The option is unmodified at the new value but written by the next save.
+    Normalise,
+    // The option is modified: the new value differs from the loaded one.
+    Modify,
+};
+
+class OptionRecord : public YProfileData {
+public:
+    OptionRecord& operator=(const OptionRecord&) = delete;
+    ~OptionRecord() override;
+
+    // --- The configuration value over the members -----------------------------------------
+    // The save hook, then every member (a failure does not stop the others). A record saved
+    // as a whole then flushes the key: true when every value reached the store; after a
+    // failure nothing was written and the next save writes every member. A nested record is
+    // true when every member was handed to the key.
+    bool Save(YProfileKey* key, bool force) override;
+    bool IsModified() const override;
+    void Checkpoint() override;
+    void Rollback() override;
+    // Member by member, the other record's members that are modified; a record of another
+    // class (or this one) changes nothing.
+    void ApplyDelta(const YProfileData* source) override;
+    // Member `index`; null outside.
+    YProfileData* Lookup(int index) override;
+    int GetMemberCount() const { return static_cast<int>(members_.size()); }
+
+    // The row option stored under `name` without regard to case, or a member of a serial
+    // settings row of that name; rows outside the members' table are not found. Null when
+    // none is: the report (when given) then holds LDK_E_UNKNOWN_OPTION with the name.
+    YProfileData* FindOption(const char16_t* name, IReportMessageParams* report = nullptr) const;
+
+    // The table the record was made from, and the option of a row.
+    std::span<const OptionRow> Rows() const { return rows_; }
+    YProfileData& RowOption(int index) const { return *options_[static_cast<std::size_t>(index)]; }
+
+protected:
+    OptionRecord(std::span<const OptionRow> rows, OptionCorrection correction,
+                 OptionRecordSave save);
+    // Copies every row option (value, checkpoint and flag); the members are the rows when
+    // they are in the source, else the class lists them again.
+    OptionRecord(const OptionRecord& other);
+
+    // Makes and loads every row from `key` (null: every default) under StoredName; the
+    // members become the rows not flagged kOptionNotInTable.
+    void LoadRows(YProfileKey* key);
+    // The name a row is stored under (its own unless the class says otherwise).
+    virtual const char16_t* StoredName(const OptionRow& row) const { return row.name; }
+    // Lists the members in place of the rows.
+    void SetMembers(std::vector<YProfileData*> members);
+    // Each row option takes the value of the other record's (an assignment: the option
+    // counts as modified); rows of a kind that cannot be assigned are left alone.
+    void AssignRows(const OptionRecord& other);
+
+    // A load rule's new value for an option, counted as the class's OptionCorrection says.
+    template <class Option, class Value>
+    void Correct(Option& option, const Value& value) const {
+        if (correction_ == OptionCorrection::Modify) {
+            option.SetValue(value);
+        } else if (option.GetValue() != value) {
+            option.SetValue(value);
+            option.Checkpoint();
+        }
+    }
+    // A default that depends on more than the row: an option for which `key` holds no
+    // value it can read is loaded again with `value` as its default (so it is written by the
+    // next save when absent, and a stored value it cannot read stays as stored).
+    template <class Option, class Value>
+    static void TakeDefault(Option& option, YProfileKey* key, const Value& value) {
+        Option stored;
+        stored.SetName(option.GetName());
+        if (!stored.Init(key)) {
+            option.Init(key, value);
+        }
+    }
+    // The value of a tri-state row: on or off, or for "use the global setting" the global
+    // option it is linked to (a flag or a number, on when not 0).
+    bool ResolveTriState(int index) const;
+
+private:
+    void ApplyRow(const OptionRow& row, YProfileData& option, YProfileKey* key) const;
+
+    std::span<const OptionRow> rows_;
+    OptionCorrection correction_;
+    std::vector<std::unique_ptr<YProfileData>> options_;  // one per row, in table order
+    std::vector<YProfileData*> members_;
+    OptionRecordSave save_;
+    bool rowsAreMembers_ = true;
+};
+
+// The typed access of a record whose rows are the table of one scope.
+template <class Scope>
+class ScopedOptionRecord : public OptionRecord {
+public:
+    template <OptionKind K>
+    using OptionOf = typename OptionKindTraits<K>::Option;
+
+    template <OptionKind K>
+    OptionOf<K>& Option(OptionKey<Scope, K> key) {
+        return static_cast<OptionOf<K>&>(RowOption(key.index));
+    }
+    template <OptionKind K>
+    const OptionOf<K>& Option(OptionKey<Scope, K> key) const {
+        return static_cast<const OptionOf<K>&>(RowOption(key.index));
+    }
+    template <OptionKind K>
+    requires OptionKindWithValue<K>
+    typename OptionKindTraits<K>::Value Get(OptionKey<Scope, K> key) const {
+        return OptionKindTraits<K>::Read(Option(key));
+    }
+    // Changes the current value only; Save writes it.
+    template <OptionKind K>
+    requires OptionKindWithValue<K>
+    void Set(OptionKey<Scope, K> key, const typename OptionKindTraits<K>::Value& value) {
+        OptionKindTraits<K>::Write(Option(key), value);
+    }
+    // A tri-state with its global option in place of "use the global setting".
+    bool GetResolved(OptionKey<Scope, OptionKind::TriState> key) const {
+        return ResolveTriState(key.index);
+    }
+
+protected:
+    using OptionRecord::OptionRecord;
+};
