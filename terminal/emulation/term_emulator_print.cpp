@@ -51,7 +51,7 @@ void TermEmulator::PrintFastRun() {
         const std::size_t last = at + static_cast<std::size_t>(std::max(columns - column, 1));
         const std::size_t end = EndOfPrintableRun(at + 1, std::min(size, last));
         if (direct) {
-            screen_.PutRun(data + at, static_cast<int>(end - at), state_.rendition);
+            screen_.PutRun(data + at, static_cast<int>(end - at), state_.rendition, size - at);
         } else {
             for (std::size_t i = at; i < end; ++i) {
                 screen_.PutChar(data[i] & mask, state_.rendition, state_.insertMode, left, right);

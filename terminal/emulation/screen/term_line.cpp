@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "terminal/emulation/screen/short_runs.h"
+
 using platform::BYTE;
 
 TermLine::TermLine(int cellCount, bool colorArrays)
@@ -108,9 +110,10 @@ void TermLine::SetCellColors(int column, int foreground, int background) {
 
 namespace {
 
-// Copies and fills of a few bytes, as most runs are (a word, a field of a full-screen
-// program): fixed-size moves that the compiler writes in place, overlapping where the count
-// falls between two sizes, instead of a call into the C library for each.
+// Copies of a few bytes where the short runs cannot be stored sixteen at a time (at the end
+// of the line, from the end of a buffer): fixed-size moves that the compiler writes in
+// place, overlapping where the count falls between two sizes, instead of a call into the C
+// library for each.
 inline void CopyCells(BYTE* destination, const BYTE* source, std::size_t count) {
     if (count > 32) {
         std::memcpy(destination, source, count);
@@ -130,27 +133,6 @@ inline void CopyCells(BYTE* destination, const BYTE* source, std::size_t count) 
     }
 }
 
-inline void FillBytes(BYTE* destination, BYTE value, std::size_t count) {
-    if (count > 32) {
-        std::memset(destination, value, count);
-        return;
-    }
-    BYTE pattern[32];
-    std::memset(pattern, value, sizeof pattern);
-    CopyCells(destination, pattern, count);
-}
-
-inline void FillColors(std::int16_t* destination, std::int16_t value, std::size_t count) {
-    if (count > 16) {
-        std::fill_n(destination, count, value);
-        return;
-    }
-    std::int16_t pattern[16];
-    std::fill_n(pattern, 16, value);
-    CopyCells(reinterpret_cast<BYTE*>(destination), reinterpret_cast<const BYTE*>(pattern),
-              count * sizeof(std::int16_t));
-}
-
 }  // namespace
 
 bool TermLine::OpenRun(int column, int& count) {
@@ -168,12 +150,19 @@ bool TermLine::OpenRun(int column, int& count) {
 }
 
 void TermLine::CloseRun(int column, int count, BYTE attributes, int foreground, int background) {
-    FillBytes(attrs_ + column, attributes, static_cast<std::size_t>(count));
-    if (foreground_) {
-        FillColors(foreground_ + column, static_cast<std::int16_t>(foreground),
-                   static_cast<std::size_t>(count));
-        FillColors(background_ + column, static_cast<std::int16_t>(background),
-                   static_cast<std::size_t>(count));
+    const auto cells = static_cast<std::size_t>(count);
+    if (IsShortRun(column, count)) {
+        FillShortRun(attrs_ + column, attributes, cells);
+        if (foreground_) {
+            FillShortColorRun(foreground_ + column, static_cast<std::int16_t>(foreground), cells);
+            FillShortColorRun(background_ + column, static_cast<std::int16_t>(background), cells);
+        }
+    } else {
+        std::memset(attrs_ + column, attributes, cells);
+        if (foreground_) {
+            std::fill_n(foreground_ + column, count, static_cast<std::int16_t>(foreground));
+            std::fill_n(background_ + column, count, static_cast<std::int16_t>(background));
+        }
     }
     if (attributes & TERM_ATTR_BLINK) {
         hasBlink_ = true;
@@ -184,11 +173,15 @@ void TermLine::CloseRun(int column, int count, BYTE attributes, int foreground, 
 }
 
 void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes, int foreground,
-                        int background) {
+                        int background, std::size_t readable) {
     if (!OpenRun(column, count)) {
         return;
     }
-    CopyCells(chars_ + column, text, static_cast<std::size_t>(count));
+    if (IsShortRun(column, count) && readable >= kShortRun) {
+        CopyShortRun(chars_ + column, text, static_cast<std::size_t>(count));
+    } else {
+        CopyCells(chars_ + column, text, static_cast<std::size_t>(count));
+    }
     CloseRun(column, count, attributes, foreground, background);
 }
 
@@ -201,7 +194,7 @@ void TermLine::FillCells(int column, int count, const CellPattern& pattern) {
             chars_[column + i] = pattern.bytes[i & 1];
         }
     } else {
-        FillBytes(chars_ + column, pattern.bytes[0], static_cast<std::size_t>(count));
+        std::memset(chars_ + column, pattern.bytes[0], static_cast<std::size_t>(count));
     }
     CloseRun(column, count, pattern.attributes, pattern.foreground, pattern.background);
     const int last = column + count - 1;

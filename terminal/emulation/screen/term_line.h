@@ -8,6 +8,7 @@
 // outside the line give a blank cell and writes outside it do nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -176,9 +177,10 @@ public:
 
     // Stores count cells from column on with the characters of text, one attribute byte and
     // one pair of colours (stored only with colour arrays): what PutCell does cell by cell.
-    // Cells that fall outside the line are not stored.
+    // Cells that fall outside the line are not stored. `readable` is how many bytes from
+    // text on may be read: with sixteen or more a short run is copied sixteen at a time.
     void PutCells(int column, const platform::BYTE* text, int count, platform::BYTE attributes,
-                  int foreground, int background);
+                  int foreground, int background, std::size_t readable = 0);
     // PutCells of count cells that repeat the pattern (1 or 2 bytes) from its first byte on.
     void FillCells(int column, int count, const CellPattern& pattern);
     // Cells 0..last hold the pattern repeated from column 0, the line uses no cell after
@@ -244,6 +246,11 @@ private:
     // count cut to the line, false when nothing of it is on the line; then the attribute,
     // the colours and the line's marks.
     bool OpenRun(int column, int& count);
+    // A run of at most sixteen cells with sixteen cells of room in every array from its
+    // column on: stored sixteen at a time (short_runs.h).
+    bool IsShortRun(int column, int count) const {
+        return count <= 16 && column + 16 <= cellCount_;
+    }
     void CloseRun(int column, int count, platform::BYTE attributes, int foreground, int background);
     // IsFilledWith from the cells themselves; remembers a fill it finds.
     bool ReadFill(const CellPattern& pattern, int last) const;

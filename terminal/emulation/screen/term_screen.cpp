@@ -110,7 +110,7 @@ void TermScreen::MapCharset(int& ch, BYTE& attributes, Charset left, Charset rig
     }
 }
 
-int TermScreen::PutRun(const BYTE* text, int count, int flags) {
+int TermScreen::PutRun(const BYTE* text, int count, int flags, std::size_t readable) {
     const int column = cursorColumn_ + runLength_;
     const int stored = std::clamp(columns_ - column, 0, std::max(count, 0));
     if (stored == 0) {
@@ -124,7 +124,7 @@ int TermScreen::PutRun(const BYTE* text, int count, int flags) {
         return stored;
     }
     ring_[static_cast<std::size_t>(RingIndex(cursorRow_))]->PutCells(
-        column, text, stored, static_cast<BYTE>(flags), foreground_, background_);
+        column, text, stored, static_cast<BYTE>(flags), foreground_, background_, readable);
     runLength_ += stored;
     return stored;
 }

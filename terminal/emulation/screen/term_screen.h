@@ -115,8 +115,9 @@ public:
     // Stores a run of characters at the cursor column + pending run length and grows the
     // run by it: the same as PutChar for each byte without insert and without character
     // sets, but the cells of the run are stored at once. What does not fit before the
-    // column count is dropped; returns the count stored.
-    int PutRun(const platform::BYTE* text, int count, int flags);
+    // column count is dropped; returns the count stored. `readable` is how many bytes from
+    // text on may be read (TermLine::PutCells).
+    int PutRun(const platform::BYTE* text, int count, int flags, std::size_t readable = 0);
     // The cells that PutChar stores for the bytes of one character (1 or 2), with the
     // current colours; false when its bytes would not share one attribute byte.
     bool MakePattern(const platform::BYTE* bytes, int length, int flags, Charset left,

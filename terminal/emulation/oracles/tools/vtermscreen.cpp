@@ -3,16 +3,15 @@
 //
 //   vtermscreen --rows R --cols C [--encoding ansi|utf-8] FILE
 //
-// Feeds the file to a libvterm screen of that size one block read at a time and prints the
-// visible screen, one line per row, then "cursor: ROW COL" (0-based) and "replies: " with
-// the replies in hexadecimal. A file that cannot be read is named on the error output and
-// the exit status is 1.
+// Feeds the file to a libvterm screen of that size, read as termscreen reads it (mapped),
+// and prints the visible screen, one line per row, then "cursor: ROW COL" (0-based)
+// and "replies: " with the replies in hexadecimal. A file that cannot be read is named on the error
+// output and the exit status is 1.
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "terminal/emulation/oracles/vterm_oracle.h"
 #include "terminal/emulation/testing/render_stream.h"
@@ -20,10 +19,12 @@
 
 namespace {
 
+// What libvterm is given at a time: it takes the bytes where they lie, but not a file of
+// many megabytes in one call.
+constexpr std::size_t kBlockSize = 64 * 1024;
+
 constexpr int kMaxRows = 1000;
 constexpr int kMaxCols = 1024;
-// What the file is read and fed with at a time, as termscreen does.
-constexpr std::size_t kBlockSize = 64 * 1024;
 
 int Usage(std::string_view problem) {
     std::cerr << "vtermscreen: " << problem << "\n"
@@ -48,25 +49,14 @@ int main(int argc, char** argv) {
     if (!options.rows || !options.cols || file.empty()) {
         return Usage("--rows, --cols and a file are needed");
     }
-    const ToolFile in(std::fopen(file.c_str(), "rb"));
-    if (!in) {
+    ToolInput input;
+    if (!input.Open(file)) {
         std::cerr << "vtermscreen: cannot read " << file << "\n";
         return 1;
     }
     oracles::VtermOracle vterm(*options.rows, *options.cols,
                                options.encoding == TestEncoding::Utf8);
-    std::vector<char> block(kBlockSize);
-    for (;;) {
-        const std::size_t count = std::fread(block.data(), 1, block.size(), in.get());
-        vterm.Feed(std::string_view(block.data(), count));
-        if (count < block.size()) {
-            if (std::ferror(in.get()) != 0) {
-                std::cerr << "vtermscreen: cannot read " << file << "\n";
-                return 1;
-            }
-            break;
-        }
-    }
+    input.ForEachBlock(kBlockSize, [&](std::string_view block) { vterm.Feed(block); });
     std::cout << oracles::FormatOracleScreen(vterm.Render())
               << "replies: " << HexBytes(vterm.Replies()) << "\n";
     return 0;
