@@ -402,3 +402,46 @@ TEST(TermLine, IsFilledWithReadsCellsWrittenOtherwise) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every cell of a line: character, attribute and colours.
+std::string LineCells(const TermLine& line) {
+    std::string cells;
+    for (int column = 0; column < line.GetCellCount(); ++column) {
+        cells += static_cast<char>(line.GetChar(column));
+        cells += std::to_string(line.GetAttributes(column)) + "/" +
+                 std::to_string(line.GetForeground(column)) + "/" +
+                 std::to_string(line.GetBackground(column)) + " ";
+    }
+    return cells + std::to_string(line.GetLastUsedColumn());
+}
+
+// PutCells stores a short run sixteen bytes at a time when it may: the cells after the run
+// must come out as if each cell of the run had been put alone, at any column and length,
+// also near the end of the line where there is no room for sixteen.
+TEST(TermLine, ShortRunsLeaveTheCellsAfterThemAlone) {
+    constexpr int kCells = 40;
+    const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (int column : {0, 3, 22, 24, 30, 38}) {
+        for (int count = 1; count <= 18; ++count) {
+            SCOPED_TRACE("column " + std::to_string(column) + ", count " + std::to_string(count));
+            TermLine runs(kCells, true);
+            TermLine cells(kCells, true);
+            for (TermLine* line : {&runs, &cells}) {
+                for (int i = 0; i < kCells; ++i) {
+                    line->PutCell(i, static_cast<platform::BYTE>('a' + i % 26), 0x08, 3, 4);
+                }
+            }
+            runs.PutCells(column, reinterpret_cast<const platform::BYTE*>(text.data()), count,
+                          TERM_ATTR_BOLD, 1, 2, text.size());
+            for (int i = 0; i < count && column + i < kCells; ++i) {
+                cells.PutCell(column + i, static_cast<platform::BYTE>(text[i]), TERM_ATTR_BOLD, 1,
+                              2);
+            }
+            EXPECT_EQ(LineCells(runs), LineCells(cells));
+        }
+    }
+}
+
+}  // namespace
