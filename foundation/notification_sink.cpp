@@ -57,6 +57,12 @@ bool YNotificationSink::AttachToCurrentThread() {
                                 reinterpret_cast<platform::LONG_PTR>(this));
     ownerThread_ = caller;
     window_ = window;
+    {
+        std::lock_guard guard(timersLock_);
+        for (const auto& [id, milliseconds] : timers_) {
+            platform::SetTimer(window, id, milliseconds, nullptr);
+        }
+    }
     if (previous != nullptr) {
         CloseFromOtherThread(previous);
     }
@@ -64,6 +70,10 @@ bool YNotificationSink::AttachToCurrentThread() {
 }
 
 bool YNotificationSink::Destroy() {
+    {
+        std::lock_guard guard(timersLock_);
+        timers_.clear();
+    }
     const platform::HWND window = window_.exchange(nullptr);
     if (window == nullptr) {
         platform::SetLastError(platform::ERROR_INVALID_WINDOW_HANDLE);
@@ -125,11 +135,18 @@ platform::LRESULT YNotificationSink::SendNotification(platform::UINT message,
 }
 
 bool YNotificationSink::SetTimer(platform::UINT_PTR id, platform::UINT milliseconds) {
+    std::lock_guard guard(timersLock_);
     const platform::HWND window = window_.load();
-    return window != nullptr && platform::SetTimer(window, id, milliseconds, nullptr) == id;
+    if (window == nullptr || platform::SetTimer(window, id, milliseconds, nullptr) != id) {
+        return false;
+    }
+    timers_[id] = milliseconds;
+    return true;
 }
 
 bool YNotificationSink::KillTimer(platform::UINT_PTR id) {
+    std::lock_guard guard(timersLock_);
+    timers_.erase(id);
     const platform::HWND window = window_.load();
     return window != nullptr && platform::KillTimer(window, id) != platform::FALSE;
 }
@@ -137,6 +154,18 @@ bool YNotificationSink::KillTimer(platform::UINT_PTR id) {
 platform::LRESULT YNotificationSink::WindowProc(platform::HWND window, platform::UINT message,
                                                 platform::WPARAM wParam, platform::LPARAM lParam) {
     YNotificationSink* sink = SinkOf(window);
+    const platform::HWND current = sink != nullptr ? sink->window_.load() : nullptr;
+    if (current != nullptr && current != window && message != platform::WM_CLOSE) {
+        // The sink has moved to a window of another thread: notices go on there, and the
+        // timers tick there already.
+        if (message >= platform::WM_USER) {
+            platform::PostMessageW(current, message, wParam, lParam);
+            return 0;
+        }
+        if (message == platform::WM_TIMER) {
+            return 0;
+        }
+    }
     if (message == platform::WM_CLOSE) {
         // The receiving half of a cross-thread close: wParam names the window, lParam is
         // the event its closer waits for. A sink window closes only this way.

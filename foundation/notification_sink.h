@@ -11,9 +11,15 @@
 //
 // A subclass whose OnNotify or OnTimer uses its own members calls Destroy in its own
 // destructor, since the owner thread may otherwise call it while the subclass is gone.
+//
+// Moving a sink to another thread (AttachToCurrentThread) loses nothing: its running timers
+// run on in the new window, and notices that still wait at the old window when it closes
+// are posted on to the new one, so they reach the new thread, never the old.
 #pragma once
 
 #include <atomic>
+#include <map>
+#include <mutex>
 
 #include "platform/types.h"
 #include "platform/window/window_types.h"
@@ -32,9 +38,10 @@ public:
     // Makes the window on the calling thread (AttachToCurrentThread).
     virtual bool Create();
     // True at once when the sink has a window of the calling thread. Otherwise makes a new
-    // window on this thread and makes it the sink's, then closes the previous window (if
-    // any) through its own thread. False when the window cannot be made; the sink stays as
-    // it was.
+    // window on this thread and makes it the sink's, starts the sink's timers on it, then
+    // closes the previous window (if any) through its own thread, which posts what still
+    // waited there on to the new window. False when the window cannot be made; the sink
+    // stays as it was.
     virtual bool AttachToCurrentThread();
     // Destroys the window (see the file comment for another thread); the sink has no
     // window afterwards. On the owner thread the result of the destroy; false with
@@ -72,4 +79,7 @@ private:
 
     std::atomic<platform::HWND> window_{nullptr};
     std::atomic<platform::DWORD> ownerThread_{0};
+    // The running timers and their periods, started again when the sink moves.
+    std::mutex timersLock_;
+    std::map<platform::UINT_PTR, platform::UINT> timers_;
 };

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "foundation/security_lsa.h"
+#include "foundation/security_lsa_policy.h"
 #include "platform/errors.h"
 
 using namespace platform;

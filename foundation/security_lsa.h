@@ -1,37 +1,14 @@
-// The local security authority as the foundation uses it: a policy handle of the local
-// computer, and the two account lookups, from SIDs to names and from names to SIDs.
-// Failures leave their Win32 error in the thread's last error.
+// The two account lookups over the local security authority, from SIDs to names and from
+// names to SIDs. Failures leave their Win32 error in the thread's last error.
 #pragma once
 
 #include <vector>
 
 #include "foundation/array.h"
 #include "foundation/security_account_sids.h"
+#include "foundation/security_lsa_policy.h"
 #include "foundation/string_array.h"
 #include "foundation/strings.h"
-#include "platform/lsa.h"
-
-class YLsaPolicy {
-public:
-    static constexpr platform::ACCESS_MASK kDefaultAccess =
-        platform::POLICY_LOOKUP_NAMES | platform::POLICY_VIEW_LOCAL_INFORMATION;
-
-    // Opens the local computer's policy; on failure the handle is null and the last error
-    // holds the status as a Win32 error.
-    explicit YLsaPolicy(platform::ACCESS_MASK access = kDefaultAccess);
-    YLsaPolicy(const YLsaPolicy&) = delete;
-    YLsaPolicy& operator=(const YLsaPolicy&) = delete;
-    ~YLsaPolicy();
-
-    bool IsOpen() const { return handle_ != nullptr; }
-    platform::LSA_HANDLE GetHandle() const { return handle_; }
-    // Closes the handle. A last error already set is kept; otherwise the last error
-    // becomes the close's result.
-    void Close();
-
-private:
-    platform::LSA_HANDLE handle_ = nullptr;
-};
 
 // SIDs to names.
 class YAccountNameLookup {

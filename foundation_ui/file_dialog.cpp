@@ -33,6 +33,12 @@ YFileDialog::YFileDialog(bool openFileDialog, const YUnicodeString& defaultExten
     : YFileDialog(openFileDialog, YUnicodeString(), YUnicodeString(), YUnicodeString(),
                   defaultExtension, fileName, flags, filter, parent) {}
 
+void YFileDialog::OnInitDone() {
+    if (!okText_.empty()) {
+        SetControlText(platform::IDOK, okText_);
+    }
+}
+
 void YFileDialog::FixUpFileName() {
     if (fileName.empty()) {
         fileName = defaultName_;

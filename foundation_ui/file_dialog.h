@@ -1,6 +1,6 @@
-// YFileDialog: the framework's file dialog with a title, a caption for its OK button and a
-// default file name, always resizable; and BrowseForFile, the browse action of an edit box
-// that holds a path.
+// YFileDialog: the framework's file dialog with a title, a caption for its OK button (put
+// on the button when the dialog is made) and a default file name, always resizable; and
+// BrowseForFile, the browse action of an edit box that holds a path.
 //
 // The initial file name is fixed up before the dialog opens:
 //   1. an empty name becomes the default name, when there is one;
@@ -28,6 +28,8 @@ public:
                 platform::Wnd* parent);
 
     const std::u16string& GetOkText() const { return okText_; }
+    // Puts a given OK text on the OK button.
+    void OnInitDone() override;
 
 private:
     void FixUpFileName();

@@ -1,6 +1,7 @@
 // The hyperlink control: colours, clicks, opening and copying its address.
 #include "foundation_ui/static_url.h"
 
+#include "platform/commandbars/menus.h"
 #include "platform/framework/clipboard.h"
 #include "platform/framework/cursor.h"
 #include "platform/framework/device_context.h"
@@ -34,6 +35,7 @@ const platform::MessageMap* YStaticURL::ThisMessageMap() {
         platform::MapReflectedMessage<&YStaticURL::OnControlColor>(platform::WM_CTLCOLORSTATIC),
         platform::MapReflectedCommand<&YStaticURL::Open>(platform::STN_CLICKED),
         platform::MapMessage<&YStaticURL::OnSetCursor>(platform::WM_SETCURSOR),
+        platform::MapMessage<&YStaticURL::OnContextMenu>(platform::WM_CONTEXTMENU),
         platform::MapCommand<&YStaticURL::Open>(kOpenCommand),
         platform::MapCommand<&YStaticURL::CopyShortcut>(kCopyCommand),
     };
@@ -67,6 +69,24 @@ platform::LRESULT YStaticURL::OnSetCursor(platform::WPARAM, platform::LPARAM hit
         return platform::TRUE;
     }
     return Default();
+}
+
+platform::LRESULT YStaticURL::OnContextMenu(platform::WPARAM, platform::LPARAM) {
+    platform::HMENU menu = platform::CreatePopupMenu();
+    if (menu == nullptr) {
+        return 0;
+    }
+    platform::AppendMenuW(menu, platform::MF_STRING, kOpenCommand, u"&Open");
+    platform::AppendMenuW(menu, platform::MF_SEPARATOR, 0, nullptr);
+    platform::AppendMenuW(menu, platform::MF_STRING, kCopyCommand, u"Copy Shor&tcut");
+    platform::SetMenuDefaultItem(menu, kOpenCommand, platform::FALSE);
+    platform::POINT cursor{};
+    platform::GetCursorPos(&cursor);
+    // The chosen command comes back to this control as WM_COMMAND.
+    platform::TrackPopupMenu(menu, platform::TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, hwnd_,
+                             nullptr);
+    platform::DestroyMenu(menu);
+    return 0;
 }
 
 void YStaticURL::Open() {

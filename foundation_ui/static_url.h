@@ -6,7 +6,9 @@
 // (the reflected colour request), shows its cursor over the client area when one was
 // loaded (and the default cursor otherwise), opens its address on a click
 // (STN_CLICKED) or command 32800, and copies the address to the clipboard as Unicode text
-// on command 32801 (the two items of its context menu, "&Open" and "Copy Shor&tcut").
+// on command 32801. Its context menu (a right click, Shift+F10 or the menu key) offers the
+// two at the pointer: "&Open" (the default item), a separator and "Copy Shor&tcut", tracked
+// with the right button too.
 //
 // Opening uses the shell's "open" verb, and only for http, https and mailto addresses:
 // anything else, or a failure of the shell, gives a warning beep and nothing more.
@@ -33,6 +35,7 @@ protected:
     void PreSubclassWindow() override;
     platform::LRESULT OnControlColor(platform::WPARAM dc, platform::LPARAM control);
     platform::LRESULT OnSetCursor(platform::WPARAM window, platform::LPARAM hitTest);
+    platform::LRESULT OnContextMenu(platform::WPARAM window, platform::LPARAM point);
 
 private:
     std::u16string url_;

@@ -2,6 +2,8 @@
 #include "platform/errors.h"
 
 #include <cerrno>
+#include <cstddef>
+#include <iterator>
 
 namespace platform {
 
@@ -19,135 +21,105 @@ void SetLastError(DWORD error) {
     lastError = error;
 }
 
-// On Linux these pairs are one value each, so one case covers both names.
+namespace {
+
+// On Linux these pairs are one value each, so one row covers both names.
 static_assert(EWOULDBLOCK == EAGAIN && EOPNOTSUPP == ENOTSUP && EDEADLOCK == EDEADLK);
 
-DWORD ErrorFromErrno(int errnoValue) {
-    switch (errnoValue) {
-        case 0:
-            return ERROR_SUCCESS;
-        // Files and processes.
-        case ENOENT:
-            return ERROR_FILE_NOT_FOUND;
-        case ENXIO:
-        case ENODEV:
-            return ERROR_FILE_NOT_FOUND;
-        case ENOTDIR:
-            return ERROR_PATH_NOT_FOUND;
-        case EACCES:
-        case EPERM:
-        case EISDIR:
-            return ERROR_ACCESS_DENIED;
-        case EROFS:
-            return ERROR_WRITE_PROTECT;
-        case EEXIST:
-            return ERROR_ALREADY_EXISTS;
-        case EBADF:
-            return ERROR_INVALID_HANDLE;
-        case ENOMEM:
-            return ERROR_NOT_ENOUGH_MEMORY;
-        case EINVAL:
-            return ERROR_INVALID_PARAMETER;
-        case EFAULT:
-            return ERROR_NOACCESS;
-        case ENOSPC:
-        case EDQUOT:
-            return ERROR_DISK_FULL;
-        case EFBIG:
-            return ERROR_FILE_TOO_LARGE;
-        case EMFILE:
-        case ENFILE:
-            return ERROR_TOO_MANY_OPEN_FILES;
-        case EBUSY:
-            return ERROR_BUSY;
-        case ETXTBSY:
-            return ERROR_SHARING_VIOLATION;
-        case ENAMETOOLONG:
-            return ERROR_FILENAME_EXCED_RANGE;
-        case ENOTEMPTY:
-            return ERROR_DIR_NOT_EMPTY;
-        case EXDEV:
-            return ERROR_NOT_SAME_DEVICE;
-        case ELOOP:
-            return ERROR_CANT_RESOLVE_FILENAME;
-        case EIO:
-            return ERROR_IO_DEVICE;
-        case EPIPE:
-            return ERROR_BROKEN_PIPE;
-        case ENOEXEC:
-            return ERROR_BAD_EXE_FORMAT;
-        case ENOSYS:
-            return ERROR_CALL_NOT_IMPLEMENTED;
-        case ERANGE:
-            return ERROR_INSUFFICIENT_BUFFER;
-        case EILSEQ:
-            return ERROR_NO_UNICODE_TRANSLATION;
-        case EDEADLK:
-            return ERROR_POSSIBLE_DEADLOCK;
-        case ECANCELED:
-            return ERROR_OPERATION_ABORTED;
-        // Sockets.
-        case EINTR:
-            return WSAEINTR;
-        case EAGAIN:
-            return WSAEWOULDBLOCK;
-        case EINPROGRESS:
-            return WSAEINPROGRESS;
-        case EALREADY:
-            return WSAEALREADY;
-        case ENOTSOCK:
-            return WSAENOTSOCK;
-        case EDESTADDRREQ:
-            return WSAEDESTADDRREQ;
-        case EMSGSIZE:
-            return WSAEMSGSIZE;
-        case EPROTOTYPE:
-            return WSAEPROTOTYPE;
-        case ENOPROTOOPT:
-            return WSAENOPROTOOPT;
-        case EPROTONOSUPPORT:
-            return WSAEPROTONOSUPPORT;
-        case ESOCKTNOSUPPORT:
-            return WSAESOCKTNOSUPPORT;
-        case EOPNOTSUPP:
-            return WSAEOPNOTSUPP;
-        case EPFNOSUPPORT:
-            return WSAEPFNOSUPPORT;
-        case EAFNOSUPPORT:
-            return WSAEAFNOSUPPORT;
-        case EADDRINUSE:
-            return WSAEADDRINUSE;
-        case EADDRNOTAVAIL:
-            return WSAEADDRNOTAVAIL;
-        case ENETDOWN:
-            return WSAENETDOWN;
-        case ENETUNREACH:
-            return WSAENETUNREACH;
-        case ENETRESET:
-            return WSAENETRESET;
-        case ECONNABORTED:
-            return WSAECONNABORTED;
-        case ECONNRESET:
-            return WSAECONNRESET;
-        case ENOBUFS:
-            return WSAENOBUFS;
-        case EISCONN:
-            return WSAEISCONN;
-        case ENOTCONN:
-            return WSAENOTCONN;
-        case ESHUTDOWN:
-            return WSAESHUTDOWN;
-        case ETIMEDOUT:
-            return WSAETIMEDOUT;
-        case ECONNREFUSED:
-            return WSAECONNREFUSED;
-        case EHOSTDOWN:
-            return WSAEHOSTDOWN;
-        case EHOSTUNREACH:
-            return WSAEHOSTUNREACH;
-        default:
-            return ERROR_INVALID_FUNCTION;
+// Each errno value with its nearest system error code; an errno found in no row maps to
+// ERROR_INVALID_FUNCTION.
+struct ErrnoMapping {
+    int errnoValue;
+    DWORD error;
+};
+constexpr ErrnoMapping kErrnoMappings[] = {
+    {0, ERROR_SUCCESS},
+    // Files and processes.
+    {ENOENT, ERROR_FILE_NOT_FOUND},
+    {ENXIO, ERROR_FILE_NOT_FOUND},
+    {ENODEV, ERROR_FILE_NOT_FOUND},
+    {ENOTDIR, ERROR_PATH_NOT_FOUND},
+    {EACCES, ERROR_ACCESS_DENIED},
+    {EPERM, ERROR_ACCESS_DENIED},
+    {EISDIR, ERROR_ACCESS_DENIED},
+    {EROFS, ERROR_WRITE_PROTECT},
+    {EEXIST, ERROR_ALREADY_EXISTS},
+    {EBADF, ERROR_INVALID_HANDLE},
+    {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
+    {EINVAL, ERROR_INVALID_PARAMETER},
+    {EFAULT, ERROR_NOACCESS},
+    {ENOSPC, ERROR_DISK_FULL},
+    {EDQUOT, ERROR_DISK_FULL},
+    {EFBIG, ERROR_FILE_TOO_LARGE},
+    {EMFILE, ERROR_TOO_MANY_OPEN_FILES},
+    {ENFILE, ERROR_TOO_MANY_OPEN_FILES},
+    {EBUSY, ERROR_BUSY},
+    {ETXTBSY, ERROR_SHARING_VIOLATION},
+    {ENAMETOOLONG, ERROR_FILENAME_EXCED_RANGE},
+    {ENOTEMPTY, ERROR_DIR_NOT_EMPTY},
+    {EXDEV, ERROR_NOT_SAME_DEVICE},
+    {ELOOP, ERROR_CANT_RESOLVE_FILENAME},
+    {EIO, ERROR_IO_DEVICE},
+    {EPIPE, ERROR_BROKEN_PIPE},
+    {ENOEXEC, ERROR_BAD_EXE_FORMAT},
+    {ENOSYS, ERROR_CALL_NOT_IMPLEMENTED},
+    {ERANGE, ERROR_INSUFFICIENT_BUFFER},
+    {EILSEQ, ERROR_NO_UNICODE_TRANSLATION},
+    {EDEADLK, ERROR_POSSIBLE_DEADLOCK},
+    {ECANCELED, ERROR_OPERATION_ABORTED},
+    // Sockets.
+    {EINTR, WSAEINTR},
+    {EAGAIN, WSAEWOULDBLOCK},
+    {EINPROGRESS, WSAEINPROGRESS},
+    {EALREADY, WSAEALREADY},
+    {ENOTSOCK, WSAENOTSOCK},
+    {EDESTADDRREQ, WSAEDESTADDRREQ},
+    {EMSGSIZE, WSAEMSGSIZE},
+    {EPROTOTYPE, WSAEPROTOTYPE},
+    {ENOPROTOOPT, WSAENOPROTOOPT},
+    {EPROTONOSUPPORT, WSAEPROTONOSUPPORT},
+    {ESOCKTNOSUPPORT, WSAESOCKTNOSUPPORT},
+    {EOPNOTSUPP, WSAEOPNOTSUPP},
+    {EPFNOSUPPORT, WSAEPFNOSUPPORT},
+    {EAFNOSUPPORT, WSAEAFNOSUPPORT},
+    {EADDRINUSE, WSAEADDRINUSE},
+    {EADDRNOTAVAIL, WSAEADDRNOTAVAIL},
+    {ENETDOWN, WSAENETDOWN},
+    {ENETUNREACH, WSAENETUNREACH},
+    {ENETRESET, WSAENETRESET},
+    {ECONNABORTED, WSAECONNABORTED},
+    {ECONNRESET, WSAECONNRESET},
+    {ENOBUFS, WSAENOBUFS},
+    {EISCONN, WSAEISCONN},
+    {ENOTCONN, WSAENOTCONN},
+    {ESHUTDOWN, WSAESHUTDOWN},
+    {ETIMEDOUT, WSAETIMEDOUT},
+    {ECONNREFUSED, WSAECONNREFUSED},
+    {EHOSTDOWN, WSAEHOSTDOWN},
+    {EHOSTUNREACH, WSAEHOSTUNREACH},
+};
+
+constexpr bool EachErrnoHasOneRow() {
+    for (std::size_t a = 0; a < std::size(kErrnoMappings); ++a) {
+        for (std::size_t b = a + 1; b < std::size(kErrnoMappings); ++b) {
+            if (kErrnoMappings[a].errnoValue == kErrnoMappings[b].errnoValue) {
+                return false;
+            }
+        }
     }
+    return true;
+}
+static_assert(EachErrnoHasOneRow());
+
+}  // namespace
+
+DWORD ErrorFromErrno(int errnoValue) {
+    for (const ErrnoMapping& mapping : kErrnoMappings) {
+        if (mapping.errnoValue == errnoValue) {
+            return mapping.error;
+        }
+    }
+    return ERROR_INVALID_FUNCTION;
 }
 
 DWORD SetLastErrorFromErrno() {

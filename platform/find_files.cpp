@@ -39,35 +39,6 @@ private:
     std::u16string pattern_;
 };
 
-// Wildcard match of a whole name: '*' any run, '?' one character, anything else itself.
-bool Matches(std::u16string_view pattern, std::u16string_view name) {
-    if (pattern == u"*" || pattern == u"*.*") {
-        return true;
-    }
-    std::size_t p = 0;
-    std::size_t n = 0;
-    std::size_t starAt = std::u16string_view::npos;
-    std::size_t resumeAt = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == u'*') {
-            starAt = p++;
-            resumeAt = n;
-        } else if (starAt != std::u16string_view::npos) {
-            p = starAt + 1;
-            n = ++resumeAt;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == u'*') {
-        ++p;
-    }
-    return p == pattern.size();
-}
-
 void Describe(int folder, const char* name, const std::u16string& wideName,
               WIN32_FIND_DATAW& data) {
     data = WIN32_FIND_DATAW{};
@@ -99,14 +70,49 @@ bool FindObject::Next(WIN32_FIND_DATAW& data) {
             return false;
         }
         const std::u16string name = ToUtf16(entry->d_name, CP_UTF8);
-        if (Matches(pattern_, name)) {
+        if (MatchesFilePattern(name, pattern_)) {
             Describe(::dirfd(folder_), entry->d_name, name, data);
             return true;
         }
     }
 }
 
+char16_t FoldedAscii(char16_t unit) {
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
+}
+
 }  // namespace
+
+bool MatchesFilePattern(std::u16string_view name, std::u16string_view pattern, bool ignoreCase) {
+    const auto same = [ignoreCase](char16_t a, char16_t b) {
+        return a == b || (ignoreCase && FoldedAscii(a) == FoldedAscii(b));
+    };
+    if (pattern == u"*" || pattern == u"*.*") {
+        return true;
+    }
+    std::size_t p = 0;
+    std::size_t n = 0;
+    std::size_t starAt = std::u16string_view::npos;
+    std::size_t resumeAt = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == u'?' || same(pattern[p], name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == u'*') {
+            starAt = p++;
+            resumeAt = n;
+        } else if (starAt != std::u16string_view::npos) {
+            p = starAt + 1;
+            n = ++resumeAt;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
 
 HANDLE FindFirstFileW(const char16_t* fileName, WIN32_FIND_DATAW* findData) {
     if (fileName == nullptr || findData == nullptr) {

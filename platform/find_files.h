@@ -11,6 +11,8 @@
 // ERROR_FILE_NOT_FOUND; FindNextFileW at the end gives ERROR_NO_MORE_FILES.
 #pragma once
 
+#include <string_view>
+
 #include "platform/files.h"
 #include "platform/handles.h"
 #include "platform/types.h"
@@ -34,6 +36,11 @@ struct WIN32_FIND_DATAW {
     char16_t cAlternateFileName[14];
 };
 static_assert(sizeof(WIN32_FIND_DATAW) == 592);
+
+// Whether a whole name matches a pattern as searches match them ('*' any run of characters,
+// '?' one, "*.*" every name); with `ignoreCase`, ASCII letters match in either case.
+bool MatchesFilePattern(std::u16string_view name, std::u16string_view pattern,
+                        bool ignoreCase = false);
 
 // Starts a search and fills the first entry; INVALID_HANDLE_VALUE with the last error.
 HANDLE FindFirstFileW(const char16_t* fileName, WIN32_FIND_DATAW* findData);

@@ -16,6 +16,7 @@
 #include "platform/errors.h"
 #include "platform/mutex_object.h"
 #include "platform/named_objects.h"
+#include "platform/thread_record.h"
 
 namespace platform {
 namespace {

@@ -11,8 +11,6 @@
 // processes that still hold the name.
 #pragma once
 
-#include <functional>
-
 #include "platform/access_rights.h"
 #include "platform/handles.h"
 #include "platform/security_attributes.h"
@@ -36,7 +34,7 @@ constexpr DWORD MUTEX_ALL_ACCESS = 0x001F0001;
 class ThreadRecord;
 
 // The base of every object that can be waited for. The hooks are called with the wait lock
-// held; a derived object changes its state only inside ChangeWaitState.
+// held; a derived object changes its state only inside ChangeWaitState (thread_record.h).
 class WaitableObject : public KernelObject {
 public:
     // True when a wait by `caller` could be satisfied now.
@@ -52,9 +50,6 @@ public:
     // True when the state can change without a wake-up from this process.
     virtual bool NeedsPolling() const { return false; }
 };
-
-// Runs `change` under the wait lock and then wakes every waiting thread.
-void ChangeWaitState(const std::function<void()>& change);
 
 // Events. A manual-reset event stays signalled until ResetEvent; an auto-reset event
 // releases one waiter and resets. Only unnamed events exist here: a name fails with

@@ -3,8 +3,6 @@
 
 #include <atomic>
 
-#include "platform/synch.h"
-
 namespace platform {
 namespace {
 

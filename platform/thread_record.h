@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -42,5 +43,8 @@ struct WaitState {
     std::condition_variable changed;
 };
 WaitState& Waits();
+
+// Runs `change` under the wait lock and then wakes every waiting thread.
+void ChangeWaitState(const std::function<void()>& change);
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 
 #include "platform/errors.h"
 #include "platform/synch.h"
+#include "platform/thread_record.h"
 #include "platform/time.h"
 
 namespace platform {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -176,6 +179,47 @@ TEST(NotificationSinkTest, AttachingFromAnotherThreadMovesTheSink) {
     platform::PumpUntilIdle();
     ASSERT_EQ(sink.Notices().size(), 1u);
     EXPECT_EQ(sink.Notices()[0].thread, platform::GetCurrentThreadId());
+}
+
+// A sink moves while its old thread is busy: the notice that waited at the old window and
+// the timer both reach the new thread, none of them the old one.
+TEST(NotificationSinkTest, AMoveLosesNeitherTimersNorNoticesWaitingAtTheOldWindow) {
+    platform::VirtualClock clock;
+    RecordingSink sink;
+    LoopThread first;
+    first.Run([&] {
+        ASSERT_TRUE(sink.Create());
+        ASSERT_TRUE(sink.SetTimer(7, 100));
+    });
+    const platform::HWND old = sink.GetWindow();
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    const std::function<void()> busy = [released] { released.wait(); };
+    ASSERT_TRUE(platform::PostMessageW(first.CallWindow(), LoopThread::kRunMessage, 0,
+                                       reinterpret_cast<LPARAM>(&busy)));
+    ASSERT_TRUE(sink.PostNotification(0x0600, 1, 2));
+
+    LoopThread second;
+    std::thread mover([&] { second.Run([&] { ASSERT_TRUE(sink.AttachToCurrentThread()); }); });
+    while (sink.GetWindow() == old) {
+        std::this_thread::yield();
+    }
+    release.set_value();
+    mover.join();
+    EXPECT_FALSE(platform::IsWindow(old));
+    for (int round = 0; round < 1000 && sink.Notices().empty(); ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(sink.Notices().size(), 1u);
+    EXPECT_EQ(sink.Notices()[0].thread, second.Id());
+    EXPECT_EQ(sink.Notices()[0].wParam, 1u);
+
+    clock.Advance(100);
+    for (int round = 0; round < 1000 && sink.Timers().empty(); ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(sink.Timers(), std::vector<platform::UINT_PTR>{7});
+    second.Run([&] { sink.Destroy(); });
 }
 
 }  // namespace

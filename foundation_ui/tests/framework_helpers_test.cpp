@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "foundation_ui/file_dialog.h"
 #include "foundation_ui/framework_strings.h"
@@ -11,6 +12,7 @@
 #include "foundation_ui/y_dialog.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/framework/resources.h"
+#include "platform/framework/standard_dialogs.h"
 
 namespace {
 
@@ -65,6 +67,47 @@ TEST(FileDialogTest, TheInitialFileNameIsFixedUp) {
     const std::u16string longFolder = u"/" + std::u16string(5000, u'd') + u"/";
     YFileDialog dialog(false, u"session.log", u"", u"", u"", longFolder.c_str(), 0, u"", nullptr);
     EXPECT_EQ(dialog.GetPathName(), longFolder + u"session.log");
+}
+
+// The dialog a person sees, as far as this test needs it: what its OK button says once
+// the dialog is made.
+class OkButtonDialogs : public platform::StandardDialogs {
+public:
+    int MessageBox(platform::HWND, const std::u16string&, const std::u16string&,
+                   platform::UINT) override {
+        return 0;
+    }
+    platform::LONG_PTR ChooseFile(platform::FileDialog& dialog) override {
+        dialog.OnInitDone();
+        okText = dialog.GetControlText(platform::IDOK).value_or(u"(the button's own)");
+        return platform::IDCANCEL;
+    }
+    bool BrowseForFolder(platform::HWND, const std::u16string&, std::u16string&,
+                         platform::UINT) override {
+        return false;
+    }
+    platform::BOOL ChooseColor(platform::CHOOSECOLORW&) override { return 0; }
+    platform::BOOL ChooseFont(platform::CHOOSEFONTW&) override { return 0; }
+    platform::BOOL PrintSetup(platform::PrintSetupRecord&) override { return 0; }
+    platform::HWND FindText(platform::FINDREPLACEW&) override { return nullptr; }
+
+    std::u16string okText;
+};
+
+TEST(FileDialogTest, TheOkTextIsPutOnTheOkButton) {
+    auto dialogs = std::make_shared<OkButtonDialogs>();
+    platform::SetStandardDialogs(dialogs);
+    const struct {
+        const char16_t* okText;
+        const char16_t* shown;
+    } cases[] = {{u"Run", u"Run"}, {u"", u"(the button's own)"}};
+    for (const auto& testCase : cases) {
+        YFileDialog dialog(true, u"", u"Select Script to Run", testCase.okText, u"*.vbs",
+                           u"script.vbs", platform::OFN_FILEMUSTEXIST, u"", nullptr);
+        EXPECT_EQ(dialog.DoModal(), platform::IDCANCEL);
+        EXPECT_EQ(dialogs->okText, testCase.shown);
+    }
+    platform::SetStandardDialogs(nullptr);
 }
 
 TEST(FileDialogTest, BrowseForFileShowsTheExpandedPathAndWritesOnlyAChosenOne) {

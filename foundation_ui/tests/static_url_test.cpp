@@ -9,8 +9,11 @@
 #include "platform/framework/dialog_controls.h"
 #include "platform/framework/framework_resources.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/modal_responder.h"
 #include "platform/framework/resource_images.h"
 #include "platform/framework/shell_execute.h"
+#include "platform/window/virtual_keys.h"
+#include "platform/window/window_test_hooks.h"
 
 namespace {
 
@@ -111,6 +114,46 @@ TEST_F(LinkFixture, TheMenuCommandsOpenAndCopyAndTheTextIsBlueOnNothing) {
     EXPECT_EQ(context.textColor, 0x00EE0000u);
     EXPECT_EQ(context.backgroundMode, platform::TRANSPARENT);
     platform::UnbindDeviceContext(dc);
+    link.UnsubclassWindow();
+}
+
+TEST_F(LinkFixture, ARightClickOrTheMenuKeyOffersOpenAndCopyShortcut) {
+    YStaticURL link(u"https://example.org/help", 0);
+    ASSERT_TRUE(link.SubclassWindow(control_));
+    std::vector<platform::ModalPrompt> prompts;
+    int answer = 0;
+    platform::ModalResponder previous =
+        platform::SetModalResponder([&](const platform::ModalPrompt& prompt) {
+            prompts.push_back(prompt);
+            return std::optional<int>(answer);
+        });
+    const struct {
+        const char* how;
+        platform::UINT message;
+        platform::WPARAM wParam;
+        int answer;
+    } cases[] = {
+        {"a right click, then Copy Shortcut", platform::WM_RBUTTONUP, 0, YStaticURL::kCopyCommand},
+        {"the menu key, then Open", platform::WM_KEYUP, platform::VK_APPS,
+         YStaticURL::kOpenCommand},
+    };
+    platform::SetClipboardText(u"before");
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.how);
+        prompts.clear();
+        answer = testCase.answer;
+        platform::SendMessageW(control_, testCase.message, testCase.wParam,
+                               platform::MAKELPARAM(5, 5));
+        ASSERT_EQ(prompts.size(), 1u);
+        EXPECT_EQ(prompts[0].kind, platform::ModalPrompt::Kind::PopupMenu);
+        EXPECT_EQ(prompts[0].window, control_);
+        EXPECT_EQ(prompts[0].text, u"32800 Open\n32801 Copy Shortcut\n");
+        platform::PumpUntilIdle();  // the command comes back to the control
+    }
+    EXPECT_EQ(platform::GetClipboardText(),
+              std::optional<std::u16string>(u"https://example.org/help"));
+    EXPECT_EQ(opened_, std::vector<std::u16string>{u"open https://example.org/help"});
+    platform::SetModalResponder(previous);
     link.UnsubclassWindow();
 }
 

@@ -38,10 +38,11 @@ void CompactCustomColors(platform::COLORREF customColors[16]) {
 
 platform::COLORREF ChooseColorWithCustomColors(platform::COLORREF initial,
                                                platform::COLORREF customColors[16]) {
-    platform::COLORREF color = initial;
-    if (!platform::ChooseColorDialog(nullptr, color)) {
+    platform::CHOOSECOLORW record{sizeof(platform::CHOOSECOLORW), nullptr, initial, customColors,
+                                  platform::CC_RGBINIT | platform::CC_FULLOPEN};
+    if (!platform::ChooseColorW(&record)) {
         return initial;
     }
     CompactCustomColors(customColors);
-    return color;
+    return record.rgbResult;
 }

@@ -17,6 +17,10 @@
 #include "linkdesk/values/profile_dword.h"
 #include "platform/handles.h"
 
+namespace platform {
+struct DCB;
+}
+
 class YSerialDeviceConfig : public YProfileData {
 public:
     static constexpr int kMemberCount = 10;
@@ -44,6 +48,8 @@ public:
     // the port took them. Reads the block first (a handle that is not a port fails there
     // and nothing is written).
     bool ApplyToPort(platform::HANDLE port) const;
+    // Writes the settings into a device-control block (the fields they decide).
+    void FillCommState(platform::DCB& dcb) const;
 
     YProfile<int> baudRate;
     YProfile<int> parity;

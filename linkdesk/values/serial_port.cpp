@@ -8,6 +8,11 @@ bool YSerialDeviceConfig::ApplyToPort(platform::HANDLE handle) const {
     if (!platform::GetCommState(handle, &dcb)) {
         return false;
     }
+    FillCommState(dcb);
+    return platform::SetCommState(handle, &dcb);
+}
+
+void YSerialDeviceConfig::FillCommState(platform::DCB& dcb) const {
     dcb.BaudRate = static_cast<platform::DWORD>(baudRate.GetValue());
     dcb.Parity = static_cast<platform::BYTE>(parity.GetValue());
     dcb.StopBits = static_cast<platform::BYTE>(stopBits.GetValue());
@@ -26,5 +31,4 @@ bool YSerialDeviceConfig::ApplyToPort(platform::HANDLE handle) const {
     dcb.XoffLim = 64;
     dcb.XonChar = 17;
     dcb.XoffChar = 19;
-    return platform::SetCommState(handle, &dcb);
 }

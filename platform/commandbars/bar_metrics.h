@@ -22,11 +22,13 @@ constexpr int kStatusPanePadding = 8;      // around a pane's sample text
 // Long entries (paths, say) do not make a popup wider than this.
 constexpr int kMaxPopupWidth = 480;
 
-// The stock GUI font (never deleted).
+// The stock GUI font (never deleted), and its bold form for a menu's default item (made
+// once, never deleted).
 HFONT BarFont();
-// The size of the text in the bar font, from the raster back end (the marks of a caption
-// are counted as given: pass DisplayCaption for a caption).
-SIZE MeasureBarText(const std::u16string& text);
+HFONT BarBoldFont();
+// The size of the text in the bar font (or another), from the raster back end (the marks of
+// a caption are counted as given: pass DisplayCaption for a caption).
+SIZE MeasureBarText(const std::u16string& text, HFONT font = BarFont());
 // The height of a line of text in the bar font.
 int BarTextHeight();
 // The height of an entry of a combo box's dropped list.

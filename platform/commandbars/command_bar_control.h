@@ -55,6 +55,7 @@ public:
     bool checked = false;
     bool visible = true;
     bool beginGroup = false;  // a separator line before the control
+    bool isDefault = false;   // a menu's default item, shown in bold
     // Edit and combo box: the text, the list and the selected entry, the width in pixels.
     std::u16string text;
     std::vector<std::u16string> items;

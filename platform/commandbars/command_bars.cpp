@@ -86,17 +86,14 @@ private:
     StatusBarPane& pane_;
 };
 
-CmdTarget* UpdateTargetOf(HWND owner) {
-    return Wnd::FromHandle(owner);
-}
-
 }  // namespace
 
-CommandBars::CommandBars(HWND owner) : owner_(owner) {
+CommandBars::CommandBars(HWND owner, Updates updates) : owner_(owner), updates_(updates) {
     CreateHelperWindow();
 }
 
 CommandBars::~CommandBars() {
+    DestroyPopupWindows();
     if (helper_ != nullptr && IsWindow(helper_)) {
         DestroyWindow(helper_);
     }
@@ -248,7 +245,7 @@ void CommandBars::AddAccelerator(BYTE flags, WORD key, WORD command) {
 }
 
 void CommandBars::UpdateBar(CommandBar& bar) {
-    CmdTarget* target = UpdateTargetOf(owner_);
+    CmdTarget* target = updates_ == Updates::Kept ? nullptr : Wnd::FromHandle(owner_);
     if (target == nullptr) {
         return;
     }
@@ -268,7 +265,7 @@ void CommandBars::UpdateCommandUI() {
             UpdateBar(*bar);
         }
     }
-    CmdTarget* target = UpdateTargetOf(owner_);
+    CmdTarget* target = updates_ == Updates::Kept ? nullptr : Wnd::FromHandle(owner_);
     if (target == nullptr) {
         return;
     }
@@ -323,6 +320,14 @@ void CommandBars::CloseMenus() {
     open_.clear();
     menuMode_ = false;
     hot_ = -1;
+    SyncPopupWindows();
+}
+
+void CommandBars::CancelMenus() {
+    if (tracking_) {
+        trackEnded_ = true;
+    }
+    CloseMenus();
 }
 
 }  // namespace platform

@@ -30,12 +30,24 @@
 // Up and Down move in it and Enter or a press on an entry picks the entry and runs the
 // command. A press elsewhere ends the typing and keeps the text.
 // The delays run on the message clock (message_clock.h) through the timers of a hidden
-// child window of the owner, which also takes the framework's idle update
-// (WM_IDLEUPDATECMDUI) and answers it with UpdateCommandUI.
+// child window of the owner.
+//
+// A frame hosts them (FrameWnd::SetFrameBars): it lays them out, paints them, passes them
+// its messages first and has them update their items at idle time; another owner does
+// those itself.
 //
 // The layout (RecalcLayout) stacks the menu bar and the visible toolbars at the top of the
 // client rectangle and the status bar at its bottom, and returns the rectangle left for
-// the view; open popups are placed below their menu (or beside their item).
+// the view.
+//
+// Open popups, a dropped list and the tooltip show in pop-up windows of their own (caption-
+// less tool windows owned by the owner's top-level window), so that none is cut off at the
+// owner's edge: a popup opens below its menu or beside its item, a context menu at its
+// point, each kept whole on the work area of its monitor (popup_placement.h). Their
+// rectangles and those of their controls stay in the owner's client coordinates. While a
+// popup is open its window holds the mouse capture, so that every mouse message, over the
+// bars or anywhere else, reaches the menus; a click outside them closes them, and so does
+// the capture going to another window.
 #pragma once
 
 #include <cstddef>
@@ -44,7 +56,9 @@
 #include <vector>
 
 #include "platform/commandbars/command_bar.h"
+#include "platform/commandbars/menus.h"
 #include "platform/commandbars/status_bar_panes.h"
+#include "platform/framework/frame_bars.h"
 #include "platform/framework/resources.h"
 #include "platform/types.h"
 #include "platform/window/window_types.h"
@@ -53,26 +67,20 @@ namespace platform {
 
 class CmdTarget;
 
-// TrackPopupMenu flags.
-constexpr UINT TPM_LEFTALIGN = 0x0000;
-constexpr UINT TPM_CENTERALIGN = 0x0004;
-constexpr UINT TPM_RIGHTALIGN = 0x0008;
-constexpr UINT TPM_TOPALIGN = 0x0000;
-constexpr UINT TPM_VCENTERALIGN = 0x0010;
-constexpr UINT TPM_BOTTOMALIGN = 0x0020;
-constexpr UINT TPM_RIGHTBUTTON = 0x0002;
-constexpr UINT TPM_NONOTIFY = 0x0080;
-constexpr UINT TPM_RETURNCMD = 0x0100;
-
 // The delays, in milliseconds of the message clock.
 constexpr UINT kTooltipInitialDelay = 500;
 constexpr UINT kTooltipAutoPopDelay = 5000;
 constexpr UINT kMenuShowDelay = 400;
 
-class CommandBars {
+class CommandBars : public FrameBars {
 public:
-    explicit CommandBars(HWND owner);
-    ~CommandBars();
+    // Whether the controls take their state from the update handlers of the owner's
+    // command route (bars of a frame), or keep the state they are given (a menu handle's
+    // items, see menus.h).
+    enum class Updates { FromCommandRoute, Kept };
+
+    explicit CommandBars(HWND owner, Updates updates = Updates::FromCommandRoute);
+    ~CommandBars() override;
     CommandBars(const CommandBars&) = delete;
     CommandBars& operator=(const CommandBars&) = delete;
 
@@ -116,14 +124,14 @@ public:
     // --- Updates, commands, input -------------------------------------------------------
 
     // Asks the update handlers for every toolbar control and status pane.
-    void UpdateCommandUI();
+    void UpdateCommandUI() override;
     // Asks the update handlers for the controls of one bar (not those of its popups).
     void UpdateBar(CommandBar& bar);
     // Posts the control's command to the owner and closes the menus; false when it cannot
     // run (a popup, disabled or hidden).
     bool Execute(const CommandBarControl& control);
     // True when the message was taken.
-    bool PreTranslateMessage(MSG* message);
+    bool PreTranslateMessage(MSG* message) override;
     // Shows a popup at the point (client coordinates of the owner) until a user picks an
     // item or cancels: the responder is asked first (a ModalPrompt of kind PopupMenu whose
     // text lists the items as "ID caption" lines; its answer is the command id, 0 to
@@ -160,11 +168,15 @@ public:
     // --- Layout and painting ----------------------------------------------------------
 
     // Places the bars in the client rectangle; the rest is the view's rectangle.
-    RECT RecalcLayout(const RECT& client);
+    RECT RecalcLayout(const RECT& client) override;
     // The control under a point of the owner's client area (open popups first), or null.
     CommandBarControl* HitTest(POINT point) const;
-    // Paints the bars, the status bar, the open popups and the tooltip.
-    void Paint(HDC dc) const;
+    // Paints the bars and the status bar (the pop-up windows paint themselves).
+    void Paint(HDC dc) const override;
+    // The pop-up windows shown now (open popups outermost first, then a dropped list, then
+    // the tooltip), and the painting of one of them in its own client coordinates.
+    std::vector<HWND> GetPopupWindows() const;
+    void PaintPopupWindow(HWND window, HDC dc) const;
 
 private:
     // How many open popups are still in the bars: controls may be removed while a menu is
@@ -178,7 +190,20 @@ private:
     void OpenPopup(CommandBar* bar, bool selectFirst);
     bool PickMnemonic(CommandBar& bar, char16_t mnemonic);
     void MoveSelection(int step);
-    void LayoutPopup(CommandBar& bar, POINT origin, UINT flags);
+    // Lays a popup out at the point (aligned by the TPM_ flags) and keeps it on the screen,
+    // mirrored across `anchor` when need be (owner client coordinates).
+    void LayoutPopup(CommandBar& bar, POINT origin, UINT flags, const RECT& anchor);
+    // A rectangle of the owner's client area moved onto the screen's work area.
+    RECT KeepOnScreen(const RECT& wanted, const RECT& anchor) const;
+    // Shows, places and repaints the pop-up windows of what is open now, hides the others,
+    // and gives the capture to the menus' window while menus are open.
+    void SyncPopupWindows();
+    void DestroyPopupWindows();
+    static LRESULT PopupProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // A mouse message of a pop-up window, in the owner's client coordinates.
+    void OnPopupMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Closes the menus and ends a TrackPopupMenu in progress, as a cancel.
+    void CancelMenus();
     void ShowTooltip(const CommandBarControl* control);
     // The pointer rests on a control (null: on none): starts or stops the tooltip delay.
     void HoverControl(const CommandBarControl* control);
@@ -204,6 +229,7 @@ private:
     bool Choose(const CommandBarControl& control);
 
     HWND owner_;
+    Updates updates_;
     std::vector<std::unique_ptr<CommandBar>> bars_;
     std::vector<std::unique_ptr<CommandBar>> contextMenus_;
     CommandBar* menuBar_ = nullptr;
@@ -218,6 +244,7 @@ private:
     bool tracking_ = false;
     bool trackEnded_ = false;
     UINT trackChoice_ = 0;
+    UINT trackFlags_ = 0;
     const CommandBarControl* pressed_ = nullptr;
     std::u16string tooltip_;
     RECT tooltipRect_{};
@@ -230,6 +257,17 @@ private:
     // The toolbar control under the pointer, and the submenu item waiting for the delay.
     const CommandBarControl* hover_ = nullptr;
     const CommandBarControl* pendingSubmenu_ = nullptr;
+    // The pop-up windows: what each shows (a menu of a level, the list, the tooltip), where
+    // (owner client coordinates) and the selection it shows, to repaint on a change only.
+    struct PopupWindow {
+        enum class Kind { Menu, List, Tooltip };
+        Kind kind;
+        std::size_t level;
+        HWND window;
+        RECT rect;
+        std::size_t look;
+    };
+    std::vector<PopupWindow> popupWindows_;
 };
 
 }  // namespace platform

@@ -45,7 +45,7 @@ RECT CommandBars::GetListRect() const {
     }
     const RECT& place = field_->rect;
     const int height = static_cast<int>(field_->items.size()) * ListEntryHeight() + 2;
-    return RECT{place.left, place.bottom, place.right, place.bottom + height};
+    return KeepOnScreen(RECT{place.left, place.bottom, place.right, place.bottom + height}, place);
 }
 
 int CommandBars::ListEntryAt(POINT point) const {

@@ -2,6 +2,7 @@
 // tooltips, and the shortcuts.
 #include "platform/commandbars/command_bars.h"
 
+#include "platform/commandbars/bar_metrics.h"
 #include "platform/drawing/rectangles.h"
 #include "platform/framework/accelerators.h"
 #include "platform/window/message_queue.h"
@@ -44,14 +45,15 @@ bool CommandBars::PreTranslateMessage(MSG* message) {
     }
     DropRemovedPopups();
     DropRemovedField();
+    bool taken = false;
     if (IsKeyMessage(message->message)) {
         const bool ours = tracking_ || message->hwnd == owner_ || IsChild(owner_, message->hwnd);
-        return ours && HandleKey(*message);
+        taken = ours && HandleKey(*message);
+    } else if (message->message >= WM_MOUSEFIRST && message->message <= WM_MOUSELAST) {
+        taken = HandleMouse(*message);
     }
-    if (message->message >= WM_MOUSEFIRST && message->message <= WM_MOUSELAST) {
-        return HandleMouse(*message);
-    }
-    return false;
+    SyncPopupWindows();
+    return taken;
 }
 
 bool CommandBars::HandleKey(const MSG& message) {
@@ -239,11 +241,14 @@ void CommandBars::OpenPopup(CommandBar* bar, bool selectFirst) {
     DropRemovedPopups();
     const CommandBarControl* owner = bar->GetOwnerControl();
     if (owner != nullptr) {
-        const bool below = owner->GetParent() == menuBar_;
-        LayoutPopup(*bar,
-                    below ? POINT{owner->rect.left, owner->rect.bottom}
-                          : POINT{owner->rect.right, owner->rect.top},
-                    0);
+        if (owner->GetParent() == menuBar_) {
+            LayoutPopup(*bar, POINT{owner->rect.left, owner->rect.bottom}, 0, owner->rect);
+        } else {
+            // Beside its item, or on the other side of the menu that holds it.
+            const RECT& menu = owner->GetParent()->rect;
+            LayoutPopup(*bar, POINT{menu.right, owner->rect.top}, 0,
+                        RECT{menu.left, owner->rect.top, menu.right, owner->rect.bottom});
+        }
     }
     open_.push_back({bar, selectFirst ? NextVisible(*bar, -1, 1) : -1});
 }
@@ -264,6 +269,13 @@ bool CommandBars::Choose(const CommandBarControl& control) {
 bool CommandBars::HandleMouse(const MSG& message) {
     if (message.hwnd != owner_) {
         return false;
+    }
+    if (tracking_ && (trackFlags_ & TPM_RIGHTBUTTON) != 0 &&
+        (message.message == WM_RBUTTONDOWN || message.message == WM_RBUTTONUP)) {
+        // A menu tracked with the right button: that button picks items as the left does.
+        MSG left = message;
+        left.message = message.message == WM_RBUTTONDOWN ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        return HandleMouse(left);
     }
     const POINT point{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
     CommandBarControl* hit = HitTest(point);
@@ -320,10 +332,7 @@ bool CommandBars::HandleMouse(const MSG& message) {
                 return true;
             }
             if (menus) {
-                if (tracking_) {
-                    trackEnded_ = true;
-                }
-                CloseMenus();
+                CancelMenus();
                 return true;
             }
             if (hitBar != nullptr && hit->IsRunnable() &&
@@ -345,6 +354,13 @@ bool CommandBars::HandleMouse(const MSG& message) {
                 return true;
             }
             return menus;
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            // Another button pressed outside the menus closes them too.
+            if (menus && level < 0 && !onMenuBar) {
+                CancelMenus();
+            }
+            return menus;
         default:
             return menus;
     }
@@ -356,8 +372,11 @@ void CommandBars::ShowTooltip(const CommandBarControl* control) {
         return;
     }
     tooltip_ = control->tooltip.empty() ? DisplayCaption(control->caption) : control->tooltip;
-    tooltipRect_ = RECT{control->rect.left, control->rect.bottom + 2, control->rect.left,
-                        control->rect.bottom + 2};
+    const SIZE size = MeasureBarText(tooltip_);
+    const LONG top = control->rect.bottom + 2;
+    tooltipRect_ = KeepOnScreen(
+        RECT{control->rect.left, top, control->rect.left + size.cx + 8, top + size.cy + 4},
+        control->rect);
 }
 
 }  // namespace platform

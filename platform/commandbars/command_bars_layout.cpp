@@ -6,6 +6,8 @@
 #include "platform/drawing/gdi_contexts.h"
 #include "platform/drawing/rectangles.h"
 #include "platform/drawing/text_output.h"
+#include "platform/framework/popup_placement.h"
+#include "platform/window/window.h"
 
 namespace platform {
 
@@ -13,9 +15,19 @@ HFONT BarFont() {
     return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-SIZE MeasureBarText(const std::u16string& text) {
+HFONT BarBoldFont() {
+    static const HFONT bold = [] {
+        LOGFONTW request{};
+        GetFontRequest(BarFont(), &request);
+        request.lfWeight = FW_BOLD;
+        return CreateFontIndirectW(&request);
+    }();
+    return bold;
+}
+
+SIZE MeasureBarText(const std::u16string& text, HFONT font) {
     HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, BarFont());
+    HGDIOBJ previous = SelectObject(dc, font);
     SIZE size{};
     if (GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size) == FALSE) {
         size = SIZE{};
@@ -118,13 +130,14 @@ RECT CommandBars::RecalcLayout(const RECT& client) {
     for (const PopupLevel& level : open_) {
         const CommandBarControl* owner = level.bar->GetOwnerControl();
         if (owner != nullptr && owner->GetParent() == menuBar_) {
-            LayoutPopup(*level.bar, POINT{owner->rect.left, owner->rect.bottom}, 0);
+            LayoutPopup(*level.bar, POINT{owner->rect.left, owner->rect.bottom}, 0, owner->rect);
         }
     }
+    SyncPopupWindows();
     return rest;
 }
 
-void CommandBars::LayoutPopup(CommandBar& bar, POINT origin, UINT flags) {
+void CommandBars::LayoutPopup(CommandBar& bar, POINT origin, UINT flags, const RECT& anchor) {
     const int lineHeight = BarTextHeight() + 8;
     int textWidth = 0;
     int shortcutWidth = 0;
@@ -134,8 +147,11 @@ void CommandBars::LayoutPopup(CommandBar& bar, POINT origin, UINT flags) {
         if (!control.visible) {
             continue;
         }
-        textWidth = std::max(textWidth,
-                             static_cast<int>(MeasureBarText(DisplayCaption(control.caption)).cx));
+        textWidth =
+            std::max(textWidth,
+                     static_cast<int>(MeasureBarText(DisplayCaption(control.caption),
+                                                     control.isDefault ? BarBoldFont() : BarFont())
+                                          .cx));
         shortcutWidth = std::max(
             shortcutWidth, static_cast<int>(MeasureBarText(ShortcutText(control.caption)).cx));
         height += lineHeight + (control.beginGroup ? kPopupSeparatorHeight : 0);
@@ -155,8 +171,9 @@ void CommandBars::LayoutPopup(CommandBar& bar, POINT origin, UINT flags) {
     } else if ((flags & TPM_BOTTOMALIGN) != 0) {
         top -= height;
     }
-    bar.rect = RECT{left, top, left + width, top + height};
-    int y = top + 2;
+    bar.rect = KeepOnScreen(RECT{left, top, left + width, top + height}, anchor);
+    left = bar.rect.left;
+    int y = bar.rect.top + 2;
     ClearRects(bar);
     for (int at = 0; at < bar.GetCount(); ++at) {
         CommandBarControl& control = *bar.GetAt(at);
@@ -169,6 +186,17 @@ void CommandBars::LayoutPopup(CommandBar& bar, POINT origin, UINT flags) {
         control.rect = RECT{left + 2, y, left + width - 2, y + lineHeight};
         y += lineHeight;
     }
+}
+
+RECT CommandBars::KeepOnScreen(const RECT& wanted, const RECT& anchor) const {
+    POINT origin{0, 0};
+    ClientToScreen(owner_, &origin);
+    auto shift = [](const RECT& rect, LONG dx, LONG dy) {
+        return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+    };
+    const RECT placed =
+        KeepPopupOnScreen(shift(wanted, origin.x, origin.y), shift(anchor, origin.x, origin.y));
+    return shift(placed, -origin.x, -origin.y);
 }
 
 CommandBarControl* CommandBars::HitTest(POINT point) const {

@@ -1,5 +1,6 @@
-// Painting the bars: menu bar, toolbars, status bar, open popups and the tooltip, in the
-// system colours and the bar font.
+// Painting the bars (menu bar, toolbars, status bar) and the pop-up windows (open popups,
+// a dropped list, the tooltip), in the system colours and the bar font.
+#include <algorithm>
 #include <vector>
 
 #include "platform/commandbars/bar_metrics.h"
@@ -17,6 +18,13 @@ namespace {
 
 void Fill(HDC dc, const RECT& rect, int colorIndex) {
     FillRect(dc, &rect, GetSysColorBrush(colorIndex));
+}
+
+// A rectangle of the owner's client area in a pop-up window whose top-left corner lies at
+// `origin` of the owner's client area.
+RECT Local(const RECT& rect, POINT origin) {
+    return RECT{rect.left - origin.x, rect.top - origin.y, rect.right - origin.x,
+                rect.bottom - origin.y};
 }
 
 void Text(HDC dc, const std::u16string& text, RECT rect, UINT format, int colorIndex) {
@@ -134,8 +142,9 @@ void PaintCaret(HDC dc, const CommandBarControl& field, std::size_t caret) {
     Fill(dc, line, COLOR_WINDOWTEXT);
 }
 
-// A combo box's dropped list, its entry `hot` highlighted.
-void PaintDroppedList(HDC dc, const CommandBarControl& field, const RECT& list, int hot) {
+// A combo box's dropped list, its entry `hot` highlighted, in a window of its size.
+void PaintDroppedList(HDC dc, const CommandBarControl& field, const RECT& listRect, int hot) {
+    const RECT list = Local(listRect, POINT{listRect.left, listRect.top});
     Fill(dc, list, COLOR_WINDOW);
     FrameRect(dc, &list, GetSysColorBrush(COLOR_WINDOWFRAME));
     const int lineHeight = ListEntryHeight();
@@ -182,8 +191,10 @@ void PaintCheckMark(HDC dc, const RECT& item, COLORREF color) {
     DeleteObject(pen);
 }
 
+// A popup in a window of its size.
 void PaintPopup(HDC dc, const CommandBar& bar, int selected) {
-    RECT frame = bar.rect;
+    const POINT origin{bar.rect.left, bar.rect.top};
+    RECT frame = Local(bar.rect, origin);
     Fill(dc, frame, COLOR_MENU);
     DrawEdge(dc, &frame, EDGE_RAISED, BF_RECT);
     for (int at = 0; at < bar.GetCount(); ++at) {
@@ -191,7 +202,7 @@ void PaintPopup(HDC dc, const CommandBar& bar, int selected) {
         if (!control.visible) {
             continue;
         }
-        const RECT& item = control.rect;
+        const RECT item = Local(control.rect, origin);
         if (control.beginGroup) {
             const int y = item.top - kPopupSeparatorHeight / 2 - 1;
             PaintEtchedLine(dc, item.left + 1, y, item.right - 1, y + 2);
@@ -206,8 +217,14 @@ void PaintPopup(HDC dc, const CommandBar& bar, int selected) {
         }
         RECT text{item.left + kPopupTextIndent, item.top, item.right - kPopupArrowRoom,
                   item.bottom};
+        if (control.isDefault) {
+            SelectObject(dc, BarBoldFont());
+        }
         Text(dc, CaptionPart(control.caption), text, DT_LEFT | DT_END_ELLIPSIS, color);
         Text(dc, ShortcutText(control.caption), text, DT_RIGHT | DT_NOPREFIX, color);
+        if (control.isDefault) {
+            SelectObject(dc, BarFont());
+        }
         if (control.GetType() == BarControlType::Popup) {
             const int x = item.right - kPopupArrowRoom / 2 - 2;
             const int y = (item.top + item.bottom) / 2;
@@ -257,22 +274,42 @@ void CommandBars::Paint(HDC dc) const {
     }
     if (field_ != nullptr && IsToolbarControl(field_)) {
         PaintCaret(dc, *field_, caret_);
-        if (listDropped_) {
-            PaintDroppedList(dc, *field_, GetListRect(), listHot_);
+    }
+    SelectObject(dc, previousBrush);
+    SelectObject(dc, previousPen);
+    SelectObject(dc, previousFont);
+}
+
+void CommandBars::PaintPopupWindow(HWND window, HDC dc) const {
+    const auto shown =
+        std::find_if(popupWindows_.begin(), popupWindows_.end(),
+                     [window](const PopupWindow& popup) { return popup.window == window; });
+    if (shown == popupWindows_.end()) {
+        return;
+    }
+    HGDIOBJ previousFont = SelectObject(dc, BarFont());
+    HGDIOBJ previousPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    SetBkMode(dc, TRANSPARENT);
+    switch (shown->kind) {
+        case PopupWindow::Kind::Menu:
+            if (shown->level < ValidOpenDepth()) {
+                PaintPopup(dc, *open_[shown->level].bar, open_[shown->level].selected);
+            }
+            break;
+        case PopupWindow::Kind::List:
+            if (field_ != nullptr && listDropped_) {
+                PaintDroppedList(dc, *field_, GetListRect(), listHot_);
+            }
+            break;
+        case PopupWindow::Kind::Tooltip: {
+            const RECT tip = Local(tooltipRect_, POINT{tooltipRect_.left, tooltipRect_.top});
+            Fill(dc, tip, COLOR_INFOBK);
+            FrameRect(dc, &tip, GetSysColorBrush(COLOR_INFOTEXT));
+            RECT text{tip.left + 4, tip.top, tip.right, tip.bottom};
+            Text(dc, tooltip_, text, DT_LEFT | DT_NOPREFIX, COLOR_INFOTEXT);
+            break;
         }
-    }
-    const std::size_t depth = ValidOpenDepth();
-    for (std::size_t level = 0; level < depth; ++level) {
-        PaintPopup(dc, *open_[level].bar, open_[level].selected);
-    }
-    if (!tooltip_.empty()) {
-        const SIZE size = MeasureBarText(tooltip_);
-        RECT tip{tooltipRect_.left, tooltipRect_.top, tooltipRect_.left + size.cx + 8,
-                 tooltipRect_.top + size.cy + 4};
-        Fill(dc, tip, COLOR_INFOBK);
-        FrameRect(dc, &tip, GetSysColorBrush(COLOR_INFOTEXT));
-        RECT text{tip.left + 4, tip.top, tip.right, tip.bottom};
-        Text(dc, tooltip_, text, DT_LEFT | DT_NOPREFIX, COLOR_INFOTEXT);
     }
     SelectObject(dc, previousBrush);
     SelectObject(dc, previousPen);

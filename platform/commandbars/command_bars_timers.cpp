@@ -1,10 +1,7 @@
-// The timed side of the command bars: the tooltip and submenu delays on the message clock
-// and the framework's idle update, both through a hidden child window of the owner (its
-// timers never mix with the owner's, and WM_IDLEUPDATECMDUI reaches every descendant of
-// the main window).
+// The timed side of the command bars: the tooltip and submenu delays on the message clock,
+// through a hidden child window of the owner (its timers never mix with the owner's).
 #include "platform/commandbars/command_bars.h"
 
-#include "platform/framework/framework_messages.h"
 #include "platform/window/window.h"
 #include "platform/window/window_paint.h"
 #include "platform/window/window_styles.h"
@@ -52,10 +49,6 @@ void CommandBars::CreateHelperWindow() {
 LRESULT CommandBars::HelperProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* bars = reinterpret_cast<CommandBars*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (bars != nullptr) {
-        if (message == WM_IDLEUPDATECMDUI) {
-            bars->UpdateCommandUI();
-            return 0;
-        }
         if (message == WM_TIMER) {
             bars->OnHelperTimer(wParam);
             return 0;
@@ -85,6 +78,7 @@ void CommandBars::OnHelperTimer(UINT_PTR id) {
             OpenPopup(item->GetCommandBar(), false);
         }
     }
+    SyncPopupWindows();
     InvalidateRect(owner_, nullptr, FALSE);
 }
 

@@ -31,7 +31,7 @@ int CommandBars::TrackPopupMenu(CommandBar* popup, UINT flags, int x, int y) {
     }
     CloseMenus();
     UpdateBar(*popup);
-    LayoutPopup(*popup, POINT{x, y}, flags);
+    LayoutPopup(*popup, POINT{x, y}, flags, RECT{x, y, x, y});
     ModalPrompt prompt;
     prompt.kind = ModalPrompt::Kind::PopupMenu;
     prompt.window = owner_;
@@ -50,7 +50,9 @@ int CommandBars::TrackPopupMenu(CommandBar* popup, UINT flags, int x, int y) {
         tracking_ = true;
         trackEnded_ = false;
         trackChoice_ = 0;
+        trackFlags_ = flags;
         open_.push_back({popup, -1});
+        SyncPopupWindows();
         MSG message{};
         while (!trackEnded_) {
             if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
@@ -64,7 +66,9 @@ int CommandBars::TrackPopupMenu(CommandBar* popup, UINT flags, int x, int y) {
         }
         choice = trackChoice_;
         tracking_ = false;
+        trackFlags_ = 0;
         open_.clear();
+        SyncPopupWindows();
     }
     if ((flags & TPM_RETURNCMD) != 0) {
         return static_cast<int>(choice);

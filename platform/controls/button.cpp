@@ -5,6 +5,7 @@
 
 #include "platform/controls/control_paint.h"
 #include "platform/controls/control_window.h"
+#include "platform/controls/owner_draw.h"
 #include "platform/framework/wnd.h"
 
 namespace platform::controls {
@@ -37,11 +38,11 @@ std::vector<HWND> RadioGroupOf(HWND window) {
 
 }  // namespace
 
-class ButtonControl {
+class ButtonControl : public ControlWindow {
 public:
-    ButtonControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+    ButtonControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
             case WM_GETDLGCODE:
                 return DialogCode();
@@ -61,7 +62,7 @@ public:
                     window_, GWL_STYLE,
                     static_cast<LONG_PTR>((StyleOf(window_) & ~0xFFFFu) | (wParam & 0xFFFF)));
                 if (lParam != 0) {
-                    InvalidateRect(window_, nullptr, TRUE);
+                    Redraw();
                 }
                 return 0;
             case BM_GETIMAGE:
@@ -69,7 +70,7 @@ public:
             case BM_SETIMAGE: {
                 void* previous = image_;
                 image_ = reinterpret_cast<void*>(lParam);
-                InvalidateRect(window_, nullptr, TRUE);
+                Redraw();
                 return reinterpret_cast<LRESULT>(previous);
             }
             case BM_CLICK:
@@ -104,7 +105,7 @@ public:
                 }
                 return 0;
             case WM_SETFOCUS:
-                InvalidateRect(window_, nullptr, TRUE);
+                Redraw();
                 if ((StyleOf(window_) & BS_NOTIFY) != 0) {
                     NotifyCommand(window_, BN_SETFOCUS);
                 }
@@ -112,22 +113,13 @@ public:
             case WM_KILLFOCUS:
                 spacePressed_ = false;
                 SetPushed(false);
-                InvalidateRect(window_, nullptr, TRUE);
+                Redraw();
                 if ((StyleOf(window_) & BS_NOTIFY) != 0) {
                     NotifyCommand(window_, BN_KILLFOCUS);
                 }
                 return 0;
-            case WM_SETTEXT:
-            case WM_ENABLE: {
-                const LRESULT result = DefWindowProcW(window_, message, wParam, lParam);
-                InvalidateRect(window_, nullptr, TRUE);
-                return result;
-            }
-            case WM_PAINT:
-                PaintControl(window_, [this](HDC dc, const RECT& client) { Paint(dc, client); });
-                return 0;
             default:
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
         }
     }
 
@@ -165,14 +157,14 @@ private:
                                                                           : BST_UNCHECKED;
         if (check != check_) {
             check_ = check;
-            InvalidateRect(window_, nullptr, TRUE);
+            Redraw();
         }
     }
 
     void SetPushed(bool pushed) {
         if (pushed != pushed_) {
             pushed_ = pushed;
-            InvalidateRect(window_, nullptr, TRUE);
+            Redraw();
         }
     }
 
@@ -231,13 +223,20 @@ private:
         NotifyCommand(window_, BN_CLICKED);
     }
 
-    void Paint(HDC dc, const RECT& client) const {
+    void Paint(HDC dc, const RECT& client) const override {
+        if (Kind() == BS_OWNERDRAW) {
+            const bool enabled = IsWindowEnabled(window_) != FALSE;
+            const UINT state = (pushed_ ? ODS_SELECTED : 0) |
+                               (GetFocus() == window_ ? ODS_FOCUS : 0) |
+                               (enabled ? 0 : ODS_DISABLED);
+            DrawOwnerItem(window_, ODT_BUTTON, 0, state, dc, client, 0);
+            return;
+        }
         PaintButton(dc, client,
                     ButtonLook{Kind(), WindowText(window_), check_, pushed_, GetFocus() == window_,
                                IsWindowEnabled(window_) != FALSE});
     }
 
-    HWND window_;
     WPARAM check_ = BST_UNCHECKED;
     bool pushed_ = false;
     bool spacePressed_ = false;

@@ -5,7 +5,8 @@
 // A click is a left button pressed and released over the button (the button captures the
 // mouse between the two) or Space pressed and released while it has the focus; BM_CLICK
 // does the same at once. A click changes an automatic button's check state, then sends
-// BN_CLICKED to the parent. Group boxes take no clicks and no focus.
+// BN_CLICKED to the parent. Group boxes take no clicks and no focus. An owner-drawn button
+// (BS_OWNERDRAW) clicks as a push button and leaves its face to its parent (owner_draw.h).
 #pragma once
 
 #include "platform/framework/dialog_controls.h"

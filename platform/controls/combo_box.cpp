@@ -8,7 +8,9 @@
 #include "platform/controls/control_paint.h"
 #include "platform/controls/control_window.h"
 #include "platform/controls/edit.h"
+#include "platform/controls/owner_draw.h"
 #include "platform/controls/string_list.h"
+#include "platform/framework/popup_placement.h"
 #include "platform/framework/wnd.h"
 
 namespace platform::controls {
@@ -20,38 +22,32 @@ constexpr int kButtonWidth = 17;
 constexpr int kDroppedItems = 8;
 constexpr const char16_t* kComboListClass = u"ComboLBox";
 
-const char16_t* ComboText(LPARAM lParam) {
-    const auto* text = reinterpret_cast<const char16_t*>(lParam);
-    return text != nullptr ? text : u"";
-}
+constexpr StringListMessages kComboBoxStrings{
+    CB_ADDSTRING,    CB_INSERTSTRING, CB_DELETESTRING, CB_GETCOUNT,   CB_GETLBTEXT,
+    CB_GETLBTEXTLEN, CB_GETITEMDATA,  CB_SETITEMDATA,  CB_FINDSTRING, CB_FINDSTRINGEXACT};
 
 }  // namespace
 
-class ComboBoxControl {
+class ComboBoxControl : public ControlWindow {
 public:
     ComboBoxControl(HWND window, const CREATESTRUCTW& create)
-        : window_(window),
+        : ControlWindow(window),
           droppedHeight_(std::max(create.cy - kFieldHeight, kComboItemHeight + 2)) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (const auto answer = items_.Answer(kComboBoxStrings, (StyleOf(window_) & CBS_SORT) != 0,
+                                              message, wParam, lParam)) {
+            return Changed(*answer);
+        }
         switch (message) {
             case WM_CREATE:
+                if (OwnerDrawn()) {
+                    itemHeight_ = static_cast<int>(
+                        MeasureOwnerItem(window_, ODT_COMBOBOX, 0, 0, kComboItemHeight));
+                }
                 return OnCreate();
             case WM_GETDLGCODE:
                 return DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTALLKEYS : 0);
-            case CB_ADDSTRING:
-                return Added(items_.Add(ComboText(lParam), (StyleOf(window_) & CBS_SORT) != 0));
-            case CB_INSERTSTRING:
-                return Added(items_.Insert(static_cast<int>(wParam), ComboText(lParam)));
-            case CB_DELETESTRING:
-                if (!items_.Erase(static_cast<int>(wParam))) {
-                    return CB_ERR;
-                }
-                current_ = current_ == static_cast<int>(wParam)  ? -1
-                           : current_ > static_cast<int>(wParam) ? current_ - 1
-                                                                 : current_;
-                Redraw();
-                return items_.Count();
             case CB_RESETCONTENT:
                 items_.Clear();
                 current_ = -1;
@@ -60,39 +56,15 @@ public:
                 }
                 Redraw();
                 return 0;
-            case CB_GETCOUNT:
-                return items_.Count();
             case CB_GETCURSEL:
                 return current_;
             case CB_SETCURSEL:
                 Select(static_cast<int>(wParam), false);
                 return items_.Valid(static_cast<int>(wParam)) ? static_cast<LRESULT>(wParam)
                                                               : CB_ERR;
-            case CB_GETLBTEXT:
-                if (!items_.Valid(static_cast<int>(wParam)) || lParam == 0) {
-                    return CB_ERR;
-                }
-                return CopyWholeText(items_.Item(static_cast<int>(wParam)).text, lParam);
-            case CB_GETLBTEXTLEN:
-                return items_.Valid(static_cast<int>(wParam))
-                           ? static_cast<LRESULT>(items_.Item(static_cast<int>(wParam)).text.size())
-                           : CB_ERR;
-            case CB_GETITEMDATA:
-                return items_.Valid(static_cast<int>(wParam))
-                           ? items_.Item(static_cast<int>(wParam)).data
-                           : CB_ERR;
-            case CB_SETITEMDATA:
-                if (!items_.Valid(static_cast<int>(wParam))) {
-                    return CB_ERR;
-                }
-                items_.Item(static_cast<int>(wParam)).data = lParam;
-                return 0;
-            case CB_FINDSTRING:
-            case CB_FINDSTRINGEXACT:
-                return items_.Find(static_cast<int>(wParam), ComboText(lParam),
-                                   message == CB_FINDSTRINGEXACT);
             case CB_SELECTSTRING: {
-                const int found = items_.Find(static_cast<int>(wParam), ComboText(lParam), false);
+                const int found =
+                    items_.Find(static_cast<int>(wParam), StringArgument(lParam), false);
                 if (found >= 0) {
                     Select(found, false);
                 }
@@ -116,7 +88,7 @@ public:
                 return TRUE;
             }
             case CB_GETITEMHEIGHT:
-                return static_cast<int>(wParam) == -1 ? kFieldHeight : kComboItemHeight;
+                return static_cast<int>(wParam) == -1 ? kFieldHeight : itemHeight_;
             case CB_LIMITTEXT:
                 return edit_ != nullptr ? SendMessageW(edit_, EM_LIMITTEXT, wParam, 0) : CB_ERR;
             case CB_GETEDITSEL:
@@ -132,9 +104,9 @@ public:
                            : CB_ERR;
             case WM_SETTEXT:
                 if (edit_ != nullptr) {
-                    SetEditText(ComboText(lParam));
+                    SetEditText(StringArgument(lParam));
                 } else {
-                    const int found = items_.Find(-1, ComboText(lParam), true);
+                    const int found = items_.Find(-1, StringArgument(lParam), true);
                     if (found < 0) {
                         return CB_ERR;
                     }
@@ -148,7 +120,7 @@ public:
                 if (edit_ != nullptr) {
                     SendMessageW(edit_, WM_SETFONT, wParam, lParam);
                 }
-                return 0;
+                return Default(message, wParam, lParam);
             case WM_LBUTTONDOWN:
                 OnClick(PointOf(lParam));
                 return 0;
@@ -165,7 +137,7 @@ public:
                     Toggle();
                     return 0;
                 }
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
             case WM_CHAR:
                 if (edit_ == nullptr && wParam > 0x20) {
                     const char16_t prefix = static_cast<char16_t>(wParam);
@@ -195,19 +167,15 @@ public:
                 if (edit_ != nullptr) {
                     EnableWindow(edit_, static_cast<BOOL>(wParam));
                 }
-                Redraw();
-                return 0;
+                return Default(message, wParam, lParam);
             case WM_DESTROY:
                 if (list_ != nullptr) {
                     DestroyWindow(list_);
                     list_ = nullptr;
                 }
-                return DefWindowProcW(window_, message, wParam, lParam);
-            case WM_PAINT:
-                PaintControl(window_, [this](HDC dc, const RECT& client) { Paint(dc, client); });
-                return 0;
+                return Default(message, wParam, lParam);
             default:
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
         }
     }
 
@@ -232,7 +200,7 @@ public:
             }
             case WM_PAINT:
                 PaintControl(list, [this](HDC dc, const RECT& client) {
-                    PaintListBox(dc, client, ListLook(0, hot_, false));
+                    PaintList(dc, client, ListLook(0, hot_, false));
                 });
                 return 0;
             default:
@@ -254,7 +222,6 @@ public:
 private:
     DWORD Kind() const { return StyleOf(window_) & 0x3; }
     bool IsSimple() const { return Kind() == CBS_SIMPLE; }
-    void Redraw() const { InvalidateRect(window_, nullptr, TRUE); }
 
     LRESULT OnCreate() {
         if (!IsSimple()) {
@@ -298,15 +265,19 @@ private:
         return controls::EditProcedure(edit, message, wParam, lParam);
     }
 
-    LRESULT Added(int index) {
-        if (index < 0) {
-            return CB_ERR;
-        }
-        if (current_ >= index) {
+    // Moves the selection past an item a string message inserted or erased; the message's
+    // answer.
+    LRESULT Changed(const StringListAnswer& answer) {
+        const int index = answer.index;
+        if (answer.change == StringListChange::Inserted && current_ >= index) {
             ++current_;
+        } else if (answer.change == StringListChange::Erased) {
+            current_ = current_ == index ? -1 : current_ > index ? current_ - 1 : current_;
         }
-        Redraw();
-        return index;
+        if (answer.change != StringListChange::None) {
+            Redraw();
+        }
+        return answer.result;
     }
 
     void SyncText(const std::u16string& text) {
@@ -372,14 +343,19 @@ private:
             return;
         }
         NotifyCommand(window_, CBN_DROPDOWN);
-        POINT origin{0, kFieldHeight};
+        POINT origin{0, 0};
         ClientToScreen(window_, &origin);
-        const int height =
-            std::min(droppedHeight_,
-                     std::max(1, std::min(items_.Count(), kDroppedItems)) * kComboItemHeight + 2);
-        list_ = CreateWindowExW(
-            WS_EX_TOOLWINDOW, kComboListClass, u"", WS_POPUP | WS_BORDER | WS_VISIBLE, origin.x,
-            origin.y, ClientRect(window_).right, height, window_, nullptr, nullptr, nullptr);
+        const LONG width = ClientRect(window_).right;
+        const int height = std::min(
+            droppedHeight_, std::max(1, std::min(items_.Count(), kDroppedItems)) * itemHeight_ + 2);
+        // Below the field, or above it where the screen ends below.
+        const RECT field{origin.x, origin.y, origin.x + width, origin.y + kFieldHeight};
+        const RECT list = KeepPopupOnScreen(
+            RECT{field.left, field.bottom, field.right, field.bottom + height}, field);
+        list_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kComboListClass, u"",
+                                WS_POPUP | WS_BORDER | WS_VISIBLE, list.left, list.top,
+                                list.right - list.left, list.bottom - list.top, window_, nullptr,
+                                nullptr, nullptr);
         if (list_ != nullptr) {
             SetWindowLongPtrW(list_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         }
@@ -462,12 +438,12 @@ private:
         if (point.y < kFieldHeight) {
             return -1;
         }
-        const int index = (point.y - kFieldHeight) / kComboItemHeight;
+        const int index = (point.y - kFieldHeight) / itemHeight_;
         return items_.Valid(index) ? index : -1;
     }
 
     int ListIndexAt(POINT point) const {
-        const int index = point.y / kComboItemHeight;
+        const int index = point.y / itemHeight_;
         return point.y >= 0 && items_.Valid(index) ? index : -1;
     }
 
@@ -488,35 +464,62 @@ private:
     ListBoxLook ListLook(LONG top, int selected, bool focused) const {
         ListBoxLook look{focused, selected, {}};
         for (int index = 0; index < items_.Count(); ++index) {
-            const LONG itemTop = top + index * kComboItemHeight;
+            const LONG itemTop = top + index * itemHeight_;
             look.items.push_back(ListBoxLook::Item{
                 items_.Item(index).text,
-                RECT{0, itemTop, ClientRect(window_).right, itemTop + kComboItemHeight},
+                RECT{0, itemTop, ClientRect(window_).right, itemTop + itemHeight_},
                 index == selected, false});
         }
         return look;
     }
 
-    void Paint(HDC dc, const RECT& client) const {
+    void Paint(HDC dc, const RECT& client) const override {
         const std::u16string shown =
             current_ >= 0 && edit_ == nullptr ? items_.Item(current_).text : std::u16string();
         PaintComboBox(
             dc, client,
             ComboBoxLook{Kind(), shown, RECT{0, 0, client.right, kFieldHeight}, ButtonRect(),
                          GetFocus() == window_, IsWindowEnabled(window_) != FALSE, dropped_});
+        if (OwnerDrawn() && edit_ == nullptr) {
+            // The parent draws the selection in the field, beside the button.
+            const RECT field{2, 2, ButtonRect().left - 1, kFieldHeight - 2};
+            const UINT state = ODS_COMBOBOXEDIT | (GetFocus() == window_ ? ODS_FOCUS : 0) |
+                               (IsWindowEnabled(window_) != FALSE ? 0 : ODS_DISABLED);
+            DrawOwnerItem(window_, ODT_COMBOBOX, static_cast<UINT>(current_), state, dc, field,
+                          current_ >= 0 ? static_cast<ULONG_PTR>(items_.Item(current_).data) : 0);
+        }
         if (IsSimple()) {
-            PaintListBox(dc, RECT{0, kFieldHeight, client.right, client.bottom},
-                         ListLook(kFieldHeight, current_, false));
+            PaintList(dc, RECT{0, kFieldHeight, client.right, client.bottom},
+                      ListLook(kFieldHeight, current_, false));
         }
     }
 
-    HWND window_;
+    bool OwnerDrawn() const {
+        return (StyleOf(window_) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+    }
+
+    // The list's items, drawn by the parent when the combo box is owner-drawn.
+    void PaintList(HDC dc, const RECT& client, const ListBoxLook& look) const {
+        if (!OwnerDrawn()) {
+            PaintListBox(dc, client, look);
+            return;
+        }
+        PaintListBox(dc, client, ListBoxLook{false, -1, {}});
+        for (std::size_t index = 0; index < look.items.size(); ++index) {
+            const ListBoxLook::Item& item = look.items[index];
+            DrawOwnerItem(window_, ODT_COMBOBOX, static_cast<UINT>(index),
+                          item.selected ? ODS_SELECTED : 0, dc, item.rect,
+                          static_cast<ULONG_PTR>(items_.Item(static_cast<int>(index)).data));
+        }
+    }
+
     HWND edit_ = nullptr;
     HWND list_ = nullptr;
     StringList items_;
     int current_ = -1;
     int hot_ = -1;
     int droppedHeight_;
+    int itemHeight_ = kComboItemHeight;
     bool dropped_ = false;
     bool settingText_ = false;
 

@@ -22,6 +22,7 @@ inline constexpr const char16_t* TOOLTIPS_CLASS = u"tooltips_class32";
 inline constexpr const char16_t* TRACKBAR_CLASS = u"msctls_trackbar32";
 inline constexpr const char16_t* PROGRESS_CLASS = u"msctls_progress32";
 inline constexpr const char16_t* STATUSCLASSNAME = u"msctls_statusbar32";
+inline constexpr const char16_t* TOOLBARCLASSNAME = u"ToolbarWindow32";
 
 // Every control keeps the font it is given (wParam: the font, null for the dialog font;
 // lParam: repaint) and draws its text with it.
@@ -38,7 +39,8 @@ constexpr UINT NM_RDBLCLK = NM_FIRST - 6;
 constexpr UINT NM_SETFOCUS = NM_FIRST - 7;
 constexpr UINT NM_KILLFOCUS = NM_FIRST - 8;
 
-// Registers every control class; FALSE when one could not be registered.
+// Registers every control class; FALSE when one could not be registered
+// (control_registrar.cpp).
 BOOL InitCommonControls();
 
 }  // namespace platform

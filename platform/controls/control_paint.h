@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <string>
-
 #include <vector>
 
 #include "platform/drawing/image_lists.h"
@@ -16,6 +15,8 @@ namespace platform::controls {
 
 // Runs the painter between BeginPaint and EndPaint with the client rectangle.
 void PaintControl(HWND window, const std::function<void(HDC, const RECT&)>& painter);
+// Fills the client rectangle in the face colour of buttons (the ground of bars).
+void PaintFace(HDC dc, const RECT& client);
 
 struct ButtonLook {
     DWORD kind;  // BS_ type
@@ -130,6 +131,7 @@ struct TrackbarLook {
     int channelStart;
     int channelEnd;
     bool focused;
+    std::vector<int> ticks;  // pixels along the channel
 };
 void PaintTrackbar(HDC dc, const RECT& client, const TrackbarLook& look);
 
@@ -140,10 +142,15 @@ struct TabLook {
         std::u16string text;
         RECT rect;
         bool selected;
+        int image = -1;  // of `images`; -1: none
+        bool highlighted = false;
     };
     RECT display;
     bool focused;
     std::vector<Tab> tabs;
+    HIMAGELIST images = nullptr;
+    bool flatSeparators = false;  // a line between tabs
+    LONG tabsRight = 0x7FFFFFFF;  // tabs are cut here (the scroll arrows lie beyond)
 };
 void PaintTabs(HDC dc, const RECT& client, const TabLook& look);
 // A header's titles, as tabs whose selected one is the pressed title.
@@ -160,5 +167,22 @@ struct StatusBarLook {
 void PaintStatusBar(HDC dc, const RECT& client, const StatusBarLook& look);
 
 void PaintTooltip(HDC dc, const RECT& client, const std::u16string& text);
+
+struct ToolbarLook {
+    struct Button {
+        RECT rect;
+        std::u16string text;
+        int image;  // -1: none
+        bool separator;
+        bool enabled;
+        bool checked;
+        bool pressed;
+        int arrowWidth;  // the drop-down arrow's part at the right, 0: none
+    };
+    HIMAGELIST images;
+    bool textBeside;  // TBSTYLE_LIST: the text right of the image, else below it
+    std::vector<Button> buttons;
+};
+void PaintToolbar(HDC dc, const RECT& client, const ToolbarLook& look);
 
 }  // namespace platform::controls

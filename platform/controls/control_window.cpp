@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/controls/common_controls.h"
+#include "platform/controls/control_paint.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/text_output.h"
 #include "platform/errors.h"
@@ -59,6 +60,47 @@ int CompareNoCase(std::u16string_view left, std::u16string_view right) {
         }
     }
     return left.size() == right.size() ? 0 : (left.size() < right.size() ? -1 : 1);
+}
+
+LRESULT ControlWindow::Default(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT:
+            PaintControl(window_, [this](HDC dc, const RECT& client) { Paint(dc, client); });
+            return 0;
+        case WM_SETFONT:
+            SetWindowLongPtrW(window_, kFontWord, static_cast<LONG_PTR>(wParam));
+            if (LOWORD(static_cast<std::uintptr_t>(lParam)) != 0) {
+                Redraw();
+            }
+            return 0;
+        case WM_GETFONT:
+            return GetWindowLongPtrW(window_, kFontWord);
+        case WM_SETTEXT:
+        case WM_ENABLE: {
+            const LRESULT result = DefWindowProcW(window_, message, wParam, lParam);
+            Redraw();
+            return result;
+        }
+        default:
+            return DefWindowProcW(window_, message, wParam, lParam);
+    }
+}
+
+void ControlWindow::Redraw() const {
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+LRESULT DispatchToControl(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* control = reinterpret_cast<ControlWindow*>(GetWindowLongPtrW(window, 0));
+    if (control == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, 0, 0);
+        delete control;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return control->Handle(message, wParam, lParam);
 }
 
 bool RegisterControlClass(const char16_t* name, WNDPROC procedure, UINT style) {

@@ -1,7 +1,7 @@
 // What every control shares: its object bound to the window (made at WM_NCCREATE, deleted
-// after WM_NCDESTROY, kept in the window's first extra word), the notifications it sends
-// its parent (WM_COMMAND codes and WM_NOTIFY records), the registration of its class, and
-// the measure of its text.
+// after WM_NCDESTROY, kept in the window's first extra word) with the messages every
+// control answers alike, the notifications it sends its parent (WM_COMMAND codes and
+// WM_NOTIFY records), the registration of its class, and the measure of its text.
 #pragma once
 
 #include <string_view>
@@ -29,35 +29,46 @@ int CompareNoCase(std::u16string_view left, std::u16string_view right);
 // The window's second extra word keeps its font (WM_SETFONT).
 constexpr int kFontWord = sizeof(LONG_PTR);
 
-// The window procedure of a control class: `Control` is made from the creation record at
-// WM_NCCREATE and answers every message with Handle (which ends in DefWindowProcW for what
-// it leaves). WM_SETFONT is kept here before Handle sees it, and WM_GETFONT answered. The
-// object is deleted after the window's last message.
+// The object behind a control's window. Each control answers its own messages in Handle
+// and leaves the rest to Default, which answers what every control shares:
+// - WM_PAINT paints the client area through Paint, on the control's font;
+// - WM_SETFONT keeps the font (wParam; null for the dialog font) and repaints when lParam
+//   asks; WM_GETFONT gives it back;
+// - WM_SETTEXT and WM_ENABLE change the window's text or state and repaint;
+// - everything else goes to DefWindowProcW.
+class ControlWindow {
+public:
+    explicit ControlWindow(HWND window) : window_(window) {}
+    virtual ~ControlWindow() = default;
+    ControlWindow(const ControlWindow&) = delete;
+    ControlWindow& operator=(const ControlWindow&) = delete;
+
+    virtual LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+
+protected:
+    LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
+    // Draws the control into its client rectangle.
+    virtual void Paint(HDC dc, const RECT& client) const = 0;
+    // Asks for the whole control to be painted again.
+    void Redraw() const;
+
+    HWND const window_;
+};
+
+// Answers a message for the control object bound to the window (none yet: the default
+// procedure), and deletes the object after the window's last message.
+LRESULT DispatchToControl(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The window procedure of a control class: its `Control` object is made from the creation
+// record at WM_NCCREATE and bound to the window (its first extra word).
 template <class Control>
 LRESULT ControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* control = reinterpret_cast<Control*>(GetWindowLongPtrW(window, 0));
-    if (control == nullptr) {
-        if (message != WM_NCCREATE) {
-            return DefWindowProcW(window, message, wParam, lParam);
-        }
-        control = new Control(window, *reinterpret_cast<const CREATESTRUCTW*>(lParam));
+    if (message == WM_NCCREATE && GetWindowLongPtrW(window, 0) == 0) {
+        ControlWindow* control =
+            new Control(window, *reinterpret_cast<const CREATESTRUCTW*>(lParam));
         SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(control));
     }
-    if (message == WM_SETFONT) {
-        SetWindowLongPtrW(window, kFontWord, static_cast<LONG_PTR>(wParam));
-        if (LOWORD(static_cast<std::uintptr_t>(lParam)) != 0) {
-            InvalidateRect(window, nullptr, TRUE);
-        }
-    }
-    if (message == WM_GETFONT) {
-        return GetWindowLongPtrW(window, kFontWord);
-    }
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, 0, 0);
-        delete control;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return control->Handle(message, wParam, lParam);
+    return DispatchToControl(window, message, wParam, lParam);
 }
 
 // Registers a control class with room for its object; true when it is registered (now or

@@ -22,16 +22,16 @@ std::u16string_view TextParameter(LPARAM lParam) {
 
 }  // namespace
 
-class EditControl {
+class EditControl : public ControlWindow {
 public:
-    EditControl(HWND window, const CREATESTRUCTW& create) : window_(window) {
+    EditControl(HWND window, const CREATESTRUCTW& create) : ControlWindow(window) {
         buffer_.SetText(create.lpszName != nullptr ? create.lpszName : u"");
         if ((static_cast<DWORD>(create.style) & ES_PASSWORD) != 0) {
             passwordChar_ = kDefaultPasswordChar;
         }
     }
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
             case WM_GETDLGCODE:
                 return DialogCode(reinterpret_cast<const MSG*>(lParam));
@@ -156,19 +156,14 @@ public:
                 Redraw();
                 NotifyCommand(window_, EN_KILLFOCUS);
                 return 0;
-            case WM_ENABLE:
-                Redraw();
-                return 0;
-            case WM_PAINT:
-                PaintControl(window_,
-                             [this](HDC dc, const RECT& client) { PaintEdit(dc, client, Look()); });
-                return 0;
             default:
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
         }
     }
 
 private:
+    void Paint(HDC dc, const RECT& client) const override { PaintEdit(dc, client, Look()); }
+
     bool IsMultiLine() const { return (StyleOf(window_) & ES_MULTILINE) != 0; }
     bool IsReadOnly() const { return (StyleOf(window_) & ES_READONLY) != 0; }
 
@@ -193,9 +188,10 @@ private:
         Redraw();
     }
 
+    // Keeps the caret in view and repaints.
     void Redraw() {
         ScrollToCaret();
-        InvalidateRect(window_, nullptr, TRUE);
+        ControlWindow::Redraw();
     }
 
     void NotifyChange() {
@@ -480,7 +476,6 @@ private:
                         GetFocus() == window_,    IsWindowEnabled(window_) != FALSE};
     }
 
-    HWND window_;
     EditBuffer buffer_;
     char16_t passwordChar_ = 0;
     bool modified_ = false;

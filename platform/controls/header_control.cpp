@@ -23,11 +23,11 @@ struct HeaderItem {
 
 }  // namespace
 
-class HeaderControl {
+class HeaderControl : public ControlWindow {
 public:
-    HeaderControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+    HeaderControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
             case HDM_GETITEMCOUNT:
                 return static_cast<LRESULT>(items_.size());
@@ -99,17 +99,13 @@ public:
             case WM_CAPTURECHANGED:
                 tracking_ = pressed_ = -1;
                 return 0;
-            case WM_PAINT:
-                PaintControl(window_, [this](HDC dc, const RECT& client) { Paint(dc, client); });
-                return 0;
             default:
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
         }
     }
 
 private:
     bool Valid(int index) const { return index >= 0 && index < static_cast<int>(items_.size()); }
-    void Redraw() const { InvalidateRect(window_, nullptr, TRUE); }
 
     static void Apply(HeaderItem& entry, const HDITEMW& item) {
         if ((item.mask & HDI_TEXT) != 0) {
@@ -218,7 +214,7 @@ private:
         }
     }
 
-    void Paint(HDC dc, const RECT& client) const {
+    void Paint(HDC dc, const RECT& client) const override {
         TabLook look{RECT{}, false, {}};
         for (int index = 0; index < static_cast<int>(items_.size()); ++index) {
             look.tabs.push_back(TabLook::Tab{items_[static_cast<std::size_t>(index)].text,
@@ -227,7 +223,6 @@ private:
         PaintHeader(dc, client, look);
     }
 
-    HWND window_;
     std::vector<HeaderItem> items_;
     int tracking_ = -1;
     int trackWidth_ = 0;

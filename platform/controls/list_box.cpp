@@ -2,9 +2,11 @@
 #include "platform/controls/list_box.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/controls/control_paint.h"
 #include "platform/controls/control_window.h"
+#include "platform/controls/owner_draw.h"
 #include "platform/controls/string_list.h"
 
 namespace platform::controls {
@@ -12,53 +14,40 @@ namespace {
 
 constexpr int kListItemHeight = 16;
 
-const char16_t* TextArgument(LPARAM lParam) {
-    const auto* text = reinterpret_cast<const char16_t*>(lParam);
-    return text != nullptr ? text : u"";
-}
+constexpr StringListMessages kListBoxStrings{
+    LB_ADDSTRING,  LB_INSERTSTRING, LB_DELETESTRING, LB_GETCOUNT,   LB_GETTEXT,
+    LB_GETTEXTLEN, LB_GETITEMDATA,  LB_SETITEMDATA,  LB_FINDSTRING, LB_FINDSTRINGEXACT};
 
 }  // namespace
 
-class ListBoxControl {
+class ListBoxControl : public ControlWindow {
 public:
-    ListBoxControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+    ListBoxControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (OwnerDrawn() && (StyleOf(window_) & LBS_HASSTRINGS) == 0) {
+            if (const auto answer = AnswerForValues(message, wParam, lParam)) {
+                return Changed(*answer);
+            }
+        }
+        if (const auto answer = items_.Answer(kListBoxStrings, (StyleOf(window_) & LBS_SORT) != 0,
+                                              message, wParam, lParam)) {
+            return Changed(*answer);
+        }
         switch (message) {
+            case WM_CREATE:
+                if ((StyleOf(window_) & LBS_OWNERDRAWFIXED) != 0) {
+                    itemHeight_ = static_cast<int>(
+                        MeasureOwnerItem(window_, ODT_LISTBOX, 0, 0, kListItemHeight));
+                }
+                return Default(message, wParam, lParam);
             case WM_GETDLGCODE:
                 return DLGC_WANTARROWS | DLGC_WANTCHARS;
-            case LB_ADDSTRING:
-                return Added(items_.Add(TextArgument(lParam), (StyleOf(window_) & LBS_SORT) != 0));
-            case LB_INSERTSTRING:
-                return Added(items_.Insert(static_cast<int>(wParam), TextArgument(lParam)));
-            case LB_DELETESTRING:
-                return Delete(static_cast<int>(wParam));
             case LB_RESETCONTENT:
                 items_.Clear();
                 current_ = caret_ = anchor_ = -1;
                 top_ = 0;
                 Redraw();
-                return 0;
-            case LB_GETCOUNT:
-                return items_.Count();
-            case LB_GETTEXT:
-                if (!items_.Valid(static_cast<int>(wParam)) || lParam == 0) {
-                    return LB_ERR;
-                }
-                return CopyWholeText(items_.Item(static_cast<int>(wParam)).text, lParam);
-            case LB_GETTEXTLEN:
-                return items_.Valid(static_cast<int>(wParam))
-                           ? static_cast<LRESULT>(items_.Item(static_cast<int>(wParam)).text.size())
-                           : LB_ERR;
-            case LB_GETITEMDATA:
-                return items_.Valid(static_cast<int>(wParam))
-                           ? items_.Item(static_cast<int>(wParam)).data
-                           : LB_ERR;
-            case LB_SETITEMDATA:
-                if (!items_.Valid(static_cast<int>(wParam))) {
-                    return LB_ERR;
-                }
-                items_.Item(static_cast<int>(wParam)).data = lParam;
                 return 0;
             case LB_SETCURSEL:
                 if (Several()) {
@@ -78,13 +67,9 @@ public:
                 return Several() ? CountSelected() : LB_ERR;
             case LB_GETSELITEMS:
                 return SelectedItems(static_cast<int>(wParam), reinterpret_cast<int*>(lParam));
-            case LB_FINDSTRING:
-            case LB_FINDSTRINGEXACT:
-                return items_.Find(static_cast<int>(wParam), TextArgument(lParam),
-                                   message == LB_FINDSTRINGEXACT);
             case LB_SELECTSTRING: {
                 const int found =
-                    items_.Find(static_cast<int>(wParam), TextArgument(lParam), false);
+                    items_.Find(static_cast<int>(wParam), StringArgument(lParam), false);
                 if (found >= 0 && !Several()) {
                     SelectOnly(found);
                 }
@@ -109,14 +94,17 @@ public:
             case LB_GETCARETINDEX:
                 return caret_;
             case LB_GETITEMHEIGHT:
-                return kListItemHeight;
+                return Variable() && !items_.Valid(static_cast<int>(wParam))
+                           ? LB_ERR
+                           : ItemHeight(static_cast<int>(wParam));
+            case LB_SETITEMHEIGHT:
+                return SetItemHeight(static_cast<int>(wParam), LOWORD(lParam));
             case LB_GETITEMRECT: {
                 auto* rect = reinterpret_cast<RECT*>(lParam);
                 if (rect == nullptr || !items_.Valid(static_cast<int>(wParam))) {
                     return LB_ERR;
                 }
-                const LONG top = (static_cast<int>(wParam) - top_) * kListItemHeight;
-                *rect = RECT{0, top, ClientRect(window_).right, top + kListItemHeight};
+                *rect = ItemRect(static_cast<int>(wParam));
                 return 0;
             }
             case WM_LBUTTONDOWN:
@@ -144,17 +132,97 @@ public:
                 Redraw();
                 Notify(message == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
                 return 0;
-            case WM_PAINT:
-                PaintControl(window_, [this](HDC dc, const RECT& client) { Paint(dc, client); });
-                return 0;
             default:
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
         }
     }
 
 private:
+    bool OwnerDrawn() const {
+        return (StyleOf(window_) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+    }
+    bool Variable() const { return (StyleOf(window_) & LBS_OWNERDRAWVARIABLE) != 0; }
+    int ItemHeight(int index) const {
+        return Variable() && items_.Valid(index) ? items_.Item(index).height : itemHeight_;
+    }
+    // An item's rectangle in the client area (above it for items before the top one).
+    RECT ItemRect(int index) const {
+        int top = 0;
+        for (int each = top_; each < index; ++each) {
+            top += ItemHeight(each);
+        }
+        for (int each = index; each < top_; ++each) {
+            top -= ItemHeight(each);
+        }
+        return RECT{0, top, ClientRect(window_).right, top + ItemHeight(index)};
+    }
+    // How many items from the top one fit the client area (at least one).
+    int PageSize() const {
+        const LONG bottom = ClientRect(window_).bottom;
+        int count = 0;
+        for (int index = top_; index < items_.Count() && ItemRect(index).bottom <= bottom;
+             ++index) {
+            ++count;
+        }
+        return std::max(1, Variable() ? count : static_cast<int>(bottom) / itemHeight_);
+    }
+    LRESULT SetItemHeight(int index, int height) {
+        if (height <= 0 || height > 255 || (Variable() && !items_.Valid(index))) {
+            return LB_ERR;
+        }
+        (Variable() ? items_.Item(index).height : itemHeight_) = height;
+        Redraw();
+        return 0;
+    }
+
+    // The string messages of an owner-drawn list without strings: the lParam of an
+    // addition is the item's value (no text), and a search looks for that value.
+    std::optional<StringListAnswer> AnswerForValues(UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+            case LB_ADDSTRING:
+            case LB_INSERTSTRING: {
+                const int index = message == LB_ADDSTRING
+                                      ? items_.Add(u"", false)
+                                      : items_.Insert(static_cast<int>(wParam), u"");
+                if (index < 0) {
+                    return StringListAnswer{LB_ERR, StringListChange::None, -1};
+                }
+                items_.Item(index).data = lParam;
+                return StringListAnswer{index, StringListChange::Inserted, index};
+            }
+            case LB_FINDSTRING:
+            case LB_FINDSTRINGEXACT:
+            case LB_SELECTSTRING: {
+                const int count = items_.Count();
+                for (int step = 1; step <= count; ++step) {
+                    const int index = (static_cast<int>(wParam) + step + count) % count;
+                    if (items_.Item(index).data == lParam) {
+                        if (message == LB_SELECTSTRING && !Several()) {
+                            SelectOnly(index);
+                        }
+                        return StringListAnswer{index, StringListChange::None, index};
+                    }
+                }
+                return StringListAnswer{LB_ERR, StringListChange::None, -1};
+            }
+            case LB_GETTEXT:
+                if (!items_.Valid(static_cast<int>(wParam)) || lParam == 0) {
+                    return StringListAnswer{LB_ERR, StringListChange::None, -1};
+                }
+                *reinterpret_cast<LPARAM*>(lParam) = items_.Item(static_cast<int>(wParam)).data;
+                return StringListAnswer{static_cast<LRESULT>(sizeof(LPARAM)),
+                                        StringListChange::None, -1};
+            case LB_GETTEXTLEN:
+                return StringListAnswer{items_.Valid(static_cast<int>(wParam))
+                                            ? static_cast<LRESULT>(sizeof(LPARAM))
+                                            : LB_ERR,
+                                        StringListChange::None, -1};
+            default:
+                return std::nullopt;
+        }
+    }
+
     bool Several() const { return (StyleOf(window_) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
-    void Redraw() const { InvalidateRect(window_, nullptr, TRUE); }
     void Notify(UINT code) const {
         if ((StyleOf(window_) & LBS_NOTIFY) != 0) {
             NotifyCommand(window_, code);
@@ -171,29 +239,31 @@ private:
         return count;
     }
 
-    LRESULT Added(int index) {
-        if (index < 0) {
-            return LB_ERR;
+    // Moves the selection, caret and anchor past an item a string message inserted or
+    // erased; the message's answer.
+    LRESULT Changed(const StringListAnswer& answer) {
+        const int index = answer.index;
+        if (answer.change == StringListChange::Inserted && Variable()) {
+            items_.Item(index).height = static_cast<int>(
+                MeasureOwnerItem(window_, ODT_LISTBOX, static_cast<UINT>(index),
+                                 static_cast<ULONG_PTR>(items_.Item(index).data), kListItemHeight));
         }
-        for (int* position : {&current_, &caret_, &anchor_}) {
-            if (*position >= index) {
-                ++*position;
+        if (answer.change == StringListChange::Inserted) {
+            for (int* position : {&current_, &caret_, &anchor_}) {
+                if (*position >= index) {
+                    ++*position;
+                }
             }
+        } else if (answer.change == StringListChange::Erased) {
+            for (int* position : {&current_, &caret_, &anchor_}) {
+                *position = *position == index ? -1 : *position > index ? *position - 1 : *position;
+            }
+            top_ = std::clamp(top_, 0, std::max(0, items_.Count() - 1));
         }
-        Redraw();
-        return index;
-    }
-
-    LRESULT Delete(int index) {
-        if (!items_.Erase(index)) {
-            return LB_ERR;
+        if (answer.change != StringListChange::None) {
+            Redraw();
         }
-        for (int* position : {&current_, &caret_, &anchor_}) {
-            *position = *position == index ? -1 : *position > index ? *position - 1 : *position;
-        }
-        top_ = std::clamp(top_, 0, std::max(0, items_.Count() - 1));
-        Redraw();
-        return items_.Count();
+        return answer.result;
     }
 
     // LB_SETSEL: index -1 means every item.
@@ -237,18 +307,24 @@ private:
     }
 
     void EnsureVisible(int index) {
-        const int page =
-            std::max(1, static_cast<int>(ClientRect(window_).bottom) / kListItemHeight);
         if (index >= 0 && index < top_) {
             top_ = index;
-        } else if (index >= top_ + page) {
-            top_ = index - page + 1;
+        }
+        while (index >= top_ + PageSize() && top_ < index) {
+            ++top_;
         }
     }
 
     int ItemAt(POINT point) const {
-        const int index = top_ + point.y / kListItemHeight;
-        return point.y >= 0 && items_.Valid(index) ? index : -1;
+        if (point.y < 0) {
+            return -1;
+        }
+        for (int index = top_; index < items_.Count(); ++index) {
+            if (point.y < ItemRect(index).bottom) {
+                return index;
+            }
+        }
+        return -1;
     }
 
     // The user's move to an item: its selection as the style says, and LBN_SELCHANGE.
@@ -300,8 +376,7 @@ private:
         const bool control = KeyDown(VK_CONTROL);
         const int from = Several() ? caret_ : current_;
         const int last = items_.Count() - 1;
-        const int page =
-            std::max(1, static_cast<int>(ClientRect(window_).bottom) / kListItemHeight);
+        const int page = PageSize();
         switch (key) {
             case VK_UP:
                 MoveTo(from < 0 ? 0 : std::max(from - 1, 0), shift, control);
@@ -334,26 +409,40 @@ private:
         }
     }
 
-    void Paint(HDC dc, const RECT& client) const {
+    void Paint(HDC dc, const RECT& client) const override {
         ListBoxLook look{GetFocus() == window_, caret_, {}};
         for (int index = top_; index < items_.Count(); ++index) {
-            const LONG top = (index - top_) * kListItemHeight;
-            if (top >= client.bottom) {
+            const RECT rect = ItemRect(index);
+            if (rect.top >= client.bottom) {
                 break;
             }
-            look.items.push_back(ListBoxLook::Item{
-                items_.Item(index).text, RECT{0, top, client.right, top + kListItemHeight},
-                IsSelected(index), index == caret_});
+            look.items.push_back(ListBoxLook::Item{items_.Item(index).text, rect, IsSelected(index),
+                                                   index == caret_});
         }
-        PaintListBox(dc, client, look);
+        if (!OwnerDrawn()) {
+            PaintListBox(dc, client, look);
+            return;
+        }
+        // The parent draws each item on the list's background.
+        PaintListBox(dc, client, ListBoxLook{false, -1, {}});
+        const bool enabled = IsWindowEnabled(window_) != FALSE;
+        for (std::size_t shown = 0; shown < look.items.size(); ++shown) {
+            const int index = top_ + static_cast<int>(shown);
+            const ListBoxLook::Item& item = look.items[shown];
+            const UINT state = (item.selected ? ODS_SELECTED : 0) |
+                               (item.caret && look.focused ? ODS_FOCUS : 0) |
+                               (enabled ? 0 : ODS_DISABLED);
+            DrawOwnerItem(window_, ODT_LISTBOX, static_cast<UINT>(index), state, dc, item.rect,
+                          static_cast<ULONG_PTR>(items_.Item(index).data));
+        }
     }
 
-    HWND window_;
     StringList items_;
     int current_ = -1;  // the selected item of a single-selection list
     int caret_ = -1;
     int anchor_ = -1;
     int top_ = 0;
+    int itemHeight_ = kListItemHeight;
 };
 
 LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

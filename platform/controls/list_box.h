@@ -3,7 +3,9 @@
 // an extended selection (LBS_EXTENDEDSEL: Ctrl toggles, Shift selects a range). A click or
 // an arrow key moves the caret and the selection; with LBS_NOTIFY the parent hears
 // LBN_SELCHANGE for the user's changes (never for the program's), LBN_DBLCLK and the
-// focus changes. A typed character moves to the next item that starts with it.
+// focus changes. A typed character moves to the next item that starts with it. An
+// owner-drawn list (LBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE) leaves its items' drawing
+// and heights to its parent (owner_draw.h).
 #pragma once
 
 #include "platform/framework/dialog_controls.h"
@@ -42,6 +44,7 @@ constexpr UINT LB_GETITEMDATA = 0x0199;
 constexpr UINT LB_SETITEMDATA = 0x019A;
 constexpr UINT LB_SETCARETINDEX = 0x019E;
 constexpr UINT LB_GETCARETINDEX = 0x019F;
+constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
 constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
 constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 constexpr LRESULT LB_ERR = -1;

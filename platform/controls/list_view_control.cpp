@@ -9,7 +9,60 @@
 namespace platform::controls {
 
 LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = Respond(message, wParam, lParam);
+    if (message != WM_DESTROY) {
+        SyncScrollBars();
+    }
+    return result;
+}
+
+void ListViewControl::SyncScrollBars() {
+    const bool bars = View() == LVS_REPORT && (StyleOf(window_) & LVS_NOSCROLL) == 0;
+    const LONG width = ClientRect(window_).right;
+    left_ = std::clamp(left_, 0, std::max(ReportWidth() - static_cast<int>(width), 0));
+    rowsBar_.Sync(bars ? model_.Count() : 0, CountPerPage(), bars ? top_ : 0);
+    widthBar_.Sync(bars ? ReportWidth() : 0, static_cast<int>(width), bars ? left_ : 0);
+}
+
+LONG ListViewControl::ReportOrigin() const {
+    return View() == LVS_REPORT ? -left_ : 0;
+}
+
+void ListViewControl::ScrollToLeft(int left) {
+    if (left != left_) {
+        left_ = left;
+        Redraw();
+    }
+}
+
+void ListViewControl::ScrollToRow(int top) {
+    if (top != top_) {
+        top_ = top;
+        Redraw();
+    }
+}
+
+LRESULT ListViewControl::Respond(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_VSCROLL:
+            if (View() == LVS_REPORT) {
+                ScrollToRow(
+                    rowsBar_.FirstAfterScroll(wParam, model_.Count(), CountPerPage(), top_));
+            }
+            return 0;
+        case WM_HSCROLL:
+            if (View() == LVS_REPORT) {
+                ScrollToLeft(widthBar_.FirstAfterScroll(
+                    wParam, ReportWidth(), static_cast<int>(ClientRect(window_).right), left_));
+            }
+            return 0;
+        case WM_MOUSEWHEEL:
+            if (View() != LVS_REPORT) {
+                return Default(message, wParam, lParam);
+            }
+            ScrollToRow(rowsBar_.FirstAfterWheel(static_cast<short>(HIWORD(wParam)), model_.Count(),
+                                                 CountPerPage(), top_));
+            return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case LVM_GETITEMCOUNT:
@@ -141,12 +194,9 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_DESTROY:
             editor_.Abandon();
-            return DefWindowProcW(window_, message, wParam, lParam);
-        case WM_PAINT:
-            PaintControl(window_, [this](HDC dc, const RECT& client) { Paint(dc, client); });
-            return 0;
+            return Default(message, wParam, lParam);
         default:
-            return DefWindowProcW(window_, message, wParam, lParam);
+            return Default(message, wParam, lParam);
     }
 }
 

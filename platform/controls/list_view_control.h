@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/controls/control_scroll_bar.h"
 #include "platform/controls/control_window.h"
 #include "platform/controls/label_editor.h"
 #include "platform/controls/list_view.h"
@@ -25,18 +26,29 @@ constexpr int kListSmallIconCellWidth = 100;
 constexpr int kListLabelPadding = 4;
 constexpr UINT_PTR kListLabelEditTimer = 0x4C56;  // "LV"
 
-class ListViewControl {
+class ListViewControl : public ControlWindow {
 public:
-    ListViewControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+    ListViewControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // Answers the message, then keeps the scroll bars in step with what the control shows.
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+private:
+    LRESULT Respond(UINT message, WPARAM wParam, LPARAM lParam);
+    // The report view's bars: the vertical one over its rows, the horizontal one over the
+    // width of its columns (none in the other views).
+    void SyncScrollBars();
+    void ScrollToRow(int top);
+    void ScrollToLeft(int left);
+    // How far the report view is scrolled to the right: its columns start there, left of 0.
+    LONG ReportOrigin() const;
+
+public:
 private:
     DWORD View() const { return StyleOf(window_) & LVS_TYPEMASK; }
     bool SingleSelection() const { return (StyleOf(window_) & LVS_SINGLESEL) != 0; }
     std::vector<ListViewColumn>& Columns() { return model_.Columns(); }
     bool ValidColumn(int index) const;
-    void Redraw() { InvalidateRect(window_, nullptr, TRUE); }
 
     // Columns.
     LRESULT InsertColumn(int index, const LVCOLUMNW* column);
@@ -115,11 +127,13 @@ private:
     void EndLabelEdit(int index, const std::optional<std::u16string>& text);
     NMLVDISPINFOW DisplayInfo(int index, char16_t* text) const;
 
-    void Paint(HDC dc, const RECT& client) const;
+    void Paint(HDC dc, const RECT& client) const override;
 
-    HWND window_;
     ListViewModel model_;
     LabelEditor editor_;
+    ControlScrollBar rowsBar_{window_, SB_VERT, 1};
+    ControlScrollBar widthBar_{window_, SB_HORZ, kLineHeight};
+    int left_ = 0;  // pixels of the report view scrolled out at the left
     int editIndex_ = -1;
     int pendingEdit_ = -1;
     int mark_ = -1;

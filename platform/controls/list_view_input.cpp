@@ -183,7 +183,7 @@ void ListViewControl::OnHeaderClick(POINT point) {
     if ((StyleOf(window_) & LVS_NOSORTHEADER) != 0) {
         return;
     }
-    LONG left = 0;
+    LONG left = ReportOrigin();
     for (std::size_t column = 0; column < model_.Columns().size(); ++column) {
         const LONG right = left + model_.Columns()[column].width;
         if (point.x >= left && point.x < right) {

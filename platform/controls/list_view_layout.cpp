@@ -59,12 +59,14 @@ ListViewControl::ItemPlace ListViewControl::PlaceOf(int index) const {
             const LONG top = HeaderHeight() + (index - top_) * kListRowHeight;
             const int first =
                 model_.Columns().empty() ? textWidth + imageWidth : model_.Columns()[0].width;
-            const LONG indent = model_.Row(index).indent * kListSmallIconSize;
-            const RECT bounds{0, top, std::max(ReportWidth(), first), top + kListRowHeight};
+            const LONG origin = ReportOrigin();
+            const LONG indent = origin + model_.Row(index).indent * kListSmallIconSize;
+            const RECT bounds{origin, top, origin + std::max(ReportWidth(), first),
+                              top + kListRowHeight};
             const RECT icon{indent, top, indent + imageWidth, top + kListRowHeight};
             const RECT label{
                 icon.right, top,
-                std::max<LONG>(icon.right, std::min<LONG>(first, icon.right + textWidth)),
+                std::max<LONG>(icon.right, std::min<LONG>(origin + first, icon.right + textWidth)),
                 top + kListRowHeight};
             return {bounds, icon, label};
         }
@@ -133,7 +135,7 @@ LRESULT ListViewControl::HitTestMessage(LVHITTESTINFO* info) const {
     info->flags = flags;
     info->iSubItem = 0;
     if (index >= 0 && View() == LVS_REPORT) {
-        LONG left = 0;
+        LONG left = ReportOrigin();
         for (std::size_t column = 0; column < model_.Columns().size(); ++column) {
             if (info->pt.x >= left && info->pt.x < left + model_.Columns()[column].width) {
                 info->iSubItem = static_cast<int>(column);
@@ -193,7 +195,7 @@ void ListViewControl::Paint(HDC dc, const RECT& client) const {
                       View() == LVS_ICON ? normalImages_ : smallImages_,
                       {},
                       {}};
-    LONG left = 0;
+    LONG left = ReportOrigin();
     for (const ListViewColumn& column : model_.Columns()) {
         look.columns.push_back(
             ListViewLook::Column{column.text, left, left + column.width, column.format});

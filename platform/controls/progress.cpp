@@ -8,11 +8,11 @@
 
 namespace platform::controls {
 
-class ProgressControl {
+class ProgressControl : public ControlWindow {
 public:
-    ProgressControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+    ProgressControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
             case PBM_SETRANGE: {
                 const LRESULT previous =
@@ -50,32 +50,29 @@ public:
             }
             case PBM_GETPOS:
                 return position_;
-            case WM_PAINT:
-                PaintControl(window_, [this](HDC dc, const RECT& client) {
-                    PaintProgress(dc, client,
-                                  high_ > low_ ? (position_ - low_) * 1000 / (high_ - low_) : 0);
-                });
-                return 0;
             default:
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
         }
     }
 
 private:
+    void Paint(HDC dc, const RECT& client) const override {
+        PaintProgress(dc, client, high_ > low_ ? (position_ - low_) * 1000 / (high_ - low_) : 0);
+    }
+
     void SetRange(int low, int high) {
         low_ = low;
         high_ = std::max(low, high);
         position_ = std::clamp(position_, low_, high_);
-        InvalidateRect(window_, nullptr, TRUE);
+        Redraw();
     }
     int Move(int position) {
         const int previous = position_;
         position_ = std::clamp(position, low_, high_);
-        InvalidateRect(window_, nullptr, TRUE);
+        Redraw();
         return previous;
     }
 
-    HWND window_;
     int low_ = 0;
     int high_ = 100;
     int position_ = 0;

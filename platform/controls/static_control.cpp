@@ -7,18 +7,18 @@
 
 namespace platform::controls {
 
-class StaticControl {
+class StaticControl : public ControlWindow {
 public:
-    StaticControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+    StaticControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
             case WM_GETDLGCODE:
                 return DLGC_STATIC;
             case STM_SETICON: {
                 HICON previous = icon_;
                 icon_ = reinterpret_cast<HICON>(wParam);
-                InvalidateRect(window_, nullptr, TRUE);
+                Redraw();
                 return reinterpret_cast<LRESULT>(previous);
             }
             case STM_GETICON:
@@ -33,30 +33,22 @@ public:
                     NotifyCommand(window_, STN_DBLCLK);
                 }
                 return 0;
-            case WM_SETTEXT:
-            case WM_ENABLE: {
-                const LRESULT result = DefWindowProcW(window_, message, wParam, lParam);
-                InvalidateRect(window_, nullptr, TRUE);
-                return result;
-            }
-            case WM_PAINT:
-                PaintControl(window_, [this](HDC dc, const RECT& client) {
-                    // The parent (or the control itself, reflected) may choose the colours.
-                    const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
-                        GetParent(window_), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                        reinterpret_cast<LPARAM>(window_)));
-                    PaintStatic(dc, client,
-                                StaticLook{StyleOf(window_), WindowText(window_), icon_,
-                                           IsWindowEnabled(window_) != FALSE, brush});
-                });
-                return 0;
             default:
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
         }
     }
 
 private:
-    HWND window_;
+    void Paint(HDC dc, const RECT& client) const override {
+        // The parent (or the control itself, reflected) may choose the colours.
+        const auto brush = reinterpret_cast<HBRUSH>(
+            SendMessageW(GetParent(window_), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                         reinterpret_cast<LPARAM>(window_)));
+        PaintStatic(dc, client,
+                    StaticLook{StyleOf(window_), WindowText(window_), icon_,
+                               IsWindowEnabled(window_) != FALSE, brush});
+    }
+
     HICON icon_ = nullptr;
 };
 

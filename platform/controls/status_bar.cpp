@@ -15,11 +15,11 @@ constexpr int kStatusBarHeight = 22;
 
 }  // namespace
 
-class StatusBarControl {
+class StatusBarControl : public ControlWindow {
 public:
-    StatusBarControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+    StatusBarControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
             case WM_CREATE:
                 FitToParent();
@@ -83,19 +83,13 @@ public:
             }
             case WM_SETTEXT:
                 texts_[0] = lParam != 0 ? reinterpret_cast<const char16_t*>(lParam) : u"";
-                Redraw();
-                return DefWindowProcW(window_, message, wParam, lParam);
-            case WM_PAINT:
-                PaintControl(window_, [this](HDC dc, const RECT& client) { Paint(dc, client); });
-                return 0;
+                return Default(message, wParam, lParam);
             default:
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
         }
     }
 
 private:
-    void Redraw() const { InvalidateRect(window_, nullptr, TRUE); }
-
     std::u16string* TextOf(WPARAM part) {
         if (part == SB_SIMPLEID) {
             return &simpleText_;
@@ -123,7 +117,7 @@ private:
         fitting_ = false;
     }
 
-    void Paint(HDC dc, const RECT& client) const {
+    void Paint(HDC dc, const RECT& client) const override {
         StatusBarLook look{(StyleOf(window_) & SBARS_SIZEGRIP) != 0, {}};
         if (simple_) {
             look.parts.push_back(StatusBarLook::Part{simpleText_, client});
@@ -136,7 +130,6 @@ private:
         PaintStatusBar(dc, client, look);
     }
 
-    HWND window_;
     std::vector<int> edges_{-1};
     std::vector<std::u16string> texts_{std::u16string()};
     std::u16string simpleText_;

@@ -35,6 +35,58 @@ bool StringList::Erase(int index) {
     return true;
 }
 
+const char16_t* StringArgument(LPARAM lParam) {
+    const auto* text = reinterpret_cast<const char16_t*>(lParam);
+    return text != nullptr ? text : u"";
+}
+
+std::optional<StringListAnswer> StringList::Answer(const StringListMessages& ids, bool sorted,
+                                                   UINT message, WPARAM wParam, LPARAM lParam) {
+    constexpr LRESULT kError = -1;
+    const int index = static_cast<int>(wParam);
+    const auto inserted = [](int at) {
+        return at < 0 ? StringListAnswer{kError, StringListChange::None, -1}
+                      : StringListAnswer{at, StringListChange::Inserted, at};
+    };
+    const auto answer = [](LRESULT result) {
+        return StringListAnswer{result, StringListChange::None, -1};
+    };
+    if (message == ids.addString) {
+        return inserted(Add(StringArgument(lParam), sorted));
+    }
+    if (message == ids.insertString) {
+        return inserted(Insert(index, StringArgument(lParam)));
+    }
+    if (message == ids.deleteString) {
+        return Erase(index) ? StringListAnswer{Count(), StringListChange::Erased, index}
+                            : answer(kError);
+    }
+    if (message == ids.getCount) {
+        return answer(Count());
+    }
+    if (message == ids.getText) {
+        return answer(Valid(index) && lParam != 0 ? CopyWholeText(Item(index).text, lParam)
+                                                  : kError);
+    }
+    if (message == ids.getTextLength) {
+        return answer(Valid(index) ? static_cast<LRESULT>(Item(index).text.size()) : kError);
+    }
+    if (message == ids.getItemData) {
+        return answer(Valid(index) ? Item(index).data : kError);
+    }
+    if (message == ids.setItemData) {
+        if (!Valid(index)) {
+            return answer(kError);
+        }
+        Item(index).data = lParam;
+        return answer(0);
+    }
+    if (message == ids.findString || message == ids.findStringExact) {
+        return answer(Find(index, StringArgument(lParam), message == ids.findStringExact));
+    }
+    return std::nullopt;
+}
+
 int StringList::Find(int start, std::u16string_view text, bool exact) const {
     const int count = Count();
     const int first = start < 0 || start >= count ? 0 : start + 1;

@@ -1,12 +1,17 @@
-// The tab control: its tabs, their places, and the selection by clicks and keys.
+// The tab control: its tabs, their places and scrolling, the selection by clicks and keys,
+// images, highlights and tips.
 #include "platform/controls/tab_control.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/controls/control_paint.h"
 #include "platform/controls/control_window.h"
+#include "platform/controls/item_tips.h"
+#include "platform/controls/tooltip.h"
+#include "platform/controls/up_down.h"
 #include "platform/framework/dialog_controls.h"
 
 namespace platform::controls {
@@ -14,22 +19,33 @@ namespace {
 
 constexpr int kTabHeight = 21;
 constexpr int kTabPadding = 6;
+constexpr int kTabImageGap = 3;
 constexpr int kDisplayMargin = 4;
+constexpr int kTabsLeft = 2;
+// The scroll arrows: two squares at the right end of the tab row.
+constexpr int kArrowSize = 17;
+constexpr UINT kArrowsId = 1;
 
 struct Tab {
     std::u16string text;
     int image = -1;
     LPARAM param = 0;
+    DWORD state = 0;
 };
 
 }  // namespace
 
-class TabControl {
+class TabControl : public ControlWindow {
 public:
-    TabControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+    TabControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window), tips_(window) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
+            case WM_CREATE:
+                if ((StyleOf(window_) & TCS_TOOLTIPS) != 0) {
+                    tips_.Create();
+                }
+                return 0;
             case WM_GETDLGCODE:
                 return DLGC_WANTARROWS;
             case TCM_GETITEMCOUNT:
@@ -37,10 +53,12 @@ public:
             case TCM_INSERTITEMW:
                 return Insert(static_cast<int>(wParam), reinterpret_cast<const TCITEMW*>(lParam));
             case TCM_SETITEMW:
-                return Valid(static_cast<int>(wParam)) && lParam != 0
-                           ? (Apply(tabs_[wParam], *reinterpret_cast<const TCITEMW*>(lParam)),
-                              Redraw(), TRUE)
-                           : FALSE;
+                if (!Valid(static_cast<int>(wParam)) || lParam == 0) {
+                    return FALSE;
+                }
+                Apply(tabs_[wParam], *reinterpret_cast<const TCITEMW*>(lParam));
+                Changed();
+                return TRUE;
             case TCM_GETITEMW:
                 return Get(static_cast<int>(wParam), reinterpret_cast<TCITEMW*>(lParam));
             case TCM_DELETEITEM:
@@ -51,12 +69,12 @@ public:
                 current_ = current_ == static_cast<int>(wParam)  ? -1
                            : current_ > static_cast<int>(wParam) ? current_ - 1
                                                                  : current_;
-                Redraw();
+                Changed();
                 return TRUE;
             case TCM_DELETEALLITEMS:
                 tabs_.clear();
                 current_ = -1;
-                Redraw();
+                Changed();
                 return TRUE;
             case TCM_GETCURSEL:
             case TCM_GETCURFOCUS:
@@ -68,6 +86,7 @@ public:
                     return -1;
                 }
                 current_ = static_cast<int>(wParam);
+                ScrollIntoView(current_);
                 Redraw();
                 return previous;
             }
@@ -96,8 +115,65 @@ public:
                 }
                 return 0;
             }
+            case TCM_SETIMAGELIST: {
+                HIMAGELIST previous = std::exchange(images_, reinterpret_cast<HIMAGELIST>(lParam));
+                Changed();
+                return reinterpret_cast<LRESULT>(previous);
+            }
+            case TCM_GETIMAGELIST:
+                return reinterpret_cast<LRESULT>(images_);
+            case TCM_SETMINTABWIDTH: {
+                const int previous = minimumWidth_;
+                minimumWidth_ = std::max(static_cast<int>(lParam), 0);
+                Changed();
+                return previous;
+            }
+            case TCM_HIGHLIGHTITEM:
+                if (!Valid(static_cast<int>(wParam))) {
+                    return FALSE;
+                }
+                SetState(static_cast<int>(wParam), TCIS_HIGHLIGHTED,
+                         LOWORD(static_cast<std::uintptr_t>(lParam)) != 0);
+                return TRUE;
+            case TCM_SETEXTENDEDSTYLE: {
+                const DWORD mask = wParam != 0 ? static_cast<DWORD>(wParam) : 0xFFFFFFFF;
+                const DWORD previous = extended_;
+                extended_ = (extended_ & ~mask) | (static_cast<DWORD>(lParam) & mask);
+                Redraw();
+                return static_cast<LRESULT>(previous);
+            }
+            case TCM_GETEXTENDEDSTYLE:
+                return static_cast<LRESULT>(extended_);
+            case TCM_GETTOOLTIPS:
+                return reinterpret_cast<LRESULT>(tips_.Window());
+            case WM_HSCROLL:
+                if (LOWORD(wParam) == SB_THUMBPOSITION) {
+                    ScrollTo(static_cast<short>(HIWORD(wParam)));
+                }
+                return 0;
+            case WM_NOTIFY:
+                // The tooltip asks for a tab's text: the parent answers.
+                if (const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+                    header != nullptr && header->hwndFrom == tips_.Window()) {
+                    return SendMessageW(GetParent(window_), WM_NOTIFY, wParam, lParam);
+                }
+                return 0;
+            case WM_NCHITTEST: {
+                POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                ScreenToClient(window_, &point);
+                return TabAt(point) >= 0 ? HTCLIENT : HTTRANSPARENT;
+            }
+            case WM_MOUSEMOVE:
+            case WM_LBUTTONUP:
+            case WM_RBUTTONDOWN:
+            case WM_RBUTTONUP:
+                tips_.Relay(message, wParam, lParam);
+                return Default(message, wParam, lParam);
             case WM_LBUTTONDOWN: {
-                SetFocus(window_);
+                tips_.Relay(message, wParam, lParam);
+                if ((StyleOf(window_) & TCS_FOCUSNEVER) == 0) {
+                    SetFocus(window_);
+                }
                 const int index = TabAt(PointOf(lParam));
                 if (index >= 0) {
                     ChangeTo(index);
@@ -114,21 +190,20 @@ public:
                 }
                 return 0;
             }
+            case WM_SIZE:
+                Changed();
+                return 0;
             case WM_SETFOCUS:
             case WM_KILLFOCUS:
                 Redraw();
                 return 0;
-            case WM_PAINT:
-                PaintControl(window_, [this](HDC dc, const RECT& client) { Paint(dc, client); });
-                return 0;
             default:
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
         }
     }
 
 private:
     bool Valid(int index) const { return index >= 0 && index < static_cast<int>(tabs_.size()); }
-    void Redraw() const { InvalidateRect(window_, nullptr, TRUE); }
 
     static void Apply(Tab& tab, const TCITEMW& item) {
         if ((item.mask & TCIF_TEXT) != 0) {
@@ -139,6 +214,9 @@ private:
         }
         if ((item.mask & TCIF_PARAM) != 0) {
             tab.param = item.lParam;
+        }
+        if ((item.mask & TCIF_STATE) != 0) {
+            tab.state = (tab.state & ~item.dwStateMask) | (item.dwState & item.dwStateMask);
         }
     }
 
@@ -155,7 +233,7 @@ private:
         } else if (current_ >= at) {
             ++current_;
         }
-        Redraw();
+        Changed();
         return at;
     }
 
@@ -173,28 +251,139 @@ private:
         if ((item->mask & TCIF_PARAM) != 0) {
             item->lParam = tab.param;
         }
+        if ((item->mask & TCIF_STATE) != 0) {
+            item->dwState = tab.state & item->dwStateMask;
+        }
         return TRUE;
     }
 
-    RECT TabRect(int index) const {
-        LONG left = 2;
-        for (int each = 0; each < index; ++each) {
-            left +=
-                TextWidth(window_, tabs_[static_cast<std::size_t>(each)].text) + 2 * kTabPadding;
+    void SetState(int index, DWORD bit, bool on) {
+        DWORD& state = tabs_[static_cast<std::size_t>(index)].state;
+        const DWORD changed = on ? state | bit : state & ~bit;
+        if (changed != state) {
+            state = changed;
+            const RECT place = TabRect(index);
+            InvalidateRect(window_, &place, TRUE);
         }
-        return RECT{left, 2,
-                    left + TextWidth(window_, tabs_[static_cast<std::size_t>(index)].text) +
-                        2 * kTabPadding,
-                    kTabHeight};
+    }
+
+    int ImageWidth() const {
+        int cx = 0;
+        int cy = 0;
+        return images_ != nullptr && ImageList_GetIconSize(images_, &cx, &cy) ? cx : 0;
+    }
+
+    int WidthOf(int index) const {
+        const Tab& tab = tabs_[static_cast<std::size_t>(index)];
+        const int image = tab.image >= 0 ? ImageWidth() : 0;
+        const int text = TextWidth(window_, tab.text);
+        const int natural =
+            2 * kTabPadding + image + (image > 0 && text > 0 ? kTabImageGap : 0) + text;
+        return std::max(natural, minimumWidth_);
+    }
+
+    // Where a tab would be with no scrolling.
+    RECT RectOf(int index) const {
+        LONG left = kTabsLeft;
+        for (int each = 0; each < index; ++each) {
+            left += WidthOf(each);
+        }
+        return RECT{left, 2, left + WidthOf(index), kTabHeight};
+    }
+
+    // Where a tab is, scrolled by the tabs before the first shown.
+    RECT TabRect(int index) const {
+        const LONG shift = Valid(first_) ? RectOf(first_).left - kTabsLeft : 0;
+        RECT rect = RectOf(index);
+        rect.left -= shift;
+        rect.right -= shift;
+        return rect;
+    }
+
+    // The right end of the room for tabs: left of the arrows while they show.
+    LONG TabsRight() const {
+        const RECT client = ClientRect(window_);
+        return ArrowsShown() ? client.right - 2 * kArrowSize : client.right;
+    }
+
+    bool ArrowsShown() const {
+        return arrows_ != nullptr && (GetWindowLongW(arrows_, GWL_STYLE) & WS_VISIBLE) != 0;
     }
 
     int TabAt(POINT point) const {
-        for (int index = 0; index < static_cast<int>(tabs_.size()); ++index) {
-            if (Contains(TabRect(index), point)) {
+        if (point.x >= TabsRight()) {
+            return -1;
+        }
+        for (int index = first_; index < static_cast<int>(tabs_.size()); ++index) {
+            if (index >= 0 && Contains(TabRect(index), point)) {
                 return index;
             }
         }
         return -1;
+    }
+
+    // The first tab from which the rest fit, so the farthest scrolling that makes sense.
+    int LastFirst(LONG room) const {
+        const int count = static_cast<int>(tabs_.size());
+        int first = count - 1;
+        LONG width = count > 0 ? WidthOf(count - 1) : 0;
+        while (first > 0 && width + WidthOf(first - 1) <= room - kTabsLeft) {
+            --first;
+            width += WidthOf(first);
+        }
+        return std::max(first, 0);
+    }
+
+    // After a change of the tabs or the size: the arrows, the scrolling and the tips follow.
+    void Changed() {
+        const RECT client = ClientRect(window_);
+        const bool overflow =
+            !tabs_.empty() && RectOf(static_cast<int>(tabs_.size()) - 1).right > client.right;
+        if (overflow && arrows_ == nullptr) {
+            arrows_ =
+                CreateWindowExW(0, UPDOWN_CLASS, u"", WS_CHILD | UDS_HORZ, 0, 0, 0, 0, window_,
+                                reinterpret_cast<HMENU>(UINT_PTR{kArrowsId}), nullptr, nullptr);
+        }
+        if (arrows_ != nullptr) {
+            const int height = std::min(kArrowSize, kTabHeight);
+            SetWindowPos(
+                arrows_, nullptr, client.right - 2 * kArrowSize, kTabHeight - height,
+                2 * kArrowSize, height,
+                SWP_NOZORDER | SWP_NOACTIVATE | (overflow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+            SendMessageW(arrows_, UDM_SETRANGE32, 0, overflow ? LastFirst(TabsRight()) : 0);
+        }
+        ScrollTo(overflow ? first_ : 0);
+        std::vector<std::pair<UINT_PTR, RECT>> items;
+        for (int index = std::max(first_, 0); index < static_cast<int>(tabs_.size()); ++index) {
+            items.emplace_back(static_cast<UINT_PTR>(index), TabRect(index));
+        }
+        tips_.SetItems(items);
+        Redraw();
+    }
+
+    void ScrollTo(int first) {
+        const int last = ArrowsShown() ? LastFirst(TabsRight()) : 0;
+        first_ = std::clamp(first, 0, last);
+        if (arrows_ != nullptr) {
+            SendMessageW(arrows_, UDM_SETPOS32, 0, first_);
+        }
+        Redraw();
+    }
+
+    void ScrollIntoView(int index) {
+        if (!ArrowsShown() || !Valid(index)) {
+            return;
+        }
+        if (index < first_) {
+            ScrollTo(index);
+            return;
+        }
+        int first = first_;
+        while (first < index &&
+               RectOf(index).right - (RectOf(first).left - kTabsLeft) > TabsRight()) {
+            ++first;
+        }
+        ScrollTo(first);
     }
 
     void ChangeTo(int index) {
@@ -206,23 +395,33 @@ private:
             return;
         }
         current_ = index;
+        ScrollIntoView(index);
         Redraw();
         NMHDR changed{};
         NotifyParent(window_, TCN_SELCHANGE, changed);
     }
 
-    void Paint(HDC dc, const RECT& client) const {
+    void Paint(HDC dc, const RECT& client) const override {
         TabLook look{RECT{0, kTabHeight, client.right, client.bottom}, GetFocus() == window_, {}};
-        for (int index = 0; index < static_cast<int>(tabs_.size()); ++index) {
-            look.tabs.push_back(TabLook::Tab{tabs_[static_cast<std::size_t>(index)].text,
-                                             TabRect(index), index == current_});
+        look.images = images_;
+        look.flatSeparators = (extended_ & TCS_EX_FLATSEPARATORS) != 0;
+        look.tabsRight = TabsRight();
+        for (int index = std::max(first_, 0); index < static_cast<int>(tabs_.size()); ++index) {
+            const Tab& tab = tabs_[static_cast<std::size_t>(index)];
+            look.tabs.push_back(TabLook::Tab{tab.text, TabRect(index), index == current_, tab.image,
+                                             (tab.state & TCIS_HIGHLIGHTED) != 0});
         }
         PaintTabs(dc, client, look);
     }
 
-    HWND window_;
+    ItemTips tips_;
     std::vector<Tab> tabs_;
     int current_ = -1;
+    int first_ = 0;  // the first tab shown
+    HIMAGELIST images_ = nullptr;
+    int minimumWidth_ = 0;
+    DWORD extended_ = 0;
+    HWND arrows_ = nullptr;
 };
 
 LRESULT TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -8,6 +8,7 @@
 
 #include "platform/controls/control_paint.h"
 #include "platform/controls/control_window.h"
+#include "platform/framework/popup_placement.h"
 
 namespace platform::controls {
 namespace {
@@ -29,11 +30,16 @@ struct Tool {
 
 }  // namespace
 
-class TooltipControl {
+class TooltipControl : public ControlWindow {
 public:
-    TooltipControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+    TooltipControl(HWND window, const CREATESTRUCTW& create) : ControlWindow(window) {
+        // A tip is always a pop-up that floats above everything, placed by the control.
+        SetWindowLongW(window, GWL_STYLE, create.style | static_cast<LONG>(WS_POPUP));
+        SetWindowLongW(window, GWL_EXSTYLE,
+                       static_cast<LONG>(create.dwExStyle | WS_EX_TOOLWINDOW | WS_EX_TOPMOST));
+    }
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
             case TTM_ADDTOOLW:
                 return Add(reinterpret_cast<const TTTOOLINFOW*>(lParam));
@@ -95,17 +101,16 @@ public:
             case WM_TIMER:
                 OnTimer(wParam);
                 return 0;
-            case WM_PAINT:
-                PaintControl(window_, [this](HDC dc, const RECT& client) {
-                    PaintTooltip(dc, client, WindowTextOf());
-                });
-                return 0;
             default:
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
         }
     }
 
 private:
+    void Paint(HDC dc, const RECT& client) const override {
+        PaintTooltip(dc, client, WindowTextOf());
+    }
+
     Tool* Current() {
         return current_ >= 0 && current_ < static_cast<int>(tools_.size())
                    ? &tools_[static_cast<std::size_t>(current_)]
@@ -233,8 +238,13 @@ private:
         if (maxWidth_ > 0) {
             width = std::min(width, maxWidth_);
         }
-        SetWindowPos(window_, HWND_TOPMOST, cursor_.x, cursor_.y + kCursorOffset, width,
-                     kLineHeight + 2 * kTipPadding, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        // Below the pointer, or above it where the screen ends below.
+        const LONG top = cursor_.y + kCursorOffset;
+        const RECT tip = KeepPopupOnScreen(
+            RECT{cursor_.x, top, cursor_.x + width, top + kLineHeight + 2 * kTipPadding},
+            RECT{cursor_.x, cursor_.y, cursor_.x, top});
+        SetWindowPos(window_, HWND_TOPMOST, tip.left, tip.top, tip.right - tip.left,
+                     tip.bottom - tip.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
         shown_ = true;
         SetTimer(window_, kPopTimer, static_cast<UINT>(autoPopDelay_), nullptr);
     }
@@ -260,7 +270,6 @@ private:
         return text;
     }
 
-    HWND window_;
     std::vector<Tool> tools_;
     int current_ = -1;
     bool active_ = true;

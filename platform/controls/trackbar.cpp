@@ -2,7 +2,9 @@
 #include "platform/controls/trackbar.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/controls/control_paint.h"
 #include "platform/controls/control_window.h"
@@ -12,15 +14,16 @@ namespace platform::controls {
 namespace {
 
 constexpr int kThumbLength = 10;
+constexpr int kTickRoom = 6;  // beside the thumb, for the tick marks
 constexpr int kChannelMargin = 8;
 
 }  // namespace
 
-class TrackbarControl {
+class TrackbarControl : public ControlWindow {
 public:
-    TrackbarControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+    TrackbarControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
             case WM_GETDLGCODE:
                 return DLGC_WANTARROWS;
@@ -48,6 +51,32 @@ public:
                 ticFrequency_ = std::max(1, static_cast<int>(wParam));
                 Redraw();
                 return 0;
+            case TBM_SETTIC:
+                if (static_cast<int>(lParam) <= low_ || static_cast<int>(lParam) >= high_) {
+                    return FALSE;
+                }
+                ticks_.insert(static_cast<int>(lParam));
+                Redraw();
+                return TRUE;
+            case TBM_CLEARTICS:
+                ticks_.clear();
+                if (wParam != 0) {
+                    Redraw();
+                }
+                return 0;
+            case TBM_GETNUMTICS:
+                return (StyleOf(window_) & TBS_NOTICKS) != 0
+                           ? 0
+                           : static_cast<LRESULT>(InnerTicks().size()) + 2;
+            case TBM_GETTIC:
+            case TBM_GETTICPOS: {
+                const std::vector<int> inner = InnerTicks();
+                const auto index = static_cast<std::size_t>(wParam);
+                if (index >= inner.size()) {
+                    return -1;
+                }
+                return message == TBM_GETTIC ? inner[index] : PixelOf(inner[index]);
+            }
             case TBM_SETPAGESIZE:
                 return std::exchange(pageSize_, static_cast<int>(lParam));
             case TBM_GETPAGESIZE:
@@ -93,39 +122,68 @@ public:
             case WM_KILLFOCUS:
                 Redraw();
                 return 0;
-            case WM_PAINT:
-                PaintControl(window_, [this](HDC dc, const RECT& client) {
-                    PaintTrackbar(dc, client,
-                                  TrackbarLook{Vertical(), Thumb(), ChannelStart(), ChannelEnd(),
-                                               GetFocus() == window_});
-                });
-                return 0;
             default:
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
         }
     }
 
 private:
+    void Paint(HDC dc, const RECT& client) const override {
+        TrackbarLook look{Vertical(), Thumb(), ChannelStart(), ChannelEnd(), GetFocus() == window_,
+                          {}};
+        if (HasTicks()) {
+            look.ticks.push_back(PixelOf(low_));
+            for (int value : InnerTicks()) {
+                look.ticks.push_back(PixelOf(value));
+            }
+            look.ticks.push_back(PixelOf(high_));
+        }
+        PaintTrackbar(dc, client, look);
+    }
+
+    bool HasTicks() const { return (StyleOf(window_) & TBS_NOTICKS) == 0; }
+
+    // The ticks between the ends, in order: those set, and the automatic ones.
+    std::vector<int> InnerTicks() const {
+        std::set<int> values;
+        for (int value : ticks_) {
+            if (value > low_ && value < high_) {
+                values.insert(value);
+            }
+        }
+        if ((StyleOf(window_) & TBS_AUTOTICKS) != 0) {
+            for (long long value = static_cast<long long>(low_) + ticFrequency_; value < high_;
+                 value += ticFrequency_) {
+                values.insert(static_cast<int>(value));
+            }
+        }
+        return std::vector<int>(values.begin(), values.end());
+    }
+
+    // The pixel along the channel of a position.
+    int PixelOf(int value) const {
+        const int span = high_ - low_;
+        return ChannelStart() + (span > 0 ? static_cast<int>(static_cast<long long>(value - low_) *
+                                                             (ChannelEnd() - ChannelStart()) / span)
+                                          : 0);
+    }
+
     bool Vertical() const { return (StyleOf(window_) & TBS_VERT) != 0; }
-    void Redraw() const { InvalidateRect(window_, nullptr, TRUE); }
     int Length() const {
         const RECT client = ClientRect(window_);
         return Vertical() ? client.bottom : client.right;
     }
     int ChannelStart() const { return kChannelMargin; }
     int ChannelEnd() const { return std::max(ChannelStart() + 1, Length() - kChannelMargin); }
-    // The thumb's centre along the channel.
-    int ThumbCentre() const {
-        const int span = high_ - low_;
-        return ChannelStart() +
-               (span > 0 ? (position_ - low_) * (ChannelEnd() - ChannelStart()) / span : 0);
-    }
+    // The thumb, beside the ticks when there are some.
     RECT Thumb() const {
         const RECT client = ClientRect(window_);
-        const int centre = ThumbCentre();
-        return Vertical()
-                   ? RECT{0, centre - kThumbLength / 2, client.right, centre + kThumbLength / 2}
-                   : RECT{centre - kThumbLength / 2, 0, centre + kThumbLength / 2, client.bottom};
+        const int centre = PixelOf(position_);
+        const int room = HasTicks() ? kTickRoom : 0;
+        return Vertical() ? RECT{0, centre - kThumbLength / 2, client.right - room,
+                                 centre + kThumbLength / 2}
+                          : RECT{centre - kThumbLength / 2, 0, centre + kThumbLength / 2,
+                                 client.bottom - room};
     }
     int PositionAt(POINT point) const {
         const int along = Vertical() ? point.y : point.x;
@@ -189,20 +247,20 @@ private:
             return;
         }
         const int along = Vertical() ? point.y : point.x;
-        if (along < ThumbCentre()) {
+        if (along < PixelOf(position_)) {
             MoveBy(position_ - pageSize_, TB_PAGEUP);
         } else {
             MoveBy(position_ + pageSize_, TB_PAGEDOWN);
         }
     }
 
-    HWND window_;
     int low_ = 0;
     int high_ = 100;
     int position_ = 0;
     int lineSize_ = 1;
     int pageSize_ = 20;
     int ticFrequency_ = 1;
+    std::set<int> ticks_;  // set by TBM_SETTIC
     bool dragging_ = false;
     bool keyMoved_ = false;
 };

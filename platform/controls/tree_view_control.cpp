@@ -15,10 +15,62 @@ constexpr int kTreeMinimumIndent = 16;  // an image's width
 
 }  // namespace
 
-TreeViewControl::TreeViewControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+TreeViewControl::TreeViewControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
 LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = Respond(message, wParam, lParam);
+    if (message != WM_DESTROY) {
+        SyncScrollBars();
+    }
+    return result;
+}
+
+void TreeViewControl::SyncScrollBars() {
+    const bool bars = (StyleOf(window_) & TVS_NOSCROLL) == 0;
+    const int width = static_cast<int>(ClientRect(window_).right);
+    const int content = ContentWidth();
+    left_ = std::clamp(left_, 0, std::max(content - width, 0));
+    rowsBar_.Sync(bars ? static_cast<int>(items_.VisibleItems().size()) : 0, VisibleCount(),
+                  bars ? top_ : 0);
+    widthBar_.Sync(bars ? content : 0, width, bars ? left_ : 0);
+}
+
+int TreeViewControl::ContentWidth() const {
+    LONG widest = 0;
+    for (const TreeNode* node : items_.VisibleItems()) {
+        widest = std::max<LONG>(widest, LabelRect(*node, 0).right + left_);
+    }
+    return static_cast<int>(widest);
+}
+
+void TreeViewControl::ScrollToLeft(int left) {
+    if (left != left_) {
+        left_ = left;
+        Redraw();
+    }
+}
+
+void TreeViewControl::ScrollToRow(int top) {
+    if (top != top_) {
+        top_ = top;
+        Redraw();
+    }
+}
+
+LRESULT TreeViewControl::Respond(UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto rowCount = [this] { return static_cast<int>(items_.VisibleItems().size()); };
     switch (message) {
+        case WM_VSCROLL:
+            ScrollToRow(rowsBar_.FirstAfterScroll(wParam, rowCount(), VisibleCount(), top_));
+            return 0;
+        case WM_HSCROLL:
+            ScrollToLeft(widthBar_.FirstAfterScroll(
+                wParam, ContentWidth(), static_cast<int>(ClientRect(window_).right), left_));
+            return 0;
+        case WM_MOUSEWHEEL:
+            ScrollToRow(rowsBar_.FirstAfterWheel(static_cast<short>(HIWORD(wParam)), rowCount(),
+                                                 VisibleCount(), top_));
+            return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_CREATE:
@@ -189,17 +241,10 @@ LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (tips_ != nullptr) {
                 DestroyWindow(std::exchange(tips_, nullptr));
             }
-            return DefWindowProcW(window_, message, wParam, lParam);
-        case WM_PAINT:
-            PaintControl(window_, [this](HDC dc, const RECT& client) { Paint(dc, client); });
-            return 0;
+            return Default(message, wParam, lParam);
         default:
-            return DefWindowProcW(window_, message, wParam, lParam);
+            return Default(message, wParam, lParam);
     }
-}
-
-void TreeViewControl::Redraw() const {
-    InvalidateRect(window_, nullptr, TRUE);
 }
 
 TVITEMW TreeViewControl::RecordOf(const TreeNode* node) const {

@@ -7,18 +7,28 @@
 
 #include <optional>
 
+#include "platform/controls/control_scroll_bar.h"
 #include "platform/controls/label_editor.h"
 #include "platform/controls/tree_view_items.h"
 
 namespace platform::controls {
 
-class TreeViewControl {
+class TreeViewControl : public ControlWindow {
 public:
     TreeViewControl(HWND window, const CREATESTRUCTW& create);
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // Answers the message, then keeps the scroll bars in step with what the control shows.
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    LRESULT Respond(UINT message, WPARAM wParam, LPARAM lParam);
+    // The bars: the vertical one over the visible items, the horizontal one over how far
+    // their labels reach.
+    void SyncScrollBars();
+    void ScrollToRow(int top);
+    void ScrollToLeft(int left);
+    int ContentWidth() const;
+
     // Items and their records.
     HTREEITEM InsertItem(const TVINSERTSTRUCTW* insert);
     bool DeleteItem(TreeNode* node);
@@ -71,10 +81,8 @@ private:
     // the caller destroys; null when it cannot be made (tree_view_drag_image.cpp).
     HIMAGELIST CreateDragImage(const TreeNode* node) const;
 
-    void Redraw() const;
-    void Paint(HDC dc, const RECT& client) const;
+    void Paint(HDC dc, const RECT& client) const override;
 
-    HWND window_;
     TreeItems items_;
     TreeNode* caret_ = nullptr;
     TreeNode* dropHighlight_ = nullptr;
@@ -86,6 +94,9 @@ private:
     HIMAGELIST images_ = nullptr;
     HIMAGELIST stateImages_ = nullptr;
     LabelEditor editor_;
+    ControlScrollBar rowsBar_{window_, SB_VERT, 1};
+    ControlScrollBar widthBar_{window_, SB_HORZ, kLineHeight};
+    int left_ = 0;  // pixels scrolled out at the left
     HTREEITEM pendingEdit_ = nullptr;
     HTREEITEM editing_ = nullptr;  // the item whose label is being edited
     // A left button held on an item: where, so that moving far enough starts a drag.

@@ -49,13 +49,13 @@ int TreeViewControl::Level(const TreeNode& node) const {
 }
 
 RECT TreeViewControl::ButtonRect(const TreeNode& node, int row) const {
-    const LONG left = (Level(node) - 1) * indent_;
+    const LONG left = (Level(node) - 1) * indent_ - left_;
     const LONG top = row * itemHeight_;
     return RECT{left, top, left + indent_, top + itemHeight_};
 }
 
 RECT TreeViewControl::IconRect(const TreeNode& node, int row) const {
-    const LONG left = Level(node) * indent_;
+    const LONG left = Level(node) * indent_ - left_;
     const LONG top = row * itemHeight_;
     return RECT{left, top, left + (HasImages() ? kTreeImageSize : 0), top + itemHeight_};
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <vector>
 
 #include "platform/controls/control_paint.h"
 #include "platform/controls/control_window.h"
@@ -12,11 +13,11 @@
 
 namespace platform::controls {
 
-class UpDownControl {
+class UpDownControl : public ControlWindow {
 public:
-    UpDownControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+    UpDownControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
             case WM_CREATE:
                 // The buddy is the control made just before this one: a dialog places each
@@ -70,26 +71,64 @@ public:
             }
             case UDM_GETBUDDY:
                 return reinterpret_cast<LRESULT>(buddy_);
-            case WM_LBUTTONDOWN: {
-                const RECT client = ClientRect(window_);
-                const POINT point = PointOf(lParam);
-                const bool towardMaximum = (StyleOf(window_) & UDS_HORZ) != 0
-                                               ? point.x >= client.right / 2
-                                               : point.y < client.bottom / 2;
-                Step(towardMaximum ? 1 : -1);
-                return 0;
+            case UDM_SETACCEL: {
+                const auto* given = reinterpret_cast<const UDACCEL*>(lParam);
+                if (given == nullptr || wParam == 0) {
+                    return FALSE;
+                }
+                accel_.assign(given, given + wParam);
+                return TRUE;
             }
-            case WM_PAINT:
-                PaintControl(window_, [this](HDC dc, const RECT& client) {
-                    PaintUpDown(dc, client, (StyleOf(window_) & UDS_HORZ) != 0);
-                });
+            case UDM_GETACCEL: {
+                auto* out = reinterpret_cast<UDACCEL*>(lParam);
+                for (std::size_t index = 0;
+                     out != nullptr && index < accel_.size() && index < wParam; ++index) {
+                    out[index] = accel_[index];
+                }
+                return static_cast<LRESULT>(accel_.size());
+            }
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONDBLCLK:
+                direction_ = DirectionAt(PointOf(lParam));
+                pressed_ = GetTickCount64();
+                SetCapture(window_);
+                Step(direction_, Increment(0));
+                SetTimer(window_, kRepeatTimer, kUpDownFirstDelay, nullptr);
+                return 0;
+            case WM_TIMER:
+                if (wParam == kRepeatTimer && direction_ != 0) {
+                    POINT point{};
+                    GetCursorPos(&point);
+                    ScreenToClient(window_, &point);
+                    if (Contains(ClientRect(window_), point) && DirectionAt(point) == direction_) {
+                        Step(direction_, Increment(GetTickCount64() - pressed_));
+                    }
+                    SetTimer(window_, kRepeatTimer, kUpDownRepeatDelay, nullptr);
+                }
+                return 0;
+            case WM_LBUTTONUP:
+                if (GetCapture() == window_) {
+                    ReleaseCapture();
+                    SendMessageW(GetParent(window_),
+                                 (StyleOf(window_) & UDS_HORZ) != 0 ? WM_HSCROLL : WM_VSCROLL,
+                                 MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(position_)),
+                                 reinterpret_cast<LPARAM>(window_));
+                }
+                return 0;
+            case WM_CAPTURECHANGED:
+                KillTimer(window_, kRepeatTimer);
+                direction_ = 0;
                 return 0;
             default:
-                return DefWindowProcW(window_, message, wParam, lParam);
+                return Default(message, wParam, lParam);
         }
     }
 
 private:
+    void Paint(HDC dc, const RECT& client) const override {
+        PaintUpDown(dc, client, (StyleOf(window_) & UDS_HORZ) != 0);
+    }
+
     int Low() const { return std::min(minimum_, maximum_); }
     int High() const { return std::max(minimum_, maximum_); }
 
@@ -164,10 +203,29 @@ private:
         return true;
     }
 
-    // One step toward the maximum (+1) or the minimum (-1).
-    void Step(int direction) {
+    // Toward the maximum (+1) or the minimum (-1): which half of the control the point is on.
+    int DirectionAt(POINT point) const {
+        const RECT client = ClientRect(window_);
+        const bool towardMaximum = (StyleOf(window_) & UDS_HORZ) != 0 ? point.x >= client.right / 2
+                                                                      : point.y < client.bottom / 2;
+        return towardMaximum ? 1 : -1;
+    }
+
+    // The step of an arrow held for that long.
+    int Increment(ULONGLONG held) const {
+        UINT increment = 1;
+        for (const UDACCEL& entry : accel_) {
+            if (static_cast<ULONGLONG>(entry.nSec) * 1000 <= held) {
+                increment = entry.nInc;
+            }
+        }
+        return static_cast<int>(std::max(increment, 1u));
+    }
+
+    // A step of `amount` toward the maximum (+1) or the minimum (-1).
+    void Step(int direction, int amount) {
         ReadBuddy();
-        const int delta = maximum_ >= minimum_ ? direction : -direction;
+        const int delta = (maximum_ >= minimum_ ? direction : -direction) * amount;
         NMUPDOWN change{};
         change.iPos = position_;
         change.iDelta = delta;
@@ -192,8 +250,12 @@ private:
                      reinterpret_cast<LPARAM>(window_));
     }
 
-    HWND window_;
+    static constexpr UINT_PTR kRepeatTimer = 1;
+
     HWND buddy_ = nullptr;
+    std::vector<UDACCEL> accel_{{0, 1}, {2, 5}, {5, 20}};
+    int direction_ = 0;  // while an arrow is held: its direction
+    ULONGLONG pressed_ = 0;
     int minimum_ = 100;
     int maximum_ = 0;
     int position_ = 0;

@@ -6,6 +6,12 @@
 // buddy window (UDM_SETBUDDY, or with UDS_AUTOBUDDY the control made just before it) shows
 // the position as text with UDS_SETBUDDYINT, and UDM_GETPOS reads it back from there
 // (the high word is not 0 when its text is no number within the range).
+//
+// An arrow held down steps again after kUpDownFirstDelay and then every kUpDownRepeatDelay
+// milliseconds of the message clock while the pointer stays on it, each step as large as the
+// acceleration says for the time held (UDM_SETACCEL: the increment of the last entry whose
+// second has come; at first 1 from the start, 5 after 2 seconds, 20 after 5); releasing it
+// sends SB_ENDSCROLL.
 #pragma once
 
 #include "platform/controls/common_controls.h"
@@ -29,16 +35,23 @@ constexpr UINT UDM_SETPOS = 0x0467;
 constexpr UINT UDM_GETPOS = 0x0468;
 constexpr UINT UDM_SETBUDDY = 0x0469;
 constexpr UINT UDM_GETBUDDY = 0x046A;
+constexpr UINT UDM_SETACCEL = 0x046B;
+constexpr UINT UDM_GETACCEL = 0x046C;
 constexpr UINT UDM_SETRANGE32 = 0x046F;
 constexpr UINT UDM_GETRANGE32 = 0x0470;
 constexpr UINT UDM_SETPOS32 = 0x0471;
 constexpr UINT UDM_GETPOS32 = 0x0472;
 
-constexpr WORD SB_THUMBPOSITION = 4;
-constexpr WORD SB_ENDSCROLL = 8;
-
 constexpr UINT UDN_FIRST = 0U - 721U;
 constexpr UINT UDN_DELTAPOS = UDN_FIRST - 1;
+
+struct UDACCEL {
+    UINT nSec;
+    UINT nInc;
+};
+
+constexpr UINT kUpDownFirstDelay = 500;
+constexpr UINT kUpDownRepeatDelay = 50;
 
 struct NMUPDOWN {
     NMHDR hdr;

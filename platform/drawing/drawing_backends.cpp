@@ -3,6 +3,7 @@
 
 #include "platform/drawing/raster_context.h"
 #include "platform/drawing/recording_context.h"
+#include "platform/drawing/window_painters.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -12,11 +13,17 @@ std::unique_ptr<DeviceContext> MakeRecordingContext(std::shared_ptr<DrawingLog> 
 }
 
 DeviceContextFactory RecordingContextFactory(std::shared_ptr<DrawingLog> log) {
-    return [log](HWND window) -> std::unique_ptr<DeviceContext> {
-        RECT client{0, 0, 0, 0};
-        GetClientRect(window, &client);
-        return MakeRecordingContext(log,
-                                    SIZE{client.right - client.left, client.bottom - client.top});
+    InstallWindowPainters();
+    return [log](HWND window, DeviceContextArea area) -> std::unique_ptr<DeviceContext> {
+        RECT rect{0, 0, 0, 0};
+        if (area == DeviceContextArea::Window) {
+            GetWindowRect(window, &rect);
+        } else {
+            GetClientRect(window, &rect);
+        }
+        return std::make_unique<RecordingContext>(
+            log, SIZE{rect.right - rect.left, rect.bottom - rect.top},
+            area == DeviceContextArea::Window ? RecordingContext::kFrame : 0);
     };
 }
 
@@ -29,8 +36,10 @@ std::unique_ptr<DeviceContext> MakeRasterContext(HBITMAP surface) {
 }
 
 DeviceContextFactory RasterContextFactory(std::function<HBITMAP(HWND)> surfaceOf) {
-    return [surfaceOf](HWND window) -> std::unique_ptr<DeviceContext> {
-        HBITMAP surface = surfaceOf ? surfaceOf(window) : nullptr;
+    InstallWindowPainters();
+    return [surfaceOf](HWND window, DeviceContextArea area) -> std::unique_ptr<DeviceContext> {
+        HBITMAP surface =
+            surfaceOf && area == DeviceContextArea::Client ? surfaceOf(window) : nullptr;
         return surface != nullptr ? MakeRasterContext(surface) : nullptr;
     };
 }

@@ -11,7 +11,8 @@
 // Fonts come from the system's fonts: a request maps to the nearest face installed.
 //
 // Log lines, one per primitive (coordinates of the surface; colours as #RRGGBB; a target
-// other than the window's surface is named "[memory N]" before the line; "clip" follows
+// other than the window's client area is named before the line: "[memory N]", or "[frame]"
+// for a context over the whole window; "clip" follows
 // when a clip region limits the call, as its rectangles):
 //   fill L,T-R,B #RRGGBB                      a solid rectangle
 //   invert L,T-R,B                            colours inverted
@@ -45,14 +46,15 @@ struct DrawingLog {
 
 // A recording context with a surface of the given size (no pixels).
 std::unique_ptr<DeviceContext> MakeRecordingContext(std::shared_ptr<DrawingLog> log, SIZE size);
-// Window contexts of the recording back end (their surface is the client area).
+// Window contexts of the recording back end (their surface is the client area, or the whole
+// window).
 DeviceContextFactory RecordingContextFactory(std::shared_ptr<DrawingLog> log);
 
 // A raster context drawing into a bitmap (CreateBitmap); null when the handle is no bitmap.
 // The context keeps the pixels alive.
 std::unique_ptr<DeviceContext> MakeRasterContext(HBITMAP surface);
 // Window contexts of the raster back end, each drawing into the bitmap the function gives
-// for its window (null: the context cannot be made).
+// for its window's client area (null: the context cannot be made); none for whole windows.
 DeviceContextFactory RasterContextFactory(std::function<HBITMAP(HWND)> surfaceOf);
 
 // Writes a bitmap as a PNG file (alpha included); FALSE when it cannot.

@@ -2,6 +2,7 @@
 #include "platform/drawing/raster_text.h"
 
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <cmath>
 #include <map>
@@ -199,6 +200,16 @@ void ShowAt(cairo_t* cairo, PangoLayout* layout, double stretch, double x, doubl
 }
 
 }  // namespace
+
+void ReloadRasterFonts() {
+    FontCache& cache = Fonts();
+    std::lock_guard guard(cache.lock);
+    for (auto& [key, loaded] : cache.fonts) {
+        pango_font_description_free(loaded.description);
+    }
+    cache.fonts.clear();
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(cache.map));
+}
 
 TEXTMETRICW RasterFontMetrics(const LOGFONTW& font) {
     FontCache& cache = Fonts();

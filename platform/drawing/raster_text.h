@@ -26,6 +26,9 @@ TEXTMETRICW RasterFontMetrics(const LOGFONTW& font);
 int RasterTextWidth(const LOGFONTW& font, std::u16string_view text);
 // The family of the face that the request was given.
 std::u16string RasterFontFace(const LOGFONTW& font);
+// Forgets the fonts loaded so far and looks at fontconfig's fonts afresh, after the
+// program added or removed font files.
+void ReloadRasterFonts();
 // Draws the text with its first cell's top-left corner at (x, y).
 void RasterDrawText(cairo_t* cairo, int x, int y, std::u16string_view text, const LOGFONTW& font,
                     COLORREF color, const std::vector<int>& advances);

@@ -59,7 +59,7 @@ int CharWidthOf(const LOGFONTW& font) {
 }  // namespace
 
 RecordingContext::RecordingContext(std::shared_ptr<DrawingLog> log, SIZE size, int memoryNumber)
-    : DrawingContext(nullptr, size, memoryNumber != 0),
+    : DrawingContext(nullptr, size, memoryNumber > 0),
       log_(std::move(log)),
       memoryNumber_(memoryNumber) {}
 
@@ -68,6 +68,9 @@ std::unique_ptr<DrawingContext> RecordingContext::MakeMemoryContext() {
 }
 
 std::string RecordingContext::Name() const {
+    if (memoryNumber_ == kFrame) {
+        return "frame";
+    }
     return memoryNumber_ == 0 ? "window" : "memory " + std::to_string(memoryNumber_);
 }
 

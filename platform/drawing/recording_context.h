@@ -12,7 +12,9 @@ namespace platform {
 
 class RecordingContext : public DrawingContext {
 public:
-    // `memoryNumber` 0: a window's context of the given size; otherwise memory context N.
+    // `memoryNumber` 0: a window's context of the given size (kFrame: over the whole
+    // window); otherwise memory context N.
+    static constexpr int kFrame = -1;
     RecordingContext(std::shared_ptr<DrawingLog> log, SIZE size, int memoryNumber);
 
     std::unique_ptr<DrawingContext> MakeMemoryContext() override;
@@ -34,7 +36,7 @@ public:
     int TextWidth(const LOGFONTW& font, std::u16string_view text) override;
     std::u16string FaceOf(const LOGFONTW& font) override;
 
-    // "window" or "memory N".
+    // "window", "frame" or "memory N".
     std::string Name() const;
 
 private:

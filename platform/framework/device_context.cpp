@@ -97,7 +97,9 @@ DeviceContextFactory SetDeviceContextFactory(DeviceContextFactory factory) {
     return factory;
 }
 
-HDC GetDC(HWND window) {
+namespace {
+
+HDC MakeWindowContext(HWND window, DeviceContextArea area) {
     if (!IsWindow(window)) {
         return nullptr;
     }
@@ -108,7 +110,7 @@ HDC GetDC(HWND window) {
         factory = table.factory;
     }
     std::unique_ptr<DeviceContext> context =
-        factory ? factory(window) : std::make_unique<DeviceContext>();
+        factory ? factory(window, area) : std::make_unique<DeviceContext>();
     if (!context) {
         return nullptr;
     }
@@ -117,6 +119,16 @@ HDC GetDC(HWND window) {
     std::lock_guard guard(table.lock);
     table.windowContexts[handle] = std::move(context);
     return handle;
+}
+
+}  // namespace
+
+HDC GetDC(HWND window) {
+    return MakeWindowContext(window, DeviceContextArea::Client);
+}
+
+HDC GetWindowDC(HWND window) {
+    return MakeWindowContext(window, DeviceContextArea::Window);
 }
 
 int ReleaseDC(HWND, HDC dc) {

@@ -8,9 +8,10 @@
 //
 // GetDC makes a window's device context with the back end installed at run time
 // (SetDeviceContextFactory); without one it is this base, which keeps state and draws
-// nothing. ReleaseDC unbinds and deletes it. While a back end is installed, BeginPaint
-// gives a context of it too, limited to the paint rectangle (SetPaintClip), which EndPaint
-// releases.
+// nothing. GetWindowDC makes one over the whole window, frame included (window_non_client.h),
+// with coordinates from the window's top left corner. ReleaseDC unbinds and deletes either. While a
+// back end is installed, BeginPaint gives a context of it too, limited to the paint rectangle
+// (SetPaintClip), which EndPaint releases.
 //
 // Drawing objects (fonts, pens, brushes, bitmaps, regions) are handles of one kind,
 // HGDIOBJ, to which each object's own handle type converts; the drawing layer keeps them.
@@ -21,9 +22,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/framework/common_dialogs.h"
 #include "platform/handles.h"
 #include "platform/types.h"
+#include "platform/window/stored_records.h"
 #include "platform/window/window_types.h"
 
 namespace platform {
@@ -78,11 +79,15 @@ HDC BindDeviceContext(DeviceContext* context);
 void UnbindDeviceContext(HDC dc);
 DeviceContext* DeviceContextFromHandle(HDC dc);
 
-using DeviceContextFactory = std::function<std::unique_ptr<DeviceContext>(HWND window)>;
+// What a window's context draws on: its client area, or the whole window.
+enum class DeviceContextArea { Client, Window };
+using DeviceContextFactory =
+    std::function<std::unique_ptr<DeviceContext>(HWND window, DeviceContextArea area)>;
 // Installs the back end (an empty function restores the base) and returns the previous.
 DeviceContextFactory SetDeviceContextFactory(DeviceContextFactory factory);
 // Null for a handle that is not a window.
 HDC GetDC(HWND window);
+HDC GetWindowDC(HWND window);
 // 1 when the context was released, 0 for a handle GetDC did not give.
 int ReleaseDC(HWND window, HDC dc);
 

@@ -75,7 +75,10 @@ const DialogTemplate* Dialog::LoadTemplate() {
 }
 
 HWND Dialog::FindOwner() const {
-    HWND owner = parentWnd_ != nullptr ? parentWnd_->GetSafeHwnd() : nullptr;
+    HWND owner = ownerWindow_;
+    if (owner == nullptr && parentWnd_ != nullptr) {
+        owner = parentWnd_->GetSafeHwnd();
+    }
     if (owner == nullptr) {
         Wnd* main = AfxGetMainWnd();
         owner = main != nullptr ? main->GetSafeHwnd() : nullptr;
@@ -100,7 +103,8 @@ bool Dialog::Create(UINT templateId, Wnd* parent) {
 bool Dialog::CreateIndirect(const DialogTemplate& dialogTemplate, Wnd* parent) {
     parentWnd_ = parent;
     modal_ = false;
-    return CreateFromTemplate(dialogTemplate, parent != nullptr ? parent->GetSafeHwnd() : nullptr);
+    return CreateFromTemplate(dialogTemplate,
+                              parent != nullptr ? parent->GetSafeHwnd() : ownerWindow_);
 }
 
 bool Dialog::CreateFromTemplate(const DialogTemplate& dialogTemplate, HWND owner) {
@@ -246,7 +250,9 @@ void Dialog::RunModalLoop() {
             break;
         }
         const bool taken = AfxPreTranslateMessage(&message, MSGF_DIALOGBOX);
-        if (!taken && message.hwnd == nullptr) {
+        // A thread timer with a procedure is the procedure's, whichever loop runs it.
+        const bool threadTimer = message.message == WM_TIMER && message.lParam != 0;
+        if (!taken && message.hwnd == nullptr && !threadTimer) {
             kept.push_back(message);  // a thread message nobody here takes
         } else if (!taken) {
             TranslateMessage(&message);

@@ -14,19 +14,21 @@
 // nested message loop runs until EndDialog: its messages pass the thread's filter
 // (MSGF_DIALOGBOX) and pre-translation, so thread messages reach the thread's map and the
 // dialog keys work; a thread message that nothing takes is kept and posted again, in
-// order, for the loop outside. WM_KICKIDLE goes to the dialog while the queue is empty.
-// WM_QUIT ends the dialog with -1 and is posted again for the loop outside.
+// order, for the loop outside, but a thread timer's procedure runs at once. WM_KICKIDLE goes to the
+// dialog while the queue is empty. WM_QUIT ends the dialog with -1 and is posted again for the loop
+// outside.
 //
 // Keys (IsDialogMessageW): Tab and Shift+Tab move among the visible, enabled WS_TABSTOP
 // items; on a radio button the arrow keys move to the next (Right, Down) or previous
 // (Left, Up) visible, enabled radio button of its group, wrapping around, and click it
 // when it is an unchecked auto radio button (a group runs from an item with WS_GROUP to
 // the next one); Enter presses the default button (or the focused push button); Escape
-// presses IDCANCEL. A child dialog (a property page) hands Enter and Escape to the dialog
-// it sits in (the sheet). Alt with a letter, or a letter where the focused item takes no
-// characters, goes to the item whose text has that mnemonic ("&x"): a button is clicked
-// (BM_CLICK), a label moves the focus to the next tab stop after it, anything else gets
-// the focus.
+// presses IDCANCEL; F1 sends WM_HELP about the focused item (window_help.h), which climbs to
+// the dialog and its owner until one answers it. A child dialog (a property page) hands
+// Enter and Escape to the dialog it sits in (the sheet). Alt with a letter, or a letter
+// where the focused item takes no characters, goes to the item whose text has that
+// mnemonic ("&x"): a button is clicked (BM_CLICK), a label moves the focus to the next tab
+// stop after it, anything else gets the focus.
 //
 // IDOK runs OnOK (UpdateData(true); EndDialog(IDOK) when it succeeded); IDCANCEL and
 // WM_CLOSE run OnCancel (EndDialog(IDCANCEL)). Commands route to the dialog, its owner
@@ -70,6 +72,8 @@ public:
     void GotoDlgCtrl(HWND control);
     DialogBaseUnits GetBaseUnits() const { return base_; }
     UINT GetTemplateId() const { return templateId_; }
+    // A window without an object of its own to own the dialog, in place of the parent's.
+    void SetOwnerWindow(HWND owner) { ownerWindow_ = owner; }
     bool IsModal() const { return modal_; }
 
     bool PreTranslateMessage(MSG* message) override;
@@ -94,6 +98,7 @@ private:
     HWND FindOwner() const;
 
     UINT templateId_;
+    HWND ownerWindow_ = nullptr;
     DialogBaseUnits base_{};
     UINT defId_ = IDOK;
     bool modal_ = false;

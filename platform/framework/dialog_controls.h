@@ -5,6 +5,7 @@
 
 #include "platform/framework/framework_messages.h"
 #include "platform/types.h"
+#include "platform/window/window_types.h"
 
 namespace platform {
 
@@ -53,5 +54,49 @@ constexpr LRESULT DLGC_BUTTON = 0x2000;
 constexpr UINT DM_GETDEFID = WM_USER + 0;
 constexpr UINT DM_SETDEFID = WM_USER + 1;
 constexpr WORD DC_HASDEFID = 0x534B;
+
+// Owner drawing: what a control that leaves its drawing to its parent sends it. A window
+// object that does not handle them hands them back to the control's object, as it does
+// WM_COMMAND notifications.
+constexpr UINT WM_DRAWITEM = 0x002B;
+constexpr UINT WM_MEASUREITEM = 0x002C;
+
+// The kind of control (CtlType).
+constexpr UINT ODT_LISTBOX = 2;
+constexpr UINT ODT_COMBOBOX = 3;
+constexpr UINT ODT_BUTTON = 4;
+// What to draw (itemAction).
+constexpr UINT ODA_DRAWENTIRE = 0x0001;
+constexpr UINT ODA_SELECT = 0x0002;
+constexpr UINT ODA_FOCUS = 0x0004;
+// The item's state (itemState).
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_GRAYED = 0x0002;
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_CHECKED = 0x0008;
+constexpr UINT ODS_FOCUS = 0x0010;
+constexpr UINT ODS_DEFAULT = 0x0020;
+constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
+
+struct DRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;  // -1 (as UINT) for an empty list or combo field
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    ULONG_PTR itemData;
+};
+
+struct MEASUREITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;  // -1 (as UINT) for a combo box's field
+    UINT itemWidth;
+    UINT itemHeight;  // the control's default on the way in
+    ULONG_PTR itemData;
+};
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/framework/dialog.h"
 #include "platform/framework/dialog_controls.h"
 #include "platform/text.h"
+#include "platform/window/window_help.h"
 
 namespace platform {
 namespace {
@@ -227,6 +228,12 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message) {
             handled = true;
         } else if (key == VK_ESCAPE) {
             PressButton(KeyTarget(dialog), IDCANCEL);
+            handled = true;
+        } else if (key == VK_F1 && (GetKeyState(VK_CONTROL) & 0x8000) == 0 &&
+                   (GetKeyState(VK_SHIFT) & 0x8000) == 0) {
+            // Help about the focused item, or the dialog when none has the focus.
+            const HWND focused = GetFocus();
+            SendHelpRequest(focused != nullptr && IsChild(dialog, focused) ? focused : dialog);
             handled = true;
         }
     } else if (message->message == WM_CHAR) {

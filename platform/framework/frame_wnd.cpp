@@ -1,8 +1,13 @@
 // Frames: creation with a view, the active view, routing, the caption and closing.
 #include "platform/framework/frame_wnd.h"
 
+#include <algorithm>
+
 #include "platform/framework/accelerators.h"
+#include "platform/framework/cmd_ui.h"
+#include "platform/framework/control_bar.h"
 #include "platform/framework/document.h"
+#include "platform/framework/frame_bars.h"
 #include "platform/framework/view.h"
 #include "platform/framework/win_app.h"
 
@@ -14,6 +19,9 @@ const MessageMap* FrameWnd::ThisMessageMap() {
         MapMessage<&FrameWnd::OnClose>(WM_CLOSE),
         MapMessage<&FrameWnd::OnSize>(WM_SIZE),
         MapMessage<&FrameWnd::OnSetFocus>(WM_SETFOCUS),
+        MapMessage<&FrameWnd::OnPaint>(WM_PAINT),
+        MapMessage<&FrameWnd::OnIdleUpdateCmdUI>(WM_IDLEUPDATECMDUI),
+        MapUpdateCommandRange<&FrameWnd::OnUpdateKeyIndicator>(ID_INDICATOR_CAPS, ID_INDICATOR_NUM),
     };
     static const MessageMap map = MessageMap::Of<Wnd>(entries);
     return &map;
@@ -106,12 +114,84 @@ void FrameWnd::OnUpdateFrameTitle() {
 }
 
 void FrameWnd::RecalcLayout() {
-    HWND pane = GetDlgItem(AFX_IDW_PANE_FIRST);
-    if (pane != nullptr) {
-        RECT client{};
-        GetClientRect(hwnd_, &client);
-        MoveWindow(pane, 0, 0, client.right, client.bottom, TRUE);
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    RECT rest = frameBars_ != nullptr ? frameBars_->RecalcLayout(client) : client;
+    for (HWND child = GetWindow(hwnd_, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        const auto id = static_cast<UINT>(GetWindowLongPtrW(child, GWLP_ID));
+        ControlBar* bar = ControlBarFromHandle(child);
+        if (bar == nullptr || id < AFX_IDW_CONTROLBAR_FIRST || id > AFX_IDW_CONTROLBAR_LAST ||
+            (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) == 0) {
+            continue;
+        }
+        const DWORD edge = bar->GetBarStyle() & CBRS_ALIGN_ANY;
+        const bool horizontal = (edge & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) == 0;
+        const SIZE size = bar->CalcFixedLayout(true, horizontal);
+        RECT place = rest;
+        if ((edge & CBRS_ALIGN_BOTTOM) != 0) {
+            place.top = rest.bottom = std::max(rest.top, rest.bottom - size.cy);
+        } else if ((edge & CBRS_ALIGN_LEFT) != 0) {
+            place.right = rest.left = std::min(rest.right, rest.left + size.cx);
+        } else if ((edge & CBRS_ALIGN_RIGHT) != 0) {
+            place.left = rest.right = std::max(rest.left, rest.right - size.cx);
+        } else {
+            place.bottom = rest.top = std::min(rest.bottom, rest.top + size.cy);
+        }
+        MoveWindow(child, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                   TRUE);
     }
+    if (HWND pane = GetDlgItem(AFX_IDW_PANE_FIRST)) {
+        MoveWindow(pane, rest.left, rest.top, rest.right - rest.left, rest.bottom - rest.top, TRUE);
+    }
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void FrameWnd::SetFrameBars(FrameBars* bars) {
+    frameBars_ = bars;
+    if (hwnd_ != nullptr) {
+        RecalcLayout();
+    }
+}
+
+void FrameWnd::ShowControlBar(ControlBar* bar, bool show, bool delay) {
+    if (bar == nullptr) {
+        return;
+    }
+    ShowWindow(bar->GetBarWindow(), show ? SW_SHOWNA : SW_HIDE);
+    if (!delay) {
+        RecalcLayout();
+    }
+}
+
+LRESULT FrameWnd::OnPaint(WPARAM wParam, LPARAM lParam) {
+    if (frameBars_ == nullptr) {
+        return DefWindowProc(WM_PAINT, wParam, lParam);
+    }
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(hwnd_, &paint);
+    frameBars_->Paint(dc);
+    EndPaint(hwnd_, &paint);
+    return 0;
+}
+
+LRESULT FrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
+    if (frameBars_ != nullptr) {
+        frameBars_->UpdateCommandUI();
+    }
+    for (HWND child = GetWindow(hwnd_, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        ControlBar* bar = ControlBarFromHandle(child);
+        if (bar != nullptr && (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0) {
+            bar->OnUpdateCmdUI(this, wParam != 0);
+        }
+    }
+    return 0;
+}
+
+void FrameWnd::OnUpdateKeyIndicator(CmdUI* ui) {
+    const int key = ui->id == ID_INDICATOR_CAPS ? VK_CAPITAL : VK_NUMLOCK;
+    ui->Enable((GetKeyState(key) & 1) != 0);
 }
 
 LRESULT FrameWnd::OnSize(WPARAM, LPARAM) {
@@ -148,6 +228,9 @@ LRESULT FrameWnd::OnClose(WPARAM, LPARAM) {
 }
 
 bool FrameWnd::PreTranslateMessage(MSG* message) {
+    if (frameBars_ != nullptr && frameBars_->PreTranslateMessage(message)) {
+        return true;
+    }
     if (message->message < WM_KEYFIRST || message->message > WM_KEYLAST) {
         return false;
     }

@@ -13,6 +13,16 @@
 // Closing (WM_CLOSE) asks the active document (CanCloseFrame); the last frame of a
 // document closes the document, any other frame only destroys itself. A frame deletes
 // itself after its window's end.
+//
+// Bars: a frame hosts the bars it draws itself (SetFrameBars, frame_bars.h) and its control
+// bars (control_bar.h). RecalcLayout (on every WM_SIZE) places the frame bars first, then
+// the visible control bars among its children in their z-order, each along its edge inside
+// what is left, and gives the rest to the view. The frame paints the frame bars, passes
+// every message for itself or its descendants to them before its own shortcuts, and at idle
+// time (WM_IDLEUPDATECMDUI) has the frame bars and the control bars update their items
+// from its command route. The key indicators of a status bar take their state from the
+// keyboard: ID_INDICATOR_CAPS is enabled while Caps Lock is on, ID_INDICATOR_NUM while Num
+// Lock is on.
 #pragma once
 
 #include "platform/framework/runtime_class.h"
@@ -20,7 +30,10 @@
 
 namespace platform {
 
+class CmdUI;
+class ControlBar;
 class DocTemplate;
+class FrameBars;
 class Document;
 class View;
 
@@ -29,6 +42,10 @@ constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 
 // Frame styles: the document's title goes into the caption.
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
+
+// The status bar's key indicators.
+constexpr UINT ID_INDICATOR_CAPS = 0xE701;
+constexpr UINT ID_INDICATOR_NUM = 0xE702;
 
 // What a frame is created with: the view class to create, the document it shows, its
 // template.
@@ -55,8 +72,14 @@ public:
     virtual void InitialUpdateFrame(Document* document, bool makeVisible);
     virtual void ActivateFrame(int showCommand);
     virtual void OnUpdateFrameTitle();
-    // Places the view over the client area.
+    // Places the bars along the edges and the view over the rest (see the file comment).
     virtual void RecalcLayout();
+    // The bars the frame draws itself (null: none).
+    void SetFrameBars(FrameBars* bars);
+    FrameBars* GetFrameBars() const { return frameBars_; }
+    // Shows or hides a control bar and lays the frame out again (later, with `delay`, at
+    // the next WM_SIZE or RecalcLayout).
+    void ShowControlBar(ControlBar* bar, bool show, bool delay);
 
     bool IsFrameWnd() const override { return true; }
     // Key messages for the frame or its views pass the accelerator table of the frame's
@@ -70,10 +93,14 @@ protected:
     LRESULT OnClose(WPARAM wParam, LPARAM lParam);
     LRESULT OnSize(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetFocus(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPaint(WPARAM wParam, LPARAM lParam);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    void OnUpdateKeyIndicator(CmdUI* ui);
 
 private:
     UINT resourceId_ = 0;
     View* activeView_ = nullptr;
+    FrameBars* frameBars_ = nullptr;
 };
 
 }  // namespace platform

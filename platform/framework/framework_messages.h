@@ -11,7 +11,6 @@ namespace platform {
 constexpr UINT WM_CANCELMODE = 0x001F;
 constexpr UINT WM_NEXTDLGCTL = 0x0028;
 constexpr UINT WM_NOTIFY = 0x004E;
-constexpr UINT WM_CONTEXTMENU = 0x007B;
 constexpr UINT WM_GETDLGCODE = 0x0087;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_CTLCOLOREDIT = 0x0133;
@@ -42,6 +41,8 @@ constexpr int IDRETRY = 4;
 constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+constexpr int IDTRYAGAIN = 10;
+constexpr int IDCONTINUE = 11;
 
 // Button notifications (the high word of WM_COMMAND's wParam).
 constexpr UINT BN_CLICKED = 0;

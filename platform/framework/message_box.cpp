@@ -1,10 +1,11 @@
-// Message boxes answered through the responder.
+// Message boxes: the responder first, then the installed dialogs.
 #include "platform/framework/message_box.h"
 
 #include "platform/errors.h"
+#include "platform/framework/app_state.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/framework/resources.h"
-#include "platform/framework/win_app.h"
+#include "platform/framework/standard_dialogs.h"
 #include "platform/framework/wnd.h"
 
 namespace platform {
@@ -19,16 +20,17 @@ int MessageBoxW(HWND owner, const char16_t* text, const char16_t* caption, UINT 
     if (auto answer = AskModalResponder(prompt)) {
         return *answer;
     }
+    if (const std::shared_ptr<StandardDialogs> dialogs = InstalledStandardDialogs()) {
+        return dialogs->MessageBox(owner, prompt.text, prompt.caption, type);
+    }
     SetLastError(ERROR_NOT_SUPPORTED);
     return 0;
 }
 
 int AfxMessageBox(const std::u16string& text, UINT type) {
-    WinApp* app = AfxGetApp();
     Wnd* owner = AfxGetMainWnd();
-    const std::u16string caption = app != nullptr ? app->appName : std::u16string();
     return MessageBoxW(owner != nullptr ? owner->GetSafeHwnd() : nullptr, text.c_str(),
-                       caption.c_str(), type);
+                       AfxGetAppName().c_str(), type);
 }
 
 int AfxMessageBox(UINT stringId, UINT type) {

@@ -146,33 +146,4 @@ BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info) {
     return TRUE;
 }
 
-int GetSystemMetrics(int index) {
-    const std::vector<MonitorLayout> monitors = Snapshot();
-    RECT all = monitors.front().monitor;
-    for (const MonitorLayout& entry : monitors) {
-        all = RECT{std::min(all.left, entry.monitor.left), std::min(all.top, entry.monitor.top),
-                   std::max(all.right, entry.monitor.right),
-                   std::max(all.bottom, entry.monitor.bottom)};
-    }
-    const RECT& primary = monitors.front().monitor;
-    switch (index) {
-        case SM_CXSCREEN:
-            return primary.right - primary.left;
-        case SM_CYSCREEN:
-            return primary.bottom - primary.top;
-        case SM_XVIRTUALSCREEN:
-            return all.left;
-        case SM_YVIRTUALSCREEN:
-            return all.top;
-        case SM_CXVIRTUALSCREEN:
-            return all.right - all.left;
-        case SM_CYVIRTUALSCREEN:
-            return all.bottom - all.top;
-        case SM_CMONITORS:
-            return static_cast<int>(monitors.size());
-        default:
-            return 0;
-    }
-}
-
 }  // namespace platform

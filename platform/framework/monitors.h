@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "platform/framework/system_metrics.h"
 #include "platform/types.h"
 #include "platform/window/window_types.h"
 
@@ -29,14 +30,6 @@ constexpr DWORD MONITOR_DEFAULTTONULL = 0x00000000;
 constexpr DWORD MONITOR_DEFAULTTOPRIMARY = 0x00000001;
 constexpr DWORD MONITOR_DEFAULTTONEAREST = 0x00000002;
 
-constexpr int SM_CXSCREEN = 0;
-constexpr int SM_CYSCREEN = 1;
-constexpr int SM_XVIRTUALSCREEN = 76;
-constexpr int SM_YVIRTUALSCREEN = 77;
-constexpr int SM_CXVIRTUALSCREEN = 78;
-constexpr int SM_CYVIRTUALSCREEN = 79;
-constexpr int SM_CMONITORS = 80;
-
 struct MonitorLayout {
     RECT monitor;
     RECT work;
@@ -56,7 +49,5 @@ HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
 HMONITOR MonitorFromPoint(POINT point, DWORD flags);
 HMONITOR MonitorFromWindow(HWND window, DWORD flags);
 BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info);
-// The screen metrics above; 0 for others.
-int GetSystemMetrics(int index);
 
 }  // namespace platform

@@ -11,6 +11,9 @@
 // shared: loading it again gives the same handle, which lives as long as the process and
 // is never destroyed.
 //
+// The system icons (IDI_ERROR, IDI_WARNING, IDI_INFORMATION, IDI_QUESTION, IDI_APPLICATION)
+// are 32 x 32 images among the framework's own resources, so a null module finds them.
+//
 // GetIconInfo describes an icon or a cursor. An icon's hot spot is its centre; a cursor's
 // is its top-left pixel, since a PNG file carries none (cursors are drawn pointing there).
 // The colour bitmap is the image itself, alpha channel included, so there is no mask
@@ -33,6 +36,16 @@ using HBITMAP = HBITMAP__*;
 inline const char16_t* MAKEINTRESOURCEW(WORD id) {
     return reinterpret_cast<const char16_t*>(static_cast<std::uintptr_t>(id));
 }
+
+// The system icons, which the framework's own resources hold: LoadIconW(nullptr, IDI_...).
+inline const char16_t* const IDI_APPLICATION = MAKEINTRESOURCEW(32512);
+inline const char16_t* const IDI_HAND = MAKEINTRESOURCEW(32513);
+inline const char16_t* const IDI_QUESTION = MAKEINTRESOURCEW(32514);
+inline const char16_t* const IDI_EXCLAMATION = MAKEINTRESOURCEW(32515);
+inline const char16_t* const IDI_ASTERISK = MAKEINTRESOURCEW(32516);
+inline const char16_t* const IDI_ERROR = IDI_HAND;
+inline const char16_t* const IDI_WARNING = IDI_EXCLAMATION;
+inline const char16_t* const IDI_INFORMATION = IDI_ASTERISK;
 
 HICON LoadIconW(HINSTANCE module, const char16_t* name);
 HCURSOR LoadCursorW(HINSTANCE module, const char16_t* name);

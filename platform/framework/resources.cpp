@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/framework/app_state.h"
 #include "platform/framework/framework_resources.h"
-#include "platform/framework/win_app.h"
 
 namespace platform {
 namespace {

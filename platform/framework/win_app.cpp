@@ -64,6 +64,11 @@ WinApp* AfxGetApp() {
     return currentApp.load();
 }
 
+std::u16string AfxGetAppName() {
+    WinApp* app = AfxGetApp();
+    return app != nullptr ? app->appName : std::u16string();
+}
+
 HINSTANCE AfxGetResourceHandle() {
     return resourceModule.load();
 }

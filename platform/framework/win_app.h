@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/app_state.h"
 #include "platform/framework/win_thread.h"
 
 namespace platform {
@@ -41,12 +42,5 @@ public:
 private:
     std::vector<std::unique_ptr<DocTemplate>> templates_;
 };
-
-// The process's application, or null.
-WinApp* AfxGetApp();
-
-// The module that resources are looked up in (the application's resource module).
-HINSTANCE AfxGetResourceHandle();
-void AfxSetResourceHandle(HINSTANCE module);
 
 }  // namespace platform

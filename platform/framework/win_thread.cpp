@@ -181,6 +181,14 @@ Wnd* AfxGetMainWnd() {
     return app != nullptr ? app->GetMainWnd() : nullptr;
 }
 
+void AfxMainWindowEnded(Wnd* window) {
+    WinThread* thread = AfxGetThread();
+    if (thread != nullptr && thread->GetMainWnd() == window) {
+        thread->SetMainWnd(nullptr);
+        PostQuitMessage(0);
+    }
+}
+
 bool AfxPreTranslateMessage(MSG* message, int filterCode) {
     WinThread* thread = AfxGetThread();
     if (thread == nullptr) {

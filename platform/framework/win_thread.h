@@ -22,6 +22,7 @@
 // Destroying the thread's main window ends its loop (WM_QUIT with 0).
 #pragma once
 
+#include "platform/framework/app_state.h"
 #include "platform/framework/cmd_target.h"
 #include "platform/handles.h"
 #include "platform/window/window.h"
@@ -75,11 +76,6 @@ private:
     MSG lastMessage_{};
     MSG lastMouseMove_{};
 };
-
-// The calling thread's object (null on a thread without one), and its main window (the
-// application's when the thread has no object).
-WinThread* AfxGetThread();
-Wnd* AfxGetMainWnd();
 
 // Routes a retrieved message before dispatch through the calling thread's object (its
 // filter when `filterCode` is not negative, then PreTranslateMessage), or through the

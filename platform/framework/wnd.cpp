@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/framework/app_state.h"
 #include "platform/framework/frame_wnd.h"
-#include "platform/framework/win_thread.h"
 
 namespace platform {
 namespace {
@@ -217,12 +217,7 @@ void Wnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, b
 }
 
 HWND Wnd::GetDlgItem(UINT id) const {
-    for (HWND child : ChildWindows(hwnd_)) {
-        if (static_cast<UINT>(GetWindowLongPtrW(child, GWLP_ID)) == id) {
-            return child;
-        }
-    }
-    return nullptr;
+    return ::platform::GetDlgItem(hwnd_, static_cast<int>(id));
 }
 
 UINT Wnd::GetDlgCtrlID() const {
@@ -302,11 +297,7 @@ LRESULT Wnd::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     const LRESULT result = object->WindowProc(message, wParam, lParam);
     currentMessage = outer;
     if (message == WM_NCDESTROY) {
-        WinThread* thread = AfxGetThread();
-        if (thread != nullptr && thread->GetMainWnd() == object) {
-            thread->SetMainWnd(nullptr);
-            PostQuitMessage(0);
-        }
+        AfxMainWindowEnded(object);
         if (object->hwnd_ == window) {
             object->superProc_ = nullptr;
             object->Unbind();
@@ -324,6 +315,15 @@ std::u16string WindowText(HWND window) {
     text.resize(static_cast<std::size_t>(
         GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+    for (HWND child : ChildWindows(dialog)) {
+        if (static_cast<int>(GetWindowLongPtrW(child, GWLP_ID)) == id) {
+            return child;
+        }
+    }
+    return nullptr;
 }
 
 std::vector<HWND> ChildWindows(HWND parent) {

@@ -104,5 +104,7 @@ private:
 // windows with or without an object.
 std::u16string WindowText(HWND window);
 std::vector<HWND> ChildWindows(HWND parent);
+// The child window of that id, or null.
+HWND GetDlgItem(HWND dialog, int id);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // A window object's message handling: map lookup, commands, notifications and reflection
 // to the control that sent them.
 #include "platform/framework/cmd_ui.h"
+#include "platform/framework/dialog_controls.h"
 #include "platform/framework/wnd.h"
 
 namespace platform {
@@ -15,6 +16,15 @@ bool IsControlColorMessage(UINT message) {
 bool ReflectToControl(HWND control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     Wnd* object = control != nullptr ? Wnd::FromHandle(control) : nullptr;
     return object != nullptr && object->OnChildNotify(message, wParam, lParam, result);
+}
+
+// The control an owner-drawing message is about.
+HWND OwnerDrawnControl(HWND parent, UINT message, LPARAM lParam) {
+    if (message == WM_DRAWITEM) {
+        return reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
+    }
+    return GetDlgItem(parent,
+                      static_cast<int>(reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam)->CtlID));
 }
 
 }  // namespace
@@ -40,6 +50,10 @@ bool Wnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) 
         return true;
     }
     const MessageMapEntry* entry = FindEntry(MapEntryKind::Message, message, 0, 0);
+    if (entry == nullptr && (message == WM_DRAWITEM || message == WM_MEASUREITEM)) {
+        return ReflectToControl(OwnerDrawnControl(hwnd_, message, lParam), message, wParam, lParam,
+                                result);
+    }
     if (entry == nullptr) {
         return false;
     }

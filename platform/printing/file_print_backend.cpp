@@ -191,6 +191,14 @@ std::u16string FilePrintBackend::DefaultPrinter() {
     return kSpoolOnlyPrinter;
 }
 
+std::vector<std::u16string> FilePrintBackend::Printers() {
+    std::vector<std::u16string> printers{DefaultPrinter()};
+    if (printers.front() != kSpoolOnlyPrinter) {
+        printers.emplace_back(kSpoolOnlyPrinter);
+    }
+    return printers;
+}
+
 bool FilePrintBackend::HasPrinter(std::u16string_view name) {
     return !name.empty();
 }

@@ -35,6 +35,8 @@ public:
     static std::string LpProgram();
 
     std::u16string DefaultPrinter() override;
+    // The default printer and the spool folder's printer.
+    std::vector<std::u16string> Printers() override;
     bool HasPrinter(std::u16string_view name) override;
     std::unique_ptr<DrawingContext> MakePageContext(const PageMetrics& page) override;
     std::unique_ptr<PrintJob> StartJob(std::u16string_view printer,

@@ -52,6 +52,10 @@ std::u16string GetDefaultPrinterName() {
     return CurrentPrintBackend()->DefaultPrinter();
 }
 
+std::vector<std::u16string> EnumPrinterNames() {
+    return CurrentPrintBackend()->Printers();
+}
+
 int SelectPrinter(std::u16string_view name, SHORT orientation, SHORT paperSize, SHORT paperSource) {
     if (!name.empty() && !CurrentPrintBackend()->HasPrinter(name)) {
         return 0;

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/drawing/drawing_context.h"
 #include "platform/types.h"
@@ -58,6 +59,8 @@ public:
 
     // The system's default printer; empty when there is none.
     virtual std::u16string DefaultPrinter() = 0;
+    // The printers to offer a person, the default one first.
+    virtual std::vector<std::u16string> Printers() = 0;
     // True when a printer of that name can be opened.
     virtual bool HasPrinter(std::u16string_view name) = 0;
     // A blank page of the given metrics to draw a drawn job on.

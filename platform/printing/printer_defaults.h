@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/printing/printer_dc.h"
 #include "platform/types.h"
@@ -21,6 +22,8 @@ struct PrinterDefaults {
 
 // The system's default printer; empty when there is none.
 std::u16string GetDefaultPrinterName();
+// The printers of the print system, the default one first.
+std::vector<std::u16string> EnumPrinterNames();
 
 // Makes the named printer the application's printer with the given orientation, paper size
 // and paper source; 0 (and no change) when the printer cannot be opened, else 1. An empty

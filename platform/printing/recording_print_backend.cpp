@@ -74,6 +74,11 @@ std::u16string RecordingPrintBackend::DefaultPrinter() {
     return shared_->printers.empty() ? std::u16string() : shared_->printers.front();
 }
 
+std::vector<std::u16string> RecordingPrintBackend::Printers() {
+    std::lock_guard guard(shared_->lock);
+    return shared_->printers;
+}
+
 bool RecordingPrintBackend::HasPrinter(std::u16string_view name) {
     std::lock_guard guard(shared_->lock);
     return std::find(shared_->printers.begin(), shared_->printers.end(), name) !=

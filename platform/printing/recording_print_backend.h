@@ -30,6 +30,7 @@ public:
     explicit RecordingPrintBackend(std::vector<std::u16string> printers);
 
     std::u16string DefaultPrinter() override;
+    std::vector<std::u16string> Printers() override;
     bool HasPrinter(std::u16string_view name) override;
     std::unique_ptr<DrawingContext> MakePageContext(const PageMetrics& page) override;
     std::unique_ptr<PrintJob> StartJob(std::u16string_view printer,

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/window/message_clock.h"
 #include "platform/window/message_retrieval.h"
+#include "platform/window/window_peer_protocol.h"
 #include "platform/window/window_system.h"
 
 namespace platform {
@@ -41,6 +42,18 @@ BOOL WaitMessage() {
 }
 
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsPeerWindow(window)) {
+        PeerRequest request;
+        request.operation = PeerOperation::Post;
+        request.message = message;
+        request.wParam = static_cast<std::uint64_t>(wParam);
+        request.lParam = static_cast<std::int64_t>(lParam);
+        return AskPeerWindow(window, request, kPeerQueryTimeout) ? TRUE : FALSE;
+    }
+    if (window == HWND_BROADCAST && message >= 0xC000) {
+        // A registered message means the same in the user's other processes.
+        PostToPeers(message, wParam, lParam);
+    }
     WindowSystem& system = System();
     std::lock_guard guard(system.lock);
     if (window == nullptr) {
@@ -50,6 +63,14 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         }
         PostLocked(*queue, nullptr, message, wParam, lParam);
+        return TRUE;
+    }
+    if (window == HWND_BROADCAST) {
+        for (HWND topLevel : system.topLevel) {
+            if (Window* found = FindLiveWindowLocked(topLevel)) {
+                PostLocked(*found->thread, topLevel, message, wParam, lParam);
+            }
+        }
         return TRUE;
     }
     Window* found = FindLiveWindowLocked(window);

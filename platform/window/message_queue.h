@@ -6,7 +6,9 @@
 // thread's windows (their window procedures are called right there, and the retrieval goes
 // on); then it hands out, in this order, the first that matches its filters:
 //   1. posted messages, in the order they were posted;
-//   2. input (keyboard and mouse), in the order it came;
+//   2. input (keyboard and mouse), in the order it came; a mouse move or button goes to the
+//      window that has the capture when it is taken, or, when none has, to the window it
+//      came for if the pointer is on it, else to the thread's window under the pointer;
 //   3. WM_QUIT, when PostQuitMessage set the quit flag (only for a retrieval without a
 //      window filter);
 //   4. WM_PAINT for a visible window of the thread with an invalid region (made afresh each
@@ -28,6 +30,8 @@
 // are removed without messages, what was posted to them is dropped, and pending sends to
 // them fail.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/threads.h"  // GetCurrentThreadId, the ids of PostThreadMessageW
 #include "platform/types.h"
@@ -55,8 +59,10 @@ LRESULT DispatchMessageW(const MSG* message);
 BOOL TranslateMessage(const MSG* message);
 
 // Queues a message for a window's thread (a null window posts a thread message to the
-// calling thread). FALSE with ERROR_INVALID_WINDOW_HANDLE when the window does not exist
-// or its thread has ended.
+// calling thread; HWND_BROADCAST posts it to every top-level window, message-only windows
+// not included). FALSE with ERROR_INVALID_WINDOW_HANDLE when the window does not exist or
+// its thread has ended.
+inline HWND const HWND_BROADCAST = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0xFFFF));
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Queues a thread message (no window). FALSE with ERROR_INVALID_THREAD_ID when the thread
 // has no queue or has ended.

@@ -80,6 +80,33 @@ std::optional<MSG> PaintMessageLocked(ThreadQueue& queue, const Filter& filter, 
     return std::nullopt;
 }
 
+// A visible window of the thread whose frame waits for painting (under the filter).
+Window* DirtyFrameLocked(ThreadQueue& queue, const Filter& filter) {
+    for (const auto& [value, window] : System().windows) {
+        if (window->thread.get() == &queue && window->frameDirty && VisibleLocked(*window) &&
+            MatchesLocked(filter, window->handle, WM_NCPAINT)) {
+            return window.get();
+        }
+    }
+    return nullptr;
+}
+
+// Sends WM_NCPAINT for a frame that waits for it (the lock is left meanwhile); false when
+// none waits.
+bool PaintFrameLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue,
+                      const Filter& filter) {
+    Window* window = DirtyFrameLocked(queue, filter);
+    if (window == nullptr) {
+        return false;
+    }
+    window->frameDirty = false;
+    const HWND handle = window->handle;
+    guard.unlock();
+    SendMessageW(handle, WM_NCPAINT, 1, 0);
+    guard.lock();
+    return true;
+}
+
 Timer* DueTimerLocked(ThreadQueue& queue, const Filter& filter, ULONGLONG now) {
     Timer* due = nullptr;
     for (Timer& timer : queue.timers) {
@@ -113,6 +140,37 @@ bool PointsAtWindow(UINT message) {
     return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
 }
 
+// The window a mouse message goes to is the one that has the capture when the message is
+// taken (a press that came before may have set it, or released it): input that came while
+// another capture held goes to the window of the thread under the pointer once no window
+// has the capture. The point follows into the window's coordinates.
+void AddressMouseInputLocked(const ThreadQueue& queue, MSG& message) {
+    if (!PointsAtWindow(message.message) || message.hwnd == queue.capture) {
+        return;
+    }
+    HWND target = queue.capture;
+    if (target == nullptr) {
+        const Window* addressed = FindWindowLocked(message.hwnd);
+        const bool holds = addressed != nullptr && !addressed->messageOnly && [&] {
+            const RECT rect = ScreenRectLocked(*addressed);
+            return message.pt.x >= rect.left && message.pt.x < rect.right &&
+                   message.pt.y >= rect.top && message.pt.y < rect.bottom;
+        }();
+        if (holds) {
+            return;
+        }
+        target = WindowFromPointLocked(message.pt);
+    }
+    const Window* window = target != nullptr ? FindWindowLocked(target) : nullptr;
+    if (window == nullptr || window->thread.get() != &queue) {
+        return;
+    }
+    const POINT origin = ClientOriginLocked(*window);
+    message.hwnd = target;
+    message.lParam = MAKELPARAM(static_cast<WORD>(message.pt.x - origin.x),
+                                static_cast<WORD>(message.pt.y - origin.y));
+}
+
 // Takes the next message in retrieval order (sent messages aside). `setsCursor`: the
 // message was taken from the input and its window is to choose the cursor first.
 std::optional<MSG> TakeLocked(ThreadQueue& queue, const Filter& filter, bool remove,
@@ -122,6 +180,7 @@ std::optional<MSG> TakeLocked(ThreadQueue& queue, const Filter& filter, bool rem
     }
     if (auto message = TakeFrom(queue.input, filter, remove)) {
         if (remove) {
+            AddressMouseInputLocked(queue, *message);
             ApplyInputToKeyState(queue.keyState, *message);
             if (setsCursor != nullptr) {
                 *setsCursor = queue.capture == nullptr && PointsAtWindow(message->message);
@@ -211,7 +270,7 @@ bool ServeSentLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue) {
 }
 
 bool HasWorkLocked(ThreadQueue& queue, const Filter& filter) {
-    if (!queue.sent.empty()) {
+    if (!queue.sent.empty() || DirtyFrameLocked(queue, filter) != nullptr) {
         return true;
     }
     const ULONGLONG now = GetTickCount64();
@@ -233,6 +292,9 @@ Retrieved Retrieve(MSG* message, const Filter& filter, bool remove, bool wait, b
         if (ServeSentLocked(guard, *queue)) {
             continue;
         }
+        if (PaintFrameLocked(guard, *queue, filter)) {
+            continue;
+        }
         if (filter.window != nullptr && filter.window != kThreadMessagesOnly &&
             FindWindowLocked(filter.window) == nullptr) {
             return Retrieved::Failed;
@@ -240,14 +302,18 @@ Retrieved Retrieve(MSG* message, const Filter& filter, bool remove, bool wait, b
         const ULONGLONG now = GetTickCount64();
         bool setsCursor = false;
         if (auto taken = TakeLocked(*queue, filter, remove, includeQuit, now, &setsCursor)) {
+            if (setsCursor) {
+                // The windows under the pointer decide who gets the message, and how.
+                guard.unlock();
+                MSG cursorInput = *taken;
+                const WORD hit = RouteMouseInput(*taken);
+                cursorInput.hwnd = taken->hwnd;
+                SendSetCursor(cursorInput, hit);
+            }
             if (message != nullptr) {
                 *message = *taken;
             }
             SetLastRetrieved(*taken);
-            if (setsCursor) {
-                guard.unlock();
-                SendSetCursor(*taken);
-            }
             return taken->message == WM_QUIT ? Retrieved::Quit : Retrieved::Message;
         }
         if (!wait) {

@@ -7,6 +7,8 @@
 #include "platform/synch.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/message_retrieval.h"
+#include "platform/window/window_peer_protocol.h"
+#include "platform/window/window_peers.h"
 #include "platform/window/window_system.h"
 
 namespace platform {
@@ -81,15 +83,44 @@ bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, D
 
 }  // namespace
 
+namespace {
+
+// A send to another process's window (window_peers.h), waiting at most kPeerSendTimeout.
+bool SendToPeer(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout,
+                LRESULT* result) {
+    timeout = std::min(timeout, kPeerSendTimeout);
+    PeerRequest request;
+    request.operation = PeerOperation::Send;
+    request.message = message;
+    request.wParam = static_cast<std::uint64_t>(wParam);
+    request.lParam = static_cast<std::int64_t>(lParam);
+    request.timeout = timeout;
+    const std::optional<PeerReply> reply =
+        AskPeerWindow(window, request, timeout + kPeerExchangeMargin);
+    if (!reply) {
+        return false;
+    }
+    *result = static_cast<LRESULT>(reply->result);
+    return true;
+}
+
+}  // namespace
+
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
+    if (IsPeerWindow(window)) {
+        return SendToPeer(window, message, wParam, lParam, kPeerSendTimeout, &result) ? result : 0;
+    }
     return Send(window, message, wParam, lParam, SMTO_NORMAL, INFINITE, &result) ? result : 0;
 }
 
 LRESULT SendMessageTimeoutW(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
                             UINT timeout, DWORD_PTR* result) {
     LRESULT answer = 0;
-    if (!Send(window, message, wParam, lParam, flags, timeout, &answer)) {
+    const bool sent = IsPeerWindow(window)
+                          ? SendToPeer(window, message, wParam, lParam, timeout, &answer)
+                          : Send(window, message, wParam, lParam, flags, timeout, &answer);
+    if (!sent) {
         return 0;
     }
     if (result != nullptr) {

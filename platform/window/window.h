@@ -12,10 +12,10 @@
 // HWND_MESSAGE) take messages only, are never visible and are no top-level windows.
 // Children and the top-level windows each keep a z-order, top first.
 //
-// Geometry, headless: the frame takes fixed widths (WS_BORDER 1, WS_DLGFRAME 3,
-// WS_THICKFRAME 4, all sides) and a caption (WS_CAPTION) 20 more at the top; the client
-// area is the rest. CW_USEDEFAULT gives a top-level window the position 0,0 and the size
-// kDefaultWindowWidth x kDefaultWindowHeight, a child the position 0,0 and size 0,0.
+// Geometry, headless: the frame (window_non_client.h) takes fixed widths for the border, the
+// caption and the scroll bars; the client area is the rest. CW_USEDEFAULT gives a top-level window
+// the position 0,0 and the size kDefaultWindowWidth x kDefaultWindowHeight, a child the position
+// 0,0 and size 0,0.
 //
 // Destruction (DestroyWindow): the owned windows go first, then the window is hidden,
 // WM_DESTROY goes to it and then to its children (parent before child), WM_NCDESTROY to the
@@ -27,11 +27,16 @@
 #include "platform/window/message_clock.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/registered_messages.h"
+#include "platform/window/top_level_windows.h"
 #include "platform/window/virtual_keys.h"
+#include "platform/window/window_caret.h"
 #include "platform/window/window_cursor.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_messages.h"
+#include "platform/window/window_non_client.h"
 #include "platform/window/window_paint.h"
+#include "platform/window/window_placement.h"
+#include "platform/window/window_scroll_bars.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_timers.h"
 #include "platform/window/window_types.h"
@@ -55,6 +60,9 @@ BOOL GetClassInfoW(HINSTANCE instance, const char16_t* className, WNDCLASSW* win
 constexpr int GCLP_HICON = -14;
 constexpr int GCLP_HCURSOR = -12;
 ULONG_PTR GetClassLongPtrW(HWND window, int index);
+// The name of the window's class as it was registered: at most count - 1 units and a
+// terminating 0; returns the units copied (0 with ERROR_INVALID_WINDOW_HANDLE).
+int GetClassNameW(HWND window, char16_t* className, int count);
 
 // Creates a window on the calling thread: WM_NCCREATE (FALSE fails the creation), WM_CREATE
 // (-1 fails it; the window is destroyed again), then WM_SIZE and WM_MOVE; WS_VISIBLE shows
@@ -90,7 +98,10 @@ LONG GetWindowLongW(HWND window, int index);
 LONG SetWindowLongW(HWND window, int index, LONG value);
 
 // Handles WM_NCCREATE (takes the creation text), WM_CLOSE (destroys the window),
-// WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH and WM_PAINT (validates); 0 for the rest.
+// WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_PAINT (validates), WM_SYSCOMMAND (closes,
+// minimises, maximises, restores), WM_SETCURSOR (window_cursor.h), WM_NCHITTEST and WM_NCPAINT
+// (window_non_client.h), a press on a window scroll bar (window_scroll_bars.h) and WM_MOUSEWHEEL
+// (passed to a child's parent); 0 for the rest.
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -122,6 +133,8 @@ BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 
 // Position, size and z-order; a change of position sends WM_MOVE and of size WM_SIZE.
+// HWND_TOPMOST and HWND_NOTOPMOST set and clear a top-level window's WS_EX_TOPMOST (always
+// on top, see top_level_windows.h) and put it on top.
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL BringWindowToTop(HWND window);

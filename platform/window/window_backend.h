@@ -19,6 +19,12 @@ enum class WindowChange {
     Shown,   // visibility, minimised or maximised state
     Placed,  // position or size
     Text,    // the window's text (its title)
+    // What the window manager shows beyond these: always on top, opacity, attention, the
+    // icons, the resize increments, and the styles that fix the window's size
+    // (GetTopLevelAttributes, top_level_windows.h).
+    Attributes,
+    // The program asked for the window to become the foreground window.
+    Foreground,
 };
 
 // Told of top-level windows (not children, not message-only windows) on the thread that
@@ -41,6 +47,10 @@ public:
 
 // Installs the back end (null: none) for the whole process; returns the previous one.
 WindowBackend* SetWindowBackend(WindowBackend* backend);
+
+// The display server made a top-level window the foreground window (null: none of ours),
+// which GetForegroundWindow then answers; the back end is not told back.
+void NoteForegroundWindow(HWND window);
 
 // Outside events of one thread (its display connection). The thread's retrieval calls
 // Fetch before it looks at its queue, so that what arrived becomes messages first; when it

@@ -91,6 +91,24 @@ BOOL GetClassInfoW(HINSTANCE, const char16_t* className, WNDCLASSW* windowClass)
     return TRUE;
 }
 
+int GetClassNameW(HWND window, char16_t* className, int count) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    Window* found = FindWindowLocked(window);
+    if (found == nullptr) {
+        return 0;
+    }
+    if (className == nullptr || count <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const std::u16string& name = found->windowClass->name;
+    const std::size_t copied = std::min(name.size(), static_cast<std::size_t>(count) - 1);
+    std::copy_n(name.data(), copied, className);
+    className[copied] = 0;
+    return static_cast<int>(copied);
+}
+
 ULONG_PTR GetClassLongPtrW(HWND window, int index) {
     WindowSystem& system = System();
     std::lock_guard guard(system.lock);

@@ -19,32 +19,12 @@ namespace {
 constexpr std::uintptr_t kSystemCursorBase = 0x1B0000;
 constexpr WORD kSystemCursorIds[] = {32512, 32513, 32514, 32515, 32642, 32643,
                                      32644, 32645, 32646, 32648, 32649, 32650};
-// The caption's height above a WS_CAPTION window's client area (as its geometry has it).
-constexpr LONG kCaptionHeight = 20;
-
 thread_local HCURSOR threadCursor = nullptr;
+thread_local int displayCount = 0;
 
 bool IsSystemCursorId(std::uintptr_t id) {
     return std::find(std::begin(kSystemCursorIds), std::end(kSystemCursorIds), id) !=
            std::end(kSystemCursorIds);
-}
-
-// Where a point of the screen falls on a window (under the lock).
-WORD HitTestLocked(const Window& window, POINT screen) {
-    const RECT client = ClientRectOf(window.style, window.rect);
-    const POINT origin = ClientOriginLocked(window);
-    // The point in the coordinates of the window's rectangle.
-    const LONG x = screen.x - origin.x + client.left;
-    const LONG y = screen.y - origin.y + client.top;
-    const bool across = x >= client.left && x < client.right;
-    if (across && y >= client.top && y < client.bottom) {
-        return HTCLIENT;
-    }
-    if ((window.style & WS_CAPTION) == WS_CAPTION && across && y < client.top &&
-        y >= client.top - kCaptionHeight) {
-        return HTCAPTION;
-    }
-    return HTBORDER;
 }
 
 }  // namespace
@@ -67,10 +47,20 @@ WORD SystemCursorId(HCURSOR cursor) {
 
 HCURSOR SetCursor(HCURSOR cursor) {
     const HCURSOR previous = std::exchange(threadCursor, cursor);
-    if (previous != cursor) {
+    if (previous != cursor && displayCount >= 0) {
         TellBackendCursor(cursor);
     }
     return previous;
+}
+
+int ShowCursor(BOOL show) {
+    const bool wasShown = displayCount >= 0;
+    displayCount += show != FALSE ? 1 : -1;
+    const bool shown = displayCount >= 0;
+    if (shown != wasShown) {
+        TellBackendCursor(shown ? threadCursor : nullptr);
+    }
+    return displayCount;
 }
 
 HCURSOR GetCursor() {
@@ -79,16 +69,9 @@ HCURSOR GetCursor() {
 
 namespace windowing {
 
-void SendSetCursor(const MSG& input) {
-    WORD hit = HTNOWHERE;
-    {
-        WindowSystem& system = System();
-        std::lock_guard guard(system.lock);
-        const Window* window = FindLiveWindowLocked(input.hwnd);
-        if (window == nullptr) {
-            return;
-        }
-        hit = HitTestLocked(*window, input.pt);
+void SendSetCursor(const MSG& input, WORD hit) {
+    if (!IsWindow(input.hwnd)) {
+        return;
     }
     SendMessageW(input.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(input.hwnd),
                  MAKELPARAM(hit, static_cast<WORD>(input.message)));

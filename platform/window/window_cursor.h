@@ -2,10 +2,10 @@
 // WM_SETCURSOR message through which windows choose it.
 //
 // When input moves the mouse over a window (a move or a button taken from the thread's
-// queue), and no window of the thread has the capture, the window under the pointer is sent
-// WM_SETCURSOR first: wParam the window, LOWORD(lParam) where the pointer is on it (the
-// hit-test code: HTCLIENT in the client area, HTCAPTION on the caption, HTBORDER on the
-// rest of the frame), HIWORD(lParam) the mouse message. A window that sets the cursor itself
+// queue), and no window of the thread has the capture, the window that gets the message is
+// sent WM_SETCURSOR first: wParam the window, LOWORD(lParam) where the pointer is on it (the
+// hit-test code its WM_NCHITTEST answered, window_non_client.h), HIWORD(lParam) the mouse
+// message. A window that sets the cursor itself
 // returns TRUE. DefWindowProc asks the parent first (a TRUE from it ends the matter); then
 // it sets the class cursor (GCLP_HCURSOR) over the client area, when the class has one,
 // and returns TRUE; otherwise (the frame, or a class without a cursor) it leaves the
@@ -13,10 +13,13 @@
 // frames drawn by the desktop, which shows its own cursors there.
 //
 // SetCursor records the thread's cursor (null hides it) and tells the window back end,
-// which shows it over the thread's windows; headless, the choice is only kept.
+// which shows it over the thread's windows; headless, the choice is only kept. ShowCursor
+// counts up and down from 0: while the count is below 0 the back end shows no cursor (to
+// hide the pointer while the user types), whatever SetCursor chose.
 #pragma once
 
 #include "platform/types.h"
+#include "platform/window/window_non_client.h"
 #include "platform/window/window_types.h"
 
 namespace platform {
@@ -35,12 +38,6 @@ inline const char16_t* const IDC_NO = MAKEINTATOM(32648);
 inline const char16_t* const IDC_HAND = MAKEINTATOM(32649);
 inline const char16_t* const IDC_APPSTARTING = MAKEINTATOM(32650);
 
-// Hit-test codes of WM_SETCURSOR.
-constexpr WORD HTNOWHERE = 0;
-constexpr WORD HTCLIENT = 1;
-constexpr WORD HTCAPTION = 2;
-constexpr WORD HTBORDER = 18;
-
 // The handle of a system cursor (one of the IDC_ ids above), null for any other id; the
 // same handle every time, valid for the life of the process. LoadCursorW uses it for a
 // null module.
@@ -51,5 +48,7 @@ WORD SystemCursorId(HCURSOR cursor);
 // Sets the calling thread's cursor (null hides it) and returns the previous one.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
+// Raises (TRUE) or lowers the calling thread's display count; the new count.
+int ShowCursor(BOOL show);
 
 }  // namespace platform

@@ -2,7 +2,10 @@
 #include <algorithm>
 
 #include "platform/errors.h"
+#include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
+#include "platform/window/window_help.h"
+#include "platform/window/window_input.h"
 #include "platform/window/window_system.h"
 
 namespace platform {
@@ -43,6 +46,23 @@ int TextLength(HWND window) {
     return found != nullptr ? static_cast<int>(found->text.size()) : 0;
 }
 
+WORD HitTest(HWND window, LPARAM lParam) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    const Window* found = FindWindowLocked(window);
+    return found != nullptr
+               ? DefaultHitTestLocked(*found, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})
+               : HTNOWHERE;
+}
+
+// The parent of a child window (null for others).
+HWND ChildParent(HWND window) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    const Window* found = FindWindowLocked(window);
+    return found != nullptr ? found->parent : nullptr;
+}
+
 bool IsOwnWindow(HWND window) {
     WindowSystem& system = System();
     std::lock_guard guard(system.lock);
@@ -74,6 +94,79 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             return TextLength(window);
         case WM_SETCURSOR:
             return DefaultSetCursor(window, wParam, lParam);
+        case WM_SYSCOMMAND:
+            // Moving and sizing by the frame belong to the desktop that draws it.
+            switch (wParam & 0xFFF0) {
+                case SC_CLOSE:
+                    return SendMessageW(window, WM_CLOSE, 0, 0);
+                case SC_MINIMIZE:
+                    ShowWindow(window, SW_MINIMIZE);
+                    return 0;
+                case SC_MAXIMIZE:
+                    ShowWindow(window, SW_SHOWMAXIMIZED);
+                    return 0;
+                case SC_RESTORE:
+                    ShowWindow(window, SW_RESTORE);
+                    return 0;
+                default:
+                    return 0;
+            }
+        case WM_SETICON:
+        case WM_GETICON:
+            return DefaultIconMessage(window, message, wParam, lParam);
+        case WM_RBUTTONUP: {
+            // A right click asks for the window's context menu, at the pointer.
+            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ClientToScreen(window, &point);
+            SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window),
+                         MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
+            return 0;
+        }
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+            // Shift+F10 and the menu key ask for the context menu from the keyboard, without
+            // a point; F1 alone asks for help.
+            if ((message == WM_KEYDOWN && wParam == static_cast<WPARAM>(VK_F10) &&
+                 (GetKeyState(VK_SHIFT) & 0x8000) != 0) ||
+                (message == WM_KEYUP && wParam == static_cast<WPARAM>(VK_APPS))) {
+                SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window),
+                             kContextMenuFromKeyboard);
+            } else if (message == WM_KEYDOWN && wParam == VK_F1 &&
+                       (GetKeyState(VK_CONTROL) & 0x8000) == 0 &&
+                       (GetKeyState(VK_SHIFT) & 0x8000) == 0) {
+                SendHelpRequest(window);
+            }
+            return 0;
+        case WM_CONTEXTMENU:
+            // A child that shows no menu of its own leaves it to its parent.
+            if (const HWND parent = ChildParent(window)) {
+                return SendMessageW(parent, message, wParam, lParam);
+            }
+            return 0;
+        case WM_NCHITTEST:
+            return HitTest(window, lParam);
+        case WM_NCPAINT:
+            PaintFrame(window);
+            return 0;
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+            if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
+                BeginScrollBarTracking(window, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
+                                       POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            }
+            return 0;
+        case WM_HELP:
+            // Up to the parent of a child, or the owner of a top-level window.
+            if (const HWND next = GetParent(window)) {
+                return SendMessageW(next, message, wParam, lParam);
+            }
+            return 0;
+        case WM_MOUSEWHEEL:
+            // A child that does not scroll passes the wheel to its parent.
+            if (const HWND parent = ChildParent(window)) {
+                return SendMessageW(parent, message, wParam, lParam);
+            }
+            return 0;
         case WM_PAINT: {
             PAINTSTRUCT paint{};
             BeginPaint(window, &paint);

@@ -15,7 +15,10 @@ bool RectHolds(const RECT& rect, POINT point) {
            point.y < rect.bottom;
 }
 
-// The deepest window at the point (screen coordinates) at or below `window`, which holds it.
+}  // namespace
+
+namespace windowing {
+
 HWND DeepestWindowAtLocked(const Window& window, POINT point) {
     const POINT origin = ClientOriginLocked(window);
     const RECT client = ClientAreaOf(window);
@@ -33,19 +36,24 @@ HWND DeepestWindowAtLocked(const Window& window, POINT point) {
     return window.handle;
 }
 
-}  // namespace
-
-HWND WindowFromPoint(POINT point) {
+HWND WindowFromPointLocked(POINT point) {
     WindowSystem& system = System();
-    std::lock_guard guard(system.lock);
     for (HWND handle : system.topLevel) {
         const Window* window = FindWindowLocked(handle);
         if (window != nullptr && (window->style & WS_VISIBLE) != 0 &&
-            RectHolds(window->rect, point)) {
+            (window->exStyle & WS_EX_TRANSPARENT) == 0 && RectHolds(window->rect, point)) {
             return DeepestWindowAtLocked(*window, point);
         }
     }
     return nullptr;
+}
+
+}  // namespace windowing
+
+HWND WindowFromPoint(POINT point) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    return WindowFromPointLocked(point);
 }
 
 }  // namespace platform

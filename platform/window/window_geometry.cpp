@@ -3,6 +3,7 @@
 
 #include "platform/errors.h"
 #include "platform/window/window.h"
+#include "platform/window/window_peer_protocol.h"
 #include "platform/window/window_system.h"
 
 namespace platform {
@@ -18,9 +19,11 @@ RECT ClientRectOf(DWORD style, const RECT& windowRect) {
     } else if ((style & WS_BORDER) != 0) {
         frame = 1;
     }
-    const int caption = (style & WS_CAPTION) == WS_CAPTION ? 20 : 0;
-    RECT client{windowRect.left + frame, windowRect.top + frame + caption, windowRect.right - frame,
-                windowRect.bottom - frame};
+    const int caption = (style & WS_CAPTION) == WS_CAPTION ? kCaptionHeight : 0;
+    const int vertical = (style & WS_VSCROLL) != 0 ? kScrollBarSize : 0;
+    const int horizontal = (style & WS_HSCROLL) != 0 ? kScrollBarSize : 0;
+    RECT client{windowRect.left + frame, windowRect.top + frame + caption,
+                windowRect.right - frame - vertical, windowRect.bottom - frame - horizontal};
     client.right = std::max(client.right, client.left);
     client.bottom = std::max(client.bottom, client.top);
     return client;
@@ -39,6 +42,16 @@ LPARAM ClientSizeParameter(const Window& window) {
 LPARAM ClientPositionParameter(const Window& window) {
     const RECT client = ClientRectOf(window.style, window.rect);
     return MAKELPARAM(static_cast<WORD>(client.left), static_cast<WORD>(client.top));
+}
+
+RECT ScreenRectLocked(const Window& window) {
+    RECT result = window.rect;
+    if (Window* parent = ParentLocked(window)) {
+        const POINT base = ClientOriginLocked(*parent);
+        result = RECT{result.left + base.x, result.top + base.y, result.right + base.x,
+                      result.bottom + base.y};
+    }
+    return result;
 }
 
 POINT ClientOriginLocked(const Window& window) {
@@ -83,6 +96,7 @@ void InvalidateWholeLocked(Window& window) {
     window.update = ClientAreaOf(window);
     window.hasUpdate = true;
     window.erase = true;
+    MarkFrameLocked(window);
     WakeLocked(*window.thread);
 }
 
@@ -104,15 +118,7 @@ BOOL ReadRect(HWND window, RECT* rect, RECT (*read)(const Window&)) {
 }  // namespace
 
 BOOL GetWindowRect(HWND window, RECT* rect) {
-    return ReadRect(window, rect, [](const Window& found) {
-        RECT result = found.rect;
-        if (Window* parent = ParentLocked(found)) {
-            const POINT base = ClientOriginLocked(*parent);
-            result = RECT{result.left + base.x, result.top + base.y, result.right + base.x,
-                          result.bottom + base.y};
-        }
-        return result;
-    });
+    return ReadRect(window, rect, ScreenRectLocked);
 }
 
 BOOL GetClientRect(HWND window, RECT* rect) {
@@ -130,6 +136,7 @@ BOOL ScreenToClient(HWND window, POINT* point) {
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
     bool moved = false;
     bool sized = false;
+    bool restyled = false;
     LPARAM position = 0;
     LPARAM size = 0;
     WPARAM kind = SIZE_RESTORED;
@@ -152,6 +159,21 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         sized = rect.right - rect.left != found->rect.right - found->rect.left ||
                 rect.bottom - rect.top != found->rect.bottom - found->rect.top;
         found->rect = rect;
+        if ((found->style & (WS_MINIMIZE | WS_MAXIMIZE)) == 0) {
+            found->normal = rect;
+        }
+        if ((flags & SWP_NOZORDER) == 0 && found->parent == nullptr &&
+            (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)) {
+            const DWORD exStyle = insertAfter == HWND_TOPMOST ? found->exStyle | WS_EX_TOPMOST
+                                                              : found->exStyle & ~WS_EX_TOPMOST;
+            restyled = exStyle != found->exStyle;
+            found->exStyle = exStyle;
+        }
+        if ((flags & SWP_FRAMECHANGED) != 0) {
+            // The style may have changed the frame, and with it the client area.
+            sized = true;
+            MarkFrameLocked(*found);
+        }
         if ((flags & SWP_NOZORDER) == 0) {
             auto& siblings = SiblingsLocked(*found);
             auto place = std::find(siblings.begin(), siblings.end(), window);
@@ -179,6 +201,9 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     } else if ((flags & SWP_HIDEWINDOW) != 0) {
         ShowWindow(window, SW_HIDE);
     }
+    if (restyled) {
+        TellBackendChanged(window, WindowChange::Attributes);
+    }
     if (moved || sized) {
         TellBackendChanged(window, WindowChange::Placed);
     }
@@ -201,10 +226,16 @@ BOOL BringWindowToTop(HWND window) {
 }
 
 BOOL ShowWindow(HWND window, int command) {
+    if (IsPeerWindow(window)) {
+        return static_cast<BOOL>(AskPeerQuestion(window, PeerQuestion::Show, command));
+    }
     bool wasVisible = false;
     bool visible = false;
     bool stateChanged = false;
+    bool placed = false;
+    bool moved = false;
     LPARAM size = 0;
+    LPARAM position = 0;
     WPARAM kind = SIZE_RESTORED;
     {
         WindowSystem& system = System();
@@ -214,19 +245,29 @@ BOOL ShowWindow(HWND window, int command) {
             return FALSE;
         }
         const DWORD before = found->style;
+        const bool wasMinimized = (before & WS_MINIMIZE) != 0;
         DWORD style = before;
         switch (command) {
             case SW_HIDE:
                 style &= ~WS_VISIBLE;
                 break;
-            case SW_SHOWNORMAL:
             case SW_RESTORE:
+                if (wasMinimized && found->restoreToMaximized) {
+                    style = (style | WS_VISIBLE | WS_MAXIMIZE) & ~WS_MINIMIZE;
+                    break;
+                }
+                style = (style | WS_VISIBLE) & ~(WS_MINIMIZE | WS_MAXIMIZE);
+                break;
+            case SW_SHOWNORMAL:
             case SW_SHOWDEFAULT:
                 style = (style | WS_VISIBLE) & ~(WS_MINIMIZE | WS_MAXIMIZE);
                 break;
             case SW_SHOWMINIMIZED:
             case SW_MINIMIZE:
             case SW_SHOWMINNOACTIVE:
+                if (!wasMinimized) {
+                    found->restoreToMaximized = (before & WS_MAXIMIZE) != 0;
+                }
                 style = (style | WS_VISIBLE | WS_MINIMIZE) & ~WS_MAXIMIZE;
                 break;
             case SW_SHOWMAXIMIZED:
@@ -246,7 +287,17 @@ BOOL ShowWindow(HWND window, int command) {
         visible = (style & WS_VISIBLE) != 0;
         stateChanged =
             (before & (WS_MINIMIZE | WS_MAXIMIZE)) != (style & (WS_MINIMIZE | WS_MAXIMIZE));
-        if (visible && !wasVisible) {
+        if (stateChanged && (style & (WS_MINIMIZE | WS_MAXIMIZE)) == 0) {
+            // Back from minimised or maximised: the window takes its normal place again.
+            const RECT& normal = found->normal;
+            const RECT& rect = found->rect;
+            moved = normal.left != rect.left || normal.top != rect.top;
+            placed = moved || normal.right - normal.left != rect.right - rect.left ||
+                     normal.bottom - normal.top != rect.bottom - rect.top;
+            found->rect = normal;
+            position = ClientPositionParameter(*found);
+        }
+        if (visible && (!wasVisible || placed)) {
             InvalidateWholeLocked(*found);
         }
         size = ClientSizeParameter(*found);
@@ -254,6 +305,12 @@ BOOL ShowWindow(HWND window, int command) {
     }
     if (visible != wasVisible || stateChanged) {
         TellBackendChanged(window, WindowChange::Shown);
+    }
+    if (placed) {
+        TellBackendChanged(window, WindowChange::Placed);
+    }
+    if (moved) {
+        SendMessageW(window, WM_MOVE, 0, position);
     }
     if (visible != wasVisible) {
         SendMessageW(window, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
@@ -281,6 +338,9 @@ BOOL IsWindowVisible(HWND window) {
 }
 
 BOOL IsIconic(HWND window) {
+    if (IsPeerWindow(window)) {
+        return AskPeerQuestion(window, PeerQuestion::Iconic) != 0 ? TRUE : FALSE;
+    }
     WindowSystem& system = System();
     std::lock_guard guard(system.lock);
     Window* found = FindWindowLocked(window);

@@ -224,6 +224,22 @@ BOOL GetKeyboardState(BYTE* keyState) {
     return TRUE;
 }
 
+BOOL SetKeyboardState(const BYTE* keyState) {
+    if (keyState == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    auto queue = CurrentQueueLocked();
+    if (!queue) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    std::memcpy(queue->keyState.data(), keyState, queue->keyState.size());
+    return TRUE;
+}
+
 BOOL GetCursorPos(POINT* point) {
     if (point == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);

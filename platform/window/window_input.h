@@ -30,6 +30,8 @@ short GetKeyState(int virtualKey);
 short GetAsyncKeyState(int virtualKey);
 // The calling thread's key state, 256 bytes.
 BOOL GetKeyboardState(BYTE* keyState);
+// Replaces it (the keyboard's lock keys as the display knows them, say).
+BOOL SetKeyboardState(const BYTE* keyState);
 
 // The cursor position in screen coordinates.
 BOOL GetCursorPos(POINT* point);

@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/window/window.h"
 #include "platform/window/window_classes.h"
+#include "platform/window/window_peer_protocol.h"
 #include "platform/window/window_system.h"
 
 namespace platform {
@@ -65,6 +66,7 @@ HWND InsertWindowLocked(DWORD exStyle, const char16_t* className, DWORD style, i
     window->procedure = windowClass->info.lpfnWndProc;
     window->extra.assign(static_cast<std::size_t>(windowClass->info.cbWndExtra), 0);
     window->rect = InitialRect(child && parentWindow != nullptr, x, y, width, height);
+    window->normal = window->rect;
     if (parentWindow != nullptr && child) {
         window->parent = parent;
         window->id = static_cast<LONG_PTR>(reinterpret_cast<std::uintptr_t>(menu));
@@ -212,12 +214,22 @@ BOOL DestroyWindow(HWND window) {
 }
 
 BOOL IsWindow(HWND window) {
+    if (IsPeerWindow(window)) {
+        return AskPeerQuestion(window, PeerQuestion::Exists) != 0 ? TRUE : FALSE;
+    }
     WindowSystem& system = System();
     std::lock_guard guard(system.lock);
     return FindLiveWindowLocked(window) != nullptr ? TRUE : FALSE;
 }
 
 DWORD GetWindowThreadProcessId(HWND window, DWORD* processId) {
+    if (IsPeerWindow(window)) {
+        const auto thread = static_cast<DWORD>(AskPeerQuestion(window, PeerQuestion::Thread));
+        if (thread != 0 && processId != nullptr) {
+            *processId = static_cast<DWORD>(ProcessOfPeerWindow(window));
+        }
+        return thread;
+    }
     WindowSystem& system = System();
     std::lock_guard guard(system.lock);
     Window* found = FindWindowLocked(window);

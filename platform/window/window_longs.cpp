@@ -93,12 +93,19 @@ bool AccessWordLocked(Window& window, int index, std::size_t size, const LONG_PT
 }
 
 LONG_PTR AccessWord(HWND window, int index, std::size_t size, const LONG_PTR* value) {
-    WindowSystem& system = System();
-    std::lock_guard guard(system.lock);
-    Window* found = FindWindowLocked(window);
     LONG_PTR previous = 0;
-    if (found == nullptr || !AccessWordLocked(*found, index, size, value, &previous)) {
-        return 0;
+    {
+        WindowSystem& system = System();
+        std::lock_guard guard(system.lock);
+        Window* found = FindWindowLocked(window);
+        if (found == nullptr || !AccessWordLocked(*found, index, size, value, &previous)) {
+            return 0;
+        }
+    }
+    // A new style can change what the window manager shows (a fixed size, opacity).
+    if (value != nullptr && (index == GWL_STYLE || index == GWL_EXSTYLE) &&
+        static_cast<DWORD>(previous) != static_cast<DWORD>(*value)) {
+        TellBackendChanged(window, WindowChange::Attributes);
     }
     return previous;
 }

@@ -24,8 +24,27 @@ constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_SETCURSOR = 0x0020;
+// The user asks for a window's context menu (wParam: the window; lParam: the point on the
+// screen, or kContextMenuFromKeyboard for Shift+F10 and the menu key). DefWindowProcW sends
+// it on WM_RBUTTONUP and those keys, and passes it from a child to its parent.
+constexpr UINT WM_CONTEXTMENU = 0x007B;
+constexpr LPARAM kContextMenuFromKeyboard = static_cast<LPARAM>(0xFFFFFFFFu);
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
+constexpr UINT WM_NCHITTEST = 0x0084;
+constexpr UINT WM_NCPAINT = 0x0085;
+// Mouse messages over a window's frame (wParam: the hit-test code, lParam: the point in
+// screen coordinates), in the order of their client-area counterparts.
+constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
+constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+constexpr UINT WM_NCLBUTTONUP = 0x00A2;
+constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3;
+constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
+constexpr UINT WM_NCRBUTTONUP = 0x00A5;
+constexpr UINT WM_NCRBUTTONDBLCLK = 0x00A6;
+constexpr UINT WM_NCMBUTTONDOWN = 0x00A7;
+constexpr UINT WM_NCMBUTTONUP = 0x00A8;
+constexpr UINT WM_NCMBUTTONDBLCLK = 0x00A9;
 constexpr UINT WM_KEYFIRST = 0x0100;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
@@ -36,8 +55,21 @@ constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_SYSCHAR = 0x0106;
 constexpr UINT WM_KEYLAST = 0x0109;
 constexpr UINT WM_COMMAND = 0x0111;
+// A command of the window's system menu (wParam: the SC_ command, its low four bits the
+// platform's own); DefWindowProcW carries out the ones below that change the window.
 constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr WPARAM SC_SIZE = 0xF000;
+constexpr WPARAM SC_MOVE = 0xF010;
+constexpr WPARAM SC_MINIMIZE = 0xF020;
+constexpr WPARAM SC_MAXIMIZE = 0xF030;
+constexpr WPARAM SC_CLOSE = 0xF060;
+constexpr WPARAM SC_RESTORE = 0xF120;
 constexpr UINT WM_TIMER = 0x0113;
+// A scroll bar was used (see window_scroll_bars.h): LOWORD(wParam) the SB_ code,
+// HIWORD(wParam) the position for SB_THUMBTRACK and SB_THUMBPOSITION, lParam the scroll
+// bar control (null for a window's own scroll bar).
+constexpr UINT WM_HSCROLL = 0x0114;
+constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_MOUSEFIRST = 0x0200;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;

@@ -150,6 +150,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
         found->erase = false;
         found->update = RECT{0, 0, 0, 0};
     }
+    TakeCaretAwayForPaint(window);
     // The context is made outside the lock: its back end asks the window system again.
     const PaintContextHooks hooks = CurrentPaintHooks();
     if (hooks.begin != nullptr) {
@@ -166,6 +167,7 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
     if (hooks.end != nullptr && paint != nullptr && paint->hdc != reinterpret_cast<HDC>(window)) {
         hooks.end(window, paint->hdc);
     }
+    BringCaretBackAfterPaint(window);
     return IsWindow(window);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/scoped_descriptor.h"
 #include "platform/thread_record.h"
 #include "platform/types.h"
+#include "platform/window/stored_records.h"
 #include "platform/window/window_backend.h"
 #include "platform/window/window_types.h"
 
@@ -80,6 +81,20 @@ struct ThreadQueue {
     std::shared_ptr<ScopedDescriptor> wakeDescriptor;
 };
 
+// The values of one of a window's scroll bars (window_scroll_bars.h).
+struct ScrollBarState {
+    int minimum = 0;
+    int maximum = 0;
+    UINT page = 0;
+    int position = 0;
+    bool disabled = false;  // kept by SIF_DISABLENOSCROLL though nothing scrolls
+    // While the user holds a press on the bar: the part pressed (an rgstate index of
+    // SCROLLBARINFO, 0: none) and, for the thumb, where it is dragged to.
+    int pressed = 0;
+    bool dragging = false;
+    int trackPosition = 0;
+};
+
 struct WindowClass {
     std::u16string name;
     std::u16string menuName;
@@ -102,12 +117,27 @@ struct Window {
     HINSTANCE instance = nullptr;
     WNDPROC procedure = nullptr;
     LONG_PTR userData = 0;
+    DWORD helpContext = 0;  // SetWindowContextHelpId
     std::vector<BYTE> extra;
     std::u16string text;
     RECT rect{};  // in the parent's client coordinates, or the screen's
+    // Where the window goes when it is neither minimised nor maximised, and whether a
+    // minimised window comes back maximised.
+    RECT normal{};
+    bool restoreToMaximized = false;
+    // What the window manager shows of a top-level window (top_level_windows.h).
+    BYTE alpha = 255;
+    DWORD layeredFlags = 0;
+    COLORREF layeredKey = 0;
+    bool attention = false;
+    HICON icons[2] = {nullptr, nullptr};  // ICON_SMALL, ICON_BIG
+    SIZE resizeBase{};
+    SIZE resizeStep{};
     bool hasUpdate = false;
     RECT update{};  // client coordinates
     bool erase = false;
+    bool frameDirty = false;                     // the frame waits for WM_NCPAINT
+    std::array<ScrollBarState, 2> scrollBars{};  // SB_HORZ, SB_VERT
     bool destroying = false;
 };
 
@@ -131,6 +161,7 @@ struct WindowSystem {
     std::condition_variable idleChanged;
     POINT cursor{};
     std::array<BYTE, 256> asyncKeys{};
+    HWND foreground = nullptr;
     LastClick lastClick;
 };
 
@@ -173,6 +204,30 @@ void WakeLocked(ThreadQueue& queue);
 POINT ClientOriginLocked(const Window& window);
 // The client rectangle of a window rectangle of that style (window coordinates).
 RECT ClientRectOf(DWORD style, const RECT& windowRect);
+// The screen rectangle of the window.
+RECT ScreenRectLocked(const Window& window);
+
+// The frame (window_non_client.h). Marks it for WM_NCPAINT when the window has one.
+void MarkFrameLocked(Window& window);
+// DefWindowProc's WM_NCPAINT: the installed painter paints the frame.
+void PaintFrame(HWND window);
+// BeginPaint and EndPaint of a window of the calling thread: its caret goes away and comes
+// back (window_caret.h).
+void TakeCaretAwayForPaint(HWND window);
+void BringCaretBackAfterPaint(HWND window);
+// Where a point of the screen falls on the window.
+WORD DefaultHitTestLocked(const Window& window, POINT screen);
+// Asks the windows under a mouse input message where the pointer is (WM_NCHITTEST), and
+// turns the message into the one its window is to get: passed on beneath HTTRANSPARENT,
+// made a WM_NC... message off the client area. Returns the hit-test code (no lock held).
+WORD RouteMouseInput(MSG& message);
+// The part of a window scroll bar under a point (an rgstate index of SCROLLBARINFO, 0 for
+// none), the point in screen coordinates.
+int ScrollBarPartAtLocked(const Window& window, int bar, POINT screen);
+// The position a thumb dragged to `offset` pixels from where the drag began stands for.
+int ScrollBarDragPositionLocked(const Window& window, int bar, int startPosition, int offset);
+// DefWindowProc's answer to a press on a scroll bar: starts following the mouse.
+void BeginScrollBarTracking(HWND window, int bar, POINT screen);
 // The window's client area, from 0,0.
 RECT ClientAreaOf(const Window& window);
 // The lParam of WM_SIZE (client size) and of WM_MOVE (client origin in the parent's
@@ -193,8 +248,16 @@ void TellBackendChanged(HWND window, WindowChange change);
 void TellBackendCapture(HWND window);
 // Tell the window back end, if one is installed, of the calling thread's new cursor.
 void TellBackendCursor(HCURSOR cursor);
-// Sends WM_SETCURSOR for a mouse message taken from the thread's input (no lock held).
-void SendSetCursor(const MSG& input);
+// Sends WM_SETCURSOR for a mouse message taken from the thread's input, to the window
+// that gets it, with the hit-test code RouteMouseInput found (no lock held).
+void SendSetCursor(const MSG& input, WORD hit);
+// The deepest visible, enabled window at the point (screen coordinates) at or below
+// `window`, which holds it.
+HWND DeepestWindowAtLocked(const Window& window, POINT point);
+// WindowFromPoint (window_from_point.h) under the lock.
+HWND WindowFromPointLocked(POINT point);
+// DefWindowProc's answer to WM_SETICON and WM_GETICON (see top_level_windows.h).
+LRESULT DefaultIconMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // DefWindowProc's answer to WM_SETCURSOR (see window_cursor.h).
 LRESULT DefaultSetCursor(HWND window, WPARAM wParam, LPARAM lParam);
 // The hook of TranslateMessage (null: none).

@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "platform/drawing/window_painters.h"
 #include "platform/framework/device_context.h"
 #include "platform/window/window_backend.h"
 #include "platform/x11/x11_clipboard.h"
@@ -65,6 +66,7 @@ BOOL StartX11Backend(const std::string& displayName) {
     SetWindowBackend(&Backend());
     SetKeyCharactersHook(&x11::KeyCharactersOf);
     state.previousFactory = SetDeviceContextFactory(x11::WindowContextFactory());
+    InstallWindowPainters();
     state.clipboard = x11::SelectionClipboard::Open(displayName);
     SetClipboardBackend(state.clipboard.get());
     state.started = true;

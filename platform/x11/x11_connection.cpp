@@ -3,6 +3,7 @@
 
 #include <X11/XKBlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 
@@ -20,6 +21,9 @@ std::string& DisplayName() {
 }
 
 thread_local std::weak_ptr<Connection> threadConnection;
+
+// Whether a connection watches the desktop's settings already.
+std::atomic<bool> settingsWatched{false};
 
 // How often a busy thread's windows are shown.
 constexpr std::chrono::milliseconds kBusyFrameInterval{20};
@@ -54,7 +58,14 @@ Connection::Connection(Display* display) : display_(display), cursors_(display) 
                            "_NET_WM_WINDOW_TYPE",
                            "_NET_WM_WINDOW_TYPE_DIALOG",
                            "_NET_WM_WINDOW_TYPE_NORMAL",
-                           "_NET_WM_ICON"};
+                           "_NET_WM_ICON",
+                           "_NET_WM_STATE_ABOVE",
+                           "_NET_WM_WINDOW_OPACITY",
+                           "_NET_ACTIVE_WINDOW",
+                           "_MOTIF_WM_HINTS",
+                           "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+                           "_NET_WM_WINDOW_TYPE_TOOLTIP",
+                           "_NET_WM_WINDOW_TYPE_COMBO"};
     constexpr int kCount = sizeof names / sizeof names[0];
     static_assert(sizeof(Atoms) == kCount * sizeof(Atom));
     Atom values[kCount] = {};
@@ -73,7 +84,14 @@ Connection::Connection(Display* display) : display_(display), cursors_(display) 
                             &atoms_.netWmWindowType,
                             &atoms_.netWmWindowTypeDialog,
                             &atoms_.netWmWindowTypeNormal,
-                            &atoms_.netWmIcon};
+                            &atoms_.netWmIcon,
+                            &atoms_.netWmStateAbove,
+                            &atoms_.netWmWindowOpacity,
+                            &atoms_.netActiveWindow,
+                            &atoms_.motifWmHints,
+                            &atoms_.netWmWindowTypePopupMenu,
+                            &atoms_.netWmWindowTypeTooltip,
+                            &atoms_.netWmWindowTypeCombo};
     for (int i = 0; i < kCount; ++i) {
         *fields[i] = values[i];
     }
@@ -93,6 +111,9 @@ Connection::Connection(Display* display) : display_(display), cursors_(display) 
     }
     WatchMonitors(display_);
     inputMethod_ = InputMethod::Open(display_);
+    if (!settingsWatched.exchange(true)) {
+        settings_ = std::make_unique<DesktopSettings>(display_);
+    }
 }
 
 Connection::~Connection() {
@@ -101,6 +122,10 @@ Connection::~Connection() {
         RemoveTopLevel(topLevel->Handle());
     }
     inputMethod_.reset();
+    if (settings_) {
+        settings_.reset();
+        settingsWatched.store(false);  // the next connection takes the watch over
+    }
     XCloseDisplay(display_);
 }
 

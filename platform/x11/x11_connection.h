@@ -12,6 +12,7 @@
 #include "platform/x11/x11_cursor.h"
 #include "platform/x11/x11_input_method.h"
 #include "platform/x11/x11_keyboard.h"
+#include "platform/x11/x11_settings.h"
 
 namespace platform::x11 {
 
@@ -31,6 +32,13 @@ struct Atoms {
     Atom netWmWindowTypeDialog;
     Atom netWmWindowTypeNormal;
     Atom netWmIcon;
+    Atom netWmStateAbove;
+    Atom netWmWindowOpacity;
+    Atom netActiveWindow;
+    Atom motifWmHints;
+    Atom netWmWindowTypePopupMenu;
+    Atom netWmWindowTypeTooltip;
+    Atom netWmWindowTypeCombo;
 };
 
 class Connection : public MessageSource {
@@ -58,6 +66,8 @@ private:
     Keyboard keyboard_;
     CursorShapes cursors_;
     std::unique_ptr<InputMethod> inputMethod_;
+    // The desktop's settings, watched by one connection of the process at a time.
+    std::unique_ptr<DesktopSettings> settings_;
     bool keyboardLoaded_ = false;
     int xkbEventBase_ = -1;  // -1: the server's key map changes go unheard
 };

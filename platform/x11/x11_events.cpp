@@ -15,18 +15,6 @@
 namespace platform::x11 {
 namespace {
 
-// The window's frame around its client area, as the window core computes it.
-RECT FrameInsets(HWND window) {
-    RECT outer{};
-    RECT client{};
-    POINT origin{0, 0};
-    GetWindowRect(window, &outer);
-    GetClientRect(window, &client);
-    ClientToScreen(window, &origin);
-    return RECT{origin.x - outer.left, origin.y - outer.top,
-                outer.right - (origin.x + client.right), outer.bottom - (origin.y + client.bottom)};
-}
-
 // The server moved or resized the X window (the user, the window manager, or our own
 // request): the window core takes the new client area.
 void HandleConfigure(Display* display, TopLevel& topLevel, const XConfigureEvent& event) {
@@ -87,7 +75,9 @@ void HandleStateChange(Display* display, const Atoms& atoms, TopLevel& topLevel)
         return;
     }
     ServerChangeScope scope;
-    ShowWindow(window, minimized ? SW_SHOWMINNOACTIVE : maximized ? SW_SHOWMAXIMIZED : SW_RESTORE);
+    ShowWindow(window, minimized   ? SW_SHOWMINNOACTIVE
+                       : maximized ? SW_SHOWMAXIMIZED
+                                   : SW_SHOWNORMAL);
 }
 
 void HandleClientMessage(const Atoms& atoms, TopLevel& topLevel, const XClientMessageEvent& event) {
@@ -118,7 +108,7 @@ void Connection::Handle(XEvent& event) {
         }
         return;
     }
-    if (HandleMonitorEvent(display_, event)) {
+    if (HandleMonitorEvent(display_, event) || (settings_ && settings_->Handle(event))) {
         return;
     }
     std::shared_ptr<TopLevel> topLevel = TopLevelOfXid(*this, event.xany.window);
@@ -133,6 +123,11 @@ void Connection::Handle(XEvent& event) {
             break;
         }
         case ConfigureNotify:
+            // A window manager may tell the new size of a maximise before the state: the
+            // state goes first, so that the normal rectangle stays as it was.
+            if (!topLevel->popup) {
+                HandleStateChange(display_, atoms_, *topLevel);
+            }
             HandleConfigure(display_, *topLevel, event.xconfigure);
             break;
         case KeyPress:

@@ -1,6 +1,9 @@
 // Keyboard, mouse and focus events to the window core's input.
 #include "platform/x11/x11_input.h"
 
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
 #include <deque>
 #include <map>
 
@@ -18,8 +21,10 @@ constexpr std::uint32_t kKeycodeOffset = 8;
 // How many presses of one key may wait for TranslateMessage; older ones are dropped.
 constexpr std::size_t kPendingPressLimit = 16;
 
-// The display on which the calling thread holds a pointer grab (null: none).
+// The display on which the calling thread holds a pointer grab (null: none), and the one on
+// which it holds a keyboard grab.
 thread_local Display* grabbingDisplay = nullptr;
+thread_local Display* keyboardGrabbingDisplay = nullptr;
 // The top-level window of the thread that the pointer was last pressed or moved on.
 thread_local HWND pointerTopLevel = nullptr;
 
@@ -146,6 +151,11 @@ void FollowCapture(HWND capture) {
         topLevel = TopLevelOf(pointerTopLevel);
     }
     Display* display = topLevel ? topLevel->Owner().display() : nullptr;
+    if (keyboardGrabbingDisplay != nullptr && (display == nullptr || !topLevel->popup)) {
+        XUngrabKeyboard(keyboardGrabbingDisplay, CurrentTime);
+        XFlush(keyboardGrabbingDisplay);
+        keyboardGrabbingDisplay = nullptr;
+    }
     if (grabbingDisplay != nullptr && grabbingDisplay != display) {
         XUngrabPointer(grabbingDisplay, CurrentTime);
         XFlush(grabbingDisplay);
@@ -153,6 +163,13 @@ void FollowCapture(HWND capture) {
     }
     if (display == nullptr) {
         return;
+    }
+    if (topLevel->popup) {
+        // A pop-up holding the capture is a menu or a list: the keys go to it too, whichever
+        // window has the input focus meanwhile. They still reach the thread's focus window.
+        const int keyboard = XGrabKeyboard(display, topLevel->Xid(), False, GrabModeAsync,
+                                           GrabModeAsync, CurrentTime);
+        keyboardGrabbingDisplay = keyboard == GrabSuccess ? display : nullptr;
     }
     constexpr unsigned int kGrabbedEvents =
         ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
@@ -163,10 +180,30 @@ void FollowCapture(HWND capture) {
     grabbingDisplay = status == GrabSuccess ? display : nullptr;
 }
 
+void SyncLockKeys(Display* display) {
+    XkbStateRec state{};
+    if (display == nullptr || XkbGetState(display, XkbUseCoreKbd, &state) != Success) {
+        return;
+    }
+    const unsigned int numLock = XkbKeysymToModifiers(display, XK_Num_Lock);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const auto set = [&keys](int key, bool on) {
+        keys[key] = static_cast<BYTE>((keys[key] & ~1u) | (on ? 1u : 0u));
+    };
+    set(VK_CAPITAL, (state.locked_mods & LockMask) != 0);
+    set(VK_NUMLOCK, numLock != 0 && (state.locked_mods & numLock) != 0);
+    SetKeyboardState(keys);
+}
+
 void HandleFocus(TopLevel& topLevel, bool gained) {
     const HWND window = topLevel.Handle();
     const HWND focus = GetFocus();
     if (gained) {
+        SyncLockKeys(topLevel.Owner().display());
+        NoteForegroundWindow(window);
+        // Activation answers a request for attention.
+        FlashWindow(window, FALSE);
         SendMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
         if (!IsWithin(GetFocus(), window)) {
             const HWND last = topLevel.lastFocus;
@@ -176,6 +213,9 @@ void HandleFocus(TopLevel& topLevel, bool gained) {
     }
     if (IsWithin(focus, window)) {
         topLevel.lastFocus = focus;
+    }
+    if (GetForegroundWindow() == window) {
+        NoteForegroundWindow(nullptr);
     }
     SendMessageW(window, WM_ACTIVATE, WA_INACTIVE, 0);
     if (IsWithin(GetFocus(), window)) {

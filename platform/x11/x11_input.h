@@ -31,10 +31,14 @@ void HandleLeave(const TopLevel& topLevel);
 // The X window got or lost the input focus: activation and the focus window follow.
 void HandleFocus(TopLevel& topLevel, bool gained);
 
+// The lock keys (Caps Lock, Num Lock) take the state the server's keyboard has, so that the
+// thread's key state knows it before the first press.
+void SyncLockKeys(Display* display);
 // The calling thread's capture window changed (null: released): the pointer is grabbed for
 // the X window of its top-level window (for a window in none, such as a drag's message-only
 // window, of the top-level window the pointer was last on), so that moves and the button
 // release outside it still reach the capture window, and ungrabbed when the capture ends.
+// A placed pop-up (a menu) holding the capture grabs the keyboard as well.
 void FollowCapture(HWND capture);
 
 // The hook of TranslateMessage (see window_backend.h).

@@ -16,7 +16,7 @@ struct KeysymEntry {
     bool extended;
 };
 
-constexpr std::array<KeysymEntry, 62> kNamedKeys{{
+constexpr std::array<KeysymEntry, 63> kNamedKeys{{
     {XKB_KEY_BackSpace, VK_BACK, false},
     {XKB_KEY_Tab, VK_TAB, false},
     {XKB_KEY_ISO_Left_Tab, VK_TAB, false},
@@ -79,6 +79,7 @@ constexpr std::array<KeysymEntry, 62> kNamedKeys{{
     {XKB_KEY_slash, VK_OEM_2, false},
     {XKB_KEY_KP_Equal, VK_OEM_PLUS, false},
     {XKB_KEY_Clear, VK_CLEAR, false},
+    {XKB_KEY_Menu, VK_APPS, true},
 }};
 
 // Evdev key codes (X key code - 8) of the letter, digit and punctuation rows, and the

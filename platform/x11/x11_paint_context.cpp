@@ -42,20 +42,24 @@ private:
 }  // namespace
 
 DeviceContextFactory WindowContextFactory() {
-    return [](HWND window) -> std::unique_ptr<DeviceContext> {
-        RECT client{};
-        if (!GetClientRect(window, &client)) {
+    return [](HWND window, DeviceContextArea area) -> std::unique_ptr<DeviceContext> {
+        const bool frame = area == DeviceContextArea::Window;
+        RECT rect{};
+        if (!(frame ? GetWindowRect(window, &rect) : GetClientRect(window, &rect))) {
             return nullptr;
         }
-        const SIZE size{client.right, client.bottom};
+        const SIZE size{rect.right - rect.left, rect.bottom - rect.top};
         std::shared_ptr<TopLevel> topLevel = TopLevelOf(window);
-        if (!topLevel) {
+        // The desktop draws the frames of top-level windows.
+        if (!topLevel || (frame && topLevel->Handle() == window)) {
             return std::make_unique<RasterContext>(
                 std::make_shared<PixelImage>(size.cx, size.cy, kScratchFill), false);
         }
-        const RECT area = ClientAreaInTopLevel(window, topLevel->Handle());
-        return std::make_unique<WindowPaintContext>(topLevel->SurfaceOf(window, size), topLevel,
-                                                    area);
+        const HWND top = topLevel->Handle();
+        return std::make_unique<WindowPaintContext>(
+            frame ? topLevel->FrameSurfaceOf(window, size) : topLevel->SurfaceOf(window, size),
+            topLevel,
+            frame ? WindowAreaInTopLevel(window, top) : ClientAreaInTopLevel(window, top));
     };
 }
 

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/threads.h"
 #include "platform/window/window.h"
@@ -70,10 +71,32 @@ RECT ClientAreaInTopLevel(HWND window, HWND topLevel) {
     return RECT{left, top, left + size.cx, top + size.cy};
 }
 
+RECT FrameInsets(HWND window) {
+    RECT outer{};
+    RECT client{};
+    POINT origin{0, 0};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    ClientToScreen(window, &origin);
+    return RECT{origin.x - outer.left, origin.y - outer.top,
+                outer.right - (origin.x + client.right), outer.bottom - (origin.y + client.bottom)};
+}
+
+RECT WindowAreaInTopLevel(HWND window, HWND topLevel) {
+    RECT outer{};
+    POINT topOrigin{0, 0};
+    GetWindowRect(window, &outer);
+    ClientToScreen(topLevel, &topOrigin);
+    return RECT{outer.left - topOrigin.x, outer.top - topOrigin.y, outer.right - topOrigin.x,
+                outer.bottom - topOrigin.y};
+}
+
 TopLevel::TopLevel(HWND window, Connection& connection, ::Window xid)
     : window_(window), connection_(connection), xid_(xid), ownerThread_(GetCurrentThreadId()) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(connection.display(), xid, &attributes);
+    visual_ = attributes.visual;
+    depth_ = attributes.depth;
     target_ =
         cairo_xlib_surface_create(connection.display(), xid, attributes.visual,
                                   std::max(attributes.width, 1), std::max(attributes.height, 1));
@@ -84,11 +107,22 @@ TopLevel::~TopLevel() {
         XDestroyIC(inputContext);
     }
     cairo_surface_destroy(target_);
+    if (gc_ != nullptr) {
+        XFreeGC(connection_.display(), gc_);
+    }
 }
 
 std::shared_ptr<PixelImage> TopLevel::SurfaceOf(HWND window, SIZE size) {
     std::lock_guard guard(lock_);
-    auto& surface = surfaces_[window];
+    return KeptSurface(surfaces_[window], size);
+}
+
+std::shared_ptr<PixelImage> TopLevel::FrameSurfaceOf(HWND window, SIZE size) {
+    std::lock_guard guard(lock_);
+    return KeptSurface(frames_[window], size);
+}
+
+std::shared_ptr<PixelImage> TopLevel::KeptSurface(std::shared_ptr<PixelImage>& surface, SIZE size) {
     if (!surface || surface->width != size.cx || surface->height != size.cy) {
         surface = std::make_shared<PixelImage>(std::max<LONG>(size.cx, 0),
                                                std::max<LONG>(size.cy, 0), kWhite);
@@ -121,6 +155,7 @@ void TopLevel::MarkChanged(const RECT& rect) {
 void TopLevel::ForgetWindow(HWND window) {
     std::lock_guard guard(lock_);
     surfaces_.erase(window);
+    frames_.erase(window);
 }
 
 std::vector<TopLevel::Layer> TopLevel::LayersOf(const RECT& area) {
@@ -138,6 +173,12 @@ std::vector<TopLevel::Layer> TopLevel::LayersOf(const RECT& area) {
         const RECT clip = Intersection(pending[i].clip, client);
         {
             std::lock_guard guard(lock_);
+            auto frame = frames_.find(window);
+            if (window != window_ && frame != frames_.end()) {
+                const RECT outer = WindowAreaInTopLevel(window, window_);
+                layers.push_back(Layer{frame->second, POINT{outer.left, outer.top},
+                                       Intersection(pending[i].clip, outer)});
+            }
             auto found = surfaces_.find(window);
             if (found != surfaces_.end()) {
                 layers.push_back(Layer{found->second, POINT{client.left, client.top}, clip});
@@ -181,6 +222,9 @@ void TopLevel::Present() {
         for (const auto& [window, surface] : surfaces_) {
             kept.push_back(window);
         }
+        for (const auto& [window, surface] : frames_) {
+            kept.push_back(window);
+        }
     }
     // The pixels of child windows that were destroyed since go now.
     for (HWND window : kept) {
@@ -200,6 +244,11 @@ void TopLevel::Present() {
         std::lock_guard guard(lock_);
         CopyPixels(*frame_, *layer.pixels, layer.origin, layer.clip);
     }
+    // Xlib takes the pixels straight where it can: cairo's upload of a large image through
+    // shared memory keeps a small record of every window past its end.
+    if (PutFrame(area)) {
+        return;
+    }
     cairo_surface_t* source = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(frame_->pixels.data()), CAIRO_FORMAT_ARGB32, frame_->width,
         frame_->height, frame_->width * 4);
@@ -212,6 +261,34 @@ void TopLevel::Present() {
     cairo_destroy(cr);
     cairo_surface_flush(target_);
     cairo_surface_destroy(source);
+}
+
+bool TopLevel::PutFrame(const RECT& area) {
+    const bool straight = visual_ != nullptr && visual_->c_class == TrueColor &&
+                          (depth_ == 24 || depth_ == 32) && visual_->red_mask == 0xFF0000 &&
+                          visual_->green_mask == 0x00FF00 && visual_->blue_mask == 0x0000FF;
+    if (!straight) {
+        return false;
+    }
+    Display* display = connection_.display();
+    if (gc_ == nullptr) {
+        gc_ = XCreateGC(display, xid_, 0, nullptr);
+    }
+    XImage* image = XCreateImage(display, visual_, static_cast<unsigned int>(depth_), ZPixmap, 0,
+                                 reinterpret_cast<char*>(frame_->pixels.data()),
+                                 static_cast<unsigned int>(frame_->width),
+                                 static_cast<unsigned int>(frame_->height), 32, frame_->width * 4);
+    if (image == nullptr) {
+        return false;
+    }
+    // The pixels are 32-bit words in this machine's order.
+    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    XPutImage(display, xid_, gc_, image, area.left, area.top, area.left, area.top,
+              static_cast<unsigned int>(area.right - area.left),
+              static_cast<unsigned int>(area.bottom - area.top));
+    image->data = nullptr;  // the frame's, not Xlib's to free
+    XDestroyImage(image);
+    return true;
 }
 
 void AddTopLevel(std::shared_ptr<TopLevel> topLevel) {

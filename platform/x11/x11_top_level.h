@@ -2,11 +2,13 @@
 // window, the pixels of the window and its children as the framework last painted them,
 // the frame composed from those and the part of it still to be shown.
 //
-// Child windows are no X windows: each keeps its own pixels, and the frame of their
-// top-level window is composed from the top-level window's pixels and its visible
-// children's, parent under child and siblings bottom to top, each limited to its parent's
-// client area. Painting marks what changed; the owning thread shows it (composes and
-// presents the marked rectangle once) before it waits for the next message.
+// Child windows are no X windows: each keeps its own pixels (those of its client area,
+// and those of its whole window for its frame: border and scroll bars), and the frame of
+// their top-level window is composed from the top-level window's pixels and its visible
+// children's, parent under child and siblings bottom to top, a child's frame under its
+// client area, each limited to its parent's client area. Painting marks what changed; the owning
+// thread shows it (composes and presents the marked rectangle once) before it waits for the next
+// message.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -41,6 +43,8 @@ public:
     // The pixels of `window` (this one or a descendant), made afresh (white) when the
     // window's client size differs from the kept one.
     std::shared_ptr<PixelImage> SurfaceOf(HWND window, SIZE size);
+    // The pixels of a child window's whole window (its frame), the same way.
+    std::shared_ptr<PixelImage> FrameSurfaceOf(HWND window, SIZE size);
     // Marks a rectangle of the frame (client coordinates of the top-level window) as
     // changed; a window's pixels go with it when it is released. Marked from another thread
     // (painting through GetDC there), it wakes the owning thread, which shows the change
@@ -53,22 +57,35 @@ public:
     // Forgets the pixels of windows that are gone.
     void ForgetWindow(HWND window);
 
+    // A pop-up placed by the program (override-redirect), not managed by the window manager.
+    bool popup = false;
     // What the server last heard from us or told us about the window.
     bool mapped = false;
     bool minimized = false;
     bool maximized = false;
     bool fullScreen = false;
+    bool alwaysOnTop = false;
+    bool attention = false;
+    BYTE opacity = 255;
+    HICON icon = nullptr;  // the one published (the window's own, else its class's)
+    // The last size hints set: flags, minimum, maximum, base and increment sizes.
+    std::vector<long> sizeHints;
     RECT placed{};  // the client area in root coordinates
     HWND lastFocus = nullptr;
     XIC inputContext = nullptr;  // of the input method, when one runs
 
 private:
+    // A kept surface, made afresh (white) for another size (under the lock).
+    static std::shared_ptr<PixelImage> KeptSurface(std::shared_ptr<PixelImage>& surface, SIZE size);
     struct Layer {
         std::shared_ptr<PixelImage> pixels;
         POINT origin;  // client origin in the frame
         RECT clip;     // the visible part, in the frame
     };
     std::vector<Layer> LayersOf(const RECT& area);
+    // Puts the composed frame's area on the X window as it is, where the window's visual
+    // takes the frame's pixels unchanged (24 bits of true colour); false otherwise.
+    bool PutFrame(const RECT& area);
 
     HWND window_;
     Connection& connection_;
@@ -77,8 +94,12 @@ private:
     std::mutex lock_;
     bool wakePosted_ = false;  // the owning thread was woken and has not shown the change yet
     std::map<HWND, std::shared_ptr<PixelImage>> surfaces_;
+    std::map<HWND, std::shared_ptr<PixelImage>> frames_;
     std::shared_ptr<PixelImage> frame_;
     cairo_surface_t* target_ = nullptr;
+    Visual* visual_ = nullptr;
+    int depth_ = 0;
+    GC gc_ = nullptr;
     bool changed_ = false;
     RECT change_{};
     std::chrono::steady_clock::time_point presented_{};
@@ -95,5 +116,10 @@ std::vector<std::shared_ptr<TopLevel>> TopLevelsOf(const Connection& connection)
 
 // The client area of a window in its top-level window's client coordinates.
 RECT ClientAreaInTopLevel(HWND window, HWND topLevel);
+// The window's frame around its client area, as the window core computes it: the widths
+// of its left, top, right and bottom parts.
+RECT FrameInsets(HWND window);
+// The whole window in its top-level window's client coordinates.
+RECT WindowAreaInTopLevel(HWND window, HWND topLevel);
 
 }  // namespace platform::x11

@@ -1,4 +1,4 @@
-// The window class's icon as _NET_WM_ICON.
+// A window's icon as _NET_WM_ICON.
 #include "platform/x11/x11_window_icon.h"
 
 #include <X11/Xatom.h>
@@ -30,15 +30,13 @@ unsigned long StraightAlpha(std::uint32_t pixel) {
 
 }  // namespace
 
-void PublishWindowIcon(const Connection& connection, ::Window xid, HWND window) {
-    const auto icon = reinterpret_cast<HGDIOBJ>(GetClassLongPtrW(window, GCLP_HICON));
-    if (icon == nullptr) {
-        return;
-    }
-    const std::optional<GdiObject> object = FindGdiObject(icon);
+void PublishWindowIcon(const Connection& connection, ::Window xid, HICON icon) {
+    const std::optional<GdiObject> object =
+        icon != nullptr ? FindGdiObject(reinterpret_cast<HGDIOBJ>(icon)) : std::nullopt;
     const BitmapObject* bitmap = object ? std::get_if<BitmapObject>(&*object) : nullptr;
     if (bitmap == nullptr || !bitmap->image || bitmap->image->width <= 0 ||
         bitmap->image->height <= 0) {
+        XDeleteProperty(connection.display(), xid, connection.atoms().netWmIcon);
         return;
     }
     const PixelImage& image = *bitmap->image;

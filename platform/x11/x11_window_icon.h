@@ -1,5 +1,5 @@
 // The icon window managers and task bars show for a top-level X window (internal to the X11
-// back end): the window class's icon, published as the window's _NET_WM_ICON.
+// back end), published as the window's _NET_WM_ICON.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -10,8 +10,8 @@
 
 namespace platform::x11 {
 
-// Publishes the icon of the window's class on its X window; a class without an icon, or
-// with one that cannot be decoded, leaves the window without the property.
-void PublishWindowIcon(const Connection& connection, ::Window xid, HWND window);
+// Publishes the icon on the X window; no icon, or one that cannot be decoded, leaves the
+// window without the property.
+void PublishWindowIcon(const Connection& connection, ::Window xid, HICON icon);
 
 }  // namespace platform::x11

@@ -15,7 +15,7 @@
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_input.h"
 #include "platform/x11/x11_top_level.h"
-#include "platform/x11/x11_window_icon.h"
+#include "platform/x11/x11_window_hints.h"
 
 namespace platform::x11 {
 namespace {
@@ -26,12 +26,6 @@ constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | 
                             ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                             EnterWindowMask | LeaveWindowMask | FocusChangeMask |
                             PropertyChangeMask;
-
-// _NET_WM_STATE requests: remove, add.
-constexpr long kStateRemove = 0;
-constexpr long kStateAdd = 1;
-// The source of a request: a normal application.
-constexpr long kSourceApplication = 1;
 
 // The client area of a window in root (screen) coordinates.
 RECT ClientAreaOnScreen(HWND window) {
@@ -60,44 +54,6 @@ void SetTitle(const Connection& connection, ::Window xid, HWND window) {
                     bytes, static_cast<int>(utf8.size()));
 }
 
-// The EWMH states of a window that is not mapped yet, which it sets itself.
-void SetInitialStates(const Connection& connection, const TopLevel& topLevel) {
-    const Atoms& atoms = connection.atoms();
-    std::vector<Atom> states;
-    if (topLevel.maximized) {
-        states.push_back(atoms.netWmStateMaximizedVert);
-        states.push_back(atoms.netWmStateMaximizedHorz);
-    }
-    if (topLevel.fullScreen) {
-        states.push_back(atoms.netWmStateFullscreen);
-    }
-    XChangeProperty(connection.display(), topLevel.Xid(), atoms.netWmState, XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(states.data()),
-                    static_cast<int>(states.size()));
-    XWMHints hints{};
-    hints.flags = StateHint | InputHint;
-    hints.input = True;
-    hints.initial_state = topLevel.minimized ? IconicState : NormalState;
-    XSetWMHints(connection.display(), topLevel.Xid(), &hints);
-}
-
-// Asks the window manager to add or remove states of a mapped window.
-void RequestStates(const Connection& connection, const TopLevel& topLevel, bool add, Atom first,
-                   Atom second) {
-    Display* display = connection.display();
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = topLevel.Xid();
-    event.xclient.message_type = connection.atoms().netWmState;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = add ? kStateAdd : kStateRemove;
-    event.xclient.data.l[1] = static_cast<long>(first);
-    event.xclient.data.l[2] = static_cast<long>(second);
-    event.xclient.data.l[3] = kSourceApplication;
-    XSendEvent(display, DefaultRootWindow(display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
-}
-
 void ApplyShowState(TopLevel& topLevel) {
     const Connection& connection = topLevel.Owner();
     Display* display = connection.display();
@@ -114,21 +70,33 @@ void ApplyShowState(TopLevel& topLevel) {
     }
     if (!visible) {
         if (topLevel.mapped) {
-            XWithdrawWindow(display, topLevel.Xid(), DefaultScreen(display));
+            if (topLevel.popup) {
+                XUnmapWindow(display, topLevel.Xid());
+            } else {
+                XWithdrawWindow(display, topLevel.Xid(), DefaultScreen(display));
+            }
             topLevel.mapped = false;
+        }
+        return;
+    }
+    if (topLevel.popup) {
+        // A pop-up shows above everything, where the program placed it.
+        if (!topLevel.mapped) {
+            XMapRaised(display, topLevel.Xid());
+            topLevel.mapped = true;
         }
         return;
     }
     if (!topLevel.mapped) {
         topLevel.minimized = minimized;
         topLevel.maximized = maximized;
-        SetInitialStates(connection, topLevel);
+        SetInitialStates(topLevel);
         XMapWindow(display, topLevel.Xid());
         topLevel.mapped = true;
         return;
     }
     if (maximized != topLevel.maximized) {
-        RequestStates(connection, topLevel, maximized, atoms.netWmStateMaximizedVert,
+        RequestStates(topLevel, maximized, atoms.netWmStateMaximizedVert,
                       atoms.netWmStateMaximizedHorz);
         topLevel.maximized = maximized;
     }
@@ -150,6 +118,8 @@ void ApplyPlacement(TopLevel& topLevel) {
         return;
     }
     topLevel.placed = placed;
+    // A fixed size changes in the hints first, or the window manager would keep the old one.
+    ApplySizeHints(topLevel, SIZE{placed.right - placed.left, placed.bottom - placed.top});
     XMoveResizeWindow(topLevel.Owner().display(), topLevel.Xid(), placed.left, placed.top,
                       Extent(placed.left, placed.right), Extent(placed.top, placed.bottom));
 }
@@ -171,24 +141,22 @@ void X11WindowBackend::TopLevelCreated(HWND window) {
     }
     Display* display = connection->display();
     const RECT placed = ClientAreaOnScreen(window);
+    const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
+    const bool popup = IsPlacedPopup(style, exStyle);
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None;
     attributes.bit_gravity = NorthWestGravity;
     attributes.event_mask = kEventMask;
-    const ::Window xid = XCreateWindow(
-        display, DefaultRootWindow(display), placed.left, placed.top,
-        Extent(placed.left, placed.right), Extent(placed.top, placed.bottom), 0, CopyFromParent,
-        InputOutput, CopyFromParent, CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
+    attributes.override_redirect = popup ? True : False;
+    const ::Window xid =
+        XCreateWindow(display, DefaultRootWindow(display), placed.left, placed.top,
+                      Extent(placed.left, placed.right), Extent(placed.top, placed.bottom), 0,
+                      CopyFromParent, InputOutput, CopyFromParent,
+                      CWBackPixmap | CWBitGravity | CWEventMask | CWOverrideRedirect, &attributes);
     const Atoms& atoms = connection->atoms();
     Atom protocols[] = {atoms.wmDeleteWindow};
     XSetWMProtocols(display, xid, protocols, 1);
-    XSizeHints size{};
-    size.flags = USPosition | USSize;
-    size.x = placed.left;
-    size.y = placed.top;
-    size.width = static_cast<int>(Extent(placed.left, placed.right));
-    size.height = static_cast<int>(Extent(placed.top, placed.bottom));
-    XSetWMNormalHints(display, xid, &size);
     std::string name = program_invocation_short_name;
     XClassHint classHint{name.data(), name.data()};
     XSetClassHint(display, xid, &classHint);
@@ -196,22 +164,28 @@ void X11WindowBackend::TopLevelCreated(HWND window) {
     XChangeProperty(display, xid, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
     // A window with an owner (a dialog, say) stays above it and goes with it.
-    Atom type = atoms.netWmWindowTypeNormal;
-    if (auto owner = TopLevelOf(GetWindow(window, GW_OWNER))) {
+    auto owner = TopLevelOf(GetWindow(window, GW_OWNER));
+    if (owner) {
         XSetTransientForHint(display, xid, owner->Xid());
-        type = atoms.netWmWindowTypeDialog;
     }
+    const Atom type = WindowTypeOf(*connection, window, popup, owner != nullptr);
     XChangeProperty(display, xid, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
+    if (!popup && (style & WS_POPUP) != 0 && (style & WS_CAPTION) != WS_CAPTION) {
+        RemoveDecorations(*connection, xid);
+    }
     SetTitle(*connection, xid, window);
-    PublishWindowIcon(*connection, xid, window);
     connection->cursors().Apply(xid);
     auto topLevel = std::make_shared<TopLevel>(window, *connection, xid);
     topLevel->placed = placed;
+    topLevel->popup = popup;
     if (const InputMethod* method = connection->inputMethod()) {
         topLevel->inputContext = method->CreateContext(xid);
     }
+    ApplyAttributes(*topLevel);
+    WriteWmHints(*topLevel);
     AddTopLevel(topLevel);
+    XFlush(display);
 }
 
 void X11WindowBackend::TopLevelDestroyed(HWND window) {
@@ -256,12 +230,21 @@ void X11WindowBackend::TopLevelChanged(HWND window, WindowChange change) {
         case WindowChange::Placed:
             if (serverChangeDepth == 0) {
                 ApplyPlacement(*topLevel);
+            } else {
+                ApplyAttributes(*topLevel);
             }
             break;
         case WindowChange::Text:
             SetTitle(topLevel->Owner(), topLevel->Xid(), window);
             break;
+        case WindowChange::Attributes:
+            ApplyAttributes(*topLevel);
+            break;
+        case WindowChange::Foreground:
+            Activate(*topLevel);
+            break;
     }
+    XFlush(topLevel->Owner().display());
 }
 
 BOOL SetFullScreenState(HWND window, bool fullScreen) {
@@ -273,10 +256,9 @@ BOOL SetFullScreenState(HWND window, bool fullScreen) {
         topLevel->fullScreen = fullScreen;
         const Connection& connection = topLevel->Owner();
         if (topLevel->mapped) {
-            RequestStates(connection, *topLevel, fullScreen,
-                          connection.atoms().netWmStateFullscreen, None);
+            RequestStates(*topLevel, fullScreen, connection.atoms().netWmStateFullscreen, None);
         } else {
-            SetInitialStates(connection, *topLevel);
+            SetInitialStates(*topLevel);
         }
         XFlush(connection.display());
     }

@@ -1,17 +1,15 @@
 // The services that the escape-sequence interpreter (TermEmulator) calls on its
-// neighbours: the session (received bytes, replies, the encoding transformer, printing and
+// neighbours: the session (replies, the encoding transformer, printing and
 // logging hooks, options), the window document and the application, a script's observer,
 // and two injectable hooks for the bell (a sound and a sleeper).
 //
-// All calls come on the user-interface thread of the window that holds the session, while
-// the session's lock is held by its receive pump. Implementations must not call back into
-// the interpreter's Run.
+// All calls come on the user-interface thread of the window that holds the session.
+// Implementations must not call back into the interpreter's runs.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,20 +69,13 @@ enum class EmulationTextOption {
     TitleBar,          // "Title Bar"
 };
 
-// The session's connection to the host as the interpreter sees it: the received bytes, and
-// the one path every reply takes.
+// The session's connection to the host as the interpreter sees it: the one path every reply
+// takes, and whether taking input is paused. The received bytes come to each run as an
+// IReceiveSource (receive_source.h).
 class IHostLink {
 public:
     virtual ~IHostLink() = default;
 
-    // The received bytes not yet consumed, as one span taken under the session's lock
-    // (one lock per batch, never per byte). The span stays valid and unchanged until the
-    // next GetReceivedBytes or ConsumeReceivedBytes; the connection may meanwhile append
-    // behind it, which a later call shows. The bytes are as received: the interpreter
-    // strips the 8th bit itself when "Strip 8th Bit" is on.
-    virtual std::span<const platform::BYTE> GetReceivedBytes() = 0;
-    // Drops count bytes (at most the span's size) from the front of the receive buffer.
-    virtual void ConsumeReceivedBytes(std::size_t count) = 0;
     // True while taking input is paused: the interpreter stops before a line feed and
     // leaves it unread until input resumes.
     virtual bool IsInputPaused() = 0;

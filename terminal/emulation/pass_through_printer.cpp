@@ -3,9 +3,9 @@
 
 #include "terminal/emulation/printer_stream_interface.h"
 
-PassThroughPrinter::PassThroughPrinter(IHostLink& link, const EmulationOptions& options,
+PassThroughPrinter::PassThroughPrinter(const EmulationOptions& options,
                                        IEmulationDocument* document)
-    : link_(link), options_(options), document_(document) {}
+    : options_(options), document_(document) {}
 
 bool PassThroughPrinter::IsDisabled() const {
     return options_.useGlobalAdvancedPrintSettings ? options_.globalDisablePassThroughPrinting
@@ -34,12 +34,12 @@ void PassThroughPrinter::StopController() {
     }
 }
 
-bool PassThroughPrinter::FeedController() {
+bool PassThroughPrinter::FeedController(IReceiveSource& received) {
     if (stream_ == nullptr) {
         controllerOn_ = false;
         return true;
     }
-    if (stream_->PrintReceived(link_)) {
+    if (stream_->PrintReceived(received)) {
         return false;
     }
     StopController();

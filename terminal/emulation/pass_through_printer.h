@@ -10,12 +10,12 @@
 #include <memory>
 
 #include "terminal/emulation/emulation_services.h"
+#include "terminal/emulation/receive_source.h"
 
 class PassThroughPrinter {
 public:
     // The options are the interpreter's; document may be null (no printer).
-    PassThroughPrinter(IHostLink& link, const EmulationOptions& options,
-                       IEmulationDocument* document);
+    PassThroughPrinter(const EmulationOptions& options, IEmulationDocument* document);
 
     bool IsDisabled() const;
     bool IsBuffered() const;
@@ -31,7 +31,7 @@ public:
     void StopController();
     // Hands the stream the received bytes: true when it met the end of the controlled data
     // (the controller is then off), false while it keeps the controller.
-    bool FeedController();
+    bool FeedController(IReceiveSource& received);
     // Prints the session's screen.
     void PrintScreen();
 
@@ -42,7 +42,6 @@ public:
     void DropPrintSink();
 
 private:
-    IHostLink& link_;
     const EmulationOptions& options_;
     IEmulationDocument* document_;
     std::shared_ptr<IPrinterStream> stream_;

@@ -10,7 +10,8 @@
 
 #include <string>
 
-#include "terminal/emulation/emulation_services.h"
+#include "platform/types.h"
+#include "terminal/emulation/receive_source.h"
 
 class IPrinterStream {
 public:
@@ -18,11 +19,11 @@ public:
 
     // A copy of the stream's text (the streams of this program never fill it).
     virtual void GetText(std::u16string& text) = 0;
-    // Prints the controlled data at the front of the session's receive buffer and consumes
-    // what it printed (and the sequence that ends it): true while the controller goes on
-    // (all of it was taken, or the rest may begin the ending sequence), false when it met
-    // the end of the controlled data; the bytes after the end stay in the buffer.
-    virtual bool PrintReceived(IHostLink& link) = 0;
+    // Prints the controlled data at the front of the received bytes and consumes what it
+    // printed (and the sequence that ends it): true while the controller goes on (all of it
+    // was taken, or the rest may begin the ending sequence), false when it met the end of
+    // the controlled data; the bytes after the end stay unread.
+    virtual bool PrintReceived(IReceiveSource& received) = 0;
     // Prints one character with its cell attribute (0x01 bold, 0x02 underline, 0x08
     // reverse, 0x10 invisible, 0x40 line drawing, 0x80 second special set); false when the
     // end of the controlled data completed with it or the stream has failed.

@@ -37,7 +37,7 @@ TermEmulator::TermEmulator(IEmulationDocument* document, ITermSessionServices& s
       hostCommands_(session, session, options_, document, app),
       operatingSystemCommands_(session, session, options_, document),
       userKeys_(session.GetRuntimeKeymap()),
-      printer_(session, options_, document),
+      printer_(options_, document),
       vtDispatcher_(*this, state_, parser_, screen_, session, app),
       wyseDispatcher_(*this, state_, screen_, session),
       termcapDispatcher_(*this, screen_, session) {
@@ -128,11 +128,7 @@ void TermEmulator::FlushPending() {
     }
 }
 
-void TermEmulator::Run(const char* text, IReceiveObserver* observer) {
-    if (running_) {
-        return;
-    }
-    RunGuard guard(running_);
+void TermEmulator::BeginRun(IReceiveObserver* observer) {
     // The termcap mode dispatches no notification.
     if (app_ != nullptr && termcapDispatcher_.GetTermcap() == nullptr) {
         app_->DispatchOneNotification();
@@ -149,43 +145,68 @@ void TermEmulator::Run(const char* text, IReceiveObserver* observer) {
     for (CachedCells& cached : cellsCache_) {
         cached.ch = kNoCharacter;
     }
-    if (text != nullptr) {
-        textMode_ = true;
-        input_ = reinterpret_cast<const BYTE*>(text);
-        inputSize_ = std::strlen(text);
-        position_ = committed_ = jumpScanEnd_ = 0;
-        RunBatch();
-    } else {
-        textMode_ = false;
-        for (;;) {
-            const std::span<const BYTE> received = session_.GetReceivedBytes();
-            if (received.empty()) {
-                break;
-            }
-            input_ = received.data();
-            inputSize_ = received.size();
-            position_ = committed_ = jumpScanEnd_ = 0;
-            const bool finished = RunBatch();
-            if (committed_ > 0) {
-                session_.ConsumeReceivedBytes(committed_);
-            }
-            if (!finished) {
-                break;
-            }
-        }
-    }
+}
+
+void TermEmulator::EndRun() {
     input_ = nullptr;
     inputSize_ = position_ = committed_ = jumpScanEnd_ = 0;
     observer_ = nullptr;
+    source_ = nullptr;
     screen_.FlushRun(state_.insertMode);
 }
 
-void TermEmulator::CommitInput() {
-    if (textMode_ || committed_ == 0) {
+void TermEmulator::Run(const char* text) {
+    if (running_) {
         return;
     }
-    session_.ConsumeReceivedBytes(committed_);
-    const std::span<const BYTE> received = session_.GetReceivedBytes();
+    RunGuard guard(running_);
+    BeginRun(nullptr);
+    input_ = reinterpret_cast<const BYTE*>(text);
+    inputSize_ = std::strlen(text);
+    position_ = committed_ = jumpScanEnd_ = 0;
+    RunBatch();
+    EndRun();
+}
+
+void TermEmulator::RunReceived(IReceiveSource& received, IReceiveObserver* observer) {
+    if (running_) {
+        return;
+    }
+    RunGuard guard(running_);
+    // The display of the screen hides its cursor while the batch changes the screen; a
+    // display that changed meanwhile (the tab switched) was never told of the batch.
+    ITermDisplay& display = screen_.GetDisplay();
+    display.BeginBatch();
+    BeginRun(observer);
+    source_ = &received;
+    for (;;) {
+        const std::span<const BYTE> bytes = received.Read();
+        if (bytes.empty()) {
+            break;
+        }
+        input_ = bytes.data();
+        inputSize_ = bytes.size();
+        position_ = committed_ = jumpScanEnd_ = 0;
+        const bool finished = RunBatch();
+        if (committed_ > 0) {
+            received.Consume(committed_);
+        }
+        if (!finished) {
+            break;
+        }
+    }
+    EndRun();
+    if (&screen_.GetDisplay() == &display) {
+        display.EndBatch();
+    }
+}
+
+void TermEmulator::CommitInput() {
+    if (RunningText() || committed_ == 0) {
+        return;
+    }
+    source_->Consume(committed_);
+    const std::span<const BYTE> received = source_->Read();
     position_ -= committed_;
     jumpScanEnd_ -= std::min(jumpScanEnd_, committed_);
     committed_ = 0;
@@ -199,7 +220,7 @@ void TermEmulator::CommitInput() {
 // sequence or the end of the controller changes.
 inline bool TermEmulator::IsPlainGround() const {
     return observer_ == nullptr && !userKeys_.IsOpen() && !operatingSystemCommands_.IsOpen() &&
-           !hostCommands_.IsOpen() && (textMode_ || !printer_.IsControllerOn());
+           !hostCommands_.IsOpen() && (RunningText() || !printer_.IsControllerOn());
 }
 
 // Runs the steps of one batch; true when every byte of it was used, false when the run
@@ -214,7 +235,7 @@ bool TermEmulator::RunBatch() {
         return false;
     }
     passThroughLimit_ = session_.GetEncodingTransformer().GetPassThroughLimit();
-    if (textMode_) {
+    if (RunningText()) {
         passThroughLimit_ = std::min(passThroughLimit_, 0x7F);
     }
     bool plainGround = IsPlainGround();
@@ -222,13 +243,13 @@ bool TermEmulator::RunBatch() {
         if (stop_) {
             return false;
         }
-        if (!plainGround && printer_.IsControllerOn() && !textMode_) {
-            // The printer stream takes the receive buffer itself and consumes what it
+        if (!plainGround && printer_.IsControllerOn() && !RunningText()) {
+            // The printer stream takes the received bytes itself and consumes what it
             // prints; the run ends while it keeps the controller.
             CommitInput();
-            const bool controllerEnded = printer_.FeedController();
+            const bool controllerEnded = printer_.FeedController(*source_);
             position_ = committed_ = jumpScanEnd_ = 0;
-            const std::span<const BYTE> received = session_.GetReceivedBytes();
+            const std::span<const BYTE> received = source_->Read();
             input_ = received.data();
             inputSize_ = received.size();
             if (!controllerEnded) {
@@ -268,7 +289,7 @@ bool TermEmulator::RunBatch() {
                         continue;
                     }
                 }
-                if (!textMode_ && passThroughLimit_ < 0xFF &&
+                if (!RunningText() && passThroughLimit_ < 0xFF &&
                     (prints || (multiByteContinuation_ && b >= 0x20))) {
                     PrintEncodedRun();
                     if (position_ != stepStart) {
@@ -284,7 +305,7 @@ bool TermEmulator::RunBatch() {
             }
         }
         ++position_;
-        if (textMode_ && b >= 0x80) {
+        if (RunningText() && b >= 0x80) {
             // Characters of a given text beyond ASCII always print.
             b += 0x100;
         }

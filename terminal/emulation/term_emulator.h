@@ -1,7 +1,8 @@
 // TermEmulator: the escape-sequence interpreter of one session's connection.
 //
-// The session calls Run from its receive pump: the interpreter takes the received bytes
-// as a batch and offers each byte to the side channels that are open (user-defined keys,
+// The session calls RunReceived from its receive pump with the received bytes (a receive
+// source) and Run with texts of its own: the interpreter takes the bytes as a batch and
+// offers each byte to the side channels that are open (user-defined keys,
 // operating-system commands, host commands; the printer controller takes whole batches),
 // then classifies it through its sequence parser (one table lookup) and hands the complete
 // sequences to the dispatcher of their grammar (the VT/ANSI family, Wyse, termcap), which
@@ -18,8 +19,8 @@
 // parser), counts are clamped to what can have an effect, colour and tab-stop indexes are
 // checked, and collected strings are dropped at their channel's cap.
 //
-// Used only on the user-interface thread of the window that holds the session, while the
-// session's lock is held; no lock of its own.
+// Used only on the user-interface thread of the window that holds the session; no lock of
+// its own.
 #pragma once
 
 #include <array>
@@ -39,6 +40,7 @@
 #include "terminal/emulation/operating_system_commands.h"
 #include "terminal/emulation/pass_through_printer.h"
 #include "terminal/emulation/printable_ascii_scan.h"
+#include "terminal/emulation/receive_source.h"
 #include "terminal/emulation/screen/term_screen.h"
 #include "terminal/emulation/sequence_parser.h"
 #include "terminal/emulation/sgr_colors.h"
@@ -65,11 +67,16 @@ public:
     TermEmulator& operator=(const TermEmulator&) = delete;
     ~TermEmulator() override;
 
-    // Interprets the received bytes until none are left, or, with a text, that
-    // zero-terminated narrow text (the receive buffer is then not touched). The observer
-    // (may be null) is offered every received character. A call from inside a run (a
-    // nested message loop) returns at once.
-    void Run(const char* text = nullptr, IReceiveObserver* observer = nullptr);
+    // Interprets the received bytes until none are left (a sequence whose bytes have not
+    // all arrived stays unread), consuming what it interpreted; while the printer
+    // controller is on the printer stream reads the same source. The observer (may be
+    // null) is offered every received character. The screen's display hears the batch
+    // begin and end. A call from inside a run (a nested message loop) returns at once.
+    void RunReceived(IReceiveSource& received, IReceiveObserver* observer = nullptr);
+    // Interprets a zero-terminated narrow text of the session's own (a local message):
+    // its bytes beyond ASCII always print, and a partial sequence of the host stays
+    // pending. A call from inside a run returns at once.
+    void Run(const char* text);
 
     // Chooses the tables of an emulation ("VT220", "Linux", "Xterm", "ANSI", "SCOANSI",
     // "VT102"; every other name the VT100 tables). "SCOANSI", "WYSE50" and "WYSE60" also
@@ -146,6 +153,11 @@ private:
 
     // --- Run loop and front ends (term_emulator.cpp) ----------------------------------------
 
+    // The run's set-up and end, shared by both entry points.
+    void BeginRun(IReceiveObserver* observer);
+    void EndRun();
+    // A text run reads its given bytes; a received run its source.
+    bool RunningText() const { return source_ == nullptr; }
     bool RunBatch();
     Step StepByte(int b);
     // term_emulator_whole_sequence.cpp: ESC [ parameters final whole in the batch, in
@@ -335,7 +347,8 @@ private:
     const platform::BYTE* printableGround_ = nullptr;
     int printableLimit_ = -1;
     int printableMask_ = 0;
-    bool textMode_ = false;
+    // The received bytes of the current run; null while a text runs.
+    IReceiveSource* source_ = nullptr;
     // The batch: bytes, the read position and what the completed steps used.
     const platform::BYTE* input_ = nullptr;
     std::size_t inputSize_ = 0;

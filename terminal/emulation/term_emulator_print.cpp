@@ -247,12 +247,12 @@ void TermEmulator::WrapLine() {
 
 TermEmulator::Step TermEmulator::LineFeed(BYTE terminator) {
     FlushPending();
-    if (!textMode_ && session_.IsInputPaused()) {
+    if (!RunningText() && session_.IsInputPaused()) {
         // Left unread until input resumes, so that the following text is neither lost
         // nor printed over this line.
         return Step::Incomplete;
     }
-    if (jumpCount_ == 0 && !textMode_) {
+    if (jumpCount_ == 0 && !RunningText()) {
         JumpScroll();
     }
     if (!printer_.IsControllerOn()) {

@@ -37,7 +37,7 @@ bool TermEmulator::RunTermcapBatch() {
         return false;
     }
     termcapTracing_ = session_.IsTracing();
-    if (textMode_) {
+    if (RunningText()) {
         std::string hostPending;
         hostPending.swap(termcapDispatcher_.Pending());
         RunTermcapBytes();
@@ -73,7 +73,7 @@ void TermEmulator::TraceTermcapByte(int b) {
 
 TermEmulator::Step TermEmulator::TermcapByte(int b) {
     bool printed = false;
-    if (termcapDispatcher_.Dispatch(b, textMode_, printed) == Step::Incomplete) {
+    if (termcapDispatcher_.Dispatch(b, RunningText(), printed) == Step::Incomplete) {
         return Step::Incomplete;
     }
     if (!printed && observer_ != nullptr && !OfferToObserver(ObserverAction(b), b)) {

@@ -1,16 +1,12 @@
-// The session object: construction, destruction, counting, the configuration getters the
-// connection calls, the holds and the key map faces.
+// The session object: construction, destruction, counting, the window it belongs to, the
+// configuration getters the connection calls, the holds and the notification window.
 #include "terminal/session/term_session.h"
 
 #include <algorithm>
 
-#include "foundation/drop_lock_pointer.h"
 #include "linkdesk/config/connect_config.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/values/profile_records.h"
-#include "platform/text.h"
 #include "terminal/session/encoding/transformer_by_name.h"
-#include "terminal/session/send/session_send.h"
 
 namespace {
 
@@ -19,44 +15,50 @@ constexpr int kSessionLineCapacity = 132;
 
 }  // namespace
 
-TermSession::TermSession(const Host& host, SessionConfig* config, int rows, int columns)
-    : host_(host), config_(config) {
+TermSession::TermSession(ISessionHost* host, SessionConfig* config, int rows, int columns)
+    : host_(host != nullptr ? host : &noHost_),
+      config_(config),
+      keymaps_(),
+      window_(*this),
+      log_(*this),
+      printing_(*this),
+      script_(*this, notifications_, kScriptWaitTimerId),
+      transfers_(*this),
+      monitor_(*this, notifications_),
+      countdown_(*this, notifications_, kReconnectTimerId),
+      hostLink_(*this) {
     ApplyWordDelimiters();
-    LoadTermcap();
+    hostLink_.LoadTermcap();
     const TerminalConfig& terminal = config->GetTerminalConfig();
-    emulationKeymap_ = std::make_unique<Keymap>();
-    LoadKeymap(terminal.Get(opt::KeymapName), terminal.Get(opt::KeymapFilename));
+    keymaps_.SetConfig(config);
+    keymaps_.LoadKeymap(terminal.Get(opt::KeymapName), terminal.Get(opt::KeymapFilename), *host_);
     screen_ = std::make_unique<TermScreen>(
         rows, columns, std::max(columns, kSessionLineCapacity), terminal.Get(opt::Scrollback),
         terminal.Get(opt::AnsiColor), terminal.Get(opt::ColorSchemeOverridesAnsiColor));
-    const YString transformerName(terminal.Get(opt::OutputTransformerName));
-    transformer_ = CreateTransformerByName(
-        std::string_view(static_cast<const char*>(transformerName), transformerName.GetLength()));
-    ResetPalette();
-    cursor_ = CursorLook(terminal.Get(opt::BlinkingCursor), terminal.Get(opt::CursorStyle));
-    ReloadCachedOptions();
-    send_ = std::make_unique<SessionSend>(*this);
-    window_.Create();
+    SetTransformerByName(terminal.Get(opt::OutputTransformerName));
+    window_.ResetPalette();
+    window_.Cursor() =
+        CursorLook(terminal.Get(opt::BlinkingCursor), terminal.Get(opt::CursorStyle));
+    hostLink_.ReloadOptions(*config);
+    send_ = std::make_unique<SessionSend>(static_cast<ISendSession&>(*this));
+    notifications_.Create();
 }
 
 TermSession::~TermSession() {
-    pendingCommand_.reset();
-    window_.Destroy();
-    if (transfer_ != nullptr) {
-        transfer_->Cancel();
-        SetTransfer(nullptr);
-    }
+    script_.SetPendingCommand(nullptr);
+    notifications_.Destroy();
+    transfers_.Cancel();
+    transfers_.Release();
     if (send_ != nullptr) {
         send_->StopPacedSender();
     }
-    hostReceiveFile_.Close();
-    if (log_ != nullptr) {
-        log_->WriteDisconnectMessage();
-    }
+    log_.GetReceiveCapture().Close();
+    log_.WriteDisconnectMessage();
     ReleaseConnection(true);
+    monitor_.Stop();
     emulator_.reset();
     send_.reset();
-    StopRecorderAsking();
+    window_.StopRecorderAsking();
 }
 
 platform::HRESULT TermSession::QueryInterface(platform::REFIID, void** object) {
@@ -66,12 +68,39 @@ platform::HRESULT TermSession::QueryInterface(platform::REFIID, void** object) {
     return platform::E_NOINTERFACE;
 }
 
-void TermSession::LoadTermcap() {
-    termcap_ = std::make_unique<Termcap>();
-    const YUnicodeString path = Termcap::GetDefaultFilePath();
-    if (!path.IsEmpty()) {
-        termcap_->LoadFile(path);
+// --- The window -------------------------------------------------------------------------------
+
+void TermSession::SetDocument(ISessionHost* host) {
+    host_ = host != nullptr ? host : &noHost_;
+}
+
+bool TermSession::AttachToCurrentThread() {
+    if (!notifications_.AttachToCurrentThread()) {
+        return false;
     }
+    const YUnknownPointer<TermStream> stream = GetStream();
+    return !stream.IsValid() || stream->AttachNotificationsToCurrentThread();
+}
+
+platform::LRESULT TermSession::NotificationWindow::OnNotify(platform::UINT message,
+                                                            platform::WPARAM wParam,
+                                                            platform::LPARAM lParam) {
+    if (message >= SessionMonitor::kReadyMessage && message <= SessionMonitor::kStoppedMessage) {
+        session_.monitor_.OnMessage(message, wParam, lParam);
+        return 0;
+    }
+    return YNotificationSink::OnNotify(message, wParam, lParam);
+}
+
+platform::LRESULT TermSession::NotificationWindow::OnTimer(platform::UINT_PTR id) {
+    if (id == kSendPauseTimerId) {
+        session_.send_->OnSendPauseTimer();
+    } else if (id == kReconnectTimerId) {
+        session_.countdown_.OnTick();
+    } else if (id == kConnectTimerId) {
+        session_.OnConnectTimeout();
+    }
+    return 0;
 }
 
 // --- Configuration getters (any thread) ---------------------------------------------------
@@ -124,12 +153,7 @@ bool TermSession::IsConnected() {
     return connection_.Get() != nullptr;
 }
 
-TermStream* TermSession::GetStream() {
-    YLock lock(&lock_);
-    return connection_.Get();
-}
-
-YUnknownPointer<TermStream> TermSession::TakeConnection() {
+YUnknownPointer<TermStream> TermSession::GetStream() {
     YLock lock(&lock_);
     return YUnknownPointer<TermStream>(connection_.Get());
 }
@@ -138,14 +162,9 @@ int TermSession::GetConnectionState() {
     return IsConnected() ? state_ : kTermStateNotConnected;
 }
 
-int TermSession::GetCursorColumn() const {
-    const int column = screen_->GetCursorColumn();
-    return column >= screen_->GetColumns() ? column - 1 : column;
-}
-
 bool TermSession::IsSecureConnection() {
-    const YUnknownPointer<TermStream> stream = TakeConnection();
-    return stream.Get() != nullptr && stream->IsSecure();
+    const YUnknownPointer<TermStream> stream = GetStream();
+    return stream.IsValid() && stream->IsSecure();
 }
 
 int TermSession::GetReceiveRoom() {
@@ -154,26 +173,14 @@ int TermSession::GetReceiveRoom() {
     if (stream == nullptr) {
         return 0;
     }
-    return stream->GetBuffer().GetReceiveRoom(transferRunning_.load());
-}
-
-void TermSession::SetWindowIcon(int index) {
-    if (host_.view != nullptr) {
-        host_.view->SetFrameIcon(index);
-    }
-}
-
-void TermSession::OpenChannelTab(int a, int b) {
-    if (host_.document != nullptr) {
-        host_.document->OpenChannelTab(*this, a, b);
-    }
+    return stream->GetBuffer().GetReceiveRoom(transfers_.IsRunning());
 }
 
 // --- Holds ----------------------------------------------------------------------------------
 
 void TermSession::PostConsumedNotice() {
-    const YUnknownPointer<TermStream> stream = TakeConnection();
-    if (stream.Get() != nullptr) {
+    const YUnknownPointer<TermStream> stream = GetStream();
+    if (stream.IsValid()) {
         stream->GetNotificationSink().PostNotification(kTermStreamConsumedNotice, 0, 0);
     }
 }
@@ -182,8 +189,8 @@ void TermSession::FlushOutput() {
     if (IsLocked()) {
         return;
     }
-    const YUnknownPointer<TermStream> stream = TakeConnection();
-    if (stream.Get() != nullptr) {
+    const YUnknownPointer<TermStream> stream = GetStream();
+    if (stream.IsValid()) {
         stream->FlushOutput();
     }
     SetFlowHold(false);
@@ -208,9 +215,7 @@ void TermSession::SetFlowHold(bool hold) {
     if (!hold) {
         PostConsumedNotice();
     }
-    if (host_.view != nullptr) {
-        host_.view->SendFrameMessage(kHoldIndicatorMessage, hold ? 1 : 0, 0);
-    }
+    host_->SendFrameMessage(kHoldIndicatorMessage, hold ? 1 : 0, 0);
 }
 
 void TermSession::SetInputPaused(bool paused) {
@@ -218,81 +223,4 @@ void TermSession::SetInputPaused(bool paused) {
     if (!paused) {
         PostConsumedNotice();
     }
-}
-
-void TermSession::SetNewOutput(bool on) {
-    newOutput_ = on;
-}
-
-void TermSession::ReportClosedUnseen() {
-    if (!closedUnseen_ || host_.document == nullptr || !host_.document->IsActiveSession()) {
-        return;
-    }
-    closedUnseen_ = false;
-    YReportMessageParams report(kSessionClosedReport);
-    report.AddInsert(YUnicodeString(title_.GetTitle().c_str()));
-    if (host_.app != nullptr) {
-        host_.app->ReportToUser(report);
-    }
-}
-
-// --- Key maps -------------------------------------------------------------------------------
-
-int TermSession::GetKeyCode(int keyIndex) const {
-    if (const int code = runtimeKeymap_.GetKeyCode(keyIndex); code != 0) {
-        return code;
-    }
-    if (const int code = config_->Option(opt::KeymapV2).GetKeyCode(keyIndex); code != 0) {
-        return code;
-    }
-    return emulationKeymap_->GetKeyCode(keyIndex);
-}
-
-std::u16string TermSession::GetKeyValue(int keyIndex) const {
-    if (runtimeKeymap_.GetKeyCode(keyIndex) != 0) {
-        return runtimeKeymap_.GetKeyValue(keyIndex);
-    }
-    if (config_->Option(opt::KeymapV2).GetKeyCode(keyIndex) != 0) {
-        return config_->Option(opt::KeymapV2).GetKeyValue(keyIndex);
-    }
-    return emulationKeymap_->GetKeyValue(keyIndex);
-}
-
-void TermSession::SetKeyCode(int keyIndex, int functionCode) {
-    emulationKeymap_->SetKeyCode(keyIndex, functionCode);
-}
-
-void TermSession::SetKeyValue(int keyIndex, std::u16string_view text) {
-    emulationKeymap_->SetKeyValue(keyIndex, text);
-}
-
-void TermSession::SetEmulationKeymap(std::unique_ptr<Keymap> keymap) {
-    if (keymap != nullptr) {
-        emulationKeymap_ = std::move(keymap);
-    }
-}
-
-void TermSession::LoadKeymap(const YUnicodeString& name, const YUnicodeString& file) {
-    auto keymap = std::make_unique<Keymap>();
-    SessionConfig& config = *config_.Get();
-    const std::u16string_view text(static_cast<const char16_t*>(name), name.GetLength());
-    if (text == u"Custom") {
-        YReportMessageParams report;
-        const YUnicodeString path = config.ExpandPath(file);
-        const bool loaded = keymap->Load(
-            std::u16string(static_cast<const char16_t*>(path), path.GetLength()), &report);
-        if (loaded) {
-            config.Set(opt::KeymapName, name);
-            config.Set(opt::KeymapFilename, file);
-        }
-        if (report.GetCode() != 0 && host_.app != nullptr) {
-            host_.app->ShowMessage(report.GetText());
-        }
-    } else if (text != u"Default" && LoadBuiltinKeymap(*keymap, text)) {
-        config.Set(opt::KeymapName, name);
-    } else {
-        config.Set(opt::KeymapName, YUnicodeString(u"Default"));
-        keymap->LoadDefault();
-    }
-    emulationKeymap_ = std::move(keymap);
 }

@@ -1,18 +1,23 @@
-// Connecting a session: the connection from the protocol table, cloning, applying a
-// configuration, the states a connection reports, disconnecting and closing down.
+// Connecting a session: the connection from the protocol table, the connect time-out,
+// cloning, the transformer, applying a configuration, the states a connection reports,
+// disconnecting and closing down.
 #include <ctime>
 
-#include "foundation/drop_lock_pointer.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/protocol_table.h"
-#include "linkdesk/values/profile_records.h"
-#include "terminal/session/send/session_send.h"
+#include "terminal/session/encoding/transformer_by_name.h"
 #include "terminal/session/term_session.h"
+
+namespace {
+
+constexpr platform::UINT kMillisecondsPerSecond = 1000;
+
+}  // namespace
 
 void TermSession::MakeEmulator() {
     emulator_.reset();
-    emulator_ = std::make_unique<TermEmulator>(host_.document, *this, host_.app);
-    emulator_->SelectEmulation(GetEmulationText(EmulationTextOption::Emulation));
+    emulator_ = std::make_unique<TermEmulator>(&hostLink_, hostLink_, &hostLink_);
+    emulator_->SelectEmulation(hostLink_.GetEmulationText(EmulationTextOption::Emulation));
 }
 
 void TermSession::ResetTransformerState() {
@@ -20,49 +25,23 @@ void TermSession::ResetTransformerState() {
     transformer_->ClearBytes();
 }
 
-void TermSession::ReloadCachedOptions() {
-    const TerminalConfig& terminal = config_->GetTerminalConfig();
-    EmulationOptions& o = options_;
-    o.lineWrap = terminal.Get(opt::LineWrap);
-    o.keypadMode = terminal.Get(opt::KeypadMode) != 0;
-    o.cursorKeyMode = terminal.Get(opt::CursorKeyMode);
-    o.newlineMode = terminal.Get(opt::NewlineMode);
-    o.waitForStringsIgnoresColor = terminal.Get(opt::WaitForStringsIgnoresColor);
-    o.scoLineWrap = terminal.Get(opt::ScoLineWrap);
-    o.displayTab = terminal.Get(opt::DisplayTab);
-    o.translateIncomingCrToCrlf = terminal.Get(opt::TranslateIncomingCrToCrlf);
-    o.audioBell = terminal.Get(opt::AudioBell);
-    o.visualBell = terminal.Get(opt::VisualBell);
-    o.useAnswerback = terminal.Get(opt::UseAnswerback);
-    o.ignoreWindowTitleChangeRequests = terminal.Get(opt::IgnoreWindowTitleChangeRequests);
-    o.jumpScroll = terminal.Get(opt::JumpScroll);
-    o.enableKeypadModeSwitching = terminal.Get(opt::EnableKeypadModeSwitching);
-    o.enableCursorKeyModeSwitching = terminal.Get(opt::EnableCursorKeyModeSwitching);
-    o.enableLineWrapModeSwitching = terminal.Get(opt::EnableLineWrapModeSwitching);
-    o.enable80132ColumnSwitching = terminal.Get(opt::Enable80132ColumnSwitching);
-    o.sgrZeroResetsAnsiColor = terminal.Get(opt::SgrZeroResetsAnsiColor);
-    o.strip8thBit = terminal.Get(opt::Strip8thBit);
-    const SessionConfig& config = *config_.Get();
-    o.useTitleBar = config.Get(opt::UseTitleBar);
-    o.useGlobalAdvancedPrintSettings = config.Get(opt::UseGlobalAdvancedPrintSettings);
-    o.disablePassThroughPrinting = config.Get(opt::DisablePassThroughPrinting);
-    o.bufferPassThroughPrinting = config.Get(opt::BufferPassThroughPrinting);
-    o.executeEscapeSequence = (GetGlobalConfig()->Get(opt::global::ExecuteEscapeSequence) != 0);
-    o.suppressExecuteEscapeSequenceExitCodes =
-        (GetGlobalConfig()->Get(opt::global::SuppressExecuteEscapeSequenceExitCodes) != 0);
-    o.useSystemCaret = (GetGlobalConfig()->Get(opt::global::UseSystemCaret) != 0);
-    o.globalDisablePassThroughPrinting =
-        (GetGlobalConfig()->Get(opt::global::DisablePassThroughPrinting) != 0);
-    o.globalBufferPassThroughPrinting =
-        (GetGlobalConfig()->Get(opt::global::BufferPassThroughPrinting) != 0);
-}
-
 void TermSession::ApplyWordDelimiters() {
     const SessionConfig& config = *config_.Get();
-    if (UsesWordDelimiters()) {
+    if (config.Get(opt::UseWordDelimiterChars)) {
         const YUnicodeString delimiters = config.Get(opt::WordDelimiterChars);
-        wordClasses_.SetDelimiters(
+        window_.SetWordDelimiters(
             std::u16string_view(static_cast<const char16_t*>(delimiters), delimiters.GetLength()));
+    }
+}
+
+void TermSession::SetTransformerByName(const YUnicodeString& name) {
+    const YString narrow(name);
+    std::unique_ptr<IEncodingTransformer> previous = std::move(transformer_);
+    transformer_ = CreateTransformerByName(
+        std::string_view(static_cast<const char*>(narrow), narrow.GetLength()));
+    const YUnknownPointer<TermStream> stream = GetStream();
+    if (stream.IsValid()) {
+        stream->SetTransformer(transformer_.get());
     }
 }
 
@@ -82,9 +61,11 @@ bool TermSession::CreateConnection(const YUnicodeString& protocolName) {
         YLock lock(&lock_);
         connection_.Attach(stream);
     }
+    // The new connection has reported nothing yet.
+    state_ = kTermStateNotConnected;
     stream->SetTransformer(transformer_.get());
     MakeEmulator();
-    ResetPalette();
+    window_.ResetPalette();
     ResetTransformerState();
     return true;
 }
@@ -94,21 +75,46 @@ bool TermSession::Connect() {
         return false;
     }
     disconnectRequested_ = false;
-    const YUnknownPointer<TermStream> stream = TakeConnection();
-    if (host_.document != nullptr && host_.document->IsTraceOn()) {
-        YString banner;
-        const std::string version =
-            host_.app != nullptr ? host_.app->GetVersionText() : std::string();
+    connectTimedOut_ = false;
+    const YUnknownPointer<TermStream> stream = GetStream();
+    if (host_->IsTraceOn()) {
         YUnicodeString text;
-        text.Format(kTraceBanner, YUnicodeString(version.c_str()));
-        banner = text;
+        text.Format(kTraceBanner, YUnicodeString(host_->GetVersionText().c_str()));
+        const YString banner(text);
         stream->GetBuffer().Append(static_cast<const char*>(banner), banner.GetLength());
     }
+    StartConnectTimer();
     if (!stream->Connect()) {
         YReportMessageParams none;
         OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), &none);
     }
     return true;
+}
+
+void TermSession::StartConnectTimer() {
+    // 0 or less: no time-out.
+    const int seconds = GetGlobalConfig()->Get(opt::global::ConnectTimeout);
+    awaitingConnection_ = seconds > 0;
+    if (awaitingConnection_) {
+        notifications_.SetTimer(kConnectTimerId,
+                                static_cast<platform::UINT>(seconds) * kMillisecondsPerSecond);
+    }
+}
+
+void TermSession::StopConnectTimer() {
+    awaitingConnection_ = false;
+    notifications_.KillTimer(kConnectTimerId);
+}
+
+void TermSession::OnConnectTimeout() {
+    // Any state the connection reported ended the wait: a connection that is up, or still
+    // authenticating with the user (state 4), is not timed out.
+    const bool timedOut = awaitingConnection_ && IsConnected();
+    StopConnectTimer();
+    if (timedOut) {
+        connectTimedOut_ = true;
+        ReleaseConnection(true);
+    }
 }
 
 bool TermSession::CloneConnection(TermStream& other, bool sftpTab) {
@@ -122,9 +128,20 @@ bool TermSession::CloneConnection(TermStream& other, bool sftpTab) {
         connection_.Attach(stream);
     }
     MakeEmulator();
-    ResetPalette();
+    window_.ResetPalette();
     ResetTransformerState();
     return true;
+}
+
+bool TermSession::CanOpenSftpTab(bool sftpOnly) {
+    const YUnknownPointer<TermStream> stream = GetStream();
+    if (!stream.IsValid()) {
+        return false;
+    }
+    if (sftpOnly && GetSessionConfigObject()->GetTerminalProtocol().CompareNoCase(u"SSH2") != 0) {
+        return false;
+    }
+    return stream->CanOpenChannel();
 }
 
 void TermSession::ApplySessionConfig(SessionConfig* config, bool resetFlags, bool unlock) {
@@ -134,17 +151,18 @@ void TermSession::ApplySessionConfig(SessionConfig* config, bool resetFlags, boo
         previous = config_;
         config_ = YUnknownPointer<SessionConfig>(config);
     }
+    keymaps_.SetConfig(config);
     ApplyWordDelimiters();
     const TerminalConfig& terminal = config->GetTerminalConfig();
-    cursor_ = CursorLook(terminal.Get(opt::BlinkingCursor), terminal.Get(opt::CursorStyle));
+    window_.Cursor() =
+        CursorLook(terminal.Get(opt::BlinkingCursor), terminal.Get(opt::CursorStyle));
     idleSeconds_ = 0;
     noOpSeconds_ = 0;
     if (resetFlags) {
-        title_.Unlock();
+        window_.UnlockTitle();
         sftpTab_ = false;
     }
-    zmodem_.Reset();
-    ReloadCachedOptions();
+    hostLink_.ReloadOptions(*config);
     MakeEmulator();
     screen_->SetColorMode(terminal.Get(opt::AnsiColor),
                           terminal.Get(opt::ColorSchemeOverridesAnsiColor));
@@ -153,8 +171,8 @@ void TermSession::ApplySessionConfig(SessionConfig* config, bool resetFlags, boo
     selectionPause_ = false;
     busyCount_ = 0;
     disconnectRequested_ = false;
-    if (unlock && reconnectSeconds_ <= 0) {
-        userLock_.ForceUnlock();
+    if (unlock && !countdown_.IsPending()) {
+        window_.ForceUnlock();
     }
 }
 
@@ -165,35 +183,41 @@ void TermSession::ReleaseConnection(bool disconnect) {
         stream = connection_;
         connection_ = YUnknownPointer<TermStream>();
     }
-    if (disconnect && stream.Get() != nullptr) {
+    if (disconnect && stream.IsValid()) {
         stream->Disconnect();
     }
 }
 
 void TermSession::OnConnectionStateChanged(int state, const YUnicodeString& text,
                                            IReportMessageParams* report) {
-    OfferStateToCommand(state, text, report);
-    state_ = state;
     const bool connected = state == kTermStateConnected || state == kTermStateSettingUp;
+    YReportMessageParams timedOut(kConnectTimedOutReport);
+    if (!connected && connectTimedOut_) {
+        // The end of a connection that did not come up in time: the time-out is the reason.
+        connectTimedOut_ = false;
+        disconnectRequested_ = false;
+        report = &timedOut;
+    }
+    StopConnectTimer();
+    script_.OnConnectionStateChanged(state, text, report);
+    state_ = state;
     if (connected) {
-        connectedTime_.SetConnectTime(static_cast<std::int64_t>(std::time(nullptr)));
+        window_.SetConnectTime(static_cast<std::int64_t>(std::time(nullptr)));
         disconnectRequested_ = false;
         connectedOnce_ = true;
     } else {
         lastAppendCount_ = -1;
     }
-    hostReceiveFile_.Close();
+    log_.GetReceiveCapture().Close();
     if (!connected) {
-        StopRecorderAsking();
-        monitorState_ = 0;
+        window_.StopRecorderAsking();
+        monitor_.ResetState();
         ReleaseConnection(false);
     }
-    if (host_.document != nullptr) {
-        YReportMessageParams none;
-        host_.document->OnSessionStateChanged(
-            *this, state, std::u16string(static_cast<const char16_t*>(text), text.GetLength()),
-            report != nullptr ? *report : none);
-    }
+    YReportMessageParams none;
+    host_->OnSessionStateChanged(
+        state, std::u16string(static_cast<const char16_t*>(text), text.GetLength()),
+        report != nullptr ? *report : none);
 }
 
 void TermSession::OnConnectionClosed(IReportMessageParams* report, int reason) {
@@ -205,32 +229,28 @@ void TermSession::OnConnectionClosed(IReportMessageParams* report, int reason) {
         disconnectRequested_ = true;
         copy.Reset(0);
     }
-    if (host_.view != nullptr) {
-        host_.view->RemoveTimedSession(*this);
-    }
+    host_->RemoveTimedSession();
     CloseDown(false);
     OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), &copy);
 }
 
 void TermSession::Disconnect() {
     disconnectRequested_ = true;
-    if (reconnectSeconds_ > 0) {
-        CancelReconnect(false);
+    if (countdown_.IsPending()) {
+        countdown_.Cancel(false);
         YReportMessageParams none;
         OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), &none);
         return;
     }
     PumpReceivedData(true);
-    if (log_ != nullptr) {
-        log_->WriteDisconnectMessage();
-    }
+    log_.WriteDisconnectMessage();
     YUnknownPointer<TermStream> stream;
     {
         YLock lock(&lock_);
         stream = connection_;
         connection_ = YUnknownPointer<TermStream>();
     }
-    if (stream.Get() != nullptr) {
+    if (stream.IsValid()) {
         stream->Disconnect();
     } else {
         YReportMessageParams none;
@@ -240,24 +260,21 @@ void TermSession::Disconnect() {
 
 void TermSession::CloseDown(bool keepLog) {
     PumpReceivedData(true);
-    if (log_ != nullptr) {
-        log_->WriteDisconnectMessage();
-        if (!keepLog) {
-            log_.reset();
-        }
-    }
-    printer_.reset();
+    log_.WriteDisconnectMessage();
+    log_.CloseLog(keepLog);
+    printing_.Release();
     send_->StopPacedSender();
-    SetTransfer(nullptr);
+    transfers_.Release();
     // A connection still held is ended here, so that no plug-in connection is left
     // running without its session.
     ReleaseConnection(true);
+    monitor_.Stop();
 }
 
 void TermSession::Resize(int rows, int columns, int scrollback, bool tellConnection) {
     if (tellConnection) {
-        const YUnknownPointer<TermStream> stream = TakeConnection();
-        if (stream.Get() != nullptr) {
+        const YUnknownPointer<TermStream> stream = GetStream();
+        if (stream.IsValid()) {
             stream->SetSize(rows, columns);
         }
     }

@@ -1,20 +1,13 @@
 // The receive pump: the session's idle work and one pass over the received bytes, which
 // go in turn to a running transfer, the scripting hooks, the Zmodem start detector, the
-// Receive ASCII capture, the host's receive file and the interpreter.
-#include "foundation/drop_lock_pointer.h"
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/security.h"
-#include "terminal/session/log/session_log_control.h"
-#include "terminal/session/send/session_send.h"
+// raw log, the recorder, the text capture and the interpreter.
+#include <optional>
+
+#include "platform/text.h"
+#include "terminal/session/connection/held_receive_source.h"
 #include "terminal/session/term_session.h"
 
 namespace {
-
-constexpr const char16_t* kCaptureTitle = u"Specify Filename to Receive as ASCII";
-constexpr const char16_t* kCaptureButton = u"Receive";
-constexpr const char16_t* kCaptureFilter = u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
-constexpr const char16_t* kCaptureOpenFailed = u"Unable to open %1 for writing";
 
 std::span<const platform::BYTE> UnreadBytes(TermStreamBuffer& buffer) {
     return {buffer.UnreadData(), static_cast<std::size_t>(buffer.UnreadCount())};
@@ -31,84 +24,69 @@ bool TermSession::DoIdleWork() {
     if (holdScreen_) {
         return worked;
     }
-    const YUnknownPointer<TermStream> stream = TakeConnection();
-    if (stream.Get() == nullptr || stream->GetBuffer().UnreadCount() <= 0) {
+    const YUnknownPointer<TermStream> stream = GetStream();
+    if (!stream.IsValid() || stream->GetBuffer().UnreadCount() <= 0) {
         return worked;
     }
-    if (HasScriptThread() || stream->GetBuffer().GetAppendCount() != lastAppendCount_) {
+    if (script_.HasScriptThread() || stream->GetBuffer().GetAppendCount() != lastAppendCount_) {
         PumpReceivedData(false);
         return true;
     }
     return worked;
 }
 
-bool TermSession::RunTransferStep() {
-    if (transfer_ == nullptr) {
-        return true;
-    }
-    if (!transfer_->IsFinished()) {
-        transfer_->Step();
-        // The transfer read what it wanted of the buffer: what is left is new to the
-        // detector and the capture.
-        zmodem_.Reset();
-        seenUnread_ = 0;
-        if (!transfer_->IsFinished()) {
-            return false;
-        }
-    }
-    SetTransfer(nullptr);
-    return true;
-}
-
 void TermSession::PumpReceivedData(bool drain) {
     if (holdScreen_ || IsInputPaused()) {
         return;
     }
-    if (!RunTransferStep()) {
+    const YUnknownPointer<TermStream> stream = GetStream();
+    const bool transferRan = transfers_.HasTransfer();
+    if (!transfers_.Step(stream.Get())) {
         return;
     }
-    if (!drain) {
-        SetNewOutput(true);
+    if (transferRan) {
+        // The transfer read what it wanted of the buffer: what is left is new to the
+        // detector and the capture.
+        zmodem_.Reset();
+        seenUnread_ = 0;
     }
-    const YUnknownPointer<TermStream> stream = TakeConnection();
-    if (stream.Get() == nullptr) {
+    if (!drain) {
+        window_.SetNewOutput(true);
+    }
+    if (!stream.IsValid()) {
         return;
     }
     TermStreamBuffer& buffer = stream->GetBuffer();
     lastAppendCount_ = buffer.GetAppendCount();
-    if (HoldsReceivedData()) {
+    if (script_.HoldsReceivedData()) {
         return;
     }
-    OnReceivedDataStart();
-
     std::optional<std::size_t> zmodemStart;
-    if (zmodemFactory_ && !config_->Get(opt::DisableZModem)) {
+    if (transfers_.CanStartZmodemReceive() && !config_->Get(opt::DisableZModem)) {
         zmodemStart = zmodem_.Scan(UnreadBytes(buffer));
         if (zmodemStart) {
             buffer.LimitTo(static_cast<int>(*zmodemStart) - 1);
         }
     }
     if (buffer.UnreadCount() > 0) {
-        if (IsInputPaused() && host_.app != nullptr) {
-            host_.app->RunModalLoop([this] { return IsInputPaused(); });
+        if (IsInputPaused()) {
+            host_->RunModalLoop([this] { return IsInputPaused(); });
         }
-        // Bytes the interpreter left unread in an earlier pass were logged and captured
-        // then.
+        // Bytes the interpreter left unread in an earlier pass were logged, recorded and
+        // captured then.
         std::span<const platform::BYTE> fresh = UnreadBytes(buffer);
         fresh = fresh.subspan(std::min(fresh.size(), static_cast<std::size_t>(seenUnread_)));
-        if (log_ != nullptr && log_->IsRaw()) {
-            LogReceivedBytes(*log_, fresh);
-        }
-        if (ScriptRecorder* recorder = recording_.GetRecorder()) {
+        log_.WriteRaw(fresh);
+        if (ScriptRecorder* recorder = window_.GetRecorder()) {
             recorder->RecordReceivedText(platform::ToUtf16(
                 std::string_view(reinterpret_cast<const char*>(fresh.data()), fresh.size())));
         }
-        if (hostReceiveFile_.IsOpen() && !hostReceiveFile_.IsConsuming()) {
-            CaptureReceivedData(fresh);
+        HostReceiveFile& capture = log_.GetReceiveCapture();
+        if (capture.IsOpen() && !capture.IsConsuming()) {
+            log_.Capture(fresh);
         }
-        if (stripPasses_ > 0) {
+        if (transfers_.TakeStripPass()) {
             buffer.StripCancelAndBackspace();
-            --stripPasses_;
         }
         RunEmulator(*stream.Get());
     }
@@ -116,102 +94,32 @@ void TermSession::PumpReceivedData(bool drain) {
         buffer.EndLimit();
         zmodem_.Reset();
         seenUnread_ = 0;
-        StartTransfer(zmodemFactory_(*this));
+        transfers_.StartZmodemReceive();
     } else {
         zmodem_.SetScannedUnread(static_cast<std::size_t>(std::max(buffer.UnreadCount(), 0)));
         seenUnread_ = std::max(buffer.UnreadCount(), 0);
     }
-    RunLogonList();
-    AfterReceivePass();
+    script_.AfterReceivePass();
 }
 
 void TermSession::RunEmulator(TermStream& stream) {
-    const bool active = host_.view != nullptr && host_.view->HasFrame() &&
-                        host_.document != nullptr && host_.document->IsActiveSession();
-    if (active) {
-        host_.view->ShowCursor(false);
-    }
     TermStreamBuffer& buffer = stream.GetBuffer();
     // The interpreter reads the unread bytes in place; a message loop inside the run (a
     // message box) may deliver more of them, which must not move those bytes.
-    const TermStreamBuffer::SpanHold hold(buffer);
+    HeldReceiveSource received(buffer);
     // The host's receive file takes the bytes while it is open; the interpreter opens and
     // the file's SUB closes it, so the two take turns until neither takes more.
+    HostReceiveFile& capture = log_.GetReceiveCapture();
     for (;;) {
-        if (hostReceiveFile_.IsOpen() && hostReceiveFile_.IsConsuming()) {
-            buffer.Read(nullptr, static_cast<int>(CaptureReceivedData(UnreadBytes(buffer))));
-            if (hostReceiveFile_.IsOpen() || buffer.UnreadCount() <= 0) {
+        if (capture.IsOpen() && capture.IsConsuming()) {
+            received.Consume(log_.Capture(received.Read()));
+            if (capture.IsOpen() || buffer.UnreadCount() <= 0) {
                 break;
             }
         }
-        emulator_->Run(nullptr, GetReceiveObserver());
-        if (!hostReceiveFile_.IsOpen() || !hostReceiveFile_.IsConsuming() ||
-            buffer.UnreadCount() <= 0) {
+        emulator_->RunReceived(received, script_.GetReceiveObserver());
+        if (!capture.IsOpen() || !capture.IsConsuming() || buffer.UnreadCount() <= 0) {
             break;
         }
     }
-    if (active && host_.document->IsActiveSession()) {
-        host_.view->ShowCursor(true);
-    }
-}
-
-std::size_t TermSession::CaptureReceivedData(std::span<const platform::BYTE> bytes) {
-    std::size_t count = 0;
-    if (hostReceiveFile_.Capture(bytes, count) == HostReceiveFile::Result::WriteFailed) {
-        YReportMessageParams report(platform::GetLastError());
-        if (host_.app != nullptr) {
-            host_.app->ReportToUser(report);
-        }
-    }
-    return count;
-}
-
-void TermSession::SetTransfer(std::unique_ptr<ISessionTransfer> transfer) {
-    transferRunning_ = transfer != nullptr;
-    transfer_ = std::move(transfer);
-}
-
-void TermSession::StartTransfer(std::unique_ptr<ISessionTransfer> transfer) {
-    if (transfer == nullptr) {
-        return;
-    }
-    SetTransfer(std::move(transfer));
-    transfer_->Start();
-    transfer_->Step();
-    if (transfer_->IsFinished()) {
-        SetTransfer(nullptr);
-    }
-}
-
-bool TermSession::CancelTransfer() {
-    if (transfer_ == nullptr || transfer_->IsFinished()) {
-        return false;
-    }
-    transfer_->Cancel();
-    return true;
-}
-
-void TermSession::ToggleReceiveCapture() {
-    if (hostReceiveFile_.IsOpen()) {
-        hostReceiveFile_.Close();
-        return;
-    }
-    if (host_.app == nullptr) {
-        return;
-    }
-    const std::u16string path =
-        host_.app->AskSaveFile(kCaptureTitle, kCaptureButton, kCaptureFilter);
-    if (path.empty()) {
-        return;
-    }
-    auto file = std::make_unique<YFile>();
-    if (!file->Open(YUnicodeString(path.c_str()), platform::GENERIC_WRITE,
-                    platform::CREATE_ALWAYS)) {
-        YUnicodeString text;
-        text.Format(kCaptureOpenFailed, YUnicodeString(path.c_str()));
-        host_.app->ShowMessage(
-            std::u16string(static_cast<const char16_t*>(text), text.GetLength()));
-        return;
-    }
-    hostReceiveFile_.Begin(std::move(file), false, false);
 }

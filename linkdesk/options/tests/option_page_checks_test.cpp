@@ -2,6 +2,7 @@
 // that needs the tray launcher.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "linkdesk/config/helper_paths.h"
@@ -46,4 +47,33 @@ TEST(OptionPageChecksTest, TheTrayLauncherCheckBoxNeedsTheLauncher) {
     EXPECT_NE(prompts.Prompts()[0].text.find(u"The Ondrel Kindrow is not currently installed."),
               std::u16string::npos);
     SetLibraryApplicationName(YUnicodeString());
+}
+
+TEST(OptionPageChecksTest, TheColourPickerEditsTheCustomColoursAndGivesThemBackCompacted) {
+    PromptRecorder prompts;
+    constexpr platform::COLORREF kWhite = 0xFFFFFF;
+    platform::COLORREF custom[16];
+    std::fill(std::begin(custom), std::end(custom), kWhite);
+    custom[3] = 0x0000FF;
+    // The picker opens with the start colour and the custom colours; the user picks a colour,
+    // adds one custom colour and removes (whitens) another.
+    prompts.Inspect([](const platform::ModalPrompt& prompt) {
+        if (prompt.reply != nullptr) {
+            *prompt.reply =
+                u"65280\n16777215\n16777215\n16777215\n16777215\n16777215\n"
+                u"16777215\n16777215\n16777215\n16777215\n16777215\n4660\n"
+                u"16777215\n16777215\n16777215\n16777215\n16777215";
+        }
+    });
+    EXPECT_EQ(ChooseColorWithCustomColors(0x112233, custom), 0x00FF00u);
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].text.substr(0, 16), u"1122867\n16777215");
+    EXPECT_NE(prompts.Prompts()[0].text.find(u"\n255\n"), std::u16string::npos);
+    EXPECT_EQ(custom[0], 4660u);  // the one custom colour left, moved to the front
+    EXPECT_EQ(custom[1], kWhite);
+
+    // Cancelled: the start colour and the custom colours as they were.
+    prompts.Answer(platform::IDCANCEL);
+    EXPECT_EQ(ChooseColorWithCustomColors(0x112233, custom), 0x112233u);
+    EXPECT_EQ(custom[0], 4660u);
 }

@@ -11,6 +11,7 @@
 #include "platform/commandbars/command_bars.h"
 #include "platform/commandbars/tests/test_bars.h"
 #include "platform/framework/cmd_ui.h"
+#include "platform/framework/frame_wnd.h"
 #include "platform/framework/resources.h"
 #include "platform/framework/wnd.h"
 #include "platform/threads.h"
@@ -27,11 +28,13 @@ struct BarsCommandState {
     std::u16string text;  // empty: leaves the caption
 };
 
-// Handles the commands 32800-32999 and 57600-57699 (59100 has no handler).
-class BarsFrame : public Wnd {
+// Handles the commands 32800-32999 and 57600-57699 (59100 has no handler). A frame that a
+// fixture owns (it does not delete itself).
+class BarsFrame : public FrameWnd {
     ONDREL_DECLARE_MESSAGE_MAP()
 
 public:
+    void PostNcDestroy() override {}
     void OnBarCommand(UINT id) { commands.push_back(id); }
     void OnUpdateBarCommand(CmdUI* ui) {
         const auto state = states.find(ui->id);
@@ -57,7 +60,7 @@ inline const MessageMap* BarsFrame::ThisMessageMap() {
         MapUpdateCommandRange<&BarsFrame::OnUpdateBarCommand>(57600, 57699),
         MapUpdateCommandRange<&BarsFrame::OnUpdateBarCommand>(59137, 59142),
     };
-    static const MessageMap map = MessageMap::Of<Wnd>(entries);
+    static const MessageMap map = MessageMap::Of<FrameWnd>(entries);
     return &map;
 }
 

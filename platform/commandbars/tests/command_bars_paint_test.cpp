@@ -25,6 +25,28 @@ using test::BarsFixture;
 
 const std::string kFrameBarsImage = std::string(ONDREL_COMMANDBARS_FIXTURES) + "/frame_bars.png";
 
+// The bars and, over them, their pop-up windows where they are on the screen, as a user sees
+// them.
+void PaintAsShown(const CommandBars& bars, HDC dc) {
+    bars.Paint(dc);
+    POINT origin{0, 0};
+    ClientToScreen(bars.GetOwner(), &origin);
+    for (HWND popup : bars.GetPopupWindows()) {
+        RECT place{};
+        GetWindowRect(popup, &place);
+        const int width = place.right - place.left;
+        const int height = place.bottom - place.top;
+        HBITMAP part = CreateBitmap(width, height, 1, 32, nullptr);
+        std::unique_ptr<DeviceContext> source = MakeRasterContext(part);
+        HDC sourceDc = BindDeviceContext(source.get());
+        bars.PaintPopupWindow(popup, sourceDc);
+        BitBlt(dc, place.left - origin.x, place.top - origin.y, width, height, sourceDc, 0, 0,
+               SRCCOPY);
+        UnbindDeviceContext(sourceDc);
+        DeleteObject(part);
+    }
+}
+
 TEST(CommandBarsPainting, AFramesBarsPaintAsReviewed) {
     VirtualClock clock;
     BarsFixture fixture;
@@ -61,7 +83,7 @@ TEST(CommandBarsPainting, AFramesBarsPaintAsReviewed) {
         std::unique_ptr<DeviceContext> source = MakeRasterContext(part);
         HDC sourceDc = BindDeviceContext(source.get());
         FillRect(sourceDc, &client, GetSysColorBrush(COLOR_WINDOW));
-        bars.Paint(sourceDc);
+        PaintAsShown(bars, sourceDc);
         BitBlt(dc, 0, client.bottom * half, client.right, client.bottom, sourceDc, 0, 0, SRCCOPY);
         UnbindDeviceContext(sourceDc);
         DeleteObject(part);
@@ -89,13 +111,13 @@ DWORD SystemPixel(int colorIndex) {
     return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
 }
 
-// The pixels of the bars painted over a client area of the window colour.
+// The pixels of the bars and their pop-ups painted over a client area of the window colour.
 std::vector<DWORD> PaintedBars(const CommandBars& bars, const RECT& client) {
     HBITMAP surface = CreateBitmap(client.right, client.bottom, 1, 32, nullptr);
     std::unique_ptr<DeviceContext> target = MakeRasterContext(surface);
     HDC dc = BindDeviceContext(target.get());
     FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
-    bars.Paint(dc);
+    PaintAsShown(bars, dc);
     UnbindDeviceContext(dc);
     std::vector<DWORD> pixels = GetBitmapPixels(surface);
     DeleteObject(surface);

@@ -156,8 +156,9 @@ TEST(CommandBarsMouse, ADisabledSubmenuDoesNotOpenOnRest) {
     EXPECT_EQ(fixture.Depth(), 1u);
 }
 
-TEST(CommandBarsUpdate, TheFrameworksIdleTimeUpdatesTheBars) {
+TEST(CommandBarsUpdate, TheFrameworksIdleTimeUpdatesTheBarsOfAFrame) {
     BarsFixture fixture;
+    fixture.frame.SetFrameBars(fixture.bars.get());
     WinThread thread;
     thread.SetMainWnd(&fixture.frame);
     fixture.frame.states[ID_EDIT_COPY].enabled = false;
@@ -173,6 +174,7 @@ TEST(CommandBarsUpdate, TheFrameworksIdleTimeUpdatesTheBars) {
     EXPECT_EQ(fixture.bars->GetStatusBar().GetShownText(1), u"VT220");
 
     // Bars that are gone are not updated (nor followed) any more.
+    fixture.frame.SetFrameBars(nullptr);
     fixture.bars.reset();
     thread.OnIdle(0);
     thread.SetMainWnd(nullptr);

@@ -9,6 +9,7 @@
 #include "platform/controls/tab_control.h"
 #include "platform/controls/trackbar.h"
 #include "platform/controls/up_down.h"
+#include "platform/window/message_clock.h"
 
 namespace platform {
 namespace {
@@ -84,6 +85,29 @@ TEST_F(SmallControls, ATrackbarMovesByKeysAndClicksAndReportsEachMove) {
     EXPECT_EQ(scrollLog, (std::vector<std::string>{"h 5 5", "h 4 5", "h 8 5"}));
 }
 
+TEST_F(SmallControls, TrackbarTicksStandAtTheEndsTheFrequencyAndWhereSet) {
+    // An opacity slider: 15 to 255 with a tick every 15.
+    HWND slider = recorder_.Create(TRACKBAR_CLASS, TBS_AUTOTICKS, 260, 24);
+    SendMessageW(slider, TBM_SETRANGE, TRUE, MAKELPARAM(15, 255));
+    SendMessageW(slider, TBM_SETTICFREQ, 15, 0);
+    EXPECT_EQ(SendMessageW(slider, TBM_GETNUMTICS, 0, 0), 2 + 15);  // 30 .. 240 and the ends
+    EXPECT_EQ(SendMessageW(slider, TBM_GETTIC, 0, 0), 30);
+    EXPECT_EQ(SendMessageW(slider, TBM_GETTIC, 14, 0), 240);
+    EXPECT_EQ(SendMessageW(slider, TBM_GETTIC, 15, 0), -1);
+    const LRESULT first = SendMessageW(slider, TBM_GETTICPOS, 0, 0);
+    const LRESULT second = SendMessageW(slider, TBM_GETTICPOS, 1, 0);
+    EXPECT_GT(second, first);
+    // Set ticks join the automatic ones once; outside the range they are refused.
+    EXPECT_TRUE(SendMessageW(slider, TBM_SETTIC, 0, 100));
+    EXPECT_TRUE(SendMessageW(slider, TBM_SETTIC, 0, 105));  // an automatic one already
+    EXPECT_FALSE(SendMessageW(slider, TBM_SETTIC, 0, 255));
+    EXPECT_EQ(SendMessageW(slider, TBM_GETNUMTICS, 0, 0), 2 + 15 + 1);
+    SendMessageW(slider, TBM_CLEARTICS, TRUE, 0);
+    EXPECT_EQ(SendMessageW(slider, TBM_GETNUMTICS, 0, 0), 2 + 15);
+    SetWindowLongW(slider, GWL_STYLE, GetWindowLongW(slider, GWL_STYLE) | TBS_NOTICKS);
+    EXPECT_EQ(SendMessageW(slider, TBM_GETNUMTICS, 0, 0), 0);
+}
+
 TEST_F(SmallControls, AnUpDownStepsItsBuddyAndTheParentMayRefuse) {
     HWND buddy = recorder_.Create(WC_EDIT, 0, 60, 20, u"", 101, 10, 10);
     HWND arrows = recorder_.Create(UPDOWN_CLASS, UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT,
@@ -102,7 +126,7 @@ TEST_F(SmallControls, AnUpDownStepsItsBuddyAndTheParentMayRefuse) {
     EXPECT_EQ(test::TextOf(buddy), u"999");
     test::Click(arrows, 5, 2);  // the upper arrow
     EXPECT_EQ(test::TextOf(buddy), u"1,000");
-    EXPECT_EQ(scrollLog, std::vector<std::string>{"v 4 1000"});
+    EXPECT_EQ(scrollLog, (std::vector<std::string>{"v 4 1000", "v 8 1000"}));
     // The position comes back from the buddy's text.
     SetWindowTextW(buddy, u"1,234");
     EXPECT_EQ(SendMessageW(arrows, UDM_GETPOS, 0, 0), MAKELPARAM(1234, 0));
@@ -115,6 +139,36 @@ TEST_F(SmallControls, AnUpDownStepsItsBuddyAndTheParentMayRefuse) {
     test::Click(arrows, 5, 18);  // the lower arrow: refused
     EXPECT_EQ(test::TextOf(buddy), u"5");
     recorder_.answer = nullptr;
+}
+
+TEST_F(SmallControls, AnArrowHeldDownStepsFasterByTheAcceleration) {
+    VirtualClock clock;
+    HWND buddy = recorder_.Create(WC_EDIT, 0, 60, 20, u"", 101, 10, 10);
+    HWND arrows = recorder_.Create(UPDOWN_CLASS, UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_NOTHOUSANDS,
+                                   16, 20, u"", 102, 70, 10);
+    SendMessageW(arrows, UDM_SETRANGE32, 0, 32000);
+    const UDACCEL steps[] = {{0, 1}, {1, 50}, {2, 100}, {4, 500}};
+    ASSERT_TRUE(
+        SendMessageW(arrows, UDM_SETACCEL, std::size(steps), reinterpret_cast<LPARAM>(steps)));
+    UDACCEL read[4] = {};
+    EXPECT_EQ(SendMessageW(arrows, UDM_GETACCEL, 4, reinterpret_cast<LPARAM>(read)), 4);
+    EXPECT_EQ(read[3].nInc, 500u);
+    InjectMouseInput(arrows, WM_LBUTTONDOWN, 8, 3);
+    PumpUntilIdle();
+    EXPECT_EQ(test::TextOf(buddy), u"1");
+    // After the first delay, then held past one, two and four seconds.
+    for (const auto& [advance, shown] : {std::pair{500, u"2"}, std::pair{500, u"52"},
+                                         std::pair{1000, u"152"}, std::pair{2000, u"652"}}) {
+        clock.Advance(static_cast<ULONGLONG>(advance));
+        PumpUntilIdle();
+        EXPECT_EQ(test::TextOf(buddy), shown);
+    }
+    InjectMouseInput(arrows, WM_LBUTTONUP, 8, 3);
+    PumpUntilIdle();
+    clock.Advance(1000);
+    PumpUntilIdle();
+    EXPECT_EQ(test::TextOf(buddy), u"652");  // released: no more steps
+    EXPECT_EQ(scrollLog.back(), "v 8 652");
 }
 
 TEST_F(SmallControls, ATabControlAsksBeforeItChangesAndTheProgramNeedNot) {

@@ -2,11 +2,15 @@
 // model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "platform/errors.h"
 #include "platform/framework/common_dialogs.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/framework/monitors.h"
+#include "platform/framework/standard_dialogs.h"
 #include "platform/framework/win_app.h"
 #include "platform/framework/wnd.h"
 
@@ -79,8 +83,10 @@ TEST(CommonDialogTest, FileDialogsTakeTheRepliedPathWithTheDefaultExtension) {
     }
 }
 
-TEST(CommonDialogTest, MultipleSelectionFolderColourFontAndPrinter) {
-    ResponderScope scope([](const ModalPrompt& prompt) -> std::optional<int> {
+TEST(CommonDialogTest, RecordsTravelAsTextToTheResponderAndBack) {
+    std::vector<std::u16string> shown;
+    ResponderScope scope([&](const ModalPrompt& prompt) -> std::optional<int> {
+        shown.push_back(prompt.text);
         switch (prompt.templateId) {
             case kOpenFileDialog:
                 *prompt.reply = u"/a/one\n/a/two";
@@ -89,10 +95,15 @@ TEST(CommonDialogTest, MultipleSelectionFolderColourFontAndPrinter) {
                 *prompt.reply = u"/srv/logs";
                 return IDOK;
             case kColorDialog:
-                *prompt.reply = prompt.text == u"255" ? u"16711680" : u"99999999";
+                // The colour and two custom colours; the others stay.
+                *prompt.reply =
+                    prompt.text.rfind(u"255\n", 0) == 0 ? u"16711680\n1\n2" : u"99999999";
                 return IDOK;
             case kFontDialog:
-                *prompt.reply = u"Mono, Bold,12";
+                *prompt.reply = u"Mono, Bold\n120\n700\n1";
+                return IDOK;
+            case kPrintSetupDialog:
+                *prompt.reply = u"Office\n2";
                 return IDOK;
             default:
                 return IDCANCEL;
@@ -106,21 +117,113 @@ TEST(CommonDialogTest, MultipleSelectionFolderColourFontAndPrinter) {
     EXPECT_TRUE(BrowseForFolderDialog(nullptr, u"Pick", folder, BIF_RETURNONLYFSDIRS));
     EXPECT_EQ(folder, u"/srv/logs");
 
-    COLORREF color = 255;
-    EXPECT_TRUE(ChooseColorDialog(nullptr, color));
-    EXPECT_EQ(color, 0x00FF0000u);
-    EXPECT_FALSE(ChooseColorDialog(nullptr, color));  // a reply that is no colour
-    EXPECT_EQ(color, 0x00FF0000u);
+    COLORREF custom[16];
+    std::fill(std::begin(custom), std::end(custom), 0xFFFFFFu);
+    CHOOSECOLORW color{sizeof(CHOOSECOLORW), nullptr, 255, custom, CC_RGBINIT | CC_FULLOPEN};
+    EXPECT_TRUE(ChooseColorW(&color));
+    EXPECT_EQ(color.rgbResult, 0x00FF0000u);
+    EXPECT_EQ(custom[0], 1u);
+    EXPECT_EQ(custom[1], 2u);
+    EXPECT_EQ(custom[2], 0xFFFFFFu);
+    EXPECT_FALSE(ChooseColorW(&color));  // a reply that is no colour changes nothing
+    EXPECT_EQ(color.rgbResult, 0x00FF0000u);
 
+    LOGFONTW font{};
+    font.lfHeight = -13;
+    font.lfWeight = 400;
     std::u16string face = u"Courier";
-    int points = 10;
-    EXPECT_TRUE(ChooseFontDialog(nullptr, face, points));
-    EXPECT_EQ(face, u"Mono, Bold");
-    EXPECT_EQ(points, 12);
+    std::copy(face.begin(), face.end(), font.lfFaceName);
+    CHOOSEFONTW choose{};
+    choose.lpLogFont = &font;
+    choose.Flags = CF_SCREENFONTS | CF_FIXEDPITCHONLY | CF_INITTOLOGFONTSTRUCT;
+    EXPECT_TRUE(ChooseFontW(&choose));
+    EXPECT_EQ(std::u16string(font.lfFaceName), u"Mono, Bold");
+    EXPECT_EQ(choose.iPointSize, 120);
+    EXPECT_EQ(font.lfHeight, -16);  // 12 points at 96 dots per inch
+    EXPECT_EQ(font.lfWeight, 700);
+    EXPECT_EQ(font.lfItalic, 1);
 
-    std::u16string printer = u"lp";
-    EXPECT_FALSE(PrintSetupDialog(nullptr, printer));  // cancelled
-    EXPECT_EQ(printer, u"lp");
+    PrintSetupRecord printer;
+    printer.printerName = u"lp";
+    EXPECT_TRUE(PrintSetupDialog(&printer));
+    EXPECT_EQ(printer.printerName, u"Office");
+    EXPECT_EQ(printer.orientation, 2);
+    EXPECT_EQ(printer.paperSize, 1);  // not in the reply: kept
+
+    // What each dialog was shown: the values it opens with, one per line.
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[2],
+              u"255\n16777215\n16777215\n16777215\n16777215\n16777215\n16777215\n"
+              u"16777215\n16777215\n16777215\n16777215\n16777215\n16777215\n"
+              u"16777215\n16777215\n16777215\n16777215");
+    EXPECT_EQ(shown[4], u"Courier\n98\n400\n0");
+    EXPECT_EQ(shown[5], u"lp\n1\n1\n7");
+}
+
+// Stands in for the dialogs a person sees: records what it was asked and answers as a
+// user who presses OK.
+class AnsweringDialogs : public StandardDialogs {
+public:
+    int MessageBox(HWND, const std::u16string& text, const std::u16string&, UINT) override {
+        asked.push_back("box " + std::string(text.begin(), text.end()));
+        return IDRETRY;
+    }
+    LONG_PTR ChooseFile(FileDialog& dialog) override {
+        asked.push_back("file");
+        dialog.fileName = u"/chosen";
+        return IDOK;
+    }
+    bool BrowseForFolder(HWND, const std::u16string&, std::u16string& path, UINT) override {
+        asked.push_back("folder");
+        path = u"/picked";
+        return true;
+    }
+    BOOL ChooseColor(CHOOSECOLORW& record) override {
+        asked.push_back("colour");
+        record.rgbResult = 7;
+        return TRUE;
+    }
+    BOOL ChooseFont(CHOOSEFONTW&) override { return FALSE; }
+    BOOL PrintSetup(PrintSetupRecord&) override { return FALSE; }
+    HWND FindText(FINDREPLACEW&) override { return nullptr; }
+
+    std::vector<std::string> asked;
+};
+
+TEST(CommonDialogTest, WhatTheResponderLeavesToTheUserGoesToTheInstalledDialogs) {
+    auto dialogs = std::make_shared<AnsweringDialogs>();
+    SetStandardDialogs(dialogs);
+    // The responder answers the message box; the rest is left to the user.
+    ResponderScope scope([](const ModalPrompt& prompt) -> std::optional<int> {
+        if (prompt.kind == ModalPrompt::Kind::MessageBox && prompt.text == u"answered") {
+            return IDOK;
+        }
+        return std::nullopt;
+    });
+    EXPECT_EQ(MessageBoxW(nullptr, u"answered", u"", MB_OKCANCEL), IDOK);
+    EXPECT_EQ(MessageBoxW(nullptr, u"shown", u"", MB_RETRYCANCEL), IDRETRY);
+    FileDialog file(true);
+    EXPECT_EQ(file.DoModal(), IDOK);
+    EXPECT_EQ(file.GetPathName(), u"/chosen");
+    std::u16string folder;
+    EXPECT_TRUE(BrowseForFolderDialog(nullptr, u"", folder, 0));
+    EXPECT_EQ(folder, u"/picked");
+    CHOOSECOLORW color{sizeof(CHOOSECOLORW), nullptr, 0, nullptr, 0};
+    EXPECT_TRUE(ChooseColorW(&color));
+    EXPECT_EQ(color.rgbResult, 7u);
+    EXPECT_EQ(dialogs->asked, (std::vector<std::string>{"box shown", "file", "folder", "colour"}));
+    SetStandardDialogs(nullptr);
+
+    // Without installed dialogs: no box and every dialog cancelled.
+    SetLastError(0);
+    EXPECT_EQ(MessageBoxW(nullptr, u"shown", u"", MB_OK), 0);
+    EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
+    EXPECT_EQ(file.DoModal(), IDCANCEL);
+    EXPECT_FALSE(ChooseColorW(&color));
+    char16_t text[8] = {};
+    FINDREPLACEW find{sizeof(FINDREPLACEW), reinterpret_cast<HWND>(1), FR_DOWN, text, 8, 0};
+    EXPECT_EQ(FindTextW(&find), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
 }
 
 BOOL CountMonitor(HMONITOR, HDC, RECT* rect, LPARAM data) {

@@ -18,7 +18,7 @@ TEST(DeviceContextTest, GetDcUsesTheInstalledBackEndUntilReleased) {
     Wnd window;
     ASSERT_TRUE(window.CreateEx(0, nullptr, u"", WS_OVERLAPPED, RECT{0, 0, 10, 10}, nullptr, 0));
     std::vector<HWND> made;
-    SetDeviceContextFactory([&](HWND target) -> std::unique_ptr<DeviceContext> {
+    SetDeviceContextFactory([&](HWND target, DeviceContextArea) -> std::unique_ptr<DeviceContext> {
         return std::make_unique<NotingContext>(target, made);
     });
     HDC dc = GetDC(window.GetSafeHwnd());

@@ -13,7 +13,9 @@
 #include "platform/framework/modal_responder.h"
 #include "platform/framework/win_thread.h"
 #include "platform/synch.h"
+#include "platform/window/window_help.h"
 #include "platform/window/window_test_hooks.h"
+#include "platform/window/window_timers.h"
 #include "test_registration.h"
 
 namespace platform {
@@ -179,6 +181,44 @@ TEST_F(DialogTest, TheOwnerIsEnabledAgainHoweverTheDialogEnds) {
 
 // A thread message that arrives while the dialog runs and that nothing in its loop takes
 // waits, in order, for the loop outside.
+// A dialog that ends itself with -2 when its window timer fires: the test's safety net.
+class TimedDialog : public ConnectDialog {
+    ONDREL_DECLARE_MESSAGE_MAP()
+
+public:
+    using ConnectDialog::ConnectDialog;
+    LRESULT OnTimer(WPARAM, LPARAM) {
+        EndDialog(-2);
+        return 0;
+    }
+};
+
+const MessageMap* TimedDialog::ThisMessageMap() {
+    static const MessageMapEntry entries[] = {
+        MapMessage<&TimedDialog::OnTimer>(WM_TIMER),
+    };
+    static const MessageMap map = MessageMap::Of<ConnectDialog>(entries);
+    return &map;
+}
+
+HWND timedDialogWindow = nullptr;
+
+void CancelTimedDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    PostMessageW(timedDialogWindow, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(DialogTest, AThreadTimerProcedureRunsWhileADialogIsOpen) {
+    TimedDialog dialog(&owner_);
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        timedDialogWindow = prompt.window;
+        SetTimer(nullptr, 0, 1, &CancelTimedDialog);
+        SetTimer(prompt.window, 1, 5000, nullptr);
+        return std::nullopt;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
 TEST_F(DialogTest, AThreadMessageNobodyTakesWaitsForTheLoopOutside) {
     constexpr UINT kOuterMessage = WM_APP + 40;
     SetModalResponder([](const ModalPrompt& prompt) -> std::optional<int> {
@@ -440,6 +480,44 @@ TEST(NestedModalLoopTest, TwoThreadsRunModalDialogsAtOnce) {
     seen = dialogLog.Take();
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<std::string>{"thread 1 ended 2", "thread 2 ended 2"}));
+}
+
+// A dialog that answers help requests.
+class HelpedDialog : public ConnectDialog {
+    ONDREL_DECLARE_MESSAGE_MAP()
+
+public:
+    using ConnectDialog::ConnectDialog;
+    LRESULT OnHelp(WPARAM, LPARAM lParam) {
+        const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+        dialogLog.Add("help " + std::to_string(info->iCtrlId) + " " +
+                      std::to_string(info->dwContextId));
+        return TRUE;
+    }
+};
+
+const MessageMap* HelpedDialog::ThisMessageMap() {
+    static const MessageMapEntry entries[] = {
+        MapMessage<&HelpedDialog::OnHelp>(WM_HELP),
+    };
+    static const MessageMap map = MessageMap::Of<ConnectDialog>(entries);
+    return &map;
+}
+
+TEST_F(DialogTest, F1AsksTheDialogForHelpAboutTheFocusedItem) {
+    HelpedDialog dialog(&owner_);
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        SetWindowContextHelpId(prompt.window, 0x20064);
+        SetWindowContextHelpId(dialog.GetDlgItem(IDC_PORT), 0x203EA);
+        PressKey(VK_F1);  // the host field (the first tab stop) has the focus
+        SetFocus(dialog.GetDlgItem(IDC_PORT));
+        PressKey(VK_F1);
+        PressKey(VK_ESCAPE);
+        return std::nullopt;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialogLog.Take(),
+              (std::vector<std::string>{"help 1001 131172", "help 1002 132074", "cancel"}));
 }
 
 }  // namespace

@@ -142,6 +142,12 @@ TEST(CompiledResourcesTest, ImagesLoadAsSharedHandlesThatTellTheirSize) {
         {"icon", LoadIconW(nullptr, MAKEINTRESOURCEW(IDI_TEST)), TRUE, 8, 12, 16, 24},
         // The framework's own hand cursor, found after every module's resources.
         {"cursor", LoadCursorW(nullptr, MAKEINTRESOURCEW(AFX_IDC_HAND)), FALSE, 0, 0, 32, 32},
+        // The system icons, among the framework's own resources too.
+        {"error", LoadIconW(nullptr, IDI_ERROR), TRUE, 16, 16, 32, 32},
+        {"warning", LoadIconW(nullptr, IDI_WARNING), TRUE, 16, 16, 32, 32},
+        {"information", LoadIconW(nullptr, IDI_INFORMATION), TRUE, 16, 16, 32, 32},
+        {"question", LoadIconW(nullptr, IDI_QUESTION), TRUE, 16, 16, 32, 32},
+        {"application", LoadIconW(nullptr, IDI_APPLICATION), TRUE, 16, 16, 32, 32},
     };
     for (const auto& icon : icons) {
         SCOPED_TRACE(icon.name);

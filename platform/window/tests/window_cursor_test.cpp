@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/window/window.h"
+#include "platform/window/window_backend.h"
 #include "platform/window/window_test_hooks.h"
 #include "window_test_support.h"
 
@@ -73,13 +74,15 @@ TEST_F(WindowCursorTest, WindowUnderPointerChoosesBeforeItsMouseMessage) {
     ASSERT_TRUE(InjectMouseInput(child_, WM_MOUSEMOVE, 5, 5));
     ASSERT_TRUE(InjectMouseInput(child_, WM_LBUTTONDOWN, 5, 5));
     PumpUntilIdle();
-    // The child asks its parent first; neither answers, so the child's class cursor shows.
+    // The child says where the pointer is (132, WM_NCHITTEST), then asks its parent first;
+    // neither answers, so the child's class cursor shows.
     EXPECT_EQ(cursorQuestions,
               (std::vector<std::string>{"child own 1 512", "parent child's 1 512",
                                         "child own 1 513", "parent child's 1 513"}));
-    EXPECT_EQ(MessageLog::Get().Take(),
-              (std::vector<std::string>{"child 32", "parent 32", "child 512", "child 32",
-                                        "parent 32", "child WM_LBUTTONDOWN"}));
+    EXPECT_EQ(
+        MessageLog::Get().Take(),
+        (std::vector<std::string>{"child 132", "child 32", "parent 32", "child 512", "child 132",
+                                  "child 32", "parent 32", "child WM_LBUTTONDOWN"}));
     EXPECT_EQ(GetCursor(), LoadSystemCursor(IDC_IBEAM));
 }
 
@@ -171,6 +174,32 @@ TEST(WindowSystemCursorTest, SystemCursorsHaveHandlesOfTheirOwn) {
     EXPECT_EQ(GetClassLongPtrW(window, GCLP_HCURSOR),
               reinterpret_cast<ULONG_PTR>(LoadSystemCursor(IDC_IBEAM)));
     DestroyWindow(window);
+}
+
+// A window back end that notes the cursors it is told to show.
+class CursorNotingBackend : public WindowBackend {
+public:
+    void TopLevelCreated(HWND) override {}
+    void TopLevelDestroyed(HWND) override {}
+    void TopLevelChanged(HWND, WindowChange) override {}
+    void CursorChanged(HCURSOR cursor) override { shown.push_back(cursor); }
+    std::vector<HCURSOR> shown;
+};
+
+TEST(WindowShowCursorTest, ThePointerHidesWhileTheCountIsBelowZero) {
+    CursorNotingBackend backend;
+    WindowBackend* previous = SetWindowBackend(&backend);
+    const HCURSOR arrow = LoadSystemCursor(IDC_ARROW);
+    const HCURSOR beam = LoadSystemCursor(IDC_IBEAM);
+    SetCursor(arrow);
+    backend.shown.clear();
+    EXPECT_EQ(ShowCursor(FALSE), -1);
+    EXPECT_EQ(ShowCursor(FALSE), -2);
+    SetCursor(beam);  // chosen while hidden: kept, not shown
+    EXPECT_EQ(ShowCursor(TRUE), -1);
+    EXPECT_EQ(ShowCursor(TRUE), 0);
+    EXPECT_EQ(backend.shown, (std::vector<HCURSOR>{nullptr, beam}));
+    SetWindowBackend(previous);
 }
 
 }  // namespace

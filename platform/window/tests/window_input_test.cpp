@@ -151,10 +151,11 @@ TEST_F(WindowInputTest, MouseGoesToTheCaptureWindowInItsCoordinates) {
     InjectMouseInput(under, WM_LBUTTONUP, 5, 6);
     PumpUntilIdle();
     const auto lines = MessageLog::Get().Take();
-    // Without the capture the window under the pointer chooses the cursor first (32).
+    // Without the capture the window under the pointer says where the pointer is (132) and
+    // chooses the cursor (32) first.
     EXPECT_EQ(lines,
               (std::vector<std::string>{"captor WM_CAPTURECHANGED", "under WM_CAPTURECHANGED",
-                                        "under 32", "under 514"}));
+                                        "under 132", "under 32", "under 514"}));
 }
 
 struct ClickCase {
@@ -234,6 +235,40 @@ TEST_F(WindowInputTest, AKeyReleasedTowardsAnEndedThreadIsUpAfterwards) {
     EXPECT_NE(GetAsyncKeyState(VK_MENU), 0);
     EXPECT_FALSE(InjectKeyInput(ended, VK_MENU, false));
     EXPECT_EQ(GetAsyncKeyState(VK_MENU), 0);
+}
+
+TEST_F(WindowInputTest, TheRightButtonAndTheMenuKeysAskForAContextMenuThatClimbsToTheParent) {
+    HWND parent = Make("parent");
+    HWND child = MakeRecordingWindow("child", parent, WS_CHILD | WS_VISIBLE);
+    std::vector<std::pair<WPARAM, LPARAM>> asked;
+    MessageLog::Get().Reply(parent, WM_CONTEXTMENU, [&](WPARAM wParam, LPARAM lParam) {
+        asked.emplace_back(wParam, lParam);
+        return LRESULT{0};
+    });
+    InjectMouseInput(child, WM_RBUTTONDOWN, 5, 7);
+    InjectMouseInput(child, WM_RBUTTONUP, 5, 7);
+    PumpUntilIdle();
+    POINT point{5, 7};
+    ClientToScreen(child, &point);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, reinterpret_cast<WPARAM>(child));
+    EXPECT_EQ(asked[0].second, MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
+
+    SetFocus(child);
+    for (const std::vector<int>& keys : {std::vector<int>{VK_SHIFT, VK_F10}, {VK_APPS}}) {
+        for (int key : keys) {
+            Key(key, true);
+        }
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+            Key(*key, false);
+        }
+    }
+    Key(VK_F10, true);  // F10 alone asks for nothing
+    Key(VK_F10, false);
+    PumpUntilIdle();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[1].second, kContextMenuFromKeyboard);
+    EXPECT_EQ(asked[2].second, kContextMenuFromKeyboard);
 }
 
 }  // namespace

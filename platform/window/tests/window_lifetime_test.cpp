@@ -238,6 +238,21 @@ TEST_F(WindowLifetimeTest, EnablingChangesTheStyleTellsTheWindowAndDropsTheFocus
     EXPECT_FALSE(IsWindowEnabled(window));
 }
 
+TEST_F(WindowLifetimeTest, SystemCommandsChangeTheWindowByDefault) {
+    HWND window = test::MakeRecordingWindow("framed");
+    ShowWindow(window, SW_SHOWNORMAL);
+    SendMessageW(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_TRUE(IsZoomed(window));
+    SendMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE | 0x2, 0);  // the low bits are the system's
+    EXPECT_TRUE(IsIconic(window));
+    SendMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsIconic(window));
+    SendMessageW(window, WM_SYSCOMMAND, SC_MOVE, 0);  // the desktop's business: nothing here
+    EXPECT_TRUE(IsWindow(window));
+    SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);  // WM_CLOSE, which destroys it
+    EXPECT_FALSE(IsWindow(window));
+}
+
 TEST(RegisteredMessagesTest, NumbersAreStableCaseBlindAndDistinct) {
     const UINT first = RegisterWindowMessageW(u"Ondrel Test Message");
     EXPECT_GE(first, 0xC000u);

@@ -27,6 +27,11 @@ public:
         std::lock_guard guard(lock_);
         names_[window] = name;
     }
+    std::string NameOf(HWND window) {
+        std::lock_guard guard(lock_);
+        auto name = names_.find(window);
+        return name != names_.end() ? name->second : std::string("?");
+    }
     // A reply for one window's message instead of the default procedure.
     void Reply(HWND window, UINT message, std::function<LRESULT(WPARAM, LPARAM)> reply) {
         std::lock_guard guard(lock_);

@@ -12,6 +12,9 @@
 #include "platform/window/window.h"
 #include "platform/x11/x11_backend.h"
 #include "x11_test_support.h"
+// clang-format off
+#include <X11/XKBlib.h>
+// clang-format on
 
 namespace platform {
 namespace {
@@ -99,6 +102,26 @@ TEST(X11InputTest, KeysBecomeKeyMessagesAndCharacters) {
         EXPECT_EQ(characters, test.characters);
         EXPECT_EQ((lastDown & kInputExtendedBit) != 0, test.lastExtended);
     }
+    DestroyWindow(target.window);
+}
+
+// Caps Lock locked on the server before the window has the focus shows in the key state as
+// soon as it gets the focus (the status bar's CAP indicator reads it), and so does its end.
+TEST(X11InputTest, LockKeysFollowTheServerWhenTheWindowGetsTheFocus) {
+    ONDREL_REQUIRE_XSERVER();
+    Display* peer = x11test::Server().peer;
+    XkbLockModifiers(peer, XkbUseCoreKbd, LockMask, LockMask);
+    XFlush(peer);
+    const InputWindow target = MakeFocusedWindow();
+    EXPECT_NE(GetKeyState(VK_CAPITAL) & 1, 0);
+    XkbLockModifiers(peer, XkbUseCoreKbd, LockMask, 0);
+    XSetInputFocus(peer, PointerRoot, RevertToParent, CurrentTime);
+    XFlush(peer);
+    EXPECT_TRUE(x11test::PumpUntil([&] { return GetFocus() == nullptr; }));
+    XSetInputFocus(peer, target.xid, RevertToParent, CurrentTime);
+    XFlush(peer);
+    EXPECT_TRUE(x11test::PumpUntil([&] { return GetFocus() == target.window; }));
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
     DestroyWindow(target.window);
 }
 
@@ -208,6 +231,9 @@ TEST(X11InputTest, ButtonsAndWheelReachTheWindowUnderThePointer) {
         {child, WM_LBUTTONDBLCLK, 0, MAKELPARAM(10, 12)},
         {child, WM_LBUTTONUP, 0, MAKELPARAM(10, 12)},
         {child, WM_MOUSEWHEEL, static_cast<WPARAM>(WHEEL_DELTA) << 16,
+         MAKELPARAM(inChild.x, inChild.y)},
+        // The child's default procedure passes the wheel on to its parent.
+        {target.window, WM_MOUSEWHEEL, static_cast<WPARAM>(WHEEL_DELTA) << 16,
          MAKELPARAM(inChild.x, inChild.y)},
         {target.window, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 6)},
         {target.window, WM_RBUTTONUP, 0, MAKELPARAM(5, 6)},

@@ -1,9 +1,6 @@
 // Painting: a top-level window and a child window paint into the top-level window's frame,
 // which the server shows; the X window's pixels, read back, match a reviewed image.
 #include <gtest/gtest.h>
-// clang-format off
-#include <X11/Xutil.h>
-// clang-format on
 
 #include <chrono>
 #include <future>
@@ -31,24 +28,6 @@ void FillWith(HDC dc, const RECT& rect, COLORREF color) {
     HBRUSH brush = CreateSolidBrush(color);
     FillRect(dc, &rect, brush);
     DeleteObject(brush);
-}
-
-// The X window's pixels as 0xAARRGGBB, opaque.
-std::vector<DWORD> CaptureWindow(unsigned long xid, int width, int height) {
-    Display* peer = x11test::Server().peer;
-    XImage* image = XGetImage(peer, xid, 0, 0, static_cast<unsigned int>(width),
-                              static_cast<unsigned int>(height), AllPlanes, ZPixmap);
-    std::vector<DWORD> pixels;
-    if (image == nullptr) {
-        return pixels;
-    }
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            pixels.push_back(0xFF000000 | static_cast<DWORD>(XGetPixel(image, x, y) & 0xFFFFFF));
-        }
-    }
-    XDestroyImage(image);
-    return pixels;
 }
 
 TEST(X11PaintTest, FrameShowsTheWindowAndItsChild) {
@@ -85,7 +64,7 @@ TEST(X11PaintTest, FrameShowsTheWindowAndItsChild) {
         if (!x11test::IsMappedOnServer(xid)) {
             return false;
         }
-        captured = CaptureWindow(xid, kWidth, kHeight);
+        captured = x11test::CaptureWindowPixels(xid, kWidth, kHeight);
         return captured.size() == kWidth * kHeight && captured[45 * kWidth + 80] == green &&
                captured[5 * kWidth + 5] == 0xFF1E3CA0;
     }));
@@ -128,7 +107,7 @@ TEST(X11PaintTest, BusyThreadStillShowsItsFrames) {
         if (message.message != WM_APP) {
             continue;
         }
-        const std::vector<DWORD> pixel = CaptureWindow(xid, 1, 1);
+        const std::vector<DWORD> pixel = x11test::CaptureWindowPixels(xid, 1, 1);
         if (x11test::IsMappedOnServer(xid) && !pixel.empty() && pixel[0] == onServer[frame]) {
             if (++frame == 1) {
                 InvalidateRect(window, nullptr, FALSE);
@@ -166,7 +145,7 @@ TEST(X11PaintTest, PaintingFromAnotherThreadIsShownByTheWindowsThread) {
     auto shows = [&](int x, int y, DWORD colour) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         while (std::chrono::steady_clock::now() < deadline) {
-            const std::vector<DWORD> pixels = CaptureWindow(xid, 60, 40);
+            const std::vector<DWORD> pixels = x11test::CaptureWindowPixels(xid, 60, 40);
             if (x11test::IsMappedOnServer(xid) && pixels.size() == 60u * 40u &&
                 pixels[static_cast<std::size_t>(y * 60 + x)] == colour) {
                 return true;

@@ -13,6 +13,8 @@
 
 #include <map>
 
+#include "platform/drawing/drawing_backends.h"
+#include "platform/drawing/gdi_objects.h"
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
 #include "platform/x11/x11_backend.h"
@@ -224,6 +226,22 @@ RECT ServerGeometry(unsigned long xid) {
     return RECT{x, y, x + attributes.width, y + attributes.height};
 }
 
+std::vector<DWORD> CaptureWindowPixels(unsigned long xid, int width, int height) {
+    XImage* image = XGetImage(Server().peer, xid, 0, 0, static_cast<unsigned int>(width),
+                              static_cast<unsigned int>(height), AllPlanes, ZPixmap);
+    std::vector<DWORD> pixels;
+    if (image == nullptr) {
+        return pixels;
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back(0xFF000000 | static_cast<DWORD>(XGetPixel(image, x, y) & 0xFFFFFF));
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
 std::string ReadProperty(unsigned long xid, const char* name, Atom* type) {
     Display* peer = Server().peer;
     Atom actualType = None;
@@ -250,6 +268,44 @@ bool IsMappedOnServer(unsigned long xid) {
     XWindowAttributes attributes{};
     return XGetWindowAttributes(Server().peer, xid, &attributes) != 0 &&
            attributes.map_state == IsViewable;
+}
+
+std::vector<::Window> StackingOrder() {
+    Display* peer = Server().peer;
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<::Window> order;
+    if (XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count) != 0) {
+        order.assign(children, children + count);
+        XFree(children);
+    }
+    return order;
+}
+
+bool SaveScreenPng(const RECT& area, const std::string& path) {
+    Display* peer = Server().peer;
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    XImage* image = XGetImage(peer, DefaultRootWindow(peer), area.left, area.top,
+                              static_cast<unsigned int>(width), static_cast<unsigned int>(height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return false;
+    }
+    std::vector<DWORD> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels[static_cast<std::size_t>(y * width + x)] =
+                static_cast<DWORD>(XGetPixel(image, x, y) & 0xFFFFFF);
+        }
+    }
+    XDestroyImage(image);
+    HBITMAP bitmap = CreateBitmap(width, height, 1, 32, pixels.data());
+    const bool saved = bitmap != nullptr && SaveBitmapPng(bitmap, path) != FALSE;
+    DeleteObject(bitmap);
+    return saved;
 }
 
 int RunTool(const std::vector<std::string>& arguments) {

@@ -60,12 +60,24 @@ std::vector<RecordedMessage>& Recorded();
 HWND MakeRecordingWindow(const char16_t* title, DWORD style, int x, int y, int width, int height,
                          HWND parent = nullptr, std::function<void(HDC, HWND)> paint = {});
 
+inline bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 // The X window's client area on the root window, as the server has it.
 RECT ServerGeometry(unsigned long xid);
+// The X window's pixels as 0xAARRGGBB (opaque), row by row; empty when they cannot be read.
+std::vector<DWORD> CaptureWindowPixels(unsigned long xid, int width, int height);
 // A window property as bytes (empty when absent) and its type.
 std::string ReadProperty(unsigned long xid, const char* name, Atom* type = nullptr);
 // True once the server has the window mapped and viewable.
 bool IsMappedOnServer(unsigned long xid);
+
+// The top-level X windows of the server, bottom to top.
+std::vector<::Window> StackingOrder();
+// Saves what the screen shows in the area (root coordinates) as a PNG file; false when it
+// cannot be read or written.
+bool SaveScreenPng(const RECT& area, const std::string& path);
 
 // Runs a program (found on PATH, output dropped) and waits for it: its exit status, or -1
 // when it cannot be started.

@@ -23,10 +23,6 @@ namespace {
 
 using x11test::Recorded;
 
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 RECT ClientOnScreen(HWND window) {
     RECT client{};
     POINT origin{0, 0};
@@ -65,7 +61,7 @@ TEST(X11WindowTest, WindowIsMappedTitledAndPlacedAsAsked) {
               "Sitzung \xC3\xBC"
               "ber \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0");
     EXPECT_EQ(type, XInternAtom(x11test::Server().peer, "UTF8_STRING", False));
-    EXPECT_TRUE(SameRect(x11test::ServerGeometry(xid), ClientOnScreen(window)));
+    EXPECT_TRUE(x11test::SameRect(x11test::ServerGeometry(xid), ClientOnScreen(window)));
     const std::vector<Atom> protocols = AtomsOf(x11test::ReadProperty(xid, "WM_PROTOCOLS"));
     EXPECT_TRUE(HasAtom(protocols, "WM_DELETE_WINDOW"));
 
@@ -75,7 +71,7 @@ TEST(X11WindowTest, WindowIsMappedTitledAndPlacedAsAsked) {
     const RECT asked = ClientOnScreen(window);
     EXPECT_TRUE(x11test::PumpUntil([&] {
         return x11test::ReadProperty(xid, "_NET_WM_NAME") == "renamed" &&
-               SameRect(x11test::ServerGeometry(xid), asked);
+               x11test::SameRect(x11test::ServerGeometry(xid), asked);
     }));
 
     // Changes made on the server (a user resizing, say) reach the window core.
@@ -83,7 +79,7 @@ TEST(X11WindowTest, WindowIsMappedTitledAndPlacedAsAsked) {
     XMoveResizeWindow(peer, xid, 200, 210, 320, 180);
     XFlush(peer);
     EXPECT_TRUE(x11test::PumpUntil([&] {
-        return SameRect(ClientOnScreen(window), RECT{200, 210, 520, 390});
+        return x11test::SameRect(ClientOnScreen(window), RECT{200, 210, 520, 390});
     }));
     const bool sized = std::any_of(Recorded().begin(), Recorded().end(), [&](const auto& seen) {
         return seen.window == window && seen.message == WM_SIZE &&
@@ -180,7 +176,7 @@ TEST(X11WindowTest, StateChangesGoBothWays) {
     }
 
     // The window manager's own changes, as it announces them in _NET_WM_STATE.
-    ShowWindow(window, SW_RESTORE);
+    ShowWindow(window, SW_SHOWNORMAL);
     auto announce = [&](std::vector<const char*> names) {
         std::vector<long> states;
         for (const char* name : names) {
@@ -261,8 +257,8 @@ TEST(X11WindowTest, MonitorsComeFromTheServer) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
     ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{10, 10}, MONITOR_DEFAULTTONULL), &info));
-    EXPECT_TRUE(SameRect(info.rcMonitor, x11test::kScreen));
-    EXPECT_TRUE(SameRect(info.rcWork, x11test::kWorkArea));
+    EXPECT_TRUE(x11test::SameRect(info.rcMonitor, x11test::kScreen));
+    EXPECT_TRUE(x11test::SameRect(info.rcWork, x11test::kWorkArea));
     EXPECT_NE(info.dwFlags & MONITORINFOF_PRIMARY, 0u);
 }
 

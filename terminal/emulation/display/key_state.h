@@ -11,4 +11,6 @@ struct TermKeyState {
     platform::DWORD suppressNextChar = 0;
     // The NumLock re-synchronisation step: 0, or the session's 0x100 / 0x101 steps.
     platform::DWORD numLockSync = 0;
+    // The user switches tabs in most-recently-used order (until Ctrl is released).
+    platform::DWORD tabSwitching = 0;
 };

@@ -93,6 +93,9 @@ public:
     int GetCellHeight() override { return viewport_.GetCellHeight(); }
     platform::UINT GetCodePage() override { return viewport_.GetCodePage(); }
     int GetHiddenRows() override { return viewport_.GetHiddenRows(); }
+    // A batch of received data takes the cursor off and draws it again at its end.
+    void BeginBatch() override { UpdateCursor(false); }
+    void EndBatch() override { UpdateCursor(true); }
 
     // --- The window's messages -------------------------------------------------------------
 

@@ -131,10 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             end = std::min(stream.size(), at + (seed * 131u) % (stream.size() + 1));
         }
         session.Feed(stream.substr(at, end - at));
-        emulator->Run();
+        emulator->RunReceived(session);
         at = end;
     }
-    emulator->Run();
+    emulator->RunReceived(session);
 
     const TermScreen& screen = session.GetScreen();
     const int rows = screen.GetRows();

@@ -44,6 +44,11 @@ public:
     virtual platform::UINT GetCodePage() = 0;
     // Slot 13: visible rows that the window cannot show.
     virtual int GetHiddenRows() = 0;
+    // Slots 14 and 15: a batch of received data begins and ends changing the screen (the
+    // interpreter's run of received bytes). A shown screen takes its cursor off for the
+    // batch and draws it again at its end.
+    virtual void BeginBatch() = 0;
+    virtual void EndBatch() = 0;
 };
 
 // Does nothing; its queries return 0. One instance serves every screen.
@@ -65,4 +70,6 @@ public:
     int GetCellHeight() override { return 0; }
     platform::UINT GetCodePage() override { return 0; }
     int GetHiddenRows() override { return 0; }
+    void BeginBatch() override {}
+    void EndBatch() override {}
 };

@@ -62,6 +62,8 @@ public:
 
     // Attaches a display; null attaches NullDisplay.
     void SetDisplay(ITermDisplay* display);
+    // The attached display (NullDisplay when none).
+    ITermDisplay& GetDisplay() const { return *display_; }
 
     // --- Sizes --------------------------------------------------------------------------
 

@@ -193,11 +193,11 @@ std::string RunEmulatorCase(const EmulatorCase& c, bool byteByByte) {
         if (byteByByte) {
             for (char byte : chunk) {
                 session.Feed(std::string_view(&byte, 1));
-                emulator->Run();
+                emulator->RunReceived(session);
             }
         } else {
             session.Feed(chunk);
-            emulator->Run();
+            emulator->RunReceived(session);
         }
     }
     Probe probe(session, *emulator, document, sound, sleeper);

@@ -58,13 +58,12 @@ void FakeSession::StartPacedSend(std::unique_ptr<YTextFile> file) {
 void FakeSession::Pump(TermEmulator& emulator) {
     for (;;) {
         if (!receiveFile.IsOpen()) {
-            emulator.Run();
+            emulator.RunReceived(*this);
             if (!receiveFile.IsOpen()) {
                 return;
             }
         }
-        const std::span<const platform::BYTE> received = GetReceivedBytes();
-        ConsumeReceivedBytes(receiveFile.TakeReceivedBytes(received));
+        Consume(receiveFile.TakeReceivedBytes(Read()));
         if (receiveFile.IsOpen() || Unconsumed().empty()) {
             return;
         }

@@ -53,7 +53,7 @@ std::string FakeSession::Unconsumed() const {
     return held_.empty() ? buffer_.substr(consumed_) : std::string(held_);
 }
 
-std::span<const BYTE> FakeSession::GetReceivedBytes() {
+std::span<const BYTE> FakeSession::Read() {
     ++receiveBatches;
     if (!held_.empty()) {
         return {reinterpret_cast<const BYTE*>(held_.data()), held_.size()};
@@ -61,7 +61,7 @@ std::span<const BYTE> FakeSession::GetReceivedBytes() {
     return {reinterpret_cast<const BYTE*>(buffer_.data()) + consumed_, buffer_.size() - consumed_};
 }
 
-void FakeSession::ConsumeReceivedBytes(std::size_t count) {
+void FakeSession::Consume(std::size_t count) {
     if (!held_.empty()) {
         held_.remove_prefix(std::min(count, held_.size()));
         return;

@@ -13,6 +13,7 @@
 #include "linkdesk/keymap/keymap.h"
 #include "terminal/emulation/emulation_services.h"
 #include "terminal/emulation/host_receive_file.h"
+#include "terminal/emulation/receive_source.h"
 #include "terminal/emulation/screen/term_screen.h"
 #include "terminal/emulation/testing/fake_encodings.h"
 #include "terminal/emulation/testing/recording_printer_stream.h"
@@ -38,7 +39,8 @@ public:
     std::vector<std::string> changes;
 };
 
-class FakeSession : public ITermSessionServices {
+// Its received bytes are its own receive source: RunReceived(session) runs them.
+class FakeSession : public ITermSessionServices, public IReceiveSource {
 public:
     explicit FakeSession(const FakeSessionSettings& settings = {});
 
@@ -56,8 +58,8 @@ public:
     }
 
     TermScreen& GetScreen() override { return screen_; }
-    std::span<const platform::BYTE> GetReceivedBytes() override;
-    void ConsumeReceivedBytes(std::size_t count) override;
+    std::span<const platform::BYTE> Read() override;
+    void Consume(std::size_t count) override;
     bool IsInputPaused() override { return inputPaused; }
     // Every reply comes here: `replies` holds them all, as exact bytes.
     void SendBytes(const char* bytes, std::size_t length) override;
@@ -129,7 +131,7 @@ public:
     // is on) or log call ("print 0a", "log <row text>", "continue").
     std::string replies;
     std::vector<std::string> events;
-    // GetReceivedBytes calls: each is one lock of a real session.
+    // Read calls: each is one look at a real session's receive buffer.
     int receiveBatches = 0;
 
 private:

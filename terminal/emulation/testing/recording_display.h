@@ -24,6 +24,8 @@ public:
     int GetCellHeight() override { return 16; }
     platform::UINT GetCodePage() override { return 1252; }
     int GetHiddenRows() override { return 0; }
+    void BeginBatch() override { calls.emplace_back("batch begin"); }
+    void EndBatch() override { calls.emplace_back("batch end"); }
 
     // The lines that start with the prefix ("scrolledUp").
     std::vector<std::string> Matching(const std::string& prefix) const;

@@ -17,9 +17,9 @@ std::vector<std::string> RecordingPrinterStream::CsiEndSequences() {
             "4i"};
 }
 
-bool RecordingPrinterStream::PrintReceived(IHostLink& link) {
-    const std::span<const platform::BYTE> received = link.GetReceivedBytes();
-    const std::string_view data(reinterpret_cast<const char*>(received.data()), received.size());
+bool RecordingPrinterStream::PrintReceived(IReceiveSource& received) {
+    const std::span<const platform::BYTE> bytes = received.Read();
+    const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     // The earliest complete end sequence ends the passage.
     std::size_t end = std::string_view::npos;
     std::size_t endLength = 0;
@@ -33,7 +33,7 @@ bool RecordingPrinterStream::PrintReceived(IHostLink& link) {
     if (end != std::string_view::npos) {
         job_->data.append(data.substr(0, end));
         ++job_->passages;
-        link.ConsumeReceivedBytes(end + endLength);
+        received.Consume(end + endLength);
         return false;
     }
     // A tail that may begin an end sequence waits for the rest of it.
@@ -48,7 +48,7 @@ bool RecordingPrinterStream::PrintReceived(IHostLink& link) {
         }
     }
     job_->data.append(data.substr(0, data.size() - keep));
-    link.ConsumeReceivedBytes(data.size() - keep);
+    received.Consume(data.size() - keep);
     return true;
 }
 

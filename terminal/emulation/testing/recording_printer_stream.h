@@ -33,7 +33,7 @@ public:
     RecordingPrinterStream& operator=(const RecordingPrinterStream&) = delete;
 
     void GetText(std::u16string& text) override { text.clear(); }
-    bool PrintReceived(IHostLink& link) override;
+    bool PrintReceived(IReceiveSource& received) override;
     // Characters are recorded as their low byte (the emulator prints 8-bit cells).
     bool PutChar(char16_t ch, platform::BYTE attribute) override;
     void Abort() override { job_->aborted = true; }

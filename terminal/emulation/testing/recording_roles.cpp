@@ -6,7 +6,7 @@
 #include "foundation/text_file.h"
 #include "platform/text.h"
 
-std::span<const platform::BYTE> RecordingHostLink::GetReceivedBytes() {
+std::span<const platform::BYTE> StringReceiveSource::Read() {
     return {reinterpret_cast<const platform::BYTE*>(received.data()), received.size()};
 }
 

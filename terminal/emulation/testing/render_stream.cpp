@@ -122,7 +122,7 @@ RenderedScreen RenderStream(std::string_view emulationName, int rows, int cols,
         return invalid;
     }
     session.Feed(bytes);
-    emulator->Run();
+    emulator->RunReceived(session);
     RenderedScreen rendered = RenderScreen(session.GetScreen());
     rendered.replies = session.replies;
     return rendered;

@@ -28,7 +28,7 @@ RenderedScreen RenderTermcapStream(Termcap& termcap, std::string_view entry, int
     FakeSession session(settings);
     std::unique_ptr<TermEmulator> emulator = CreateTermcapEmulator(termcap, entry, session);
     session.Feed(bytes);
-    emulator->Run();
+    emulator->RunReceived(session);
     RenderedScreen rendered = RenderScreen(session.GetScreen());
     rendered.replies = session.replies;
     return rendered;

@@ -25,7 +25,7 @@ public:
         : hostCommands_(session, session, options_, nullptr, nullptr),
           operatingSystemCommands_(session, session, options_, nullptr),
           userKeys_(session.GetRuntimeKeymap()),
-          printer_(session, options_, nullptr) {}
+          printer_(options_, nullptr) {}
 
     const EmulationOptions& Options() const override { return options_; }
     PassThroughPrinter& Printer() override { return printer_; }

@@ -49,7 +49,7 @@ std::string ScreenAfterRuns(const FastPathCase& c, const std::vector<std::string
     AcceptEveryCharacter observer;
     for (std::string_view run : runs) {
         session.Feed(run);
-        emulator->Run(nullptr, stepped ? &observer : nullptr);
+        emulator->RunReceived(session, stepped ? &observer : nullptr);
     }
     std::string printed;
     for (const auto& job : document.printJobs) {

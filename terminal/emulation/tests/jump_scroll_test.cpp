@@ -89,7 +89,7 @@ std::vector<std::string> ScreenAfter(std::string_view emulation, bool jumpScroll
     const std::size_t step = chunk == 0 ? bytes.size() : chunk;
     for (std::size_t at = 0; at < bytes.size(); at += step) {
         session.Feed(bytes.substr(at, step));
-        emulator->Run();
+        emulator->RunReceived(session);
         if (jumps != nullptr) {
             for (const std::string& scroll : display.Take()) {
                 *jumps += scroll.starts_with("scrolledUp ") && scroll != "scrolledUp 1" ? 1 : 0;
@@ -214,10 +214,10 @@ TEST(JumpScrollTest, FfAndVtScrollABurstAtOnce) {
             TermScreen& screen = session.GetScreen();
             screen.SetDisplay(&display);
             session.Feed(kToBottom + "top");
-            emulator->Run();
+            emulator->RunReceived(session);
             display.calls.clear();
             session.Feed("\r" + std::string(10, feed) + "end");
-            emulator->Run();
+            emulator->RunReceived(session);
             EXPECT_EQ(display.Matching("scrolledUp"), std::vector<std::string>{"scrolledUp 10"})
                 << emulation << " " << static_cast<int>(feed);
             EXPECT_EQ(screen.GetLine(13)->GetText(0, 2), "top")
@@ -340,12 +340,12 @@ TEST(JumpScrollTest, TimeIsLinearInTheInput) {
             session.options.jumpScroll = true;
             std::unique_ptr<TermEmulator> emulator = CreateEmulator(emulation, session);
             session.Feed(kToBottom);
-            emulator->Run();
+            emulator->RunReceived(session);
             const Clock::time_point start = Clock::now();
             // One run at a time, so that a slow scan fails after one run and not after all.
             for (std::size_t at = 0; at < stream.size(); at += kRun) {
                 session.Feed(std::string_view{stream}.substr(at, kRun));
-                emulator->Run();
+                emulator->RunReceived(session);
                 ASSERT_LT(Clock::now() - start, kBound)
                     << emulation << " after " << (at + kRun) / 1024 << " KB of "
                     << HexBytes(stream.substr(0, 12));
@@ -361,11 +361,11 @@ TEST(JumpScrollTest, TimeIsLinearInTheInput) {
     session.options.jumpScroll = true;
     std::unique_ptr<TermEmulator> emulator = CreateTermcapEmulator(termcap, "feeds", session);
     session.Feed(std::string(23, '\n'));
-    emulator->Run();
+    emulator->RunReceived(session);
     const Clock::time_point start = Clock::now();
     for (std::size_t at = 0; at < kTotal; at += kRun) {
         session.Feed(Repeat("text\r\f", kRun / 6));
-        emulator->Run();
+        emulator->RunReceived(session);
         ASSERT_LT(Clock::now() - start, kBound) << "termcap, after " << (at + kRun) / 1024 << " KB";
     }
     EXPECT_EQ(session.GetScreen().GetCursorRow(), 23);

@@ -122,11 +122,11 @@ TEST(KeySequencesTest, TheHostSetsTheModes) {
     EXPECT_EQ(emulator->GetKeySequence(VT_KEYPAD_5), "5");
     EXPECT_EQ(emulator->GetKeySequence(VT_CURSOR_UP), "\033[A");
     session.Feed("\x1b=\x1b[?1h");
-    emulator->Run();
+    emulator->RunReceived(session);
     EXPECT_EQ(emulator->GetKeySequence(VT_KEYPAD_5), "\033Ou");
     EXPECT_EQ(emulator->GetKeySequence(VT_CURSOR_UP), "\033OA");
     session.Feed("\x1b G");
-    emulator->Run();
+    emulator->RunReceived(session);
     EXPECT_EQ(emulator->GetKeySequence(VT_CURSOR_UP),
               "\x8F"
               "A");

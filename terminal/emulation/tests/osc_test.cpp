@@ -43,11 +43,11 @@ OscResult RunOsc(const OscCase& c, bool byteByByte) {
     if (byteByByte) {
         for (char byte : c.input) {
             session.Feed(std::string_view(&byte, 1));
-            emulator->Run();
+            emulator->RunReceived(session);
         }
     } else {
         session.Feed(c.input);
-        emulator->Run();
+        emulator->RunReceived(session);
     }
     return {session.calls, document.calls, RenderLine(session.GetScreen(), 0)};
 }

@@ -19,7 +19,7 @@ protected:
 
     void Receive(std::string_view bytes) {
         session_.Feed(bytes);
-        emulator_->Run();
+        emulator_->RunReceived(session_);
     }
 
     std::string Row(int row) { return RenderLine(session_.GetScreen(), row); }
@@ -62,7 +62,7 @@ TEST_F(PassThroughPrintTest, EachPassageIsAJobOfItsOwnUnlessBuffered) {
         session.options.globalBufferPassThroughPrinting = buffered;
         std::unique_ptr<TermEmulator> emulator = CreateEmulator("VT100", session, &document);
         session.Feed("\033[5ione\033[4ix\033[5itwo\033[4iy");
-        emulator->Run();
+        emulator->RunReceived(session);
         EXPECT_EQ(RenderLine(session.GetScreen(), 0), "xy");
         if (buffered) {
             ASSERT_EQ(document.printJobs.size(), 1u);
@@ -130,7 +130,7 @@ TEST_F(PassThroughPrintTest, TheOptionsInForceDecide) {
         session.options.globalDisablePassThroughPrinting = c.globalDisabled;
         std::unique_ptr<TermEmulator> emulator = CreateEmulator("VT220", session, &document);
         session.Feed("\033[5idata\033[4i\033[0i\033[?5i");
-        emulator->Run();
+        emulator->RunReceived(session);
         EXPECT_EQ(document.printJobs.size(), c.prints ? 1u : 0u);
         EXPECT_EQ(RenderLine(session.GetScreen(), 0), c.prints ? "" : "data");
         EXPECT_EQ(document.screenPrints, c.prints ? 1 : 0);

@@ -32,7 +32,7 @@ std::string CellsAfter(const Screenful& screen, const std::string& bytes) {
                                             .encoding = screen.encoding});
     std::unique_ptr<TermEmulator> emulator = CreateEmulator(screen.emulation, session);
     session.Feed(bytes);
-    emulator->Run();
+    emulator->RunReceived(session);
     return DumpCells(session.GetScreen());
 }
 
@@ -107,7 +107,7 @@ void PrintTo(const AlignmentChange& c, std::ostream* os) {
 std::function<void(FakeSession&, TermEmulator&)> Receive(std::string bytes) {
     return [bytes](FakeSession& session, TermEmulator& emulator) {
         session.Feed(bytes);
-        emulator.Run();
+        emulator.RunReceived(session);
     };
 }
 
@@ -118,10 +118,10 @@ TEST_P(AlignmentTest, FillsEveryCellAgainAfterAChange) {
     FakeSession session(FakeSessionSettings{.rows = 5, .columns = 8, .scrollback = 4});
     std::unique_ptr<TermEmulator> emulator = CreateEmulator("VT220", session);
     session.Feed("\x1b[33m\x1b#8");
-    emulator->Run();
+    emulator->RunReceived(session);
     GetParam().change(session, *emulator);
     session.Feed("\x1b#8");
-    emulator->Run();
+    emulator->RunReceived(session);
 
     TermScreen& screen = session.GetScreen();
     const std::string aligned = DumpCells(screen);

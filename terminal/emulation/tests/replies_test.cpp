@@ -16,7 +16,7 @@ TEST(RepliesTest, Vt100PrinterStatusFollowsTheDefaultPrinter) {
         app.hasDefaultPrinter = printer;
         std::unique_ptr<TermEmulator> emulator = CreateEmulator("VT100", session, nullptr, &app);
         session.Feed("\033[?15n");
-        emulator->Run();
+        emulator->RunReceived(session);
         EXPECT_EQ(session.replies, printer ? "\033[?10n" : "\033[?13n");
     }
 }

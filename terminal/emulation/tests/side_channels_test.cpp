@@ -139,30 +139,30 @@ TEST_F(UserDefinedKeysTest, ParameterZeroClearsTheKeysFirst) {
 
 class PassThroughPrinterTest : public ::testing::Test {
 protected:
-    RecordingHostLink link_;
+    StringReceiveSource received_;
     EmulationOptions options_;
     FakeDocument document_;
-    PassThroughPrinter printer_{link_, options_, &document_};
+    PassThroughPrinter printer_{options_, &document_};
 };
 
 TEST_F(PassThroughPrinterTest, EachPassageIsAJobUnlessBuffered) {
     options_.useGlobalAdvancedPrintSettings = false;
-    link_.received = "one\033[4itwo";
+    received_.received = "one\033[4itwo";
     printer_.StartController();
-    EXPECT_TRUE(printer_.FeedController());
+    EXPECT_TRUE(printer_.FeedController(received_));
     EXPECT_FALSE(printer_.IsControllerOn());
     EXPECT_FALSE(printer_.HasPrintSink());
-    EXPECT_EQ(link_.received, "two");
+    EXPECT_EQ(received_.received, "two");
     ASSERT_EQ(document_.printJobs.size(), 1u);
     EXPECT_EQ(document_.printJobs[0]->data, "one");
 
     options_.bufferPassThroughPrinting = true;
-    link_.received = "a\033[4i";
+    received_.received = "a\033[4i";
     printer_.StartController();
-    printer_.FeedController();
-    link_.received = "b\033[4i";
+    printer_.FeedController(received_);
+    received_.received = "b\033[4i";
     printer_.StartController();
-    printer_.FeedController();
+    printer_.FeedController(received_);
     EXPECT_TRUE(printer_.HasPrintSink());
     ASSERT_EQ(document_.printJobs.size(), 2u);
     EXPECT_EQ(document_.printJobs[1]->data, "ab");
@@ -176,9 +176,9 @@ TEST_F(PassThroughPrinterTest, EachPassageIsAJobUnlessBuffered) {
 }
 
 TEST_F(PassThroughPrinterTest, KeepsTheControllerWhileThePassageGoesOn) {
-    link_.received = "partial";
+    received_.received = "partial";
     printer_.StartController();
-    EXPECT_FALSE(printer_.FeedController());
+    EXPECT_FALSE(printer_.FeedController(received_));
     EXPECT_TRUE(printer_.IsControllerOn());
     printer_.DropPrintSink();
     EXPECT_FALSE(printer_.IsControllerOn());
@@ -197,9 +197,8 @@ TEST_F(PassThroughPrinterTest, GlobalOrSessionOptionsDecide) {
 }
 
 TEST(PassThroughPrinterWithoutPrinter, TheControllerStaysOff) {
-    RecordingHostLink link;
     EmulationOptions options;
-    PassThroughPrinter printer(link, options, nullptr);
+    PassThroughPrinter printer(options, nullptr);
     printer.StartController();
     EXPECT_FALSE(printer.IsControllerOn());
     EXPECT_FALSE(printer.HasPrintSink());

@@ -30,7 +30,7 @@ protected:
     }
     void Push(std::string_view bytes) {
         session->Feed(bytes);
-        emulator->Run();
+        emulator->RunReceived(*session);
     }
 
     bool jumpScroll = false;
@@ -85,6 +85,26 @@ TEST_F(EmulatorRunTest, JumpScrollIsSkippedForLocalText) {
     EXPECT_EQ(RenderLine(session->GetScreen(), 23), "b");
 }
 
+TEST_F(EmulatorRunTest, AReceivedBatchIsBracketedOnTheDisplayALocalTextIsNot) {
+    Make("VT100");
+    Push("abc");
+    EXPECT_EQ(display.Matching("batch"), (std::vector<std::string>{"batch begin", "batch end"}));
+    display.calls.clear();
+    session->Feed("host");
+    emulator->Run("local");
+    EXPECT_TRUE(display.Matching("batch").empty());
+    EXPECT_EQ(session->Unconsumed(), "host");
+    // A display attached during the batch (the tab switched in a message loop of the run)
+    // hears no end of a batch it never saw begin.
+    RecordingDisplay other;
+    app.onDispatch = [&] { session->GetScreen().SetDisplay(&other); };
+    display.calls.clear();
+    Push("x");
+    EXPECT_EQ(display.Matching("batch"), std::vector<std::string>{"batch begin"});
+    EXPECT_TRUE(other.Matching("batch").empty());
+    session->GetScreen().SetDisplay(&display);
+}
+
 TEST_F(EmulatorRunTest, ObserverStopsTheRunAfterTheCurrentByte) {
     Make("VT100");
     struct StopAtB : IReceiveObserver {
@@ -95,7 +115,7 @@ TEST_F(EmulatorRunTest, ObserverStopsTheRunAfterTheCurrentByte) {
         std::string seen;
     } observer;
     session->Feed("AB\x1b[1mC");
-    emulator->Run(nullptr, &observer);
+    emulator->RunReceived(*session, &observer);
     EXPECT_EQ(observer.seen, "AB");
     EXPECT_EQ(session->Unconsumed(), "\x1b[1mC");
     EXPECT_EQ(RenderLine(session->GetScreen(), 0), "AB");
@@ -111,13 +131,13 @@ TEST_F(EmulatorRunTest, ObserverSkipsSequencesWhenTheyAreIgnored) {
         std::string seen;
     } observer;
     session->Feed("a\x1b[1mb\r\n");
-    emulator->Run(nullptr, &observer);
+    emulator->RunReceived(*session, &observer);
     EXPECT_EQ(observer.seen, "a\x1b[1mb\r\n");
 
     observer.seen.clear();
     emulator->SetWaitForStringsIgnoresColor(true);
     session->Feed("a\x1b[1mb\r\n\t");
-    emulator->Run(nullptr, &observer);
+    emulator->RunReceived(*session, &observer);
     EXPECT_EQ(observer.seen, "ab\r\n\t");
 
     // A tab that Display Tab shows as text is not offered, nor is its text.
@@ -125,7 +145,7 @@ TEST_F(EmulatorRunTest, ObserverSkipsSequencesWhenTheyAreIgnored) {
     session->options.displayTab = true;
     session->displayTabString = "->";
     session->Feed("a\tb");
-    emulator->Run(nullptr, &observer);
+    emulator->RunReceived(*session, &observer);
     EXPECT_EQ(observer.seen, "ab");
 }
 
@@ -133,16 +153,16 @@ TEST_F(EmulatorRunTest, ReceivedBytesAreTakenInBatches) {
     Make("VT100");
     session->Feed(Repeat("hello \x1b[1mworld\x1b[0m\r\n", 200));
     session->receiveBatches = 0;
-    emulator->Run();
+    emulator->RunReceived(*session);
     EXPECT_EQ(session->Unconsumed(), "");
     EXPECT_LE(session->receiveBatches, 2);
 }
 
 TEST_F(EmulatorRunTest, NestedRunFromTheApplicationDispatchReturnsAtOnce) {
     Make("VT100");
-    app.onDispatch = [this] { emulator->Run(); };
+    app.onDispatch = [this] { emulator->RunReceived(*session); };
     session->Feed("abc");
-    emulator->Run();
+    emulator->RunReceived(*session);
     EXPECT_EQ(app.dispatches, 1);
     EXPECT_EQ(RenderLine(session->GetScreen(), 0), "abc");
     EXPECT_EQ(session->GetScreen().GetCursorColumn(), 3);
@@ -160,7 +180,7 @@ TEST_F(EmulatorRunTest, PausedLineFeedIsReadWhenInputResumes) {
     session->inputPaused = true;
     Push("one\ntwo");
     session->inputPaused = false;
-    emulator->Run();
+    emulator->RunReceived(*session);
     EXPECT_EQ(RenderLine(session->GetScreen(), 0), "one");
     EXPECT_EQ(RenderLine(session->GetScreen(), 1), "   two");
 }
@@ -305,8 +325,8 @@ TEST(EmulatorRobustnessTest, BatchedPrintingMatchesThePerByteStep) {
                     }
                     batched.Feed(bytes);
                     stepped.Feed(bytes);
-                    fast->Run();
-                    slow->Run(nullptr, &observer);
+                    fast->RunReceived(batched);
+                    slow->RunReceived(stepped, &observer);
                     ASSERT_EQ(DumpCells(batched.GetScreen()), DumpCells(stepped.GetScreen()))
                         << "after run " << run << ": " << HexBytes(bytes);
                 }
@@ -388,8 +408,8 @@ TEST(EmulatorRobustnessTest, RandomStreamsOnEverySize) {
                     }
                 }
                 session.Feed(bytes);
-                emulator->Run();
-                session.ConsumeReceivedBytes(session.Unconsumed().size());
+                emulator->RunReceived(session);
+                session.Consume(session.Unconsumed().size());
             }
             const TermScreen& screen = session.GetScreen();
             EXPECT_GE(screen.GetCursorRow(), 0) << name;

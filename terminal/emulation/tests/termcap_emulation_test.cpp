@@ -33,7 +33,7 @@ public:
     // Receives the bytes and runs.
     void Receive(std::string_view bytes) {
         session.Feed(bytes);
-        emulator->Run();
+        emulator->RunReceived(session);
     }
     std::string Row(int row) { return RenderLine(session.GetScreen(), row); }
     int CursorRow() { return session.GetScreen().GetCursorRow(); }
@@ -230,7 +230,7 @@ TEST(TermcapEmulationTest, PausedInputLeavesTheLineFeedUnread) {
     t.Receive("a\nb");
     EXPECT_EQ(t.session.Unconsumed(), "\nb");
     t.session.inputPaused = false;
-    t.emulator->Run();
+    t.emulator->RunReceived(t.session);
     EXPECT_EQ(t.Row(1), " b");
 }
 
@@ -259,7 +259,7 @@ TEST(TermcapEmulationTest, ANameThatIsNotSelectedUsesTheTables) {
     session.emulation = "sample";  // not among the selected entries
     TermEmulator emulator(nullptr, session);
     session.Feed("\033[5;5Hx");
-    emulator.Run();
+    emulator.RunReceived(session);
     EXPECT_EQ(RenderLine(session.GetScreen(), 4), "    x");
     EXPECT_EQ(session.termcapKeymap, nullptr);
 }
@@ -272,7 +272,7 @@ TEST(TermcapEmulationTest, ATextIsShownWithoutTakingTheReceiveBuffer) {
     EXPECT_EQ(t.session.Unconsumed(), "$x");
     EXPECT_EQ(t.Row(0), "local");
     // The host's partial sequence was kept aside and goes on: row 3, column 4.
-    t.emulator->Run();
+    t.emulator->RunReceived(t.session);
     EXPECT_EQ(t.Row(3), "    x");
     EXPECT_EQ(t.Attributes(3, 4), 0);
 }
@@ -292,7 +292,7 @@ TEST(TermcapEmulationTest, TheObserverSeesTheCharacters) {
     t.emulator->SetWaitForStringsIgnoresColor(true);
     RecordingObserver observer;
     t.session.Feed("ab\033[1mc\r\n");
-    t.emulator->Run(nullptr, &observer);
+    t.emulator->RunReceived(t.session, &observer);
     EXPECT_EQ(observer.seen, "abc\r\n");
     EXPECT_EQ(t.session.Unconsumed(), "");
 }
@@ -392,7 +392,7 @@ TEST(TermcapEmulationTest, Vt52EntryDrawsAsTheVt52Mode) {
     std::unique_ptr<TermEmulator> emulator = CreateTermcapEmulator(termcap, "vt52", session);
     for (char c : stream) {
         session.Feed(std::string_view(&c, 1));
-        emulator->Run();
+        emulator->RunReceived(session);
     }
     EXPECT_EQ(FormatRenderedScreen(RenderScreen(session.GetScreen())),
               FormatRenderedScreen(builtIn));

@@ -28,7 +28,7 @@ protected:
 
     void Receive(std::string_view bytes) {
         session_.Feed(bytes);
-        emulator_->Run();
+        emulator_->RunReceived(session_);
     }
 
     // The key map changes joined by '|'.
@@ -87,7 +87,7 @@ TEST_F(UserKeysTest, NumbersAndGroups) {
         FakeSession session;
         std::unique_ptr<TermEmulator> emulator = CreateEmulator("VT220", session);
         session.Feed(c.input);
-        emulator->Run();
+        emulator->RunReceived(session);
         std::string out;
         for (const std::string& change : session.keymap.changes) {
             out += (out.empty() ? "" : "|") + change;
@@ -112,7 +112,7 @@ TEST_F(UserKeysTest, CanAndSubCancelTheString) {
         FakeSession session;
         std::unique_ptr<TermEmulator> emulator = CreateEmulator("VT220", session);
         session.Feed(std::string("\x1bP1;1;1|23/41;24/4") + cancel + "ok\x1b\\");
-        emulator->Run();
+        emulator->RunReceived(session);
         EXPECT_EQ(session.keymap.changes.size(), 2u);  // 23 only: 24 never ended
         EXPECT_EQ(RenderLine(session.GetScreen(), 0), "ok");
     }

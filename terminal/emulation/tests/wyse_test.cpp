@@ -28,12 +28,12 @@ TEST(WyseTest, SwitchingToTheShownPageChangesNothing) {
     session.GetScreen().SetDisplay(&display);
     std::unique_ptr<TermEmulator> emulator = CreateEmulator("WYSE60", session);
     session.Feed("\033w7seven");
-    emulator->Run();
+    emulator->RunReceived(session);
     EXPECT_EQ(session.GetScreen().GetCurrentPage(), 7);
     display.Take();
     session.Feed("\033w7");
-    emulator->Run();
-    EXPECT_TRUE(display.Take().empty());
+    emulator->RunReceived(session);
+    EXPECT_EQ(display.Take(), (std::vector<std::string>{"batch begin", "batch end"}));
     EXPECT_EQ(session.GetScreen().GetCurrentPage(), 7);
 }
 
@@ -45,7 +45,7 @@ protected:
         std::unique_ptr<TermEmulator> emulator = CreateEmulator(emulation, session);
         for (const std::string& chunk : chunks) {
             session.Feed(chunk);
-            emulator->Run();
+            emulator->RunReceived(session);
         }
         return session.keymap.changes;
     }
@@ -116,7 +116,7 @@ TEST(WyseScreenFeaturesTest, CursorShapesReachTheSession) {
             session.options.useSystemCaret = systemCaret;
             std::unique_ptr<TermEmulator> emulator = CreateEmulator("WYSE60", session);
             session.Feed(kCivis + "\033`" + shape.feature);
-            emulator->Run();
+            emulator->RunReceived(session);
             EXPECT_TRUE(session.GetScreen().IsCursorVisible());
             EXPECT_EQ(session.cursorBlink, systemCaret ? false : shape.blink);
             EXPECT_EQ(session.cursorStyle, systemCaret ? -1 : shape.style);

@@ -51,7 +51,7 @@ YUnknownPointer<SessionConfig> MakeBenchConfig() {
 YUnknownPointer<TermSession> MakeBenchSession() {
     const YUnknownPointer<SessionConfig> config = MakeBenchConfig();
     YUnknownPointer<TermSession> session;
-    session.Attach(new TermSession(TermSession::Host{}, config.Get(), kBenchRows, kBenchColumns));
+    session.Attach(new TermSession(nullptr, config.Get(), kBenchRows, kBenchColumns));
     return session;
 }
 
@@ -61,12 +61,15 @@ void FeedEmulatorAlone(benchmark::State& state, const std::string& bytes) {
     settings.columns = kBenchColumns;
     FakeSession session(settings);
     // The interpreter runs with the options a session of the same settings gives it.
-    MakeBenchSession()->GetEmulationOptions(session.options);
+    const YUnknownPointer<TermSession> model = MakeBenchSession();
+    SessionHostLink link(*model.Get());
+    link.ReloadOptions(*model->GetSessionConfigObject());
+    link.GetEmulationOptions(session.options);
     std::unique_ptr<TermEmulator> emulator = CreateEmulator("VT100", session);
     for (auto _ : state) {
         for (std::size_t at = 0; at < bytes.size(); at += kBenchChunk) {
             session.Feed(std::string_view{bytes}.substr(at, kBenchChunk));
-            emulator->Run();
+            emulator->RunReceived(session);
         }
         benchmark::DoNotOptimize(session.GetScreen().GetCursorRow());
     }
@@ -93,7 +96,8 @@ void FeedThroughSession(benchmark::State& state, const std::string& bytes) {
         state.SkipWithError("no connection");
         return;
     }
-    session->OnConnectionStateChanged(kTermStateConnected, YUnicodeString(), nullptr);
+    static_cast<ITermSession&>(*session.Get())
+        .OnConnectionStateChanged(kTermStateConnected, YUnicodeString(), nullptr);
     TermStreamBuffer& buffer = session->GetStream()->GetBuffer();
     for (auto _ : state) {
         for (std::size_t at = 0; at < bytes.size(); at += kBenchChunk) {

@@ -47,6 +47,6 @@ bool BytePrinterStream::PutChar(char16_t ch, platform::BYTE /*attribute*/) {
     return !failed_;
 }
 
-bool BytePrinterStream::PrintReceived(IHostLink& link) {
-    return PrintReceivedByCharacters(*this, link);
+bool BytePrinterStream::PrintReceived(IReceiveSource& received) {
+    return PrintReceivedByCharacters(*this, received);
 }

@@ -24,7 +24,7 @@ public:
     BytePrinterStream(std::string_view emulation, std::size_t capacity, std::string lineEnds);
 
     void GetText(std::u16string& text) override { text.clear(); }
-    bool PrintReceived(IHostLink& link) override;
+    bool PrintReceived(IReceiveSource& received) override;
     bool PutChar(char16_t ch, platform::BYTE attribute) override;
     // Writes out the bytes collected so far.
     void FlushLine() override;

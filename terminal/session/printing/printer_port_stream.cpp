@@ -81,9 +81,9 @@ bool PrinterPortStream::WriteOut(std::span<const platform::BYTE> bytes) {
     return true;
 }
 
-bool PrinterPortStream::PrintReceived(IHostLink& link) {
+bool PrinterPortStream::PrintReceived(IReceiveSource& source) {
     FlushLine();
-    const std::span<const platform::BYTE> received = link.GetReceivedBytes();
+    const std::span<const platform::BYTE> received = source.Read();
     const ControllerEnd::Match end = controllerEnd_.Find(received);
     const bool ended = end.length > 0;
     // Without an end, a tail that may begin one waits in the receive buffer for the rest.
@@ -92,7 +92,7 @@ bool PrinterPortStream::PrintReceived(IHostLink& link) {
     if (printed > 0 && !failed_ && !WriteOut(received.first(printed))) {
         failed_ = true;
     }
-    link.ConsumeReceivedBytes(printed + end.length);
+    source.Consume(printed + end.length);
     return !ended;
 }
 

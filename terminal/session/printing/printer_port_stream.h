@@ -50,7 +50,7 @@ public:
     PrinterPortStream(const PrinterPortStream&) = delete;
     PrinterPortStream& operator=(const PrinterPortStream&) = delete;
 
-    bool PrintReceived(IHostLink& link) override;
+    bool PrintReceived(IReceiveSource& received) override;
     // Drops the bytes collected and not yet written.
     void Abort() override { DiscardCollected(); }
     // A port has no page to eject.

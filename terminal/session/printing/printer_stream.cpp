@@ -198,8 +198,8 @@ bool PrinterStream::PutChar(char16_t ch, platform::BYTE attribute) {
     return controllerGoesOn && !failed_;
 }
 
-bool PrinterStream::PrintReceived(IHostLink& link) {
-    return PrintReceivedByCharacters(*this, link);
+bool PrinterStream::PrintReceived(IReceiveSource& received) {
+    return PrintReceivedByCharacters(*this, received);
 }
 
 void PrinterStream::Abort() {

@@ -49,7 +49,7 @@ public:
     PrinterStream& operator=(const PrinterStream&) = delete;
 
     void GetText(std::u16string& text) override { text = text_; }
-    bool PrintReceived(IHostLink& link) override;
+    bool PrintReceived(IReceiveSource& received) override;
     bool PutChar(char16_t ch, platform::BYTE attribute) override;
     void Abort() override;
     bool Tick() override;

@@ -1,14 +1,14 @@
 // Pass-through printing one character at a time.
 #include "terminal/session/printing/received_printing.h"
 
-bool PrintReceivedByCharacters(IPrinterStream& stream, IHostLink& link) {
-    const std::span<const platform::BYTE> received = link.GetReceivedBytes();
-    for (std::size_t i = 0; i < received.size(); ++i) {
-        if (!stream.PutChar(received[i], 0)) {
-            link.ConsumeReceivedBytes(i + 1);
+bool PrintReceivedByCharacters(IPrinterStream& stream, IReceiveSource& received) {
+    const std::span<const platform::BYTE> bytes = received.Read();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (!stream.PutChar(bytes[i], 0)) {
+            received.Consume(i + 1);
             return false;
         }
     }
-    link.ConsumeReceivedBytes(received.size());
+    received.Consume(bytes.size());
     return true;
 }

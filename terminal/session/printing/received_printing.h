@@ -7,4 +7,4 @@
 #include "terminal/emulation/printer_stream_interface.h"
 
 // True while the controller goes on (every byte was taken).
-bool PrintReceivedByCharacters(IPrinterStream& stream, IHostLink& link);
+bool PrintReceivedByCharacters(IPrinterStream& stream, IReceiveSource& received);

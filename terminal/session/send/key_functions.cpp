@@ -57,7 +57,7 @@ bool KeyInput::OfferKeyToConnection(int virtualKey, platform::DWORD repeat, plat
 }
 
 bool KeyInput::KeyToFunction(int virtualKey, platform::DWORD, platform::DWORD flags, bool meta) {
-    session_.SetSuppressNextChar(true);
+    Keys().suppressNextChar = 1;
     int index = virtualKey | (modifiers_ & (IKeymap::kCtrl | IKeymap::kShift));
     if ((flags & kExtendedKeyFlag) != 0) {
         index |= IKeymap::kExtended;
@@ -70,7 +70,7 @@ bool KeyInput::KeyToFunction(int virtualKey, platform::DWORD, platform::DWORD fl
     std::u16string text = keymap.GetKeyValue(index);
     if (code == IKeymap::kFunctionNone) {
         if (!(meta && Has(IKeymap::kCtrl) && virtualKey >= 'A' && virtualKey <= 'Z')) {
-            session_.SetSuppressNextChar(false);
+            Keys().suppressNextChar = 0;
             return false;
         }
         text = KeyCtrlLetterEscape(virtualKey);
@@ -80,7 +80,7 @@ bool KeyInput::KeyToFunction(int virtualKey, platform::DWORD, platform::DWORD fl
         return true;
     }
     if (virtualKey == platform::VK_NUMLOCK) {
-        session_.SetNumLockSync(kNumLockMapped);
+        Keys().numLockSync = kNumLockMapped;
     }
     return ExecuteKeyFunction(code, text, meta);
 }
@@ -92,11 +92,11 @@ bool KeyInput::ExecuteKeyFunction(int code, std::u16string_view text, bool meta)
     SendSettings settings = session_.GetSendSettings();
     if (settings.enableTabSwitchingHistory &&
         (code == kFunctionMenuTabNext || code == kFunctionMenuTabPrevious)) {
-        session_.SetTabSwitching(true);
+        Keys().tabSwitching = 1;
         if (code == kFunctionMenuTabNext) {
-            session_.SwitchToNextTab();
+            session_.GetHost().SwitchToNextTab();
         } else {
-            session_.SwitchToPreviousTab();
+            session_.GetHost().SwitchToPreviousTab();
         }
         return true;
     }
@@ -112,23 +112,23 @@ bool KeyInput::ExecuteKeyFunction(int code, std::u16string_view text, bool meta)
         return true;
     }
     if (code == IKeymap::kFunctionRun) {
-        session_.RunScript(text);
+        session_.GetHost().RunScript(text);
         return true;
     }
     if (code == IKeymap::kFunctionLaunch) {
-        return session_.LaunchCommand(text);
+        return session_.GetHost().LaunchCommand(text);
     }
     if (meta) {
         return false;
     }
-    if (session_.PostMenuFunction(code) || session_.ScrollView(code)) {
+    if (session_.GetHost().PostMenuFunction(code) || session_.GetHost().ScrollView(code)) {
         return true;
     }
     if (code < kFunctionFirstConnection || code > kFunctionLastVt) {
         return false;
     }
     if (SendKeyFunction(code) > 0 && settings.scrollToBottomOnKeypress) {
-        session_.ScrollView(kFunctionScrollToEnd);
+        session_.GetHost().ScrollView(kFunctionScrollToEnd);
     }
     return true;
 }
@@ -142,7 +142,7 @@ int KeyInput::SendKeyFunction(int code) {
             session_.SetHoldScreen(!session_.IsHoldScreen());
             return 0;
         case VT_PRINT_SCREEN:
-            session_.DocumentPrintScreen();
+            session_.GetHost().PrintScreen();
             return 0;
         case VT_AUTO_PRINT:
             session_.ToggleAutoPrint();
@@ -183,7 +183,7 @@ int KeyInput::SendConnectionCommand(int code) {
             return 0;
         case kFunctionNewSession:
             connection = nullptr;
-            session_.OpenChannelTab(0, 0);
+            session_.GetHost().OpenChannelTab(0, 0);
             return 0;
         case kFunctionCloseSession:
             connection = nullptr;
@@ -200,7 +200,7 @@ int KeyInput::SendConnectionCommand(int code) {
 }
 
 int KeyInput::SendVtKey(int code) {
-    if (session_.DocumentKeyFunction(code)) {
+    if (session_.GetHost().HandleKeyFunction(code)) {
         return 0;
     }
     std::string sequence = session_.GetKeySequence(code);
@@ -218,7 +218,7 @@ int KeyInput::SendVtKey(int code) {
 
 void KeyInput::BeforeTypedSend() {
     if (session_.GetSendSettings().scrollToBottomOnKeypress) {
-        session_.ScrollView(kFunctionScrollToEnd);
+        session_.GetHost().ScrollView(kFunctionScrollToEnd);
     }
     session_.NotifyScriptKeyPressed();
 }

@@ -46,7 +46,7 @@ bool KeyInput::IsModifierDown(int virtualKey) const {
 
 bool KeyInput::PassesWhileBusy(int virtualKey) {
     if (virtualKey == platform::VK_RETURN && !Has(IKeymap::kAlt) && session_.IsReconnectPending()) {
-        session_.SetSuppressNextChar(true);
+        Keys().suppressNextChar = 1;
         session_.ReconnectNow();
         return false;
     }
@@ -59,7 +59,7 @@ bool KeyInput::PassesWhileBusy(int virtualKey) {
 void KeyInput::OnKeyDown(int virtualKey, platform::DWORD repeat, platform::DWORD flags,
                          int modifiers, bool fromScript) {
     modifiers_ = modifiers;
-    if (virtualKey == platform::VK_NUMLOCK && session_.GetNumLockSync() != 0) {
+    if (virtualKey == platform::VK_NUMLOCK && Keys().numLockSync != 0) {
         return;
     }
     if (session_.GetBusyCount() > 0 && !PassesWhileBusy(virtualKey)) {
@@ -71,7 +71,7 @@ void KeyInput::OnKeyDown(int virtualKey, platform::DWORD repeat, platform::DWORD
     if (virtualKey == platform::VK_RETURN && !Has(IKeymap::kAlt) &&
         !session_.TakeConnection().IsValid() && !session_.IsLocked() &&
         session_.CanReconnectOnEnter()) {
-        session_.SetSuppressNextChar(true);
+        Keys().suppressNextChar = 1;
         session_.Reconnect();
         return;
     }
@@ -79,9 +79,9 @@ void KeyInput::OnKeyDown(int virtualKey, platform::DWORD repeat, platform::DWORD
     bool emacsAlt = settings.emacsMode && !settings.sftpTab && Has(IKeymap::kAlt) &&
                     (!Has(IKeymap::kCtrl) || !settings.preserveAltGr);
     if (settings.hideMousePointerOnKeypress && !fromScript) {
-        session_.ShowMouseCursor(false);
+        session_.GetHost().ShowMouseCursor(false);
     }
-    session_.SetSuppressNextChar(true);
+    Keys().suppressNextChar = 1;
     if (OfferKeyToConnection(virtualKey, repeat, flags)) {
         return;
     }
@@ -128,7 +128,7 @@ void KeyInput::LookUpKey(int virtualKey, platform::DWORD repeat, platform::DWORD
         return;
     }
     if (virtualKey == kKeyApplication) {
-        session_.TrackContextMenu(4, 4);
+        session_.GetHost().TrackContextMenu(4, 4);
     }
 }
 
@@ -161,8 +161,8 @@ void KeyInput::OnChar(char16_t ch, platform::DWORD, platform::DWORD, int) {
         }
         return;
     }
-    if (session_.GetSuppressNextChar()) {
-        session_.SetSuppressNextChar(false);
+    if (Keys().suppressNextChar != 0) {
+        Keys().suppressNextChar = 0;
         return;
     }
     SendSettings settings = session_.GetSendSettings();
@@ -204,22 +204,22 @@ void KeyInput::SendTypedChar(char16_t ch) {
 void KeyInput::OnKeyUp(int virtualKey, platform::DWORD repeat, platform::DWORD flags, int,
                        bool realKey) {
     if (virtualKey == platform::VK_CONTROL) {
-        if (session_.IsTabSwitching()) {
-            session_.EndTabSwitching();
-            session_.SetTabSwitching(false);
+        if (Keys().tabSwitching != 0) {
+            session_.GetHost().EndTabSwitching();
+            Keys().tabSwitching = 0;
         }
     } else if (virtualKey == kKeyPrintScreen) {
         if (!KeyToFunction(virtualKey, repeat, flags, false) &&
             !Has(IKeymap::kAlt | IKeymap::kShift | IKeymap::kCtrl)) {
-            session_.ViewPrintScreen();
+            session_.GetHost().PrintScreen();
         }
     } else if (virtualKey == platform::VK_NUMLOCK) {
-        int sync = session_.GetNumLockSync();
+        const platform::DWORD sync = Keys().numLockSync;
         if (sync == kNumLockMapped && realKey) {
-            session_.PressNumLock();
-            session_.SetNumLockSync(kNumLockRestored);
+            session_.GetHost().PressNumLock();
+            Keys().numLockSync = kNumLockRestored;
         } else if (sync == kNumLockMapped || sync == kNumLockRestored) {
-            session_.SetNumLockSync(0);
+            Keys().numLockSync = 0;
         }
     }
 }

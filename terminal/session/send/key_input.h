@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/session/host/session_host.h"
 #include "terminal/session/send/send_session.h"
 
 class SendPath;
@@ -27,8 +28,8 @@ public:
     static constexpr platform::DWORD kExtendedKeyFlag = 0x01000000;
     // The display layer's NumLock states: a mapped NumLock was pressed, and the program
     // has pressed NumLock itself to restore the keyboard's state.
-    static constexpr int kNumLockMapped = 0x100;
-    static constexpr int kNumLockRestored = 0x101;
+    static constexpr platform::DWORD kNumLockMapped = 0x100;
+    static constexpr platform::DWORD kNumLockRestored = 0x101;
 
     KeyInput(SessionSend& owner, ISendSession& session, SendPath& path)
         : owner_(owner), session_(session), path_(path) {}
@@ -55,6 +56,8 @@ public:
 
 private:
     bool Has(int bit) const { return (modifiers_ & bit) != 0; }
+    // The window's key state (the suppressed character, NumLock, tab switching).
+    TermKeyState& Keys() { return session_.GetHost().GetKeyState(); }
     // While busy: true when the key goes on (Ctrl+Tab, Ctrl+F4, any Alt key).
     bool PassesWhileBusy(int virtualKey);
     bool HandleBackspace(bool emacsAlt, const SendSettings& settings);

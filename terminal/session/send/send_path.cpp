@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "terminal/emulation/encoding_transformer.h"
 #include "terminal/session/connection/term_stream.h"
+#include "terminal/session/host/session_host.h"
 
 int SendPath::SendBytes(const char* bytes, int n) {
     if (n <= 0 || session_.IsLocked()) {
@@ -93,7 +94,7 @@ bool SendPath::Enqueue(const std::string& bytes) {
             overflowReported_ = true;
             YReportMessageParams report(kSendQueueFullReport);
             report.AddFormattedInsert(u"%1!d!", static_cast<platform::DWORD>(bytes.size()));
-            session_.ShowReport(report);
+            session_.GetHost().ReportToUser(report);
         }
         return false;
     }

@@ -1,9 +1,10 @@
 // ISendSession: what the send path, the key handling and the paced senders need of their
-// session, and SendSettings, the option values they read.
+// session, and SendSettings, the option values they read. What they ask of the window goes
+// to the session's host (GetHost).
 //
-// The session implements this interface and forwards its own send and key operations to
-// the SessionSend object it holds (session_send.h). Everything here is called on the
-// session's window thread; the session takes its lock only inside TakeConnection.
+// The session implements this interface for the SessionSend object it holds
+// (session_send.h). Everything here is called on the session's window thread; the session
+// takes its lock only inside TakeConnection.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@
 class TermStream;
 class IEncodingTransformer;
 class IKeymap;
-class IReportMessageParams;
+class ISessionHost;
 
 // The option values the send path and the keys read, copied by the session from its
 // configuration (and the global options) on each call of ISendSession::GetSendSettings.
@@ -52,7 +53,7 @@ class ISendSession {
 public:
     virtual ~ISendSession() = default;
 
-    // --- connection, transformer, settings
+    // --- connection, transformer, settings, window
     // The connection with a reference for the caller, taken under the session's lock (which
     // is dropped before the caller uses it); null when not connected.
     virtual YUnknownPointer<TermStream> TakeConnection() = 0;
@@ -62,6 +63,9 @@ public:
     // The key map the keys are looked up in: the session's own map first, then the
     // emulation's.
     virtual IKeymap& GetKeymap() = 0;
+    // The window that shows the session: the view's scrolling, menus, pointer, tabs,
+    // pastes and reports, and the window's key state.
+    virtual ISessionHost& GetHost() = 0;
     // The user locked the session: typed sends and key functions do nothing.
     virtual bool IsLocked() = 0;
     // Every send clears the idle-string and the protocol no-op counters.
@@ -70,8 +74,6 @@ public:
     virtual void RecordSentText(std::u16string_view text) = 0;
     // The user name of the session's terminal connect configuration (empty when none).
     virtual std::u16string GetSessionUserName() = 0;
-    // Shows a report to the user (the send queue's overflow warning).
-    virtual void ShowReport(IReportMessageParams& report) = 0;
 
     // --- busy state, reconnect, connection commands of the session
     virtual int GetBusyCount() = 0;
@@ -85,7 +87,6 @@ public:
     // while disconnected reconnects.
     virtual bool CanReconnectOnEnter() = 0;
     virtual void Disconnect() = 0;
-    virtual void OpenChannelTab(int a, int b) = 0;
     virtual void ToggleMonitorServer() = 0;
     virtual void FlushOutput() = 0;
     virtual bool IsHoldScreen() = 0;
@@ -102,41 +103,7 @@ public:
     virtual std::string GetKeySequence(int code) = 0;
     virtual bool IsNewlineMode() = 0;
 
-    // --- the display layer of the session's view
-    virtual int GetNumLockSync() = 0;
-    virtual void SetNumLockSync(int state) = 0;
-    virtual bool GetSuppressNextChar() = 0;
-    virtual void SetSuppressNextChar(bool suppress) = 0;
-    virtual bool IsTabSwitching() = 0;
-    virtual void SetTabSwitching(bool switching) = 0;
-    // Scrolls the view by a scrolling key-function code, or 12 (SB_END) to the bottom;
-    // false when the code is not a scrolling code.
-    virtual bool ScrollView(int code) = 0;
-
-    // --- the view and the document
-    virtual void ShowMouseCursor(bool show) = 0;
-    virtual void TrackContextMenu(int x, int y) = 0;
-    virtual void RunScript(std::u16string_view path) = 0;
-    virtual bool LaunchCommand(std::u16string_view command) = 0;
-    // Posts a menu key-function code to the frame; false when it is not a menu code.
-    virtual bool PostMenuFunction(int code) = 0;
-    virtual void SwitchToNextTab() = 0;
-    virtual void SwitchToPreviousTab() = 0;
-    virtual void EndTabSwitching() = 0;
-    // Print Screen pressed with nothing mapped to it.
-    virtual void ViewPrintScreen() = 0;
-    // Pastes the clipboard into this session with the line prefix (which starts a paced
-    // sender through SessionSend::StartPacedSend).
-    virtual void Paste(std::u16string_view linePrefix) = 0;
-    // The document's key functions (switching tabs for 113 and 114); false when it does
-    // not take the code.
-    virtual bool DocumentKeyFunction(int code) = 0;
-    // The document prints the screen (VT_PRINT_SCREEN).
-    virtual void DocumentPrintScreen() = 0;
-
     // --- the session's thread
-    // Presses and releases NumLock as the keyboard would (virtual key 0x90, extended).
-    virtual void PressNumLock() = 0;
     virtual void Sleep(platform::DWORD milliseconds) = 0;
     // Pumps messages until the connection can take more: 0 when it can, else the value the
     // wait ended with (disconnected or quitting).

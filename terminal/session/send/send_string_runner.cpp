@@ -2,6 +2,7 @@
 #include "terminal/session/send/send_string_runner.h"
 
 #include "platform/text.h"
+#include "terminal/session/host/session_host.h"
 #include "terminal/session/send/send_path.h"
 #include "terminal/session/send/session_send.h"
 
@@ -41,7 +42,7 @@ void SendStringRunner::SendString(std::u16string_view text) {
             }
             // Without a timer the rest goes on at once rather than never.
         } else if (piece.stop == SendStringStop::kPaste) {
-            session_.Paste(u"");
+            session_.GetHost().Paste(u"");
             if (owner_.IsPasting()) {
                 return;
             }

@@ -102,6 +102,9 @@ public:
     // a sender still runs.
     bool AdvancePaste();
     bool IsPasting() const { return pacedSender_ != nullptr; }
+    // A paste, a paced send, a transfer's progress or a reconnect countdown runs: typed
+    // keys are held back.
+    bool IsBusy() { return session_.GetBusyCount() > 0; }
     // Stops and deletes the running sender (close-down, Ctrl+C).
     void StopPacedSender();
 

@@ -1,7 +1,6 @@
 // Test support for terminal sessions.
 #include "terminal/session/tests/session_test_support.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "linkdesk/config/global_config.h"
@@ -27,8 +26,9 @@ bool& FakeConnectAnswer() {
     return answer;
 }
 
-TermStream* MakeFakeConnection(ITermSession*) {
+TermStream* MakeFakeConnection(ITermSession* session) {
     auto* stream = new FakeTermStream();
+    stream->session = session;
     stream->connectAnswer = FakeConnectAnswer();
     LastFake() = stream;
     return stream;
@@ -43,57 +43,22 @@ YIniFileStoreFactory*& InstalledSessionStore() {
     return factory;
 }
 
-std::string HexCode(platform::DWORD code) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", code);
-    return text;
-}
-
 }  // namespace
 
 std::string SessionTestUtf8(std::u16string_view text) {
     return platform::FromUtf16(std::u16string(text), platform::CP_UTF8);
 }
 
-void RecordingTermDoc::OnSessionStateChanged(TermSession&, int state, const std::u16string& text,
-                                             const IReportMessageParams& report) {
-    states.push_back(state);
-    calls.push_back("state " + std::to_string(state) + " " + SessionTestUtf8(text) + " code " +
-                    HexCode(report.GetCode()));
-}
-
-std::shared_ptr<IPrinterStream> RecordingTermDoc::CreatePagePrinter() {
-    printJobs.push_back(std::make_shared<RecordedPrintJob>());
-    return std::make_shared<RecordingPrinterStream>(printJobs.back(),
-                                                    RecordingPrinterStream::CsiEndSequences());
-}
-
-void RecordingTermApp::RunModalLoop(const std::function<bool()>& whileTrue) {
-    calls.emplace_back("modal loop");
-    for (int round = 0; round < 100 && whileTrue(); ++round) {
-        if (onModalRound) {
-            onModalRound();
-        }
-    }
-}
-
-std::u16string RecordingTermApp::AskSaveFile(const std::u16string& title, const std::u16string&,
-                                             const std::u16string&) {
-    calls.push_back("save " + SessionTestUtf8(title));
-    return saveFileAnswer;
-}
-
-void RecordingTermApp::ShowMessage(const std::u16string& text) {
-    calls.push_back("message " + SessionTestUtf8(text));
-}
-
-void RecordingTermApp::ReportToUser(const IReportMessageParams& report) {
-    calls.push_back("report " + HexCode(report.GetCode()));
-}
-
 bool FakeTermStream::Connect() {
     calls.emplace_back("connect");
     return connectAnswer;
+}
+
+void FakeTermStream::Disconnect() {
+    calls.emplace_back("disconnect");
+    if (closeOnDisconnect && session != nullptr) {
+        session->OnConnectionClosed(nullptr, kTermCloseRequested);
+    }
 }
 
 int FakeTermStream::Write(const char* bytes, int count) {
@@ -165,15 +130,14 @@ void SessionFixture::MakeSession(const char16_t* protocol, SessionConfig* config
     } else {
         config_ = config;
     }
-    TermSession::Host host{&document_, &view_, &app_};
-    session_.Attach(new TermSession(host, config_.Get(), 24, 80));
+    session_.Attach(new TermSession(&host_, config_.Get(), 24, 80));
 }
 
 FakeTermStream& SessionFixture::ConnectFake() {
     EXPECT_TRUE(session_->Connect());
     FakeTermStream* stream = LastFakeStream();
-    session_->OnConnectionStateChanged(kTermStateSettingUp, YUnicodeString(), nullptr);
-    session_->OnConnectionStateChanged(kTermStateConnected, YUnicodeString(), nullptr);
+    Face().OnConnectionStateChanged(kTermStateSettingUp, YUnicodeString(), nullptr);
+    Face().OnConnectionStateChanged(kTermStateConnected, YUnicodeString(), nullptr);
     return *stream;
 }
 

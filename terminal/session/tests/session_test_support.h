@@ -1,7 +1,7 @@
-// Test support for terminal sessions: the window side recorded (document, view,
-// application, one text line per call), a connection double whose answers the test sets,
+// Test support for terminal sessions: a connection double whose answers the test sets,
 // protocol-table rows whose factory makes the connection a test asks for, and a fixture
-// with a configuration folder installed as the default store.
+// with a configuration folder installed as the default store and the session's window
+// recorded (RecordingSessionHost).
 #pragma once
 
 #include <functional>
@@ -12,99 +12,37 @@
 #include "foundation/tests/temp_folder_fixture.h"
 #include "linkdesk/config/session_config.h"
 #include "profile/ini_file_store.h"
-#include "terminal/emulation/testing/recording_printer_stream.h"
 #include "terminal/session/term_session.h"
-
-// The window side of a session, recording what the session asks of it.
-class RecordingTermDoc : public ITermDoc {
-public:
-    bool IsClosing() override { return false; }
-    void SwitchColumns(int) override {}
-    void PrintScreen() override { calls.emplace_back("print screen"); }
-    std::shared_ptr<IPrinterStream> CreatePassThroughPrinter() override { return nullptr; }
-    std::u16string ExpandTitleBar(std::u16string_view title) override {
-        return std::u16string(title);
-    }
-    void OnTitleChanged() override { calls.emplace_back("title changed"); }
-    bool IsActiveSession() override { return active; }
-    void SetFrameTitle(std::u16string_view) override {}
-    std::intptr_t ShellOpen(std::u16string_view) override { return 42; }
-    void RunScript(std::u16string_view) override {}
-    bool IsTraceOn() override { return traceOn; }
-    // "state N TEXT code HEX".
-    void OnSessionStateChanged(TermSession& session, int state, const std::u16string& text,
-                               const IReportMessageParams& report) override;
-    void CloseSessionTab(TermSession&) override { calls.emplace_back("close tab"); }
-    void OpenChannelTab(TermSession&, int, int) override { calls.emplace_back("open channel"); }
-    // Each page printer records its job in printJobs.
-    std::shared_ptr<IPrinterStream> CreatePagePrinter() override;
-
-    bool active = true;
-    bool traceOn = false;
-    std::vector<std::string> calls;
-    std::vector<int> states;
-    std::vector<std::shared_ptr<RecordedPrintJob>> printJobs;
-};
-
-class RecordingTermView : public ITermView {
-public:
-    bool HasFrame() override { return true; }
-    void ShowCursor(bool show) override {
-        calls.emplace_back(show ? "show cursor" : "hide cursor");
-    }
-    void SetFrameIcon(int) override {}
-    void FlashFrame() override { calls.emplace_back("flash"); }
-    void RemoveTimedSession(TermSession&) override { calls.emplace_back("untimed"); }
-    void SendFrameMessage(platform::UINT message, platform::WPARAM wParam,
-                          platform::LPARAM) override {
-        calls.push_back("frame " + std::to_string(message) + " " + std::to_string(wParam));
-    }
-    void SetStatusBarText(const std::u16string&) override {}
-
-    std::vector<std::string> calls;
-};
-
-class RecordingTermApp : public ITermApp {
-public:
-    void DispatchOneNotification() override {}
-    bool HasDefaultPrinter() override { return false; }
-    bool OpenUrlInBrowser(std::u16string_view) override { return false; }
-    platform::DWORD LaunchProgram(const std::vector<std::u16string>&) override { return 0; }
-    int SelectPrinter(std::u16string_view, int, int, int) override { return 0; }
-    std::string GetVersionText() override { return "6.0.1.42"; }
-    void RunModalLoop(const std::function<bool()>& whileTrue) override;
-    // Answers saveFileAnswer and records "save TITLE".
-    std::u16string AskSaveFile(const std::u16string& title, const std::u16string& button,
-                               const std::u16string& filter) override;
-    // "message TEXT" and "report HEX".
-    void ShowMessage(const std::u16string& text) override;
-    void ReportToUser(const IReportMessageParams& report) override;
-
-    std::u16string saveFileAnswer;
-    // Called once per round of a modal loop (it must end the pause at some point).
-    std::function<void()> onModalRound;
-    std::vector<std::string> calls;
-};
+#include "terminal/session/testing/recording_session_host.h"
 
 // A connection whose answers the test sets and which records what the session calls.
 class FakeTermStream : public TermStream {
 public:
     bool Connect() override;
-    void Disconnect() override { calls.emplace_back("disconnect"); }
+    // Records "disconnect"; with closeOnDisconnect the session then hears the close it
+    // asked for, as a connection reports it.
+    void Disconnect() override;
     int Write(const char* bytes, int count) override;
     bool IsWriteBlocked(int) override { return !canSend; }
     bool CanSend() override { return canSend; }
     void SendKeepAlive() override { calls.emplace_back("keepalive"); }
     TermStream* OpenChannel(ITermSession*) override;
+    bool CanOpenChannel() override { return canOpenChannel; }
+    // The transformer the session handed over.
+    using TermStream::GetTransformer;
 
     // Appends received bytes as the connection would.
     void Receive(std::string_view bytes) {
         GetBuffer().Append(bytes.data(), static_cast<int>(bytes.size()));
     }
 
+    // The session the connection was made for.
+    ITermSession* session = nullptr;
     bool connectAnswer = true;
     bool canSend = true;
     bool channelAnswer = true;
+    bool canOpenChannel = false;
+    bool closeOnDisconnect = false;
     std::string written;
     std::vector<std::string> calls;
 };
@@ -135,10 +73,10 @@ protected:
     std::string Row(int row);
     // Runs the idle work once.
     void Idle() { session_->DoIdleWork(); }
+    // The session as its connection calls it.
+    ITermSession& Face() { return *session_.Get(); }
 
-    RecordingTermDoc document_;
-    RecordingTermView view_;
-    RecordingTermApp app_;
+    RecordingSessionHost host_;
     YUnknownPointer<SessionConfig> config_;
     YUnknownPointer<TermSession> session_;
 

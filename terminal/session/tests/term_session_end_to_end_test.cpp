@@ -19,6 +19,10 @@
 namespace {
 
 constexpr int kEndToEndWaitMilliseconds = 10000;
+// How long the host waits for the session to type a long text while its output is blocked:
+// each key is a full pass through the key handling, slow under the sanitizers on a loaded
+// machine.
+constexpr int kEndToEndTypingMilliseconds = 120000;
 
 class SessionEndToEndTest : public SessionFixture {
 protected:
@@ -38,17 +42,17 @@ protected:
             kEndToEndWaitMilliseconds);
     }
     bool ScreenShows(const std::string& text) {
-        for (int row = 0; row < session_->GetRows(); ++row) {
+        for (int row = 0; row < Face().GetRows(); ++row) {
             if (Row(row).find(text) != std::string::npos) {
                 return true;
             }
         }
         return false;
     }
-    PipeTermStream* Stream() { return static_cast<PipeTermStream*>(session_->GetStream()); }
+    PipeTermStream* Stream() { return static_cast<PipeTermStream*>(session_->GetStream().Get()); }
     void Type(std::u16string_view text) {
         for (const char16_t c : text) {
-            session_->GetSend().OnChar(c, 1, 0, 0);
+            session_->Send().OnChar(c, 1, 0, 0);
         }
     }
 };
@@ -62,7 +66,7 @@ TEST_F(SessionEndToEndTest, AShellSessionShowsOutputTakesKeysAndPastesAndReconne
     MakeDefaultSession();
     ASSERT_TRUE(session_->Connect());
     ASSERT_TRUE(RunUntil([&] { return session_->GetConnectionState() == kTermStateConnected; }));
-    EXPECT_EQ(document_.states, (std::vector<int>{kTermStateSettingUp, kTermStateConnected}));
+    EXPECT_EQ(host_.states, (std::vector<int>{kTermStateSettingUp, kTermStateConnected}));
 
     // Keys: the shell reads a line ended by a line feed (Ctrl+J).
     Type(u"printf 'typed %s\\r\\n' ok\n");
@@ -70,14 +74,14 @@ TEST_F(SessionEndToEndTest, AShellSessionShowsOutputTakesKeysAndPastesAndReconne
 
     // A paste, paced in chunks.
     const std::u16string paste = u"printf 'pasted %s\\r\\n' " + std::u16string(100, u'x') + u"\n";
-    session_->GetSend().SendTextPaced(paste, false, false);
+    session_->Send().SendTextPaced(paste, false, false);
     ASSERT_TRUE(
         RunUntil([&] { return ScreenShows("pasted " + std::string(100, 'x').substr(0, 60)); }));
 
     // Disconnect ends the shell; the session hears the close it asked for.
     const int firstShell = Stream()->GetProcessId();
     session_->Disconnect();
-    ASSERT_TRUE(RunUntil([&] { return document_.states.back() == kTermStateNotConnected; }));
+    ASSERT_TRUE(RunUntil([&] { return host_.states.back() == kTermStateNotConnected; }));
     EXPECT_TRUE(session_->WasDisconnectRequested());
     EXPECT_FALSE(session_->IsConnected());
     EXPECT_NE(kill(firstShell, 0), 0);
@@ -103,6 +107,8 @@ TEST_F(SessionEndToEndTest, RepliesAndKeysSentWhileOutputIsBlockedArriveWholeAnd
     std::atomic<bool> gotReply{false};
     std::atomic<bool> gotKeys{false};
     std::atomic<bool> writesBlocked{false};
+    std::atomic<bool> writesUnblocked{false};
+    std::atomic<bool> leakedWhileBlocked{false};
     std::string received;
     std::mutex receivedMutex;
     SetPipeConnection([&](ITermSession* session) {
@@ -112,6 +118,15 @@ TEST_F(SessionEndToEndTest, RepliesAndKeysSentWhileOutputIsBlockedArriveWholeAnd
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             peer.Write("hello\r\n\x1b[6n");
+            // The reply waits in the session until the keys are typed and output flows again:
+            // nothing may arrive before.
+            for (int waited = 0; !writesUnblocked && waited < kEndToEndTypingMilliseconds;
+                 ++waited) {
+                peer.ReadSome(1);
+                if (!peer.Received().empty() && !writesUnblocked) {
+                    leakedWhileBlocked = true;
+                }
+            }
             gotReply = peer.WaitFor("\x1b[2;1R", kEndToEndWaitMilliseconds);
             gotKeys = peer.WaitFor(std::string(3000, 'k') + "end", kEndToEndWaitMilliseconds);
             {
@@ -132,13 +147,14 @@ TEST_F(SessionEndToEndTest, RepliesAndKeysSentWhileOutputIsBlockedArriveWholeAnd
     ASSERT_TRUE(RunUntil([&] { return ScreenShows("hello"); }));
     Type(std::u16string(3000, u'k') + u"end");
     PumpMessagesFor(50);
-    EXPECT_FALSE(gotReply);
+    writesUnblocked = true;
     Stream()->BlockWrites(0);
     ASSERT_TRUE(RunUntil([&] { return ScreenShows("bye"); }));
+    EXPECT_FALSE(leakedWhileBlocked);
     EXPECT_TRUE(gotReply);
     EXPECT_TRUE(gotKeys);
     const std::lock_guard<std::mutex> lock(receivedMutex);
     EXPECT_EQ(received, "\x1b[2;1R" + std::string(3000, 'k') + "end");
     session_->Disconnect();
-    RunUntil([&] { return !session_->IsConnected() && document_.states.back() == 1; });
+    RunUntil([&] { return !session_->IsConnected() && host_.states.back() == 1; });
 }

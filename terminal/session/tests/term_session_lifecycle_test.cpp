@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "linkdesk/config/global_config.h"
+#include "platform/window/message_clock.h"
+#include "terminal/session/testing/message_pump.h"
 #include "terminal/session/tests/session_test_support.h"
 
 namespace {
@@ -36,7 +38,7 @@ TEST_F(SessionLifecycleTest, AConnectionThatCannotStartEndsAsStateOneWithoutARep
     SetFakeConnectAnswer(false);
     EXPECT_TRUE(session_->Connect());
     EXPECT_FALSE(session_->IsConnected());
-    EXPECT_EQ(document_.calls, std::vector<std::string>{"state 1  code 00000000"});
+    EXPECT_EQ(host_.Matching("state"), std::vector<std::string>{"state 1  code 00000000"});
 }
 
 TEST_F(SessionLifecycleTest, StatesFourThenTwoThenOneKeepThenReleaseTheConnection) {
@@ -44,22 +46,22 @@ TEST_F(SessionLifecycleTest, StatesFourThenTwoThenOneKeepThenReleaseTheConnectio
     ASSERT_TRUE(session_->Connect());
     const YUnknownPointer<TermStream> stream(session_->GetStream());
 
-    session_->OnConnectionStateChanged(kTermStateSettingUp, YUnicodeString(u"auth"), nullptr);
+    Face().OnConnectionStateChanged(kTermStateSettingUp, YUnicodeString(u"auth"), nullptr);
     EXPECT_TRUE(session_->IsConnected());
     EXPECT_TRUE(session_->HasConnectedOnce());
-    EXPECT_GT(session_->GetConnectTime(), 0);
+    EXPECT_GT(session_->Window().GetConnectTime(), 0);
     EXPECT_EQ(session_->GetConnectionState(), kTermStateSettingUp);
 
-    session_->OnConnectionStateChanged(kTermStateConnected, YUnicodeString(), nullptr);
+    Face().OnConnectionStateChanged(kTermStateConnected, YUnicodeString(), nullptr);
     EXPECT_EQ(session_->GetConnectionState(), kTermStateConnected);
-    const std::int64_t connectTime = session_->GetConnectTime();
+    const std::int64_t connectTime = session_->Window().GetConnectTime();
 
     YReportMessageParams why(0xE1000010);
-    session_->OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(u"gone"), &why);
+    Face().OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(u"gone"), &why);
     EXPECT_FALSE(session_->IsConnected());
     EXPECT_EQ(session_->GetConnectionState(), kTermStateNotConnected);
-    EXPECT_EQ(session_->GetConnectTime(), connectTime);
-    EXPECT_EQ(document_.calls,
+    EXPECT_EQ(session_->Window().GetConnectTime(), connectTime);
+    EXPECT_EQ(host_.Matching("state"),
               (std::vector<std::string>{"state 4 auth code 00000000", "state 2  code 00000000",
                                         "state 1 gone code E1000010"}));
     // The connection itself was not asked to disconnect: it reported the end.
@@ -72,10 +74,10 @@ TEST_F(SessionLifecycleTest, AnyStateOtherThanTwoOrFourReleasesTheConnection) {
         SCOPED_TRACE(state);
         MakeSession();
         ConnectFake();
-        const std::int64_t connectTime = session_->GetConnectTime();
-        session_->OnConnectionStateChanged(state, YUnicodeString(), nullptr);
+        const std::int64_t connectTime = session_->Window().GetConnectTime();
+        Face().OnConnectionStateChanged(state, YUnicodeString(), nullptr);
         EXPECT_FALSE(session_->IsConnected());
-        EXPECT_EQ(session_->GetConnectTime(), connectTime);
+        EXPECT_EQ(session_->Window().GetConnectTime(), connectTime);
     }
 }
 
@@ -88,16 +90,15 @@ TEST_F(SessionLifecycleTest, AConnectionClosedOnRequestReportsStateOneWithAnEmpt
     for (const Case& c : {Case{kTermCloseRequested, true, "state 1  code 00000000"},
                           Case{0, false, "state 1  code E1000010"}}) {
         SCOPED_TRACE(c.reason);
-        document_.calls.clear();
-        view_.calls.clear();
+        host_.calls.clear();
         MakeSession();
         ConnectFake();
         YReportMessageParams report(0xE1000010);
-        session_->OnConnectionClosed(&report, c.reason);
+        Face().OnConnectionClosed(&report, c.reason);
         EXPECT_EQ(session_->WasDisconnectRequested(), c.requested);
         EXPECT_FALSE(session_->IsConnected());
-        EXPECT_EQ(document_.calls.back(), c.lastCall);
-        EXPECT_EQ(view_.calls, std::vector<std::string>{"untimed"});
+        EXPECT_EQ(host_.Matching("state").back(), c.lastCall);
+        EXPECT_EQ(host_.Count("untimed"), 1);
     }
 }
 
@@ -156,7 +157,7 @@ TEST_F(SessionLifecycleTest, TerminalTypeIsTheOptionOrTheEmulationLowerCased) {
         terminal.Set(opt::UseTerminalType, c.useTerminalType);
         terminal.Set(opt::TerminalType, YUnicodeString(c.terminalType));
         YString type;
-        session_->GetTerminalType(type);
+        Face().GetTerminalType(type);
         EXPECT_EQ(std::string(static_cast<const char*>(type)), c.expected);
     }
 }
@@ -199,10 +200,101 @@ TEST_F(SessionLifecycleTest, ReleasingTheSessionStopsARunningPasteAndASendPauseF
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
     fake.canSend = false;
-    session_->GetSend().StartTextPacedSend(std::u16string(500, u'x'));
-    session_->SendString(u"a\\pb");
-    ASSERT_TRUE(session_->GetSend().IsPasting());
-    EXPECT_GT(session_->GetBusyCount(), 0);
+    session_->Send().StartTextPacedSend(std::u16string(500, u'x'));
+    session_->Send().SendString(u"a\\pb");
+    ASSERT_TRUE(session_->Send().IsPasting());
+    EXPECT_TRUE(session_->Send().IsBusy());
     session_ = YUnknownPointer<TermSession>();
     EXPECT_EQ(fake.calls.back(), "disconnect");
+}
+
+TEST_F(SessionLifecycleTest, TheTransformerFollowsItsOptionAndIsHandedToTheConnection) {
+    // Made by "Output Transformer Name" and handed to the connection it makes.
+    config_.Attach(new SessionConfig(YUnicodeString(u"Test"), nullptr));
+    config_->SetTerminalProtocol(u"FakeProto");
+    config_->Set(opt::OutputTransformerName, YUnicodeString(u"UTF-8"));
+    MakeSession(u"FakeProto", config_.Get());
+    FakeTermStream& fake = ConnectFake();
+    const YUnknownPointer<TermStream> stream(&fake);
+    EXPECT_EQ(fake.GetTransformer(), &session_->GetTransformer());
+    Face().SendText(u"\u00e9", 1);
+    EXPECT_EQ(fake.written, "\xC3\xA9");
+
+    // Chosen again by name while connected: the connection gets the new one.
+    session_->SetTransformerByName(YUnicodeString(u"KOI8-R"));
+    EXPECT_EQ(fake.GetTransformer(), &session_->GetTransformer());
+    Face().SendText(u"\u0430", 1);
+    EXPECT_EQ(fake.written, "\xC3\xA9\xC1");
+}
+
+TEST_F(SessionLifecycleTest, AnSftpTabNeedsAConnectionThatOpensChannelsAndForSftpOnlySsh2) {
+    struct Case {
+        const char16_t* protocol;
+        bool connected;
+        bool canOpenChannel;
+        bool sftpOnly;
+        bool expected;
+    };
+    const Case cases[] = {
+        {u"ssh2", false, true, false, false},    {u"ssh2", true, false, false, false},
+        {u"ssh2", true, true, true, true},       {u"FakeProto", true, true, true, false},
+        {u"FakeProto", true, true, false, true},
+    };
+    MakeSession();
+    FakeTermStream& fake = ConnectFake();
+    const YUnknownPointer<TermStream> stream(&fake);
+    const YUnknownPointer<TermSession> first = session_;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SessionTestUtf8(c.protocol));
+        // A second channel of the fake connection, so that the protocol need not be a row.
+        MakeSession(c.protocol);
+        if (c.connected) {
+            ASSERT_TRUE(session_->CloneConnection(fake, false));
+            static_cast<FakeTermStream*>(session_->GetStream().Get())->canOpenChannel =
+                c.canOpenChannel;
+        }
+        EXPECT_EQ(session_->CanOpenSftpTab(c.sftpOnly), c.expected);
+    }
+}
+
+TEST_F(SessionLifecycleTest, AConnectThatDoesNotComeUpInTimeFailsWithTheTimeOut) {
+    struct Case {
+        const char* name;
+        int timeout;
+        int reportedState;  // 0: none
+        bool timesOut;
+    };
+    const Case cases[] = {
+        {"nothing reported", 5, 0, true},
+        {"authenticating with the user", 5, kTermStateSettingUp, false},
+        {"connected", 5, kTermStateConnected, false},
+        {"no limit", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::VirtualClock clock;
+        GetGlobalConfig()->Set(opt::global::ConnectTimeout, c.timeout);
+        MakeSession();
+        host_.calls.clear();
+        ASSERT_TRUE(session_->Connect());
+        FakeTermStream& fake = *LastFakeStream();
+        const YUnknownPointer<TermStream> stream(&fake);
+        fake.closeOnDisconnect = true;
+        if (c.reportedState != 0) {
+            Face().OnConnectionStateChanged(c.reportedState, YUnicodeString(), nullptr);
+        }
+        clock.Advance(4999);
+        PumpMessagesFor(20);
+        EXPECT_TRUE(session_->IsConnected());
+        clock.Advance(1);
+        PumpMessagesFor(20);
+        EXPECT_EQ(session_->IsConnected(), !c.timesOut);
+        if (c.timesOut) {
+            EXPECT_EQ(fake.calls.back(), "disconnect");
+            EXPECT_EQ(host_.Matching("state").back(), "state 1  code E1040004");
+            EXPECT_FALSE(session_->WasDisconnectRequested());
+        } else {
+            EXPECT_EQ(host_.Count("state 1"), 0);
+        }
+    }
 }

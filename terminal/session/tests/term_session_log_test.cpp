@@ -24,8 +24,8 @@ struct SessionLogMenus {
 };
 
 void ExpectSessionLogMenus(TermSession& session, const SessionLogMenus& expected) {
-    const LogMenuState log = session.GetLogMenuState();
-    const LogMenuState raw = session.GetRawLogMenuState();
+    const LogMenuState log = session.Log().GetLogMenuState();
+    const LogMenuState raw = session.Log().GetRawLogMenuState();
     EXPECT_EQ(log.enabled, expected.logEnabled);
     EXPECT_EQ(log.checked, expected.logChecked);
     EXPECT_EQ(raw.enabled, expected.rawEnabled);
@@ -40,13 +40,13 @@ TEST_F(SessionLogCommandTest, LogSessionWritesScreenLinesUntilToggledOff) {
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
     ExpectSessionLogMenus(*session_.Get(), {true, false, true, false});
-    session_->ToggleLog();
-    ASSERT_NE(session_->GetLog(), nullptr);
+    session_->Log().ToggleLog();
+    ASSERT_NE(session_->Log().GetLog(), nullptr);
     ExpectSessionLogMenus(*session_.Get(), {true, true, false, false});
     fake.Receive("\x1b[1mone\x1b[0m\r\ntwo");
     Idle();
-    session_->ToggleLog();
-    EXPECT_EQ(session_->GetLog(), nullptr);
+    session_->Log().ToggleLog();
+    EXPECT_EQ(session_->Log().GetLog(), nullptr);
     EXPECT_EQ(folder_.Read("screen.log"), "one\r\n");
     ExpectSessionLogMenus(*session_.Get(), {true, false, true, false});
 }
@@ -56,21 +56,21 @@ TEST_F(SessionLogCommandTest, RawLogSessionAsksForTheFileAndTakesTheBytesUnchang
     MakeSession();
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
-    session_->ToggleRawLog();
-    ASSERT_NE(session_->GetLog(), nullptr);
+    session_->Log().ToggleRawLog();
+    ASSERT_NE(session_->Log().GetLog(), nullptr);
     ASSERT_EQ(prompts.shown.size(), 1u);
     ExpectSessionLogMenus(*session_.Get(), {false, false, true, true});
     fake.Receive("\x1b[1mone\r\n");
     Idle();
-    session_->ToggleRawLog();
+    session_->Log().ToggleRawLog();
     EXPECT_EQ(folder_.Read("raw.log"), "\x1b[1mone\r\n");
 }
 
 TEST_F(SessionLogCommandTest, ALockedSessionDisablesBothCommandsAndCancelLeavesNoLog) {
     ScriptedPrompts prompts({{platform::IDCANCEL, u""}});
     MakeSession();
-    session_->ToggleRawLog();
-    EXPECT_EQ(session_->GetLog(), nullptr);
-    session_->Lock(u"pw");
+    session_->Log().ToggleRawLog();
+    EXPECT_EQ(session_->Log().GetLog(), nullptr);
+    session_->Window().Lock(u"pw");
     ExpectSessionLogMenus(*session_.Get(), {false, false, false, false});
 }

@@ -2,6 +2,11 @@
 // stream that pass-through printing gets.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "linkdesk/config/global_config.h"
@@ -61,7 +66,8 @@ TEST_F(SessionPrintServiceTest, PassThroughStreamFollowsTheOptionsInForce) {
                 dynamic_cast<YProfile<bool>&>(*config_->GetOption(c.option)).SetValue(true);
             }
         }
-        const std::shared_ptr<IPrinterStream> stream = session_->CreatePassThroughPrinter();
+        const std::shared_ptr<IPrinterStream> stream =
+            session_->Printing().CreatePassThroughPrinter();
         ASSERT_NE(stream, nullptr);
         EXPECT_EQ(KindOfPrintStream(stream), c.kind);
     }
@@ -74,11 +80,11 @@ TEST_F(SessionPrintServiceTest, PrintSettingsComeFromTheGlobalOptionsOrTheSessio
     config_->Set(opt::PaperSize, 5);
     config_->Set(opt::PrinterName, YUnicodeString(u"desk"));
     config_->Set(opt::UseGlobalPrintSettings, true);
-    PrintSettings settings = session_->GetPrintSettings();
+    PrintSettings settings = session_->Printing().GetPrintSettings();
     EXPECT_EQ(settings.paperSize, 9);
     EXPECT_EQ(settings.printerName, u"office");
     config_->Set(opt::UseGlobalPrintSettings, false);
-    settings = session_->GetPrintSettings();
+    settings = session_->Printing().GetPrintSettings();
     EXPECT_EQ(settings.paperSize, 5);
     EXPECT_EQ(settings.printerName, u"desk");
     EXPECT_EQ(settings.applicationName, u"Ondrel");
@@ -88,7 +94,7 @@ TEST_F(SessionPrintServiceTest, APrintJobsPauseHoldsReceivedData) {
     MakeSession();
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
-    IPrintSession& print = *session_.Get();
+    IPrintSession& print = session_->Printing();
     print.SetSelectionPause(true);
     fake.Receive("held");
     Idle();
@@ -96,4 +102,52 @@ TEST_F(SessionPrintServiceTest, APrintJobsPauseHoldsReceivedData) {
     print.SetSelectionPause(false);
     Idle();
     EXPECT_EQ(Row(0), "held");
+}
+
+TEST_F(SessionPrintServiceTest, AutoPrintHoldsAPagePrinterUntilCancelled) {
+    MakeSession();
+    EXPECT_FALSE(session_->Printing().IsPrinting());
+    session_->Printing().ToggleAutoPrint();
+    EXPECT_TRUE(session_->Printing().IsPrinting());
+    EXPECT_EQ(host_.Count("page printer"), 1);
+    session_->Printing().CancelPrinting();
+    EXPECT_FALSE(session_->Printing().IsPrinting());
+    ASSERT_EQ(host_.printJobs.size(), 1u);
+    EXPECT_TRUE(host_.printJobs[0]->released);
+}
+
+// The printer port's line takes the settings of the "Printer " options in force.
+TEST_F(SessionPrintServiceTest, APrinterPortGetsTheLineSettingsOfTheOptions) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string port = ::ptsname(master);
+    struct Case {
+        bool useGlobal;
+        speed_t speed;
+    };
+    for (const Case& c : {Case{false, B9600}, Case{true, B4800}}) {
+        SCOPED_TRACE(c.useGlobal);
+        ResetGlobalConfig();
+        MakeSession();
+        config_->Set(opt::UseGlobalAdvancedPrintSettings, c.useGlobal);
+        config_->Set(opt::UsePrinterPort, true);
+        YSerialDeviceConfig& line = config_->Option(opt::PrinterPortSettings);
+        line.port = YUnicodeString(port.c_str());
+        line.baudRate = 9600;
+        GetGlobalConfig()->Set(opt::global::UsePrinterPort, 1);
+        YSerialDeviceConfig& globalLine = GetGlobalConfig()->GetPrinterSerialSettings();
+        globalLine.port = YUnicodeString(port.c_str());
+        globalLine.baudRate = 4800;
+        EXPECT_EQ(SessionPrinting::GetPortSettings(*config_.Get()).BaudRate,
+                  c.useGlobal ? 4800u : 9600u);
+        const std::shared_ptr<IPrinterStream> stream =
+            session_->Printing().CreatePassThroughPrinter();
+        ASSERT_EQ(KindOfPrintStream(stream), PrintStreamKind::kPort);
+        termios settings{};
+        ASSERT_EQ(::tcgetattr(master, &settings), 0);
+        EXPECT_EQ(::cfgetospeed(&settings), c.speed);
+    }
+    ::close(master);
 }

@@ -10,39 +10,28 @@
 #include <iterator>
 
 #include "linkdesk/config/global_config.h"
+#include "terminal/emulation/testing/recording_display.h"
 #include "terminal/session/tests/session_test_support.h"
 
 namespace {
 
-// A transfer that records the unread bytes it starts with and ends at its first step.
-class StartRecordingTransfer : public ISessionTransfer {
+// A transfer that records the unread bytes it starts with and ends with its first data.
+class StartRecordingTransfer : public FileTransfer {
 public:
-    StartRecordingTransfer(TermSession& session, std::vector<std::string>& starts)
-        : session_(session), starts_(starts) {}
-    void Start() override {
-        TermStreamBuffer& buffer = session_.GetStream()->GetBuffer();
-        starts_.emplace_back(reinterpret_cast<const char*>(buffer.UnreadData()),
-                             static_cast<std::size_t>(buffer.UnreadCount()));
-    }
-    void Step() override { finished_ = true; }
+    explicit StartRecordingTransfer(std::vector<std::string>& starts) : starts_(starts) {}
     bool IsFinished() override { return finished_; }
-    void OnReadyToSend() override {}
     void Cancel() override { finished_ = true; }
+    void OnDataReceived(IReceiveSource& received) override {
+        const std::span<const platform::BYTE> bytes = received.Read();
+        starts_.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        finished_ = true;
+    }
+    void OnReadyToSend() override {}
+    void Begin() override {}
 
 private:
-    TermSession& session_;
     std::vector<std::string>& starts_;
     bool finished_ = false;
-};
-
-// A session whose scripting side holds received data while `hold` is set.
-class HoldingSession : public TermSession {
-public:
-    using TermSession::TermSession;
-    bool hold = true;
-
-protected:
-    bool HoldsReceivedData() override { return hold; }
 };
 
 // Limits the size files may grow to for its lifetime; a write beyond fails (EFBIG).
@@ -71,8 +60,8 @@ class SessionPumpTest : public SessionFixture {
 protected:
     void ConnectWithZmodem() {
         MakeSession();
-        session_->SetZmodemReceiveFactory([this](TermSession& session) {
-            return std::make_unique<StartRecordingTransfer>(session, transferStarts_);
+        session_->Transfers().SetZmodemReceiveFactory([this](TermSession&) {
+            return std::make_unique<StartRecordingTransfer>(transferStarts_);
         });
         stream_ = &ConnectFake();
         hold_ = YUnknownPointer<TermStream>(stream_);
@@ -86,9 +75,9 @@ protected:
     // Connects and starts Receive ASCII into the file the save dialog answers.
     bool StartCapture(const std::u16string& path) {
         ConnectWithZmodem();
-        app_.saveFileAnswer = path;
-        session_->ToggleReceiveCapture();
-        return session_->IsReceiveCaptureOn();
+        host_.saveFileAnswer = path;
+        session_->Log().ToggleReceiveCapture();
+        return session_->Log().GetReceiveCapture().IsOpen();
     }
 
     FakeTermStream* stream_ = nullptr;
@@ -142,13 +131,16 @@ TEST_F(SessionPumpTest, ZmodemStartsAtTheSendersPatternWithTheBytesBeforeItShown
 
 TEST_F(SessionPumpTest, APassRunsOnlyWhenSomethingNewArrived) {
     ConnectWithZmodem();
+    RecordingDisplay display;
+    session_->GetScreen().SetDisplay(&display);
     ReceiveAndPump("ab\x1b[");  // the sequence waits for its final byte
-    view_.calls.clear();
+    display.calls.clear();
     Idle();
-    EXPECT_TRUE(view_.calls.empty());
+    EXPECT_TRUE(display.calls.empty());
     ReceiveAndPump("1mc");
-    EXPECT_EQ(view_.calls, (std::vector<std::string>{"hide cursor", "show cursor"}));
+    EXPECT_EQ(display.Matching("batch"), (std::vector<std::string>{"batch begin", "batch end"}));
     EXPECT_EQ(Row(0), "abc");
+    session_->GetScreen().SetDisplay(nullptr);
 }
 
 TEST_F(SessionPumpTest, StripEighthBitShowsTheLowSevenBits) {
@@ -192,10 +184,10 @@ TEST_F(SessionPumpTest, TheHostsReceiveFileTakesTheBytesUpToSub) {
         ConnectWithZmodem();
         auto file = std::make_unique<YFile>();
         ASSERT_TRUE(file->Open(Path("host.bin"), platform::GENERIC_WRITE, platform::CREATE_ALWAYS));
-        session_->GetHostReceiveFile().Begin(std::move(file), c.binHex);
+        session_->Log().GetReceiveCapture().Begin(std::move(file), c.binHex);
         ReceiveAndPump(c.received);
-        EXPECT_FALSE(session_->GetHostReceiveFile().IsOpen());
-        EXPECT_EQ(session_->GetHostReceiveFile().HasError(), c.error);
+        EXPECT_FALSE(session_->Log().GetReceiveCapture().IsOpen());
+        EXPECT_EQ(session_->Log().GetReceiveCapture().HasError(), c.error);
         EXPECT_EQ(FileText("host.bin"), c.file);
         // The captured bytes were consumed; what follows the SUB reaches the screen.
         EXPECT_EQ(Row(0), "cd");
@@ -207,9 +199,9 @@ TEST_F(SessionPumpTest, ReceiveAsciiWritesUpToSubAndShowsEverything) {
     ReceiveAndPump(
         "abc\x1a"
         "def");
-    EXPECT_FALSE(session_->IsReceiveCaptureOn());
+    EXPECT_FALSE(session_->Log().GetReceiveCapture().IsOpen());
     EXPECT_EQ(FileText("capture.txt"), "abc");
-    EXPECT_EQ(session_->GetReceiveCaptureLastSize(), 3u);
+    EXPECT_EQ(session_->Log().GetReceiveCapture().GetLastByteCount(), 3u);
     const std::string row = Row(0);
     EXPECT_EQ(row.substr(0, 3), "abc");
     EXPECT_EQ(row.substr(row.size() - 3), "def");
@@ -219,7 +211,7 @@ TEST_F(SessionPumpTest, ACaptureWritesBytesTheInterpreterLeftUnreadOnlyOnce) {
     ASSERT_TRUE(StartCapture(std::u16string(Path("capture.txt"))));
     ReceiveAndPump("ab\x1b[");
     ReceiveAndPump("1mcd");
-    session_->ToggleReceiveCapture();
+    session_->Log().ToggleReceiveCapture();
     EXPECT_EQ(FileText("capture.txt"), "ab\x1b[1mcd");
 }
 
@@ -231,33 +223,28 @@ TEST_F(SessionPumpTest, ACaptureThatCannotBeWrittenIsReportedOnceAndClosed) {
         ReceiveAndPump("abc");
         ReceiveAndPump("def");
     }
-    EXPECT_FALSE(session_->IsReceiveCaptureOn());
-    EXPECT_TRUE(session_->GetHostReceiveFile().HasError());
-    EXPECT_EQ(std::count_if(app_.calls.begin(), app_.calls.end(),
-                            [](const std::string& call) { return call.rfind("report", 0) == 0; }),
-              1);
+    EXPECT_FALSE(session_->Log().GetReceiveCapture().IsOpen());
+    EXPECT_TRUE(session_->Log().GetReceiveCapture().HasError());
+    EXPECT_EQ(host_.Count("report"), 1);
     EXPECT_EQ(Row(0), "abcdef");
 }
 
 TEST_F(SessionPumpTest, ACaptureFileThatCannotBeOpenedIsSaid) {
     EXPECT_FALSE(StartCapture(std::u16string(Path("no/such/folder/capture.txt"))));
-    ASSERT_FALSE(app_.calls.empty());
-    EXPECT_EQ(app_.calls.back().rfind("message Unable to open ", 0), 0u);
+    ASSERT_FALSE(host_.calls.empty());
+    EXPECT_EQ(host_.calls.back().rfind("message Unable to open ", 0), 0u);
 }
 
 TEST_F(SessionPumpTest, HeldScriptDataStaysUnreadAcrossPassesUntilReleased) {
-    config_.Attach(new SessionConfig(YUnicodeString(u"Test"), nullptr));
-    config_->SetTerminalProtocol(u"FakeProto");
-    auto* holding =
-        new HoldingSession(TermSession::Host{&document_, &view_, &app_}, config_.Get(), 24, 80);
-    session_.Attach(holding);
+    MakeSession();
+    session_->Script().SetSynchronous(true);
     stream_ = &ConnectFake();
     hold_ = YUnknownPointer<TermStream>(stream_);
     ReceiveAndPump("held");
     ReceiveAndPump(" data");
     EXPECT_EQ(Row(0), "");
     EXPECT_EQ(stream_->GetBuffer().UnreadCount(), 9);
-    holding->hold = false;
+    session_->Script().SetSynchronous(false);
     ReceiveAndPump("!");
     EXPECT_EQ(Row(0), "held data!");
 }
@@ -271,24 +258,24 @@ TEST_F(SessionPumpTest, AutoPrintPrintsEachFinishedLineToThePagePrinter) {
     for (const Case& c : {Case{"released when turned off", false, true},
                           Case{"kept open until Eject Page", true, false}}) {
         SCOPED_TRACE(c.name);
-        document_.printJobs.clear();
+        host_.printJobs.clear();
         MakeSession();
         config_->Set(opt::UseGlobalAdvancedPrintSettings, false);
         config_->Set(opt::BufferPassThroughPrinting, c.bufferPassThrough);
         session_->ApplySessionConfig(config_.Get(), false, false);
         stream_ = &ConnectFake();
         hold_ = YUnknownPointer<TermStream>(stream_);
-        session_->ToggleAutoPrint();
+        session_->Printing().ToggleAutoPrint();
         ReceiveAndPump("ab\r\ncd");
         ReceiveAndPump("e\r\n");
-        ASSERT_EQ(document_.printJobs.size(), 1u);
-        EXPECT_EQ(document_.printJobs[0]->data, "ab\r\ncde\r\n");
-        session_->ToggleAutoPrint();
-        EXPECT_EQ(document_.printJobs[0]->released, c.releasedAtToggleOff);
+        ASSERT_EQ(host_.printJobs.size(), 1u);
+        EXPECT_EQ(host_.printJobs[0]->data, "ab\r\ncde\r\n");
+        session_->Printing().ToggleAutoPrint();
+        EXPECT_EQ(host_.printJobs[0]->released, c.releasedAtToggleOff);
         ReceiveAndPump("not printed\r\n");
-        EXPECT_EQ(document_.printJobs[0]->data, "ab\r\ncde\r\n");
-        session_->EjectPage();
-        EXPECT_TRUE(document_.printJobs[0]->released);
+        EXPECT_EQ(host_.printJobs[0]->data, "ab\r\ncde\r\n");
+        session_->Printing().EjectPage();
+        EXPECT_TRUE(host_.printJobs[0]->released);
     }
 }
 

@@ -1,6 +1,5 @@
 // Reconnecting: the countdown on the session's timer, rewritten in place; Enter, Ctrl+C
-// and Disconnect during it; a session that is gone from the database; the monitor
-// server's notices on the session's window.
+// and Disconnect during it; a session that is gone from the database.
 #include <gtest/gtest.h>
 
 #include "linkdesk/config/global_config.h"
@@ -12,8 +11,6 @@
 
 namespace {
 
-constexpr int kReconnectPumpMilliseconds = 2000;
-
 class SessionReconnectTest : public SessionFixture {
 protected:
     // A Default session (reconnecting copies its configuration) that was connected and
@@ -24,10 +21,9 @@ protected:
         config_->SetTerminalProtocol(u"FakeProto");
         MakeSession(u"FakeProto", config_.Get());
         ConnectFake();
-        session_->OnConnectionClosed(nullptr, 0);
-        document_.calls.clear();
-        view_.calls.clear();
-        session_->StartReconnectCountdown(nullptr);
+        Face().OnConnectionClosed(nullptr, 0);
+        host_.calls.clear();
+        session_->Countdown().Start(nullptr);
     }
     // One second of the virtual clock and the tick it makes.
     void Tick() {
@@ -44,8 +40,8 @@ TEST_F(SessionReconnectTest, TheCountdownIsRewrittenInPlaceThenReconnects) {
     StartCountdown(3);
     EXPECT_EQ(Row(1), "Press Ctrl+C to cancel or Enter to reconnect immediately.");
     EXPECT_EQ(Row(2), "Reconnecting in 3 seconds...");
-    EXPECT_EQ(session_->GetBusyCount(), 1);
-    EXPECT_EQ(view_.calls, std::vector<std::string>{"flash"});
+    EXPECT_TRUE(session_->Send().IsBusy());
+    EXPECT_EQ(host_.calls, std::vector<std::string>{"flash"});
     for (const char* expected : {"Reconnecting in 2 seconds...", "Reconnecting in 1 seconds..."}) {
         Tick();
         EXPECT_EQ(Row(2), expected);
@@ -54,8 +50,8 @@ TEST_F(SessionReconnectTest, TheCountdownIsRewrittenInPlaceThenReconnects) {
     }
     Tick();
     EXPECT_TRUE(session_->IsConnected());
-    EXPECT_FALSE(session_->IsReconnectPending());
-    EXPECT_EQ(session_->GetBusyCount(), 0);
+    EXPECT_FALSE(session_->Countdown().IsPending());
+    EXPECT_FALSE(session_->Send().IsBusy());
     EXPECT_EQ(LastFakeStream()->calls, std::vector<std::string>{"connect"});
     // The old screen went into the scrollback.
     EXPECT_EQ(Row(2), "");
@@ -67,10 +63,10 @@ TEST_F(SessionReconnectTest, TheCountdownIsRewrittenInPlaceThenReconnects) {
 
 TEST_F(SessionReconnectTest, EnterDuringTheCountdownReconnectsAtOnce) {
     StartCountdown(30);
-    session_->GetSend().OnKeyDown(platform::VK_RETURN, 1, 0, 0, false);
+    session_->Send().OnKeyDown(platform::VK_RETURN, 1, 0, 0, false);
     EXPECT_TRUE(session_->IsConnected());
-    EXPECT_FALSE(session_->IsReconnectPending());
-    EXPECT_EQ(session_->GetBusyCount(), 0);
+    EXPECT_FALSE(session_->Countdown().IsPending());
+    EXPECT_FALSE(session_->Send().IsBusy());
     const FakeTermStream* reconnected = LastFakeStream();
     Tick();
     EXPECT_EQ(LastFakeStream(), reconnected);
@@ -84,7 +80,7 @@ TEST_F(SessionReconnectTest, CtrlCOrDisconnectCancelsTheCountdown) {
         std::vector<std::string> documentCalls;
     };
     const Case cases[] = {
-        {"Ctrl+C", false, [](TermSession& s) { s.GetSend().OnChar(0x03, 1, 0, 0x200); }, {}},
+        {"Ctrl+C", false, [](TermSession& s) { s.Send().OnChar(0x03, 1, 0, 0x200); }, {}},
         {"Disconnect", false, [](TermSession& s) { s.Disconnect(); }, {"state 1  code 00000000"}},
         {"Disconnect, close on disconnect",
          true,
@@ -96,10 +92,12 @@ TEST_F(SessionReconnectTest, CtrlCOrDisconnectCancelsTheCountdown) {
         StartCountdown(5);
         config_->Set(opt::CloseOnDisconnect, c.closeOnDisconnect);
         c.cancel(*session_.Get());
-        EXPECT_FALSE(session_->IsReconnectPending());
-        EXPECT_EQ(session_->GetBusyCount(), 0);
+        EXPECT_FALSE(session_->Countdown().IsPending());
+        EXPECT_FALSE(session_->Send().IsBusy());
         EXPECT_EQ(Row(3), "Reconnect canceled.");
-        EXPECT_EQ(document_.calls, c.documentCalls);
+        ASSERT_EQ(host_.calls.front(), "flash");
+        EXPECT_EQ(std::vector<std::string>(host_.calls.begin() + 1, host_.calls.end()),
+                  c.documentCalls);
         for (int second = 0; second < 6; ++second) {
             Tick();
         }
@@ -119,20 +117,5 @@ TEST_F(SessionReconnectTest, ASessionGoneFromTheDatabaseCannotReconnect) {
     EXPECT_FALSE(session_->IsConnected());
     // Reconnect shows the report to the user.
     EXPECT_FALSE(session_->Reconnect());
-    EXPECT_EQ(app_.calls.back(), "report E1000045");
-}
-
-TEST_F(SessionReconnectTest, MonitorNoticesArriveOnTheSessionsWindow) {
-    MakeSession();
-    session_->OnMonitorReady();
-    PumpMessagesUntil([&] { return session_->GetMonitorState() == 2; }, kReconnectPumpMilliseconds);
-    EXPECT_EQ(session_->GetMonitorState(), 2);
-    session_->OnMonitorClientConnected();
-    PumpMessagesUntil([&] { return session_->GetMonitorState() == 1; }, kReconnectPumpMilliseconds);
-    EXPECT_EQ(session_->GetMonitorState(), 1);
-    YReportMessageParams failure(0xE1000010);
-    session_->OnMonitorStopped(&failure, true);
-    PumpMessagesUntil([&] { return session_->GetMonitorState() == 0; }, kReconnectPumpMilliseconds);
-    EXPECT_EQ(session_->GetMonitorState(), 0);
-    EXPECT_EQ(app_.calls, std::vector<std::string>{"report E100004C"});
+    EXPECT_EQ(host_.calls.back(), "report E1000045");
 }

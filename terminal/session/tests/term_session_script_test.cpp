@@ -58,9 +58,9 @@ private:
 class SessionScriptCommandTest : public SessionFixture {
 protected:
     void StartProbe(bool flow) {
-        session_->SetScriptReplyChannel(&channel_);
-        session_->SetPendingCommand(
-            std::make_unique<SessionScriptProbe>(*session_.Get(), events_, flow));
+        session_->Script().SetScriptReplyChannel(&channel_);
+        session_->Script().SetPendingCommand(
+            std::make_unique<SessionScriptProbe>(session_->Script(), events_, flow));
     }
 
     SessionScriptChannel channel_;
@@ -76,7 +76,7 @@ TEST_F(SessionScriptCommandTest, ReceivedCharactersReachTheCommandUntilItComplet
     StartProbe(true);
     fake.Receive("ab!cd");
     Idle();
-    EXPECT_EQ(session_->GetPendingCommand(), nullptr);
+    EXPECT_EQ(session_->Script().GetPendingCommand(), nullptr);
     ASSERT_EQ(channel_.replies.size(), 1u);
     EXPECT_EQ(channel_.replies[0]->text, u"ab!");
     // The interpreter stopped behind the matching character; the rest comes next pass.
@@ -103,11 +103,11 @@ TEST_F(SessionScriptCommandTest, ASynchronousScriptHoldsDataUnlessItsCommandLets
         if (c.command) {
             StartProbe(c.flow);
         }
-        session_->SetSynchronous(c.synchronous);
+        session_->Script().SetSynchronous(c.synchronous);
         fake.Receive("xy");
         Idle();
         EXPECT_EQ(Row(0), c.held ? "" : "xy");
-        session_->SetPendingCommand(nullptr);
+        session_->Script().SetPendingCommand(nullptr);
     }
 }
 
@@ -116,21 +116,21 @@ TEST_F(SessionScriptCommandTest, KeysPassesAndRoomToSendReachThePendingCommand) 
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
     StartProbe(true);
-    session_->GetSend().SendTypedText(u"k", 1);
+    session_->Send().SendTypedText(u"k", 1);
     fake.Receive("z");
     Idle();
-    EXPECT_TRUE(session_->OnReadyToSend());
+    EXPECT_TRUE(Face().OnReadyToSend());
     EXPECT_EQ(events_, (std::vector<std::string>{"key", "cursor", "ready"}));
 }
 
 TEST_F(SessionScriptCommandTest, ALostConnectionEndsTheWaitWithAnErrorAndClearsIt) {
     MakeSession();
     ConnectFake();
-    session_->SetScriptReplyChannel(&channel_);
-    session_->SetPendingCommand(std::make_unique<ScriptCommand>(*session_.Get()));
-    session_->OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
-    EXPECT_EQ(session_->GetPendingCommand(), nullptr);
+    session_->Script().SetScriptReplyChannel(&channel_);
+    session_->Script().SetPendingCommand(std::make_unique<ScriptCommand>(session_->Script()));
+    Face().OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
+    EXPECT_EQ(session_->Script().GetPendingCommand(), nullptr);
     ASSERT_EQ(channel_.errors.size(), 1u);
     EXPECT_EQ(channel_.errors[0]->code, kScriptErrorNotConnected);
-    EXPECT_EQ(document_.states.back(), kTermStateNotConnected);
+    EXPECT_EQ(host_.states.back(), kTermStateNotConnected);
 }

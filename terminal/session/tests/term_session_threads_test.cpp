@@ -1,13 +1,21 @@
-// What a connection may ask of its session from its own thread while the session's
-// thread works: the receive room.
+// A session and threads: what a connection may ask of its session from its own thread
+// while the session's thread works (the receive room), and a session that moves to the
+// thread of another window.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
+#include "linkdesk/config/global_config.h"
+#include "platform/window/message_clock.h"
+#include "platform/window/tests/window_test_support.h"
+#include "terminal/session/testing/message_pump.h"
 #include "terminal/session/tests/session_test_support.h"
 
 namespace {
+
+constexpr int kThreadsWaitMilliseconds = 5000;
 
 class SessionThreadsTest : public SessionFixture {};
 
@@ -21,7 +29,7 @@ TEST_F(SessionThreadsTest, TheReceiveRoomIsSafeToAskFromTheConnectionsThread) {
     std::atomic<int> badAnswers{0};
     std::thread reader([&] {
         while (!done) {
-            const int room = session_->GetReceiveRoom();
+            const int room = Face().GetReceiveRoom();
             if (room < 0 || room > kTermStreamRoom) {
                 ++badAnswers;
             }
@@ -37,5 +45,72 @@ TEST_F(SessionThreadsTest, TheReceiveRoomIsSafeToAskFromTheConnectionsThread) {
     EXPECT_EQ(badAnswers, 0);
     fake.GetBuffer().DiscardAll();
     fake.Receive(std::string(5000, 'y'));
-    EXPECT_EQ(session_->GetReceiveRoom(), 0);
+    EXPECT_EQ(Face().GetReceiveRoom(), 0);
+}
+
+// A session moves to another window: its host and its interpreter's document are the new
+// window's.
+TEST_F(SessionThreadsTest, TheInterpreterFollowsTheSessionToItsNewWindow) {
+    MakeSession();
+    config_->Set(opt::Emulation, YUnicodeString(u"Xterm"));
+    session_->ApplySessionConfig(config_.Get(), false, false);
+    FakeTermStream& fake = ConnectFake();
+    const YUnknownPointer<TermStream> stream(&fake);
+    RecordingSessionHost other;
+    other.active = false;
+    session_->SetDocument(&other);
+    host_.calls.clear();
+    fake.Receive("\x1b]2;moved\x07");
+    Idle();
+    EXPECT_EQ(other.Count("title changed"), 1);
+    EXPECT_EQ(other.Count("tab activity"), 1);  // the new window does not show it
+    EXPECT_TRUE(host_.calls.empty());
+}
+
+// The window's thread changes: the running countdown goes on there, and the monitor
+// server's notices reach that thread and the new window.
+TEST_F(SessionThreadsTest, ASessionMovedToAnotherWindowsThreadLosesNothing) {
+    platform::VirtualClock clock;
+    GetGlobalConfig()->Set(opt::global::AutoReconnectInterval, 3);
+    MakeSession();
+    ConnectFake();
+    Face().OnConnectionClosed(nullptr, 0);
+    session_->Countdown().Start(nullptr);
+    RecordingSessionHost other;
+    platform::test::LoopThread window;
+    std::atomic<bool> done{false};
+    bool moved = false;
+    std::thread mover([&] {
+        window.Run([&] {
+            session_->SetDocument(&other);
+            moved = session_->AttachToCurrentThread();
+        });
+        done = true;
+    });
+    // This thread closes the old window when the new thread asks it to.
+    PumpMessagesUntil([&] { return done.load(); }, kThreadsWaitMilliseconds);
+    mover.join();
+    ASSERT_TRUE(moved);
+
+    clock.Advance(1000);
+    std::string row;
+    for (int round = 0; round < kThreadsWaitMilliseconds && row != "Reconnecting in 2 seconds...";
+         ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        window.Run([&] { row = Row(2); });
+    }
+    EXPECT_EQ(row, "Reconnecting in 2 seconds...");
+
+    session_->Monitor().OnMonitorClientConnected();
+    int shown = 0;
+    for (int round = 0; round < kThreadsWaitMilliseconds && shown == 0; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        window.Run([&] { shown = other.Count("status Monitor server connection established"); });
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(host_.Count("status"), 0);
+    window.Run([&] {
+        session_->Countdown().Cancel(true);
+        session_ = YUnknownPointer<TermSession>();
+    });
 }

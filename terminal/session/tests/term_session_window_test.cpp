@@ -7,6 +7,7 @@
 
 #include "linkdesk/config/global_config.h"
 #include "platform/framework/framework_messages.h"
+#include "platform/text.h"
 #include "terminal/scripting/tests/scripted_prompts.h"
 #include "terminal/session/tests/session_test_support.h"
 
@@ -19,34 +20,34 @@ class SessionWindowServicesTest : public SessionFixture {};
 TEST_F(SessionWindowServicesTest, LockNeedsTheSamePasswordInTheSameCaseAndEmptiesTheStatus) {
     MakeSession();
     FakeTermStream& stream = ConnectFake();
-    session_->SetStatusText(u"host status");
-    session_->Lock(u"Secret");
-    EXPECT_TRUE(session_->IsLocked());
-    EXPECT_EQ(session_->GetStatusText(), u"");
+    session_->Window().SetStatusText(u"host status");
+    session_->Window().Lock(u"Secret");
+    EXPECT_TRUE(session_->Window().IsLocked());
+    EXPECT_EQ(session_->Window().GetStatusText(), u"");
     EXPECT_FALSE(session_->CanDisconnect());
-    EXPECT_EQ(session_->SendText(u"ls", 2), 2);
+    EXPECT_EQ(Face().SendText(u"ls", 2), 2);
     EXPECT_EQ(stream.written, "");
 
-    session_->SetStatusText(u"host status");
+    session_->Window().SetStatusText(u"host status");
     for (const char16_t* wrong : {u"secret", u"SECRET", u"Secre", u""}) {
-        EXPECT_FALSE(session_->Unlock(wrong));
+        EXPECT_FALSE(session_->Window().Unlock(wrong));
     }
-    EXPECT_TRUE(session_->IsLocked());
-    EXPECT_EQ(session_->GetStatusText(), u"host status");
+    EXPECT_TRUE(session_->Window().IsLocked());
+    EXPECT_EQ(session_->Window().GetStatusText(), u"host status");
 
-    EXPECT_TRUE(session_->Unlock(u"Secret"));
-    EXPECT_FALSE(session_->IsLocked());
-    EXPECT_EQ(session_->GetStatusText(), u"");
+    EXPECT_TRUE(session_->Window().Unlock(u"Secret"));
+    EXPECT_FALSE(session_->Window().IsLocked());
+    EXPECT_EQ(session_->Window().GetStatusText(), u"");
     EXPECT_TRUE(session_->CanDisconnect());
 }
 
 TEST_F(SessionWindowServicesTest, ApplyingAConfigurationWithUnlockClearsTheLock) {
     MakeSession();
-    session_->Lock(u"pw");
+    session_->Window().Lock(u"pw");
     session_->ApplySessionConfig(config_.Get(), false, false);
-    EXPECT_TRUE(session_->IsLocked());
+    EXPECT_TRUE(session_->Window().IsLocked());
     session_->ApplySessionConfig(config_.Get(), false, true);
-    EXPECT_FALSE(session_->IsLocked());
+    EXPECT_FALSE(session_->Window().IsLocked());
 }
 
 TEST_F(SessionWindowServicesTest, ConnectedTimeRunsOnlyWhileConnectedAndKeepsTheLastText) {
@@ -58,52 +59,51 @@ TEST_F(SessionWindowServicesTest, ConnectedTimeRunsOnlyWhileConnectedAndKeepsThe
         SCOPED_TRACE(c.neverShowSeconds);
         GetGlobalConfig()->Set(opt::global::NeverShowSeconds, c.neverShowSeconds);
         MakeSession();
-        EXPECT_EQ(session_->GetConnectedTimeText(), u"");
+        EXPECT_EQ(session_->Window().GetConnectedTimeText(), u"");
         ConnectFake();
-        const std::u16string text = session_->GetConnectedTimeText();
+        const std::u16string text = session_->Window().GetConnectedTimeText();
         ASSERT_EQ(text.size(), 11u);
         EXPECT_EQ(text.substr(0, 10), c.prefix);
-        session_->OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
-        EXPECT_EQ(session_->GetConnectedTimeText(), text);
+        Face().OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
+        EXPECT_EQ(session_->Window().GetConnectedTimeText(), text);
     }
 }
 
 TEST_F(SessionWindowServicesTest, ChatHistoryKeepsTheNewestLinesUpToTheGlobalMaximum) {
     GetGlobalConfig()->Set(opt::global::MaxChatWindowHistory, 2);
     MakeSession();
-    EXPECT_TRUE(session_->IsChatHistoryReset());
+    EXPECT_TRUE(session_->Window().IsChatHistoryReset());
     for (const char16_t* line : {u"a", u"  b ", u"   ", u"c"}) {
-        session_->AddChatHistory(line);
+        session_->Window().AddChatHistory(line);
     }
     std::u16string text;
-    EXPECT_TRUE(session_->GetOlderChatHistory(text));
+    EXPECT_TRUE(session_->Window().GetOlderChatHistory(text));
     EXPECT_EQ(text, u"c");
-    EXPECT_FALSE(session_->IsChatHistoryReset());
-    EXPECT_TRUE(session_->GetOlderChatHistory(text));
+    EXPECT_FALSE(session_->Window().IsChatHistoryReset());
+    EXPECT_TRUE(session_->Window().GetOlderChatHistory(text));
     EXPECT_EQ(text, u"b");
-    EXPECT_TRUE(session_->GetOlderChatHistory(text));
+    EXPECT_TRUE(session_->Window().GetOlderChatHistory(text));
     EXPECT_EQ(text, u"b");
-    EXPECT_TRUE(session_->GetNewerChatHistory(text));
+    EXPECT_TRUE(session_->Window().GetNewerChatHistory(text));
     EXPECT_EQ(text, u"c");
-    EXPECT_FALSE(session_->GetNewerChatHistory(text));
+    EXPECT_FALSE(session_->Window().GetNewerChatHistory(text));
     EXPECT_EQ(text, u"");
-    EXPECT_TRUE(session_->IsChatHistoryReset());
+    EXPECT_TRUE(session_->Window().IsChatHistoryReset());
 }
 
 TEST_F(SessionWindowServicesTest, TheHostChangesTheCursorUntilTheConfigurationIsApplied) {
     MakeSession();
     const bool blink = config_->Get(opt::BlinkingCursor);
     const int style = config_->Get(opt::CursorStyle);
-    EXPECT_EQ(session_->GetCursorBlink(), blink);
-    EXPECT_EQ(session_->GetCursorStyle(), style);
-    ITermSessionServices& services = *session_.Get();
-    services.SetCursorBlink(!blink);
-    services.SetCursorStyle(2);
-    EXPECT_EQ(session_->GetCursorBlink(), !blink);
-    EXPECT_EQ(session_->GetCursorStyle(), 2);
+    EXPECT_EQ(session_->Window().Cursor().GetBlink(), blink);
+    EXPECT_EQ(session_->Window().Cursor().GetStyle(), style);
+    session_->Window().Cursor().SetBlink(!blink);
+    session_->Window().Cursor().SetStyle(2);
+    EXPECT_EQ(session_->Window().Cursor().GetBlink(), !blink);
+    EXPECT_EQ(session_->Window().Cursor().GetStyle(), 2);
     session_->ApplySessionConfig(config_.Get(), false, false);
-    EXPECT_EQ(session_->GetCursorBlink(), blink);
-    EXPECT_EQ(session_->GetCursorStyle(), style);
+    EXPECT_EQ(session_->Window().Cursor().GetBlink(), blink);
+    EXPECT_EQ(session_->Window().Cursor().GetStyle(), style);
 }
 
 TEST_F(SessionWindowServicesTest, RecordingTakesThePromptReceivedAndTheLineSent) {
@@ -111,13 +111,13 @@ TEST_F(SessionWindowServicesTest, RecordingTakesThePromptReceivedAndTheLineSent)
     ScriptedPrompts prompts({{platform::IDOK, folder.PathOf("rec.vbs")}});
     MakeSession();
     FakeTermStream& stream = ConnectFake();
-    session_->StartRecording();
-    ASSERT_TRUE(session_->IsRecordingScript());
+    session_->Window().StartRecording();
+    ASSERT_TRUE(session_->Window().IsRecordingScript());
     stream.Receive("welcome\r\n$ ");
     Idle();
-    session_->SendText(u"ls\r", 3);
-    session_->StopRecording();
-    EXPECT_FALSE(session_->IsRecordingScript());
+    Face().SendText(u"ls\r", 3);
+    session_->Window().StopRecording();
+    EXPECT_FALSE(session_->Window().IsRecordingScript());
     const std::string script = folder.Read("rec.vbs");
     EXPECT_NE(script.find("WaitForString \"$ \""), std::string::npos) << script;
     EXPECT_NE(script.find("Send \"ls\" & chr(13)"), std::string::npos) << script;
@@ -130,9 +130,9 @@ TEST_F(SessionWindowServicesTest, RecordingIsRefusedWhileScriptingIsDisabled) {
     ScriptedPrompts prompts({{platform::IDOK, u""}});
     MakeSession();
     GetGlobalConfig()->SetDisableAllScripting(true);
-    session_->StartRecording();
+    session_->Window().StartRecording();
     GetGlobalConfig()->SetDisableAllScripting(false);
-    EXPECT_FALSE(session_->IsRecordingScript());
+    EXPECT_FALSE(session_->Window().IsRecordingScript());
     EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
@@ -140,16 +140,16 @@ TEST_F(SessionWindowServicesTest, ADisconnectAsksToSaveARecordingThatHoldsSometh
     ScriptedPrompts prompts({{platform::IDNO, u""}});
     MakeSession();
     ConnectFake();
-    session_->StartRecording();
-    session_->OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
-    EXPECT_FALSE(session_->IsRecordingScript());
+    session_->Window().StartRecording();
+    Face().OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
+    EXPECT_FALSE(session_->Window().IsRecordingScript());
     EXPECT_TRUE(prompts.shown.empty());  // nothing recorded: no question
 
     ConnectFake();
-    session_->StartRecording();
-    session_->SendText(u"x\r", 2);
-    session_->OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
-    EXPECT_FALSE(session_->IsRecordingScript());
+    session_->Window().StartRecording();
+    Face().SendText(u"x\r", 2);
+    Face().OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
+    EXPECT_FALSE(session_->Window().IsRecordingScript());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_NE(prompts.shown[0].find(u"is recording a script"), std::u16string::npos);
 }
@@ -179,17 +179,85 @@ TEST_F(SessionWindowServicesTest, WordExtentFollowsTheDefaultOrTheCustomClasses)
         FakeTermStream& stream = ConnectFake();
         stream.Receive(c.row);
         Idle();
-        EXPECT_EQ(session_->FindWordStart(0, c.column), c.start);
-        EXPECT_EQ(session_->FindWordEnd(0, c.column), c.end);
+        EXPECT_EQ(session_->Window().FindWordStart(0, c.column), c.start);
+        EXPECT_EQ(session_->Window().FindWordEnd(0, c.column), c.end);
     }
 }
 
 TEST_F(SessionWindowServicesTest, PaletteColorsOutsideTheTableReadAsZero) {
     MakeSession();
-    EXPECT_EQ(session_->GetPaletteColor(21), 0x00FF0000u);
-    EXPECT_EQ(session_->GetPaletteColor(255), 0x00EEEEEEu);
-    EXPECT_EQ(session_->GetPaletteColor(-1), 0u);
-    EXPECT_EQ(session_->GetPaletteColor(256), 0u);
-    EXPECT_TRUE(session_->SetPaletteColor(21, 0x123456));
-    EXPECT_EQ(session_->GetPaletteColor(21), 0x123456u);
+    EXPECT_EQ(session_->Window().GetPaletteColor(21), 0x00FF0000u);
+    EXPECT_EQ(session_->Window().GetPaletteColor(255), 0x00EEEEEEu);
+    EXPECT_EQ(session_->Window().GetPaletteColor(-1), 0u);
+    EXPECT_EQ(session_->Window().GetPaletteColor(256), 0u);
+    EXPECT_TRUE(session_->Window().SetPaletteColor(21, 0x123456));
+    EXPECT_EQ(session_->Window().GetPaletteColor(21), 0x123456u);
+}
+
+TEST_F(SessionWindowServicesTest, TitlesAreDecoratedAndLockedByWhoSetsThem) {
+    MakeSession();
+    config_->Set(opt::Emulation, YUnicodeString(u"Xterm"));
+    session_->ApplySessionConfig(config_.Get(), false, false);
+    SessionWindowServices& window = session_->Window();
+    // The document names the session: decorated, not locked.
+    window.SetTitle(u"host", true, false);
+    EXPECT_EQ(SessionTestUtf8(window.GetWindowTitle()), "host - not connected - Ondrel");
+    EXPECT_FALSE(window.IsTitleLocked());
+    // The host's title sequence: neither decorated nor locked.
+    FakeTermStream& stream = ConnectFake();
+    stream.Receive("\x1b]2;remote\x07");
+    Idle();
+    EXPECT_EQ(SessionTestUtf8(window.GetTitle()), "remote");
+    EXPECT_EQ(SessionTestUtf8(window.GetWindowTitle()), "remote");
+    EXPECT_FALSE(window.IsTitleLocked());
+    // A rename (or a script) locks without decorating; neither the host nor the document
+    // replaces it then.
+    window.SetTitle(u"mine", false, true);
+    EXPECT_EQ(SessionTestUtf8(window.GetWindowTitle()), "mine");
+    stream.Receive("\x1b]2;again\x07");
+    Idle();
+    window.SetTitle(u"host", true, false);
+    EXPECT_EQ(SessionTestUtf8(window.GetTitle()), "mine");
+    EXPECT_TRUE(window.IsTitleLocked());
+    // A configuration applied with the reset of the flags frees the title again.
+    session_->ApplySessionConfig(config_.Get(), true, false);
+    window.SetTitle(u"host", true, false);
+    EXPECT_EQ(SessionTestUtf8(window.GetTitle()), "host");
+}
+
+TEST_F(SessionWindowServicesTest, DelimitersSetByTheDocumentDecideTheWords) {
+    MakeSession();
+    config_->Set(opt::UseWordDelimiterChars, true);
+    FakeTermStream& stream = ConnectFake();
+    stream.Receive("axbxc d");
+    Idle();
+    EXPECT_EQ(session_->Window().FindWordStart(0, 2), 0);  // no custom delimiters yet
+    session_->Window().SetWordDelimiters(u"x");
+    EXPECT_EQ(session_->Window().FindWordStart(0, 2), 2);
+    EXPECT_EQ(session_->Window().FindWordEnd(0, 2), 2);
+    // Only the x is a delimiter: the space and the empty cells join the word.
+    EXPECT_EQ(session_->Window().FindWordEnd(0, 4), 79);
+}
+
+TEST_F(SessionWindowServicesTest, TheDisplayCodePageIsTheWindowFonts) {
+    MakeSession();
+    host_.displayCodePage = 932;
+    EXPECT_EQ(session_->Window().GetDisplayCodePage(), 932u);
+    // A session that no window shows: the ANSI code page.
+    session_->SetDocument(nullptr);
+    EXPECT_EQ(session_->Window().GetDisplayCodePage(), platform::GetACP());
+}
+
+TEST_F(SessionWindowServicesTest, OutputInABackgroundTabMarksTheTab) {
+    MakeSession();
+    FakeTermStream& stream = ConnectFake();
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active);
+        host_.active = active;
+        host_.calls.clear();
+        stream.Receive("x");
+        Idle();
+        EXPECT_TRUE(session_->Window().HasNewOutput());
+        EXPECT_EQ(host_.Count("tab activity"), active ? 0 : 1);
+    }
 }

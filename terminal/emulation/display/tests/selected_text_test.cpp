@@ -139,7 +139,7 @@ TEST(SelectionOfReceivedBoxes, BoxDrawingCharactersCopyAsLineDrawing) {
     session.Feed(
         "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\r\n\xE2\x94\x82x\xE2\x94\x82\r\n"
         "\xE2\x94\x94\xE2\x94\x80\xE2\x94\x98");
-    emulator->Run();
+    emulator->RunReceived(session);
     SelectedTextOptions options;
     options.codePage = 1252;
     EXPECT_EQ(AssembleSelectedText(session.GetScreen(), SelectionCells{0, 0, 2, 2},

@@ -53,7 +53,7 @@ void FeedOurs(benchmark::State& state, const std::string& bytes, Size size, bool
     for (auto _ : state) {
         for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
             session.Feed(std::string_view{bytes}.substr(at, kChunk));
-            emulator->Run();
+            emulator->RunReceived(session);
         }
         benchmark::DoNotOptimize(session.GetScreen().GetCursorRow());
     }

@@ -37,7 +37,7 @@ int Usage(std::string_view problem) {
 // Runs the interpreter on the file, received where it lies, and prints the screen.
 int ShowScreen(const ToolInput& input, FakeSession& session, TermEmulator& emulator) {
     session.HoldReceived(input.Bytes());
-    emulator.Run();
+    emulator.RunReceived(session);
     RenderedScreen screen = RenderScreen(session.GetScreen());
     screen.replies = session.replies;
     std::cout << FormatRenderedScreen(screen);

@@ -27,26 +27,24 @@ public:
     void SetSelectionPause(bool) override {}
 };
 
-class FuzzHostLink : public IHostLink {
+class FuzzReceiveSource : public IReceiveSource {
 public:
     std::string unread;
-    std::span<const platform::BYTE> GetReceivedBytes() override {
+    std::span<const platform::BYTE> Read() override {
         return {reinterpret_cast<const platform::BYTE*>(unread.data()), unread.size()};
     }
-    void ConsumeReceivedBytes(std::size_t count) override {
+    void Consume(std::size_t count) override {
         if (count > unread.size()) {
             std::abort();
         }
         unread.erase(0, count);
     }
-    bool IsInputPaused() override { return false; }
-    void SendBytes(const char*, std::size_t) override {}
 };
 
 // Feeds the data in two passes (the second only while the controller goes on); what is
 // left unread.
 std::string FeedPrinterStream(IPrinterStream& stream, const std::string& data, std::size_t split) {
-    FuzzHostLink link;
+    FuzzReceiveSource link;
     link.unread = data.substr(0, split);
     if (stream.PrintReceived(link)) {
         link.unread += data.substr(split);

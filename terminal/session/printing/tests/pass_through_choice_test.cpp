@@ -12,7 +12,7 @@
 
 namespace {
 
-using printing_test::ByteHostLink;
+using printing_test::ByteReceiveSource;
 using printing_test::InstalledRecordingPrinters;
 using printing_test::RecordingPrintSession;
 

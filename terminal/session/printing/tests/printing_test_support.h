@@ -37,17 +37,15 @@ public:
 };
 
 // The received bytes of a session: Append adds, the stream consumes.
-class ByteHostLink : public IHostLink {
+class ByteReceiveSource : public IReceiveSource {
 public:
     void Append(std::string_view bytes) { unread_.append(bytes); }
     const std::string& Unread() const { return unread_; }
 
-    std::span<const platform::BYTE> GetReceivedBytes() override {
+    std::span<const platform::BYTE> Read() override {
         return {reinterpret_cast<const platform::BYTE*>(unread_.data()), unread_.size()};
     }
-    void ConsumeReceivedBytes(std::size_t count) override { unread_.erase(0, count); }
-    bool IsInputPaused() override { return false; }
-    void SendBytes(const char*, std::size_t) override {}
+    void Consume(std::size_t count) override { unread_.erase(0, count); }
 
 private:
     std::string unread_;

@@ -1,8 +1,6 @@
 // The test doubles of the send road.
 #include "terminal/session/send/tests/fake_send_session.h"
 
-#include <algorithm>
-
 #include "foundation/report.h"
 #include "platform/text.h"
 #include "platform/winsock.h"
@@ -48,16 +46,21 @@ void FakeSendSession::SetTransformer(std::string_view name) {
     transformer_ = CreateTransformerByName(name);
 }
 
+void FakeSendSession::Attach(SessionSend* send) {
+    send_ = send;
+    host.onPaste = [this](std::u16string_view linePrefix) {
+        if (send_ != nullptr && !clipboardText.empty()) {
+            send_->StartConfiguredPacedSend(
+                PacedTextSender::PacedTextSenderFromText(send_->GetPacedSendHost(), clipboardText),
+                platform::FromUtf16(linePrefix));
+        }
+    };
+}
+
 void FakeSendSession::FirePauseTimer() {
     if (send_ != nullptr) {
         send_->OnSendPauseTimer();
     }
-}
-
-int FakeSendSession::Count(const std::string& prefix) const {
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
-        return call.compare(0, prefix.size(), prefix) == 0;
-    }));
 }
 
 YUnknownPointer<TermStream> FakeSendSession::TakeConnection() {
@@ -67,17 +70,9 @@ YUnknownPointer<TermStream> FakeSendSession::TakeConnection() {
     return YUnknownPointer<TermStream>(connection_.IsValid() ? connection_.Get() : stream_.Get());
 }
 
-void FakeSendSession::ShowReport(IReportMessageParams& report) {
-    reportCodes.push_back(report.GetCode());
-}
-
 bool FakeSendSession::Reconnect() {
     Note("reconnect");
     return true;
-}
-
-void FakeSendSession::OpenChannelTab(int a, int b) {
-    Note("channel " + std::to_string(a) + " " + std::to_string(b));
 }
 
 void FakeSendSession::SetHoldScreen(bool hold) {
@@ -92,50 +87,6 @@ void FakeSendSession::SetFlowHold(bool hold) {
 bool FakeSendSession::CancelTransfer() {
     Note("cancel-transfer");
     return transferRunning;
-}
-
-bool FakeSendSession::ScrollView(int code) {
-    Note("scroll " + std::to_string(code));
-    return code == 12 ||
-           std::find(scrollCodes.begin(), scrollCodes.end(), code) != scrollCodes.end();
-}
-
-void FakeSendSession::TrackContextMenu(int x, int y) {
-    Note("context-menu " + std::to_string(x) + " " + std::to_string(y));
-}
-
-void FakeSendSession::RunScript(std::u16string_view path) {
-    Note("run " + platform::FromUtf16(path));
-}
-
-bool FakeSendSession::LaunchCommand(std::u16string_view command) {
-    Note("launch " + platform::FromUtf16(command));
-    return true;
-}
-
-bool FakeSendSession::PostMenuFunction(int code) {
-    if (std::find(menuCodes.begin(), menuCodes.end(), code) == menuCodes.end()) {
-        return false;
-    }
-    Note("menu " + std::to_string(code));
-    return true;
-}
-
-void FakeSendSession::Paste(std::u16string_view linePrefix) {
-    Note("paste");
-    if (send_ != nullptr && !clipboardText.empty()) {
-        send_->StartConfiguredPacedSend(
-            PacedTextSender::PacedTextSenderFromText(send_->GetPacedSendHost(), clipboardText),
-            platform::FromUtf16(linePrefix));
-    }
-}
-
-bool FakeSendSession::DocumentKeyFunction(int code) {
-    if (std::find(documentCodes.begin(), documentCodes.end(), code) == documentCodes.end()) {
-        return false;
-    }
-    Note("document " + std::to_string(code));
-    return true;
 }
 
 void FakeSendSession::Sleep(platform::DWORD milliseconds) {

@@ -15,6 +15,7 @@
 #include "terminal/session/connection/term_stream.h"
 #include "terminal/session/send/send_session.h"
 #include "terminal/session/send/send_string_escapes.h"
+#include "terminal/session/testing/recording_session_host.h"
 
 class SessionSend;
 
@@ -65,6 +66,8 @@ public:
     std::u16string sessionUser = u"bob";
 };
 
+// Records its own calls into the host's list, so that one list shows the session's and the
+// window's calls in order.
 class FakeSendSession : public ISendSession {
 public:
     // Connected to a new FakeSendStream, with the pass-through transformer ("None").
@@ -77,24 +80,27 @@ public:
     void SetConnection(TermStream* connection) { connection_ = connection; }
     // Uses the transformer of that name (transformer_by_name.h).
     void SetTransformer(std::string_view name);
-    // The SessionSend the pause timer and pastes reach.
-    void Attach(SessionSend* send) { send_ = send; }
+    // The SessionSend the pause timer and pastes reach (a paste of clipboardText starts a
+    // paced sender on it).
+    void Attach(SessionSend* send);
     // Runs the pause timer's tick as the session's window would.
     void FirePauseTimer();
-    // The recorded calls, in order, and how many start with a prefix.
-    int Count(const std::string& prefix) const;
+    // How many recorded calls start with a prefix.
+    int Count(const std::string& prefix) const { return host.Count(prefix); }
     bool Called(const std::string& call) const { return Count(call) > 0; }
+    // The window's key state.
+    TermKeyState& Keys() { return *host.keyState; }
 
     // ISendSession.
     YUnknownPointer<TermStream> TakeConnection() override;
     IEncodingTransformer& GetTransformer() override { return *transformer_; }
     SendSettings GetSendSettings() override { return settings; }
     IKeymap& GetKeymap() override { return keymap; }
+    ISessionHost& GetHost() override { return host; }
     bool IsLocked() override { return locked; }
     void ClearIdleCounters() override { ++idleClears; }
     void RecordSentText(std::u16string_view text) override { recorded += text; }
     std::u16string GetSessionUserName() override { return u"bob"; }
-    void ShowReport(IReportMessageParams& report) override;
     int GetBusyCount() override { return busy; }
     void BeginBusy() override { ++busy; }
     void EndBusy() override { --busy; }
@@ -106,7 +112,6 @@ public:
     bool Reconnect() override;
     bool CanReconnectOnEnter() override { return savedSession; }
     void Disconnect() override { Note("disconnect"); }
-    void OpenChannelTab(int a, int b) override;
     void ToggleMonitorServer() override { Note("monitor"); }
     void FlushOutput() override { Note("flush-output"); }
     bool IsHoldScreen() override { return holdScreen; }
@@ -117,33 +122,16 @@ public:
     void NotifyScriptKeyPressed() override { ++keyNotices; }
     std::string GetKeySequence(int code) override { return MakeKeySequence(code, modes); }
     bool IsNewlineMode() override { return newlineMode; }
-    int GetNumLockSync() override { return numLockSync; }
-    void SetNumLockSync(int state) override { numLockSync = state; }
-    bool GetSuppressNextChar() override { return suppressNextChar; }
-    void SetSuppressNextChar(bool suppress) override { suppressNextChar = suppress; }
-    bool IsTabSwitching() override { return tabSwitching; }
-    void SetTabSwitching(bool switching) override { tabSwitching = switching; }
-    bool ScrollView(int code) override;
-    void ShowMouseCursor(bool show) override { Note(show ? "show-pointer" : "hide-pointer"); }
-    void TrackContextMenu(int x, int y) override;
-    void RunScript(std::u16string_view path) override;
-    bool LaunchCommand(std::u16string_view command) override;
-    bool PostMenuFunction(int code) override;
-    void SwitchToNextTab() override { Note("next-tab"); }
-    void SwitchToPreviousTab() override { Note("previous-tab"); }
-    void EndTabSwitching() override { Note("end-tab-switching"); }
-    void ViewPrintScreen() override { Note("view-print-screen"); }
-    void Paste(std::u16string_view linePrefix) override;
-    bool DocumentKeyFunction(int code) override;
-    void DocumentPrintScreen() override { Note("document-print-screen"); }
-    void PressNumLock() override { Note("press-numlock"); }
     void Sleep(platform::DWORD milliseconds) override;
     int WaitForSession() override;
     bool SetSendPauseTimer(platform::UINT milliseconds) override;
     void KillSendPauseTimer() override { Note("kill-pause-timer"); }
 
-    void Note(const std::string& call) { calls.push_back(call); }
+    void Note(const std::string& call) { host.Note(call); }
 
+    // The window: its calls, its answers (menu, scroll and document codes) and its key
+    // state.
+    RecordingSessionHost host;
     SendSettings settings;
     Keymap keymap;
     KeySequenceModes modes;
@@ -152,17 +140,10 @@ public:
     bool reconnectPending = false;
     bool holdScreen = false;
     bool newlineMode = false;
-    bool suppressNextChar = false;
-    bool tabSwitching = false;
     bool transferRunning = false;
     int busy = 0;
-    int numLockSync = 0;
     int idleClears = 0;
     int keyNotices = 0;
-    // Menu and scrolling codes the view takes; codes the document takes.
-    std::vector<int> menuCodes;
-    std::vector<int> scrollCodes;
-    std::vector<int> documentCodes;
     // The text a paste starts a paced sender with (none: the paste sends nothing).
     std::u16string clipboardText;
     // What WaitForSession answers; each wait first runs the hook (a test frees the
@@ -170,9 +151,9 @@ public:
     int waitAnswer = 0;
     std::function<void()> onWait;
     std::u16string recorded;
-    std::vector<std::string> calls;
+    // The session's and the window's calls, in order.
+    std::vector<std::string>& calls = host.calls;
     std::vector<platform::DWORD> sleeps;
-    std::vector<platform::DWORD> reportCodes;
 
 private:
     YUnknownPointer<FakeSendStream> stream_;

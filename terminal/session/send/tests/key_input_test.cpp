@@ -233,7 +233,7 @@ const KeyTestCase kKeyCases[] = {
      {Down(platform::VK_F1)},
      "\x1bOP",
      {"scroll 12"}},
-    {"PrintScreenUnmappedAtKeyUp", nullptr, {Down(0x2C), Up(0x2C)}, "", {"view-print-screen"}},
+    {"PrintScreenUnmappedAtKeyUp", nullptr, {Down(0x2C), Up(0x2C)}, "", {"print screen"}},
     {"TabSwitchingEndsWithCtrlUp",
      [](FakeSendSession& s) {
          s.settings.enableTabSwitchingHistory = true;
@@ -274,13 +274,32 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyInputCases, ::testing::ValuesIn(kKeyCases),
 TEST_F(KeyInputFixture, NumLockStatesRunThroughTheSyncCycle) {
     session.keymap.SetKeyCode(platform::VK_NUMLOCK | 0x100, VT_PF1);
     Run({Down(platform::VK_NUMLOCK, 0, kExtended)});
-    EXPECT_EQ(session.numLockSync, KeyInput::kNumLockMapped);
+    EXPECT_EQ(session.Keys().numLockSync, KeyInput::kNumLockMapped);
     Run({Up(platform::VK_NUMLOCK)});
-    EXPECT_EQ(session.numLockSync, KeyInput::kNumLockRestored);
+    EXPECT_EQ(session.Keys().numLockSync, KeyInput::kNumLockRestored);
     // The program's own press: its key-down is ignored, its key-up ends the cycle.
     Run({Down(platform::VK_NUMLOCK, 0, kExtended), Up(platform::VK_NUMLOCK)});
-    EXPECT_EQ(session.numLockSync, 0);
+    EXPECT_EQ(session.Keys().numLockSync, 0u);
     EXPECT_EQ(session.Stream().written, "\x1bOP");
+}
+
+// The key state is the window's: Ctrl+Tab switches to another tab, and the release of Ctrl
+// arrives at the session of that tab, which must end the switching.
+TEST(KeyInputTabs, TabSwitchingEndsInTheTabItSwitchedTo) {
+    FakeSendSession first;
+    FakeSendSession second;
+    second.host.keyState = first.host.keyState;
+    SessionSend firstSend(first);
+    SessionSend secondSend(second);
+    for (FakeSendSession* session : {&first, &second}) {
+        session->settings.enableTabSwitchingHistory = true;
+        session->keymap.SetKeyCode(platform::VK_TAB | kCtrl, 67);
+    }
+    firstSend.OnKeyDown(platform::VK_TAB, 1, 0, kCtrl, false);
+    secondSend.OnKeyUp(platform::VK_CONTROL, 1, 0, 0, true);
+    EXPECT_TRUE(first.Called("next-tab"));
+    EXPECT_TRUE(second.Called("end-tab-switching"));
+    EXPECT_EQ(first.Keys().tabSwitching, 0u);
 }
 
 TEST_F(KeyInputFixture, VtKeyFunctionAnswersItsLength) {
@@ -309,7 +328,7 @@ TEST_F(KeyInputFixture, ConnectionFunctionsNeedAConnection) {
 }
 
 TEST_F(KeyInputFixture, DocumentTakesSessionSwitchingFirst) {
-    session.documentCodes = {113};
+    session.host.documentCodes = {113};
     EXPECT_EQ(send.SendKeyFunction(113), 0);
     EXPECT_TRUE(session.Called("document 113"));
     EXPECT_EQ(session.Stream().written, "");

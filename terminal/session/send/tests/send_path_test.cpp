@@ -53,7 +53,7 @@ TEST_F(SendPathFixture, FullQueueRefusesAndTellsTheUserOnce) {
     EXPECT_EQ(path.SendBytes("0123456789", 10), 10);  // exactly full
     EXPECT_EQ(path.SendBytes("y", 1), 0);
     EXPECT_EQ(path.SendText(u"zz", 2), 0);
-    EXPECT_EQ(session.reportCodes, (std::vector<platform::DWORD>{kSendQueueFullReport}));
+    EXPECT_EQ(session.host.Matching("report"), std::vector<std::string>{"report A1000060"});
     EXPECT_EQ(session.recorded.size(), block.size() + 10);  // refused text is not recorded
     // Once the queue has emptied, a later overflow is told again.
     session.Stream().blocked = false;
@@ -62,7 +62,7 @@ TEST_F(SendPathFixture, FullQueueRefusesAndTellsTheUserOnce) {
     session.Stream().blocked = true;
     std::string again(SendPath::kSendQueueLimit + 1, 'q');
     EXPECT_EQ(path.SendBytes(again.data(), static_cast<int>(again.size())), 0);
-    EXPECT_EQ(session.reportCodes.size(), 2u);
+    EXPECT_EQ(session.host.Count("report"), 2);
 }
 
 TEST_F(SendPathFixture, LocalEchoAppendsWhatTheConnectionTook) {

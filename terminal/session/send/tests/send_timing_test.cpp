@@ -119,7 +119,7 @@ TEST(SendTiming, NothingIsLostWhileThePipeIsBlocked) {
         EXPECT_EQ(received, expected);
     }
     EXPECT_EQ(send.GetQueuedByteCount(), 0u);
-    EXPECT_TRUE(session.reportCodes.empty());
+    EXPECT_EQ(session.host.Count("report"), 0);
 
     stream->Disconnect();
     PumpMessagesUntil([&] { return !stream->IsReading(); }, kSendTimingWait);

@@ -114,7 +114,7 @@ void StreamWindow::Feed(std::string_view bytes) {
     view_.SetDeferredPainting(true);
     handler_->UpdateCursor(false);
     session_.Feed(bytes);
-    emulator_->Run();
+    emulator_->RunReceived(session_);
     if (std::chrono::steady_clock::now() - lastShown_ >= kFrameInterval) {
         ShowFed();
     }

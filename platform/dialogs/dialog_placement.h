@@ -1,0 +1,23 @@
+// Where the dialogs of this library appear, and how they measure their texts.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+#include "platform/window/window_types.h"
+
+namespace platform::dialogs {
+
+// Centres a dialog over its owner (over the work area of the owner's monitor, or of the
+// primary monitor, when it has none), kept inside that work area.
+void CentreDialog(HWND dialog);
+
+// The size of a text laid out in the controls' font: with `wrapWidth` above 0 its lines break
+// at spaces to fit that width. Without a drawing back end that measures, each character
+// is taken as 6 pixels wide and each line as 13 high.
+SIZE MeasureText(HWND window, const std::u16string& text, int wrapWidth);
+
+// Moves a child window to a rectangle of its parent's client area.
+void PlaceChild(HWND child, const RECT& place);
+
+}  // namespace platform::dialogs

@@ -1,0 +1,118 @@
+// The print set-up dialog.
+#include "platform/dialogs/print_setup_chooser.h"
+
+#include <algorithm>
+
+#include "platform/controls/button.h"
+#include "platform/controls/combo_box.h"
+#include "platform/controls/common_controls.h"
+#include "platform/dialogs/dialog_placement.h"
+#include "platform/printing/printer_defaults.h"
+#include "platform/window/window.h"
+#include "platform/window/window_styles.h"
+
+namespace platform::dialogs {
+namespace {
+
+struct Named {
+    SHORT value;
+    const char16_t* name;
+};
+
+// The device mode's paper sizes and sources (DMPAPER_..., DMBIN_...).
+constexpr Named kPaperSizes[] = {
+    {1, u"Letter"}, {5, u"Legal"}, {7, u"Executive"}, {3, u"Tabloid"},
+    {8, u"A3"},     {9, u"A4"},    {11, u"A5"},       {13, u"B5 (JIS)"},
+};
+constexpr Named kPaperSources[] = {
+    {7, u"Automatically Select"},
+    {1, u"Upper Tray"},
+    {2, u"Lower Tray"},
+    {4, u"Manual Feed"},
+};
+
+template <std::size_t N>
+void Fill(HWND box, const Named (&names)[N], SHORT current) {
+    WPARAM selected = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(names[i].name));
+        if (names[i].value == current) {
+            selected = i;
+        }
+    }
+    SendMessageW(box, CB_SETCURSEL, selected, 0);
+}
+
+template <std::size_t N>
+SHORT Chosen(HWND box, const Named (&names)[N], SHORT current) {
+    const LRESULT index = SendMessageW(box, CB_GETCURSEL, 0, 0);
+    return index >= 0 && static_cast<std::size_t>(index) < N
+               ? names[static_cast<std::size_t>(index)].value
+               : current;
+}
+
+}  // namespace
+
+PrintSetupChooser::PrintSetupChooser(PrintSetupRecord& record)
+    : StandardDialog(u"Print Setup", 250, 126), record_(record), printers_(EnumPrinterNames()) {
+    SetOwnerWindow(record.owner);
+    layout_.Group(u"Printer", Place{7, 4, 236, 34});
+    layout_.Label(u"&Name:", Place{14, 19, 30, 8});
+    layout_.Add(WC_COMBOBOX, u"", kPrinterId, CBS_DROPDOWNLIST | WS_TABSTOP,
+                Place{48, 17, 188, 80});
+    layout_.Group(u"Paper", Place{7, 42, 150, 54});
+    layout_.Label(u"Si&ze:", Place{14, 57, 30, 8});
+    layout_.Add(WC_COMBOBOX, u"", kPaperSizeId, CBS_DROPDOWNLIST | WS_TABSTOP,
+                Place{48, 55, 102, 80});
+    layout_.Label(u"&Source:", Place{14, 77, 30, 8});
+    layout_.Add(WC_COMBOBOX, u"", kPaperSourceId, CBS_DROPDOWNLIST | WS_TABSTOP,
+                Place{48, 75, 102, 80});
+    layout_.Group(u"Orientation", Place{163, 42, 80, 54});
+    layout_.Add(WC_BUTTON, u"P&ortrait", kPortraitId, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
+                Place{170, 56, 66, 10});
+    layout_.Add(WC_BUTTON, u"L&andscape", kLandscapeId, BS_AUTORADIOBUTTON, Place{170, 74, 66, 10});
+    layout_.Button(u"OK", IDOK, Place{139, 105, 50, 14}, true);
+    layout_.Button(u"Cancel", IDCANCEL, Place{193, 105, 50, 14});
+}
+
+bool PrintSetupChooser::OnInitDialog() {
+    StandardDialog::OnInitDialog();
+    const HWND printers = GetDlgItem(kPrinterId);
+    auto current = std::find(printers_.begin(), printers_.end(), record_.printerName);
+    if (current == printers_.end()) {
+        current = std::find(printers_.begin(), printers_.end(), GetDefaultPrinterName());
+    }
+    for (const std::u16string& name : printers_) {
+        SendMessageW(printers, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+    if (current != printers_.end()) {
+        SendMessageW(printers, CB_SETCURSEL, static_cast<WPARAM>(current - printers_.begin()), 0);
+    }
+    Fill(GetDlgItem(kPaperSizeId), kPaperSizes, record_.paperSize);
+    Fill(GetDlgItem(kPaperSourceId), kPaperSources, record_.paperSource);
+    const bool landscape = record_.orientation == 2;
+    SendMessageW(GetDlgItem(landscape ? kLandscapeId : kPortraitId), BM_SETCHECK, BST_CHECKED, 0);
+    CentreDialog(hwnd_);
+    GotoDlgCtrl(printers);
+    return false;
+}
+
+void PrintSetupChooser::OnOK() {
+    const LRESULT index = SendMessageW(GetDlgItem(kPrinterId), CB_GETCURSEL, 0, 0);
+    if (index < 0 || static_cast<std::size_t>(index) >= printers_.size()) {
+        return;  // no printer to choose
+    }
+    record_.printerName = printers_[static_cast<std::size_t>(index)];
+    record_.paperSize = Chosen(GetDlgItem(kPaperSizeId), kPaperSizes, record_.paperSize);
+    record_.paperSource = Chosen(GetDlgItem(kPaperSourceId), kPaperSources, record_.paperSource);
+    record_.orientation =
+        SendMessageW(GetDlgItem(kLandscapeId), BM_GETCHECK, 0, 0) == BST_CHECKED ? 2 : 1;
+    EndDialog(IDOK);
+}
+
+BOOL PrintSetupInteractively(PrintSetupRecord& record) {
+    PrintSetupChooser chooser(record);
+    return chooser.DoModal() == IDOK ? TRUE : FALSE;
+}
+
+}  // namespace platform::dialogs

@@ -1,0 +1,220 @@
+// What the drawing layer paints for windows: frames with their scroll bars, the blinking
+// caret (kept out of the window's own painting), and scrolled pixels with what they
+// uncovered.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "drawing_test_support.h"
+#include "platform/drawing/bit_blocks.h"
+#include "platform/drawing/gdi_contexts.h"
+#include "platform/drawing/image_list_drag.h"
+#include "platform/drawing/scrolling.h"
+#include "platform/drawing/shapes.h"
+#include "platform/window/window.h"
+#include "platform/window/window_from_point.h"
+#include "platform/window/window_test_hooks.h"
+
+namespace platform {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+LRESULT PlainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A visible top-level window with one child, painted by the recording back end.
+class WindowPaintingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &PlainProcedure;
+        windowClass.lpszClassName = u"Painting Test Window";
+        RegisterClassW(&windowClass);
+        previous_ = SetDeviceContextFactory(RecordingContextFactory(log_));
+        parent_ = CreateWindowExW(0, u"Painting Test Window", u"", WS_OVERLAPPED | WS_VISIBLE, 0, 0,
+                                  300, 300, nullptr, nullptr, nullptr, nullptr);
+    }
+    void TearDown() override {
+        DestroyWindow(parent_);
+        PumpUntilIdle();
+        SetDeviceContextFactory(previous_);
+    }
+    HWND Child(DWORD style) {
+        return CreateWindowExW(0, u"Painting Test Window", u"", WS_CHILD | WS_VISIBLE | style, 10,
+                               10, 102, 102, parent_, nullptr, nullptr, nullptr);
+    }
+    Lines Take(const std::string& prefix) {
+        Lines taken;
+        for (const std::string& line : log_->lines) {
+            if (line.rfind(prefix, 0) == 0) {
+                taken.push_back(line);
+            }
+        }
+        log_->lines.clear();
+        return taken;
+    }
+
+    std::shared_ptr<DrawingLog> log_ = std::make_shared<DrawingLog>();
+    DeviceContextFactory previous_;
+    HWND parent_ = nullptr;
+};
+
+TEST_F(WindowPaintingTest, AFrameShowsItsBorderAndScrollBar) {
+    HWND child = Child(WS_BORDER | WS_VSCROLL);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 50, 50, 0};
+    SetScrollInfo(child, SB_VERT, &info, TRUE);
+    log_->lines.clear();
+    PumpUntilIdle();
+    const Lines frame = Take("[frame]");
+    ASSERT_FALSE(frame.empty());
+    // The whole window is 102 x 102: a one-pixel border around a client area of 83 x 100 and
+    // a bar 17 wide right of it, from its top arrow down to its bottom arrow; the thumb
+    // fills the lower half of the track (page 50 of 100, at the last position).
+    auto has = [&](const std::string& part) {
+        return std::any_of(frame.begin(), frame.end(), [&](const std::string& line) {
+            return line.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(has("fill 84,1-101,101 #")) << ::testing::PrintToString(frame);  // the track
+    EXPECT_TRUE(has("fill 84,1-85,18 ")) << ::testing::PrintToString(frame);     // top arrow
+    EXPECT_TRUE(has("fill 84,84-85,101 ")) << ::testing::PrintToString(frame);   // bottom arrow
+    EXPECT_TRUE(has("fill 84,51-85,84 ")) << ::testing::PrintToString(frame);    // the thumb
+    EXPECT_TRUE(has("fill 0,0-102,1 ")) << ::testing::PrintToString(frame);      // the border
+
+    // A frameless child is never asked to paint a frame.
+    Child(0);
+    PumpUntilIdle();
+    EXPECT_TRUE(Take("[frame]").empty());
+}
+
+TEST_F(WindowPaintingTest, TheCaretBlinksAndStaysOutOfTheWindowsPainting) {
+    VirtualClock clock;
+    HWND child = Child(0);
+    PumpUntilIdle();
+    log_->lines.clear();
+    ASSERT_TRUE(CreateCaret(child, nullptr, 2, 14));
+    ASSERT_TRUE(SetCaretPos(5, 6));
+    EXPECT_TRUE(Take("invert").empty());  // made hidden
+    ASSERT_TRUE(ShowCaret(child));
+    EXPECT_EQ(Take("invert"), (Lines{"invert 5,6-7,20"}));
+    clock.Advance(GetCaretBlinkTime());
+    PumpUntilIdle();
+    clock.Advance(GetCaretBlinkTime());
+    PumpUntilIdle();
+    EXPECT_EQ(Take("invert"), (Lines{"invert 5,6-7,20", "invert 5,6-7,20"}));
+
+    // Drawn now: a paint takes it away first and brings it back after.
+    InvalidateRect(child, nullptr, TRUE);
+    UpdateWindow(child);
+    EXPECT_EQ(Take("invert"), (Lines{"invert 5,6-7,20", "invert 5,6-7,20"}));
+    // A move takes it away from the old place and draws it at the new one.
+    SetCaretPos(20, 6);
+    EXPECT_EQ(Take("invert"), (Lines{"invert 5,6-7,20", "invert 20,6-22,20"}));
+    // Hidden twice, it needs two shows.
+    HideCaret(child);
+    HideCaret(nullptr);
+    ShowCaret(child);
+    EXPECT_EQ(Take("invert"), (Lines{"invert 20,6-22,20"}));
+    clock.Advance(GetCaretBlinkTime());
+    PumpUntilIdle();
+    EXPECT_TRUE(Take("invert").empty());
+    ShowCaret(child);
+    EXPECT_EQ(Take("invert"), (Lines{"invert 20,6-22,20"}));
+    EXPECT_TRUE(DestroyCaret());
+    EXPECT_EQ(Take("invert"), (Lines{"invert 20,6-22,20"}));
+    EXPECT_FALSE(ShowCaret(child));
+}
+
+TEST_F(WindowPaintingTest, ScrollingAWindowMovesItsPixelsPendingPaintAndChildren) {
+    HWND child = Child(0);
+    HWND grandchild = CreateWindowExW(0, u"Painting Test Window", u"", WS_CHILD | WS_VISIBLE, 0, 40,
+                                      20, 20, child, nullptr, nullptr, nullptr);
+    PumpUntilIdle();
+    log_->lines.clear();
+    const RECT pending{0, 90, 50, 100};
+    InvalidateRect(child, &pending, FALSE);
+    RECT update{};
+    const int kind = ScrollWindowEx(child, 0, -30, nullptr, nullptr, nullptr, &update,
+                                    SW_INVALIDATE | SW_SCROLLCHILDREN);
+    EXPECT_EQ(kind, SIMPLEREGION);
+    EXPECT_EQ(Take("blt"), (Lines{"blt 0,-30-102,72 rop 00CC0020 from window 0,0-102,102"}));
+    // The uncovered bottom strip, and the pending strip moved up with the pixels.
+    EXPECT_EQ(update.top, 72);
+    EXPECT_EQ(update.bottom, 102);
+    RECT invalid{};
+    ASSERT_TRUE(GetUpdateRect(child, &invalid, FALSE));
+    EXPECT_EQ(invalid.top, 60);
+    EXPECT_EQ(invalid.bottom, 102);
+    RECT moved{};
+    GetWindowRect(grandchild, &moved);
+    POINT corner{moved.left, moved.top};
+    ScreenToClient(child, &corner);
+    EXPECT_EQ(corner.y, 10);
+}
+
+TEST(ScrollDcTest, PixelsMoveWithinTheClipAndTheUncoveredPartIsGiven) {
+    HBITMAP bitmap = CreateBitmap(40, 40, 1, 32, nullptr);
+    test::BoundContext context{MakeRasterContext(bitmap)};
+    HDC dc = context.Get();
+    const RECT all{0, 0, 40, 40};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const RECT top{0, 0, 40, 10};
+    FillRect(dc, &top, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    RECT box{};
+    const RECT clip{0, 0, 40, 30};
+    ASSERT_TRUE(ScrollDC(dc, 0, 15, nullptr, &clip, update, &box));
+    const std::vector<DWORD> pixels = GetBitmapPixels(bitmap);
+    auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * 40 + x)] & 0xFFFFFF; };
+    EXPECT_EQ(at(5, 20), 0u);  // the black band moved down by 15
+    EXPECT_NE(at(5, 27), 0u);  // and white came after it
+    EXPECT_NE(at(5, 35), 0u);  // below the clip nothing changed
+    EXPECT_EQ(box.top, 0);
+    EXPECT_EQ(box.bottom, 15);  // the uncovered top
+    RECT regionBox{};
+    EXPECT_EQ(GetRgnBox(update, &regionBox), SIMPLEREGION);
+    EXPECT_EQ(regionBox.bottom, 15);
+    DeleteObject(update);
+    DeleteObject(bitmap);
+}
+
+TEST_F(WindowPaintingTest, ADragImageFollowsThePointsAndTakesNoMouse) {
+    HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR32, 1, 0);
+    HBITMAP picture = CreateBitmap(16, 16, 1, 32, nullptr);
+    ASSERT_EQ(ImageList_Add(list, picture, nullptr), 0);
+    ASSERT_TRUE(ImageList_BeginDrag(list, 0, 4, 5));
+    EXPECT_FALSE(ImageList_BeginDrag(list, 0, 0, 0));  // one drag at a time
+    ASSERT_TRUE(ImageList_DragEnter(parent_, 30, 40));
+    PumpUntilIdle();
+    // The image's window is the top one, with the hot spot at the point.
+    HWND image = GetWindow(parent_, GW_HWNDFIRST);
+    ASSERT_NE(image, parent_);
+    RECT place{};
+    GetWindowRect(image, &place);
+    RECT outer{};
+    GetWindowRect(parent_, &outer);
+    EXPECT_EQ(place.left, outer.left + 30 - 4);
+    EXPECT_EQ(place.top, outer.top + 40 - 5);
+    EXPECT_EQ(place.right - place.left, 16);
+    EXPECT_TRUE(IsWindowVisible(image));
+    EXPECT_EQ(WindowFromPoint(POINT{place.left + 2, place.top + 2}), parent_);
+    ASSERT_TRUE(ImageList_DragMove(50, 60));
+    GetWindowRect(image, &place);
+    EXPECT_EQ(place.left, outer.left + 50 - 4);
+    ImageList_DragShowNolock(FALSE);
+    EXPECT_FALSE(IsWindowVisible(image));
+    ImageList_DragShowNolock(TRUE);
+    EXPECT_TRUE(IsWindowVisible(image));
+    ImageList_DragLeave(parent_);
+    EXPECT_FALSE(IsWindowVisible(image));
+    ImageList_EndDrag();
+    EXPECT_FALSE(IsWindow(image));
+    EXPECT_FALSE(ImageList_DragMove(1, 1));
+    ImageList_Destroy(list);
+    DeleteObject(picture);
+}
+
+}  // namespace
+}  // namespace platform

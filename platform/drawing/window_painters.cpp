@@ -1,0 +1,137 @@
+// Painting window frames (borders, child captions and window scroll bars) and the caret.
+#include "platform/drawing/window_painters.h"
+
+#include <string>
+
+#include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/shapes.h"
+#include "platform/drawing/system_colors.h"
+#include "platform/drawing/text_output.h"
+#include "platform/window/window.h"
+
+namespace platform {
+namespace {
+
+RECT Offset(const RECT& rect, POINT by) {
+    return RECT{rect.left - by.x, rect.top - by.y, rect.right - by.x, rect.bottom - by.y};
+}
+
+// One window scroll bar, in window coordinates (`origin`: the window's screen position).
+void PaintScrollBar(HDC dc, HWND window, int bar, POINT origin) {
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    if (GetScrollBarInfo(window, bar == SB_VERT ? OBJID_VSCROLL : OBJID_HSCROLL, &info) == FALSE ||
+        (info.rgstate[0] & STATE_SYSTEM_INVISIBLE) != 0) {
+        return;
+    }
+    const RECT whole = Offset(info.rcScrollBar, origin);
+    FillRect(dc, &whole, GetSysColorBrush(COLOR_SCROLLBAR));
+    const bool vertical = bar == SB_VERT;
+    const bool unavailable = (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) != 0;
+    const int arrow = info.dxyLineButton;
+    auto along = [&](int from, int to) {
+        return vertical ? RECT{whole.left, whole.top + from, whole.right, whole.top + to}
+                        : RECT{whole.left + from, whole.top, whole.left + to, whole.bottom};
+    };
+    const int length = vertical ? whole.bottom - whole.top : whole.right - whole.left;
+    const UINT inactive = unavailable ? DFCS_INACTIVE : 0;
+    RECT first = along(0, arrow);
+    RECT last = along(length - arrow, length);
+    const UINT pressedFirst = (info.rgstate[1] & STATE_SYSTEM_PRESSED) != 0 ? DFCS_PUSHED : 0;
+    const UINT pressedLast = (info.rgstate[5] & STATE_SYSTEM_PRESSED) != 0 ? DFCS_PUSHED : 0;
+    DrawFrameControl(dc, &first, DFC_SCROLL,
+                     (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive | pressedFirst);
+    DrawFrameControl(dc, &last, DFC_SCROLL,
+                     (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive | pressedLast);
+    // A held page press darkens its part of the track.
+    for (int part : {2, 4}) {
+        if ((info.rgstate[part] & (STATE_SYSTEM_PRESSED | STATE_SYSTEM_INVISIBLE)) ==
+            STATE_SYSTEM_PRESSED) {
+            const RECT pressed = part == 2 ? along(arrow, info.xyThumbTop)
+                                           : along(info.xyThumbBottom, length - arrow);
+            FillRect(dc, &pressed, GetSysColorBrush(COLOR_3DDKSHADOW));
+        }
+    }
+    if (info.xyThumbBottom > info.xyThumbTop) {
+        RECT thumb = along(info.xyThumbTop, info.xyThumbBottom);
+        DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    }
+}
+
+void PaintCaption(HDC dc, HWND window, const RECT& bar) {
+    FillRect(dc, &bar, GetSysColorBrush(COLOR_ACTIVECAPTION));
+    const std::u16string text = [&] {
+        char16_t buffer[256] = {};
+        GetWindowTextW(window, buffer, 256);
+        return std::u16string(buffer);
+    }();
+    HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+    RECT place{bar.left + 4, bar.top, bar.right - 4, bar.bottom};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    SelectObject(dc, previous);
+}
+
+}  // namespace
+
+void InstallWindowPainters() {
+    SetWindowFramePainter(&PaintWindowFrame);
+    SetCaretPainter(&PaintCaret);
+}
+
+void PaintCaret(HWND window, const RECT& rect) {
+    HDC dc = GetDC(window);
+    if (dc != nullptr) {
+        InvertRect(dc, &rect);
+        ReleaseDC(window, dc);
+    }
+}
+
+void PaintWindowFrame(HWND window) {
+    RECT outer{};
+    if (GetWindowRect(window, &outer) == FALSE) {
+        return;
+    }
+    HDC dc = GetWindowDC(window);
+    if (dc == nullptr) {
+        return;
+    }
+    const POINT origin{outer.left, outer.top};
+    POINT clientOrigin{0, 0};
+    ClientToScreen(window, &clientOrigin);
+    RECT client{};
+    GetClientRect(window, &client);
+    const RECT inner{clientOrigin.x - origin.x, clientOrigin.y - origin.y,
+                     clientOrigin.x - origin.x + client.right,
+                     clientOrigin.y - origin.y + client.bottom};
+    const RECT whole{0, 0, outer.right - outer.left, outer.bottom - outer.top};
+    const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    if ((style & (WS_THICKFRAME | WS_DLGFRAME)) != 0) {
+        RECT edge = whole;
+        DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    } else if ((style & WS_BORDER) != 0) {
+        FrameRect(dc, &whole, GetSysColorBrush(COLOR_WINDOWFRAME));
+    }
+    if ((style & WS_CHILD) != 0 && (style & WS_CAPTION) == WS_CAPTION) {
+        PaintCaption(dc, window,
+                     RECT{inner.left, inner.top - kCaptionHeight, inner.right, inner.top});
+    }
+    const bool vertical = (style & WS_VSCROLL) != 0;
+    const bool horizontal = (style & WS_HSCROLL) != 0;
+    if (vertical) {
+        PaintScrollBar(dc, window, SB_VERT, origin);
+    }
+    if (horizontal) {
+        PaintScrollBar(dc, window, SB_HORZ, origin);
+    }
+    if (vertical && horizontal) {
+        const RECT corner{inner.right, inner.bottom, inner.right + kScrollBarSize,
+                          inner.bottom + kScrollBarSize};
+        FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+    }
+    ReleaseDC(window, dc);
+}
+
+}  // namespace platform

@@ -1,0 +1,266 @@
+// Windows shared between the processes of one user: another process's window found by its
+// class, sent and posted messages answered there, its placement, show state, last active
+// pop-up and activation; broadcasts of registered messages; sockets of ended processes
+// removed; and processes of another user refused both ways (run as root only).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/runtime_folder.h"
+#include "platform/tests/private_runtime_folder.h"
+#include "platform/window/window.h"
+#include "platform/window/window_peer_protocol.h"
+#include "platform/window/window_peers.h"
+#include "platform/window/window_test_hooks.h"
+
+namespace platform {
+namespace {
+
+constexpr UINT kDoubling = WM_USER + 100;
+constexpr UINT kSlow = WM_USER + 101;
+constexpr UINT kTell = WM_USER + 102;
+constexpr const char* kPeerClass = "Ondrel Peer Test";
+// Registered before any test runs: other tests register thousands of names, and one that
+// took this name's number first would move it here but not in peer_window.
+const UINT kBroadcast = RegisterWindowMessageW(u"Ondrel Peer Test Broadcast");
+// The user the tests run another process as, when they run as root.
+constexpr uid_t kOtherUser = 65534;
+
+// A peer_window process, its output read line by line.
+class PeerProcess {
+public:
+    // Runs peer_window with the arguments, as `user` when given (the caller is root).
+    PeerProcess(std::vector<std::string> arguments, std::optional<uid_t> user = std::nullopt) {
+        arguments.insert(arguments.begin(), ONDREL_PEER_WINDOW);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        int ends[2] = {-1, -1};
+        if (pipe2(ends, O_CLOEXEC) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            // Only calls that are safe between fork and exec.
+            dup2(ends[1], STDOUT_FILENO);
+            if (user && (setgroups(0, nullptr) != 0 || setgid(*user) != 0 || setuid(*user) != 0)) {
+                _exit(126);
+            }
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(ends[1]);
+        output_ = ends[0];
+    }
+    ~PeerProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (output_ >= 0) {
+            close(output_);
+        }
+    }
+    PeerProcess(const PeerProcess&) = delete;
+    PeerProcess& operator=(const PeerProcess&) = delete;
+
+    pid_t Pid() const { return pid_; }
+
+    // The next line it writes, waiting at most ten seconds; empty at its end.
+    std::string ReadLine() {
+        std::string line;
+        for (;;) {
+            const std::size_t end = buffer_.find('\n');
+            if (end != std::string::npos) {
+                line = buffer_.substr(0, end);
+                buffer_.erase(0, end + 1);
+                return line;
+            }
+            pollfd watched{output_, POLLIN, 0};
+            char chunk[256];
+            ssize_t read = 0;
+            if (poll(&watched, 1, 10000) <= 0 ||
+                (read = ::read(output_, chunk, sizeof chunk)) <= 0) {
+                return line;
+            }
+            buffer_.append(chunk, static_cast<std::size_t>(read));
+        }
+    }
+
+    // Its exit status once it ended within ten seconds; -1 otherwise.
+    int Wait() {
+        for (int tries = 0; tries < 1000 && pid_ > 0; ++tries) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            usleep(10000);
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int output_ = -1;
+    std::string buffer_;
+};
+
+std::string RuntimeObjects() {
+    std::string folder;
+    EXPECT_TRUE(GetRuntimeFolder(&folder));
+    return folder;
+}
+
+// A socket file nobody listens on, as a process that was killed leaves it.
+void LeaveDeadSocket(const std::string& path) {
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    close(socket);
+}
+
+LRESULT LocalProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND MakeLocalWindow(const char16_t* className) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &LocalProcedure;
+    windowClass.lpszClassName = className;
+    RegisterClassW(&windowClass);
+    return CreateWindowExW(0, className, u"local", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                           nullptr, nullptr, nullptr);
+}
+
+TEST(WindowPeers, AnotherProcessesWindowIsFoundAndAnswersThere) {
+    PrivateRuntimeFolder runtime;
+    PeerProcess peer({"serve", kPeerClass});
+    ASSERT_EQ(peer.ReadLine(), "ready " + std::to_string(peer.Pid()));
+
+    HWND remote = FindWindowW(u"ondrel peer TEST", nullptr);  // the class without case
+    ASSERT_NE(remote, nullptr);
+    EXPECT_EQ(FindWindowW(u"Ondrel Peer Test", u"peer"), remote);
+    EXPECT_EQ(FindWindowW(u"Ondrel Peer Test", u"other title"), nullptr);
+    EXPECT_TRUE(IsWindow(remote));
+    DWORD process = 0;
+    EXPECT_NE(GetWindowThreadProcessId(remote, &process), 0u);
+    EXPECT_EQ(process, static_cast<DWORD>(peer.Pid()));
+
+    // Sends are answered by the window's procedure there; a slow answer runs out of time.
+    EXPECT_EQ(SendMessageW(remote, kDoubling, 20, 2), 42);
+    DWORD_PTR result = 0;
+    EXPECT_EQ(SendMessageTimeoutW(remote, kSlow, 0, 0, SMTO_NORMAL, 100, &result), 0);
+    EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
+    // Parameters that point into this process's memory do not cross.
+    const char16_t* text = u"not sent";
+    EXPECT_EQ(SendMessageW(remote, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)), 0);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+
+    // Placement, show state, the last active pop-up and activation.
+    WINDOWPLACEMENT placement{};
+    ASSERT_TRUE(GetWindowPlacement(remote, &placement));
+    EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+    EXPECT_EQ(placement.rcNormalPosition.right, 310);
+    EXPECT_FALSE(IsIconic(remote));
+    ShowWindow(remote, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(remote));
+    ShowWindow(remote, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(remote));
+    const HWND dialog = GetLastActivePopup(remote);
+    EXPECT_NE(dialog, remote);
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_TRUE(SetForegroundWindow(remote));
+
+    // Posts, and broadcasts of registered messages, reach it too.
+    ASSERT_TRUE(PostMessageW(remote, kTell, 5, 0));
+    EXPECT_EQ(peer.ReadLine(), "posted 5");
+    ASSERT_TRUE(PostMessageW(HWND_BROADCAST, kBroadcast, 9, 0));
+    EXPECT_EQ(peer.ReadLine(), "broadcast 9");
+
+    // This process shares its own windows with it in turn.
+    HWND local = MakeLocalWindow(u"Ondrel Peer Local");
+    ASSERT_TRUE(ShareWindowsWithOtherProcesses());
+    PeerProcess asking(
+        {"ask", windowing::PeerSocketPath(RuntimeObjects(), getpid()), "Ondrel Peer Local"});
+    EXPECT_EQ(asking.ReadLine(), "found");
+    StopSharingWindows();
+    DestroyWindow(local);
+
+    // Closed, the window and its process are gone, and so is its socket.
+    ASSERT_TRUE(PostMessageW(remote, WM_CLOSE, 0, 0));
+    EXPECT_EQ(peer.Wait(), 0);
+    EXPECT_FALSE(IsWindow(remote));
+    EXPECT_EQ(SendMessageW(remote, kDoubling, 1, 1), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+    EXPECT_EQ(FindWindowW(u"Ondrel Peer Test", nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST(WindowPeers, TheSocketOfAnEndedProcessIsRemovedWhenMet) {
+    PrivateRuntimeFolder runtime;
+    const std::string dead = windowing::PeerSocketPath(RuntimeObjects(), 4194300);
+    LeaveDeadSocket(dead);
+    struct stat status {};
+    ASSERT_EQ(lstat(dead.c_str(), &status), 0);
+    EXPECT_EQ(FindWindowW(u"Ondrel Peer Test", nullptr), nullptr);
+    EXPECT_NE(lstat(dead.c_str(), &status), 0);
+}
+
+TEST(WindowPeers, AProcessOfAnotherUserIsRefused) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to run a process as another user";
+    }
+    PrivateRuntimeFolder runtime;
+    const std::string folder = RuntimeObjects();
+
+    // Asked by another user, this process answers nothing, though the files let it in.
+    HWND local = MakeLocalWindow(u"Ondrel Peer Local");
+    ASSERT_TRUE(ShareWindowsWithOtherProcesses());
+    const std::string ours = windowing::PeerSocketPath(folder, getpid());
+    chmod(runtime.Root().c_str(), 0711);
+    chmod(folder.c_str(), 0711);
+    chmod(ours.c_str(), 0666);
+    PeerProcess stranger({"ask", ours, "Ondrel Peer Local"}, kOtherUser);
+    const std::string answer = stranger.ReadLine();
+    if (stranger.Wait() >= 126) {
+        GTEST_SKIP() << "peer_window cannot run as user " << kOtherUser;
+    }
+    EXPECT_EQ(answer, "refused");
+    StopSharingWindows();
+    DestroyWindow(local);
+
+    // Another user's process listening in this user's folder is not asked.
+    chmod(folder.c_str(), 0777);
+    PeerProcess planted({"serve", kPeerClass, folder}, kOtherUser);
+    ASSERT_EQ(planted.ReadLine(), "ready " + std::to_string(planted.Pid()));
+    chmod(folder.c_str(), 0700);
+    chmod(runtime.Root().c_str(), 0700);
+    const std::string theirs = windowing::PeerSocketPath(folder, planted.Pid());
+    windowing::PeerRequest request;
+    request.className = u"Ondrel Peer Test";
+    EXPECT_FALSE(windowing::AskPeer(theirs, request, 2000));
+    EXPECT_EQ(FindWindowW(u"Ondrel Peer Test", nullptr), nullptr);
+    unlink(theirs.c_str());
+}
+
+}  // namespace
+}  // namespace platform

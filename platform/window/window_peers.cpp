@@ -1,0 +1,443 @@
+// Windows shared with the user's other processes: the answering thread of this process,
+// and finding and asking the others.
+#include "platform/window/window_peers.h"
+
+#include <dirent.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/runtime_folder.h"
+#include "platform/scoped_descriptor.h"
+#include "platform/text.h"
+#include "platform/window/window.h"
+#include "platform/window/window_peer_protocol.h"
+#include "platform/window/window_system.h"
+
+namespace platform {
+
+using namespace windowing;
+
+namespace {
+
+// The mark of another process's window, above every handle value and process id here.
+constexpr std::uint64_t kPeerMark = std::uint64_t{1} << 62;
+constexpr std::uint64_t kHandleBits = 0xFFFFFFFF;
+// How long a request may take to arrive, and the most requests answered at once.
+constexpr DWORD kRequestTimeout = 2000;
+constexpr std::size_t kMaxAnswering = 16;
+// How long a broadcast waits for each peer.
+constexpr DWORD kBroadcastTimeout = 500;
+
+static_assert(sizeof(HWND) == sizeof(std::uint64_t), "handles of other processes need 64 bits");
+
+bool IsSendableMessage(UINT message) {
+    return message == WM_NULL || message == WM_CLOSE || message >= WM_USER;
+}
+
+// A live top-level window of this process (not message-only), by its handle's value.
+HWND LocalTopLevel(std::uint64_t value) {
+    const auto window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(value));
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    Window* found = (value & kPeerMark) != 0 ? nullptr : FindLiveWindowLocked(window);
+    if (found == nullptr || found->parent != nullptr || found->messageOnly) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return window;
+}
+
+HWND FindLocalTopLevel(const std::u16string& className,
+                       const std::optional<std::u16string>& windowName) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    for (HWND candidate : system.topLevel) {
+        const Window* window = FindLiveWindowLocked(candidate);
+        if (window != nullptr && CompareNoCase(window->windowClass->name, className) == 0 &&
+            (!windowName || window->text == *windowName)) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+std::uint64_t ValueOf(HWND window) {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window));
+}
+
+PeerReply Failure(DWORD error) {
+    PeerReply reply;
+    reply.error = error;
+    return reply;
+}
+
+PeerReply AnswerQuery(HWND window, const PeerRequest& request) {
+    PeerReply reply;
+    switch (request.question) {
+        case PeerQuestion::Exists:
+            reply.result = 1;
+            break;
+        case PeerQuestion::Thread:
+            reply.result = GetWindowThreadProcessId(window, nullptr);
+            break;
+        case PeerQuestion::Placement: {
+            WINDOWPLACEMENT placement{};
+            GetWindowPlacement(window, &placement);
+            const auto* bytes = reinterpret_cast<const BYTE*>(&placement);
+            reply.data.assign(bytes, bytes + sizeof placement);
+            reply.result = 1;
+            break;
+        }
+        case PeerQuestion::Show:
+            reply.result = ShowWindow(window, request.argument);
+            break;
+        case PeerQuestion::Iconic:
+            reply.result = IsIconic(window);
+            break;
+        case PeerQuestion::Foreground:
+            reply.result = SetForegroundWindow(window);
+            break;
+        case PeerQuestion::LastActivePopup:
+            reply.result = static_cast<std::int64_t>(ValueOf(GetLastActivePopup(window)));
+            break;
+    }
+    return reply;
+}
+
+// What this process answers a request of another.
+PeerReply Answer(const PeerRequest& request) {
+    if (request.operation == PeerOperation::Find) {
+        PeerReply reply;
+        reply.result = static_cast<std::int64_t>(
+            ValueOf(FindLocalTopLevel(request.className, request.windowName)));
+        return reply;
+    }
+    if (request.operation == PeerOperation::Post && request.window == ValueOf(HWND_BROADCAST)) {
+        if (request.message < 0xC000) {
+            return Failure(ERROR_ACCESS_DENIED);  // broadcasts of registered messages only
+        }
+        // To this process's windows alone: the sender tells every process itself.
+        std::vector<HWND> windows;
+        {
+            WindowSystem& system = System();
+            std::lock_guard guard(system.lock);
+            windows = system.topLevel;
+        }
+        for (HWND window : windows) {
+            PostMessageW(window, request.message, static_cast<WPARAM>(request.wParam),
+                         static_cast<LPARAM>(request.lParam));
+        }
+        return PeerReply{};
+    }
+    const HWND window = LocalTopLevel(request.window);
+    if (window == nullptr) {
+        return Failure(ERROR_INVALID_WINDOW_HANDLE);
+    }
+    if (request.operation == PeerOperation::Query) {
+        return AnswerQuery(window, request);
+    }
+    if (!IsSendableMessage(request.message)) {
+        return Failure(ERROR_ACCESS_DENIED);
+    }
+    const auto wParam = static_cast<WPARAM>(request.wParam);
+    const auto lParam = static_cast<LPARAM>(request.lParam);
+    if (request.operation == PeerOperation::Post) {
+        return PostMessageW(window, request.message, wParam, lParam) != FALSE
+                   ? PeerReply{}
+                   : Failure(GetLastError());
+    }
+    DWORD_PTR result = 0;
+    const DWORD timeout = std::min<DWORD>(request.timeout, kPeerSendTimeout);
+    if (SendMessageTimeoutW(window, request.message, wParam, lParam, SMTO_NORMAL, timeout,
+                            &result) == 0) {
+        return Failure(GetLastError());
+    }
+    PeerReply reply;
+    reply.result = static_cast<std::int64_t>(result);
+    return reply;
+}
+
+// The answering side: a listening socket and a thread that takes its connections, each
+// answered on a thread of its own (a send waits for the window's thread).
+class PeerService {
+public:
+    ~PeerService() { Stop(); }
+
+    BOOL Start(const std::string& folder) {
+        std::lock_guard guard(lock_);
+        if (acceptor_.joinable()) {
+            return TRUE;
+        }
+        path_ = PeerSocketPath(folder, getpid());
+        sockaddr_un address{};
+        if (path_.size() >= sizeof address.sun_path) {
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+            return FALSE;
+        }
+        ScopedDescriptor listener(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        ScopedDescriptor stop(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+        if (listener.Get() < 0 || stop.Get() < 0) {
+            SetLastErrorFromErrno();
+            return FALSE;
+        }
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
+        unlink(path_.c_str());  // left by an earlier process of this id
+        if (bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
+                0 ||
+            chmod(path_.c_str(), 0600) != 0 || listen(listener.Get(), SOMAXCONN) != 0) {
+            SetLastErrorFromErrno();
+            unlink(path_.c_str());
+            return FALSE;
+        }
+        listener_ = listener.Release();
+        stop_ = stop.Release();
+        acceptor_ = std::thread([this] { Accept(); });
+        return TRUE;
+    }
+
+    void Stop() {
+        std::thread acceptor;
+        {
+            std::lock_guard guard(lock_);
+            if (!acceptor_.joinable()) {
+                return;
+            }
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const ssize_t written = write(stop_, &one, sizeof one);
+            acceptor = std::move(acceptor_);
+        }
+        acceptor.join();
+        std::vector<Answering> answering;
+        {
+            std::lock_guard guard(lock_);
+            answering.swap(answering_);
+            unlink(path_.c_str());
+            close(listener_);
+            close(stop_);
+            listener_ = stop_ = -1;
+        }
+        for (Answering& thread : answering) {
+            thread.thread.join();
+        }
+    }
+
+private:
+    void Accept() {
+        pollfd watched[2] = {{listener_, POLLIN, 0}, {stop_, POLLIN, 0}};
+        for (;;) {
+            if (poll(watched, 2, -1) < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return;
+            }
+            if ((watched[1].revents & POLLIN) != 0) {
+                return;
+            }
+            const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0) {
+                continue;
+            }
+            uid_t user = 0;
+            pid_t process = 0;
+            // Another user's process gets no answer at all.
+            if (!PeerCredentials(connection, &user, &process) || user != geteuid() ||
+                active_.load() >= kMaxAnswering) {
+                close(connection);
+                continue;
+            }
+            ++active_;
+            std::lock_guard guard(lock_);
+            JoinFinishedLocked();
+            auto finished = std::make_shared<std::atomic<bool>>(false);
+            answering_.push_back(
+                Answering{std::thread([this, connection, finished] {
+                              ScopedDescriptor owned(connection);
+                              if (std::optional<PeerRequest> request =
+                                      ReceivePeerRequest(owned.Get(), kRequestTimeout)) {
+                                  SendPeerReply(owned.Get(), Answer(*request), kRequestTimeout);
+                              }
+                              --active_;
+                              finished->store(true);
+                          }),
+                          finished});
+        }
+    }
+
+    // Joins the answering threads that are done, so that a long run keeps none of them.
+    void JoinFinishedLocked() {
+        for (auto thread = answering_.begin(); thread != answering_.end();) {
+            if (thread->finished->load()) {
+                thread->thread.join();
+                thread = answering_.erase(thread);
+            } else {
+                ++thread;
+            }
+        }
+    }
+
+    struct Answering {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+
+    std::mutex lock_;
+    std::string path_;
+    int listener_ = -1;
+    int stop_ = -1;
+    std::thread acceptor_;
+    std::vector<Answering> answering_;
+    std::atomic<std::size_t> active_{0};
+};
+
+PeerService& Service() {
+    static PeerService* service = new PeerService;  // outlives static destructors
+    return *service;
+}
+
+// The sockets of the user's other processes, with their process ids.
+std::vector<std::pair<pid_t, std::string>> PeerSockets() {
+    std::vector<std::pair<pid_t, std::string>> sockets;
+    std::string folder;
+    if (!GetRuntimeFolder(&folder)) {
+        return sockets;
+    }
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr) {
+        return sockets;
+    }
+    while (const dirent* entry = readdir(directory)) {
+        const pid_t pid = PeerOfSocketName(entry->d_name);
+        if (pid != 0 && pid != getpid()) {
+            sockets.emplace_back(pid, PeerSocketPath(folder, pid));
+        }
+    }
+    closedir(directory);
+    return sockets;
+}
+
+}  // namespace
+
+namespace windowing {
+
+bool IsPeerWindow(HWND window) {
+    return (ValueOf(window) & kPeerMark) != 0;
+}
+
+HWND PeerWindowOf(pid_t process, std::uint64_t remote) {
+    if (remote == 0 || (remote & ~kHandleBits) != 0) {
+        return nullptr;
+    }
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(
+        kPeerMark | static_cast<std::uint64_t>(process) << 32 | remote));
+}
+
+pid_t ProcessOfPeerWindow(HWND window) {
+    return IsPeerWindow(window) ? static_cast<pid_t>((ValueOf(window) & ~kPeerMark) >> 32) : 0;
+}
+
+std::optional<PeerReply> AskPeerWindow(HWND window, PeerRequest request, DWORD timeout) {
+    std::string folder;
+    if (!IsPeerWindow(window) || !GetRuntimeFolder(&folder)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return std::nullopt;
+    }
+    request.window = ValueOf(window) & kHandleBits;
+    std::optional<PeerReply> reply =
+        AskPeer(PeerSocketPath(folder, ProcessOfPeerWindow(window)), request, timeout);
+    if (!reply || reply->error != 0) {
+        SetLastError(reply ? reply->error : ERROR_INVALID_WINDOW_HANDLE);
+        return std::nullopt;
+    }
+    return reply;
+}
+
+std::int64_t AskPeerQuestion(HWND window, PeerQuestion question, std::int32_t argument,
+                             std::vector<BYTE>* data) {
+    PeerRequest request;
+    request.operation = PeerOperation::Query;
+    request.question = question;
+    request.argument = argument;
+    std::optional<PeerReply> reply = AskPeerWindow(window, request, kPeerQueryTimeout);
+    if (!reply) {
+        return 0;
+    }
+    if (data != nullptr) {
+        *data = std::move(reply->data);
+    }
+    return reply->result;
+}
+
+BOOL SharePeerWindowsIn(const std::string& folder) {
+    return Service().Start(folder);
+}
+
+void PostToPeers(UINT message, WPARAM wParam, LPARAM lParam) {
+    PeerRequest request;
+    request.operation = PeerOperation::Post;
+    request.window = ValueOf(HWND_BROADCAST);
+    request.message = message;
+    request.wParam = static_cast<std::uint64_t>(wParam);
+    request.lParam = static_cast<std::int64_t>(lParam);
+    for (const auto& [pid, path] : PeerSockets()) {
+        AskPeer(path, request, kBroadcastTimeout);
+    }
+}
+
+}  // namespace windowing
+
+BOOL ShareWindowsWithOtherProcesses() {
+    std::string folder;
+    return GetRuntimeFolder(&folder) ? SharePeerWindowsIn(folder) : FALSE;
+}
+
+void StopSharingWindows() {
+    Service().Stop();
+}
+
+HWND FindWindowW(const char16_t* className, const char16_t* windowName) {
+    if (className == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    PeerRequest request;
+    request.operation = PeerOperation::Find;
+    request.className = className;
+    if (windowName != nullptr) {
+        request.windowName = std::u16string(windowName);
+    }
+    if (HWND local = FindLocalTopLevel(request.className, request.windowName)) {
+        return local;
+    }
+    if (request.className.size() <= kMaxPeerName &&
+        (!request.windowName || request.windowName->size() <= kMaxPeerName)) {
+        for (const auto& [pid, path] : PeerSockets()) {
+            bool refused = false;
+            const std::optional<PeerReply> reply =
+                AskPeer(path, request, kPeerQueryTimeout, &refused);
+            if (refused) {
+                unlink(path.c_str());  // its process ended without removing it
+            }
+            if (reply && reply->error == 0 && reply->result != 0) {
+                return PeerWindowOf(pid, static_cast<std::uint64_t>(reply->result));
+            }
+        }
+    }
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+}
+
+}  // namespace platform

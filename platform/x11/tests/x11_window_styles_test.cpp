@@ -1,0 +1,247 @@
+// How window styles and the window manager's services reach the server: placed pop-ups
+// are override-redirect, on top and where the program put them, holding the keyboard with
+// the capture; size hints fix a dialog's size, carry WM_GETMINMAXINFO and resize
+// increments; always on top, opacity, urgency, the window's own icon and activation.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+// clang-format on
+
+#include <cstring>
+#include <vector>
+
+#include "platform/framework/resource_images.h"
+#include "platform/window/window.h"
+#include "platform/x11/x11_backend.h"
+#include "x11_test_support.h"
+
+namespace platform {
+namespace {
+
+std::vector<long> LongsOf(const std::string& bytes) {
+    std::vector<long> items(bytes.size() / sizeof(long));
+    if (!items.empty()) {
+        std::memcpy(items.data(), bytes.data(), items.size() * sizeof(long));
+    }
+    return items;
+}
+
+bool HasAtom(unsigned long xid, const char* property, const char* name) {
+    const Atom wanted = XInternAtom(x11test::Server().peer, name, False);
+    for (long atom : LongsOf(x11test::ReadProperty(xid, property))) {
+        if (static_cast<Atom>(atom) == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+XSizeHints SizeHintsOf(unsigned long xid) {
+    XSizeHints hints{};
+    long supplied = 0;
+    XGetWMNormalHints(x11test::Server().peer, xid, &hints, &supplied);
+    return hints;
+}
+
+TEST(X11WindowStylesTest, APlacedPopupIsOverrideRedirectOnTopAndWhereItWasPut) {
+    ONDREL_REQUIRE_XSERVER();
+    Display* peer = x11test::Server().peer;
+    HWND owner =
+        x11test::MakeRecordingWindow(u"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200);
+    HWND popup = CreateWindowExW(WS_EX_TOOLWINDOW, u"X11TestWindow", u"", WS_POPUP | WS_BORDER, 700,
+                                 500, 180, 120, owner, nullptr, nullptr, nullptr);
+    ASSERT_NE(popup, nullptr);
+    ShowWindow(popup, SW_SHOWNA);
+    const unsigned long xid = X11WindowOf(popup);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
+
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(peer, xid, &attributes), 0);
+    EXPECT_TRUE(attributes.override_redirect);
+    RECT client{};
+    GetClientRect(popup, &client);
+    POINT origin{0, 0};
+    ClientToScreen(popup, &origin);
+    EXPECT_TRUE(x11test::SameRect(
+        x11test::ServerGeometry(xid),
+        RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom}));
+    EXPECT_EQ(x11test::StackingOrder().back(), xid);
+    EXPECT_TRUE(HasAtom(xid, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_POPUP_MENU"));
+
+    // Holding the capture, it holds the keyboard too: no other client can take it.
+    SetCapture(popup);
+    x11test::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(XGrabKeyboard(peer, DefaultRootWindow(peer), False, GrabModeAsync, GrabModeAsync,
+                            CurrentTime),
+              AlreadyGrabbed);
+    ReleaseCapture();
+    x11test::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(XGrabKeyboard(peer, DefaultRootWindow(peer), False, GrabModeAsync, GrabModeAsync,
+                            CurrentTime),
+              GrabSuccess);
+    XUngrabKeyboard(peer, CurrentTime);
+    XFlush(peer);
+
+    // A dialog-like pop-up with a caption stays an ordinary managed window.
+    HWND dialog =
+        x11test::MakeRecordingWindow(u"dialog", WS_POPUP | WS_CAPTION, 60, 60, 200, 100, owner);
+    ASSERT_NE(XGetWindowAttributes(peer, X11WindowOf(dialog), &attributes), 0);
+    EXPECT_FALSE(attributes.override_redirect);
+    DestroyWindow(owner);
+}
+
+// A menu takes the capture in the same breath as it shows its window: the server maps an
+// override-redirect window at once, in order, so the grabs hold from the start.
+TEST(X11WindowStylesTest, ACaptureTakenAsThePopupShowsGrabsAtOnce) {
+    ONDREL_REQUIRE_XSERVER();
+    Display* peer = x11test::Server().peer;
+    HWND owner =
+        x11test::MakeRecordingWindow(u"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(X11WindowOf(owner)); }));
+    HWND popup = CreateWindowExW(WS_EX_TOOLWINDOW, u"X11TestWindow", u"", WS_POPUP | WS_BORDER, 100,
+                                 100, 120, 80, owner, nullptr, nullptr, nullptr);
+    ShowWindow(popup, SW_SHOWNA);
+    SetCapture(popup);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(X11WindowOf(popup)); }));
+    x11test::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(XGrabKeyboard(peer, DefaultRootWindow(peer), False, GrabModeAsync, GrabModeAsync,
+                            CurrentTime),
+              AlreadyGrabbed);
+    EXPECT_EQ(XGrabPointer(peer, DefaultRootWindow(peer), False, ButtonPressMask, GrabModeAsync,
+                           GrabModeAsync, None, None, CurrentTime),
+              AlreadyGrabbed);
+    ReleaseCapture();
+    XSync(peer, False);
+    DestroyWindow(owner);
+}
+
+LRESULT LimitedProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETMINMAXINFO) {
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize = POINT{300, 200};
+        limits->ptMaxTrackSize = POINT{900, 700};
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(X11WindowStylesTest, SizeHintsFixADialogAndCarryTheLimitsAndIncrements) {
+    ONDREL_REQUIRE_XSERVER();
+    // Not resizable: the size is fixed, and follows the program's own changes.
+    HWND dialog = x11test::MakeRecordingWindow(u"fixed", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50,
+                                               240, 160);
+    const unsigned long dialogXid = X11WindowOf(dialog);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(dialogXid); }));
+    RECT client{};
+    GetClientRect(dialog, &client);
+    XSizeHints hints = SizeHintsOf(dialogXid);
+    EXPECT_EQ(hints.flags & (PMinSize | PMaxSize), PMinSize | PMaxSize);
+    EXPECT_EQ(hints.min_width, client.right);
+    EXPECT_EQ(hints.max_height, client.bottom);
+    MoveWindow(dialog, 50, 50, 300, 200, TRUE);
+    GetClientRect(dialog, &client);
+    EXPECT_TRUE(x11test::PumpUntil([&] {
+        const XSizeHints now = SizeHintsOf(dialogXid);
+        return now.min_width == client.right && now.max_height == client.bottom;
+    }));
+    DestroyWindow(dialog);
+
+    // Resizable: the window's limits less its frame, and the increments over the base.
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &LimitedProcedure;
+    windowClass.lpszClassName = u"X11LimitedWindow";
+    RegisterClassW(&windowClass);
+    HWND frame = CreateWindowExW(0, u"X11LimitedWindow", u"limited", WS_OVERLAPPEDWINDOW, 10, 10,
+                                 500, 400, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(SetResizeIncrements(frame, SIZE{20, 60}, SIZE{8, 16}));
+    const unsigned long frameXid = X11WindowOf(frame);
+    XSync(x11test::Server().peer, False);
+    hints = SizeHintsOf(frameXid);
+    // The frame: 4 pixels each side, and the caption's 20 above.
+    EXPECT_EQ(hints.flags & (PMinSize | PMaxSize | PResizeInc | PBaseSize),
+              PMinSize | PMaxSize | PResizeInc | PBaseSize);
+    EXPECT_EQ(hints.min_width, 292);
+    EXPECT_EQ(hints.min_height, 172);
+    EXPECT_EQ(hints.max_width, 892);
+    EXPECT_EQ(hints.max_height, 672);
+    EXPECT_EQ(hints.base_width, 20);
+    EXPECT_EQ(hints.base_height, 60);
+    EXPECT_EQ(hints.width_inc, 8);
+    EXPECT_EQ(hints.height_inc, 16);
+    DestroyWindow(frame);
+}
+
+TEST(X11WindowStylesTest, OnTopOpacityUrgencyIconAndActivationReachTheServer) {
+    ONDREL_REQUIRE_XSERVER();
+    Display* peer = x11test::Server().peer;
+    HWND window =
+        x11test::MakeRecordingWindow(u"services", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200);
+    const unsigned long xid = X11WindowOf(window);
+
+    // Always on top, asked before mapping, is one of the states the window starts with.
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ShowWindow(window, SW_SHOW);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
+    EXPECT_TRUE(HasAtom(xid, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
+
+    // Opacity, as the compositor reads it, until the window is no longer layered.
+    SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(window, 0, 0x80, LWA_ALPHA);
+    XSync(peer, False);
+    std::vector<long> opacity = LongsOf(x11test::ReadProperty(xid, "_NET_WM_WINDOW_OPACITY"));
+    ASSERT_EQ(opacity.size(), 1u);
+    EXPECT_EQ(static_cast<unsigned long>(opacity[0]) & 0xFFFFFFFFu, 0x80808080u);
+    SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+    XSync(peer, False);
+    EXPECT_TRUE(x11test::ReadProperty(xid, "_NET_WM_WINDOW_OPACITY").empty());
+
+    // Urgency while attention is asked.
+    auto urgent = [&] {
+        XWMHints* hints = XGetWMHints(peer, xid);
+        const bool set = hints != nullptr && (hints->flags & XUrgencyHint) != 0;
+        if (hints != nullptr) {
+            XFree(hints);
+        }
+        return set;
+    };
+    FlashWindow(window, TRUE);
+    XSync(peer, False);
+    EXPECT_TRUE(urgent());
+    FlashWindow(window, FALSE);
+    XSync(peer, False);
+    EXPECT_FALSE(urgent());
+
+    // The window's own icon replaces none.
+    EXPECT_TRUE(x11test::ReadProperty(xid, "_NET_WM_ICON").empty());
+    const HICON hand = LoadCursorW(nullptr, MAKEINTRESOURCEW(32649));
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(hand));
+    XSync(peer, False);
+    const std::vector<long> icon = LongsOf(x11test::ReadProperty(xid, "_NET_WM_ICON"));
+    ASSERT_GE(icon.size(), 2u);
+    EXPECT_EQ(icon[0], 32);
+
+    // Activation: the window gets the input focus (there is no window manager here).
+    HWND other = x11test::MakeRecordingWindow(u"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 100,
+                                              200, 100);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(X11WindowOf(other)); }));
+    SetForegroundWindow(other);
+    EXPECT_TRUE(x11test::PumpUntil([&] {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(peer, &focus, &revert);
+        return focus == X11WindowOf(other) && GetForegroundWindow() == other;
+    }));
+    SetForegroundWindow(window);
+    EXPECT_TRUE(x11test::PumpUntil([&] {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(peer, &focus, &revert);
+        return focus == xid && GetForegroundWindow() == window;
+    }));
+    DestroyWindow(other);
+    DestroyWindow(window);
+}
+
+}  // namespace
+}  // namespace platform

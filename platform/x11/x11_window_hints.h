@@ -1,0 +1,45 @@
+// What window managers read of a top-level X window beyond its title and place (internal
+// to the X11 back end): its kind (a pop-up placed by the program, a dialog, a normal
+// window), the size hints (a fixed size, the limits the window answers WM_GETMINMAXINFO
+// with, resize increments), the EWMH states (maximised, full screen, always on top), the
+// ICCCM hints (input, initial state, urgency), opacity, the icon, and activation.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "platform/types.h"
+#include "platform/window/window_types.h"
+
+namespace platform::x11 {
+
+class Connection;
+class TopLevel;
+
+// A caption-less WS_POPUP tool window (a menu, a drop-down list, a tooltip): placed by the
+// program itself, so the window manager neither decorates nor moves it (override-redirect).
+bool IsPlacedPopup(DWORD style, DWORD exStyle);
+// The _NET_WM_WINDOW_TYPE of a new window: a placed pop-up's by its class (tooltip, combo
+// box list, else pop-up menu), a dialog for an owned window, else a normal window.
+Atom WindowTypeOf(const Connection& connection, HWND window, bool popup, bool owned);
+// Asks window managers not to decorate a caption-less WS_POPUP window they manage.
+void RemoveDecorations(const Connection& connection, ::Window xid);
+
+// The EWMH states of a window that is not mapped yet, which it sets itself, with its ICCCM
+// hints.
+void SetInitialStates(const TopLevel& topLevel);
+// Asks the window manager to add or remove states of a mapped window (`second` may be None).
+void RequestStates(const TopLevel& topLevel, bool add, Atom first, Atom second);
+// Writes WM_HINTS: input, the initial state and, while attention is asked, urgency.
+void WriteWmHints(const TopLevel& topLevel);
+
+// Sets the size hints for the window's client size (a window without WS_THICKFRAME keeps
+// it; otherwise the limits of WM_GETMINMAXINFO and the resize increments apply), when they
+// differ from those the server has.
+void ApplySizeHints(TopLevel& topLevel, SIZE clientSize);
+// Brings the server up to date with what the window core keeps for the window (always on
+// top, opacity, attention, the icon, the size hints), changing only what differs.
+void ApplyAttributes(TopLevel& topLevel);
+// Asks the window manager to activate the window, raises it and gives it the input focus.
+void Activate(const TopLevel& topLevel);
+
+}  // namespace platform::x11

@@ -1,0 +1,112 @@
+# Draws the system icons of framework.rc (32 x 32, anti-aliased by 4 x 4 supersampling) as
+# PNG files in the current folder: python3 draw_system_icons.py
+import math, struct, zlib, sys
+
+N = 32
+S = 4
+
+def png(path, pixels):
+    raw = b''.join(b'\x00' + bytes(v for p in row for v in p) for row in pixels)
+    def chunk(kind, data):
+        c = struct.pack('>I', len(data)) + kind + data
+        return c + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
+    data = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', N, N, 8, 6, 0, 0, 0))
+    data += chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
+    open(path, 'wb').write(data)
+
+def render(layers):
+    # layers: list of (inside(x, y) -> bool, (r, g, b)); later layers paint over earlier.
+    out = []
+    for py in range(N):
+        row = []
+        for px in range(N):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(S):
+                for sx in range(S):
+                    x = px + (sx + 0.5) / S
+                    y = py + (sy + 0.5) / S
+                    colour = None
+                    for inside, rgb in layers:
+                        if inside(x, y):
+                            colour = rgb
+                    if colour is not None:
+                        acc[0] += colour[0]; acc[1] += colour[1]; acc[2] += colour[2]; acc[3] += 255
+            n = S * S
+            a = acc[3] / n
+            if a == 0:
+                row.append((0, 0, 0, 0))
+            else:
+                k = acc[3] / 255
+                row.append((round(acc[0] / k), round(acc[1] / k), round(acc[2] / k), round(a)))
+        out.append(row)
+    return out
+
+def disc(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+def ring(cx, cy, r0, r1, a0, a1):
+    def inside(x, y):
+        d = math.hypot(x - cx, y - cy)
+        if not (r0 <= d <= r1):
+            return False
+        a = math.degrees(math.atan2(y - cy, x - cx)) % 360
+        return (a0 <= a <= a1) if a0 <= a1 else (a >= a0 or a <= a1)
+    return inside
+
+def rect(l, t, r, b):
+    return lambda x, y: l <= x <= r and t <= y <= b
+
+def rounded(l, t, r, b, rad):
+    def inside(x, y):
+        if not (l <= x <= r and t <= y <= b):
+            return False
+        cx = min(max(x, l + rad), r - rad)
+        cy = min(max(y, t + rad), b - rad)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= rad * rad
+    return inside
+
+def segment(x0, y0, x1, y1, w):
+    def inside(x, y):
+        dx, dy = x1 - x0, y1 - y0
+        t = max(0, min(1, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(x - (x0 + t * dx), y - (y0 + t * dy)) <= w / 2
+    return inside
+
+def triangle(points):
+    (ax, ay), (bx, by), (cx, cy) = points
+    def inside(x, y):
+        d1 = (x - bx) * (ay - by) - (ax - bx) * (y - by)
+        d2 = (x - cx) * (by - cy) - (bx - cx) * (y - cy)
+        d3 = (x - ax) * (cy - ay) - (cx - ax) * (y - ay)
+        neg = d1 < 0 or d2 < 0 or d3 < 0
+        pos = d1 > 0 or d2 > 0 or d3 > 0
+        return not (neg and pos)
+    return inside
+
+white = (255, 255, 255)
+shade = lambda c: tuple(int(v * 0.7) for v in c)
+
+red = (214, 40, 40)
+png('icon_error.png', render([(disc(16, 16, 15), shade(red)), (disc(16, 16, 14), red),
+                         (segment(10.5, 10.5, 21.5, 21.5, 3.6), white),
+                         (segment(21.5, 10.5, 10.5, 21.5, 3.6), white)]))
+
+yellow = (250, 196, 30)
+png('icon_warning.png', render([(triangle([(16, 1.5), (31, 29.5), (1, 29.5)]), shade(yellow)),
+                           (triangle([(16, 3.5), (29.2, 28.3), (2.8, 28.3)]), yellow),
+                           (rounded(14.3, 10, 17.7, 21, 1.6), (20, 20, 20)),
+                           (disc(16, 24.6, 1.9), (20, 20, 20))]))
+
+blue = (36, 104, 200)
+png('icon_information.png', render([(disc(16, 16, 15), shade(blue)), (disc(16, 16, 14), blue),
+                               (disc(16, 9, 2.2), white), (rounded(14.2, 13, 17.8, 25, 1.2), white)]))
+
+png('icon_question.png', render([(disc(16, 16, 15), shade(blue)), (disc(16, 16, 14), blue),
+                            (ring(16, 12.5, 3.2, 6.6, 150, 90), white),
+                            (rect(14.3, 15.5, 17.7, 20.5), white),
+                            (disc(16, 24.5, 2.1), white)]))
+
+grey = (110, 120, 135)
+png('icon_application.png', render([(rounded(3, 5, 29, 27, 2), shade(grey)),
+                               (rect(4, 10, 28, 26), white),
+                               (rect(4, 6, 28, 9.5), (60, 110, 190))]))

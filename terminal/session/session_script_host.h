@@ -1,0 +1,85 @@
+// SessionScriptHost: the session's side of a running script: the reply channel of the
+// script the session answers, the one pending blocking command (ScriptCommand) with its
+// wait timer (timer 3 of the session's window), "Synchronous", and the events the session
+// offers the command: each received character, the end of a receive pass, room to send,
+// a typed key, a connection state. A transfer that a script started answers the script
+// when it ends.
+//
+// Everything runs on the session's window thread.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "foundation/notification_sink.h"
+#include "foundation/strings.h"
+#include "platform/types.h"
+#include "terminal/emulation/emulation_services.h"
+#include "terminal/scripting/script_command.h"
+
+class IReportMessageParams;
+class TermSession;
+
+class SessionScriptHost final : public IScriptCommandHost {
+public:
+    SessionScriptHost(TermSession& session, YNotificationSink& window, platform::UINT_PTR timerId)
+        : session_(session), window_(window), timerId_(timerId) {}
+    SessionScriptHost(const SessionScriptHost&) = delete;
+    SessionScriptHost& operator=(const SessionScriptHost&) = delete;
+
+    // IScriptCommandHost: the script the session answers (null: none); replacing the
+    // pending command (null clears it and stops the wait timer).
+    IScriptThread* GetScriptReplyChannel() override { return replyChannel_; }
+    void SetPendingCommand(std::unique_ptr<ScriptCommand> command) override;
+    ScriptCommand* GetPendingCommand() { return pendingCommand_.get(); }
+    void SetScriptReplyChannel(IScriptThread* channel) { replyChannel_ = channel; }
+    // Starts the wait timer of a pending command (0: no time-out); false when it cannot
+    // run.
+    bool SetWaitTimeout(platform::UINT milliseconds);
+
+    // While set, received data waits for the script unless its pending command lets it
+    // flow.
+    void SetSynchronous(bool on) { synchronous_ = on; }
+    bool IsSynchronous() const { return synchronous_; }
+
+    // --- what the receive pump asks
+    // A script is held: its data is looked at on every idle visit.
+    bool HasScriptThread() const { return replyChannel_ != nullptr; }
+    // The received bytes stay unread for the script.
+    bool HoldsReceivedData() const;
+    // The observer of the interpreter's characters (null: none).
+    IReceiveObserver* GetReceiveObserver();
+    // The pass has ended: a pending command looks at the cursor.
+    void AfterReceivePass();
+
+    // --- events of the session
+    void OnKeyPressed();
+    // True when a pending command took the connection's readiness.
+    bool OfferReadyToSend();
+    void OnConnectionStateChanged(int state, const YUnicodeString& text,
+                                  const IReportMessageParams* report);
+    // A transfer a script started (SetScriptTransfer) answers the script with an empty
+    // reply when it ends.
+    void SetScriptTransfer(bool on) { scriptTransfer_ = on; }
+    void OnTransferEnded();
+
+private:
+    // Offers each character the interpreter hands on to the pending command.
+    class CommandObserver : public IReceiveObserver {
+    public:
+        explicit CommandObserver(SessionScriptHost& host) : host_(host) {}
+        bool OnCharacterReceived(char16_t ch) override;
+
+    private:
+        SessionScriptHost& host_;
+    };
+
+    TermSession& session_;
+    YNotificationSink& window_;
+    platform::UINT_PTR timerId_;
+    std::unique_ptr<ScriptCommand> pendingCommand_;
+    IScriptThread* replyChannel_ = nullptr;
+    CommandObserver observer_{*this};
+    bool synchronous_ = false;
+    bool scriptTransfer_ = false;
+};

@@ -1,0 +1,132 @@
+// SessionWindowServices: the state of one session that the window, the interpreter and the
+// chat window read and change: the 256-colour palette, the word classes of double-click
+// selection, the title and the window title made from it, the connected-time text, the
+// user's lock, the chat history, the cursor's look, script recording, the display's code
+// page, and the marks the document keeps for the session's tab (the status text, new
+// output in a background tab, a close the user did not see).
+//
+// Titles: the document sets the session's name decorated (" - " and the program's name
+// unless "Use Title Bar" is on) without locking it; the user's rename and scripts lock the
+// title without decorating it; the host's title sequence neither decorates nor locks, so it
+// changes nothing once the title is locked.
+//
+// Everything runs on the session's window thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+#include "terminal/session/window/chat_history.h"
+#include "terminal/session/window/connected_time.h"
+#include "terminal/session/window/cursor_look.h"
+#include "terminal/session/window/script_recording.h"
+#include "terminal/session/window/session_lock.h"
+#include "terminal/session/window/session_palette.h"
+#include "terminal/session/window/session_title.h"
+#include "terminal/session/window/word_classes.h"
+
+class TermSession;
+
+class SessionWindowServices {
+public:
+    // The program's name, which decorated titles end with.
+    static constexpr std::u16string_view kApplicationName = u"Ondrel";
+    // Shown when a session closed while its tab was not the active one.
+    static constexpr platform::DWORD kSessionClosedReport = 0xE1000008;
+
+    explicit SessionWindowServices(TermSession& session) : session_(session) {}
+    SessionWindowServices(const SessionWindowServices&) = delete;
+    SessionWindowServices& operator=(const SessionWindowServices&) = delete;
+
+    // --- palette: entries 0-15 from the global "ANSI Color RGB", then the colour cube and
+    //     the greys; 0 (get) or refused (set) outside 0-255
+    void ResetPalette();
+    platform::DWORD GetPaletteColor(int index) const { return palette_.GetColor(index); }
+    bool SetPaletteColor(int index, platform::DWORD color) {
+        return palette_.SetColor(index, color);
+    }
+
+    // --- word classes
+    // The custom delimiters (backslash escapes decoded); they apply while the session's
+    // "Use Word Delimiter Chars" is on.
+    void SetWordDelimiters(std::u16string_view text);
+    // The first and last column of the word at (row, column) of the screen.
+    int FindWordStart(int row, int column);
+    int FindWordEnd(int row, int column);
+
+    // --- titles
+    // The title becomes the text unless it is locked and lock is not set (lock then locks
+    // it); the window title is made from it, decorated when asked.
+    void SetTitle(std::u16string_view text, bool decorate, bool lock);
+    const std::u16string& GetTitle() const { return title_.GetTitle(); }
+    bool IsTitleLocked() const { return title_.IsLocked(); }
+    // Clears the title's lock (a configuration applied with the reset of the flags).
+    void UnlockTitle() { title_.Unlock(); }
+    // The frame's caption: " - not connected" inserted while the session holds no
+    // connection.
+    std::u16string GetWindowTitle();
+
+    // --- connected time
+    void SetConnectTime(std::int64_t seconds) { connectedTime_.SetConnectTime(seconds); }
+    std::int64_t GetConnectTime() const { return connectedTime_.GetConnectTime(); }
+    // The pane's text while fully connected; the last one in every other state.
+    const std::u16string& GetConnectedTimeText();
+
+    // --- the user's lock: both empty the status text, so that the frame shows the session's
+    //     own
+    void Lock(std::u16string_view password);
+    // True (and unlocked) when the text equals the password, letter case included.
+    bool Unlock(std::u16string_view text);
+    void ForceUnlock() { lock_.ForceUnlock(); }
+    bool IsLocked() const { return lock_.IsLocked(); }
+
+    // --- the chat window's history, bounded by the global "Max Chat Window History"
+    void AddChatHistory(std::u16string_view text);
+    bool GetOlderChatHistory(std::u16string& text);
+    bool GetNewerChatHistory(std::u16string& text);
+    bool IsChatHistoryReset() const { return chat_.IsReset(); }
+
+    // --- the cursor's look ("Blinking Cursor", "Cursor Style"; the host may change both)
+    CursorLook& Cursor() { return cursor_; }
+
+    // --- script recording (the Script menu); StopRecorderAsking also runs when the
+    //     connection leaves the connected states and when the session goes
+    void StartRecording();
+    void StopRecording() { recording_.Stop(); }
+    void CancelRecording() { recording_.Cancel(); }
+    void StopRecorderAsking() { recording_.StopAsking(title_.GetTitle()); }
+    bool IsRecordingScript() const { return recording_.IsRecording(); }
+    // The recorder to feed; null when not recording.
+    ScriptRecorder* GetRecorder() const { return recording_.GetRecorder(); }
+
+    // The code page of the window's terminal font (scripts cut screen text on whole
+    // double-byte characters with it).
+    platform::UINT GetDisplayCodePage();
+
+    // --- the document's marks for the session's tab
+    void SetStatusText(const std::u16string& text) { statusText_ = text; }
+    const std::u16string& GetStatusText() const { return statusText_; }
+    // Output arrived: while the session is not the active tab of a window with a frame,
+    // its tab is marked.
+    void SetNewOutput(bool on);
+    bool HasNewOutput() const { return newOutput_; }
+    void MarkClosedUnseen() { closedUnseen_ = true; }
+    // Once the session is the active one: 0xE1000008 with the title, then the mark is gone.
+    void ReportClosedUnseen();
+
+private:
+    TermSession& session_;
+    SessionPalette palette_;
+    WordClasses wordClasses_;
+    SessionTitle title_;
+    ConnectedTime connectedTime_;
+    SessionLock lock_;
+    ChatHistory chat_;
+    CursorLook cursor_{false, 0};
+    ScriptRecording recording_;
+    std::u16string statusText_;
+    bool newOutput_ = false;
+    bool closedUnseen_ = false;
+};

@@ -1,0 +1,139 @@
+// A session's file transfers as an engine sees them: started in order, stepped by the
+// receive pump instead of the interpreter, told of the connection's readiness first,
+// cancelled, and the sink through which it writes, sets the transfer mode and answers a
+// script that started it.
+#include <gtest/gtest.h>
+
+#include "terminal/session/tests/session_test_support.h"
+
+namespace {
+
+// An engine that records what the session tells it ("begin", "data BYTES", "ready",
+// "cancel"), consumes what it receives, and finishes when it receives "end".
+class RecordingTransfer : public FileTransfer {
+public:
+    explicit RecordingTransfer(std::vector<std::string>& events) : events_(events) {}
+    bool IsFinished() override { return finished_; }
+    void Cancel() override {
+        events_.emplace_back("cancel");
+        finished_ = true;
+    }
+    void OnDataReceived(IReceiveSource& received) override {
+        const std::span<const platform::BYTE> bytes = received.Read();
+        const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        received.Consume(bytes.size());
+        if (!text.empty()) {
+            events_.push_back("data " + text);
+        }
+        finished_ = finished_ || text.find("end") != std::string::npos;
+    }
+    void OnReadyToSend() override { events_.emplace_back("ready"); }
+    void Begin() override { events_.emplace_back("begin"); }
+
+private:
+    std::vector<std::string>& events_;
+    bool finished_ = false;
+};
+
+class SessionScriptReplies : public IScriptThread {
+public:
+    void PostReply(std::unique_ptr<ScriptReply>) override { ++replies; }
+    void PostError(std::unique_ptr<ScriptException>) override { ++errors; }
+    int replies = 0;
+    int errors = 0;
+};
+
+class SessionTransferTest : public SessionFixture {
+protected:
+    FakeTermStream& StartRecordingTransfer() {
+        MakeSession();
+        FakeTermStream& fake = ConnectFake();
+        hold_ = YUnknownPointer<TermStream>(&fake);
+        fake.Receive("waiting");
+        session_->Transfers().Start(std::make_unique<RecordingTransfer>(events_));
+        return fake;
+    }
+
+    std::vector<std::string> events_;
+    YUnknownPointer<TermStream> hold_;
+};
+
+}  // namespace
+
+TEST_F(SessionTransferTest, ATransferTakesTheReceivedBytesInsteadOfTheScreen) {
+    FakeTermStream& fake = StartRecordingTransfer();
+    ASSERT_TRUE(session_->Transfers().HasTransfer());
+    // Begun, then handed what was waiting.
+    EXPECT_EQ(events_, (std::vector<std::string>{"begin", "data waiting"}));
+    fake.Receive("block");
+    Idle();
+    EXPECT_EQ(Row(0), "");
+    // The connection's readiness reaches the transfer, not the send queue.
+    EXPECT_TRUE(Face().OnReadyToSend());
+    // The pass in which it finishes goes on to the screen; the next one deletes it.
+    fake.Receive("end");
+    Idle();
+    EXPECT_EQ(events_.back(), "data end");
+    fake.Receive("shown");
+    Idle();
+    EXPECT_FALSE(session_->Transfers().HasTransfer());
+    EXPECT_EQ(Row(0), "shown");
+    EXPECT_EQ(events_, (std::vector<std::string>{"begin", "data waiting", "data block", "ready",
+                                                 "data end"}));
+}
+
+TEST_F(SessionTransferTest, ATransferFinishedAtOnceIsDeletedAgain) {
+    MakeSession();
+    FakeTermStream& fake = ConnectFake();
+    const YUnknownPointer<TermStream> stream(&fake);
+    fake.Receive("end");
+    session_->Transfers().Start(std::make_unique<RecordingTransfer>(events_));
+    EXPECT_FALSE(session_->Transfers().HasTransfer());
+    EXPECT_EQ(events_, (std::vector<std::string>{"begin", "data end"}));
+}
+
+TEST_F(SessionTransferTest, CtrlCWhileBusyCancelsTheTransfer) {
+    StartRecordingTransfer();
+    Face().BeginBusy();  // as the transfer's progress display does
+    session_->Send().OnChar(0x03, 1, 0, 0x200);
+    EXPECT_EQ(events_.back(), "cancel");
+    Face().EndBusy();
+}
+
+TEST_F(SessionTransferTest, TheSinkWritesToTheConnectionAndSetsItsMode) {
+    FakeTermStream& fake = StartRecordingTransfer();
+    IFileTransferSink& sink = session_->Transfers();
+    EXPECT_EQ(sink.TransferWrite("\x18\x18", 2), 2);
+    EXPECT_EQ(fake.written, "\x18\x18");
+    EXPECT_TRUE(sink.CanTransferSend());
+    fake.canSend = false;
+    EXPECT_FALSE(sink.CanTransferSend());
+    EXPECT_EQ(sink.TransferWrite("x", 1), 0);  // the engine keeps what was not taken
+    sink.SetTransferMode(true);
+    EXPECT_EQ(fake.GetTransferMode(), 1);
+    sink.SetTransferMode(false);
+    EXPECT_EQ(fake.GetTransferMode(), 0);
+    EXPECT_EQ(&sink.GetTransformer(), &session_->GetTransformer());
+}
+
+TEST_F(SessionTransferTest, ATransferAScriptStartedAnswersTheScriptWhenItEnds) {
+    StartRecordingTransfer();
+    SessionScriptReplies script;
+    session_->Script().SetScriptReplyChannel(&script);
+    IFileTransferSink& sink = session_->Transfers();
+    sink.OnTransferEnded();
+    EXPECT_EQ(script.replies, 0);  // not a script's transfer
+    session_->Script().SetScriptTransfer(true);
+    sink.OnTransferEnded();
+    sink.OnTransferEnded();
+    EXPECT_EQ(script.replies, 1);
+    session_->Script().SetScriptReplyChannel(nullptr);
+}
+
+TEST_F(SessionTransferTest, TheFoldersAreTheExpandedOptions) {
+    MakeSession();
+    config_->Set(opt::DownloadDirectory, Path("in"));
+    config_->Set(opt::UploadDirectory, Path("out"));
+    EXPECT_EQ(session_->Transfers().GetDownloadFolder(), std::u16string(Path("in")));
+    EXPECT_EQ(session_->Transfers().GetUploadFolder(), std::u16string(Path("out")));
+}
