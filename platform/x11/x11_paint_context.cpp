@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/drawing/raster_context.h"
+#include "platform/drawing/window_composition.h"
 #include "platform/window/window.h"
 #include "platform/x11/x11_top_level.h"
 
@@ -12,11 +13,12 @@ namespace {
 
 constexpr std::uint32_t kScratchFill = 0xFFFFFFFF;
 
-class WindowPaintContext : public RasterContext {
+class WindowPaintContext : public WindowPixelsContext {
 public:
+    // `child`: the context draws a child window's client area, whose paints start clear.
     WindowPaintContext(std::shared_ptr<PixelImage> surface, std::shared_ptr<TopLevel> topLevel,
-                       const RECT& area)
-        : RasterContext(std::move(surface), false),
+                       const RECT& area, bool child)
+        : WindowPixelsContext(std::move(surface), child),
           topLevel_(std::move(topLevel)),
           area_(area),
           painted_{0, 0, area.right - area.left, area.bottom - area.top} {}
@@ -27,7 +29,7 @@ public:
     }
 
     void SetPaintClip(const RECT& paint) override {
-        RasterContext::SetPaintClip(paint);
+        WindowPixelsContext::SetPaintClip(paint);
         painted_ = RECT{std::max<LONG>(paint.left, 0), std::max<LONG>(paint.top, 0),
                         std::min(paint.right, area_.right - area_.left),
                         std::min(paint.bottom, area_.bottom - area_.top)};
@@ -58,8 +60,8 @@ DeviceContextFactory WindowContextFactory() {
         const HWND top = topLevel->Handle();
         return std::make_unique<WindowPaintContext>(
             frame ? topLevel->FrameSurfaceOf(window, size) : topLevel->SurfaceOf(window, size),
-            topLevel,
-            frame ? WindowAreaInTopLevel(window, top) : ClientAreaInTopLevel(window, top));
+            topLevel, frame ? WindowAreaInRoot(window, top) : ClientAreaInRoot(window, top),
+            !frame && window != top);
     };
 }
 
