@@ -76,8 +76,10 @@ DeviceContextFactory RasterWindows::Factory() const {
 HBITMAP RasterWindows::Picture(HWND window) const {
     RECT client{};
     GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
     PixelImage picture(client.right, client.bottom, 0xFFFFFFFFu);
-    ComposeWindowPixels(window, client, picture,
+    ComposeWindowPixels(window, origin, client, picture,
                         [this](HWND shown, bool frame) -> std::shared_ptr<const PixelImage> {
                             std::lock_guard guard(kept_->lock);
                             auto found = kept_->pixels.find({shown, frame});

@@ -61,40 +61,34 @@ bool HasStyle(HWND window, int index, DWORD bits) {
 
 }  // namespace
 
-RECT ClientAreaInRoot(HWND window, HWND root) {
-    POINT origin{0, 0};
-    POINT rootOrigin{0, 0};
-    ClientToScreen(window, &origin);
-    ClientToScreen(root, &rootOrigin);
+RECT ClientAreaOnPicture(HWND window, POINT origin) {
+    POINT corner{0, 0};
+    ClientToScreen(window, &corner);
     RECT client{};
     GetClientRect(window, &client);
-    const LONG left = origin.x - rootOrigin.x;
-    const LONG top = origin.y - rootOrigin.y;
+    const LONG left = corner.x - origin.x;
+    const LONG top = corner.y - origin.y;
     return RECT{left, top, left + client.right, top + client.bottom};
 }
 
-RECT WindowAreaInRoot(HWND window, HWND root) {
+RECT WindowAreaOnPicture(HWND window, POINT origin) {
     RECT outer{};
-    POINT rootOrigin{0, 0};
     GetWindowRect(window, &outer);
-    ClientToScreen(root, &rootOrigin);
-    return RECT{outer.left - rootOrigin.x, outer.top - rootOrigin.y, outer.right - rootOrigin.x,
-                outer.bottom - rootOrigin.y};
+    return RECT{outer.left - origin.x, outer.top - origin.y, outer.right - origin.x,
+                outer.bottom - origin.y};
 }
 
 namespace {
 
 // Lays one window (its frame, then its client area) and then its children, each with
 // everything inside it, bottom to top: a window covers what lies beneath it as a whole.
-void ComposeWindow(HWND root, HWND window, const RECT& limit, PixelImage& into,
+void ComposeWindow(HWND window, POINT origin, const RECT& limit, PixelImage& into,
                    const WindowPixelsLookup& pixelsOf) {
-    const RECT client = ClientAreaInRoot(window, root);
+    const RECT client = ClientAreaOnPicture(window, origin);
     const RECT clip = Overlap(limit, client);
-    if (window != root) {
-        if (const auto frame = pixelsOf(window, true)) {
-            const RECT outer = WindowAreaInRoot(window, root);
-            LayPixels(into, *frame, POINT{outer.left, outer.top}, Overlap(limit, outer));
-        }
+    if (const auto frame = pixelsOf(window, true)) {
+        const RECT outer = WindowAreaOnPicture(window, origin);
+        LayPixels(into, *frame, POINT{outer.left, outer.top}, Overlap(limit, outer));
     }
     if (const auto pixels = pixelsOf(window, false)) {
         LayPixels(into, *pixels, POINT{client.left, client.top}, clip);
@@ -107,7 +101,7 @@ void ComposeWindow(HWND root, HWND window, const RECT& limit, PixelImage& into,
              child = GetWindow(child, GW_HWNDPREV)) {
             if (HasStyle(child, GWL_STYLE, WS_VISIBLE) &&
                 HasStyle(child, GWL_EXSTYLE, WS_EX_TRANSPARENT) == seeThrough) {
-                ComposeWindow(root, child, clip, into, pixelsOf);
+                ComposeWindow(child, origin, clip, into, pixelsOf);
             }
         }
     }
@@ -115,9 +109,9 @@ void ComposeWindow(HWND root, HWND window, const RECT& limit, PixelImage& into,
 
 }  // namespace
 
-void ComposeWindowPixels(HWND root, const RECT& area, PixelImage& into,
+void ComposeWindowPixels(HWND root, POINT origin, const RECT& area, PixelImage& into,
                          const WindowPixelsLookup& pixelsOf) {
-    ComposeWindow(root, root, area, into, pixelsOf);
+    ComposeWindow(root, origin, area, into, pixelsOf);
 }
 
 WindowPixelsContext::WindowPixelsContext(std::shared_ptr<PixelImage> pixels, bool clearPaints)

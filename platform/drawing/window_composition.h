@@ -26,10 +26,16 @@ namespace platform {
 using WindowPixelsLookup =
     std::function<std::shared_ptr<const PixelImage>(HWND window, bool frame)>;
 
-// Lays `root`'s client pixels and those of its visible descendants, as far as they fall in
-// `area` (client coordinates of `root`), over `into` (the size of root's client area).
-void ComposeWindowPixels(HWND root, const RECT& area, PixelImage& into,
+// Lays `root`'s pixels (its frame's too, when it keeps them) and those of its visible
+// descendants over `into`, a picture whose top-left corner lies at `origin` on the screen,
+// as far as they fall in `area` (picture coordinates).
+void ComposeWindowPixels(HWND root, POINT origin, const RECT& area, PixelImage& into,
                          const WindowPixelsLookup& pixelsOf);
+
+// Where a window's client area, or the whole window, lies on a picture whose top-left
+// corner lies at `origin` on the screen.
+RECT ClientAreaOnPicture(HWND window, POINT origin);
+RECT WindowAreaOnPicture(HWND window, POINT origin);
 
 // A raster context over the pixels a window keeps; for a child's client area
 // (`clearPaints`), each paint (BeginPaint, which sets the paint clip) starts by making what
@@ -43,9 +49,5 @@ private:
     std::shared_ptr<PixelImage> pixels_;
     bool clearPaints_;
 };
-
-// The client area and the whole window of `window` in the client coordinates of `root`.
-RECT ClientAreaInRoot(HWND window, HWND root);
-RECT WindowAreaInRoot(HWND window, HWND root);
 
 }  // namespace platform

@@ -37,7 +37,7 @@ public:
 
 private:
     std::shared_ptr<TopLevel> topLevel_;
-    RECT area_;     // the window's client area in the top-level window's frame
+    RECT area_;     // where the context's pixels lie in the top-level window's picture
     RECT painted_;  // what drawing may change, in the window's client coordinates
 };
 
@@ -52,15 +52,18 @@ DeviceContextFactory WindowContextFactory() {
         }
         const SIZE size{rect.right - rect.left, rect.bottom - rect.top};
         std::shared_ptr<TopLevel> topLevel = TopLevelOf(window);
-        // The desktop draws the frames of top-level windows.
-        if (!topLevel || (frame && topLevel->Handle() == window)) {
+        const HWND top = topLevel ? topLevel->Handle() : nullptr;
+        // The desktop draws the frames of top-level windows, but for pop-ups.
+        if (!topLevel || (frame && top == window && !topLevel->popup)) {
             return std::make_unique<RasterContext>(
                 std::make_shared<PixelImage>(size.cx, size.cy, kScratchFill), false);
         }
-        const HWND top = topLevel->Handle();
+        const RECT shown = ShownArea(top, topLevel->popup);
+        const POINT origin{shown.left, shown.top};
         return std::make_unique<WindowPaintContext>(
             frame ? topLevel->FrameSurfaceOf(window, size) : topLevel->SurfaceOf(window, size),
-            topLevel, frame ? WindowAreaInRoot(window, top) : ClientAreaInRoot(window, top),
+            topLevel,
+            frame ? WindowAreaOnPicture(window, origin) : ClientAreaOnPicture(window, origin),
             !frame && window != top);
     };
 }

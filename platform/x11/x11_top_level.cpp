@@ -37,13 +37,19 @@ bool IsEmptyRect(const RECT& rect) {
     return rect.right <= rect.left || rect.bottom <= rect.top;
 }
 
-SIZE ClientSize(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    return SIZE{client.right, client.bottom};
-}
-
 }  // namespace
+
+RECT ShownArea(HWND window, bool popup) {
+    RECT area{};
+    if (popup) {
+        GetWindowRect(window, &area);
+        return area;
+    }
+    POINT origin{0, 0};
+    GetClientRect(window, &area);
+    ClientToScreen(window, &origin);
+    return RECT{origin.x, origin.y, origin.x + area.right, origin.y + area.bottom};
+}
 
 RECT FrameInsets(HWND window) {
     RECT outer{};
@@ -159,7 +165,8 @@ void TopLevel::Present() {
             ForgetWindow(window);
         }
     }
-    const SIZE size = ClientSize(window_);
+    const RECT shown = ShownArea(window_, popup);
+    const SIZE size{shown.right - shown.left, shown.bottom - shown.top};
     area = Intersection(area, RECT{0, 0, size.cx, size.cy});
     if (IsEmptyRect(area)) {
         return;
@@ -167,7 +174,7 @@ void TopLevel::Present() {
     if (!frame_ || frame_->width != size.cx || frame_->height != size.cy) {
         frame_ = std::make_shared<PixelImage>(size.cx, size.cy, kWhite);
     }
-    ComposeWindowPixels(window_, area, *frame_,
+    ComposeWindowPixels(window_, POINT{shown.left, shown.top}, area, *frame_,
                         [this](HWND window, bool frame) -> std::shared_ptr<const PixelImage> {
                             std::lock_guard guard(lock_);
                             auto& kept = frame ? frames_ : surfaces_;

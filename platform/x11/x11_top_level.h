@@ -2,6 +2,10 @@
 // window, the pixels of the window and its children as the framework last painted them,
 // the frame composed from those and the part of it still to be shown.
 //
+// The X window of a top-level window covers its client area, and the desktop draws its
+// frame around it; a pop-up placed by the program has no frame from the desktop, and its X
+// window covers the whole window, whose frame (a border, scroll bars) is painted here.
+//
 // Child windows are no X windows: each keeps its own pixels (those of its client area,
 // and those of its whole window for its frame: border and scroll bars), and the frame of
 // their top-level window is composed from them (window_composition.h). Painting marks what changed;
@@ -43,10 +47,9 @@ public:
     std::shared_ptr<PixelImage> SurfaceOf(HWND window, SIZE size);
     // The pixels of a child window's whole window (its frame), the same way (clear).
     std::shared_ptr<PixelImage> FrameSurfaceOf(HWND window, SIZE size);
-    // Marks a rectangle of the frame (client coordinates of the top-level window) as
-    // changed; a window's pixels go with it when it is released. Marked from another thread
-    // (painting through GetDC there), it wakes the owning thread, which shows the change
-    // with its next frame.
+    // Marks a rectangle of the frame (coordinates of the X window, ShownArea) as changed; a
+    // window's pixels go with it when it is released. Marked from another thread (painting through
+    // GetDC there), it wakes the owning thread, which shows the change with its next frame.
     void MarkChanged(const RECT& rect);
     // Composes the changed part of the frame and puts it on the X window (at once, or only
     // when the last presentation is at least `interval` old).
@@ -68,7 +71,7 @@ public:
     HICON icon = nullptr;  // the one published (the window's own, else its class's)
     // The last size hints set: flags, minimum, maximum, base and increment sizes.
     std::vector<long> sizeHints;
-    RECT placed{};  // the client area in root coordinates
+    RECT placed{};  // the shown area (ShownArea) in root coordinates
     HWND lastFocus = nullptr;
     XIC inputContext = nullptr;  // of the input method, when one runs
 
@@ -107,6 +110,9 @@ std::shared_ptr<TopLevel> TopLevelOfXid(const Connection& connection, ::Window x
 // The records a connection owns.
 std::vector<std::shared_ptr<TopLevel>> TopLevelsOf(const Connection& connection);
 
+// The part of the screen a top-level window's X window covers: its client area, or the
+// whole window for a pop-up placed by the program.
+RECT ShownArea(HWND window, bool popup);
 // The window's frame around its client area, as the window core computes it: the widths
 // of its left, top, right and bottom parts.
 RECT FrameInsets(HWND window);
