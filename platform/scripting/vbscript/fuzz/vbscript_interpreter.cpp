@@ -6,9 +6,9 @@
 // at most one error for its text and one for "main".
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "platform/fuzz/fuzz_support.h"
 #include "platform/scripting/testing/script_run.h"
 #include "platform/scripting/vbscript/vbs_engine.h"
 #include "platform/text.h"
@@ -24,8 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return CreateVBScriptEngine(engine, options);
         },
         text);
-    if (run.errors.size() > 2) {
-        std::abort();
-    }
+    fuzz::Check(run.errors.size() <= 2);
     return 0;
 }

@@ -6,9 +6,9 @@
 // global code as one waiting unit.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "platform/fuzz/fuzz_support.h"
 #include "platform/scripting/vbscript/vbs_compiler.h"
 #include "platform/scripting/vbscript/vbs_errors.h"
 #include "platform/text.h"
@@ -28,14 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const char16_t c : text) {
             lines += c == u'\n' || c == u'\r' ? 1 : 0;
         }
-        if (!known || error.pos.line >= lines || !program.pending.empty() ||
-            !program.procedures.empty() || !program.globals.empty()) {
-            std::abort();
-        }
+        fuzz::Check(known && error.pos.line < lines && program.pending.empty() &&
+                    program.procedures.empty() && program.globals.empty());
         return 0;
     }
-    if (program.pending.size() != 1 || program.texts.size() != 1) {
-        std::abort();
-    }
+    fuzz::Check(program.pending.size() == 1 && program.texts.size() == 1);
     return 0;
 }
