@@ -226,7 +226,11 @@ void ConnectDialogTest::AddSession(const std::u16string& path, const char16_t* p
     ASSERT_NE(session, nullptr);
     session->SetTerminalProtocol(protocol);
     session->SetTransferProtocol(transferProtocol);
-    if (ConnectConfig* connection = session->GetTermConnectConfig()) {
+    ConnectConfig* connection = session->GetTermConnectConfig();
+    if (connection == nullptr) {
+        connection = session->GetTransferConnectConfig();
+    }
+    if (connection != nullptr) {
         connection->SetHostname(host);
     }
     session->Option(opt::Description).SetText(description);
@@ -268,9 +272,14 @@ std::string ConnectDialogTest::StoredHost(const std::u16string& path) {
 
 LONG_PTR ConnectDialogTest::Run(ConnectDialog& dialog,
                                 const std::function<void(ConnectDialog&)>& act) {
+    return RunEntry([&dialog] { return static_cast<int>(dialog.DoModal()); }, act);
+}
+
+int ConnectDialogTest::RunEntry(const std::function<int()>& entry,
+                                const std::function<void(ConnectDialog&)>& act) {
     SetModalResponder(
         [&act](const ModalPrompt& prompt) { return AnswerConnectPrompt(prompt, &act); });
-    const LONG_PTR result = dialog.DoModal();
+    const int result = entry();
     SetModalResponder(
         [](const ModalPrompt& prompt) { return AnswerConnectPrompt(prompt, nullptr); });
     return result;

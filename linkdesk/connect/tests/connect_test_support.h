@@ -82,6 +82,8 @@ protected:
     // Runs the dialog: `act` works on the live dialog (its tree filled); afterwards the dialog
     // is cancelled unless `act` ended it. Returns DoModal's result.
     platform::LONG_PTR Run(ConnectDialog& dialog, const std::function<void(ConnectDialog&)>& act);
+    // The same for a library entry point that runs the dialog; returns the entry's result.
+    int RunEntry(const std::function<int()>& entry, const std::function<void(ConnectDialog&)>& act);
     ConnectPrompts prompts;
 
     // The global configuration the dialogs use.
