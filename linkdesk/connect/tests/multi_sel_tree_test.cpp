@@ -9,6 +9,7 @@
 
 #include "connect_test_support.h"
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/connect/connect_resources.h"
 #include "platform/controls/tree_view.h"
 #include "platform/window/message_clock.h"
 #include "platform/window/virtual_keys.h"
@@ -141,6 +142,21 @@ TEST_F(MultiSelTreeTest, ClicksAndKeysSelectAsAFileListDoes) {
         EXPECT_EQ(selected, c.selected);
         EXPECT_EQ(caret, c.caret);
     }
+}
+
+TEST_F(MultiSelTreeTest, ARefillForgetsTheShiftAnchor) {
+    std::string selected;
+    ConnectDialog dialog(u"Connect", Config(), false, false);
+    Run(dialog, [&](ConnectDialog& live) {
+        RunStep(live, "click B");
+        RunStep(live, "shift C");
+        // The filter refills the tree: B's item is gone, and with it the anchor. The range
+        // runs from the item the refill selected (the root), not from nowhere.
+        SendCommand(live, ID_CONNECT_SHOW_TRANSFER_SESSIONS);
+        RunStep(live, "shift E");
+        selected = Joined(SelectedPaths(live));
+    });
+    EXPECT_EQ(selected, "root,A,B,C,D,E");
 }
 
 TEST_F(MultiSelTreeTest, ARightClickAsksForTheMenuOfTheSelection) {

@@ -224,6 +224,36 @@ TEST_F(SessionTreeEditorTest, ADeleteTheDatabaseRefusesStopsAndKeepsTheRest) {
     EXPECT_EQ(StoredTree(), std::vector<std::string>{"S:third"});
 }
 
+// The session's options, where the user renames the session.
+const char16_t* renamedTo = nullptr;
+int RenameInSessionOptions(ISessionConfig* session, int) {
+    session->SetSessionName(renamedTo);
+    return 1;
+}
+
+TEST_F(SessionTreeEditorTest, ARenameInTheSessionsOptionsIsStoredOrRefusedWithTheItemKept) {
+    AddSession(u"old", u"Telnet", u"h");
+    AddSession(u"taken", u"Telnet", u"h");
+    LibraryGuiCallbacks callbacks;
+    callbacks.sessionOptions = RenameInSessionOptions;
+    SetLibraryGuiCallbacks(callbacks);
+    for (const char16_t* name : {u"taken", u"new"}) {
+        SCOPED_TRACE(ConnectText(std::u16string(name)));
+        renamedTo = name;
+        prompts.boxes.clear();
+        Act([&](ConnectDialog& live) {
+            const std::u16string current = FindItem(live, u"old") != nullptr ? u"old" : u"new";
+            ClickItem(live, current);
+            SendCommand(live, ID_CONNECT_PROPERTIES);
+            EXPECT_EQ(SelectedPaths(live),
+                      std::vector<std::string>{name == std::u16string(u"new") ? "new" : "old"});
+        });
+        // A name in use is reported.
+        EXPECT_EQ(prompts.boxes.size(), name == std::u16string(u"taken") ? 1u : 0u);
+    }
+    EXPECT_EQ(StoredTree(), (std::vector<std::string>{"S:new", "S:taken"}));
+}
+
 TEST_F(SessionTreeEditorTest, AShortcutStartsTheProgramOnTheChosenSessions) {
     AddSession(u"A", u"Telnet", u"h");
     AddSession(u"B\\C $(rm -rf ~)", u"Telnet", u"h");
