@@ -12,9 +12,19 @@
 
 #include "../connect_test_support.h"
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/protocol_products.h"
+#include "linkdesk/config/session_config.h"
 #include "linkdesk/connect/connect_resources.h"
+#include "linkdesk/connect/hostname_prompt_dialog.h"
+#include "linkdesk/connect/multi_connect_warning_dialog.h"
+#include "linkdesk/connect/new_session_wizard.h"
+#include "linkdesk/connect/optional_message_box.h"
+#include "linkdesk/connect/pass_through_settings_dialog.h"
+#include "linkdesk/connect/shortcut_name_dialog.h"
+#include "linkdesk/values/serial_device_config.h"
 #include "platform/drawing/drawing_backends.h"
 #include "platform/drawing/gdi_objects.h"
+#include "platform/framework/message_box.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/x11/x11_backend.h"
@@ -155,6 +165,50 @@ TEST_F(ConnectOnX11Test, SessionsChosenWithCtrlAndShiftClicksOpen) {
     }
     EXPECT_EQ(paths,
               (std::vector<std::string>{"Production\\db-01", "Production\\web-01", "build"}));
+}
+
+TEST_F(ConnectOnX11Test, TheSmallDialogsAndTheWizardLookAsReviewed) {
+    const auto show = [&](UINT templateId, const std::string& name,
+                          const std::function<platform::LONG_PTR()>& run) {
+        SCOPED_TRACE(name);
+        prompts.dialogs[templateId] = [name](HWND dialog) -> std::optional<int> {
+            ExpectLooksReviewed(dialog, name);
+            return IDCANCEL;
+        };
+        run();
+    };
+    show(IDD_HOSTNAME_PROMPT, "hostname_prompt", [] {
+        HostnamePromptDialog dialog(u"build server");
+        return dialog.DoModal();
+    });
+    YProfile<int> option;
+    show(IDD_MULTI_CONNECT_WARNING, "multi_connect_warning", [&] {
+        MultiConnectWarningDialog dialog(option, 20);
+        return dialog.DoModal();
+    });
+    show(IDD_SHORTCUT_NAME, "shortcut_name", [] {
+        ShortcutNameDialog dialog(u"Production\\R&D\\web-01", false);
+        return dialog.DoModal();
+    });
+    show(IDD_OPTIONAL_MESSAGE_BOX, "optional_message_box", [&] {
+        OptionalMessageBox box(
+            u"The session \"web-01\" is still connected. Closing the window disconnects it "
+            u"and ends every transfer that is running in it.",
+            u"Do not ask again", option, u"&Close", true, MessageBoxIconName(MB_ICONWARNING), 256);
+        return box.DoModal();
+    });
+    YSerialDeviceConfig serial(nullptr, u"Printer ", u"Printer Port");
+    show(IDD_PASS_THROUGH_SETTINGS, "pass_through_settings", [&] {
+        PassThroughSettingsDialog dialog(&serial);
+        return dialog.DoModal();
+    });
+    AddProtocolRows(kProductQuelltern, {u"SSH2", u"Telnet", u"None"});
+    YUnknownPointer<ISessionConfig> session(CreateSessionConfig(u"New", nullptr), true);
+    session->SetSessionPath(u"");
+    show(0, "new_session_wizard", [&] {
+        NewSessionWizard wizard(session.Get(), kProductQuelltern);
+        return wizard.DoModal();
+    });
 }
 
 }  // namespace
