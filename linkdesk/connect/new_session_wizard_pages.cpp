@@ -314,33 +314,16 @@ bool NewSessionWizardFinishPage::OnWizardFinish() {
 
 bool NewSessionWizardFinishPage::CheckName(const YUnicodeString& typed) {
     const SessionNameCheck check = CheckSessionName(typed);
-    YUnicodeString refusal;
+    YUnicodeString refusal =
+        NameRefusalText(check, {u"The session name must be specified",
+                                u"The session name contains an illegal character:", u"session"});
     UINT icon = 0;
-    switch (check.fault) {
-        case SessionNameCheck::Fault::None:
-            if (Session() != nullptr &&
-                SessionDatabase::Exists(Session()->GetSessionPath(), check.name)) {
-                YReportMessageParams report(LDK_E_NAME_IN_USE, GetLinkdeskModule());
-                report.AddInsert(check.name);
-                refusal = report.GetText();
-                icon = MB_ICONWARNING;
-            }
-            break;
-        case SessionNameCheck::Fault::Empty:
-            refusal = u"The session name must be specified";
-            break;
-        case SessionNameCheck::Fault::IllegalCharacter:
-            refusal.Format(u"The session name contains an illegal character: ' %1!c! '",
-                           check.illegalCharacter);
-            break;
-        case SessionNameCheck::Fault::ReservedDeviceName:
-            refusal.Format(
-                u"%1 is a reserved device name on Windows and cannot be used as a session name.",
-                check.name);
-            break;
-        case SessionNameCheck::Fault::StoreName:
-            refusal = StoreNameFaultText(check.name);
-            break;
+    if (check.Passed() && Session() != nullptr &&
+        SessionDatabase::Exists(Session()->GetSessionPath(), check.name)) {
+        YReportMessageParams report(LDK_E_NAME_IN_USE, GetLinkdeskModule());
+        report.AddInsert(check.name);
+        refusal = report.GetText();
+        icon = MB_ICONWARNING;
     }
     if (refusal.IsEmpty()) {
         return true;

@@ -34,3 +34,26 @@ YUnicodeString StoreNameFaultText(const YUnicodeString& name) {
     report.AddInsert(name);
     return report.GetText();
 }
+
+YUnicodeString NameRefusalText(const SessionNameCheck& check, const NameRefusalTexts& texts) {
+    YUnicodeString refusal;
+    switch (check.fault) {
+        case SessionNameCheck::Fault::None:
+            break;
+        case SessionNameCheck::Fault::Empty:
+            refusal = texts.empty;
+            break;
+        case SessionNameCheck::Fault::IllegalCharacter:
+            refusal.Format(u"%1 ' %2!c! '", texts.illegalCharacter, check.illegalCharacter);
+            break;
+        case SessionNameCheck::Fault::ReservedDeviceName:
+            refusal.Format(
+                u"%1 is a reserved device name on Windows and cannot be used as a %2 name.",
+                check.name, texts.nameOf);
+            break;
+        case SessionNameCheck::Fault::StoreName:
+            refusal = StoreNameFaultText(check.name);
+            break;
+    }
+    return refusal;
+}

@@ -23,3 +23,14 @@ SessionNameCheck CheckSessionName(const YUnicodeString& text);
 
 // The message of a name the store cannot hold (LDK_E_INVALID_STORE_NAME with the name).
 YUnicodeString StoreNameFaultText(const YUnicodeString& name);
+
+// How a dialog words the refusal of a name: the text for an empty name, the text before
+// the illegal character, and what the name would have named ("session", "shortcut").
+struct NameRefusalTexts {
+    const char16_t* empty;
+    const char16_t* illegalCharacter;
+    const char16_t* nameOf;
+};
+
+// Why the checked name is refused, in the dialog's words; empty when it passed.
+YUnicodeString NameRefusalText(const SessionNameCheck& check, const NameRefusalTexts& texts);

@@ -208,26 +208,9 @@ void SessionTreeEditor::RestartEdit(HTREEITEM item, const YUnicodeString& oldNam
 bool SessionTreeEditor::CheckTypedName(HTREEITEM item, const YUnicodeString& oldName,
                                        const YUnicodeString& text, bool newFolder) {
     const SessionNameCheck check = CheckSessionName(text);
-    YUnicodeString refusal;
-    switch (check.fault) {
-        case SessionNameCheck::Fault::None:
-            break;
-        case SessionNameCheck::Fault::Empty:
-            refusal = u"Rename error.\n\nName must be non-empty.";
-            break;
-        case SessionNameCheck::Fault::IllegalCharacter:
-            refusal.Format(u"Rename error.\n\nName cannot contain: ' %1!c! '",
-                           check.illegalCharacter);
-            break;
-        case SessionNameCheck::Fault::ReservedDeviceName:
-            refusal.Format(
-                u"%1 is a reserved device name on Windows and cannot be used as a session name.",
-                check.name);
-            break;
-        case SessionNameCheck::Fault::StoreName:
-            refusal = StoreNameFaultText(check.name);
-            break;
-    }
+    const YUnicodeString refusal =
+        NameRefusalText(check, {u"Rename error.\n\nName must be non-empty.",
+                                u"Rename error.\n\nName cannot contain:", u"session"});
     if (!refusal.IsEmpty()) {
         Message(refusal, MB_OK);
         RestartEdit(item, oldName);

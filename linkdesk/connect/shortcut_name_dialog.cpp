@@ -40,28 +40,14 @@ bool ShortcutNameDialog::OnInitDialog() {
 
 void ShortcutNameDialog::OnOK() {
     const SessionNameCheck check = CheckSessionName(GetDialogItemText(hwnd_, IDC_SHORTCUT_LABEL));
-    YUnicodeString refusal;
-    switch (check.fault) {
-        case SessionNameCheck::Fault::None:
-            label_ = check.name;
-            EndDialog(platform::IDOK);
-            return;
-        case SessionNameCheck::Fault::Empty:
-            refusal = u"Shortcut name error.\n\nShortcut name must be non-empty.";
-            break;
-        case SessionNameCheck::Fault::IllegalCharacter:
-            refusal.Format(u"Shortcut name error.\n\nShortcut name cannot contain: ' %1!c! '",
-                           check.illegalCharacter);
-            break;
-        case SessionNameCheck::Fault::ReservedDeviceName:
-            refusal.Format(
-                u"%1 is a reserved device name on Windows and cannot be used as a shortcut name.",
-                check.name);
-            break;
-        case SessionNameCheck::Fault::StoreName:
-            refusal = StoreNameFaultText(check.name);
-            break;
+    if (check.Passed()) {
+        label_ = check.name;
+        EndDialog(platform::IDOK);
+        return;
     }
+    const YUnicodeString refusal = NameRefusalText(
+        check, {u"Shortcut name error.\n\nShortcut name must be non-empty.",
+                u"Shortcut name error.\n\nShortcut name cannot contain:", u"shortcut"});
     ShowMessage(hwnd_, refusal, platform::MB_OK);
     platform::SetFocus(GetDlgItem(IDC_SHORTCUT_LABEL));
 }
