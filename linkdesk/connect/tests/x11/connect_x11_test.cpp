@@ -76,36 +76,10 @@ void WaitUntilShown(HWND dialog) {
 // name; the image of this run is written to the test's temporary folder.
 void ExpectLooksReviewed(HWND dialog, const std::string& name) {
     WaitUntilShown(dialog);
-    const unsigned long xid = X11WindowOf(dialog);
-    RECT client{};
-    GetClientRect(dialog, &client);
-    const int width = client.right;
-    const int height = client.bottom;
-    std::vector<DWORD> expected;
-    if (HBITMAP reviewed = LoadBitmapPng(kReviewed + "/" + name + ".png")) {
-        expected = GetBitmapPixels(reviewed);
-        DeleteObject(reviewed);
-    }
-    std::vector<DWORD> captured;
-    int difference = 256;
-    // Painting settles within a few frames; the comparison is asked again until then.
-    x11test::PumpUntil([&] {
-        captured = x11test::CaptureWindowPixels(xid, width, height);
-        if (captured.size() != static_cast<std::size_t>(width * height)) {
-            return false;
-        }
-        difference = expected.size() == captured.size()
-                         ? ImageBlockDifference(expected, captured, width)
-                         : 256;
-        return difference <= kBlockTolerance;
-    });
     const std::string written = ::testing::TempDir() + name + ".png";
-    if (captured.size() == static_cast<std::size_t>(width * height)) {
-        HBITMAP bitmap = CreateBitmap(width, height, 1, 32, captured.data());
-        SaveBitmapPng(bitmap, written);
-        DeleteObject(bitmap);
-    }
-    EXPECT_LE(difference, kBlockTolerance)
+    EXPECT_LE(x11test::CompareWithReviewedImage(dialog, kReviewed + "/" + name + ".png", written,
+                                                kBlockTolerance),
+              kBlockTolerance)
         << "compare " << written << " with the reviewed " << kReviewed << "/" << name << ".png";
 }
 
