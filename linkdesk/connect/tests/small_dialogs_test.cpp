@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "connect_test_support.h"
+#include "linkdesk/config/linkdesk_module.h"
 #include "linkdesk/connect/connect_resources.h"
 #include "linkdesk/connect/connect_toolbar.h"
 #include "linkdesk/connect/dialog_items.h"
@@ -17,6 +18,7 @@
 #include "platform/controls/toolbar.h"
 #include "platform/controls/tooltip.h"
 #include "platform/framework/dialog_controls.h"
+#include "platform/framework/resources.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 
@@ -51,6 +53,17 @@ TEST_F(SmallDialogsTest, TheToolbarIsTwelveButtonsAndSixGapsWideAndTipsItsComman
         {ID_CONNECT_TOOLBAR_CONNECT, "Connect"},  // the whole string without one
         {ID_CONNECT_EDIT_FIND, "Find"},
     };
+    // A tip longer than the tip's buffer is cut to fit with its terminator.
+    static const std::u16string longTip = u"A command\n" + std::u16string(100, u'x');
+    static const StringTableEntry strings[] = {{2999, longTip.c_str()}};
+    static const ResourceTables tables{nullptr, 0, strings, 1, nullptr, 0, nullptr, 0,
+                                       nullptr, 0, nullptr, 0, nullptr, 0};
+    static const bool registered = (RegisterResources(GetLinkdeskModule(), &tables), true);
+    (void)registered;
+    NMTTDISPINFOW cut{};
+    cut.hdr.idFrom = 2999;
+    ConnectToolbar::FillToolTip(&cut);
+    EXPECT_EQ(std::u16string(cut.lpszText), std::u16string(79, u'x'));
     for (const auto& c : cases) {
         NMTTDISPINFOW request{};
         request.hdr.idFrom = c.command;
