@@ -29,6 +29,7 @@
 #include "foundation/strings.h"
 #include "platform/format.h"
 #include "platform/types.h"
+#include "terminal/emulation/screen/known_blank_rows.h"
 #include "terminal/emulation/screen/term_display.h"
 #include "terminal/emulation/screen/term_line.h"
 
@@ -198,7 +199,9 @@ public:
     // adds the count to GetLinesScrolled. A count beyond the region and the scrollback has
     // no further effect and is reported as that limit.
     void ScrollUp(int count);
-    void ScrollDown();
+    // Scrolls the region down count times (at most its height); the display is told once for
+    // each line.
+    void ScrollDown(int count = 1);
     // Only with the cursor row inside the region. The count is limited to the rows from the
     // cursor to the region's bottom, and LinesInserted / LinesDeleted report that limited
     // count, so that the display never moves more rows than the region has.
@@ -308,7 +311,18 @@ private:
     static void MapCharset(int& ch, platform::BYTE& attributes, Charset left, Charset right);
     void ScrollUpOne(int top);
     void EraseLine(TermLine& line);
+    // The colours of the blank lines that a full erase makes now (KnownBlankRows::key).
+    std::uint64_t BlankKey() const;
+    // Whether the record of blank rows still holds for the colours of a full erase now; when
+    // it does not it is forgotten and starts over with those colours.
+    bool BlankRowsHold();
+    // The record accounts for every change so far.
+    void KeepBlankRows() { blankRows_.changes = changes_; }
+    // One line of the region scrolled up: the record follows (pushed: into the scrollback).
+    void FollowScrollUpOne(int top, int bottom, bool pushed);
     void EraseRowRange(int row, int first, int last, bool full);
+    // EraseInDisplay of the whole screen (mode 2 and the modes that act as it).
+    void EraseScreen(int mode, bool full);
     void RebuildRing(int rows, int scrollbackCapacity);
     // FlushRun of a pending run.
     int ReportRun(bool toEndOfLine);
@@ -348,4 +362,7 @@ private:
     // The last FillScreen and the change count after it.
     std::optional<CellPattern> screenFill_;
     std::uint64_t screenFillChanges_ = 0;
+    // The rows known to be blank, so that erases, scrolls and line moves over them do no
+    // work per row.
+    KnownBlankRows blankRows_;
 };
