@@ -23,9 +23,12 @@ void TermScreen::InsertCells(int count) {
     if (count <= 0) {
         return;
     }
+    const bool blankKnown = BlankRowsCurrent();
+    const bool fillKnown = filledRows_.changes == changes_;
     const int column = cursorColumn_;
     GetLineSlot(cursorRow_)
         ->InsertCells(column, LastOfCount(column, count), columns_ - 1, foreground_, background_);
+    ForgetCursorRow(blankKnown, fillKnown);
     display_->RedrawRows(cursorRow_, cursorRow_);
 }
 
@@ -34,9 +37,12 @@ void TermScreen::DeleteCells(int count) {
     if (count <= 0) {
         return;
     }
+    const bool blankKnown = BlankRowsCurrent();
+    const bool fillKnown = filledRows_.changes == changes_;
     const int column = cursorColumn_;
     GetLineSlot(cursorRow_)
         ->DeleteCells(column, LastOfCount(column, count), columns_, foreground_, background_);
+    ForgetCursorRow(blankKnown, fillKnown);
     display_->RedrawRows(cursorRow_, cursorRow_);
 }
 
@@ -52,7 +58,10 @@ void TermScreen::EraseCells(int count, bool full) {
     if (first > last) {
         return;
     }
+    const bool blankKnown = BlankRowsCurrent();
+    const bool fillKnown = filledRows_.changes == changes_;
     EraseRowRange(cursorRow_, first, last, full);
+    ForgetCursorRow(blankKnown, fillKnown);
     display_->RedrawRange(cursorRow_, first, cursorRow_, last);
 }
 
@@ -65,7 +74,10 @@ void TermScreen::EraseInLine(int mode, bool full) {
     } else if (mode == 1) {
         last = std::min(cursorColumn_, columns_ - 1);
     }
+    const bool blankKnown = BlankRowsCurrent();
+    const bool fillKnown = filledRows_.changes == changes_;
     EraseRowRange(cursorRow_, first, last, full);
+    ForgetCursorRow(blankKnown, fillKnown);
     display_->RedrawRange(cursorRow_, first, cursorRow_, last);
 }
 
@@ -84,7 +96,7 @@ void TermScreen::EraseInDisplay(int mode, bool full) {
     }
     // A selective erase leaves blank rows as they are, whatever their colours; a full one
     // only when it would give them the same colours.
-    const bool known = full ? BlankRowsHold() : blankRows_.changes == changes_;
+    const bool known = full ? BlankRowsHold() : BlankRowsCurrent();
     const int column = std::min(cursorColumn_, columns_ - 1);
     const int first = mode == 0 ? cursorRow_ + 1 : 0;
     const int last = mode == 0 ? rows_ - 1 : cursorRow_ - 1;
@@ -123,7 +135,7 @@ void TermScreen::EraseScreen(int mode, bool full) {
     const bool push = eraseToScrollback_ && mode != TERM_ERASE_ALL_NO_SAVE &&
                       scrollbackCapacity_ > 0 && scrollTop_ == 0 && scrollBottom_ == rows_ - 1 &&
                       full;
-    const bool known = full ? BlankRowsHold() : blankRows_.changes == changes_;
+    const bool known = full ? BlankRowsHold() : BlankRowsCurrent();
     const bool screenBlank = known && blankRows_.Covers(0, rows_ - 1);
     if (push) {
         if (screenBlank && blankRows_.scrollback == scrollbackCapacity_) {
@@ -193,7 +205,10 @@ void TermScreen::SetLineSize(int size) {
     if (line.GetLineSize() == size) {
         return;
     }
+    const bool blankKnown = BlankRowsCurrent();
+    const bool fillKnown = filledRows_.changes == changes_;
     line.SetLineSize(size);
+    ForgetCursorRow(blankKnown, fillKnown);
     if (line.GetLastUsedColumn() >= 0) {
         display_->RedrawAll();
     }

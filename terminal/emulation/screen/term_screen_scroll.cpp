@@ -2,7 +2,7 @@
 //
 // Lines move by their pointers only: scrolling the whole screen into the scrollback
 // advances the ring base, scrolling a region exchanges ring entries. Where every line that
-// would move is known to be blank (KnownBlankRows), none moves: only the counts and the
+// would move is known to be blank (KnownRows), none moves: only the counts and the
 // display follow.
 #include <algorithm>
 #include <vector>
@@ -60,13 +60,22 @@ void TermScreen::ScrollUpOne(int top) {
     ringBase_ = ringBase_ + 1 == RingSize() ? 0 : ringBase_ + 1;
 }
 
-void TermScreen::FollowScrollUpOne(int top, int bottom, bool pushed) {
+void TermScreen::FollowScrollUpOne(int top, int bottom, bool pushed, bool fillKnown) {
     if (pushed) {
         blankRows_.scrollback =
             blankRows_.Contains(top) ? std::min(blankRows_.scrollback + 1, scrollbackCapacity_) : 0;
     }
     blankRows_.Move(top, bottom, -1);
     blankRows_.Add(bottom, bottom);
+    if (fillKnown) {
+        // The line that left the bottom joins the filled rows when it is one of them.
+        filledRows_.Move(top, bottom, -1);
+        const TermLine* line = ring_[static_cast<std::size_t>(RingIndex(bottom - 1))];
+        if (bottom > top && line != nullptr && line->IsWrapped() &&
+            line->IsKnownFill(filledRows_.key, columns_ - 1)) {
+            filledRows_.Add(bottom - 1, bottom - 1);
+        }
+    }
 }
 
 void TermScreen::ScrollUp(int count) {
@@ -81,6 +90,7 @@ void TermScreen::ScrollUp(int count) {
     const long long limit = static_cast<long long>(bottom - top + 1) + scrollbackCapacity_;
     count = static_cast<int>(std::min<long long>(count, limit));
     const bool pushes = scrollbackCapacity_ > 0;
+    const bool fillKnown = filledRows_.changes == changes_;
     if (BlankRowsHold() && blankRows_.Covers(top, bottom) &&
         blankRows_.scrollback == scrollbackCapacity_) {
         // Every line that would move is blank: they stay where they are, and only the count
@@ -102,9 +112,13 @@ void TermScreen::ScrollUp(int count) {
                 ring_[static_cast<std::size_t>(RingIndex(bottom))] = first;
             }
             EraseLine(*EnsureSlot(bottom));
-            FollowScrollUpOne(top, bottom, pushes);
+            FollowScrollUpOne(top, bottom, pushes, fillKnown);
         }
         KeepBlankRows();
+    }
+    // Filled rows are never blank ones: the fast way moved none of them.
+    if (fillKnown) {
+        filledRows_.changes = changes_;
     }
     linesScrolled_ += count;
     display_->ScrolledUp(count);

@@ -119,11 +119,14 @@ private:
 // colour changes, text, line feeds and region changes.
 std::string RandomFlood(const FloodScreen& size, std::uint32_t seed) {
     static const char* const kFloods[] = {
-        "\033[2J", "\033[J",   "\033[1J",  "\033[?J", "\033[?2J", "\033[K",   "\033[1K",
-        "\033[2K", "\033[4X",  "\033[99X", "\033[3P", "\033[99P", "\033[2@",  "\033[99@",
-        "\033[L",  "\033[2L",  "\033[99L", "\033[M",  "\033[3M",  "\033[99M", "\033[S",
-        "\033[2S", "\033[99S", "\033[T",   "\033[3T", "\033[99T", "\033M",    "\033D",
-        "\033E",   "\n",       "\033[3J",  "\033[99b"};
+        "\033[2J", "\033[J", "\033[1J", "\033[?J", "\033[?2J", "\033[K", "\033[1K", "\033[2K",
+        "\033[4X", "\033[99X", "\033[3P", "\033[99P", "\033[2@", "\033[99@", "\033[L", "\033[2L",
+        "\033[99L", "\033[M", "\033[3M", "\033[99M", "\033[S", "\033[2S", "\033[99S", "\033[T",
+        "\033[3T", "\033[99T", "\033M", "\033D", "\033E", "\n", "\033[3J", "\033[99b",
+        // A region full of copies, then one of its rows changed (by an erase, by text) or all
+        // of them, and the copies again.
+        "Z\033[99b", "\033[A\033[1KZ\033[99b", "\033[AY\033[BZ\033[99b",
+        "Z\033[99b\033[2JZ\033[99b", "Z\033[99b\033[LZ\033[99b"};
     FloodRandom random(seed);
     const auto at = [&] {
         return "\033[" + std::to_string(1 + random.Below(size.rows)) + ';' +
