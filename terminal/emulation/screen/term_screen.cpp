@@ -185,23 +185,6 @@ void TermScreen::WrapCursorLine() {
     ForgetCursorRow(blankKnown, fillKnown);
 }
 
-void TermScreen::AccountRun() {
-    ForgetCursorRow(blankRows_.changes == runStartChanges_,
-                    filledRows_.changes == runStartChanges_);
-    runStartChanges_ = changes_;
-}
-
-void TermScreen::ForgetCursorRow(bool blankKnown, bool fillKnown) {
-    if (blankKnown) {
-        blankRows_.Remove(cursorRow_);
-        KeepBlankRows();
-    }
-    if (fillKnown) {
-        filledRows_.Remove(cursorRow_);
-        filledRows_.changes = changes_;
-    }
-}
-
 bool TermScreen::IsRegionFilledWith(const CellPattern& pattern) const {
     const TermLine* bottom = ring_[static_cast<std::size_t>(RingIndex(scrollBottom_))];
     if (bottom == nullptr || !bottom->IsFilledWith(pattern, columns_ - 1)) {

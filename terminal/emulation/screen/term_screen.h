@@ -329,10 +329,23 @@ private:
     bool BlankRowsCurrent() const { return blankRows_.changes == changes_; }
     // After a change of the cursor row alone: the records that held before it (the flags)
     // hold again without that row.
-    void ForgetCursorRow(bool blankKnown, bool fillKnown);
+    void ForgetCursorRow(bool blankKnown, bool fillKnown) {
+        if (blankKnown) {
+            blankRows_.Remove(cursorRow_);
+            KeepBlankRows();
+        }
+        if (fillKnown) {
+            filledRows_.Remove(cursorRow_);
+            filledRows_.changes = changes_;
+        }
+    }
     // The pending run has changed the cursor row alone since it started: the records that
     // held at its start hold again without that row.
-    void AccountRun();
+    void AccountRun() {
+        ForgetCursorRow(blankRows_.changes == runStartChanges_,
+                        filledRows_.changes == runStartChanges_);
+        runStartChanges_ = changes_;
+    }
     void EraseRowRange(int row, int first, int last, bool full);
     // EraseInDisplay of the whole screen (mode 2 and the modes that act as it).
     void EraseScreen(int mode, bool full);
