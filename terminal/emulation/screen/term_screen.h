@@ -316,11 +316,28 @@ private:
     static void MapCharset(int& ch, platform::BYTE& attributes, Charset left, Charset right);
     void ScrollUpOne(int top);
     void EraseLine(TermLine& line);
-    // The colours of the blank lines that a full erase makes now (KnownRows::key).
-    std::uint64_t BlankKey() const;
+    // The colours of the blank lines that a full erase makes now (KnownRows::key). Lines
+    // without colour arrays keep no colours: one key serves every blank of them.
+    std::uint64_t BlankKey() const {
+        if (!colorArrays_) {
+            return 0;
+        }
+        return std::uint64_t{1} << 32 |
+               std::uint64_t{static_cast<std::uint16_t>(static_cast<std::int16_t>(foreground_))}
+                   << 16 |
+               std::uint64_t{static_cast<std::uint16_t>(static_cast<std::int16_t>(background_))};
+    }
     // Whether the record of blank rows still holds for the colours of a full erase now; when
     // it does not it is forgotten and starts over with those colours.
-    bool BlankRowsHold();
+    bool BlankRowsHold() {
+        const std::uint64_t key = BlankKey();
+        if (blankRows_.changes == changes_ && blankRows_.key == key) {
+            return true;
+        }
+        blankRows_.Forget();
+        blankRows_.key = key;
+        return false;
+    }
     // The record accounts for every change so far.
     void KeepBlankRows() { blankRows_.changes = changes_; }
     // One line of the region scrolled up: the records follow (pushed: into the scrollback).

@@ -14,26 +14,6 @@ void TermScreen::EraseLine(TermLine& line) {
     line.SetLineSize(0);
 }
 
-std::uint64_t TermScreen::BlankKey() const {
-    // Lines without colour arrays keep no colours: one key serves every blank of them.
-    if (!colorArrays_) {
-        return 0;
-    }
-    return std::uint64_t{1} << 32 |
-           std::uint64_t{static_cast<std::uint16_t>(static_cast<std::int16_t>(foreground_))} << 16 |
-           std::uint64_t{static_cast<std::uint16_t>(static_cast<std::int16_t>(background_))};
-}
-
-bool TermScreen::BlankRowsHold() {
-    const std::uint64_t key = BlankKey();
-    if (blankRows_.changes == changes_ && blankRows_.key == key) {
-        return true;
-    }
-    blankRows_.Forget();
-    blankRows_.key = key;
-    return false;
-}
-
 void TermScreen::ScrollUpOne(int top) {
     const int bottom = scrollBottom_;
     lowestUsedRow_ = std::max(lowestUsedRow_ - 1, -scrollbackCapacity_);
@@ -61,12 +41,19 @@ void TermScreen::ScrollUpOne(int top) {
 }
 
 void TermScreen::FollowScrollUpOne(int top, int bottom, bool pushed, bool fillKnown) {
-    if (pushed) {
-        blankRows_.scrollback =
-            blankRows_.Contains(top) ? std::min(blankRows_.scrollback + 1, scrollbackCapacity_) : 0;
+    if (blankRows_.first > blankRows_.last) {
+        // Nothing was known (text scrolling on): the new bottom line alone is.
+        blankRows_.scrollback = 0;
+        blankRows_.first = blankRows_.last = bottom;
+    } else {
+        if (pushed) {
+            blankRows_.scrollback = blankRows_.Contains(top)
+                                        ? std::min(blankRows_.scrollback + 1, scrollbackCapacity_)
+                                        : 0;
+        }
+        blankRows_.Move(top, bottom, -1);
+        blankRows_.Add(bottom, bottom);
     }
-    blankRows_.Move(top, bottom, -1);
-    blankRows_.Add(bottom, bottom);
     if (fillKnown) {
         // The line that left the bottom joins the filled rows when it is one of them.
         filledRows_.Move(top, bottom, -1);
@@ -112,7 +99,13 @@ void TermScreen::ScrollUp(int count) {
                 ring_[static_cast<std::size_t>(RingIndex(bottom))] = first;
             }
             EraseLine(*EnsureSlot(bottom));
-            FollowScrollUpOne(top, bottom, pushes, fillKnown);
+            if (blankRows_.first > blankRows_.last && !fillKnown) {
+                // Nothing was known (text scrolling on): the new bottom line alone is.
+                blankRows_.scrollback = 0;
+                blankRows_.first = blankRows_.last = bottom;
+            } else {
+                FollowScrollUpOne(top, bottom, pushes, fillKnown);
+            }
         }
         KeepBlankRows();
     }
