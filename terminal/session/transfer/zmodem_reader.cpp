@@ -113,8 +113,11 @@ ReadResult ReadHexHeader(FrameCursor& cursor, std::size_t& at, Header& header) {
         }
         value = static_cast<std::uint8_t>(HexValue(high) * 16 + HexValue(low));
     }
-    if (cursor.Take('\r')) {
-        cursor.Take('\n');
+    // The CR and LF may carry the high bit (lrzsz sends CR, 0x8A, XON).
+    if (cursor.Take('\r') || cursor.Take('\r' | 0x80)) {
+        if (!cursor.Take('\n')) {
+            cursor.Take('\n' | 0x80);
+        }
     }
     at = cursor.Position();
     header.type = values[0];

@@ -7,7 +7,8 @@
 // - Header search: bytes up to a ZDLE are skipped (and taken); after ZDLE, "A" starts a
 //   binary header with CRC-16, "B" a hex header, "C" a binary header with CRC-32, and any
 //   other byte is skipped. A hex header is 14 hex digits (either case), then an optional
-//   CR and LF (a byte after the CR that is not LF stays unread).
+//   CR and LF, either with or without the high bit (a byte after the CR that is no LF
+//   stays unread): a data subpacket may follow at once.
 // - In a binary header a ZDLE is followed by a byte below 0x20, from 0x40 to 0x5F, 0x80 to
 //   0x9F or 0xC0 to 0xDF (which gives the byte XOR 0x40), "l" (0x7F) or "m" (0xFF); any
 //   other byte is an illegal escape.

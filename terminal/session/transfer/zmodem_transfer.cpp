@@ -505,7 +505,7 @@ void ZModemTransfer::StartFile(const std::u16string& path) {
     data += FileFields(sendSize_, modified, options_.uploadAscii);
     data.push_back('\0');
     frame_.clear();
-    const bool crc32 = receiverCrc32_ && options_.crc32;
+    const bool crc32 = UsesCrc32();
     writer_.AppendBinaryHeader(
         frame_, Header::WithFlags(ZFILE, options_.uploadAscii ? ZCNL : 0, kSendWhenDifferent),
         crc32);
@@ -541,15 +541,14 @@ void ZModemTransfer::RestartAt(std::uint32_t position) {
         sent_ = position;
     }
     frame_.clear();
-    writer_.AppendBinaryHeader(frame_, Header::At(ZDATA, position),
-                               receiverCrc32_ && options_.crc32);
+    writer_.AppendBinaryHeader(frame_, Header::At(ZDATA, position), UsesCrc32());
     output_.Send(frame_);
     SetState(kSending);
     SendData();
 }
 
 void ZModemTransfer::SendData() {
-    const bool crc32 = receiverCrc32_ && options_.crc32;
+    const bool crc32 = UsesCrc32();
     for (int turn = 0; state_ == kSending && output_.IsEmpty() && session_.CanTransferSend();
          ++turn) {
         if (turn == kSubpacketsPerTurn) {
@@ -644,6 +643,10 @@ void ZModemTransfer::SendHex(const Header& header) {
     std::string frame;
     writer_.AppendHexHeader(frame, header);
     output_.Send(frame);
+}
+
+bool ZModemTransfer::UsesCrc32() const {
+    return options_.crc32 && (role_ != kSender || receiverCrc32_);
 }
 
 void ZModemTransfer::SendZrinit() {

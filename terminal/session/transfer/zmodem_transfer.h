@@ -128,6 +128,9 @@ private:
     void SendHex(const zmodem::Header& header);
     void SendBinaryHeader(const zmodem::Header& header);
     void SendZrinit();
+    // Frames use CRC-32: a receiver offers it when the option is on, a sender uses it when
+    // the receiver offered it too.
+    bool UsesCrc32() const;
     // Ends the transfer: the cancel sequence `times` times.
     void Abort(int times);
     // Ends the transfer with a report, telling the remote.
