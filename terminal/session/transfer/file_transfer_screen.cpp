@@ -11,7 +11,8 @@
 namespace {
 
 constexpr char kStartingLine[] = "\r\nStarting %1!s! transfer.  Press Ctrl+C to cancel.";
-constexpr char16_t kFileLine[] = u"\r\nTransferring %1!s!...";
+// The progress lines go on the row below the name and are rewritten there.
+constexpr char16_t kFileLine[] = u"\r\nTransferring %1!s!...\r\n";
 constexpr char kUnknownSizeLine[] =
     "\r %1!10d! bytes %2!5d! bytes/sec %3!02d!:%4!02d!:%5!02d! %6!3d! Errors";
 constexpr char kKnownSizeLine[] =

@@ -5,10 +5,67 @@
 #include <cstdio>
 
 #include "platform/text.h"
-#include "terminal/emulation/testing/fake_encodings.h"
+
+namespace {
+
+// UTF-8 both ways, as a session with a UTF-8 connection turns file names into bytes and
+// back (a malformed character reads as U+FFFD).
+class Utf8NameTransformer final : public IEncodingTransformer {
+public:
+    bool SetCodePage(platform::UINT /*codePage*/) override { return true; }
+    bool PushByte(platform::BYTE byte) override {
+        if (!pending_.empty() && (IsComplete() || (byte & 0xC0) != 0x80)) {
+            return false;
+        }
+        pending_.push_back(static_cast<char>(byte));
+        return true;
+    }
+    bool GetChar(char32_t& ch) override {
+        if (pending_.empty() || !IsComplete()) {
+            return false;
+        }
+        const std::u16string units = platform::ToUtf16(pending_, platform::CP_UTF8);
+        ch = units.size() == 1 ? units[0]
+             : units.size() == 2
+                 ? 0x10000 + ((char32_t{units[0]} - 0xD800) << 10) + (units[1] - 0xDC00)
+                 : 0xFFFD;
+        return true;
+    }
+    bool GetDisplayBytes(char* /*bytes*/, int& /*count*/) override { return false; }
+    void ResetInput() override { pending_.clear(); }
+    int GetPassThroughLimit() const override { return 0x7F; }
+    bool PutBytes(const char* bytes, std::size_t size) override {
+        output_.append(bytes, size);
+        return true;
+    }
+    bool PutText(std::u16string_view text) override {
+        output_ += platform::FromUtf16(text, platform::CP_UTF8);
+        return true;
+    }
+    bool TakeBytes(std::string& out) override {
+        out += output_;
+        return true;
+    }
+    void ClearBytes() override { output_.clear(); }
+    std::unique_ptr<IEncodingTransformer> Clone() const override {
+        return std::make_unique<Utf8NameTransformer>(*this);
+    }
+
+private:
+    bool IsComplete() const {
+        const auto lead = static_cast<unsigned char>(pending_[0]);
+        const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+        return pending_.size() >= need;
+    }
+
+    std::string pending_;
+    std::string output_;
+};
+
+}  // namespace
 
 RecordingTransferSession::RecordingTransferSession()
-    : transformer_(MakeTestTransformer(TestEncoding::Utf8)) {}
+    : transformer_(std::make_unique<Utf8NameTransformer>()) {}
 
 RecordingTransferSession::~RecordingTransferSession() = default;
 
