@@ -219,6 +219,12 @@ void XYModemReceiver::StartPurge() {
     Wait(kPurgeMilliseconds);
 }
 
+void XYModemReceiver::AskAgain() {
+    // An Xmodem sender that has had no "C" answer yet may not have heard the first one. In
+    // Ymodem the header fixed the mode, and a "C" would tell the sender to go on.
+    SendByte(!ymodem_ && crc_ && expected_ == 1 ? WANT_CRC : NAK);
+}
+
 void XYModemReceiver::RequestBlock() {
     SendByte(crc_ ? WANT_CRC : NAK);
 }
@@ -227,11 +233,7 @@ void XYModemReceiver::OnTimeout() {
     switch (GetState()) {
         case kReceivePurging:
             SetState(kReceivePurged);
-            if (crc_ && expected_ == 1) {
-                SendByte(WANT_CRC);
-            } else {
-                SendByte(NAK);
-            }
+            AskAgain();
             break;
         case kReceiveWaitingForCrc:
             ++retries_;
@@ -270,11 +272,12 @@ void XYModemReceiver::OnTimeout() {
             if (CountTimeout()) {
                 return;
             }
-            if (GetState() == kReceiveWaitingForHeader ||
-                (crc_ && expected_ == 1 && GetState() != kReceiveWaitingChecksum)) {
+            if (GetState() == kReceiveWaitingForHeader) {
                 RequestBlock();
-            } else {
+            } else if (GetState() == kReceiveWaitingChecksum) {
                 SendByte(NAK);
+            } else {
+                AskAgain();
             }
             break;
     }

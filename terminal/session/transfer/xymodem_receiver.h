@@ -46,6 +46,8 @@ private:
     void Acknowledge();
     // "C" in CRC mode, else NAK.
     void RequestBlock();
+    // Asks for the expected block again after bad data or a silence.
+    void AskAgain();
 
     const std::u16string target_;
     ReceivedFile file_;

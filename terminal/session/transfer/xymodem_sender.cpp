@@ -92,6 +92,12 @@ void XYModemSender::HandleAnswer(std::uint8_t answer) {
                 RestartWithSmallBlocks();
             } else {
                 ProtocolError(kMaxBlockErrors);
+                if (!IsFinished() && !largeFirstBlock_ && bytesDone_ <= DataSize(SOH)) {
+                    // A CRC receiver asks for a first block it could not read with "C"
+                    // again: it goes out once more.
+                    SetState(kSendBlockReady);
+                    OfferBlock();
+                }
             }
             break;
         case kSendWaitingForEotAck:
@@ -113,18 +119,25 @@ void XYModemSender::HandleAnswer(std::uint8_t answer) {
             }
             break;
         case kSendClosingHeader:
+        case kSendFileHeader:
             if (answer == ACK) {
-                SetState(kDone);
-            } else if (answer != NAK) {
+                if (GetState() == kSendClosingHeader) {
+                    SetState(kDone);
+                } else {
+                    SetState(kSendHeaderAcked);
+                    Wait(kWaitMilliseconds);
+                }
+            } else if (answer == NAK) {
+                // The receiver could not read the header: it goes out again.
+                ProtocolError(kMaxBlockErrors);
+                if (!IsFinished()) {
+                    Send(block_);
+                    Wait(kWaitMilliseconds);
+                }
+            } else if (GetState() == kSendClosingHeader) {
                 ProtocolError(kMaxHeaderErrors);
             }
-            break;
-        case kSendFileHeader:
-            // A NAK or "C" here answers an earlier request: the header is not sent again.
-            if (answer == ACK) {
-                SetState(kSendHeaderAcked);
-                Wait(kWaitMilliseconds);
-            }
+            // A "C" before a file's header is acknowledged answers an earlier request.
             break;
         case kSendHeaderAcked:
             if (answer != ACK && (answer == WANT_CRC) == crc_) {
@@ -189,7 +202,8 @@ void XYModemSender::SendHeader() {
     }
     std::vector<std::uint8_t> data(size, 0);
     std::copy(content.begin(), content.end(), data.begin());
-    Send(BuildBlock(blockKind_, 0, data, crc_));
+    block_ = BuildBlock(blockKind_, 0, data, crc_);
+    Send(block_);
     SetState(next);
     Wait(kWaitMilliseconds);
 }

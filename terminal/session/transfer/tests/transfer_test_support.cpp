@@ -2,6 +2,7 @@
 #include "terminal/session/transfer/tests/transfer_test_support.h"
 
 #include <cstdio>
+#include <random>
 
 #include "platform/window/message_queue.h"
 
@@ -13,6 +14,47 @@ void DispatchWaitingMessages() {
            platform::FALSE) {
         platform::DispatchMessageW(&message);
     }
+}
+
+bool TransferTest::RunLink(FileTransfer& first, RecordingTransferSession& firstSession,
+                           FileTransfer& second, RecordingTransferSession& secondSession,
+                           const LinkDamage& damage, int quietSeconds) {
+    BufferReceiveSource toFirst;
+    BufferReceiveSource toSecond;
+    // Hands what `from` wrote to `to`; true when there was something.
+    const auto carry = [&](RecordingTransferSession& from, BufferReceiveSource& source,
+                           FileTransfer& to) {
+        std::string bytes = from.TakeWritten();
+        if (bytes.empty()) {
+            return false;
+        }
+        if (damage) {
+            damage(bytes);
+        }
+        source.Append(bytes);
+        if (!to.IsFinished()) {
+            to.OnDataReceived(source);
+        }
+        return true;
+    };
+    for (int quiet = 0; quiet <= quietSeconds;) {
+        const bool carried =
+            carry(firstSession, toSecond, second) | carry(secondSession, toFirst, first);
+        for (FileTransfer* transfer : {&first, &second}) {
+            if (!transfer->IsFinished()) {
+                transfer->OnReadyToSend();
+            }
+        }
+        DispatchWaitingMessages();
+        if (first.IsFinished() && second.IsFinished()) {
+            return true;
+        }
+        if (!carried && firstSession.written.empty() && secondSession.written.empty()) {
+            Advance(1000);
+            ++quiet;
+        }
+    }
+    return false;
 }
 
 std::string ZmodemFrameName(std::uint8_t type) {
@@ -121,4 +163,25 @@ std::vector<std::string> ZmodemFarEnd::Read(const std::string& wire) {
         }
     }
     return lines;
+}
+
+std::string RandomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>(i < 256 ? i : random() & 0xFF);
+    }
+    return bytes;
+}
+
+LinkDamage FlipBitsInSomeChunks(int every, unsigned seed) {
+    auto random = std::make_shared<std::mt19937>(seed);
+    return [random, every](std::string& bytes) {
+        // Single-byte answers stay whole: an Xmodem sender takes any other byte after its EOT
+        // for the receiver's end.
+        if (bytes.size() > 1 && (*random)() % static_cast<unsigned>(every) == 0) {
+            const std::size_t bit = (*random)() % (bytes.size() * 8);
+            bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << (bit % 8)));
+        }
+    };
 }

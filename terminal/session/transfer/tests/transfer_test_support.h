@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@
 // virtual clock made them due, and their own notifications).
 void DispatchWaitingMessages();
 
+// What a link between two engines does to the bytes on their way (RunLink).
+using LinkDamage = std::function<void(std::string& bytes)>;
+
 class TransferTest : public TempFolderTest {
 protected:
     // Moves the virtual clock and delivers the timers that became due.
@@ -31,6 +35,14 @@ protected:
         return std::u16string(static_cast<const char16_t*>(path), path.GetLength());
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(Native(name)); }
+
+    // Two engines talking to each other: what one writes, the other receives (each chunk
+    // through `damage` when given). When neither has anything to say, the virtual clock
+    // moves a second so that their waits run out. True when both finished within the
+    // given seconds of such quiet.
+    bool RunLink(FileTransfer& first, RecordingTransferSession& firstSession, FileTransfer& second,
+                 RecordingTransferSession& secondSession, const LinkDamage& damage = {},
+                 int quietSeconds = 600);
 
     platform::VirtualClock clock_;
     RecordingTransferSession session_;
@@ -61,3 +73,9 @@ public:
 };
 
 std::string ZmodemFrameName(std::uint8_t type);
+
+// Random bytes that hold every byte value (the first 256 are 0 to 255).
+std::string RandomBytes(std::size_t size, unsigned seed);
+// A damage for RunLink: one bit flipped in one chunk of `every` (of those longer than a
+// byte), chosen at random.
+LinkDamage FlipBitsInSomeChunks(int every, unsigned seed);
