@@ -184,6 +184,13 @@ void XYModemReceiver::HandleHeader(std::span<const std::uint8_t> data) {
 }
 
 void XYModemReceiver::HandleEot() {
+    if (GetState() == kReceiveWaitingForHeader) {
+        // The sender did not hear that the last file was complete: it hears it again.
+        SendByte(ACK);
+        RequestBlock();
+        Wait(kWaitMilliseconds);
+        return;
+    }
     if (GetState() != kReceiveWaitingSecondEot) {
         SendByte(NAK);
         SetState(kReceiveWaitingSecondEot);

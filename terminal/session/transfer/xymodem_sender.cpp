@@ -61,8 +61,9 @@ void XYModemSender::OnDataReceived(IReceiveSource& received) {
         cancels = 0;
         if (byte == ACK || byte == NAK || byte == WANT_CRC) {
             HandleAnswer(byte);
-        } else if (GetState() == kSendWaitingForEotAck) {
-            // A receiver that answers the EOT with anything else has ended.
+        } else if (GetState() == kSendWaitingForEotAck && !ymodem_) {
+            // An Xmodem receiver that answers the EOT with anything else has ended. A
+            // Ymodem batch goes on: its next file would be lost.
             SetState(kDone);
         }
     }
@@ -127,17 +128,18 @@ void XYModemSender::HandleAnswer(std::uint8_t answer) {
                     SetState(kSendHeaderAcked);
                     Wait(kWaitMilliseconds);
                 }
-            } else if (answer == NAK) {
-                // The receiver could not read the header: it goes out again.
+            } else if (answer == NAK || GetState() == kSendFileHeader) {
+                // The receiver could not read the header, or asks for the data while our
+                // header's acknowledgement went astray: the header goes out again (a
+                // receiver acknowledges a header it has again).
                 ProtocolError(kMaxBlockErrors);
                 if (!IsFinished()) {
                     Send(block_);
                     Wait(kWaitMilliseconds);
                 }
-            } else if (GetState() == kSendClosingHeader) {
+            } else {
                 ProtocolError(kMaxHeaderErrors);
             }
-            // A "C" before a file's header is acknowledged answers an earlier request.
             break;
         case kSendHeaderAcked:
             if (answer != ACK && (answer == WANT_CRC) == crc_) {

@@ -276,8 +276,15 @@ void ZModemTransfer::Recover(std::span<const std::uint8_t> bytes, std::size_t& a
         HandleRemoteCancel();
         return;
     }
-    if (state_ != kAborted) {
+    if (state_ == kAborted) {
+        return;
+    }
+    if (dataHeader_.type == ZDATA) {
         AskForPosition();
+    } else {
+        // A damaged file announcement (or command) is asked for again: a ZRPOS here would
+        // tell the sender to start the data of a file never opened.
+        SendHex(Header::At(ZNAK, 0));
     }
 }
 
@@ -293,12 +300,36 @@ void ZModemTransfer::HandleRemoteCancel() {
 }
 
 void ZModemTransfer::HandleWaitingOo(IReceiveSource& received) {
-    const std::span<const std::uint8_t> bytes = received.Read();
+    std::span<const std::uint8_t> bytes = received.Read();
+    // The flow control that ends a hex header is not part of what follows it.
+    const std::size_t flowControl = static_cast<std::size_t>(
+        std::find_if_not(bytes.begin(), bytes.end(), IsFlowControl) - bytes.begin());
+    received.Consume(flowControl);
+    bytes = bytes.subspan(flowControl);
     if (bytes.size() < 2) {
         return;
     }
     if (bytes[0] == 'O' && bytes[1] == 'O') {
         received.Consume(2);
+    } else if (bytes[0] == ZPAD) {
+        // A header: a sender that repeats its ZFIN, or asks for ours, did not get it.
+        std::size_t at = 0;
+        Header header;
+        bool crc32 = false;
+        const ReadResult result = reader_.ReadHeader(bytes, at, header, crc32, false);
+        if (result == ReadResult::kNeedMore) {
+            return;
+        }
+        if (result == ReadResult::kFrame && (header.type == ZFIN || header.type == ZNAK)) {
+            received.Consume(at);
+            RepeatFin();
+            if (!IsFinished()) {
+                Wait(kWaitMilliseconds);
+                // The "OO" may follow at once.
+                HandleWaitingOo(received);
+            }
+            return;
+        }
     }
     SetState(kDone);
 }
@@ -437,6 +468,10 @@ void ZModemTransfer::HandleEndOfFile(const Header& header) {
 void ZModemTransfer::HandleReceiverReady(const Header& header) {
     sendFile_.Close();
     switch (state_) {
+        case kWaitingZfin:
+            // The receiver is still waiting: our ZFIN was lost.
+            RepeatFin();
+            return;
         case kWaitingZrpos:
             ui_->OnError();
             StartFile(sendPath_);
@@ -610,6 +645,15 @@ void ZModemTransfer::SendFin() {
     }
 }
 
+void ZModemTransfer::RepeatFin() {
+    if (++finRepeats_ > kMaxRetries) {
+        // Every file was delivered already; only the farewell went astray.
+        SetState(kDone);
+        return;
+    }
+    SendHex(Header::At(ZFIN, 0));
+}
+
 // --- both -------------------------------------------------------------------------------
 
 void ZModemTransfer::RepeatLastStep(const Header& header) {
@@ -633,8 +677,10 @@ void ZModemTransfer::RepeatLastStep(const Header& header) {
         case kAbortSent:
             SendHex(Header::At(ZABORT, 0));
             break;
+        case kWaitingZfin:
+            RepeatFin();
+            break;
         default:
-            // ZFIN goes out once per transfer.
             break;
     }
 }
@@ -728,10 +774,15 @@ void ZModemTransfer::NoteActivity() {
 }
 
 void ZModemTransfer::OnReadyToSend() {
+    const bool hadWaiting = !output_.IsEmpty();
     if (!output_.Flush() || IsFinished()) {
         return;
     }
-    NoteActivity();
+    if (hadWaiting || state_ == kSending) {
+        // The peer takes our output: its waits start again. A connection that is merely
+        // ready says nothing of the peer.
+        NoteActivity();
+    }
     SendData();
 }
 
@@ -766,6 +817,13 @@ void ZModemTransfer::OnWaitTimeout() {
     }
     if (state_ == kAbortSent) {
         Abort(4);
+        return;
+    }
+    if (state_ == kWaitingZfin) {
+        RepeatFin();
+        if (!IsFinished()) {
+            Wait(kWaitMilliseconds);
+        }
         return;
     }
     if (++timeouts_ > kMaxRetries) {

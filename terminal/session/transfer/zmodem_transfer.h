@@ -122,6 +122,10 @@ private:
     void RestartAt(std::uint32_t position);
     void SendData();
     void SendFin();
+    // The peer did not get our ZFIN (it asks for it, repeats its ZRINIT or its ZFIN, or
+    // stays silent): it goes out again, a bounded number of times; then the transfer is
+    // done, since every file was delivered before.
+    void RepeatFin();
 
     // --- both
     void RepeatLastStep(const zmodem::Header& header);
@@ -154,6 +158,7 @@ private:
     int state_ = kUnknown;
     int role_ = kNoRole;
     bool finSent_ = false;
+    int finRepeats_ = 0;
     bool waiting_ = false;
     int timeouts_ = 0;
 

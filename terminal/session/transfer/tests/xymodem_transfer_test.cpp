@@ -255,9 +255,9 @@ TEST_F(XYModemTest, AFirstBlockOrHeaderTheReceiverCouldNotReadGoesOutAgain) {
     ASSERT_EQ(header.size(), BlockSize(SOH, true));
     Feed(*ymodem, "\x15");
     EXPECT_EQ(session_.TakeWritten(), header);
-    // A stale "C" is no request.
+    // "C" (the request for the data) when our acknowledgement went astray.
     Feed(*ymodem, "C");
-    EXPECT_EQ(session_.TakeWritten(), "");
+    EXPECT_EQ(session_.TakeWritten(), header);
 }
 
 TEST_F(XYModemTest, AYmodemReceiverAsksForADamagedFirstDataBlockWithNak) {
@@ -273,6 +273,32 @@ TEST_F(XYModemTest, AYmodemReceiverAsksForADamagedFirstDataBlockWithNak) {
     Advance(XYModemTransfer::kPurgeMilliseconds);
     // "C" would tell a Ymodem sender to go on with the next block.
     EXPECT_EQ(session_.TakeWritten(), "\x15");
+}
+
+TEST_F(XYModemTest, AYmodemBatchGoesOnWhenTheEndOfAFileIsAnsweredAstray) {
+    // A receiver whose answer to the last EOT was lost hears it again.
+    auto receiver = XYModemTransfer::ReceiveYmodem(session_, Screen(session_), Folder("in"));
+    receiver->Begin();
+    Feed(*receiver, YmodemHeader("a.bin", 3) + Block(SOH, 1, "abc", true) + "\x04\x04");
+    EXPECT_EQ(receiver->GetState(), XYModemTransfer::kReceiveWaitingForHeader);
+    session_.TakeWritten();
+    Feed(*receiver, "\x04");
+    EXPECT_EQ(session_.TakeWritten(),
+              "\x06"
+              "C");
+    EXPECT_EQ(ReadBytes("in/a.bin"), "abc");
+
+    // A sender that hears noise after its EOT does not take it for the end of the batch.
+    WriteBytes("out.bin", "xyz");
+    auto sender = XYModemTransfer::SendYmodem(session_, Screen(session_), 0,
+                                              {Folder("out.bin"), Folder("out.bin")});
+    sender->Begin();
+    Feed(*sender,
+         "C\x06"
+         "C\x06");
+    EXPECT_EQ(sender->GetState(), XYModemTransfer::kSendWaitingForEotAck);
+    Feed(*sender, "F");
+    EXPECT_EQ(sender->GetState(), XYModemTransfer::kSendWaitingForEotAck);
 }
 
 TEST_F(XYModemTest, YmodemHeaderNamesCannotLeaveTheFolderAndFilesAreTrimmedToTheirSize) {
