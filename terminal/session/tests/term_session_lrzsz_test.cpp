@@ -1,8 +1,8 @@
 // File transfers behind a session against the real lrzsz programs (sz, rz, sx, rx, sb, rb)
 // at the far end of a pipe connection, in both directions: Zmodem started by the sender's
 // start pattern and by the session's receive command, with every control character escaped
-// and with a resumed file; Xmodem with checksum, CRC and 1024-byte blocks; Ymodem batches;
-// Zmodem through a link that damages frames. Files are compared byte for byte.
+// and with a resumed file; Xmodem with checksum, CRC and 1024-byte blocks; Ymodem batches.
+// Files are compared byte for byte.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
