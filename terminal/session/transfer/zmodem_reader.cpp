@@ -60,16 +60,16 @@ Escape DecodeHeaderEscape(std::uint8_t after, std::uint8_t& byte) {
     return Escape::kByte;
 }
 
-// A ZDLE was read in a subpacket: the escape that follows it (further ZDLE bytes up to
-// the cancel run skipped).
-Escape ReadDataEscape(FrameCursor& cursor, std::uint8_t& byte) {
-    int run = 1;
+// Reads past a run of ZDLE bytes, `run` of which were read already: kByte with the byte
+// after the run, kCancel (the cursor past the byte after it) when the run reached the
+// cancel length, or kNeedMore.
+Escape ReadPastZdleRun(FrameCursor& cursor, int run, std::uint8_t& byte) {
     for (;;) {
         if (!cursor.Next(byte)) {
             return Escape::kNeedMore;
         }
         if (byte != ZDLE) {
-            break;
+            return Escape::kByte;
         }
         if (++run == kCancelRun) {
             if (cursor.AtEnd()) {
@@ -78,6 +78,15 @@ Escape ReadDataEscape(FrameCursor& cursor, std::uint8_t& byte) {
             cursor.Skip();
             return Escape::kCancel;
         }
+    }
+}
+
+// A ZDLE was read in a subpacket: the escape that follows it (further ZDLE bytes up to
+// the cancel run skipped).
+Escape ReadDataEscape(FrameCursor& cursor, std::uint8_t& byte) {
+    const Escape escape = ReadPastZdleRun(cursor, 1, byte);
+    if (escape != Escape::kByte) {
+        return escape;
     }
     if (byte >= ZCRCE && byte <= ZCRCW) {
         return Escape::kFrameEnd;
@@ -182,21 +191,13 @@ ReadResult ZmodemReader::ReadHeader(std::span<const std::uint8_t> bytes, std::si
         }
         FrameCursor cursor(bytes, position);
         std::uint8_t byte = 0;
-        int run = 0;
-        for (;;) {
-            if (!cursor.Next(byte)) {
-                return ReadResult::kNeedMore;
-            }
-            if (byte != ZDLE) {
-                break;
-            }
-            if (++run == kCancelRun) {
-                if (cursor.AtEnd()) {
-                    return ReadResult::kNeedMore;
-                }
-                at = cursor.Position() + 1;
-                return ReadResult::kRemoteCancel;
-            }
+        const Escape run = ReadPastZdleRun(cursor, 0, byte);
+        if (run == Escape::kNeedMore) {
+            return ReadResult::kNeedMore;
+        }
+        if (run == Escape::kCancel) {
+            at = cursor.Position();
+            return ReadResult::kRemoteCancel;
         }
         switch (byte) {
             case ZBIN:

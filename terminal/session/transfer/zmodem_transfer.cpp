@@ -659,11 +659,25 @@ void ZModemTransfer::RepeatFin() {
 void ZModemTransfer::RepeatLastStep(const Header& header) {
     ui_->OnError();
     switch (state_) {
-        case kWaitingZrpos:
-            StartFile(sendPath_);
-            break;
         case kSending:
             RestartAt(header.Position());
+            break;
+        case kAbortSent:
+            SendHex(Header::At(ZABORT, 0));
+            break;
+        case kWaitingZfin:
+            RepeatFin();
+            break;
+        default:
+            RepeatRequest();
+            break;
+    }
+}
+
+void ZModemTransfer::RepeatRequest() {
+    switch (state_) {
+        case kWaitingZrpos:
+            StartFile(sendPath_);
             break;
         case kWaitingToReceive:
             SendHex(Header::At(ZRPOS, static_cast<std::uint32_t>(filePosition_)));
@@ -673,12 +687,6 @@ void ZModemTransfer::RepeatLastStep(const Header& header) {
             break;
         case kWaitingZfile:
             SendZrinit();
-            break;
-        case kAbortSent:
-            SendHex(Header::At(ZABORT, 0));
-            break;
-        case kWaitingZfin:
-            RepeatFin();
             break;
         default:
             break;
@@ -831,25 +839,12 @@ void ZModemTransfer::OnWaitTimeout() {
         return;
     }
     ui_->OnError();
-    switch (state_) {
-        case kUnknown:
-            SendHex(Header::At(ZRQINIT, 0));
-            break;
-        case kWaitingZrpos:
-            StartFile(sendPath_);
-            break;
-        case kWaitingToReceive:
-        case kReceiving:
-            SendHex(Header::At(ZRPOS, static_cast<std::uint32_t>(filePosition_)));
-            break;
-        case kWaitingZrinit:
-            SendHex(Header::At(ZEOF, static_cast<std::uint32_t>(sent_)));
-            break;
-        case kWaitingZfile:
-            SendZrinit();
-            break;
-        default:
-            break;
+    if (state_ == kUnknown) {
+        SendHex(Header::At(ZRQINIT, 0));
+    } else if (state_ == kReceiving) {
+        SendHex(Header::At(ZRPOS, static_cast<std::uint32_t>(filePosition_)));
+    } else {
+        RepeatRequest();
     }
     if (!IsFinished()) {
         Wait(kWaitMilliseconds);

@@ -129,6 +129,8 @@ private:
 
     // --- both
     void RepeatLastStep(const zmodem::Header& header);
+    // What a ZNAK and a time-out both repeat: our ZFILE, ZRPOS, ZEOF or ZRINIT.
+    void RepeatRequest();
     void SendHex(const zmodem::Header& header);
     void SendBinaryHeader(const zmodem::Header& header);
     void SendZrinit();

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "platform/fuzz/fuzz_support.h"
 #include "platform/text.h"
 #include "terminal/session/transfer/file_transfer_screen.h"
 #include "terminal/session/transfer/testing/recording_transfer_session.h"
@@ -21,19 +21,12 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 // A work folder of this run: "in" is the download folder, "out.bin" a file to upload.
 const std::filesystem::path& WorkFolder() {
     static const std::filesystem::path folder = [] {
-        const char* temp = std::getenv("TMPDIR");
-        std::string pattern = std::string(temp != nullptr ? temp : "/tmp") + "/receivers-XXXXXX";
-        Check(mkdtemp(pattern.data()) != nullptr);
-        std::filesystem::path made(pattern);
+        const std::filesystem::path made(fuzz::TemporaryFolder("receivers"));
         std::filesystem::create_directory(made / "in");
         std::ofstream(made / "out.bin") << "an upload";
         return made;

@@ -30,15 +30,6 @@ protected:
             .filename()
             .string();
     }
-    // The names in the folder "in".
-    std::vector<std::string> Listing() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(Native("in"))) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
 };
 
 }  // namespace
@@ -103,7 +94,7 @@ TEST_F(ReceivedFileTest, OnlyACompleteFileTakesItsNameAndAPartialOneCanBeResumed
         ReceivedFile file;
         ASSERT_EQ(file.OpenInFolder(Folder("in"), u"big.bin", false), platform::ERROR_SUCCESS);
         ASSERT_TRUE(file.Write("first half", 10));
-        EXPECT_EQ(Listing(), std::vector<std::string>{"big.bin.part"});
+        EXPECT_EQ(FilesIn("in"), std::vector<std::string>{"big.bin.part"});
         file.Abandon(true);
     }
     {
@@ -113,14 +104,14 @@ TEST_F(ReceivedFileTest, OnlyACompleteFileTakesItsNameAndAPartialOneCanBeResumed
         ASSERT_TRUE(file.Write(", second", 8));
         ASSERT_EQ(file.Complete(), platform::ERROR_SUCCESS);
     }
-    EXPECT_EQ(Listing(), std::vector<std::string>{"big.bin"});
+    EXPECT_EQ(FilesIn("in"), std::vector<std::string>{"big.bin"});
     EXPECT_EQ(ReadBytes("in/big.bin"), "first half, second");
 
     ReceivedFile cancelled;
     ASSERT_EQ(cancelled.OpenInFolder(Folder("in"), u"gone.bin", false), platform::ERROR_SUCCESS);
     ASSERT_TRUE(cancelled.Write("some", 4));
     cancelled.Abandon(false);
-    EXPECT_EQ(Listing(), std::vector<std::string>{"big.bin"});
+    EXPECT_EQ(FilesIn("in"), std::vector<std::string>{"big.bin"});
 }
 
 TEST_F(ReceivedFileTest, APathTheUserChoseIsReplacedOnlyWhenComplete) {
@@ -131,5 +122,5 @@ TEST_F(ReceivedFileTest, APathTheUserChoseIsReplacedOnlyWhenComplete) {
     EXPECT_EQ(ReadBytes("in/chosen.bin"), "old");
     ASSERT_EQ(file.Complete(), platform::ERROR_SUCCESS);
     EXPECT_EQ(ReadBytes("in/chosen.bin"), "new");
-    EXPECT_EQ(Listing(), std::vector<std::string>{"chosen.bin"});
+    EXPECT_EQ(FilesIn("in"), std::vector<std::string>{"chosen.bin"});
 }

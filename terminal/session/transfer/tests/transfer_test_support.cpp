@@ -1,6 +1,7 @@
 // Support for the tests of the transfer engines.
 #include "terminal/session/transfer/tests/transfer_test_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -14,6 +15,15 @@ void DispatchWaitingMessages() {
            platform::FALSE) {
         platform::DispatchMessageW(&message);
     }
+}
+
+std::vector<std::string> TransferTest::FilesIn(const std::string& folder) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Native(folder))) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool TransferTest::RunLink(FileTransfer& first, RecordingTransferSession& firstSession,

@@ -35,6 +35,13 @@ protected:
         return std::u16string(static_cast<const char16_t*>(path), path.GetLength());
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(Native(name)); }
+    // The names in a folder of the temporary folder, sorted.
+    std::vector<std::string> FilesIn(const std::string& folder) const;
+    // Hands bytes from the remote to an engine.
+    void Feed(FileTransfer& transfer, std::string_view bytes) {
+        received_.Append(bytes);
+        transfer.OnDataReceived(received_);
+    }
 
     // Two engines talking to each other: what one writes, the other receives (each chunk
     // through `damage` when given). When neither has anything to say, the virtual clock
@@ -46,6 +53,7 @@ protected:
 
     platform::VirtualClock clock_;
     RecordingTransferSession session_;
+    BufferReceiveSource received_;
 };
 
 // The Zmodem far end of a test: frames to send, and what an engine sent as lines:

@@ -41,10 +41,6 @@ protected:
     std::unique_ptr<IFileTransferUI> Screen(RecordingTransferSession& session) {
         return std::make_unique<FileTransferScreen>(session, u"xmodem");
     }
-    void Feed(FileTransfer& transfer, std::string_view bytes) {
-        received_.Append(bytes);
-        transfer.OnDataReceived(received_);
-    }
     // Advances the clock a wait at a time until the transfer finished; the waits it took.
     int WaitsUntilFinished(FileTransfer& transfer, platform::UINT wait) {
         int waits = 0;
@@ -54,16 +50,6 @@ protected:
         }
         return waits;
     }
-    std::vector<std::string> FilesIn(const std::string& folder) const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(Native(folder))) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    BufferReceiveSource received_;
 };
 
 }  // namespace

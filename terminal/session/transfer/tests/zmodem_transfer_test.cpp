@@ -27,10 +27,6 @@ protected:
         engine->Begin();
         return engine;
     }
-    void Feed(FileTransfer& transfer, std::string_view bytes) {
-        received_.Append(bytes);
-        transfer.OnDataReceived(received_);
-    }
     // What the engine wrote since the last look, as frame lines.
     Lines Answer() { return far_.Read(session_.TakeWritten()); }
     // A sender's whole batch of one file: ZRQINIT, then (after our ZRINIT) the file.
@@ -47,17 +43,8 @@ protected:
         }
         return out;
     }
-    std::vector<std::string> FilesIn(const std::string& folder) const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(Native(folder))) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
 
     ZmodemFarEnd far_;
-    BufferReceiveSource received_;
 };
 
 const Lines kReceiverAnswers = {"ZRINIT 00000003", "ZRPOS 00000000", "ZRINIT 00000003",
