@@ -1,6 +1,8 @@
 // Zmodem frames as they are received.
 #include "terminal/session/transfer/zmodem_reader.h"
 
+#include <cstring>
+
 #include "terminal/session/transfer/transfer_crc.h"
 #include "terminal/session/transfer/xymodem_block.h"
 
@@ -93,6 +95,30 @@ Escape ReadDataEscape(FrameCursor& cursor, std::uint8_t& byte) {
     }
     byte = byte == ZRUB0 ? 0x7F : byte == ZRUB1 ? 0xFF : byte ^ 0x40;
     return Escape::kByte;
+}
+
+// False when the bytes cannot hold a subpacket's end yet: no ZDLE in them is followed by
+// a frame end or another ZDLE (a cancel run), and they are too short for a subpacket
+// that is too long.
+bool MayHoldSubpacketEnd(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > 2 * kMaxSubpacketData + 16) {
+        return true;
+    }
+    const std::uint8_t* const last = bytes.data() + bytes.size();
+    for (const std::uint8_t* at = bytes.data(); at < last; ++at) {
+        at = static_cast<const std::uint8_t*>(std::memchr(at, ZDLE, last - at));
+        if (at == nullptr) {
+            return false;
+        }
+        const std::uint8_t* next = at + 1;
+        while (next < last && IsFlowControl(*next)) {
+            ++next;
+        }
+        if (next < last && (*next == ZDLE || (*next >= ZCRCE && *next <= ZCRCW))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int HexValue(std::uint8_t digit) {
@@ -219,6 +245,10 @@ ReadResult ZmodemReader::ReadSubpacket(std::span<const std::uint8_t> bytes, std:
                                        bool crc32, std::vector<std::uint8_t>& data,
                                        std::uint8_t& end) const {
     data.clear();
+    if (!MayHoldSubpacketEnd(bytes.subspan(at))) {
+        // A subpacket arriving in small reads is decoded once, when its end is there.
+        return ReadResult::kNeedMore;
+    }
     FrameCursor cursor(bytes, at);
     std::uint8_t byte = 0;
     for (;;) {
