@@ -102,9 +102,8 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
            CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
-}  // namespace
-
-DWORD LaunchProgram(const std::vector<std::u16string>& arguments, std::function<void()> ended) {
+// Starts the program (see LaunchProgram) and gives its process id.
+DWORD SpawnProgram(const std::vector<std::u16string>& arguments, pid_t& child) {
     if (arguments.empty() || arguments[0].empty()) {
         return ERROR_INVALID_PARAMETER;
     }
@@ -124,22 +123,49 @@ DWORD LaunchProgram(const std::vector<std::u16string>& arguments, std::function<
     argv.push_back(nullptr);
 
     const SpawnSettings settings;
-    pid_t child = 0;
     const int result = posix_spawnp(&child, argv[0], settings.Actions(), settings.Attributes(),
                                     argv.data(), environ);
-    if (result != 0) {
-        return ErrorFromErrno(result);
+    return result == 0 ? ERROR_SUCCESS : ErrorFromErrno(result);
+}
+
+// Waits for the child to end; its wait status.
+int WaitForChild(pid_t child) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+}  // namespace
+
+DWORD LaunchProgram(const std::vector<std::u16string>& arguments, std::function<void()> ended) {
+    pid_t child = 0;
+    const DWORD error = SpawnProgram(arguments, child);
+    if (error != ERROR_SUCCESS) {
+        return error;
     }
     // The program outlives the call; a waiting thread collects its exit status so that no
     // finished child stays behind.
     std::thread([child, ended = std::move(ended)] {
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        WaitForChild(child);
         if (ended) {
             ended();
         }
     }).detach();
+    return ERROR_SUCCESS;
+}
+
+DWORD RunProgram(const std::vector<std::u16string>& arguments, DWORD& exitCode) {
+    exitCode = 0;
+    pid_t child = 0;
+    const DWORD error = SpawnProgram(arguments, child);
+    if (error != ERROR_SUCCESS) {
+        return error;
+    }
+    const int status = WaitForChild(child);
+    exitCode = WIFEXITED(status)     ? static_cast<DWORD>(WEXITSTATUS(status))
+               : WIFSIGNALED(status) ? static_cast<DWORD>(128 + WTERMSIG(status))
+                                     : 0;
     return ERROR_SUCCESS;
 }
 
