@@ -21,7 +21,7 @@ constexpr int TERM_DRAW_BLINK_OFF = 0x08;  // blink phase off: blinking text is 
 
 // What the look of a cell depends on besides the line.
 struct CellPaintStyle {
-    ColorScheme scheme;
+    TermColorScheme scheme;
     // The session's palette colour of an index 0-255; unset: the scheme's colours.
     std::function<COLORREF(int index)> palette;
     bool reverseVideo = false;    // the screen's whole-screen reverse video

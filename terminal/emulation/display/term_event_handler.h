@@ -151,12 +151,12 @@ public:
     // --- Colour schemes and options (term_event_handler_options.cpp) ----------------------
 
     // Takes a copy of the scheme.
-    void SetColorScheme(const ColorScheme& scheme) { colorScheme_ = scheme; }
+    void SetColorScheme(const TermColorScheme& scheme) { colorScheme_ = scheme; }
     // Take the scheme and repaint, unless the command line names a scheme.
     void SetColorSchemeByName(const YUnicodeString& name);
-    void ApplyColorScheme(const ColorScheme& scheme);
+    void ApplyColorScheme(const TermColorScheme& scheme);
     // The scheme in use is this one, all 68 bytes of it.
-    bool ColorSchemeEquals(const ColorScheme& scheme) const { return colorScheme_ == scheme; }
+    bool ColorSchemeEquals(const TermColorScheme& scheme) const { return colorScheme_ == scheme; }
     // After the session's options changed, and when a session is shown.
     void ApplySessionOptions();
     // A change forwarded by the view (TERM_OPTIONS_...).
@@ -372,7 +372,7 @@ private:
     ITermFrame& frame_;
     ITermPointer& pointer_;
     YUnknownPointer<IDisplaySession> session_;
-    ColorScheme colorScheme_;
+    TermColorScheme colorScheme_;
     bool useUnicodeLineDrawing_ = false;
     int leftMargin_ = 0;
     bool cursorShown_ = false;

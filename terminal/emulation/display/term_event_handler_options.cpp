@@ -10,7 +10,7 @@ void TermEventHandler::SetColorSchemeByName(const YUnicodeString& name) {
     InvalidateAll();
 }
 
-void TermEventHandler::ApplyColorScheme(const ColorScheme& scheme) {
+void TermEventHandler::ApplyColorScheme(const TermColorScheme& scheme) {
     if (!commandLine_.GetColorSchemeName().IsEmpty()) {
         return;
     }

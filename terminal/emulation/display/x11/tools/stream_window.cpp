@@ -91,7 +91,7 @@ StreamWindow::StreamWindow(const StreamWindowSettings& settings)
         return true;
     };
     handler_->SetSession(displaySession_.Get());
-    handler_->SetColorScheme(ColorScheme{});
+    handler_->SetColorScheme(TermColorScheme{});
     handler_->SetClientWidth(ClientWidth());
     handler_->SetClientHeight(ClientHeight());
 }
