@@ -55,7 +55,8 @@ bool ConfigFolderChoice::Choose(const YUnicodeString& commandLineFolder) {
             return false;
         }
         saveConfigPath_ = false;
-        newInstance_ = {u"/F", std::u16string(folder_, static_cast<std::size_t>(folder_.GetLength()))};
+        newInstance_ = {u"/F",
+                        std::u16string(folder_, static_cast<std::size_t>(folder_.GetLength()))};
     }
     if (folder_.IsEmpty()) {
         folder_ = GetAppConfigPathUnderExe(programFolder_);
@@ -112,7 +113,8 @@ void ConfigFolderChoice::ChooseU3Folder(const YUnicodeString& documents) {
     YReportMessageParams question(LDK_I_COPY_CONFIG_TO_U3, GetLinkdeskModule());
     question.AddInsert(applicationName_);
     if (platform::AfxMessageBox(question.GetSingleLineText(),
-                                platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
+                                platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+        platform::IDYES) {
         return;
     }
     if (!CopyFolderTree(local, expanded)) {
@@ -146,8 +148,8 @@ bool ConfigFolderChoice::Settle(bool& importOlder, YUnicodeString& oldFolder,
         if (OndrelConfigExists(installation, older)) {
             YReportMessageParams question(OND_I_IMPORT_OLDER_CONFIGURATION);
             question.AddInsert(older);
-            importOlder = platform::AfxMessageBox(question.GetText(), platform::MB_YESNO) ==
-                          platform::IDYES;
+            importOlder =
+                platform::AfxMessageBox(question.GetText(), platform::MB_YESNO) == platform::IDYES;
             oldFolder = older;
             oldInstallation = installation;
         }
@@ -156,9 +158,10 @@ bool ConfigFolderChoice::Settle(bool& importOlder, YUnicodeString& oldFolder,
 
 bool ConfigFolderChoice::PromptForConfigFolder(YUnicodeString& folder) {
     if (!canShowDialogs_) {
-        std::fputs("Ondrel: no configuration folder is set, and without a display none can be "
-                   "chosen; name one with /F.\n",
-                   stderr);
+        std::fputs(
+            "Ondrel: no configuration folder is set, and without a display none can be "
+            "chosen; name one with /F.\n",
+            stderr);
         folder.Empty();
         return false;
     }

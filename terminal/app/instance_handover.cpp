@@ -37,8 +37,8 @@ HandoverResult InstanceHandover::SendToRunningInstance(platform::UINT message,
                                                        bool bringToFront) {
     YUnknownPointer<YMutex> mutex;
     mutex.Attach(new YMutex(kMutexName, nullptr));
-    if (!mutex->IsValid() ||
-        platform::WaitForSingleObject(mutex->GetHandle(), kMutexTimeout) == platform::WAIT_TIMEOUT) {
+    if (!mutex->IsValid() || platform::WaitForSingleObject(mutex->GetHandle(), kMutexTimeout) ==
+                                 platform::WAIT_TIMEOUT) {
         return platform::FindWindowW(MainFrame::kWindowClassName, nullptr) != nullptr
                    ? HandoverResult::NotTaken
                    : HandoverResult::NoInstance;
@@ -57,8 +57,8 @@ HandoverResult InstanceHandover::SendToRunningInstance(platform::UINT message,
     if (!block.empty()) {
         // A mapping of that name that someone holds is not ours to write into.
         YUnknownPointer<YMemoryMappedBuffer> held;
-        held.Attach(new YMemoryMappedBuffer(kHandoverBufferName, YMemoryMappedBuffer::kAnySize,
-                                            false));
+        held.Attach(
+            new YMemoryMappedBuffer(kHandoverBufferName, YMemoryMappedBuffer::kAnySize, false));
         if (held->GetData() != nullptr) {
             return HandoverResult::NotTaken;
         }

@@ -112,9 +112,8 @@ net::ISocket* CreateFirewallSocket(ConnectConfig* config, TermStream* diagnostic
     if (!plain.IsValid()) {
         return nullptr;
     }
-    const YUnicodeString address =
-        net::FormatHostPort(YUnicodeString(firewall->GetFirewallHostname()),
-                            firewall->GetFirewallPort());
+    const YUnicodeString address = net::FormatHostPort(
+        YUnicodeString(firewall->GetFirewallHostname()), firewall->GetFirewallPort());
     net::ISocket* proxy = ProxyFactory()(firewall.Get(), plain.Get());
     if (proxy == nullptr) {
         return Refuse(diagnostics, OND_E_FIREWALL_NOT_INITIALIZED, {asked, type + u" " + address});

@@ -80,10 +80,9 @@ int RunWithConsole(Operation operation) {
 }  // namespace
 
 int SettingsTransferRun::Export(const YUnicodeString& file) {
-    return RunWithConsole([&file](ImportExportOndrelSettings& settings, const YCategorySet& parts,
-                                  YReportMessageParams& report) {
-        settings.Export(file, parts, report);
-    });
+    return RunWithConsole(
+        [&file](ImportExportOndrelSettings& settings, const YCategorySet& parts,
+                YReportMessageParams& report) { settings.Export(file, parts, report); });
 }
 
 int SettingsTransferRun::Import(const YUnicodeString& file) {

@@ -301,8 +301,7 @@ bool TermCommandLine::ProcessConnectString(const YUnicodeString& connectString,
 }
 
 bool TermCommandLine::ApplyProtocolArguments(YList<YUnicodeString>& arguments,
-                                             const ParsedOptions& parsed,
-                                             ISessionConfig& session) {
+                                             const ParsedOptions& parsed, ISessionConfig& session) {
     if (!session.HasValidTerminalConfig()) {
         return false;
     }

@@ -30,11 +30,22 @@ class GlobalConfig;
 class TermCommandLine : public IDisplayCommandLine {
 public:
     // The options of this layer, for the first layer's switch rule.
-    static constexpr const char16_t* kSwitchNames[] = {
-        u"/SHOW_CONNECT_DIALOG_ONLY", u"/S",         u"/SCRIPT",  u"/MAX_COLS",
-        u"/NOMENU",                   u"/NOTOOLBAR", u"/NOSAVE",  u"/NOSELECT",
-        u"/POS",                      u"/POS_INTERNAL", u"/FIREWALL", u"/PROXY",
-        u"/SOCKS",                    u"/TITLEBAR",  u"/N",       u"/COLOR_SCHEME"};
+    static constexpr const char16_t* kSwitchNames[] = {u"/SHOW_CONNECT_DIALOG_ONLY",
+                                                       u"/S",
+                                                       u"/SCRIPT",
+                                                       u"/MAX_COLS",
+                                                       u"/NOMENU",
+                                                       u"/NOTOOLBAR",
+                                                       u"/NOSAVE",
+                                                       u"/NOSELECT",
+                                                       u"/POS",
+                                                       u"/POS_INTERNAL",
+                                                       u"/FIREWALL",
+                                                       u"/PROXY",
+                                                       u"/SOCKS",
+                                                       u"/TITLEBAR",
+                                                       u"/N",
+                                                       u"/COLOR_SCHEME"};
     // The widest terminal before start-up reads "Max Columns", and the range "/MAX_COLS"
     // is kept in.
     static constexpr int kInitialMaxCols = 1320;

@@ -28,8 +28,9 @@ void TopLevelThreadList::Add(platform::WinThread* thread) {
 
 void TopLevelThreadList::Remove(platform::WinThread* thread) {
     std::lock_guard guard(lock_);
-    const auto found = std::find_if(running_.begin(), running_.end(),
-                                    [thread](const Entry& entry) { return entry.thread == thread; });
+    const auto found = std::find_if(running_.begin(), running_.end(), [thread](const Entry& entry) {
+        return entry.thread == thread;
+    });
     if (found == running_.end()) {
         return;
     }
@@ -42,8 +43,9 @@ void TopLevelThreadList::Remove(platform::WinThread* thread) {
 
 void TopLevelThreadList::Discard(platform::WinThread* thread) {
     std::lock_guard guard(lock_);
-    const auto found = std::find_if(running_.begin(), running_.end(),
-                                    [thread](const Entry& entry) { return entry.thread == thread; });
+    const auto found = std::find_if(running_.begin(), running_.end(), [thread](const Entry& entry) {
+        return entry.thread == thread;
+    });
     if (found != running_.end()) {
         platform::CloseHandle(found->handle);
         running_.erase(found);
