@@ -2,6 +2,7 @@
 #include "terminal/app/top_level_thread.h"
 
 #include "platform/framework/message_map.h"
+#include "platform/synch.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "terminal/app/top_level_thread_list.h"
@@ -34,10 +35,13 @@ void TopLevelThread::QueueSession(ISessionConfig* config) {
 
 void TopLevelThread::Discard() {
     list_.Discard(this);
-    // A suspended thread runs its object's end when it is resumed with nothing to do: it
-    // is resumed with an empty queue and ends at once.
+    // Resumed with nothing queued, the thread ends at once; it is waited for, so that no
+    // part of it runs after the program's services are gone.
     queued_.clear();
+    autoDelete = false;
     ResumeThread();
+    platform::WaitForSingleObject(GetThreadHandle(), platform::INFINITE);
+    delete this;
 }
 
 bool TopLevelThread::InitInstance() {

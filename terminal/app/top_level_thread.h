@@ -40,8 +40,8 @@ public:
     void QueueSession(ISessionConfig* config);
     // The frame's title.
     void SetTitle(const std::u16string& title) { title_ = title; }
-    // Gives up a thread that was created but never resumed: it leaves the list and is
-    // deleted.
+    // Gives up a thread that was created but never resumed: it leaves the list, ends
+    // without opening a window and is deleted.
     void Discard();
 
     bool InitInstance() override;

@@ -29,9 +29,10 @@ std::string ReadAll(const fs::path& path) {
     return text.str();
 }
 
-// The program's top-level frames on the server: mapped windows of class "Ondrel" with a
-// size (message boxes are "Ondrel" too, but small and of the dialog class).
-std::vector<::Window> OndrelFrames() {
+// The program's top-level windows on the server: mapped windows of class "Ondrel", its
+// frames (wide) or its message boxes (narrower).
+enum class Kind { Frame, Box };
+std::vector<::Window> OndrelWindows(Kind kind) {
     Display* peer = Server().peer;
     std::vector<::Window> frames;
     ::Window root = 0;
@@ -46,7 +47,8 @@ std::vector<::Window> OndrelFrames() {
         XWindowAttributes attributes{};
         XClassHint hint{};
         if (XGetWindowAttributes(peer, children[i], &attributes) == 0 ||
-            attributes.map_state != IsViewable || attributes.width < 400) {
+            attributes.map_state != IsViewable ||
+            (attributes.width >= 400) != (kind == Kind::Frame)) {
             continue;
         }
         if (XGetClassHint(peer, children[i], &hint) != 0) {
@@ -59,6 +61,10 @@ std::vector<::Window> OndrelFrames() {
     }
     XFree(children);
     return frames;
+}
+
+std::vector<::Window> OndrelFrames() {
+    return OndrelWindows(Kind::Frame);
 }
 
 bool WaitFor(const std::function<bool()>& done,
@@ -74,7 +80,7 @@ bool WaitFor(const std::function<bool()>& done,
 }
 
 // Asks the window to close as a window manager does when the user closes it.
-void CloseFrame(::Window frame) {
+void CloseWindow(::Window frame) {
     Display* peer = Server().peer;
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -163,7 +169,19 @@ TEST_F(OndrelProgramTest, TheWindowOpensAndClosingItEndsTheProgram) {
     ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
     const std::string shot = (fs::path(ONDREL_TEST_PROGRAM_FOLDER) / "ondrel_window.png").string();
     platform::x11test::SaveScreenPng(platform::x11test::kScreen, shot);
-    CloseFrame(OndrelFrames().front());
+    CloseWindow(OndrelFrames().front());
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+    EXPECT_TRUE(OndrelFrames().empty());
+}
+
+TEST_F(OndrelProgramTest, AFirstSessionWithoutAUsableProtocolIsReportedAndNoWindowOpens) {
+    ONDREL_REQUIRE_XSERVER();
+    std::ofstream(root_ / "config" / "Sessions" / "Default.ini", std::ios::trunc)
+        << "S:\"Protocol Name\"=None\r\n";
+    OndrelProcess run(Arguments({}), Environment(true));
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; })) << run.ErrorOutput();
+    EXPECT_TRUE(OndrelFrames().empty());
+    CloseWindow(OndrelWindows(Kind::Box).front());
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
     EXPECT_TRUE(OndrelFrames().empty());
 }
@@ -178,7 +196,7 @@ TEST_F(OndrelProgramTest, ASecondStartWithTHandsItsCommandLineToTheRunningWindow
     EXPECT_EQ(OndrelFrames().size(), 1u);
     EXPECT_FALSE(first.HasEnded());
 
-    CloseFrame(OndrelFrames().front());
+    CloseWindow(OndrelFrames().front());
     EXPECT_EQ(first.Wait(), 0) << first.ErrorOutput();
 }
 
@@ -192,7 +210,7 @@ TEST_F(OndrelProgramTest, ASecondStartWhileTheFirstDoesNotAnswerStartsOnItsOwn) 
     ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 2; })) << second.ErrorOutput();
     kill(first.Pid(), SIGCONT);
     for (::Window frame : OndrelFrames()) {
-        CloseFrame(frame);
+        CloseWindow(frame);
     }
     EXPECT_EQ(second.Wait(), 0) << second.ErrorOutput();
     EXPECT_EQ(first.Wait(), 0) << first.ErrorOutput();

@@ -85,7 +85,7 @@ void WindowTermSurface::RestoreFont(TermDC dc) {
 }
 
 void WindowTermSurface::DrawTextRunA(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
-                               int cellWidth, int cellHeight, const char* text, int count) {
+                                     int cellWidth, int cellHeight, const char* text, int count) {
     // One cell per byte: each byte is converted on its own.
     std::u16string cells;
     for (int i = 0; i < count; ++i) {
@@ -99,13 +99,14 @@ void WindowTermSurface::DrawTextRunA(TermDC dc, COLORREF fg, COLORREF bg, int fl
 }
 
 void WindowTermSurface::DrawTextRunW(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
-                               int cellWidth, int cellHeight, const char16_t* text, int count) {
+                                     int cellWidth, int cellHeight, const char16_t* text,
+                                     int count) {
     DrawRun(dc, fg, bg, flags, x, y, cellWidth, cellHeight,
             std::u16string_view(text, static_cast<std::size_t>(count)));
 }
 
 void WindowTermSurface::DrawRun(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
-                          int cellWidth, int cellHeight, std::u16string_view text) {
+                                int cellWidth, int cellHeight, std::u16string_view text) {
     const int count = static_cast<int>(text.size());
     const platform::RECT cells{x, y, x + cellWidth * count, y + cellHeight};
     if (dc->dc == nullptr) {

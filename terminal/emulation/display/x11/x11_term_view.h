@@ -34,6 +34,7 @@ public:
     ~X11TermView() override;
 
     TermViewRoles Roles() { return TermViewRoles{surface_, *this, *this}; }
+    WindowTermSurface& Surface() { return surface_; }
     // The display that gets the window's messages (null: none).
     void SetHandler(TermEventHandler* handler) { handler_ = handler; }
     platform::HWND Window() const { return window_; }
