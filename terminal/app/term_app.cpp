@@ -13,6 +13,7 @@
 #include "foundation/string_array.h"
 #include "foundation/timer_queue_win32.h"
 #include "linkdesk/config/connect_config.h"
+#include "linkdesk/config/firewall_migration.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/linkdesk_setup.h"
 #include "linkdesk/config/protocol_loader.h"
@@ -185,6 +186,19 @@ bool TermApp::InitInstance() {
     }
     if (RunSettingsTransfer()) {
         return false;
+    }
+    platform::DWORD scriptingDisabled = 0;
+    global->SetDisableAllScripting(GetPolicyDword(kPolicyDisableAllScripting, scriptingDisabled) &&
+                                   scriptingDisabled != 0);
+    // Older releases kept the proxy among the global options: it becomes a named firewall
+    // once.
+    if (!global->Get(opt::global::QltnFirewallMigrated)) {
+        MigrateQLTNFirewall();
+        {
+            YLock lock(global.Get());
+            global->Set(opt::global::QltnFirewallMigrated, true);
+        }
+        SaveGlobalConfig(false);
     }
     if (!canShowWindows_) {
         YConsoleDestination::ConsolePrint(
