@@ -24,6 +24,7 @@
 #include "net/hostname_resolver.h"
 #include "net/socket_timers.h"
 #include "ondrel/messages.h"
+#include "platform/drawing/system_colors.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/wnd.h"
 #include "platform/window/window.h"
@@ -86,6 +87,8 @@ bool TermApp::InitApplication() {
     windowClass.style = platform::CS_DBLCLKS | platform::CS_HREDRAW | platform::CS_VREDRAW;
     windowClass.lpfnWndProc = &platform::DefWindowProcW;
     windowClass.cbWndExtra = 4;
+    windowClass.hbrBackground = reinterpret_cast<platform::HBRUSH>(
+        static_cast<platform::UINT_PTR>(platform::COLOR_WINDOW + 1));
     windowClass.lpszClassName = MainFrame::kWindowClassName;
     return platform::RegisterClassW(&windowClass) != 0;
 }

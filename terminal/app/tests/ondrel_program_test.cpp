@@ -67,6 +67,23 @@ std::vector<::Window> OndrelFrames() {
     return OndrelWindows(Kind::Frame);
 }
 
+// The colour the server shows at the middle of the window.
+unsigned long CenterPixel(::Window window) {
+    Display* peer = Server().peer;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(peer, window, &attributes) == 0) {
+        return 0;
+    }
+    XImage* image = XGetImage(peer, window, attributes.width / 2, attributes.height / 2, 1, 1,
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return 0;
+    }
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return pixel;
+}
+
 bool WaitFor(const std::function<bool()>& done,
              std::chrono::seconds limit = std::chrono::seconds(30)) {
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -167,6 +184,10 @@ TEST_F(OndrelProgramTest, TheWindowOpensAndClosingItEndsTheProgram) {
     OndrelProcess run(Arguments({}), Environment(true));
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    // The frame paints its background (the window colour), not the black of an empty
+    // server.
+    const ::Window frame = OndrelFrames().front();
+    EXPECT_TRUE(WaitFor([frame] { return CenterPixel(frame) != 0; }));
     const std::string shot = (fs::path(ONDREL_TEST_PROGRAM_FOLDER) / "ondrel_window.png").string();
     platform::x11test::SaveScreenPng(platform::x11test::kScreen, shot);
     CloseWindow(OndrelFrames().front());
