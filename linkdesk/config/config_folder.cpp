@@ -43,8 +43,8 @@ constexpr platform::DWORD kMigrateAlreadyRunning = 183;
 enum class FolderContent { None, Older, Valid };
 
 std::string Native(const YUnicodeString& path) {
-    return platform::FromUtf16(std::u16string_view(path, static_cast<std::size_t>(path.GetLength())),
-                               platform::CP_UTF8);
+    return platform::FromUtf16(
+        std::u16string_view(path, static_cast<std::size_t>(path.GetLength())), platform::CP_UTF8);
 }
 
 bool IsUsableFolder(const YUnicodeString& folder) {
@@ -76,8 +76,8 @@ bool HasIndexFile(const YUnicodeString& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(Native(folder), error)) {
         const std::string name = entry.path().filename().string();
         if (name.size() > 4 &&
-            platform::CompareNoCase(platform::ToUtf16(name.substr(name.size() - 4), platform::CP_UTF8),
-                                    u".idx") == 0) {
+            platform::CompareNoCase(
+                platform::ToUtf16(name.substr(name.size() - 4), platform::CP_UTF8), u".idx") == 0) {
             return true;
         }
     }
@@ -143,7 +143,8 @@ YUnicodeString GetAppConfigPathUnderExe(const char16_t* programFolder) {
     if (programFolder == nullptr || *programFolder == 0) {
         return YUnicodeString();
     }
-    const YUnicodeString folder = CombinePath(YUnicodeString(programFolder), kConfigFolderBesideProgram);
+    const YUnicodeString folder =
+        CombinePath(YUnicodeString(programFolder), kConfigFolderBesideProgram);
     const YFileStatus global(FindEntryNoCase(folder, kGlobalFile, false));
     return global.Exists() && global.IsFile() ? folder : YUnicodeString();
 }

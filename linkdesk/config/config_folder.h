@@ -53,9 +53,9 @@ bool CheckAppConfigPathCommandLine(const char16_t* typed, YUnicodeString& folder
 
 // The migration callback: asked for the arguments of the migration utility for an older
 // folder that has no redirect; false when the user declined (the report may say why).
-using MigrationArgumentsCallback = std::function<bool(
-    const YUnicodeString& oldFolder, std::vector<std::u16string>& arguments,
-    YReportMessageParams& report)>;
+using MigrationArgumentsCallback =
+    std::function<bool(const YUnicodeString& oldFolder, std::vector<std::u16string>& arguments,
+                       YReportMessageParams& report)>;
 // Shows a notice or warning of the redirect check to the user.
 using ConfigReportCallback = std::function<void(const YReportMessageParams& report)>;
 

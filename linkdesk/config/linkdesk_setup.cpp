@@ -15,8 +15,8 @@
 #include "linkdesk/values/library_binding.h"
 #include "platform/drawing/system_colors.h"
 #include "platform/errors.h"
-#include "platform/window/window.h"
 #include "platform/framework/resource_images.h"
+#include "platform/window/window.h"
 #include "platform/window/window_cursor.h"
 
 LaunchKeygenWizardFunction g_pfnLaunchKeygenWizard = nullptr;
@@ -183,8 +183,8 @@ void GetSpecialFunctions(const char16_t* folder, const char16_t* libraryName) {
         return;
     }
     const LibraryFunctionEntry table[] = {
-        {reinterpret_cast<platform::FARPROC*>(&g_pfnLaunchKeygenWizard), "LaunchKeygenWizard",
-         true, false},
+        {reinterpret_cast<platform::FARPROC*>(&g_pfnLaunchKeygenWizard), "LaunchKeygenWizard", true,
+         false},
         {reinterpret_cast<platform::FARPROC*>(&g_pfnLaunchConvertKeyWizard),
          "LaunchConvertKeyWizard", true, false},
         {reinterpret_cast<platform::FARPROC*>(&g_pfnExportPublickKey),

@@ -79,8 +79,7 @@ bool ConfigFolderDialog::OnInitDialog() {
     const HWND introduction = GetDlgItem(kIntroductionId);
     std::u16string text;
     const std::u16string product(productName_, static_cast<std::size_t>(productName_.GetLength()));
-    const FormatArg inserts[] = {FormatArg(product.c_str()),
-                                 FormatArg(ProductMark(productName_))};
+    const FormatArg inserts[] = {FormatArg(product.c_str()), FormatArg(ProductMark(productName_))};
     if (FormatMessageW(FORMAT_MESSAGE_FROM_STRING, ItemText(introduction), text, inserts) != 0) {
         SetWindowTextW(introduction, text.c_str());
     }

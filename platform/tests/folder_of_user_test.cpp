@@ -17,12 +17,8 @@ TEST(FolderOfUserTest, OnlyAnAbsoluteExistingFolderOfTheUserPasses) {
         std::string path;
         bool passes;
     } cases[] = {
-        {root + "/folder", true},
-        {root + "/link", true},
-        {root + "/file", false},
-        {root + "/missing", false},
-        {"relative/folder", false},
-        {"", false},
+        {root + "/folder", true},   {root + "/link", true},     {root + "/file", false},
+        {root + "/missing", false}, {"relative/folder", false}, {"", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -26,8 +26,8 @@
 namespace {
 
 std::string Narrow(const YUnicodeString& text) {
-    return platform::FromUtf16(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())),
-                               platform::CP_UTF8);
+    return platform::FromUtf16(
+        std::u16string_view(text, static_cast<std::size_t>(text.GetLength())), platform::CP_UTF8);
 }
 
 class ConfigFolderPointerTest : public ConfigFolderTest {
@@ -165,17 +165,19 @@ TEST_F(ConfigFolderPointerTest, TheRedirectCheckLeavesFoldersWithoutAnOlderConfi
     std::filesystem::create_directories(Native("unrelated"));
     WriteBytes("unrelated/notes.txt", "x");
     std::filesystem::create_directories(Native("valid"));
-    WriteBytes("valid/Global.ini",
-               "S:\"Version\"=" + platform::FromUtf16(kCurrentConfigVersion, platform::CP_UTF8) +
-                   "\r\n");
+    WriteBytes(
+        "valid/Global.ini",
+        "S:\"Version\"=" + platform::FromUtf16(kCurrentConfigVersion, platform::CP_UTF8) + "\r\n");
     for (const std::string& name : {std::string(), Native("unrelated"), Native("valid")}) {
         SCOPED_TRACE(name);
         YUnicodeString folder(platform::ToUtf16(name, platform::CP_UTF8).c_str());
         YUnicodeString second;
         int asked = 0;
         EXPECT_TRUE(CheckAppConfigPathRedirect(
-            u"Ondrel", u"6.1.4", [&](const YUnicodeString&, std::vector<std::u16string>&,
-                                     YReportMessageParams&) { return ++asked > 0; },
+            u"Ondrel", u"6.1.4",
+            [&](const YUnicodeString&, std::vector<std::u16string>&, YReportMessageParams&) {
+                return ++asked > 0;
+            },
             true, nullptr, folder, second));
         EXPECT_EQ(Narrow(folder), name);
         EXPECT_EQ(asked, 0);
@@ -196,7 +198,9 @@ TEST_F(ConfigFolderPointerTest, AnOlderFolderWithARedirectIsReplacedByItsTarget)
         std::vector<std::string> notices;
         EXPECT_TRUE(CheckAppConfigPathRedirect(
             nullptr, nullptr, nullptr, updateRegistry,
-            [&](const YReportMessageParams& report) { notices.push_back(Narrow(report.GetText())); },
+            [&](const YReportMessageParams& report) {
+                notices.push_back(Narrow(report.GetText()));
+            },
             folder, second));
         EXPECT_EQ(Narrow(folder), Native("new"));
         EXPECT_EQ(Narrow(second), Native("new"));

@@ -20,14 +20,15 @@ protected:
 
     // A runner that chooses the given sessions and answers `result`.
     void Choose(int result, std::vector<SessionConfig*> sessions) {
-        SetConnectDialogRunner([this, result, sessions](const ConnectDialogRequest& request,
-                                                        YArray<YUnknownPointer<ISessionConfig>>& chosen) {
-            lastRequest_ = request;
-            for (SessionConfig* session : sessions) {
-                chosen.Add(YUnknownPointer<ISessionConfig>(session));
-            }
-            return result;
-        });
+        SetConnectDialogRunner(
+            [this, result, sessions](const ConnectDialogRequest& request,
+                                     YArray<YUnknownPointer<ISessionConfig>>& chosen) {
+                lastRequest_ = request;
+                for (SessionConfig* session : sessions) {
+                    chosen.Add(YUnknownPointer<ISessionConfig>(session));
+                }
+                return result;
+            });
     }
 
     static YUnknownPointer<SessionConfig> NewSession(const char16_t* name) {

@@ -21,8 +21,8 @@
 namespace {
 
 std::string ImportNarrow(const YUnicodeString& text) {
-    return platform::FromUtf16(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())),
-                               platform::CP_UTF8);
+    return platform::FromUtf16(
+        std::u16string_view(text, static_cast<std::size_t>(text.GetLength())), platform::CP_UTF8);
 }
 
 YUnicodeString ImportWide(const std::string& text) {
@@ -62,8 +62,8 @@ TEST_F(OlderEditionTest, TheOlderConfigurationNeedsItsInstallationAndAFolderOfTh
              Path("oldcfg"));
     EXPECT_FALSE(OndrelConfigExists(installation, folder));
 
-    SetValue(platform::HKEY_LOCAL_MACHINE, u"SOFTWARE\\Yorlith\\Ondrel\\Install",
-             u"Main Directory", YUnicodeString(u"/opt/ondrel"));
+    SetValue(platform::HKEY_LOCAL_MACHINE, u"SOFTWARE\\Yorlith\\Ondrel\\Install", u"Main Directory",
+             YUnicodeString(u"/opt/ondrel"));
     EXPECT_TRUE(OndrelConfigExists(installation, folder));
     EXPECT_EQ(ImportNarrow(installation), "/opt/ondrel");
     EXPECT_EQ(ImportNarrow(folder), Native("oldcfg"));
@@ -112,8 +112,7 @@ TEST_F(OlderEditionTest, RemappingMatchesWholeFoldersAndNeverLeavesThemThroughDo
 TEST_F(OlderEditionTest, ImportCopiesTheFolderAndPointsTheSettingsIntoTheNewFolders) {
     // The old installation holds a logon script whose name is unique to this run, since the
     // import copies it into the program's folder (the test binary's).
-    const std::string script =
-        "older_import_" + std::to_string(::getpid()) + "_logon.vbs";
+    const std::string script = "older_import_" + std::to_string(::getpid()) + "_logon.vbs";
     const YUnicodeString programFolder = GetApplicationFolder();
     const std::string programCopy = ImportNarrow(programFolder) + script;
     std::filesystem::create_directories(Native("install"));
@@ -171,8 +170,8 @@ TEST_F(OlderEditionTest, AnImportThatCannotCopyReportsIt) {
     std::filesystem::create_directories(Native("oldcfg"));
     WriteBytes("oldcfg/Global.ini", "");
     YReportMessageParams report;
-    EXPECT_FALSE(ImportOndrelConfigs(Path("oldcfg"), Path("blocked/config"), Path("install"),
-                                     report));
+    EXPECT_FALSE(
+        ImportOndrelConfigs(Path("oldcfg"), Path("blocked/config"), Path("install"), report));
     EXPECT_EQ(report.GetCode(), 0xE1090043u);
     EXPECT_NE(ImportNarrow(report.GetText()).find(Native("oldcfg")), std::string::npos);
 }
