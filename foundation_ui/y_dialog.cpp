@@ -1,4 +1,4 @@
-// YDialog's modal run.
+// YDialog's template and modal run.
 #include "foundation_ui/y_dialog.h"
 
 platform::LONG_PTR YDialog::DoModal() {
@@ -6,4 +6,11 @@ platform::LONG_PTR YDialog::DoModal() {
         platform::SendMessageW(capture, platform::WM_CANCELMODE, 0, 0);
     }
     return Dialog::DoModal();
+}
+
+const platform::DialogTemplate* YDialog::LoadTemplate() {
+    if (templateModule_ == nullptr) {
+        return Dialog::LoadTemplate();
+    }
+    return platform::FindDialogTemplate(templateModule_, GetTemplateId());
 }
