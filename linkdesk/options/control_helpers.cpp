@@ -34,16 +34,6 @@ bool ProveFolderWritable(const YUnicodeString& folder) {
     return probe.CreateUniqueFile(folder, YUnicodeString(u"TEST"), 0, name);
 }
 
-// A window's rectangle in its parent's client coordinates.
-RECT RectInParent(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-    ScreenToClient(GetParent(window), &corners[0]);
-    ScreenToClient(GetParent(window), &corners[1]);
-    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-}
-
 }  // namespace
 
 void DDV_FolderWritable(DataExchange* exchange, YUnicodeString& folder, UINT controlId,
@@ -103,7 +93,7 @@ void FitStaticText(HWND dialog, UINT staticId, std::span<const UINT> below,
     if (label == nullptr) {
         return;
     }
-    const RECT place = RectInParent(label);
+    const RECT place = WindowRectInParent(label);
     RECT measured{0, 0, place.right - place.left, 0};
     HDC dc = GetDC(label);
     auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0));
@@ -118,7 +108,7 @@ void FitStaticText(HWND dialog, UINT staticId, std::span<const UINT> below,
     MoveWindow(label, place.left, place.top, place.right - place.left, measured.bottom, TRUE);
     for (UINT id : below) {
         if (const HWND control = GetDlgItem(dialog, static_cast<int>(id))) {
-            const RECT rect = RectInParent(control);
+            const RECT rect = WindowRectInParent(control);
             MoveWindow(control, rect.left, rect.top + growth, rect.right - rect.left,
                        rect.bottom - rect.top, TRUE);
         }
@@ -138,6 +128,15 @@ YUnicodeString EscapeAmpersands(const YUnicodeString& text) {
         }
     }
     return escaped;
+}
+
+RECT WindowRectInParent(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    ScreenToClient(GetParent(window), &corners[0]);
+    ScreenToClient(GetParent(window), &corners[1]);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
 YUnicodeString CompactPathToControl(HWND control, const YUnicodeString& path) {

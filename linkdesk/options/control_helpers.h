@@ -44,5 +44,8 @@ void FitStaticText(platform::HWND dialog, platform::UINT staticId,
 // The text with every '&' doubled, so that a control shows the ampersands themselves.
 YUnicodeString EscapeAmpersands(const YUnicodeString& text);
 
+// The window's rectangle in its parent's client coordinates.
+platform::RECT WindowRectInParent(platform::HWND window);
+
 // The path shortened to the width of the control's client area in the control's font.
 YUnicodeString CompactPathToControl(platform::HWND control, const YUnicodeString& path);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "linkdesk/options/control_helpers.h"
 #include "platform/controls/common_controls.h"
 #include "platform/drawing/system_colors.h"
 #include "platform/drawing/text_output.h"
@@ -141,10 +142,8 @@ bool YPropertyTreeDialog::CanLeaveCurrentPage() {
 bool YPropertyTreeDialog::OnInitDialog() {
     Dialog::OnInitDialog();
     SetWindowText(caption_);
-    RECT frame{};
-    GetWindowRect(GetDlgItem(ids_.frameId), &frame);
+    const RECT frame = WindowRectInParent(GetDlgItem(ids_.frameId));
     pageOrigin_ = POINT{frame.left, frame.top};
-    ScreenToClient(hwnd_, &pageOrigin_);
     MakeTitleFont();
 
     NameAllPages();
