@@ -88,6 +88,8 @@ const MessageMap* ColorSchemesCtrl::ThisMessageMap() {
         MapMessage<&ColorSchemesCtrl::OnPaint>(WM_PAINT),
         MapMessage<&ColorSchemesCtrl::OnTimer>(WM_TIMER),
         MapMessage<&ColorSchemesCtrl::OnLeftButtonDown>(WM_LBUTTONDOWN),
+        // A second click soon after the first is a click of its own here.
+        MapMessage<&ColorSchemesCtrl::OnLeftButtonDown>(WM_LBUTTONDBLCLK),
     };
     static const MessageMap map = MessageMap::Of<Wnd>(entries);
     return &map;

@@ -50,8 +50,9 @@ inline void PressKeys(std::initializer_list<int> keys) {
 }
 
 // Runs modal dialogs: `step` sees each dialog prompt (the dialog's window and the attempt)
-// and answers with the button to press, or nothing to leave the dialog open; message boxes
-// are answered OK and their texts kept.
+// and answers with the button to press, or nothing to leave the dialog open. Message boxes
+// are answered with `messageAnswer` and their texts kept; common dialogs (the colour
+// chooser) with `commonAnswer` and `commonReply`, their initial values kept.
 class DialogDriver {
 public:
     using Step = std::function<std::optional<int>(platform::HWND dialog, int attempt)>;
@@ -61,6 +62,13 @@ public:
             if (prompt.kind == platform::ModalPrompt::Kind::Dialog) {
                 PumpAsDialog();
                 return step_(prompt.window, prompt.attempt);
+            }
+            if (prompt.kind == platform::ModalPrompt::Kind::CommonDialog) {
+                commonDialogs.push_back(prompt.text);
+                if (prompt.reply != nullptr) {
+                    *prompt.reply = commonReply;
+                }
+                return std::optional<int>(commonAnswer);
             }
             messages.push_back(prompt.text);
             return std::optional<int>(messageAnswer);
@@ -72,6 +80,9 @@ public:
 
     std::vector<std::u16string> messages;
     int messageAnswer = platform::IDOK;
+    std::vector<std::u16string> commonDialogs;
+    int commonAnswer = platform::IDCANCEL;
+    std::u16string commonReply;
 
 private:
     Step step_;
