@@ -172,9 +172,10 @@ void FirewallPropertiesDialog::OnOK() {
             return;
         }
     }
-    YReportMessageParams storeName(0, GetLinkdeskModule());
-    if (!CheckStoreName(name, &storeName)) {
-        RefuseName(YUnicodeString(storeName.GetText()));
+    if (!CheckStoreName(name, nullptr)) {
+        YReportMessageParams unsound(LDK_E_INVALID_STORE_NAME, GetLinkdeskModule());
+        unsound.AddInsert(name);
+        RefuseName(YUnicodeString(unsound.GetText()));
         return;
     }
     // A definition keeps its own name (in any case); another definition's name is taken.
