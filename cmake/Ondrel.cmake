@@ -36,10 +36,20 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(ONDREL_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${ONDREL_GENERATED_DIR})
 
-add_compile_options(-Wall -Wextra -Werror)
+# Warnings fail the build only where the test command and CI build (ONDREL_WERROR): a user's
+# build, of any build type, compiles with whatever warnings a newer compiler adds.
+add_compile_options(-Wall -Wextra)
+if(ONDREL_WERROR)
+  add_compile_options(-Werror)
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # g++ 12 reports overlaps that cannot happen in inlined std::string assignments at -O3.
   add_compile_options(-Wno-restrict)
+  if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # g++ 12, optimising, also reports reads past the end of a source of the library's own
+    # vector insertions (a known fault of its range analysis of inlined code, not of ours).
+    add_compile_options(-Wno-stringop-overread)
+  endif()
 endif()
 if(ONDREL_SANITIZE OR ONDREL_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
@@ -82,32 +92,95 @@ if(ONDREL_TESTS)
   find_package(GTest REQUIRED)
 endif()
 
+# Libraries and the shared library that holds them
+#
+# A shared library of ondrel_shared_library (Linkdesk) holds whole the static libraries it
+# depends on, so a process has each of them once, inside it. The rule that keeps it so:
+#
+#   A target that links a shared library takes every archive that library holds from it,
+#   never as an archive of its own.
+#
+# A library defined after such a shared library may still name the archives it uses in its
+# DEPS (the emulation, its screen and its display name the foundation, the key maps and the
+# platform libraries, and run without Linkdesk in their tests, tools and fuzz targets).
+# ondrel_library marks each such dependency as held: it is linked into a target only when
+# that target does not reach the holding library. A process that links the holder beside
+# such a library (the terminal session, the program) gets those archives from the holder.
+# When every folder is read, each target that reaches a shared library is marked with
+# ONDREL_LINKS_<library>, which drops the held dependencies from its link line, and
+# configuring fails when a target still reaches a held archive by another route.
+
+# The form of a dependency on `library` that `holder` holds (see above).
+function(_ondrel_held_dependency out library holder)
+  set(${out} "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:ONDREL_LINKS_${holder}>>>:${library}>"
+      PARENT_SCOPE)
+endfunction()
+
+# The dependencies as a library declares them: those that a shared library holds become
+# held dependencies.
+function(_ondrel_declared_dependencies out)
+  get_property(_shared GLOBAL PROPERTY ONDREL_SHARED_LIBRARIES)
+  set(_declared)
+  foreach(_dependency ${ARGN})
+    set(_item ${_dependency})
+    foreach(_holder ${_shared})
+      get_target_property(_embedded ${_holder} ONDREL_EMBEDDED_ARCHIVES)
+      if(_dependency IN_LIST _embedded)
+        _ondrel_held_dependency(_item ${_dependency} ${_holder})
+        break()
+      endif()
+    endforeach()
+    list(APPEND _declared "${_item}")
+  endforeach()
+  set(${out} ${_declared} PARENT_SCOPE)
+endfunction()
+
 # ondrel_library(NAME [DEPS lib...] [SOURCES extra...])
 # A static library of the *.cpp files of the calling folder.
 function(ondrel_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  _ondrel_declared_dependencies(_dependencies ${ARG_DEPS})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _sources AND NOT ARG_SOURCES)
     # A folder of headers only.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${ONDREL_GENERATED_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    target_link_libraries(${name} INTERFACE ${_dependencies})
     return()
   endif()
   add_library(${name} STATIC ${_sources} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${ONDREL_GENERATED_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${_dependencies})
 endfunction()
 
 # The project's libraries that the given link items reach, directly or through the link
 # interfaces of the static and header-only libraries among them (a shared library's own
-# dependencies are its own: not walked). Imported targets are left out.
+# dependencies are its own: not walked). A held dependency counts only when its holder is
+# not reached. Imported targets are left out.
 function(_ondrel_reached_libraries out)
   set(_pending ${ARGN})
   set(_seen)
-  while(_pending)
+  set(_held)
+  while(_pending OR _held)
+    if(NOT _pending)
+      # Every plain item is walked: the held ones whose holder was not reached follow.
+      foreach(_entry ${_held})
+        string(REPLACE "|" ";" _pair "${_entry}")
+        list(GET _pair 0 _holder)
+        list(GET _pair 1 _library)
+        if(NOT _holder IN_LIST _seen)
+          list(APPEND _pending ${_library})
+        endif()
+      endforeach()
+      set(_held)
+      continue()
+    endif()
     list(POP_FRONT _pending _item)
     string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _item "${_item}")
+    if(_item MATCHES "^\\$<\\$<NOT:\\$<BOOL:\\$<TARGET_PROPERTY:ONDREL_LINKS_([A-Za-z0-9_]+)>>>:([A-Za-z0-9_]+)>$")
+      list(APPEND _held "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
+      continue()
+    endif()
     if(NOT TARGET ${_item} OR _item IN_LIST _seen)
       continue()
     endif()
@@ -145,9 +218,9 @@ endfunction()
 # A shared library libNAME.so, in the program's folder, of the *.cpp files of the calling
 # folder. The project's static libraries it depends on (DEPS and everything below them)
 # are linked into it whole, so that a process holds each of them once, inside the shared
-# library: its users link NAME alone and get those libraries' headers, never their
-# archives again. Symbols keep the default visibility, so everything the embedded
-# libraries define is exported; no other copy of them may be linked beside it.
+# library: its users get those libraries' headers and their code from it, never their
+# archives again (see the rule above). Symbols keep the default visibility, so everything
+# the embedded libraries define is exported; no other copy of them may be linked beside it.
 function(ondrel_shared_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -196,9 +269,10 @@ function(_ondrel_targets_below directory out)
   set(${out} ${_targets} PARENT_SCOPE)
 endfunction()
 
-# Fails the configuration when a target links a shared library of ondrel_shared_library
-# and also one of the archives that library embeds: the process would hold two copies of
-# every global of that archive. Runs once every folder is read.
+# Marks every target that reaches a shared library of ondrel_shared_library, so that its
+# held dependencies drop out (see the rule above), and fails the configuration when such a
+# target still reaches one of the archives that library holds: the process would hold two
+# copies of every global of that archive. Runs once every folder is read.
 function(_ondrel_check_embedded_links)
   get_property(_shared GLOBAL PROPERTY ONDREL_SHARED_LIBRARIES)
   if(NOT _shared)
@@ -220,6 +294,7 @@ function(_ondrel_check_embedded_links)
       if(NOT _library IN_LIST _closure)
         continue()
       endif()
+      set_property(TARGET ${_target} PROPERTY ONDREL_LINKS_${_library} ON)
       get_target_property(_embedded ${_library} ONDREL_EMBEDDED_ARCHIVES)
       set(_twice)
       foreach(_archive ${_embedded})
@@ -343,6 +418,9 @@ function(ondrel_message_table)
     COMMENT "Compiling message table ${ARG_NAME} from ${ARG_SOURCE}"
     VERBATIM)
   target_sources(${ARG_TARGET} PRIVATE ${_table} ${_header})
+  # A library below TARGET that reports these messages includes the header only: it
+  # depends on NAME_header, which makes the header before that library compiles.
+  add_custom_target(${ARG_NAME}_header DEPENDS ${_header})
 endfunction()
 
 # ondrel_resources(TARGET tgt SOURCE file.rc NAME tableName HEADER relative/path.h)

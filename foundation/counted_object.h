@@ -48,11 +48,24 @@ public:
         return static_cast<platform::ULONG>(count);
     }
 
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+// g++ 12, optimising, follows the inlined deletion of a class whose YUnknown base is not
+// its first one, loses the adjustment of the virtual deleting destructor and reports that
+// the base's address (not the object's) is freed. The destructor is virtual: the whole
+// object is freed at its own address. Only that report is silenced, only here.
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
+#endif
     virtual ~YUnknown() = default;
 
 protected:
     // How the last Release ends the object.
-    virtual void DeleteThis() { delete this; }
+    virtual void DeleteThis() {
+        delete this;
+    }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
     // Takes a reference unless the count has already reached zero, that is unless the
     // object is ending on another thread; for code that may still reach an object while

@@ -18,6 +18,10 @@
 // Key paths given to OpenSubKey are one name or several names joined by backslashes,
 // relative to the key. Every bool result is true on success; the system error of the last
 // failing call, where the back end records one, is in GetLastErrorParams.
+//
+// The file back ends keep a key's changes until the key is flushed (Flush, whose result
+// says whether they reached the store: every save of a configuration ends with it) or
+// destroyed (a last resort whose outcome nobody learns); the registry writes at once.
 #pragma once
 
 #include <memory>

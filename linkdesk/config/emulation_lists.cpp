@@ -4,7 +4,7 @@
 #include <string>
 
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/config/keymap.h"
+#include "linkdesk/keymap/keymap.h"
 #include "linkdesk/values/profile_multi_sz.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "linkdesk/config/keymap.h"
+#include "linkdesk/keymap/keymap.h"
 #include "profile/profile_data.h"
 
 class ProfileKeymap : public YProfileData, public Keymap {

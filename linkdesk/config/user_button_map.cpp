@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "linkdesk/config/keymap_code_table.h"
 #include "linkdesk/config/store_names.h"
+#include "linkdesk/keymap/keymap_code_table.h"
 
 namespace {
 

@@ -2,14 +2,21 @@
 // written back. Reading must never crash or take memory beyond what the text holds, each
 // value read must be found by its name, every value read must still be there when the
 // written text is read again, and a text whose every line read as a value must read back
-// to exactly the same text.
+// to exactly the same text. The bytes are also read as a values file from disk: when they
+// are UTF-8 (with or without the mark) that reads the same values as the text.
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "foundation/utf8.h"
+#include "platform/errors.h"
 #include "platform/text.h"
+#include "profile/ini_file_load.h"
 #include "profile/ini_values_file.h"
 
 namespace {
@@ -21,6 +28,24 @@ void Check(bool condition) {
     if (!condition) {
         std::abort();
     }
+}
+
+// The values file of this process, in a folder made once.
+const std::string& ValuesFile() {
+    static const std::string file = [] {
+        std::string pattern = "/tmp/ini_values_fuzz.XXXXXX";
+        Check(mkdtemp(pattern.data()) != nullptr);
+        return pattern + "/Values.ini";
+    }();
+    return file;
+}
+
+// True when the library's codec reads the bytes as UTF-8 without a byte that starts no
+// sequence (such a byte would come back encoded differently).
+bool IsUtf8(const std::string& bytes) {
+    const YUnicodeString text = Utf8ToUnicode(bytes.data(), static_cast<int>(bytes.size()));
+    const YString again = UnicodeToUtf8(text, text.GetLength());
+    return std::string(again, static_cast<std::size_t>(again.GetLength())) == bytes;
 }
 
 std::unique_ptr<YIniFileValues> Read(const YUnicodeString& text) {
@@ -37,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::ofstream(ValuesFile(), std::ios::binary | std::ios::trunc) << bytes;
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) {
         bytes.erase(0, 3);
     }
@@ -57,6 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (allRead) {
         Check(second->Format() == written);
+    }
+
+    YIniFileValues fromFile;
+    Check(ReadIniValuesFile(platform::ToUtf16(ValuesFile(), platform::CP_UTF8).c_str(), fromFile) ==
+          platform::ERROR_SUCCESS);
+    // A file of UTF-16 marks reads otherwise; one whose bytes are not UTF-8 as ANSI.
+    const bool utf16 = bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0;
+    if (!utf16 && IsUtf8(bytes)) {
+        Check(fromFile.Format() == written);
     }
     return 0;
 }

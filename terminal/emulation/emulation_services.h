@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "linkdesk/config/keymap.h"
+#include "linkdesk/keymap/keymap.h"
 #include "platform/types.h"
 #include "terminal/emulation/encoding_transformer.h"
 

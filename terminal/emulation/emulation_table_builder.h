@@ -88,4 +88,24 @@ constexpr std::array<platform::BYTE, 128> BuildSequenceTable(
     return table;
 }
 
+// A table of CSI finals (after CSI or CSI ?): invalid bytes by default, and an intermediate
+// byte that the rules do not name is read with the rest of its sequence and ignored
+// (`intermediates`), so that its final never prints.
+constexpr std::array<platform::BYTE, 128> BuildCsiTable(SequenceControls controls,
+                                                        std::initializer_list<TableRule> rules,
+                                                        TermAction intermediates) {
+    std::array<platform::BYTE, 128> table = BuildSequenceTable(TERM_INVALID, controls, {});
+    ApplyRules(table, {Range(' ', '/', intermediates)});
+    ApplyRules(table, rules);
+    return table;
+}
+constexpr std::array<platform::BYTE, 128> BuildCsiTable(SequenceControls controls,
+                                                        std::initializer_list<TableRule> rules) {
+    return BuildCsiTable(controls, rules, TERM_CSI_INTERMEDIATE);
+}
+constexpr std::array<platform::BYTE, 128> BuildDecPrivateTable(
+    SequenceControls controls, std::initializer_list<TableRule> rules) {
+    return BuildCsiTable(controls, rules, TERM_DEC_PRIVATE_INTERMEDIATE);
+}
+
 }  // namespace emulation_tables

@@ -31,23 +31,22 @@ constexpr auto kVt100Escape = BuildSequenceTable(
      On("M", TERM_RI), On("Z", TERM_VT100_DA)});
 
 constexpr auto kVt100Csi =
-    BuildSequenceTable(TERM_INVALID, SC::Vt, {On("D", TERM_CUB),       On("B", TERM_CUD),
-                                              On("C", TERM_CUF),       On("H", TERM_CUP),
-                                              On("A", TERM_CUU),       On("c", TERM_VT100_DA),
-                                              On("r", TERM_DECSTBM),   On("x", TERM_DECREQTPARM),
-                                              On("P", TERM_DCH),       On("M", TERM_DL),
-                                              On("n", TERM_DSR),       On("J", TERM_ED),
-                                              On("K", TERM_EL),        On("?", TERM_DEC_PRIVATE),
-                                              On("f", TERM_HVP),       On("@", TERM_ICH),
-                                              On("L", TERM_IL),        On("i", TERM_MC),
-                                              On("hl", TERM_SM_RM),    Range('0', '9', TERM_PARAM),
-                                              On(";", TERM_PARAM_SEP), On("m", TERM_VT100_SGR),
-                                              On("g", TERM_TBC),       On(":", TERM_PARAM_SUB)});
+    BuildCsiTable(SC::Vt, {On("D", TERM_CUB),       On("B", TERM_CUD),
+                           On("C", TERM_CUF),       On("H", TERM_CUP),
+                           On("A", TERM_CUU),       On("c", TERM_VT100_DA),
+                           On("r", TERM_DECSTBM),   On("x", TERM_DECREQTPARM),
+                           On("P", TERM_DCH),       On("M", TERM_DL),
+                           On("n", TERM_DSR),       On("J", TERM_ED),
+                           On("K", TERM_EL),        On("?", TERM_DEC_PRIVATE),
+                           On("f", TERM_HVP),       On("@", TERM_ICH),
+                           On("L", TERM_IL),        On("i", TERM_MC),
+                           On("hl", TERM_SM_RM),    Range('0', '9', TERM_PARAM),
+                           On(";", TERM_PARAM_SEP), On("m", TERM_VT100_SGR),
+                           On("g", TERM_TBC),       On(":", TERM_PARAM_SUB)});
 
-constexpr auto kVt100DecPrivate = BuildSequenceTable(
-    TERM_INVALID, SC::Vt,
-    {Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP), On(":", TERM_PARAM_SUB),
-     On("i", TERM_DEC_MC), On("hl", TERM_DECSET), On("n", TERM_VT100_DSR2)});
+constexpr auto kVt100DecPrivate = BuildDecPrivateTable(
+    SC::Vt, {Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP), On(":", TERM_PARAM_SUB),
+             On("i", TERM_DEC_MC), On("hl", TERM_DECSET), On("n", TERM_VT100_DSR2)});
 
 constexpr auto kVt100Designation =
     BuildSequenceTable(TERM_INVALID, SC::Vt, {On("012AB", TERM_SCS)});
@@ -96,33 +95,30 @@ constexpr auto kVt220Escape =
                                               On(" ", TERM_ESC_SP),    On("N", TERM_SS2),
                                               On("O", TERM_SS3),       On("Z", TERM_DA)});
 
-// The VT220 CSI rules, shared by the VT220 and Xterm tables.
+// The VT220 CSI rules, shared by the VT220 and Xterm tables; '$' asks for a mode (DECRQM).
 #define VT220_CSI_RULES                                                                          \
-    On("D", TERM_CUB), On("Be", TERM_CUD), On("Ca", TERM_CUF), On("H", TERM_CUP),                \
-        On("A", TERM_CUU), On("c", TERM_DA), On(">", TERM_DA2), On("'", TERM_DECELR),            \
-        On("{", TERM_DECSLE), On("r", TERM_DECSTBM), On("!", TERM_DECSTR), On("P", TERM_DCH),    \
-        On("M", TERM_DL), On("n", TERM_DSR), On("X", TERM_ECH), On("J", TERM_ED),                \
-        On("K", TERM_EL), On("?", TERM_DEC_PRIVATE), On("f", TERM_HVP), On("G`", TERM_CHA),      \
-        On("d", TERM_VPA), On("@", TERM_ICH), On("L", TERM_IL), On("i", TERM_MC),                \
-        On("hl", TERM_SM_RM), Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP),              \
-        On("Z", TERM_CBT), On("m", TERM_VT220_SGR), On("g", TERM_TBC), On("\"", TERM_CSI_QUOTE), \
-        On(":", TERM_PARAM_SUB)
+    On("$", TERM_DECRQM), On("D", TERM_CUB), On("Be", TERM_CUD), On("Ca", TERM_CUF),             \
+        On("H", TERM_CUP), On("A", TERM_CUU), On("c", TERM_DA), On(">", TERM_DA2),               \
+        On("'", TERM_DECELR), On("{", TERM_DECSLE), On("r", TERM_DECSTBM), On("!", TERM_DECSTR), \
+        On("P", TERM_DCH), On("M", TERM_DL), On("n", TERM_DSR), On("X", TERM_ECH),               \
+        On("J", TERM_ED), On("K", TERM_EL), On("?", TERM_DEC_PRIVATE), On("f", TERM_HVP),        \
+        On("G`", TERM_CHA), On("d", TERM_VPA), On("@", TERM_ICH), On("L", TERM_IL),              \
+        On("i", TERM_MC), On("hl", TERM_SM_RM), Range('0', '9', TERM_PARAM),                     \
+        On(";", TERM_PARAM_SEP), On("Z", TERM_CBT), On("m", TERM_VT220_SGR), On("g", TERM_TBC),  \
+        On("\"", TERM_CSI_QUOTE), On(":", TERM_PARAM_SUB)
 
-constexpr auto kVt220Csi = BuildSequenceTable(TERM_INVALID, SC::Vt, {VT220_CSI_RULES});
+constexpr auto kVt220Csi = BuildCsiTable(SC::Vt, {VT220_CSI_RULES});
 
-// Xterm adds the scrolls, REP and the sequences with a space before the final (the cursor
-// style), which are read to their end and ignored.
-constexpr auto kXtermCsi = BuildSequenceTable(TERM_INVALID, SC::Vt,
-                                              {VT220_CSI_RULES, On("T", TERM_SD), On("S", TERM_SU),
-                                               On("b", TERM_REP), On(" ", TERM_CSI_INTERMEDIATE)});
+// Xterm adds the scrolls and REP.
+constexpr auto kXtermCsi =
+    BuildCsiTable(SC::Vt, {VT220_CSI_RULES, On("T", TERM_SD), On("S", TERM_SU), On("b", TERM_REP)});
 
 #undef VT220_CSI_RULES
 
-constexpr auto kVt220DecPrivate =
-    BuildSequenceTable(TERM_INVALID, SC::Vt,
-                       {Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP),
-                        On(":", TERM_PARAM_SUB), On("i", TERM_DEC_MC), On("hl", TERM_DECSET),
-                        On("J", TERM_DECSED), On("K", TERM_DECSEL), On("n", TERM_DSR2)});
+constexpr auto kVt220DecPrivate = BuildDecPrivateTable(
+    SC::Vt, {On("$", TERM_DECRQM_PRIVATE), Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP),
+             On(":", TERM_PARAM_SUB), On("i", TERM_DEC_MC), On("hl", TERM_DECSET),
+             On("J", TERM_DECSED), On("K", TERM_DECSEL), On("n", TERM_DSR2)});
 
 constexpr auto kVt220Designation =
     BuildSequenceTable(TERM_INVALID, SC::Vt, {On("0126<ABEK", TERM_SCS)});
@@ -141,24 +137,22 @@ constexpr auto kAnsiEscape = BuildSequenceTable(
      On("&", TERM_EXE), On("H", TERM_HTS), On("D", TERM_IND), On("E", TERM_NEL), On("M", TERM_RI),
      On("m", TERM_SCO_SGR), On("()*+", TERM_SCS_INTRO)});
 
-constexpr auto kAnsiCsi = BuildSequenceTable(
-    TERM_INVALID, SC::Ansi,
-    {On("s", TERM_SCOSC),      On("u", TERM_SCORC),     On("D", TERM_CUB),
-     On("B", TERM_CUD),        On("C", TERM_CUF),       On("H", TERM_CUP),
-     On("A", TERM_CUU),        On("r", TERM_DECSTBM),   On("P", TERM_DCH),
-     On("M", TERM_DL),         On("n", TERM_DSR),       On("X", TERM_ECH),
-     On("J", TERM_SCO_ED),     On("K", TERM_EL),        On("?", TERM_DEC_PRIVATE),
-     On("f", TERM_HVP),        On("@", TERM_ICH),       On("L", TERM_IL),
-     On("i", TERM_MC),         On("hl", TERM_SM_RM),    Range('0', '9', TERM_PARAM),
-     On(";", TERM_PARAM_SEP),  On("Z", TERM_CBT),       On("T^", TERM_SD),
-     On("S", TERM_SU),         On("m", TERM_SCO_SGR),   On("g", TERM_SCO_GRAPHIC),
-     On("=", TERM_SCO_CSI_EQ), On(":", TERM_PARAM_SUB), On("G", TERM_CHA),
-     On("d", TERM_VPA),        On("I", TERM_CHT),       On("b", TERM_REP)});
+constexpr auto kAnsiCsi = BuildCsiTable(
+    SC::Ansi, {On("s", TERM_SCOSC),      On("u", TERM_SCORC),     On("D", TERM_CUB),
+               On("B", TERM_CUD),        On("C", TERM_CUF),       On("H", TERM_CUP),
+               On("A", TERM_CUU),        On("r", TERM_DECSTBM),   On("P", TERM_DCH),
+               On("M", TERM_DL),         On("n", TERM_DSR),       On("X", TERM_ECH),
+               On("J", TERM_SCO_ED),     On("K", TERM_EL),        On("?", TERM_DEC_PRIVATE),
+               On("f", TERM_HVP),        On("@", TERM_ICH),       On("L", TERM_IL),
+               On("i", TERM_MC),         On("hl", TERM_SM_RM),    Range('0', '9', TERM_PARAM),
+               On(";", TERM_PARAM_SEP),  On("Z", TERM_CBT),       On("T^", TERM_SD),
+               On("S", TERM_SU),         On("m", TERM_SCO_SGR),   On("g", TERM_SCO_GRAPHIC),
+               On("=", TERM_SCO_CSI_EQ), On(":", TERM_PARAM_SUB), On("G", TERM_CHA),
+               On("d", TERM_VPA),        On("I", TERM_CHT),       On("b", TERM_REP)});
 
-constexpr auto kAnsiDecPrivate =
-    BuildSequenceTable(TERM_INVALID, SC::Ansi,
-                       {Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP),
-                        On(":", TERM_PARAM_SUB), On("i", TERM_DEC_MC), On("hl", TERM_DECSET)});
+constexpr auto kAnsiDecPrivate = BuildDecPrivateTable(
+    SC::Ansi, {Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP), On(":", TERM_PARAM_SUB),
+               On("i", TERM_DEC_MC), On("hl", TERM_DECSET)});
 
 // The ANSI emulations switch no character sets; the designation of ASCII that the
 // terminal description sends is read and keeps ASCII.

@@ -155,14 +155,21 @@ enum TermAction : platform::BYTE {
     TERM_IGNORE = 0x8F,
     TERM_INVALID = 0x90,
     TERM_VT100_DSR2 = 0x91,
-    TERM_PARAM_SUB = 0x92,         // ':' between the sub-parameters of a parameter
-    TERM_REP = 0x93,               // CSI n b: the preceding character n more times
-    TERM_CHT = 0x94,               // CSI n I: forward n tab stops
-    TERM_CSI_INTERMEDIATE = 0x95,  // CSI ... SP x: the final x is read and ignored
+    TERM_PARAM_SUB = 0x92,  // ':' between the sub-parameters of a parameter
+    TERM_REP = 0x93,        // CSI n b: the preceding character n more times
+    TERM_CHT = 0x94,        // CSI n I: forward n tab stops
+    // CSI ... I ... F: an intermediate byte; the rest of the sequence is read and ignored.
+    TERM_CSI_INTERMEDIATE = 0x95,
+    // CSI ? ... I ... F: the same after the DEC private marker.
+    TERM_DEC_PRIVATE_INTERMEDIATE = 0x96,
+    // CSI Ps $ p and CSI ? Ps $ p (DECRQM): the state of a mode, answered with DECRPM; other
+    // sequences with these intermediates are read and ignored.
+    TERM_DECRQM = 0x97,
+    TERM_DECRQM_PRIVATE = 0x98,
 };
 
-// The number of action codes (0x00 to 0x95).
-constexpr int kTermActionCount = 0x96;
+// The number of action codes (0x00 to 0x98).
+constexpr int kTermActionCount = 0x99;
 
 // True for the codes that CSI = A..E and H..M select.
 constexpr bool IsScoEqIgnore(platform::BYTE action) {

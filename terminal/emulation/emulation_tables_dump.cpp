@@ -160,6 +160,9 @@ constexpr const char* kActionNames[kTermActionCount] = {
     "TERM_REP",
     "TERM_CHT",
     "TERM_CSI_INTERMEDIATE",
+    "TERM_DEC_PRIVATE_INTERMEDIATE",
+    "TERM_DECRQM",
+    "TERM_DECRQM_PRIVATE",
 };
 
 constexpr const char* kControlNames[0x21] = {

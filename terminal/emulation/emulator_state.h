@@ -20,6 +20,8 @@ struct EmulatorState {
     static constexpr int kTabStopCount = 1024;
 
     struct SavedCursor {
+        // A cursor has been saved (DECSC, modes 1048 and 1049).
+        bool present = false;
         int row = 0;
         int column = 0;
         int rendition = 0;
@@ -44,6 +46,8 @@ struct EmulatorState {
     bool insertMode = false;
     bool originMode = false;
     int mouseTrackingMode = 0;
+    // The alternate screen is shown (modes 47, 1047, 1049).
+    bool alternateScreen = false;
 
     // Which of G0-G3 a pending designation names (-1: none).
     int designationTarget = -1;

@@ -1,7 +1,7 @@
 // The key-sequence generator.
 #include "terminal/emulation/key_sequences.h"
 
-#include "terminal/emulation/term_emulator.h"
+#include <string>
 
 namespace {
 
@@ -53,13 +53,4 @@ std::string MakeKeySequence(int code, const KeySequenceModes& modes) {
         return Join(modes.csi, std::to_string(code - VT_FIND + 1) + "~");
     }
     return {};
-}
-
-std::string TermEmulator::GetKeySequence(int code) const {
-    KeySequenceModes modes;
-    modes.keypadApplication = state_.keypadApplication != 0;
-    modes.cursorKeysApplication = state_.cursorKeysApplication;
-    modes.csi = state_.csiIntroducer;
-    modes.ss3 = state_.ss3Introducer;
-    return MakeKeySequence(code, modes);
 }

@@ -14,8 +14,9 @@ namespace {
 
 using namespace control_bytes;
 
-// CSI > is followed by parameters and a final; a longer run of parameter bytes ends the
-// sequence, so that a host cannot keep the interpreter waiting on an endless number.
+// CSI > and the intermediates of a sequence are followed by more parameter or intermediate
+// bytes and a final; a longer run of them ends the sequence, so that a host cannot keep the
+// interpreter waiting on an endless number.
 constexpr int kMaxLookaheadDigits = 32;
 // Wyse ESC a takes at most three digits for the row and for the column.
 constexpr int kMaxDecimalDigits = 3;
@@ -62,9 +63,12 @@ private:
     std::size_t at_ = 0;
 };
 
-// CSI > parameters final: digits and ';' up to the final. A control in place of the final
-// ends the sequence and acts as usual (an ESC starts the next sequence).
-bool ReadSecondaryAttributes(ArgumentReader& reader) {
+// The rest of a control sequence up to its final: parameter bytes (0x30-0x3F) and
+// intermediates (0x20-0x2F), then any other byte as the final. A control in place of the
+// final ends the sequence and acts as usual (an ESC starts the next sequence). This reads
+// CSI > parameters final, and what follows the first intermediate of a sequence (which
+// ECMA-48 allows only intermediates, but a wrong byte must not print the final either).
+bool ReadToFinal(ArgumentReader& reader) {
     int x = 0;
     for (int length = 0;; ++length) {
         if (!reader.Next(x)) {
@@ -74,7 +78,7 @@ bool ReadSecondaryAttributes(ArgumentReader& reader) {
             reader.GiveBackLast();
             return true;
         }
-        if (!((x >= '0' && x <= '9') || x == ';') || length >= kMaxLookaheadDigits) {
+        if (x > 0x3F || length >= kMaxLookaheadDigits) {
             return true;
         }
     }
@@ -239,7 +243,11 @@ bool SequenceParser::TakeArguments(int action, std::span<const BYTE> rest, int m
             complete = reader.Skip(2);
             break;
         case TERM_DA2:
-            complete = ReadSecondaryAttributes(reader);
+        case TERM_CSI_INTERMEDIATE:
+        case TERM_DEC_PRIVATE_INTERMEDIATE:
+        case TERM_DECRQM:
+        case TERM_DECRQM_PRIVATE:
+            complete = ReadToFinal(reader);
             break;
         case WYSE_ADDRESS_DECIMAL:
             complete = ReadWyseDecimalAddress(reader);
@@ -263,8 +271,8 @@ bool SequenceParser::TakeArguments(int action, std::span<const BYTE> rest, int m
             complete = ReadWyseEscapeZ(reader);
             break;
         default:
-            // One byte: ESC SP x, CSI ! x, CSI " x, CSI ' x, CSI { x, CSI SP x, and the Wyse
-            // commands with one argument.
+            // One byte: ESC SP x, CSI ! x, CSI " x, CSI ' x, CSI { x, and the Wyse commands
+            // with one argument.
             complete = reader.Skip(1);
             break;
     }

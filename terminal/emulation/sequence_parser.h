@@ -1,8 +1,8 @@
 // SequenceParser: the table machine of the escape-sequence interpreter. It owns the tables
 // of the emulation, the table of the current state, the parameters of the sequence being
 // collected with their limits, and the argument bytes that follow some finals (ESC SP x,
-// the VT52 and Wyse cursor addressing, CSI ! p, CSI > ... c, the Wyse commands with
-// arguments).
+// the VT52 and Wyse cursor addressing, CSI ! p, CSI > ... c, the rest of a sequence after
+// an intermediate byte, the Wyse commands with arguments).
 //
 // The interpreter classifies each byte here and hands a dispatcher only complete
 // sequences: an action that takes argument bytes is executed once all of them have
@@ -97,6 +97,9 @@ private:
         taking[TERM_DECSLE] = true;
         taking[TERM_CSI_QUOTE] = true;
         taking[TERM_CSI_INTERMEDIATE] = true;
+        taking[TERM_DEC_PRIVATE_INTERMEDIATE] = true;
+        taking[TERM_DECRQM] = true;
+        taking[TERM_DECRQM_PRIVATE] = true;
         taking[TERM_DA2] = true;
         taking[WYSE_MODE] = true;
         taking[WYSE_ADDRESS] = true;

@@ -1,11 +1,12 @@
-// TermEmulator: construction, reset, the choice of tables, and the run loop with its
-// front ends, classification and observer.
+// TermEmulator: construction, reset, the choice of tables, the key sequences of its modes,
+// and the run loop with its front ends, classification and observer.
 #include "terminal/emulation/term_emulator.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "terminal/emulation/control_bytes.h"
+#include "terminal/emulation/key_sequences.h"
 
 using platform::BYTE;
 
@@ -100,6 +101,15 @@ void TermEmulator::ResetModes() {
     state_.g[1] = state_.g[2] = state_.g[3] = TermScreen::GetDecSpecialGraphics();
     state_.gl = state_.gr = 0;
     screen_.SetCursorVisible(true);
+}
+
+std::string TermEmulator::GetKeySequence(int code) const {
+    KeySequenceModes modes;
+    modes.keypadApplication = state_.keypadApplication != 0;
+    modes.cursorKeysApplication = state_.cursorKeysApplication;
+    modes.csi = state_.csiIntroducer;
+    modes.ss3 = state_.ss3Introducer;
+    return MakeKeySequence(code, modes);
 }
 
 void TermEmulator::CloseStrings() {

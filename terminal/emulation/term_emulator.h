@@ -230,8 +230,14 @@ private:
     // The cells of one character at the cursor, wrapping before them when they do not fit.
     void PrintCells(const CharacterCells& cells, int rendition, bool insert);
     void RepeatLastCharacter(int count) override;
+    int LeaveOutRepeatedLines(const CellPattern& pattern, int count) const;
     bool EagerWrap(bool insert) const;
-    int LineWidth() const;
+    // The columns of the cursor row: half the screen's on a double-width or double-height
+    // line, so that text wraps where the line ends on the screen.
+    int LineWidth() const {
+        const int columns = screen_.GetColumns();
+        return screen_.GetCursorLineSize() != 0 ? std::max(columns / 2, 1) : columns;
+    }
     void WrapLine();
     Step LineFeed(platform::BYTE terminator) override;
     // term_emulator_jump_scroll.cpp

@@ -51,7 +51,7 @@ void TermEmulator::PrintFastRun() {
         const std::size_t last = at + static_cast<std::size_t>(std::max(columns - column, 1));
         const std::size_t end = EndOfPrintableRun(at + 1, std::min(size, last));
         if (direct) {
-            screen_.PutRun(data + at, static_cast<int>(end - at), state_.rendition);
+            screen_.PutRun(data + at, static_cast<int>(end - at), state_.rendition, size - at);
         } else {
             for (std::size_t i = at; i < end; ++i) {
                 screen_.PutChar(data[i] & mask, state_.rendition, state_.insertMode, left, right);
@@ -156,22 +156,72 @@ void TermEmulator::PrintCells(const CharacterCells& cells, int rendition, bool i
     }
 }
 
-// REP: the character again, each time as if it were received (wrapping as it would).
+// REP: the character again, `count` times, each as if it were received (wrapping as it
+// would), stored a line's worth at a time. Where the cursor stays at the end of the line
+// (insert mode, no automatic wrap) every further repetition stores the same cells there,
+// and once the repetitions can only scroll copies of what the scrolling region already
+// shows (LeaveOutRepeatedLines) those lines are left out: the screen ends as it would have.
 void TermEmulator::RepeatLastCharacter(int count) {
-    if (lastPrinted_.count == 0) {
+    const CharacterCells cells = lastPrinted_;
+    if (cells.count == 0) {
         return;
     }
-    const CharacterCells cells = lastPrinted_;
-    for (int i = 0; i < count; ++i) {
+    // A single shift applies to the first repetition only.
+    if (count > 0 && (state_.singleShift2 || state_.singleShift3)) {
         PrintCells(cells, state_.rendition, state_.insertMode);
+        --count;
+    }
+    const bool insert = state_.insertMode;
+    const Charset left = cells.lineDrawing ? TermScreen::GetDecSpecialGraphics() : LeftCharset();
+    CellPattern pattern;
+    const bool inRuns = screen_.MakePattern(reinterpret_cast<const BYTE*>(cells.bytes), cells.count,
+                                            state_.rendition, left, RightCharset(), pattern);
+    while (count > 0) {
+        const int width = LineWidth();
+        if (!inRuns || width < cells.count) {
+            PrintCells(cells, state_.rendition, insert);
+            --count;
+            continue;
+        }
+        if (screen_.GetCursorColumn() + cells.count - 1 >= width) {
+            if (insert || !state_.autoWrap) {
+                // Pinned to the end of the line (unless an eager wrap moves on).
+                PrintCells(cells, state_.rendition, insert);
+                if (!EagerWrap(insert) || !state_.autoWrap) {
+                    return;
+                }
+                --count;
+                continue;
+            }
+            count = LeaveOutRepeatedLines(pattern, count);
+            WrapLine();
+            continue;
+        }
+        const int run = std::min((width - screen_.GetCursorColumn()) / cells.count, count);
+        screen_.PutRepeated(pattern, run, insert);
+        count -= run;
+        if (EagerWrap(insert) && state_.autoWrap && screen_.GetCursorColumn() >= width) {
+            count = LeaveOutRepeatedLines(pattern, count);
+            WrapLine();
+        }
     }
 }
 
-// The columns of the cursor row: half the screen's on a double-width or double-height
-// line, so that text wraps where the line ends on the screen.
-int TermEmulator::LineWidth() const {
+// Before a wrap with `count` repetitions to come: when the wrap scrolls the region (the
+// cursor is on its bottom row) and every row of the region is a full line of the pattern,
+// the rows above wrapped, each whole line still to come only scrolls another copy through
+// the region. They are left out, but for the last one when nothing follows it (the cursor
+// then waits at its end); the scrollback gets fewer copies.
+int TermEmulator::LeaveOutRepeatedLines(const CellPattern& pattern, int count) const {
     const int columns = screen_.GetColumns();
-    return screen_.GetCursorLineSize() != 0 ? std::max(columns / 2, 1) : columns;
+    const int perLine = columns / pattern.length;
+    if (perLine * pattern.length != columns || count < perLine ||
+        screen_.GetCursorRow() != screen_.GetScrollBottom() ||
+        !screen_.IsRegionFilledWith(pattern)) {
+        return count;
+    }
+    const int rest = count % perLine;
+    return rest != 0 ? rest : perLine;
 }
 
 // Eager wrap (the Wyse emulations always; SCO line wrap when not inserting): the cursor

@@ -150,7 +150,7 @@ bool TermEmulator::PrintConvertedRun(IEncodingTransformer& transformer, int colu
     if (storedCount == 0) {
         return false;
     }
-    screen_.PutRun(stored, storedCount, state_.rendition);
+    screen_.PutRun(stored, storedCount, state_.rendition, sizeof stored);
     position_ = at;
     lastByte = stored[storedCount - 1];
     return true;

@@ -6,7 +6,7 @@
 // parameters go through the same collection (saturation, slot limits) as byte by byte.
 // Parameters of digits and ';' only, few and small, are read during the search for the
 // final and taken as they are; an SGR of the common forms takes a shorter way still
-// (term_emulator_common_sgr.cpp).
+// (term_emulator_common_sgr.cpp), and so does a cursor position.
 // Everything else (a sequence split across batches, or holding a control, an
 // intermediate, a private marker or an 8-bit byte) is left to the per-byte step.
 #include "terminal/emulation/control_bytes.h"
@@ -76,6 +76,13 @@ TermEmulator::WholeSequence TermEmulator::RunWholeSequence() {
     }
     if (common && (action == TERM_VT100_SGR || action == TERM_VT220_SGR) &&
         ApplyCommonSgr(values, count)) {
+        position_ = at + 1;
+        return WholeSequence::Done;
+    }
+    if (common && count <= 2 && (action == TERM_CUP || action == TERM_HVP)) {
+        // Full-screen programs position the cursor before almost every write.
+        FlushPending();
+        vtDispatcher_.CursorPosition(values[0], count == 2 ? values[1] : 0);
         position_ = at + 1;
         return WholeSequence::Done;
     }

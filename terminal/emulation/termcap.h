@@ -26,7 +26,7 @@
 
 #include "foundation/map.h"
 #include "foundation/strings.h"
-#include "linkdesk/config/keymap.h"
+#include "linkdesk/keymap/keymap.h"
 
 class Termcap {
 public:

@@ -186,6 +186,7 @@ void VtDispatcher::Vt52Address(std::string_view arguments) {
 
 void VtDispatcher::SaveCursor() {
     screen_.FlushRun(state_.insertMode);
+    state_.saved.present = true;
     state_.saved.row = screen_.GetCursorRow();
     state_.saved.column = screen_.GetCursorColumn();
     state_.saved.rendition = state_.rendition;

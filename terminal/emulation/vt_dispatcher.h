@@ -34,6 +34,12 @@ public:
     // parameters and arguments are the parser's). Actions of other grammars are ignored.
     Step Dispatch(int action, int b);
 
+    // CUP and HVP: the cursor to a row and a column, 1-based with 0 counting as 1, the row
+    // counted from the scrolling region's top in origin mode.
+    void CursorPosition(int row, int column) {
+        screen_.MoveCursorTo(std::max(row, 1) - 1, std::max(column, 1) - 1, state_.originMode);
+    }
+
     // The set a default-character-set name designates into G0.
     static Charset DefaultCharset(std::string_view defaultScs);
     // Whether SGR 0 resets the colours too.
@@ -68,6 +74,9 @@ private:
     void SetModes(bool set);
     void SetDecModes(bool set);
     void SetDecMode(int mode, bool set);
+    // The state of a mode as DECRPM gives it: 1 set, 2 reset, 0 not known.
+    int DecModeState(int mode) const;
+    int AnsiModeState(int mode) const;
     void ExecuteHash(int action, int b);
 
     // --- Character sets (vt_dispatcher_charsets.cpp) --------------------------------------
@@ -81,6 +90,10 @@ private:
     void ReplySecondaryDeviceAttributes();
     void ReplyStatusReport(int action);
     void ReplyTerminalParameters();
+    // DECRQM: DECRPM with the first parameter's mode (a DEC private mode or an ANSI mode)
+    // and its state: 1 set, 2 reset, 0 for a mode this emulator does not have.
+    void ReplyModeReport(bool decPrivate);
+    static bool IsSecondaryAttributesRequest(std::string_view arguments);
     void MediaCopy(int action);
     // The cursor position that reports give, 1-based (row relative to the scrolling
     // region in origin mode).

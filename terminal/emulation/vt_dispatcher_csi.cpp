@@ -1,7 +1,7 @@
 // VtDispatcher: the finals of CSI sequences: cursor moves, erases, cell and line edits,
 // the repeat of the last character, scrolling, the scrolling region, tab stops, the SCO
 // additions, and the sequences whose last bytes the parser hands on as arguments (CSI ! p,
-// CSI " x, CSI ' x, CSI { x, CSI ... SP x, CSI > ... c).
+// CSI " x, CSI ' x, CSI { x, CSI > ... c, and the rest after an intermediate).
 #include <algorithm>
 
 #include "terminal/emulation/vt_dispatcher.h"
@@ -34,8 +34,7 @@ void VtDispatcher::ExecuteCsi(int action, int b) {
             break;
         case TERM_CUP:
         case TERM_HVP:
-            screen_.MoveCursorTo(std::max(parser_.Parameter(0), 1) - 1,
-                                 std::max(parser_.Parameter(1), 1) - 1, state_.originMode);
+            CursorPosition(parser_.Parameter(0), parser_.Parameter(1));
             break;
         case TERM_CHA:
             screen_.SetCursorColumn(n - 1, true);
@@ -127,7 +126,15 @@ void VtDispatcher::ExecuteCsi(int action, int b) {
         case TERM_DECELR:
         case TERM_DECSLE:
         case TERM_CSI_INTERMEDIATE:
-            // CSI ' x, CSI { x and CSI ... SP x: their last byte is read and ignored.
+        case TERM_DEC_PRIVATE_INTERMEDIATE:
+            // CSI ' x, CSI { x and the sequences with other intermediates (the cursor style
+            // CSI Ps SP q among them): read to their end and ignored.
+            break;
+        case TERM_DECRQM:
+        case TERM_DECRQM_PRIVATE:
+            if (parser_.GetArguments() == "p") {
+                ReplyModeReport(action == TERM_DECRQM_PRIVATE);
+            }
             break;
         case TERM_CSI_QUOTE:
             CsiQuote(parser_.GetArguments());
@@ -174,10 +181,11 @@ void VtDispatcher::ExecuteCsi(int action, int b) {
             ReplyDeviceAttributes(action, b == 'Z');
             break;
         case TERM_DA2:
-            // CSI > parameters final: a 'c' asks for the secondary device attributes.
-            // Other finals (CSI > 4 ; m and its kin) are read to their end and ignored,
-            // so that none of their bytes print.
-            if (!parser_.GetArguments().empty() && parser_.GetArguments().back() == 'c') {
+            // CSI > parameters final: a 'c' after parameters alone asks for the secondary
+            // device attributes. Other finals (CSI > 4 ; m and its kin) and sequences with
+            // intermediates are read to their end and ignored, so that none of their bytes
+            // print.
+            if (IsSecondaryAttributesRequest(parser_.GetArguments())) {
                 ReplySecondaryDeviceAttributes();
             }
             break;

@@ -1,5 +1,5 @@
-// VtDispatcher: the ANSI modes (SM/RM), the DEC private modes (DECSET/DECRST) and the
-// line-size and alignment finals of ESC #.
+// VtDispatcher: the ANSI modes (SM/RM), the DEC private modes (DECSET/DECRST), their
+// states as mode reports give them, and the line-size and alignment finals of ESC #.
 #include "terminal/emulation/vt_dispatcher.h"
 
 // CSI h and l: only the first parameter counts.
@@ -57,6 +57,7 @@ void VtDispatcher::SetDecMode(int mode, bool set) {
             screen_.SetCursorVisible(set);
             break;
         case 47:
+            state_.alternateScreen = set;
             if (set) {
                 screen_.SaveScreen();
             } else {
@@ -65,6 +66,7 @@ void VtDispatcher::SetDecMode(int mode, bool set) {
             break;
         case 1047:
         case 1049:
+            state_.alternateScreen = set;
             if (set) {
                 if (mode == 1049) {
                     SaveCursor();
@@ -91,6 +93,62 @@ void VtDispatcher::SetDecMode(int mode, bool set) {
     }
 }
 
+namespace {
+
+// DECRPM's states of a mode.
+constexpr int kModeNotKnown = 0;
+constexpr int kModeSet = 1;
+constexpr int kModeReset = 2;
+
+int ModeStateOf(bool set) {
+    return set ? kModeSet : kModeReset;
+}
+
+}  // namespace
+
+int VtDispatcher::AnsiModeState(int mode) const {
+    switch (mode) {
+        case 4:  // IRM
+            return ModeStateOf(state_.insertMode);
+        case 20:  // LNM
+            return ModeStateOf(state_.newlineMode);
+        default:
+            return kModeNotKnown;
+    }
+}
+
+// The modes that SetDecMode carries out, each as the state it keeps.
+int VtDispatcher::DecModeState(int mode) const {
+    switch (mode) {
+        case 1:
+            return ModeStateOf(state_.cursorKeysApplication);
+        case 2:  // a sequence of the ANSI mode is being read
+            return kModeSet;
+        case 3:
+            return ModeStateOf(screen_.GetColumnMode() == 132);
+        case 5:
+            return ModeStateOf(screen_.IsReverseVideo());
+        case 6:
+            return ModeStateOf(state_.originMode);
+        case 7:
+            return ModeStateOf(state_.autoWrap);
+        case 9:
+        case 1000:
+        case 1002:
+            return ModeStateOf(state_.mouseTrackingMode == mode);
+        case 25:
+            return ModeStateOf(screen_.IsCursorVisible());
+        case 47:
+        case 1047:
+        case 1049:
+            return ModeStateOf(state_.alternateScreen);
+        case 1048:
+            return ModeStateOf(state_.saved.present);
+        default:
+            return kModeNotKnown;
+    }
+}
+
 void VtDispatcher::ExecuteHash(int action, int b) {
     switch (action) {
         case TERM_DECDHL:
@@ -102,21 +160,12 @@ void VtDispatcher::ExecuteHash(int action, int b) {
         case TERM_DECSWL:
             screen_.SetLineSize(0);
             break;
-        case TERM_DECALN: {
-            // Fills the screen with 'E' for the alignment test.
-            const int columns = screen_.GetColumns();
-            for (int row = 0; row < screen_.GetRows(); ++row) {
-                screen_.SetCursorRow(row);
-                screen_.SetCursorColumn(0, true);
-                for (int column = 0; column < columns; ++column) {
-                    screen_.PutChar('E', 0, false, nullptr, nullptr);
-                }
-                screen_.FlushRun(false);
-            }
+        case TERM_DECALN:
+            // Fills the screen with 'E' for the alignment test, a row at a time.
+            screen_.FillScreen('E');
             screen_.SetCursorRow(0);
             screen_.SetCursorColumn(0, true);
             break;
-        }
         default:
             break;
     }

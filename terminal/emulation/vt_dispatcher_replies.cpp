@@ -94,6 +94,21 @@ void VtDispatcher::ReplyStatusReport(int action) {
     }
 }
 
+// CSI > digits c: parameter bytes alone before the final 'c'.
+bool VtDispatcher::IsSecondaryAttributesRequest(std::string_view arguments) {
+    return !arguments.empty() && arguments.back() == 'c' &&
+           std::all_of(arguments.begin(), arguments.end() - 1,
+                       [](char x) { return x >= 0x30 && x <= 0x3F; });
+}
+
+// CSI Ps $ p and CSI ? Ps $ p: CSI Ps ; Pm $ y and CSI ? Ps ; Pm $ y, as xterm answers.
+void VtDispatcher::ReplyModeReport(bool decPrivate) {
+    const int mode = parser_.Parameter(0);
+    const int modeState = decPrivate ? DecModeState(mode) : AnsiModeState(mode);
+    core_.SendReply(state_.csiIntroducer + (decPrivate ? "?" : "") + std::to_string(mode) + ";" +
+                    std::to_string(modeState) + "$y");
+}
+
 // VT100 CSI x: the terminal parameters, for the requests 0 and 1 only (the first digit
 // of the reply is 2 + the request).
 void VtDispatcher::ReplyTerminalParameters() {

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "foundation/strings.h"
-#include "linkdesk/config/keymap.h"
+#include "linkdesk/keymap/keymap.h"
 
 class ISessionHost;
 class SessionConfig;

@@ -10,8 +10,8 @@
 
 #include <stdlib.h>
 
-#include "linkdesk/config/keymap.h"
 #include "linkdesk/config/profile_keymap.h"
+#include "linkdesk/keymap/keymap.h"
 #include "platform/text.h"
 
 namespace {

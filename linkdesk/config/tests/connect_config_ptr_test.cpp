@@ -38,11 +38,14 @@ public:
         setting_.Init(key, protocol_ + u" Setting", YUnicodeString(u"default"));
         connectTestLog.created.push_back(ConnectText(protocol_));
     }
+    // A clone onto no common configuration holds no remote host. (g++ 12, optimising,
+    // guesses that a None configuration's Clone (nullptr) may be this one's and warned of
+    // the null pointer otherwise.)
     ConnectTestConfig(const ConnectTestConfig& other, ICommonConfig* common)
         : ConnectConfig(other),
           protocol_(other.protocol_),
           setting_(other.setting_),
-          remoteHost_(common->GetRemoteHostConfig(nullptr), true) {
+          remoteHost_(common != nullptr ? common->GetRemoteHostConfig(nullptr) : nullptr, true) {
         ++connectTestLog.clones;
     }
 

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "linkdesk/config/keymap_code_table.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
+#include "linkdesk/keymap/keymap_code_table.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // columns and the labels.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "control_test_support.h"
@@ -162,12 +163,13 @@ TEST_F(RowScrolling, ATreesBarFollowsWhatIsExpanded) {
     item.pszText = longName.data();
     SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
     ASSERT_NE(GetWindowLongW(tree, GWL_STYLE) & WS_HSCROLL, 0);
+    // The item goes in the rectangle's first bytes (copied: a RECT is no HTREEITEM).
     RECT label{};
-    *reinterpret_cast<HTREEITEM*>(&label) = root;
+    std::memcpy(&label, &root, sizeof root);
     SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label));
     const LONG before = label.left;
     SendMessageW(tree, WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), 0);
-    *reinterpret_cast<HTREEITEM*>(&label) = root;
+    std::memcpy(&label, &root, sizeof root);
     SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label));
     EXPECT_LT(label.left, before);
 }

@@ -13,10 +13,10 @@ namespace {
 
 // A palette colour; indexes come from the host, so only 0-255 name an entry.
 COLORREF PaletteColor(const CellPaintStyle& style, int index, COLORREF fallback) {
-    if (index < 0 || index > 255 || !style.palette) {
+    if (index < 0 || index > 255 || !style.hasPalette) {
         return fallback;
     }
-    return style.palette(index);
+    return style.palette[static_cast<std::size_t>(index)];
 }
 
 // The glyph of one cell byte under the run's attribute; false for a byte drawn as is.

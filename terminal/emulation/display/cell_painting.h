@@ -6,7 +6,6 @@
 // the same foreground and background index: one text-output call of the view.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/types.h"
@@ -22,8 +21,9 @@ constexpr int TERM_DRAW_BLINK_OFF = 0x08;  // blink phase off: blinking text is 
 // What the look of a cell depends on besides the line.
 struct CellPaintStyle {
     ColorScheme scheme;
-    // The session's palette colour of an index 0-255; unset: the scheme's colours.
-    std::function<COLORREF(int index)> palette;
+    // The session's palette, copied for the pass; without it the scheme's colours serve.
+    DisplayPalette palette{};
+    bool hasPalette = false;
     bool reverseVideo = false;    // the screen's whole-screen reverse video
     bool useCursorColor = false;  // "Use Cursor Color"
     COLORREF cursorColor = 0;     // "Cursor Color"

@@ -53,6 +53,9 @@ constexpr int TERM_RESIZE_RETAIN = 2;      // size and font stay; rows that do n
 // A user font map: the UTF-16 character that each byte value draws as.
 using UserFontMap = std::array<char16_t, 256>;
 
+// The session's 256 colours (16 base colours, the 6x6x6 cube and the grey ramp).
+using DisplayPalette = std::array<COLORREF, 256>;
+
 // The terminal options of the shown session that the display reads, filled in one call
 // where they are needed (the colour mode is the screen's own).
 struct DisplaySessionOptions {
@@ -91,8 +94,8 @@ public:
     virtual int GetCursorStyle() = 0;
     virtual void SetCursorStyle(int style) = 0;
 
-    // The colour of a palette entry (0-255); callers never pass another index.
-    virtual COLORREF GetPaletteColor(int index) = 0;
+    // The colours of the palette, copied: the display takes them once per drawing pass.
+    virtual void GetPalette(DisplayPalette& palette) = 0;
 
     // The terminal options (see DisplaySessionOptions).
     virtual void GetDisplayOptions(DisplaySessionOptions& options) = 0;

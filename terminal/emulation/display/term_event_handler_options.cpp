@@ -1,49 +1,55 @@
 // TermEventHandler: colour schemes and the session's and the program's option changes.
+#include <algorithm>
+
 #include "terminal/emulation/display/term_event_handler.h"
 
 void TermEventHandler::SetColorSchemeByName(const YUnicodeString& name) {
     // A scheme named on the command line wins over every later change.
-    if (!commandLine_.GetColorSchemeName().IsEmpty()) {
+    if (!viewport_.CommandLine().GetColorSchemeName().IsEmpty()) {
         return;
     }
-    colorScheme_ = options_.FindColorScheme(name);
-    InvalidateAll();
+    painter_.SetColorScheme(viewport_.Options().FindColorScheme(name));
+    viewport_.InvalidateAll();
 }
 
 void TermEventHandler::ApplyColorScheme(const ColorScheme& scheme) {
-    if (!commandLine_.GetColorSchemeName().IsEmpty()) {
+    if (!viewport_.CommandLine().GetColorSchemeName().IsEmpty()) {
         return;
     }
-    colorScheme_ = scheme;
-    InvalidateAll();
+    painter_.SetColorScheme(scheme);
+    viewport_.InvalidateAll();
 }
 
 void TermEventHandler::ApplySessionOptions() {
-    TermScreen* screen = Screen();
+    const TermScreen* screen = viewport_.Screen();
     if (screen == nullptr) {
         return;
     }
-    const DisplaySessionOptions options = SessionOptions();
-    session_->SetCursorBlink(options.blinkingCursor);
-    session_->SetCursorStyle(options.cursorStyle);
+    IDisplaySession& session = *viewport_.Session();
+    const DisplaySessionOptions options = viewport_.SessionOptions();
+    session.SetCursorBlink(options.blinkingCursor);
+    session.SetCursorStyle(options.cursorStyle);
     // The caret takes the shape of the new style at its next use.
-    recreateCaret_ = true;
-    const YUnicodeString commandLineScheme = commandLine_.GetColorSchemeName();
-    colorScheme_ = options_.FindColorScheme(
-        commandLineScheme.IsEmpty() ? session_->GetColorSchemeName() : commandLineScheme);
-    ReloadUserFontMap();
+    painter_.RecreateCaret();
+    const YUnicodeString commandLineScheme = viewport_.CommandLine().GetColorSchemeName();
+    painter_.SetColorScheme(viewport_.Options().FindColorScheme(
+        commandLineScheme.IsEmpty() ? session.GetColorSchemeName() : commandLineScheme));
+    painter_.ReloadUserFontMap();
 
-    RecomputeOrigins();
-    const TermRect client{0, 0, PaintedWidth(),
-                          std::max(clientHeight_, screen->GetRows() * cellHeight_)};
-    ScopedClientDC dc(surface_);
-    surface_.FillSolidRect(dc.Get(), client, MarginColor());
-    InvalidateAll();
+    viewport_.RecomputeOrigins();
+    const TermRect client{
+        0, 0, viewport_.PaintedWidth(),
+        std::max(viewport_.GetClientHeight(), screen->GetRows() * viewport_.KeptCellHeight())};
+    ScopedClientDC dc(viewport_.Surface());
+    viewport_.Surface().FillSolidRect(dc.Get(), client,
+                                      painter_.MarginColor(painter_.PaintStyle()));
+    viewport_.InvalidateAll();
 }
 
 void TermEventHandler::OnOptionsChanged(int kind, int value, const YUnicodeString& name) {
-    if (kind != TERM_OPTIONS_SHOW_FIND_RESULT && SessionOptions().scrollToBottomOnOutput) {
-        ScrollTo(0);
+    if (kind != TERM_OPTIONS_SHOW_FIND_RESULT &&
+        viewport_.SessionOptions().scrollToBottomOnOutput) {
+        viewport_.ScrollTo(0);
     }
     switch (kind) {
         case TERM_OPTIONS_FONT:
@@ -59,7 +65,7 @@ void TermEventHandler::OnOptionsChanged(int kind, int value, const YUnicodeStrin
             ResetFont();
             break;
         case TERM_OPTIONS_SHOW_FIND_RESULT:
-            ShowFindResult();
+            selection_.ShowFindResult();
             break;
         default:
             break;

@@ -5,71 +5,75 @@
 #include "terminal/emulation/display/term_event_handler.h"
 
 void TermEventHandler::ConfiguredClientSize(int& width, int& height) {
-    const DisplaySessionOptions options = SessionOptions();
-    width = options.columns * GetCellWidth(0) + leftMargin_;
-    height = options.rows * GetCellHeight();
+    const DisplaySessionOptions options = viewport_.SessionOptions();
+    width = options.columns * viewport_.GetCellWidth(0) + viewport_.GetLeftMargin();
+    height = options.rows * viewport_.GetCellHeight();
 }
 
 void TermEventHandler::SetClientWidth(int width) {
-    if (!frame_.IsFrameZoomed()) {
-        clientWidth_ = width;
+    if (!viewport_.Frame().IsFrameZoomed()) {
+        viewport_.SetClientWidth(width);
     }
 }
 
 void TermEventHandler::SetClientHeight(int height) {
-    if (!frame_.IsFrameZoomed()) {
-        clientHeight_ = height;
+    if (!viewport_.Frame().IsFrameZoomed()) {
+        viewport_.SetClientHeight(height);
     }
 }
 
 void TermEventHandler::FitWindow(int flag) {
-    CancelSelection();
-    frame_.ResizeFrameToTerminal(clientWidth_, clientHeight_, flag);
+    selection_.CancelSelection();
+    viewport_.Frame().ResizeFrameToTerminal(viewport_.GetClientWidth(), viewport_.GetClientHeight(),
+                                            flag);
 }
 
 void TermEventHandler::OnSize(platform::UINT type, int width, int height) {
     if (width == 0 || height == 0) {
         return;
     }
-    const bool refitting = frame_.IsFrameResizeToTerminal();
-    const bool placing = frame_.IsFramePlacing();
-    const bool zoomed = frame_.IsFrameZoomed();
+    ITermFrame& frame = viewport_.Frame();
+    const bool refitting = frame.IsFrameResizeToTerminal();
+    const bool placing = frame.IsFramePlacing();
+    const bool zoomed = frame.IsFrameZoomed();
     if (refitting && placing && !zoomed) {
-        clientWidth_ = width;
-        clientHeight_ = height;
+        viewport_.SetClientWidth(width);
+        viewport_.SetClientHeight(height);
         FitWindow(0);
         return;
     }
-    if (clientWidth_ == 0 || clientHeight_ == 0) {
+    if (viewport_.GetClientWidth() == 0 || viewport_.GetClientHeight() == 0) {
         return;
     }
     if (type != TERM_SIZE_RESTORED && type != TERM_SIZE_MAXIMIZED) {
         return;
     }
-    TermScreen* screen = Screen();
+    const TermScreen* screen = viewport_.Screen();
     if (screen == nullptr) {
-        clientWidth_ = width;
-        clientHeight_ = height;
+        viewport_.SetClientWidth(width);
+        viewport_.SetClientHeight(height);
         return;
     }
-    const DisplaySessionOptions options = SessionOptions();
-    ScopedClientDC dc(surface_);
+    const DisplaySessionOptions options = viewport_.SessionOptions();
+    ScopedClientDC dc(viewport_.Surface());
 
-    if (refitting && (frame_.WasFrameZoomedAtSysCommand() || frame_.WasFrameShownMinimized())) {
+    if (refitting && (frame.WasFrameZoomedAtSysCommand() || frame.WasFrameShownMinimized())) {
         // Back from maximised or minimised: the configured terminal again.
-        clientWidth_ = width;
-        clientHeight_ = height;
+        int clientWidth = width;
+        int clientHeight = height;
         if (options.resizeMode == TERM_RESIZE_SCALE_FONT) {
-            frame_.FitFontToSize(width, height);
+            frame.FitFontToSize(width, height);
         } else if (options.resizeMode == TERM_RESIZE_SYNC_VIEW) {
-            ConfiguredClientSize(clientWidth_, clientHeight_);
+            ConfiguredClientSize(clientWidth, clientHeight);
         }
-        HideCursor(dc.Get(), false);
-        frame_.ResizeTerminal(options.rows, options.columns);
+        viewport_.SetClientWidth(clientWidth);
+        viewport_.SetClientHeight(clientHeight);
+        painter_.HideCursor(dc.Get(), false);
+        frame.ResizeTerminal(options.rows, options.columns);
         FitWindow(1);
-        UpdateScrollRanges();
-        if (cursorShown_) {
-            ShowCursor(dc.Get());
+        viewport_.UpdateScrollRanges();
+        if (painter_.IsCursorShown()) {
+            painter_.ShowCursor(dc.Get());
         }
         return;
     }
@@ -77,169 +81,180 @@ void TermEventHandler::OnSize(platform::UINT type, int width, int height) {
     const int rowsBefore = screen->GetRows();
     switch (options.resizeMode) {
         case TERM_RESIZE_RETAIN:
-            clientWidth_ = width;
-            clientHeight_ = height;
+            viewport_.SetClientWidth(width);
+            viewport_.SetClientHeight(height);
             // The rows that do not fit are the top ones: a scrolled-back view returns to
             // position 0, which shows the bottom of the screen.
-            if (scrollPosition_ < 0) {
-                scrollPosition_ = 0;
+            if (viewport_.GetScrollPosition() < 0) {
+                viewport_.SetScrollPosition(0);
             }
             break;
         case TERM_RESIZE_SCALE_FONT:
-            clientWidth_ = width;
-            clientHeight_ = height;
-            frame_.FitFontToSize(width, height);
-            frame_.ResizeTerminal(screen->GetRows(), screen->GetColumns());
+            viewport_.SetClientWidth(width);
+            viewport_.SetClientHeight(height);
+            frame.FitFontToSize(width, height);
+            frame.ResizeTerminal(screen->GetRows(), screen->GetColumns());
             break;
         default: {
-            const int cellWidth = GetCellWidth(0);
-            const int cellHeight = GetCellHeight();
+            const int cellWidth = viewport_.GetCellWidth(0);
+            const int cellHeight = viewport_.GetCellHeight();
             if (cellWidth <= 0 || cellHeight <= 0) {
                 // No font yet: nothing to count the cells with.
-                clientWidth_ = width;
-                clientHeight_ = height;
+                viewport_.SetClientWidth(width);
+                viewport_.SetClientHeight(height);
                 break;
             }
+            const int leftMargin = viewport_.GetLeftMargin();
             int rows = std::max(kMinimumRows, height / cellHeight);
-            int columns = std::clamp((width - leftMargin_) / cellWidth, kMinimumColumns,
-                                     std::max(kMinimumColumns, commandLine_.GetMaxCols()));
+            int columns =
+                std::clamp((width - leftMargin) / cellWidth, kMinimumColumns,
+                           std::max(kMinimumColumns, viewport_.CommandLine().GetMaxCols()));
             // A previous client size that did not hold the current terminal keeps its size.
-            if ((clientWidth_ - leftMargin_) / cellWidth < screen->GetColumns()) {
+            if ((viewport_.GetClientWidth() - leftMargin) / cellWidth < screen->GetColumns()) {
                 columns = screen->GetColumns();
             }
-            if (clientHeight_ / cellHeight < screen->GetRows()) {
+            if (viewport_.GetClientHeight() / cellHeight < screen->GetRows()) {
                 rows = screen->GetRows();
             }
             if (zoomed) {
-                clientWidth_ = width;
-                clientHeight_ = height;
+                viewport_.SetClientWidth(width);
+                viewport_.SetClientHeight(height);
             } else {
                 // Exactly the cells, or the window's size when that is larger: the extra
                 // width beyond the maximum columns stays as margin.
-                clientWidth_ = std::max(width, columns * cellWidth + leftMargin_);
-                clientHeight_ = std::max(height, rows * cellHeight);
+                viewport_.SetClientWidth(std::max(width, columns * cellWidth + leftMargin));
+                viewport_.SetClientHeight(std::max(height, rows * cellHeight));
             }
-            if (frame_.ResizeTerminal(rows, columns) && zoomed) {
-                session_->SaveCurrentSize(rows, columns);
+            if (frame.ResizeTerminal(rows, columns) && zoomed) {
+                viewport_.Session()->SaveCurrentSize(rows, columns);
             }
             break;
         }
     }
 
-    if (frame_.IsFrameResizing()) {
-        UpdateScrollRanges();
+    if (frame.IsFrameResizing()) {
+        viewport_.UpdateScrollRanges();
         return;
     }
-    HideCursor(dc.Get(), false);
+    painter_.HideCursor(dc.Get(), false);
     if (refitting && !placing) {
         FitWindow(1);
     }
-    UpdateScrollRanges();
-    if (scrollPosition_ < 0) {
+    viewport_.UpdateScrollRanges();
+    if (viewport_.GetScrollPosition() < 0) {
         // The same lines stay in view when rows were added or removed.
-        scrollPosition_ += screen->GetRows() - rowsBefore;
-        scrollPosition_ =
-            std::clamp(scrollPosition_, screen->GetLowestUsedRow() - GetHiddenRows(), 0);
+        viewport_.SetScrollPosition(
+            std::clamp(viewport_.GetScrollPosition() + screen->GetRows() - rowsBefore,
+                       screen->GetLowestUsedRow() - viewport_.GetHiddenRows(), 0));
     }
-    surface_.SetVerticalScrollPos(scrollPosition_);
-    InvalidateAll();
-    if (cursorShown_) {
-        ShowCursor(dc.Get());
+    viewport_.Surface().SetVerticalScrollPos(viewport_.GetScrollPosition());
+    viewport_.InvalidateAll();
+    if (painter_.IsCursorShown()) {
+        painter_.ShowCursor(dc.Get());
     }
 }
 
 void TermEventHandler::OnFontChanged(bool refit) {
-    if (clientWidth_ == 0 || clientHeight_ == 0) {
-        frame_.GetAvailableTerminalSize(clientWidth_, clientHeight_);
-        if (clientWidth_ <= 0 || clientHeight_ <= 0) {
-            ConfiguredClientSize(clientWidth_, clientHeight_);
+    int width = viewport_.GetClientWidth();
+    int height = viewport_.GetClientHeight();
+    if (width == 0 || height == 0) {
+        viewport_.Frame().GetAvailableTerminalSize(width, height);
+        if (width <= 0 || height <= 0) {
+            ConfiguredClientSize(width, height);
         }
+        viewport_.SetClientWidth(width);
+        viewport_.SetClientHeight(height);
     } else if (!refit) {
-        ConfiguredClientSize(clientWidth_, clientHeight_);
+        ConfiguredClientSize(width, height);
+        viewport_.SetClientWidth(width);
+        viewport_.SetClientHeight(height);
         FitWindow(0);
     } else {
-        frame_.FitFontToSize(clientWidth_, clientHeight_);
+        viewport_.Frame().FitFontToSize(width, height);
         FitWindow(0);
     }
-    surface_.UpdateHorizontalScrollBar();
+    viewport_.Surface().UpdateHorizontalScrollBar();
 }
 
 void TermEventHandler::OnColumnsChanged(int columns) {
-    frame_.RecreateFontsFromDocument();
-    const int mode = SessionOptions().resizeMode;
+    viewport_.Frame().RecreateFontsFromDocument();
+    const int mode = viewport_.SessionOptions().resizeMode;
     if (mode == TERM_RESIZE_SYNC_VIEW) {
-        clientWidth_ = columns * GetCellWidth(0) + leftMargin_;
+        viewport_.SetClientWidth(columns * viewport_.GetCellWidth(0) + viewport_.GetLeftMargin());
     } else if (mode == TERM_RESIZE_SCALE_FONT) {
-        frame_.FitFontToSize(clientWidth_, clientHeight_);
+        viewport_.Frame().FitFontToSize(viewport_.GetClientWidth(), viewport_.GetClientHeight());
     }
     FitWindow(0);
+    ITermSurface& surface = viewport_.Surface();
     if (columns == 132) {
-        firstColumn_ = 0;
-        surface_.SetHorizontalScrollPos(0);
-        InvalidateAll();
-        surface_.UpdateWindow();
+        viewport_.SetFirstColumn(0);
+        surface.SetHorizontalScrollPos(0);
+        viewport_.InvalidateAll();
+        surface.UpdateWindow();
     }
-    surface_.UpdateHorizontalScrollBar();
+    surface.UpdateHorizontalScrollBar();
 }
 
 void TermEventHandler::ResetFont() {
-    frame_.RecreateFontsFromDocument();
-    InvalidateAll();
+    viewport_.Frame().RecreateFontsFromDocument();
+    viewport_.InvalidateAll();
 }
 
 void TermEventHandler::SetSession(IDisplaySession* session) {
-    if (session == session_.Get()) {
+    if (session == viewport_.Session()) {
         return;
     }
     ReleaseScreen();
-    session_ = session;
-    if (session_.IsValid()) {
-        session_->GetScreen().SetDisplay(this);
+    viewport_.SetSession(session);
+    if (TermScreen* screen = viewport_.Screen()) {
+        screen->SetDisplay(this);
     }
-    ReloadUserFontMap();
+    painter_.ReloadUserFontMap();
 }
 
 void TermEventHandler::DetachSession() {
-    TermScreen* screen = Screen();
+    const TermScreen* screen = viewport_.Screen();
     if (screen == nullptr) {
         return;
     }
     // A selection being made ends with the tab, as on a button release: the mouse and
     // the autoscroll timer are let go and the session takes received data again.
-    EndSelection();
-    SessionViewState& state = session_->GetViewState();
+    selection_.EndSelection();
+    IDisplaySession& session = *viewport_.Session();
+    SessionViewState& state = session.GetViewState();
     state.NoteScreenCounters(*screen);
-    state.SetStatusText(frame_.GetStatusText());
-    session_->SetTabStatusFlag(0);
+    state.SetStatusText(viewport_.Frame().GetStatusText());
+    session.SetTabStatusFlag(0);
 }
 
 void TermEventHandler::AttachSession() {
-    TermScreen* screen = Screen();
-    if (screen == nullptr) {
+    if (viewport_.Screen() == nullptr) {
         return;
     }
-    RestoreSelection();
+    IDisplaySession& session = *viewport_.Session();
+    selection_.RestoreSelection();
     {
         // The cursor follows the connection; the restored selection stays.
-        ScopedClientDC dc(surface_);
-        if (session_->HasConnection()) {
-            ShowCursor(dc.Get());
+        ScopedClientDC dc(viewport_.Surface());
+        if (session.HasConnection()) {
+            painter_.ShowCursor(dc.Get());
         } else {
-            HideCursor(dc.Get(), true);
+            painter_.HideCursor(dc.Get(), true);
         }
     }
-    if (commandLine_.GetColorSchemeName().IsEmpty()) {
-        colorScheme_ = options_.FindColorScheme(session_->GetColorSchemeName());
+    if (viewport_.CommandLine().GetColorSchemeName().IsEmpty()) {
+        painter_.SetColorScheme(viewport_.Options().FindColorScheme(session.GetColorSchemeName()));
     }
     ScrollbackChanged();
-    InvalidateAll();
-    surface_.UpdateWindow();
-    if (session_->GetTabStatusFlag() != 0 && SessionOptions().scrollToBottomOnOutput) {
-        ScrollTo(0);
+    viewport_.InvalidateAll();
+    viewport_.Surface().UpdateWindow();
+    if (session.GetTabStatusFlag() != 0 && viewport_.SessionOptions().scrollToBottomOnOutput) {
+        viewport_.ScrollTo(0);
     }
-    frame_.UpdateFrameIcon();
-    frame_.SetFrameTitle(session_->GetWindowTitle());
-    const YUnicodeString& status = session_->GetViewState().GetStatusText();
-    frame_.SetStatusText(status.IsEmpty() ? nullptr : static_cast<const char16_t*>(status));
-    frame_.SelectButtonMap(session_->GetButtonBarName());
+    ITermFrame& frame = viewport_.Frame();
+    frame.UpdateFrameIcon();
+    frame.SetFrameTitle(session.GetWindowTitle());
+    const YUnicodeString& status = session.GetViewState().GetStatusText();
+    frame.SetStatusText(status.IsEmpty() ? nullptr : static_cast<const char16_t*>(status));
+    frame.SelectButtonMap(session.GetButtonBarName());
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "terminal/emulation/screen/short_runs.h"
+
 using platform::BYTE;
 
 TermLine::TermLine(int cellCount, bool colorArrays)
@@ -19,6 +21,8 @@ TermLine::TermLine(int cellCount, bool colorArrays)
 
 TermLine::TermLine(const TermLine& other)
     : cellCount_(other.cellCount_),
+      fillLast_(other.fillLast_),
+      fillKey_(other.fillKey_),
       chars_(new BYTE[2 * static_cast<std::size_t>(cellCount_)]),
       attrs_(chars_ + cellCount_),
       wrapped_(other.wrapped_),
@@ -28,7 +32,8 @@ TermLine::TermLine(const TermLine& other)
       extent_(other.extent_),
       tailForeground_(other.tailForeground_),
       tailBackground_(other.tailBackground_),
-      tailStale_(other.tailStale_) {
+      tailStale_(other.tailStale_),
+      changes_(other.changes_) {
     std::memcpy(chars_, other.chars_, 2 * static_cast<std::size_t>(cellCount_));
     if (other.foreground_) {
         foreground_ = new std::int16_t[2 * static_cast<std::size_t>(cellCount_)];
@@ -47,6 +52,7 @@ void TermLine::SetColorArrays(bool on) {
     if (on == HasColorArrays()) {
         return;
     }
+    Touch();
     if (!on) {
         delete[] foreground_;
         foreground_ = background_ = nullptr;
@@ -64,6 +70,7 @@ void TermLine::SetChar(int column, BYTE ch) {
     if (!IsCell(column)) {
         return;
     }
+    Touch();
     Reach(column);
     chars_[column] = ch;
 }
@@ -72,6 +79,7 @@ void TermLine::SetAttributes(int column, BYTE attributes) {
     if (!IsCell(column)) {
         return;
     }
+    Touch();
     Reach(column);
     attrs_[column] = attributes;
 }
@@ -94,36 +102,136 @@ void TermLine::SetCellColors(int column, int foreground, int background) {
     if (!foreground_ || !IsCell(column)) {
         return;
     }
+    Touch();
     Reach(column);
     foreground_[column] = static_cast<std::int16_t>(foreground);
     background_[column] = static_cast<std::int16_t>(background);
 }
 
-void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes, int foreground,
-                        int background) {
+namespace {
+
+// Copies of a few bytes where the short runs cannot be stored sixteen at a time (at the end
+// of the line, from the end of a buffer): fixed-size moves that the compiler writes in
+// place, overlapping where the count falls between two sizes, instead of a call into the C
+// library for each.
+inline void CopyCells(BYTE* destination, const BYTE* source, std::size_t count) {
+    if (count > 32) {
+        std::memcpy(destination, source, count);
+    } else if (count >= 16) {
+        std::memcpy(destination, source, 16);
+        std::memcpy(destination + count - 16, source + count - 16, 16);
+    } else if (count >= 8) {
+        std::memcpy(destination, source, 8);
+        std::memcpy(destination + count - 8, source + count - 8, 8);
+    } else if (count >= 4) {
+        std::memcpy(destination, source, 4);
+        std::memcpy(destination + count - 4, source + count - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            destination[i] = source[i];
+        }
+    }
+}
+
+}  // namespace
+
+bool TermLine::OpenRun(int column, int& count) {
     if (column < 0 || column >= cellCount_) {
-        return;
+        return false;
     }
     count = std::min(count, cellCount_ - column);
     if (count <= 0) {
-        return;
+        return false;
     }
+    Touch();
     // The run writes every field of its cells; only a gap before it needs blanks.
     Reach(column - 1);
-    std::memcpy(chars_ + column, text, static_cast<std::size_t>(count));
-    std::memset(attrs_ + column, attributes, static_cast<std::size_t>(count));
-    if (foreground_) {
-        std::fill_n(foreground_ + column, count, static_cast<std::int16_t>(foreground));
-        std::fill_n(background_ + column, count, static_cast<std::int16_t>(background));
+    return true;
+}
+
+void TermLine::CloseRun(int column, int count, BYTE attributes, int foreground, int background) {
+    const auto cells = static_cast<std::size_t>(count);
+    if (IsShortRun(column, count)) {
+        FillShortRun(attrs_ + column, attributes, cells);
+        if (foreground_) {
+            FillShortColorRun(foreground_ + column, static_cast<std::int16_t>(foreground), cells);
+            FillShortColorRun(background_ + column, static_cast<std::int16_t>(background), cells);
+        }
+    } else {
+        std::memset(attrs_ + column, attributes, cells);
+        if (foreground_) {
+            std::fill_n(foreground_ + column, count, static_cast<std::int16_t>(foreground));
+            std::fill_n(background_ + column, count, static_cast<std::int16_t>(background));
+        }
     }
     if (attributes & TERM_ATTR_BLINK) {
         hasBlink_ = true;
     }
     const int last = column + count - 1;
-    if (last > lastUsed_) {
-        lastUsed_ = last;
-    }
+    lastUsed_ = std::max(lastUsed_, last);
     extent_ = std::max(extent_, last);
+}
+
+void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes, int foreground,
+                        int background, std::size_t readable) {
+    if (!OpenRun(column, count)) {
+        return;
+    }
+    if (IsShortRun(column, count) && readable >= kShortRun) {
+        CopyShortRun(chars_ + column, text, static_cast<std::size_t>(count));
+    } else {
+        CopyCells(chars_ + column, text, static_cast<std::size_t>(count));
+    }
+    CloseRun(column, count, attributes, foreground, background);
+}
+
+void TermLine::FillCells(int column, int count, const CellPattern& pattern) {
+    if (!OpenRun(column, count)) {
+        return;
+    }
+    if (pattern.length == 2) {
+        for (int i = 0; i < count; ++i) {
+            chars_[column + i] = pattern.bytes[i & 1];
+        }
+    } else {
+        std::memset(chars_ + column, pattern.bytes[0], static_cast<std::size_t>(count));
+    }
+    CloseRun(column, count, pattern.attributes, pattern.foreground, pattern.background);
+    const int last = column + count - 1;
+    if (column == 0 && lastUsed_ == last && lineSize_ == 0) {
+        fillLast_ = last;
+        fillKey_ = pattern.Key(foreground_ != nullptr);
+    }
+}
+
+bool TermLine::ReadFill(const CellPattern& pattern, int last) const {
+    if (lineSize_ != 0 || lastUsed_ != last || last < 0 || last > extent_) {
+        // A line whose used cells run into its blank tail holds blanks there.
+        return false;
+    }
+    const auto count = static_cast<std::size_t>(last + 1);
+    if (pattern.length == 2) {
+        for (std::size_t column = 0; column < count; ++column) {
+            if (chars_[column] != pattern.bytes[column & 1]) {
+                return false;
+            }
+        }
+    } else if (chars_[0] != pattern.bytes[0] || std::memcmp(chars_, chars_ + 1, count - 1) != 0) {
+        return false;
+    }
+    if (attrs_[0] != pattern.attributes || std::memcmp(attrs_, attrs_ + 1, count - 1) != 0) {
+        return false;
+    }
+    if (foreground_ &&
+        (std::any_of(foreground_, foreground_ + count,
+                     [&](std::int16_t index) { return index != pattern.foreground; }) ||
+         std::any_of(background_, background_ + count,
+                     [&](std::int16_t index) { return index != pattern.background; }))) {
+        return false;
+    }
+    fillLast_ = last;
+    fillKey_ = pattern.Key(foreground_ != nullptr);
+    return true;
 }
 
 void TermLine::FillBlank(int first, int last) const {
@@ -140,10 +248,12 @@ void TermLine::FillBlank(int first, int last) const {
 }
 
 void TermLine::SetLastUsedColumn(int column) {
+    Touch();
     lastUsed_ = std::clamp(column, -1, cellCount_ - 1);
 }
 
 void TermLine::Erase(int first, int last, int foreground, int background, bool full) {
+    Touch();
     wrapped_ = false;
     first = std::max(first, 0);
     last = std::min(last, cellCount_ - 1);
@@ -202,6 +312,7 @@ void TermLine::InsertCells(int first, int last, int lastColumn, int foreground, 
     if (first < 0 || first > lastColumn) {
         return;
     }
+    Touch();
     MaterializeTail();
     last = std::clamp(last, first, lastColumn);
     if (lastUsed_ < first - 1) {
@@ -238,6 +349,7 @@ void TermLine::DeleteCells(int first, int last, int columns, int foreground, int
     if (first > last) {
         return;
     }
+    Touch();
     MaterializeTail();
     const int count = last - first + 1;
     const int moved = limit - last;

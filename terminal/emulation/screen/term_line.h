@@ -8,6 +8,7 @@
 // outside the line give a blank cell and writes outside it do nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,31 @@ constexpr platform::DWORD TERM_FIND_MATCH_CASE = 0x04;
 // Colours of a blank cell of a line with colour arrays.
 constexpr int TERM_DEFAULT_FOREGROUND = 7;
 constexpr int TERM_DEFAULT_BACKGROUND = 0;
+
+// Cells that repeat one or two bytes, all with one attribute byte and one pair of colours
+// (which count only on a line with colour arrays).
+struct CellPattern {
+    platform::BYTE bytes[2] = {};
+    int length = 1;
+    platform::BYTE attributes = 0;
+    int foreground = TERM_DEFAULT_FOREGROUND;
+    int background = TERM_DEFAULT_BACKGROUND;
+
+    bool operator==(const CellPattern&) const = default;
+
+    // The pattern as one number: equal numbers mean equal cells. The colours count only
+    // with colours.
+    std::uint64_t Key(bool colors) const {
+        std::uint64_t key = std::uint64_t{bytes[0]} | std::uint64_t{bytes[1]} << 8 |
+                            static_cast<std::uint64_t>(length == 2) << 16 |
+                            std::uint64_t{attributes} << 24;
+        if (colors) {
+            key |= std::uint64_t{static_cast<std::uint16_t>(foreground)} << 32 |
+                   std::uint64_t{static_cast<std::uint16_t>(background)} << 48;
+        }
+        return key;
+    }
+};
 
 class TermLine {
 public:
@@ -64,12 +90,24 @@ public:
 
     int GetLastUsedColumn() const { return lastUsed_; }
     void SetLastUsedColumn(int column);
+    // The wrapped flag is not a cell: setting it counts no change.
     bool IsWrapped() const { return wrapped_; }
     void SetWrapped(bool on) { wrapped_ = on; }
     bool HasBlink() const { return hasBlink_; }
-    void SetHasBlink(bool on) { hasBlink_ = on; }
+    void SetHasBlink(bool on) {
+        Touch();
+        hasBlink_ = on;
+    }
     int GetLineSize() const { return lineSize_; }
-    void SetLineSize(int size) { lineSize_ = size; }
+    void SetLineSize(int size) {
+        Touch();
+        lineSize_ = size;
+    }
+
+    // Every change of the line's cells, colour arrays, last used column, blink flag or size
+    // adds one to the counter (the screen's, which compares it to know that nothing
+    // changed); null counts nothing. Copies count into the same counter.
+    void CountChangesIn(std::uint64_t* counter) { changes_ = counter; }
 
     // Read access to the cell arrays for painting (cell-count entries; the colour arrays
     // are null without colour arrays). The blank tail is written out first, so the arrays
@@ -139,12 +177,28 @@ public:
 
     // Stores count cells from column on with the characters of text, one attribute byte and
     // one pair of colours (stored only with colour arrays): what PutCell does cell by cell.
-    // Cells that fall outside the line are not stored.
+    // Cells that fall outside the line are not stored. `readable` is how many bytes from
+    // text on may be read: with sixteen or more a short run is copied sixteen at a time.
     void PutCells(int column, const platform::BYTE* text, int count, platform::BYTE attributes,
-                  int foreground, int background);
+                  int foreground, int background, std::size_t readable = 0);
+    // PutCells of count cells that repeat the pattern (1 or 2 bytes) from its first byte on.
+    void FillCells(int column, int count, const CellPattern& pattern);
+    // Cells 0..last hold the pattern repeated from column 0, the line uses no cell after
+    // them and its size is 0. A fill from column 0 that leaves nothing used after it, and
+    // a line found so filled, are remembered until the line changes: asking again reads no
+    // cell.
+    bool IsFilledWith(const CellPattern& pattern, int last) const {
+        return IsKnownFill(pattern.Key(foreground_ != nullptr), last) || ReadFill(pattern, last);
+    }
+    // The remembered part of IsFilledWith alone, for a pattern's key (CellPattern::Key with
+    // this line's colour mode): true means filled, false means not known.
+    bool IsKnownFill(std::uint64_t key, int last) const {
+        return fillLast_ == last && fillKey_ == key;
+    }
     // Hot path of the screen's PutChar: stores one cell, column already checked.
     void PutCell(int column, platform::BYTE ch, platform::BYTE attributes, int foreground,
                  int background) {
+        Touch();
         if (column > extent_) {
             // Every field of the cell is written below; only a gap before it needs blanks.
             Reach(column - 1);
@@ -165,6 +219,13 @@ public:
     }
 
 private:
+    // Every change: the remembered fill no longer holds, and the counter counts it.
+    void Touch() {
+        fillLast_ = -1;
+        if (changes_ != nullptr) {
+            ++*changes_;
+        }
+    }
     bool IsCell(int column) const {
         return static_cast<unsigned>(column) < static_cast<unsigned>(cellCount_);
     }
@@ -181,6 +242,18 @@ private:
     }
     // Writes blanks of the tail colours into cells first..last of the arrays.
     void FillBlank(int first, int last) const;
+    // The start and end of a run of cells that is written whole (PutCells, FillCells): the
+    // count cut to the line, false when nothing of it is on the line; then the attribute,
+    // the colours and the line's marks.
+    bool OpenRun(int column, int& count);
+    // A run of at most sixteen cells with sixteen cells of room in every array from its
+    // column on: stored sixteen at a time (short_runs.h).
+    bool IsShortRun(int column, int count) const {
+        return count <= 16 && column + 16 <= cellCount_;
+    }
+    void CloseRun(int column, int count, platform::BYTE attributes, int foreground, int background);
+    // IsFilledWith from the cells themselves; remembers a fill it finds.
+    bool ReadFill(const CellPattern& pattern, int last) const;
     // Writes the blank tail into the arrays when they still hold erased cells there.
     void MaterializeTail() const {
         if (tailStale_) {
@@ -190,6 +263,12 @@ private:
     }
 
     int cellCount_;
+    // While fillLast_ >= 0, cells 0..fillLast_ are the pattern of fillKey_ repeated and
+    // nothing is used after them (FillCells from column 0, or ReadFill); any other change
+    // forgets it. Beside the fields IsFilledWith reads with it, so that one cache line
+    // answers.
+    mutable int fillLast_ = -1;
+    mutable std::uint64_t fillKey_ = 0;
     // One block: cellCount_ characters, then cellCount_ attribute bytes.
     platform::BYTE* chars_;
     platform::BYTE* attrs_;
@@ -209,4 +288,5 @@ private:
     std::int16_t tailForeground_ = TERM_DEFAULT_FOREGROUND;
     std::int16_t tailBackground_ = TERM_DEFAULT_BACKGROUND;
     mutable bool tailStale_ = false;
+    std::uint64_t* changes_ = nullptr;
 };

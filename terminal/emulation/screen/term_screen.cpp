@@ -57,7 +57,9 @@ void TermScreen::SetDisplay(ITermDisplay* display) {
 }
 
 TermLine* TermScreen::NewLine() const {
-    return new TermLine(lineCapacity_, colorArrays_);
+    auto* line = new TermLine(lineCapacity_, colorArrays_);
+    line->CountChangesIn(&changes_);
+    return line;
 }
 
 TermLine* TermScreen::GetLine(int row) {
@@ -108,7 +110,7 @@ void TermScreen::MapCharset(int& ch, BYTE& attributes, Charset left, Charset rig
     }
 }
 
-int TermScreen::PutRun(const BYTE* text, int count, int flags) {
+int TermScreen::PutRun(const BYTE* text, int count, int flags, std::size_t readable) {
     const int column = cursorColumn_ + runLength_;
     const int stored = std::clamp(columns_ - column, 0, std::max(count, 0));
     if (stored == 0) {
@@ -122,16 +124,94 @@ int TermScreen::PutRun(const BYTE* text, int count, int flags) {
         return stored;
     }
     ring_[static_cast<std::size_t>(RingIndex(cursorRow_))]->PutCells(
-        column, text, stored, static_cast<BYTE>(flags), foreground_, background_);
+        column, text, stored, static_cast<BYTE>(flags), foreground_, background_, readable);
     runLength_ += stored;
     return stored;
 }
 
-int TermScreen::FlushRun(bool toEndOfLine) {
-    const int count = runLength_;
-    if (count <= 0) {
+bool TermScreen::MakePattern(const BYTE* bytes, int length, int flags, Charset left, Charset right,
+                             CellPattern& pattern) const {
+    pattern.length = std::clamp(length, 1, 2);
+    pattern.foreground = foreground_;
+    pattern.background = background_;
+    for (int i = 0; i < pattern.length; ++i) {
+        // As PutChar stores the byte.
+        int ch = bytes[i];
+        if ((flags & TERM_PUT_DISPLAY_CONTROLS) &&
+            (ch < 0x20 || ((flags & TERM_PUT_GRAPHICS_ALL) && ch != ' '))) {
+            ch += 0x80;
+        }
+        BYTE attributes = static_cast<BYTE>(flags);
+        if (left || right) {
+            MapCharset(ch, attributes, left, right);
+        }
+        if (i > 0 && attributes != pattern.attributes) {
+            return false;
+        }
+        pattern.bytes[i] = static_cast<BYTE>(ch);
+        pattern.attributes = attributes;
+    }
+    return true;
+}
+
+int TermScreen::PutRepeated(const CellPattern& pattern, int repeats, bool insert) {
+    const int column = cursorColumn_ + runLength_;
+    const std::int64_t wanted = std::int64_t{std::max(repeats, 0)} * pattern.length;
+    const int count = static_cast<int>(std::clamp<std::int64_t>(columns_ - column, 0, wanted));
+    if (count == 0) {
         return 0;
     }
+    TermLine& line = *ring_[static_cast<std::size_t>(RingIndex(cursorRow_))];
+    if (insert) {
+        line.InsertCells(column, column + count - 1, columns_ - 1, foreground_, background_);
+    }
+    line.FillCells(column, count, pattern);
+    runLength_ += count;
+    return count;
+}
+
+bool TermScreen::IsRegionFilledWith(const CellPattern& pattern) const {
+    const TermLine* bottom = ring_[static_cast<std::size_t>(RingIndex(scrollBottom_))];
+    if (bottom == nullptr || !bottom->IsFilledWith(pattern, columns_ - 1)) {
+        return false;
+    }
+    // The rows above it: the ring's entries in order, in at most two spans; most lines of a
+    // region so filled remember it.
+    const int last = columns_ - 1;
+    const std::uint64_t key = pattern.Key(colorArrays_);
+    const auto filled = [&](const TermLine* line) {
+        return line != nullptr && line->IsWrapped() &&
+               (line->IsKnownFill(key, last) || line->IsFilledWith(pattern, last));
+    };
+    const auto start = static_cast<std::size_t>(RingIndex(scrollTop_));
+    const auto count = static_cast<std::size_t>(scrollBottom_ - scrollTop_);
+    const std::size_t beforeWrap = std::min(count, ring_.size() - start);
+    const auto first = ring_.begin() + static_cast<std::ptrdiff_t>(start);
+    return std::all_of(first, first + static_cast<std::ptrdiff_t>(beforeWrap), filled) &&
+           std::all_of(ring_.begin(),
+                       ring_.begin() + static_cast<std::ptrdiff_t>(count - beforeWrap), filled);
+}
+
+void TermScreen::FillScreen(BYTE ch) {
+    FlushRun();
+    CellPattern pattern;
+    pattern.bytes[0] = ch;
+    pattern.foreground = foreground_;
+    pattern.background = background_;
+    if (screenFill_ == pattern && screenFillChanges_ == changes_) {
+        // Every row still holds the last fill: the same fill changes nothing.
+        return;
+    }
+    for (int row = 0; row < rows_; ++row) {
+        EnsureSlot(row)->FillCells(0, columns_, pattern);
+        display_->RedrawCells(row, 0, columns_ - 1);
+    }
+    screenFill_ = pattern;
+    screenFillChanges_ = changes_;
+}
+
+int TermScreen::ReportRun(bool toEndOfLine) {
+    const int count = runLength_;
     const int last =
         toEndOfLine ? ring_[static_cast<std::size_t>(RingIndex(cursorRow_))]->GetLastUsedColumn()
                     : cursorColumn_ + count - 1;
@@ -139,23 +219,6 @@ int TermScreen::FlushRun(bool toEndOfLine) {
     cursorColumn_ += count;
     runLength_ = 0;
     return count;
-}
-
-void TermScreen::SetCursorRow(int row) {
-    FlushRun();
-    cursorRow_ = std::clamp(row, 0, rows_ - 1);
-}
-
-void TermScreen::SetCursorColumn(int column, bool clamp) {
-    FlushRun();
-    int limit = columns_;
-    if (clamp) {
-        limit = columns_ - 1;
-        if (ring_[static_cast<std::size_t>(RingIndex(cursorRow_))]->GetLineSize() != 0) {
-            limit = std::max(columns_ / 2 - 1, 0);
-        }
-    }
-    cursorColumn_ = std::clamp(column, 0, limit);
 }
 
 void TermScreen::SetScrollRegion(int top, int bottom) {

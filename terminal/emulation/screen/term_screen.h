@@ -17,9 +17,11 @@
 // Used only on the user-interface thread of the window that holds the session.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -115,11 +117,28 @@ public:
     // Stores a run of characters at the cursor column + pending run length and grows the
     // run by it: the same as PutChar for each byte without insert and without character
     // sets, but the cells of the run are stored at once. What does not fit before the
-    // column count is dropped; returns the count stored.
-    int PutRun(const platform::BYTE* text, int count, int flags);
+    // column count is dropped; returns the count stored. `readable` is how many bytes from
+    // text on may be read (TermLine::PutCells).
+    int PutRun(const platform::BYTE* text, int count, int flags, std::size_t readable = 0);
+    // The cells that PutChar stores for the bytes of one character (1 or 2), with the
+    // current colours; false when its bytes would not share one attribute byte.
+    bool MakePattern(const platform::BYTE* bytes, int length, int flags, Charset left,
+                     Charset right, CellPattern& pattern) const;
+    // Stores the pattern `repeats` times at the cursor column + pending run length and grows
+    // the run: what PutChar does for each byte, with insert opening the cells first. What
+    // does not fit before the column count is dropped; returns the count of cells stored.
+    int PutRepeated(const CellPattern& pattern, int repeats, bool insert);
+    // The scrolling region shows one run of the pattern: each of its rows holds the pattern
+    // in its columns and nothing else (TermLine::IsFilledWith up to the last column), and
+    // each but the bottom one is wrapped.
+    bool IsRegionFilledWith(const CellPattern& pattern) const;
+    // Every row holds the character in every column (attribute 0, the current colours), as if
+    // it had been put from column 0 of each row; each row is reported. A screen that has not
+    // changed since the same fill is left as it is. The cursor does not move.
+    void FillScreen(platform::BYTE ch);
     // Reports the pending run (RedrawCells up to its end, or with toEndOfLine up to the
     // line's last used column), moves the cursor column past it and returns its length.
-    int FlushRun(bool toEndOfLine = false);
+    int FlushRun(bool toEndOfLine = false) { return runLength_ > 0 ? ReportRun(toEndOfLine) : 0; }
     int GetPendingRunLength() const { return runLength_; }
 
     // --- Cursor -------------------------------------------------------------------------
@@ -133,10 +152,20 @@ public:
     // The cursor column including the pending run; columns means past the last column.
     int GetCursorColumn() const { return cursorColumn_ + runLength_; }
     // Clamped to 0..rows-1.
-    void SetCursorRow(int row);
+    void SetCursorRow(int row) {
+        FlushRun();
+        cursorRow_ = std::clamp(row, 0, rows_ - 1);
+    }
     // With clamp limited to 0..columns-1 (0..columns/2-1 on a line whose size is not 0);
     // without clamp to 0..columns, columns being the pending-wrap position.
-    void SetCursorColumn(int column, bool clamp);
+    void SetCursorColumn(int column, bool clamp) {
+        FlushRun();
+        int limit = columns_;
+        if (clamp) {
+            limit = GetCursorLineSize() != 0 ? std::max(columns_ / 2 - 1, 0) : columns_ - 1;
+        }
+        cursorColumn_ = std::clamp(column, 0, limit);
+    }
     // At the scroll top the region scrolls down, else one row up if above row 0.
     void CursorUp();
     // At the scroll bottom the region scrolls up one line, else one row down if above the
@@ -149,8 +178,11 @@ public:
     void MoveCursorDown(int count);
     // To a row and column (0-based, the column clamped to the line), or to a row with the
     // column kept; with origin the row counts from the scrolling region's top.
-    void MoveCursorTo(int row, int column, bool origin);
-    void MoveCursorToRow(int row, bool origin);
+    void MoveCursorTo(int row, int column, bool origin) {
+        MoveCursorToRow(row, origin);
+        SetCursorColumn(column, true);
+    }
+    void MoveCursorToRow(int row, bool origin) { SetCursorRow(row + (origin ? scrollTop_ : 0)); }
     void SetCursorVisible(bool on) { cursorVisible_ = on; }
     bool IsCursorVisible() const { return cursorVisible_; }
 
@@ -278,6 +310,8 @@ private:
     void EraseLine(TermLine& line);
     void EraseRowRange(int row, int first, int last, bool full);
     void RebuildRing(int rows, int scrollbackCapacity);
+    // FlushRun of a pending run.
+    int ReportRun(bool toEndOfLine);
 
     ITermDisplay* display_;
     std::vector<TermLine*> ring_;
@@ -308,4 +342,10 @@ private:
     int columnMode_ = 80;
     // What GetLine gives for rows that hold no line.
     mutable std::unique_ptr<TermLine> blankLine_;
+    // Changes of the cells of every line (TermLine::CountChangesIn), and of which lines are
+    // the visible rows (resize, pages, the saved screen).
+    mutable std::uint64_t changes_ = 0;
+    // The last FillScreen and the change count after it.
+    std::optional<CellPattern> screenFill_;
+    std::uint64_t screenFillChanges_ = 0;
 };

@@ -30,6 +30,7 @@ void TermScreen::RestoreScreen() {
         delete slot;
         slot = saved.release();
     }
+    ++changes_;
     display_->RedrawAll();
 }
 
@@ -73,5 +74,6 @@ void TermScreen::SwitchPage(int index) {
         delete slot;
         slot = page->lines[static_cast<std::size_t>(row)].release();
     }
+    ++changes_;
     display_->RedrawAll();
 }

@@ -14,6 +14,8 @@ void TermScreen::Resize(int rows, int columns, int scrollbackCapacity) {
     scrollbackCapacity = std::max(scrollbackCapacity, 0);
     const int oldRows = rows_;
     const int oldCapacity = scrollbackCapacity_;
+    // Other rows and columns show other cells.
+    ++changes_;
 
     // The region keeps its bottom at the last row when it was there; a region left empty
     // by the change becomes the whole screen.

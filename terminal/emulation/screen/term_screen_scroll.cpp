@@ -52,6 +52,9 @@ void TermScreen::ScrollUp(int count) {
     for (int i = 0; i < count; ++i) {
         if (scrollbackCapacity_ > 0) {
             ScrollUpOne(top);
+        } else if (top == 0 && bottom == rows_ - 1) {
+            // The ring holds the screen alone: moving its base rotates all of it.
+            ringBase_ = ringBase_ + 1 == RingSize() ? 0 : ringBase_ + 1;
         } else {
             TermLine* first = ring_[static_cast<std::size_t>(RingIndex(top))];
             for (int row = top; row < bottom; ++row) {
@@ -156,13 +159,4 @@ void TermScreen::MoveCursorUp(int count) {
 void TermScreen::MoveCursorDown(int count) {
     const int limit = cursorRow_ <= scrollBottom_ ? scrollBottom_ : rows_ - 1;
     SetCursorRow(std::min(cursorRow_ + count, limit));
-}
-
-void TermScreen::MoveCursorTo(int row, int column, bool origin) {
-    MoveCursorToRow(row, origin);
-    SetCursorColumn(column, true);
-}
-
-void TermScreen::MoveCursorToRow(int row, bool origin) {
-    SetCursorRow(row + (origin ? scrollTop_ : 0));
 }

@@ -31,19 +31,41 @@ FakeSession::FakeSession(const FakeSessionSettings& settings)
       transformer_(MakeTestTransformer(settings.encoding)) {}
 
 void FakeSession::Feed(std::string_view bytes) {
+    if (!held_.empty()) {
+        // What is held is received first.
+        buffer_.assign(held_);
+        consumed_ = 0;
+        held_ = {};
+    }
     buffer_.append(bytes);
 }
 
+void FakeSession::HoldReceived(std::string_view bytes) {
+    if (buffer_.size() > consumed_ || !held_.empty()) {
+        // Bytes received before still wait: these follow them.
+        Feed(bytes);
+        return;
+    }
+    held_ = bytes;
+}
+
 std::string FakeSession::Unconsumed() const {
-    return buffer_.substr(consumed_);
+    return held_.empty() ? buffer_.substr(consumed_) : std::string(held_);
 }
 
 std::span<const BYTE> FakeSession::Read() {
     ++receiveBatches;
+    if (!held_.empty()) {
+        return {reinterpret_cast<const BYTE*>(held_.data()), held_.size()};
+    }
     return {reinterpret_cast<const BYTE*>(buffer_.data()) + consumed_, buffer_.size() - consumed_};
 }
 
 void FakeSession::Consume(std::size_t count) {
+    if (!held_.empty()) {
+        held_.remove_prefix(std::min(count, held_.size()));
+        return;
+    }
     consumed_ += std::min(count, buffer_.size() - consumed_);
     if (consumed_ == buffer_.size()) {
         buffer_.clear();

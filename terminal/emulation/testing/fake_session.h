@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "linkdesk/config/keymap.h"
+#include "linkdesk/keymap/keymap.h"
 #include "terminal/emulation/emulation_services.h"
 #include "terminal/emulation/host_receive_file.h"
 #include "terminal/emulation/receive_source.h"
@@ -46,6 +46,10 @@ public:
 
     // Appends bytes to the receive buffer (as the connection would).
     void Feed(std::string_view bytes);
+    // Receives bytes where they lie, as a receive buffer filled in place: the interpreter
+    // reads them without a copy. The caller keeps them until they are consumed (a later
+    // Feed copies what is left).
+    void HoldReceived(std::string_view bytes);
     // The bytes received and not yet consumed.
     std::string Unconsumed() const;
     // Replaces the encoding transformer.
@@ -135,6 +139,8 @@ private:
     std::unique_ptr<IEncodingTransformer> transformer_;
     std::string buffer_;
     std::size_t consumed_ = 0;
+    // Bytes received in place (HoldReceived), before the buffer's.
+    std::string_view held_;
 };
 
 class FakeDocument : public IEmulationDocument {

@@ -48,6 +48,41 @@ std::optional<std::string> TakeTerminalToolOption(std::string_view option, std::
     return std::nullopt;
 }
 
+std::optional<std::string> TakeToolArgument(int argc, char** argv, int& i, int maxRows, int maxCols,
+                                            TerminalToolOptions& options, std::string& file) {
+    const std::string_view argument = argv[i];
+    if (IsTerminalToolOption(argument)) {
+        if (i + 1 >= argc) {
+            return std::string(argument) + " needs a value";
+        }
+        return TakeTerminalToolOption(argument, argv[++i], maxRows, maxCols, options);
+    }
+    if (argument.size() > 1 && argument[0] == '-') {
+        return "unknown option: " + std::string(argument);
+    }
+    if (!file.empty()) {
+        return "only one file, please";
+    }
+    file = argument;
+    return std::nullopt;
+}
+
+bool ToolInput::Open(const std::string& path) {
+    YUnicodeString name;
+    name.Append(path.c_str(), -1, platform::CP_UTF8);
+    if (!file_.OpenMapped(name)) {
+        return false;
+    }
+    size_ = static_cast<std::size_t>(file_.GetSize());
+    return true;
+}
+
+std::string_view ToolInput::Bytes() const {
+    const void* data = file_.GetMappedData();
+    return data != nullptr ? std::string_view(static_cast<const char*>(data), size_)
+                           : std::string_view();
+}
+
 int PrintToolUsage(std::string_view tool, std::string_view problem, std::string_view usage) {
     std::cerr << tool << ": " << problem << "\n" << usage << "emulations:";
     for (std::string_view name : EmulationNames()) {

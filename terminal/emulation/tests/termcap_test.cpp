@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "linkdesk/config/keymap.h"
+#include "linkdesk/keymap/keymap.h"
 #include "terminal/emulation/termcap.h"
 #include "terminal/emulation/termcap_capabilities.h"
 #include "terminal/emulation/tests/termcap_test_data.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "foundation/string_split.h"
-#include "linkdesk/config/keymap.h"
+#include "linkdesk/keymap/keymap.h"
 #include "platform/text.h"
 #include "platform/window/virtual_keys.h"
 #include "terminal/emulation/key_sequences.h"

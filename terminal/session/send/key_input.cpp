@@ -1,7 +1,7 @@
 // Key-downs, characters and key-ups of the session's view.
 #include "terminal/session/send/key_input.h"
 
-#include "linkdesk/config/keymap.h"
+#include "linkdesk/keymap/keymap.h"
 #include "platform/window/virtual_keys.h"
 #include "terminal/session/connection/term_stream.h"
 #include "terminal/session/send/send_path.h"

@@ -13,7 +13,6 @@ FakeDisplaySession::FakeDisplaySession(const FakeDisplaySessionSettings& setting
               settings.colorArrays, settings.schemeOverrides) {
     options.rows = settings.rows;
     options.columns = settings.columns;
-    palette.resize(256);
     for (int i = 0; i < 256; ++i) {
         palette[static_cast<std::size_t>(i)] = DefaultPalette(i);
     }
@@ -24,13 +23,9 @@ void FakeDisplaySession::SetInputPaused(bool paused) {
     events.push_back(paused ? "pause" : "resume");
 }
 
-COLORREF FakeDisplaySession::GetPaletteColor(int index) {
-    // The display must never ask outside the palette.
-    if (index < 0 || index >= static_cast<int>(palette.size())) {
-        events.push_back("bad palette index " + std::to_string(index));
-        return 0;
-    }
-    return palette[static_cast<std::size_t>(index)];
+void FakeDisplaySession::GetPalette(DisplayPalette& out) {
+    ++paletteCopies;
+    out = palette;
 }
 
 std::shared_ptr<const UserFontMap> FakeDisplaySession::LoadUserFontMap() {

@@ -43,7 +43,8 @@ public:
     void SetCursorBlink(bool on) override { cursorBlink = on; }
     int GetCursorStyle() override { return cursorStyle; }
     void SetCursorStyle(int style) override { cursorStyle = style; }
-    COLORREF GetPaletteColor(int index) override;
+    // Counts the copies in paletteCopies.
+    void GetPalette(DisplayPalette& out) override;
     void GetDisplayOptions(DisplaySessionOptions& out) override { out = options; }
     YUnicodeString GetColorSchemeName() override { return colorSchemeName; }
     std::shared_ptr<const UserFontMap> LoadUserFontMap() override;
@@ -66,7 +67,7 @@ public:
     bool inputPaused = false;
     bool cursorBlink = true;
     int cursorStyle = 0;
-    std::vector<COLORREF> palette;
+    DisplayPalette palette{};
     YUnicodeString colorSchemeName;
     std::shared_ptr<const UserFontMap> userFontMap;
     YUnicodeString windowTitle;
@@ -79,6 +80,7 @@ public:
     std::vector<std::string> events;
     std::string sent;
     int fontMapLoads = 0;
+    int paletteCopies = 0;
 
 private:
     explicit FakeDisplaySession(const FakeDisplaySessionSettings& settings);

@@ -83,7 +83,7 @@ TEST_P(DisplayColorTest, CellIsDrawnInItsResolvedColours) {
     Build(settings);
     ColorScheme scheme = TestScheme();
     scheme.enableBlink = c.schemeBlink;
-    handler->SetColorScheme(scheme);
+    handler->Painter().SetColorScheme(scheme);
     Screen().SetReverseVideo(c.screenReverse);
     Put(0, 0, "X", c.attributes, c.foreground, c.background);
     view.ClearCanvas();
@@ -96,8 +96,6 @@ TEST_P(DisplayColorTest, CellIsDrawnInItsResolvedColours) {
     EXPECT_EQ(cell.background, Resolve(c.bgKind, c.bgIndex)) << c.name;
     EXPECT_EQ(cell.flags, c.textFlags) << c.name;
     EXPECT_EQ(cell.glyph, u'X');
-    // The palette is never asked for an index outside it.
-    EXPECT_TRUE(session->events.empty()) << session->events.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DisplayColorTest, ::testing::ValuesIn(kCases));
@@ -130,6 +128,17 @@ TEST_F(DisplayColorFixture, RunsSplitAtEveryChangeOfAttributeOrColour) {
     Draw(0, 0, 7);
     EXPECT_EQ(view.runs, (std::vector<std::string>{"run 0 0 2 ab", "run 0 2 2 cd", "run 0 4 2 ef",
                                                    "run 0 6 2 gh"}));
+}
+
+// A paint takes the session's palette once, however many coloured cells it draws.
+TEST_F(DisplayColorFixture, APaintCopiesThePaletteOnce) {
+    for (int row = 0; row < 24; ++row) {
+        Put(row, 0, "coloured", TERM_ATTR_BOLD, row % 8, (row + 3) % 8);
+    }
+    session->paletteCopies = 0;
+    PaintAll();
+    EXPECT_EQ(session->paletteCopies, 1);
+    EXPECT_EQ(view.Cell(5, 0).foreground, Palette(8));
 }
 
 TEST_F(DisplayColorFixture, MarginsTakeTheDefaultBackgroundAlsoUnderReverseVideo) {

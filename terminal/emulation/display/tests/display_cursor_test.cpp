@@ -39,7 +39,7 @@ TEST_P(DisplayCursorRectTest, RectangleOfEachStyle) {
     Screen().SetCursorColumn(5, true);
     session->cursorStyle = c.style;
     TermRect rect;
-    ASSERT_TRUE(handler->GetCursorRect(rect));
+    ASSERT_TRUE(handler->Painter().GetCursorRect(rect));
     EXPECT_EQ(rect, c.expected) << "style " << c.style << " size " << c.lineSize;
 }
 
@@ -50,7 +50,7 @@ using DisplayCursorTest = DisplayFixture;
 TEST_F(DisplayCursorTest, CursorPastTheLastColumnStandsOnTheLastColumn) {
     Screen().SetCursorColumn(80, false);
     TermRect rect;
-    ASSERT_TRUE(handler->GetCursorRect(rect));
+    ASSERT_TRUE(handler->Painter().GetCursorRect(rect));
     EXPECT_EQ(rect.left, 3 + 79 * 8);
 }
 
@@ -59,7 +59,7 @@ TEST_F(DisplayCursorTest, CursorCoversADoubleByteCharacterWhole) {
     Put(0, 5, "\x82\xA0");
     Screen().SetCursorColumn(5, true);
     TermRect rect;
-    ASSERT_TRUE(handler->GetCursorRect(rect));
+    ASSERT_TRUE(handler->Painter().GetCursorRect(rect));
     EXPECT_EQ(rect, (TermRect{43, 0, 59, 16}));
 }
 
@@ -67,24 +67,24 @@ TEST_F(DisplayCursorTest, CodePageOfNewFontsDecidesDoubleByteCells) {
     Put(0, 5, "\x82\xA0");
     Screen().SetCursorColumn(5, true);
     TermRect rect;
-    ASSERT_TRUE(handler->GetCursorRect(rect));
+    ASSERT_TRUE(handler->Painter().GetCursorRect(rect));
     EXPECT_EQ(rect, (TermRect{43, 0, 51, 16}));  // two single-byte cells in 1252
-    handler->SetCodePage(932);
+    handler->Viewport().SetCodePage(932);
     EXPECT_EQ(handler->GetCodePage(), 932u);
-    ASSERT_TRUE(handler->GetCursorRect(rect));
+    ASSERT_TRUE(handler->Painter().GetCursorRect(rect));
     EXPECT_EQ(rect, (TermRect{43, 0, 59, 16}));
 }
 
 TEST_F(DisplayCursorTest, NoFontMeansNoCursorAndNoDrawing) {
     view.lineHeight = 0;
     TermRect rect;
-    EXPECT_FALSE(handler->GetCursorRect(rect));
+    EXPECT_FALSE(handler->Painter().GetCursorRect(rect));
     Put(0, 0, "abc");
     view.ClearLog();
     PaintAll();
     handler->UpdateCursor(true);
     handler->OnBlinkTimer();
-    handler->ScrollToColumn(4);
+    handler->Viewport().ScrollToColumn(4);
     handler->OnSize(TERM_SIZE_RESTORED, 300, 300);
     EXPECT_TRUE(view.runs.empty());
     EXPECT_TRUE(view.Matching("FillSolidRect").empty());
@@ -93,13 +93,13 @@ TEST_F(DisplayCursorTest, NoFontMeansNoCursorAndNoDrawing) {
 TEST_F(DisplayCursorTest, BlockCursorIsTheCellInInverseAndOtherShapesAreFilled) {
     Put(0, 0, "A", 0, 3, 4);
     handler->UpdateCursor(true);
-    EXPECT_TRUE(handler->IsCursorShown());
+    EXPECT_TRUE(handler->Painter().IsCursorShown());
     EXPECT_EQ(view.Cell(0, 0).foreground, Palette(4));
     EXPECT_EQ(view.Cell(0, 0).background, Palette(4 ^ 0xFF));
 
     handler->UpdateCursor(false);
     EXPECT_EQ(view.Cell(0, 0).foreground, Palette(3));
-    EXPECT_FALSE(handler->IsCursorShown());
+    EXPECT_FALSE(handler->Painter().IsCursorShown());
 
     session->cursorStyle = TERM_CURSOR_UNDERLINE;
     view.ClearLog();
@@ -114,7 +114,7 @@ TEST_F(DisplayCursorTest, CursorIsNotDrawnWithoutFocusButStaysMeantToBeShown) {
     Put(0, 0, "A");
     view.ClearLog();
     handler->UpdateCursor(true);
-    EXPECT_TRUE(handler->IsCursorShown());
+    EXPECT_TRUE(handler->Painter().IsCursorShown());
     EXPECT_TRUE(view.runs.empty());
 }
 
@@ -141,7 +141,7 @@ TEST_F(DisplayCursorTest, SystemCaretTakesTheCellSizeOfNewFonts) {
     // Until the view says it made new fonts the caret keeps its size.
     handler->UpdateCursor(true);
     EXPECT_TRUE(view.Matching("CreateCaret").empty());
-    handler->SetUseSystemCaret(true);
+    handler->Painter().RecreateCaret();
     handler->UpdateCursor(true);
     EXPECT_EQ(view.Matching("CreateCaret"), std::vector<std::string>{"CreateCaret 10x20"});
     EXPECT_EQ(view.Matching("DestroyCaret").size(), 1u);

@@ -48,7 +48,7 @@ public:
         handler = std::make_unique<TermEventHandler>(view.Roles(), codePage, options, commandLine);
         view.SetHandler(handler.get());
         handler->SetSession(session.Get());
-        handler->SetColorScheme(TestScheme());
+        handler->Painter().SetColorScheme(TestScheme());
         SetClientSize(RecordingView::kLeftMargin + 80 * RecordingView::kCellWidth,
                       24 * RecordingView::kCellHeight);
         // The screen takes the sizes the view gives the session.
@@ -85,7 +85,8 @@ public:
     // Draws cells of a row at once, as output does.
     void Draw(int row, int first, int last, int flags = 0) {
         ScopedClientDC dc(view);
-        handler->DrawCells(dc.Get(), row, *Screen().GetLine(row), first, last, flags);
+        handler->Painter().DrawCells(dc.Get(), handler->Painter().PaintStyle(), row,
+                                     *Screen().GetLine(row), first, last, flags);
     }
 
     RecordingView view;

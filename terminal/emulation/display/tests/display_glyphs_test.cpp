@@ -52,12 +52,12 @@ using DisplayGlyphTest = DisplayFixture;
 
 TEST_F(DisplayGlyphTest, LineDrawingCellIsWideUnicodeOrAFontSlot) {
     Put(0, 0, "q", TERM_ATTR_LINE_DRAWING);
-    handler->SetUnicodeLineDrawing(true);
+    handler->Painter().SetUnicodeLineDrawing(true);
     Draw(0, 0, 0);
     EXPECT_EQ(view.Cell(0, 0).glyph, u'\u2500');
     EXPECT_TRUE(view.Cell(0, 0).wide);
 
-    handler->SetUnicodeLineDrawing(false);
+    handler->Painter().SetUnicodeLineDrawing(false);
     Draw(0, 0, 0);
     EXPECT_EQ(view.Cell(0, 0).glyph, char16_t(0x12));
     EXPECT_FALSE(view.Cell(0, 0).wide);
@@ -65,18 +65,18 @@ TEST_F(DisplayGlyphTest, LineDrawingCellIsWideUnicodeOrAFontSlot) {
 
 TEST_F(DisplayGlyphTest, WyseCellOutsideTheGraphicsRangeDrawsASpace) {
     Put(0, 0, "/;", TERM_ATTR_WYSE_GRAPHICS);
-    handler->SetUnicodeLineDrawing(true);
+    handler->Painter().SetUnicodeLineDrawing(true);
     Draw(0, 0, 1);
     EXPECT_EQ(view.Cell(0, 0).glyph, u' ');
     EXPECT_EQ(view.Cell(1, 0).glyph, u'\u2593');
-    handler->SetUnicodeLineDrawing(false);
+    handler->Painter().SetUnicodeLineDrawing(false);
     Draw(0, 0, 1);
     EXPECT_EQ(view.Cell(1, 0).glyph, char16_t(0xB0));
 }
 
 TEST_F(DisplayGlyphTest, HighBytesOfALineDrawingRunStayInTheCodePage) {
     Put(0, 0, "q\xE9", TERM_ATTR_LINE_DRAWING);
-    handler->SetUnicodeLineDrawing(true);
+    handler->Painter().SetUnicodeLineDrawing(true);
     view.ClearLog();
     Draw(0, 0, 1);
     // One text call for the run.

@@ -49,23 +49,23 @@ TEST_F(DisplayScrollTest, PaintFillsMarginsAndTheAreaBelowTheRows) {
 
 TEST_F(DisplayScrollTest, OutputReturnsAViewScrolledBackLessThanAScreen) {
     FillScrollback(40);
-    handler->ScrollTo(-10);
-    EXPECT_EQ(handler->GetScrollPosition(), -10);
+    handler->Viewport().ScrollTo(-10);
+    EXPECT_EQ(handler->Viewport().GetScrollPosition(), -10);
     EXPECT_EQ(view.verticalScrollPos, -10);
     Screen().ScrollUp(1);
-    EXPECT_EQ(handler->GetScrollPosition(), 0);
+    EXPECT_EQ(handler->Viewport().GetScrollPosition(), 0);
     EXPECT_EQ(view.verticalScrollPos, 0);
 }
 
 TEST_F(DisplayScrollTest, OutputKeepsTheLinesInViewWhenScrolledBackAScreenOrMore) {
     FillScrollback(40);
-    handler->ScrollTo(-30);
+    handler->Viewport().ScrollTo(-30);
     PaintAll();
     const std::string top = view.RowText(0);
     EXPECT_TRUE(top.starts_with("line 10 ")) << top;
     view.ClearLog();
     Screen().ScrollUp(1);
-    EXPECT_EQ(handler->GetScrollPosition(), -31);
+    EXPECT_EQ(handler->Viewport().GetScrollPosition(), -31);
     EXPECT_TRUE(view.runs.empty());
     EXPECT_TRUE(view.Matching("ScrollWindow").empty());
     // A repaint shows the same lines.
@@ -75,13 +75,13 @@ TEST_F(DisplayScrollTest, OutputKeepsTheLinesInViewWhenScrolledBackAScreenOrMore
 
 TEST_F(DisplayScrollTest, AtTheScrollbackLimitThePixelsFollowTheText) {
     FillScrollback(100);
-    handler->ScrollTo(-100);
-    EXPECT_EQ(handler->GetScrollPosition(), -100);
+    handler->Viewport().ScrollTo(-100);
+    EXPECT_EQ(handler->Viewport().GetScrollPosition(), -100);
     PaintAll();
     const std::string second = view.RowText(1);
     view.ClearLog();
     Screen().ScrollUp(1);
-    EXPECT_EQ(handler->GetScrollPosition(), -100);
+    EXPECT_EQ(handler->Viewport().GetScrollPosition(), -100);
     EXPECT_EQ(view.Matching("ScrollWindow"), std::vector<std::string>{"ScrollWindow 0,-16"});
     EXPECT_EQ(view.RowText(0), second);
 }
@@ -123,26 +123,26 @@ TEST_F(DisplayScrollTest, ScrollDownAtTheTopMovesTheRegionDown) {
 
 TEST_F(DisplayScrollTest, ScrollToClampsToTheKeptScrollback) {
     FillScrollback(40);
-    handler->ScrollTo(-1000);
-    EXPECT_EQ(handler->GetScrollPosition(), -40);
-    handler->ScrollTo(7);
-    EXPECT_EQ(handler->GetScrollPosition(), 0);
+    handler->Viewport().ScrollTo(-1000);
+    EXPECT_EQ(handler->Viewport().GetScrollPosition(), -40);
+    handler->Viewport().ScrollTo(7);
+    EXPECT_EQ(handler->Viewport().GetScrollPosition(), 0);
     // Forgetting the scrollback pulls the view back to what is kept.
-    handler->ScrollTo(-40);
+    handler->Viewport().ScrollTo(-40);
     Screen().ClearScrollback();
     handler->ScrollbackChanged();
-    EXPECT_EQ(handler->GetScrollPosition(), Screen().GetLowestUsedRow());
+    EXPECT_EQ(handler->Viewport().GetScrollPosition(), Screen().GetLowestUsedRow());
 }
 
 TEST_F(DisplayScrollTest, WheelScrollsBySystemLinesOrByAScreen) {
     FillScrollback(60);
     handler->OnMouseWheel(false);
-    EXPECT_EQ(handler->GetScrollPosition(), -3);
+    EXPECT_EQ(handler->Viewport().GetScrollPosition(), -3);
     handler->SetWheelScrollLines(0);
     handler->OnMouseWheel(false);
-    EXPECT_EQ(handler->GetScrollPosition(), -27);
+    EXPECT_EQ(handler->Viewport().GetScrollPosition(), -27);
     handler->OnMouseWheel(true);
-    EXPECT_EQ(handler->GetScrollPosition(), -3);
+    EXPECT_EQ(handler->Viewport().GetScrollPosition(), -3);
 }
 
 TEST_F(DisplayScrollTest, ScrollBarCodes) {
@@ -160,19 +160,19 @@ TEST_F(DisplayScrollTest, ScrollBarCodes) {
     };
     for (const Case& c : cases) {
         handler->OnVScroll(c.position, c.code);
-        EXPECT_EQ(handler->GetScrollPosition(), c.expected) << c.code;
+        EXPECT_EQ(handler->Viewport().GetScrollPosition(), c.expected) << c.code;
     }
 }
 
 TEST_F(DisplayScrollTest, HorizontalScrollingInANarrowWindow) {
     SetClientSize(3 + 40 * 8, 24 * 16);
     handler->OnHScroll(0, TERM_SB_PAGEDOWN);
-    EXPECT_EQ(handler->GetFirstColumn(), 40);
+    EXPECT_EQ(handler->Viewport().GetFirstColumn(), 40);
     EXPECT_EQ(view.horizontalScrollPos, 40);
     handler->OnHScroll(0, TERM_SB_LINEDOWN);
-    EXPECT_EQ(handler->GetFirstColumn(), 40);  // the last columns are in view
+    EXPECT_EQ(handler->Viewport().GetFirstColumn(), 40);  // the last columns are in view
     handler->OnHScroll(0, TERM_SB_LINEUP);
-    EXPECT_EQ(handler->GetFirstColumn(), 39);
+    EXPECT_EQ(handler->Viewport().GetFirstColumn(), 39);
     // Cells are drawn shifted by the first column.
     Put(0, 39, "Z");
     view.ClearCanvas();
@@ -198,7 +198,7 @@ TEST_F(DisplayScrollTest, SessionRequests) {
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(handler->ScrollView(c.request, session.Get()));
-        EXPECT_EQ(handler->GetScrollPosition(), c.expected) << c.request;
+        EXPECT_EQ(handler->Viewport().GetScrollPosition(), c.expected) << c.request;
     }
     EXPECT_FALSE(handler->ScrollView(4, session.Get()));
     auto other = FakeDisplaySession::Create();
@@ -208,11 +208,11 @@ TEST_F(DisplayScrollTest, SessionRequests) {
 TEST_F(DisplayScrollTest, ScrollToBottomOnOutput) {
     FillScrollback(40);
     session->options.scrollToBottomOnOutput = true;
-    handler->ScrollTo(-35);
+    handler->Viewport().ScrollTo(-35);
     Screen().SetCursorRow(0);
     Screen().PutChar('x', 0, false, nullptr, nullptr);
     Screen().FlushRun();
-    EXPECT_EQ(handler->GetScrollPosition(), 0);
+    EXPECT_EQ(handler->Viewport().GetScrollPosition(), 0);
 }
 
 }  // namespace

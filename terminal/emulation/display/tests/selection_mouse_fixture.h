@@ -43,7 +43,7 @@ protected:
         handler.SetClientWidth(RecordingView::kLeftMargin +
                                settings.columns * RecordingView::kCellWidth);
         handler.SetClientHeight(settings.rows * RecordingView::kCellHeight);
-        handler.SetUrlOpener(&opener);
+        handler.Mouse().SetUrlOpener(&opener);
     }
     ~HandlerFixture() override { handler.SetSession(nullptr); }
 
@@ -65,14 +65,14 @@ protected:
 
     // A left-button drag from one client point to another, released there.
     void Drag(int x1, int y1, int x2, int y2, platform::DWORD time = kTime) {
-        handler.OnLButtonDown(kLeftButton, x1, y1, time);
-        handler.OnMouseMove(kLeftButton, x2, y2);
-        handler.OnLButtonUp(0, x2, y2);
+        handler.Mouse().OnLButtonDown(kLeftButton, x1, y1, time);
+        handler.Mouse().OnMouseMove(kLeftButton, x2, y2);
+        handler.Mouse().OnLButtonUp(0, x2, y2);
     }
 
     std::string Selected(bool lineEnds = true) {
         YString text;
-        handler.GetSelectedText(text, lineEnds, false);
+        handler.Selection().GetSelectedText(text, lineEnds, false);
         return std::string(text, static_cast<std::size_t>(text.GetLength()));
     }
 

@@ -12,59 +12,59 @@ class Selection : public HandlerFixture {};
 TEST_F(Selection, StreamDragPausesInputCopiesOnSelectAndResumes) {
     WriteAt(Screen(), 0, 0, "hello world");
     options.copyOnSelect = true;
-    handler.OnLButtonDown(kLeftButton, X(0), Y(0), kTime);
+    handler.Mouse().OnLButtonDown(kLeftButton, X(0), Y(0), kTime);
     EXPECT_TRUE(session->inputPaused);
     EXPECT_TRUE(view.captured);
-    handler.OnMouseMove(kLeftButton, X(4, true), Y(0));
+    handler.Mouse().OnMouseMove(kLeftButton, X(4, true), Y(0));
     EXPECT_EQ(view.statusText, u"Current selection: 1, 1 to 1, 5");
     for (int column = 0; column < 11; ++column) {
         EXPECT_EQ(Highlighted(0, column), column <= 4) << column;
     }
-    handler.OnLButtonUp(0, X(4, true), Y(0));
+    handler.Mouse().OnLButtonUp(0, X(4, true), Y(0));
     EXPECT_EQ(view.clipboard, "hello");
     EXPECT_FALSE(session->inputPaused);
     EXPECT_FALSE(view.captured);
     EXPECT_TRUE(view.statusIdle);
-    EXPECT_TRUE(handler.HasSelection());
+    EXPECT_TRUE(handler.Selection().HasSelection());
     EXPECT_EQ(session->events, (std::vector<std::string>{"pause", "resume"}));
 }
 
 TEST_F(Selection, ClickWithoutDragSelectsAndCopiesNothing) {
     WriteAt(Screen(), 0, 0, "hello");
     options.copyOnSelect = true;
-    handler.OnLButtonDown(kLeftButton, X(2), Y(0), kTime);
-    handler.OnLButtonUp(0, X(2), Y(0));
-    EXPECT_FALSE(handler.HasSelection());
+    handler.Mouse().OnLButtonDown(kLeftButton, X(2), Y(0), kTime);
+    handler.Mouse().OnLButtonUp(0, X(2), Y(0));
+    EXPECT_FALSE(handler.Selection().HasSelection());
     EXPECT_EQ(view.clipboard, "");
     YString text;
-    handler.CopySelection(text);
+    handler.Selection().CopySelection(text);
     EXPECT_TRUE(text.IsEmpty());
     EXPECT_FALSE(session->inputPaused);
 }
 
 TEST_F(Selection, DoubleClickSelectsTheWordAndTripleClickTheLine) {
     WriteAt(Screen(), 2, 0, "open foo_bar.txt now");
-    handler.OnLButtonDown(kLeftButton, X(7), Y(2), kTime);
-    handler.OnLButtonUp(0, X(7), Y(2));
-    handler.OnLButtonDblClk(kLeftButton, X(7), Y(2), kTime + 200);
-    handler.OnLButtonUp(0, X(7), Y(2));
-    EXPECT_EQ(handler.GetSelectionMode(), TERM_SELECT_WORD);
+    handler.Mouse().OnLButtonDown(kLeftButton, X(7), Y(2), kTime);
+    handler.Mouse().OnLButtonUp(0, X(7), Y(2));
+    handler.Mouse().OnLButtonDblClk(kLeftButton, X(7), Y(2), kTime + 200);
+    handler.Mouse().OnLButtonUp(0, X(7), Y(2));
+    EXPECT_EQ(handler.Selection().GetSelectionMode(), TERM_SELECT_WORD);
     EXPECT_EQ(Selected(), "foo_bar");
     // The third click within 500 ms of the double-click takes the whole row.
-    handler.OnLButtonDown(kLeftButton, X(7), Y(2), kTime + 699);
-    handler.OnLButtonUp(0, X(7), Y(2));
-    EXPECT_EQ(handler.GetSelectionMode(), TERM_SELECT_LINE);
+    handler.Mouse().OnLButtonDown(kLeftButton, X(7), Y(2), kTime + 699);
+    handler.Mouse().OnLButtonUp(0, X(7), Y(2));
+    EXPECT_EQ(handler.Selection().GetSelectionMode(), TERM_SELECT_LINE);
     EXPECT_EQ(Selected(), "open foo_bar.txt now");
     EXPECT_FALSE(session->inputPaused);
 }
 
 TEST_F(Selection, ClickHalfASecondAfterADoubleClickStartsAStream) {
     WriteAt(Screen(), 2, 0, "open foo_bar.txt now");
-    handler.OnLButtonDblClk(kLeftButton, X(7), Y(2), kTime);
-    handler.OnLButtonUp(0, X(7), Y(2));
-    handler.OnLButtonDown(kLeftButton, X(7), Y(2), kTime + 500);
-    EXPECT_EQ(handler.GetSelectionMode(), TERM_SELECT_STREAM);
-    handler.OnLButtonUp(0, X(7), Y(2));
+    handler.Mouse().OnLButtonDblClk(kLeftButton, X(7), Y(2), kTime);
+    handler.Mouse().OnLButtonUp(0, X(7), Y(2));
+    handler.Mouse().OnLButtonDown(kLeftButton, X(7), Y(2), kTime + 500);
+    EXPECT_EQ(handler.Selection().GetSelectionMode(), TERM_SELECT_STREAM);
+    handler.Mouse().OnLButtonUp(0, X(7), Y(2));
 }
 
 TEST_F(Selection, AltDragMakesABlockThatKeepsLineEnds) {
@@ -76,10 +76,10 @@ TEST_F(Selection, AltDragMakesABlockThatKeepsLineEnds) {
     WriteAt(Screen(), 2, 0, "ABCDEFGH");
     view.keysDown.insert(platform::VK_MENU);
     Drag(X(2), Y(0), X(4), Y(2));
-    EXPECT_EQ(handler.GetSelectionMode(), TERM_SELECT_BLOCK);
+    EXPECT_EQ(handler.Selection().GetSelectionMode(), TERM_SELECT_BLOCK);
     EXPECT_EQ(Selected(), "234\r\ncde\r\nCDE");
     int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
-    ASSERT_TRUE(handler.GetSelectionCells(firstRow, firstColumn, lastRow, lastColumn));
+    ASSERT_TRUE(handler.Selection().GetSelectionCells(firstRow, firstColumn, lastRow, lastColumn));
     EXPECT_EQ(firstRow, 0);
     EXPECT_EQ(firstColumn, 2);
     EXPECT_EQ(lastRow, 2);
@@ -88,53 +88,53 @@ TEST_F(Selection, AltDragMakesABlockThatKeepsLineEnds) {
 
 TEST_F(Selection, ExtendingRedrawsOnlyTheCellsThatChange) {
     WriteAt(Screen(), 1, 0, "hello world");
-    handler.OnLButtonDown(kLeftButton, X(0), Y(1), kTime);
-    handler.OnMouseMove(kLeftButton, X(4, true), Y(1));
+    handler.Mouse().OnLButtonDown(kLeftButton, X(0), Y(1), kTime);
+    handler.Mouse().OnMouseMove(kLeftButton, X(4, true), Y(1));
     view.ClearLog();
-    handler.OnMouseMove(kLeftButton, X(6, true), Y(1));
+    handler.Mouse().OnMouseMove(kLeftButton, X(6, true), Y(1));
     ASSERT_EQ(view.runs.size(), 1u);
     EXPECT_EQ(view.runs[0].rfind("run 1 5 2", 0), 0u) << view.runs[0];
     EXPECT_TRUE(Highlighted(1, 6));
     view.ClearLog();
-    handler.OnMouseMove(kLeftButton, X(3, true), Y(1));
+    handler.Mouse().OnMouseMove(kLeftButton, X(3, true), Y(1));
     ASSERT_EQ(view.runs.size(), 1u);
     EXPECT_EQ(view.runs[0].rfind("run 1 4 3", 0), 0u) << view.runs[0];
     EXPECT_FALSE(Highlighted(1, 4));
     EXPECT_TRUE(Highlighted(1, 3));
-    handler.OnLButtonUp(0, X(3, true), Y(1));
+    handler.Mouse().OnLButtonUp(0, X(3, true), Y(1));
 }
 
 TEST_F(Selection, CrossingTheAnchorGivesUpTheOldSide) {
     WriteAt(Screen(), 1, 0, "hello world");
-    handler.OnLButtonDown(kLeftButton, X(5), Y(1), kTime);
-    handler.OnMouseMove(kLeftButton, X(8, true), Y(1));
-    handler.OnMouseMove(kLeftButton, X(1), Y(1));
+    handler.Mouse().OnLButtonDown(kLeftButton, X(5), Y(1), kTime);
+    handler.Mouse().OnMouseMove(kLeftButton, X(8, true), Y(1));
+    handler.Mouse().OnMouseMove(kLeftButton, X(1), Y(1));
     for (int column = 0; column < 11; ++column) {
         EXPECT_EQ(Highlighted(1, column), column >= 1 && column <= 4) << column;
     }
-    handler.OnLButtonUp(0, X(1), Y(1));
+    handler.Mouse().OnLButtonUp(0, X(1), Y(1));
     EXPECT_EQ(Selected(), "ello");
 }
 
 TEST_F(Selection, StatusShowsScrollbackRowsAsNegative) {
     ScrollLines(30);
-    handler.ScrollTo(-3);
+    handler.Viewport().ScrollTo(-3);
     // The top row of the window is scrollback row -3.
-    handler.OnLButtonDown(kLeftButton, X(0), Y(0), kTime);
-    handler.OnMouseMove(kLeftButton, X(2, true), Y(4));
+    handler.Mouse().OnLButtonDown(kLeftButton, X(0), Y(0), kTime);
+    handler.Mouse().OnMouseMove(kLeftButton, X(2, true), Y(4));
     EXPECT_EQ(view.statusText, u"Current selection: -3, 1 to 2, 3");
-    handler.OnLButtonUp(0, X(2, true), Y(4));
+    handler.Mouse().OnLButtonUp(0, X(2, true), Y(4));
 }
 
 TEST_F(Selection, OutputIntoATouchedRowDropsIt) {
     WriteAt(Screen(), 3, 0, "some text");
     WriteAt(Screen(), 4, 0, "more text");
     Drag(X(0), Y(3), X(3, true), Y(4));
-    ASSERT_TRUE(handler.HasSelection());
+    ASSERT_TRUE(handler.Selection().HasSelection());
     WriteAt(Screen(), 10, 0, "elsewhere");
-    EXPECT_TRUE(handler.HasSelection());
+    EXPECT_TRUE(handler.Selection().HasSelection());
     WriteAt(Screen(), 4, 5, "T");
-    EXPECT_FALSE(handler.HasSelection());
+    EXPECT_FALSE(handler.Selection().HasSelection());
     EXPECT_EQ(session->GetViewState().GetSelectionMode(), TERM_SELECT_NONE);
     EXPECT_FALSE(Highlighted(3, 0));
 }
@@ -145,7 +145,7 @@ TEST_F(Selection, InsertedLinesLetGoOfItAndTheViewRepaints) {
     view.ClearLog();
     Screen().SetCursorRow(1);
     Screen().InsertLines(1);
-    EXPECT_FALSE(handler.HasSelection());
+    EXPECT_FALSE(handler.Selection().HasSelection());
     // The highlighted row moved down with the region's pixels; everything was drawn again.
     EXPECT_FALSE(Highlighted(3, 0));
     EXPECT_FALSE(Highlighted(4, 0));
@@ -155,9 +155,9 @@ TEST_F(Selection, NoSelectDisablesMouseSelection) {
     commandLine.noSelect = true;
     WriteAt(Screen(), 0, 0, "hello");
     Drag(X(0), Y(0), X(3, true), Y(0));
-    handler.OnLButtonDblClk(kLeftButton, X(1), Y(0), kTime + 100);
-    handler.OnLButtonUp(0, X(1), Y(0));
-    EXPECT_FALSE(handler.HasSelection());
+    handler.Mouse().OnLButtonDblClk(kLeftButton, X(1), Y(0), kTime + 100);
+    handler.Mouse().OnLButtonUp(0, X(1), Y(0));
+    EXPECT_FALSE(handler.Selection().HasSelection());
     EXPECT_TRUE(session->events.empty());
     EXPECT_FALSE(view.captured);
 }
@@ -165,8 +165,8 @@ TEST_F(Selection, NoSelectDisablesMouseSelection) {
 TEST_F(Selection, ShiftClickExtendsTheSelection) {
     WriteAt(Screen(), 0, 0, "hello world");
     Drag(X(0), Y(0), X(2, true), Y(0));
-    handler.OnLButtonDown(kLeftButton | kShiftKey, X(7, true), Y(0), kTime + 1000);
-    handler.OnLButtonUp(0, X(7, true), Y(0));
+    handler.Mouse().OnLButtonDown(kLeftButton | kShiftKey, X(7, true), Y(0), kTime + 1000);
+    handler.Mouse().OnLButtonUp(0, X(7, true), Y(0));
     EXPECT_EQ(Selected(), "hello wo");
 }
 
@@ -174,14 +174,14 @@ TEST_F(Selection, SelectAllTakesTheKeptScrollbackAndTheScreen) {
     WriteAt(Screen(), 23, 0, "oldest");
     Screen().ScrollUp(2);
     WriteAt(Screen(), 23, 0, "bottom");
-    handler.SelectAll();
-    EXPECT_TRUE(handler.HasSelection());
+    handler.Selection().SelectAll();
+    EXPECT_TRUE(handler.Selection().HasSelection());
     const std::string text = Selected();
     EXPECT_EQ(text.rfind("\r\n", 0), 0u);  // scrollback row -2 is blank
     EXPECT_NE(text.find("oldest"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 6), "bottom");
     int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
-    ASSERT_TRUE(handler.GetSelectionCells(firstRow, firstColumn, lastRow, lastColumn));
+    ASSERT_TRUE(handler.Selection().GetSelectionCells(firstRow, firstColumn, lastRow, lastColumn));
     EXPECT_EQ(firstRow, -2);
     EXPECT_EQ(lastRow, 23);
 }
@@ -191,27 +191,28 @@ TEST_F(Selection, FindSelectsTheMatchForwardAndBackward) {
     WriteAt(Screen(), 9, 0, "xfoo foo");
     int row = 0;
     int column = 0;
-    ASSERT_TRUE(handler.FindText(u"FOO", TERM_FIND_FORWARD, row, column));
+    ASSERT_TRUE(handler.Selection().FindText(u"FOO", TERM_FIND_FORWARD, row, column));
     EXPECT_EQ(row, 3);
     EXPECT_EQ(column, 5);
-    handler.ShowFindResult();
-    EXPECT_TRUE(handler.HasSelection());
+    handler.Selection().ShowFindResult();
+    EXPECT_TRUE(handler.Selection().HasSelection());
     EXPECT_EQ(Selected(), "foo");
     EXPECT_TRUE(Highlighted(3, 4));
     // Whole words only: "xfoo" is passed over.
-    ASSERT_TRUE(handler.FindText(u"foo", TERM_FIND_FORWARD | TERM_FIND_WHOLE_WORD, row, column));
+    ASSERT_TRUE(handler.Selection().FindText(u"foo", TERM_FIND_FORWARD | TERM_FIND_WHOLE_WORD, row,
+                                             column));
     EXPECT_EQ(row, 9);
     EXPECT_EQ(column, 6);
     // Backward from the end of row 9 finds its last "foo", then the one in "xfoo".
     row = 9;
     column = 79;
-    ASSERT_TRUE(handler.FindText(u"foo", 0, row, column));
+    ASSERT_TRUE(handler.Selection().FindText(u"foo", 0, row, column));
     EXPECT_EQ(column, 6);
-    ASSERT_TRUE(handler.FindText(u"foo", 0, row, column));
+    ASSERT_TRUE(handler.Selection().FindText(u"foo", 0, row, column));
     EXPECT_EQ(row, 9);
-    handler.ShowFindResult();
+    handler.Selection().ShowFindResult();
     EXPECT_EQ(Selected(), "foo");
-    EXPECT_FALSE(handler.FindText(u"absent", TERM_FIND_FORWARD, row, column));
+    EXPECT_FALSE(handler.Selection().FindText(u"absent", TERM_FIND_FORWARD, row, column));
 }
 
 class SelectionScrolling : public HandlerFixture {
@@ -229,14 +230,14 @@ TEST_F(SelectionScrolling, FollowsItsTextAndDisappearsAtTheScrollbackLimit) {
     Drag(X(0), Y(20), X(3, true), Y(20));
     Screen().ScrollUp(3);
     int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
-    ASSERT_TRUE(handler.GetSelectionCells(firstRow, firstColumn, lastRow, lastColumn));
+    ASSERT_TRUE(handler.Selection().GetSelectionCells(firstRow, firstColumn, lastRow, lastColumn));
     EXPECT_EQ(firstRow, 17);
     EXPECT_EQ(Selected(), "keep");
     Screen().ScrollUp(22);  // row -5: the oldest kept row
-    ASSERT_TRUE(handler.HasSelection());
+    ASSERT_TRUE(handler.Selection().HasSelection());
     EXPECT_EQ(Selected(), "keep");
     Screen().ScrollUp(1);
-    EXPECT_FALSE(handler.HasSelection());
+    EXPECT_FALSE(handler.Selection().HasSelection());
     EXPECT_EQ(Selected(), "");
 }
 
@@ -249,10 +250,10 @@ TEST_F(SelectionScrolling, TabSwitchFollowsScrollsMadeWhileHidden) {
     Screen().ScrollUp(4);
     handler.SetSession(session.Get());
     handler.AttachSession();
-    EXPECT_TRUE(handler.HasSelection());
+    EXPECT_TRUE(handler.Selection().HasSelection());
     EXPECT_EQ(Selected(), "keep");
     int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
-    ASSERT_TRUE(handler.GetSelectionCells(firstRow, firstColumn, lastRow, lastColumn));
+    ASSERT_TRUE(handler.Selection().GetSelectionCells(firstRow, firstColumn, lastRow, lastColumn));
     EXPECT_EQ(firstRow, 16);
 }
 
@@ -265,14 +266,14 @@ TEST_F(SelectionScrolling, TabSwitchKeepsItInTheScrollbackAndDropsItPastTheCapac
     Screen().ScrollUp(2);
     handler.SetSession(session.Get());
     handler.AttachSession();
-    EXPECT_TRUE(handler.HasSelection());
+    EXPECT_TRUE(handler.Selection().HasSelection());
     EXPECT_EQ(Selected(), "top ");
     handler.DetachSession();
     handler.SetSession(other.Get());
     Screen().ScrollUp(4);  // the row is now -6; five rows are kept
     handler.SetSession(session.Get());
     handler.AttachSession();
-    EXPECT_FALSE(handler.HasSelection());
+    EXPECT_FALSE(handler.Selection().HasSelection());
     EXPECT_EQ(session->GetViewState().GetSelectionMode(), TERM_SELECT_NONE);
 }
 
@@ -284,7 +285,7 @@ class SelectionLineMoves : public SelectionScrolling,
 TEST_P(SelectionLineMoves, TabSwitchDropsItWhenLinesMovedWhileHidden) {
     WriteAt(Screen(), 20, 0, "keep me");
     Drag(X(0), Y(20), X(3, true), Y(20));
-    ASSERT_TRUE(handler.HasSelection());
+    ASSERT_TRUE(handler.Selection().HasSelection());
     auto other = FakeDisplaySession::Create();
     handler.DetachSession();
     handler.SetSession(other.Get());
@@ -299,7 +300,7 @@ TEST_P(SelectionLineMoves, TabSwitchDropsItWhenLinesMovedWhileHidden) {
     Screen().ScrollUp(2);
     handler.SetSession(session.Get());
     handler.AttachSession();
-    EXPECT_FALSE(handler.HasSelection());
+    EXPECT_FALSE(handler.Selection().HasSelection());
     EXPECT_EQ(session->GetViewState().GetSelectionMode(), TERM_SELECT_NONE);
 }
 
@@ -318,7 +319,7 @@ TEST_F(SelectionScrolling, TabSwitchDropsItWhenItsRowsAreNoLongerKept) {
     Screen().ClearScrollback();
     handler.SetSession(session.Get());
     handler.AttachSession();
-    EXPECT_FALSE(handler.HasSelection());
+    EXPECT_FALSE(handler.Selection().HasSelection());
     EXPECT_EQ(Selected(), "");
 }
 

@@ -100,7 +100,7 @@ bool X11TermView::HandleMessage(platform::UINT message, platform::WPARAM wParam,
             if (wParam == kBlinkTimer) {
                 handler_->OnBlinkTimer();
             } else if (wParam == kAutoScrollTimer) {
-                handler_->OnMouseMove(lastMouseFlags_, lastMouseX_, lastMouseY_);
+                handler_->Mouse().OnMouseMove(lastMouseFlags_, lastMouseX_, lastMouseY_);
             }
             return true;
         default:
@@ -116,33 +116,33 @@ bool X11TermView::HandleMouse(platform::UINT message, platform::WPARAM wParam,
     const auto time = static_cast<platform::DWORD>(platform::GetMessageTime());
     switch (message) {
         case platform::WM_LBUTTONDOWN:
-            handler_->OnLButtonDown(flags, x, y, time);
+            handler_->Mouse().OnLButtonDown(flags, x, y, time);
             return true;
         case platform::WM_LBUTTONDBLCLK:
-            handler_->OnLButtonDblClk(flags, x, y, time);
+            handler_->Mouse().OnLButtonDblClk(flags, x, y, time);
             return true;
         case platform::WM_LBUTTONUP:
-            handler_->OnLButtonUp(flags, x, y);
+            handler_->Mouse().OnLButtonUp(flags, x, y);
             return true;
         case platform::WM_MBUTTONDOWN:
-            handler_->OnMButtonDown(flags, x, y);
+            handler_->Mouse().OnMButtonDown(flags, x, y);
             return true;
         case platform::WM_RBUTTONDOWN:
-            handler_->OnRButtonDown(flags, x, y);
+            handler_->Mouse().OnRButtonDown(flags, x, y);
             return true;
         case platform::WM_MBUTTONUP:
         case platform::WM_RBUTTONUP:
-            handler_->OnOtherButtonUp(flags, x, y);
+            handler_->Mouse().OnOtherButtonUp(flags, x, y);
             return true;
         case platform::WM_MBUTTONDBLCLK:
-            return handler_->OnMButtonDblClk(flags, x, y);
+            return handler_->Mouse().OnMButtonDblClk(flags, x, y);
         case platform::WM_RBUTTONDBLCLK:
-            return handler_->OnRButtonDblClk(flags, x, y);
+            return handler_->Mouse().OnRButtonDblClk(flags, x, y);
         case platform::WM_MOUSEMOVE:
             lastMouseFlags_ = flags;
             lastMouseX_ = x;
             lastMouseY_ = y;
-            handler_->OnMouseMove(flags, x, y);
+            handler_->Mouse().OnMouseMove(flags, x, y);
             return true;
         case platform::WM_MOUSEWHEEL:
             handler_->OnMouseWheel(static_cast<short>(platform::HIWORD(wParam)) < 0);

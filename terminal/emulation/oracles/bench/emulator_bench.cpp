@@ -1,8 +1,14 @@
 // Throughput of our interpreter against libvterm on the same generated workloads, in one
 // run: plain ASCII lines, SGR-coloured text, cursor-addressed full-screen redraws,
-// scrolling into the scrollback, UTF-8 text and text among NUL and BEL runs, at 24×80 and
-// 50×200. Both are fed the bytes in receive-sized chunks. After the usual benchmark output,
-// a table gives MB/s of each and the ratio ours/libvterm per workload and size.
+// scrolling into the scrollback, UTF-8 text, text among NUL and BEL runs, cursor-addressed
+// short writes, UTF-8 text in short runs, and the REP and DECALN floods, at 24×80, 50×200
+// and the largest screen the configuration allows (1000×1024). Both are fed the bytes in
+// receive-sized chunks. After the usual benchmark output, a table gives MB/s of each and
+// the ratio ours/libvterm per workload and size.
+//
+// --workload_kb=N sets the bytes of each workload; --write_workloads=DIR writes the
+// workloads of 24x80 into DIR as NAME.bin and ends (process_bench.sh times whole processes
+// on them).
 #include <benchmark/benchmark.h>
 #include <vterm.h>
 
@@ -30,10 +36,10 @@ struct Size {
     int rows;
     int cols;
 };
-constexpr Size kSizes[] = {{24, 80}, {50, 200}};
+constexpr Size kSizes[] = {{24, 80}, {50, 200}, {1000, 1024}};
 
 bool IsUtf8(const std::string& workload) {
-    return workload == "utf8_text";
+    return workload == "utf8_text" || workload == "utf8_short_runs";
 }
 
 void FeedOurs(benchmark::State& state, const std::string& bytes, Size size, bool utf8) {
@@ -121,18 +127,23 @@ public:
     }
 
     void PrintTable(const std::vector<std::string>& workloads) const {
-        std::printf("\n%-14s %-7s %12s %14s %8s\n", "workload", "size", "ours MB/s",
+        std::printf("\n%-16s %-9s %12s %14s %8s\n", "workload", "size", "ours MB/s",
                     "libvterm MB/s", "ratio");
         for (const Size& size : kSizes) {
             const std::string suffix =
                 "/" + std::to_string(size.rows) + "x" + std::to_string(size.cols);
             for (const std::string& workload : workloads) {
                 const auto ours = rates_.find("ours/" + workload + suffix);
-                const auto theirs = rates_.find("libvterm/" + workload + suffix);
-                if (ours == rates_.end() || theirs == rates_.end()) {
+                if (ours == rates_.end()) {
                     continue;
                 }
-                std::printf("%-14s %-7s %12.1f %14.1f %7.2fx\n", workload.c_str(),
+                const auto theirs = rates_.find("libvterm/" + workload + suffix);
+                if (theirs == rates_.end()) {
+                    std::printf("%-16s %-9s %12.1f %14s %8s\n", workload.c_str(),
+                                suffix.c_str() + 1, ours->second / 1e6, "-", "-");
+                    continue;
+                }
+                std::printf("%-16s %-9s %12.1f %14.1f %7.2fx\n", workload.c_str(),
                             suffix.c_str() + 1, ours->second / 1e6, theirs->second / 1e6,
                             ours->second / theirs->second);
             }
@@ -145,14 +156,36 @@ private:
 
 }  // namespace
 
+// Writes the workloads of the first size into the folder, one file NAME.bin each, for
+// timing whole processes on them (process_bench.sh); false when one cannot be written.
+bool WriteWorkloads(const std::string& folder, std::size_t size) {
+    for (const oracles::Workload& workload :
+         oracles::MakeWorkloads(kSizes[0].rows, kSizes[0].cols, size)) {
+        const std::string path = folder + "/" + workload.name + ".bin";
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        const bool written =
+            file != nullptr && std::fwrite(workload.bytes.data(), 1, workload.bytes.size(), file) ==
+                                   workload.bytes.size();
+        if (file == nullptr || std::fclose(file) != 0 || !written) {
+            std::fprintf(stderr, "emulator_bench: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
-    // Our own option, taken out before the benchmark library reads the rest.
+    // Our own options, taken out before the benchmark library reads the rest.
     std::size_t workloadSize = kWorkloadSize;
+    std::string workloadFolder;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const std::string prefix = "--workload_kb=";
-        if (argument.rfind(prefix, 0) == 0) {
+        const std::string writePrefix = "--write_workloads=";
+        if (argument.rfind(writePrefix, 0) == 0) {
+            workloadFolder = argument.substr(writePrefix.size());
+        } else if (argument.rfind(prefix, 0) == 0) {
             const long kilobytes = std::strtol(argument.c_str() + prefix.size(), nullptr, 10);
             if (kilobytes < 1 || kilobytes > 1 << 16) {
                 std::fprintf(stderr, "emulator_bench: --workload_kb must be 1 to 65536\n");
@@ -164,6 +197,9 @@ int main(int argc, char** argv) {
         }
     }
     argc = kept;
+    if (!workloadFolder.empty()) {
+        return WriteWorkloads(workloadFolder, workloadSize) ? 0 : 1;
+    }
 
     std::vector<std::string> workloadNames;
     // The workloads live as long as the benchmarks that refer to them.
@@ -179,10 +215,12 @@ int main(int argc, char** argv) {
                                          [bytes, size, utf8](benchmark::State& state) {
                                              FeedOurs(state, *bytes, size, utf8);
                                          });
-            benchmark::RegisterBenchmark(("libvterm/" + workload.name + suffix).c_str(),
-                                         [bytes, size, utf8](benchmark::State& state) {
-                                             FeedVterm(state, *bytes, size, utf8);
-                                         });
+            if (workload.compared) {
+                benchmark::RegisterBenchmark(("libvterm/" + workload.name + suffix).c_str(),
+                                             [bytes, size, utf8](benchmark::State& state) {
+                                                 FeedVterm(state, *bytes, size, utf8);
+                                             });
+            }
         }
     }
     for (const oracles::Workload& workload : workloads.front()) {

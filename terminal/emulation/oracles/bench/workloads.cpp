@@ -171,6 +171,65 @@ std::string ControlHeavyText(int cols, std::size_t size) {
     return bytes;
 }
 
+// What full-screen programs send when they redraw parts of the screen: a cursor position,
+// 1 to 16 characters, and now and then an SGR.
+std::string CursorAddressedWrites(int rows, int cols, std::size_t size) {
+    Random random;
+    std::string bytes;
+    while (bytes.size() < size) {
+        bytes += "\033[" + std::to_string(1 + random.Below(rows)) + ';' +
+                 std::to_string(1 + random.Below(cols)) + 'H';
+        if (random.Below(5) == 0) {
+            constexpr std::string_view kRenditions[] = {"0", "1", "7", "31", "32", "1;34"};
+            bytes += "\033[";
+            bytes += kRenditions[random.Below(static_cast<int>(std::size(kRenditions)))];
+            bytes += 'm';
+        }
+        const int count = 1 + random.Below(16);
+        for (int i = 0; i < count; ++i) {
+            bytes += static_cast<char>('a' + random.Below(26));
+        }
+    }
+    return bytes;
+}
+
+// UTF-8 text whose runs of one kind are short: words of one to six Cyrillic letters (two
+// bytes each) between ASCII spaces, punctuation and digits.
+std::string Utf8ShortRuns(int cols, std::size_t size) {
+    constexpr std::string_view kLetters[] = {
+        "\xD0\xB0", "\xD0\xB1", "\xD0\xB2", "\xD0\xB3", "\xD0\xB4", "\xD0\xB5", "\xD0\xB6",
+        "\xD0\xB7", "\xD0\xB8", "\xD0\xBA", "\xD0\xBB", "\xD0\xBC", "\xD0\xBD", "\xD0\xBE",
+        "\xD0\xBF", "\xD1\x80", "\xD1\x81", "\xD1\x82", "\xD1\x83", "\xD1\x8F"};
+    constexpr std::string_view kBetween[] = {" ", ", ", ". ", " - ", " 1 ", " 42 "};
+    Random random;
+    std::string bytes;
+    int column = 0;
+    while (bytes.size() < size) {
+        const int letters = 1 + random.Below(6);
+        for (int i = 0; i < letters; ++i) {
+            bytes += kLetters[random.Below(static_cast<int>(std::size(kLetters)))];
+        }
+        const std::string_view between =
+            kBetween[random.Below(static_cast<int>(std::size(kBetween)))];
+        bytes += between;
+        column += letters + static_cast<int>(between.size());
+        if (column + 10 >= cols) {
+            bytes += "\r\n";
+            column = 0;
+        }
+    }
+    return bytes;
+}
+
+// The same bytes over and over until the size.
+std::string Repeated(std::string_view unit, std::size_t size) {
+    std::string bytes;
+    while (bytes.size() < size) {
+        bytes += unit;
+    }
+    return bytes;
+}
+
 }  // namespace
 
 std::vector<Workload> MakeWorkloads(int rows, int cols, std::size_t size) {
@@ -179,7 +238,13 @@ std::vector<Workload> MakeWorkloads(int rows, int cols, std::size_t size) {
             {"full_redraw", FullScreenRedraws(rows, cols, size)},
             {"scrollback", ScrollingLines(cols, size)},
             {"utf8_text", Utf8Text(cols, size)},
-            {"control_heavy", ControlHeavyText(cols, size)}};
+            {"control_heavy", ControlHeavyText(cols, size)},
+            {"cursor_writes", CursorAddressedWrites(rows, cols, size)},
+            {"utf8_short_runs", Utf8ShortRuns(cols, size)},
+            // A character with the largest repeat count, and the alignment test: each asks
+            // for a whole screen of cells in a few bytes.
+            {"rep_flood", Repeated("W\033[999999999b", size), false},
+            {"decaln_flood", Repeated("\033#8", size), false}};
 }
 
 }  // namespace oracles

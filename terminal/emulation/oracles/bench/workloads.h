@@ -9,12 +9,16 @@ namespace oracles {
 struct Workload {
     std::string name;
     std::string bytes;
+    // Measured against libvterm too; the floods are not (libvterm 0.1.4 repeats every one
+    // of REP's count, so its time says nothing), only our own rate counts there.
+    bool compared = true;
 };
 
 // About `size` bytes of each workload for a screen of rows × cols: plain ASCII lines,
 // SGR-coloured text, cursor-addressed full-screen redraws, full-width lines scrolling into
-// the scrollback, UTF-8 text, and text among runs of NUL and BEL. The same seed gives the
-// same bytes.
+// the scrollback, UTF-8 text, text among runs of NUL and BEL, cursor-addressed short
+// writes, UTF-8 text in short runs, and two floods that ask for a screen of cells in a few
+// bytes (REP with the largest count, DECALN). The same seed gives the same bytes.
 std::vector<Workload> MakeWorkloads(int rows, int cols, std::size_t size);
 
 }  // namespace oracles

@@ -1,4 +1,4 @@
-// The interpreter's status and cursor reports against libvterm's.
+// The interpreter's status, cursor and mode reports against libvterm's.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +19,21 @@ TEST(DifferentialReplies, CursorReportsAgreeWithLibvterm) {
     };
     for (const std::string& stream : streams) {
         SCOPED_TRACE(HexBytes(stream));
+        oracles::VtermOracle vterm(24, 80, true);
+        vterm.Feed(stream);
+        EXPECT_EQ(RenderStream("Xterm", 24, 80, TestEncoding::Utf8, stream).replies,
+                  vterm.Replies());
+    }
+}
+
+// DECRQM of the DEC private modes that both know, each reset and set: the same DECRPM.
+// (libvterm 0.1.4 answers no ANSI mode and reports the alternate screen as unknown; xterm
+// and we answer both.)
+TEST(DifferentialReplies, ModeReportsAgreeWithLibvterm) {
+    const std::string modes[] = {"?1", "?5", "?6", "?7", "?25", "?1000", "?1002"};
+    for (const std::string& mode : modes) {
+        const std::string stream = "\033[" + mode + "$p\033[" + mode + "h\033[" + mode + "$p";
+        SCOPED_TRACE(stream.substr(1));
         oracles::VtermOracle vterm(24, 80, true);
         vterm.Feed(stream);
         EXPECT_EQ(RenderStream("Xterm", 24, 80, TestEncoding::Utf8, stream).replies,

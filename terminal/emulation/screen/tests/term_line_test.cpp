@@ -341,3 +341,107 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"ab", u"abc", 0, 1, 0, false, 0, 0}));
 
 }  // namespace
+
+namespace {
+
+// A line that FillCells filled from column 0 answers IsFilledWith from what it remembers;
+// every change of a cell, the used columns or the size must make it look at its cells
+// again, and each of these changes leaves a line that is no longer filled.
+TEST(TermLine, AFillIsForgottenWhenTheLineChanges) {
+    CellPattern pattern;
+    pattern.bytes[0] = 'x';
+    pattern.attributes = TERM_ATTR_BOLD;
+    pattern.foreground = 3;
+    pattern.background = 4;
+    const struct {
+        const char* name;
+        void (*change)(TermLine&);
+    } changes[] = {
+        {"SetChar", [](TermLine& line) { line.SetChar(3, 'y'); }},
+        {"SetAttributes", [](TermLine& line) { line.SetAttributes(3, 0); }},
+        {"SetCellColors", [](TermLine& line) { line.SetCellColors(3, 1, 2); }},
+        {"PutCell", [](TermLine& line) { line.PutCell(3, 'y', 0, 3, 4); }},
+        {"PutCells",
+         [](TermLine& line) {
+             const platform::BYTE text[] = {'y'};
+             line.PutCells(3, text, 1, TERM_ATTR_BOLD, 3, 4);
+         }},
+        {"Erase", [](TermLine& line) { line.Erase(2, 3, 7, 0, true); }},
+        {"SelectiveErase", [](TermLine& line) { line.Erase(2, 3, 7, 0, false); }},
+        {"InsertCells", [](TermLine& line) { line.InsertCells(2, 2, 79, 7, 0); }},
+        {"DeleteCells", [](TermLine& line) { line.DeleteCells(2, 2, 8, 7, 0); }},
+        {"SetLineSize", [](TermLine& line) { line.SetLineSize(1); }},
+        {"SetLastUsedColumn", [](TermLine& line) { line.SetLastUsedColumn(9); }},
+        {"SetColorArrays",
+         [](TermLine& line) {
+             line.SetColorArrays(false);
+             line.SetColorArrays(true);
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        TermLine line(80, true);
+        line.FillCells(0, 8, pattern);
+        ASSERT_TRUE(line.IsFilledWith(pattern, 7));
+        c.change(line);
+        EXPECT_FALSE(line.IsFilledWith(pattern, 7));
+    }
+}
+
+TEST(TermLine, IsFilledWithReadsCellsWrittenOtherwise) {
+    CellPattern pattern;
+    pattern.bytes[0] = 'a';
+    pattern.bytes[1] = 'b';
+    pattern.length = 2;
+    TermLine line = MakeLine("ababab", 80, true);
+    EXPECT_TRUE(line.IsFilledWith(pattern, 5));
+    // A longer used part, or other colours, is not the fill.
+    EXPECT_FALSE(line.IsFilledWith(pattern, 3));
+    pattern.foreground = 1;
+    EXPECT_FALSE(line.IsFilledWith(pattern, 5));
+}
+
+}  // namespace
+
+namespace {
+
+// Every cell of a line: character, attribute and colours.
+std::string LineCells(const TermLine& line) {
+    std::string cells;
+    for (int column = 0; column < line.GetCellCount(); ++column) {
+        cells += static_cast<char>(line.GetChar(column));
+        cells += std::to_string(line.GetAttributes(column)) + "/" +
+                 std::to_string(line.GetForeground(column)) + "/" +
+                 std::to_string(line.GetBackground(column)) + " ";
+    }
+    return cells + std::to_string(line.GetLastUsedColumn());
+}
+
+// PutCells stores a short run sixteen bytes at a time when it may: the cells after the run
+// must come out as if each cell of the run had been put alone, at any column and length,
+// also near the end of the line where there is no room for sixteen.
+TEST(TermLine, ShortRunsLeaveTheCellsAfterThemAlone) {
+    constexpr int kCells = 40;
+    const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (int column : {0, 3, 22, 24, 30, 38}) {
+        for (int count = 1; count <= 18; ++count) {
+            SCOPED_TRACE("column " + std::to_string(column) + ", count " + std::to_string(count));
+            TermLine runs(kCells, true);
+            TermLine cells(kCells, true);
+            for (TermLine* line : {&runs, &cells}) {
+                for (int i = 0; i < kCells; ++i) {
+                    line->PutCell(i, static_cast<platform::BYTE>('a' + i % 26), 0x08, 3, 4);
+                }
+            }
+            runs.PutCells(column, reinterpret_cast<const platform::BYTE*>(text.data()), count,
+                          TERM_ATTR_BOLD, 1, 2, text.size());
+            for (int i = 0; i < count && column + i < kCells; ++i) {
+                cells.PutCell(column + i, static_cast<platform::BYTE>(text[i]), TERM_ATTR_BOLD, 1,
+                              2);
+            }
+            EXPECT_EQ(LineCells(runs), LineCells(cells));
+        }
+    }
+}
+
+}  // namespace

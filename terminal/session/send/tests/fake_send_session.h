@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "linkdesk/config/keymap.h"
+#include "linkdesk/keymap/keymap.h"
 #include "terminal/emulation/encoding_transformer.h"
 #include "terminal/emulation/key_sequences.h"
 #include "terminal/session/connection/term_stream.h"

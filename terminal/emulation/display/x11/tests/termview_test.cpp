@@ -14,8 +14,8 @@
 #include "platform/drawing/drawing_backends.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/x11/x11_backend.h"
-#include "terminal/emulation/display/x11/tools/stream_window.h"
-#include "terminal/emulation/display/x11/window_capture.h"
+#include "terminal/emulation/display/x11/testing/stream_window.h"
+#include "terminal/emulation/display/x11/testing/window_capture.h"
 #include "x11_test_support.h"
 
 namespace {
@@ -177,10 +177,12 @@ TEST(TermviewTest, MouseDragSelectsText) {
     platform::x11test::PressButton(1, true);
     pointAtEdge(1, 6);
     platform::x11test::PressButton(1, false);
-    ASSERT_TRUE(platform::x11test::PumpUntil(
-        [&] { return window->Handler().HasSelection() && !window->Handler().IsSelecting(); }));
+    ASSERT_TRUE(platform::x11test::PumpUntil([&] {
+        return window->Handler().Selection().HasSelection() &&
+               !window->Handler().Selection().IsSelecting();
+    }));
     YString text;
-    window->Handler().GetSelectedText(text, true, false);
+    window->Handler().Selection().GetSelectedText(text, true, false);
     EXPECT_EQ(std::string(text, static_cast<std::size_t>(text.GetLength())), "line\r\nsecond");
 
     const std::vector<platform::DWORD> pixels =

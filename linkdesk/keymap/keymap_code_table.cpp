@@ -1,5 +1,5 @@
 // The key-function table and its lookups.
-#include "linkdesk/config/keymap_code_table.h"
+#include "linkdesk/keymap/keymap_code_table.h"
 
 #include <array>
 #include <string_view>

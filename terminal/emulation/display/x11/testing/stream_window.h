@@ -2,8 +2,7 @@
 // X11 terminal view, fed a byte stream the way a session's receive loop feeds it (a block
 // at a time, one interpreter run each; what changed is painted, the cursor drawn and the
 // window's messages dispatched at most once a frame), and read back as the X server shows
-// it. The termview tool and
-// its tests share it.
+// it. The termview tool and the display's X11 tests share it.
 #pragma once
 
 #include <chrono>

@@ -1,6 +1,7 @@
-// TermEventHandler: the mouse. Each button message either becomes a report to the host
-// (while the host has mouse reporting on) or a local action: selecting, pasting, the
-// context menu. The URL under a point is found here for the view to open.
+// TermMouse: reports to the host, the local actions of the buttons, dragging a selection,
+// and the URL under a point.
+#include "terminal/emulation/display/term_mouse.h"
+
 #include <algorithm>
 
 #include "platform/text.h"
@@ -9,7 +10,6 @@
 #include "terminal/emulation/display/mouse_actions.h"
 #include "terminal/emulation/display/mouse_report.h"
 #include "terminal/emulation/display/selection_cells.h"
-#include "terminal/emulation/display/term_event_handler.h"
 #include "terminal/emulation/display/url_finder.h"
 
 namespace {
@@ -44,122 +44,125 @@ MouseModifiers ModifiersOf(platform::UINT flags, bool altDown) {
 
 }  // namespace
 
-int TermEventHandler::MouseTrackingMode() {
-    return session_.Get() ? session_->GetMouseTrackingMode() : MOUSE_MODE_OFF;
+int TermMouse::MouseTrackingMode() {
+    IDisplaySession* session = viewport_.Session();
+    return session != nullptr ? session->GetMouseTrackingMode() : MOUSE_MODE_OFF;
 }
 
-bool TermEventHandler::ReportsPressNow(platform::UINT& flags) {
-    return ReportsPress(flags, MouseTrackingMode(), SessionOptions().shiftForcesLocalMouse);
+bool TermMouse::ReportsPressNow(platform::UINT& flags) {
+    return ReportsPress(flags, MouseTrackingMode(),
+                        viewport_.SessionOptions().shiftForcesLocalMouse);
 }
 
-bool TermEventHandler::ReportsReleaseNow(platform::UINT flags) {
-    return ReportsRelease(flags, MouseTrackingMode(), SessionOptions().shiftForcesLocalMouse);
+bool TermMouse::ReportsReleaseNow(platform::UINT flags) {
+    return ReportsRelease(flags, MouseTrackingMode(),
+                          viewport_.SessionOptions().shiftForcesLocalMouse);
 }
 
-bool TermEventHandler::MouseCell(int x, int y, int& row, int& column) {
-    TermScreen* screen = Screen();
-    if (!screen || session_->IsLocked()) {
+bool TermMouse::MouseCell(int x, int y, int& row, int& column) {
+    const TermScreen* screen = viewport_.Screen();
+    if (screen == nullptr || viewport_.Session()->IsLocked()) {
         return false;
     }
     MouseReportGeometry geometry;
-    geometry.cellWidth = GetCellWidth(0);
-    geometry.cellHeight = GetCellHeight();
-    geometry.leftMargin = leftMargin_;
-    geometry.firstColumn = firstColumn_;
-    geometry.scrollPosition = scrollPosition_;
-    geometry.hiddenRows = GetHiddenRows();
+    geometry.cellWidth = viewport_.GetCellWidth(0);
+    geometry.cellHeight = viewport_.GetCellHeight();
+    geometry.leftMargin = viewport_.GetLeftMargin();
+    geometry.firstColumn = viewport_.GetFirstColumn();
+    geometry.scrollPosition = viewport_.GetScrollPosition();
+    geometry.hiddenRows = viewport_.GetHiddenRows();
     geometry.rows = screen->GetRows();
     geometry.columns = screen->GetColumns();
     return MouseReportCell(geometry, x, y, row, column);
 }
 
-void TermEventHandler::SendMousePress(int x, int y, int button, platform::UINT flags) {
+void TermMouse::SendMousePress(int x, int y, int button, platform::UINT flags) {
     int row = 0;
     int column = 0;
     if (!MouseCell(x, y, row, column)) {
         return;
     }
-    const MouseModifiers modifiers = ModifiersOf(flags, pointer_.IsKeyDown(platform::VK_MENU));
+    const MouseModifiers modifiers =
+        ModifiersOf(flags, viewport_.Pointer().IsKeyDown(platform::VK_MENU));
     const std::string report =
         EncodeMousePress(MouseTrackingMode(), button, modifiers, row, column);
-    session_->SendRaw(report.data(), report.size());
+    viewport_.Session()->SendRaw(report.data(), report.size());
 }
 
-void TermEventHandler::SendMouseRelease(int x, int y) {
+void TermMouse::SendMouseRelease(int x, int y) {
     int row = 0;
     int column = 0;
     if (!MouseCell(x, y, row, column)) {
         return;
     }
     const std::string report = EncodeMouseRelease(row, column);
-    session_->SendRaw(report.data(), report.size());
+    viewport_.Session()->SendRaw(report.data(), report.size());
 }
 
-void TermEventHandler::SendMouseMotion(int x, int y, platform::UINT flags) {
+void TermMouse::SendMouseMotion(int x, int y, platform::UINT flags) {
     int row = 0;
     int column = 0;
     if (!MouseCell(x, y, row, column)) {
         return;
     }
-    const TermScreen& screen = *Screen();
+    const TermScreen& screen = *viewport_.Screen();
     if (row == screen.GetCursorRow() && column == screen.GetCursorColumn()) {
         return;
     }
-    const MouseModifiers modifiers = ModifiersOf(flags, pointer_.IsKeyDown(platform::VK_MENU));
+    const MouseModifiers modifiers =
+        ModifiersOf(flags, viewport_.Pointer().IsKeyDown(platform::VK_MENU));
     const std::string report = EncodeMouseMotion(MotionButton(flags), modifiers, row, column);
-    session_->SendRaw(report.data(), report.size());
+    viewport_.Session()->SendRaw(report.data(), report.size());
 }
 
-void TermEventHandler::OnLButtonDown(platform::UINT flags, int x, int y,
-                                     platform::DWORD messageTime) {
-    if (!session_.Get()) {
+void TermMouse::OnLButtonDown(platform::UINT flags, int x, int y, platform::DWORD messageTime) {
+    if (viewport_.Session() == nullptr) {
         return;
     }
     if (static_cast<platform::DWORD>(messageTime - focusTime_) < kFocusClickMilliseconds) {
         return;
     }
-    if (!selecting_ && pointer_.CheckButtonChord(flags, x, y, false)) {
+    if (!selection_.IsSelecting() && viewport_.Pointer().CheckButtonChord(flags, x, y, false)) {
         OnMButtonDown(flags, x, y);
         return;
     }
     LeftPress press;
     press.flags = flags;
     press.mode = MouseTrackingMode();
-    press.shiftForcesLocal = SessionOptions().shiftForcesLocalMouse;
+    press.shiftForcesLocal = viewport_.SessionOptions().shiftForcesLocalMouse;
     press.tripleClick =
         doubleClickSeen_ &&
         static_cast<platform::DWORD>(messageTime - lastDoubleClickTime_) < kTripleClickMilliseconds;
-    press.noSelect = commandLine_.IsNoSelect();
-    press.hasSelection = GetSelectionMode() != TERM_SELECT_NONE;
-    press.altDown = pointer_.IsKeyDown(platform::VK_MENU);
+    press.noSelect = viewport_.CommandLine().IsNoSelect();
+    press.hasSelection = selection_.GetSelectionMode() != TERM_SELECT_NONE;
+    press.altDown = viewport_.Pointer().IsKeyDown(platform::VK_MENU);
     switch (DecideLeftPress(press)) {
         case LeftPressAction::kSelectLine:
             doubleClickSeen_ = false;
-            StartSelection(TERM_SELECT_LINE, x, y);
+            selection_.StartSelection(TERM_SELECT_LINE, x, y);
             break;
         case LeftPressAction::kReport:
             SendMousePress(x, y, MOUSE_BUTTON_LEFT, press.flags);
             break;
         case LeftPressAction::kExtendSelection: {
-            BeginSelecting();
-            ScopedClientDC dc(surface_);
-            ExtendSelection(dc.Get(), ClientToViewPoint(x, y));
+            selection_.BeginSelecting();
+            ScopedClientDC dc(viewport_.Surface());
+            selection_.ExtendSelection(dc.Get(), viewport_.ClientToViewPoint(x, y));
             break;
         }
         case LeftPressAction::kSelectStream:
-            StartSelection(TERM_SELECT_STREAM, x, y);
+            selection_.StartSelection(TERM_SELECT_STREAM, x, y);
             break;
         case LeftPressAction::kSelectBlock:
-            StartSelection(TERM_SELECT_BLOCK, x, y);
+            selection_.StartSelection(TERM_SELECT_BLOCK, x, y);
             break;
         case LeftPressAction::kNothing:
             break;
     }
 }
 
-void TermEventHandler::OnLButtonDblClk(platform::UINT flags, int x, int y,
-                                       platform::DWORD messageTime) {
-    if (!session_.Get()) {
+void TermMouse::OnLButtonDblClk(platform::UINT flags, int x, int y, platform::DWORD messageTime) {
+    if (viewport_.Session() == nullptr) {
         return;
     }
     lastDoubleClickTime_ = messageTime;
@@ -168,74 +171,74 @@ void TermEventHandler::OnLButtonDblClk(platform::UINT flags, int x, int y,
         SendMousePress(x, y, MOUSE_BUTTON_LEFT, flags);
         return;
     }
-    StartSelection(TERM_SELECT_WORD, x, y);
+    selection_.StartSelection(TERM_SELECT_WORD, x, y);
 }
 
-void TermEventHandler::OnLButtonUp(platform::UINT flags, int x, int y) {
-    if (!session_.Get()) {
+void TermMouse::OnLButtonUp(platform::UINT flags, int x, int y) {
+    if (viewport_.Session() == nullptr) {
         return;
     }
-    if (selecting_) {
-        EndSelection();
+    if (selection_.IsSelecting()) {
+        selection_.EndSelection();
     } else if (ReportsReleaseNow(flags)) {
         SendMouseRelease(x, y);
     }
-    frame_.SetStatusText(nullptr);
+    viewport_.Frame().SetStatusText(nullptr);
 }
 
-void TermEventHandler::OnMButtonDown(platform::UINT flags, int x, int y) {
-    if (!session_.Get()) {
+void TermMouse::OnMButtonDown(platform::UINT flags, int x, int y) {
+    if (viewport_.Session() == nullptr) {
         return;
     }
     if (ReportsPressNow(flags)) {
         SendMousePress(x, y, MOUSE_BUTTON_MIDDLE, flags);
         return;
     }
-    if (options_.GetPasteOnMiddleButton()) {
-        pointer_.Paste(session_.Get(), u"");
+    if (viewport_.Options().GetPasteOnMiddleButton()) {
+        viewport_.Pointer().Paste(viewport_.Session(), u"");
     }
 }
 
-void TermEventHandler::OnRButtonDown(platform::UINT flags, int x, int y) {
-    if (!session_.Get()) {
+void TermMouse::OnRButtonDown(platform::UINT flags, int x, int y) {
+    if (viewport_.Session() == nullptr) {
         return;
     }
-    if (!selecting_ && pointer_.CheckButtonChord(flags, x, y, true)) {
+    if (!selection_.IsSelecting() && viewport_.Pointer().CheckButtonChord(flags, x, y, true)) {
         OnMButtonDown(flags, x, y);
         return;
     }
     RightPress press;
     press.flags = flags;
     press.mode = MouseTrackingMode();
-    press.shiftForcesLocal = SessionOptions().shiftForcesLocalMouse;
-    press.selecting = selecting_;
-    press.popupShown = options_.GetRightClickPopupShown();
-    press.pasteOnRightButton = options_.GetPasteOnRightButton();
+    press.shiftForcesLocal = viewport_.SessionOptions().shiftForcesLocalMouse;
+    press.selecting = selection_.IsSelecting();
+    press.popupShown = viewport_.Options().GetRightClickPopupShown();
+    press.pasteOnRightButton = viewport_.Options().GetPasteOnRightButton();
     switch (DecideRightPress(press)) {
         case RightPressAction::kReport:
             SendMousePress(x, y, MOUSE_BUTTON_RIGHT, press.flags);
             break;
         case RightPressAction::kAskOnce:
-            frame_.ShowRightClickPopupDialog();
+            viewport_.Frame().ShowRightClickPopupDialog();
             break;
         case RightPressAction::kPaste:
-            pointer_.Paste(session_.Get(), u"");
+            viewport_.Pointer().Paste(viewport_.Session(), u"");
             break;
         case RightPressAction::kContextMenu:
-            frame_.TrackContextMenu(x, y);
+            viewport_.Frame().TrackContextMenu(x, y);
             break;
         case RightPressAction::kNothing:
             break;
     }
 }
 
-void TermEventHandler::OnOtherButtonUp(platform::UINT flags, int x, int y) {
+void TermMouse::OnOtherButtonUp(platform::UINT flags, int x, int y) {
     if (ReportsReleaseNow(flags)) {
         SendMouseRelease(x, y);
     }
 }
 
-bool TermEventHandler::OnMButtonDblClk(platform::UINT flags, int x, int y) {
+bool TermMouse::OnMButtonDblClk(platform::UINT flags, int x, int y) {
     if (!ReportsPressNow(flags)) {
         return false;
     }
@@ -243,7 +246,7 @@ bool TermEventHandler::OnMButtonDblClk(platform::UINT flags, int x, int y) {
     return true;
 }
 
-bool TermEventHandler::OnRButtonDblClk(platform::UINT flags, int x, int y) {
+bool TermMouse::OnRButtonDblClk(platform::UINT flags, int x, int y) {
     if (!ReportsPressNow(flags)) {
         return false;
     }
@@ -251,19 +254,20 @@ bool TermEventHandler::OnRButtonDblClk(platform::UINT flags, int x, int y) {
     return true;
 }
 
-void TermEventHandler::OnMouseMove(platform::UINT flags, int x, int y) {
-    if (!session_.Get()) {
+void TermMouse::OnMouseMove(platform::UINT flags, int x, int y) {
+    if (viewport_.Session() == nullptr) {
         return;
     }
     const int mode = MouseTrackingMode();
-    if (!selecting_ && !IsMotionMouseMode(mode)) {
+    if (!selection_.IsSelecting() && !IsMotionMouseMode(mode)) {
         return;
     }
-    if (selecting_) {
-        pointer_.StopAutoScrollTimer();
+    if (selection_.IsSelecting()) {
+        viewport_.Pointer().StopAutoScrollTimer();
     }
-    if (clientWidth_ > 0) {
-        x = std::clamp(x, 0, clientWidth_ - 1);
+    const int clientWidth = viewport_.GetClientWidth();
+    if (clientWidth > 0) {
+        x = std::clamp(x, 0, clientWidth - 1);
     }
     const TermPoint point{x, y};
     if (point == lastMousePoint_ && !repeatMove_) {
@@ -272,7 +276,7 @@ void TermEventHandler::OnMouseMove(platform::UINT flags, int x, int y) {
     repeatMove_ = false;
     previousMousePoint_ = lastMousePoint_;
     lastMousePoint_ = point;
-    if (TakeLocalOverride(flags, mode, SessionOptions().shiftForcesLocalMouse) ||
+    if (TakeLocalOverride(flags, mode, viewport_.SessionOptions().shiftForcesLocalMouse) ||
         !IsMotionMouseMode(mode)) {
         DragTo(x, y, flags & kLeft);
         return;
@@ -282,71 +286,72 @@ void TermEventHandler::OnMouseMove(platform::UINT flags, int x, int y) {
     }
 }
 
-void TermEventHandler::DragTo(int x, int y, bool buttonDown) {
-    TermScreen* screen = Screen();
-    if (!screen || !selecting_) {
+void TermMouse::DragTo(int x, int y, bool buttonDown) {
+    const TermScreen* screen = viewport_.Screen();
+    if (screen == nullptr || !selection_.IsSelecting()) {
         return;
     }
     if (!buttonDown) {
         // The release was missed: finish as on a release.
-        EndSelection();
-        frame_.SetStatusText(nullptr);
+        selection_.EndSelection();
+        viewport_.Frame().SetStatusText(nullptr);
         return;
     }
-    const int height = GetCellHeight();
+    const int height = viewport_.GetCellHeight();
     if (height <= 0) {
         return;
     }
+    const int clientHeight = viewport_.GetClientHeight();
     bool autoScroll = false;
-    if (clientHeight_ > 0 && y >= clientHeight_) {
-        ScrollTo(scrollPosition_ + 1);
-        y = clientHeight_ - 1;
+    if (clientHeight > 0 && y >= clientHeight) {
+        viewport_.ScrollTo(viewport_.GetScrollPosition() + 1);
+        y = clientHeight - 1;
         autoScroll = true;
     } else if (y < 0) {
-        ScrollTo(scrollPosition_ - 1);
+        viewport_.ScrollTo(viewport_.GetScrollPosition() - 1);
         y = 0;
         autoScroll = true;
     }
-    TermPoint point = ClientToViewPoint(x, y);
-    point.y = std::min(point.y, (screen->GetRows() - GetHiddenRows()) * height - 1);
-    if (!autoScroll && point == ViewState()->GetSelectionEnd()) {
+    TermPoint point = viewport_.ClientToViewPoint(x, y);
+    point.y = std::min(point.y, (screen->GetRows() - viewport_.GetHiddenRows()) * height - 1);
+    if (!autoScroll && point == viewport_.ViewState()->GetSelectionEnd()) {
         return;
     }
     {
-        ScopedClientDC dc(surface_);
-        ExtendSelection(dc.Get(), point);
+        ScopedClientDC dc(viewport_.Surface());
+        selection_.ExtendSelection(dc.Get(), point);
     }
     if (autoScroll) {
         // The timer's tick repeats the move at the last point while the mouse stays
         // outside, so that the view keeps scrolling.
         repeatMove_ = true;
-        pointer_.StartAutoScrollTimer();
+        viewport_.Pointer().StartAutoScrollTimer();
     }
 }
 
-bool TermEventHandler::FindUrl(int row, int column, int& start, int& end, int& endRow) {
-    return FindUrlWith(::FindUrl, Screen(), row, column, start, end, endRow);
+bool TermMouse::FindUrl(int row, int column, int& start, int& end, int& endRow) {
+    return FindUrlWith(::FindUrl, viewport_.Screen(), row, column, start, end, endRow);
 }
 
-bool TermEventHandler::FindUrlCovering(int row, int column, int& start, int& end, int& endRow) {
-    return FindUrlWith(::FindUrlCovering, Screen(), row, column, start, end, endRow);
+bool TermMouse::FindUrlCovering(int row, int column, int& start, int& end, int& endRow) {
+    return FindUrlWith(::FindUrlCovering, viewport_.Screen(), row, column, start, end, endRow);
 }
 
-bool TermEventHandler::OpenUrlAt(YUnicodeString& text, int x, int y) {
+bool TermMouse::OpenUrlAt(YUnicodeString& text, int x, int y) {
     text.Empty();
-    TermScreen* screen = Screen();
-    if (!screen) {
+    const TermScreen* screen = viewport_.Screen();
+    if (screen == nullptr) {
         return false;
     }
     std::string bytes;
-    if (IsInSelection(x, y)) {
+    if (selection_.IsInSelection(x, y)) {
         YString selected;
-        GetSelectedText(selected, false, true);
+        selection_.GetSelectedText(selected, false, true);
         bytes.assign(selected, static_cast<std::size_t>(selected.GetLength()));
     } else {
         SelectionPointCell cell;
         UrlSpan url;
-        if (!PointToCell(*screen, SelectionMeasures(), TermPoint{x, y}, cell) ||
+        if (!selection_.CellAt(TermPoint{x, y}, cell) ||
             !::FindUrlCovering(*screen, cell.row, cell.column, url)) {
             return false;
         }
@@ -355,12 +360,12 @@ bool TermEventHandler::OpenUrlAt(YUnicodeString& text, int x, int y) {
     if (bytes.empty()) {
         return false;
     }
-    const std::u16string wide = platform::ToUtf16(bytes, codePage_);
+    const std::u16string wide = platform::ToUtf16(bytes, viewport_.GetCodePage());
     text = YUnicodeString(wide.data(), static_cast<int>(wide.size()));
     return !text.IsEmpty();
 }
 
-bool TermEventHandler::OpenUrlAt(int x, int y) {
+bool TermMouse::OpenUrlAt(int x, int y) {
     YUnicodeString url;
     return urlOpener_ && OpenUrlAt(url, x, y) && urlOpener_->OpenUrlInBrowser(url);
 }

@@ -7,7 +7,7 @@
 
 #include "foundation/report.h"
 #include "foundation/tests/temp_folder_fixture.h"
-#include "linkdesk/config/keymap.h"
+#include "linkdesk/keymap/keymap.h"
 #include "linkdesk/messages.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Writing a Keymap as a ".key" file: one line per index with its own code and text, in
 // index order, the file replaced in one step.
 #include "foundation/text_file.h"
-#include "linkdesk/config/keymap.h"
+#include "linkdesk/keymap/keymap.h"
 #include "platform/errors.h"
 #include "platform/file_replace.h"
 #include "platform/text.h"

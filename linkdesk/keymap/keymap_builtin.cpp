@@ -1,6 +1,6 @@
 // The built-in key maps written as tables: Default, VT100, VT220, Linux and Xterm.
-#include "linkdesk/config/keymap.h"
-#include "linkdesk/config/keymap_builtin_table.h"
+#include "linkdesk/keymap/keymap.h"
+#include "linkdesk/keymap/keymap_builtin_table.h"
 
 namespace keymap_builtin {
 namespace {

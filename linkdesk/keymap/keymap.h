@@ -24,7 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "linkdesk/config/keymap_code_table.h"
+#include "linkdesk/keymap/keymap_code_table.h"
 
 class IReportMessageParams;
 

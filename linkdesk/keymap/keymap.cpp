@@ -1,5 +1,5 @@
 // Keymap: the model (codes, texts, parent fallback) and the key-function lookups.
-#include "linkdesk/config/keymap.h"
+#include "linkdesk/keymap/keymap.h"
 
 #include <cassert>
 

@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "linkdesk/config/keymap.h"
+#include "linkdesk/keymap/keymap.h"
 #include "platform/window/virtual_keys.h"
 
 namespace keymap_builtin {

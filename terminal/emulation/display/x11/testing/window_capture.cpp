@@ -1,5 +1,5 @@
 // Reading a window's pixels back from the X server.
-#include "terminal/emulation/display/x11/window_capture.h"
+#include "terminal/emulation/display/x11/testing/window_capture.h"
 
 // clang-format off
 #include <X11/Xlib.h>

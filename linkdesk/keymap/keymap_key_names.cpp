@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "linkdesk/config/keymap.h"
+#include "linkdesk/keymap/keymap.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 
 #include "platform/window/message_queue.h"
 #include "platform/x11/x11_backend.h"
-#include "terminal/emulation/display/x11/tools/stream_window.h"
-#include "terminal/emulation/display/x11/window_capture.h"
+#include "terminal/emulation/display/x11/testing/stream_window.h"
+#include "terminal/emulation/display/x11/testing/window_capture.h"
 #include "terminal/emulation/testing/emulator_factory.h"
 #include "terminal/emulation/testing/tool_options.h"
 
@@ -87,20 +87,6 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& out) {
     return std::nullopt;
 }
 
-// Feeds the file block by block; false when it cannot be read to its end.
-bool FeedFile(std::FILE* file, StreamWindow& window) {
-    std::vector<char> block(StreamWindow::kBlockSize);
-    for (;;) {
-        const std::size_t count = std::fread(block.data(), 1, block.size(), file);
-        if (count > 0) {
-            window.Feed(std::string_view(block.data(), count));
-        }
-        if (count < block.size()) {
-            return std::ferror(file) == 0;
-        }
-    }
-}
-
 // Dispatches the window's messages until it is closed.
 void RunUntilClosed() {
     platform::MSG message{};
@@ -117,8 +103,8 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = ParseArguments(argc, argv, arguments)) {
         return *status;
     }
-    const ToolFile in(std::fopen(arguments.file.c_str(), "rb"));
-    if (!in) {
+    ToolInput input;
+    if (!input.Open(arguments.file)) {
         std::cerr << "termview: cannot read " << arguments.file << "\n";
         return 1;
     }
@@ -133,10 +119,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     window->View().quitWhenDestroyed = true;
-    if (!FeedFile(in.get(), *window)) {
-        std::cerr << "termview: cannot read " << arguments.file << "\n";
-        return 1;
-    }
+    input.ForEachBlock(StreamWindow::kBlockSize,
+                       [&](std::string_view block) { window->Feed(block); });
     // The last frame is shown before anything else (the timing of scripts ends here).
     window->ShowFed();
     window->WaitIdle(std::chrono::milliseconds(1));

@@ -1,5 +1,5 @@
 // The emulation, its display in an X11 view, and feeding it a stream.
-#include "terminal/emulation/display/x11/tools/stream_window.h"
+#include "terminal/emulation/display/x11/testing/stream_window.h"
 
 #include <chrono>
 
@@ -7,7 +7,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_timers.h"
-#include "terminal/emulation/display/x11/window_capture.h"
+#include "terminal/emulation/display/x11/testing/window_capture.h"
 #include "terminal/emulation/testing/emulator_factory.h"
 
 namespace {
@@ -84,14 +84,14 @@ StreamWindow::StreamWindow(const StreamWindowSettings& settings)
     }
     commandLine_.maxCols = kLineCapacity;
     handler_ = std::make_unique<TermEventHandler>(view_.Roles(), 1252, options_, commandLine_);
-    handler_->SetUnicodeLineDrawing(true);
+    handler_->Painter().SetUnicodeLineDrawing(true);
     view_.SetHandler(handler_.get());
     view_.onResizeTerminal = [this](int rows, int columns) {
         Screen().Resize(rows, columns, Screen().GetScrollbackCapacity());
         return true;
     };
     handler_->SetSession(displaySession_.Get());
-    handler_->SetColorScheme(ColorScheme{});
+    handler_->Painter().SetColorScheme(ColorScheme{});
     handler_->SetClientWidth(ClientWidth());
     handler_->SetClientHeight(ClientHeight());
 }

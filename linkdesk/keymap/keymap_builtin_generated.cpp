@@ -1,7 +1,7 @@
 // The built-in key maps made by rule (SCO ANSI, Wyse 50/60, Orbisk), and the choice of a
 // built-in map by its name.
-#include "linkdesk/config/keymap.h"
-#include "linkdesk/config/keymap_builtin_table.h"
+#include "linkdesk/keymap/keymap.h"
+#include "linkdesk/keymap/keymap_builtin_table.h"
 
 namespace keymap_builtin {
 namespace {

@@ -1,6 +1,6 @@
 // Key maps: parent fallback and copies, the name lookups of key functions and virtual
 // keys, and the rules of the built-in maps (their full contents are the golden files).
-#include "linkdesk/config/keymap.h"
+#include "linkdesk/keymap/keymap.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "foundation/file.h"
 #include "foundation/paths.h"
 #include "foundation/text_file.h"
-#include "linkdesk/config/keymap.h"
+#include "linkdesk/keymap/keymap.h"
 #include "linkdesk/messages.h"
 #include "platform/errors.h"
 #include "platform/format.h"

@@ -1,0 +1,368 @@
+// TermPainter: drawing runs of cells, the window's paint, the cursor and blinking.
+#include "terminal/emulation/display/term_painter.h"
+
+#include <algorithm>
+
+void TermPainter::ReloadUserFontMap() {
+    IDisplaySession* session = viewport_.Session();
+    userFontMap_ = session != nullptr ? session->LoadUserFontMap() : nullptr;
+}
+
+CellPaintStyle TermPainter::PaintStyle() {
+    CellPaintStyle style;
+    style.scheme = colorScheme_;
+    if (IDisplaySession* session = viewport_.Session()) {
+        session->GetPalette(style.palette);
+        style.hasPalette = true;
+        const DisplaySessionOptions options = viewport_.SessionOptions();
+        style.useCursorColor = options.useCursorColor;
+        style.cursorColor = options.cursorColor;
+    }
+    const TermScreen* screen = viewport_.Screen();
+    style.reverseVideo = screen != nullptr && screen->IsReverseVideo();
+    style.unicodeLineDrawing = useUnicodeLineDrawing_;
+    style.userFontMap = userFontMap_.get();
+    style.codePage = viewport_.GetCodePage();
+    return style;
+}
+
+COLORREF TermPainter::SchemeScreenBackground() const {
+    const TermScreen* screen = viewport_.Screen();
+    const bool reverse = screen != nullptr && screen->IsReverseVideo();
+    return reverse ? colorScheme_.foreground[0] : colorScheme_.background[0];
+}
+
+COLORREF TermPainter::MarginColor(const CellPaintStyle& style) const {
+    const TermScreen* screen = viewport_.Screen();
+    if (screen != nullptr && screen->HasColorArrays() && !screen->GetSchemeOverrides() &&
+        style.hasPalette) {
+        // The default cell background, which reverse video turns into the default
+        // foreground (palette 7), so that margins and blank cells agree.
+        const int index =
+            screen->IsReverseVideo() ? TERM_DEFAULT_FOREGROUND : TERM_DEFAULT_BACKGROUND;
+        return style.palette[static_cast<std::size_t>(index)];
+    }
+    return SchemeScreenBackground();
+}
+
+void TermPainter::DrawCells(TermDC dc, const CellPaintStyle& style, int row, const TermLine& line,
+                            int firstColumn, int lastColumn, int flags) {
+    const TermScreen* screen = viewport_.Screen();
+    if (screen == nullptr || !viewport_.HasFontMetrics()) {
+        return;
+    }
+    viewport_.RecomputeOrigins();
+    const int height = viewport_.KeptCellHeight();
+    // Rows outside the view are not drawn.
+    const int scrollPosition = viewport_.GetScrollPosition();
+    const int hidden = viewport_.GetHiddenRows();
+    if (row < scrollPosition ||
+        row >= scrollPosition + viewport_.GetClientHeight() / height + hidden ||
+        row >= screen->GetRows()) {
+        return;
+    }
+    const int lineSize = line.GetLineSize();
+    const int width = viewport_.GetCellWidth(lineSize);
+    if (width <= 0) {
+        return;
+    }
+    // The first column in view on a line of this size.
+    const int firstVisible = viewport_.GetFirstColumn() * viewport_.GetCellWidth(0) / width;
+    firstColumn = std::max({firstColumn, firstVisible, 0});
+    lastColumn = std::min(lastColumn, line.GetCellCount() - 1);
+    if (firstColumn > lastColumn) {
+        return;
+    }
+
+    ITermSurface& surface = viewport_.Surface();
+    surface.SelectTermFont(dc, lineSize);
+    const int y = viewport_.RowTop(row);
+    const int left = viewport_.GetXOrigin() + viewport_.GetLeftMargin();
+    CellRun run;
+    for (int start = firstColumn; start <= lastColumn;) {
+        const int end = CellRunEnd(line, start, lastColumn);
+        if (ComposeCellRun(line, start, end, flags, style, run)) {
+            const int x = start * width + left;
+            const int count = end - start + 1;
+            if (run.wide) {
+                surface.DrawTextRunW(dc, run.foreground, run.background, run.textFlags, x, y, width,
+                                     height, run.wideText.data(), count);
+            } else {
+                surface.DrawTextRunA(dc, run.foreground, run.background, run.textFlags, x, y, width,
+                                     height, run.narrowText.data(), count);
+            }
+        }
+        start = end + 1;
+    }
+    surface.RestoreFont(dc);
+}
+
+void TermPainter::Paint(TermDC dc) {
+    const TermScreen* screen = viewport_.Screen();
+    if (screen == nullptr || !viewport_.HasFontMetrics()) {
+        return;
+    }
+    viewport_.RecomputeOrigins();
+    ITermSurface& surface = viewport_.Surface();
+    const int height = viewport_.KeptCellHeight();
+    const int yOrigin = viewport_.GetYOrigin();
+    const int leftMargin = viewport_.GetLeftMargin();
+    int firstRow = viewport_.GetHiddenRows() + viewport_.GetScrollPosition();
+    int lastRow =
+        std::min(firstRow + viewport_.GetClientHeight() / height - 1, screen->GetRows() - 1);
+    const int paintedWidth = viewport_.PaintedWidth();
+
+    TermRect clip;
+    int bottom = viewport_.GetClientHeight();
+    if (surface.GetSimpleClipBox(dc, clip)) {
+        firstRow = std::max(FloorDivide(clip.top - yOrigin, height), screen->GetLowestUsedRow());
+        lastRow = std::min(FloorDivide(clip.bottom - 1 - yOrigin, height), lastRow);
+        bottom = clip.bottom;
+    }
+
+    const CellPaintStyle style = PaintStyle();
+    const COLORREF margin = MarginColor(style);
+    const int columns = screen->GetColumns();
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const TermLine& line = *screen->GetLine(row);
+        DrawCells(dc, style, row, line, 0, columns - 1, 0);
+        const int top = viewport_.RowTop(row);
+        if (leftMargin > 0) {
+            surface.FillSolidRect(dc, {0, top, leftMargin, top + height}, margin);
+        }
+        const int cellsEnd = columns * viewport_.GetCellWidth(line.GetLineSize()) +
+                             viewport_.GetXOrigin() + leftMargin;
+        if (cellsEnd < paintedWidth) {
+            surface.FillSolidRect(dc, {cellsEnd, top, paintedWidth, top + height}, margin);
+        }
+    }
+    // The area below the last row.
+    const int below = viewport_.RowTop(std::max(lastRow, firstRow - 1) + 1);
+    if (below < bottom) {
+        surface.FillSolidRect(dc, {0, below, paintedWidth, bottom}, margin);
+    }
+
+    if (cursorShown_) {
+        ShowCursor(dc);
+    }
+}
+
+void TermPainter::RedrawRows(TermDC dc, int firstRow, int lastRow) {
+    const TermScreen* screen = viewport_.Screen();
+    if (screen == nullptr || !viewport_.HasFontMetrics()) {
+        return;
+    }
+    const int columns = screen->GetColumns();
+    if (!screen->HasColorArrays()) {
+        // Without colour arrays the cells past a row's last used column are the screen's
+        // background: fill the rows first and draw only the used cells.
+        const TermRect rows = viewport_.RegionRect(firstRow, lastRow);
+        viewport_.Surface().FillSolidRect(dc, rows, SchemeScreenBackground());
+    }
+    const CellPaintStyle style = PaintStyle();
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const TermLine& line = *screen->GetLine(row);
+        const int last = screen->HasColorArrays() ? columns - 1 : line.GetLastUsedColumn();
+        DrawCells(dc, style, row, line, 0, last, 0);
+    }
+}
+
+// --- The cursor --------------------------------------------------------------------------------
+
+bool TermPainter::GetCursorRect(TermRect& rect) {
+    const TermScreen* screen = viewport_.Screen();
+    if (screen == nullptr || !viewport_.HasFontMetrics()) {
+        return false;
+    }
+    viewport_.RecomputeOrigins();
+    const int row = screen->GetCursorRow();
+    // Past the last column the cursor is shown on the last column.
+    const int column = std::min(screen->GetCursorColumn(), screen->GetColumns() - 1);
+    const TermLine& line = *screen->GetLine(row);
+    const int width = viewport_.GetCellWidth(line.GetLineSize());
+    if (width <= 0) {
+        return false;
+    }
+    // A double-byte character is covered whole.
+    int first = column;
+    int last = column;
+    line.GetDbcsCell(column, viewport_.GetCodePage(), first, last);
+
+    const int left = viewport_.GetXOrigin() + viewport_.GetLeftMargin();
+    rect.left = first * width + left;
+    rect.right = (last + 1) * width + left;
+    const int top = viewport_.RowTop(row);
+    rect.top = top;
+    rect.bottom = top + viewport_.KeptCellHeight();
+    // Every shape stays inside its row, however small the font.
+    switch (viewport_.Session()->GetCursorStyle()) {
+        case TERM_CURSOR_SHORT_BLOCK:
+            rect.top = std::max(top, rect.bottom - 6);
+            break;
+        case TERM_CURSOR_UNDERLINE:
+            rect.top = std::max(top, rect.bottom - 3);
+            break;
+        case TERM_CURSOR_VERTICAL_BAR:
+            rect.right = std::min(rect.right, rect.left + 2);
+            break;
+        case TERM_CURSOR_WIDE_VERTICAL_BAR:
+            rect.right = std::min(rect.right, rect.left + 4);
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void TermPainter::DrawCursor(TermDC dc, bool show) {
+    const TermScreen* screen = viewport_.Screen();
+    if (screen == nullptr) {
+        return;
+    }
+    ITermPointer& pointer = viewport_.Pointer();
+    const bool systemCaret = viewport_.Options().GetUseSystemCaret();
+    const int row = screen->GetCursorRow();
+    const int scrollPosition = viewport_.GetScrollPosition();
+    TermRect rect;
+    if (row < scrollPosition || row > scrollPosition + screen->GetRows() - 1 ||
+        !GetCursorRect(rect)) {
+        if (systemCaret) {
+            pointer.HideCaret();
+        }
+        return;
+    }
+    if (systemCaret) {
+        if (!show) {
+            pointer.HideCaret();
+            return;
+        }
+        if (recreateCaret_) {
+            recreateCaret_ = false;
+            pointer.DestroyCaret();
+            pointer.CreateCaret(rect.Width(), rect.Height());
+        }
+        pointer.SetCaretPos(rect.left, rect.top);
+        pointer.ShowCaret();
+        return;
+    }
+    DrawCursorSpan(dc, rect, show);
+}
+
+void TermPainter::DrawCursorSpan(TermDC dc, const TermRect& rect, bool show) {
+    const TermScreen* screen = viewport_.Screen();
+    const int row = screen->GetCursorRow();
+    const int column = std::min(screen->GetCursorColumn(), screen->GetColumns() - 1);
+    const TermLine& line = *screen->GetLine(row);
+    int first = column;
+    int last = column;
+    line.GetDbcsCell(column, viewport_.GetCodePage(), first, last);
+    const CellPaintStyle style = PaintStyle();
+    const int cursorStyle = viewport_.Session()->GetCursorStyle();
+    if (!show || cursorStyle == TERM_CURSOR_BLOCK) {
+        // The block cursor is the cell in inverse; hiding any shape redraws the cells.
+        DrawCells(dc, style, row, line, first, last,
+                  show ? TERM_DRAW_INVERSE | TERM_DRAW_CURSOR : 0);
+        return;
+    }
+    viewport_.Surface().FillSolidRect(dc, rect, CursorShapeColor(line, column, style));
+}
+
+void TermPainter::ShowCursor(TermDC dc) {
+    const TermScreen* screen = viewport_.Screen();
+    if (screen == nullptr || !screen->IsCursorVisible()) {
+        return;
+    }
+    cursorShown_ = true;
+    if (viewport_.Pointer().IsFocusedAndConnected()) {
+        DrawCursor(dc, true);
+    }
+}
+
+void TermPainter::HideCursor(TermDC dc, bool clearShown) {
+    if (clearShown) {
+        cursorShown_ = false;
+    }
+    if (viewport_.Screen() != nullptr && viewport_.Pointer().IsFocusedAndConnected()) {
+        DrawCursor(dc, false);
+    }
+}
+
+// --- Focus and blinking --------------------------------------------------------------------------
+
+void TermPainter::OnSetFocus() {
+    hasFocus_ = true;
+    ITermPointer& pointer = viewport_.Pointer();
+    if (viewport_.Options().GetUseSystemCaret()) {
+        IDisplaySession* session = viewport_.Session();
+        TermRect rect;
+        if (session != nullptr && session->IsConnected() && GetCursorRect(rect)) {
+            recreateCaret_ = false;
+            pointer.CreateCaret(rect.Width(), rect.Height());
+            pointer.SetCaretPos(rect.left, rect.top);
+            pointer.ShowCaret();
+        }
+        return;
+    }
+    pointer.StartBlinkTimer();
+    if (cursorShown_) {
+        ScopedClientDC dc(viewport_.Surface());
+        ShowCursor(dc.Get());
+    }
+}
+
+void TermPainter::OnKillFocus() {
+    if (viewport_.Options().GetUseSystemCaret()) {
+        viewport_.Pointer().DestroyCaret();
+        recreateCaret_ = true;
+    } else if (cursorShown_ && viewport_.Screen() != nullptr) {
+        ScopedClientDC dc(viewport_.Surface());
+        DrawCursor(dc.Get(), false);
+    }
+    hasFocus_ = false;
+}
+
+bool TermPainter::BlinkText(TermDC dc) {
+    const TermScreen* screen = viewport_.Screen();
+    if (screen == nullptr) {
+        return false;
+    }
+    ++blinkCount_;
+    viewport_.RecomputeOrigins();
+    const bool odd = (blinkCount_ & 1) != 0;
+    const bool focusIndependent = viewport_.Options().GetFocusDoesNotAffectBlink();
+    if (!colorScheme_.enableBlink ||
+        !(focusIndependent || viewport_.Pointer().IsFocusedAndConnected() || odd) ||
+        !viewport_.HasFontMetrics()) {
+        return false;
+    }
+    // Only lines with blinking cells are drawn again.
+    const int first = viewport_.GetHiddenRows() + viewport_.GetScrollPosition();
+    const int last = std::min(first + viewport_.RowsThatFit() - 1, screen->GetRows() - 1);
+    const CellPaintStyle style = PaintStyle();
+    bool drawn = false;
+    for (int row = first; row <= last; ++row) {
+        const TermLine& line = *screen->GetLine(row);
+        if (!line.HasBlink()) {
+            continue;
+        }
+        DrawCells(dc, style, row, line, 0, line.GetLastUsedColumn(),
+                  odd ? TERM_DRAW_BLINK_ON : TERM_DRAW_BLINK_OFF);
+        drawn = true;
+    }
+    return drawn;
+}
+
+void TermPainter::BlinkCursor(TermDC dc) {
+    const TermScreen* screen = viewport_.Screen();
+    if (screen == nullptr) {
+        return;
+    }
+    if (!hasFocus_ && !viewport_.Options().GetFocusDoesNotAffectBlink()) {
+        viewport_.Pointer().StopBlinkTimer();
+        return;
+    }
+    if (cursorShown_ && screen->IsCursorVisible()) {
+        const bool odd = (blinkCount_ & 1) != 0;
+        DrawCursor(dc, !viewport_.Session()->GetCursorBlink() || odd);
+    }
+}

@@ -1,0 +1,96 @@
+// TermPainter: puts the shown session's cells on the view: runs of cells in their colours
+// and glyphs, the window's paint, the cursor (five shapes, or the system caret) and blinking
+// text and cursor. How a cell looks is cell_painting's; the painter places the runs and
+// draws them through the view's surface.
+//
+// A drawing pass takes one CellPaintStyle (PaintStyle), which copies the session's palette
+// once: the cells of the pass read their colours from that copy.
+//
+// Used only on the user-interface thread of the view's window.
+#pragma once
+
+#include <memory>
+
+#include "platform/types.h"
+#include "terminal/emulation/display/cell_painting.h"
+#include "terminal/emulation/display/display_services.h"
+#include "terminal/emulation/display/term_viewport.h"
+#include "terminal/emulation/screen/term_line.h"
+
+class TermPainter {
+public:
+    explicit TermPainter(TermViewport& viewport) : viewport_(viewport) {}
+    TermPainter(const TermPainter&) = delete;
+    TermPainter& operator=(const TermPainter&) = delete;
+
+    // --- How cells look -------------------------------------------------------------------
+
+    // Takes a copy of the scheme.
+    void SetColorScheme(const ColorScheme& scheme) { colorScheme_ = scheme; }
+    // The scheme in use is this one, all 68 bytes of it.
+    bool ColorSchemeEquals(const ColorScheme& scheme) const { return colorScheme_ == scheme; }
+    // Set by the view: "Use Unicode Line Drawing" is on and the font has no line-drawing
+    // glyphs of its own.
+    void SetUnicodeLineDrawing(bool on) { useUnicodeLineDrawing_ = on; }
+    // Loads the shown session's user font map (none without a session).
+    void ReloadUserFontMap();
+    // The look of the cells of one drawing pass, with the session's palette copied in.
+    CellPaintStyle PaintStyle();
+    // The colour behind the cells: the scheme's normal background, or its normal
+    // foreground under whole-screen reverse video.
+    COLORREF SchemeScreenBackground() const;
+    // The colour of the margins and of the area below the rows, in a pass's style.
+    COLORREF MarginColor(const CellPaintStyle& style) const;
+
+    // --- Drawing --------------------------------------------------------------------------
+
+    // The one routine that puts cells on the screen: columns first..last of the row's
+    // line, with TERM_DRAW_... flags, in the pass's style. Rows out of view are not drawn.
+    void DrawCells(TermDC dc, const CellPaintStyle& style, int row, const TermLine& line,
+                   int firstColumn, int lastColumn, int flags);
+    // The window's paint: the rows the clip box touches, their margins and the area below
+    // them, then the cursor when it is shown.
+    void Paint(TermDC dc);
+    // Rows first..last drawn again, as a screen notification asks: over the whole width
+    // with colour arrays, else on the screen background up to each row's last used column.
+    void RedrawRows(TermDC dc, int firstRow, int lastRow);
+
+    // --- The cursor -----------------------------------------------------------------------
+
+    // Marks the cursor shown (when the screen's cursor is visible) and draws it when the
+    // view may show a cursor.
+    void ShowCursor(TermDC dc);
+    // Removes the cursor; with clearShown it is no longer meant to be on screen.
+    void HideCursor(TermDC dc, bool clearShown);
+    void DrawCursor(TermDC dc, bool show);
+    // The cursor's rectangle in client pixels; false when there is no session or font.
+    bool GetCursorRect(TermRect& rect);
+    bool IsCursorShown() const { return cursorShown_; }
+    // The caret takes the cursor's cell size at its next use (new fonts, a new style).
+    void RecreateCaret() { recreateCaret_ = true; }
+
+    // --- Focus and blinking ---------------------------------------------------------------
+
+    // The window got or lost the focus: the caret or the blink timer and the cursor follow.
+    void OnSetFocus();
+    void OnKillFocus();
+    // A tick of the blink timer: draws the lines with blinking cells in the next phase;
+    // true when it drew any.
+    bool BlinkText(TermDC dc);
+    // The cursor's part of the tick (after BlinkText): blinks it, or stops the timer when the
+    // window has no focus and the focus counts.
+    void BlinkCursor(TermDC dc);
+
+private:
+    void DrawCursorSpan(TermDC dc, const TermRect& rect, bool show);
+
+    TermViewport& viewport_;
+    ColorScheme colorScheme_;
+    bool useUnicodeLineDrawing_ = false;
+    // The session's user font map, loaded when the session is shown or its options change.
+    std::shared_ptr<const UserFontMap> userFontMap_;
+    bool cursorShown_ = false;
+    bool recreateCaret_ = true;
+    bool hasFocus_ = false;
+    platform::DWORD blinkCount_ = 0;
+};
