@@ -203,6 +203,10 @@ bool FilePrintBackend::HasPrinter(std::u16string_view name) {
     return !name.empty();
 }
 
+PageMetrics FilePrintBackend::PageOf(std::u16string_view /*name*/) {
+    return kPrinterPage;
+}
+
 std::unique_ptr<DrawingContext> FilePrintBackend::MakePageContext(const PageMetrics& page) {
     return MakeRasterPageContext(page);
 }

@@ -38,6 +38,8 @@ public:
     // The default printer and the spool folder's printer.
     std::vector<std::u16string> Printers() override;
     bool HasPrinter(std::u16string_view name) override;
+    // kPrinterPage for every printer.
+    PageMetrics PageOf(std::u16string_view name) override;
     std::unique_ptr<DrawingContext> MakePageContext(const PageMetrics& page) override;
     std::unique_ptr<PrintJob> StartJob(std::u16string_view printer,
                                        std::u16string_view document) override;
