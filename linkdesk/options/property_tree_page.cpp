@@ -52,11 +52,14 @@ bool YPropertyTreePage::Create(Wnd* parent) {
 
 bool YPropertyTreePage::OnInitDialog() {
     Dialog::OnInitDialog();
-    // The template's caption bar only carries the caption; the page shows none.
+    // The template's caption bar only carries the caption; the page shows none, and is as
+    // large as its template's client area, which the dialog's page frame is made for.
+    RECT client{};
+    GetClientRect(hwnd_, &client);
     const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
     SetWindowLongPtrW(hwnd_, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CAPTION));
-    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(hwnd_, nullptr, 0, 0, client.right, client.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return true;
 }
 

@@ -1,10 +1,13 @@
 // The options dialogs on an X server of the tests' own, as a person sees them: the
 // colour-scheme editor, the firewall properties dialog and the sample options dialog are
-// each shown, painted and captured from the server into a PNG file for review (the path
-// is printed), and must show a painted face, not an empty window.
+// each shown, painted, captured from the server and compared in 8 x 8 blocks with a
+// reviewed image (screenshots/NAME.png). The capture of the run is written to the tests'
+// temporary folder; ONDREL_UPDATE_FIXTURES=1 makes it the reviewed image.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +28,10 @@ using namespace platform;
 using namespace optionstest;
 
 namespace {
+
+// The largest mean channel difference allowed over an 8 x 8 block (anti-aliased text may
+// differ a little between font versions).
+constexpr int kBlockTolerance = 24;
 
 class OptionsOnX11Test : public FixtureConfigTest {
 protected:
@@ -63,11 +70,26 @@ protected:
         EXPECT_EQ(dialog.DoModal(), IDOK);
         ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width * height)) << name;
         EXPECT_GT(std::set<DWORD>(pixels.begin(), pixels.end()).size(), 8u) << name;
+
         const std::string written = ::testing::TempDir() + "linkdesk_options_" + name + ".png";
         HBITMAP bitmap = CreateBitmap(width, height, 1, 32, pixels.data());
         EXPECT_TRUE(SaveBitmapPng(bitmap, written));
         DeleteObject(bitmap);
-        std::printf("%s: %s\n", name.c_str(), written.c_str());
+        const std::string reviewed =
+            (std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "screenshots" / (name + ".png"))
+                .string();
+        if (std::getenv("ONDREL_UPDATE_FIXTURES") != nullptr) {
+            std::filesystem::copy_file(written, reviewed,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        HBITMAP expected = LoadBitmapPng(reviewed);
+        ASSERT_NE(expected, nullptr) << reviewed;
+        const std::vector<DWORD> expectedPixels = GetBitmapPixels(expected);
+        DeleteObject(expected);
+        ASSERT_EQ(expectedPixels.size(), pixels.size())
+            << "compare " << written << " with " << reviewed;
+        EXPECT_LE(ImageBlockDifference(expectedPixels, pixels, width), kBlockTolerance)
+            << "compare " << written << " with " << reviewed;
     }
 };
 

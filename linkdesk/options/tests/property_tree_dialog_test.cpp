@@ -137,6 +137,10 @@ TEST_F(PropertyTreeDialogTest, OpensOnTheFirstPageWithEveryBranchExpandedAndTheT
         GetWindowRect(dialog.first.GetSafeHwnd(), &page);
         EXPECT_EQ(page.left, frame.left);
         EXPECT_EQ(page.top, frame.top);
+        // The page fills the frame of its template's size, without the caption bar's height
+        // or borders, and so stays clear of the buttons below.
+        EXPECT_EQ(page.right, frame.right);
+        EXPECT_EQ(page.bottom, frame.bottom);
         // The page's caption bar is gone.
         EXPECT_EQ(GetWindowLongPtrW(dialog.first.GetSafeHwnd(), GWL_STYLE) & WS_CAPTION, 0);
         EXPECT_EQ(GetFocus(), dialog.GetTree());
