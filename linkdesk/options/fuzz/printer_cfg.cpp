@@ -1,16 +1,13 @@
 // Fuzzes the "PRINTER.CFG" reader with a hostile file: the bytes become the file, every
 // section is read and each of the keys the printer selection uses is read with its reader.
 // Reading must never crash, and a font's face name always fits its request.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "linkdesk/options/printer_cfg.h"
+#include "platform/fuzz/fuzz_support.h"
 #include "platform/text.h"
 
 namespace {
@@ -19,9 +16,7 @@ namespace {
 constexpr std::size_t kPrinterCfgFuzzMaxInput = 1 << 16;
 
 const std::string& PrinterCfgFuzzFile() {
-    static const std::string path = (std::filesystem::temp_directory_path() /
-                                     ("printer_cfg_" + std::to_string(::getpid()) + ".cfg"))
-                                        .string();
+    static const std::string path = fuzz::TemporaryFolder("printer_cfg") + "/PRINTER.CFG";
     return path;
 }
 
@@ -54,9 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         PrinterCfgFont font;
         font.Read(section, YUnicodeString(u"Printer Font"));
-        if (font.font.lfFaceName[platform::LF_FACESIZE - 1] != u'\0') {
-            std::abort();
-        }
+        fuzz::Check(font.font.lfFaceName[platform::LF_FACESIZE - 1] == u'\0');
     }
     return 0;
 }
