@@ -1,5 +1,8 @@
-// YDialog's modal run.
+// YDialog's template and modal run.
 #include "foundation_ui/y_dialog.h"
+
+#include "platform/controls/common_controls.h"
+#include "platform/window/window_help.h"
 
 platform::LONG_PTR YDialog::DoModal() {
     if (platform::HWND capture = platform::GetCapture()) {
@@ -12,6 +15,11 @@ platform::HMODULE YPluginDialog::LibraryModule() {
     return platform::GetModuleHandleW(u"Linkdesk");
 }
 
+YPluginDialog::YPluginDialog(platform::UINT templateId, platform::Wnd* parent)
+    : YDialog(templateId, parent, LibraryModule()) {
+    platform::InitCommonControls();
+}
+
 platform::LONG_PTR YPluginDialog::DoModal() {
     YResourceHandleGuard guard(LibraryModule());
     return YDialog::DoModal();
@@ -22,11 +30,17 @@ bool YPluginDialog::Create(platform::UINT templateId, platform::Wnd* parent) {
     return Dialog::Create(templateId, parent);
 }
 
-const platform::DialogTemplate* YPluginDialog::LoadTemplate() {
-    const platform::HMODULE module = LibraryModule();
-    if (const platform::DialogTemplate* found =
-            module != nullptr ? platform::FindDialogTemplate(module, GetTemplateId()) : nullptr) {
-        return found;
+bool YPluginDialog::OnInitDialog() {
+    platform::SetWindowContextHelpId(hwnd_, GetHelpId());
+    return YDialog::OnInitDialog();
+}
+
+const platform::DialogTemplate* YDialog::LoadTemplate() {
+    if (templateModule_ != nullptr) {
+        if (const platform::DialogTemplate* found =
+                platform::FindDialogTemplate(templateModule_, GetTemplateId())) {
+            return found;
+        }
     }
-    return YDialog::LoadTemplate();
+    return Dialog::LoadTemplate();
 }

@@ -1,5 +1,9 @@
 // YDialog, the base of the program's dialogs; and YResourceHandleGuard, which makes the
 // framework look for resources in one module for the length of a scope.
+//
+// A dialog given a template module takes its template from that module's resources
+// whatever the resource module of the code that runs it (a library's dialog shown by a
+// program); without one it looks where the framework looks.
 #pragma once
 
 #include "platform/framework/dialog.h"
@@ -7,8 +11,9 @@
 
 class YDialog : public platform::Dialog {
 public:
-    explicit YDialog(platform::UINT templateId = 0, platform::Wnd* parent = nullptr)
-        : Dialog(templateId, parent) {}
+    explicit YDialog(platform::UINT templateId = 0, platform::Wnd* parent = nullptr,
+                     platform::HMODULE templateModule = nullptr)
+        : Dialog(templateId, parent), templateModule_(templateModule) {}
 
     // The dialog that hosts this one, when a plug-in's page is placed inside it.
     void SetOwnerDialog(platform::Dialog* host) { ownerDialog_ = host; }
@@ -18,8 +23,12 @@ public:
     // pressed button lets go), then runs the modal dialog.
     platform::LONG_PTR DoModal() override;
 
+protected:
+    const platform::DialogTemplate* LoadTemplate() override;
+
 private:
     platform::Dialog* ownerDialog_ = nullptr;
+    platform::HMODULE templateModule_;
 };
 
 class YResourceHandleGuard {
@@ -37,13 +46,14 @@ private:
 };
 
 // YPluginDialog: a dialog of the shared library "Linkdesk", shown from inside the programs
-// that load it. Its template, and the menus, strings and images it loads while it runs, are
-// found in the library's own module first, so that a program's resource of the same number
-// never takes their place. Its help id is its template id.
+// that load it (and created by protocol plug-ins as children of the program's dialogs). Its
+// template, and the menus, strings and images it loads while it runs, are found in the
+// library's own module first, so that a program's resource of the same number never takes
+// their place; the control classes are registered when it is made. Its help context id is
+// its template id.
 class YPluginDialog : public YDialog {
 public:
-    explicit YPluginDialog(platform::UINT templateId, platform::Wnd* parent = nullptr)
-        : YDialog(templateId, parent) {}
+    explicit YPluginDialog(platform::UINT templateId, platform::Wnd* parent = nullptr);
 
     platform::UINT GetHelpId() const { return GetTemplateId(); }
     // The library's module (null until the library has registered it).
@@ -52,7 +62,5 @@ public:
     platform::LONG_PTR DoModal() override;
     // The modeless form, made while the library's module is the resource module.
     bool Create(platform::UINT templateId, platform::Wnd* parent = nullptr);
-
-protected:
-    const platform::DialogTemplate* LoadTemplate() override;
+    bool OnInitDialog() override;
 };

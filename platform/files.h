@@ -26,6 +26,8 @@
 // its write bits (the handle itself stays writable).
 //
 // Folders open only with FILE_FLAG_BACKUP_SEMANTICS (ERROR_ACCESS_DENIED otherwise).
+// A folder opened for writing opens when the effective user may create and delete entries
+// in it (ERROR_ACCESS_DENIED otherwise); its handle reads, it writes no data.
 // FIFOs and sockets never open (ERROR_ACCESS_DENIED), and no open waits: neither for a
 // FIFO's other end nor for a device (a serial line's carrier); a device's handle then
 // reads and writes blocking, as a file's does.

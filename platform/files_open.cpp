@@ -108,6 +108,16 @@ Opened OpenByDisposition(const char* path, int flags, DWORD disposition, mode_t 
     return opened;
 }
 
+// A folder holds no data to write: asked for with write access and backup semantics, it
+// opens for reading when the effective user may change its entries, and is refused with
+// EACCES when not (the open's errno is left as the answer).
+int OpenFolderForWriting(const char* path) {
+    if (::faccessat(AT_FDCWD, path, W_OK | X_OK, AT_EACCESS) != 0) {
+        return -1;
+    }
+    return OpenRetrying(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+}
+
 // Gives a created file the mode its attributes ask for. The file was created with that
 // mode under the umask, so it is never wider than asked, also when this fails.
 void ApplyCreatedMode(int descriptor, const SECURITY_ATTRIBUTES* securityAttributes,
@@ -170,8 +180,12 @@ HANDLE CreateFileW(const char16_t* path, DWORD desiredAccess, DWORD shareMode,
     const int flags = AccessFlags(desiredAccess, mayCreate, truncates);
     const mode_t createMode = FileModeFromSecurityAttributes(securityAttributes, false);
 
-    const Opened opened =
-        OpenByDisposition(nativePath.c_str(), flags, creationDisposition, createMode);
+    Opened opened = OpenByDisposition(nativePath.c_str(), flags, creationDisposition, createMode);
+    if (opened.descriptor < 0 && errno == EISDIR && !truncates &&
+        (flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) != 0) {
+        opened.descriptor = OpenFolderForWriting(nativePath.c_str());
+        opened.existed = true;
+    }
     if (opened.descriptor < 0) {
         if (errno == EEXIST && creationDisposition == CREATE_NEW) {
             SetLastError(ERROR_FILE_EXISTS);

@@ -4,6 +4,7 @@
 #include "foundation/messages.h"
 #include "linkdesk/linkdesk_resources.h"
 #include "linkdesk/messages.h"
+#include "linkdesk/options_resources.h"
 #include "platform/framework/resources.h"
 
 namespace {
@@ -12,6 +13,7 @@ platform::HMODULE RegisterLinkdeskModule(const void* addressInside) {
     const platform::HMODULE module = platform::RegisterModule(
         u"Linkdesk", addressInside, false, {&kLinkdeskMessages, &kFoundationMessages});
     platform::RegisterResources(module, &kLinkdeskResources);
+    platform::RegisterResources(module, &kLinkdeskOptionsResources);
     return module;
 }
 

@@ -33,6 +33,7 @@ struct LibrarySetup {
     QuickConnectCallback quickConnect = nullptr;
     SessionPropertiesCallback sessionProperties = nullptr;
     HelpCallback help = nullptr;
+    platform::HICON icon = nullptr;
     bool connectDialogClass = false;
     bool specialFunctionsBound = false;
 };
@@ -147,6 +148,7 @@ void LinkdeskDllInitGUI(platform::HICON icon, QuickConnectCallback quickConnect,
     setup.quickConnect = quickConnect;
     setup.sessionProperties = sessionProperties;
     setup.help = help;
+    setup.icon = icon;
     BuildEmulationLists(GetLibraryApplicationName());
     setup.connectDialogClass = RegisterConnectDialogClass(icon);
     UpgradeOlderConfiguration();
@@ -162,6 +164,10 @@ SessionPropertiesCallback GetSessionPropertiesCallback() {
 
 HelpCallback GetHelpCallback() {
     return Setup().help;
+}
+
+platform::HICON GetConnectDialogIcon() {
+    return Setup().icon;
 }
 
 bool IsConnectDialogClassRegistered() {

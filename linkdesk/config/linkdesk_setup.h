@@ -71,6 +71,8 @@ void LinkdeskDllInitGUI(platform::HICON icon, QuickConnectCallback quickConnect,
 QuickConnectCallback GetQuickConnectCallback();
 SessionPropertiesCallback GetSessionPropertiesCallback();
 HelpCallback GetHelpCallback();
+// The program's icon, which the connect dialog shows (null: none).
+platform::HICON GetConnectDialogIcon();
 // True when the connect dialog's class is registered (by LinkdeskDllInitGUI, or before).
 bool IsConnectDialogClassRegistered();
 

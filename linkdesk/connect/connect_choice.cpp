@@ -7,7 +7,7 @@
 #include "foundation_ui/framework_strings.h"
 #include "linkdesk/config/connect_config.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/config/library_gui_setup.h"
+#include "linkdesk/config/linkdesk_setup.h"
 #include "linkdesk/config/protocol_products.h"
 #include "linkdesk/config/session_config_interface.h"
 #include "linkdesk/config/sibling_programs.h"
@@ -110,8 +110,7 @@ void ConnectChoice::ChooseSessions(const std::vector<HTREEITEM>& items) {
 }
 
 std::vector<std::u16string> ConnectChoice::BuildLaunchArguments(HTREEITEM item) const {
-    return MakeSiblingSessionArguments(GetApplicationCommandLineArguments(),
-                                       tree_.GetItemPath(item));
+    return MakeSiblingSessionArguments(GetApplicationCommandLine(), tree_.GetItemPath(item));
 }
 
 void ConnectChoice::CollectChosenPaths() {
@@ -211,7 +210,7 @@ void ConnectChoice::ConnectBoth() {
 }
 
 void ConnectChoice::QuickConnect() {
-    const QuickConnectCallback quickConnect = GetLibraryGuiCallbacks().quickConnect;
+    const QuickConnectCallback quickConnect = GetQuickConnectCallback();
     if (quickConnect == nullptr) {
         return;
     }

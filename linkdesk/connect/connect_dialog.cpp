@@ -8,8 +8,8 @@
 #include "foundation/locks.h"
 #include "foundation_ui/framework_strings.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/config/library_gui_setup.h"
 #include "linkdesk/config/linkdesk_module.h"
+#include "linkdesk/config/linkdesk_setup.h"
 #include "linkdesk/config/protocol_products.h"
 #include "linkdesk/config/session_config_interface.h"
 #include "linkdesk/config/sibling_programs.h"
@@ -602,7 +602,7 @@ void ConnectDialog::OnShowTransferSessions() {
 }
 
 void ConnectDialog::OnHelp() {
-    if (const HelpCallback help = GetLibraryGuiCallbacks().help) {
+    if (const HelpCallback help = GetHelpCallback()) {
         help(hwnd_, kConnectHelpCommand, 0);
     }
 }

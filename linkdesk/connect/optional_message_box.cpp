@@ -1,11 +1,11 @@
 // The optional message box (see optional_message_box.h).
 #include "linkdesk/connect/optional_message_box.h"
 
-#include "foundation_ui/control_helpers.h"
 #include "foundation_ui/framework_strings.h"
 #include "linkdesk/connect/connect_resources.h"
 #include "linkdesk/connect/connect_resources_setup.h"
 #include "linkdesk/connect/dialog_items.h"
+#include "linkdesk/options/control_helpers.h"
 #include "linkdesk/values/application_name.h"
 #include "platform/controls/button.h"
 #include "platform/controls/static_control.h"
@@ -57,7 +57,9 @@ bool OptionalMessageBox::OnInitDialog() {
     SetItemChecked(hwnd_, IDC_OPTIONAL_MESSAGE_CHECK, checked_ != 0);
     SetDialogItemText(hwnd_, IDOK, firstButtonText_);
     ShowItem(hwnd_, IDCANCEL, showSecondButton_);
-    FitStaticText(hwnd_, IDC_OPTIONAL_MESSAGE_TEXT, {IDC_OPTIONAL_MESSAGE_CHECK}, message_);
+    SetDialogItemText(hwnd_, IDC_OPTIONAL_MESSAGE_TEXT, message_);
+    const platform::UINT below[] = {IDC_OPTIONAL_MESSAGE_CHECK};
+    FitStaticText(hwnd_, IDC_OPTIONAL_MESSAGE_TEXT, below, ToFrameworkString(message_));
     SendMessageW(GetDlgItem(IDC_OPTIONAL_MESSAGE_ICON), STM_SETICON,
                  reinterpret_cast<WPARAM>(LoadIconW(nullptr, iconName_)), 0);
     if (defaultButton_ != kFirstButtonDefault && defaultButton_ != kSecondButtonDefault) {

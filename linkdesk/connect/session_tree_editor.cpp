@@ -9,8 +9,8 @@
 #include "foundation/paths.h"
 #include "foundation_ui/framework_strings.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/config/library_gui_setup.h"
 #include "linkdesk/config/linkdesk_module.h"
+#include "linkdesk/config/linkdesk_setup.h"
 #include "linkdesk/config/protocol_products.h"
 #include "linkdesk/config/session_config_interface.h"
 #include "linkdesk/connect/dialog_items.h"
@@ -97,7 +97,7 @@ YUnicodeString SessionTreeEditor::UniqueName(const YUnicodeString& folderPath,
 // --- New Session ------------------------------------------------------------------------------
 
 bool SessionTreeEditor::ConfirmNewSession(ISessionConfig* config) {
-    const SessionOptionsCallback sessionOptions = GetLibraryGuiCallbacks().sessionOptions;
+    const SessionPropertiesCallback sessionOptions = GetSessionPropertiesCallback();
     int usesWizard = 0;
     {
         YLock lock(&config_);
@@ -451,7 +451,7 @@ void SessionTreeEditor::Properties() {
         Message(u"Unable to load the session configuration.", MB_OK);
         return;
     }
-    const SessionOptionsCallback sessionOptions = GetLibraryGuiCallbacks().sessionOptions;
+    const SessionPropertiesCallback sessionOptions = GetSessionPropertiesCallback();
     const YUnicodeString oldName = config->GetSessionName();
     int result = 0;
     {

@@ -37,10 +37,14 @@ void CompactCustomColors(platform::COLORREF customColors[16]) {
 }
 
 platform::COLORREF ChooseColorWithCustomColors(platform::COLORREF initial,
-                                               platform::COLORREF customColors[16]) {
+                                               platform::COLORREF customColors[16], bool* chosen) {
     platform::CHOOSECOLORW record{sizeof(platform::CHOOSECOLORW), nullptr, initial, customColors,
                                   platform::CC_RGBINIT | platform::CC_FULLOPEN};
-    if (!platform::ChooseColorW(&record)) {
+    const bool ok = platform::ChooseColorW(&record) != FALSE;
+    if (chosen != nullptr) {
+        *chosen = ok;
+    }
+    if (!ok) {
         return initial;
     }
     CompactCustomColors(customColors);

@@ -15,6 +15,8 @@ void DDV_KindrowInstalled(platform::DataExchange* exchange, int& value);
 // The custom colours that are not white, in their order, then white up to 16.
 void CompactCustomColors(platform::COLORREF customColors[16]);
 // The colour dialog on the initial colour: the chosen colour, with the custom colours
-// compacted; the initial colour, with the custom colours unchanged, on Cancel.
+// compacted; the initial colour, with the custom colours unchanged, on Cancel. `chosen`
+// (when given) tells OK from Cancel, which a chosen colour equal to the initial one cannot.
 platform::COLORREF ChooseColorWithCustomColors(platform::COLORREF initial,
-                                               platform::COLORREF customColors[16]);
+                                               platform::COLORREF customColors[16],
+                                               bool* chosen = nullptr);

@@ -124,8 +124,8 @@ void ConfigFolderDialog::OnOK() {
         EndDialog(IDOK);
         return;
     }
-    const DWORD code = GetLastError() == ERROR_ACCESS_DENIED ? LDK_E_CONFIG_FOLDER_ACCESS_DENIED
-                                                             : LDK_E_CONFIG_FOLDER_INVALID;
+    const DWORD code =
+        GetLastError() == ERROR_ACCESS_DENIED ? LDK_E_FOLDER_ACCESS_DENIED : LDK_E_FOLDER_NOT_VALID;
     YReportMessageParams warning(code, GetLinkdeskModule());
     warning.AddInsert(typed);
     AfxMessageBox(warning.GetText(), MB_OK | MB_ICONWARNING);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/drawing/display_colors.h"
 #include "platform/drawing/drawing_context.h"
 #include "platform/drawing/raster_context.h"
 #include "platform/errors.h"
@@ -103,7 +104,7 @@ int DrawingContext::DeviceCaps(int index) const {
         case VERTRES:
             return SurfaceSize().cy;
         case BITSPIXEL:
-            return 32;
+            return GetDisplayColorDepth();
         case PLANES:
             return 1;
         case LOGPIXELSX:

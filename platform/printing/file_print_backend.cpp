@@ -2,7 +2,9 @@
 #include "platform/printing/file_print_backend.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,8 +21,80 @@
 #include "platform/shell_launch.h"
 #include "platform/text.h"
 
+extern "C" char** environ;
+
 namespace platform {
 namespace {
+
+// What a program (an absolute path and its arguments, no shell) writes to its standard
+// output, up to kMaxProgramOutput bytes; empty when it cannot run or does not end well.
+constexpr std::size_t kMaxProgramOutput = 1 << 16;
+
+std::string ProgramOutput(std::vector<std::string> arguments) {
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    std::string output;
+    if (spawned == 0) {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t count = ::read(ends[0], buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count <= 0) {
+                break;
+            }
+            if (output.size() < kMaxProgramOutput) {
+                output.append(buffer, static_cast<std::size_t>(count));
+            }
+        }
+    }
+    ::close(ends[0]);
+    int status = 0;
+    if (spawned != 0) {
+        return {};
+    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? output.substr(0, kMaxProgramOutput)
+                                                         : std::string();
+}
+
+// The lines of a program's output, without their ends; empty lines left out.
+std::vector<std::string> OutputLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find('\n', start);
+        if (end == std::string::npos) {
+            end = output.size();
+        }
+        std::string line = output.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty()) {
+            lines.push_back(std::move(line));
+        }
+        start = end + 1;
+    }
+    return lines;
+}
 
 // Makes the spool folder when missing; false (ERROR_ACCESS_DENIED) unless it is a real
 // folder of the user's with mode 0700.
@@ -162,10 +236,13 @@ std::string DefaultSpoolFolder() {
     return runtime + "/spool";
 }
 
-FilePrintBackend::FilePrintBackend(std::string spoolFolder, std::string lpProgram)
-    : folder_(std::move(spoolFolder)), lpProgram_(std::move(lpProgram)) {}
+FilePrintBackend::FilePrintBackend(std::string spoolFolder, std::string lpProgram,
+                                   std::string lpstatProgram)
+    : folder_(std::move(spoolFolder)),
+      lpProgram_(std::move(lpProgram)),
+      lpstatProgram_(std::move(lpstatProgram)) {}
 
-std::string FilePrintBackend::LpProgram() {
+std::string FilePrintBackend::FindProgram(const char* name) {
     const char* path = std::getenv("PATH");
     std::string_view folders = path != nullptr ? path : "";
     while (!folders.empty()) {
@@ -175,7 +252,7 @@ std::string FilePrintBackend::LpProgram() {
         if (folder.empty()) {
             continue;
         }
-        const std::string candidate = std::string(folder) + "/lp";
+        const std::string candidate = std::string(folder) + "/" + name;
         if (::access(candidate.c_str(), X_OK) == 0) {
             return candidate;
         }
@@ -183,24 +260,52 @@ std::string FilePrintBackend::LpProgram() {
     return {};
 }
 
+std::string FilePrintBackend::LpProgram() {
+    return FindProgram("lp");
+}
+
+std::string FilePrintBackend::LpstatProgram() {
+    return FindProgram("lpstat");
+}
+
 std::u16string FilePrintBackend::DefaultPrinter() {
     const char* printer = std::getenv("PRINTER");
     if (printer != nullptr && *printer != '\0') {
         return ToUtf16(printer, CP_UTF8);
+    }
+    if (!lpstatProgram_.empty()) {
+        static constexpr std::string_view kDefaultLine = "system default destination: ";
+        for (const std::string& line : OutputLines(ProgramOutput({lpstatProgram_, "-d"}))) {
+            if (line.starts_with(kDefaultLine) && line.size() > kDefaultLine.size()) {
+                return ToUtf16(line.substr(kDefaultLine.size()), CP_UTF8);
+            }
+        }
     }
     return kSpoolOnlyPrinter;
 }
 
 std::vector<std::u16string> FilePrintBackend::Printers() {
     std::vector<std::u16string> printers{DefaultPrinter()};
-    if (printers.front() != kSpoolOnlyPrinter) {
-        printers.emplace_back(kSpoolOnlyPrinter);
+    const auto add = [&printers](std::u16string name) {
+        if (std::find(printers.begin(), printers.end(), name) == printers.end()) {
+            printers.push_back(std::move(name));
+        }
+    };
+    if (!lpstatProgram_.empty()) {
+        for (const std::string& line : OutputLines(ProgramOutput({lpstatProgram_, "-e"}))) {
+            add(ToUtf16(line, CP_UTF8));
+        }
     }
+    add(kSpoolOnlyPrinter);
     return printers;
 }
 
 bool FilePrintBackend::HasPrinter(std::u16string_view name) {
     return !name.empty();
+}
+
+PageMetrics FilePrintBackend::PageOf(std::u16string_view /*name*/) {
+    return kPrinterPage;
 }
 
 std::unique_ptr<DrawingContext> FilePrintBackend::MakePageContext(const PageMetrics& page) {

@@ -7,9 +7,11 @@
 // image per page, "job-PID-N-page-K.png", of the printable area. Files are made
 // exclusively with mode 0600. An abandoned job leaves no file.
 //
-// Every printer name is accepted. The default printer is the one $PRINTER names, else
-// kSpoolOnlyPrinter, whose jobs stay in the spool folder. A finished job of any other
-// printer is handed to the lp program, when one is installed, by argument vector (never a
+// Every printer name is accepted. The printers offered are the default printer, the print
+// system's printers (CUPS: `lpstat -e`, when lpstat is installed) and kSpoolOnlyPrinter,
+// whose jobs stay in the spool folder. The default printer is the one $PRINTER names, else
+// the print system's default destination (`lpstat -d`), else kSpoolOnlyPrinter. A finished job of
+// any other printer is handed to the lp program, when one is installed, by argument vector (never a
 // shell): lp -d PRINTER -t DOCUMENT [-o raw] FILE..., raw jobs with "-o raw"; lp runs on
 // its own and the files stay in the spool folder.
 #pragma once
@@ -28,23 +30,31 @@ std::string DefaultSpoolFolder();
 
 class FilePrintBackend : public PrintBackend {
 public:
-    // `lpProgram`: the path of lp, or empty to hand no job over.
-    FilePrintBackend(std::string spoolFolder, std::string lpProgram);
+    // `lpProgram`: the path of lp, or empty to hand no job over; `lpstatProgram`: the path
+    // of lpstat, or empty to offer no printers of the print system.
+    FilePrintBackend(std::string spoolFolder, std::string lpProgram,
+                     std::string lpstatProgram = {});
 
-    // The path of "lp" on $PATH; empty when none is installed.
+    // The paths of "lp" and "lpstat" on $PATH; empty when none is installed.
     static std::string LpProgram();
+    static std::string LpstatProgram();
 
     std::u16string DefaultPrinter() override;
-    // The default printer and the spool folder's printer.
+    // The default printer, the print system's printers and the spool folder's printer.
     std::vector<std::u16string> Printers() override;
     bool HasPrinter(std::u16string_view name) override;
+    // kPrinterPage for every printer.
+    PageMetrics PageOf(std::u16string_view name) override;
     std::unique_ptr<DrawingContext> MakePageContext(const PageMetrics& page) override;
     std::unique_ptr<PrintJob> StartJob(std::u16string_view printer,
                                        std::u16string_view document) override;
 
 private:
+    static std::string FindProgram(const char* name);
+
     std::string folder_;
     std::string lpProgram_;
+    std::string lpstatProgram_;
     std::atomic<int> jobs_{0};
 };
 

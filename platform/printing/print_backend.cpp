@@ -22,7 +22,8 @@ PrintingState& Printing() {
 }
 
 std::shared_ptr<PrintBackend> DefaultPrintBackend() {
-    return std::make_shared<FilePrintBackend>(DefaultSpoolFolder(), FilePrintBackend::LpProgram());
+    return std::make_shared<FilePrintBackend>(DefaultSpoolFolder(), FilePrintBackend::LpProgram(),
+                                              FilePrintBackend::LpstatProgram());
 }
 
 }  // namespace

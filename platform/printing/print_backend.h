@@ -1,8 +1,10 @@
 // The back ends of printing: where a print job's bytes and pages go.
 //
 // A print job is either raw (bytes written through the spooler, spooler.h) or drawn (pages
-// drawn on a printer's device context, printer_dc.h). Every printer has the same fixed
-// page (kPrinterPage), so that layouts are the same on every machine and in every test.
+// drawn on a printer's device context, printer_dc.h). A printer's page (PageOf) is its
+// resolution, sheet and unprintable strips in portrait; the file back end gives every
+// printer the same fixed page (kPrinterPage), so that layouts are the same on every
+// machine, and tests configure printers of their own pages in the recording back end.
 //
 // Two back ends exist: the file back end (file_print_backend.h), installed unless another
 // is, and the recording back end for tests (recording_print_backend.h). SetPrintBackend
@@ -36,6 +38,19 @@ struct PageMetrics {
 // US Letter at 200 dots per inch with a quarter-inch margin all round.
 inline constexpr PageMetrics kPrinterPage{200, 1700, 2200, 50, 50, 1600, 2100};
 
+// The page turned a quarter: the sheet's and printable area's width and height, and the
+// unprintable strips at the left and top, change places.
+constexpr PageMetrics Landscape(const PageMetrics& page) {
+    return PageMetrics{page.dotsPerInch, page.physicalHeight,  page.physicalWidth, page.offsetY,
+                       page.offsetX,     page.printableHeight, page.printableWidth};
+}
+
+// A printer of a back end: its name and its page in portrait.
+struct PrinterModel {
+    std::u16string name;
+    PageMetrics page = kPrinterPage;
+};
+
 // One job on one printer. Calls come from one thread at a time (the spooler and the
 // device contexts serialise them).
 class PrintJob {
@@ -63,6 +78,8 @@ public:
     virtual std::vector<std::u16string> Printers() = 0;
     // True when a printer of that name can be opened.
     virtual bool HasPrinter(std::u16string_view name) = 0;
+    // The page of a printer that HasPrinter accepts, in portrait.
+    virtual PageMetrics PageOf(std::u16string_view name) = 0;
     // A blank page of the given metrics to draw a drawn job on.
     virtual std::unique_ptr<DrawingContext> MakePageContext(const PageMetrics& page) = 0;
     // A new job named `document` on the printer; null with the last error.

@@ -31,14 +31,18 @@ int PrinterDcOutOfOrder() {
 }  // namespace
 
 HDC CreateDCW(const char16_t* /*driver*/, const char16_t* device, const char16_t* /*output*/,
-              const DEVMODEW* /*mode*/) {
+              const DEVMODEW* mode) {
     std::shared_ptr<PrintBackend> backend = CurrentPrintBackend();
     const std::u16string printer = device != nullptr ? device : u"";
     if (printer.empty() || !backend->HasPrinter(printer)) {
         SetLastError(ERROR_INVALID_PRINTER_NAME);
         return nullptr;
     }
-    std::unique_ptr<DrawingContext> context = backend->MakePageContext(kPrinterPage);
+    PageMetrics page = backend->PageOf(printer);
+    if (mode != nullptr && mode->dmOrientation == DMORIENT_LANDSCAPE) {
+        page = Landscape(page);
+    }
+    std::unique_ptr<DrawingContext> context = backend->MakePageContext(page);
     auto* pages = dynamic_cast<PrinterPages*>(context.get());
     if (pages == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);

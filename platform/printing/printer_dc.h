@@ -2,10 +2,10 @@
 //
 // CreateDCW makes a device context for a printer (by name, of the installed back end) that
 // the drawing layer's calls draw on like any other (fonts, text, rectangles, lines), with
-// the printer's page as its capabilities (GetDeviceCaps: LOGPIXELSX/Y the printer's
-// resolution, PHYSICALWIDTH/HEIGHT the sheet, PHYSICALOFFSETX/Y the unprintable margin,
-// HORZRES/VERTRES the printable area, whose top-left corner is the origin). DeleteDC
-// deletes it, abandoning a document still open.
+// the printer's page in the orientation of its settings as its capabilities (GetDeviceCaps:
+// LOGPIXELSX/Y the printer's resolution, PHYSICALWIDTH/HEIGHT the sheet, PHYSICALOFFSETX/Y the
+// unprintable margin, HORZRES/VERTRES the printable area, whose top-left corner is the origin).
+// DeleteDC deletes it, abandoning a document still open.
 //
 // A document runs from StartDocW to EndDoc, which prints it; each page from StartPage to
 // EndPage, which hands the drawn page to the job and starts the next one blank. The calls
@@ -23,8 +23,9 @@ using SHORT = std::int16_t;
 
 constexpr int SP_ERROR = -1;
 
-// The printer's settings a device context is made with (orientation, paper size and
-// source are kept for the printer; every page here has the fixed size of kPrinterPage).
+// The printer's settings a device context is made with: the orientation turns the printer's
+// page (PrintBackend::PageOf); paper size and source are kept for the printer and do not
+// change the page.
 struct DEVMODEW {
     SHORT dmOrientation;
     SHORT dmPaperSize;

@@ -11,7 +11,7 @@ namespace platform {
 
 struct RecordingPrintBackend::Shared {
     std::mutex lock;
-    std::vector<std::u16string> printers;
+    std::vector<PrinterModel> printers;
     std::vector<std::shared_ptr<RecordedPrintJob>> jobs;
     // The drawing of the page contexts made, moved into a job at the end of each page.
     std::shared_ptr<DrawingLog> drawing = std::make_shared<DrawingLog>();
@@ -66,23 +66,44 @@ private:
 
 RecordingPrintBackend::RecordingPrintBackend(std::vector<std::u16string> printers)
     : shared_(std::make_shared<Shared>()) {
+    for (std::u16string& name : printers) {
+        shared_->printers.push_back(PrinterModel{std::move(name)});
+    }
+}
+
+RecordingPrintBackend::RecordingPrintBackend(std::vector<PrinterModel> printers)
+    : shared_(std::make_shared<Shared>()) {
     shared_->printers = std::move(printers);
 }
 
 std::u16string RecordingPrintBackend::DefaultPrinter() {
     std::lock_guard guard(shared_->lock);
-    return shared_->printers.empty() ? std::u16string() : shared_->printers.front();
+    return shared_->printers.empty() ? std::u16string() : shared_->printers.front().name;
 }
 
 std::vector<std::u16string> RecordingPrintBackend::Printers() {
     std::lock_guard guard(shared_->lock);
-    return shared_->printers;
+    std::vector<std::u16string> names;
+    for (const PrinterModel& printer : shared_->printers) {
+        names.push_back(printer.name);
+    }
+    return names;
 }
 
 bool RecordingPrintBackend::HasPrinter(std::u16string_view name) {
     std::lock_guard guard(shared_->lock);
-    return std::find(shared_->printers.begin(), shared_->printers.end(), name) !=
-           shared_->printers.end();
+    return std::any_of(shared_->printers.begin(), shared_->printers.end(),
+                       [name](const PrinterModel& printer) { return printer.name == name; });
+}
+
+PageMetrics RecordingPrintBackend::PageOf(std::u16string_view name) {
+    std::lock_guard guard(shared_->lock);
+    for (const PrinterModel& printer : shared_->printers) {
+        if (printer.name == name) {
+            return printer.page;
+        }
+    }
+    return kPrinterPage;
 }
 
 std::unique_ptr<DrawingContext> RecordingPrintBackend::MakePageContext(const PageMetrics& page) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/tests/as_unprivileged_user.h"
 #include "platform/tests/temp_folder.h"
 #include "platform/text.h"
 
@@ -276,6 +277,34 @@ TEST_F(FilesTest, InformationOfFilesAndFolders) {
     ASSERT_NE(folder, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(GetFileInformationByHandle(folder, &information));
     EXPECT_EQ(information.dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST_F(FilesTest, FoldersOpenForWritingWhenTheUserMayChangeTheirEntries) {
+    ASSERT_TRUE(CreateDirectoryW(Path("open").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(Path("sealed").c_str(), nullptr));
+    ::chmod(folder_.c_str(), 0755);
+    ::chmod(Native("open").c_str(), 0777);
+    ::chmod(Native("sealed").c_str(), 0555);
+    constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
+
+    EXPECT_EQ(Open("open", kReadWrite, kShareAll, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    HANDLE folder = Open("open", kReadWrite, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    ASSERT_NE(folder, INVALID_HANDLE_VALUE);
+    BY_HANDLE_FILE_INFORMATION information{};
+    ASSERT_TRUE(GetFileInformationByHandle(folder, &information));
+    EXPECT_EQ(information.dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+
+    const auto opens = [this](const std::string& name) {
+        const HANDLE handle =
+            CreateFileW(Path(name).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        return handle != INVALID_HANDLE_VALUE && CloseHandle(handle);
+    };
+    EXPECT_EQ(RunAsUnprivilegedUser([&] { return opens("open"); }), true);
+    EXPECT_EQ(RunAsUnprivilegedUser(
+                  [&] { return !opens("sealed") && GetLastError() == ERROR_ACCESS_DENIED; }),
+              true);
 }
 
 TEST_F(FilesTest, QueryOpensNeedNoPermission) {

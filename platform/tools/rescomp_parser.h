@@ -363,7 +363,8 @@ private:
                 return false;
             }
         }
-        item.style = ((item.style | extra) & ~removed) | 0x40000000 | 0x10000000;
+        // WS_CHILD | WS_VISIBLE by default; NOT WS_VISIBLE makes a control that starts hidden.
+        item.style = (item.style | 0x40000000 | 0x10000000 | extra) & ~removed;
         return true;
     }
 

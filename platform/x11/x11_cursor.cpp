@@ -1,8 +1,8 @@
 // Cursors of top-level X windows.
 #include "platform/x11/x11_cursor.h"
 
-#include <X11/cursorfont.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/extensions/Xrender.h>
 
 #include <variant>

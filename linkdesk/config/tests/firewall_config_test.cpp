@@ -284,8 +284,11 @@ TEST_F(FirewallConfigTest, AMissingPasswordIsAskedForAndKeptAsTheUserAndThePolic
 }
 
 TEST_F(FirewallConfigTest, WithoutAPromptAMissingCredentialIsRefused) {
+    // The library installs its credential dialogs as it loads; this process asks no one.
+    IFirewallCredentialPrompt* const installed = SetFirewallCredentialPrompt(nullptr);
     auto config = Make(u"Office", u"SOCKSv5_USERPASS");
     EXPECT_FALSE(net::AskMissingFirewallCredentials(*config.Get()));
+    SetFirewallCredentialPrompt(installed);
     YUnicodeStringI user;
     user.Assign(u"unchanged", -1, false);
     EXPECT_FALSE(config->GetFirewallUsername(&user));

@@ -12,7 +12,7 @@
 
 #include "connect_test_support.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/config/library_gui_setup.h"
+#include "linkdesk/config/linkdesk_setup.h"
 #include "linkdesk/connect/connect_resources.h"
 #include "linkdesk/connect/dialog_items.h"
 #include "platform/controls/tree_view.h"
@@ -32,13 +32,11 @@ class SessionTreeEditorTest : public ConnectDialogTest {
 protected:
     void SetUp() override {
         ConnectDialogTest::SetUp();
-        LibraryGuiCallbacks callbacks;
-        callbacks.sessionOptions = ConfirmSessionOptions;
-        SetLibraryGuiCallbacks(callbacks);
+        LinkdeskDllInitGUI(nullptr, nullptr, ConfirmSessionOptions, nullptr);
         Config().Set(opt::global::NewSessionUsesWizard, 0);
     }
     void TearDown() override {
-        SetLibraryGuiCallbacks({});
+        LinkdeskDllInitGUI(nullptr, nullptr, nullptr, nullptr);
         ConnectDialogTest::TearDown();
     }
 
@@ -234,9 +232,7 @@ int RenameInSessionOptions(ISessionConfig* session, int) {
 TEST_F(SessionTreeEditorTest, ARenameInTheSessionsOptionsIsStoredOrRefusedWithTheItemKept) {
     AddSession(u"old", u"Telnet", u"h");
     AddSession(u"taken", u"Telnet", u"h");
-    LibraryGuiCallbacks callbacks;
-    callbacks.sessionOptions = RenameInSessionOptions;
-    SetLibraryGuiCallbacks(callbacks);
+    LinkdeskDllInitGUI(nullptr, nullptr, RenameInSessionOptions, nullptr);
     for (const char16_t* name : {u"taken", u"new"}) {
         SCOPED_TRACE(ConnectText(std::u16string(name)));
         renamedTo = name;

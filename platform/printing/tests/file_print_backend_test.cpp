@@ -186,5 +186,51 @@ TEST_F(FilePrintTest, SpoolOnlyPrinterKeepsItsJobs) {
     EXPECT_EQ(SpoolFolderFiles(spool_).size(), 1u);
 }
 
+// An lpstat that lists the print system's printers (-e) and names its default (-d), as
+// the script's lines give them.
+std::string WriteFakeLpstat(const std::string& folder, const std::string& printers,
+                            const std::string& defaultLine) {
+    const std::string path = folder + "/lpstat";
+    std::ofstream script(path);
+    script << "#!/bin/sh\ncase \"$1\" in\n-e) printf '" << printers << "' ;;\n-d) printf '"
+           << defaultLine << "' ;;\nesac\n";
+    script.close();
+    ::chmod(path.c_str(), 0700);
+    return path;
+}
+
+TEST_F(FilePrintTest, ThePrintSystemsPrintersAreOfferedWithItsDefaultFirst) {
+    const char* saved = std::getenv("PRINTER");
+    const std::string savedPrinter = saved != nullptr ? saved : "";
+    ::unsetenv("PRINTER");
+    const struct {
+        std::string printers;
+        std::string defaultLine;
+        std::vector<std::u16string> offered;
+    } cases[] = {
+        {"office\\nlabel 2\\n",
+         "system default destination: label 2\\n",
+         {u"label 2", u"office", kSpoolOnlyPrinter}},
+        {"office\\n", "no system default destination\\n", {kSpoolOnlyPrinter, u"office"}},
+        {"", "", {kSpoolOnlyPrinter}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.printers);
+        FilePrintBackend backend(spool_, "",
+                                 WriteFakeLpstat(temp_.Path(), test.printers, test.defaultLine));
+        EXPECT_EQ(backend.Printers(), test.offered);
+        EXPECT_EQ(backend.DefaultPrinter(), test.offered.front());
+    }
+    // Without lpstat, and with $PRINTER naming the default.
+    ::setenv("PRINTER", "desk", 1);
+    FilePrintBackend alone(spool_, "");
+    EXPECT_EQ(alone.Printers(), (std::vector<std::u16string>{u"desk", kSpoolOnlyPrinter}));
+    if (saved != nullptr) {
+        ::setenv("PRINTER", savedPrinter.c_str(), 1);
+    } else {
+        ::unsetenv("PRINTER");
+    }
+}
+
 }  // namespace
 }  // namespace platform

@@ -129,6 +129,38 @@ TEST_F(SpoolerTest, PrinterContextHasThePageAsItsCapabilities) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
 }
 
+// A printer's own page (a 600 dpi A4 printer with strips of 0.25 inch at the left and
+// right and 0.2 inch at the top and bottom), turned by a landscape orientation.
+TEST(PrinterModelTest, EachPrinterHasItsPageInTheOrientationAskedFor) {
+    constexpr PageMetrics kA4At600{600, 4960, 7016, 150, 120, 4660, 6776};
+    const auto previous = SetPrintBackend(std::make_shared<RecordingPrintBackend>(
+        std::vector<PrinterModel>{{u"Office", kA4At600}, {u"Label"}}));
+    const DEVMODEW landscape{DMORIENT_LANDSCAPE, DMPAPER_LETTER, DMBIN_AUTO};
+    const DEVMODEW portrait{DMORIENT_PORTRAIT, DMPAPER_LETTER, DMBIN_AUTO};
+    const struct {
+        const char16_t* printer;
+        const DEVMODEW* mode;
+        int caps[8];
+    } cases[] = {
+        {u"Office", nullptr, {600, 600, 4960, 7016, 150, 120, 4660, 6776}},
+        {u"Office", &portrait, {600, 600, 4960, 7016, 150, 120, 4660, 6776}},
+        {u"Office", &landscape, {600, 600, 7016, 4960, 120, 150, 6776, 4660}},
+        {u"Label", nullptr, {200, 200, 1700, 2200, 50, 50, 1600, 2100}},
+    };
+    const int indexes[8] = {LOGPIXELSX,      LOGPIXELSY,      PHYSICALWIDTH, PHYSICALHEIGHT,
+                            PHYSICALOFFSETX, PHYSICALOFFSETY, HORZRES,       VERTRES};
+    for (const auto& test : cases) {
+        HDC dc = CreateDCW(nullptr, test.printer, nullptr, test.mode);
+        ASSERT_NE(dc, nullptr);
+        for (int cap = 0; cap < 8; ++cap) {
+            SCOPED_TRACE(indexes[cap]);
+            EXPECT_EQ(GetDeviceCaps(dc, indexes[cap]), test.caps[cap]);
+        }
+        EXPECT_TRUE(DeleteDC(dc));
+    }
+    SetPrintBackend(previous);
+}
+
 TEST_F(SpoolerTest, DrawnPagesAreRecordedPageByPage) {
     HDC dc = CreateDCW(nullptr, u"Laser", nullptr, nullptr);
     ASSERT_NE(dc, nullptr);

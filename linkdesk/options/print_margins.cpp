@@ -1,0 +1,149 @@
+// The margin checker: the application's printer's page, and the margins checked against it.
+#include "linkdesk/options/print_margins.h"
+
+#include <charconv>
+
+#include "foundation/messages.h"
+#include "foundation/report.h"
+#include "foundation_ui/framework_strings.h"
+#include "platform/drawing/gdi_contexts.h"
+#include "platform/drawing/text_output.h"
+#include "platform/framework/device_context.h"
+#include "platform/framework/message_box.h"
+#include "platform/framework/resource_images.h"
+#include "platform/printing/printer_defaults.h"
+#include "platform/window/window_cursor.h"
+
+using namespace platform;
+
+namespace {
+
+// The wait cursor while the printer is asked, the previous one after.
+class WaitCursorScope {
+public:
+    WaitCursorScope() : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+    ~WaitCursorScope() { SetCursor(previous_); }
+    WaitCursorScope(const WaitCursorScope&) = delete;
+    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+
+private:
+    HCURSOR previous_;
+};
+
+bool WarnPrinter(DWORD messageId) {
+    AfxMessageBox(ToFrameworkString(YReportMessageParams(messageId).GetText()),
+                  MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+// Inches as a margin's position in device units: rounded to the nearest unit.
+int Dots(int dotsPerInch, double inches) {
+    return static_cast<int>(dotsPerInch * inches + 0.5);
+}
+
+// "0.250": three decimals, '.' as the point.
+std::u16string ThreeDecimals(double value) {
+    char digits[64];
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 3);
+    return std::u16string(digits, result.ptr);
+}
+
+}  // namespace
+
+YValidateMargins::~YValidateMargins() {
+    if (printerDc_ != nullptr) {
+        if (previousFont_ != nullptr) {
+            SelectObject(printerDc_, previousFont_);
+        }
+        DeleteDC(printerDc_);
+    }
+    if (printerFont_ != nullptr) {
+        DeleteObject(printerFont_);
+    }
+}
+
+bool YValidateMargins::Init(const YMarginData& margins, const LOGFONTW* font) {
+    WaitCursorScope waiting;
+    PrinterDefaults defaults;
+    if (!GetPrinterDefaults(&defaults)) {
+        return WarnPrinter(YRK_E_PRINTER_DEFAULTS_FAILED);
+    }
+    const HDC dc = CreateDCW(nullptr, defaults.printerName.c_str(), nullptr, &defaults.mode);
+    if (dc == nullptr) {
+        return WarnPrinter(YRK_E_PRINTER_DEVICE_CONTEXT_FAILED);
+    }
+    printerDc_ = dc;
+    SetBkMode(printerDc_, TRANSPARENT);
+
+    if (font != nullptr) {
+        // A memory context has the screen's resolution.
+        const HDC screen = CreateCompatibleDC(nullptr);
+        LOGFONTW scaled = *font;
+        scaled.lfHeight = scaled.lfHeight * GetDeviceCaps(printerDc_, LOGPIXELSY) /
+                          GetDeviceCaps(screen, LOGPIXELSY);
+        scaled.lfWidth = scaled.lfWidth * GetDeviceCaps(printerDc_, LOGPIXELSX) /
+                         GetDeviceCaps(screen, LOGPIXELSX);
+        DeleteDC(screen);
+        printerFont_ = CreateFontIndirectW(&scaled);
+        previousFont_ = SelectObject(printerDc_, printerFont_);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(printerDc_, &metrics);
+        lineHeight_ = metrics.tmHeight + metrics.tmExternalLeading;
+    }
+
+    physicalHeight_ = GetDeviceCaps(printerDc_, PHYSICALHEIGHT);
+    physicalWidth_ = GetDeviceCaps(printerDc_, PHYSICALWIDTH);
+    leftOffset_ = GetDeviceCaps(printerDc_, PHYSICALOFFSETX);
+    printableRight_ = GetDeviceCaps(printerDc_, HORZRES) + leftOffset_;
+    topOffset_ = GetDeviceCaps(printerDc_, PHYSICALOFFSETY);
+    printableBottom_ = GetDeviceCaps(printerDc_, VERTRES) + topOffset_;
+    dotsPerInchX_ = GetDeviceCaps(printerDc_, LOGPIXELSX);
+    dotsPerInchY_ = GetDeviceCaps(printerDc_, LOGPIXELSY);
+    leftPosition_ = Dots(dotsPerInchX_, margins.left) - leftOffset_;
+    rightPosition_ = physicalWidth_ - Dots(dotsPerInchX_, margins.right) - leftOffset_;
+    topPosition_ = Dots(dotsPerInchY_, margins.top) - topOffset_;
+    bottomPosition_ = physicalHeight_ - Dots(dotsPerInchY_, margins.bottom) - topOffset_;
+    return true;
+}
+
+int YValidateMargins::CheckOverlap() {
+    const bool fits = leftPosition_ < physicalWidth_ && rightPosition_ <= physicalWidth_ &&
+                      topPosition_ <= physicalHeight_ && bottomPosition_ <= physicalHeight_ &&
+                      leftPosition_ <= rightPosition_ && topPosition_ <= bottomPosition_;
+    if (fits) {
+        return 1;
+    }
+    message_ = YUnicodeString(u"Margins are either off the page or overlap");
+    return 0;
+}
+
+int YValidateMargins::CheckMinimumMargins(double* minimum) {
+    if (leftPosition_ < 0) {
+        return FailMinimum(u"The minimum left margin is ",
+                           static_cast<double>(leftOffset_) / dotsPerInchX_, minimum);
+    }
+    if (printableRight_ < rightPosition_ + leftOffset_) {
+        return FailMinimum(u"The minimum right margin is ",
+                           static_cast<double>(physicalWidth_ - printableRight_) / dotsPerInchX_,
+                           minimum);
+    }
+    if (topPosition_ < 0) {
+        return FailMinimum(u"The minimum top margin is ",
+                           static_cast<double>(topOffset_) / dotsPerInchY_, minimum);
+    }
+    if (printableBottom_ < bottomPosition_ + topOffset_) {
+        return FailMinimum(u"The minimum bottom margin is ",
+                           static_cast<double>(physicalHeight_ - printableBottom_) / dotsPerInchY_,
+                           minimum);
+    }
+    return 1;
+}
+
+int YValidateMargins::FailMinimum(const char16_t* message, double minimum, double* minimumOut) {
+    message_ = YUnicodeString((message + ThreeDecimals(minimum)).c_str());
+    if (minimumOut != nullptr) {
+        *minimumOut = minimum;
+    }
+    return 0;
+}

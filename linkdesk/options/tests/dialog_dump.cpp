@@ -1,0 +1,191 @@
+// The headless dump of a dialog's windows and of the configuration lines it changed.
+#include "linkdesk/options/tests/dialog_dump.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "platform/controls/button.h"
+#include "platform/controls/combo_box.h"
+#include "platform/controls/common_controls.h"
+#include "platform/controls/tree_view.h"
+#include "platform/framework/dialog_controls.h"
+#include "platform/text.h"
+#include "platform/window/window.h"
+#include "platform/window/window_styles.h"
+
+using namespace platform;
+
+namespace optionstest {
+namespace {
+
+std::string Utf8(const std::u16string& text) {
+    std::string out;
+    for (char c : FromUtf16(text.c_str(), CP_UTF8)) {
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::u16string ClassOf(HWND window) {
+    char16_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+void DumpComboEntries(HWND combo, const std::string& indent, std::string& out) {
+    const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    const auto selected = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
+    for (int index = 0; index < count; ++index) {
+        const auto length = static_cast<std::size_t>(
+            SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0));
+        std::u16string text(length + 1, u'\0');
+        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(text.data()));
+        text.resize(length);
+        out += indent + (index == selected ? "* " : "  ") + "\"" + Utf8(text) + "\"\n";
+    }
+}
+
+void DumpTreeItems(HWND tree, HTREEITEM item, const std::string& indent, std::string& out) {
+    const auto caret =
+        reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    for (; item != nullptr;
+         item = reinterpret_cast<HTREEITEM>(
+             SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+        char16_t text[256] = {};
+        TVITEMW data{};
+        data.mask = TVIF_TEXT | TVIF_STATE;
+        data.hItem = item;
+        data.stateMask = TVIS_EXPANDED;
+        data.pszText = text;
+        data.cchTextMax = 256;
+        SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+        out += indent + (item == caret ? "* " : "  ") + "\"" + Utf8(text) + "\"" +
+               ((data.state & TVIS_EXPANDED) != 0 ? " expanded" : "") + "\n";
+        const auto child = reinterpret_cast<HTREEITEM>(
+            SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+        DumpTreeItems(tree, child, indent + "    ", out);
+    }
+}
+
+void DumpWindow(HWND window, int depth, std::string& out) {
+    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+    const std::u16string className = ClassOf(window);
+    const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    const auto id = static_cast<std::int32_t>(GetWindowLongPtrW(window, GWLP_ID));
+    std::string line = indent + std::to_string(id) + " " + Utf8(className);
+    const std::u16string text = WindowText(window);
+    if (className == WC_EDIT && (style & ES_PASSWORD) != 0) {
+        line += " (" + std::to_string(text.size()) + " hidden characters)";
+    } else if (className != WC_COMBOBOX) {
+        line += " \"" + Utf8(text) + "\"";
+    }
+    if (className == WC_BUTTON) {
+        const DWORD kind = style & BS_TYPEMASK;
+        if (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON && kind != BS_GROUPBOX &&
+            kind != BS_OWNERDRAW) {
+            const auto state = SendMessageW(window, BM_GETCHECK, 0, 0);
+            line += state == BST_CHECKED ? " checked" : state == BST_INDETERMINATE ? " mixed" : "";
+        }
+    }
+    if (!IsWindowEnabled(window)) {
+        line += " disabled";
+    }
+    if ((style & WS_VISIBLE) == 0) {
+        line += " hidden";
+    }
+    out += line + "\n";
+    if (className == WC_COMBOBOX) {
+        DumpComboEntries(window, indent + "    ", out);
+        return;
+    }
+    if (className == WC_TREEVIEW) {
+        const auto root =
+            reinterpret_cast<HTREEITEM>(SendMessageW(window, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        DumpTreeItems(window, root, indent + "    ", out);
+        return;
+    }
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        DumpWindow(child, depth + 1, out);
+    }
+}
+
+std::vector<std::string> LinesOf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::istringstream in(bytes);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+}  // namespace
+
+std::string DumpDialog(HWND dialog) {
+    std::string out;
+    DumpWindow(dialog, 0, out);
+    return out;
+}
+
+ConfigSnapshot::ConfigSnapshot(std::filesystem::path folder) : folder_(std::move(folder)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_)) {
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files_[std::filesystem::relative(entry.path(), folder_).string()] =
+                std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+}
+
+std::string ConfigSnapshot::Changes() const {
+    const ConfigSnapshot now(folder_);
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : files_) {
+        names.insert(name);
+    }
+    for (const auto& [name, bytes] : now.files_) {
+        names.insert(name);
+    }
+    std::string out;
+    for (const std::string& name : names) {
+        const auto before = files_.find(name);
+        const auto after = now.files_.find(name);
+        const std::vector<std::string> old =
+            before != files_.end() ? LinesOf(before->second) : std::vector<std::string>{};
+        const std::vector<std::string> current =
+            after != now.files_.end() ? LinesOf(after->second) : std::vector<std::string>{};
+        std::vector<std::string> gone;
+        std::vector<std::string> added;
+        std::set_difference(old.begin(), old.end(), current.begin(), current.end(),
+                            std::back_inserter(gone));
+        std::set_difference(current.begin(), current.end(), old.begin(), old.end(),
+                            std::back_inserter(added));
+        for (const std::string& line : gone) {
+            out += "- " + name + ": " + line + "\n";
+        }
+        for (const std::string& line : added) {
+            out += "+ " + name + ": " + line + "\n";
+        }
+    }
+    return out;
+}
+
+}  // namespace optionstest

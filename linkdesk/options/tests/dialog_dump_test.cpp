@@ -1,0 +1,108 @@
+// Golden dumps of dialogs opened on the fixture configuration folder: every control of the
+// colour-scheme editor, the firewall properties dialog and the sample options dialog (all
+// its pages at once) as they open, then what OK changed in the folder. A changed dump shows
+// as a diff against golden/*.txt; ONDREL_UPDATE_FIXTURES=1 rewrites the files for review.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "linkdesk/config/color_scheme_list.h"
+#include "linkdesk/config/firewall_config_store.h"
+#include "linkdesk/options/color_scheme_dialogs.h"
+#include "linkdesk/options/firewall_dialogs.h"
+#include "linkdesk/options/tests/dialog_dump.h"
+#include "linkdesk/options/tests/fixture_config.h"
+#include "linkdesk/options/tests/options_test_support.h"
+#include "linkdesk/options/tests/sample_options_dialog.h"
+#include "platform/drawing/drawing_backends.h"
+
+using namespace platform;
+using namespace optionstest;
+
+namespace {
+
+class DialogDumpTest : public FixtureConfigTest {
+protected:
+    void SetUp() override {
+        FixtureConfigTest::SetUp();
+        previous_ =
+            SetDeviceContextFactory(RecordingContextFactory(std::make_shared<DrawingLog>()));
+    }
+    void TearDown() override {
+        SetDeviceContextFactory(previous_);
+        FixtureConfigTest::TearDown();
+    }
+
+    // Runs the dialog: dumps it as it opens, lets `act` change it, presses OK, and runs
+    // `save` as the dialog's caller does; the dump and the folder's changes.
+    std::string Run(Dialog& dialog, const std::function<void(HWND)>& act,
+                    const std::function<void()>& save) {
+        const ConfigSnapshot before(Native("config"));
+        std::string dump;
+        DialogDriver driver([&](HWND window, int) -> std::optional<int> {
+            dump = DumpDialog(window);
+            act(window);
+            return IDOK;
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        save();
+        return dump + "-- changed by OK\n" + before.Changes();
+    }
+
+    static void ExpectGolden(const std::string& name, const std::string& dump) {
+        const auto path =
+            std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "golden" / (name + ".txt");
+        if (std::getenv("ONDREL_UPDATE_FIXTURES") != nullptr) {
+            std::ofstream(path, std::ios::binary) << dump;
+        }
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << path;
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), dump);
+    }
+
+    DeviceContextFactory previous_;
+};
+
+TEST_F(DialogDumpTest, TheColourSchemeEditor) {
+    ProfileColorSchemeList schemes;
+    schemes.Load();
+    const ProfileColorScheme scheme = schemes.Find(u"Yellow / Black");
+    auto config = GetGlobalConfig();
+    ColorSchemesDialog dialog(scheme, config.Get(), 0);
+    const std::string dump = Run(
+        dialog, [](HWND window) { Click(Item(window, ColorSchemesDialog::kOverstrikeBoldId)); },
+        [&] {
+            for (int index = 0; index < schemes.GetCount(); ++index) {
+                if (schemes.GetAt(index).GetName() == YUnicodeString(u"Yellow / Black")) {
+                    ASSERT_TRUE(schemes.SetAt(index, dialog.editedScheme, nullptr));
+                }
+            }
+            ASSERT_TRUE(schemes.Save(nullptr, false));
+        });
+    ExpectGolden("color_scheme_editor", dump);
+}
+
+TEST_F(DialogDumpTest, TheFirewallPropertiesDialog) {
+    YUnknownPointer<FirewallConfig> office(LoadFirewallConfig(YUnicodeString(u"Office")), true);
+    ASSERT_NE(office.Get(), nullptr);
+    FirewallPropertiesDialog dialog(office.Get(), false);
+    const std::string dump = Run(
+        dialog, [](HWND) {},
+        [&] { ASSERT_TRUE(SaveEditedFirewall(*office.Get(), dialog.GetOriginalName())); });
+    ExpectGolden("firewall_properties", dump);
+}
+
+TEST_F(DialogDumpTest, TheSampleOptionsDialogWithAllItsPages) {
+    SampleOptionsDialog::StateMap().Clear();
+    auto config = GetGlobalConfig();
+    SampleOptionsDialog dialog(*config.Get());
+    const std::string dump = Run(
+        dialog, [](HWND) {}, [] {});
+    ExpectGolden("sample_options", dump);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// A sample options dialog of three pages built on option rows over the global options:
+// "Behaviour" (check boxes and a number), its child "Advanced" (a text enabled by a check
+// box, a list of texts, and a rule over two rows) and "Window" (numbers with ranges, a list
+// of positions and radio buttons). The tests and the headless dump run it.
+#pragma once
+
+#include "linkdesk/config/global_config.h"
+#include "linkdesk/options/option_page.h"
+#include "linkdesk/options/property_tree_dialog.h"
+
+class SampleBehaviourPage : public YOptionPage {
+public:
+    explicit SampleBehaviourPage(GlobalConfig& config);
+};
+
+class SampleAdvancedPage : public YOptionPage {
+public:
+    explicit SampleAdvancedPage(GlobalConfig& config);
+
+protected:
+    // A session to open on start-up needs a name.
+    void CheckRules(platform::DataExchange* exchange) override;
+};
+
+class SampleWindowPage : public YOptionPage {
+public:
+    explicit SampleWindowPage(GlobalConfig& config);
+};
+
+class SampleOptionsDialog : public YPropertyTreeDialog {
+public:
+    explicit SampleOptionsDialog(GlobalConfig& config);
+
+    // The pages' remembered states, kept for the process.
+    static YPropertyPageStateMap& StateMap();
+
+    SampleBehaviourPage behaviour;
+    SampleAdvancedPage advanced;
+    SampleWindowPage window;
+};
