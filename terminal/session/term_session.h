@@ -240,6 +240,9 @@ private:
     void OnConnectTimeout();
     // term_session_pump.cpp
     void RunEmulator(TermStream& stream);
+    // Posts the consumption notice when a pass brought the unread bytes (`unreadBefore` at
+    // its start) down to where the connection has room again.
+    void WakeReaderWhenRoomReopened(const TermStreamBuffer& buffer, int unreadBefore);
     void PostConsumedNotice();
 
     ISessionHost* host_;
