@@ -168,6 +168,11 @@ TEST_F(SessionTransferTest, APassThatGivesTheConnectionRoomAgainWakesIt) {
     Idle();
     DeliverPostedMessages();
     EXPECT_EQ(fake.consumedNotices, 1);
+    // One whose consumption the buffer announces itself adds no second notice.
+    fake.Receive(std::string(4500, 'c') + "\nd");
+    Idle();
+    DeliverPostedMessages();
+    EXPECT_EQ(fake.consumedNotices, 2);
 }
 
 TEST_F(SessionTransferTest, ATransferFinishedAtOnceIsDeletedAgain) {
