@@ -44,6 +44,9 @@ public:
     // one that is finished then is deleted again. Null starts nothing.
     void Start(std::unique_ptr<FileTransfer> transfer);
     bool HasTransfer() const { return transfer_ != nullptr; }
+    // True while a transfer that finished outside a step (cancelled, timed out) awaits
+    // the step that deletes it.
+    bool HasEndedTransfer() const { return transfer_ != nullptr && transfer_->IsFinished(); }
     // True while a transfer runs (any thread).
     bool IsRunning() const { return running_.load(); }
     // The pump's transfer step: a finished transfer is deleted (true: the pass goes on);

@@ -240,6 +240,14 @@ private:
     void OnConnectTimeout();
     // term_session_pump.cpp
     void RunEmulator(TermStream& stream);
+    // The receive buffer as a pass found it: its unread bytes and the notices it had posted.
+    struct PassStart {
+        int unread = 0;
+        int notices = 0;
+    };
+    // Posts the consumption notice when a pass brought the unread bytes down to where the
+    // connection has room again and the buffer posted none meanwhile.
+    void WakeReaderWhenRoomReopened(const TermStreamBuffer& buffer, PassStart start);
     void PostConsumedNotice();
 
     ISessionHost* host_;

@@ -28,7 +28,8 @@ bool TermSession::DoIdleWork() {
     if (!stream.IsValid() || stream->GetBuffer().UnreadCount() <= 0) {
         return worked;
     }
-    if (script_.HasScriptThread() || stream->GetBuffer().GetAppendCount() != lastAppendCount_) {
+    if (script_.HasScriptThread() || stream->GetBuffer().GetAppendCount() != lastAppendCount_ ||
+        transfers_.HasEndedTransfer()) {
         PumpReceivedData(false);
         return true;
     }
@@ -41,7 +42,16 @@ void TermSession::PumpReceivedData(bool drain) {
     }
     const YUnknownPointer<TermStream> stream = GetStream();
     const bool transferRan = transfers_.HasTransfer();
+    const PassStart start = stream.IsValid() ? PassStart{stream->GetBuffer().UnreadCount(),
+                                                         stream->GetBuffer().GetNoticeCount()}
+                                             : PassStart{};
     if (!transfers_.Step(stream.Get())) {
+        // The transfer keeps what it cannot use yet (a frame cut short by a read) until
+        // more arrives: no pass runs again for these bytes.
+        if (stream.IsValid()) {
+            lastAppendCount_ = stream->GetBuffer().GetAppendCount();
+            WakeReaderWhenRoomReopened(stream->GetBuffer(), start);
+        }
         return;
     }
     if (transferRan) {
@@ -99,7 +109,18 @@ void TermSession::PumpReceivedData(bool drain) {
         zmodem_.SetScannedUnread(static_cast<std::size_t>(std::max(buffer.UnreadCount(), 0)));
         seenUnread_ = std::max(buffer.UnreadCount(), 0);
     }
+    WakeReaderWhenRoomReopened(buffer, start);
     script_.AfterReceivePass();
+}
+
+void TermSession::WakeReaderWhenRoomReopened(const TermStreamBuffer& buffer, PassStart start) {
+    // The buffer's notice comes only after every so many consumed bytes; a pass that took
+    // fewer but left the connection room again (it had none while too much was unread)
+    // must wake it, or it would wait for bytes that only its own reading brings.
+    if (start.unread > kTermStreamNoticeBytes && buffer.UnreadCount() <= kTermStreamNoticeBytes &&
+        buffer.GetNoticeCount() == start.notices) {
+        PostConsumedNotice();
+    }
 }
 
 void TermSession::RunEmulator(TermStream& stream) {

@@ -241,6 +241,7 @@ void TermStreamBuffer::Consume(int count) {
     consumedCount_ += count;
     if (consumedCount_ > kTermStreamNoticeBytes) {
         consumedCount_ = 0;
+        ++noticeCount_;
         if (noticeTarget_ != nullptr) {
             noticeTarget_->PostNotification(kTermStreamConsumedNotice, 0, 0);
         }

@@ -134,6 +134,8 @@ public:
     int GetLastIndex() const { return lastIndex_.load(std::memory_order_relaxed); }
     int GetSavedLastIndex() const { return savedLastIndex_; }
     int GetConsumedCount() const { return consumedCount_; }
+    // How many consumption notices the buffer has posted (or would have, without a target).
+    int GetNoticeCount() const { return noticeCount_; }
     int GetAppendCount() const { return appendCount_; }
     const platform::BYTE* GetData() const { return data_.get(); }
 
@@ -154,6 +156,7 @@ private:
     std::atomic<unsigned> positionsVersion_{0};
     int savedLastIndex_ = -1;
     int consumedCount_ = 0;
+    int noticeCount_ = 0;
     int appendCount_ = 0;
     int spanHolds_ = 0;
     // Arrays outgrown while a span was held.

@@ -220,7 +220,11 @@ void PipeTermStream::DeliverEvents() {
             case Event::Kind::Data:
                 GetBuffer().Append(event.bytes.data(), static_cast<int>(event.bytes.size()));
                 pendingBytes_ -= static_cast<int>(event.bytes.size());
-                WakeIo();
+                // A reader that still has no room would only wait again: the notice of the
+                // bytes' consumption wakes it instead.
+                if (session_->GetReceiveRoom() > pendingBytes_) {
+                    WakeIo();
+                }
                 break;
             case Event::Kind::State:
                 session_->OnConnectionStateChanged(event.value, YUnicodeString(), nullptr);

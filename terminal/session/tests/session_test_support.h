@@ -38,6 +38,8 @@ public:
 
     // The session the connection was made for.
     ITermSession* session = nullptr;
+    // Consumption notices that reached the connection (once the test dispatched them).
+    int consumedNotices = 0;
     bool connectAnswer = true;
     bool canSend = true;
     bool channelAnswer = true;
@@ -45,6 +47,13 @@ public:
     bool closeOnDisconnect = false;
     std::string written;
     std::vector<std::string> calls;
+
+protected:
+    platform::LRESULT OnNotify(platform::UINT message, platform::WPARAM,
+                               platform::LPARAM) override {
+        consumedNotices += message == kTermStreamConsumedNotice ? 1 : 0;
+        return 0;
+    }
 };
 
 // The protocol rows of the tests: "FakeProto" makes a FakeTermStream (the last one is

@@ -7,6 +7,7 @@
 #include "platform/framework/common_dialogs.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/text.h"
+#include "platform/window/message_queue.h"
 #include "terminal/session/tests/session_test_support.h"
 
 namespace {
@@ -37,6 +38,38 @@ private:
     std::vector<std::string>& events_;
     bool finished_ = false;
 };
+
+// An engine that takes whole lines and keeps a line cut short until its end arrives, as
+// an engine keeps a frame split across reads; it counts the steps it is given.
+class LineTransfer : public FileTransfer {
+public:
+    bool IsFinished() override { return finished; }
+    void Cancel() override { finished = true; }
+    void OnDataReceived(IReceiveSource& received) override {
+        ++steps;
+        const std::span<const platform::BYTE> bytes = received.Read();
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        const std::size_t end = text.rfind('\n');
+        if (end != std::string_view::npos) {
+            lines += std::string(text.substr(0, end + 1));
+            received.Consume(end + 1);
+        }
+    }
+    void OnReadyToSend() override {}
+    void Begin() override {}
+
+    int steps = 0;
+    std::string lines;
+    bool finished = false;
+};
+
+// Delivers the messages posted to this thread so far (the connection's notices).
+void DeliverPostedMessages() {
+    platform::MSG message{};
+    while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
+        platform::DispatchMessageW(&message);
+    }
+}
 
 class SessionScriptReplies : public IScriptThread {
 public:
@@ -83,6 +116,63 @@ TEST_F(SessionTransferTest, ATransferTakesTheReceivedBytesInsteadOfTheScreen) {
     EXPECT_EQ(Row(0), "shown");
     EXPECT_EQ(events_, (std::vector<std::string>{"begin", "data waiting", "data block", "ready",
                                                  "data end"}));
+}
+
+TEST_F(SessionTransferTest, BytesATransferKeepsForLaterAreNotSteppedAgainUntilMoreArrive) {
+    MakeSession();
+    FakeTermStream& fake = ConnectFake();
+    const YUnknownPointer<TermStream> stream(&fake);
+    auto owned = std::make_unique<LineTransfer>();
+    LineTransfer& transfer = *owned;
+    session_->Transfers().Start(std::move(owned));
+    const int startSteps = transfer.steps;
+    fake.Receive("one\ntw");
+    EXPECT_TRUE(session_->DoIdleWork());
+    EXPECT_EQ(transfer.steps, startSteps + 1);
+    EXPECT_EQ(transfer.lines, "one\n");
+    // Nothing new: the idle visits find no work, so the window's loop may wait.
+    for (int visit = 0; visit < 3; ++visit) {
+        EXPECT_FALSE(session_->DoIdleWork());
+    }
+    EXPECT_EQ(transfer.steps, startSteps + 1);
+    fake.Receive("o\n");
+    EXPECT_TRUE(session_->DoIdleWork());
+    EXPECT_EQ(transfer.lines, "one\ntwo\n");
+    // Ended between passes (a time-out): the next visit deletes it and shows what it left.
+    fake.Receive("rest");
+    Idle();
+    transfer.finished = true;
+    EXPECT_TRUE(session_->DoIdleWork());
+    EXPECT_FALSE(session_->Transfers().HasTransfer());
+    EXPECT_EQ(Row(0), "rest");
+}
+
+TEST_F(SessionTransferTest, APassThatGivesTheConnectionRoomAgainWakesIt) {
+    MakeSession();
+    FakeTermStream& fake = ConnectFake();
+    const YUnknownPointer<TermStream> stream(&fake);
+    session_->Transfers().Start(std::make_unique<LineTransfer>());
+    DeliverPostedMessages();
+    fake.consumedNotices = 0;
+    // More than the notice threshold unread: the connection has no room and waits.
+    fake.Receive(std::string(3000, 'a') + "\n" + std::string(2000, 'b'));
+    ASSERT_EQ(Face().GetReceiveRoom(), 0);
+    // The transfer takes fewer bytes than the buffer's own notice needs, yet enough to
+    // give the connection room again.
+    Idle();
+    EXPECT_GT(Face().GetReceiveRoom(), 0);
+    DeliverPostedMessages();
+    EXPECT_EQ(fake.consumedNotices, 1);
+    // A pass that leaves the room as it was wakes nobody.
+    fake.Receive("b");
+    Idle();
+    DeliverPostedMessages();
+    EXPECT_EQ(fake.consumedNotices, 1);
+    // One whose consumption the buffer announces itself adds no second notice.
+    fake.Receive(std::string(4500, 'c') + "\nd");
+    Idle();
+    DeliverPostedMessages();
+    EXPECT_EQ(fake.consumedNotices, 2);
 }
 
 TEST_F(SessionTransferTest, ATransferFinishedAtOnceIsDeletedAgain) {
