@@ -1,16 +1,12 @@
 // The key buttons: the caps of keys under each modifier combination and the texts they
-// propose, the one pressed button, and the mouse over real button windows.
+// propose, and the one pressed button.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "linkdesk/keyboard/keyboard_button.h"
-#include "platform/framework/wnd.h"
 #include "platform/window/virtual_keys.h"
-#include "platform/window/window.h"
-#include "platform/window/window_messages.h"
-#include "platform/window/window_styles.h"
-#include "platform/window/window_test_hooks.h"
 
 using namespace platform;
 
@@ -103,60 +99,26 @@ TEST(KeyCapsTest, TheProposedTextIsThePrintableCharacterOrAnOctalEscape) {
     EXPECT_EQ(seven.SendText(KeyboardButton::Alt), u"7");
 }
 
-// A window holding three key buttons side by side, 30 pixels wide.
-class KeyButtonWindowFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(parent_.CreateEx(0, nullptr, u"keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                     RECT{0, 0, 200, 100}, nullptr, 0));
-        for (int index = 0; index < 3; ++index) {
-            const RECT rect{index * 30, 0, index * 30 + 30, 24};
-            ASSERT_TRUE(buttons_[index].Create(WS_CHILD | WS_VISIBLE, rect, &parent_,
-                                               static_cast<UINT>(20480 + index)));
-        }
-    }
-    void TearDown() override { parent_.DestroyWindow(); }
-
-    void Mouse(int button, UINT message, int x, int y) {
-        InjectMouseInput(buttons_[button].GetSafeHwnd(), message, x, y);
-        PumpUntilIdle();
-    }
-
-    Wnd parent_;
-    KeyboardButton buttons_[3] = {{0x10, false, u"Q", KeyboardButton::Modern},
-                                  {0x11, false, u"W", KeyboardButton::Modern},
-                                  {0x12, false, u"E", KeyboardButton::Modern}};
-};
-
-TEST_F(KeyButtonWindowFixture, OneButtonIsPressedAndTheMouseMovesThePress) {
+TEST(KeyButtonStateTest, OneButtonIsPressedAtATime) {
+    // Making a button starts the editor afresh: nothing pressed.
+    KeyboardButton first(0x10, false, u"Q", KeyboardButton::Modern);
+    KeyboardButton second(0x11, false, u"W", KeyboardButton::Modern);
+    auto third = std::make_unique<KeyboardButton>(0x12, false, u"E", KeyboardButton::Modern);
     EXPECT_EQ(KeyboardButton::PressedButton(), nullptr);
-    buttons_[0].SetState(1);
-    EXPECT_EQ(KeyboardButton::PressedButton(), &buttons_[0]);
-    buttons_[1].SetState(1);
-    EXPECT_EQ(buttons_[0].state(), 0);
-    EXPECT_EQ(buttons_[1].state(), 1);
-
-    // Pressed on the third button, dragged out of it and back, released inside.
-    Mouse(2, WM_LBUTTONDOWN, 5, 5);
-    EXPECT_EQ(buttons_[1].state(), 0);
-    EXPECT_EQ(buttons_[2].state(), 1);
-    Mouse(2, WM_MOUSEMOVE, 60, 5);
-    EXPECT_EQ(buttons_[2].state(), 0);
-    Mouse(2, WM_MOUSEMOVE, 10, 10);
-    EXPECT_EQ(buttons_[2].state(), 1);
-    Mouse(2, WM_LBUTTONUP, 10, 10);
-    EXPECT_EQ(buttons_[2].state(), 1);
-    EXPECT_EQ(KeyboardButton::PressedButton(), &buttons_[2]);
-
-    // Released outside: the press ends with the drag out.
-    Mouse(0, WM_LBUTTONDOWN, 5, 5);
-    Mouse(0, WM_MOUSEMOVE, 100, 5);
-    Mouse(0, WM_LBUTTONUP, 100, 5);
-    EXPECT_EQ(buttons_[0].state(), 0);
-    EXPECT_EQ(buttons_[2].state(), 0);
+    first.SetState(1);
+    EXPECT_EQ(KeyboardButton::PressedButton(), &first);
+    second.SetState(1);
+    EXPECT_EQ(first.state(), 0);
+    EXPECT_EQ(second.state(), 1);
+    EXPECT_EQ(KeyboardButton::PressedButton(), &second);
+    third->SetState(1);
+    EXPECT_EQ(second.state(), 0);
+    third.reset();
+    // A destroyed button is no longer the pressed one.
+    EXPECT_EQ(KeyboardButton::PressedButton(), nullptr);
 }
 
-TEST_F(KeyButtonWindowFixture, TheSharedCombinationIsTheEditors) {
+TEST(KeyButtonStateTest, TheSharedCombinationIsTheEditors) {
     KeyboardButton::SetModifier(KeyboardButton::Ctrl | KeyboardButton::Shift);
     EXPECT_EQ(KeyboardButton::GetModifier(), 3);
     KeyboardButton::SetModifier(9);

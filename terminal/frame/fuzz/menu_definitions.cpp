@@ -50,11 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     for (const YReportMessageParams& warning : rep.GetWarnings()) {
-        if (warning.GetTextLength() == 0) {
+        if (*warning.GetText() == u'\0') {
             std::abort();
         }
     }
-    if (fatal && rep.GetFatalError()->GetTextLength() == 0) {
+    if (fatal && *rep.GetFatalError()->GetText() == u'\0') {
         std::abort();
     }
     return 0;
