@@ -3,16 +3,15 @@
 #include "linkdesk/keyboard/selected_key_dialog.h"
 
 #include "foundation/report.h"
-#include "foundation_ui/file_dialog.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/linkdesk_module.h"
+#include "linkdesk/keyboard/key_function_controls.h"
 #include "linkdesk/keyboard/keyboard_button.h"
 #include "linkdesk/keyboard/keyboard_registration.h"
 #include "linkdesk/keymap/keymap.h"
 #include "linkdesk/linkdesk_resources.h"
 #include "linkdesk/messages.h"
 #include "platform/controls/combo_box.h"
-#include "platform/framework/common_dialogs.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/message_map.h"
 #include "platform/window/window.h"
@@ -35,36 +34,6 @@ constexpr UINT kValueControls[] = {
     IDC_KEY_ARGUMENTS_TITLE,
     IDC_KEY_ARGUMENTS,
 };
-
-int FindItemByData(HWND combo, LPARAM data) {
-    const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-    for (int index = 0; index < count; ++index) {
-        if (SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(index), 0) == data) {
-            return index;
-        }
-    }
-    return -1;
-}
-
-void AddItem(HWND combo, const std::u16string& text, LPARAM data) {
-    const LRESULT index =
-        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(index), data);
-}
-
-LPARAM SelectedData(HWND combo) {
-    const LRESULT index = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    return index < 0 ? -1 : SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(index), 0);
-}
-
-const KeyFunctionList* ListOfKind(KeyFunctionKind kind) {
-    for (const KeyFunctionList& list : KeyFunctionLists()) {
-        if (list.kind == kind) {
-            return &list;
-        }
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -130,21 +99,8 @@ LONG_PTR SelectedKeyDialog::DoModal() {
 
 bool SelectedKeyDialog::OnInitDialog() {
     Dialog::OnInitDialog();
-    const HWND functions = GetDlgItem(IDC_KEY_FUNCTION);
-    for (int kind = 0; kind < kKeyFunctionKindCount; ++kind) {
-        const auto entry = static_cast<KeyFunctionKind>(kind);
-        if (entry != KeyFunctionKind::RunScript || !ScriptingDisabled()) {
-            AddItem(functions, KeyFunctionKindName(entry), kind);
-        }
-    }
-    for (const KeyFunctionList& list : KeyFunctionLists()) {
-        const HWND combo = GetDlgItem(static_cast<UINT>(list.controlId));
-        for (const Keymap::code_tuple& row : Keymap::code_table()) {
-            if (row.code >= list.firstCode && row.code <= list.lastCode) {
-                AddItem(combo, KeyFunctionItemText(row.code), row.code);
-            }
-        }
-    }
+    FillKeyFunctionKinds(GetDlgItem(IDC_KEY_FUNCTION), !ScriptingDisabled(), true);
+    FillKeyFunctionLists(*this);
     setField(keymap_->GetKeyCode(KeyIndex()), keymap_->GetKeyValue(KeyIndex()));
     return true;
 }
@@ -155,14 +111,10 @@ void SelectedKeyDialog::setField(int code, const std::u16string& text) {
     SetWindowTextW(GetDlgItem(IDC_KEY_SEND_TEXT), form.sendText.c_str());
     SetWindowTextW(GetDlgItem(IDC_KEY_PATH), form.path.c_str());
     SetWindowTextW(GetDlgItem(IDC_KEY_ARGUMENTS), form.arguments.c_str());
-    if (const KeyFunctionList* list = ListOfKind(form.kind)) {
-        const HWND combo = GetDlgItem(static_cast<UINT>(list->controlId));
-        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(FindItemByData(combo, form.listCode)),
-                     0);
+    if (const KeyFunctionList* list = KeyFunctionListOfKind(form.kind)) {
+        SelectComboItemByData(GetDlgItem(static_cast<UINT>(list->controlId)), form.listCode);
     }
-    const HWND functions = GetDlgItem(IDC_KEY_FUNCTION);
-    SendMessageW(functions, CB_SETCURSEL,
-                 static_cast<WPARAM>(FindItemByData(functions, static_cast<LPARAM>(form.kind))), 0);
+    SelectComboItemByData(GetDlgItem(IDC_KEY_FUNCTION), static_cast<LPARAM>(form.kind));
     ShowKind(form.kind);
 }
 
@@ -174,7 +126,7 @@ void SelectedKeyDialog::ShowKind(KeyFunctionKind kind) {
     auto show = [this](UINT id) { ShowWindow(GetDlgItem(id), SW_SHOW); };
     if (kind == KeyFunctionKind::SendString) {
         show(IDC_KEY_SEND_TEXT);
-    } else if (const KeyFunctionList* list = ListOfKind(kind)) {
+    } else if (const KeyFunctionList* list = KeyFunctionListOfKind(kind)) {
         show(static_cast<UINT>(list->controlId));
     } else if (kind == KeyFunctionKind::RunScript || kind == KeyFunctionKind::LaunchApplication) {
         show(IDC_KEY_PATH);
@@ -193,7 +145,7 @@ void SelectedKeyDialog::ShowKind(KeyFunctionKind kind) {
 }
 
 KeyFunctionKind SelectedKeyDialog::SelectedKind() const {
-    const LPARAM kind = SelectedData(GetDlgItem(IDC_KEY_FUNCTION));
+    const LPARAM kind = SelectedComboData(GetDlgItem(IDC_KEY_FUNCTION));
     return kind < 0 ? KeyFunctionKind::SendString : static_cast<KeyFunctionKind>(kind);
 }
 
@@ -204,9 +156,9 @@ std::u16string SelectedKeyDialog::ItemText(UINT id) const {
 KeyAssignmentForm SelectedKeyDialog::ReadForm() const {
     KeyAssignmentForm form;
     form.kind = SelectedKind();
-    if (const KeyFunctionList* list = ListOfKind(form.kind)) {
+    if (const KeyFunctionList* list = KeyFunctionListOfKind(form.kind)) {
         form.listCode =
-            static_cast<int>(SelectedData(GetDlgItem(static_cast<UINT>(list->controlId))));
+            static_cast<int>(SelectedComboData(GetDlgItem(static_cast<UINT>(list->controlId))));
     }
     form.sendText = ItemText(IDC_KEY_SEND_TEXT);
     form.path = ItemText(IDC_KEY_PATH);
@@ -227,14 +179,8 @@ void SelectedKeyDialog::OnDefault() {
 }
 
 void SelectedKeyDialog::OnBrowse() {
-    const bool launch = SelectedKind() == KeyFunctionKind::LaunchApplication;
-    const YUnicodeString title(launch ? u"Select Executable" : u"Select Script File");
-    const YUnicodeString filter(launch ? u"All Files (*)|*||"
-                                       : u"Script Files (*.vbs;*.vbe;*.js;*.pl)|*.vbs;*.vbe;*.js;"
-                                         u"*.pl|All Files (*.*)|*.*||");
-    const YUnicodeString defaultName(launch ? u"" : u"*.vbs; *.vbe; *.js; *.pl");
-    BrowseForFile(GetDlgItem(IDC_KEY_PATH), this, true, defaultName, title, YUnicodeString(),
-                  YUnicodeString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter);
+    BrowseForFunctionFile(GetDlgItem(IDC_KEY_PATH), this,
+                          SelectedKind() == KeyFunctionKind::LaunchApplication);
 }
 
 void SelectedKeyDialog::OnOK() {

@@ -10,6 +10,7 @@
 #include "foundation/pointers.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/keyboard/key_assignment.h"
+#include "linkdesk/keyboard/key_function_controls.h"
 #include "linkdesk/keyboard/keyboard_button.h"
 #include "linkdesk/keyboard/next_key_dialog.h"
 #include "linkdesk/keyboard/selected_key_dialog.h"
@@ -126,16 +127,7 @@ TEST(SelectedKeyDialogTest, ModifierBitsMapToCombinationsAndNames) {
 }
 
 std::u16string ComboSelection(HWND combo) {
-    const LRESULT index = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    if (index < 0) {
-        return u"";
-    }
-    std::u16string text(static_cast<std::size_t>(
-                            SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0)),
-                        u'\0');
-    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(text.data()));
-    return text;
+    return SelectedComboText(combo);
 }
 
 class KeyDialogFixture : public ::testing::Test {
@@ -258,6 +250,27 @@ TEST_F(KeyDialogFixture, KindsShowTheirOwnControls) {
         Choose(window, 1004, u"MENU_CONNECT");
     });
     EXPECT_EQ(keymap_.GetKeyCode('A'), Keymap::LookupCodeByName(u"MENU_CONNECT"));
+}
+
+TEST_F(KeyDialogFixture, BrowsingPutsTheChosenScriptIntoThePath) {
+    KeyboardButton a(0x1E, false, u"A", KeyboardButton::Modern);
+    SelectedKeyDialog dialog(nullptr, &keymap_, &a, 0);
+    std::u16string title;
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        if (prompt.kind == ModalPrompt::Kind::CommonDialog) {
+            title = prompt.caption;
+            *prompt.reply = u"/home/me/scripts/login.vbs";
+            return IDOK;
+        }
+        Choose(prompt.window, 1001, u"Run Script");
+        SendMessageW(prompt.window, WM_COMMAND, MAKEWPARAM(1041, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Item(prompt.window, 1041)));
+        return IDOK;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(title, u"Select Script File");
+    EXPECT_EQ(keymap_.GetKeyCode('A'), IKeymap::kFunctionRun);
+    EXPECT_EQ(keymap_.GetKeyValue('A'), u"/home/me/scripts/login.vbs");
 }
 
 TEST_F(KeyDialogFixture, WithScriptingDisabledAScriptKeyWarnsAndRunScriptIsNotOffered) {
