@@ -19,6 +19,7 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/framework/wnd.h"
+#include "platform/shell_launch.h"
 #include "platform/threads.h"
 #include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
@@ -102,6 +103,9 @@ TEST(KeyAssignmentTest, OkAssignsWhatTheFormShows) {
     EXPECT_EQ(program, launch.path);
     EXPECT_EQ(arguments, launch.arguments);
     EXPECT_EQ(JoinLaunchText(u"/bin/true", u""), u"/bin/true");
+    // The program is started with the argument vector the platform's rules make of it.
+    EXPECT_EQ(CommandLineToArgvW(launched.text),
+              (std::vector<std::u16string>{u"/opt/my tools/run", u"-a", u"b c"}));
 
     KeyAssignmentForm disable;
     disable.kind = KeyFunctionKind::Disable;
