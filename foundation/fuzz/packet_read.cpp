@@ -12,17 +12,14 @@
 #include "foundation/basic_buffer.h"
 #include "foundation/counted_object.h"
 #include "foundation/packet.h"
+#include "platform/fuzz/fuzz_support.h"
 
 namespace {
 
 using platform::BYTE;
 using platform::DWORD;
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 // The read position, as far as it can be seen from outside: the bytes that remain and the
 // next one.

@@ -10,23 +10,15 @@
 #include <string>
 
 #include "foundation_ui/command_bars_layout_key.h"
+#include "platform/fuzz/fuzz_support.h"
 #include "profile/xml_file_store.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 const std::string& LayoutFolder() {
-    static const std::string folder = [] {
-        std::string pattern = "/tmp/command_bars_layout_fuzz.XXXXXX";
-        Check(mkdtemp(pattern.data()) != nullptr);
-        return pattern;
-    }();
-    return folder;
+    return fuzz::TemporaryFolder("command_bars_layout_fuzz");
 }
 
 // The bars a frame makes before it restores its layout.

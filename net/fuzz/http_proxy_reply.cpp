@@ -9,14 +9,11 @@
 #include <cstdlib>
 
 #include "net/http_proxy_reply.h"
+#include "platform/fuzz/fuzz_support.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 }  // namespace
 

@@ -40,12 +40,20 @@ std::vector<HWND> RadioGroupOf(HWND window) {
 
 class ButtonControl : public ControlWindow {
 public:
-    ButtonControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
+    ButtonControl(HWND window, const CREATESTRUCTW& create) : ControlWindow(window) {
+        // A group box is a frame the controls it holds show through, beneath them, and the
+        // mouse passes it by.
+        if ((static_cast<DWORD>(create.style) & BS_TYPEMASK) == BS_GROUPBOX) {
+            SetWindowLongPtrW(window, GWL_EXSTYLE, create.dwExStyle | WS_EX_TRANSPARENT);
+        }
+    }
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
             case WM_GETDLGCODE:
                 return DialogCode();
+            case WM_NCHITTEST:
+                return IsGroupBox() ? HTTRANSPARENT : Default(message, wParam, lParam);
             case BM_GETCHECK:
                 return static_cast<LRESULT>(check_);
             case BM_SETCHECK:
@@ -232,9 +240,12 @@ private:
             DrawOwnerItem(window_, ODT_BUTTON, 0, state, dc, client, 0);
             return;
         }
+        const bool pushButton = Kind() == BS_PUSHBUTTON || Kind() == BS_DEFPUSHBUTTON;
+        const HBRUSH background =
+            AskParentColors(window_, dc, pushButton ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
         PaintButton(dc, client,
                     ButtonLook{Kind(), WindowText(window_), check_, pushed_, GetFocus() == window_,
-                               IsWindowEnabled(window_) != FALSE});
+                               IsWindowEnabled(window_) != FALSE, background});
     }
 
     WPARAM check_ = BST_UNCHECKED;

@@ -3,9 +3,11 @@
 #include "platform/controls/combo_box.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/controls/common_controls.h"
 #include "platform/controls/control_paint.h"
+#include "platform/controls/control_scroll_bar.h"
 #include "platform/controls/control_window.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/owner_draw.h"
@@ -32,7 +34,15 @@ class ComboBoxControl : public ControlWindow {
 public:
     ComboBoxControl(HWND window, const CREATESTRUCTW& create)
         : ControlWindow(window),
-          droppedHeight_(std::max(create.cy - kFieldHeight, kComboItemHeight + 2)) {}
+          droppedHeight_(std::max(create.cy - kFieldHeight, kComboItemHeight + 2)),
+          listBarShown_((static_cast<DWORD>(create.style) & WS_VSCROLL) != 0) {
+        // The scroll bar styles are the dropped list's, never the field's.
+        if ((static_cast<DWORD>(create.style) & (WS_VSCROLL | WS_HSCROLL)) != 0) {
+            SetWindowLongPtrW(window, GWL_STYLE,
+                              static_cast<LONG_PTR>(static_cast<DWORD>(create.style) &
+                                                    ~(WS_VSCROLL | WS_HSCROLL)));
+        }
+    }
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (const auto answer = items_.Answer(kComboBoxStrings, (StyleOf(window_) & CBS_SORT) != 0,
@@ -182,6 +192,18 @@ public:
     // The dropped list's window.
     LRESULT HandleList(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
         switch (message) {
+            case WM_VSCROLL:
+                if (listBar_) {
+                    ShowListFrom(
+                        listBar_->FirstAfterScroll(wParam, items_.Count(), listRows_, listFirst_));
+                }
+                return 0;
+            case WM_MOUSEWHEEL:
+                if (listBar_) {
+                    ShowListFrom(listBar_->FirstAfterWheel(static_cast<short>(HIWORD(wParam)),
+                                                           items_.Count(), listRows_, listFirst_));
+                }
+                return 0;
             case WM_MOUSEMOVE: {
                 const int index = ListIndexAt(PointOf(lParam));
                 if (index >= 0 && index != hot_) {
@@ -200,7 +222,7 @@ public:
             }
             case WM_PAINT:
                 PaintControl(list, [this](HDC dc, const RECT& client) {
-                    PaintList(dc, client, ListLook(0, hot_, false));
+                    PaintList(dc, client, ListLook(-listFirst_ * itemHeight_, hot_, false));
                 });
                 return 0;
             default:
@@ -306,6 +328,7 @@ private:
         Redraw();
         if (list_ != nullptr) {
             hot_ = current_;
+            KeepShown(hot_);
             InvalidateRect(list_, nullptr, TRUE);
         }
         if (notify) {
@@ -346,21 +369,25 @@ private:
         POINT origin{0, 0};
         ClientToScreen(window_, &origin);
         const LONG width = ClientRect(window_).right;
-        const int height = std::min(
-            droppedHeight_, std::max(1, std::min(items_.Count(), kDroppedItems)) * itemHeight_ + 2);
+        listRows_ = std::max(
+            1, std::min({items_.Count(), kDroppedItems, (droppedHeight_ - 2) / itemHeight_}));
+        const int height = listRows_ * itemHeight_ + 2;
         // Below the field, or above it where the screen ends below.
         const RECT field{origin.x, origin.y, origin.x + width, origin.y + kFieldHeight};
         const RECT list = KeepPopupOnScreen(
             RECT{field.left, field.bottom, field.right, field.bottom + height}, field);
+        dropped_ = true;
+        hot_ = current_;
+        listFirst_ = 0;
         list_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kComboListClass, u"",
                                 WS_POPUP | WS_BORDER | WS_VISIBLE, list.left, list.top,
                                 list.right - list.left, list.bottom - list.top, window_, nullptr,
                                 nullptr, nullptr);
         if (list_ != nullptr) {
             SetWindowLongPtrW(list_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+            listBar_.emplace(list_, SB_VERT, 1);
+            KeepShown(hot_);
         }
-        dropped_ = true;
-        hot_ = current_;
         Redraw();
     }
 
@@ -372,6 +399,7 @@ private:
         if (list_ != nullptr) {
             HWND list = list_;
             list_ = nullptr;
+            listBar_.reset();
             DestroyWindow(list);
         }
         NotifyCommand(window_, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
@@ -443,8 +471,31 @@ private:
     }
 
     int ListIndexAt(POINT point) const {
-        const int index = point.y / itemHeight_;
+        const int index = listFirst_ + point.y / itemHeight_;
         return point.y >= 0 && items_.Valid(index) ? index : -1;
+    }
+
+    // Shows the dropped list from an item on; items that do not fit are scrolled to (with a
+    // bar where the combo box was made with WS_VSCROLL).
+    void ShowListFrom(int first) {
+        listFirst_ = std::clamp(first, 0, std::max(items_.Count() - listRows_, 0));
+        if (listBar_ && listBarShown_) {
+            listBar_->Sync(items_.Count(), listRows_, listFirst_);
+        }
+        if (list_ != nullptr) {
+            InvalidateRect(list_, nullptr, TRUE);
+        }
+    }
+
+    // Scrolls the dropped list so that an item shows.
+    void KeepShown(int index) {
+        int first = listFirst_;
+        if (index >= 0 && index < first) {
+            first = index;
+        } else if (index >= first + listRows_) {
+            first = index - listRows_ + 1;
+        }
+        ShowListFrom(first);
     }
 
     void OnClick(POINT point) {
@@ -519,6 +570,10 @@ private:
     int current_ = -1;
     int hot_ = -1;
     int droppedHeight_;
+    bool listBarShown_;  // the dropped list shows a scroll bar when it scrolls
+    std::optional<ControlScrollBar> listBar_;
+    int listFirst_ = 0;  // the first item the dropped list shows
+    int listRows_ = 1;   // the items it shows at once
     int itemHeight_ = kComboItemHeight;
     bool dropped_ = false;
     bool settingText_ = false;

@@ -8,6 +8,11 @@
 // with CBN_SELENDCANCEL. Up and Down move the selection while the list is closed, with
 // CBN_SELCHANGE. Typing in the edit field reports CBN_EDITUPDATE and CBN_EDITCHANGE. The
 // program's changes (CB_SETCURSEL) report nothing.
+//
+// The dropped list shows up to 8 items (as far as the height the combo box was made with
+// allows) and scrolls to the others with the wheel and to keep the selection shown; WS_VSCROLL
+// given to the combo box is the dropped list's: it shows a scroll bar there while the items
+// do not fit, and the field never has one.
 #pragma once
 
 #include "platform/framework/dialog_controls.h"

@@ -57,11 +57,19 @@ void PaintControl(HWND window, const std::function<void(HDC, const RECT&)>& pain
 }
 
 void PaintButton(HDC dc, const RECT& client, const ButtonLook& look) {
-    // A group box leaves its inside to the controls it holds.
+    const HBRUSH background =
+        look.background != nullptr ? look.background : GetSysColorBrush(COLOR_BTNFACE);
+    // A group box leaves its inside to the controls it holds and to what lies beneath.
     if (look.kind != BS_GROUPBOX) {
-        FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+        FillRect(dc, &client, background);
     }
-    PrepareText(dc, look.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    const bool pushButton =
+        look.kind == BS_PUSHBUTTON || look.kind == BS_DEFPUSHBUTTON || look.kind == BS_OWNERDRAW;
+    if (look.enabled && !pushButton && look.background != nullptr) {
+        SetBkMode(dc, TRANSPARENT);  // in the colour the parent chose
+    } else {
+        PrepareText(dc, look.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    }
     const UINT inactive = look.enabled ? 0 : DFCS_INACTIVE;
     switch (look.kind) {
         case BS_PUSHBUTTON:
@@ -89,9 +97,12 @@ void PaintButton(HDC dc, const RECT& client, const ButtonLook& look) {
             RECT frame = client;
             frame.top += kLineHeight / 2;
             DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+            if (look.text.empty()) {
+                return;
+            }
             RECT title{client.left + 8, client.top,
                        client.left + 8 + TextWidthIn(dc, look.text) + 4, client.top + kLineHeight};
-            FillRect(dc, &title, GetSysColorBrush(COLOR_BTNFACE));
+            FillRect(dc, &title, background);
             DrawLabel(dc, look.text, RECT{title.left + 2, title.top, title.right, title.bottom},
                       DT_LEFT | DT_SINGLELINE);
             return;
@@ -181,8 +192,14 @@ void PaintStatic(HDC dc, const RECT& client, const StaticLook& look) {
 
 void PaintEdit(HDC dc, const RECT& client, const EditLook& look) {
     const bool grey = !look.enabled || (look.style & ES_READONLY) != 0;
-    FillRect(dc, &client, GetSysColorBrush(grey ? COLOR_BTNFACE : COLOR_WINDOW));
-    PrepareText(dc, look.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    FillRect(dc, &client,
+             look.background != nullptr ? look.background
+                                        : GetSysColorBrush(grey ? COLOR_BTNFACE : COLOR_WINDOW));
+    if (look.enabled && look.background != nullptr) {
+        SetBkMode(dc, TRANSPARENT);  // in the colour the parent chose
+    } else {
+        PrepareText(dc, look.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    }
     const bool multiLine = (look.style & ES_MULTILINE) != 0;
     const bool showSelection = look.focused || (look.style & ES_NOHIDESEL) != 0;
     // Each shown line: its start in the text and its length.

@@ -25,6 +25,10 @@ struct ButtonLook {
     bool pushed;
     bool focused;
     bool enabled;
+    // The parent's answer to WM_CTLCOLORSTATIC (check boxes, radio buttons and group boxes,
+    // whose text takes the colour it set on the context) or WM_CTLCOLORBTN (push buttons);
+    // null for the system's colours. A group box fills only behind its caption.
+    HBRUSH background = nullptr;
 };
 void PaintButton(HDC dc, const RECT& client, const ButtonLook& look);
 
@@ -48,6 +52,9 @@ struct EditLook {
     int scroll;  // first visible character (one line) or line (several)
     bool focused;
     bool enabled;
+    // The parent's answer to WM_CTLCOLOREDIT (WM_CTLCOLORSTATIC when read-only or
+    // disabled), with the text colour it set on the context; null for the system's colours.
+    HBRUSH background = nullptr;
 };
 void PaintEdit(HDC dc, const RECT& client, const EditLook& look);
 

@@ -8,6 +8,7 @@
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/text_output.h"
 #include "platform/errors.h"
+#include "platform/window/window_paint.h"
 
 namespace platform::controls {
 
@@ -144,6 +145,13 @@ LRESULT CopyWholeText(std::u16string_view text, LPARAM out) {
     std::copy(text.begin(), text.end(), buffer);
     buffer[text.size()] = 0;
     return static_cast<LRESULT>(text.size());
+}
+
+HBRUSH AskParentColors(HWND control, HDC dc, UINT message) {
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(control), message,
+                                                             reinterpret_cast<WPARAM>(dc),
+                                                             reinterpret_cast<LPARAM>(control)));
+    return brush != nullptr ? brush : DefaultControlColors(dc, message);
 }
 
 void NotifyFocus(HWND control, UINT message) {

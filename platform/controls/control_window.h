@@ -86,6 +86,10 @@ int CopyText(std::u16string_view text, char16_t* out, int room);
 // Copies a whole text and a terminating 0 into a buffer the caller made large enough (the
 // list messages that take no size); its length.
 LRESULT CopyWholeText(std::u16string_view text, LPARAM out);
+// Asks the parent for the control's colours (WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT,
+// WM_CTLCOLORBTN) on the control's context: the brush of its background (the system's for
+// that message when the parent gives none), with the text colour the parent set on it.
+HBRUSH AskParentColors(HWND control, HDC dc, UINT message);
 // Tells the parent that the control gained (WM_SETFOCUS) or lost the focus: NM_SETFOCUS or
 // NM_KILLFOCUS, and repaints.
 void NotifyFocus(HWND control, UINT message);

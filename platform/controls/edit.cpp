@@ -162,7 +162,13 @@ public:
     }
 
 private:
-    void Paint(HDC dc, const RECT& client) const override { PaintEdit(dc, client, Look()); }
+    void Paint(HDC dc, const RECT& client) const override {
+        EditLook look = Look();
+        const bool editable = look.enabled && !IsReadOnly();
+        look.background =
+            AskParentColors(window_, dc, editable ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
+        PaintEdit(dc, client, look);
+    }
 
     bool IsMultiLine() const { return (StyleOf(window_) & ES_MULTILINE) != 0; }
     bool IsReadOnly() const { return (StyleOf(window_) & ES_READONLY) != 0; }

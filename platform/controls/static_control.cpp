@@ -41,9 +41,7 @@ public:
 private:
     void Paint(HDC dc, const RECT& client) const override {
         // The parent (or the control itself, reflected) may choose the colours.
-        const auto brush = reinterpret_cast<HBRUSH>(
-            SendMessageW(GetParent(window_), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                         reinterpret_cast<LPARAM>(window_)));
+        const HBRUSH brush = AskParentColors(window_, dc, WM_CTLCOLORSTATIC);
         PaintStatic(dc, client,
                     StaticLook{StyleOf(window_), WindowText(window_), icon_,
                                IsWindowEnabled(window_) != FALSE, brush});

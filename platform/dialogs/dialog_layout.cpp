@@ -36,7 +36,7 @@ void DialogLayout::Button(std::u16string text, UINT id, const Place& place, bool
 }
 
 void DialogLayout::Group(std::u16string text, const Place& place) {
-    groups_.push_back(GroupFrame{std::move(text), place});
+    Add(WC_BUTTON, std::move(text), 0xFFFF, BS_GROUPBOX, place);
 }
 
 void DialogLayout::SetSize(short cx, short cy) {

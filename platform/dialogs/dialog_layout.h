@@ -28,15 +28,8 @@ public:
              const Place& place, DWORD exStyle = 0);
     void Label(std::u16string text, const Place& place, UINT id = 0xFFFF);
     void Button(std::u16string text, UINT id, const Place& place, bool isDefault = false);
-    // A frame with a caption around items, painted on the dialog's face (no window: a window
-    // there would cover the items' background).
+    // A group box: a frame with a caption around the items added after it.
     void Group(std::u16string text, const Place& place);
-
-    struct GroupFrame {
-        std::u16string text;
-        Place place;
-    };
-    const std::vector<GroupFrame>& Groups() const { return groups_; }
 
     void SetSize(short cx, short cy);
     // The template; valid until the layout changes or goes.
@@ -45,7 +38,6 @@ public:
 private:
     std::deque<std::u16string> texts_;
     std::vector<DialogItemTemplate> items_;
-    std::vector<GroupFrame> groups_;
     DialogTemplate template_{};
 };
 

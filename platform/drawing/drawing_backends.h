@@ -53,9 +53,22 @@ DeviceContextFactory RecordingContextFactory(std::shared_ptr<DrawingLog> log);
 // A raster context drawing into a bitmap (CreateBitmap); null when the handle is no bitmap.
 // The context keeps the pixels alive.
 std::unique_ptr<DeviceContext> MakeRasterContext(HBITMAP surface);
-// Window contexts of the raster back end, each drawing into the bitmap the function gives
-// for its window's client area (null: the context cannot be made); none for whole windows.
-DeviceContextFactory RasterContextFactory(std::function<HBITMAP(HWND)> surfaceOf);
+// Windows painted by the raster back end without a display: each window's contexts draw
+// into pixels it keeps (its client area, and its whole window for its frame), as a
+// display's back end keeps them; Picture composes what a window shows from them
+// (window_composition.h). Tests look at dialogs with it.
+class RasterWindows {
+public:
+    RasterWindows();
+    // The factory to install (SetDeviceContextFactory); it keeps the pixels alive.
+    DeviceContextFactory Factory() const;
+    // What `window` shows of its client area, its children included, as a new bitmap.
+    HBITMAP Picture(HWND window) const;
+
+private:
+    struct Kept;
+    std::shared_ptr<Kept> kept_;
+};
 
 // Writes a bitmap as a PNG file (alpha included); FALSE when it cannot.
 BOOL SaveBitmapPng(HBITMAP bitmap, const std::string& path);

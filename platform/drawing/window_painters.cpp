@@ -8,6 +8,7 @@
 #include "platform/drawing/system_colors.h"
 #include "platform/drawing/text_output.h"
 #include "platform/window/window.h"
+#include "platform/window/window_paint.h"
 
 namespace platform {
 namespace {
@@ -74,11 +75,28 @@ void PaintCaption(HDC dc, HWND window, const RECT& bar) {
     SelectObject(dc, previous);
 }
 
+BOOL FillClientArea(HWND window, HDC dc, HBRUSH brush) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return FillRect(dc, &client, brush) != 0 ? TRUE : FALSE;
+}
+
+// Edit controls and list boxes show the window colour; dialogs, buttons, labels and the
+// rest the face colour of buttons.
+HBRUSH SystemControlColors(HDC dc, UINT message) {
+    const int background =
+        message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX ? COLOR_WINDOW : COLOR_BTNFACE;
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(background));
+    return GetSysColorBrush(background);
+}
+
 }  // namespace
 
 void InstallWindowPainters() {
     SetWindowFramePainter(&PaintWindowFrame);
     SetCaretPainter(&PaintCaret);
+    SetBackgroundHooks(BackgroundHooks{&FillClientArea, &SystemControlColors});
 }
 
 void PaintCaret(HWND window, const RECT& rect) {
@@ -108,18 +126,29 @@ void PaintWindowFrame(HWND window) {
                      clientOrigin.y - origin.y + client.bottom};
     const RECT whole{0, 0, outer.right - outer.left, outer.bottom - outer.top};
     const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
+    const bool vertical = (style & WS_VSCROLL) != 0;
+    const bool horizontal = (style & WS_HSCROLL) != 0;
     if ((style & (WS_THICKFRAME | WS_DLGFRAME)) != 0) {
         RECT edge = whole;
         DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT | BF_MIDDLE);
     } else if ((style & WS_BORDER) != 0) {
         FrameRect(dc, &whole, GetSysColorBrush(COLOR_WINDOWFRAME));
     }
-    if ((style & WS_CHILD) != 0 && (style & WS_CAPTION) == WS_CAPTION) {
-        PaintCaption(dc, window,
-                     RECT{inner.left, inner.top - kCaptionHeight, inner.right, inner.top});
+    const int edgeWidth = (exStyle & WS_EX_CLIENTEDGE) != 0 ? kClientEdge : 0;
+    if (edgeWidth != 0) {
+        // Around the client area and its scroll bars.
+        RECT edge{inner.left - edgeWidth, inner.top - edgeWidth,
+                  inner.right + (vertical ? kScrollBarSize : 0) + edgeWidth,
+                  inner.bottom + (horizontal ? kScrollBarSize : 0) + edgeWidth};
+        DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
     }
-    const bool vertical = (style & WS_VSCROLL) != 0;
-    const bool horizontal = (style & WS_HSCROLL) != 0;
+    if ((style & WS_CHILD) != 0 && (style & WS_CAPTION) == WS_CAPTION) {
+        const LONG bottom = inner.top - edgeWidth;
+        PaintCaption(dc, window,
+                     RECT{inner.left - edgeWidth, bottom - kCaptionHeight,
+                          inner.right + (vertical ? kScrollBarSize : 0) + edgeWidth, bottom});
+    }
     if (vertical) {
         PaintScrollBar(dc, window, SB_VERT, origin);
     }

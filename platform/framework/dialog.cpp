@@ -8,6 +8,8 @@
 #include "platform/framework/dialog_controls.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/framework/win_app.h"
+#include "platform/text.h"
+#include "platform/window/window_paint.h"
 
 namespace platform {
 namespace {
@@ -37,6 +39,23 @@ private:
     HWND owner_;
 };
 
+// The boxes that show a sunken edge in a dialog where their template asks for a border
+// (the dialogs' three-dimensional look).
+DWORD SunkenExStyle(const DialogItemTemplate& item) {
+    constexpr std::u16string_view kSunkenClasses[] = {u"Edit", u"ListBox", u"SysListView32",
+                                                      u"SysTreeView32"};
+    if ((item.style & WS_BORDER) == 0 || item.className == nullptr ||
+        IS_INTRESOURCE(item.className)) {
+        return 0;
+    }
+    for (std::u16string_view name : kSunkenClasses) {
+        if (CompareNoCase(name, item.className) == 0) {
+            return WS_EX_CLIENTEDGE;
+        }
+    }
+    return 0;
+}
+
 HWND FirstTabStop(HWND dialog) {
     for (HWND child : ChildWindows(dialog)) {
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
@@ -55,6 +74,7 @@ const MessageMap* Dialog::ThisMessageMap() {
         MapMessage<&Dialog::OnCloseMessage>(WM_CLOSE),
         MapMessage<&Dialog::OnGetDefId>(DM_GETDEFID),
         MapMessage<&Dialog::OnSetDefId>(DM_SETDEFID),
+        MapMessage<&Dialog::OnEraseBackground>(WM_ERASEBKGND),
         MapCommand<&Dialog::OnOkCommand>(IDOK),
         MapCommand<&Dialog::OnCancelCommand>(IDCANCEL),
     };
@@ -148,11 +168,12 @@ bool Dialog::CreateFromTemplate(const DialogTemplate& dialogTemplate, HWND owner
         const DialogItemTemplate& item = dialogTemplate.items[index];
         const RECT place =
             DialogUnitsToPixels(RECT{item.x, item.y, item.x + item.cx, item.y + item.cy}, base_);
-        HWND control =
-            CreateWindowExW(item.exStyle, item.className, item.text != nullptr ? item.text : u"",
-                            item.style | WS_CHILD, place.left, place.top, place.right - place.left,
-                            place.bottom - place.top, hwnd_,
-                            reinterpret_cast<HMENU>(UINT_PTR{item.id}), nullptr, nullptr);
+        const DWORD sunken = SunkenExStyle(item);
+        const DWORD itemStyle = (sunken != 0 ? item.style & ~WS_BORDER : item.style) | WS_CHILD;
+        HWND control = CreateWindowExW(
+            item.exStyle | sunken, item.className, item.text != nullptr ? item.text : u"",
+            itemStyle, place.left, place.top, place.right - place.left, place.bottom - place.top,
+            hwnd_, reinterpret_cast<HMENU>(UINT_PTR{item.id}), nullptr, nullptr);
         if (control == nullptr) {
             const DWORD error = GetLastError();
             DestroyWindow();
@@ -306,6 +327,12 @@ LRESULT Dialog::OnCloseMessage(WPARAM, LPARAM) {
         SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
     }
     return 0;
+}
+
+LRESULT Dialog::OnEraseBackground(WPARAM dc, LPARAM) {
+    const auto brush =
+        reinterpret_cast<HBRUSH>(SendMessage(WM_CTLCOLORDLG, dc, reinterpret_cast<LPARAM>(hwnd_)));
+    return FillBackground(hwnd_, reinterpret_cast<HDC>(dc), brush);
 }
 
 LRESULT Dialog::OnGetDefId(WPARAM, LPARAM) {

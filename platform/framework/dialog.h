@@ -2,8 +2,14 @@
 //
 // Creation: the dialog window takes the template's style, caption and size (dialog units
 // of the template's font, dialog_units.h); each item becomes a child window of its class
-// with its id, and a dialog fails when an item cannot be made. WM_INITDIALOG (wParam: the
-// first tab stop) calls OnInitDialog, which loads the controls from the data
+// with its id, and a dialog fails when an item cannot be made. Edit controls, list boxes,
+// list views and tree views whose template asks for a border (WS_BORDER) get a sunken edge
+// (WS_EX_CLIENTEDGE) in its place.
+//
+// Painting: the dialog erases its background with the brush it answers to WM_CTLCOLORDLG
+// (the face colour of buttons unless a handler chooses another); its controls ask it for
+// their own colours with the other WM_CTLCOLOR... messages (window_paint.h). WM_INITDIALOG (wParam:
+// the first tab stop) calls OnInitDialog, which loads the controls from the data
 // (UpdateData(false)); when it returns true the first tab stop gets the focus. The default
 // button is the first item that answers DLGC_DEFPUSHBUTTON, else IDOK.
 //
@@ -86,6 +92,7 @@ protected:
     LRESULT OnCloseMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetDefId(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetDefId(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEraseBackground(WPARAM dc, LPARAM lParam);
     void OnOkCommand() { OnOK(); }
     void OnCancelCommand() { OnCancel(); }
 

@@ -31,6 +31,7 @@ inline const std::map<std::string, std::int64_t>& KnownSymbols() {
         {"WS_CLIPCHILDREN", 0x02000000},
         {"WS_CLIPSIBLINGS", 0x04000000},
         {"WS_EX_TOOLWINDOW", 0x80},
+        {"WS_EX_CLIENTEDGE", 0x200},
         {"WS_EX_APPWINDOW", 0x40000},
         {"DS_SETFONT", 0x40},
         {"DS_MODALFRAME", 0x80},

@@ -98,10 +98,11 @@ LONG GetWindowLongW(HWND window, int index);
 LONG SetWindowLongW(HWND window, int index, LONG value);
 
 // Handles WM_NCCREATE (takes the creation text), WM_CLOSE (destroys the window),
-// WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_PAINT (validates), WM_SYSCOMMAND (closes,
-// minimises, maximises, restores), WM_SETCURSOR (window_cursor.h), WM_NCHITTEST and WM_NCPAINT
-// (window_non_client.h), a press on a window scroll bar (window_scroll_bars.h) and WM_MOUSEWHEEL
-// (passed to a child's parent); 0 for the rest.
+// WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_PAINT (validates), WM_ERASEBKGND and
+// WM_CTLCOLOR... (window_paint.h), WM_SYSCOMMAND (closes, minimises, maximises, restores),
+// WM_SETCURSOR (window_cursor.h), WM_NCHITTEST and WM_NCPAINT (window_non_client.h), a press
+// on a window scroll bar (window_scroll_bars.h) and WM_MOUSEWHEEL (passed to a child's
+// parent); 0 for the rest.
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

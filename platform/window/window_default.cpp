@@ -6,6 +6,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_help.h"
 #include "platform/window/window_input.h"
+#include "platform/window/window_paint.h"
 #include "platform/window/window_system.h"
 
 namespace platform {
@@ -61,6 +62,15 @@ HWND ChildParent(HWND window) {
     std::lock_guard guard(system.lock);
     const Window* found = FindWindowLocked(window);
     return found != nullptr ? found->parent : nullptr;
+}
+
+// The background brush of the window's class (null: none).
+HBRUSH ClassBrush(HWND window) {
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    const Window* found = FindWindowLocked(window);
+    return found != nullptr && found->windowClass ? found->windowClass->info.hbrBackground
+                                                  : nullptr;
 }
 
 bool IsOwnWindow(HWND window) {
@@ -167,6 +177,17 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
                 return SendMessageW(parent, message, wParam, lParam);
             }
             return 0;
+        case WM_ERASEBKGND:
+            return FillBackground(window, reinterpret_cast<HDC>(wParam), ClassBrush(window));
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+            return reinterpret_cast<LRESULT>(
+                DefaultControlColors(reinterpret_cast<HDC>(wParam), message));
         case WM_PAINT: {
             PAINTSTRUCT paint{};
             BeginPaint(window, &paint);

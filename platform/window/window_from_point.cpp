@@ -29,7 +29,8 @@ HWND DeepestWindowAtLocked(const Window& window, POINT point) {
     for (HWND handle : window.children) {
         const Window* child = FindWindowLocked(handle);
         if (child != nullptr && (child->style & WS_VISIBLE) != 0 &&
-            (child->style & WS_DISABLED) == 0 && RectHolds(child->rect, local)) {
+            (child->style & WS_DISABLED) == 0 && (child->exStyle & WS_EX_TRANSPARENT) == 0 &&
+            RectHolds(child->rect, local)) {
             return DeepestWindowAtLocked(*child, point);
         }
     }

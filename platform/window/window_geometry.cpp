@@ -10,7 +10,9 @@ namespace platform {
 
 namespace windowing {
 
-RECT ClientRectOf(DWORD style, const RECT& windowRect) {
+RECT ClientRectOf(const Window& window) {
+    const DWORD style = window.style;
+    const RECT& windowRect = window.rect;
     int frame = 0;
     if ((style & WS_THICKFRAME) != 0) {
         frame = 4;
@@ -18,6 +20,9 @@ RECT ClientRectOf(DWORD style, const RECT& windowRect) {
         frame = 3;
     } else if ((style & WS_BORDER) != 0) {
         frame = 1;
+    }
+    if ((window.exStyle & WS_EX_CLIENTEDGE) != 0) {
+        frame += kClientEdge;
     }
     const int caption = (style & WS_CAPTION) == WS_CAPTION ? kCaptionHeight : 0;
     const int vertical = (style & WS_VSCROLL) != 0 ? kScrollBarSize : 0;
@@ -30,7 +35,7 @@ RECT ClientRectOf(DWORD style, const RECT& windowRect) {
 }
 
 RECT ClientAreaOf(const Window& window) {
-    const RECT client = ClientRectOf(window.style, window.rect);
+    const RECT client = ClientRectOf(window);
     return RECT{0, 0, client.right - client.left, client.bottom - client.top};
 }
 
@@ -40,7 +45,7 @@ LPARAM ClientSizeParameter(const Window& window) {
 }
 
 LPARAM ClientPositionParameter(const Window& window) {
-    const RECT client = ClientRectOf(window.style, window.rect);
+    const RECT client = ClientRectOf(window);
     return MAKELPARAM(static_cast<WORD>(client.left), static_cast<WORD>(client.top));
 }
 
@@ -55,7 +60,7 @@ RECT ScreenRectLocked(const Window& window) {
 }
 
 POINT ClientOriginLocked(const Window& window) {
-    const RECT client = ClientRectOf(window.style, window.rect);
+    const RECT client = ClientRectOf(window);
     POINT origin{client.left, client.top};
     if (Window* parent = ParentLocked(window)) {
         const POINT base = ClientOriginLocked(*parent);

@@ -7,6 +7,7 @@
 // window's business.
 #pragma once
 
+#include "platform/handles.h"
 #include "platform/types.h"
 #include "platform/window/window_types.h"
 

@@ -70,6 +70,17 @@ constexpr UINT WM_TIMER = 0x0113;
 // bar control (null for a window's own scroll bar).
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;
+// A control asks its parent how to paint itself (wParam: the control's device context,
+// lParam: the control; the dialog itself for WM_CTLCOLORDLG): the answer is the brush of its
+// background, and the parent may set the context's text and background colours and font.
+// DefWindowProcW answers with the system's colours (window_paint.h).
+constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
+constexpr UINT WM_CTLCOLOREDIT = 0x0133;
+constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
+constexpr UINT WM_CTLCOLORBTN = 0x0135;
+constexpr UINT WM_CTLCOLORDLG = 0x0136;
+constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
+constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
 constexpr UINT WM_MOUSEFIRST = 0x0200;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;

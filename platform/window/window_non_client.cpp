@@ -73,7 +73,7 @@ void SetWindowFramePainter(WindowFramePainter painter) {
 namespace windowing {
 
 void MarkFrameLocked(Window& window) {
-    const RECT client = ClientRectOf(window.style, window.rect);
+    const RECT client = ClientRectOf(window);
     const bool hasFrame = client.left != window.rect.left || client.top != window.rect.top ||
                           client.right != window.rect.right || client.bottom != window.rect.bottom;
     if (hasFrame && !window.messageOnly) {
@@ -101,8 +101,12 @@ WORD DefaultHitTestLocked(const Window& window, POINT screen) {
         screen.y < client.bottom + kScrollBarSize) {
         return HTHSCROLL;
     }
-    if ((window.style & WS_CAPTION) == WS_CAPTION && across && screen.y < client.top &&
-        screen.y >= client.top - kCaptionHeight) {
+    const int edge = (window.exStyle & WS_EX_CLIENTEDGE) != 0 ? kClientEdge : 0;
+    const int barWidth = (window.style & WS_VSCROLL) != 0 ? kScrollBarSize : 0;
+    const bool underCaption =
+        screen.x >= client.left - edge && screen.x < client.right + barWidth + edge;
+    if ((window.style & WS_CAPTION) == WS_CAPTION && underCaption && screen.y < client.top - edge &&
+        screen.y >= client.top - edge - kCaptionHeight) {
         return HTCAPTION;
     }
     return HTBORDER;

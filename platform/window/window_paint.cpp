@@ -110,6 +110,7 @@ namespace {
 struct PaintHookSlot {
     std::mutex lock;
     PaintContextHooks hooks;
+    BackgroundHooks background;
 };
 
 PaintHookSlot& PaintHooks() {
@@ -123,12 +124,41 @@ PaintContextHooks CurrentPaintHooks() {
     return slot.hooks;
 }
 
+BackgroundHooks CurrentBackgroundHooks() {
+    PaintHookSlot& slot = PaintHooks();
+    std::lock_guard guard(slot.lock);
+    return slot.background;
+}
+
 }  // namespace
 
 void SetPaintContextHooks(PaintContextHooks hooks) {
     PaintHookSlot& slot = PaintHooks();
     std::lock_guard guard(slot.lock);
     slot.hooks = hooks;
+}
+
+void SetBackgroundHooks(BackgroundHooks hooks) {
+    PaintHookSlot& slot = PaintHooks();
+    std::lock_guard guard(slot.lock);
+    slot.background = hooks;
+}
+
+BOOL FillBackground(HWND window, HDC dc, HBRUSH brush) {
+    const BackgroundHooks hooks = CurrentBackgroundHooks();
+    if (hooks.fill == nullptr || brush == nullptr || dc == nullptr) {
+        return FALSE;
+    }
+    return hooks.fill(window, dc, brush);
+}
+
+HBRUSH DefaultControlColors(HDC dc, UINT message) {
+    const BackgroundHooks hooks = CurrentBackgroundHooks();
+    if (hooks.controlColors == nullptr || message < WM_CTLCOLORMSGBOX ||
+        message > WM_CTLCOLORSTATIC) {
+        return nullptr;
+    }
+    return hooks.controlColors(dc, message);
 }
 
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
@@ -158,6 +188,10 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
         if (dc != nullptr) {
             paint->hdc = dc;
         }
+    }
+    if (paint->fErase != FALSE &&
+        SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) != 0) {
+        paint->fErase = FALSE;
     }
     return paint->hdc;
 }

@@ -4,6 +4,15 @@
 // BeginPaint returns the device context that the drawing layer's paint hooks give (limited
 // to the paint rectangle), which EndPaint gives back; without hooks it returns a token that
 // names the window and draws nothing.
+//
+// Backgrounds: when the region was invalidated with `erase` (as showing or sizing a window
+// does), BeginPaint sends WM_ERASEBKGND (wParam: the paint's context) before it returns;
+// PAINTSTRUCT::fErase tells the window that nothing answered it (non-zero: erased).
+// DefWindowProcW erases with the class's background brush (a brush, or a system colour
+// index + 1), and answers WM_CTLCOLOR... with the system's colours: the window colour for
+// edit controls and list boxes, the face colour of buttons and dialogs for everything else,
+// with the window text colour. The drawing layer does both through BackgroundHooks; without
+// them nothing is erased and the answer is null.
 #pragma once
 
 #include "platform/types.h"
@@ -26,6 +35,20 @@ struct PaintContextHooks {
     void (*end)(HWND window, HDC dc) = nullptr;
 };
 void SetPaintContextHooks(PaintContextHooks hooks);
+
+// The drawing layer's part of backgrounds: `fill` fills the client area of a window's
+// context with a brush (as far as the context's clip lets it), `controlColors` sets the
+// system's colours for a WM_CTLCOLOR... message on the context and gives its brush.
+struct BackgroundHooks {
+    BOOL (*fill)(HWND window, HDC dc, HBRUSH brush) = nullptr;
+    HBRUSH (*controlColors)(HDC dc, UINT message) = nullptr;
+};
+void SetBackgroundHooks(BackgroundHooks hooks);
+// Fills the window's client area on its context with the brush (WM_ERASEBKGND's work);
+// FALSE without a drawing layer or brush.
+BOOL FillBackground(HWND window, HDC dc, HBRUSH brush);
+// DefWindowProcW's answer to a WM_CTLCOLOR... message (window_messages.h).
+HBRUSH DefaultControlColors(HDC dc, UINT message);
 
 // Fills `paint` with the update region and validates it.
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);

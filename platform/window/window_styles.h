@@ -37,8 +37,12 @@ constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 constexpr DWORD WS_OVERLAPPEDWINDOW =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
-// A top-level window the mouse passes through: WindowFromPoint looks beneath it.
+// A window the mouse passes through (WindowFromPoint looks beneath it). A child window with
+// it is see-through as well: it is shown beneath its other siblings, and what its painting
+// leaves untouched shows its parent (a group box's frame around the controls it holds).
 constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
+// A sunken edge around the client area (window_non_client.h).
+constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
 constexpr DWORD WS_EX_LAYERED = 0x00080000;

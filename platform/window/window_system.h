@@ -202,8 +202,9 @@ void WakeLocked(ThreadQueue& queue);
 
 // The screen position of the window's client area.
 POINT ClientOriginLocked(const Window& window);
-// The client rectangle of a window rectangle of that style (window coordinates).
-RECT ClientRectOf(DWORD style, const RECT& windowRect);
+// The client rectangle of the window's rectangle under its styles (in the coordinates of
+// that rectangle).
+RECT ClientRectOf(const Window& window);
 // The screen rectangle of the window.
 RECT ScreenRectLocked(const Window& window);
 

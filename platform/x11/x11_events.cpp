@@ -34,7 +34,7 @@ void HandleConfigure(Display* display, TopLevel& topLevel, const XConfigureEvent
         return;
     }
     topLevel.placed = placed;
-    const RECT insets = FrameInsets(topLevel.Handle());
+    const RECT insets = topLevel.popup ? RECT{0, 0, 0, 0} : FrameInsets(topLevel.Handle());
     ServerChangeScope scope;
     SetWindowPos(topLevel.Handle(), nullptr, placed.left - insets.left, placed.top - insets.top,
                  event.width + insets.left + insets.right,

@@ -42,8 +42,8 @@ bool IsWithin(HWND window, HWND topLevel) {
 // The window that takes the mouse at a point of the top-level window's client area, and
 // the point in that window's client coordinates.
 HWND MouseTarget(const TopLevel& topLevel, int x, int y, POINT* point) {
-    POINT screen{x, y};
-    ClientToScreen(topLevel.Handle(), &screen);
+    const RECT shown = ShownArea(topLevel.Handle(), topLevel.popup);
+    POINT screen{shown.left + x, shown.top + y};
     HWND target = GetCapture();
     if (target == nullptr) {
         target = WindowFromPoint(screen);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "platform/drawing/window_composition.h"
 #include "platform/threads.h"
 #include "platform/window/window.h"
 #include "platform/x11/x11_connection.h"
@@ -15,6 +16,7 @@ namespace platform::x11 {
 namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kClear = 0;  // nothing painted: what lies beneath shows
 
 struct TopLevelTable {
     std::mutex lock;
@@ -35,40 +37,18 @@ bool IsEmptyRect(const RECT& rect) {
     return rect.right <= rect.left || rect.bottom <= rect.top;
 }
 
-SIZE ClientSize(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    return SIZE{client.right, client.bottom};
-}
-
-// Copies the part of `source` (placed with its top-left corner at `origin`) that falls in
-// `clip` into `target`.
-void CopyPixels(PixelImage& target, const PixelImage& source, POINT origin, const RECT& clip) {
-    const RECT placed{origin.x, origin.y, origin.x + source.width, origin.y + source.height};
-    const RECT area =
-        Intersection(Intersection(placed, clip), RECT{0, 0, target.width, target.height});
-    if (IsEmptyRect(area)) {
-        return;
-    }
-    for (LONG y = area.top; y < area.bottom; ++y) {
-        const auto* from = &source.pixels[static_cast<std::size_t>((y - origin.y) * source.width +
-                                                                   (area.left - origin.x))];
-        std::copy(from, from + (area.right - area.left),
-                  &target.pixels[static_cast<std::size_t>(y * target.width + area.left)]);
-    }
-}
-
 }  // namespace
 
-RECT ClientAreaInTopLevel(HWND window, HWND topLevel) {
+RECT ShownArea(HWND window, bool popup) {
+    RECT area{};
+    if (popup) {
+        GetWindowRect(window, &area);
+        return area;
+    }
     POINT origin{0, 0};
-    POINT topOrigin{0, 0};
+    GetClientRect(window, &area);
     ClientToScreen(window, &origin);
-    ClientToScreen(topLevel, &topOrigin);
-    const SIZE size = ClientSize(window);
-    const LONG left = origin.x - topOrigin.x;
-    const LONG top = origin.y - topOrigin.y;
-    return RECT{left, top, left + size.cx, top + size.cy};
+    return RECT{origin.x, origin.y, origin.x + area.right, origin.y + area.bottom};
 }
 
 RECT FrameInsets(HWND window) {
@@ -80,15 +60,6 @@ RECT FrameInsets(HWND window) {
     ClientToScreen(window, &origin);
     return RECT{origin.x - outer.left, origin.y - outer.top,
                 outer.right - (origin.x + client.right), outer.bottom - (origin.y + client.bottom)};
-}
-
-RECT WindowAreaInTopLevel(HWND window, HWND topLevel) {
-    RECT outer{};
-    POINT topOrigin{0, 0};
-    GetWindowRect(window, &outer);
-    ClientToScreen(topLevel, &topOrigin);
-    return RECT{outer.left - topOrigin.x, outer.top - topOrigin.y, outer.right - topOrigin.x,
-                outer.bottom - topOrigin.y};
 }
 
 TopLevel::TopLevel(HWND window, Connection& connection, ::Window xid)
@@ -114,18 +85,19 @@ TopLevel::~TopLevel() {
 
 std::shared_ptr<PixelImage> TopLevel::SurfaceOf(HWND window, SIZE size) {
     std::lock_guard guard(lock_);
-    return KeptSurface(surfaces_[window], size);
+    return KeptSurface(surfaces_[window], size, window == window_ ? kWhite : kClear);
 }
 
 std::shared_ptr<PixelImage> TopLevel::FrameSurfaceOf(HWND window, SIZE size) {
     std::lock_guard guard(lock_);
-    return KeptSurface(frames_[window], size);
+    return KeptSurface(frames_[window], size, kClear);
 }
 
-std::shared_ptr<PixelImage> TopLevel::KeptSurface(std::shared_ptr<PixelImage>& surface, SIZE size) {
+std::shared_ptr<PixelImage> TopLevel::KeptSurface(std::shared_ptr<PixelImage>& surface, SIZE size,
+                                                  std::uint32_t fill) {
     if (!surface || surface->width != size.cx || surface->height != size.cy) {
         surface = std::make_shared<PixelImage>(std::max<LONG>(size.cx, 0),
-                                               std::max<LONG>(size.cy, 0), kWhite);
+                                               std::max<LONG>(size.cy, 0), fill);
     }
     return surface;
 }
@@ -156,45 +128,6 @@ void TopLevel::ForgetWindow(HWND window) {
     std::lock_guard guard(lock_);
     surfaces_.erase(window);
     frames_.erase(window);
-}
-
-std::vector<TopLevel::Layer> TopLevel::LayersOf(const RECT& area) {
-    // Parents come before their children, and siblings bottom to top, so that later
-    // layers cover earlier ones.
-    std::vector<Layer> layers;
-    struct Pending {
-        HWND window;
-        RECT clip;
-    };
-    std::vector<Pending> pending{{window_, area}};
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        const HWND window = pending[i].window;
-        const RECT client = ClientAreaInTopLevel(window, window_);
-        const RECT clip = Intersection(pending[i].clip, client);
-        {
-            std::lock_guard guard(lock_);
-            auto frame = frames_.find(window);
-            if (window != window_ && frame != frames_.end()) {
-                const RECT outer = WindowAreaInTopLevel(window, window_);
-                layers.push_back(Layer{frame->second, POINT{outer.left, outer.top},
-                                       Intersection(pending[i].clip, outer)});
-            }
-            auto found = surfaces_.find(window);
-            if (found != surfaces_.end()) {
-                layers.push_back(Layer{found->second, POINT{client.left, client.top}, clip});
-            }
-        }
-        if (IsEmptyRect(clip)) {
-            continue;
-        }
-        for (HWND child = GetWindow(GetWindow(window, GW_CHILD), GW_HWNDLAST); child != nullptr;
-             child = GetWindow(child, GW_HWNDPREV)) {
-            if ((GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0) {
-                pending.push_back(Pending{child, clip});
-            }
-        }
-    }
-    return layers;
 }
 
 void TopLevel::PresentIfDue(std::chrono::milliseconds interval) {
@@ -232,7 +165,8 @@ void TopLevel::Present() {
             ForgetWindow(window);
         }
     }
-    const SIZE size = ClientSize(window_);
+    const RECT shown = ShownArea(window_, popup);
+    const SIZE size{shown.right - shown.left, shown.bottom - shown.top};
     area = Intersection(area, RECT{0, 0, size.cx, size.cy});
     if (IsEmptyRect(area)) {
         return;
@@ -240,10 +174,13 @@ void TopLevel::Present() {
     if (!frame_ || frame_->width != size.cx || frame_->height != size.cy) {
         frame_ = std::make_shared<PixelImage>(size.cx, size.cy, kWhite);
     }
-    for (const Layer& layer : LayersOf(area)) {
-        std::lock_guard guard(lock_);
-        CopyPixels(*frame_, *layer.pixels, layer.origin, layer.clip);
-    }
+    ComposeWindowPixels(window_, POINT{shown.left, shown.top}, area, *frame_,
+                        [this](HWND window, bool frame) -> std::shared_ptr<const PixelImage> {
+                            std::lock_guard guard(lock_);
+                            auto& kept = frame ? frames_ : surfaces_;
+                            auto found = kept.find(window);
+                            return found != kept.end() ? found->second : nullptr;
+                        });
     // Xlib takes the pixels straight where it can: cairo's upload of a large image through
     // shared memory keeps a small record of every window past its end.
     if (PutFrame(area)) {

@@ -2,13 +2,15 @@
 // window, the pixels of the window and its children as the framework last painted them,
 // the frame composed from those and the part of it still to be shown.
 //
+// The X window of a top-level window covers its client area, and the desktop draws its
+// frame around it; a pop-up placed by the program has no frame from the desktop, and its X
+// window covers the whole window, whose frame (a border, scroll bars) is painted here.
+//
 // Child windows are no X windows: each keeps its own pixels (those of its client area,
 // and those of its whole window for its frame: border and scroll bars), and the frame of
-// their top-level window is composed from the top-level window's pixels and its visible
-// children's, parent under child and siblings bottom to top, a child's frame under its
-// client area, each limited to its parent's client area. Painting marks what changed; the owning
-// thread shows it (composes and presents the marked rectangle once) before it waits for the next
-// message.
+// their top-level window is composed from them (window_composition.h). Painting marks what changed;
+// the owning thread shows it (composes and presents the marked rectangle once) before it waits for
+// the next message.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -40,15 +42,14 @@ public:
     ::Window Xid() const { return xid_; }
     Connection& Owner() const { return connection_; }
 
-    // The pixels of `window` (this one or a descendant), made afresh (white) when the
-    // window's client size differs from the kept one.
+    // The pixels of `window` (this one or a descendant), made afresh (white for this one,
+    // clear for a child) when the window's client size differs from the kept one.
     std::shared_ptr<PixelImage> SurfaceOf(HWND window, SIZE size);
-    // The pixels of a child window's whole window (its frame), the same way.
+    // The pixels of a child window's whole window (its frame), the same way (clear).
     std::shared_ptr<PixelImage> FrameSurfaceOf(HWND window, SIZE size);
-    // Marks a rectangle of the frame (client coordinates of the top-level window) as
-    // changed; a window's pixels go with it when it is released. Marked from another thread
-    // (painting through GetDC there), it wakes the owning thread, which shows the change
-    // with its next frame.
+    // Marks a rectangle of the frame (coordinates of the X window, ShownArea) as changed; a
+    // window's pixels go with it when it is released. Marked from another thread (painting through
+    // GetDC there), it wakes the owning thread, which shows the change with its next frame.
     void MarkChanged(const RECT& rect);
     // Composes the changed part of the frame and puts it on the X window (at once, or only
     // when the last presentation is at least `interval` old).
@@ -70,19 +71,14 @@ public:
     HICON icon = nullptr;  // the one published (the window's own, else its class's)
     // The last size hints set: flags, minimum, maximum, base and increment sizes.
     std::vector<long> sizeHints;
-    RECT placed{};  // the client area in root coordinates
+    RECT placed{};  // the shown area (ShownArea) in root coordinates
     HWND lastFocus = nullptr;
     XIC inputContext = nullptr;  // of the input method, when one runs
 
 private:
-    // A kept surface, made afresh (white) for another size (under the lock).
-    static std::shared_ptr<PixelImage> KeptSurface(std::shared_ptr<PixelImage>& surface, SIZE size);
-    struct Layer {
-        std::shared_ptr<PixelImage> pixels;
-        POINT origin;  // client origin in the frame
-        RECT clip;     // the visible part, in the frame
-    };
-    std::vector<Layer> LayersOf(const RECT& area);
+    // A kept surface, made afresh (filled with `fill`) for another size (under the lock).
+    static std::shared_ptr<PixelImage> KeptSurface(std::shared_ptr<PixelImage>& surface, SIZE size,
+                                                   std::uint32_t fill);
     // Puts the composed frame's area on the X window as it is, where the window's visual
     // takes the frame's pixels unchanged (24 bits of true colour); false otherwise.
     bool PutFrame(const RECT& area);
@@ -114,12 +110,10 @@ std::shared_ptr<TopLevel> TopLevelOfXid(const Connection& connection, ::Window x
 // The records a connection owns.
 std::vector<std::shared_ptr<TopLevel>> TopLevelsOf(const Connection& connection);
 
-// The client area of a window in its top-level window's client coordinates.
-RECT ClientAreaInTopLevel(HWND window, HWND topLevel);
+// The part of the screen a top-level window's X window covers: its client area, or the
+// whole window for a pop-up placed by the program.
+RECT ShownArea(HWND window, bool popup);
 // The window's frame around its client area, as the window core computes it: the widths
 // of its left, top, right and bottom parts.
 RECT FrameInsets(HWND window);
-// The whole window in its top-level window's client coordinates.
-RECT WindowAreaInTopLevel(HWND window, HWND topLevel);
-
 }  // namespace platform::x11

@@ -27,15 +27,6 @@ constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | 
                             EnterWindowMask | LeaveWindowMask | FocusChangeMask |
                             PropertyChangeMask;
 
-// The client area of a window in root (screen) coordinates.
-RECT ClientAreaOnScreen(HWND window) {
-    RECT client{};
-    POINT origin{0, 0};
-    GetClientRect(window, &client);
-    ClientToScreen(window, &origin);
-    return RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
-}
-
 unsigned int Extent(LONG from, LONG to) {
     return static_cast<unsigned int>(std::max<LONG>(to - from, 1));
 }
@@ -111,7 +102,7 @@ void ApplyShowState(TopLevel& topLevel) {
 }
 
 void ApplyPlacement(TopLevel& topLevel) {
-    const RECT placed = ClientAreaOnScreen(topLevel.Handle());
+    const RECT placed = ShownArea(topLevel.Handle(), topLevel.popup);
     const RECT& known = topLevel.placed;
     if (placed.left == known.left && placed.top == known.top && placed.right == known.right &&
         placed.bottom == known.bottom) {
@@ -140,10 +131,10 @@ void X11WindowBackend::TopLevelCreated(HWND window) {
         return;
     }
     Display* display = connection->display();
-    const RECT placed = ClientAreaOnScreen(window);
     const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
     const bool popup = IsPlacedPopup(style, exStyle);
+    const RECT placed = ShownArea(window, popup);
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None;
     attributes.bit_gravity = NorthWestGravity;

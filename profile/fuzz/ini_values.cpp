@@ -15,6 +15,7 @@
 
 #include "foundation/utf8.h"
 #include "platform/errors.h"
+#include "platform/fuzz/fuzz_support.h"
 #include "platform/text.h"
 #include "profile/ini_file_load.h"
 #include "profile/ini_values_file.h"
@@ -24,19 +25,11 @@ namespace {
 // Longer inputs show nothing new and slow the run.
 constexpr std::size_t kMaxInput = 1 << 16;
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 // The values file of this process, in a folder made once.
 const std::string& ValuesFile() {
-    static const std::string file = [] {
-        std::string pattern = "/tmp/ini_values_fuzz.XXXXXX";
-        Check(mkdtemp(pattern.data()) != nullptr);
-        return pattern + "/Values.ini";
-    }();
+    static const std::string file = fuzz::TemporaryFolder("ini_values_fuzz") + "/Values.ini";
     return file;
 }
 

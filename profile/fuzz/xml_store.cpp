@@ -13,26 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/fuzz/fuzz_support.h"
 #include "platform/text.h"
 #include "profile/xml_file_entries.h"
 #include "profile/xml_file_store.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 // A folder of this process for the document, made once.
 const std::string& Folder() {
-    static const std::string folder = [] {
-        std::string pattern = "/tmp/xml_store_fuzz.XXXXXX";
-        Check(mkdtemp(pattern.data()) != nullptr);
-        return pattern;
-    }();
-    return folder;
+    return fuzz::TemporaryFolder("xml_store_fuzz");
 }
 
 YUnicodeString Text(const std::string& utf8) {

@@ -12,6 +12,7 @@
 
 #include "linkdesk/config/profile_keymap.h"
 #include "linkdesk/keymap/keymap.h"
+#include "platform/fuzz/fuzz_support.h"
 #include "platform/text.h"
 
 namespace {
@@ -19,19 +20,10 @@ namespace {
 // Longer inputs show nothing new and slow the run.
 constexpr std::size_t kMaxInput = 1 << 16;
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 const std::string& FuzzFolder() {
-    static const std::string folder = [] {
-        std::string pattern = "/tmp/keymap_fuzz.XXXXXX";
-        Check(mkdtemp(pattern.data()) != nullptr);
-        return pattern;
-    }();
-    return folder;
+    return fuzz::TemporaryFolder("keymap_fuzz");
 }
 
 std::u16string FuzzPath(const char* name) {

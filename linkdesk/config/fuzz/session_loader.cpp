@@ -11,11 +11,10 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "foundation/counted_object.h"
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/config/session_database.h"
+#include "platform/fuzz/fuzz_support.h"
 #include "platform/text.h"
 #include "profile/ini_file_store.h"
 #include "profile/profile_store.h"
@@ -25,25 +24,16 @@ namespace {
 // Longer inputs show nothing new and slow the run.
 constexpr std::size_t kSessionFuzzMaxInput = 1 << 16;
 
-void SessionFuzzCheck(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 // A configuration folder of this process, installed as the store once.
 const std::filesystem::path& SessionFuzzFolder() {
     static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("session_loader_" + std::to_string(::getpid()));
+        const std::filesystem::path path = fuzz::TemporaryFolder("session_loader");
         std::filesystem::create_directories(path / "Sessions");
         static YIniFileStoreFactory factory(
             YUnicodeString(platform::ToUtf16(path.string(), platform::CP_UTF8).c_str()));
         SetProfileStoreFactoryGetter([]() -> YProfileStoreFactory* { return &factory; });
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(SessionFuzzFolder(), ignored);
-        });
         return path;
     }();
     return folder;
@@ -67,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out << bytes;
     }
     YUnknownPointer<ISessionConfig> session(SessionDatabase().Lookup(u"F"), true);
-    SessionFuzzCheck(SessionFuzzRead(file) == bytes);
+    Check(SessionFuzzRead(file) == bytes);
     if (auto* config = dynamic_cast<SessionConfig*>(session.Get())) {
         YUnknownPointer<ISessionConfig> copy(config->Clone(), true);
         ExpectSendList logon;

@@ -9,16 +9,13 @@
 #include <string_view>
 
 #include "linkdesk/config/user_font_map.h"
+#include "platform/fuzz/fuzz_support.h"
 
 namespace {
 
 constexpr std::size_t kMaxInput = 1 << 14;
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 }  // namespace
 

@@ -8,17 +8,14 @@
 #include <string_view>
 
 #include "linkdesk/values/text_states.h"
+#include "platform/fuzz/fuzz_support.h"
 #include "platform/text.h"
 
 namespace {
 
 constexpr std::size_t kMaxInput = 1 << 12;
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 }  // namespace
 

@@ -204,6 +204,74 @@ TEST_F(ComboFixture, ADropDownTypesIntoItsEditFieldAndArrowsSelect) {
     EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 6);
 }
 
+// The dropped list of a combo box: the visible pop-up beside the test's parent window.
+HWND DroppedListOf(HWND parent) {
+    for (HWND candidate = GetWindow(parent, GW_HWNDFIRST); candidate != nullptr;
+         candidate = GetWindow(candidate, GW_HWNDNEXT)) {
+        if ((GetWindowLongPtrW(candidate, GWL_STYLE) & WS_POPUP) != 0 &&
+            IsWindowVisible(candidate) && candidate != parent) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(ComboFixture, ALongListDropsWithItsScrollBarAndTheFieldHasNone) {
+    HWND combo =
+        recorder_.Create(WC_COMBOBOX, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 120, 200);
+    for (int index = 0; index < 20; ++index) {
+        const std::u16string text =
+            u"item " + std::u16string(1, static_cast<char16_t>(u'a' + index));
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    SetFocus(combo);
+    // The field: 21 high, its whole width its own (no bar).
+    EXPECT_EQ(GetWindowLongPtrW(combo, GWL_STYLE) & WS_VSCROLL, 0);
+    RECT field{};
+    GetClientRect(combo, &field);
+    EXPECT_EQ(field.right, 120);
+    SendMessageW(combo, CB_SETCURSEL, 15, 0);
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND list = DroppedListOf(recorder_.parent);
+    ASSERT_NE(list, nullptr);
+    // Eight items show; the bar scrolls to the rest, the selection shown from the start.
+    EXPECT_NE(GetWindowLongPtrW(list, GWL_STYLE) & WS_VSCROLL, 0);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &info));
+    EXPECT_EQ(info.nMax, 19);
+    EXPECT_EQ(info.nPage, 8u);
+    EXPECT_EQ(info.nPos, 8);  // items 8 to 15
+    // Its arrow scrolls a line, the wheel three; a click picks the item shown there.
+    SendMessageW(list, WM_VSCROLL, SB_LINEUP, 0);
+    SendMessageW(list, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &info));
+    EXPECT_EQ(info.nPos, 4);
+    recorder_.Take();
+    InjectMouseInput(list, WM_LBUTTONDOWN, 5, 16 + 5);
+    InjectMouseInput(list, WM_LBUTTONUP, 5, 16 + 5);
+    PumpUntilIdle();
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 5);
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    // Dropped again, the keys move the selection past the end of what shows: it scrolls.
+    test::PressKey(VK_F4);
+    list = DroppedListOf(recorder_.parent);
+    ASSERT_NE(list, nullptr);
+    for (int step = 0; step < 10; ++step) {
+        test::PressKey(VK_DOWN);
+    }
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &info));
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 15);
+    EXPECT_EQ(info.nPos, 8);
+    test::PressKey(VK_ESCAPE);
+
+    // A short list needs no bar.
+    HWND shortList = MakeCombo(CBS_DROPDOWNLIST | WS_VSCROLL);
+    SendMessageW(shortList, CB_SHOWDROPDOWN, TRUE, 0);
+    list = DroppedListOf(recorder_.parent);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(GetWindowLongPtrW(list, GWL_STYLE) & WS_VSCROLL, 0);
+}
+
 TEST_F(ComboFixture, ASimpleComboShowsItsListAndAClickSelects) {
     HWND combo = MakeCombo(CBS_SIMPLE);
     test::Click(combo, 10, 21 + 16 + 4);  // the second item under the field

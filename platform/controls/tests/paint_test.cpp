@@ -116,62 +116,25 @@ std::string PaintLogOf(HWND dialog) {
     return text.str();
 }
 
-// Fills a bitmap with the dialog's face colour, as the window under the controls shows.
-void FillWithFace(HBITMAP bitmap, const RECT& area) {
-    std::unique_ptr<DeviceContext> context = MakeRasterContext(bitmap);
-    HDC dc = BindDeviceContext(context.get());
-    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-    UnbindDeviceContext(dc);
+// Paints a window (its frame too when it is a child) and everything inside it.
+void PaintWhole(HWND window, bool child) {
+    if (child) {
+        SendMessageW(window, WM_NCPAINT, 1, 0);
+    }
+    InvalidateRect(window, nullptr, TRUE);
+    SendMessageW(window, WM_PAINT, 0, 0);
+    for (HWND inside : ChildWindows(window)) {
+        PaintWhole(inside, true);
+    }
 }
 
-// Paints each control into a bitmap of its own through the raster back end, and puts them
-// together at their places in a bitmap of the dialog's client area: labels and group
-// boxes first, since they leave the controls over them visible.
+// The dialog as the raster back end paints and composes it, as a display shows it.
 HBITMAP RenderDialog(HWND dialog) {
-    std::map<HWND, HBITMAP> surfaces;
-    for (HWND child : ChildWindows(dialog)) {
-        RECT client{};
-        GetClientRect(child, &client);
-        client.right = std::max<LONG>(client.right, 1);
-        client.bottom = std::max<LONG>(client.bottom, 1);
-        surfaces[child] = CreateBitmap(client.right, client.bottom, 1, 32, nullptr);
-        FillWithFace(surfaces[child], client);
-    }
-    const DeviceContextFactory previous =
-        SetDeviceContextFactory(RasterContextFactory([&](HWND window) {
-            const auto found = surfaces.find(window);
-            return found != surfaces.end() ? found->second : nullptr;
-        }));
-    for (HWND child : ChildWindows(dialog)) {
-        InvalidateRect(child, nullptr, TRUE);
-        UpdateWindow(child);
-    }
+    RasterWindows windows;
+    const DeviceContextFactory previous = SetDeviceContextFactory(windows.Factory());
+    PaintWhole(dialog, false);
     SetDeviceContextFactory(previous);
-    RECT area{};
-    GetClientRect(dialog, &area);
-    HBITMAP whole = CreateBitmap(area.right, area.bottom, 1, 32, nullptr);
-    FillWithFace(whole, area);
-    std::unique_ptr<DeviceContext> target = MakeRasterContext(whole);
-    HDC dc = BindDeviceContext(target.get());
-    std::vector<HWND> order = ChildWindows(dialog);
-    std::stable_partition(order.begin(), order.end(), [](HWND child) {
-        return SendMessageW(child, WM_GETDLGCODE, 0, 0) == DLGC_STATIC;
-    });
-    for (HWND child : order) {
-        RECT place{};
-        GetWindowRect(child, &place);
-        POINT origin{place.left, place.top};
-        ScreenToClient(dialog, &origin);
-        RECT client{};
-        GetClientRect(child, &client);
-        std::unique_ptr<DeviceContext> source = MakeRasterContext(surfaces[child]);
-        HDC sourceDc = BindDeviceContext(source.get());
-        BitBlt(dc, origin.x, origin.y, client.right, client.bottom, sourceDc, 0, 0, SRCCOPY);
-        UnbindDeviceContext(sourceDc);
-        DeleteObject(surfaces[child]);
-    }
-    UnbindDeviceContext(dc);
-    return whole;
+    return windows.Picture(dialog);
 }
 
 // The largest mean difference of the colour channels over an 8 x 8 block of two images.
@@ -270,6 +233,70 @@ TEST(ControlPainting, AStaticTakesItsColoursFromItsParent) {
         EXPECT_EQ(line.rfind("fill", 0), std::string::npos)
             << line;  // the null brush fills nothing
     }
+    DestroyWindow(parent);
+}
+
+// A parent that answers one WM_CTLCOLOR... message with a yellow background and blue text
+// (as a page colours its title), and leaves the others to the default.
+UINT colouredMessage = 0;
+
+LRESULT ColouringParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    static HBRUSH yellow = CreateSolidBrush(RGB(0xFF, 0xFF, 0));
+    if (message == colouredMessage) {
+        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0xEE));
+        return reinterpret_cast<LRESULT>(yellow);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(ControlPainting, ControlsTakeTheColoursTheirParentAnswers) {
+    InitCommonControls();
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &ColouringParent;
+    windowClass.lpszClassName = u"ColouringParent";
+    RegisterClassW(&windowClass);
+    HWND parent = CreateWindowExW(0, u"ColouringParent", u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                  0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    struct Case {
+        const char16_t* className;
+        DWORD style;
+        UINT asks;  // the message whose answer colours the control
+    };
+    const Case cases[] = {
+        {WC_STATIC, SS_LEFT, WM_CTLCOLORSTATIC},
+        {WC_BUTTON, BS_AUTOCHECKBOX, WM_CTLCOLORSTATIC},
+        {WC_BUTTON, BS_AUTORADIOBUTTON, WM_CTLCOLORSTATIC},
+        {WC_BUTTON, BS_GROUPBOX, WM_CTLCOLORSTATIC},
+        {WC_EDIT, 0, WM_CTLCOLOREDIT},
+        {WC_EDIT, ES_READONLY, WM_CTLCOLORSTATIC},
+    };
+    auto log = std::make_shared<DrawingLog>();
+    const DeviceContextFactory previous = SetDeviceContextFactory(RecordingContextFactory(log));
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(test.className)) + " style " +
+                     std::to_string(test.style));
+        HWND control =
+            CreateWindowExW(0, test.className, u"text", WS_CHILD | WS_VISIBLE | test.style, 0, 0,
+                            80, 20, parent, nullptr, nullptr, nullptr);
+        for (const UINT answered : {test.asks, static_cast<UINT>(WM_CTLCOLORDLG)}) {
+            colouredMessage = answered;
+            log->lines.clear();
+            InvalidateRect(control, nullptr, TRUE);
+            UpdateWindow(control);
+            auto has = [&](const std::string& part) {
+                return std::any_of(log->lines.begin(), log->lines.end(), [&](const auto& line) {
+                    return line.find(part) != std::string::npos;
+                });
+            };
+            const bool coloured = answered == test.asks;
+            EXPECT_EQ(has("#FFFF00"), coloured) << ::testing::PrintToString(log->lines);
+            EXPECT_EQ(has("\"text\" font \"MS Shell Dlg\" -11 400 #0000EE"), coloured)
+                << ::testing::PrintToString(log->lines);
+        }
+        DestroyWindow(control);
+    }
+    SetDeviceContextFactory(previous);
+    colouredMessage = 0;
     DestroyWindow(parent);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/drawing/image_list_drag.h"
 #include "platform/drawing/scrolling.h"
 #include "platform/drawing/shapes.h"
+#include "platform/drawing/system_colors.h"
 #include "platform/window/window.h"
 #include "platform/window/window_from_point.h"
 #include "platform/window/window_test_hooks.h"
@@ -87,6 +88,196 @@ TEST_F(WindowPaintingTest, AFrameShowsItsBorderAndScrollBar) {
     Child(0);
     PumpUntilIdle();
     EXPECT_TRUE(Take("[frame]").empty());
+}
+
+TEST_F(WindowPaintingTest, ASunkenEdgeLiesAroundTheClientAreaAndItsScrollBar) {
+    HWND child = CreateWindowExW(WS_EX_CLIENTEDGE, u"Painting Test Window", u"",
+                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL, 10, 10, 102, 102, parent_,
+                                 nullptr, nullptr, nullptr);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 50, 0, 0};
+    SetScrollInfo(child, SB_VERT, &info, TRUE);
+    log_->lines.clear();
+    PumpUntilIdle();
+    // Two pixels of edge on every side, the bar inside it.
+    RECT client{};
+    GetClientRect(child, &client);
+    EXPECT_EQ(client.right, 102 - 2 * 2 - 17);
+    EXPECT_EQ(client.bottom, 102 - 2 * 2);
+    POINT origin{0, 0};
+    ClientToScreen(child, &origin);
+    RECT outer{};
+    GetWindowRect(child, &outer);
+    EXPECT_EQ(origin.x - outer.left, 2);
+    EXPECT_EQ(SendMessageW(child, WM_NCHITTEST, 0, MAKELPARAM(outer.left, outer.top + 50)),
+              HTBORDER);
+    EXPECT_EQ(SendMessageW(child, WM_NCHITTEST, 0, MAKELPARAM(outer.right - 3, outer.top + 50)),
+              HTVSCROLL);
+    const Lines frame = Take("[frame]");
+    auto has = [&](const std::string& part) {
+        return std::any_of(frame.begin(), frame.end(), [&](const std::string& line) {
+            return line.find(part) != std::string::npos;
+        });
+    };
+    // The edge's dark outer line along the top and left, the light one along the bottom and
+    // right; the bar's track inside it, right of the client area.
+    EXPECT_TRUE(has("fill 0,0-102,1 #A0A0A0")) << ::testing::PrintToString(frame);
+    EXPECT_TRUE(has("fill 0,101-102,102 #FFFFFF")) << ::testing::PrintToString(frame);
+    EXPECT_TRUE(has("fill 83,2-100,100 #")) << ::testing::PrintToString(frame);
+}
+
+// A window whose class erases with a brush, and which remembers what each paint was told.
+UINT erasedAnswer = 0;  // what the window itself answers to WM_ERASEBKGND (0: the default)
+std::vector<BOOL> paintedErase;
+
+LRESULT ErasingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ERASEBKGND && erasedAnswer != 0) {
+        return erasedAnswer;
+    }
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint{};
+        BeginPaint(window, &paint);
+        paintedErase.push_back(paint.fErase);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(WindowPaintingTest, APaintErasesWithTheClassBrushWhenTheUpdateAsksForIt) {
+    struct Case {
+        const char16_t* name;
+        HBRUSH brush;
+        UINT answer;
+        const char* fill;  // the erase's fill, or null for none
+        BOOL fErase;
+    };
+    const Case cases[] = {
+        // A system colour index + 1 names that colour's brush.
+        {u"Erase Info", reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_INFOBK + 1)), 0,
+         "fill 0,0-40,30 #FFFFE1", FALSE},
+        {u"Erase Black", static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), 0,
+         "fill 0,0-40,30 #000000", FALSE},
+        // No brush: nothing is erased and the paint is told so.
+        {u"Erase None", nullptr, 0, nullptr, TRUE},
+        // A window that erases by itself is not erased again.
+        {u"Erase Own", static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), 1, nullptr, FALSE},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(test.name)));
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &ErasingProcedure;
+        windowClass.lpszClassName = test.name;
+        windowClass.hbrBackground = test.brush;
+        RegisterClassW(&windowClass);
+        erasedAnswer = test.answer;
+        HWND child = CreateWindowExW(0, test.name, u"", WS_CHILD | WS_VISIBLE, 0, 0, 40, 30,
+                                     parent_, nullptr, nullptr, nullptr);
+        log_->lines.clear();
+        paintedErase.clear();
+        PumpUntilIdle();
+        EXPECT_EQ(Take("fill"), test.fill != nullptr ? Lines{test.fill} : Lines{});
+        EXPECT_EQ(paintedErase, std::vector<BOOL>{test.fErase});
+        // An update that does not ask for erasing is painted over what is there.
+        InvalidateRect(child, nullptr, FALSE);
+        PumpUntilIdle();
+        EXPECT_TRUE(Take("fill").empty());
+        DestroyWindow(child);
+    }
+    erasedAnswer = 0;
+}
+
+TEST(ControlColorsTest, TheDefaultAnswerGivesTheSystemsColoursOfEachKind) {
+    auto log = std::make_shared<DrawingLog>();
+    const DeviceContextFactory previous = SetDeviceContextFactory(RecordingContextFactory(log));
+    test::BoundContext context{MakeRecordingContext(log, SIZE{10, 10})};
+    struct Case {
+        UINT message;
+        int background;
+    };
+    const Case cases[] = {{WM_CTLCOLOREDIT, COLOR_WINDOW},    {WM_CTLCOLORLISTBOX, COLOR_WINDOW},
+                          {WM_CTLCOLORSTATIC, COLOR_BTNFACE}, {WM_CTLCOLORBTN, COLOR_BTNFACE},
+                          {WM_CTLCOLORDLG, COLOR_BTNFACE},    {WM_CTLCOLORMSGBOX, COLOR_BTNFACE}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.message);
+        SetTextColor(context.Get(), RGB(1, 2, 3));
+        const auto brush = reinterpret_cast<HBRUSH>(
+            DefWindowProcW(nullptr, test.message, reinterpret_cast<WPARAM>(context.Get()), 0));
+        EXPECT_EQ(brush, GetSysColorBrush(test.background));
+        EXPECT_EQ(SetTextColor(context.Get(), 0), GetSysColor(COLOR_WINDOWTEXT));
+        EXPECT_EQ(SetBkColor(context.Get(), 0), GetSysColor(test.background));
+    }
+    SetDeviceContextFactory(previous);
+}
+
+// A window that paints a red block over its client area when `paintRed`, else nothing;
+// children of the same class paint with their class brush only.
+bool paintRed = false;
+
+LRESULT BlockProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        if (paintRed && GetParent(window) == nullptr) {
+            const RECT block{10, 10, 90, 90};
+            HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+            FillRect(dc, &block, red);
+            DeleteObject(red);
+        }
+        EndPaint(window, &paint);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(WindowCompositionTest, ChildrenShowWhatTheyDoNotPaintAndSeeThroughOnesLieBeneath) {
+    WNDCLASSW plain{};
+    plain.lpfnWndProc = &BlockProcedure;
+    plain.lpszClassName = u"Composed Plain";
+    RegisterClassW(&plain);
+    WNDCLASSW green = plain;
+    green.lpszClassName = u"Composed Green";
+    green.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_HIGHLIGHT + 1));
+    RegisterClassW(&green);
+    RasterWindows windows;
+    const DeviceContextFactory previous = SetDeviceContextFactory(windows.Factory());
+    paintRed = true;
+    HWND top = CreateWindowExW(0, u"Composed Plain", u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                               nullptr, nullptr, nullptr, nullptr);
+    // A child that paints nothing over the red block: the block shows through it.
+    CreateWindowExW(0, u"Composed Plain", u"", WS_CHILD | WS_VISIBLE, 5, 5, 30, 30, top, nullptr,
+                    nullptr, nullptr);
+    // A see-through child with a border, on top in z-order over an opaque sibling: the
+    // sibling covers its border where they meet.
+    HWND frame = CreateWindowExW(WS_EX_TRANSPARENT, u"Composed Plain", u"",
+                                 WS_CHILD | WS_VISIBLE | WS_BORDER, 50, 50, 40, 40, top, nullptr,
+                                 nullptr, nullptr);
+    HWND box = CreateWindowExW(0, u"Composed Green", u"", WS_CHILD | WS_VISIBLE, 45, 60, 20, 10,
+                               top, nullptr, nullptr, nullptr);
+    SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    PumpUntilIdle();
+    paintRed = false;
+    HBITMAP picture = windows.Picture(top);
+    const std::vector<DWORD> pixels = GetBitmapPixels(picture);
+    DeleteObject(picture);
+    SetDeviceContextFactory(previous);
+    const HWND underFrame = WindowFromPoint(POINT{70, 70});
+    DestroyWindow(top);
+    ASSERT_EQ(pixels.size(), 100u * 100u);
+    auto at = [&](int x, int y) {
+        return pixels[static_cast<std::size_t>(y * 100 + x)] & 0xFFFFFF;
+    };
+    const DWORD red = 0xFF0000;
+    const DWORD highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const DWORD highlightPixel =
+        ((highlight & 0xFF) << 16) | (highlight & 0xFF00) | ((highlight >> 16) & 0xFF);
+    const DWORD frameLine = GetSysColor(COLOR_WINDOWFRAME) & 0xFFFFFF;
+    EXPECT_EQ(at(20, 20), red);             // through the child that painted nothing
+    EXPECT_EQ(at(70, 70), red);             // inside the see-through frame
+    EXPECT_EQ(at(70, 50), frameLine);       // its border
+    EXPECT_EQ(at(50, 65), highlightPixel);  // the opaque sibling over its border
+    EXPECT_EQ(at(95, 95), 0xFFFFFFu);       // the top-level window's own white
+    EXPECT_EQ(underFrame, top);             // the mouse passes the frame by
+    (void)box;
 }
 
 TEST_F(WindowPaintingTest, TheCaretBlinksAndStaysOutOfTheWindowsPainting) {

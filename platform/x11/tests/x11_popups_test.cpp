@@ -299,5 +299,50 @@ TEST(X11PopupsTest, ADroppedListAndATipAtTheScreensCornerShowWhole) {
     DestroyWindow(frame);
 }
 
+TEST(X11PopupsTest, ALongDroppedListScrollsByItsBarAndAClickPicksWhatShows) {
+    ONDREL_REQUIRE_XSERVER();
+    InitCommonControls();
+    HWND frame = x11test::MakeRecordingWindow(u"long list", WS_POPUP | WS_CAPTION | WS_VISIBLE, 200,
+                                              200, 200, 60);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(X11WindowOf(frame)); }));
+    HWND combo =
+        CreateWindowExW(0, WC_COMBOBOX, u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL,
+                        10, 15, 150, 200, frame, nullptr, nullptr, nullptr);
+    for (int index = 1; index <= 12; ++index) {
+        const std::u16string text =
+            u"Session " + std::u16string(1, static_cast<char16_t>(u'@' + index));
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    SendMessageW(combo, CB_SETCURSEL, 0, 0);
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    const HWND list = GetLastActivePopup(frame);
+    ASSERT_NE(list, frame);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return ShownOnServer(list).viewable; }));
+    // A user's two clicks on the bar's down arrow scroll it by two items.
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof(bar);
+    ASSERT_TRUE(GetScrollBarInfo(list, OBJID_VSCROLL, &bar));
+    const POINT arrow{(bar.rcScrollBar.left + bar.rcScrollBar.right) / 2,
+                      bar.rcScrollBar.bottom - bar.dxyLineButton / 2};
+    ClickAt(arrow);
+    ClickAt(arrow);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(x11test::PumpUntil([&] {
+        GetScrollInfo(list, SB_VERT, &info);
+        return info.nPos == 2;
+    }));
+    EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) << "the bar's clicks keep it open";
+    x11test::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    RECT shown{};
+    GetWindowRect(list, &shown);
+    Screenshot(RECT{shown.left - 20, shown.top - 40, shown.right + 20, shown.bottom + 10},
+               "x11_long_dropped_list.png");
+    // The first item shown is the third: a click there picks it.
+    ClickAt(POINT{shown.left + 30, shown.top + 1 + 8});
+    EXPECT_TRUE(x11test::PumpUntil([&] { return SendMessageW(combo, CB_GETCURSEL, 0, 0) == 2; }));
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    DestroyWindow(frame);
+}
+
 }  // namespace
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "platform/drawing/drawing_backends.h"
@@ -240,6 +241,38 @@ std::vector<DWORD> CaptureWindowPixels(unsigned long xid, int width, int height)
     }
     XDestroyImage(image);
     return pixels;
+}
+
+int CompareWithReviewed(unsigned long xid, SIZE size, const std::string& reviewed,
+                        const std::string& name, int tolerance) {
+    const auto count = static_cast<std::size_t>(size.cx * size.cy);
+    HBITMAP kept = LoadBitmapPng(reviewed);
+    const std::vector<DWORD> expected =
+        kept != nullptr ? GetBitmapPixels(kept) : std::vector<DWORD>{};
+    if (kept != nullptr) {
+        DeleteObject(kept);
+    }
+    std::vector<DWORD> captured;
+    int difference = 256;
+    // Painting settles within a few frames: the comparison is made again until then.
+    PumpUntil([&] {
+        captured = CaptureWindowPixels(xid, size.cx, size.cy);
+        if (captured.size() != count) {
+            return false;
+        }
+        difference =
+            expected.size() == count ? ImageBlockDifference(expected, captured, size.cx) : 256;
+        return difference <= tolerance;
+    });
+    if (captured.size() == count) {
+        HBITMAP shot = CreateBitmap(size.cx, size.cy, 1, 32, captured.data());
+        SaveBitmapPng(shot, ::testing::TempDir() + name);
+        if (std::getenv("ONDREL_WRITE_PAINT_LOG") != nullptr) {
+            SaveBitmapPng(shot, reviewed);
+        }
+        DeleteObject(shot);
+    }
+    return difference;
 }
 
 std::string ReadProperty(unsigned long xid, const char* name, Atom* type) {

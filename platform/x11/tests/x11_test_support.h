@@ -68,6 +68,13 @@ inline bool SameRect(const RECT& a, const RECT& b) {
 RECT ServerGeometry(unsigned long xid);
 // The X window's pixels as 0xAARRGGBB (opaque), row by row; empty when they cannot be read.
 std::vector<DWORD> CaptureWindowPixels(unsigned long xid, int width, int height);
+// Reads the window's pixels (its client area of `size`) until they match the reviewed PNG
+// file within `tolerance` (ImageBlockDifference) or a few seconds pass, pumping the calling
+// thread's messages meanwhile; the last capture is written to the test's temporary folder
+// as `name`, and replaces the reviewed file when ONDREL_WRITE_PAINT_LOG is set. Returns the
+// difference (256 when there was nothing to compare).
+int CompareWithReviewed(unsigned long xid, SIZE size, const std::string& reviewed,
+                        const std::string& name, int tolerance);
 // A window property as bytes (empty when absent) and its type.
 std::string ReadProperty(unsigned long xid, const char* name, Atom* type = nullptr);
 // True once the server has the window mapped and viewable.

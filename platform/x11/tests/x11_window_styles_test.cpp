@@ -59,13 +59,10 @@ TEST(X11WindowStylesTest, APlacedPopupIsOverrideRedirectOnTopAndWhereItWasPut) {
     XWindowAttributes attributes{};
     ASSERT_NE(XGetWindowAttributes(peer, xid, &attributes), 0);
     EXPECT_TRUE(attributes.override_redirect);
-    RECT client{};
-    GetClientRect(popup, &client);
-    POINT origin{0, 0};
-    ClientToScreen(popup, &origin);
-    EXPECT_TRUE(x11test::SameRect(
-        x11test::ServerGeometry(xid),
-        RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom}));
+    // Its X window covers the whole window: no window manager draws its border.
+    RECT whole{};
+    GetWindowRect(popup, &whole);
+    EXPECT_TRUE(x11test::SameRect(x11test::ServerGeometry(xid), whole));
     EXPECT_EQ(x11test::StackingOrder().back(), xid);
     EXPECT_TRUE(HasAtom(xid, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_POPUP_MENU"));
 

@@ -240,10 +240,13 @@ TEST(X11WindowTest, CloseRequestClosesEnabledWindowsOnly) {
     askToClose();
     ASSERT_TRUE(x11test::PumpUntil([&] { return !IsWindow(window); }));
     EXPECT_EQ(closes(), 1);
-    XWindowAttributes attributes{};
-    XSync(peer, False);
+    // The program's connection has sent the destroy; the server may read it after the
+    // peer's next request, so the peer looks until the window is gone.
     const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    EXPECT_EQ(XGetWindowAttributes(peer, xid, &attributes), 0);
+    EXPECT_TRUE(x11test::PumpUntil([&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(peer, xid, &attributes) == 0;
+    }));
     XSetErrorHandler(previous);
 }
 

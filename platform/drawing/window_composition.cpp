@@ -1,0 +1,132 @@
+// Composing a top-level window's picture from its windows' pixels.
+#include "platform/drawing/window_composition.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/window/window.h"
+
+namespace platform {
+namespace {
+
+RECT Overlap(const RECT& a, const RECT& b) {
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+bool IsEmptyArea(const RECT& rect) {
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+// One pixel of premultiplied ARGB laid over another.
+std::uint32_t Over(std::uint32_t top, std::uint32_t beneath) {
+    const std::uint32_t alpha = top >> 24;
+    if (alpha == 0xFF) {
+        return top;
+    }
+    if (alpha == 0) {
+        return beneath;
+    }
+    std::uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t below = (beneath >> shift) & 0xFF;
+        const std::uint32_t above = (top >> shift) & 0xFF;
+        result |= std::min<std::uint32_t>(above + (below * (0xFF - alpha) + 0x7F) / 0xFF, 0xFF)
+                  << shift;
+    }
+    return result;
+}
+
+// Lays the part of `source` (its top-left corner at `origin`) that falls in `clip` over
+// `target`.
+void LayPixels(PixelImage& target, const PixelImage& source, POINT origin, const RECT& clip) {
+    const RECT placed{origin.x, origin.y, origin.x + source.width, origin.y + source.height};
+    const RECT area = Overlap(Overlap(placed, clip), RECT{0, 0, target.width, target.height});
+    if (IsEmptyArea(area)) {
+        return;
+    }
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        const auto* from = &source.pixels[static_cast<std::size_t>((y - origin.y) * source.width +
+                                                                   (area.left - origin.x))];
+        auto* to = &target.pixels[static_cast<std::size_t>(y * target.width + area.left)];
+        for (LONG x = 0; x < area.right - area.left; ++x) {
+            to[x] = Over(from[x], to[x]);
+        }
+    }
+}
+
+bool HasStyle(HWND window, int index, DWORD bits) {
+    return (static_cast<DWORD>(GetWindowLongW(window, index)) & bits) != 0;
+}
+
+}  // namespace
+
+RECT ClientAreaOnPicture(HWND window, POINT origin) {
+    POINT corner{0, 0};
+    ClientToScreen(window, &corner);
+    RECT client{};
+    GetClientRect(window, &client);
+    const LONG left = corner.x - origin.x;
+    const LONG top = corner.y - origin.y;
+    return RECT{left, top, left + client.right, top + client.bottom};
+}
+
+RECT WindowAreaOnPicture(HWND window, POINT origin) {
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    return RECT{outer.left - origin.x, outer.top - origin.y, outer.right - origin.x,
+                outer.bottom - origin.y};
+}
+
+namespace {
+
+// Lays one window (its frame, then its client area) and then its children, each with
+// everything inside it, bottom to top: a window covers what lies beneath it as a whole.
+void ComposeWindow(HWND window, POINT origin, const RECT& limit, PixelImage& into,
+                   const WindowPixelsLookup& pixelsOf) {
+    const RECT client = ClientAreaOnPicture(window, origin);
+    const RECT clip = Overlap(limit, client);
+    if (const auto frame = pixelsOf(window, true)) {
+        const RECT outer = WindowAreaOnPicture(window, origin);
+        LayPixels(into, *frame, POINT{outer.left, outer.top}, Overlap(limit, outer));
+    }
+    if (const auto pixels = pixelsOf(window, false)) {
+        LayPixels(into, *pixels, POINT{client.left, client.top}, clip);
+    }
+    if (IsEmptyArea(clip)) {
+        return;
+    }
+    for (const bool seeThrough : {true, false}) {
+        for (HWND child = GetWindow(GetWindow(window, GW_CHILD), GW_HWNDLAST); child != nullptr;
+             child = GetWindow(child, GW_HWNDPREV)) {
+            if (HasStyle(child, GWL_STYLE, WS_VISIBLE) &&
+                HasStyle(child, GWL_EXSTYLE, WS_EX_TRANSPARENT) == seeThrough) {
+                ComposeWindow(child, origin, clip, into, pixelsOf);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void ComposeWindowPixels(HWND root, POINT origin, const RECT& area, PixelImage& into,
+                         const WindowPixelsLookup& pixelsOf) {
+    ComposeWindow(root, origin, area, into, pixelsOf);
+}
+
+WindowPixelsContext::WindowPixelsContext(std::shared_ptr<PixelImage> pixels, bool clearPaints)
+    : RasterContext(pixels, false), pixels_(std::move(pixels)), clearPaints_(clearPaints) {}
+
+void WindowPixelsContext::SetPaintClip(const RECT& paint) {
+    RasterContext::SetPaintClip(paint);
+    if (!clearPaints_) {
+        return;
+    }
+    const RECT area = Overlap(paint, RECT{0, 0, pixels_->width, pixels_->height});
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        auto* row = &pixels_->pixels[static_cast<std::size_t>(y * pixels_->width)];
+        std::fill(row + area.left, row + std::max(area.right, area.left), 0u);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// What a top-level window shows, composed from the pixels each of its windows keeps (the
+// raster back end paints every window into pixels of its own: those of its client area,
+// and those of its whole window for its frame).
+//
+// Order: parent under child, siblings bottom to top (each with everything inside it),
+// see-through children (WS_EX_TRANSPARENT, such as group boxes) beneath their other
+// siblings, a child's frame under its client area; each child limited to its parent's
+// client area. Pixels are laid
+// over what lies beneath by their alpha: a child's pixels start clear and each of its
+// paints clears what it paints first (WindowPixelsContext), so that where a child paints
+// nothing (a label on no background, the inside of a group box) its parent shows.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/drawing/gdi_object_table.h"
+#include "platform/drawing/raster_context.h"
+#include "platform/types.h"
+#include "platform/window/window_types.h"
+
+namespace platform {
+
+// The pixels a window keeps for its client area (`frame` false) or its whole window; null
+// for none.
+using WindowPixelsLookup =
+    std::function<std::shared_ptr<const PixelImage>(HWND window, bool frame)>;
+
+// Lays `root`'s pixels (its frame's too, when it keeps them) and those of its visible
+// descendants over `into`, a picture whose top-left corner lies at `origin` on the screen,
+// as far as they fall in `area` (picture coordinates).
+void ComposeWindowPixels(HWND root, POINT origin, const RECT& area, PixelImage& into,
+                         const WindowPixelsLookup& pixelsOf);
+
+// Where a window's client area, or the whole window, lies on a picture whose top-left
+// corner lies at `origin` on the screen.
+RECT ClientAreaOnPicture(HWND window, POINT origin);
+RECT WindowAreaOnPicture(HWND window, POINT origin);
+
+// A raster context over the pixels a window keeps; for a child's client area
+// (`clearPaints`), each paint (BeginPaint, which sets the paint clip) starts by making what
+// it paints clear.
+class WindowPixelsContext : public RasterContext {
+public:
+    WindowPixelsContext(std::shared_ptr<PixelImage> pixels, bool clearPaints);
+    void SetPaintClip(const RECT& paint) override;
+
+private:
+    std::shared_ptr<PixelImage> pixels_;
+    bool clearPaints_;
+};
+
+}  // namespace platform
