@@ -4,9 +4,9 @@
 // says, within the limits.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "platform/drawing/bitmap_files.h"
+#include "platform/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     platform::DecodedBitmap bitmap;
