@@ -1,4 +1,5 @@
-// The key and button editors' shared controls.
+// The key and button editors' shared controls: the function kinds and lists, the value
+// controls of each kind, and browsing for a file.
 #include "linkdesk/keyboard/key_function_controls.h"
 
 #include "foundation_ui/file_dialog.h"
@@ -6,6 +7,7 @@
 #include "platform/controls/combo_box.h"
 #include "platform/framework/common_dialogs.h"
 #include "platform/window/window.h"
+#include "platform/window/window_styles.h"
 
 using namespace platform;
 
@@ -73,6 +75,53 @@ const KeyFunctionList* KeyFunctionListOfKind(KeyFunctionKind kind) {
         }
     }
     return nullptr;
+}
+
+void ShowKeyFunctionKind(const Wnd& dialog, const KeyFunctionControls& controls,
+                         KeyFunctionKind kind) {
+    auto show = [&dialog](UINT id, bool shown) {
+        ShowWindow(dialog.GetDlgItem(id), shown ? SW_SHOW : SW_HIDE);
+    };
+    const bool program = kind == KeyFunctionKind::LaunchApplication;
+    const bool file = kind == KeyFunctionKind::RunScript || program;
+    for (const KeyFunctionList& list : KeyFunctionLists()) {
+        show(static_cast<UINT>(list.controlId), list.kind == kind);
+    }
+    show(controls.sendText, kind == KeyFunctionKind::SendString);
+    show(controls.path, file);
+    show(controls.browse, file);
+    show(controls.argumentsTitle, program);
+    show(controls.arguments, program);
+    SetWindowTextW(dialog.GetDlgItem(controls.title), KeyFunctionKindTitle(kind));
+}
+
+void ShowKeyFunctionForm(const Wnd& dialog, const KeyFunctionControls& controls,
+                         const KeyAssignmentForm& form) {
+    SetWindowTextW(dialog.GetDlgItem(controls.sendText), form.sendText.c_str());
+    SetWindowTextW(dialog.GetDlgItem(controls.path), form.path.c_str());
+    SetWindowTextW(dialog.GetDlgItem(controls.arguments), form.arguments.c_str());
+    if (const KeyFunctionList* list = KeyFunctionListOfKind(form.kind)) {
+        SelectComboItemByData(dialog.GetDlgItem(static_cast<UINT>(list->controlId)), form.listCode);
+    }
+    SelectComboItemByData(dialog.GetDlgItem(controls.kind), static_cast<LPARAM>(form.kind));
+}
+
+KeyFunctionKind SelectedKeyFunctionKind(const Wnd& dialog, const KeyFunctionControls& controls) {
+    const LPARAM kind = SelectedComboData(dialog.GetDlgItem(controls.kind));
+    return kind < 0 ? KeyFunctionKind::SendString : static_cast<KeyFunctionKind>(kind);
+}
+
+KeyAssignmentForm ReadKeyFunctionForm(const Wnd& dialog, const KeyFunctionControls& controls) {
+    KeyAssignmentForm form;
+    form.kind = SelectedKeyFunctionKind(dialog, controls);
+    if (const KeyFunctionList* list = KeyFunctionListOfKind(form.kind)) {
+        form.listCode = static_cast<int>(
+            SelectedComboData(dialog.GetDlgItem(static_cast<UINT>(list->controlId))));
+    }
+    form.sendText = WindowText(dialog.GetDlgItem(controls.sendText));
+    form.path = WindowText(dialog.GetDlgItem(controls.path));
+    form.arguments = WindowText(dialog.GetDlgItem(controls.arguments));
+    return form;
 }
 
 LONG_PTR BrowseForFunctionFile(HWND edit, Wnd* parent, bool program) {

@@ -21,18 +21,9 @@ using namespace platform;
 
 namespace {
 
-// The controls that show a kind's value; all are hidden before a kind shows its own.
-constexpr UINT kValueControls[] = {
-    IDC_KEY_SEND_TEXT,
-    IDC_KEY_MENU_FUNCTIONS,
-    IDC_KEY_SCROLLBAR_FUNCTIONS,
-    IDC_KEY_TELNET_FUNCTIONS,
-    IDC_KEY_VT_FUNCTIONS,
-    IDC_KEY_SSH_FUNCTIONS,
-    IDC_KEY_PATH,
-    IDC_KEY_BROWSE,
-    IDC_KEY_ARGUMENTS_TITLE,
-    IDC_KEY_ARGUMENTS,
+constexpr KeyFunctionControls kSelectedKeyControls{
+    IDC_KEY_FUNCTION, IDC_KEY_VALUE_TITLE,     IDC_KEY_SEND_TEXT, IDC_KEY_PATH,
+    IDC_KEY_BROWSE,   IDC_KEY_ARGUMENTS_TITLE, IDC_KEY_ARGUMENTS,
 };
 
 }  // namespace
@@ -108,62 +99,20 @@ bool SelectedKeyDialog::OnInitDialog() {
 void SelectedKeyDialog::setField(int code, const std::u16string& text) {
     const std::u16string proposal = button_->SendText(mapModifiers(modifierBits_));
     const KeyAssignmentForm form = OpenKeyAssignment(code, text, proposal, ScriptingDisabled());
-    SetWindowTextW(GetDlgItem(IDC_KEY_SEND_TEXT), form.sendText.c_str());
-    SetWindowTextW(GetDlgItem(IDC_KEY_PATH), form.path.c_str());
-    SetWindowTextW(GetDlgItem(IDC_KEY_ARGUMENTS), form.arguments.c_str());
-    if (const KeyFunctionList* list = KeyFunctionListOfKind(form.kind)) {
-        SelectComboItemByData(GetDlgItem(static_cast<UINT>(list->controlId)), form.listCode);
-    }
-    SelectComboItemByData(GetDlgItem(IDC_KEY_FUNCTION), static_cast<LPARAM>(form.kind));
+    ShowKeyFunctionForm(*this, kSelectedKeyControls, form);
     ShowKind(form.kind);
 }
 
 void SelectedKeyDialog::ShowKind(KeyFunctionKind kind) {
-    for (UINT id : kValueControls) {
-        ShowWindow(GetDlgItem(id), SW_HIDE);
-    }
-    ShowWindow(GetDlgItem(IDC_KEY_DEFAULT), SW_SHOW);
-    auto show = [this](UINT id) { ShowWindow(GetDlgItem(id), SW_SHOW); };
-    if (kind == KeyFunctionKind::SendString) {
-        show(IDC_KEY_SEND_TEXT);
-    } else if (const KeyFunctionList* list = KeyFunctionListOfKind(kind)) {
-        show(static_cast<UINT>(list->controlId));
-    } else if (kind == KeyFunctionKind::RunScript || kind == KeyFunctionKind::LaunchApplication) {
-        show(IDC_KEY_PATH);
-        show(IDC_KEY_BROWSE);
-        if (kind == KeyFunctionKind::RunScript) {
-            ShowWindow(GetDlgItem(IDC_KEY_DEFAULT), SW_HIDE);
-        } else {
-            show(IDC_KEY_ARGUMENTS_TITLE);
-            show(IDC_KEY_ARGUMENTS);
-        }
-    }
-    SetWindowTextW(GetDlgItem(IDC_KEY_VALUE_TITLE), KeyFunctionKindTitle(kind));
+    ShowKeyFunctionKind(*this, kSelectedKeyControls, kind);
+    ShowWindow(GetDlgItem(IDC_KEY_DEFAULT), kind == KeyFunctionKind::RunScript ? SW_HIDE : SW_SHOW);
     const std::u16string combination =
         mapModifiersToString(modifierBits_) + LookupVirtualKeyName(virtualKey_);
     SetWindowTextW(GetDlgItem(IDC_KEY_COMBINATION), combination.c_str());
 }
 
 KeyFunctionKind SelectedKeyDialog::SelectedKind() const {
-    const LPARAM kind = SelectedComboData(GetDlgItem(IDC_KEY_FUNCTION));
-    return kind < 0 ? KeyFunctionKind::SendString : static_cast<KeyFunctionKind>(kind);
-}
-
-std::u16string SelectedKeyDialog::ItemText(UINT id) const {
-    return WindowText(GetDlgItem(id));
-}
-
-KeyAssignmentForm SelectedKeyDialog::ReadForm() const {
-    KeyAssignmentForm form;
-    form.kind = SelectedKind();
-    if (const KeyFunctionList* list = KeyFunctionListOfKind(form.kind)) {
-        form.listCode =
-            static_cast<int>(SelectedComboData(GetDlgItem(static_cast<UINT>(list->controlId))));
-    }
-    form.sendText = ItemText(IDC_KEY_SEND_TEXT);
-    form.path = ItemText(IDC_KEY_PATH);
-    form.arguments = ItemText(IDC_KEY_ARGUMENTS);
-    return form;
+    return SelectedKeyFunctionKind(*this, kSelectedKeyControls);
 }
 
 void SelectedKeyDialog::OnSelchangeFunctionList() {
@@ -187,7 +136,8 @@ void SelectedKeyDialog::OnOK() {
     const int index = KeyIndex();
     const int code = keymap_->GetKeyCode(index);
     const std::u16string text = keymap_->GetKeyValue(index);
-    const KeyAssignment assignment = ApplyKeyAssignment(ReadForm(), code, text);
+    const KeyAssignment assignment =
+        ApplyKeyAssignment(ReadKeyFunctionForm(*this, kSelectedKeyControls), code, text);
     if (assignment.code != code) {
         keymap_->SetKeyCode(index, assignment.code);
     }

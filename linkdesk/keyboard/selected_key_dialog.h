@@ -53,8 +53,6 @@ private:
     void setField(int code, const std::u16string& text);
     void ShowKind(KeyFunctionKind kind);
     KeyFunctionKind SelectedKind() const;
-    KeyAssignmentForm ReadForm() const;
-    std::u16string ItemText(platform::UINT id) const;
 
     GlobalConfig* config_;
     Keymap* keymap_;

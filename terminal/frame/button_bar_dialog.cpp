@@ -19,18 +19,9 @@ using namespace platform;
 
 namespace {
 
-// The controls that show a kind's value, hidden before a kind shows its own.
-constexpr UINT kButtonValueControls[] = {
-    IDC_BUTTON_SEND_TEXT,
-    IDC_BUTTON_MENU_FUNCTIONS,
-    IDC_BUTTON_SCROLLBAR_FUNCTIONS,
-    IDC_BUTTON_TELNET_FUNCTIONS,
-    IDC_BUTTON_VT_FUNCTIONS,
-    IDC_BUTTON_SSH_FUNCTIONS,
-    IDC_BUTTON_PATH,
-    IDC_BUTTON_BROWSE,
-    IDC_BUTTON_ARGUMENTS_TITLE,
-    IDC_BUTTON_ARGUMENTS,
+constexpr KeyFunctionControls kButtonControls{
+    IDC_BUTTON_KIND,   IDC_BUTTON_VALUE_TITLE,     IDC_BUTTON_SEND_TEXT, IDC_BUTTON_PATH,
+    IDC_BUTTON_BROWSE, IDC_BUTTON_ARGUMENTS_TITLE, IDC_BUTTON_ARGUMENTS,
 };
 // The group of the string's escapes, shown for "Send String" only.
 constexpr UINT kButtonEscapeControls[] = {
@@ -126,51 +117,21 @@ bool ButtonBarDialog::OnInitDialog() {
     FillKeyFunctionLists(*this);
     const ProfileUserButtonMap::Item& button = map_->GetAt(index_);
     SetWindowTextW(GetDlgItem(IDC_BUTTON_LABEL), button.label);
-    ShowForm(OpeningButtonForm(button));
+    const KeyAssignmentForm form = OpeningButtonForm(button);
+    ShowKeyFunctionForm(*this, kButtonControls, form);
+    ShowKind(form.kind);
     return true;
 }
 
-void ButtonBarDialog::ShowForm(const KeyAssignmentForm& form) {
-    SetWindowTextW(GetDlgItem(IDC_BUTTON_SEND_TEXT), form.sendText.c_str());
-    SetWindowTextW(GetDlgItem(IDC_BUTTON_PATH), form.path.c_str());
-    SetWindowTextW(GetDlgItem(IDC_BUTTON_ARGUMENTS), form.arguments.c_str());
-    if (const KeyFunctionList* list = KeyFunctionListOfKind(form.kind)) {
-        SelectComboItemByData(GetDlgItem(static_cast<UINT>(list->controlId)), form.listCode);
-    }
-    SelectComboItemByData(GetDlgItem(IDC_BUTTON_KIND), static_cast<LPARAM>(form.kind));
-    ShowKind(form.kind);
-}
-
 void ButtonBarDialog::ShowKind(KeyFunctionKind kind) {
-    for (UINT id : kButtonValueControls) {
-        ShowWindow(GetDlgItem(id), SW_HIDE);
-    }
-    auto show = [this](UINT id) { ShowWindow(GetDlgItem(id), SW_SHOW); };
-    if (kind == KeyFunctionKind::SendString) {
-        show(IDC_BUTTON_SEND_TEXT);
-    } else if (const KeyFunctionList* list = KeyFunctionListOfKind(kind)) {
-        show(static_cast<UINT>(list->controlId));
-    } else {
-        show(IDC_BUTTON_PATH);
-        show(IDC_BUTTON_BROWSE);
-        if (kind == KeyFunctionKind::LaunchApplication) {
-            show(IDC_BUTTON_ARGUMENTS_TITLE);
-            show(IDC_BUTTON_ARGUMENTS);
-        }
-    }
+    ShowKeyFunctionKind(*this, kButtonControls, kind);
     for (UINT id : kButtonEscapeControls) {
         ShowWindow(GetDlgItem(id), kind == KeyFunctionKind::SendString ? SW_SHOW : SW_HIDE);
     }
-    SetWindowTextW(GetDlgItem(IDC_BUTTON_VALUE_TITLE), KeyFunctionKindName(kind));
 }
 
 KeyFunctionKind ButtonBarDialog::SelectedKind() const {
-    const LPARAM kind = SelectedComboData(GetDlgItem(IDC_BUTTON_KIND));
-    return kind < 0 ? KeyFunctionKind::SendString : static_cast<KeyFunctionKind>(kind);
-}
-
-std::u16string ButtonBarDialog::ItemText(UINT id) const {
-    return WindowText(GetDlgItem(id));
+    return SelectedKeyFunctionKind(*this, kButtonControls);
 }
 
 void ButtonBarDialog::OnKindChange() {
@@ -191,16 +152,8 @@ void ButtonBarDialog::OnClear() {
 }
 
 void ButtonBarDialog::OnOK() {
-    KeyAssignmentForm form;
-    form.kind = SelectedKind();
-    if (const KeyFunctionList* list = KeyFunctionListOfKind(form.kind)) {
-        form.listCode =
-            static_cast<int>(SelectedComboData(GetDlgItem(static_cast<UINT>(list->controlId))));
-    }
-    form.sendText = ItemText(IDC_BUTTON_SEND_TEXT);
-    form.path = ItemText(IDC_BUTTON_PATH);
-    form.arguments = ItemText(IDC_BUTTON_ARGUMENTS);
-    const YUnicodeString label = ButtonString(ItemText(IDC_BUTTON_LABEL));
+    const KeyAssignmentForm form = ReadKeyFunctionForm(*this, kButtonControls);
+    const YUnicodeString label = ButtonString(WindowText(GetDlgItem(IDC_BUTTON_LABEL)));
     // A bar that cannot be saved keeps its button as it was; the dialog keeps the edits.
     const ProfileUserButtonMap::Item previous = map_->GetAt(index_);
     map_->SetItem(index_, ButtonOfForm(form, label));

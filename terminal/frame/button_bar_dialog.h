@@ -35,10 +35,9 @@ private:
     void OnBrowse();
     void OnClear();
 
-    void ShowForm(const KeyAssignmentForm& form);
+    // Shows the kind's controls, and the string's escapes for "Send String".
     void ShowKind(KeyFunctionKind kind);
     KeyFunctionKind SelectedKind() const;
-    std::u16string ItemText(platform::UINT id) const;
 
     YUnknownPointer<ProfileUserButtonMap> map_;
     int index_;

@@ -1,6 +1,7 @@
 // The key buttons and the key-mapping dialogs on an X server, as a person sees and uses
 // them: each shown, compared with a reviewed image in 8 x 8 blocks (the image of the run
-// is written beside the test's temporary files), then answered with XTest keys and clicks.
+// is written beside the test's temporary files; ONDREL_WRITE_PAINT_LOG=1 replaces the
+// reviewed one), then answered with XTest keys and clicks.
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/keysym.h>
@@ -15,8 +16,6 @@
 #include "linkdesk/keyboard/next_key_dialog.h"
 #include "linkdesk/keyboard/selected_key_dialog.h"
 #include "linkdesk/keymap/keymap.h"
-#include "platform/drawing/drawing_backends.h"
-#include "platform/drawing/gdi_objects.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/framework/wnd.h"
 #include "platform/window/virtual_keys.h"
@@ -45,34 +44,11 @@ void ExpectLooksReviewed(HWND window, const std::string& name) {
     XSync(peer, False);
     RECT client{};
     GetClientRect(window, &client);
-    const int width = client.right;
-    const int height = client.bottom;
-    std::vector<DWORD> expected;
-    if (HBITMAP reviewed = LoadBitmapPng(kReviewed + "/" + name + ".png")) {
-        expected = GetBitmapPixels(reviewed);
-        DeleteObject(reviewed);
-    }
-    std::vector<DWORD> captured;
-    int difference = 256;
-    // Painting settles within a few frames; the comparison is made again until then.
-    x11test::PumpUntil([&] {
-        captured = x11test::CaptureWindowPixels(xid, width, height);
-        if (captured.size() != static_cast<std::size_t>(width * height)) {
-            return false;
-        }
-        difference = expected.size() == captured.size()
-                         ? ImageBlockDifference(expected, captured, width)
-                         : 256;
-        return difference <= kBlockTolerance;
-    });
-    const std::string written = ::testing::TempDir() + name + ".png";
-    if (captured.size() == static_cast<std::size_t>(width * height)) {
-        HBITMAP bitmap = CreateBitmap(width, height, 1, 32, captured.data());
-        SaveBitmapPng(bitmap, written);
-        DeleteObject(bitmap);
-    }
-    EXPECT_LE(difference, kBlockTolerance)
-        << "compare " << written << " with the reviewed " << kReviewed << "/" << name << ".png";
+    const std::string reviewed = kReviewed + "/" + name + ".png";
+    EXPECT_LE(x11test::CompareWithReviewed(xid, SIZE{client.right, client.bottom}, reviewed,
+                                           name + ".png", kBlockTolerance),
+              kBlockTolerance)
+        << "compare " << ::testing::TempDir() << name << ".png with the reviewed " << reviewed;
 }
 
 POINT CentreOnScreen(HWND dialog, int id) {
