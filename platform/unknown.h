@@ -19,8 +19,26 @@ struct GUID {
 };
 static_assert(sizeof(GUID) == 16);
 
+constexpr bool operator==(const GUID& a, const GUID& b) {
+    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) {
+        return false;
+    }
+    for (int i = 0; i < 8; ++i) {
+        if (a.Data4[i] != b.Data4[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 using IID = GUID;
 using REFIID = const IID&;
+using CLSID = GUID;
+using REFCLSID = const CLSID&;
+
+// The interface identifier of IUnknown itself, and the null identifier.
+inline constexpr IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr IID IID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 
 class IUnknown {
 public:

@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "platform/automation/dispatch.h"
 #include "platform/automation/variant_internal.h"
 
 namespace platform {
@@ -75,10 +76,15 @@ bool variant_internal::IsKnownKind(VARTYPE type) {
     switch (type) {
         case VT_EMPTY:
         case VT_NULL:
+        case VT_I2:
         case VT_I4:
+        case VT_R8:
         case VT_DATE:
         case VT_BSTR:
+        case VT_DISPATCH:
+        case VT_ERROR:
         case VT_BOOL:
+        case VT_UNKNOWN:
         case VT_UI4:
         case VT_INT:
         case VT_UINT:
@@ -88,6 +94,13 @@ bool variant_internal::IsKnownKind(VARTYPE type) {
         default:
             return false;
     }
+}
+
+IUnknown* variant_internal::ObjectOf(const VARIANT& value) {
+    if (value.vt == VT_DISPATCH) {
+        return value.pdispVal;
+    }
+    return value.vt == VT_UNKNOWN ? value.punkVal : nullptr;
 }
 
 void VariantInit(VARIANT* variant) {
@@ -101,16 +114,28 @@ HRESULT VariantClear(VARIANT* variant) {
     if (variant == nullptr) {
         return E_POINTER;
     }
-    if (!variant_internal::IsKnownKind(variant->vt)) {
-        return DISP_E_BADVARTYPE;
-    }
-    if (variant->vt == VT_BSTR) {
-        SysFreeString(variant->bstrVal);
-    } else if (variant->vt == (VT_ARRAY | VT_VARIANT)) {
-        const HRESULT result = SafeArrayDestroy(variant->parray);
-        if (FAILED(result)) {
-            return result;
+    switch (variant->vt) {
+        case VT_BSTR:
+            SysFreeString(variant->bstrVal);
+            break;
+        case VT_DISPATCH:
+        case VT_UNKNOWN:
+            if (IUnknown* object = variant_internal::ObjectOf(*variant)) {
+                object->Release();
+            }
+            break;
+        case VT_ARRAY | VT_VARIANT: {
+            const HRESULT result = SafeArrayDestroy(variant->parray);
+            if (FAILED(result)) {
+                return result;
+            }
+            break;
         }
+        default:
+            if (!variant_internal::IsKnownKind(variant->vt)) {
+                return DISP_E_BADVARTYPE;
+            }
+            break;
     }
     variant->vt = VT_EMPTY;
     return S_OK;
@@ -139,6 +164,8 @@ HRESULT VariantCopy(VARIANT* destination, const VARIANT* source) {
         if (FAILED(result)) {
             return result;
         }
+    } else if (IUnknown* object = variant_internal::ObjectOf(*source)) {
+        object->AddRef();
     }
     return variant_internal::ReplaceVariant(destination, &copy);
 }

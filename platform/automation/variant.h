@@ -8,10 +8,11 @@
 // BSTRs are made and freed only by the Sys... calls below.
 //
 // A VARIANT holds one value whose kind is its vt; it owns the string of a VT_BSTR and the
-// array of a VT_ARRAY kind, never what a VT_BYREF kind points at. VariantClear frees what the
-// value owns and makes it VT_EMPTY. Only the kinds listed in VARENUM are known (with
-// VT_ARRAY and VT_BYREF only over VT_VARIANT); every call refuses other kinds with
-// DISP_E_BADVARTYPE.
+// array of a VT_ARRAY kind, holds one reference on the object of a VT_DISPATCH or
+// VT_UNKNOWN (which may be null: the empty object reference), and never owns what a
+// VT_BYREF kind points at. VariantClear frees what the value owns and makes it VT_EMPTY.
+// Only the kinds listed in VARENUM are known (with VT_ARRAY and VT_BYREF only over
+// VT_VARIANT); every call refuses other kinds with DISP_E_BADVARTYPE.
 //
 // A DATE counts days since 30 December 1899 00:00; its fraction is the time of day. Before
 // that day the fraction still counts forward from the start of the day: -1.25 is
@@ -25,6 +26,9 @@
 namespace platform {
 
 using USHORT = unsigned short;
+using SHORT = short;
+using DOUBLE = double;
+using SCODE = LONG;
 using OLECHAR = char16_t;
 using BSTR = OLECHAR*;
 using VARTYPE = unsigned short;
@@ -37,11 +41,16 @@ constexpr VARIANT_BOOL VARIANT_FALSE = 0;
 enum VARENUM : VARTYPE {
     VT_EMPTY = 0,
     VT_NULL = 1,
+    VT_I2 = 2,
     VT_I4 = 3,
+    VT_R8 = 5,
     VT_DATE = 7,
     VT_BSTR = 8,
+    VT_DISPATCH = 9,  // an IDispatch reference, or null
+    VT_ERROR = 10,    // an SCODE; DISP_E_PARAMNOTFOUND marks an argument left out
     VT_BOOL = 11,
     VT_VARIANT = 12,  // only as the element kind of an array or behind VT_BYREF
+    VT_UNKNOWN = 13,  // an IUnknown reference, or null
     VT_UI4 = 19,
     VT_INT = 22,        // a machine int (32 bits); otherwise as VT_I4
     VT_UINT = 23,       // a machine unsigned int (32 bits); otherwise as VT_UI4
@@ -50,12 +59,14 @@ enum VARENUM : VARTYPE {
     VT_TYPEMASK = 0x0FFF,
 };
 
+constexpr HRESULT DISP_E_PARAMNOTFOUND = static_cast<HRESULT>(0x80020004u);
 constexpr HRESULT DISP_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005u);
 constexpr HRESULT DISP_E_BADVARTYPE = static_cast<HRESULT>(0x80020008u);
 constexpr HRESULT DISP_E_OVERFLOW = static_cast<HRESULT>(0x8002000Au);
 constexpr HRESULT DISP_E_BADINDEX = static_cast<HRESULT>(0x8002000Bu);
 constexpr HRESULT DISP_E_ARRAYISLOCKED = static_cast<HRESULT>(0x8002000Du);
 
+class IDispatch;
 struct SAFEARRAY;
 struct VARIANT {
     VARTYPE vt;
@@ -63,6 +74,7 @@ struct VARIANT {
     WORD wReserved2;
     WORD wReserved3;
     union {
+        SHORT iVal;
         LONG lVal;
         ULONG ulVal;
         INT intVal;
@@ -70,9 +82,12 @@ struct VARIANT {
         LONGLONG llVal;
         ULONGLONG ullVal;
         VARIANT_BOOL boolVal;
+        DOUBLE dblVal;
         DATE date;
+        SCODE scode;
         BSTR bstrVal;
         IUnknown* punkVal;
+        IDispatch* pdispVal;
         SAFEARRAY* parray;  // VT_ARRAY | VT_VARIANT
         VARIANT* pvarVal;   // VT_BYREF | VT_VARIANT
         void* byref;
@@ -122,25 +137,35 @@ constexpr USHORT VARIANT_LOCALBOOL = 0x10;  // the same here: the texts are not 
 // VT_VARIANT source is replaced by the variant it points at (one level). The destination
 // must hold a valid variant and may be the source; on failure it is unchanged.
 //
-// Conversions among VT_EMPTY, VT_I4, VT_UI4, VT_INT, VT_UINT, VT_BOOL, VT_DATE and VT_BSTR,
-// independent of any locale:
+// Conversions among VT_EMPTY, VT_I2, VT_I4, VT_UI4, VT_INT, VT_UINT, VT_R8, VT_BOOL, VT_DATE
+// and VT_BSTR, independent of any locale:
 // - VT_EMPTY converts to 0, VARIANT_FALSE, the date 0.0 and the empty string; anything but
-//   an array or VT_NULL converts to VT_EMPTY.
-// - Numbers convert to each other when the value fits (else DISP_E_OVERFLOW); to VT_BOOL as
-//   VARIANT_TRUE when not 0; to a date as that many days, within the valid dates (else
-//   DISP_E_OVERFLOW); to text in decimal.
+//   an array, VT_NULL or VT_ERROR converts to VT_EMPTY.
+// - Numbers convert to each other when the value fits (else DISP_E_OVERFLOW); a VT_R8 (or a
+//   date) becomes a whole number rounded to the nearest whole, halves to even. Numbers
+//   convert to VT_BOOL as VARIANT_TRUE when not 0; to a date as that many days, within the
+//   valid dates (else DISP_E_OVERFLOW); to text in decimal. A VT_R8 is written with up to
+//   15 significant digits, in exponent form ("1.5E-07", "1E+20") when its decimal exponent
+//   is below -4 or 15 and above; one that is not a finite number does not convert to a
+//   whole number, a date or text (DISP_E_OVERFLOW).
 // - VT_BOOL converts to the numbers -1 (0xFFFFFFFF when unsigned) or 0, and to text as
 //   "-1" or "0", or "True" or "False" with VARIANT_ALPHABOOL or VARIANT_LOCALBOOL.
-// - A date converts to a number rounded to the nearest whole (halves to even), to VT_BOOL
-//   as VARIANT_TRUE when not 0, and to text as "MM/dd/yyyy HH:mm:ss" (the time alone on
-//   30 December 1899, the date alone at midnight); E_INVALIDARG for a date out of range.
+// - A date converts to a number as above, to VT_BOOL as VARIANT_TRUE when not 0, and to
+//   text as "MM/dd/yyyy HH:mm:ss" (the time alone on 30 December 1899, the date alone at
+//   midnight); E_INVALIDARG for a date out of range.
 // - Text converts to a number when it is one in the form [white][sign]digits[.digits]
-//   [(e|E)[sign]digits][white] (rounded as a date is); to VT_BOOL from "True" or "False"
-//   (in any case) or a number; to a date from "M/d/yyyy" or "yyyy-M-d", each optionally
-//   followed by a space or 'T' and "H:mm" or "H:mm:ss", or from the time alone.
-//   Other text is DISP_E_TYPEMISMATCH.
-// - A value converts to its own kind as a copy (arrays too); VT_NULL, arrays and the kinds
-//   above convert to nothing else: DISP_E_TYPEMISMATCH.
+//   [(e|E)[sign]digits][white], or "&H" and up to 8 hexadecimal or "&O" and up to 11 octal
+//   digits, a 32-bit pattern read as a signed number ("&HFFFFFFFF" is -1); to VT_BOOL
+//   from "True" or "False" (in any case) or a number; to a date from "M/d/yyyy" or
+//   "yyyy-M-d", each optionally followed by a space or 'T' and "H:mm" or "H:mm:ss", or
+//   from the time alone. Other text is DISP_E_TYPEMISMATCH.
+// - An object converts to VT_DISPATCH or VT_UNKNOWN through QueryInterface (a null one
+//   stays null; one without the interface is DISP_E_TYPEMISMATCH), and to the other kinds
+//   above through its default value, the result of Invoke with DISPID_VALUE and
+//   DISPATCH_PROPERTYGET (DISP_E_TYPEMISMATCH for a null object, one without a default
+//   value, or a default value that is itself an object).
+// - A value converts to its own kind as a copy (arrays too); VT_NULL, VT_ERROR, arrays and
+//   the kinds above convert to nothing else: DISP_E_TYPEMISMATCH.
 // S_OK; E_INVALIDARG for a null argument or reference; DISP_E_BADVARTYPE for an unknown
 // kind; DISP_E_TYPEMISMATCH; DISP_E_OVERFLOW; E_OUTOFMEMORY.
 HRESULT VariantChangeType(VARIANT* destination, const VARIANT* source, USHORT flags, VARTYPE type);
@@ -153,9 +178,14 @@ struct SAFEARRAYBOUND {
     LONG lLbound;
 };
 
-// An array's descriptor. Only one-dimensional arrays of VARIANTs are made here: cDims 1,
-// cbElements sizeof(VARIANT), fFeatures FADF_HAVEVARTYPE | FADF_VARIANT. cLocks counts
-// the accesses to pvData in progress; a locked array cannot be destroyed.
+// An array's descriptor. Only arrays of VARIANTs are made here, of 1 to kMaxArrayDimensions
+// dimensions: cbElements sizeof(VARIANT), fFeatures FADF_HAVEVARTYPE | FADF_VARIANT. The
+// descriptor holds cDims bounds (rgsabound is as long as that), in the platform's order:
+// the last dimension first, so rgsabound[0] is the last dimension and
+// rgsabound[cDims - 1] the first. The elements lie with the first index varying fastest,
+// so that changing the count of the last dimension keeps every element in place (see
+// SafeArrayRedim). cLocks counts the accesses to pvData in progress; a locked array cannot
+// be destroyed or resized.
 struct SAFEARRAY {
     USHORT cDims;
     USHORT fFeatures;
@@ -167,10 +197,12 @@ struct SAFEARRAY {
 
 constexpr USHORT FADF_HAVEVARTYPE = 0x0080;
 constexpr USHORT FADF_VARIANT = 0x0800;
+constexpr UINT kMaxArrayDimensions = 60;
 
-// A new array of `bounds[0].cElements` VT_EMPTY variants indexed from `bounds[0].lLbound`.
-// Null unless `type` is VT_VARIANT and `dimensions` is 1, when the last index would not fit
-// a LONG, when the data would exceed 2 GiB, or when memory runs out.
+// A new array of VT_EMPTY variants with one bound per dimension, given first dimension
+// first: `bounds[0]` is the first dimension. Null unless `type` is VT_VARIANT and
+// `dimensions` is 1 to kMaxArrayDimensions, when the last index of a dimension would not
+// fit a LONG, when the data would exceed 2 GiB, or when memory runs out.
 SAFEARRAY* SafeArrayCreate(VARTYPE type, UINT dimensions, SAFEARRAYBOUND* bounds);
 // SafeArrayCreate of one dimension.
 SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG elements);
@@ -180,20 +212,31 @@ HRESULT SafeArrayDestroy(SAFEARRAY* array);
 // A new array of the same bounds holding copies (VariantCopy) of the elements. S_OK;
 // E_INVALIDARG for a null argument; E_OUTOFMEMORY; with `*copy` null on failure.
 HRESULT SafeArrayCopy(SAFEARRAY* array, SAFEARRAY** copy);
+// Gives the last dimension a new bound, keeping the elements whose indices lie in both
+// bounds (a whole slice of the other dimensions for each index of the last one): new
+// elements are VT_EMPTY, dropped ones are cleared. S_OK; E_INVALIDARG for a null argument
+// or a bound whose last index would not fit a LONG; DISP_E_ARRAYISLOCKED while the data is
+// accessed; E_OUTOFMEMORY, with the array unchanged.
+HRESULT SafeArrayRedim(SAFEARRAY* array, SAFEARRAYBOUND* bound);
 // The number of dimensions (0 for null).
 UINT SafeArrayGetDim(SAFEARRAY* array);
-// The lower and upper bound of dimension `dimension` (counted from 1); for an empty array
-// the upper bound is one less than the lower. S_OK; E_INVALIDARG for a null argument;
-// DISP_E_BADINDEX for another dimension.
+// The lower and upper bound of dimension `dimension` (counted from 1, the first dimension
+// first); for an empty dimension the upper bound is one less than the lower. S_OK;
+// E_INVALIDARG for a null argument; DISP_E_BADINDEX for a dimension the array lacks.
 HRESULT SafeArrayGetLBound(SAFEARRAY* array, UINT dimension, LONG* bound);
 HRESULT SafeArrayGetUBound(SAFEARRAY* array, UINT dimension, LONG* bound);
-// Writes a copy of the element at `indices[0]` into `*element`, which must not own
+// Writes a copy of the element at `indices` (one index per dimension, in the descriptor's
+// order: `indices[0]` is the last dimension's) into `*element`, which must not own
 // anything (it is overwritten, not cleared). S_OK; E_INVALIDARG for a null argument;
 // DISP_E_BADINDEX outside the bounds; E_OUTOFMEMORY.
 HRESULT SafeArrayGetElement(SAFEARRAY* array, LONG* indices, void* element);
-// Replaces the element at `indices[0]` by a copy of `*element` (a VARIANT). Same results,
+// Replaces the element at `indices` by a copy of `*element` (a VARIANT). Same results,
 // and the element is unchanged on failure.
 HRESULT SafeArrayPutElement(SAFEARRAY* array, LONG* indices, void* element);
+// The address of the element at `indices` (as SafeArrayGetElement reads them) inside the
+// array's data, which the caller may read and change in place. S_OK; E_INVALIDARG;
+// DISP_E_BADINDEX.
+HRESULT SafeArrayPtrOfIndex(SAFEARRAY* array, LONG* indices, void** element);
 // Locks the array and gives the address of its first element. S_OK; E_INVALIDARG for a
 // null argument.
 HRESULT SafeArrayAccessData(SAFEARRAY* array, void** data);

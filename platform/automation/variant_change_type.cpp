@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/automation/dispatch.h"
 #include "platform/automation/variant.h"
 #include "platform/automation/variant_internal.h"
 #include "platform/text.h"
@@ -38,10 +39,52 @@ bool CopyDigits(std::u16string_view text, std::size_t* position, std::string* as
     return *position != start;
 }
 
+int DigitValue(char16_t c) {
+    if (IsDigit(c)) {
+        return c - u'0';
+    }
+    if (c >= u'a' && c <= u'f') {
+        return c - u'a' + 10;
+    }
+    if (c >= u'A' && c <= u'F') {
+        return c - u'A' + 10;
+    }
+    return 99;
+}
+
+// "&H" and hexadecimal digits, or "&O" and octal digits (the marker already checked): a
+// 32-bit pattern read as a signed number.
+HRESULT ParseRadixNumber(std::u16string_view text, double* number) {
+    const bool hex = text[1] == u'H' || text[1] == u'h';
+    const int radix = hex ? 16 : 8;
+    const std::size_t maxDigits = hex ? 8 : 11;
+    const std::u16string_view digits = text.substr(2);
+    if (digits.empty()) {
+        return DISP_E_TYPEMISMATCH;
+    }
+    unsigned long long value = 0;
+    for (char16_t c : digits) {
+        if (DigitValue(c) >= radix) {
+            return DISP_E_TYPEMISMATCH;
+        }
+        value = value * radix + DigitValue(c);
+    }
+    if (digits.size() > maxDigits || value > 0xFFFFFFFFull) {
+        return DISP_E_OVERFLOW;
+    }
+    *number = static_cast<LONG>(static_cast<ULONG>(value));
+    return S_OK;
+}
+
 // The number written as [white][sign]digits[.digits][(e|E)[sign]digits][white] (a leading
-// or trailing '.' with digits on its other side is accepted too).
+// or trailing '.' with digits on its other side is accepted too), or in hexadecimal or
+// octal after "&H" or "&O".
 HRESULT ParseNumber(std::u16string_view text, double* number) {
     text = TrimWhite(text);
+    if (text.size() >= 2 && text[0] == u'&' &&
+        (text[1] == u'H' || text[1] == u'h' || text[1] == u'O' || text[1] == u'o')) {
+        return ParseRadixNumber(text, number);
+    }
     std::string ascii;
     std::size_t position = 0;
     if (position < text.size() && (text[position] == u'+' || text[position] == u'-')) {
@@ -102,9 +145,15 @@ HRESULT NumberOf(const VARIANT& value, double* number) {
         case VT_EMPTY:
             *number = 0.0;
             return S_OK;
+        case VT_I2:
+            *number = value.iVal;
+            return S_OK;
         case VT_I4:
         case VT_INT:
             *number = value.lVal;
+            return S_OK;
+        case VT_R8:
+            *number = value.dblVal;
             return S_OK;
         case VT_UI4:
         case VT_UINT:
@@ -133,6 +182,25 @@ HRESULT WholeNumberOf(const VARIANT& value, double lowest, double highest, doubl
     *whole = RoundHalfEven(number);
     // Written so that a NaN fails too.
     return *whole >= lowest && *whole <= highest ? S_OK : DISP_E_OVERFLOW;
+}
+
+HRESULT ToShort(const VARIANT& value, SHORT* out) {
+    double whole = 0.0;
+    const HRESULT result = WholeNumberOf(value, std::numeric_limits<SHORT>::min(),
+                                         std::numeric_limits<SHORT>::max(), &whole);
+    if (SUCCEEDED(result)) {
+        *out = static_cast<SHORT>(whole);
+    }
+    return result;
+}
+
+HRESULT ToDouble(const VARIANT& value, double* out) {
+    double number = 0.0;
+    const HRESULT result = NumberOf(value, &number);
+    if (SUCCEEDED(result)) {
+        *out = number;
+    }
+    return result;
 }
 
 HRESULT ToSigned(const VARIANT& value, LONG* out) {
@@ -201,15 +269,44 @@ void AppendDecimal(Number number, std::u16string* text) {
     }
 }
 
+// Up to 15 significant digits; the exponent form ("1.5E-07", "1E+20") below 1E-04 and
+// from 1E+15 on.
+HRESULT AppendDouble(double number, std::u16string* text) {
+    if (!std::isfinite(number)) {
+        return DISP_E_OVERFLOW;
+    }
+    if (number == 0.0) {
+        text->push_back(u'0');  // no sign for -0
+        return S_OK;
+    }
+    char buffer[32];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::general, 15);
+    for (const char* c = buffer; c != end; ++c) {
+        text->push_back(*c == 'e' ? u'E' : static_cast<char16_t>(*c));
+    }
+    return S_OK;
+}
+
 HRESULT ToText(const VARIANT& value, USHORT flags, BSTR* out) {
     std::u16string text;
     switch (value.vt) {
         case VT_EMPTY:
             break;
+        case VT_I2:
+            AppendDecimal(value.iVal, &text);
+            break;
         case VT_I4:
         case VT_INT:
             AppendDecimal(value.lVal, &text);
             break;
+        case VT_R8: {
+            const HRESULT result = AppendDouble(value.dblVal, &text);
+            if (FAILED(result)) {
+                return result;
+            }
+            break;
+        }
         case VT_UI4:
         case VT_UINT:
             AppendDecimal(value.ulVal, &text);
@@ -235,15 +332,77 @@ HRESULT ToText(const VARIANT& value, USHORT flags, BSTR* out) {
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
+// An object as the other object kind, through QueryInterface; null stays null.
+HRESULT ToObject(const VARIANT& value, VARTYPE type, VARIANT* result) {
+    IUnknown* object = variant_internal::ObjectOf(value);
+    if (object == nullptr) {
+        result->punkVal = nullptr;
+    } else {
+        void* found = nullptr;
+        if (FAILED(object->QueryInterface(type == VT_DISPATCH ? IID_IDispatch : IID_IUnknown,
+                                          &found))) {
+            return DISP_E_TYPEMISMATCH;
+        }
+        if (type == VT_DISPATCH) {
+            result->pdispVal = static_cast<IDispatch*>(found);
+        } else {
+            result->punkVal = static_cast<IUnknown*>(found);
+        }
+    }
+    result->vt = type;
+    return S_OK;
+}
+
+// The default value of an object: Invoke of DISPID_VALUE as a property read. Not an object
+// itself.
+HRESULT DefaultValueOf(const VARIANT& value, VARIANT* result) {
+    VARIANT dispatch;
+    VariantInit(&dispatch);
+    if (FAILED(ToObject(value, VT_DISPATCH, &dispatch)) || dispatch.pdispVal == nullptr) {
+        return DISP_E_TYPEMISMATCH;
+    }
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    const HRESULT read =
+        dispatch.pdispVal->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
+                                  &none, result, nullptr, nullptr);
+    VariantClear(&dispatch);
+    if (FAILED(read) || result->vt == VT_DISPATCH || result->vt == VT_UNKNOWN) {
+        VariantClear(result);
+        return DISP_E_TYPEMISMATCH;
+    }
+    return S_OK;
+}
+
 // Converts a scalar of another kind into `result` (VT_EMPTY on entry).
 HRESULT Convert(const VARIANT& value, USHORT flags, VARTYPE type, VARIANT* result) {
-    if (value.vt == VT_NULL || (value.vt & VT_ARRAY) != 0) {
+    if (value.vt == VT_NULL || value.vt == VT_ERROR || (value.vt & VT_ARRAY) != 0) {
         return DISP_E_TYPEMISMATCH;
+    }
+    const bool fromObject = value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN;
+    if (type == VT_DISPATCH || type == VT_UNKNOWN) {
+        return fromObject ? ToObject(value, type, result) : DISP_E_TYPEMISMATCH;
+    }
+    if (fromObject && type != VT_EMPTY) {
+        VARIANT inner;
+        VariantInit(&inner);
+        HRESULT converted = DefaultValueOf(value, &inner);
+        if (SUCCEEDED(converted)) {
+            converted = inner.vt == type ? VariantCopy(result, &inner)
+                                         : Convert(inner, flags, type, result);
+        }
+        VariantClear(&inner);
+        return converted;
     }
     HRESULT converted = DISP_E_TYPEMISMATCH;
     switch (type) {
         case VT_EMPTY:
             return S_OK;
+        case VT_I2:
+            converted = ToShort(value, &result->iVal);
+            break;
+        case VT_R8:
+            converted = ToDouble(value, &result->dblVal);
+            break;
         case VT_I4:
         case VT_INT:
             converted = ToSigned(value, &result->lVal);

@@ -17,6 +17,9 @@ constexpr double kFirstInvalidDateAfter = 2958466.0;
 // True for the kinds this layer knows (see VARENUM in variant.h).
 bool IsKnownKind(VARTYPE type);
 
+// The object of a VT_DISPATCH or VT_UNKNOWN value (null for other kinds and null objects).
+IUnknown* ObjectOf(const VARIANT& value);
+
 // Frees what `destination` holds and moves `value` (a result made aside) into it. When the
 // destination cannot be cleared, `value` is freed instead and the destination is unchanged.
 HRESULT ReplaceVariant(VARIANT* destination, VARIANT* value);

@@ -2,7 +2,9 @@
 //
 // Three hives exist, HKEY_CLASSES_ROOT, HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE, each a
 // tree of its own (the classes hive is not a merged view) kept in one text file,
-// "<root>/<hive name>/hive.txt", in the format described in registry_hive.h. The root is
+// "<root>/<hive name>/hive.txt", in the format described in registry_hive.h. Until its
+// file exists, the classes hive holds what an installation puts there: the script file
+// types and their engines (registry_classes.h). The root is
 // ONDREL_REGISTRY_ROOT, else "ondrel-registry" in the user's configuration folder
 // ($XDG_CONFIG_HOME); it is read once per process (see registry_test_hooks.h), and the
 // folders are made with mode 0700 on the first change. Without either (and no home

@@ -110,11 +110,13 @@ void RegistryHiveFile::Stamp::Take(const struct stat& status) {
     nanoseconds = status.st_mtim.tv_nsec;
 }
 
-RegistryHiveFile::RegistryHiveFile(std::string rootFolder, std::string_view name)
+RegistryHiveFile::RegistryHiveFile(std::string rootFolder, std::string_view name,
+                                   std::function<RegistryKeyNode()> initialTree)
     : rootFolder_(std::move(rootFolder)),
       folder_(rootFolder_ + "/" + std::string(name)),
       file_(folder_ + "/" + std::string(kFileName)),
-      lockFile_(folder_ + "/hive.lock") {}
+      lockFile_(folder_ + "/hive.lock"),
+      initialTree_(std::move(initialTree)) {}
 
 DWORD RegistryHiveFile::CheckFolders() const {
     // A folder not made yet holds nothing to distrust; the folders a writer makes are its own.
@@ -180,13 +182,18 @@ DWORD RegistryHiveFile::Refresh(int lockFile) {
     if (loaded_ && now == stamp_) {
         return brokenError_;
     }
-    std::string bytes;  // no file: an empty hive
+    std::string bytes;  // no file: an empty hive, or the initial tree
     if (file.Get() >= 0 && !ReadAll(file.Get(), bytes)) {
         return ErrorFromErrno(errno);
     }
     // A file that does not parse keeps the last good tree, for the ids of its keys.
     RegistryKeyNode fresh;
-    brokenError_ = ParseRegistryHive(bytes, fresh, nullptr);
+    if (file.Get() < 0 && initialTree_) {
+        fresh = initialTree_();
+        brokenError_ = ERROR_SUCCESS;
+    } else {
+        brokenError_ = ParseRegistryHive(bytes, fresh, nullptr);
+    }
     if (brokenError_ == ERROR_SUCCESS) {
         AdoptRegistryKeyIds(fresh, root_);
         root_ = std::move(fresh);

@@ -16,7 +16,9 @@
 // of this process opened before then reaches the new key.
 //
 // A hive file that does not parse is never written: every call then fails with
-// ERROR_BADDB until the file is mended.
+// ERROR_BADDB until the file is mended. A hive whose file does not exist holds its initial
+// tree (what an installation puts in it; empty unless given), which the first change saves
+// with it.
 //
 // Every call first checks the registry's root folder and the hive's folder, and opens the
 // hive file and the lock file only as trusted files (trusted_files.h): each must belong to
@@ -44,8 +46,10 @@ namespace platform {
 
 class RegistryHiveFile {
 public:
-    // The hive in the folder `name` of the registry's root folder.
-    RegistryHiveFile(std::string rootFolder, std::string_view name);
+    // The hive in the folder `name` of the registry's root folder, holding `initialTree`
+    // (when given) until its file exists.
+    RegistryHiveFile(std::string rootFolder, std::string_view name,
+                     std::function<RegistryKeyNode()> initialTree = nullptr);
     RegistryHiveFile(const RegistryHiveFile&) = delete;
     RegistryHiveFile& operator=(const RegistryHiveFile&) = delete;
 
@@ -98,6 +102,7 @@ private:
     const std::string folder_;
     const std::string file_;
     const std::string lockFile_;
+    const std::function<RegistryKeyNode()> initialTree_;
     RegistryKeyNode root_;
     Stamp stamp_;
     bool loaded_ = false;

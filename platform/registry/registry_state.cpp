@@ -9,6 +9,7 @@
 
 #include "platform/environment.h"
 #include "platform/handles.h"
+#include "platform/registry/registry_classes.h"
 #include "platform/registry/registry_test_hooks.h"
 #include "platform/shell_folders.h"
 #include "platform/text.h"
@@ -17,6 +18,7 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kHiveCount = 3;
+constexpr std::size_t kClassesHive = 0;
 constexpr const char* kHiveFolders[kHiveCount] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",
                                                   "HKEY_LOCAL_MACHINE"};
 // The folder under the configuration folder when ONDREL_REGISTRY_ROOT is not set.
@@ -74,7 +76,9 @@ std::shared_ptr<RegistryHiveFile> HiveLocked(RegistryState& state, std::size_t i
         return nullptr;
     }
     if (!state.hives[index]) {
-        state.hives[index] = std::make_shared<RegistryHiveFile>(*state.root, kHiveFolders[index]);
+        state.hives[index] = std::make_shared<RegistryHiveFile>(
+            *state.root, kHiveFolders[index],
+            index == kClassesHive ? std::function<RegistryKeyNode()>(DefaultClassesTree) : nullptr);
     }
     return state.hives[index];
 }

@@ -343,9 +343,9 @@ TEST_F(RegistryStoreTest, ReadOnlyStoreReadsAKeysDefaultValue) {
     ASSERT_TRUE(extension.GetString(u"", value));
     EXPECT_TRUE(value == u"JSFile");
     EXPECT_FALSE(extension.IsWritable());
-    YProfileKey missing(store.GetRootKey(), u".vbs");
+    YProfileKey missing(store.GetRootKey(), u".none");
     EXPECT_FALSE(missing.GetString(u"", value));
-    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, u".vbs"));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, u".none"));
 }
 
 class RegistryPermissionsTest : public RegistryStoreTest {

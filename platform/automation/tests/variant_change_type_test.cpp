@@ -35,6 +35,15 @@ Source Ui4(long long n) {
 Source Int(long long n) {
     return {VT_INT, n};
 }
+Source I2(long long n) {
+    return {VT_I2, n};
+}
+Source R8(double d) {
+    return {VT_R8, 0, d};
+}
+Source Error(long long scode) {
+    return {VT_ERROR, scode};
+}
 Source Bool(bool b) {
     return {VT_BOOL, b ? VARIANT_TRUE : VARIANT_FALSE};
 }
@@ -162,6 +171,54 @@ const Coercion kCoercions[] = {
     {Text(u"12:60"), VT_DATE, 0, "DISP_E_TYPEMISMATCH"},
     {Text(u"2000-01-01x"), VT_DATE, 0, "DISP_E_TYPEMISMATCH"},
     {Text(u"36526"), VT_DATE, 0, "DISP_E_TYPEMISMATCH"},
+    // Short and double numbers: ranges, rounding, and the text form of doubles.
+    {I4(32767), VT_I2, 0, "I2 32767"},
+    {I4(-32769), VT_I2, 0, "DISP_E_OVERFLOW"},
+    {I2(-7), VT_UI4, 0, "DISP_E_OVERFLOW"},
+    {I2(-7), VT_BSTR, 0, "BSTR '-7'"},
+    {R8(-32768.5), VT_I2, 0, "I2 -32768"},
+    {R8(1.5), VT_I4, 0, "I4 2"},
+    {R8(2147483647.4), VT_I4, 0, "I4 2147483647"},
+    {R8(2147483647.5), VT_I4, 0, "DISP_E_OVERFLOW"},
+    {R8(0.5), VT_BOOL, 0, "BOOL -1"},
+    {R8(1.75), VT_DATE, 0, "DATE 1.75"},
+    {R8(1e300), VT_DATE, 0, "DISP_E_OVERFLOW"},
+    {I4(-3), VT_R8, 0, "R8 -3"},
+    {Bool(true), VT_R8, 0, "R8 -1"},
+    {Date(1.25), VT_R8, 0, "R8 1.25"},
+    {Text(u" -1.5e3 "), VT_R8, 0, "R8 -1500"},
+    {Text(u"1e999"), VT_R8, 0, "DISP_E_OVERFLOW"},
+    {R8(0.1), VT_BSTR, 0, "BSTR '0.1'"},
+    {R8(1.0 / 3.0), VT_BSTR, 0, "BSTR '0.333333333333333'"},
+    {R8(-2.0 / 3.0), VT_BSTR, 0, "BSTR '-0.666666666666667'"},
+    {R8(1234567.0), VT_BSTR, 0, "BSTR '1234567'"},
+    {R8(1e14), VT_BSTR, 0, "BSTR '100000000000000'"},
+    {R8(1e15), VT_BSTR, 0, "BSTR '1E+15'"},
+    {R8(123456789012345678.0), VT_BSTR, 0, "BSTR '1.23456789012346E+17'"},
+    {R8(0.0001), VT_BSTR, 0, "BSTR '0.0001'"},
+    {R8(0.00001), VT_BSTR, 0, "BSTR '1E-05'"},
+    {R8(1.5e-7), VT_BSTR, 0, "BSTR '1.5E-07'"},
+    {R8(-0.0), VT_BSTR, 0, "BSTR '0'"},
+    {R8(1e308 * 10), VT_BSTR, 0, "DISP_E_OVERFLOW"},
+    {R8(1e308 * 10), VT_I4, 0, "DISP_E_OVERFLOW"},
+    // Hexadecimal and octal text: a 32-bit pattern, read signed.
+    {Text(u"&H1F"), VT_I4, 0, "I4 31"},
+    {Text(u" &hff "), VT_I2, 0, "I2 255"},
+    {Text(u"&HFFFFFFFF"), VT_I4, 0, "I4 -1"},
+    {Text(u"&H7FFFFFFF"), VT_R8, 0, "R8 2147483647"},
+    {Text(u"&H100000000"), VT_I4, 0, "DISP_E_OVERFLOW"},
+    {Text(u"&O17"), VT_I4, 0, "I4 15"},
+    {Text(u"&O8"), VT_I4, 0, "DISP_E_TYPEMISMATCH"},
+    {Text(u"&H"), VT_I4, 0, "DISP_E_TYPEMISMATCH"},
+    {Text(u"&HG"), VT_I4, 0, "DISP_E_TYPEMISMATCH"},
+    {Text(u"-&H1"), VT_I4, 0, "DISP_E_TYPEMISMATCH"},
+    // An error code converts to nothing but itself.
+    {Error(0x80020004), VT_ERROR, 0, "ERROR 2147614724"},
+    {Error(0x80020004), VT_I4, 0, "DISP_E_TYPEMISMATCH"},
+    {Error(0x80020004), VT_EMPTY, 0, "DISP_E_TYPEMISMATCH"},
+    {I4(0), VT_ERROR, 0, "DISP_E_TYPEMISMATCH"},
+    {I4(0), VT_DISPATCH, 0, "DISP_E_TYPEMISMATCH"},
+    {Empty(), VT_UNKNOWN, 0, "DISP_E_TYPEMISMATCH"},
     // Same kind: a copy; and kinds this layer does not know.
     {Text(u"same"), VT_BSTR, 0, "BSTR 'same'"},
     {Text(u"x"), VT_EMPTY, 0, "EMPTY"},
@@ -276,6 +333,65 @@ TEST(VariantChangeType, ArraysConvertOnlyToArrays) {
     EXPECT_NE(result.parray, list.parray);
     EXPECT_EQ(VariantClear(&result), S_OK);
     EXPECT_EQ(VariantClear(&list), S_OK);
+}
+
+}  // namespace
+
+namespace {
+
+// An object converts to a scalar through its default value, and to the other object kind
+// through QueryInterface; every reference taken on the way is given back.
+TEST(VariantChangeType, ObjectsThroughTheirDefaultValue) {
+    FakeObject object;
+    VARIANT number = MakeText(u"42");
+    object.SetValue(number);
+    VariantClear(&number);
+    VARIANT source = MakeObject(&object);
+    VARIANT result;
+    VariantInit(&result);
+
+    EXPECT_EQ(VariantChangeType(&result, &source, 0, VT_I4), S_OK);
+    EXPECT_EQ(Describe(result), "I4 42");
+    EXPECT_EQ(VariantChangeType(&result, &source, 0, VT_BSTR), S_OK);
+    EXPECT_EQ(Describe(result), "BSTR '42'");
+    EXPECT_EQ(VariantChangeType(&result, &source, 0, VT_UNKNOWN), S_OK);
+    EXPECT_EQ(Describe(result), "UNKNOWN");
+    EXPECT_EQ(object.Count(), 3u);  // the test's, the source's, the result's
+    EXPECT_EQ(VariantChangeType(&result, &result, 0, VT_DISPATCH), S_OK);
+    EXPECT_EQ(Describe(result), "DISPATCH");
+    EXPECT_EQ(VariantClear(&result), S_OK);
+    EXPECT_EQ(object.Count(), 2u);
+
+    // Without a default value, or with an object as its default value: no scalar.
+    FakeObject bare;
+    VARIANT bareSource = MakeObject(&bare);
+    EXPECT_EQ(VariantChangeType(&result, &bareSource, 0, VT_I4), DISP_E_TYPEMISMATCH);
+    object.SetValue(bareSource);
+    EXPECT_EQ(VariantChangeType(&result, &source, 0, VT_BSTR), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(Describe(result), "EMPTY");
+    VARIANT none;
+    VariantInit(&none);
+    object.SetValue(none);
+    EXPECT_EQ(VariantClear(&bareSource), S_OK);
+    EXPECT_EQ(bare.Count(), 1u);
+
+    // An object without IDispatch has no default value and cannot become a VT_DISPATCH; a
+    // null object stays null.
+    FakeObject plain(false);
+    VARIANT unknown;
+    VariantInit(&unknown);
+    unknown.vt = VT_UNKNOWN;
+    unknown.punkVal = &plain;
+    EXPECT_EQ(VariantChangeType(&result, &unknown, 0, VT_DISPATCH), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(VariantChangeType(&result, &unknown, 0, VT_I4), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(plain.Count(), 1u);
+    VARIANT null = MakeObject(nullptr);
+    EXPECT_EQ(VariantChangeType(&result, &null, 0, VT_UNKNOWN), S_OK);
+    EXPECT_EQ(Describe(result), "UNKNOWN null");
+    EXPECT_EQ(VariantChangeType(&result, &null, 0, VT_I4), DISP_E_TYPEMISMATCH);
+
+    EXPECT_EQ(VariantClear(&source), S_OK);
+    EXPECT_EQ(object.Count(), 1u);
 }
 
 }  // namespace

@@ -208,9 +208,15 @@ TEST(SafeArray, EmptyArray) {
 }
 
 TEST(SafeArray, RefusesWhatItCannotMake) {
-    SAFEARRAYBOUND bounds[2] = {{2, 0}, {2, 0}};
-    EXPECT_EQ(SafeArrayCreate(VT_VARIANT, 2, bounds), nullptr);
+    SAFEARRAYBOUND bounds[kMaxArrayDimensions + 1] = {};
+    for (SAFEARRAYBOUND& bound : bounds) {
+        bound = {1, 0};
+    }
+    EXPECT_EQ(SafeArrayCreate(VT_VARIANT, kMaxArrayDimensions + 1, bounds), nullptr);
     EXPECT_EQ(SafeArrayCreate(VT_VARIANT, 0, bounds), nullptr);
+    // Dimensions whose product would exceed 2 GiB of data.
+    SAFEARRAYBOUND large[2] = {{0x10000u, 0}, {0x1000u, 0}};
+    EXPECT_EQ(SafeArrayCreate(VT_VARIANT, 2, large), nullptr);
     EXPECT_EQ(SafeArrayCreate(VT_VARIANT, 1, nullptr), nullptr);
     EXPECT_EQ(SafeArrayCreateVector(VT_I4, 0, 2), nullptr);
     EXPECT_EQ(SafeArrayCreateVector(VT_BSTR, 0, 2), nullptr);
@@ -229,6 +235,106 @@ TEST(SafeArray, RefusesWhatItCannotMake) {
     EXPECT_EQ(copy, nullptr);
     EXPECT_EQ(SafeArrayGetDim(nullptr), 0u);
     EXPECT_EQ(SafeArrayAccessData(nullptr, nullptr), E_INVALIDARG);
+}
+
+}  // namespace
+
+namespace {
+
+// A variant holds one reference on its object: a copy adds one, a clear gives it back.
+TEST(Variant, ObjectsAreCounted) {
+    FakeObject object;
+    VARIANT value = MakeObject(&object);
+    EXPECT_EQ(object.Count(), 2u);
+    VARIANT copy;
+    VariantInit(&copy);
+    EXPECT_EQ(VariantCopy(&copy, &value), S_OK);
+    EXPECT_EQ(object.Count(), 3u);
+    EXPECT_EQ(VariantCopy(&copy, &value), S_OK);  // the old reference is given back
+    EXPECT_EQ(object.Count(), 3u);
+    EXPECT_EQ(VariantClear(&copy), S_OK);
+    EXPECT_EQ(VariantClear(&value), S_OK);
+    EXPECT_EQ(object.Count(), 1u);
+
+    VARIANT null = MakeObject(nullptr);
+    EXPECT_EQ(VariantCopy(&copy, &null), S_OK);
+    EXPECT_EQ(Describe(copy), "DISPATCH null");
+    EXPECT_EQ(VariantClear(&copy), S_OK);
+}
+
+// Elements of a two-dimensional array: bounds per dimension, indices given last dimension
+// first, the first index varying fastest in the data.
+TEST(SafeArray, TwoDimensions) {
+    SAFEARRAYBOUND bounds[2] = {{2, 1}, {3, 0}};  // (1 To 2, 0 To 2)
+    SAFEARRAY* array = SafeArrayCreate(VT_VARIANT, 2, bounds);
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(SafeArrayGetDim(array), 2u);
+    LONG lower = 0;
+    LONG upper = 0;
+    EXPECT_EQ(SafeArrayGetLBound(array, 1, &lower), S_OK);
+    EXPECT_EQ(SafeArrayGetUBound(array, 1, &upper), S_OK);
+    EXPECT_EQ(lower, 1);
+    EXPECT_EQ(upper, 2);
+    EXPECT_EQ(SafeArrayGetUBound(array, 2, &upper), S_OK);
+    EXPECT_EQ(upper, 2);
+    EXPECT_EQ(SafeArrayGetUBound(array, 3, &upper), DISP_E_BADINDEX);
+
+    for (LONG row = 1; row <= 2; ++row) {
+        for (LONG column = 0; column <= 2; ++column) {
+            LONG indices[2] = {column, row};
+            VARIANT element = MakeScalar(VT_I4, row * 10 + column);
+            EXPECT_EQ(SafeArrayPutElement(array, indices, &element), S_OK);
+        }
+    }
+    const auto* data = static_cast<const VARIANT*>(array->pvData);
+    std::string order;
+    for (int i = 0; i < 6; ++i) {
+        order += std::to_string(data[i].lVal) + " ";
+    }
+    EXPECT_EQ(order, "10 20 11 21 12 22 ");
+    LONG outside[2] = {0, 3};
+    VARIANT element;
+    EXPECT_EQ(SafeArrayGetElement(array, outside, &element), DISP_E_BADINDEX);
+
+    // Growing and shrinking the last dimension keeps the elements of the indices kept.
+    SAFEARRAYBOUND grown{4, 0};
+    EXPECT_EQ(SafeArrayRedim(array, &grown), S_OK);
+    LONG kept[2] = {2, 2};
+    EXPECT_EQ(SafeArrayGetElement(array, kept, &element), S_OK);
+    EXPECT_EQ(Describe(element), "I4 22");
+    LONG added[2] = {3, 1};
+    EXPECT_EQ(SafeArrayGetElement(array, added, &element), S_OK);
+    EXPECT_EQ(Describe(element), "EMPTY");
+    SAFEARRAYBOUND shrunk{1, 1};
+    EXPECT_EQ(SafeArrayRedim(array, &shrunk), S_OK);
+    LONG moved[2] = {1, 2};
+    EXPECT_EQ(SafeArrayGetElement(array, moved, &element), S_OK);
+    EXPECT_EQ(Describe(element), "I4 21");
+    EXPECT_EQ(SafeArrayGetElement(array, kept, &element), DISP_E_BADINDEX);
+
+    SAFEARRAY* copy = nullptr;
+    EXPECT_EQ(SafeArrayCopy(array, &copy), S_OK);
+    EXPECT_EQ(SafeArrayGetElement(copy, moved, &element), S_OK);
+    EXPECT_EQ(Describe(element), "I4 21");
+    EXPECT_EQ(SafeArrayDestroy(copy), S_OK);
+
+    void* locked = nullptr;
+    EXPECT_EQ(SafeArrayAccessData(array, &locked), S_OK);
+    EXPECT_EQ(SafeArrayRedim(array, &grown), DISP_E_ARRAYISLOCKED);
+    EXPECT_EQ(SafeArrayUnaccessData(array), S_OK);
+    EXPECT_EQ(SafeArrayDestroy(array), S_OK);
+}
+
+// Resizing a list of strings frees the dropped ones; the sanitiser reports a leak.
+TEST(SafeArray, RedimFreesDroppedElements) {
+    VARIANT list = MakeList({u"a", u"b", u"c"});
+    SAFEARRAYBOUND bound{1, 0};
+    EXPECT_EQ(SafeArrayRedim(list.parray, &bound), S_OK);
+    EXPECT_EQ(DescribeElements(list), "BSTR 'a'");
+    SAFEARRAYBOUND tooFar{2, std::numeric_limits<LONG>::max()};
+    EXPECT_EQ(SafeArrayRedim(list.parray, &tooFar), E_INVALIDARG);
+    EXPECT_EQ(SafeArrayRedim(nullptr, &bound), E_INVALIDARG);
+    EXPECT_EQ(VariantClear(&list), S_OK);
 }
 
 }  // namespace

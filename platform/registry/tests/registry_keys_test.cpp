@@ -560,3 +560,44 @@ TEST_F(RegistryKeysTest, DefaultRootIsInTheConfigurationFolder) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// The default value of the key at the path in the classes hive, or "missing".
+std::vector<BYTE> ClassesDefault(const char16_t* path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &key) != 0) {
+        return {};
+    }
+    DWORD size = 0;
+    std::vector<BYTE> data(256);
+    size = static_cast<DWORD>(data.size());
+    const LONG read = RegQueryValueExW(key, u"", nullptr, nullptr, data.data(), &size);
+    RegCloseKey(key);
+    data.resize(read == 0 ? size : 0);
+    return data;
+}
+
+// A fresh classes hive holds the script file types and their engines, as an installation
+// leaves them; the first change saves them with the file, and what is changed later stays.
+TEST_F(RegistryKeysTest, ClassesHiveHoldsTheScriptFileTypes) {
+    EXPECT_EQ(ClassesDefault(u".vbs"), Utf16Bytes(u"VBSFile", true));
+    EXPECT_EQ(ClassesDefault(u"vbsfile\\ScriptEngine"), Utf16Bytes(u"VBScript", true));
+    EXPECT_EQ(ClassesDefault(u".JS"), Utf16Bytes(u"JSFile", true));
+    EXPECT_EQ(ClassesDefault(u"JSFile\\ScriptEngine"), Utf16Bytes(u"JScript", true));
+    EXPECT_TRUE(ClassesDefault(u".py").empty());
+    EXPECT_TRUE(ReadHiveFile(HKEY_CLASSES_ROOT).empty());  // nothing written by reading
+    HKEY current = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u".vbs", 0, KEY_READ, &current),
+              static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CLASSES_ROOT, u".js"), 0);
+    EXPECT_NE(ReadHiveFile(HKEY_CLASSES_ROOT).find("[.vbs]"), std::string::npos);
+    ResetRegistryForTesting();
+    EXPECT_TRUE(ClassesDefault(u".js").empty());
+    EXPECT_EQ(ClassesDefault(u".vbs"), Utf16Bytes(u"VBSFile", true));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,62 @@
+// The languages the engines' tests run in turn, with the few lines of each that the tests
+// need written in it.
+#pragma once
+
+#include <string>
+
+#include "platform/scripting/engines/script_engines.h"
+#include "platform/scripting/testing/script_run.h"
+
+namespace engines_test {
+
+struct Language {
+    const char* progId;
+    // Writes the text with the host's Echo.
+    std::u16string (*echo)(const std::u16string& expression);
+    // A function "main" that echoes the text.
+    std::u16string mainEchoing;
+    // Global code that signals the host and then loops for ever.
+    std::u16string signalThenLoop;
+    // Echoes through "ondrel" whether the global "kept" has never been set.
+    std::u16string echoKeptIsUnset;
+    // Keeps the host's child in the global "kept".
+    std::u16string keepChild;
+};
+
+inline const Language kVBScript{
+    "VBScript",
+    [](const std::u16string& expression) { return u"host.Echo " + expression; },
+    u"Sub Main\r\n  host.Echo \"main\"\r\nEnd Sub",
+    u"host.Signal\r\nDo\r\n  n = n + 1\r\nLoop",
+    u"ondrel.Echo IsEmpty(kept)",
+    u"Set kept = host.Child",
+};
+
+inline const Language kJavaScript{
+    "JavaScript",
+    [](const std::u16string& expression) { return u"host.Echo(" + expression + u");"; },
+    u"function main() {\r\n  host.Echo(\"main\");\r\n}",
+    u"host.Signal();\r\nvar n = 0;\r\nwhile (true) {\r\n  n = n + 1;\r\n}",
+    u"ondrel.Echo(typeof kept === \"undefined\");",
+    u"var kept = host.Child;",
+};
+
+// Makes an engine of the language through the engine table.
+inline platform::HRESULT CreateEngine(const Language& language, platform::IActiveScript** engine) {
+    platform::CLSID clsid{};
+    const std::u16string name(language.progId,
+                              language.progId + std::string(language.progId).size());
+    const platform::HRESULT found = platform::CLSIDFromProgID(name.c_str(), &clsid);
+    if (platform::FAILED(found)) {
+        return found;
+    }
+    return platform::CoCreateInstance(clsid, nullptr, platform::CLSCTX_ALL,
+                                      platform::IID_IActiveScript,
+                                      reinterpret_cast<void**>(engine));
+}
+
+inline scripting_testing::EngineFactory FactoryOf(const Language& language) {
+    return [&language](platform::IActiveScript** engine) { return CreateEngine(language, engine); };
+}
+
+}  // namespace engines_test
