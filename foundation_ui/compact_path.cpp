@@ -4,70 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/common_controls.h"
-#include "platform/drawing/gdi_contexts.h"
-#include "platform/drawing/gdi_objects.h"
-#include "platform/drawing/text_output.h"
-#include "platform/window/window.h"
+#include "foundation_ui/window_text_measure.h"
 
 namespace {
-
-using platform::HDC;
-using platform::HGDIOBJ;
-
-// Measures text in the window's font.
-class PathMeasure {
-public:
-    explicit PathMeasure(platform::HWND window) : window_(window) {
-        font_ =
-            reinterpret_cast<HGDIOBJ>(platform::SendMessageW(window, platform::WM_GETFONT, 0, 0));
-        dc_ = platform::GetDC(window);
-        if (dc_ != nullptr && !Select(dc_)) {
-            platform::ReleaseDC(window_, dc_);
-            dc_ = nullptr;
-        }
-        if (dc_ == nullptr) {
-            memoryDc_ = platform::CreateCompatibleDC(nullptr);
-            Select(memoryDc_);
-        }
-    }
-    ~PathMeasure() {
-        if (dc_ != nullptr) {
-            platform::SelectObject(dc_, previous_);
-            platform::ReleaseDC(window_, dc_);
-        }
-        if (memoryDc_ != nullptr) {
-            platform::SelectObject(memoryDc_, previous_);
-            platform::DeleteDC(memoryDc_);
-        }
-    }
-    PathMeasure(const PathMeasure&) = delete;
-    PathMeasure& operator=(const PathMeasure&) = delete;
-
-    long Width(const std::u16string& text) const {
-        platform::SIZE size{};
-        const HDC dc = dc_ != nullptr ? dc_ : memoryDc_;
-        platform::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        return size.cx;
-    }
-
-private:
-    // Selects the font; false when this context cannot measure text.
-    bool Select(HDC dc) {
-        if (font_ != nullptr) {
-            previous_ = platform::SelectObject(dc, font_);
-        }
-        platform::SIZE size{};
-        return platform::GetTextExtentPoint32W(dc, u"x", 1, &size) != platform::FALSE &&
-               size.cx > 0;
-    }
-
-    platform::HWND window_;
-    HGDIOBJ font_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-    HDC dc_ = nullptr;
-    HDC memoryDc_ = nullptr;
-};
 
 struct PathParts {
     std::u16string lead;   // "\\server\" of a UNC path
@@ -115,7 +54,7 @@ void ReplaceChar(YUnicodeString& text, char16_t newChar, char16_t oldChar) {
 
 YUnicodeString CompactPath(platform::HWND window, const platform::RECT& rect,
                            const YUnicodeString& path) {
-    const PathMeasure measure(window);
+    const WindowTextMeasure measure(window);
     const long limit = rect.right - rect.left;
     std::u16string text(static_cast<const char16_t*>(path),
                         static_cast<std::size_t>(path.GetLength()));

@@ -35,3 +35,24 @@ public:
 private:
     platform::HMODULE saved_;
 };
+
+// YPluginDialog: a dialog of the shared library "Linkdesk", shown from inside the programs
+// that load it. Its template, and the menus, strings and images it loads while it runs, are
+// found in the library's own module first, so that a program's resource of the same number
+// never takes their place. Its help id is its template id.
+class YPluginDialog : public YDialog {
+public:
+    explicit YPluginDialog(platform::UINT templateId, platform::Wnd* parent = nullptr)
+        : YDialog(templateId, parent) {}
+
+    platform::UINT GetHelpId() const { return GetTemplateId(); }
+    // The library's module (null until the library has registered it).
+    static platform::HMODULE LibraryModule();
+
+    platform::LONG_PTR DoModal() override;
+    // The modeless form, made while the library's module is the resource module.
+    bool Create(platform::UINT templateId, platform::Wnd* parent = nullptr);
+
+protected:
+    const platform::DialogTemplate* LoadTemplate() override;
+};

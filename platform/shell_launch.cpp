@@ -2,13 +2,16 @@
 #include "platform/shell_launch.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <thread>
 
 #include "platform/errors.h"
@@ -26,14 +29,20 @@ bool IsBlank(char16_t c) {
 }
 
 // The spawn settings of a started program: its own session, no blocked signals, default
-// signal actions, and /dev/null as its standard streams.
+// signal actions, and /dev/null as its standard streams, or the descriptor given as its
+// standard output.
 class SpawnSettings {
 public:
-    SpawnSettings() {
+    explicit SpawnSettings(int output = -1) {
         posix_spawn_file_actions_init(&actions_);
         posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions_, STDOUT_FILENO, STDERR_FILENO);
+        posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (output >= 0) {
+            posix_spawn_file_actions_adddup2(&actions_, output, STDOUT_FILENO);
+            posix_spawn_file_actions_addclose(&actions_, output);
+        } else {
+            posix_spawn_file_actions_adddup2(&actions_, STDERR_FILENO, STDOUT_FILENO);
+        }
         posix_spawnattr_init(&attributes_);
         sigset_t none;
         sigemptyset(&none);
@@ -102,31 +111,42 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
            CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
+// The arguments in the file system's encoding, and the argument vector over them.
+struct NativeArguments {
+    std::vector<std::string> texts;
+    std::vector<char*> argv;
+};
+
+// False for an empty vector, an empty program or an argument with a zero character.
+bool ToNativeArguments(const std::vector<std::u16string>& arguments, NativeArguments& native) {
+    if (arguments.empty() || arguments[0].empty()) {
+        return false;
+    }
+    native.texts.reserve(arguments.size());
+    for (const std::u16string& argument : arguments) {
+        if (argument.find(u'\0') != std::u16string::npos) {
+            return false;
+        }
+        native.texts.push_back(FromUtf16(argument, CP_UTF8));
+    }
+    for (std::string& argument : native.texts) {
+        native.argv.push_back(argument.data());
+    }
+    native.argv.push_back(nullptr);
+    return true;
+}
+
 }  // namespace
 
 DWORD LaunchProgram(const std::vector<std::u16string>& arguments, std::function<void()> ended) {
-    if (arguments.empty() || arguments[0].empty()) {
+    NativeArguments native;
+    if (!ToNativeArguments(arguments, native)) {
         return ERROR_INVALID_PARAMETER;
     }
-    std::vector<std::string> native;
-    native.reserve(arguments.size());
-    for (const std::u16string& argument : arguments) {
-        if (argument.find(u'\0') != std::u16string::npos) {
-            return ERROR_INVALID_PARAMETER;
-        }
-        native.push_back(FromUtf16(argument, CP_UTF8));
-    }
-    std::vector<char*> argv;
-    argv.reserve(native.size() + 1);
-    for (std::string& argument : native) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-
     const SpawnSettings settings;
     pid_t child = 0;
-    const int result = posix_spawnp(&child, argv[0], settings.Actions(), settings.Attributes(),
-                                    argv.data(), environ);
+    const int result = posix_spawnp(&child, native.argv[0], settings.Actions(),
+                                    settings.Attributes(), native.argv.data(), environ);
     if (result != 0) {
         return ErrorFromErrno(result);
     }
@@ -141,6 +161,75 @@ DWORD LaunchProgram(const std::vector<std::u16string>& arguments, std::function<
         }
     }).detach();
     return ERROR_SUCCESS;
+}
+
+DWORD RunProgramForOutput(const std::vector<std::u16string>& arguments, std::string& output,
+                          DWORD timeoutMs) {
+    output.clear();
+    NativeArguments native;
+    if (!ToNativeArguments(arguments, native)) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    int pipeEnds[2] = {-1, -1};
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        return ErrorFromErrno(errno);
+    }
+    pid_t child = 0;
+    int result = 0;
+    {
+        const SpawnSettings settings(pipeEnds[1]);
+        result = posix_spawnp(&child, native.argv[0], settings.Actions(), settings.Attributes(),
+                              native.argv.data(), environ);
+    }
+    ::close(pipeEnds[1]);
+    if (result != 0) {
+        ::close(pipeEnds[0]);
+        return ErrorFromErrno(result);
+    }
+    // Reads until the program closes its output, the limit of output is reached or the
+    // time is up; a program that outlives its time is killed.
+    constexpr std::size_t kOutputLimit = 64 * 1024;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool timedOut = false;
+    std::array<char, 4096> chunk{};
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd readable{pipeEnds[0], POLLIN, 0};
+        const int ready = ::poll(&readable, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            timedOut = ready == 0;
+            break;
+        }
+        const ssize_t got = ::read(pipeEnds[0], chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        output.append(chunk.data(), std::min(static_cast<std::size_t>(got),
+                                             kOutputLimit - std::min(kOutputLimit, output.size())));
+    }
+    ::close(pipeEnds[0]);
+    if (timedOut) {
+        ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (timedOut) {
+        return ERROR_TIMEOUT;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ERROR_SUCCESS : ERROR_GEN_FAILURE;
 }
 
 std::vector<std::u16string> CommandLineToArgvW(std::u16string_view commandLine) {

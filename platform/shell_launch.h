@@ -29,6 +29,13 @@ inline constexpr char kShellOpener[] = "xdg-open";
 // the launcher's reaping thread once the program has ended.
 DWORD LaunchProgram(const std::vector<std::u16string>& arguments, std::function<void()> ended = {});
 
+// Runs arguments[0] (looked up on PATH) as LaunchProgram does, but with its standard output
+// in `output` (at most 64 KiB are kept), and waits at most `timeoutMs` milliseconds for it
+// to end; a program that takes longer is killed (ERROR_TIMEOUT). ERROR_SUCCESS when it
+// exited with status 0, ERROR_GEN_FAILURE for another end.
+DWORD RunProgramForOutput(const std::vector<std::u16string>& arguments, std::string& output,
+                          DWORD timeoutMs);
+
 // Splits a command line as the platform's CommandLineToArgvW does: blanks (space and tab)
 // separate arguments; double quotes group blanks into an argument; 2n backslashes before a
 // quote stand for n backslashes, 2n + 1 for n and a literal quote; other backslashes are

@@ -27,6 +27,7 @@ constexpr MessageTableEntry kSystemMessages[] = {
     {ERROR_WRITE_PROTECT, u"The medium is read-only.\r\n"},
     {ERROR_WRITE_FAULT, u"The device could not be written.\r\n"},
     {ERROR_READ_FAULT, u"The device could not be read.\r\n"},
+    {ERROR_GEN_FAILURE, u"The program or device did not complete the request.\r\n"},
     {ERROR_SHARING_VIOLATION, u"The file is in use by another process.\r\n"},
     {ERROR_LOCK_VIOLATION, u"Part of the file is locked by another process.\r\n"},
     {ERROR_HANDLE_EOF, u"The end of the file was reached.\r\n"},

@@ -16,7 +16,9 @@ public:
     int ShowOptionalMessage(const YUnicodeString& message, const YUnicodeString& checkBoxText,
                             YProfile<int>& option, const YUnicodeString& buttonText,
                             platform::UINT icon) override {
-        return OptionalMessageBox(message, checkBoxText, option, buttonText, icon);
+        OptionalMessageBox box(message, checkBoxText, option, buttonText, true,
+                               MessageBoxIconName(icon), 0);
+        return box.DoModal() == 1 ? platform::IDOK : platform::IDCANCEL;
     }
     DownloadOfferChoice OfferProtocolDownload(const ProtocolDownloadOffer& offer) override {
         return ShowOfferDownloadDialog(offer);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/commandbars/system_menu.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/wnd.h"
 #include "platform/window/message_queue.h"
@@ -89,6 +90,7 @@ private:
 }  // namespace
 
 CommandBars::CommandBars(HWND owner, Updates updates) : owner_(owner), updates_(updates) {
+    InstallSystemMenu();  // the frame's system menu opens from Alt+Space
     CreateHelperWindow();
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/framework/system_metrics.h"
 #include "platform/window/window.h"
 
 namespace platform::controls {
@@ -57,7 +58,13 @@ int ControlScrollBar::FirstAfterScroll(WPARAM wParam, int count, int page, int f
 }
 
 int ControlScrollBar::FirstAfterWheel(int delta, int count, int page, int first) {
-    wheelRest_ += delta * kWheelScrollLines;
+    UINT setting = 0;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &setting, 0);
+    // A page a notch, or the lines asked for (as many as a page holds at most).
+    const int perNotch = setting == WHEEL_PAGESCROLL
+                             ? std::max(page, 1)
+                             : static_cast<int>(std::min<UINT>(setting, std::max(page, 1)));
+    wheelRest_ += delta * perNotch;
     const int lines = wheelRest_ / WHEEL_DELTA;
     wheelRest_ -= lines * WHEEL_DELTA;
     return Clamped(first - lines * line_, count, page);

@@ -11,9 +11,6 @@
 
 namespace platform::controls {
 
-// Lines the wheel scrolls at a notch (the desktop's setting once it can be read).
-constexpr int kWheelScrollLines = 3;
-
 class ControlScrollBar {
 public:
     // `bar`: SB_VERT or SB_HORZ; `line`: what an arrow scrolls (a row, some pixels).
@@ -27,7 +24,9 @@ public:
     // nothing.
     int FirstAfterScroll(WPARAM wParam, int count, int page, int first) const;
     // The first part after the wheel turned by `delta` (WHEEL_DELTA a notch; what falls
-    // short of a line is kept for the next turn).
+    // short of a line is kept for the next turn): a notch scrolls the lines the user's
+    // setting asks for (SPI_GETWHEELSCROLLLINES, read at each turn, so that a change counts
+    // at once), a page for WHEEL_PAGESCROLL, nothing for 0.
     int FirstAfterWheel(int delta, int count, int page, int first);
 
 private:

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/controls/control_scroll_bar.h"
+#include "platform/controls/control_window.h"
 #include "platform/controls/label_editor.h"
 #include "platform/controls/tree_view_items.h"
 

@@ -1,7 +1,5 @@
-// The font dialog, with the families fontconfig lists.
+// The font dialog, with the families the drawing layer lists.
 #include "platform/dialogs/font_chooser.h"
-
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <string>
@@ -11,6 +9,7 @@
 #include "platform/controls/list_box.h"
 #include "platform/dialogs/dialog_placement.h"
 #include "platform/dialogs/folder_listing.h"
+#include "platform/drawing/font_files.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/text_output.h"
@@ -45,6 +44,14 @@ std::u16string Decimal(int value) {
     return std::u16string(digits.begin(), digits.end());
 }
 
+// EnumFontFamiliesExW's callback: one call a family, in name order.
+int AddFontFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM data) {
+    auto& families = *reinterpret_cast<std::vector<FontFamily>*>(data);
+    families.push_back(
+        FontFamily{font->lfFaceName, (font->lfPitchAndFamily & 0x03) == FIXED_PITCH});
+    return 1;
+}
+
 int Selected(HWND list) {
     return static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
 }
@@ -53,36 +60,9 @@ int Selected(HWND list) {
 
 std::vector<FontFamily> InstalledFontFamilies() {
     std::vector<FontFamily> families;
-    FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
-    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
-        FcChar8* family = nullptr;
-        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch) {
-            continue;
-        }
-        int spacing = FC_PROPORTIONAL;
-        FcPatternGetInteger(fonts->fonts[i], FC_SPACING, 0, &spacing);
-        const std::u16string name = ToUtf16(reinterpret_cast<const char*>(family), CP_UTF8);
-        if (name.empty() || name.size() >= static_cast<std::size_t>(LF_FACESIZE)) {
-            continue;
-        }
-        const bool fixed = spacing >= FC_MONO;
-        auto same = std::find_if(families.begin(), families.end(),
-                                 [&](const FontFamily& known) { return known.name == name; });
-        if (same == families.end()) {
-            families.push_back(FontFamily{name, fixed});
-        } else {
-            same->fixedPitch = same->fixedPitch && fixed;
-        }
-    }
-    if (fonts != nullptr) {
-        FcFontSetDestroy(fonts);
-    }
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    std::sort(families.begin(), families.end(),
-              [](const FontFamily& a, const FontFamily& b) { return LessNoCase(a.name, b.name); });
+    LOGFONTW request{};
+    request.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(nullptr, &request, &AddFontFamily, reinterpret_cast<LPARAM>(&families), 0);
     return families;
 }
 

@@ -1,4 +1,4 @@
-// The font dialog a person sees: the families of the system's fonts (from fontconfig; the
+// The font dialog a person sees: the families of the system's fonts (EnumFontFamiliesExW; the
 // fixed-pitch ones only with CF_FIXEDPITCHONLY), the four styles, the sizes in points (a
 // list, and a box to type any size), and a sample of the choice. OK gives the font record
 // (face, height at 96 dots per inch, weight, italic) and the size in tenths of a point.

@@ -100,14 +100,17 @@ std::vector<FontEntry> ListFonts(const std::u16string& family) {
         if (entry.family.empty() || entry.family.size() >= static_cast<std::size_t>(LF_FACESIZE)) {
             continue;
         }
-        const bool known = std::any_of(entries.begin(), entries.end(), [&](const FontEntry& seen) {
+        const auto known = std::find_if(entries.begin(), entries.end(), [&](const FontEntry& seen) {
             return CompareNoCase(seen.family, entry.family) == 0 &&
                    (family.empty() || (seen.scalable && entry.scalable) ||
                     (!seen.scalable && !entry.scalable && seen.height == entry.height &&
                      seen.width == entry.width));
         });
-        if (!known) {
+        if (known == entries.end()) {
             entries.push_back(std::move(entry));
+        } else {
+            // A family is fixed-pitch when each of its faces is.
+            known->fixedPitch = known->fixedPitch && entry.fixedPitch;
         }
     }
     if (fonts != nullptr) {

@@ -7,6 +7,9 @@
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/system_colors.h"
 #include "platform/drawing/text_output.h"
+#include "platform/framework/resource_images.h"
+#include "platform/framework/system_metrics.h"
+#include "platform/window/top_level_windows.h"
 #include "platform/window/window.h"
 #include "platform/window/window_paint.h"
 
@@ -66,10 +69,22 @@ void PaintCaption(HDC dc, HWND window, const RECT& bar) {
         GetWindowTextW(window, buffer, 256);
         return std::u16string(buffer);
     }();
+    LONG textLeft = bar.left + 4;
+    if ((GetWindowLongW(window, GWL_STYLE) & WS_SYSMENU) != 0) {
+        // The icon that opens the system menu, in the caption's first square.
+        HICON icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0));
+        if (icon == nullptr) {
+            icon = LoadIconW(nullptr, IDI_APPLICATION);
+        }
+        const int size = GetSystemMetrics(SM_CXSMICON);
+        const int inset = (kCaptionHeight - size) / 2;
+        DrawIconEx(dc, bar.left + inset, bar.top + inset, icon, size, size, 0, nullptr, DI_NORMAL);
+        textLeft = bar.left + kCaptionHeight;
+    }
     HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
-    RECT place{bar.left + 4, bar.top, bar.right - 4, bar.bottom};
+    RECT place{textLeft, bar.top, bar.right - 4, bar.bottom};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     SelectObject(dc, previous);

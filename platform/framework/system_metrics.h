@@ -50,6 +50,8 @@ int GetSystemMetrics(int index);
 constexpr UINT SPI_GETWORKAREA = 0x0030;
 constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
 constexpr UINT SPI_SETWHEELSCROLLLINES = 0x0069;
+// The wheel-lines setting that makes a notch scroll a page.
+constexpr UINT WHEEL_PAGESCROLL = 0xFFFFFFFF;
 // fWinIni: tell the windows of the change.
 constexpr UINT SPIF_UPDATEINIFILE = 0x0001;
 constexpr UINT SPIF_SENDCHANGE = 0x0002;

@@ -99,7 +99,8 @@ LONG SetWindowLongW(HWND window, int index, LONG value);
 
 // Handles WM_NCCREATE (takes the creation text), WM_CLOSE (destroys the window),
 // WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_PAINT (validates), WM_ERASEBKGND and
-// WM_CTLCOLOR... (window_paint.h), WM_SYSCOMMAND (closes, minimises, maximises, restores),
+// WM_CTLCOLOR... (window_paint.h), WM_SYSCOMMAND (closes, minimises, maximises, restores,
+// shows the system menu: window_system_menu.h), WM_SYSCHAR (Alt+Space),
 // WM_SETCURSOR (window_cursor.h), WM_NCHITTEST and WM_NCPAINT (window_non_client.h), a press
 // on a window scroll bar (window_scroll_bars.h) and WM_MOUSEWHEEL (passed to a child's
 // parent); 0 for the rest.

@@ -8,6 +8,7 @@
 #include "platform/window/window_input.h"
 #include "platform/window/window_paint.h"
 #include "platform/window/window_system.h"
+#include "platform/window/window_system_menu.h"
 
 namespace platform {
 
@@ -105,7 +106,8 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_SETCURSOR:
             return DefaultSetCursor(window, wParam, lParam);
         case WM_SYSCOMMAND:
-            // Moving and sizing by the frame belong to the desktop that draws it.
+            // Moving and sizing by the frame belong to the desktop that draws it; the system
+            // menu is shown by the installed shower (window_system_menu.h).
             switch (wParam & 0xFFF0) {
                 case SC_CLOSE:
                     return SendMessageW(window, WM_CLOSE, 0, 0);
@@ -117,6 +119,14 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
                     return 0;
                 case SC_RESTORE:
                     ShowWindow(window, SW_RESTORE);
+                    return 0;
+                case SC_KEYMENU:
+                    if (lParam == u' ') {
+                        ShowSystemMenuOf(window);
+                    }
+                    return 0;
+                case SC_MOUSEMENU:
+                    ShowSystemMenuOf(window);
                     return 0;
                 default:
                     return 0;
@@ -163,8 +173,12 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
                 BeginScrollBarTracking(window, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
                                        POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            } else if (wParam == HTSYSMENU && message == WM_NCLBUTTONDOWN) {
+                SendMessageW(window, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
             }
             return 0;
+        case WM_SYSCHAR:
+            return DefaultSystemChar(window, wParam);
         case WM_HELP:
             // Up to the parent of a child, or the owner of a top-level window.
             if (const HWND next = GetParent(window)) {

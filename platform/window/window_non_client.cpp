@@ -107,7 +107,9 @@ WORD DefaultHitTestLocked(const Window& window, POINT screen) {
         screen.x >= client.left - edge && screen.x < client.right + barWidth + edge;
     if ((window.style & WS_CAPTION) == WS_CAPTION && underCaption && screen.y < client.top - edge &&
         screen.y >= client.top - edge - kCaptionHeight) {
-        return HTCAPTION;
+        const bool onIcon =
+            (window.style & WS_SYSMENU) != 0 && screen.x < client.left - edge + kCaptionHeight;
+        return onIcon ? HTSYSMENU : HTCAPTION;
     }
     return HTBORDER;
 }

@@ -37,6 +37,7 @@ constexpr WORD HTTRANSPARENT = static_cast<WORD>(-1);
 constexpr WORD HTNOWHERE = 0;
 constexpr WORD HTCLIENT = 1;
 constexpr WORD HTCAPTION = 2;
+constexpr WORD HTSYSMENU = 3;  // the icon at the left of the caption (WS_SYSMENU)
 constexpr WORD HTHSCROLL = 6;
 constexpr WORD HTVSCROLL = 7;
 constexpr WORD HTBORDER = 18;

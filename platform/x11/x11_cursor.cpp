@@ -2,6 +2,7 @@
 #include "platform/x11/x11_cursor.h"
 
 #include <X11/cursorfont.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xrender.h>
 
 #include <variant>

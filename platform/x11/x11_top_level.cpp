@@ -1,6 +1,7 @@
 // Top-level X windows: their table, the pixels of their windows, and the composed frame.
 #include "platform/x11/x11_top_level.h"
 
+#include <X11/Xutil.h>
 #include <cairo-xlib.h>
 #include <cairo.h>
 

@@ -1,45 +1,14 @@
 # Draws the system icons of framework.rc (32 x 32, anti-aliased by 4 x 4 supersampling) as
 # PNG files in the current folder: python3 draw_system_icons.py
-import math, struct, zlib, sys
+import math, os, sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from image_drawing import png, render as render_image  # noqa: E402
 
 N = 32
-S = 4
-
-def png(path, pixels):
-    raw = b''.join(b'\x00' + bytes(v for p in row for v in p) for row in pixels)
-    def chunk(kind, data):
-        c = struct.pack('>I', len(data)) + kind + data
-        return c + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
-    data = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', N, N, 8, 6, 0, 0, 0))
-    data += chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
-    open(path, 'wb').write(data)
 
 def render(layers):
-    # layers: list of (inside(x, y) -> bool, (r, g, b)); later layers paint over earlier.
-    out = []
-    for py in range(N):
-        row = []
-        for px in range(N):
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(S):
-                for sx in range(S):
-                    x = px + (sx + 0.5) / S
-                    y = py + (sy + 0.5) / S
-                    colour = None
-                    for inside, rgb in layers:
-                        if inside(x, y):
-                            colour = rgb
-                    if colour is not None:
-                        acc[0] += colour[0]; acc[1] += colour[1]; acc[2] += colour[2]; acc[3] += 255
-            n = S * S
-            a = acc[3] / n
-            if a == 0:
-                row.append((0, 0, 0, 0))
-            else:
-                k = acc[3] / 255
-                row.append((round(acc[0] / k), round(acc[1] / k), round(acc[2] / k), round(a)))
-        out.append(row)
-    return out
+    return render_image(N, N, layers)
 
 def disc(cx, cy, r):
     return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r

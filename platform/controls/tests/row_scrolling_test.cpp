@@ -10,6 +10,7 @@
 #include "control_test_support.h"
 #include "platform/controls/list_view.h"
 #include "platform/controls/tree_view.h"
+#include "platform/framework/system_metrics.h"
 
 namespace platform {
 namespace {
@@ -96,6 +97,27 @@ TEST_F(RowScrolling, ClicksOnTheBarAndTheWheelMoveTheRows) {
     InjectMouseInput(list, WM_MOUSEWHEEL, 20, 20, WHEEL_DELTA / 2);
     PumpUntilIdle();
     EXPECT_EQ(Top(list), 1);
+}
+
+TEST_F(RowScrolling, AWheelNotchScrollsTheLinesTheUsersSettingAsks) {
+    HWND list = MakeList(40);
+    const int page = static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+    UINT kept = 0;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &kept, 0);
+    struct Case {
+        UINT setting;
+        int rows;  // a notch down scrolls
+    };
+    const Case cases[] = {{5, 5}, {1, 1}, {0, 0}, {WHEEL_PAGESCROLL, page}, {100, page}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.setting);
+        SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, test.setting, nullptr, 0);
+        SendMessageW(list, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+        InjectMouseInput(list, WM_MOUSEWHEEL, 20, 20, -WHEEL_DELTA);
+        PumpUntilIdle();
+        EXPECT_EQ(Top(list), test.rows);
+    }
+    SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, kept, nullptr, 0);
 }
 
 TEST_F(RowScrolling, TheHorizontalBarMovesWideColumns) {

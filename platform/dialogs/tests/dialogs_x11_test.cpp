@@ -67,9 +67,6 @@ private:
     UINT_PTR timer_;
 };
 
-// The dialog's client area as the server shows it, compared with the reviewed image of
-// that name; parts of the client area that show the machine's own data (folders, fonts)
-// are blanked in both. The image of this run is written beside the test's other files.
 // Waits until the server shows the dialog, and gives it the keyboard focus as a window
 // manager would, so that keys reach it.
 void WaitUntilShown(HWND dialog) {
@@ -81,58 +78,15 @@ void WaitUntilShown(HWND dialog) {
     XSync(peer, False);
 }
 
+// The dialog's client area as the server shows it, compared with the reviewed image of
+// that name; parts of the client area that show the machine's own data (folders, fonts)
+// are blanked in both. The image of this run is written beside the test's other files.
 void ExpectLooksReviewed(HWND dialog, const std::string& name, std::vector<RECT> blanked = {}) {
     WaitUntilShown(dialog);
-    const unsigned long xid = X11WindowOf(dialog);
-    RECT client{};
-    GetClientRect(dialog, &client);
-    const int width = client.right;
-    const int height = client.bottom;
-    HBITMAP reviewed = LoadBitmapPng(kFixtures + "/" + name + ".png");
-    std::vector<DWORD> expected =
-        reviewed != nullptr ? GetBitmapPixels(reviewed) : std::vector<DWORD>{};
-    if (reviewed != nullptr) {
-        DeleteObject(reviewed);
-    }
-    auto blank = [&](std::vector<DWORD>& pixels) {
-        for (const RECT& rect : blanked) {
-            for (int y = std::max(0, static_cast<int>(rect.top));
-                 y < std::min(height, static_cast<int>(rect.bottom)); ++y) {
-                for (int x = std::max(0, static_cast<int>(rect.left));
-                     x < std::min(width, static_cast<int>(rect.right)); ++x) {
-                    pixels[static_cast<std::size_t>(y * width + x)] = 0xFF808080;
-                }
-            }
-        }
-    };
-    if (expected.size() == static_cast<std::size_t>(width * height)) {
-        blank(expected);
-    }
-    std::vector<DWORD> captured;
-    int difference = 256;
-    // Painting settles within a few frames; the comparison is asked again until then.
-    x11test::PumpUntil([&] {
-        if (!x11test::IsMappedOnServer(xid)) {
-            return false;
-        }
-        captured = x11test::CaptureWindowPixels(xid, width, height);
-        if (captured.size() != static_cast<std::size_t>(width * height)) {
-            return false;
-        }
-        std::vector<DWORD> compared = captured;
-        blank(compared);
-        difference = expected.size() == compared.size()
-                         ? ImageBlockDifference(expected, compared, width)
-                         : 256;
-        return difference <= kBlockTolerance;
-    });
     const std::string written = ::testing::TempDir() + name + ".png";
-    if (captured.size() == static_cast<std::size_t>(width * height)) {
-        HBITMAP bitmap = CreateBitmap(width, height, 1, 32, captured.data());
-        SaveBitmapPng(bitmap, written);
-        DeleteObject(bitmap);
-    }
-    EXPECT_LE(difference, kBlockTolerance)
+    EXPECT_LE(x11test::CompareWithReviewedImage(dialog, kFixtures + "/" + name + ".png", written,
+                                                kBlockTolerance, blanked),
+              kBlockTolerance)
         << "compare " << written << " with the reviewed " << kFixtures << "/" << name << ".png";
 }
 

@@ -1,14 +1,15 @@
 // Pop-ups on a real X server, driven by a user's clicks and keys through XTest: a frame's
-// menu, a context menu from a small dialog, a combo box's dropped list and a tooltip, each
-// opened near the screen's right and bottom edges, show whole, on top of every window and
-// without the window manager's decorations (override-redirect), where the program placed
-// them. Screenshots of each go to the test's temporary folder.
+// menu, its system menu from Alt+Space, a context menu from a small dialog, a combo box's dropped
+// list and a tooltip, each opened near the screen's right and bottom edges, show whole, on top of
+// every window and without the window manager's decorations (override-redirect), where the program
+// placed them. Screenshots of each go to the test's temporary folder.
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 // clang-format on
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "platform/commandbars/command_bars.h"
 #include "platform/commandbars/menus.h"
+#include "platform/commandbars/system_menu.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/common_controls.h"
 #include "platform/controls/tooltip.h"
@@ -240,6 +242,51 @@ TEST(X11PopupsTest, AContextMenuOfASmallDialogReachesBeyondItAndTakesTheKeys) {
     EXPECT_TRUE(checked);
     DestroyMenu(menu);
     DestroyWindow(dialog);
+}
+
+TEST(X11PopupsTest, AltSpaceOpensTheFramesSystemMenuWithTheProgramsItems) {
+    ONDREL_REQUIRE_XSERVER();
+    BarsFrame frame(x11test::kScreen.right - 220, x11test::kScreen.bottom - 90, 220, 90);
+    const unsigned long xid = X11WindowOf(frame.window);
+    ASSERT_TRUE(frame.PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
+    XSetInputFocus(x11test::Server().peer, xid, RevertToParent, CurrentTime);
+    XFlush(x11test::Server().peer);
+    ASSERT_TRUE(frame.PumpUntil([&] { return GetFocus() == frame.window; }));
+    constexpr UINT kAlwaysOnTop = 32903;
+    HMENU menu = GetSystemMenu(frame.window, FALSE);
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_ID | MIIM_STRING;
+    item.wID = kAlwaysOnTop;
+    item.dwTypeData = const_cast<char16_t*>(u"&Always on Top");
+    InsertMenuItemW(menu, GetMenuItemCount(menu) - 1, TRUE, &item);
+
+    bool checked = false;
+    PendingCheck() = [&] {
+        const HWND popup = GetLastActivePopup(frame.window);
+        ASSERT_NE(popup, frame.window);
+        x11test::PumpUntil([&] { return ShownOnServer(popup).viewable; });
+        x11test::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+        ExpectShownWhole(ShownOnServer(popup));
+        Screenshot(RECT{x11test::kScreen.right - 300, x11test::kScreen.bottom - 260,
+                        x11test::kScreen.right, x11test::kScreen.bottom},
+                   "x11_system_menu.png");
+        checked = true;
+        x11test::PressKeysym(XK_a, true);
+        x11test::PressKeysym(XK_a, false);
+    };
+    SetTimer(nullptr, 0, 20, &RunPendingCheck);
+    x11test::PressKeysym(XK_Alt_L, true);
+    x11test::PressKeysym(XK_space, true);
+    x11test::PressKeysym(XK_space, false);
+    x11test::PressKeysym(XK_Alt_L, false);
+    EXPECT_TRUE(frame.PumpUntil([&] {
+        return std::any_of(Recorded().begin(), Recorded().end(), [&](const auto& seen) {
+            return seen.window == frame.window && seen.message == WM_SYSCOMMAND &&
+                   seen.wParam == kAlwaysOnTop;
+        });
+    }));
+    EXPECT_TRUE(checked);
 }
 
 TEST(X11PopupsTest, ADroppedListAndATipAtTheScreensCornerShowWhole) {

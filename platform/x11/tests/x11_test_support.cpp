@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -379,6 +380,57 @@ void MovePointer(int x, int y) {
 void PressButton(unsigned int button, bool down) {
     XTestFakeButtonEvent(Server().peer, button, down ? True : False, CurrentTime);
     XFlush(Server().peer);
+}
+
+int CompareWithReviewedImage(HWND window, const std::string& reviewed, const std::string& written,
+                             int tolerance, const std::vector<RECT>& blanked) {
+    const unsigned long xid = X11WindowOf(window);
+    RECT client{};
+    GetClientRect(window, &client);
+    const int width = client.right;
+    const int height = client.bottom;
+    const auto blank = [&](std::vector<DWORD>& pixels) {
+        for (const RECT& rect : blanked) {
+            for (int y = std::max(0, static_cast<int>(rect.top));
+                 y < std::min(height, static_cast<int>(rect.bottom)); ++y) {
+                for (int x = std::max(0, static_cast<int>(rect.left));
+                     x < std::min(width, static_cast<int>(rect.right)); ++x) {
+                    pixels[static_cast<std::size_t>(y * width + x)] = 0xFF808080;
+                }
+            }
+        }
+    };
+    std::vector<DWORD> expected;
+    if (HBITMAP image = LoadBitmapPng(reviewed)) {
+        expected = GetBitmapPixels(image);
+        DeleteObject(image);
+    }
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (expected.size() == size) {
+        blank(expected);
+    }
+    std::vector<DWORD> captured;
+    int difference = 256;
+    PumpUntil([&] {
+        if (!IsMappedOnServer(xid)) {
+            return false;
+        }
+        captured = CaptureWindowPixels(xid, width, height);
+        if (captured.size() != size) {
+            return false;
+        }
+        std::vector<DWORD> compared = captured;
+        blank(compared);
+        difference =
+            expected.size() == size ? ImageBlockDifference(expected, compared, width) : 256;
+        return difference <= tolerance;
+    });
+    if (captured.size() == size) {
+        HBITMAP bitmap = CreateBitmap(width, height, 1, 32, captured.data());
+        SaveBitmapPng(bitmap, written);
+        DeleteObject(bitmap);
+    }
+    return difference;
 }
 
 }  // namespace platform::x11test

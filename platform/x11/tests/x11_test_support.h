@@ -86,6 +86,15 @@ std::vector<::Window> StackingOrder();
 // cannot be read or written.
 bool SaveScreenPng(const RECT& area, const std::string& path);
 
+// Compares the window's client area as the server shows it with the reviewed image in the
+// PNG file `reviewed`, in 8 x 8 blocks, asking again while painting settles (until the
+// difference is at most `tolerance`, or the pump's time limit); the `blanked` rectangles
+// (client coordinates, such as parts that show the machine's own data) are left out of both.
+// The picture of this run is written to `written`. Returns the largest block difference,
+// 256 when there was no picture or no reviewed image of its size.
+int CompareWithReviewedImage(HWND window, const std::string& reviewed, const std::string& written,
+                             int tolerance, const std::vector<RECT>& blanked = {});
+
 // Runs a program (found on PATH, output dropped) and waits for it: its exit status, or -1
 // when it cannot be started.
 int RunTool(const std::vector<std::string>& arguments);

@@ -185,13 +185,13 @@ TEST(X11WindowStylesTest, OnTopOpacityUrgencyIconAndActivationReachTheServer) {
     // Opacity, as the compositor reads it, until the window is no longer layered.
     SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
     SetLayeredWindowAttributes(window, 0, 0x80, LWA_ALPHA);
-    XSync(peer, False);
-    std::vector<long> opacity = LongsOf(x11test::ReadProperty(xid, "_NET_WM_WINDOW_OPACITY"));
-    ASSERT_EQ(opacity.size(), 1u);
-    EXPECT_EQ(static_cast<unsigned long>(opacity[0]) & 0xFFFFFFFFu, 0x80808080u);
+    // The server orders the back end's requests and the peer's reads only loosely: wait for
+    // each change to show rather than reading once.
+    auto opacity = [&] { return LongsOf(x11test::ReadProperty(xid, "_NET_WM_WINDOW_OPACITY")); };
+    ASSERT_TRUE(x11test::PumpUntil([&] { return opacity().size() == 1; }));
+    EXPECT_EQ(static_cast<unsigned long>(opacity()[0]) & 0xFFFFFFFFu, 0x80808080u);
     SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) & ~WS_EX_LAYERED);
-    XSync(peer, False);
-    EXPECT_TRUE(x11test::ReadProperty(xid, "_NET_WM_WINDOW_OPACITY").empty());
+    EXPECT_TRUE(x11test::PumpUntil([&] { return opacity().empty(); }));
 
     // Urgency while attention is asked.
     auto urgent = [&] {
@@ -203,17 +203,16 @@ TEST(X11WindowStylesTest, OnTopOpacityUrgencyIconAndActivationReachTheServer) {
         return set;
     };
     FlashWindow(window, TRUE);
-    XSync(peer, False);
-    EXPECT_TRUE(urgent());
+    EXPECT_TRUE(x11test::PumpUntil(urgent));
     FlashWindow(window, FALSE);
-    XSync(peer, False);
-    EXPECT_FALSE(urgent());
+    EXPECT_TRUE(x11test::PumpUntil([&] { return !urgent(); }));
 
     // The window's own icon replaces none.
     EXPECT_TRUE(x11test::ReadProperty(xid, "_NET_WM_ICON").empty());
     const HICON hand = LoadCursorW(nullptr, MAKEINTRESOURCEW(32649));
     SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(hand));
-    XSync(peer, False);
+    ASSERT_TRUE(
+        x11test::PumpUntil([&] { return !x11test::ReadProperty(xid, "_NET_WM_ICON").empty(); }));
     const std::vector<long> icon = LongsOf(x11test::ReadProperty(xid, "_NET_WM_ICON"));
     ASSERT_GE(icon.size(), 2u);
     EXPECT_EQ(icon[0], 32);

@@ -17,9 +17,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long one tmux client command and one whole rendering may take.
-constexpr auto kCommandTimeout = 5s;
-constexpr auto kRenderTimeout = 10s;
+// How long one tmux client command and one whole rendering may take: limits against a hung
+// server, generous enough for a batch of a hundred panes on a loaded machine.
+constexpr auto kCommandTimeout = 20s;
+constexpr auto kRenderTimeout = 60s;
 
 // The pane's program: a raw terminal without echo, the stream, then a title that tells us
 // that tmux has read everything before it (the title change is ordered with the stream),
