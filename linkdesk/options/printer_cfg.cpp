@@ -26,7 +26,7 @@ YUnicodeString SectionName(const YUnicodeString& header) {
     return YUnicodeString(name.data(), static_cast<int>(name.size()));
 }
 
-bool IsBlank(char16_t c) {
+bool IsWhiteSpace(char16_t c) {
     return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
@@ -56,7 +56,7 @@ struct ScannedNumber {
 ScannedNumber ScanNumber(std::u16string_view text, int base, std::uint64_t limit) {
     ScannedNumber number;
     std::size_t at = 0;
-    while (at < text.size() && IsBlank(text[at])) {
+    while (at < text.size() && IsWhiteSpace(text[at])) {
         ++at;
     }
     if (at < text.size() && (text[at] == u'+' || text[at] == u'-')) {

@@ -2,24 +2,14 @@
 #include "terminal/frame/termcap_emulation_dialog.h"
 
 #include "platform/controls/list_view.h"
-#include "platform/framework/resources.h"
 #include "terminal/emulation/termcap.h"
 #include "terminal/frame/termcap_emulation_rows.h"
+#include "terminal/frame/terminal_frame_registration.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
 namespace {
-
-// The dialog's template and the controls it names, registered once per process.
-void RegisterTerminalFrameResources() {
-    static const bool registered = [] {
-        InitCommonControls();
-        RegisterResources(nullptr, &kTerminalFrameResources);
-        return true;
-    }();
-    (void)registered;
-}
 
 void InsertColumn(HWND list, int index, const char16_t* title, int width) {
     std::u16string text = title;
