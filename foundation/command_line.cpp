@@ -46,7 +46,7 @@ bool YCommandLine::IsKnownSwitch(const YUnicodeString& text) const {
 }
 
 int YCommandLine::FindSwitch(const char16_t* name) const {
-    if (urlInvocation_) {
+    if (!HasSwitchPrefix(name)) {
         return -1;
     }
     const std::u16string_view wanted(name + 1);

@@ -9,7 +9,8 @@
 // value check of every switch sees all of them.
 //
 // A command line that carries a URL ("://" in an unquoted argument) is an invocation from
-// outside: no switch is taken out of it, so a URL can never smuggle switches in.
+// outside: Parse takes no "/F" out of it, so a URL never chooses the configuration folder.
+// The layers above still take their own switches out (a URL beside "/ARG" or "/T").
 #pragma once
 
 #include "foundation/array.h"
@@ -40,8 +41,10 @@ public:
 
     YUnicodeString GetConfigFolder() const { return configFolder_; }
     bool HasArguments() const { return !arguments_.IsEmpty(); }
-    // True when the last Parse saw a URL: no switch is taken out then.
+    // True when the last Parse saw a URL: "/F" was not taken out then.
     bool IsUrlInvocation() const { return urlInvocation_; }
+    // True when an argument is the named switch (given with its prefix).
+    bool HasSwitch(const char16_t* name) const { return FindSwitch(name) >= 0; }
     // Empties the array and fills it with the texts of the arguments left, in order.
     void GetArguments(YArray<YUnicodeString>& arguments) const;
 

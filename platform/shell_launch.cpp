@@ -136,26 +136,39 @@ bool ToNativeArguments(const std::vector<std::u16string>& arguments, NativeArgum
     return true;
 }
 
-}  // namespace
-
-DWORD LaunchProgram(const std::vector<std::u16string>& arguments, std::function<void()> ended) {
+// Starts the program (see LaunchProgram) with its standard output on `output` (-1: none)
+// and gives its process id.
+DWORD SpawnProgram(const std::vector<std::u16string>& arguments, pid_t& child, int output = -1) {
     NativeArguments native;
     if (!ToNativeArguments(arguments, native)) {
         return ERROR_INVALID_PARAMETER;
     }
-    const SpawnSettings settings;
-    pid_t child = 0;
+    const SpawnSettings settings(output);
     const int result = posix_spawnp(&child, native.argv[0], settings.Actions(),
                                     settings.Attributes(), native.argv.data(), environ);
-    if (result != 0) {
-        return ErrorFromErrno(result);
+    return result == 0 ? ERROR_SUCCESS : ErrorFromErrno(result);
+}
+
+// Waits for the child to end; its wait status.
+int WaitForChild(pid_t child) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+}  // namespace
+
+DWORD LaunchProgram(const std::vector<std::u16string>& arguments, std::function<void()> ended) {
+    pid_t child = 0;
+    const DWORD error = SpawnProgram(arguments, child);
+    if (error != ERROR_SUCCESS) {
+        return error;
     }
     // The program outlives the call; a waiting thread collects its exit status so that no
     // finished child stays behind.
     std::thread([child, ended = std::move(ended)] {
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        WaitForChild(child);
         if (ended) {
             ended();
         }
@@ -163,28 +176,33 @@ DWORD LaunchProgram(const std::vector<std::u16string>& arguments, std::function<
     return ERROR_SUCCESS;
 }
 
+DWORD RunProgram(const std::vector<std::u16string>& arguments, DWORD& exitCode) {
+    exitCode = 0;
+    pid_t child = 0;
+    const DWORD error = SpawnProgram(arguments, child);
+    if (error != ERROR_SUCCESS) {
+        return error;
+    }
+    const int status = WaitForChild(child);
+    exitCode = WIFEXITED(status)     ? static_cast<DWORD>(WEXITSTATUS(status))
+               : WIFSIGNALED(status) ? static_cast<DWORD>(128 + WTERMSIG(status))
+                                     : 0;
+    return ERROR_SUCCESS;
+}
+
 DWORD RunProgramForOutput(const std::vector<std::u16string>& arguments, std::string& output,
                           DWORD timeoutMs) {
     output.clear();
-    NativeArguments native;
-    if (!ToNativeArguments(arguments, native)) {
-        return ERROR_INVALID_PARAMETER;
-    }
     int pipeEnds[2] = {-1, -1};
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
         return ErrorFromErrno(errno);
     }
     pid_t child = 0;
-    int result = 0;
-    {
-        const SpawnSettings settings(pipeEnds[1]);
-        result = posix_spawnp(&child, native.argv[0], settings.Actions(), settings.Attributes(),
-                              native.argv.data(), environ);
-    }
+    const DWORD error = SpawnProgram(arguments, child, pipeEnds[1]);
     ::close(pipeEnds[1]);
-    if (result != 0) {
+    if (error != ERROR_SUCCESS) {
         ::close(pipeEnds[0]);
-        return ErrorFromErrno(result);
+        return error;
     }
     // Reads until the program closes its output, the limit of output is reached or the
     // time is up; a program that outlives its time is killed.
@@ -223,9 +241,7 @@ DWORD RunProgramForOutput(const std::vector<std::u16string>& arguments, std::str
     if (timedOut) {
         ::kill(child, SIGKILL);
     }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = WaitForChild(child);
     if (timedOut) {
         return ERROR_TIMEOUT;
     }

@@ -36,6 +36,10 @@ DWORD LaunchProgram(const std::vector<std::u16string>& arguments, std::function<
 DWORD RunProgramForOutput(const std::vector<std::u16string>& arguments, std::string& output,
                           DWORD timeoutMs);
 
+// Starts the program as LaunchProgram does and waits until it ends: ERROR_SUCCESS once it
+// ran, with its exit code in `exitCode` (128 + the signal's number when a signal ended it).
+DWORD RunProgram(const std::vector<std::u16string>& arguments, DWORD& exitCode);
+
 // Splits a command line as the platform's CommandLineToArgvW does: blanks (space and tab)
 // separate arguments; double quotes group blanks into an argument; 2n backslashes before a
 // quote stand for n backslashes, 2n + 1 for n and a literal quote; other backslashes are

@@ -35,6 +35,15 @@ bool MeetsTrustRule(const struct stat& status, const TrustRule& rule) {
            (status.st_mode & rule.forbiddenModeBits) == 0;
 }
 
+bool IsFolderOfUser(const std::string& path) {
+    struct stat status {};
+    if (path.empty() || path.front() != '/' || ::stat(path.c_str(), &status) != 0 ||
+        !S_ISDIR(status.st_mode)) {
+        return false;
+    }
+    return status.st_uid == ::geteuid() || ::access(path.c_str(), W_OK) == 0;
+}
+
 DWORD CheckTrustedPath(const std::string& path, const TrustRule& rule) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) {

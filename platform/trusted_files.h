@@ -28,6 +28,11 @@ struct TrustRule {
 inline constexpr TrustRule kUsersOwnFile{S_IFREG, 022, false};
 inline constexpr TrustRule kUsersOwnFolder{S_IFDIR, 022, false};
 
+// Whether `path` is an absolute path of an existing folder (links followed) that the
+// effective user owns or may write: the test a folder named by settings or by another
+// program must pass before the user's configuration is kept there.
+bool IsFolderOfUser(const std::string& path);
+
 // Whether a file's status meets the rule.
 bool MeetsTrustRule(const struct stat& status, const TrustRule& rule);
 

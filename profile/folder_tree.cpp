@@ -59,7 +59,8 @@ bool DeleteFolderTree(const YUnicodeString& path) {
     return RemoveDirectoryW(path) != FALSE;
 }
 
-bool CopyFolderTree(const YUnicodeString& source, const YUnicodeString& target) {
+bool CopyFolderTree(const YUnicodeString& source, const YUnicodeString& target,
+                    ExistingFiles existing) {
     if (!CreateFolderRecursive(target)) {
         return false;
     }
@@ -67,9 +68,12 @@ bool CopyFolderTree(const YUnicodeString& source, const YUnicodeString& target) 
         const YUnicodeString from = CombinePath(source, name);
         const YUnicodeString to = CombinePath(target, name);
         if (YFileStatus(from).IsDirectory()) {
-            if (!CopyFolderTree(from, to)) {
+            if (!CopyFolderTree(from, to, existing)) {
                 return false;
             }
+            continue;
+        }
+        if (existing == ExistingFiles::Keep && YFileStatus(to).Exists()) {
             continue;
         }
         YFile file;

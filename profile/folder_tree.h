@@ -14,8 +14,14 @@
 // and a tree of any depth is deleted (the same holds for copying).
 bool DeleteFolderTree(const YUnicodeString& path);
 
+// What a copy does with a file that already exists in the target: fail the copy, or keep
+// the target's file and go on.
+enum class ExistingFiles { Fail, Keep };
+
 // Copies the source tree into the target, creating the target with all missing parents.
 // Each file is copied with its access list and never overwrites: a file that already
-// exists in the target fails the copy (ERROR_FILE_EXISTS). The first failure returns false
-// with the last error; a source that cannot be enumerated counts as empty.
-bool CopyFolderTree(const YUnicodeString& source, const YUnicodeString& target);
+// exists in the target fails the copy (ERROR_FILE_EXISTS), or with ExistingFiles::Keep is
+// left as it is. The first failure returns false with the last error; a source that cannot
+// be enumerated counts as empty.
+bool CopyFolderTree(const YUnicodeString& source, const YUnicodeString& target,
+                    ExistingFiles existing = ExistingFiles::Fail);

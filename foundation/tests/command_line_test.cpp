@@ -57,7 +57,7 @@ TEST(YCommandLineTest, ParseSplitsAndTakesOutTheConfigurationFolder) {
         {"a quoted known switch is a value", u"/F \"-x\"", true, "-x", {}},
         {"an unknown dash word is a value", u"/F -y", true, "-y", {}},
         {"/F last", u"a /F", false, "", {"a", "/F"}},
-        {"a URL takes no switch out",
+        {"a URL takes no folder out",
          u"/F cfg ssh://host/",
          true,
          "",
@@ -122,16 +122,16 @@ TEST(YCommandLineTest, ExtractSwitchRemovesEveryFormOfTheName) {
     EXPECT_EQ(Texts(commandLine), (std::vector<std::string>{"a", "/Tx", "/u"}));
 }
 
-TEST(YCommandLineTest, UrlInvocationTakesOutNoSwitchAtAll) {
+TEST(YCommandLineTest, AUrlKeepsTheFolderButNotTheLayersSwitches) {
     TestCommandLine commandLine;
     YReportMessageParams report;
     ASSERT_TRUE(commandLine.Parse(u"telnet://host/ /T /F x", report));
     EXPECT_TRUE(commandLine.IsUrlInvocation());
-    EXPECT_FALSE(commandLine.ExtractSwitch(u"/T"));
-    YUnicodeString value;
-    EXPECT_TRUE(commandLine.ExtractSwitchValue(u"/F", value, report, false));
-    EXPECT_TRUE(value.IsEmpty());
-    EXPECT_EQ(Texts(commandLine), (std::vector<std::string>{"telnet://host/", "/T", "/F", "x"}));
+    EXPECT_TRUE(commandLine.GetConfigFolder().IsEmpty());
+    EXPECT_TRUE(commandLine.HasSwitch(u"/T"));
+    EXPECT_TRUE(commandLine.ExtractSwitch(u"/T"));
+    EXPECT_FALSE(commandLine.HasSwitch(u"/T"));
+    EXPECT_EQ(Texts(commandLine), (std::vector<std::string>{"telnet://host/", "/F", "x"}));
 }
 
 TEST(YCommandLineTest, StripSwitchPrefixOnlyForKnownSwitches) {

@@ -23,8 +23,10 @@
 #include "platform/window/window_types.h"
 
 class IDeferredProcedureDispatcher;
-class IHostnameResolver;
 class IThreadPool;
+namespace net {
+class IHostnameResolver;
+}
 class YProfileStoreFactory;
 class YReportMessageRouter;
 
@@ -46,7 +48,7 @@ struct YAppFnTable {
     void* createSocket = nullptr;
     const char16_t* (*GetAppName)() = nullptr;
     const char16_t* (*GetVersionText)() = nullptr;
-    IHostnameResolver* hostnameResolver = nullptr;
+    net::IHostnameResolver* hostnameResolver = nullptr;
     IDeferredProcedureDispatcher* deferredProcedureDispatcher = nullptr;
     IThreadPool* threadPool = nullptr;
     platform::IUnknown* reserved = nullptr;

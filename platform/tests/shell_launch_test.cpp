@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -117,6 +118,27 @@ TEST_F(ShellLaunchTest, LaunchFailures) {
     EXPECT_EQ(LaunchProgram({u"ondrel-no-such-program"}), ERROR_FILE_NOT_FOUND);
     std::ofstream(Path("plain")) << "not a program";
     EXPECT_EQ(LaunchProgram({U(Path("plain").string())}), ERROR_ACCESS_DENIED);
+}
+
+TEST_F(ShellLaunchTest, RunProgramWaitsAndGivesTheExitCode) {
+    std::ofstream(Path("ends")) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.out\"\nexit $2\n";
+    std::filesystem::permissions(Path("ends"), std::filesystem::perms::owner_all);
+    const struct {
+        const char16_t* code;
+        DWORD exitCode;
+    } cases[] = {{u"0", 0}, {u"183", 183}};
+    for (const auto& c : cases) {
+        DWORD exitCode = 99;
+        EXPECT_EQ(RunProgram({U(Path("ends").string()), u"a \"b\"", c.code}, exitCode),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(exitCode, c.exitCode);
+        // It has ended: what it wrote is there at once.
+        std::ifstream in(Path("ends").string() + ".out");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a \"b\"");
+    }
+    DWORD exitCode = 99;
+    EXPECT_EQ(RunProgram({U(Path("missing").string())}, exitCode), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(exitCode, 0u);
 }
 
 // The opener is found on PATH; a recorder in its place shows that it gets one argument.

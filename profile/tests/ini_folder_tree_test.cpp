@@ -103,3 +103,14 @@ TEST_F(FolderTree, CopyNeverOverwrites) {
     EXPECT_EQ(platform::GetLastError(), platform::ERROR_FILE_EXISTS);
     EXPECT_EQ(ReadBytes("to/a.ini"), "old");
 }
+
+TEST_F(FolderTree, CopyThatKeepsExistingFilesCopiesTheRest) {
+    Make("from/a.ini", "new");
+    Make("from/sub/b.ini", "b");
+    Make("from/z.ini", "z");
+    Make("to/a.ini", "old");
+    EXPECT_TRUE(CopyFolderTree(Path("from"), Path("to"), ExistingFiles::Keep));
+    EXPECT_EQ(ReadBytes("to/a.ini"), "old");
+    EXPECT_EQ(ReadBytes("to/sub/b.ini"), "b");
+    EXPECT_EQ(ReadBytes("to/z.ini"), "z");
+}

@@ -232,7 +232,7 @@ bool TermEmulator::EagerWrap(bool insert) const {
 }
 
 void TermEmulator::WrapLine() {
-    screen_.GetLine(screen_.GetCursorRow())->SetWrapped(true);
+    screen_.WrapCursorLine();
     screen_.FlushRun(state_.insertMode);
     if (!printer_.IsControllerOn()) {
         session_.PrintCursorLine('\n');

@@ -75,9 +75,7 @@ void VtDispatcher::ExecuteCsi(int action, int b) {
             screen_.ScrollUp(std::min(n, regionHeight));
             break;
         case TERM_SD:
-            for (int i = std::min(n, regionHeight); i > 0; --i) {
-                screen_.ScrollDown();
-            }
+            screen_.ScrollDown(std::min(n, regionHeight));
             break;
         case TERM_DECSTBM:
             ScrollRegionSet();

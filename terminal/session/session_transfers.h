@@ -1,7 +1,8 @@
 // SessionTransfers: the file transfers of one session: the one running transfer, which the
-// receive pump steps, the Zmodem receive that a sender's start pattern starts, the passes
-// after a Zmodem transfer that strip the cancel and erase bytes the far end sends, the
-// upload list and folders, and what an engine uses of the session (IFileTransferSink).
+// receive pump steps, the Zmodem transfer that a sender's or receiver's start pattern
+// starts, the window's Xmodem and Ymodem commands, the passes after a Zmodem transfer that
+// strip the cancel and erase bytes the far end sends, the upload list and folders, and what
+// the engines ask of the session (ITransferSession).
 //
 // Everything runs on the session's window thread, except IsRunning (the receive room the
 // connection asks for on its own thread).
@@ -14,20 +15,28 @@
 #include <vector>
 
 #include "terminal/session/transfer/file_transfer.h"
+#include "terminal/session/transfer/transfer_session.h"
 
 class TermSession;
 class TermStream;
 
-// Makes the receiving side of a Zmodem transfer for a session (the engine and its progress
-// display); the pump looks for a sender's start pattern only while one is set.
+// Makes the Zmodem transfer that the start pattern starts, for a session; the pump looks
+// for the pattern only while one is set (a session has the Zmodem engine's from the start).
 using ZmodemReceiveFactory = std::function<std::unique_ptr<FileTransfer>(TermSession&)>;
 
-class SessionTransfers final : public IFileTransferSink {
+class SessionTransfers final : public ITransferSession {
 public:
     // The passes after a Zmodem transfer that strip CAN and BS bytes.
     static constexpr int kStripPasses = 2;
+    // The transfer commands' dialogs.
+    static constexpr const char16_t* kReceiveXmodemTitle =
+        u"Specify Filename to Receive using Xmodem";
+    static constexpr const char16_t* kSendXmodemTitle = u"Select File to Send using Xmodem";
+    static constexpr const char16_t* kUploadSelectionTitle = u"Select Files to Send using %1";
+    static constexpr const char16_t* kDownloadFolderTitle =
+        u"Select a folder to be used as the download directory:";
 
-    explicit SessionTransfers(TermSession& session) : session_(session) {}
+    explicit SessionTransfers(TermSession& session);
     SessionTransfers(const SessionTransfers&) = delete;
     SessionTransfers& operator=(const SessionTransfers&) = delete;
 
@@ -52,19 +61,38 @@ public:
         zmodemFactory_ = std::move(factory);
     }
     bool CanStartZmodemReceive() const { return static_cast<bool>(zmodemFactory_); }
-    // The Zmodem receive: it reads the start pattern and what follows.
+    // The Zmodem transfer: it reads the start pattern and what follows.
     void StartZmodemReceive();
 
+    // --- The window's transfer commands (each does nothing while a transfer runs)
+
+    // Send Xmodem: an open-file dialog, then the file goes out.
+    void SendXmodem();
+    // Receive Xmodem: a save-file dialog in the download folder, then the file comes in.
+    void ReceiveXmodem();
+    // Send Ymodem: the upload selection, then the whole upload list goes out (and the list
+    // is emptied).
+    void SendYmodem();
+    // Receive Ymodem: files come into the download folder.
+    void ReceiveYmodem();
+    // The same without dialogs (scripts, tests): false when a transfer runs already.
+    bool StartXmodemSend(const std::u16string& path);
+    bool StartXmodemReceive(const std::u16string& path);
+    bool StartYmodemSend(std::vector<std::u16string> paths);
+    bool StartYmodemReceive(const std::u16string& folder);
+
     // A Zmodem transfer ended: the next kStripPasses passes strip CAN and BS bytes.
-    void StripCancelBytesNextPasses() { stripPasses_ = kStripPasses; }
+    void StripCancelBytesNextPasses() override { stripPasses_ = kStripPasses; }
     // True (one pass used) when this pass strips.
     bool TakeStripPass();
 
     // The files chosen for a Ymodem or Zmodem upload, in order.
-    std::vector<std::u16string>& GetUploadList() { return uploadList_; }
+    std::vector<std::u16string>& GetUploadList() override { return uploadList_; }
     // "Download Directory" and "Upload Directory", expanded (absolute; empty when unset).
-    std::u16string GetDownloadFolder();
+    std::u16string GetDownloadFolder() override;
     std::u16string GetUploadFolder();
+    // The Zmodem engine's options of the session's configuration.
+    ZmodemOptions GetZmodemOptions();
 
     // IFileTransferSink.
     bool CanTransferSend() override;
@@ -73,8 +101,22 @@ public:
     void SetTransferMode(bool on) override;
     IEncodingTransformer& GetTransformer() override;
 
+    // ITransferSession.
+    int TransferWriteDirect(const char* bytes, int count) override;
+    int GetTransferMode() override;
+    bool SelectUploadFiles(std::u16string_view protocolWord) override;
+    bool ChooseDownloadFolder() override;
+    void ShowTransferMessage(const std::u16string& text) override;
+    void ReportTransferError(const YReportMessageParams& report) override;
+    void WriteToTerminal(std::string_view bytes) override;
+    void ShowTerminalCursor(bool show) override;
+    void BeginBusy() override;
+    void EndBusy() override;
+    bool HasConfiguration() override;
+
 private:
     void SetTransfer(std::unique_ptr<FileTransfer> transfer);
+    int GetXmodemPacketSize();
 
     TermSession& session_;
     std::unique_ptr<FileTransfer> transfer_;

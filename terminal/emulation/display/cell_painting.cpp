@@ -104,7 +104,7 @@ bool ComposeCellRun(const TermLine& line, int first, int last, int flags,
                     const CellPaintStyle& style, CellRun& run) {
     const platform::BYTE attributes = line.GetAttributes(first);
     const bool colors = line.HasColorArrays();
-    const ColorScheme& scheme = style.scheme;
+    const TermColorScheme& scheme = style.scheme;
     // The blink phases count only when the scheme blinks.
     const int blinkFlags =
         scheme.enableBlink ? flags & (TERM_DRAW_BLINK_ON | TERM_DRAW_BLINK_OFF) : 0;
@@ -166,7 +166,7 @@ COLORREF CursorShapeColor(const TermLine& line, int column, const CellPaintStyle
     if (style.useCursorColor) {
         return style.cursorColor;
     }
-    const ColorScheme& scheme = style.scheme;
+    const TermColorScheme& scheme = style.scheme;
     COLORREF foreground = scheme.foreground[0];
     COLORREF background = scheme.background[0];
     const platform::BYTE attributes = line.GetAttributes(column);

@@ -20,7 +20,7 @@ constexpr int TERM_DRAW_BLINK_OFF = 0x08;  // blink phase off: blinking text is 
 
 // What the look of a cell depends on besides the line.
 struct CellPaintStyle {
-    ColorScheme scheme;
+    TermColorScheme scheme;
     // The session's palette, copied for the pass; without it the scheme's colours serve.
     DisplayPalette palette{};
     bool hasPalette = false;

@@ -17,11 +17,13 @@
 class SessionViewState;
 class TermScreen;
 
-// A colour scheme: four flag bytes, then eight foreground and eight background colours,
+// A colour scheme as the display uses it (the configuration's ColorScheme record, which
+// the program copies into it; its own name keeps the two apart in one program): four flag
+// bytes, then eight foreground and eight background colours,
 // each indexed by the cell attribute bits bold (1), underline (2) and blink (4): 0 normal,
 // 1 bold, 2 underline, 3 bold underline, 4 blink, 5 blink bold, 6 blink underline, 7 blink
 // bold underline. Stored as these 68 bytes, little-endian.
-struct ColorScheme {
+struct TermColorScheme {
     static constexpr int kColorCount = 8;
 
     platform::BYTE advanced = 0;
@@ -34,9 +36,9 @@ struct ColorScheme {
                                         MakeColor(192, 192, 192), MakeColor(255, 255, 255)};
     COLORREF background[kColorCount] = {};
 
-    bool operator==(const ColorScheme&) const = default;
+    bool operator==(const TermColorScheme&) const = default;
 };
-static_assert(sizeof(ColorScheme) == 68, "the stored colour-scheme record is 68 bytes");
+static_assert(sizeof(TermColorScheme) == 68, "the stored colour-scheme record is 68 bytes");
 
 // Cursor styles ("Cursor Style").
 constexpr int TERM_CURSOR_BLOCK = 0;
@@ -144,7 +146,7 @@ public:
     virtual bool GetFocusDoesNotAffectBlink() = 0;
     // A copy of the named scheme of "Color Schemes", or of "Monochrome" when none has
     // that name.
-    virtual ColorScheme FindColorScheme(const YUnicodeString& name) = 0;
+    virtual TermColorScheme FindColorScheme(const YUnicodeString& name) = 0;
 
     // --- selection, copy, mouse and URLs ---
 

@@ -122,7 +122,7 @@ public:
 
     // Take the scheme and repaint, unless the command line names a scheme.
     void SetColorSchemeByName(const YUnicodeString& name);
-    void ApplyColorScheme(const ColorScheme& scheme);
+    void ApplyColorScheme(const TermColorScheme& scheme);
     // After the session's options changed, and when a session is shown.
     void ApplySessionOptions();
     // A change forwarded by the view (TERM_OPTIONS_...).

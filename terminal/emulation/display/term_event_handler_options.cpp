@@ -12,7 +12,7 @@ void TermEventHandler::SetColorSchemeByName(const YUnicodeString& name) {
     viewport_.InvalidateAll();
 }
 
-void TermEventHandler::ApplyColorScheme(const ColorScheme& scheme) {
+void TermEventHandler::ApplyColorScheme(const TermColorScheme& scheme) {
     if (!viewport_.CommandLine().GetColorSchemeName().IsEmpty()) {
         return;
     }

@@ -26,9 +26,9 @@ public:
     // --- How cells look -------------------------------------------------------------------
 
     // Takes a copy of the scheme.
-    void SetColorScheme(const ColorScheme& scheme) { colorScheme_ = scheme; }
+    void SetColorScheme(const TermColorScheme& scheme) { colorScheme_ = scheme; }
     // The scheme in use is this one, all 68 bytes of it.
-    bool ColorSchemeEquals(const ColorScheme& scheme) const { return colorScheme_ == scheme; }
+    bool ColorSchemeEquals(const TermColorScheme& scheme) const { return colorScheme_ == scheme; }
     // Set by the view: "Use Unicode Line Drawing" is on and the font has no line-drawing
     // glyphs of its own.
     void SetUnicodeLineDrawing(bool on) { useUnicodeLineDrawing_ = on; }
@@ -85,7 +85,7 @@ private:
     void DrawCursorSpan(TermDC dc, const TermRect& rect, bool show);
 
     TermViewport& viewport_;
-    ColorScheme colorScheme_;
+    TermColorScheme colorScheme_;
     bool useUnicodeLineDrawing_ = false;
     // The session's user font map, loaded when the session is shown or its options change.
     std::shared_ptr<const UserFontMap> userFontMap_;

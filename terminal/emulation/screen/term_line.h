@@ -90,9 +90,15 @@ public:
 
     int GetLastUsedColumn() const { return lastUsed_; }
     void SetLastUsedColumn(int column);
-    // The wrapped flag is not a cell: setting it counts no change.
+    // The wrapped flag is not a cell: setting it keeps a remembered fill, but a change of it
+    // is counted (CountChangesIn).
     bool IsWrapped() const { return wrapped_; }
-    void SetWrapped(bool on) { wrapped_ = on; }
+    void SetWrapped(bool on) {
+        if (on != wrapped_ && changes_ != nullptr) {
+            ++*changes_;
+        }
+        wrapped_ = on;
+    }
     bool HasBlink() const { return hasBlink_; }
     void SetHasBlink(bool on) {
         Touch();
@@ -104,8 +110,8 @@ public:
         lineSize_ = size;
     }
 
-    // Every change of the line's cells, colour arrays, last used column, blink flag or size
-    // adds one to the counter (the screen's, which compares it to know that nothing
+    // Every change of the line's cells, colour arrays, last used column, blink flag, wrapped
+    // flag or size adds one to the counter (the screen's, which compares it to know that nothing
     // changed); null counts nothing. Copies count into the same counter.
     void CountChangesIn(std::uint64_t* counter) { changes_ = counter; }
 

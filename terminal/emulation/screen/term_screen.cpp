@@ -123,6 +123,9 @@ int TermScreen::PutRun(const BYTE* text, int count, int flags, std::size_t reada
         }
         return stored;
     }
+    if (runLength_ == 0) {
+        runStartChanges_ = changes_;
+    }
     ring_[static_cast<std::size_t>(RingIndex(cursorRow_))]->PutCells(
         column, text, stored, static_cast<BYTE>(flags), foreground_, background_, readable);
     runLength_ += stored;
@@ -161,13 +164,25 @@ int TermScreen::PutRepeated(const CellPattern& pattern, int repeats, bool insert
     if (count == 0) {
         return 0;
     }
+    if (runLength_ == 0) {
+        runStartChanges_ = changes_;
+    }
     TermLine& line = *ring_[static_cast<std::size_t>(RingIndex(cursorRow_))];
     if (insert) {
         line.InsertCells(column, column + count - 1, columns_ - 1, foreground_, background_);
     }
     line.FillCells(column, count, pattern);
     runLength_ += count;
+    // A REP asks about the region before its run is reported.
+    AccountRun();
     return count;
+}
+
+void TermScreen::WrapCursorLine() {
+    const bool blankKnown = BlankRowsCurrent();
+    const bool fillKnown = filledRows_.changes == changes_;
+    EnsureSlot(cursorRow_)->SetWrapped(true);
+    ForgetCursorRow(blankKnown, fillKnown);
 }
 
 bool TermScreen::IsRegionFilledWith(const CellPattern& pattern) const {
@@ -175,10 +190,14 @@ bool TermScreen::IsRegionFilledWith(const CellPattern& pattern) const {
     if (bottom == nullptr || !bottom->IsFilledWith(pattern, columns_ - 1)) {
         return false;
     }
-    // The rows above it: the ring's entries in order, in at most two spans; most lines of a
-    // region so filled remember it.
     const int last = columns_ - 1;
     const std::uint64_t key = pattern.Key(colorArrays_);
+    if (filledRows_.changes == changes_ && filledRows_.key == key &&
+        filledRows_.Covers(scrollTop_, scrollBottom_ - 1)) {
+        return true;
+    }
+    // The rows above it: the ring's entries in order, in at most two spans; most lines of a
+    // region so filled remember it.
     const auto filled = [&](const TermLine* line) {
         return line != nullptr && line->IsWrapped() &&
                (line->IsKnownFill(key, last) || line->IsFilledWith(pattern, last));
@@ -187,9 +206,16 @@ bool TermScreen::IsRegionFilledWith(const CellPattern& pattern) const {
     const auto count = static_cast<std::size_t>(scrollBottom_ - scrollTop_);
     const std::size_t beforeWrap = std::min(count, ring_.size() - start);
     const auto first = ring_.begin() + static_cast<std::ptrdiff_t>(start);
-    return std::all_of(first, first + static_cast<std::ptrdiff_t>(beforeWrap), filled) &&
-           std::all_of(ring_.begin(),
-                       ring_.begin() + static_cast<std::ptrdiff_t>(count - beforeWrap), filled);
+    if (!std::all_of(first, first + static_cast<std::ptrdiff_t>(beforeWrap), filled) ||
+        !std::all_of(ring_.begin(), ring_.begin() + static_cast<std::ptrdiff_t>(count - beforeWrap),
+                     filled)) {
+        return false;
+    }
+    filledRows_.Forget();
+    filledRows_.Add(scrollTop_, scrollBottom_ - 1);
+    filledRows_.key = key;
+    filledRows_.changes = changes_;
+    return true;
 }
 
 void TermScreen::FillScreen(BYTE ch) {
@@ -211,6 +237,7 @@ void TermScreen::FillScreen(BYTE ch) {
 }
 
 int TermScreen::ReportRun(bool toEndOfLine) {
+    AccountRun();
     const int count = runLength_;
     const int last =
         toEndOfLine ? ring_[static_cast<std::size_t>(RingIndex(cursorRow_))]->GetLastUsedColumn()
@@ -241,6 +268,8 @@ void TermScreen::SetBackgroundColor(int index) {
 }
 
 void TermScreen::SetColorMode(bool colorArrays, bool schemeOverrides) {
+    // Every line changes, perhaps while a run is pending: nothing known about them holds.
+    blankRows_.changes = filledRows_.changes = ~std::uint64_t{0};
     colorArrays_ = colorArrays;
     schemeOverrides_ = schemeOverrides;
     auto apply = [colorArrays](TermLine* line) {

@@ -29,6 +29,7 @@
 #include "foundation/strings.h"
 #include "platform/format.h"
 #include "platform/types.h"
+#include "terminal/emulation/screen/known_rows.h"
 #include "terminal/emulation/screen/term_display.h"
 #include "terminal/emulation/screen/term_line.h"
 
@@ -106,6 +107,9 @@ public:
         if (static_cast<unsigned>(column) >= static_cast<unsigned>(columns_)) {
             return;
         }
+        if (runLength_ == 0) {
+            runStartChanges_ = changes_;
+        }
         TermLine* line = ring_[RingIndex(cursorRow_)];
         if (insert) {
             line->InsertCells(column, column, columns_ - 1, foreground_, background_);
@@ -136,6 +140,8 @@ public:
     // it had been put from column 0 of each row; each row is reported. A screen that has not
     // changed since the same fill is left as it is. The cursor does not move.
     void FillScreen(platform::BYTE ch);
+    // Marks the cursor row as continued on the next one (its wrapped flag).
+    void WrapCursorLine();
     // Reports the pending run (RedrawCells up to its end, or with toEndOfLine up to the
     // line's last used column), moves the cursor column past it and returns its length.
     int FlushRun(bool toEndOfLine = false) { return runLength_ > 0 ? ReportRun(toEndOfLine) : 0; }
@@ -198,7 +204,9 @@ public:
     // adds the count to GetLinesScrolled. A count beyond the region and the scrollback has
     // no further effect and is reported as that limit.
     void ScrollUp(int count);
-    void ScrollDown();
+    // Scrolls the region down count times (at most its height); the display is told once for
+    // each line.
+    void ScrollDown(int count = 1);
     // Only with the cursor row inside the region. The count is limited to the rows from the
     // cursor to the region's bottom, and LinesInserted / LinesDeleted report that limited
     // count, so that the display never moves more rows than the region has.
@@ -308,7 +316,56 @@ private:
     static void MapCharset(int& ch, platform::BYTE& attributes, Charset left, Charset right);
     void ScrollUpOne(int top);
     void EraseLine(TermLine& line);
+    // The colours of the blank lines that a full erase makes now (KnownRows::key). Lines
+    // without colour arrays keep no colours: one key serves every blank of them.
+    std::uint64_t BlankKey() const {
+        if (!colorArrays_) {
+            return 0;
+        }
+        return std::uint64_t{1} << 32 |
+               std::uint64_t{static_cast<std::uint16_t>(static_cast<std::int16_t>(foreground_))}
+                   << 16 |
+               std::uint64_t{static_cast<std::uint16_t>(static_cast<std::int16_t>(background_))};
+    }
+    // Whether the record of blank rows still holds for the colours of a full erase now; when
+    // it does not it is forgotten and starts over with those colours.
+    bool BlankRowsHold() {
+        const std::uint64_t key = BlankKey();
+        if (blankRows_.changes == changes_ && blankRows_.key == key) {
+            return true;
+        }
+        blankRows_.Forget();
+        blankRows_.key = key;
+        return false;
+    }
+    // The record accounts for every change so far.
+    void KeepBlankRows() { blankRows_.changes = changes_; }
+    // One line of the region scrolled up: the records follow (pushed: into the scrollback).
+    void FollowScrollUpOne(int top, int bottom, bool pushed, bool fillKnown);
+    // Whether the record of blank rows accounts for every change so far (whatever colours).
+    bool BlankRowsCurrent() const { return blankRows_.changes == changes_; }
+    // After a change of the cursor row alone: the records that held before it (the flags)
+    // hold again without that row.
+    void ForgetCursorRow(bool blankKnown, bool fillKnown) {
+        if (blankKnown) {
+            blankRows_.Remove(cursorRow_);
+            KeepBlankRows();
+        }
+        if (fillKnown) {
+            filledRows_.Remove(cursorRow_);
+            filledRows_.changes = changes_;
+        }
+    }
+    // The pending run has changed the cursor row alone since it started: the records that
+    // held at its start hold again without that row.
+    void AccountRun() {
+        ForgetCursorRow(blankRows_.changes == runStartChanges_,
+                        filledRows_.changes == runStartChanges_);
+        runStartChanges_ = changes_;
+    }
     void EraseRowRange(int row, int first, int last, bool full);
+    // EraseInDisplay of the whole screen (mode 2 and the modes that act as it).
+    void EraseScreen(int mode, bool full);
     void RebuildRing(int rows, int scrollbackCapacity);
     // FlushRun of a pending run.
     int ReportRun(bool toEndOfLine);
@@ -348,4 +405,12 @@ private:
     // The last FillScreen and the change count after it.
     std::optional<CellPattern> screenFill_;
     std::uint64_t screenFillChanges_ = 0;
+    // The rows known to be blank, so that erases, scrolls and line moves over them do no
+    // work per row.
+    KnownRows blankRows_;
+    // The rows above the region's bottom that a check found filled with a pattern, kept
+    // through the scrolls and writes of a REP so that the next one need not read them.
+    mutable KnownRows filledRows_;
+    // The change count when the pending run stored its first cell.
+    std::uint64_t runStartChanges_ = 0;
 };

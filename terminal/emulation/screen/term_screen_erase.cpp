@@ -23,9 +23,12 @@ void TermScreen::InsertCells(int count) {
     if (count <= 0) {
         return;
     }
+    const bool blankKnown = BlankRowsCurrent();
+    const bool fillKnown = filledRows_.changes == changes_;
     const int column = cursorColumn_;
     GetLineSlot(cursorRow_)
         ->InsertCells(column, LastOfCount(column, count), columns_ - 1, foreground_, background_);
+    ForgetCursorRow(blankKnown, fillKnown);
     display_->RedrawRows(cursorRow_, cursorRow_);
 }
 
@@ -34,9 +37,12 @@ void TermScreen::DeleteCells(int count) {
     if (count <= 0) {
         return;
     }
+    const bool blankKnown = BlankRowsCurrent();
+    const bool fillKnown = filledRows_.changes == changes_;
     const int column = cursorColumn_;
     GetLineSlot(cursorRow_)
         ->DeleteCells(column, LastOfCount(column, count), columns_, foreground_, background_);
+    ForgetCursorRow(blankKnown, fillKnown);
     display_->RedrawRows(cursorRow_, cursorRow_);
 }
 
@@ -52,7 +58,10 @@ void TermScreen::EraseCells(int count, bool full) {
     if (first > last) {
         return;
     }
+    const bool blankKnown = BlankRowsCurrent();
+    const bool fillKnown = filledRows_.changes == changes_;
     EraseRowRange(cursorRow_, first, last, full);
+    ForgetCursorRow(blankKnown, fillKnown);
     display_->RedrawRange(cursorRow_, first, cursorRow_, last);
 }
 
@@ -65,7 +74,10 @@ void TermScreen::EraseInLine(int mode, bool full) {
     } else if (mode == 1) {
         last = std::min(cursorColumn_, columns_ - 1);
     }
+    const bool blankKnown = BlankRowsCurrent();
+    const bool fillKnown = filledRows_.changes == changes_;
     EraseRowRange(cursorRow_, first, last, full);
+    ForgetCursorRow(blankKnown, fillKnown);
     display_->RedrawRange(cursorRow_, first, cursorRow_, last);
 }
 
@@ -74,46 +86,87 @@ void TermScreen::EraseInDisplay(int mode, bool full) {
     if (mode == 0 && cursorRow_ == 0 && cursorColumn_ == 0) {
         mode = 2;
     }
-    const int column = std::min(cursorColumn_, columns_ - 1);
-    switch (mode) {
-        case 0:
-            EraseRowRange(cursorRow_, column, lineCapacity_ - 1, full);
-            GetLineSlot(cursorRow_)->SetLineSize(0);
-            for (int row = cursorRow_ + 1; row < rows_; ++row) {
-                EraseRowRange(row, 0, lineCapacity_ - 1, full);
-                GetLineSlot(row)->SetLineSize(0);
-            }
-            display_->RedrawRange(cursorRow_, column, rows_ - 1, columns_ - 1);
-            return;
-        case 1:
-            for (int row = 0; row < cursorRow_; ++row) {
-                EraseRowRange(row, 0, lineCapacity_ - 1, full);
-                GetLineSlot(row)->SetLineSize(0);
-            }
-            EraseRowRange(cursorRow_, 0, column, full);
-            GetLineSlot(cursorRow_)->SetLineSize(0);
-            display_->RedrawRange(0, 0, cursorRow_, column);
-            return;
-        case TERM_ERASE_SCROLLBACK:
-            ClearScrollback();
-            return;
-        default:
-            break;
+    if (mode == TERM_ERASE_SCROLLBACK) {
+        ClearScrollback();
+        return;
     }
+    if (mode != 0 && mode != 1) {
+        EraseScreen(mode, full);
+        return;
+    }
+    // A selective erase leaves blank rows as they are, whatever their colours; a full one
+    // only when it would give them the same colours.
+    const bool known = full ? BlankRowsHold() : BlankRowsCurrent();
+    const int column = std::min(cursorColumn_, columns_ - 1);
+    const int first = mode == 0 ? cursorRow_ + 1 : 0;
+    const int last = mode == 0 ? rows_ - 1 : cursorRow_ - 1;
+    if (!known || !blankRows_.Covers(first, last)) {
+        for (int row = first; row <= last; ++row) {
+            EraseRowRange(row, 0, lineCapacity_ - 1, full);
+            GetLineSlot(row)->SetLineSize(0);
+        }
+    }
+    if (mode == 0) {
+        EraseRowRange(cursorRow_, column, lineCapacity_ - 1, full);
+    } else {
+        EraseRowRange(cursorRow_, 0, column, full);
+    }
+    GetLineSlot(cursorRow_)->SetLineSize(0);
+    if (full) {
+        // The cursor row is blank only when erased from its first column to its end.
+        blankRows_.Remove(cursorRow_);
+        blankRows_.Add(first, last);
+        if (mode == 0 && column == 0) {
+            blankRows_.Add(cursorRow_, cursorRow_);
+        }
+        KeepBlankRows();
+    } else if (known) {
+        blankRows_.Remove(cursorRow_);
+        KeepBlankRows();
+    }
+    if (mode == 0) {
+        display_->RedrawRange(cursorRow_, column, rows_ - 1, columns_ - 1);
+    } else {
+        display_->RedrawRange(0, 0, cursorRow_, column);
+    }
+}
+
+void TermScreen::EraseScreen(int mode, bool full) {
     const bool push = eraseToScrollback_ && mode != TERM_ERASE_ALL_NO_SAVE &&
                       scrollbackCapacity_ > 0 && scrollTop_ == 0 && scrollBottom_ == rows_ - 1 &&
                       full;
+    const bool known = full ? BlankRowsHold() : BlankRowsCurrent();
+    const bool screenBlank = known && blankRows_.Covers(0, rows_ - 1);
     if (push) {
-        for (int i = 0; i < rows_; ++i) {
-            ScrollUpOne(0);
-            EnsureSlot(rows_ - 1);
+        if (screenBlank && blankRows_.scrollback == scrollbackCapacity_) {
+            // Every line of the ring is blank: pushing the screen moves blank lines only.
+            lowestUsedRow_ = std::max(lowestUsedRow_ - rows_, -scrollbackCapacity_);
+        } else {
+            for (int i = 0; i < rows_; ++i) {
+                ScrollUpOne(0);
+                EnsureSlot(rows_ - 1);
+            }
+            for (int row = 0; row < rows_; ++row) {
+                EraseRowRange(row, 0, lineCapacity_ - 1, full);
+                GetLineSlot(row)->SetLineSize(0);
+            }
+            // The pushed screen is the scrollback's newest part.
+            blankRows_.scrollback =
+                screenBlank ? std::min(blankRows_.scrollback + rows_, scrollbackCapacity_) : 0;
         }
         // The text moved up like a scroll: marks made on it must follow it.
         linesScrolled_ += rows_;
+    } else if (!screenBlank) {
+        for (int row = 0; row < rows_; ++row) {
+            EraseRowRange(row, 0, lineCapacity_ - 1, full);
+            GetLineSlot(row)->SetLineSize(0);
+        }
     }
-    for (int row = 0; row < rows_; ++row) {
-        EraseRowRange(row, 0, lineCapacity_ - 1, full);
-        GetLineSlot(row)->SetLineSize(0);
+    if (full) {
+        blankRows_.Add(0, rows_ - 1);
+        KeepBlankRows();
+    } else if (known) {
+        KeepBlankRows();
     }
     if (push) {
         display_->ScrollbackChanged();
@@ -128,8 +181,12 @@ void TermScreen::EraseLines(int firstRow, int lastRow, bool repaint) {
     if (firstRow > lastRow) {
         return;
     }
-    for (int row = firstRow; row <= lastRow; ++row) {
-        EraseLine(*EnsureSlot(row));
+    if (!BlankRowsHold() || !blankRows_.Covers(firstRow, lastRow)) {
+        for (int row = firstRow; row <= lastRow; ++row) {
+            EraseLine(*EnsureSlot(row));
+        }
+        blankRows_.Add(firstRow, lastRow);
+        KeepBlankRows();
     }
     if (repaint) {
         display_->RedrawRows(firstRow, lastRow);
@@ -148,7 +205,10 @@ void TermScreen::SetLineSize(int size) {
     if (line.GetLineSize() == size) {
         return;
     }
+    const bool blankKnown = BlankRowsCurrent();
+    const bool fillKnown = filledRows_.changes == changes_;
     line.SetLineSize(size);
+    ForgetCursorRow(blankKnown, fillKnown);
     if (line.GetLastUsedColumn() >= 0) {
         display_->RedrawAll();
     }

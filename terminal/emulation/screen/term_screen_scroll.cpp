@@ -1,7 +1,9 @@
 // TermScreen: scrolling, line insertion and deletion, and the cursor moves that scroll.
 //
 // Lines move by their pointers only: scrolling the whole screen into the scrollback
-// advances the ring base, scrolling a region exchanges ring entries.
+// advances the ring base, scrolling a region exchanges ring entries. Where every line that
+// would move is known to be blank (KnownRows), none moves: only the counts and the
+// display follow.
 #include <algorithm>
 #include <vector>
 
@@ -38,6 +40,31 @@ void TermScreen::ScrollUpOne(int top) {
     ringBase_ = ringBase_ + 1 == RingSize() ? 0 : ringBase_ + 1;
 }
 
+void TermScreen::FollowScrollUpOne(int top, int bottom, bool pushed, bool fillKnown) {
+    if (blankRows_.first > blankRows_.last) {
+        // Nothing was known (text scrolling on): the new bottom line alone is.
+        blankRows_.scrollback = 0;
+        blankRows_.first = blankRows_.last = bottom;
+    } else {
+        if (pushed) {
+            blankRows_.scrollback = blankRows_.Contains(top)
+                                        ? std::min(blankRows_.scrollback + 1, scrollbackCapacity_)
+                                        : 0;
+        }
+        blankRows_.Move(top, bottom, -1);
+        blankRows_.Add(bottom, bottom);
+    }
+    if (fillKnown) {
+        // The line that left the bottom joins the filled rows when it is one of them.
+        filledRows_.Move(top, bottom, -1);
+        const TermLine* line = ring_[static_cast<std::size_t>(RingIndex(bottom - 1))];
+        if (bottom > top && line != nullptr && line->IsWrapped() &&
+            line->IsKnownFill(filledRows_.key, columns_ - 1)) {
+            filledRows_.Add(bottom - 1, bottom - 1);
+        }
+    }
+}
+
 void TermScreen::ScrollUp(int count) {
     FlushRun();
     if (count <= 0) {
@@ -49,39 +76,45 @@ void TermScreen::ScrollUp(int count) {
     // scrolling changes nothing.
     const long long limit = static_cast<long long>(bottom - top + 1) + scrollbackCapacity_;
     count = static_cast<int>(std::min<long long>(count, limit));
-    for (int i = 0; i < count; ++i) {
-        if (scrollbackCapacity_ > 0) {
-            ScrollUpOne(top);
-        } else if (top == 0 && bottom == rows_ - 1) {
-            // The ring holds the screen alone: moving its base rotates all of it.
-            ringBase_ = ringBase_ + 1 == RingSize() ? 0 : ringBase_ + 1;
-        } else {
-            TermLine* first = ring_[static_cast<std::size_t>(RingIndex(top))];
-            for (int row = top; row < bottom; ++row) {
-                ring_[static_cast<std::size_t>(RingIndex(row))] =
-                    ring_[static_cast<std::size_t>(RingIndex(row + 1))];
+    const bool pushes = scrollbackCapacity_ > 0;
+    const bool fillKnown = filledRows_.changes == changes_;
+    if (BlankRowsHold() && blankRows_.Covers(top, bottom) &&
+        blankRows_.scrollback == scrollbackCapacity_) {
+        // Every line that would move is blank: they stay where they are, and only the count
+        // of scrollback lines in use grows.
+        lowestUsedRow_ = std::max(lowestUsedRow_ - count, -scrollbackCapacity_);
+    } else {
+        for (int i = 0; i < count; ++i) {
+            if (pushes) {
+                ScrollUpOne(top);
+            } else if (top == 0 && bottom == rows_ - 1) {
+                // The ring holds the screen alone: moving its base rotates all of it.
+                ringBase_ = ringBase_ + 1 == RingSize() ? 0 : ringBase_ + 1;
+            } else {
+                TermLine* first = ring_[static_cast<std::size_t>(RingIndex(top))];
+                for (int row = top; row < bottom; ++row) {
+                    ring_[static_cast<std::size_t>(RingIndex(row))] =
+                        ring_[static_cast<std::size_t>(RingIndex(row + 1))];
+                }
+                ring_[static_cast<std::size_t>(RingIndex(bottom))] = first;
             }
-            ring_[static_cast<std::size_t>(RingIndex(bottom))] = first;
+            EraseLine(*EnsureSlot(bottom));
+            if (blankRows_.first > blankRows_.last && !fillKnown) {
+                // Nothing was known (text scrolling on): the new bottom line alone is.
+                blankRows_.scrollback = 0;
+                blankRows_.first = blankRows_.last = bottom;
+            } else {
+                FollowScrollUpOne(top, bottom, pushes, fillKnown);
+            }
         }
-        EraseLine(*EnsureSlot(bottom));
+        KeepBlankRows();
+    }
+    // Filled rows are never blank ones: the fast way moved none of them.
+    if (fillKnown) {
+        filledRows_.changes = changes_;
     }
     linesScrolled_ += count;
     display_->ScrolledUp(count);
-}
-
-void TermScreen::ScrollDown() {
-    FlushRun();
-    const int top = scrollTop_;
-    const int bottom = scrollBottom_;
-    TermLine* last = ring_[static_cast<std::size_t>(RingIndex(bottom))];
-    for (int row = bottom; row > top; --row) {
-        ring_[static_cast<std::size_t>(RingIndex(row))] =
-            ring_[static_cast<std::size_t>(RingIndex(row - 1))];
-    }
-    ring_[static_cast<std::size_t>(RingIndex(top))] = last;
-    EraseLine(*last);
-    ++lineMoves_;
-    display_->ScrolledDown();
 }
 
 namespace {
@@ -102,6 +135,32 @@ void RotateRows(std::vector<TermLine*>& ring, IndexOf indexOf, int first, int mi
 
 }  // namespace
 
+void TermScreen::ScrollDown(int count) {
+    FlushRun();
+    const int top = scrollTop_;
+    const int bottom = scrollBottom_;
+    count = std::min(count, bottom - top + 1);
+    if (count <= 0) {
+        return;
+    }
+    // Moving blank lines over each other changes nothing.
+    if (!BlankRowsHold() || !blankRows_.Covers(top, bottom)) {
+        // The count lines pushed past the bottom come back blank at the top.
+        RotateRows(
+            ring_, [this](int r) { return RingIndex(r); }, top, bottom - count + 1, bottom);
+        blankRows_.Move(top, bottom, count);
+        for (int row = top; row < top + count; ++row) {
+            EraseLine(*EnsureSlot(row));
+        }
+        blankRows_.Add(top, top + count - 1);
+        KeepBlankRows();
+    }
+    lineMoves_ += count;
+    for (int i = 0; i < count; ++i) {
+        display_->ScrolledDown();
+    }
+}
+
 void TermScreen::InsertLines(int count) {
     FlushRun();
     const int row = cursorRow_;
@@ -109,11 +168,15 @@ void TermScreen::InsertLines(int count) {
         return;
     }
     count = std::min(count, scrollBottom_ - row + 1);
-    // The count lines pushed past the bottom come back blank at the cursor row.
-    RotateRows(
-        ring_, [this](int r) { return RingIndex(r); }, row, scrollBottom_ - count + 1,
-        scrollBottom_);
-    EraseLines(row, row + count - 1, false);
+    if (!BlankRowsHold() || !blankRows_.Covers(row, scrollBottom_)) {
+        // The count lines pushed past the bottom come back blank at the cursor row.
+        RotateRows(
+            ring_, [this](int r) { return RingIndex(r); }, row, scrollBottom_ - count + 1,
+            scrollBottom_);
+        blankRows_.Move(row, scrollBottom_, count);
+        KeepBlankRows();
+        EraseLines(row, row + count - 1, false);
+    }
     ++lineMoves_;
     display_->LinesInserted(row, count);
 }
@@ -125,10 +188,15 @@ void TermScreen::DeleteLines(int count) {
         return;
     }
     count = std::min(count, scrollBottom_ - row + 1);
-    EraseLines(row, row + count - 1, false);
-    // The erased lines go to the bottom of the region.
-    RotateRows(
-        ring_, [this](int r) { return RingIndex(r); }, row, row + count, scrollBottom_);
+    if (!BlankRowsHold() || !blankRows_.Covers(row, scrollBottom_)) {
+        EraseLines(row, row + count - 1, false);
+        // The erased lines go to the bottom of the region.
+        RotateRows(
+            ring_, [this](int r) { return RingIndex(r); }, row, row + count, scrollBottom_);
+        blankRows_.Move(row, scrollBottom_, -count);
+        blankRows_.Add(scrollBottom_ - count + 1, scrollBottom_);
+        KeepBlankRows();
+    }
     ++lineMoves_;
     display_->LinesDeleted(row, count);
 }

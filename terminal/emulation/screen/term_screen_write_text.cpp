@@ -19,7 +19,7 @@ void TermScreen::WriteText(std::u16string_view format, std::span<const platform:
             CursorDown();
         } else {
             if (GetCursorColumn() >= columns_) {
-                GetLineSlot(cursorRow_)->SetWrapped(true);
+                WrapCursorLine();
                 FlushRun();
                 cursorColumn_ = 0;
                 CursorDown();

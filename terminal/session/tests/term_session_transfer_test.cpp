@@ -4,6 +4,9 @@
 // script that started it.
 #include <gtest/gtest.h>
 
+#include "platform/framework/common_dialogs.h"
+#include "platform/framework/modal_responder.h"
+#include "platform/text.h"
 #include "terminal/session/tests/session_test_support.h"
 
 namespace {
@@ -136,4 +139,69 @@ TEST_F(SessionTransferTest, TheFoldersAreTheExpandedOptions) {
     config_->Set(opt::UploadDirectory, Path("out"));
     EXPECT_EQ(session_->Transfers().GetDownloadFolder(), std::u16string(Path("in")));
     EXPECT_EQ(session_->Transfers().GetUploadFolder(), std::u16string(Path("out")));
+}
+
+TEST_F(SessionTransferTest, TheTransferCommandsAskForTheirFilesAndFolders) {
+    MakeSession();
+    FakeTermStream& fake = ConnectFake();
+    hold_ = YUnknownPointer<TermStream>(&fake);
+    WriteBytes("one.bin", "1");
+    WriteBytes("two.bin", "2");
+    // The user's answers: the dialog's title and kind, and what is chosen (empty: Cancel).
+    struct Answer {
+        std::u16string caption;
+        platform::UINT kind;
+        std::string reply;
+    };
+    std::vector<Answer> answers;
+    std::vector<std::u16string> asked;
+    platform::SetModalResponder([&](const platform::ModalPrompt& prompt) -> std::optional<int> {
+        asked.push_back(prompt.caption);
+        for (const Answer& answer : answers) {
+            if (answer.caption == prompt.caption && answer.kind == prompt.templateId) {
+                if (answer.reply.empty()) {
+                    return platform::IDCANCEL;
+                }
+                *prompt.reply = platform::ToUtf16(answer.reply, platform::CP_UTF8);
+                return platform::IDOK;
+            }
+        }
+        return platform::IDCANCEL;
+    });
+    const auto endTransfer = [&] {
+        session_->Transfers().Cancel();
+        session_->Transfers().Release();
+    };
+
+    // Send Ymodem: the upload selection; cancelled, nothing starts.
+    session_->Transfers().SendYmodem();
+    EXPECT_EQ(asked, std::vector<std::u16string>{u"Select Files to Send using Ymodem"});
+    EXPECT_FALSE(session_->Transfers().HasTransfer());
+    answers.push_back({u"Select Files to Send using Ymodem", platform::kOpenFileDialog,
+                       Native("one.bin") + "\n" + Native("two.bin")});
+    session_->Transfers().SendYmodem();
+    EXPECT_TRUE(session_->Transfers().HasTransfer());
+    // The session hands the whole list to the transfer.
+    EXPECT_TRUE(session_->Transfers().GetUploadList().empty());
+    endTransfer();
+
+    // Send and Receive Xmodem: a file to send, a file to receive into.
+    answers.push_back(
+        {u"Select File to Send using Xmodem", platform::kOpenFileDialog, Native("one.bin")});
+    session_->Transfers().SendXmodem();
+    EXPECT_TRUE(session_->Transfers().HasTransfer());
+    endTransfer();
+    answers.push_back({u"Specify Filename to Receive using Xmodem", platform::kSaveFileDialog,
+                       Native("three.bin")});
+    session_->Transfers().ReceiveXmodem();
+    EXPECT_TRUE(session_->Transfers().HasTransfer());
+    endTransfer();
+
+    // Another download folder: kept in the session's options.
+    answers.push_back({u"Select a folder to be used as the download directory:",
+                       platform::kBrowseFolderDialog, folder_});
+    EXPECT_TRUE(session_->Transfers().ChooseDownloadFolder());
+    EXPECT_EQ(session_->Transfers().GetDownloadFolder(),
+              platform::ToUtf16(folder_, platform::CP_UTF8));
+    platform::SetModalResponder({});
 }

@@ -4,7 +4,8 @@
 //   NO_ENTRY    lacks LoadProtocol;
 //   WRONG_GUID  answers another interface identifier;
 //   THROWS      throws from LoadProtocol;
-//   REFUSES     answers false with ERROR_ACCESS_DENIED in the report.
+//   REFUSES     answers false with ERROR_ACCESS_DENIED in the report;
+//   WIZARDS     as GOOD, and exports the SSH2 plug-in's three key wizards.
 // TestPluginCalls tells the test what the plug-in was asked to do. Like every plug-in, it is
 // built against protocol_plugin_interface.h alone and links no library of the program.
 #include <stdexcept>
@@ -64,6 +65,12 @@ __attribute__((visibility("default"))) bool LoadProtocol(
 __attribute__((visibility("default"))) void UnloadProtocol() {
     ++unloadCalls;
 }
+
+#if defined(LINKDESK_TEST_PLUGIN_WIZARDS)
+__attribute__((visibility("default"))) void LaunchKeygenWizard(void*) {}
+__attribute__((visibility("default"))) void LaunchConvertKeyWizard() {}
+__attribute__((visibility("default"))) void LaunchExportPublicKeyFromCertificateWizard() {}
+#endif
 
 // Calls of LoadProtocol and UnloadProtocol, and the services table of the last load.
 __attribute__((visibility("default"))) void TestPluginCalls(int* loads, int* unloads,

@@ -72,7 +72,7 @@ int FakeDisplaySession::GetWordEnd(int row, int column) {
 
 // --- FakeDisplayOptions ---------------------------------------------------------------------
 
-ColorScheme FakeDisplayOptions::FindColorScheme(const YUnicodeString& name) {
+TermColorScheme FakeDisplayOptions::FindColorScheme(const YUnicodeString& name) {
     for (const auto& [schemeName, scheme] : schemes) {
         if (schemeName.CompareNoCase(name) == 0) {
             return scheme;
@@ -83,5 +83,5 @@ ColorScheme FakeDisplayOptions::FindColorScheme(const YUnicodeString& name) {
             return scheme;
         }
     }
-    return ColorScheme();
+    return TermColorScheme();
 }

@@ -95,7 +95,7 @@ public:
     bool GetFocusDoesNotAffectBlink() override { return focusDoesNotAffectBlink; }
     // The scheme of that name (case-insensitive), else the "Monochrome" entry, else the
     // default record.
-    ColorScheme FindColorScheme(const YUnicodeString& name) override;
+    TermColorScheme FindColorScheme(const YUnicodeString& name) override;
     bool GetCopyOnSelect() override { return copyOnSelect; }
     bool GetPasteOnMiddleButton() override { return pasteOnMiddleButton; }
     bool GetPasteOnRightButton() override { return pasteOnRightButton; }
@@ -107,7 +107,7 @@ public:
     bool pasteOnMiddleButton = false;
     bool pasteOnRightButton = false;
     bool rightClickPopupShown = true;
-    std::vector<std::pair<YUnicodeString, ColorScheme>> schemes;
+    std::vector<std::pair<YUnicodeString, TermColorScheme>> schemes;
 };
 
 class FakeDisplayCommandLine : public IDisplayCommandLine {

@@ -81,7 +81,7 @@ TEST_P(DisplayColorTest, CellIsDrawnInItsResolvedColours) {
     FakeDisplaySessionSettings settings;
     settings.colorArrays = c.colorArrays;
     Build(settings);
-    ColorScheme scheme = TestScheme();
+    TermColorScheme scheme = TestScheme();
     scheme.enableBlink = c.schemeBlink;
     handler->Painter().SetColorScheme(scheme);
     Screen().SetReverseVideo(c.screenReverse);

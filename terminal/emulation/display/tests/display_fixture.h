@@ -26,9 +26,9 @@ public:
     }
     static COLORREF Palette(int i) { return FakeDisplaySession::DefaultPalette(i); }
 
-    static ColorScheme TestScheme() {
-        ColorScheme scheme;
-        for (int i = 0; i < ColorScheme::kColorCount; ++i) {
+    static TermColorScheme TestScheme() {
+        TermColorScheme scheme;
+        for (int i = 0; i < TermColorScheme::kColorCount; ++i) {
             scheme.foreground[i] = SchemeForeground(i);
             scheme.background[i] = SchemeBackground(i);
         }

@@ -201,9 +201,9 @@ TEST_F(DisplaySizingTest, TabSwitchKeepsSelectionAndStatusText) {
 }
 
 TEST_F(DisplaySizingTest, AttachingShowsTheSessionSetBeforeIt) {
-    ColorScheme blue = TestScheme();
+    TermColorScheme blue = TestScheme();
     blue.background[0] = MakeColor(0, 0, 255);
-    options.schemes = {{u"Blue", blue}, {u"Monochrome", ColorScheme()}};
+    options.schemes = {{u"Blue", blue}, {u"Monochrome", TermColorScheme()}};
     session->colorSchemeName = u"Blue";
     session->windowTitle = u"host - Ondrel";
     session->hasConnection = false;
@@ -272,11 +272,11 @@ TEST_F(DisplaySizingTest, HiddenSessionNoLongerDraws) {
 }
 
 TEST_F(DisplaySizingTest, ColorSchemeOnTheCommandLineWins) {
-    ColorScheme red = TestScheme();
+    TermColorScheme red = TestScheme();
     red.background[0] = MakeColor(255, 0, 0);
-    ColorScheme blue = TestScheme();
+    TermColorScheme blue = TestScheme();
     blue.background[0] = MakeColor(0, 0, 255);
-    options.schemes = {{u"Red", red}, {u"Blue", blue}, {u"Monochrome", ColorScheme()}};
+    options.schemes = {{u"Red", red}, {u"Blue", blue}, {u"Monochrome", TermColorScheme()}};
     session->colorSchemeName = u"Blue";
 
     handler->ApplySessionOptions();
@@ -293,7 +293,7 @@ TEST_F(DisplaySizingTest, ColorSchemeOnTheCommandLineWins) {
 }
 
 TEST_F(DisplaySizingTest, UnknownSchemeFallsBackToMonochrome) {
-    ColorScheme mono;
+    TermColorScheme mono;
     mono.foreground[0] = MakeColor(1, 1, 1);
     options.schemes = {{u"Monochrome", mono}};
     handler->SetColorSchemeByName(u"No Such Scheme");

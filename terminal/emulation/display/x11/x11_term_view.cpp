@@ -44,6 +44,7 @@ X11TermView::X11TermView(const std::u16string& title, int fontHeight)
     if (window_ != nullptr) {
         platform::SetWindowLongPtrW(window_, platform::GWLP_USERDATA,
                                     reinterpret_cast<platform::LONG_PTR>(this));
+        surface_.SetWindow(window_);
     }
 }
 
@@ -67,6 +68,7 @@ platform::LRESULT X11TermView::Procedure(platform::HWND window, platform::UINT m
         platform::GetWindowLongPtrW(window, platform::GWLP_USERDATA));
     if (view != nullptr && message == platform::WM_DESTROY) {
         view->window_ = nullptr;
+        view->surface_.SetWindow(nullptr);
         if (view->quitWhenDestroyed) {
             platform::PostQuitMessage(0);
         }
@@ -82,7 +84,7 @@ bool X11TermView::HandleMessage(platform::UINT message, platform::WPARAM wParam,
                                 platform::LPARAM lParam) {
     switch (message) {
         case platform::WM_PAINT:
-            Paint();
+            surface_.Paint(*handler_);
             return true;
         case platform::WM_ERASEBKGND:
             return true;

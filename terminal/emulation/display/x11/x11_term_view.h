@@ -1,8 +1,9 @@
 // X11TermView: a terminal view in a top-level window of the X11 back end. It plays the
 // three roles of the terminal display's view (term_view.h): the drawing surface (the
-// window's double-buffered pixels and the monospace fonts of the four line sizes), the
-// frame (sized around the terminal, titled) and the pointer (capture, timers, clipboard),
-// and it hands the window's paint, size, focus, timer and mouse messages to the display.
+// window's surface, window_term_surface.h, with the monospace fonts of the four line
+// sizes), the frame (sized around the terminal, titled) and the pointer (capture, timers,
+// clipboard), and it hands the window's paint, size, focus, timer and mouse messages to the
+// display.
 //
 // There are no scroll bars: the wheel scrolls the view through the display. Everything
 // runs on the thread that made the view.
@@ -14,10 +15,11 @@
 #include "platform/window/window_types.h"
 #include "terminal/emulation/display/term_view.h"
 #include "terminal/emulation/display/x11/term_fonts.h"
+#include "terminal/emulation/display/x11/window_term_surface.h"
 
 class TermEventHandler;
 
-class X11TermView final : public ITermSurface, public ITermFrame, public ITermPointer {
+class X11TermView final : public ITermFrame, public ITermPointer {
 public:
     // The cell height of the view's fonts when none is asked for.
     static constexpr int kDefaultFontHeight = 16;
@@ -31,7 +33,8 @@ public:
     X11TermView& operator=(const X11TermView&) = delete;
     ~X11TermView() override;
 
-    TermViewRoles Roles() { return TermViewRoles{*this, *this, *this}; }
+    TermViewRoles Roles() { return TermViewRoles{surface_, *this, *this}; }
+    WindowTermSurface& Surface() { return surface_; }
     // The display that gets the window's messages (null: none).
     void SetHandler(TermEventHandler* handler) { handler_ = handler; }
     platform::HWND Window() const { return window_; }
@@ -39,34 +42,17 @@ public:
     void Show(int clientWidth, int clientHeight);
     // While on, UpdateWindow paints nothing: what became invalid is painted once, when the
     // window next paints (a received block is shown once, not once per line it scrolled).
-    void SetDeferredPainting(bool on) { deferPainting_ = on; }
-    // The code page of the code-page text runs.
-    void SetCodePage(platform::UINT codePage) { codePage_ = codePage; }
+    void SetDeferredPainting(bool on) { surface_.SetDeferredPainting(on); }
+    // The code page of the code-page text runs and the clipboard.
+    void SetCodePage(platform::UINT codePage) {
+        codePage_ = codePage;
+        surface_.SetCodePage(codePage);
+    }
 
     // Gives the session its new size; the view declines sizes when unset.
     std::function<bool(int rows, int columns)> onResizeTerminal;
     // Posts WM_QUIT when the window is destroyed (the window is the program's only one).
     bool quitWhenDestroyed = false;
-
-    // --- ITermSurface --------------------------------------------------------------------
-    TermDC CreateClientDC() override;
-    void ReleaseClientDC(TermDC dc) override;
-    void SelectTermFont(TermDC dc, int index) override;
-    void RestoreFont(TermDC dc) override;
-    void DrawTextRunA(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y, int cellWidth,
-                      int cellHeight, const char* text, int count) override;
-    void DrawTextRunW(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y, int cellWidth,
-                      int cellHeight, const char16_t* text, int count) override;
-    void FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color) override;
-    bool GetSimpleClipBox(TermDC dc, TermRect& rect) override;
-    int GetFontMetric(int index) override;
-    void InvalidateRect(const TermRect* rect) override;
-    void UpdateWindow() override;
-    void ScrollWindow(int dx, int dy, const TermRect* rect, const TermRect* clip) override;
-    void SetVerticalScrollPos(int) override {}
-    void UpdateVerticalScrollBar() override {}
-    void UpdateHorizontalScrollBar() override {}
-    void SetHorizontalScrollPos(int) override {}
 
     // --- ITermFrame ----------------------------------------------------------------------
     bool IsFrameResizeToTerminal() override { return resizing_; }
@@ -113,17 +99,13 @@ private:
     // The window's messages for the display; false for those it leaves to the default.
     bool HandleMessage(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam);
     bool HandleMouse(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam);
-    void Paint();
-    // One text run in the font of the line size selected on the dc.
-    void DrawRun(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y, int cellWidth,
-                 int cellHeight, std::u16string_view text);
 
     TermFonts fonts_;
+    WindowTermSurface surface_{fonts_};
     platform::HWND window_ = nullptr;
     TermEventHandler* handler_ = nullptr;
     platform::UINT codePage_ = 1252;
     bool resizing_ = false;
-    bool deferPainting_ = false;
     YUnicodeString statusText_;
     // The last mouse point, repeated by the autoscroll timer.
     int lastMouseX_ = 0;

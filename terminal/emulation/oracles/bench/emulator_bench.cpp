@@ -1,7 +1,8 @@
 // Throughput of our interpreter against libvterm on the same generated workloads, in one
 // run: plain ASCII lines, SGR-coloured text, cursor-addressed full-screen redraws,
 // scrolling into the scrollback, UTF-8 text, text among NUL and BEL runs, cursor-addressed
-// short writes, UTF-8 text in short runs, and the REP and DECALN floods, at 24×80, 50×200
+// short writes, UTF-8 text in short runs, the REP and DECALN floods and floods of the
+// sequences that erase, scroll or move whole screens, regions, lines or cells, at 24×80, 50×200
 // and the largest screen the configuration allows (1000×1024). Both are fed the bytes in
 // receive-sized chunks. After the usual benchmark output, a table gives MB/s of each and
 // the ratio ours/libvterm per workload and size.

@@ -1,8 +1,10 @@
 // Generation of the benchmark's workloads from a fixed pseudo-random sequence.
 #include "terminal/emulation/oracles/bench/workloads.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace oracles {
 namespace {
@@ -221,30 +223,77 @@ std::string Utf8ShortRuns(int cols, std::size_t size) {
     return bytes;
 }
 
-// The same bytes over and over until the size.
-std::string Repeated(std::string_view unit, std::size_t size) {
-    std::string bytes;
+// The start, then the same bytes over and over until the size.
+std::string Repeated(std::string_view unit, std::size_t size, std::string_view start = {}) {
+    std::string bytes{start};
     while (bytes.size() < size) {
         bytes += unit;
     }
     return bytes;
 }
 
+// A cursor position (1-based row and column) as CUP.
+std::string At(int row, int column) {
+    return "\033[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+}
+
+// Floods of one sequence that asks for work on many rows or cells at once, each after a
+// start that writes four rows of text (so that the first ones have something to erase or
+// move) and places the cursor or the scrolling region where the sequence does most.
+std::vector<Workload> WholeScreenFloods(int rows, int cols, std::size_t size) {
+    std::string text;
+    for (const int row : {1, rows / 3, 2 * rows / 3, rows}) {
+        text += At(std::max(row, 1), 1);
+        text += std::string(static_cast<std::size_t>(cols - 1), 'x');
+    }
+    const std::string middle = At((rows + 1) / 2, (cols + 1) / 2);
+    const std::string home = At(1, 1);
+    const std::string bottom = At(rows, 1);
+    // A region that leaves a row above and below it, the cursor at its top or bottom.
+    const std::string region = "\033[2;" + std::to_string(std::max(rows - 1, 2)) + 'r';
+    const std::string regionTop = region + At(2, 1);
+    const std::string regionBottom = region + At(std::max(rows - 1, 2), 1);
+    const auto flood = [&](const char* name, std::string_view unit, const std::string& place) {
+        return Workload{name, Repeated(unit, size, text + place), false};
+    };
+    return {flood("ed2_flood", "\033[2J", home),
+            flood("ed0_flood", "\033[J", middle),
+            flood("ed1_flood", "\033[1J", middle),
+            flood("el_flood", "\033[K\033[1K\033[2K", middle),
+            flood("ech_flood", "\033[999999X", middle),
+            flood("dch_flood", "\033[999999P", middle),
+            flood("ich_flood", "\033[999999@", middle),
+            flood("il_flood", "\033[999L", home),
+            flood("dl_flood", "\033[999M", home),
+            flood("su_flood", "\033[999S", home),
+            flood("sd_flood", "\033[999T", home),
+            flood("ri_flood", "\033M", home),
+            flood("ind_flood", "\033D", bottom),
+            flood("region_ri_flood", "\033M", regionTop),
+            flood("region_ind_flood", "\033D", regionBottom),
+            flood("region_su_flood", "\033[999S", regionTop),
+            flood("region_il_flood", "\033[999L", regionTop)};
+}
+
 }  // namespace
 
 std::vector<Workload> MakeWorkloads(int rows, int cols, std::size_t size) {
-    return {{"plain_ascii", PlainLines(cols, size)},
-            {"sgr_coloured", ColouredText(cols, size)},
-            {"full_redraw", FullScreenRedraws(rows, cols, size)},
-            {"scrollback", ScrollingLines(cols, size)},
-            {"utf8_text", Utf8Text(cols, size)},
-            {"control_heavy", ControlHeavyText(cols, size)},
-            {"cursor_writes", CursorAddressedWrites(rows, cols, size)},
-            {"utf8_short_runs", Utf8ShortRuns(cols, size)},
-            // A character with the largest repeat count, and the alignment test: each asks
-            // for a whole screen of cells in a few bytes.
-            {"rep_flood", Repeated("W\033[999999999b", size), false},
-            {"decaln_flood", Repeated("\033#8", size), false}};
+    std::vector<Workload> workloads{{"plain_ascii", PlainLines(cols, size)},
+                                    {"sgr_coloured", ColouredText(cols, size)},
+                                    {"full_redraw", FullScreenRedraws(rows, cols, size)},
+                                    {"scrollback", ScrollingLines(cols, size)},
+                                    {"utf8_text", Utf8Text(cols, size)},
+                                    {"control_heavy", ControlHeavyText(cols, size)},
+                                    {"cursor_writes", CursorAddressedWrites(rows, cols, size)},
+                                    {"utf8_short_runs", Utf8ShortRuns(cols, size)},
+                                    // A character with the largest repeat count, and the alignment
+                                    // test: each asks for a whole screen of cells in a few bytes.
+                                    {"rep_flood", Repeated("W\033[999999999b", size), false},
+                                    {"decaln_flood", Repeated("\033#8", size), false}};
+    for (Workload& flood : WholeScreenFloods(rows, cols, size)) {
+        workloads.push_back(std::move(flood));
+    }
+    return workloads;
 }
 
 }  // namespace oracles

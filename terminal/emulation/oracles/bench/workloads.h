@@ -10,7 +10,8 @@ struct Workload {
     std::string name;
     std::string bytes;
     // Measured against libvterm too; the floods are not (libvterm 0.1.4 repeats every one
-    // of REP's count, so its time says nothing), only our own rate counts there.
+    // of REP's count, so its time says nothing, and the rest would double a long run): only
+    // our own rate counts there.
     bool compared = true;
 };
 
@@ -18,7 +19,8 @@ struct Workload {
 // SGR-coloured text, cursor-addressed full-screen redraws, full-width lines scrolling into
 // the scrollback, UTF-8 text, text among runs of NUL and BEL, cursor-addressed short
 // writes, UTF-8 text in short runs, and two floods that ask for a screen of cells in a few
-// bytes (REP with the largest count, DECALN). The same seed gives the same bytes.
+// bytes (REP with the largest count, DECALN), and floods of the sequences that erase,
+// scroll or move whole screens, regions, lines or cells. The same seed gives the same bytes.
 std::vector<Workload> MakeWorkloads(int rows, int cols, std::size_t size);
 
 }  // namespace oracles

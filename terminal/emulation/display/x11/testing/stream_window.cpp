@@ -91,7 +91,7 @@ StreamWindow::StreamWindow(const StreamWindowSettings& settings)
         return true;
     };
     handler_->SetSession(displaySession_.Get());
-    handler_->Painter().SetColorScheme(ColorScheme{});
+    handler_->Painter().SetColorScheme(TermColorScheme{});
     handler_->SetClientWidth(ClientWidth());
     handler_->SetClientHeight(ClientHeight());
 }
@@ -102,12 +102,12 @@ StreamWindow::~StreamWindow() {
 }
 
 int StreamWindow::ClientWidth() {
-    return view_.GetFontMetric(TERM_METRIC_LEFT_MARGIN) +
-           settings_.columns * view_.GetFontMetric(TERM_METRIC_WIDTH_NORMAL);
+    return view_.Surface().GetFontMetric(TERM_METRIC_LEFT_MARGIN) +
+           settings_.columns * view_.Surface().GetFontMetric(TERM_METRIC_WIDTH_NORMAL);
 }
 
 int StreamWindow::ClientHeight() {
-    return settings_.rows * view_.GetFontMetric(TERM_METRIC_LINE_HEIGHT);
+    return settings_.rows * view_.Surface().GetFontMetric(TERM_METRIC_LINE_HEIGHT);
 }
 
 void StreamWindow::Feed(std::string_view bytes) {
@@ -122,7 +122,7 @@ void StreamWindow::Feed(std::string_view bytes) {
 
 void StreamWindow::ShowFed() {
     view_.SetDeferredPainting(false);
-    view_.UpdateWindow();
+    view_.Surface().UpdateWindow();
     handler_->UpdateCursor(true);
     DispatchWaiting();
     lastShown_ = std::chrono::steady_clock::now();

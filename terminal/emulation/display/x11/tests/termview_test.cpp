@@ -165,8 +165,8 @@ TEST(TermviewTest, MouseDragSelectsText) {
     ASSERT_TRUE(
         platform::x11test::PumpUntil([&] { return platform::x11test::IsMappedOnServer(xid); }));
     const platform::RECT origin = platform::x11test::ServerGeometry(xid);
-    const int cellWidth = window->View().GetFontMetric(TERM_METRIC_WIDTH_NORMAL);
-    const int cellHeight = window->View().GetFontMetric(TERM_METRIC_LINE_HEIGHT);
+    const int cellWidth = window->View().Surface().GetFontMetric(TERM_METRIC_WIDTH_NORMAL);
+    const int cellHeight = window->View().Surface().GetFontMetric(TERM_METRIC_LINE_HEIGHT);
     // A selection runs between the cell edges nearest the pointer: from "line" (column 6)
     // to the end of "second" (the edge before column 6).
     const auto pointAtEdge = [&](int row, int column) {

@@ -1,5 +1,5 @@
-// The terminal view's drawing surface: device contexts of its window, the fonts of the line
-// sizes, text runs, rectangles and invalidation.
+// The drawing surface of a terminal window: device contexts of the window, the fonts of the
+// line sizes, text runs, rectangles and invalidation.
 #include <string>
 #include <vector>
 
@@ -11,7 +11,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_paint.h"
 #include "terminal/emulation/display/term_event_handler.h"
-#include "terminal/emulation/display/x11/x11_term_view.h"
+#include "terminal/emulation/display/x11/window_term_surface.h"
 
 // A device context of the view: the window's context, the line size whose font is
 // selected, and the font that selection replaced. A context made while painting is
@@ -32,18 +32,20 @@ platform::RECT ToRect(const TermRect& rect) {
 
 }  // namespace
 
-void X11TermView::Paint() {
+WindowTermSurface::WindowTermSurface(const TermFonts& fonts) : fonts_(fonts) {}
+
+void WindowTermSurface::Paint(TermEventHandler& handler) {
     platform::PAINTSTRUCT paint{};
     TermDeviceContext context;
     context.dc = platform::BeginPaint(window_, &paint);
     if (context.dc != nullptr) {
-        handler_->Paint(&context);
+        handler.Paint(&context);
         RestoreFont(&context);
     }
     platform::EndPaint(window_, &paint);
 }
 
-TermDC X11TermView::CreateClientDC() {
+TermDC WindowTermSurface::CreateClientDC() {
     auto* context = new TermDeviceContext;
     context->deferred = deferPainting_;
     if (!context->deferred) {
@@ -52,7 +54,7 @@ TermDC X11TermView::CreateClientDC() {
     return context;
 }
 
-void X11TermView::ReleaseClientDC(TermDC dc) {
+void WindowTermSurface::ReleaseClientDC(TermDC dc) {
     if (dc == nullptr) {
         return;
     }
@@ -63,7 +65,7 @@ void X11TermView::ReleaseClientDC(TermDC dc) {
     delete dc;
 }
 
-void X11TermView::SelectTermFont(TermDC dc, int index) {
+void WindowTermSurface::SelectTermFont(TermDC dc, int index) {
     dc->lineSize = index;
     if (dc->dc == nullptr) {
         return;
@@ -74,7 +76,7 @@ void X11TermView::SelectTermFont(TermDC dc, int index) {
     }
 }
 
-void X11TermView::RestoreFont(TermDC dc) {
+void WindowTermSurface::RestoreFont(TermDC dc) {
     if (dc->keptFont != nullptr) {
         platform::SelectObject(dc->dc, dc->keptFont);
         dc->keptFont = nullptr;
@@ -82,8 +84,8 @@ void X11TermView::RestoreFont(TermDC dc) {
     dc->lineSize = 0;
 }
 
-void X11TermView::DrawTextRunA(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
-                               int cellWidth, int cellHeight, const char* text, int count) {
+void WindowTermSurface::DrawTextRunA(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
+                                     int cellWidth, int cellHeight, const char* text, int count) {
     // One cell per byte: each byte is converted on its own.
     std::u16string cells;
     for (int i = 0; i < count; ++i) {
@@ -96,14 +98,15 @@ void X11TermView::DrawTextRunA(TermDC dc, COLORREF fg, COLORREF bg, int flags, i
     DrawRun(dc, fg, bg, flags, x, y, cellWidth, cellHeight, cells);
 }
 
-void X11TermView::DrawTextRunW(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
-                               int cellWidth, int cellHeight, const char16_t* text, int count) {
+void WindowTermSurface::DrawTextRunW(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
+                                     int cellWidth, int cellHeight, const char16_t* text,
+                                     int count) {
     DrawRun(dc, fg, bg, flags, x, y, cellWidth, cellHeight,
             std::u16string_view(text, static_cast<std::size_t>(count)));
 }
 
-void X11TermView::DrawRun(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
-                          int cellWidth, int cellHeight, std::u16string_view text) {
+void WindowTermSurface::DrawRun(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
+                                int cellWidth, int cellHeight, std::u16string_view text) {
     const int count = static_cast<int>(text.size());
     const platform::RECT cells{x, y, x + cellWidth * count, y + cellHeight};
     if (dc->dc == nullptr) {
@@ -129,7 +132,7 @@ void X11TermView::DrawRun(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x,
     }
 }
 
-void X11TermView::FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color) {
+void WindowTermSurface::FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color) {
     if (dc->dc == nullptr) {
         InvalidateRect(&rect);
         return;
@@ -139,7 +142,7 @@ void X11TermView::FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color)
     platform::ExtTextOutW(dc->dc, 0, 0, platform::ETO_OPAQUE, &area, nullptr, 0, nullptr);
 }
 
-bool X11TermView::GetSimpleClipBox(TermDC dc, TermRect& rect) {
+bool WindowTermSurface::GetSimpleClipBox(TermDC dc, TermRect& rect) {
     platform::RECT box{};
     if (dc->dc == nullptr) {
         platform::GetClientRect(window_, &box);
@@ -151,11 +154,11 @@ bool X11TermView::GetSimpleClipBox(TermDC dc, TermRect& rect) {
     return kind == platform::SIMPLEREGION;
 }
 
-int X11TermView::GetFontMetric(int index) {
+int WindowTermSurface::GetFontMetric(int index) {
     return fonts_.Metric(index);
 }
 
-void X11TermView::InvalidateRect(const TermRect* rect) {
+void WindowTermSurface::InvalidateRect(const TermRect* rect) {
     if (window_ == nullptr) {
         return;
     }
@@ -167,7 +170,7 @@ void X11TermView::InvalidateRect(const TermRect* rect) {
     platform::InvalidateRect(window_, &area, platform::FALSE);
 }
 
-void X11TermView::UpdateWindow() {
+void WindowTermSurface::UpdateWindow() {
     if (window_ != nullptr && !deferPainting_) {
         platform::UpdateWindow(window_);
     }
@@ -175,7 +178,7 @@ void X11TermView::UpdateWindow() {
 
 // The display scrolls by whole rows; the moved rows are painted again from the screen at
 // the next paint, which on a busy stream is once per block rather than once per line.
-void X11TermView::ScrollWindow(int, int, const TermRect* rect, const TermRect* clip) {
+void WindowTermSurface::ScrollWindow(int, int, const TermRect* rect, const TermRect* clip) {
     TermRect area = rect != nullptr ? *rect : TermRect{0, 0, 1 << 15, 1 << 15};
     if (clip != nullptr) {
         area.left = std::max(area.left, clip->left);

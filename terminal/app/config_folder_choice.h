@@ -1,0 +1,76 @@
+// ConfigFolderChoice: which configuration folder the program uses, worked out once at
+// start-up before any setting is read, from the library's pieces (linkdesk/config/
+// config_folder.h, older_edition_import.h and the folder dialog):
+//   1. the "/F" folder (checked; never saved; further instances are given it too);
+//   2. the folder "Config" beside the program when it holds "global.ini" (not saved);
+//   3. the program's saved folder, then the one all products share;
+//   4. on a U3 drive (U3_DEVICE_DOCUMENT_PATH set): its folder, offering to copy the local
+//      configuration there; nothing is saved, redirected or imported then;
+//   5. otherwise, with no folder yet, a configuration kept in the registry is moved by the
+//      migration utility;
+//   6. the folder's redirect is followed; where that fails the user chooses a folder in
+//      the folder dialog (Cancel ends start-up), and is asked whether an older edition's
+//      configuration should be imported (the last answer counts);
+//   7. the folder is saved as the program's pointer (unless it came from "/F" or beside
+//      the program) and the import runs.
+// The folder may hold path variables: it is kept as found, and substituted only to reach it.
+//
+// What it asks the user is a message box or the folder dialog on the calling (main)
+// thread. Without a display (SetCanShowDialogs(false)) the folder dialog cannot be shown:
+// needing it ends start-up with a message on standard error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/report.h"
+#include "foundation/strings.h"
+
+class ConfigFolderChoice {
+public:
+    // The folder the dialog proposes below the application-data folder.
+    static constexpr char16_t kProposedFolder[] = u"Yorlith/Ondrel/Config";
+
+    ConfigFolderChoice(const YUnicodeString& applicationName, const YUnicodeString& programFolder);
+
+    void SetCanShowDialogs(bool canShow) { canShowDialogs_ = canShow; }
+
+    // Steps 1 to 7; false when start-up must end (what went wrong has been shown).
+    bool Choose(const YUnicodeString& commandLineFolder);
+
+    // The chosen folder as found (path variables kept) and as the store reaches it.
+    const YUnicodeString& GetFolder() const { return folder_; }
+    YUnicodeString GetExpandedFolder() const;
+    // Whether the folder came from "/F" or from beside the program (then it is not saved).
+    bool IsSavedAsPointer() const { return saveConfigPath_; }
+    // The arguments further instances get: "/F" and the folder when it came from "/F".
+    const std::vector<std::u16string>& GetNewInstanceArguments() const { return newInstance_; }
+
+    // The folder dialog, proposing the application-data folder's "Yorlith/Ondrel/Config";
+    // false (and the folder emptied) when the user cancelled or it cannot be shown.
+    bool PromptForConfigFolder(YUnicodeString& folder);
+    // Moves a configuration the registry keeps ("Global"/"Config Path" under the
+    // application's key) with the migration utility; true with nothing to move, or with the
+    // folder the utility made. False after a failure (a warning shows its report).
+    bool MigrateRegistryConfiguration(YUnicodeString& folder);
+    // The migration utility's arguments: "/Ondrel", and for an older folder
+    // "/Ondrel-config" with the folder twice.
+    static bool BuildMigrateCommandLine(const YUnicodeString& oldFolder,
+                                        std::vector<std::u16string>& arguments,
+                                        YReportMessageParams& report);
+    // A warning box with the report's text.
+    static void ShowMigrationWarning(const YReportMessageParams& report);
+
+private:
+    // Step 4: the U3 drive's folder.
+    void ChooseU3Folder(const YUnicodeString& documents);
+    // Step 6: the redirect check, the dialog and the import question, until settled.
+    bool Settle(bool& importOlder, YUnicodeString& oldFolder, YUnicodeString& oldInstallation);
+
+    YUnicodeString applicationName_;
+    YUnicodeString programFolder_;
+    YUnicodeString folder_;
+    bool saveConfigPath_ = true;
+    bool canShowDialogs_ = true;
+    std::vector<std::u16string> newInstance_;
+};

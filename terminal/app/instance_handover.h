@@ -1,0 +1,39 @@
+// Hand-over to a running instance: a later start of the program gives its work to a window
+// of a running one (message 1057, its command line, to open as tabs; message 1058, session
+// paths, to open in a new window), through the user's own named shared memory
+// (terminal/frame/handover_buffer.h) and the messages windows of the user's processes
+// exchange.
+//
+// The sender waits at most kAnswerTimeout for the window's answer and relies on it: only a
+// window that answers 1 has taken the request. No window, a window that answers 0 or does
+// not answer in time, or a mapping that cannot be made: the sender does the work itself.
+// Two senders at one moment are serialised by a named mutex of the user, so they never meet
+// in one mapping; one that cannot get the mutex in time does the work itself too.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+enum class HandoverResult {
+    NoInstance,  // no window of the program's class exists
+    Taken,       // the window answered that it took the request
+    NotTaken,    // a window exists but did not take it (or could not be reached)
+};
+
+class InstanceHandover {
+public:
+    // How long a sender waits for the window's answer, and for the other sender.
+    static constexpr platform::UINT kAnswerTimeout = 5000;
+    static constexpr platform::DWORD kMutexTimeout = 10000;
+    // The mutex that serialises the senders.
+    static constexpr char16_t kMutexName[] = u"70F6E206-AD2E-41f7-8D7B-B86DEA207E8E Sender";
+
+    // Sends the message with the strings to a window of the program's class; with
+    // `bringToFront` (1057) a minimised window is restored and its last active pop-up
+    // brought to the front first.
+    static HandoverResult SendToRunningInstance(platform::UINT message,
+                                                const std::vector<std::u16string>& strings,
+                                                bool bringToFront);
+};

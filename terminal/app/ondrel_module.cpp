@@ -1,0 +1,22 @@
+// Registration of the program's module with its message table: the module a report without
+// a module of its own is formatted from.
+#include "terminal/app/ondrel_module.h"
+
+#include "foundation/messages.h"
+#include "ondrel/messages.h"
+#include "platform/module.h"
+
+namespace {
+
+platform::HMODULE RegisterOndrelModule(const void* addressInside) {
+    return platform::RegisterModule(u"Ondrel", addressInside, true,
+                                    {&kOndrelMessages, &kFoundationMessages});
+}
+
+const platform::HMODULE ondrelModule = RegisterOndrelModule(&ondrelModule);
+
+}  // namespace
+
+platform::HMODULE GetOndrelModule() {
+    return ondrelModule;
+}

@@ -1,0 +1,7 @@
+// The program's module: its message table ("Ondrel", resources/ondrel/messages.mc), found
+// by a null module name, registered when the program starts.
+#pragma once
+
+#include "platform/module.h"
+
+platform::HMODULE GetOndrelModule();

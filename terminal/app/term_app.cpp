@@ -1,0 +1,413 @@
+// The program's application object: start-up, the first window and the exit.
+#include "terminal/app/term_app.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "foundation/console_destination.h"
+#include "foundation/msg_deferred_procedure_dispatcher.h"
+#include "foundation/paths.h"
+#include "foundation/string_array.h"
+#include "foundation/timer_queue_win32.h"
+#include "linkdesk/config/connect_config.h"
+#include "linkdesk/config/firewall_migration.h"
+#include "linkdesk/config/global_config.h"
+#include "linkdesk/config/linkdesk_setup.h"
+#include "linkdesk/config/protocol_loader.h"
+#include "linkdesk/config/session_config.h"
+#include "linkdesk/config/session_database.h"
+#include "linkdesk/messages.h"
+#include "net/deferred_delivery.h"
+#include "net/hostname_resolver.h"
+#include "net/socket_timers.h"
+#include "ondrel/messages.h"
+#include "platform/drawing/system_colors.h"
+#include "platform/framework/message_box.h"
+#include "platform/framework/wnd.h"
+#include "platform/window/window.h"
+#include "platform/window/window_peers.h"
+#include "platform/window/window_styles.h"
+#include "profile/ini_file_store.h"
+#include "profile/policies.h"
+#include "profile/registry_store.h"
+#include "terminal/app/config_folder_choice.h"
+#include "terminal/app/instance_handover.h"
+#include "terminal/app/ondrel_module.h"
+#include "terminal/app/plugin_services.h"
+#include "terminal/app/process_objects.h"
+#include "terminal/app/report_routing.h"
+#include "terminal/app/settings_transfer_run.h"
+#include "terminal/app/top_level_thread.h"
+#include "terminal/app/top_level_thread_list.h"
+#include "terminal/frame/main_frame.h"
+
+namespace {
+
+// The product number of the program's own protocol plug-ins.
+constexpr int kOndrelProductId = 1;
+// The exit code of a run that could not show its window.
+constexpr int kNoWindowExitCode = 1;
+constexpr char16_t kDefaultSession[] = u"Default";
+
+TermApp* runningApp = nullptr;
+
+// The store factory configuration stores are opened with: the INI files of the chosen
+// folder once it is set, else the registry.
+YProfileStoreFactory* installedFactory = nullptr;
+
+YProfileStoreFactory* CurrentStoreFactory() {
+    static YRegistryStoreFactory registry(platform::HKEY_CURRENT_USER, u"SOFTWARE\\Yorlith");
+    return installedFactory != nullptr ? installedFactory : &registry;
+}
+
+}  // namespace
+
+TermApp::TermApp() : platform::WinApp(u"Ondrel") {
+    runningApp = this;
+}
+
+TermApp::~TermApp() {
+    runningApp = nullptr;
+}
+
+TermApp* TermApp::Get() {
+    return runningApp;
+}
+
+bool TermApp::InitApplication() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    GetOndrelModule();
+    if (!platform::WinApp::InitApplication()) {
+        return false;
+    }
+    platform::WNDCLASSW windowClass{};
+    windowClass.style = platform::CS_DBLCLKS | platform::CS_HREDRAW | platform::CS_VREDRAW;
+    windowClass.lpfnWndProc = &platform::DefWindowProcW;
+    windowClass.cbWndExtra = 4;
+    windowClass.hbrBackground = reinterpret_cast<platform::HBRUSH>(
+        static_cast<platform::UINT_PTR>(platform::COLOR_WINDOW + 1));
+    windowClass.lpszClassName = MainFrame::kWindowClassName;
+    return platform::RegisterClassW(&windowClass) != 0;
+}
+
+void TermApp::Show(const IReportMessageParams& report) {
+    if (canShowWindows_) {
+        platform::AfxMessageBox(report.GetText(), platform::MB_OK);
+        return;
+    }
+    YConsoleDestination::ConsolePrint(u"Ondrel: %1\n", report.GetSingleLineText());
+}
+
+bool TermApp::InitInstance() {
+    ProcessServices* services = GetProcessServices();
+    if (services != nullptr && services->threadPool.IsValid()) {
+        poolStarted_ = services->threadPool->Start();
+    }
+    std::error_code failed;
+    const std::filesystem::path current = std::filesystem::current_path(failed);
+    if (!failed) {
+        SetRelativePathRoot(YUnicodeString(current.c_str()));
+    }
+
+    YReportMessageParams report;
+    if (!commandLine_.Parse(commandLineText_.c_str(), report)) {
+        Show(report);
+        return false;
+    }
+    if (commandLine_.ExtractSwitch(u"/T") &&
+        InstanceHandover::SendToRunningInstance(MainFrame::kOpenAsTabsMessage, {commandLineText_},
+                                                true) == HandoverResult::Taken) {
+        return false;
+    }
+
+    resolver_.Attach(new net::YThreadedHostnameResolver());
+    net::SetHostnameResolver(resolver_.Get());
+    if (services != nullptr) {
+        services->dispatcher.Attach(new YMsgDeferredProcedureDispatcher());
+        net::SetDeferredProcedureDispatcher(services->dispatcher.Get());
+    }
+    timerQueue_.Attach(new YTimerQueueWin32());
+    net::SetTimerQueue(timerQueue_.Get());
+
+    LinkdeskDllInit(u"Ondrel", &GetCallingThreadReportRouter);
+    const YUnicodeString programFolder = GetModuleDirectory();
+    {
+        PluginServicesTable table;
+        bool interactive = canShowWindows_;
+        pluginsLoaded_ = true;
+        if (!LoadConnectionProtocolDlls(table.Get(), kOndrelProductId, programFolder, nullptr,
+                                        interactive, report)) {
+            if (report.GetCode() != LDK_E_EXIT_APPLICATION) {
+                Show(report);
+            }
+            exitCode_ = kNoWindowExitCode;
+            return false;
+        }
+    }
+    LinkdeskDllInitProfileFactory(&CurrentStoreFactory);
+
+    ConfigFolderChoice folder(u"Ondrel", programFolder);
+    folder.SetCanShowDialogs(canShowWindows_);
+    if (!folder.Choose(commandLine_.GetConfigFolder())) {
+        exitCode_ = kNoWindowExitCode;
+        return false;
+    }
+    configFolder_ = folder.GetFolder();
+    storeFactory_ = std::make_unique<YIniFileStoreFactory>(folder.GetExpandedFolder());
+    installedFactory = storeFactory_.get();
+
+    YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    if (!global.IsValid()) {
+        exitCode_ = kNoWindowExitCode;
+        return false;
+    }
+    LinkdeskDllInitApplicationCommandLine({u"/F", std::u16string(folder.GetExpandedFolder())});
+    options_.SetMaxCols(static_cast<int>(global->Get(opt::global::MaxColumns)));
+
+    if (global->Get(opt::global::SingleInstance) != 0) {
+        if (const platform::HWND other =
+                platform::FindWindowW(MainFrame::kWindowClassName, nullptr)) {
+            if (platform::IsIconic(other)) {
+                platform::ShowWindow(other, platform::SW_RESTORE);
+            }
+            platform::SetForegroundWindow(other);
+            return false;
+        }
+    }
+    // A configuration the folder does not hold yet ("Version" absent) is written first, so
+    // that an export of a new folder holds its defaults.
+    {
+        YProfileStore store(true, CurrentStoreFactory());
+        YProfileKey key(store.GetRootKey(), u"Global");
+        YUnicodeString version;
+        if (!key.GetString(u"Version", version)) {
+            SaveGlobalConfig(true);
+        }
+    }
+    if (RunSettingsTransfer()) {
+        return false;
+    }
+    platform::DWORD scriptingDisabled = 0;
+    global->SetDisableAllScripting(GetPolicyDword(kPolicyDisableAllScripting, scriptingDisabled) &&
+                                   scriptingDisabled != 0);
+    // Older releases kept the proxy among the global options: it becomes a named firewall
+    // once.
+    if (!global->Get(opt::global::QltnFirewallMigrated)) {
+        MigrateQLTNFirewall();
+        {
+            YLock lock(global.Get());
+            global->Set(opt::global::QltnFirewallMigrated, true);
+        }
+        SaveGlobalConfig(false);
+    }
+    if (!canShowWindows_) {
+        YConsoleDestination::ConsolePrint(
+            u"Ondrel: no X display can be reached (is DISPLAY set?)\n");
+        exitCode_ = kNoWindowExitCode;
+        return false;
+    }
+
+    // Later starts of the program find this one's windows and hand their work to them.
+    sharingWindows_ = platform::ShareWindowsWithOtherProcesses() != 0;
+    threads_ = std::make_unique<TopLevelThreadList>(platform::GetCurrentThreadId());
+    auto* first = new TopLevelThread(
+        *threads_,
+        [this](std::vector<YUnknownPointer<ISessionConfig>>& s) { return StartWindow(s); });
+    if (!first->Create()) {
+        return false;
+    }
+    LinkdeskDllInitGUI(nullptr, nullptr, nullptr, nullptr);
+    options_.SetArguments(commandLine_.GetScriptArguments());
+    commandLine_.ExtractSwitch(u"/TIME");
+
+    std::vector<YUnknownPointer<ISessionConfig>> sessions;
+    CollectStartupSessions(sessions);
+    if (sessions.empty() || !sessions.front()->HasValidTerminalConfig()) {
+        YReportMessageParams noProtocol(OND_E_NO_PROTOCOL_FOR_START_SESSION);
+        noProtocol.AddInsert(sessions.empty() ? YUnicodeString()
+                                              : sessions.front()->GetTerminalProtocol());
+        noProtocol.AddInsert(u"Ondrel");
+        Show(noProtocol);
+        first->Discard();
+        return false;
+    }
+    for (const YUnknownPointer<ISessionConfig>& session : sessions) {
+        first->QueueSession(session.Get());
+    }
+
+    // The main thread's own window: message-only, so never found by a later start.
+    hiddenWindow_ = platform::CreateWindowExW(0, MainFrame::kWindowClassName, u"MsgWindow",
+                                              MainFrame::kFrameStyle, platform::CW_USEDEFAULT,
+                                              platform::CW_USEDEFAULT, 0, 0, platform::HWND_MESSAGE,
+                                              nullptr, nullptr, nullptr);
+    if (hiddenWindow_ == nullptr) {
+        first->Discard();
+        return false;
+    }
+    first->ResumeThread();
+    return true;
+}
+
+bool TermApp::RunSettingsTransfer() {
+    for (const char16_t* name : {u"/EXPORT", u"/IMPORT"}) {
+        if (!commandLine_.HasSwitch(name)) {
+            continue;
+        }
+        YUnicodeString file;
+        YReportMessageParams report;
+        if (!commandLine_.ExtractSwitchValue(name, file, report, true) || file.IsEmpty()) {
+            if (report.GetCode() == 0) {
+                report.Reset(YRK_E_SWITCH_REQUIRES_PARAMETERS);
+                report.AddInsert(name);
+            }
+            YConsoleDestination::ConsolePrint(u"Ondrel: %1\n", report.GetSingleLineText());
+            exitCode_ = SettingsTransferRun::kFailedExitCode;
+            return true;
+        }
+        const bool exporting = name[1] == u'E';
+        exitCode_ =
+            exporting ? SettingsTransferRun::Export(file) : SettingsTransferRun::Import(file);
+        return true;
+    }
+    return false;
+}
+
+void TermApp::CollectStartupSessions(std::vector<YUnknownPointer<ISessionConfig>>& sessions) {
+    YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    if (commandLine_.HasArguments()) {
+        options_.Process(commandLine_, sessions);
+        return;
+    }
+    if (global->Get(opt::global::UseAutoSession) != 0) {
+        CollectAutoSessions(sessions);
+        return;
+    }
+    SessionDatabase database;
+    YUnknownPointer<ISessionConfig> session;
+    session.Attach(database.Lookup(kDefaultSession));
+    if (session.IsValid()) {
+        if (auto* config = dynamic_cast<SessionConfig*>(session.Get())) {
+            config->IsDefaultSession(1);
+        }
+        sessions.push_back(session);
+    }
+}
+
+void TermApp::CollectAutoSessions(std::vector<YUnknownPointer<ISessionConfig>>& sessions) {
+    const YUnicodeString names = GetGlobalConfig()->Get(opt::global::AutoSessionName);
+    YStringArray asked;
+    int start = 0;
+    while (start <= names.GetLength()) {
+        int end = names.Find(u':', start);
+        if (end < 0) {
+            end = names.GetLength();
+        }
+        if (end > start) {
+            asked.Add(names.Mid(start, end - start));
+        }
+        start = end + 1;
+    }
+    SessionDatabase database;
+    YStringArray found;
+    YStringArray missing;
+    database.ExpandPaths(asked, found, missing);
+    for (int i = 0; i < found.GetSize(); ++i) {
+        const YUnicodeString& name = found[i];
+        if (name.CompareNoCase(u"default") == 0 || name.CompareNoCase(u"\\default") == 0) {
+            continue;
+        }
+        YUnknownPointer<ISessionConfig> session;
+        session.Attach(database.Lookup(name));
+        bool valid = session.IsValid() && session->HasValidTerminalConfig();
+        if (valid) {
+            const YUnicodeString protocol = session->GetTerminalProtocol();
+            ConnectConfig* connect = session->GetTermConnectConfig();
+            valid = protocol.CompareNoCase(u"TAPI") == 0 ||
+                    protocol.CompareNoCase(u"Serial") == 0 ||
+                    (connect != nullptr && !connect->GetHostname().IsEmpty());
+        }
+        if (valid) {
+            sessions.push_back(session);
+        } else {
+            missing.Add(name);
+        }
+    }
+    if (missing.GetSize() > 0) {
+        YUnicodeString list;
+        for (int i = 0; i < missing.GetSize(); ++i) {
+            YUnicodeString name = missing[i];
+            if (name.GetLength() > 0 && name[0] == u'\\') {
+                name = name.Mid(1);
+            }
+            if (i > 0) {
+                list += u"\n";
+            }
+            list += name;
+        }
+        YReportMessageParams warning(OND_W_AUTO_SESSIONS_INVALID);
+        warning.AddInsert(list);
+        Show(warning);
+    }
+    if (sessions.empty()) {
+        YUnknownPointer<ISessionConfig> session;
+        session.Attach(database.Lookup(kDefaultSession));
+        if (session.IsValid()) {
+            sessions.push_back(session);
+        }
+    }
+}
+
+bool TermApp::StartWindow(std::vector<YUnknownPointer<ISessionConfig>>& sessions) {
+    if (!threads_ || sessions.empty()) {
+        return false;
+    }
+    auto* thread = new TopLevelThread(
+        *threads_,
+        [this](std::vector<YUnknownPointer<ISessionConfig>>& s) { return StartWindow(s); });
+    if (!thread->Create()) {
+        return false;
+    }
+    for (const YUnknownPointer<ISessionConfig>& session : sessions) {
+        thread->QueueSession(session.Get());
+    }
+    thread->ResumeThread();
+    return true;
+}
+
+int TermApp::ExitInstance() {
+    // Every window ends before the services it uses.
+    if (sharingWindows_) {
+        platform::StopSharingWindows();
+    }
+    if (threads_) {
+        threads_->JoinAll();
+    }
+    if (hiddenWindow_ != nullptr) {
+        platform::DestroyWindow(hiddenWindow_);
+        hiddenWindow_ = nullptr;
+    }
+    ProcessServices* services = GetProcessServices();
+    net::SetDeferredProcedureDispatcher(nullptr);
+    if (services != nullptr) {
+        // Its end runs what is still queued, here, while the plug-ins are loaded.
+        services->dispatcher = YUnknownPointer<YMsgDeferredProcedureDispatcher>();
+    }
+    net::SetTimerQueue(nullptr);
+    timerQueue_ = YUnknownPointer<YTimerQueueWin32>();
+    net::SetHostnameResolver(nullptr);
+    resolver_ = YUnknownPointer<net::YThreadedHostnameResolver>();
+    if (poolStarted_ && services != nullptr && services->threadPool.IsValid()) {
+        services->threadPool->Stop();
+    }
+    if (pluginsLoaded_) {
+        UnloadConnectionProtocolDlls();
+    }
+    installedFactory = nullptr;
+    storeFactory_.reset();
+    threads_.reset();
+    const int code = platform::WinApp::ExitInstance();
+    return exitCode_ != 0 ? exitCode_ : code;
+}

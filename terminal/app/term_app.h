@@ -1,0 +1,82 @@
+// TermApp: the application object of the program, run on the main thread. Its start-up
+// decides whether this process runs at all (a hand-over to a running instance with "/T",
+// "Single Instance", the settings export and import runs), brings up the services every
+// window and plug-in uses, chooses the configuration folder, works out the first window's
+// sessions and starts that window on a thread of its own (TopLevelThread). The main thread
+// then only runs its message loop; when the last window thread ends it quits, and the exit
+// joins every window thread, drains the deferred procedures, stops the timer queue, the
+// resolver and the thread pool, and only then unloads the plug-ins, so that no plug-in code
+// runs after it is unloaded.
+//
+// Start-up needs the process's arguments (SetArguments) and, for windows, a running
+// window back end (SetCanShowWindows); without one a run that needs a window ends with a
+// message on standard error.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/counted_object.h"
+#include "linkdesk/config/session_config_interface.h"
+#include "platform/framework/win_app.h"
+#include "platform/window/window_types.h"
+#include "profile/profile_store.h"
+#include "terminal/app/app_command_line.h"
+#include "terminal/app/term_command_line.h"
+
+class TopLevelThread;
+class TopLevelThreadList;
+class YTimerQueueWin32;
+namespace net {
+class YThreadedHostnameResolver;
+}
+
+class TermApp final : public platform::WinApp {
+public:
+    TermApp();
+    ~TermApp() override;
+
+    // The command line, as the program got it (rebuilt from argv, first layer's text).
+    void SetCommandLineText(const std::u16string& text) { commandLineText_ = text; }
+    // Whether windows and dialogs can be shown (a window back end runs).
+    void SetCanShowWindows(bool canShow) { canShowWindows_ = canShow; }
+
+    bool InitApplication() override;
+    bool InitInstance() override;
+    int ExitInstance() override;
+
+    // Starts a window thread with the sessions; false when none could be started.
+    bool StartWindow(std::vector<YUnknownPointer<ISessionConfig>>& sessions);
+    TermCommandLine& GetTermCommandLine() { return options_; }
+    const YUnicodeString& GetConfigFolder() const { return configFolder_; }
+
+    // The running application, or null.
+    static TermApp* Get();
+
+private:
+    // Tells the user what the report says: a box, or standard error without windows.
+    void Show(const IReportMessageParams& report);
+    // The sessions of the first window (start-up step: the command line, the auto
+    // sessions, or "Default").
+    void CollectStartupSessions(std::vector<YUnknownPointer<ISessionConfig>>& sessions);
+    void CollectAutoSessions(std::vector<YUnknownPointer<ISessionConfig>>& sessions);
+    // The settings run the command line asks for: true when it asked for one (exitCode_
+    // holds its result).
+    bool RunSettingsTransfer();
+
+    std::u16string commandLineText_;
+    bool canShowWindows_ = false;
+    CommandLine commandLine_;
+    TermCommandLine options_;
+    YUnicodeString configFolder_;
+    std::unique_ptr<YProfileStoreFactory> storeFactory_;
+    std::unique_ptr<TopLevelThreadList> threads_;
+    YUnknownPointer<net::YThreadedHostnameResolver> resolver_;
+    YUnknownPointer<YTimerQueueWin32> timerQueue_;
+    platform::HWND hiddenWindow_ = nullptr;
+    bool sharingWindows_ = false;
+    bool pluginsLoaded_ = false;
+    bool poolStarted_ = false;
+    int exitCode_ = 0;
+};

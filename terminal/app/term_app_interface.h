@@ -1,0 +1,35 @@
+// ITermApp: what sessions and scripts ask of the application object: its command line, and
+// nested message loops of the calling window thread. Each loop pumps only the calling
+// thread's messages, through that thread's pre-translation, so a window thread's own
+// thread messages (a moved session, queued reports) are handled inside a loop too.
+#pragma once
+
+#include <functional>
+
+class TermCommandLine;
+class TermSession;
+
+class ITermApp {
+public:
+    // The application's command line (its second layer).
+    virtual TermCommandLine& GetCommandLine() = 0;
+    // Waits, dispatching messages, while a script waits on a session: true with outcome 0
+    // when the session is not connected, true with -1 when WM_QUIT came (it is posted again)
+    // or the session's pending script command is gone; false when the connection can take
+    // output and no message waits (the caller goes on).
+    virtual bool WaitForSession(TermSession& session, int& outcome) = 0;
+    // Dispatches the waiting keyboard messages away, then waits and dispatches while the
+    // condition holds. The condition's last answer, or 0 when WM_QUIT came (it is consumed).
+    virtual int RunModalLoop(const std::function<int()>& condition) = 0;
+    // Waits for one message and dispatches it with every one already waiting; true when it
+    // was WM_QUIT.
+    virtual bool PumpOnce() = 0;
+    // Whether a default printer exists; asked once per process.
+    virtual bool HasDefaultPrinter() = 0;
+    // Dispatches one waiting socket notification (message 0x373 whose lParam low word is
+    // 4), when one waits.
+    virtual void DispatchSocketNotify() = 0;
+
+protected:
+    ~ITermApp() = default;
+};

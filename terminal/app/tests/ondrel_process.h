@@ -1,0 +1,36 @@
+// The program Ondrel as its tests run it: a copy in a program folder of the tests' own
+// (beside the tests' protocol plug-in), started with an argument vector and an environment
+// of the test's choosing, its standard error kept, waited for with a time limit and
+// stopped by its process id.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+class OndrelProcess {
+public:
+    // Copies the program into the tests' program folder (once per binary).
+    static bool PrepareProgram();
+
+    OndrelProcess(std::vector<std::string> arguments,
+                  std::map<std::string, std::string> environment);
+    ~OndrelProcess();
+    OndrelProcess(const OndrelProcess&) = delete;
+    OndrelProcess& operator=(const OndrelProcess&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
+    // The exit code once it ended within the limit; -1 when it did not (it is then killed).
+    int Wait(std::chrono::milliseconds limit = std::chrono::seconds(60));
+    bool HasEnded();
+    std::string ErrorOutput() const;
+
+private:
+    pid_t pid_ = -1;
+    int exitCode_ = -1;
+    std::string errorFile_;
+};

@@ -1,0 +1,240 @@
+// The program as a user starts it: the settings export and import runs, a start without a
+// display, the window under Xvfb, closing it, and a second start that hands its command
+// line to the running instance ("/T"), or starts on its own when that one does not answer.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+// clang-format on
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "ondrel_process.h"
+#include "x11_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::x11test::Server;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The program's top-level windows on the server: mapped windows of class "Ondrel", its
+// frames (wide) or its message boxes (narrower).
+enum class Kind { Frame, Box };
+std::vector<::Window> OndrelWindows(Kind kind) {
+    Display* peer = Server().peer;
+    std::vector<::Window> frames;
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    XSync(peer, False);
+    if (XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count) == 0) {
+        return frames;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        XClassHint hint{};
+        if (XGetWindowAttributes(peer, children[i], &attributes) == 0 ||
+            attributes.map_state != IsViewable ||
+            (attributes.width >= 400) != (kind == Kind::Frame)) {
+            continue;
+        }
+        if (XGetClassHint(peer, children[i], &hint) != 0) {
+            if (hint.res_name != nullptr && std::string(hint.res_name) == "Ondrel") {
+                frames.push_back(children[i]);
+            }
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+    }
+    XFree(children);
+    return frames;
+}
+
+std::vector<::Window> OndrelFrames() {
+    return OndrelWindows(Kind::Frame);
+}
+
+// The colour the server shows at the middle of the window.
+unsigned long CenterPixel(::Window window) {
+    Display* peer = Server().peer;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(peer, window, &attributes) == 0) {
+        return 0;
+    }
+    XImage* image = XGetImage(peer, window, attributes.width / 2, attributes.height / 2, 1, 1,
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return 0;
+    }
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return pixel;
+}
+
+bool WaitFor(const std::function<bool()>& done,
+             std::chrono::seconds limit = std::chrono::seconds(30)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// Asks the window to close as a window manager does when the user closes it.
+void CloseWindow(::Window frame) {
+    Display* peer = Server().peer;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = frame;
+    event.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(peer, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(peer, frame, False, NoEventMask, &event);
+    XFlush(peer);
+}
+
+class OndrelProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(OndrelProcess::PrepareProgram());
+        // Short: the runtime folder below it holds the window peers' sockets, whose paths
+        // are limited to about a hundred bytes.
+        static int tests = 0;
+        root_ = fs::temp_directory_path() /
+                ("ondrel_" + std::to_string(getpid()) + "_" + std::to_string(++tests));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "config" / "Sessions");
+        fs::create_directories(root_ / "runtime");
+        chmod((root_ / "runtime").c_str(), 0700);
+        // The Default session uses the tests' plug-in.
+        std::ofstream(root_ / "config" / "Sessions" / "Default.ini")
+            << "S:\"Protocol Name\"=Telnet\r\nS:\"Hostname\"=localhost\r\n";
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // The environment of a run: its own registry, runtime folder and settings folder, and
+    // the tests' X server (or none).
+    std::map<std::string, std::string> Environment(bool display) const {
+        return {{"ONDREL_REGISTRY_ROOT", (root_ / "registry").string()},
+                {"XDG_RUNTIME_DIR", (root_ / "runtime").string()},
+                {"XDG_CONFIG_HOME", (root_ / "home").string()},
+                {"DISPLAY", display ? Server().displayName : std::string()}};
+    }
+    std::vector<std::string> Arguments(std::vector<std::string> more) const {
+        std::vector<std::string> arguments{"/F", (root_ / "config").string()};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return arguments;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(OndrelProgramTest, SettingsRunsEndWithTheirExitCodes) {
+    const std::string exported = (root_ / "settings.xml").string();
+    const std::string unused = (root_ / "unused.xml").string();
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        int exitCode;
+    } cases[] = {
+        {"export", {"/EXPORT", exported}, 0},
+        {"import of the export", {"/IMPORT", exported}, 0},
+        {"export wins over import", {"/IMPORT", unused, "/EXPORT", exported}, 0},
+        {"export without a file", {"/EXPORT"}, 255},
+        {"import with an empty file name", {"/IMPORT", ""}, 255},
+        {"import of a missing document", {"/IMPORT", (root_ / "missing.xml").string()}, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OndrelProcess run(Arguments(c.arguments), Environment(false));
+        ASSERT_TRUE(run.Started());
+        EXPECT_EQ(run.Wait(), c.exitCode) << run.ErrorOutput();
+    }
+    EXPECT_NE(ReadAll(exported).find("<Ondrel Version=\"6.0\">"), std::string::npos);
+    EXPECT_NE(ReadAll(exported).find("<Global Type=\"subkey\">"), std::string::npos);
+    EXPECT_FALSE(fs::exists(unused));
+}
+
+TEST_F(OndrelProgramTest, WithoutADisplayTheProgramSaysSoAndEndsWithOne) {
+    OndrelProcess run(Arguments({}), Environment(false));
+    ASSERT_TRUE(run.Started());
+    EXPECT_EQ(run.Wait(), 1);
+    EXPECT_NE(run.ErrorOutput().find("no X display"), std::string::npos) << run.ErrorOutput();
+}
+
+TEST_F(OndrelProgramTest, TheWindowOpensAndClosingItEndsTheProgram) {
+    ONDREL_REQUIRE_XSERVER();
+    OndrelProcess run(Arguments({}), Environment(true));
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    // The frame paints its background (the window colour), not the black of an empty
+    // server.
+    const ::Window frame = OndrelFrames().front();
+    EXPECT_TRUE(WaitFor([frame] { return CenterPixel(frame) != 0; }));
+    const std::string shot = (fs::path(ONDREL_TEST_PROGRAM_FOLDER) / "ondrel_window.png").string();
+    platform::x11test::SaveScreenPng(platform::x11test::kScreen, shot);
+    CloseWindow(OndrelFrames().front());
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+    EXPECT_TRUE(OndrelFrames().empty());
+}
+
+TEST_F(OndrelProgramTest, AFirstSessionWithoutAUsableProtocolIsReportedAndNoWindowOpens) {
+    ONDREL_REQUIRE_XSERVER();
+    std::ofstream(root_ / "config" / "Sessions" / "Default.ini", std::ios::trunc)
+        << "S:\"Protocol Name\"=None\r\n";
+    OndrelProcess run(Arguments({}), Environment(true));
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; })) << run.ErrorOutput();
+    EXPECT_TRUE(OndrelFrames().empty());
+    CloseWindow(OndrelWindows(Kind::Box).front());
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+    EXPECT_TRUE(OndrelFrames().empty());
+}
+
+TEST_F(OndrelProgramTest, ASecondStartWithTHandsItsCommandLineToTheRunningWindow) {
+    ONDREL_REQUIRE_XSERVER();
+    OndrelProcess first(Arguments({}), Environment(true));
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << first.ErrorOutput();
+
+    OndrelProcess second(Arguments({"/T"}), Environment(true));
+    EXPECT_EQ(second.Wait(), 0) << second.ErrorOutput();
+    EXPECT_EQ(OndrelFrames().size(), 1u);
+    EXPECT_FALSE(first.HasEnded());
+
+    CloseWindow(OndrelFrames().front());
+    EXPECT_EQ(first.Wait(), 0) << first.ErrorOutput();
+}
+
+TEST_F(OndrelProgramTest, ASecondStartWhileTheFirstDoesNotAnswerStartsOnItsOwn) {
+    ONDREL_REQUIRE_XSERVER();
+    OndrelProcess first(Arguments({}), Environment(true));
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << first.ErrorOutput();
+    kill(first.Pid(), SIGSTOP);
+
+    OndrelProcess second(Arguments({"/T"}), Environment(true));
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 2; })) << second.ErrorOutput();
+    kill(first.Pid(), SIGCONT);
+    for (::Window frame : OndrelFrames()) {
+        CloseWindow(frame);
+    }
+    EXPECT_EQ(second.Wait(), 0) << second.ErrorOutput();
+    EXPECT_EQ(first.Wait(), 0) << first.ErrorOutput();
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// WindowTermSurface: the terminal display's drawing surface (term_surface.h) over one
+// window of the window core: device contexts of the window with the fonts of the four line
+// sizes (term_fonts.h), text runs at the cell pitch, filled rectangles and invalidation.
+// Any terminal window draws through one: the X11 terminal view of the tools and the
+// program's own view.
+//
+// While painting is deferred, drawing only invalidates: what a received block changed is
+// painted once, at the window's next paint. The window has no scroll bars here; scrolling
+// invalidates the rows that moved.
+#pragma once
+
+#include <string_view>
+
+#include "platform/window/window_types.h"
+#include "terminal/emulation/display/term_surface.h"
+#include "terminal/emulation/display/x11/term_fonts.h"
+
+class TermEventHandler;
+
+class WindowTermSurface final : public ITermSurface {
+public:
+    // The fonts outlive the surface; the window is given once it exists.
+    explicit WindowTermSurface(const TermFonts& fonts);
+
+    void SetWindow(platform::HWND window) { window_ = window; }
+    void SetDeferredPainting(bool on) { deferPainting_ = on; }
+    // The code page of the code-page text runs.
+    void SetCodePage(platform::UINT codePage) { codePage_ = codePage; }
+    // The window's paint handler: the display paints the invalid part.
+    void Paint(TermEventHandler& handler);
+
+    TermDC CreateClientDC() override;
+    void ReleaseClientDC(TermDC dc) override;
+    void SelectTermFont(TermDC dc, int index) override;
+    void RestoreFont(TermDC dc) override;
+    void DrawTextRunA(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y, int cellWidth,
+                      int cellHeight, const char* text, int count) override;
+    void DrawTextRunW(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y, int cellWidth,
+                      int cellHeight, const char16_t* text, int count) override;
+    void FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color) override;
+    bool GetSimpleClipBox(TermDC dc, TermRect& rect) override;
+    int GetFontMetric(int index) override;
+    void InvalidateRect(const TermRect* rect) override;
+    void UpdateWindow() override;
+    void ScrollWindow(int dx, int dy, const TermRect* rect, const TermRect* clip) override;
+    void SetVerticalScrollPos(int) override {}
+    void UpdateVerticalScrollBar() override {}
+    void UpdateHorizontalScrollBar() override {}
+    void SetHorizontalScrollPos(int) override {}
+
+private:
+    // One text run in the font of the line size selected on the dc.
+    void DrawRun(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y, int cellWidth,
+                 int cellHeight, std::u16string_view text);
+
+    const TermFonts& fonts_;
+    platform::HWND window_ = nullptr;
+    platform::UINT codePage_ = 1252;
+    bool deferPainting_ = false;
+};

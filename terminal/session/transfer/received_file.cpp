@@ -1,0 +1,171 @@
+// The file a transfer receives into: a partial file that takes its final name when complete.
+#include "terminal/session/transfer/received_file.h"
+
+#include "platform/errors.h"
+#include "platform/final_path.h"
+#include "platform/handles.h"
+#include "platform/path_calls.h"
+#include "platform/time.h"
+#include "terminal/session/transfer/transfer_names.h"
+
+using platform::DWORD;
+
+namespace {
+
+constexpr char16_t kPartialSuffix[] = u".part";
+
+// The final path of a folder (links resolved), or empty with the last error.
+std::u16string FinalFolderPath(std::u16string_view folder) {
+    const std::u16string path(folder);
+    const platform::HANDLE handle = platform::CreateFileW(
+        path.c_str(), 0,
+        platform::FILE_SHARE_READ | platform::FILE_SHARE_WRITE | platform::FILE_SHARE_DELETE,
+        nullptr, platform::OPEN_EXISTING, platform::FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == platform::INVALID_HANDLE_VALUE) {
+        return {};
+    }
+    std::u16string finalPath = platform::GetFinalPathName(handle);
+    platform::PreserveLastError keep;
+    platform::CloseHandle(handle);
+    return finalPath;
+}
+
+std::u16string InFolder(const std::u16string& folder, std::u16string_view name) {
+    return (folder == u"/" ? folder : folder + u"/") + std::u16string(name);
+}
+
+}  // namespace
+
+std::u16string NumberedName(std::u16string_view name, int number) {
+    if (number == 0) {
+        return std::u16string(name);
+    }
+    const std::string digits = std::to_string(number);
+    const std::u16string suffix = u"-" + std::u16string(digits.begin(), digits.end());
+    const std::size_t dot = name.find_last_of(u'.');
+    if (dot == std::u16string_view::npos || dot == 0) {
+        return std::u16string(name) + suffix;
+    }
+    return std::u16string(name.substr(0, dot)) + suffix + std::u16string(name.substr(dot));
+}
+
+ReceivedFile::~ReceivedFile() {
+    file_.Close();
+}
+
+DWORD ReceivedFile::OpenInFolder(std::u16string_view folder, std::u16string_view remoteName,
+                                 bool resume) {
+    file_.Close();
+    chosenPath_.clear();
+    finalPath_.clear();
+    name_ = std::u16string(LastPathPart(remoteName));
+    if (!IsAcceptableRemoteName(name_)) {
+        return platform::ERROR_INVALID_NAME;
+    }
+    if (folder.empty()) {
+        return platform::ERROR_PATH_NOT_FOUND;
+    }
+    folder_ = FinalFolderPath(folder);
+    if (folder_.empty()) {
+        return platform::GetLastError();
+    }
+    return OpenPartial(resume);
+}
+
+DWORD ReceivedFile::OpenAtPath(std::u16string_view path) {
+    file_.Close();
+    finalPath_.clear();
+    chosenPath_ = std::u16string(path);
+    name_ = std::u16string(LastPathPart(path));
+    if (name_.empty() || name_ == u"." || name_ == u"..") {
+        return platform::ERROR_INVALID_NAME;
+    }
+    const std::u16string_view folder = path.substr(0, path.size() - name_.size());
+    folder_ = folder.empty() ? u"." : std::u16string(folder.substr(0, folder.size() - 1));
+    if (folder_.empty()) {
+        folder_ = u"/";
+    }
+    return OpenPartial(false);
+}
+
+DWORD ReceivedFile::OpenPartial(bool resume) {
+    size_ = 0;
+    if (resume) {
+        // An earlier attempt's partial file, when it is a plain file of the folder (not a
+        // link to anything).
+        const std::u16string path = InFolder(folder_, name_ + kPartialSuffix);
+        if (file_.Open(PathString(path), platform::GENERIC_WRITE, platform::OPEN_EXISTING)) {
+            if (platform::GetFinalPathName(file_.GetHandle()) == path &&
+                file_.Seek(0, platform::FILE_END)) {
+                size_ = file_.GetSize();
+                partialPath_ = path;
+                return platform::ERROR_SUCCESS;
+            }
+            file_.Close();
+        } else if (platform::GetLastError() != platform::ERROR_FILE_NOT_FOUND) {
+            return platform::GetLastError();
+        }
+    }
+    for (int number = 0; number < kNumberedNames; ++number) {
+        const std::u16string path = InFolder(folder_, NumberedName(name_, number) + kPartialSuffix);
+        if (file_.Open(PathString(path), platform::GENERIC_WRITE, platform::CREATE_NEW)) {
+            partialPath_ = path;
+            return platform::ERROR_SUCCESS;
+        }
+        if (platform::GetLastError() != platform::ERROR_FILE_EXISTS) {
+            return platform::GetLastError();
+        }
+    }
+    return platform::ERROR_FILE_EXISTS;
+}
+
+bool ReceivedFile::Write(const void* bytes, std::size_t count) {
+    platform::DWORD written = 0;
+    const bool ok = file_.Write(bytes, static_cast<platform::DWORD>(count), &written);
+    size_ += written;
+    return ok && written == count;
+}
+
+void ReceivedFile::SetModificationTime(std::int64_t unixSeconds) {
+    if (unixSeconds <= 0 || !file_.IsOpen()) {
+        return;
+    }
+    const platform::FILETIME time = platform::FileTimeFromUnixTime(unixSeconds, 0);
+    file_.SetTime(nullptr, &time, &time);
+}
+
+DWORD ReceivedFile::Complete() {
+    if (!file_.IsOpen()) {
+        return platform::ERROR_INVALID_HANDLE;
+    }
+    file_.Close();
+    if (!chosenPath_.empty()) {
+        if (!platform::MoveFileExW(partialPath_.c_str(), chosenPath_.c_str(),
+                                   platform::MOVEFILE_REPLACE_EXISTING)) {
+            return platform::GetLastError();
+        }
+        finalPath_ = chosenPath_;
+        return platform::ERROR_SUCCESS;
+    }
+    for (int number = 0; number < kNumberedNames; ++number) {
+        const std::u16string path = InFolder(folder_, NumberedName(name_, number));
+        if (platform::MoveFileExW(partialPath_.c_str(), path.c_str(), 0)) {
+            finalPath_ = path;
+            return platform::ERROR_SUCCESS;
+        }
+        if (platform::GetLastError() != platform::ERROR_ALREADY_EXISTS) {
+            return platform::GetLastError();
+        }
+    }
+    return platform::ERROR_ALREADY_EXISTS;
+}
+
+void ReceivedFile::Abandon(bool keepPartial) {
+    if (!file_.IsOpen()) {
+        return;
+    }
+    file_.Close();
+    if (!keepPartial) {
+        platform::DeleteFileW(partialPath_.c_str());
+    }
+}

@@ -1,0 +1,97 @@
+// RecordingTransferSession: a session as the transfer engines see it, for tests and fuzz
+// targets, and BufferReceiveSource, received bytes held in a string.
+//
+// The session keeps what the engines write to the connection (`written`) and to the
+// terminal (`terminal`), and notes every other call as one text line in `calls` ("ended",
+// "mode 1", "message TEXT", "report 0xE100000F", "select Zmodem", "choose folder",
+// "strip", "busy 1", "cursor 0"). Tests set its answers: how much of a write the
+// connection takes, whether it can send, the upload list, the download folder and what
+// the user chooses. Its transformer reads and writes UTF-8.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "terminal/emulation/receive_source.h"
+#include "terminal/session/transfer/transfer_session.h"
+
+class RecordingTransferSession : public ITransferSession {
+public:
+    RecordingTransferSession();
+    ~RecordingTransferSession() override;
+
+    // IFileTransferSink.
+    bool CanTransferSend() override { return canSend; }
+    void OnTransferEnded() override { Note("ended"); }
+    int TransferWrite(const char* bytes, int count) override;
+    void SetTransferMode(bool on) override { Note(on ? "mode 1" : "mode 0"); }
+    IEncodingTransformer& GetTransformer() override { return *transformer_; }
+
+    // ITransferSession.
+    int TransferWriteDirect(const char* bytes, int count) override {
+        return TransferWrite(bytes, count);
+    }
+    int GetTransferMode() override { return 0; }
+    void StripCancelBytesNextPasses() override { Note("strip"); }
+    std::vector<std::u16string>& GetUploadList() override { return uploadList; }
+    bool SelectUploadFiles(std::u16string_view protocolWord) override;
+    std::u16string GetDownloadFolder() override { return downloadFolder; }
+    bool ChooseDownloadFolder() override;
+    void ShowTransferMessage(const std::u16string& text) override;
+    void ReportTransferError(const YReportMessageParams& report) override;
+    void WriteToTerminal(std::string_view bytes) override { terminal.append(bytes); }
+    void ShowTerminalCursor(bool show) override { Note(show ? "cursor 1" : "cursor 0"); }
+    void BeginBusy() override { Note("busy 1"); }
+    void EndBusy() override { Note("busy 0"); }
+    bool HasConfiguration() override { return true; }
+
+    // The lines of `calls` that start with the prefix.
+    std::vector<std::string> Matching(const std::string& prefix) const;
+    // Takes what was written so far (the connection's output since the last take).
+    std::string TakeWritten();
+
+    // The connection: whether it can send, and the most it takes of one write (negative:
+    // all of it).
+    bool canSend = true;
+    int acceptLimit = -1;
+    std::string written;
+    std::string terminal;
+    std::vector<std::string> calls;
+    std::vector<std::u16string> uploadList;
+    std::u16string downloadFolder;
+    // What the upload selection adds (empty: the user cancels it) and the folder the user
+    // chooses (empty: cancelled).
+    std::vector<std::u16string> selectedFiles;
+    std::u16string chosenFolder;
+
+private:
+    void Note(std::string line) { calls.push_back(std::move(line)); }
+
+    std::unique_ptr<IEncodingTransformer> transformer_;
+};
+
+// Received bytes held in a string: Read shows what is unread, Consume drops it from the
+// front; Append adds more as a connection would.
+class BufferReceiveSource final : public IReceiveSource {
+public:
+    BufferReceiveSource() = default;
+    explicit BufferReceiveSource(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    std::span<const platform::BYTE> Read() override {
+        return {reinterpret_cast<const platform::BYTE*>(bytes_.data()) + read_,
+                bytes_.size() - read_};
+    }
+    void Consume(std::size_t count) override { read_ += std::min(count, bytes_.size() - read_); }
+    void Append(std::string_view bytes) {
+        bytes_.erase(0, read_);
+        read_ = 0;
+        bytes_.append(bytes);
+    }
+    std::string Unread() const { return bytes_.substr(read_); }
+
+private:
+    std::string bytes_;
+    std::size_t read_ = 0;
+};
