@@ -145,6 +145,41 @@ TEST(TooltipTest, ATipShowsAfterTheMouseRestsAndGoesAgain) {
     DestroyWindow(tip);
 }
 
+// A tip for a static control, shown by a relayed move with the cursor resting on the control.
+class StaticTip {
+public:
+    StaticTip() {
+        tool = recorder.Create(WC_STATIC, 0, 80, 20, u"tool", 7);
+        tip = CreateWindowExW(0, TOOLTIPS_CLASS, u"", WS_POPUP, 0, 0, 0, 0, recorder.parent,
+                              nullptr, nullptr, nullptr);
+    }
+    ~StaticTip() { DestroyWindow(tip); }
+
+    // Gives the tool this text and lets the mouse rest on it until the tip shows.
+    void Show(const char16_t* text) {
+        TTTOOLINFOW info{};
+        info.cbSize = sizeof(info);
+        info.uFlags = TTF_IDISHWND;
+        info.hwnd = recorder.parent;
+        info.uId = reinterpret_cast<UINT_PTR>(tool);
+        info.lpszText = const_cast<char16_t*>(text);
+        SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        POINT on{5, 5};
+        ClientToScreen(tool, &on);
+        SetCursorPos(on.x, on.y);
+        MSG move{tool, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0, {}};
+        SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+        clock.Advance(500);
+        PumpUntilIdle();
+    }
+
+    VirtualClock clock;
+    test::NotificationRecorder recorder;
+    HWND tool = nullptr;
+    HWND tip = nullptr;
+};
+
 // The pointer can leave a tool without its window seeing a move (onto another window, or
 // off the X window): the tip goes when the pointer is no longer over the tool, and stays
 // while it moves on the tool.
@@ -161,61 +196,28 @@ TEST(TooltipTest, ATipGoesWhenThePointerLeavesItsToolUnseen) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        VirtualClock clock;
-        test::NotificationRecorder recorder;
-        HWND tool = recorder.Create(WC_STATIC, 0, 80, 20, u"tool", 7);
-        HWND tip = CreateWindowExW(0, TOOLTIPS_CLASS, u"", WS_POPUP, 0, 0, 0, 0, recorder.parent,
-                                   nullptr, nullptr, nullptr);
-        TTTOOLINFOW info{};
-        info.cbSize = sizeof(info);
-        info.uFlags = TTF_IDISHWND;
-        info.hwnd = recorder.parent;
-        info.uId = reinterpret_cast<UINT_PTR>(tool);
-        info.lpszText = const_cast<char16_t*>(u"The session's description");
-        SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-        POINT on{5, 5};
-        ClientToScreen(tool, &on);
-        SetCursorPos(on.x, on.y);
-        MSG move{tool, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0, {}};
-        SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
-        clock.Advance(500);
-        PumpUntilIdle();
-        ASSERT_TRUE(IsWindowVisible(tip));
-        recorder.Take();
+        StaticTip shown;
+        shown.Show(u"The session's description");
+        ASSERT_TRUE(IsWindowVisible(shown.tip));
+        shown.recorder.Take();
         POINT to = test.to;
-        ClientToScreen(recorder.parent, &to);
+        ClientToScreen(shown.recorder.parent, &to);
         SetCursorPos(to.x, to.y);
-        clock.Advance(1000);
+        shown.clock.Advance(1000);
         PumpUntilIdle();
-        EXPECT_EQ(IsWindowVisible(tip) != FALSE, test.shown);
-        EXPECT_EQ(recorder.Take().size(), test.shown ? 0U : 1U) << "TTN_POP once";
-        DestroyWindow(tip);
+        EXPECT_EQ(IsWindowVisible(shown.tip) != FALSE, test.shown);
+        EXPECT_EQ(shown.recorder.Take().size(), test.shown ? 0U : 1U) << "TTN_POP once";
     }
 }
 
 // A description of several lines shows whole: a line of the tip per line of the text.
 TEST(TooltipTest, ATipOfSeveralLinesIsTallEnoughForThemAll) {
-    VirtualClock clock;
-    test::NotificationRecorder recorder;
-    HWND tool = recorder.Create(WC_STATIC, 0, 80, 20, u"tool", 7);
-    HWND tip = CreateWindowExW(0, TOOLTIPS_CLASS, u"", WS_POPUP, 0, 0, 0, 0, recorder.parent,
-                               nullptr, nullptr, nullptr);
-    TTTOOLINFOW info{};
-    info.cbSize = sizeof(info);
-    info.uFlags = TTF_IDISHWND;
-    info.hwnd = recorder.parent;
-    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    StaticTip shown;
     const auto heightFor = [&](const char16_t* text) {
-        info.lpszText = const_cast<char16_t*>(text);
-        SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-        SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-        MSG move{tool, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0, {}};
-        SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
-        clock.Advance(500);
-        PumpUntilIdle();
+        shown.Show(text);
         RECT rect{};
-        GetWindowRect(tip, &rect);
-        SendMessageW(tip, TTM_POP, 0, 0);
+        GetWindowRect(shown.tip, &rect);
+        SendMessageW(shown.tip, TTM_POP, 0, 0);
         return rect.bottom - rect.top;
     };
     const LONG one = heightFor(u"Hostname: db-01.example");
@@ -223,7 +225,6 @@ TEST(TooltipTest, ATipOfSeveralLinesIsTallEnoughForThemAll) {
     // Each further line adds the height of the first without its padding.
     EXPECT_EQ(heightFor(u"Hostname: db-01.example\nThe shop's database\r\nIn the cellar"),
               one + 2 * (one - 8));
-    DestroyWindow(tip);
 }
 
 }  // namespace
