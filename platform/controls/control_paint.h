@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/drawing/image_lists.h"
@@ -174,6 +175,8 @@ struct StatusBarLook {
 void PaintStatusBar(HDC dc, const RECT& client, const StatusBarLook& look);
 
 void PaintTooltip(HDC dc, const RECT& client, const std::u16string& text);
+// The lines of a tip's text, split at line feeds (a carriage return before one is dropped).
+std::vector<std::u16string_view> TipLines(std::u16string_view text);
 
 struct ToolbarLook {
     struct Button {

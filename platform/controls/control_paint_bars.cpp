@@ -3,6 +3,8 @@
 #include "platform/controls/control_paint.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "platform/controls/control_paint_helpers.h"
 #include "platform/controls/control_window.h"
@@ -143,8 +145,16 @@ void PaintTooltip(HDC dc, const RECT& client, const std::u16string& text) {
     FillRect(dc, &client, GetSysColorBrush(COLOR_INFOBK));
     FrameRect(dc, &client, GetSysColorBrush(COLOR_INFOTEXT));
     PrepareText(dc, COLOR_INFOTEXT);
-    DrawLabel(dc, text, RECT{client.left + 4, client.top, client.right - 4, client.bottom},
-              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    // A line of the text per line of the tip, the lines centred as a block.
+    const std::vector<std::u16string_view> lines = TipLines(text);
+    const LONG height = static_cast<LONG>(lines.size()) * kLineHeight;
+    LONG top = client.top + (client.bottom - client.top - height) / 2;
+    for (std::u16string_view line : lines) {
+        DrawLabel(dc, std::u16string(line),
+                  RECT{client.left + 4, top, client.right - 4, top + kLineHeight},
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        top += kLineHeight;
+    }
 }
 
 void PaintToolbar(HDC dc, const RECT& client, const ToolbarLook& look) {

@@ -3,18 +3,25 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/controls/control_paint.h"
 #include "platform/controls/control_window.h"
 #include "platform/framework/popup_placement.h"
+#include "platform/window/window_from_point.h"
+#include "platform/window/window_input.h"
 
 namespace platform::controls {
 namespace {
 
 constexpr UINT_PTR kShowTimer = 1;
 constexpr UINT_PTR kPopTimer = 2;
+// While a tool is current, the pointer is looked at now and then: it may leave the tool's
+// window without that window seeing a move (onto another window, or off the X window).
+constexpr UINT_PTR kLeaveTimer = 3;
+constexpr UINT kLeaveCheckInterval = 100;
 constexpr int kTipPadding = 4;
 constexpr int kCursorOffset = 20;
 
@@ -94,6 +101,7 @@ public:
                 // The next relayed move over a tool starts the delay again.
                 Pop();
                 current_ = -1;
+                KillTimer(window_, kLeaveTimer);
                 return 0;
             case TTM_RELAYEVENT:
                 Relay(reinterpret_cast<const MSG*>(lParam));
@@ -185,6 +193,7 @@ private:
         const int tool = ToolAt(*message);
         cursor_ = PointOf(message->lParam);
         ClientToScreen(message->hwnd, &cursor_);
+        GetCursorPos(&pointerAtRelay_);
         if (tool == current_) {
             return;
         }
@@ -192,16 +201,57 @@ private:
         current_ = tool;
         if (tool >= 0) {
             SetTimer(window_, kShowTimer, static_cast<UINT>(initialDelay_), nullptr);
+            SetTimer(window_, kLeaveTimer, kLeaveCheckInterval, nullptr);
         }
     }
 
     void OnTimer(UINT_PTR id) {
+        if (id == kLeaveTimer) {
+            PopIfPointerLeft();
+            return;
+        }
         KillTimer(window_, id);
         if (id == kShowTimer) {
             Show();
         } else if (id == kPopTimer) {
             Pop();
         }
+    }
+
+    // Ends the current tool when the pointer moved since the last relayed move and is no
+    // longer over the tool.
+    void PopIfPointerLeft() {
+        const Tool* tool = Current();
+        POINT pointer{};
+        GetCursorPos(&pointer);
+        if (tool != nullptr && pointer.x == pointerAtRelay_.x && pointer.y == pointerAtRelay_.y) {
+            return;
+        }
+        if (tool != nullptr && IsOverTool(*tool, pointer)) {
+            return;
+        }
+        Pop();
+        current_ = -1;
+        KillTimer(window_, kLeaveTimer);
+    }
+
+    // Over the tool's area, with the tool's top-level window the one under the pointer (a
+    // window the mouse passes through, such as a static, still counts as its tool).
+    static bool IsOverTool(const Tool& tool, POINT screen) {
+        const bool isWindow = (tool.flags & TTF_IDISHWND) != 0;
+        const HWND owner = isWindow ? reinterpret_cast<HWND>(tool.id) : tool.window;
+        const HWND under = WindowFromPoint(screen);
+        if (under == nullptr || GetAncestor(under, GA_ROOT) != GetAncestor(owner, GA_ROOT)) {
+            return false;
+        }
+        if (isWindow) {
+            RECT area{};
+            GetWindowRect(owner, &area);
+            return Contains(area, screen);
+        }
+        POINT client = screen;
+        ScreenToClient(owner, &client);
+        return Contains(tool.rect, client);
     }
 
     void Show() {
@@ -234,15 +284,19 @@ private:
         SetWindowTextW(window_, text.c_str());
         NMHDR shown{window_, id, TTN_SHOW};
         SendMessageW(target, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&shown));
-        int width = TextWidth(window_, text) + 2 * kTipPadding;
+        const std::vector<std::u16string_view> lines = TipLines(text);
+        int width = 0;
+        for (std::u16string_view line : lines) {
+            width = std::max(width, TextWidth(window_, line) + 2 * kTipPadding);
+        }
         if (maxWidth_ > 0) {
             width = std::min(width, maxWidth_);
         }
+        const int height = static_cast<int>(lines.size()) * kLineHeight + 2 * kTipPadding;
         // Below the pointer, or above it where the screen ends below.
         const LONG top = cursor_.y + kCursorOffset;
-        const RECT tip = KeepPopupOnScreen(
-            RECT{cursor_.x, top, cursor_.x + width, top + kLineHeight + 2 * kTipPadding},
-            RECT{cursor_.x, cursor_.y, cursor_.x, top});
+        const RECT tip = KeepPopupOnScreen(RECT{cursor_.x, top, cursor_.x + width, top + height},
+                                           RECT{cursor_.x, cursor_.y, cursor_.x, top});
         SetWindowPos(window_, HWND_TOPMOST, tip.left, tip.top, tip.right - tip.left,
                      tip.bottom - tip.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
         shown_ = true;
@@ -278,7 +332,24 @@ private:
     int autoPopDelay_ = 5000;
     int maxWidth_ = -1;
     POINT cursor_{};
+    POINT pointerAtRelay_{};  // the pointer's place (GetCursorPos) at the last relayed move
 };
+
+std::vector<std::u16string_view> TipLines(std::u16string_view text) {
+    std::vector<std::u16string_view> lines;
+    while (true) {
+        const std::size_t end = text.find(u'\n');
+        std::u16string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == u'\r') {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
+        if (end == std::u16string_view::npos) {
+            return lines;
+        }
+        text.remove_prefix(end + 1);
+    }
+}
 
 LRESULT TooltipProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return ControlProcedure<TooltipControl>(window, message, wParam, lParam);

@@ -3,7 +3,9 @@
 // TTM_RELAYEVENT; when the mouse rests on a tool for the initial delay (500 ms on the
 // message clock) the tip shows its text (asked from the tool's window with
 // TTN_GETDISPINFOW when the text is LPSTR_TEXTCALLBACKW), with TTN_SHOW, and goes after the
-// auto-pop delay (5000 ms), when the mouse leaves the tool or at any click, with TTN_POP.
+// auto-pop delay (5000 ms), when the mouse leaves the tool (seen by a relayed move, or by the
+// cursor position looked at while a tool is current) or at any click, with TTN_POP. A text
+// of several lines (line feeds) shows a line of the tip per line.
 // These notifications go to the tool's window (TTTOOLINFOW::hwnd). TTM_POP hides the tip,
 // and the mouse's next move over a tool waits for the initial delay again.
 #pragma once

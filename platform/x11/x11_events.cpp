@@ -154,7 +154,7 @@ void Connection::Handle(XEvent& event) {
             HandleMotion(*topLevel, event.xcrossing.x, event.xcrossing.y);
             break;
         case LeaveNotify:
-            HandleLeave(*topLevel);
+            HandleLeave(*topLevel, event.xcrossing.x_root, event.xcrossing.y_root);
             break;
         case FocusIn:
         case FocusOut:

@@ -139,7 +139,8 @@ void HandleMotion(const TopLevel& topLevel, int x, int y) {
     InjectMouseInput(target, WM_MOUSEMOVE, point.x, point.y);
 }
 
-void HandleLeave(const TopLevel& topLevel) {
+void HandleLeave(const TopLevel& topLevel, int rootX, int rootY) {
+    SetCursorPos(rootX, rootY);
     PostMessageW(topLevel.Handle(), WM_MOUSELEAVE, 0, 0);
 }
 

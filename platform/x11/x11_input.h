@@ -27,7 +27,9 @@ void HandleKey(Keyboard* keyboard, const XKeyEvent& event,
                const std::u16string* committed = nullptr);
 void HandleButton(const TopLevel& topLevel, const XButtonEvent& event);
 void HandleMotion(const TopLevel& topLevel, int x, int y);
-void HandleLeave(const TopLevel& topLevel);
+// The pointer left the X window for (rootX, rootY): the cursor position follows, so that
+// what watches the pointer (a tooltip) sees it gone from the window.
+void HandleLeave(const TopLevel& topLevel, int rootX, int rootY);
 // The X window got or lost the input focus: activation and the focus window follow.
 void HandleFocus(TopLevel& topLevel, bool gained);
 

@@ -1,6 +1,7 @@
 // The header control (title clicks, divider dragging with its refusals) and the tooltip
 // (a tip shown after the mouse rests on a tool, its text asked from the tool's window,
-// hidden after the auto-pop delay or at a click), driven by injected input and the
+// hidden after the auto-pop delay, when the pointer leaves or at a click, as tall as its
+// lines), driven by injected input and the
 // virtual clock.
 #include <gtest/gtest.h>
 
@@ -142,6 +143,88 @@ TEST(TooltipTest, ATipShowsAfterTheMouseRestsAndGoesAgain) {
     EXPECT_FALSE(IsWindowVisible(tip));
     recorder.answer = nullptr;
     DestroyWindow(tip);
+}
+
+// A tip for a static control, shown by a relayed move with the cursor resting on the control.
+class StaticTip {
+public:
+    StaticTip() {
+        tool = recorder.Create(WC_STATIC, 0, 80, 20, u"tool", 7);
+        tip = CreateWindowExW(0, TOOLTIPS_CLASS, u"", WS_POPUP, 0, 0, 0, 0, recorder.parent,
+                              nullptr, nullptr, nullptr);
+    }
+    ~StaticTip() { DestroyWindow(tip); }
+
+    // Gives the tool this text and lets the mouse rest on it until the tip shows.
+    void Show(const char16_t* text) {
+        TTTOOLINFOW info{};
+        info.cbSize = sizeof(info);
+        info.uFlags = TTF_IDISHWND;
+        info.hwnd = recorder.parent;
+        info.uId = reinterpret_cast<UINT_PTR>(tool);
+        info.lpszText = const_cast<char16_t*>(text);
+        SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        POINT on{5, 5};
+        ClientToScreen(tool, &on);
+        SetCursorPos(on.x, on.y);
+        MSG move{tool, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0, {}};
+        SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+        clock.Advance(500);
+        PumpUntilIdle();
+    }
+
+    VirtualClock clock;
+    test::NotificationRecorder recorder;
+    HWND tool = nullptr;
+    HWND tip = nullptr;
+};
+
+// The pointer can leave a tool without its window seeing a move (onto another window, or
+// off the X window): the tip goes when the pointer is no longer over the tool, and stays
+// while it moves on the tool.
+TEST(TooltipTest, ATipGoesWhenThePointerLeavesItsToolUnseen) {
+    struct Case {
+        const char* name;
+        POINT to;  // client coordinates of the tool's parent
+        bool shown;
+    };
+    const Case cases[] = {
+        {"within the tool", {20, 15}, true},
+        {"onto the parent", {300, 300}, false},
+        {"off every window", {5000, 5000}, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        StaticTip shown;
+        shown.Show(u"The session's description");
+        ASSERT_TRUE(IsWindowVisible(shown.tip));
+        shown.recorder.Take();
+        POINT to = test.to;
+        ClientToScreen(shown.recorder.parent, &to);
+        SetCursorPos(to.x, to.y);
+        shown.clock.Advance(1000);
+        PumpUntilIdle();
+        EXPECT_EQ(IsWindowVisible(shown.tip) != FALSE, test.shown);
+        EXPECT_EQ(shown.recorder.Take().size(), test.shown ? 0U : 1U) << "TTN_POP once";
+    }
+}
+
+// A description of several lines shows whole: a line of the tip per line of the text.
+TEST(TooltipTest, ATipOfSeveralLinesIsTallEnoughForThemAll) {
+    StaticTip shown;
+    const auto heightFor = [&](const char16_t* text) {
+        shown.Show(text);
+        RECT rect{};
+        GetWindowRect(shown.tip, &rect);
+        SendMessageW(shown.tip, TTM_POP, 0, 0);
+        return rect.bottom - rect.top;
+    };
+    const LONG one = heightFor(u"Hostname: db-01.example");
+    EXPECT_GT(one, 0);
+    // Each further line adds the height of the first without its padding.
+    EXPECT_EQ(heightFor(u"Hostname: db-01.example\nThe shop's database\r\nIn the cellar"),
+              one + 2 * (one - 8));
 }
 
 }  // namespace

@@ -34,8 +34,18 @@ HWND MakeIconTestWindow(const char16_t* className, HICON icon) {
                            nullptr, nullptr, nullptr);
 }
 
+// The window's icon as the server has it, read once the server has all the back end wrote at
+// its making: the hints, which go after the icon.
 std::vector<unsigned long> IconProperty(HWND window, Atom* type) {
-    const std::string bytes = x11test::ReadProperty(X11WindowOf(window), "_NET_WM_ICON", type);
+    const unsigned long xid = X11WindowOf(window);
+    EXPECT_TRUE(x11test::PumpUntil([&] {
+        XWMHints* hints = XGetWMHints(x11test::Server().peer, xid);
+        if (hints != nullptr) {
+            XFree(hints);
+        }
+        return hints != nullptr;
+    }));
+    const std::string bytes = x11test::ReadProperty(xid, "_NET_WM_ICON", type);
     std::vector<unsigned long> items(bytes.size() / sizeof(unsigned long));
     if (!items.empty()) {
         std::memcpy(items.data(), bytes.data(), items.size() * sizeof(unsigned long));

@@ -67,22 +67,29 @@ TEST(X11WindowStylesTest, APlacedPopupIsOverrideRedirectOnTopAndWhereItWasPut) {
     EXPECT_TRUE(HasAtom(xid, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_POPUP_MENU"));
 
     // Holding the capture, it holds the keyboard too: no other client can take it.
+    // (The server may take the peer's request before the back end's: each is asked again.)
+    const auto peerGrabs = [&](int wanted) {
+        return x11test::PumpUntil([&] {
+            const int result = XGrabKeyboard(peer, DefaultRootWindow(peer), False, GrabModeAsync,
+                                             GrabModeAsync, CurrentTime);
+            if (result == GrabSuccess) {
+                XUngrabKeyboard(peer, CurrentTime);
+                XFlush(peer);
+            }
+            return result == wanted;
+        });
+    };
     SetCapture(popup);
-    x11test::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
-    EXPECT_EQ(XGrabKeyboard(peer, DefaultRootWindow(peer), False, GrabModeAsync, GrabModeAsync,
-                            CurrentTime),
-              AlreadyGrabbed);
+    EXPECT_TRUE(peerGrabs(AlreadyGrabbed));
     ReleaseCapture();
-    x11test::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
-    EXPECT_EQ(XGrabKeyboard(peer, DefaultRootWindow(peer), False, GrabModeAsync, GrabModeAsync,
-                            CurrentTime),
-              GrabSuccess);
-    XUngrabKeyboard(peer, CurrentTime);
-    XFlush(peer);
+    EXPECT_TRUE(peerGrabs(GrabSuccess));
 
     // A dialog-like pop-up with a caption stays an ordinary managed window.
     HWND dialog =
         x11test::MakeRecordingWindow(u"dialog", WS_POPUP | WS_CAPTION, 60, 60, 200, 100, owner);
+    ASSERT_TRUE(x11test::PumpUntil([&] {
+        return !x11test::ReadProperty(X11WindowOf(dialog), "WM_HINTS").empty();
+    })) << "the dialog's X window made";
     ASSERT_NE(XGetWindowAttributes(peer, X11WindowOf(dialog), &attributes), 0);
     EXPECT_FALSE(attributes.override_redirect);
     DestroyWindow(owner);

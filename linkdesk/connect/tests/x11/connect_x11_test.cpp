@@ -116,8 +116,6 @@ TEST_F(ConnectOnX11Test, TheTreeLooksAsReviewedInBothOrders) {
 }
 
 TEST_F(ConnectOnX11Test, SessionsChosenWithCtrlAndShiftClicksOpen) {
-    // No tips over the items the pointer rests on: the picture shows the selection only.
-    Config().SetShowDetailsOnConnectDialog(false);
     ConnectDialog dialog(u"Connect", Config(), false, false);
     YArray<ISessionConfig*> chosen;
     const LONG_PTR result = Run(dialog, [&](ConnectDialog& live) {

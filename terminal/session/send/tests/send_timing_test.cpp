@@ -105,7 +105,9 @@ TEST(SendTiming, NothingIsLostWhileThePipeIsBlocked) {
     SessionSend send(session);
     termSession->send = &send;
 
-    stream->BlockWrites(200);
+    // Blocked until the queue was seen: a timed block could end while a loaded machine is
+    // still in the loop, and the queue would have gone out before it is looked at.
+    stream->BlockWrites(-1);
     for (int i = 0; i < 2000; ++i) {
         std::u16string text = u"line " + platform::ToUtf16(std::to_string(i)) + u"\r\n";
         // Typed, pasted and replied text alike: each is taken on while output is blocked.
@@ -113,6 +115,7 @@ TEST(SendTiming, NothingIsLostWhileThePipeIsBlocked) {
                   static_cast<int>(text.size()));
     }
     EXPECT_GT(send.GetQueuedByteCount(), 0u);
+    stream->BlockWrites(0);
     ASSERT_TRUE(PumpMessagesUntil([&] { return done.load(); }, kSendTimingWait));
     {
         std::lock_guard<std::mutex> lock(mutex);
