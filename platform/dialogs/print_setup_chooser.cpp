@@ -2,11 +2,13 @@
 #include "platform/dialogs/print_setup_chooser.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/common_controls.h"
 #include "platform/dialogs/dialog_placement.h"
+#include "platform/printing/print_backend.h"
 #include "platform/printing/printer_defaults.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
@@ -14,44 +16,34 @@
 namespace platform::dialogs {
 namespace {
 
-struct Named {
-    SHORT value;
-    const char16_t* name;
-};
-
-// The device mode's paper sizes and sources (DMPAPER_..., DMBIN_...).
-constexpr Named kPaperSizes[] = {
-    {1, u"Letter"}, {5, u"Legal"}, {7, u"Executive"}, {3, u"Tabloid"},
-    {8, u"A3"},     {9, u"A4"},    {11, u"A5"},       {13, u"B5 (JIS)"},
-};
-constexpr Named kPaperSources[] = {
-    {7, u"Automatically Select"},
-    {1, u"Upper Tray"},
-    {2, u"Lower Tray"},
-    {4, u"Manual Feed"},
-};
-
-template <std::size_t N>
-void Fill(HWND box, const Named (&names)[N], SHORT current) {
+void FillChoices(HWND box, const std::vector<PaperChoice>& choices, SHORT current) {
+    SendMessageW(box, CB_RESETCONTENT, 0, 0);
     WPARAM selected = 0;
-    for (std::size_t i = 0; i < N; ++i) {
-        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(names[i].name));
-        if (names[i].value == current) {
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choices[i].name.c_str()));
+        if (choices[i].value == current) {
             selected = i;
         }
     }
-    SendMessageW(box, CB_SETCURSEL, selected, 0);
+    SendMessageW(box, CB_SETCURSEL, choices.empty() ? static_cast<WPARAM>(-1) : selected, 0);
 }
 
-template <std::size_t N>
-SHORT Chosen(HWND box, const Named (&names)[N], SHORT current) {
+SHORT ChosenValue(HWND box, const std::vector<PaperChoice>& choices, SHORT fallback) {
     const LRESULT index = SendMessageW(box, CB_GETCURSEL, 0, 0);
-    return index >= 0 && static_cast<std::size_t>(index) < N
-               ? names[static_cast<std::size_t>(index)].value
-               : current;
+    return index >= 0 && static_cast<std::size_t>(index) < choices.size()
+               ? choices[static_cast<std::size_t>(index)].value
+               : fallback;
 }
 
 }  // namespace
+
+const MessageMap* PrintSetupChooser::ThisMessageMap() {
+    static const MessageMapEntry entries[] = {
+        MapControl<&PrintSetupChooser::OnPrinterChange>(CBN_SELCHANGE, kPrinterId),
+    };
+    static const MessageMap map = MessageMap::Of<StandardDialog>(entries);
+    return &map;
+}
 
 PrintSetupChooser::PrintSetupChooser(PrintSetupRecord& record)
     : StandardDialog(u"Print Setup", 250, 126), record_(record), printers_(EnumPrinterNames()) {
@@ -88,8 +80,7 @@ bool PrintSetupChooser::OnInitDialog() {
     if (current != printers_.end()) {
         SendMessageW(printers, CB_SETCURSEL, static_cast<WPARAM>(current - printers_.begin()), 0);
     }
-    Fill(GetDlgItem(kPaperSizeId), kPaperSizes, record_.paperSize);
-    Fill(GetDlgItem(kPaperSourceId), kPaperSources, record_.paperSource);
+    FillPaper(record_.paperSize, record_.paperSource);
     const bool landscape = record_.orientation == 2;
     SendMessageW(GetDlgItem(landscape ? kLandscapeId : kPortraitId), BM_SETCHECK, BST_CHECKED, 0);
     CentreDialog(hwnd_);
@@ -103,11 +94,35 @@ void PrintSetupChooser::OnOK() {
         return;  // no printer to choose
     }
     record_.printerName = printers_[static_cast<std::size_t>(index)];
-    record_.paperSize = Chosen(GetDlgItem(kPaperSizeId), kPaperSizes, record_.paperSize);
-    record_.paperSource = Chosen(GetDlgItem(kPaperSourceId), kPaperSources, record_.paperSource);
+    record_.paperSize = ChosenSize(record_.paperSize);
+    record_.paperSource = ChosenSource(record_.paperSource);
     record_.orientation =
         SendMessageW(GetDlgItem(kLandscapeId), BM_GETCHECK, 0, 0) == BST_CHECKED ? 2 : 1;
     EndDialog(IDOK);
+}
+
+void PrintSetupChooser::OnPrinterChange() {
+    FillPaper(ChosenSize(record_.paperSize), ChosenSource(record_.paperSource));
+}
+
+void PrintSetupChooser::FillPaper(SHORT paperSize, SHORT paperSource) {
+    const LRESULT index = SendMessageW(GetDlgItem(kPrinterId), CB_GETCURSEL, 0, 0);
+    PrinterModel model;
+    if (index >= 0 && static_cast<std::size_t>(index) < printers_.size()) {
+        model = CurrentPrintBackend()->ModelOf(printers_[static_cast<std::size_t>(index)]);
+    }
+    sizes_ = std::move(model.paperSizes);
+    sources_ = std::move(model.paperSources);
+    FillChoices(GetDlgItem(kPaperSizeId), sizes_, paperSize);
+    FillChoices(GetDlgItem(kPaperSourceId), sources_, paperSource);
+}
+
+SHORT PrintSetupChooser::ChosenSize(SHORT fallback) const {
+    return ChosenValue(GetDlgItem(kPaperSizeId), sizes_, fallback);
+}
+
+SHORT PrintSetupChooser::ChosenSource(SHORT fallback) const {
+    return ChosenValue(GetDlgItem(kPaperSourceId), sources_, fallback);
 }
 
 BOOL PrintSetupInteractively(PrintSetupRecord& record) {

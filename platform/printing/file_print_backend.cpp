@@ -16,6 +16,7 @@
 #include "platform/drawing/gdi_object_table.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/errors.h"
+#include "platform/printing/cups_paper_options.h"
 #include "platform/printing/printer_context.h"
 #include "platform/runtime_folder.h"
 #include "platform/shell_launch.h"
@@ -237,10 +238,11 @@ std::string DefaultSpoolFolder() {
 }
 
 FilePrintBackend::FilePrintBackend(std::string spoolFolder, std::string lpProgram,
-                                   std::string lpstatProgram)
+                                   std::string lpstatProgram, std::string lpoptionsProgram)
     : folder_(std::move(spoolFolder)),
       lpProgram_(std::move(lpProgram)),
-      lpstatProgram_(std::move(lpstatProgram)) {}
+      lpstatProgram_(std::move(lpstatProgram)),
+      lpoptionsProgram_(std::move(lpoptionsProgram)) {}
 
 std::string FilePrintBackend::FindProgram(const char* name) {
     const char* path = std::getenv("PATH");
@@ -266,6 +268,10 @@ std::string FilePrintBackend::LpProgram() {
 
 std::string FilePrintBackend::LpstatProgram() {
     return FindProgram("lpstat");
+}
+
+std::string FilePrintBackend::LpoptionsProgram() {
+    return FindProgram("lpoptions");
 }
 
 std::u16string FilePrintBackend::DefaultPrinter() {
@@ -304,8 +310,20 @@ bool FilePrintBackend::HasPrinter(std::u16string_view name) {
     return !name.empty();
 }
 
-PageMetrics FilePrintBackend::PageOf(std::u16string_view /*name*/) {
-    return kPrinterPage;
+PrinterModel FilePrintBackend::ModelOf(std::u16string_view name) {
+    PrinterModel model{std::u16string(name)};
+    if (lpoptionsProgram_.empty() || name == kSpoolOnlyPrinter) {
+        return model;
+    }
+    CupsPaperOptions paper =
+        ParseLpoptions(ProgramOutput({lpoptionsProgram_, "-p", FromUtf16(name, CP_UTF8), "-l"}));
+    if (!paper.sizes.empty()) {
+        model.paperSizes = std::move(paper.sizes);
+    }
+    if (!paper.sources.empty()) {
+        model.paperSources = std::move(paper.sources);
+    }
+    return model;
 }
 
 std::unique_ptr<DrawingContext> FilePrintBackend::MakePageContext(const PageMetrics& page) {

@@ -14,6 +14,10 @@
 // any other printer is handed to the lp program, when one is installed, by argument vector (never a
 // shell): lp -d PRINTER -t DOCUMENT [-o raw] FILE..., raw jobs with "-o raw"; lp runs on
 // its own and the files stay in the spool folder.
+//
+// Every printer has the page kPrinterPage. A printer of the print system offers the paper
+// sizes and sources that `lpoptions -p NAME -l` lists (cups_paper_options.h), when
+// lpoptions is installed and lists any; the others offer the standard ones.
 #pragma once
 
 #include <atomic>
@@ -31,20 +35,22 @@ std::string DefaultSpoolFolder();
 class FilePrintBackend : public PrintBackend {
 public:
     // `lpProgram`: the path of lp, or empty to hand no job over; `lpstatProgram`: the path
-    // of lpstat, or empty to offer no printers of the print system.
-    FilePrintBackend(std::string spoolFolder, std::string lpProgram,
-                     std::string lpstatProgram = {});
+    // of lpstat, or empty to offer no printers of the print system; `lpoptionsProgram`: the
+    // path of lpoptions, or empty to offer the standard paper on every printer.
+    FilePrintBackend(std::string spoolFolder, std::string lpProgram, std::string lpstatProgram = {},
+                     std::string lpoptionsProgram = {});
 
-    // The paths of "lp" and "lpstat" on $PATH; empty when none is installed.
+    // The paths of "lp", "lpstat" and "lpoptions" on $PATH; empty when none is installed.
     static std::string LpProgram();
     static std::string LpstatProgram();
+    static std::string LpoptionsProgram();
 
     std::u16string DefaultPrinter() override;
     // The default printer, the print system's printers and the spool folder's printer.
     std::vector<std::u16string> Printers() override;
     bool HasPrinter(std::u16string_view name) override;
-    // kPrinterPage for every printer.
-    PageMetrics PageOf(std::u16string_view name) override;
+    // kPrinterPage for every printer, with the print system's paper for its printers.
+    PrinterModel ModelOf(std::u16string_view name) override;
     std::unique_ptr<DrawingContext> MakePageContext(const PageMetrics& page) override;
     std::unique_ptr<PrintJob> StartJob(std::u16string_view printer,
                                        std::u16string_view document) override;
@@ -55,6 +61,7 @@ private:
     std::string folder_;
     std::string lpProgram_;
     std::string lpstatProgram_;
+    std::string lpoptionsProgram_;
     std::atomic<int> jobs_{0};
 };
 

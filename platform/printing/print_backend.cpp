@@ -1,6 +1,7 @@
 // The installed print back end and the application's printer.
 #include "platform/printing/print_backend.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/printing/file_print_backend.h"
@@ -23,10 +24,36 @@ PrintingState& Printing() {
 
 std::shared_ptr<PrintBackend> DefaultPrintBackend() {
     return std::make_shared<FilePrintBackend>(DefaultSpoolFolder(), FilePrintBackend::LpProgram(),
-                                              FilePrintBackend::LpstatProgram());
+                                              FilePrintBackend::LpstatProgram(),
+                                              FilePrintBackend::LpoptionsProgram());
+}
+
+// Tenths of a millimetre in dots at the given resolution, rounded.
+int Dots(int tenthsOfMillimetre, int dotsPerInch) {
+    return (tenthsOfMillimetre * dotsPerInch + 127) / 254;
 }
 
 }  // namespace
+
+PageMetrics PageOnPaper(const PageMetrics& page, SHORT paperSize) {
+    int width = 0;
+    int height = 0;
+    if (!PaperSheet(paperSize, &width, &height)) {
+        return page;
+    }
+    const int right = page.physicalWidth - page.offsetX - page.printableWidth;
+    const int bottom = page.physicalHeight - page.offsetY - page.printableHeight;
+    PageMetrics paper = page;
+    paper.physicalWidth = Dots(width, page.dotsPerInch);
+    paper.physicalHeight = Dots(height, page.dotsPerInch);
+    paper.printableWidth = std::max(0, paper.physicalWidth - page.offsetX - right);
+    paper.printableHeight = std::max(0, paper.physicalHeight - page.offsetY - bottom);
+    return paper;
+}
+
+PageMetrics PrinterModel::PageFor(SHORT paper) const {
+    return paper == paperSize || !Offers(paperSizes, paper) ? page : PageOnPaper(page, paper);
+}
 
 std::shared_ptr<PrintBackend> SetPrintBackend(std::shared_ptr<PrintBackend> backend) {
     if (!backend) {

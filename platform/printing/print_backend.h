@@ -1,10 +1,12 @@
 // The back ends of printing: where a print job's bytes and pages go.
 //
 // A print job is either raw (bytes written through the spooler, spooler.h) or drawn (pages
-// drawn on a printer's device context, printer_dc.h). A printer's page (PageOf) is its
-// resolution, sheet and unprintable strips in portrait; the file back end gives every
-// printer the same fixed page (kPrinterPage), so that layouts are the same on every
-// machine, and tests configure printers of their own pages in the recording back end.
+// drawn on a printer's device context, printer_dc.h). A printer's model (ModelOf) is its
+// page (resolution, sheet and unprintable strips in portrait) and the paper sizes and
+// sources it offers; the file back end gives every printer the same fixed page
+// (kPrinterPage), so that layouts are the same on every machine, with the paper of the
+// print system's printer (CUPS: lpoptions), and tests configure printers of their own in
+// the recording back end.
 //
 // Two back ends exist: the file back end (file_print_backend.h), installed unless another
 // is, and the recording back end for tests (recording_print_backend.h). SetPrintBackend
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "platform/drawing/drawing_context.h"
+#include "platform/printing/paper.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -45,10 +48,22 @@ constexpr PageMetrics Landscape(const PageMetrics& page) {
                        page.offsetX,     page.printableHeight, page.printableWidth};
 }
 
-// A printer of a back end: its name and its page in portrait.
+// The page put on another paper size: the same resolution and unprintable strips on that
+// paper's sheet; the page unchanged when the paper's sheet is not known.
+PageMetrics PageOnPaper(const PageMetrics& page, SHORT paperSize);
+
+// A printer of a back end: its name, its page in portrait on its own paper size, and the
+// paper sizes and sources it offers.
 struct PrinterModel {
     std::u16string name;
     PageMetrics page = kPrinterPage;
+    SHORT paperSize = DMPAPER_LETTER;
+    std::vector<PaperChoice> paperSizes = StandardPaperSizes();
+    std::vector<PaperChoice> paperSources = StandardPaperSources();
+
+    // The page on the given paper size: `page` on the printer's own paper or on one it
+    // does not offer, else PageOnPaper.
+    PageMetrics PageFor(SHORT paper) const;
 };
 
 // One job on one printer. Calls come from one thread at a time (the spooler and the
@@ -78,8 +93,8 @@ public:
     virtual std::vector<std::u16string> Printers() = 0;
     // True when a printer of that name can be opened.
     virtual bool HasPrinter(std::u16string_view name) = 0;
-    // The page of a printer that HasPrinter accepts, in portrait.
-    virtual PageMetrics PageOf(std::u16string_view name) = 0;
+    // The model of a printer that HasPrinter accepts.
+    virtual PrinterModel ModelOf(std::u16string_view name) = 0;
     // A blank page of the given metrics to draw a drawn job on.
     virtual std::unique_ptr<DrawingContext> MakePageContext(const PageMetrics& page) = 0;
     // A new job named `document` on the printer; null with the last error.

@@ -38,7 +38,7 @@ HDC CreateDCW(const char16_t* /*driver*/, const char16_t* device, const char16_t
         SetLastError(ERROR_INVALID_PRINTER_NAME);
         return nullptr;
     }
-    PageMetrics page = backend->PageOf(printer);
+    PageMetrics page = backend->ModelOf(printer).PageFor(mode != nullptr ? mode->dmPaperSize : 0);
     if (mode != nullptr && mode->dmOrientation == DMORIENT_LANDSCAPE) {
         page = Landscape(page);
     }

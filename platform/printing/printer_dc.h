@@ -23,9 +23,10 @@ using SHORT = std::int16_t;
 
 constexpr int SP_ERROR = -1;
 
-// The printer's settings a device context is made with: the orientation turns the printer's
-// page (PrintBackend::PageOf); paper size and source are kept for the printer and do not
-// change the page.
+// The printer's settings a device context is made with: the paper size puts the printer's
+// page on another sheet when the printer offers that paper and its dimensions are known
+// (PageOnPaper, print_backend.h), the orientation turns the page, and the source is kept for the
+// printer.
 struct DEVMODEW {
     SHORT dmOrientation;
     SHORT dmPaperSize;
@@ -35,6 +36,17 @@ struct DEVMODEW {
 constexpr SHORT DMORIENT_PORTRAIT = 1;
 constexpr SHORT DMORIENT_LANDSCAPE = 2;
 constexpr SHORT DMPAPER_LETTER = 1;
+constexpr SHORT DMPAPER_TABLOID = 3;
+constexpr SHORT DMPAPER_LEGAL = 5;
+constexpr SHORT DMPAPER_EXECUTIVE = 7;
+constexpr SHORT DMPAPER_A3 = 8;
+constexpr SHORT DMPAPER_A4 = 9;
+constexpr SHORT DMPAPER_A5 = 11;
+constexpr SHORT DMPAPER_B5 = 13;
+constexpr SHORT DMPAPER_ENV_10 = 20;
+constexpr SHORT DMBIN_UPPER = 1;
+constexpr SHORT DMBIN_LOWER = 2;
+constexpr SHORT DMBIN_MANUAL = 4;
 constexpr SHORT DMBIN_AUTO = 7;
 
 struct DOCINFOW {

@@ -96,14 +96,14 @@ bool RecordingPrintBackend::HasPrinter(std::u16string_view name) {
                        [name](const PrinterModel& printer) { return printer.name == name; });
 }
 
-PageMetrics RecordingPrintBackend::PageOf(std::u16string_view name) {
+PrinterModel RecordingPrintBackend::ModelOf(std::u16string_view name) {
     std::lock_guard guard(shared_->lock);
     for (const PrinterModel& printer : shared_->printers) {
         if (printer.name == name) {
-            return printer.page;
+            return printer;
         }
     }
-    return kPrinterPage;
+    return PrinterModel{std::u16string(name)};
 }
 
 std::unique_ptr<DrawingContext> RecordingPrintBackend::MakePageContext(const PageMetrics& page) {

@@ -26,15 +26,15 @@ struct RecordedPrintJob {
 
 class RecordingPrintBackend : public PrintBackend {
 public:
-    // The printers that exist, each with the page kPrinterPage, or with their own pages;
-    // the first is the default printer (none when empty).
+    // The printers that exist, each with the page kPrinterPage and the standard paper sizes
+    // and sources, or with their own models; the first is the default printer (none when empty).
     explicit RecordingPrintBackend(std::vector<std::u16string> printers);
     explicit RecordingPrintBackend(std::vector<PrinterModel> printers);
 
     std::u16string DefaultPrinter() override;
     std::vector<std::u16string> Printers() override;
     bool HasPrinter(std::u16string_view name) override;
-    PageMetrics PageOf(std::u16string_view name) override;
+    PrinterModel ModelOf(std::u16string_view name) override;
     std::unique_ptr<DrawingContext> MakePageContext(const PageMetrics& page) override;
     std::unique_ptr<PrintJob> StartJob(std::u16string_view printer,
                                        std::u16string_view document) override;

@@ -18,6 +18,7 @@
 #include "platform/printing/printer_dc.h"
 #include "platform/printing/spooler.h"
 #include "platform/tests/temp_folder.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {
@@ -229,6 +230,63 @@ TEST_F(FilePrintTest, ThePrintSystemsPrintersAreOfferedWithItsDefaultFirst) {
         ::setenv("PRINTER", savedPrinter.c_str(), 1);
     } else {
         ::unsetenv("PRINTER");
+    }
+}
+
+// An lpoptions that lists the same paper for every printer but "broken", for which it
+// fails, and "garbage", for which it prints what is not a listing.
+std::string WriteFakeLpoptions(const std::string& folder) {
+    const std::string path = folder + "/lpoptions";
+    std::ofstream script(path);
+    script << "#!/bin/sh\n"
+              "[ \"$1\" = -p ] && [ \"$3\" = -l ] || exit 2\n"
+              "case \"$2\" in\n"
+              "broken) exit 1 ;;\n"
+              "garbage) printf 'PageSize\\n:::\\n\\001\\377 A4\\n' ;;\n"
+              "*) printf 'ColorModel/Output Mode: *Gray RGB\\n"
+              "PageSize/Media Size: Letter *A4 Env10 Custom.WIDTHxHEIGHT\\n"
+              "InputSlot/Media Source: *Auto Tray1 Upper Manual Cassette\\n' ;;\n"
+              "esac\n";
+    script.close();
+    ::chmod(path.c_str(), 0700);
+    return path;
+}
+
+TEST_F(FilePrintTest, PrintSystemPrintersOfferThePaperLpoptionsLists) {
+    const std::string lpoptions = WriteFakeLpoptions(temp_.Path());
+    const char* saved = std::getenv("PATH");
+    const std::string savedPath = saved != nullptr ? saved : "";
+    ::setenv("PATH", temp_.Path().c_str(), 1);
+    EXPECT_EQ(FilePrintBackend::LpoptionsProgram(), lpoptions);
+    ::setenv("PATH", savedPath.c_str(), 1);
+
+    FilePrintBackend withLpoptions(spool_, "", "", lpoptions);
+    FilePrintBackend without(spool_, "");
+    const std::vector<PaperChoice> listedSizes{
+        {DMPAPER_LETTER, u"Letter"}, {DMPAPER_A4, u"A4"}, {DMPAPER_ENV_10, u"Envelope #10"}};
+    const std::vector<PaperChoice> listedSources{{DMBIN_AUTO, u"Automatically Select"},
+                                                 {DMBIN_UPPER, u"Upper Tray"},
+                                                 {DMBIN_MANUAL, u"Manual Feed"}};
+    const struct {
+        FilePrintBackend* backend;
+        std::u16string printer;
+        std::vector<PaperChoice> sizes;
+        std::vector<PaperChoice> sources;
+    } cases[] = {
+        {&withLpoptions, u"office 'laser'", listedSizes, listedSources},
+        // The spool folder's printer is no printer of the print system.
+        {&withLpoptions, kSpoolOnlyPrinter, StandardPaperSizes(), StandardPaperSources()},
+        {&withLpoptions, u"broken", StandardPaperSizes(), StandardPaperSources()},
+        {&withLpoptions, u"garbage", StandardPaperSizes(), StandardPaperSources()},
+        {&without, u"office", StandardPaperSizes(), StandardPaperSources()},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(FromUtf16(test.printer, CP_UTF8));
+        const PrinterModel model = test.backend->ModelOf(test.printer);
+        EXPECT_EQ(model.name, test.printer);
+        EXPECT_EQ(model.paperSizes, test.sizes);
+        EXPECT_EQ(model.paperSources, test.sources);
+        EXPECT_EQ(model.page.physicalWidth, kPrinterPage.physicalWidth);
     }
 }
 

@@ -130,26 +130,37 @@ TEST_F(SpoolerTest, PrinterContextHasThePageAsItsCapabilities) {
 }
 
 // A printer's own page (a 600 dpi A4 printer with strips of 0.25 inch at the left and
-// right and 0.2 inch at the top and bottom), turned by a landscape orientation.
-TEST(PrinterModelTest, EachPrinterHasItsPageInTheOrientationAskedFor) {
+// right and 0.2 inch at the top and bottom), put on another paper it offers with the same
+// strips, and turned by a landscape orientation.
+TEST(PrinterModelTest, EachPrinterHasItsPageOnThePaperAndInTheOrientationAskedFor) {
     constexpr PageMetrics kA4At600{600, 4960, 7016, 150, 120, 4660, 6776};
     const auto previous = SetPrintBackend(std::make_shared<RecordingPrintBackend>(
-        std::vector<PrinterModel>{{u"Office", kA4At600}, {u"Label"}}));
-    const DEVMODEW landscape{DMORIENT_LANDSCAPE, DMPAPER_LETTER, DMBIN_AUTO};
-    const DEVMODEW portrait{DMORIENT_PORTRAIT, DMPAPER_LETTER, DMBIN_AUTO};
+        std::vector<PrinterModel>{{u"Office", kA4At600, DMPAPER_A4}, {u"Label"}}));
+    const DEVMODEW a4Landscape{DMORIENT_LANDSCAPE, DMPAPER_A4, DMBIN_AUTO};
+    const DEVMODEW a4{DMORIENT_PORTRAIT, DMPAPER_A4, DMBIN_AUTO};
+    const DEVMODEW letter{DMORIENT_PORTRAIT, DMPAPER_LETTER, DMBIN_AUTO};
+    const DEVMODEW letterLandscape{DMORIENT_LANDSCAPE, DMPAPER_LETTER, DMBIN_AUTO};
+    const DEVMODEW a5{DMORIENT_PORTRAIT, DMPAPER_A5, DMBIN_UPPER};
+    const DEVMODEW envelope{DMORIENT_PORTRAIT, DMPAPER_ENV_10, DMBIN_AUTO};  // not offered
     const struct {
         const char16_t* printer;
         const DEVMODEW* mode;
         int caps[8];
     } cases[] = {
         {u"Office", nullptr, {600, 600, 4960, 7016, 150, 120, 4660, 6776}},
-        {u"Office", &portrait, {600, 600, 4960, 7016, 150, 120, 4660, 6776}},
-        {u"Office", &landscape, {600, 600, 7016, 4960, 120, 150, 6776, 4660}},
+        {u"Office", &a4, {600, 600, 4960, 7016, 150, 120, 4660, 6776}},
+        {u"Office", &a4Landscape, {600, 600, 7016, 4960, 120, 150, 6776, 4660}},
+        {u"Office", &letter, {600, 600, 5100, 6600, 150, 120, 4800, 6360}},
+        {u"Office", &letterLandscape, {600, 600, 6600, 5100, 120, 150, 6360, 4800}},
+        {u"Office", &envelope, {600, 600, 4960, 7016, 150, 120, 4660, 6776}},
         {u"Label", nullptr, {200, 200, 1700, 2200, 50, 50, 1600, 2100}},
+        {u"Label", &letter, {200, 200, 1700, 2200, 50, 50, 1600, 2100}},
+        {u"Label", &a5, {200, 200, 1165, 1654, 50, 50, 1065, 1554}},
     };
     const int indexes[8] = {LOGPIXELSX,      LOGPIXELSY,      PHYSICALWIDTH, PHYSICALHEIGHT,
                             PHYSICALOFFSETX, PHYSICALOFFSETY, HORZRES,       VERTRES};
     for (const auto& test : cases) {
+        SCOPED_TRACE(test.mode != nullptr ? test.mode->dmPaperSize : 0);
         HDC dc = CreateDCW(nullptr, test.printer, nullptr, test.mode);
         ASSERT_NE(dc, nullptr);
         for (int cap = 0; cap < 8; ++cap) {
