@@ -223,6 +223,134 @@ TEST(PrintSetupChooserTest, APrinterAndItsPageSettingsAreChosen) {
     SetPrintBackend(previous);
 }
 
+// The texts of a combo box's items and the selected one's.
+std::vector<std::u16string> ComboItems(HWND box) {
+    std::vector<std::u16string> items;
+    const LRESULT count = SendMessageW(box, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char16_t text[64] = {};
+        SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        items.emplace_back(text);
+    }
+    return items;
+}
+
+// Two printers of their own paper: the office one offers Letter, A4 and Legal from three
+// sources, the envelope one the #10 envelope and A4 from the manual feed only.
+class PrintSetupPaperTest : public ::testing::Test {
+protected:
+    PrintSetupPaperTest() {
+        PrinterModel office{u"Office"};
+        office.paperSizes = {
+            {DMPAPER_LETTER, u"Letter"}, {DMPAPER_A4, u"A4"}, {DMPAPER_LEGAL, u"Legal"}};
+        office.paperSources = {{DMBIN_AUTO, u"Automatically Select"},
+                               {DMBIN_UPPER, u"Upper Tray"},
+                               {DMBIN_MANUAL, u"Manual Feed"}};
+        PrinterModel envelopes{u"Envelopes"};
+        envelopes.paperSizes = {{DMPAPER_ENV_10, u"Envelope #10"}, {DMPAPER_A4, u"A4"}};
+        envelopes.paperSources = {{DMBIN_MANUAL, u"Manual Feed"}};
+        previous_ = SetPrintBackend(
+            std::make_shared<RecordingPrintBackend>(std::vector<PrinterModel>{office, envelopes}));
+    }
+    ~PrintSetupPaperTest() override { SetPrintBackend(previous_); }
+
+    // What the paper lists hold and show.
+    struct Paper {
+        std::vector<std::u16string> sizes;
+        std::u16string size;
+        std::vector<std::u16string> sources;
+        std::u16string source;
+    };
+    static Paper PaperOf(HWND dialog) {
+        return Paper{ComboItems(GetDlgItem(dialog, PrintSetupChooser::kPaperSizeId)),
+                     ItemText(dialog, PrintSetupChooser::kPaperSizeId),
+                     ComboItems(GetDlgItem(dialog, PrintSetupChooser::kPaperSourceId)),
+                     ItemText(dialog, PrintSetupChooser::kPaperSourceId)};
+    }
+    // Picks a printer as a person does with the mouse: the selection, then its notice.
+    static void PickPrinter(HWND dialog, WPARAM index) {
+        const HWND printers = GetDlgItem(dialog, PrintSetupChooser::kPrinterId);
+        SendMessageW(printers, CB_SETCURSEL, index, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(PrintSetupChooser::kPrinterId, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(printers));
+    }
+
+    const std::vector<std::u16string> officeSizes_{u"Letter", u"A4", u"Legal"};
+    const std::vector<std::u16string> officeSources_{u"Automatically Select", u"Upper Tray",
+                                                     u"Manual Feed"};
+    const std::vector<std::u16string> envelopeSizes_{u"Envelope #10", u"A4"};
+    const std::vector<std::u16string> envelopeSources_{u"Manual Feed"};
+
+private:
+    std::shared_ptr<PrintBackend> previous_;
+};
+
+TEST_F(PrintSetupPaperTest, ThePaperListsFollowThePrinterPicked) {
+    PrintSetupRecord record;
+    record.printerName = u"Office";
+    record.paperSize = DMPAPER_A4;
+    record.paperSource = DMBIN_UPPER;
+    std::vector<Paper> seen;
+    DialogDriver driver([&](HWND dialog, int) -> std::optional<int> {
+        seen.push_back(PaperOf(dialog));
+        // A4 is kept, the upper tray is not offered: the first source is taken.
+        PickPrinter(dialog, 1);
+        seen.push_back(PaperOf(dialog));
+        // The envelope is not offered back on the office printer: its first size.
+        SendMessageW(GetDlgItem(dialog, PrintSetupChooser::kPaperSizeId), CB_SETCURSEL, 0, 0);
+        PickPrinter(dialog, 0);
+        seen.push_back(PaperOf(dialog));
+        return IDOK;
+    });
+    ASSERT_TRUE(PrintSetupDialog(&record));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].sizes, officeSizes_);
+    EXPECT_EQ(seen[0].size, u"A4");
+    EXPECT_EQ(seen[0].sources, officeSources_);
+    EXPECT_EQ(seen[0].source, u"Upper Tray");
+    EXPECT_EQ(seen[1].sizes, envelopeSizes_);
+    EXPECT_EQ(seen[1].size, u"A4");
+    EXPECT_EQ(seen[1].sources, envelopeSources_);
+    EXPECT_EQ(seen[1].source, u"Manual Feed");
+    EXPECT_EQ(seen[2].sizes, officeSizes_);
+    EXPECT_EQ(seen[2].size, u"Letter");
+    EXPECT_EQ(seen[2].sources, officeSources_);
+    EXPECT_EQ(seen[2].source, u"Manual Feed");
+    EXPECT_EQ(record.printerName, u"Office");
+    EXPECT_EQ(record.paperSize, DMPAPER_LETTER);
+    EXPECT_EQ(record.paperSource, DMBIN_MANUAL);
+}
+
+// The keyboard picks the next printer in the focused printer list; the combo box's own
+// notice refills the paper lists, and Enter takes the envelope printer's paper.
+TEST_F(PrintSetupPaperTest, TheKeyboardPicksAPrinterAndItsPaper) {
+    PrintSetupRecord record;
+    record.paperSize = DMPAPER_LEGAL;  // not offered by the envelope printer
+    record.paperSource = DMBIN_MANUAL;
+    std::vector<Paper> seen;
+    DialogDriver driver([&](HWND dialog, int attempt) -> std::optional<int> {
+        seen.push_back(PaperOf(dialog));
+        if (attempt == 1) {
+            PressKey(VK_DOWN);
+            dialogtest::PumpMessages();
+            seen.push_back(PaperOf(dialog));
+            PressKey(VK_RETURN);
+            return std::nullopt;
+        }
+        return IDCANCEL;  // Enter did not end the dialog
+    });
+    ASSERT_TRUE(PrintSetupDialog(&record));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].sizes, officeSizes_);
+    EXPECT_EQ(seen[0].size, u"Legal");
+    EXPECT_EQ(seen[1].sizes, envelopeSizes_);
+    EXPECT_EQ(seen[1].size, u"Envelope #10");
+    EXPECT_EQ(seen[1].sources, envelopeSources_);
+    EXPECT_EQ(record.printerName, u"Envelopes");
+    EXPECT_EQ(record.paperSize, DMPAPER_ENV_10);
+    EXPECT_EQ(record.paperSource, DMBIN_MANUAL);
+}
+
 TEST(FindDialogTest, FindNextAndClosingAreReportedToTheOwner) {
     dialogtest::DialogDriver installed([](HWND, int) -> std::optional<int> { return IDCANCEL; });
     dialogtest::FindReportsWindow owner;
