@@ -4,6 +4,7 @@
 #include "platform/controls/common_controls.h"
 #include "platform/dialogs/dialog_placement.h"
 #include "platform/dialogs/folder_listing.h"
+#include "platform/framework/dialog_controls.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 

@@ -6,6 +6,7 @@
 #include "dialogs_test_support.h"
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
+#include "platform/controls/common_controls.h"
 #include "platform/controls/list_box.h"
 #include "platform/dialogs/file_chooser.h"
 #include "platform/dialogs/folder_listing.h"
