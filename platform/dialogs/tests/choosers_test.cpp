@@ -223,18 +223,6 @@ TEST(PrintSetupChooserTest, APrinterAndItsPageSettingsAreChosen) {
     SetPrintBackend(previous);
 }
 
-// The texts of a combo box's items and the selected one's.
-std::vector<std::u16string> ComboItems(HWND box) {
-    std::vector<std::u16string> items;
-    const LRESULT count = SendMessageW(box, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        char16_t text[64] = {};
-        SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        items.emplace_back(text);
-    }
-    return items;
-}
-
 // Two printers of their own paper: the office one offers Letter, A4 and Legal from three
 // sources, the envelope one the #10 envelope and A4 from the manual feed only.
 class PrintSetupPaperTest : public ::testing::Test {
@@ -260,12 +248,14 @@ protected:
         std::u16string size;
         std::vector<std::u16string> sources;
         std::u16string source;
+        bool operator==(const Paper&) const = default;
     };
     static Paper PaperOf(HWND dialog) {
-        return Paper{ComboItems(GetDlgItem(dialog, PrintSetupChooser::kPaperSizeId)),
-                     ItemText(dialog, PrintSetupChooser::kPaperSizeId),
-                     ComboItems(GetDlgItem(dialog, PrintSetupChooser::kPaperSourceId)),
-                     ItemText(dialog, PrintSetupChooser::kPaperSourceId)};
+        return Paper{
+            dialogtest::ComboBoxItems(GetDlgItem(dialog, PrintSetupChooser::kPaperSizeId)),
+            ItemText(dialog, PrintSetupChooser::kPaperSizeId),
+            dialogtest::ComboBoxItems(GetDlgItem(dialog, PrintSetupChooser::kPaperSourceId)),
+            ItemText(dialog, PrintSetupChooser::kPaperSourceId)};
     }
     // Picks a printer as a person does with the mouse: the selection, then its notice.
     static void PickPrinter(HWND dialog, WPARAM index) {
@@ -303,19 +293,11 @@ TEST_F(PrintSetupPaperTest, ThePaperListsFollowThePrinterPicked) {
         return IDOK;
     });
     ASSERT_TRUE(PrintSetupDialog(&record));
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0].sizes, officeSizes_);
-    EXPECT_EQ(seen[0].size, u"A4");
-    EXPECT_EQ(seen[0].sources, officeSources_);
-    EXPECT_EQ(seen[0].source, u"Upper Tray");
-    EXPECT_EQ(seen[1].sizes, envelopeSizes_);
-    EXPECT_EQ(seen[1].size, u"A4");
-    EXPECT_EQ(seen[1].sources, envelopeSources_);
-    EXPECT_EQ(seen[1].source, u"Manual Feed");
-    EXPECT_EQ(seen[2].sizes, officeSizes_);
-    EXPECT_EQ(seen[2].size, u"Letter");
-    EXPECT_EQ(seen[2].sources, officeSources_);
-    EXPECT_EQ(seen[2].source, u"Manual Feed");
+    EXPECT_EQ(seen, (std::vector<Paper>{
+                        {officeSizes_, u"A4", officeSources_, u"Upper Tray"},
+                        {envelopeSizes_, u"A4", envelopeSources_, u"Manual Feed"},
+                        {officeSizes_, u"Letter", officeSources_, u"Manual Feed"},
+                    }));
     EXPECT_EQ(record.printerName, u"Office");
     EXPECT_EQ(record.paperSize, DMPAPER_LETTER);
     EXPECT_EQ(record.paperSource, DMBIN_MANUAL);
@@ -340,12 +322,10 @@ TEST_F(PrintSetupPaperTest, TheKeyboardPicksAPrinterAndItsPaper) {
         return IDCANCEL;  // Enter did not end the dialog
     });
     ASSERT_TRUE(PrintSetupDialog(&record));
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].sizes, officeSizes_);
-    EXPECT_EQ(seen[0].size, u"Legal");
-    EXPECT_EQ(seen[1].sizes, envelopeSizes_);
-    EXPECT_EQ(seen[1].size, u"Envelope #10");
-    EXPECT_EQ(seen[1].sources, envelopeSources_);
+    EXPECT_EQ(seen, (std::vector<Paper>{
+                        {officeSizes_, u"Legal", officeSources_, u"Manual Feed"},
+                        {envelopeSizes_, u"Envelope #10", envelopeSources_, u"Manual Feed"},
+                    }));
     EXPECT_EQ(record.printerName, u"Envelopes");
     EXPECT_EQ(record.paperSize, DMPAPER_ENV_10);
     EXPECT_EQ(record.paperSource, DMBIN_MANUAL);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/controls/combo_box.h"
 #include "platform/controls/list_box.h"
 #include "platform/dialogs/install_dialogs.h"
 #include "platform/framework/common_dialogs.h"
@@ -81,15 +82,28 @@ bool PumpMessagesUntil(const std::function<bool()>& done, std::chrono::milliseco
     return result;
 }
 
-std::vector<std::u16string> ListBoxItems(HWND list) {
+namespace {
+
+// The texts of a list's items, asked for by the list's count and text messages.
+std::vector<std::u16string> ItemTexts(HWND list, UINT countMessage, UINT textMessage) {
     std::vector<std::u16string> items;
-    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    const LRESULT count = SendMessageW(list, countMessage, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
         char16_t text[512] = {};
-        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        SendMessageW(list, textMessage, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
         items.emplace_back(text);
     }
     return items;
+}
+
+}  // namespace
+
+std::vector<std::u16string> ListBoxItems(HWND list) {
+    return ItemTexts(list, LB_GETCOUNT, LB_GETTEXT);
+}
+
+std::vector<std::u16string> ComboBoxItems(HWND box) {
+    return ItemTexts(box, CB_GETCOUNT, CB_GETLBTEXT);
 }
 
 LRESULT FindReportsWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -51,6 +51,8 @@ bool PumpMessagesUntil(const std::function<bool()>& done,
                        std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
 // The texts of a list box's items.
 std::vector<std::u16string> ListBoxItems(HWND list);
+// The texts of a combo box's items.
+std::vector<std::u16string> ComboBoxItems(HWND box);
 // The text of a dialog's item.
 std::u16string ItemText(HWND dialog, int id);
 // Clicks a button of the dialog.
