@@ -31,7 +31,7 @@ void TransferOutput::Send(std::string_view bytes) {
 
 bool TransferOutput::Flush() {
     if (!IsEmpty()) {
-        sent_ += Write(std::string_view(waiting_).substr(sent_));
+        sent_ += Write(std::string_view{waiting_}.substr(sent_));
     }
     if (IsEmpty()) {
         waiting_.clear();

@@ -48,8 +48,10 @@ bool TransferTest::RunLink(FileTransfer& first, RecordingTransferSession& firstS
         return true;
     };
     for (int quiet = 0; quiet <= quietSeconds;) {
-        const bool carried =
-            carry(firstSession, toSecond, second) | carry(secondSession, toFirst, first);
+        // Both directions are carried on every round.
+        const bool carriedToSecond = carry(firstSession, toSecond, second);
+        const bool carriedToFirst = carry(secondSession, toFirst, first);
+        const bool carried = carriedToSecond || carriedToFirst;
         for (FileTransfer* transfer : {&first, &second}) {
             if (!transfer->IsFinished()) {
                 transfer->OnReadyToSend();

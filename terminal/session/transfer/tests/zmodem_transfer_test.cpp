@@ -80,7 +80,7 @@ TEST_F(ZmodemTest, AResumedFileContinuesItsPartialFile) {
     Feed(*engine, far_.Hex(ZRQINIT) + far_.File("big.bin", contents.size(), ZCRESUM));
     EXPECT_EQ(Answer(), (Lines{"ZRINIT 00000003", "ZRPOS e8030000"}));
     EXPECT_NE(session_.terminal.find("Transferring big.bin"), std::string::npos);
-    Feed(*engine, DataFrom(1000, std::string_view(contents).substr(1000)) + far_.Hex(ZEOF, 3000));
+    Feed(*engine, DataFrom(1000, std::string_view{contents}.substr(1000)) + far_.Hex(ZEOF, 3000));
     EXPECT_EQ(Answer(), Lines{"ZRINIT 00000003"});
     EXPECT_TRUE(ReadBytes("in/big.bin") == contents);
     EXPECT_EQ(FilesIn("in"), std::vector<std::string>{"big.bin"});
