@@ -29,10 +29,10 @@ std::vector<std::string> TransferTest::FilesIn(const std::string& folder) const 
 bool TransferTest::RunLink(FileTransfer& first, RecordingTransferSession& firstSession,
                            FileTransfer& second, RecordingTransferSession& secondSession,
                            const LinkDamage& damage, int quietSeconds) {
-    BufferReceiveSource toFirst;
-    BufferReceiveSource toSecond;
+    StringReceiveSource toFirst;
+    StringReceiveSource toSecond;
     // Hands what `from` wrote to `to`; true when there was something.
-    const auto carry = [&](RecordingTransferSession& from, BufferReceiveSource& source,
+    const auto carry = [&](RecordingTransferSession& from, StringReceiveSource& source,
                            FileTransfer& to) {
         std::string bytes = from.TakeWritten();
         if (bytes.empty()) {

@@ -53,7 +53,7 @@ protected:
 
     platform::VirtualClock clock_;
     RecordingTransferSession session_;
-    BufferReceiveSource received_;
+    StringReceiveSource received_;
 };
 
 // The Zmodem far end of a test: frames to send, and what an engine sent as lines:
