@@ -177,15 +177,6 @@ std::vector<std::string> ZmodemFarEnd::Read(const std::string& wire) {
     return lines;
 }
 
-std::string RandomBytes(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) {
-        bytes[i] = static_cast<char>(i < 256 ? i : random() & 0xFF);
-    }
-    return bytes;
-}
-
 LinkDamage FlipBitsInSomeChunks(int every, unsigned seed) {
     auto random = std::make_shared<std::mt19937>(seed);
     return [random, every](std::string& bytes) {
