@@ -12,12 +12,11 @@
 
 #include "linkdesk/config/session_config.h"
 #include "platform/tests/temp_folder.h"
-#include "platform/window/message_queue.h"
-#include "platform/window/window_messages.h"
 #include "terminal/emulation/testing/emulator_factory.h"
 #include "terminal/emulation/testing/fake_session.h"
 #include "terminal/session/bench/bench_support.h"
 #include "terminal/session/term_session.h"
+#include "terminal/session/testing/message_pump.h"
 
 namespace {
 
@@ -103,10 +102,7 @@ void FeedThroughSession(benchmark::State& state, const std::string& bytes) {
             buffer.Append(chunk.data(), static_cast<int>(chunk.size()));
             session->DoIdleWork();
             // The consumption notices the pass posted, as the window's loop would.
-            platform::MSG message{};
-            while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
-                platform::DispatchMessageW(&message);
-            }
+            DispatchWaitingMessages();
         }
         benchmark::DoNotOptimize(session->GetScreen().GetCursorRow());
     }

@@ -20,6 +20,7 @@
 #include "platform/window/message_queue.h"
 #include "terminal/session/bench/bench_support.h"
 #include "terminal/session/term_session.h"
+#include "terminal/session/testing/message_pump.h"
 #include "terminal/session/testing/pipe_term_stream.h"
 
 namespace {
@@ -69,10 +70,7 @@ TermStream* MakeBenchPipe(ITermSession* session) {
 // then a wait for the next message; until the far end has gone.
 void RunUntilPeerEnds(TermSession& session) {
     for (;;) {
-        platform::MSG message{};
-        while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
-            platform::DispatchMessageW(&message);
-        }
+        DispatchWaitingMessages();
         if (session.GetConnectionState() == kTermStateNotConnected &&
             !session.Transfers().HasTransfer()) {
             return;
