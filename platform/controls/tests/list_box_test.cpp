@@ -204,6 +204,18 @@ TEST_F(ComboFixture, ADropDownTypesIntoItsEditFieldAndArrowsSelect) {
     EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 6);
 }
 
+TEST_F(ComboFixture, ItemTextsAndTheSelectedTextAreReadByIndexOrSelection) {
+    HWND combo = MakeCombo(CBS_DROPDOWNLIST);
+    EXPECT_EQ(SelectedComboText(combo), u"");
+    SendMessageW(combo, CB_INSERTSTRING, 1, reinterpret_cast<LPARAM>(u""));
+    for (const auto& [index, text] : std::vector<std::pair<int, std::u16string>>{
+             {0, u"alpha"}, {1, u""}, {3, u"gamma"}, {4, u""}, {-1, u""}}) {
+        EXPECT_EQ(ComboItemText(combo, index), text) << index;
+    }
+    SendMessageW(combo, CB_SETCURSEL, 3, 0);
+    EXPECT_EQ(SelectedComboText(combo), u"gamma");
+}
+
 // The dropped list of a combo box: the visible pop-up beside the test's parent window.
 HWND DroppedListOf(HWND parent) {
     for (HWND candidate = GetWindow(parent, GW_HWNDFIRST); candidate != nullptr;
