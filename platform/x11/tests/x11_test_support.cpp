@@ -175,6 +175,17 @@ const XServer& Server() {
 }
 
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    return PumpUntil(
+        done,
+        [](MSG& message) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        },
+        limit);
+}
+
+bool PumpUntil(const std::function<bool()>& done, const std::function<void(MSG&)>& dispatch,
+               std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     // A thread timer wakes the wait now and then, so that conditions on the server side
     // are looked at again.
@@ -184,8 +195,7 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
         WaitMessage();
         MSG message{};
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
+            dispatch(message);
         }
         result = done();
     }
