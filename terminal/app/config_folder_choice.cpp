@@ -55,8 +55,6 @@ bool ConfigFolderChoice::Choose(const YUnicodeString& commandLineFolder) {
             return false;
         }
         saveConfigPath_ = false;
-        newInstance_ = {u"/F",
-                        std::u16string(folder_, static_cast<std::size_t>(folder_.GetLength()))};
     }
     if (folder_.IsEmpty()) {
         folder_ = GetAppConfigPathUnderExe(programFolder_);
