@@ -11,6 +11,7 @@
 #include "foundation/msg_deferred_procedure_dispatcher.h"
 #include "foundation/paths.h"
 #include "foundation/string_array.h"
+#include "foundation/string_split.h"
 #include "foundation/timer_queue_win32.h"
 #include "linkdesk/config/connect_config.h"
 #include "linkdesk/config/firewall_migration.h"
@@ -299,17 +300,9 @@ void TermApp::CollectStartupSessions(std::vector<YUnknownPointer<ISessionConfig>
 void TermApp::CollectAutoSessions(std::vector<YUnknownPointer<ISessionConfig>>& sessions) {
     const YUnicodeString names = GetGlobalConfig()->Get(opt::global::AutoSessionName);
     YStringArray asked;
-    int start = 0;
-    while (start <= names.GetLength()) {
-        int end = names.Find(u':', start);
-        if (end < 0) {
-            end = names.GetLength();
-        }
-        if (end > start) {
-            asked.Add(names.Mid(start, end - start));
-        }
-        start = end + 1;
-    }
+    YStringArray separators;
+    separators.Add(YUnicodeString(u":"));
+    SplitStringWithQuotes(names, asked, separators, YStringArray(), true, false);
     SessionDatabase database;
     YStringArray found;
     YStringArray missing;
