@@ -17,6 +17,7 @@
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
 #include "profile/folder_tree.h"
+#include "profile/policies.h"
 #include "profile/registry_store.h"
 
 namespace {
@@ -177,7 +178,7 @@ bool ConfigFolderChoice::PromptForConfigFolder(YUnicodeString& folder) {
 }
 
 bool ConfigFolderChoice::MigrateRegistryConfiguration(YUnicodeString& folder) {
-    YRegistryStoreFactory registry(platform::HKEY_CURRENT_USER, u"SOFTWARE\\Yorlith");
+    YRegistryStoreFactory registry(platform::HKEY_CURRENT_USER, GetMakerRegistryRoot());
     YProfileStore store(true, &registry);
     YProfileKey key(store.GetRootKey(), applicationName_ + u"\\Global");
     YUnicodeString older;

@@ -60,7 +60,7 @@ TermApp* runningApp = nullptr;
 YProfileStoreFactory* installedFactory = nullptr;
 
 YProfileStoreFactory* CurrentStoreFactory() {
-    static YRegistryStoreFactory registry(platform::HKEY_CURRENT_USER, u"SOFTWARE\\Yorlith");
+    static YRegistryStoreFactory registry(platform::HKEY_CURRENT_USER, GetMakerRegistryRoot());
     return installedFactory != nullptr ? installedFactory : &registry;
 }
 
