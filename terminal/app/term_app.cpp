@@ -26,7 +26,6 @@
 #include "net/socket_timers.h"
 #include "ondrel/messages.h"
 #include "platform/drawing/system_colors.h"
-#include "platform/framework/message_box.h"
 #include "platform/framework/wnd.h"
 #include "platform/window/window.h"
 #include "platform/window/window_peers.h"
@@ -96,7 +95,7 @@ bool TermApp::InitApplication() {
 
 void TermApp::Show(const IReportMessageParams& report) {
     if (canShowWindows_) {
-        platform::AfxMessageBox(report.GetText(), platform::MB_OK);
+        ShowReportBox(report);
         return;
     }
     YConsoleDestination::ConsolePrint(u"Ondrel: %1\n", report.GetSingleLineText());
