@@ -1,8 +1,6 @@
 // The choice of the configuration folder.
 #include "terminal/app/config_folder_choice.h"
 
-#include <cstdio>
-
 #include "foundation/console_destination.h"
 #include "foundation/file.h"
 #include "foundation/folders.h"
@@ -157,10 +155,9 @@ bool ConfigFolderChoice::Settle(bool& importOlder, YUnicodeString& oldFolder,
 
 bool ConfigFolderChoice::PromptForConfigFolder(YUnicodeString& folder) {
     if (!canShowDialogs_) {
-        std::fputs(
-            "Ondrel: no configuration folder is set, and without a display none can be "
-            "chosen; name one with /F.\n",
-            stderr);
+        YConsoleDestination::ConsolePrint(
+            u"Ondrel: no configuration folder is set, and without a display none can be "
+            u"chosen; name one with /F.\n");
         folder.Empty();
         return false;
     }
