@@ -33,20 +33,6 @@ int OpenFolderBelow(int parent, const std::string& name, mode_t mode) {
     return folder;
 }
 
-bool WriteAllBytes(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // Goes down from `folder` through the names of `relative` to the file.
 DWORD WriteBelow(int folder, std::string_view relative, std::string_view bytes, mode_t folderMode,
                  bool& created) {
