@@ -83,6 +83,10 @@ std::vector<FontEntry> ListFonts(const std::u16string& family) {
         FcPattern* font = fonts->fonts[at];
         FontEntry entry;
         entry.family = StringOf(font, FC_FAMILY);
+        // A face name of a request holds at most 31 units.
+        if (entry.family.empty() || entry.family.size() >= static_cast<std::size_t>(LF_FACESIZE)) {
+            continue;
+        }
         entry.style = StringOf(font, FC_STYLE);
         FcBool scalable = FcTrue;
         FcPatternGetBool(font, FC_SCALABLE, 0, &scalable);
@@ -94,11 +98,14 @@ std::vector<FontEntry> ListFonts(const std::u16string& family) {
         if (!entry.scalable &&
             FcPatternGetDouble(font, FC_PIXEL_SIZE, 0, &pixels) == FcResultMatch) {
             entry.height = static_cast<LONG>(pixels + 0.5);
-            entry.width = BitmapWidth(freeType, font, pixels);
-        }
-        // A face name of a request holds at most 31 units.
-        if (entry.family.empty() || entry.family.size() >= static_cast<std::size_t>(LF_FACESIZE)) {
-            continue;
+            // Listing every family keeps only a family's first face, so the font file is
+            // opened only for a face that may be kept.
+            if (!family.empty() ||
+                std::none_of(entries.begin(), entries.end(), [&](const FontEntry& seen) {
+                    return CompareNoCase(seen.family, entry.family) == 0;
+                })) {
+                entry.width = BitmapWidth(freeType, font, pixels);
+            }
         }
         const auto known = std::find_if(entries.begin(), entries.end(), [&](const FontEntry& seen) {
             return CompareNoCase(seen.family, entry.family) == 0 &&
