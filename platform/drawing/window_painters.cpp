@@ -11,6 +11,7 @@
 #include "platform/drawing/window_composition.h"
 #include "platform/framework/resource_images.h"
 #include "platform/framework/system_metrics.h"
+#include "platform/framework/wnd.h"
 #include "platform/window/top_level_windows.h"
 #include "platform/window/window.h"
 #include "platform/window/window_paint.h"
@@ -63,11 +64,7 @@ void PaintScrollBar(HDC dc, HWND window, int bar, POINT origin) {
 
 void PaintCaption(HDC dc, HWND window, const RECT& bar) {
     FillRect(dc, &bar, GetSysColorBrush(COLOR_ACTIVECAPTION));
-    const std::u16string text = [&] {
-        char16_t buffer[256] = {};
-        GetWindowTextW(window, buffer, 256);
-        return std::u16string(buffer);
-    }();
+    const std::u16string text = WindowText(window);
     LONG textLeft = bar.left + 4;
     if ((GetWindowLongW(window, GWL_STYLE) & WS_SYSMENU) != 0) {
         // The icon that opens the system menu, in the caption's first square.
