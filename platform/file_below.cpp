@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "platform/descriptor_bytes.h"
 #include "platform/errors.h"
 #include "platform/file_replace.h"
 #include "platform/scoped_descriptor.h"

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/descriptor_bytes.h"
 #include "platform/errors.h"
 #include "platform/scoped_descriptor.h"
 
@@ -58,20 +59,6 @@ DWORD WriteTemporary(const std::string& path, std::string_view bytes, mode_t mod
 }
 
 }  // namespace
-
-bool WriteAllBytes(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 DWORD ReplaceFileContents(const std::string& path, std::string_view bytes, mode_t mode) {
     std::string temporary;

@@ -38,10 +38,6 @@ DWORD CreateFileContents(const std::string& path, std::string_view bytes, mode_t
 // other write of `path` is under way (they hold a lock that every writer takes).
 void RemoveLeftoverTemporaries(const std::string& path);
 
-// Writes all of `bytes` to an open file, writing again after an interruption; false when a
-// write fails.
-bool WriteAllBytes(int descriptor, std::string_view bytes);
-
 // The mode a file created without one of its own gets: 0666 under the process's umask (read
 // without changing it, so other threads never see a different umask).
 mode_t DefaultNewFileMode();
