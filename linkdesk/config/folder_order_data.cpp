@@ -191,6 +191,19 @@ bool ProfileFolderData::ReorderFolder(const YUnicodeString& name, const YUnicode
     return Save();
 }
 
+bool ProfileFolderData::HasUnsavedValues() const {
+    if (IsModifiedFlag()) {
+        return true;
+    }
+    for (int index = 0; index < static_cast<int>(Rows().size()); ++index) {
+        const YProfileData& option = RowOption(index);
+        if (option.IsModified() || option.IsModifiedFlag()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ProfileFolderData::StoreOrders() {
     Set(opt::FolderList, FolderOrderJoin(folderOrder_));
     Set(opt::SessionList, FolderOrderJoin(sessionOrder_));

@@ -58,6 +58,10 @@ public:
     bool IsExpanded() const { return Get(opt::FolderIsExpanded); }
     void SetExpanded(bool expanded) { Set(opt::FolderIsExpanded, expanded); }
 
+    // True when Save would write something: the reconciliation changed an order, the record
+    // lacks a value, or a value was changed since it was read.
+    bool HasUnsavedValues() const;
+
     // Writes both orders and the expansion state into the record's key (only what changed);
     // true when they reached the store.
     bool Save();

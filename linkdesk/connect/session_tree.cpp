@@ -33,6 +33,12 @@ struct SessionTree::ItemRecord {
     bool folder = false;
     bool loaded = false;
     ISessionConfig* config = nullptr;  // one reference once read
+    // A folder's stored expansion state, once its order record was read when its subfolders
+    // were inserted; `recordSaved` while the record is known to hold everything a save of
+    // that state would write.
+    bool stateRead = false;
+    bool storedExpanded = false;
+    bool recordSaved = false;
 };
 
 SessionTree::SessionTree(YMultiSelTreeCtrl& tree, GlobalConfig& config)
@@ -227,7 +233,12 @@ HTREEITEM SessionTree::InsertFolderItem(HTREEITEM parent, const YUnicodeString& 
 void SessionTree::InsertFolderItems(HTREEITEM parent, const YUnicodeString& path) {
     SessionDatabase database = Database();
     YStringArray names;
-    database.GetFolderList(path, names);
+    const SessionDatabase::FolderListing listing = database.ReadFolder(path, names);
+    if (ItemRecord* record = RecordOf(parent)) {
+        record->stateRead = true;
+        record->storedExpanded = listing.expanded;
+        record->recordSaved = listing.recordSaved;
+    }
     for (int i = 0; i < names.GetSize(); ++i) {
         const YUnicodeString childPath = SessionDatabase::JoinPath(path, names[i]);
         const HTREEITEM item = InsertFolderItem(parent, names[i], childPath, false, TVI_LAST);
@@ -324,10 +335,13 @@ void SessionTree::SelectOnly(HTREEITEM item) {
 // --- Folder states ----------------------------------------------------------------------------
 
 void SessionTree::RestoreExpansion(HTREEITEM item) {
-    if (!IsFolder(item)) {
+    const ItemRecord* record = RecordOf(item);
+    if (record == nullptr || !record->folder) {
         return;
     }
-    if (Database().IsExpanded(GetItemPath(item))) {
+    const bool expanded =
+        record->stateRead ? record->storedExpanded : Database().IsExpanded(GetItemPath(item));
+    if (expanded) {
         Expand(item);
     }
     for (HTREEITEM child = tree_.GetChildItem(item); child != nullptr;
@@ -337,10 +351,19 @@ void SessionTree::RestoreExpansion(HTREEITEM item) {
 }
 
 void SessionTree::StoreExpansion(HTREEITEM item) {
-    if (!IsFolder(item)) {
+    ItemRecord* record = RecordOf(item);
+    if (record == nullptr || !record->folder) {
         return;
     }
-    Database().IsExpanded(GetItemPath(item), IsExpanded(item));
+    // A state the record already holds is not read and written again.
+    const bool expanded = IsExpanded(item);
+    const bool stored =
+        record->stateRead && record->recordSaved && record->storedExpanded == expanded;
+    if (!stored && Database().IsExpanded(GetItemPath(item), expanded)) {
+        record->stateRead = true;
+        record->storedExpanded = expanded;
+        record->recordSaved = true;
+    }
     for (HTREEITEM child = tree_.GetChildItem(item); child != nullptr;
          child = tree_.GetNextSiblingItem(child)) {
         StoreExpansion(child);

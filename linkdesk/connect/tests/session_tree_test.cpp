@@ -136,6 +136,40 @@ TEST_F(SessionTreeTest, FoldersOpenAsTheyWereLeftAndSessionsLoadWhenAFolderOpens
     EXPECT_EQ(selected, std::vector<std::string>{"Open\\one"});
 }
 
+TEST_F(SessionTreeTest, EachClosingStoresTheFoldersAsTheyWereLeft) {
+    AddSession(u"A\\one", u"Telnet", u"1");
+    AddSession(u"B\\two", u"Telnet", u"2");
+    // Leaves A and B open or closed, with the root selected.
+    const auto leave = [&](bool openA, bool openB) {
+        ConnectDialog dialog(u"Connect", Config(), false, false);
+        Run(dialog, [&](ConnectDialog& live) {
+            SessionTree& tree = live.GetSessionTree();
+            for (const auto& [path, open] : {std::pair{u"A", openA}, std::pair{u"B", openB}}) {
+                const HTREEITEM folder = FindItem(live, path);
+                if (open) {
+                    tree.Expand(folder);
+                } else {
+                    tree.Tree().SendMessage(TVM_EXPAND, TVE_COLLAPSE,
+                                            reinterpret_cast<LPARAM>(folder));
+                }
+            }
+            ClickItem(live, u"");
+        });
+    };
+    leave(true, true);
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"/+", "A/+", "A\\one", "B/+", "B\\two"}));
+    leave(false, true);
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"/+", "A/", "B/+", "B\\two"}));
+    leave(true, false);
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"/+", "A/+", "A\\one", "B/"}));
+
+    // A folder whose order record went missing gets it back, even left as it was shown.
+    const std::filesystem::path record = Native("config/Sessions/B/__FolderData__.ini");
+    ASSERT_TRUE(std::filesystem::remove(record));
+    leave(true, false);
+    EXPECT_TRUE(std::filesystem::exists(record));
+}
+
 TEST_F(SessionTreeTest, UserArrangedTreeShowsTheStoredOrderAndTwoTogglesGiveTheSameTree) {
     AddSession(u"Beta", u"Telnet", u"b");
     AddSession(u"Alpha", u"Telnet", u"a");
