@@ -10,6 +10,7 @@ namespace {
 
 constexpr char16_t kFolderOrderSessionsRoot[] = u"Sessions";
 constexpr char16_t kFolderOrderTemporaryName[] = u"_@@TMP@@_";
+constexpr char16_t kFolderOrderDefaultSession[] = u"Default";
 constexpr int kFolderOrderBuckets = 25;
 
 using FolderOrderSet = YMap<YUnicodeString, int>;
@@ -124,6 +125,9 @@ ProfileFolderData::ProfileFolderData(const YUnicodeString& folder, bool sortFlag
     YProfileKeyIterator children(folderKey, false);
     YUnicodeString name;
     while (children.Next(name)) {
+        if (name != kFolderOrderDefaultSession && name != kRecordName) {
+            hasChildren_ = true;
+        }
         if ((hideDotNames && name.GetLength() > 0 && name[0] == u'.') ||
             name.CompareNoCase(kRecordName) == 0 || name == kFolderOrderTemporaryName) {
             continue;

@@ -55,6 +55,9 @@ public:
     bool ReorderSession(const YUnicodeString& name, const YUnicodeString& neighbour, bool after);
     bool ReorderFolder(const YUnicodeString& name, const YUnicodeString& neighbour, bool after);
 
+    // The folder holds a key other than "Default" and the record (hidden names count).
+    bool HasChildren() const { return hasChildren_; }
+
     bool IsExpanded() const { return Get(opt::FolderIsExpanded); }
     void SetExpanded(bool expanded) { Set(opt::FolderIsExpanded, expanded); }
 
@@ -87,4 +90,5 @@ private:
     YStringArray appendedSessions_;
     YUnicodeString recordPath_;
     bool sortFlag_;
+    bool hasChildren_ = false;
 };

@@ -224,7 +224,7 @@ SessionDatabase::FolderListing SessionDatabase::ReadFolder(const YUnicodeString&
     }
     const ProfileFolderData data(folder, sortFlag_);
     data.GetFolderList(names);
-    return {data.IsExpanded(), !data.HasUnsavedValues()};
+    return {data.IsExpanded(), !data.HasUnsavedValues(), data.HasChildren()};
 }
 
 bool SessionDatabase::IsExpanded(const YUnicodeString& folder, bool expanded) {

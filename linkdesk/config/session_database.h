@@ -90,12 +90,13 @@ public:
     void GetSessionList(const YUnicodeString& folder, YStringArray& names);
     void GetFolderList(const YUnicodeString& folder, YStringArray& names);
     bool IsExpanded(const YUnicodeString& folder);
-    // GetFolderList and IsExpanded from one reading of the folder's order record, and
-    // whether that record holds everything a save would write (storing the same expansion
-    // state again would then change nothing).
+    // GetFolderList, IsExpanded and HasChildren from one listing of the folder and one
+    // reading of its order record, and whether that record holds everything a save would
+    // write (storing the same expansion state again would then change nothing).
     struct FolderListing {
         bool expanded = false;
         bool recordSaved = false;
+        bool hasChildren = false;
     };
     FolderListing ReadFolder(const YUnicodeString& folder, YStringArray& names);
     // Stores the folder's expansion state at once.

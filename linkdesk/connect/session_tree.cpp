@@ -195,9 +195,7 @@ void SessionTree::SetSessionConfig(HTREEITEM item, ISessionConfig* config) {
 
 void SessionTree::FillTree() {
     tree_.SendMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-    SessionDatabase database = Database();
-    const HTREEITEM root =
-        InsertItem(TVI_ROOT, TVI_LAST, kRootText, true, database.HasChildren(YUnicodeString()));
+    const HTREEITEM root = InsertItem(TVI_ROOT, TVI_LAST, kRootText, true, false);
     InsertFolderItems(root, YUnicodeString());
 
     YUnicodeString start = browsePath_;
@@ -239,9 +237,15 @@ void SessionTree::InsertFolderItems(HTREEITEM parent, const YUnicodeString& path
         record->storedExpanded = listing.expanded;
         record->recordSaved = listing.recordSaved;
     }
+    TVITEMW button{};
+    button.mask = TVIF_CHILDREN | TVIF_HANDLE;
+    button.hItem = parent;
+    button.cChildren = listing.hasChildren ? 1 : 0;
+    tree_.SendMessage(TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&button));
     for (int i = 0; i < names.GetSize(); ++i) {
         const YUnicodeString childPath = SessionDatabase::JoinPath(path, names[i]);
-        const HTREEITEM item = InsertFolderItem(parent, names[i], childPath, false, TVI_LAST);
+        // The child's listing below gives its button.
+        const HTREEITEM item = InsertItem(parent, TVI_LAST, names[i], true, false);
         if (item != nullptr) {
             InsertFolderItems(item, childPath);
         }

@@ -64,8 +64,9 @@ public:
     platform::HTREEITEM InsertFolderItem(platform::HTREEITEM parent, const YUnicodeString& name,
                                          const YUnicodeString& path, bool buildPath,
                                          platform::HTREEITEM position);
-    // Every subfolder of `path` below `parent`, with theirs, each appended; each folder's
-    // order record is read once, for its subfolders and its stored expansion state.
+    // Every subfolder of `path` below `parent`, with theirs, each appended; each folder is
+    // listed and its order record read once, for its subfolders, its expand button and its
+    // stored expansion state.
     void InsertFolderItems(platform::HTREEITEM parent, const YUnicodeString& path);
     // Inserts the folder's sessions once, through the filter of the program's side: in a
     // terminal program a session without a terminal protocol is left out unless "Show

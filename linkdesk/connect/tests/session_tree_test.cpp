@@ -14,6 +14,7 @@
 #include "linkdesk/connect/connect_resources.h"
 #include "linkdesk/connect/tree_placement.h"
 #include "platform/controls/tree_view.h"
+#include "platform/text.h"
 #include "platform/window/window_messages.h"
 
 using namespace platform;
@@ -134,6 +135,30 @@ TEST_F(SessionTreeTest, FoldersOpenAsTheyWereLeftAndSessionsLoadWhenAFolderOpens
     std::vector<std::string> selected;
     EXPECT_EQ(Opened(&selected), (std::vector<std::string>{"/+", "Open/+", "Open\\one", "Shut/"}));
     EXPECT_EQ(selected, std::vector<std::string>{"Open\\one"});
+}
+
+TEST_F(SessionTreeTest, AFolderHasAnExpandButtonWhenItHoldsMoreThanDefault) {
+    AddSession(u"Full\\one", u"Telnet", u"1");
+    AddSession(u"OnlyDefault\\Default", u"Telnet", u"d");
+    AddFolder(u"Empty");
+    AddFolder(u"Outer");
+    AddFolder(u"Outer\\Inner");
+    ConnectDialog dialog(u"Connect", Config(), false, false);
+    Run(dialog, [&](ConnectDialog& live) {
+        const std::pair<const char16_t*, int> cases[] = {
+            {u"", 1},      {u"Full", 1},  {u"OnlyDefault", 0},
+            {u"Empty", 0}, {u"Outer", 1}, {u"Outer\\Inner", 0},
+        };
+        for (const auto& [path, button] : cases) {
+            TVITEMW item{};
+            item.mask = TVIF_CHILDREN | TVIF_HANDLE;
+            item.hItem = FindItem(live, path);
+            ASSERT_NE(item.hItem, nullptr);
+            live.GetSessionTree().Tree().SendMessage(TVM_GETITEMW, 0,
+                                                     reinterpret_cast<LPARAM>(&item));
+            EXPECT_EQ(item.cChildren, button) << FromUtf16(path, CP_UTF8);
+        }
+    });
 }
 
 TEST_F(SessionTreeTest, EachClosingStoresTheFoldersAsTheyWereLeft) {
