@@ -208,6 +208,17 @@ bool ProfileFolderData::HasUnsavedValues() const {
     return false;
 }
 
+std::optional<bool> ProfileFolderData::ReadExpanded(const YUnicodeString& folder) {
+    YProfileStore store;
+    YProfileKey record(store.GetRootKey(), RecordPath(folder));
+    YProfile<bool> expanded;
+    expanded.SetName(kFolderOrderOptionRows[opt::FolderIsExpanded.index].name);
+    if (!expanded.LoadValue(&record)) {
+        return std::nullopt;
+    }
+    return expanded.GetValue();
+}
+
 void ProfileFolderData::StoreOrders() {
     Set(opt::FolderList, FolderOrderJoin(folderOrder_));
     Set(opt::SessionList, FolderOrderJoin(sessionOrder_));

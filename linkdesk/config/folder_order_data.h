@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "foundation/string_array.h"
 #include "foundation/strings.h"
@@ -60,6 +61,9 @@ public:
 
     bool IsExpanded() const { return Get(opt::FolderIsExpanded); }
     void SetExpanded(bool expanded) { Set(opt::FolderIsExpanded, expanded); }
+    // The "Is Expanded" the folder's record holds now, read without listing the folder; none
+    // when the record holds no value of it that can be read.
+    static std::optional<bool> ReadExpanded(const YUnicodeString& folder);
 
     // True when Save would write something: the reconciliation changed an order, the record
     // lacks a value, or a value was changed since it was read.

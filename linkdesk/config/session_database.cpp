@@ -238,6 +238,13 @@ bool SessionDatabase::IsExpanded(const YUnicodeString& folder, bool expanded) {
     return data.Save();
 }
 
+std::optional<bool> SessionDatabase::StoredExpansion(const YUnicodeString& folder) {
+    if (!CheckPath(folder, true, nullptr)) {
+        return std::nullopt;
+    }
+    return ProfileFolderData::ReadExpanded(folder);
+}
+
 void SessionDatabase::ExpandPaths(const YStringArray& paths, YStringArray& sessions,
                                   YStringArray& missing) {
     sessions.RemoveAll();

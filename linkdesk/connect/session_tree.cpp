@@ -34,8 +34,8 @@ struct SessionTree::ItemRecord {
     bool loaded = false;
     ISessionConfig* config = nullptr;  // one reference once read
     // A folder's stored expansion state, once its order record was read when its subfolders
-    // were inserted; `recordSaved` while the record is known to hold everything a save of
-    // that state would write.
+    // were inserted; `recordSaved` when the record held every value a save writes as it was
+    // last read or written.
     bool stateRead = false;
     bool storedExpanded = false;
     bool recordSaved = false;
@@ -359,11 +359,13 @@ void SessionTree::StoreExpansion(HTREEITEM item) {
     if (record == nullptr || !record->folder) {
         return;
     }
-    // A state the record already holds is not read and written again.
+    // A record that held every value when it was read, and holds this state now (another
+    // dialog may have stored another meanwhile), is not listed and written again.
+    SessionDatabase database = Database();
+    const YUnicodeString path = GetItemPath(item);
     const bool expanded = IsExpanded(item);
-    const bool stored =
-        record->stateRead && record->recordSaved && record->storedExpanded == expanded;
-    if (!stored && Database().IsExpanded(GetItemPath(item), expanded)) {
+    const bool stored = record->recordSaved && database.StoredExpansion(path) == expanded;
+    if (stored || database.IsExpanded(path, expanded)) {
         record->stateRead = true;
         record->storedExpanded = expanded;
         record->recordSaved = true;

@@ -111,8 +111,8 @@ public:
     // Opens each folder of the subtree whose stored "Is Expanded" is set (as read when its
     // subfolders were inserted; read now for a folder inserted alone).
     void RestoreExpansion(platform::HTREEITEM item);
-    // Stores, for each folder of the subtree, whether it is open; a folder whose record was
-    // read holding that state, with nothing else left to save, is not written again.
+    // Stores, for each folder of the subtree, whether it is open; a folder whose record held
+    // every value when it was read and holds that state now is not written again.
     void StoreExpansion(platform::HTREEITEM item);
     // In the normal mode with an item selected: the first selected item becomes "Connect
     // Expand Path" (and "Is Expanded": an open folder), the global options are saved with

@@ -193,6 +193,14 @@ TEST_F(SessionTreeTest, EachClosingStoresTheFoldersAsTheyWereLeft) {
     ASSERT_TRUE(std::filesystem::remove(record));
     leave(true, false);
     EXPECT_TRUE(std::filesystem::exists(record));
+
+    // A state another dialog stored meanwhile gives way to the one this dialog leaves.
+    ConnectDialog dialog(u"Connect", Config(), false, false);
+    Run(dialog, [&](ConnectDialog& live) {
+        ASSERT_TRUE(SessionDatabase(false).IsExpanded(u"A", false));
+        ClickItem(live, u"");
+    });
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"/+", "A/+", "A\\one", "B/"}));
 }
 
 TEST_F(SessionTreeTest, UserArrangedTreeShowsTheStoredOrderAndTwoTogglesGiveTheSameTree) {
