@@ -19,14 +19,37 @@ TreeViewControl::TreeViewControl(HWND window, const CREATESTRUCTW&) : ControlWin
 
 LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = Respond(message, wParam, lParam);
-    // The bars measure every shown label: not after the messages that come in streams and
-    // change no row nor label (painting, and the pointer passing over).
-    const bool changesNothing = message == WM_PAINT || message == WM_NCHITTEST ||
-                                message == WM_SETCURSOR || message == WM_MOUSEMOVE;
-    if (message != WM_DESTROY && !changesNothing) {
+    // The bars measure every shown label: not after the messages that change no row, label,
+    // font nor size (painting, the pointer passing over, and the questions asked of the tree).
+    if (message != WM_DESTROY && !IsQuestion(message)) {
         SyncScrollBars();
     }
     return result;
+}
+
+bool TreeViewControl::IsQuestion(UINT message) {
+    switch (message) {
+        case WM_PAINT:
+        case WM_NCHITTEST:
+        case WM_SETCURSOR:
+        case WM_MOUSEMOVE:
+        case WM_GETDLGCODE:
+        case TVM_GETITEMW:
+        case TVM_GETNEXTITEM:
+        case TVM_GETITEMSTATE:
+        case TVM_GETITEMRECT:
+        case TVM_GETCOUNT:
+        case TVM_GETVISIBLECOUNT:
+        case TVM_GETINDENT:
+        case TVM_GETITEMHEIGHT:
+        case TVM_GETIMAGELIST:
+        case TVM_HITTEST:
+        case TVM_GETTOOLTIPS:
+        case TVM_GETEDITCONTROL:
+            return true;
+        default:
+            return false;
+    }
 }
 
 void TreeViewControl::SyncScrollBars() {

@@ -26,6 +26,8 @@ private:
     // The bars: the vertical one over the visible items, the horizontal one over how far
     // their labels reach.
     void SyncScrollBars();
+    // True for the messages that only read the tree, after which the bars stay as they are.
+    static bool IsQuestion(UINT message);
     void ScrollToRow(int top);
     void ScrollToLeft(int left);
     int ContentWidth() const;

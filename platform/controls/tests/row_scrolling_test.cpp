@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "control_test_support.h"
@@ -194,6 +195,59 @@ TEST_F(RowScrolling, ATreesBarFollowsWhatIsExpanded) {
     std::memcpy(&label, &root, sizeof root);
     SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label));
     EXPECT_LT(label.left, before);
+}
+
+// The horizontal bar is measured again after each message that changes what the labels need
+// (items, their texts, expansion, the size), also with questions asked between.
+TEST_F(RowScrolling, ATreesWidthBarFollowsEveryChangeOfItemsLabelsAndSize) {
+    HWND tree = recorder_.Create(WC_TREEVIEW, TVS_HASBUTTONS, 200, 100);
+    std::u16string shortName = u"Sessions";
+    std::u16string longName(60, u'w');
+    const auto insert = [&](HTREEITEM parent, std::u16string& text) {
+        TVINSERTSTRUCTW item{};
+        item.hParent = parent;
+        item.hInsertAfter = TVI_LAST;
+        item.item.mask = TVIF_TEXT;
+        item.item.pszText = text.data();
+        return reinterpret_cast<HTREEITEM>(
+            SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    };
+    HTREEITEM root = insert(TVI_ROOT, shortName);
+    insert(root, longName);
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool bar;
+    } steps[] = {
+        {"a long label under a closed folder", [] {}, false},
+        {"the folder opened",
+         [&] { SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root)); }, true},
+        {"the folder closed",
+         [&] { SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(root)); },
+         false},
+        {"the shown label made long",
+         [&] {
+             TVITEMW item{};
+             item.mask = TVIF_TEXT;
+             item.hItem = root;
+             item.pszText = longName.data();
+             SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+         },
+         true},
+        {"the tree made wide", [&] { MoveWindow(tree, 0, 0, 4000, 100, TRUE); }, false},
+        {"the tree made narrow again", [&] { MoveWindow(tree, 0, 0, 200, 100, TRUE); }, true},
+        {"every item deleted",
+         [&] { SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)); }, false},
+        {"a long item inserted", [&] { root = insert(TVI_ROOT, longName); }, true},
+    };
+    for (const auto& step : steps) {
+        step.make();
+        // Questions between a change and the look at the bar change nothing.
+        SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+        SendMessageW(tree, TVM_GETCOUNT, 0, 0);
+        EXPECT_EQ((GetWindowLongW(tree, GWL_STYLE) & WS_HSCROLL) != 0, step.bar) << step.change;
+    }
+    DestroyWindow(tree);
 }
 
 }  // namespace
