@@ -56,10 +56,14 @@ YIniFileValues* YIniFileKey::Values() {
         return nullptr;
     }
     if (values_ == nullptr) {
-        Status();
+        // The status and the values come from the file found by one look-up.
+        const YUnicodeString file = path_.ResolveValuesFile();
+        if (status_ == nullptr) {
+            status_ = std::make_unique<YFileStatus>(file);
+        }
         values_ = std::make_unique<YIniFileValues>();
         changes_ = std::make_unique<YIniFileValues>();
-        const DWORD error = ReadIniValuesFile(path_.ResolveValuesFile(), *values_);
+        const DWORD error = ReadIniValuesFile(file, *values_);
         if (error != ERROR_SUCCESS && !IsMissingIniValuesFile(error)) {
             // Nothing of a file read in part: its values would be saved as all there is.
             values_ = std::make_unique<YIniFileValues>();

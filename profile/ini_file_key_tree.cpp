@@ -41,11 +41,13 @@ bool YIniFileKey::SubKeyExists(const YUnicodeString& name) {
     if (!subKey.IsValid()) {
         return Refuse(subKey.GetError());
     }
-    if (YFileStatus(subKey.ResolveFolder()).IsDirectory()) {
+    // The values file first: a session's key has one, and its look-up is the cheaper (a
+    // folder that is not there is searched for without regard to case).
+    const YFileStatus file(subKey.ResolveValuesFile());
+    if (file.Exists() && file.IsFile()) {
         return true;
     }
-    const YFileStatus file(subKey.ResolveValuesFile());
-    return file.Exists() && file.IsFile();
+    return YFileStatus(subKey.ResolveFolder()).IsDirectory();
 }
 
 bool YIniFileKey::IsWritable() {

@@ -97,7 +97,25 @@ bool YIniKeyPath::IsValidName(const YUnicodeString& name) {
            name.Find(char16_t{0}) < 0;
 }
 
+YUnicodeString YIniKeyPath::ExactPath(std::size_t count) const {
+    YUnicodeString path = root_;
+    for (std::size_t index = 0; index < count; ++index) {
+        path = CombinePath(path, names_[index]);
+    }
+    return path;
+}
+
+// Each resolution first looks for the whole path as spelled: when it exists, every folder on
+// the way exists as spelled too, which is what the walk below would find one name at a time
+// (one look-up instead of one per name). Only a path that is not there as spelled is walked.
 YUnicodeString YIniKeyPath::ResolveParent() const {
+    if (names_.size() <= 1) {
+        return root_;
+    }
+    const YUnicodeString exact = ExactPath(names_.size() - 1);
+    if (Exists(exact)) {
+        return exact;
+    }
     YUnicodeString folder = root_;
     for (std::size_t index = 0; index + 1 < names_.size(); ++index) {
         folder = FindEntryNoCase(folder, names_[index], true);
@@ -109,12 +127,20 @@ YUnicodeString YIniKeyPath::ResolveFolder() const {
     if (names_.empty()) {
         return root_;
     }
+    const YUnicodeString exact = ExactPath(names_.size());
+    if (Exists(exact)) {
+        return exact;
+    }
     return FindEntryNoCase(ResolveParent(), names_.back(), true);
 }
 
 YUnicodeString YIniKeyPath::ResolveValuesFile() const {
     if (names_.empty()) {
         return root_ + kValuesExtension;
+    }
+    const YUnicodeString exact = ExactPath(names_.size()) + kValuesExtension;
+    if (Exists(exact)) {
+        return exact;
     }
     return FindEntryNoCase(ResolveParent(), names_.back() + kValuesExtension, false);
 }

@@ -57,6 +57,8 @@ public:
 private:
     // The parent folder of the last name, resolved.
     YUnicodeString ResolveParent() const;
+    // The root joined with the first `count` names as they are spelled.
+    YUnicodeString ExactPath(std::size_t count) const;
 
     YUnicodeString root_;
     std::vector<YUnicodeString> names_;

@@ -369,6 +369,34 @@ TEST_F(IniStore, NamesEqualButForCaseOpenTheExactOneFirst) {
     EXPECT_EQ(Utf8(value), "lower");
 }
 
+// Each name of a deep path is found on its own: a path that exists as spelled is that one,
+// and one that does not is found name by name, never by mixing the spellings.
+TEST_F(IniStore, EveryNameOfADeepPathIsFoundOnItsOwn) {
+    WriteConfig("Sessions/Deep/Inner/Leaf.ini",
+                "\xEF\xBB\xBF"
+                "S:\"Hostname\"=upper\r\n");
+    WriteConfig("sessions/deep/inner/leaf.ini",
+                "\xEF\xBB\xBF"
+                "S:\"Hostname\"=lower\r\n");
+    const struct {
+        const char* path;
+        const char* host;
+    } cases[] = {
+        {"Sessions\\Deep\\Inner\\Leaf", "upper"}, {"sessions\\deep\\inner\\leaf", "lower"},
+        {"sessions\\Deep\\Inner\\Leaf", "lower"}, {"Sessions\\deep\\inner\\leaf", "upper"},
+        {"Sessions\\Deep\\Inner\\LEAF", "upper"}, {"SESSIONS\\DEEP\\INNER\\LEAF", "upper"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.path);
+        YUnicodeString value;
+        ASSERT_TRUE(Key(test.path)->GetString(u"Hostname", value));
+        EXPECT_EQ(Utf8(value), test.host);
+    }
+    EXPECT_TRUE(Key("sessions\\Deep")->SubKeyExists(u"INNER"));
+    EXPECT_TRUE(Key("Sessions\\deep\\inner")->SubKeyExists(u"leaf"));
+    EXPECT_FALSE(Key("Sessions\\Deep")->SubKeyExists(u"Leaf"));
+}
+
 TEST_F(IniStore, MissingFoldersAreCreatedWithTheSpellingGiven) {
     EXPECT_TRUE(Key("A\\b\\C")->SetDword(u"v", 1));
     EXPECT_EQ(ReadConfig("A/b/C.ini"),
