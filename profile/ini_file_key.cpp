@@ -46,9 +46,22 @@ YIniFileKey::~YIniFileKey() {
 
 const YFileStatus& YIniFileKey::Status() {
     if (status_ == nullptr) {
-        status_ = std::make_unique<YFileStatus>(path_.ResolveValuesFile());
+        FindValuesFile();
     }
     return *status_;
+}
+
+YUnicodeString YIniFileKey::FindValuesFile() {
+    // A file there as spelled is the one the look-up finds: its status alone answers.
+    const YUnicodeString exact = path_.ExactValuesFile();
+    auto status = std::make_unique<YFileStatus>(exact);
+    if (status->Exists()) {
+        status_ = std::move(status);
+        return exact;
+    }
+    const YUnicodeString file = path_.ResolveValuesFile();
+    status_ = file == exact ? std::move(status) : std::make_unique<YFileStatus>(file);
+    return file;
 }
 
 YIniFileValues* YIniFileKey::Values() {
@@ -57,10 +70,8 @@ YIniFileValues* YIniFileKey::Values() {
     }
     if (values_ == nullptr) {
         // The status and the values come from the file found by one look-up.
-        const YUnicodeString file = path_.ResolveValuesFile();
-        if (status_ == nullptr) {
-            status_ = std::make_unique<YFileStatus>(file);
-        }
+        const YUnicodeString file =
+            status_ == nullptr ? FindValuesFile() : path_.ResolveValuesFile();
         values_ = std::make_unique<YIniFileValues>();
         changes_ = std::make_unique<YIniFileValues>();
         const DWORD error = ReadIniValuesFile(file, *values_);

@@ -135,6 +135,8 @@ private:
     YIniFileValues* Values();
     // The status of the values file, taken once.
     const YFileStatus& Status();
+    // Looks the values file up now and takes its status; the file's path.
+    YUnicodeString FindValuesFile();
     // Records a refusal in the report; false.
     bool Refuse(platform::DWORD error);
     // Why a value of that name cannot be stored (the path, the name, a failed load); 0 when

@@ -134,11 +134,15 @@ YUnicodeString YIniKeyPath::ResolveFolder() const {
     return FindEntryNoCase(ResolveParent(), names_.back(), true);
 }
 
+YUnicodeString YIniKeyPath::ExactValuesFile() const {
+    return ExactPath(names_.size()) + kValuesExtension;
+}
+
 YUnicodeString YIniKeyPath::ResolveValuesFile() const {
     if (names_.empty()) {
         return root_ + kValuesExtension;
     }
-    const YUnicodeString exact = ExactPath(names_.size()) + kValuesExtension;
+    const YUnicodeString exact = ExactValuesFile();
     if (Exists(exact)) {
         return exact;
     }

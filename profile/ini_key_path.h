@@ -50,6 +50,8 @@ public:
     // The key's folder and values file as they are found now (see above).
     YUnicodeString ResolveFolder() const;
     YUnicodeString ResolveValuesFile() const;
+    // The values file's path with the names as they are spelled.
+    YUnicodeString ExactValuesFile() const;
 
     // True when a name may stand in a key path.
     static bool IsValidName(const YUnicodeString& name);
