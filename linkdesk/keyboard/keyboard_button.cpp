@@ -40,6 +40,21 @@ bool IsCursorKey(int scanCode) {
     return scanCode == 0x48 || scanCode == 0x4B || scanCode == 0x4D || scanCode == 0x50;
 }
 
+// The virtual-key code of a key on the keyboard layout; the keypad's "/", Pause and Print
+// Screen are known by scan code.
+int KeyVirtualKey(int scanCode, bool extended) {
+    if (scanCode == 0x35 && extended) {
+        return VK_DIVIDE;
+    }
+    if (scanCode == 0x45 && !extended) {
+        return VK_PAUSE;
+    }
+    if (scanCode == 0x37 && extended) {
+        return VK_SNAPSHOT;
+    }
+    return static_cast<int>(MapVirtualKeyW(static_cast<UINT>(scanCode), MAPVK_VSC_TO_VK));
+}
+
 struct PressedState {
     int modifier = 0;
     KeyboardButton* pressed = nullptr;
@@ -87,28 +102,19 @@ KeyCaps ComputeKeyCaps(int scanCode, bool extended, const std::u16string& label)
     const bool print = scanCode == 0x37 && extended;
     const bool labelOnly = label == u"Esc" || label == u"Print";
     const bool labelGlyph = (!label.empty() && IsSymbolArrow(label[0])) || IsCursorKey(scanCode);
+    const int virtualKey = KeyVirtualKey(scanCode, extended);
     for (int modifier = 0; modifier < static_cast<int>(caps.size()); ++modifier) {
-        KeyCap& cap = caps[static_cast<std::size_t>(modifier)];
-        if (keypadDivide) {
-            cap.virtualKey = VK_DIVIDE;
-        } else if (pause) {
-            cap.virtualKey = VK_PAUSE;
-        } else if (print) {
-            cap.virtualKey = VK_SNAPSHOT;
-        } else {
-            cap.virtualKey =
-                static_cast<int>(MapVirtualKeyW(static_cast<UINT>(scanCode), MAPVK_VSC_TO_VK));
-        }
+        std::u16string& cap = caps[static_cast<std::size_t>(modifier)];
         if (modifier == KeyboardButton::Alt ||
             modifier == (KeyboardButton::Shift | KeyboardButton::Alt)) {
             continue;  // Alt alone and Shift+Alt make nothing
         }
         if (keypadDivide) {
-            cap.text = modifier == 0 || modifier == KeyboardButton::Shift ? u"/" : u"";
+            cap = modifier == 0 || modifier == KeyboardButton::Shift ? u"/" : u"";
             continue;
         }
         if (pause || print) {
-            cap.text = pause ? u"Pause" : u"Print";
+            cap = pause ? u"Pause" : u"Print";
             continue;
         }
         BYTE state[256] = {};
@@ -119,13 +125,13 @@ KeyCaps ComputeKeyCaps(int scanCode, bool extended, const std::u16string& label)
         // A space first, to clear a pending dead key of the layout.
         const BYTE plain[256] = {};
         ToUnicode(VK_SPACE, 0x39, plain, produced, 4, 0);
-        const int count = ToUnicode(static_cast<UINT>(cap.virtualKey), static_cast<UINT>(scanCode),
+        const int count = ToUnicode(static_cast<UINT>(virtualKey), static_cast<UINT>(scanCode),
                                     state, produced, 4, 0);
         if (count == 1) {
-            cap.text = labelGlyph ? std::u16string(1, label[0]) : std::u16string(1, produced[0]);
+            cap = labelGlyph ? std::u16string(1, label[0]) : std::u16string(1, produced[0]);
         }
-        if (cap.text.empty() || labelOnly) {
-            cap.text = label;
+        if (cap.empty() || labelOnly) {
+            cap = label;
         }
     }
     return caps;
@@ -138,6 +144,7 @@ KeyboardButton::KeyboardButton(int scanCode, bool extended, std::u16string label
       label_(std::move(label)),
       fontKind_(fontKind),
       numericPad_(numericPad),
+      virtualKey_(KeyVirtualKey(scanCode, extended)),
       caps_(ComputeKeyCaps(scanCode, extended, label_)) {
     sharedState.pressed = nullptr;
     sharedState.modifier = 0;
@@ -150,7 +157,7 @@ KeyboardButton::~KeyboardButton() {
 }
 
 std::u16string KeyboardButton::CapText(int modifier) const {
-    return caps_[static_cast<std::size_t>(modifier & 7)].text;
+    return caps_[static_cast<std::size_t>(modifier & 7)];
 }
 
 std::u16string KeyboardButton::SendText(int modifier) const {
@@ -175,7 +182,7 @@ int KeyboardButton::GetModifier() {
 }
 
 int KeyboardButton::VirtualKey() const {
-    return caps_[0].virtualKey;
+    return virtualKey_;
 }
 
 bool KeyboardButton::Create(DWORD style, const RECT& rect, Wnd* parent, UINT id) {

@@ -19,13 +19,8 @@
 #include "platform/framework/message_map.h"
 #include "platform/framework/wnd.h"
 
-struct KeyCap {
-    int virtualKey = 0;
-    std::u16string text;
-};
-
-// The caps of a key, indexed by KeyboardButton::Modifier.
-using KeyCaps = std::array<KeyCap, 8>;
+// The cap texts of a key, indexed by KeyboardButton::Modifier.
+using KeyCaps = std::array<std::u16string, 8>;
 KeyCaps ComputeKeyCaps(int scanCode, bool extended, const std::u16string& label);
 
 // The arrow glyphs of the "Symbol" font that labels use (Tab, Enter, Backspace, the
@@ -92,6 +87,7 @@ private:
     bool disabledLook_ = false;
     int state_ = 0;
     bool mouseDown_ = false;
+    int virtualKey_;
     KeyCaps caps_;
 };
 

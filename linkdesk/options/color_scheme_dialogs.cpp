@@ -43,18 +43,17 @@ ColorSchemesDialog::ColorSchemesDialog(const ProfileColorScheme& scheme, GlobalC
     : YPluginDialog(kTemplateId, nullptr),
       editedScheme(scheme),
       globalConfig_(config),
-      attributeCount_(scheme.GetValue().flags[0] != 0 ? 8 : 2),
       preview_(editedScheme, blinkInterval) {}
 
 bool ColorSchemesDialog::OnInitDialog() {
     YPluginDialog::OnInitDialog();
     preview_.Create(this, WindowRectInParent(GetDlgItem(kPreviewPlaceId)));
-    preview_.SetAttributeCount(attributeCount_);
     SetWindowText(u"Color Scheme: " + ToFrameworkString(editedScheme.GetName()));
     FillAttributeList();
 
     const ColorScheme& scheme = editedScheme.GetValue();
-    SendMessageW(GetDlgItem(kAdvancedId), BM_SETCHECK, attributeCount_ == 8 ? BST_CHECKED : 0, 0);
+    SendMessageW(GetDlgItem(kAdvancedId), BM_SETCHECK,
+                 preview_.GetAttributeCount() == 8 ? BST_CHECKED : 0, 0);
     const UINT switches[] = {kOverstrikeBoldId, kShowUnderlineId, kEnableBlinkId};
     for (int index = 0; index < 3; ++index) {
         SendMessageW(GetDlgItem(switches[index]), BM_SETCHECK,
@@ -68,10 +67,9 @@ bool ColorSchemesDialog::OnInitDialog() {
 }
 
 void ColorSchemesDialog::FillAttributeList() {
-    preview_.SetAttributeCount(attributeCount_);
     const HWND list = GetDlgItem(kAttributeListId);
     SendMessageW(list, CB_RESETCONTENT, 0, 0);
-    for (int attribute = 0; attribute < attributeCount_; ++attribute) {
+    for (int attribute = 0; attribute < preview_.GetAttributeCount(); ++attribute) {
         SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(AttributeName(attribute)));
     }
     SendMessageW(list, CB_SETCURSEL, 0, 0);
@@ -82,7 +80,7 @@ COLORREF ColorSchemesDialog::ShownColor(bool foreground) const {
     const unsigned mask = preview_.GetEffectiveMask();
     bool found = false;
     COLORREF shown = GetSysColor(COLOR_BTNFACE);  // nothing selected
-    for (int attribute = 0; attribute < attributeCount_; ++attribute) {
+    for (int attribute = 0; attribute < preview_.GetAttributeCount(); ++attribute) {
         if ((mask & (1u << attribute)) == 0) {
             continue;
         }
@@ -115,7 +113,7 @@ LRESULT ColorSchemesDialog::OnPreviewChanged(WPARAM, LPARAM) {
     const unsigned mask = preview_.GetEffectiveMask();
     int count = 0;
     int only = -1;
-    for (int attribute = 0; attribute < attributeCount_; ++attribute) {
+    for (int attribute = 0; attribute < preview_.GetAttributeCount(); ++attribute) {
         if ((mask & (1u << attribute)) != 0) {
             ++count;
             only = attribute;
@@ -201,7 +199,7 @@ void ColorSchemesDialog::OnAdvanced() {
     ColorScheme edited = editedScheme.GetValue();
     edited.flags[0] = advanced ? 1 : 0;
     editedScheme.SetValue(edited);
-    attributeCount_ = advanced ? 8 : 2;
+    preview_.SetAttributeCount(advanced ? 8 : 2);
     FillAttributeList();
     RepaintColorButtons();
 }

@@ -67,7 +67,7 @@ private:
     void RepaintColorButtons();
 
     GlobalConfig* globalConfig_;
-    int attributeCount_;
+    // Shows 2 or 8 attributes, as the dialog lists them.
     ColorSchemesCtrl preview_;
 };
 

@@ -2,9 +2,10 @@
 #include "linkdesk/options/printer_cfg.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <string_view>
+
+#include "linkdesk/values/text_scan.h"
+#include "platform/hex_digits.h"
 
 using namespace platform;
 
@@ -30,30 +31,18 @@ bool IsWhiteSpace(char16_t c) {
     return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
-int HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') {
-        return c - u'0';
-    }
-    if (c >= u'a' && c <= u'f') {
-        return c - u'a' + 10;
-    }
-    if (c >= u'A' && c <= u'F') {
-        return c - u'A' + 10;
-    }
-    return -1;
-}
-
 // A number as the C library's conversions read it in base 10 or 16: leading blanks, a
-// sign, for base 16 an optional "0x", then digits as far as they go. The magnitude, capped
-// one above `limit` so that callers see an overflow; nothing readable gives 0.
+// sign, for base 16 an optional "0x", then digits as far as they go. The magnitude stops
+// growing once it is past every 32-bit range; nothing readable gives 0.
 struct ScannedNumber {
-    std::uint64_t magnitude = 0;
+    unsigned long long magnitude = 0;
     bool negative = false;
     bool digits = false;
     std::size_t end = 0;
 };
 
-ScannedNumber ScanNumber(std::u16string_view text, int base, std::uint64_t limit) {
+ScannedNumber ScanNumber(std::u16string_view text, int base) {
+    constexpr unsigned long long kSaturated = 1ULL << 33;
     ScannedNumber number;
     std::size_t at = 0;
     while (at < text.size() && IsWhiteSpace(text[at])) {
@@ -64,18 +53,17 @@ ScannedNumber ScanNumber(std::u16string_view text, int base, std::uint64_t limit
         ++at;
     }
     if (base == 16 && at + 2 < text.size() && text[at] == u'0' &&
-        (text[at + 1] == u'x' || text[at + 1] == u'X') && HexDigit(text[at + 2]) >= 0) {
+        (text[at + 1] == u'x' || text[at + 1] == u'X') && HexDigitValue(text[at + 2]) >= 0) {
         at += 2;
     }
     for (; at < text.size(); ++at) {
-        const int digit = HexDigit(text[at]);
+        const int digit = HexDigitValue(text[at]);
         if (digit < 0 || digit >= base) {
             break;
         }
         number.digits = true;
-        number.magnitude =
-            std::min(number.magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(digit),
-                     limit + 1);
+        number.magnitude = std::min(kSaturated, number.magnitude * static_cast<unsigned>(base) +
+                                                    static_cast<unsigned>(digit));
     }
     number.end = number.digits ? at : 0;
     return number;
@@ -83,28 +71,17 @@ ScannedNumber ScanNumber(std::u16string_view text, int base, std::uint64_t limit
 
 // Unsigned 32 bits: an overflow gives 0xFFFFFFFF, a minus sign the 32-bit negation.
 DWORD HexUnsigned(std::u16string_view text) {
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
-    const ScannedNumber number = ScanNumber(text, 16, kMax);
-    if (number.magnitude > kMax) {
-        return static_cast<DWORD>(kMax);
-    }
-    const auto value = static_cast<std::uint32_t>(number.magnitude);
-    return number.negative ? static_cast<DWORD>(0u - value) : value;
+    const ScannedNumber number = ScanNumber(text, 16);
+    return UnsignedFromMagnitude(number.negative, number.magnitude);
 }
 
 // Signed 32 bits, an overflow held at the nearest end of the range.
-std::int32_t SignedNumber(std::u16string_view text, int base, std::size_t* end = nullptr) {
-    constexpr std::uint64_t kMax = std::numeric_limits<std::int32_t>::max();
-    const ScannedNumber number = ScanNumber(text, base, kMax);
+LONG SignedNumber(std::u16string_view text, int base, std::size_t* end = nullptr) {
+    const ScannedNumber number = ScanNumber(text, base);
     if (end != nullptr) {
         *end = number.end;
     }
-    if (number.negative) {
-        return number.magnitude > kMax ? std::numeric_limits<std::int32_t>::min()
-                                       : -static_cast<std::int32_t>(number.magnitude);
-    }
-    return number.magnitude > kMax ? std::numeric_limits<std::int32_t>::max()
-                                   : static_cast<std::int32_t>(number.magnitude);
+    return SignedFromMagnitude(number.negative, number.magnitude);
 }
 
 }  // namespace
@@ -176,7 +153,7 @@ void PrinterCfgFont::Read(const PrinterCfgSection& section, const YUnicodeString
 
 bool PrinterCfgFont::Parse(std::u16string_view source) {
     constexpr int kNumbers = 14;
-    std::int32_t numbers[kNumbers] = {};
+    LONG numbers[kNumbers] = {};
     std::size_t at = 0;
     for (int index = 0; index < kNumbers; ++index) {
         std::size_t used = 0;

@@ -208,12 +208,12 @@ void FileChooser::FillList() {
 
 std::vector<std::u16string> FileChooser::SelectedNames(bool folders) const {
     const HWND list = GetDlgItem(kFileListId);
+    const bool multiple = (GetWindowLongPtrW(list, GWL_STYLE) & LBS_EXTENDEDSEL) != 0;
+    const LRESULT current = multiple ? LB_ERR : SendMessageW(list, LB_GETCURSEL, 0, 0);
     std::vector<std::u16string> names;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const bool selected =
-            (GetWindowLongPtrW(list, GWL_STYLE) & LBS_EXTENDEDSEL) != 0
-                ? SendMessageW(list, LB_GETSEL, i, 0) > 0
-                : SendMessageW(list, LB_GETCURSEL, 0, 0) == static_cast<LRESULT>(i);
+            multiple ? SendMessageW(list, LB_GETSEL, i, 0) > 0 : current == static_cast<LRESULT>(i);
         if (selected && entries_[i].folder == folders) {
             names.push_back(entries_[i].name);
         }

@@ -6,16 +6,13 @@
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/find_files.h"
+#include "platform/text.h"
 
 namespace platform::dialogs {
 namespace {
 
-char16_t Folded(char16_t unit) {
-    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
-}
-
 bool EntryBefore(const FolderEntry& a, const FolderEntry& b) {
-    return LessNoCase(a.name, b.name);
+    return CompareNoCase(a.name, b.name) < 0;
 }
 
 std::u16string Trimmed(std::u16string_view text) {
@@ -154,18 +151,6 @@ std::u16string ResolvePath(const std::u16string& folder, const std::u16string& t
         resolved += u"/" + segment;
     }
     return resolved.empty() ? u"/" : resolved;
-}
-
-bool LessNoCase(std::u16string_view a, std::u16string_view b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](char16_t x, char16_t y) { return Folded(x) < Folded(y); });
-}
-
-bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return Folded(x) == Folded(y); });
 }
 
 std::u16string HomeFolder() {

@@ -14,7 +14,8 @@ struct FolderEntry {
 };
 
 // A folder's sub-folders, then its files whose names match one of the patterns (none: no
-// files), each group sorted without regard to case. Names that start with '.' are hidden.
+// files), each group sorted without regard to case (CompareNoCase). Names that start with '.' are
+// hidden.
 std::vector<FolderEntry> ListFolder(const std::u16string& folder,
                                     const std::vector<std::u16string>& patterns);
 
@@ -37,9 +38,6 @@ std::vector<std::u16string> FolderChain(const std::u16string& folder);
 // A typed path as a full path: "~" and "~/..." in the home folder, a relative path in
 // `folder`; "." and ".." segments resolved, repeated '/' dropped.
 std::u16string ResolvePath(const std::u16string& folder, const std::u16string& typed);
-// Comparisons of names without regard to case (ASCII letters).
-bool LessNoCase(std::u16string_view a, std::u16string_view b);
-bool EqualNoCase(std::u16string_view a, std::u16string_view b);
 
 // The user's home folder, or "/".
 std::u16string HomeFolder();

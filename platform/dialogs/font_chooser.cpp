@@ -8,7 +8,6 @@
 #include "platform/controls/edit.h"
 #include "platform/controls/list_box.h"
 #include "platform/dialogs/dialog_placement.h"
-#include "platform/dialogs/folder_listing.h"
 #include "platform/drawing/font_files.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/shapes.h"
@@ -131,7 +130,7 @@ bool FontChooser::OnInitDialog() {
             start->lfFaceName,
             std::find(start->lfFaceName, start->lfFaceName + LF_FACESIZE, u'\0'));
         for (std::size_t i = 0; i < families_.size(); ++i) {
-            if (EqualNoCase(families_[i].name, face)) {
+            if (CompareNoCase(families_[i].name, face) == 0) {
                 family = static_cast<int>(i);
             }
         }

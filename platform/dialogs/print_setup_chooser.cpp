@@ -70,9 +70,10 @@ PrintSetupChooser::PrintSetupChooser(PrintSetupRecord& record)
 bool PrintSetupChooser::OnInitDialog() {
     StandardDialog::OnInitDialog();
     const HWND printers = GetDlgItem(kPrinterId);
+    // The record's printer, else the default one, which the list holds first.
     auto current = std::find(printers_.begin(), printers_.end(), record_.printerName);
     if (current == printers_.end()) {
-        current = std::find(printers_.begin(), printers_.end(), GetDefaultPrinterName());
+        current = printers_.begin();
     }
     for (const std::u16string& name : printers_) {
         SendMessageW(printers, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));

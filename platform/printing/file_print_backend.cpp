@@ -2,9 +2,7 @@
 #include "platform/printing/file_print_backend.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,58 +20,19 @@
 #include "platform/shell_launch.h"
 #include "platform/text.h"
 
-extern "C" char** environ;
-
 namespace platform {
 namespace {
 
-// What a program (an absolute path and its arguments, no shell) writes to its standard
-// output, up to kMaxProgramOutput bytes; empty when it cannot run or does not end well.
-constexpr std::size_t kMaxProgramOutput = 1 << 16;
+// What a program of the print system (an absolute path and its arguments, no shell) writes
+// to its standard output; empty when it cannot run, does not end well or takes longer than
+// kPrintSystemTimeoutMs.
+constexpr DWORD kPrintSystemTimeoutMs = 10000;
 
-std::string ProgramOutput(std::vector<std::string> arguments) {
-    int ends[2] = {-1, -1};
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[1]);
+std::string ProgramOutput(const std::vector<std::u16string>& arguments) {
     std::string output;
-    if (spawned == 0) {
-        char buffer[4096];
-        for (;;) {
-            const ssize_t count = ::read(ends[0], buffer, sizeof buffer);
-            if (count < 0 && errno == EINTR) {
-                continue;
-            }
-            if (count <= 0) {
-                break;
-            }
-            if (output.size() < kMaxProgramOutput) {
-                output.append(buffer, static_cast<std::size_t>(count));
-            }
-        }
-    }
-    ::close(ends[0]);
-    int status = 0;
-    if (spawned != 0) {
-        return {};
-    }
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? output.substr(0, kMaxProgramOutput)
-                                                         : std::string();
+    return RunProgramForOutput(arguments, output, kPrintSystemTimeoutMs) == ERROR_SUCCESS
+               ? output
+               : std::string();
 }
 
 // The lines of a program's output, without their ends; empty lines left out.
@@ -281,7 +240,8 @@ std::u16string FilePrintBackend::DefaultPrinter() {
     }
     if (!lpstatProgram_.empty()) {
         static constexpr std::string_view kDefaultLine = "system default destination: ";
-        for (const std::string& line : OutputLines(ProgramOutput({lpstatProgram_, "-d"}))) {
+        for (const std::string& line :
+             OutputLines(ProgramOutput({ToUtf16(lpstatProgram_, CP_UTF8), u"-d"}))) {
             if (line.starts_with(kDefaultLine) && line.size() > kDefaultLine.size()) {
                 return ToUtf16(line.substr(kDefaultLine.size()), CP_UTF8);
             }
@@ -298,7 +258,8 @@ std::vector<std::u16string> FilePrintBackend::Printers() {
         }
     };
     if (!lpstatProgram_.empty()) {
-        for (const std::string& line : OutputLines(ProgramOutput({lpstatProgram_, "-e"}))) {
+        for (const std::string& line :
+             OutputLines(ProgramOutput({ToUtf16(lpstatProgram_, CP_UTF8), u"-e"}))) {
             add(ToUtf16(line, CP_UTF8));
         }
     }
@@ -315,8 +276,8 @@ PrinterModel FilePrintBackend::ModelOf(std::u16string_view name) {
     if (lpoptionsProgram_.empty() || name == kSpoolOnlyPrinter) {
         return model;
     }
-    CupsPaperOptions paper =
-        ParseLpoptions(ProgramOutput({lpoptionsProgram_, "-p", FromUtf16(name, CP_UTF8), "-l"}));
+    CupsPaperOptions paper = ParseLpoptions(
+        ProgramOutput({ToUtf16(lpoptionsProgram_, CP_UTF8), u"-p", std::u16string(name), u"-l"}));
     if (!paper.sizes.empty()) {
         model.paperSizes = std::move(paper.sizes);
     }
