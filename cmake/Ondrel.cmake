@@ -107,6 +107,9 @@ if(ONDREL_TESTS AND ONDREL_TEST_PCH)
   add_executable(ondrel_test_pch ${_pch_source})
   target_link_libraries(ondrel_test_pch PRIVATE GTest::gmock GTest::gtest_main)
   target_precompile_headers(ondrel_test_pch PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+  # Threads' compile option (_REENTRANT) must be the same in the header and its users: some
+  # test binaries get it from the libraries they use, so all have it.
+  target_compile_options(ondrel_test_pch PRIVATE -pthread)
   set_target_properties(ondrel_test_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                                                    ${PROJECT_BINARY_DIR}/tests/pch)
 endif()
@@ -118,6 +121,7 @@ function(ondrel_use_test_pch target)
     return()
   endif()
   target_precompile_headers(${target} REUSE_FROM ondrel_test_pch)
+  target_compile_options(${target} PRIVATE -pthread)
 endfunction()
 if(ONDREL_TESTS AND ONDREL_TEST_PCH AND ONDREL_CCACHE)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
