@@ -18,6 +18,8 @@ struct RecordHolder {
 
 thread_local RecordHolder currentRecord;
 
+std::atomic<void (*)()> threadEndWork{nullptr};
+
 }  // namespace
 
 WaitState& Waits() {
@@ -40,6 +42,16 @@ const std::shared_ptr<ThreadRecord>& CurrentThreadRecord() {
 
 void AdoptThreadRecord(std::shared_ptr<ThreadRecord> record) {
     currentRecord.record = std::move(record);
+}
+
+void SetThreadEndWork(void (*work)()) {
+    threadEndWork.store(work);
+}
+
+void RunThreadEndWork() {
+    if (auto work = threadEndWork.load()) {
+        work();
+    }
 }
 
 void ChangeWaitState(const std::function<void()>& change) {

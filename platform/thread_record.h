@@ -36,6 +36,13 @@ const std::shared_ptr<ThreadRecord>& CurrentThreadRecord();
 // its id before it ran.
 void AdoptThreadRecord(std::shared_ptr<ThreadRecord> record);
 
+// What a piece of the platform does on each thread made by CreateThread once its start
+// routine has returned and before its handle is signalled (the window system ends the
+// thread's queue and closes its display connection there), so that whoever waits for the
+// thread, and then perhaps ends the process, finds that work done rather than under way.
+void SetThreadEndWork(void (*work)());
+void RunThreadEndWork();
+
 // The wait lock and the condition every waiter sleeps on. Never destroyed, so that threads
 // still running at the process's end can use it.
 struct WaitState {

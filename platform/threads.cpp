@@ -92,6 +92,7 @@ void* ThreadMain(void* raw) {
         return nullptr;  // never resumed, and nobody can resume it any more
     }
     const DWORD exitCode = parameters->start(parameters->parameter);
+    RunThreadEndWork();
     // The thread's mutexes are abandoned by the time its handle is signalled.
     ChangeWaitState([&] {
         CurrentThreadRecord()->MarkEnded();

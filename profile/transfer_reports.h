@@ -6,6 +6,7 @@
 
 #include "foundation/report.h"
 #include "foundation/strings.h"
+#include "platform/errors.h"
 
 // Resets the report to the code with the inserts.
 inline void FillTransferReport(IReportMessageParams& report, platform::DWORD code,

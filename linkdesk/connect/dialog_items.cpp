@@ -55,16 +55,7 @@ void SetListSelection(HWND dialog, int id, int index) {
 }
 
 YUnicodeString GetListText(HWND dialog, int id, int index) {
-    const HWND list = GetDlgItem(dialog, id);
-    const LRESULT length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length < 0) {
-        return YUnicodeString();
-    }
-    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
-    SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return ToYUnicodeString(text);
+    return ToYUnicodeString(ComboItemText(GetDlgItem(dialog, id), index));
 }
 
 int ShowMessage(HWND owner, const YUnicodeString& text, UINT type) {

@@ -33,20 +33,6 @@ LPARAM SelectedComboData(HWND combo) {
     return index < 0 ? -1 : SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(index), 0);
 }
 
-std::u16string SelectedComboText(HWND combo) {
-    const LRESULT index = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    if (index < 0) {
-        return {};
-    }
-    const auto length = static_cast<std::size_t>(
-        SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0));
-    std::u16string text(length + 1, u'\0');
-    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(text.data()));
-    text.resize(length);
-    return text;
-}
-
 void FillKeyFunctionKinds(HWND combo, bool withRunScript, bool withDisable) {
     for (int kind = 0; kind < kKeyFunctionKindCount; ++kind) {
         const auto entry = static_cast<KeyFunctionKind>(kind);

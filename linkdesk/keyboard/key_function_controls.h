@@ -15,8 +15,6 @@ void AddComboItem(platform::HWND combo, const std::u16string& text, platform::LP
 void SelectComboItemByData(platform::HWND combo, platform::LPARAM data);
 // The number the selected item carries; -1 when none is selected.
 platform::LPARAM SelectedComboData(platform::HWND combo);
-// The text of the selected item; empty when none is selected.
-std::u16string SelectedComboText(platform::HWND combo);
 
 // The function kinds in their order, "Run Script" and "Disable" only when asked for.
 void FillKeyFunctionKinds(platform::HWND combo, bool withRunScript, bool withDisable);

@@ -58,19 +58,6 @@ void RangeOf(const PageRow& row, const OptionRow& tableRow, int& minimum, int& m
     }
 }
 
-std::u16string SelectedText(HWND combo) {
-    const LRESULT index = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    if (index < 0) {
-        return {};
-    }
-    const auto length = static_cast<std::size_t>(
-        SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0));
-    std::vector<char16_t> buffer(length + 1, u'\0');
-    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(buffer.data()));
-    return std::u16string(buffer.data());
-}
-
 void ExchangeCheck(DataExchange* exchange, const PageRow& row, PageValue& value) {
     if (row.kind == OptionKind::Flag) {
         bool checked = value.number != 0;
@@ -115,7 +102,7 @@ void ExchangeTextList(DataExchange* exchange, const PageRow& row, PageValue& val
         return;
     }
     if (SendMessageW(combo, CB_GETCURSEL, 0, 0) >= 0) {
-        value.text = ToYUnicodeString(SelectedText(combo));
+        value.text = ToYUnicodeString(SelectedComboText(combo));
     }
 }
 

@@ -8,27 +8,14 @@
 #include "foundation_ui/framework_strings.h"
 #include "platform/drawing/gdi_contexts.h"
 #include "platform/drawing/text_output.h"
+#include "platform/framework/cursor.h"
 #include "platform/framework/device_context.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/resource_images.h"
 #include "platform/printing/printer_defaults.h"
-#include "platform/window/window_cursor.h"
 
 using namespace platform;
 
 namespace {
-
-// The wait cursor while the printer is asked, the previous one after.
-class WaitCursorScope {
-public:
-    WaitCursorScope() : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursorScope() { SetCursor(previous_); }
-    WaitCursorScope(const WaitCursorScope&) = delete;
-    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-
-private:
-    HCURSOR previous_;
-};
 
 bool WarnPrinter(DWORD messageId) {
     AfxMessageBox(ToFrameworkString(YReportMessageParams(messageId).GetText()),
@@ -64,7 +51,7 @@ YValidateMargins::~YValidateMargins() {
 }
 
 bool YValidateMargins::Init(const YMarginData& margins, const LOGFONTW* font) {
-    WaitCursorScope waiting;
+    const WaitCursor waiting;
     PrinterDefaults defaults;
     if (!GetPrinterDefaults(&defaults)) {
         return WarnPrinter(YRK_E_PRINTER_DEFAULTS_FAILED);

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "foundation/deferred_procedure.h"
 #include "net/deferred_delivery.h"
 #include "net/firewall_ui.h"

@@ -48,6 +48,9 @@ void CommandBars::SyncPopupWindows() {
         wanted.push_back(PopupWindow{PopupWindow::Kind::Tooltip, 0, nullptr, tooltipRect_,
                                      std::hash<std::u16string>{}(tooltip_)});
     }
+    if (wanted.empty() && popupWindows_.empty()) {
+        return;  // as for most messages of the pump, which all pass here
+    }
     POINT origin{0, 0};
     ClientToScreen(owner_, &origin);
     const HWND root = GetAncestor(owner_, GA_ROOT);

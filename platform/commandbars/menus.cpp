@@ -466,7 +466,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     if ((flags & TPM_NONOTIFY) == 0) {
         SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
     }
-    auto bar = std::make_unique<CommandBar>(CommandBarType::Popup, 0, u"");
+    std::unique_ptr<CommandBar> bar;
     {
         std::lock_guard guard(Table().lock);
         const Menu* found = FindMenuLocked(menu);

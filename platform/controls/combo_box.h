@@ -15,6 +15,8 @@
 // do not fit, and the field never has one.
 #pragma once
 
+#include <string>
+
 #include "platform/framework/dialog_controls.h"
 #include "platform/types.h"
 #include "platform/window/window_types.h"
@@ -65,6 +67,11 @@ constexpr UINT CBN_SELENDCANCEL = 10;
 
 // The id of a combo box's edit field.
 constexpr UINT kComboEditId = 1001;
+
+// The text of a combo box's item; empty for an index that names no item.
+std::u16string ComboItemText(HWND combo, int index);
+// The text of the selected item; empty when none is selected.
+std::u16string SelectedComboText(HWND combo);
 
 namespace controls {
 LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

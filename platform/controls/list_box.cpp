@@ -159,12 +159,17 @@ private:
     // How many items from the top one fit the client area (at least one).
     int PageSize() const {
         const LONG bottom = ClientRect(window_).bottom;
-        int count = 0;
-        for (int index = top_; index < items_.Count() && ItemRect(index).bottom <= bottom;
-             ++index) {
-            ++count;
+        if (!Variable()) {
+            return std::max(1, static_cast<int>(bottom) / itemHeight_);
         }
-        return std::max(1, Variable() ? count : static_cast<int>(bottom) / itemHeight_);
+        int count = 0;
+        for (LONG reach = 0; top_ + count < items_.Count(); ++count) {
+            reach += ItemHeight(top_ + count);
+            if (reach > bottom) {
+                break;
+            }
+        }
+        return std::max(1, count);
     }
     LRESULT SetItemHeight(int index, int height) {
         if (height <= 0 || height > 255 || (Variable() && !items_.Valid(index))) {
@@ -306,21 +311,40 @@ private:
         Redraw();
     }
 
+    // Scrolls as little as shows the item whole (from the top when it is taller than the
+    // list).
     void EnsureVisible(int index) {
-        if (index >= 0 && index < top_) {
+        if (index < 0) {
+            return;
+        }
+        if (index < top_) {
             top_ = index;
+            return;
         }
-        while (index >= top_ + PageSize() && top_ < index) {
-            ++top_;
+        if (!Variable()) {
+            top_ = std::max(top_, index - PageSize() + 1);
+            return;
         }
+        // The first top, from the item back up to the present one, below which the rows
+        // down to the item still fit.
+        const LONG bottom = ClientRect(window_).bottom;
+        LONG reach = ItemHeight(index);
+        int first = index;
+        while (first > top_ && reach + ItemHeight(first - 1) <= bottom) {
+            --first;
+            reach += ItemHeight(first);
+        }
+        top_ = first;
     }
 
     int ItemAt(POINT point) const {
         if (point.y < 0) {
             return -1;
         }
+        LONG reach = 0;
         for (int index = top_; index < items_.Count(); ++index) {
-            if (point.y < ItemRect(index).bottom) {
+            reach += ItemHeight(index);
+            if (point.y < reach) {
                 return index;
             }
         }
@@ -411,11 +435,11 @@ private:
 
     void Paint(HDC dc, const RECT& client) const override {
         ListBoxLook look{GetFocus() == window_, caret_, {}};
-        for (int index = top_; index < items_.Count(); ++index) {
-            const RECT rect = ItemRect(index);
-            if (rect.top >= client.bottom) {
-                break;
-            }
+        const LONG right = ClientRect(window_).right;
+        LONG top = 0;
+        for (int index = top_; index < items_.Count() && top < client.bottom; ++index) {
+            const RECT rect{0, top, right, top + ItemHeight(index)};
+            top = rect.bottom;
             look.items.push_back(ListBoxLook::Item{items_.Item(index).text, rect, IsSelected(index),
                                                    index == caret_});
         }

@@ -282,23 +282,33 @@ private:
         return std::max(natural, minimumWidth_);
     }
 
-    // Where a tab would be with no scrolling.
-    RECT RectOf(int index) const {
+    // Where the tabs would be with no scrolling: side by side from the left.
+    std::vector<RECT> UnscrolledRects() const {
+        std::vector<RECT> rects;
+        rects.reserve(tabs_.size());
         LONG left = kTabsLeft;
-        for (int each = 0; each < index; ++each) {
-            left += WidthOf(each);
+        for (int index = 0; index < static_cast<int>(tabs_.size()); ++index) {
+            const LONG right = left + WidthOf(index);
+            rects.push_back(RECT{left, 2, right, kTabHeight});
+            left = right;
         }
-        return RECT{left, 2, left + WidthOf(index), kTabHeight};
+        return rects;
     }
 
-    // Where a tab is, scrolled by the tabs before the first shown.
-    RECT TabRect(int index) const {
-        const LONG shift = Valid(first_) ? RectOf(first_).left - kTabsLeft : 0;
-        RECT rect = RectOf(index);
-        rect.left -= shift;
-        rect.right -= shift;
-        return rect;
+    // Where the tabs are, scrolled by the tabs before the first shown.
+    std::vector<RECT> TabRects() const {
+        std::vector<RECT> rects = UnscrolledRects();
+        if (Valid(first_)) {
+            const LONG shift = rects[static_cast<std::size_t>(first_)].left - kTabsLeft;
+            for (RECT& rect : rects) {
+                rect.left -= shift;
+                rect.right -= shift;
+            }
+        }
+        return rects;
     }
+
+    RECT TabRect(int index) const { return TabRects()[static_cast<std::size_t>(index)]; }
 
     // The right end of the room for tabs: left of the arrows while they show.
     LONG TabsRight() const {
@@ -314,8 +324,9 @@ private:
         if (point.x >= TabsRight()) {
             return -1;
         }
+        const std::vector<RECT> rects = TabRects();
         for (int index = first_; index < static_cast<int>(tabs_.size()); ++index) {
-            if (index >= 0 && Contains(TabRect(index), point)) {
+            if (index >= 0 && Contains(rects[static_cast<std::size_t>(index)], point)) {
                 return index;
             }
         }
@@ -337,8 +348,7 @@ private:
     // After a change of the tabs or the size: the arrows, the scrolling and the tips follow.
     void Changed() {
         const RECT client = ClientRect(window_);
-        const bool overflow =
-            !tabs_.empty() && RectOf(static_cast<int>(tabs_.size()) - 1).right > client.right;
+        const bool overflow = !tabs_.empty() && UnscrolledRects().back().right > client.right;
         if (overflow && arrows_ == nullptr) {
             arrows_ =
                 CreateWindowExW(0, UPDOWN_CLASS, u"", WS_CHILD | UDS_HORZ, 0, 0, 0, 0, window_,
@@ -354,8 +364,10 @@ private:
         }
         ScrollTo(overflow ? first_ : 0);
         std::vector<std::pair<UINT_PTR, RECT>> items;
+        const std::vector<RECT> rects = TabRects();
         for (int index = std::max(first_, 0); index < static_cast<int>(tabs_.size()); ++index) {
-            items.emplace_back(static_cast<UINT_PTR>(index), TabRect(index));
+            items.emplace_back(static_cast<UINT_PTR>(index),
+                               rects[static_cast<std::size_t>(index)]);
         }
         tips_.SetItems(items);
         Redraw();
@@ -378,9 +390,12 @@ private:
             ScrollTo(index);
             return;
         }
+        const std::vector<RECT> rects = UnscrolledRects();
+        const LONG right = rects[static_cast<std::size_t>(index)].right;
+        const LONG room = TabsRight();
         int first = first_;
         while (first < index &&
-               RectOf(index).right - (RectOf(first).left - kTabsLeft) > TabsRight()) {
+               right - (rects[static_cast<std::size_t>(first)].left - kTabsLeft) > room) {
             ++first;
         }
         ScrollTo(first);
@@ -406,9 +421,11 @@ private:
         look.images = images_;
         look.flatSeparators = (extended_ & TCS_EX_FLATSEPARATORS) != 0;
         look.tabsRight = TabsRight();
+        const std::vector<RECT> rects = TabRects();
         for (int index = std::max(first_, 0); index < static_cast<int>(tabs_.size()); ++index) {
             const Tab& tab = tabs_[static_cast<std::size_t>(index)];
-            look.tabs.push_back(TabLook::Tab{tab.text, TabRect(index), index == current_, tab.image,
+            look.tabs.push_back(TabLook::Tab{tab.text, rects[static_cast<std::size_t>(index)],
+                                             index == current_, tab.image,
                                              (tab.state & TCIS_HIGHLIGHTED) != 0});
         }
         PaintTabs(dc, client, look);

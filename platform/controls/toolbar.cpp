@@ -225,10 +225,11 @@ private:
     // After a change of the buttons or their places: the tips follow, the picture too.
     void Changed() {
         std::vector<std::pair<UINT_PTR, RECT>> items;
-        for (int index = 0; index < static_cast<int>(buttons_.size()); ++index) {
-            const ToolButton& button = buttons_[static_cast<std::size_t>(index)];
+        const std::vector<RECT> rects = ButtonRects();
+        for (std::size_t index = 0; index < buttons_.size(); ++index) {
+            const ToolButton& button = buttons_[index];
             if ((button.style & BTNS_SEP) == 0 && (button.state & TBSTATE_HIDDEN) == 0) {
-                items.emplace_back(static_cast<UINT_PTR>(button.command), ButtonRect(index));
+                items.emplace_back(static_cast<UINT_PTR>(button.command), rects[index]);
             }
         }
         tips_.SetItems(items);
@@ -321,7 +322,8 @@ private:
         info->iImage = button.image;
         info->fsState = button.state;
         info->fsStyle = button.style;
-        info->cx = static_cast<WORD>(ButtonRect(index).right - ButtonRect(index).left);
+        const RECT rect = ButtonRect(index);
+        info->cx = static_cast<WORD>(rect.right - rect.left);
         info->lParam = button.data;
         if ((info->dwMask & TBIF_TEXT) != 0) {
             CopyText(button.text, info->pszText, info->cchText);
@@ -375,23 +377,26 @@ private:
         return buttonSize_.cx + arrow;
     }
 
-    RECT ButtonRect(int index) const {
+    // The buttons' rectangles, side by side from the left (a hidden one takes no room).
+    std::vector<RECT> ButtonRects() const {
+        std::vector<RECT> rects;
+        rects.reserve(buttons_.size());
         LONG left = 0;
-        for (int each = 0; each < index; ++each) {
-            const ToolButton& button = buttons_[static_cast<std::size_t>(each)];
-            if ((button.state & TBSTATE_HIDDEN) == 0) {
-                left += WidthOf(button);
-            }
+        for (const ToolButton& button : buttons_) {
+            const LONG width = (button.state & TBSTATE_HIDDEN) != 0 ? 0 : WidthOf(button);
+            rects.push_back(RECT{left, 0, left + width, buttonSize_.cy});
+            left += width;
         }
-        const ToolButton& button = buttons_[static_cast<std::size_t>(index)];
-        const LONG width = (button.state & TBSTATE_HIDDEN) != 0 ? 0 : WidthOf(button);
-        return RECT{left, 0, left + width, buttonSize_.cy};
+        return rects;
     }
 
+    RECT ButtonRect(int index) const { return ButtonRects()[static_cast<std::size_t>(index)]; }
+
     int HitTest(POINT point) const {
+        const std::vector<RECT> rects = ButtonRects();
         for (int index = 0; index < static_cast<int>(buttons_.size()); ++index) {
             if ((buttons_[static_cast<std::size_t>(index)].state & TBSTATE_HIDDEN) == 0 &&
-                Contains(ButtonRect(index), point)) {
+                Contains(rects[static_cast<std::size_t>(index)], point)) {
                 return index;
             }
         }
@@ -508,15 +513,16 @@ private:
 
     void Paint(HDC dc, const RECT& client) const override {
         ToolbarLook look{Images(), (StyleOf(window_) & TBSTYLE_LIST) != 0, {}};
-        for (int index = 0; index < static_cast<int>(buttons_.size()); ++index) {
-            const ToolButton& button = buttons_[static_cast<std::size_t>(index)];
+        const std::vector<RECT> rects = ButtonRects();
+        for (std::size_t index = 0; index < buttons_.size(); ++index) {
+            const ToolButton& button = buttons_[index];
             if ((button.state & TBSTATE_HIDDEN) != 0) {
                 continue;
             }
             const bool arrow =
                 (button.style & BTNS_DROPDOWN) != 0 && (extended_ & TBSTYLE_EX_DRAWDDARROWS) != 0;
             look.buttons.push_back(ToolbarLook::Button{
-                ButtonRect(index), button.text, button.image, (button.style & BTNS_SEP) != 0,
+                rects[index], button.text, button.image, (button.style & BTNS_SEP) != 0,
                 (button.state & TBSTATE_ENABLED) != 0, (button.state & TBSTATE_CHECKED) != 0,
                 (button.state & TBSTATE_PRESSED) != 0, arrow ? kDropArrowWidth : 0});
         }

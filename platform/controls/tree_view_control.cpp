@@ -19,7 +19,11 @@ TreeViewControl::TreeViewControl(HWND window, const CREATESTRUCTW&) : ControlWin
 
 LRESULT TreeViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = Respond(message, wParam, lParam);
-    if (message != WM_DESTROY) {
+    // The bars measure every shown label: not after the messages that come in streams and
+    // change no row nor label (painting, and the pointer passing over).
+    const bool changesNothing = message == WM_PAINT || message == WM_NCHITTEST ||
+                                message == WM_SETCURSOR || message == WM_MOUSEMOVE;
+    if (message != WM_DESTROY && !changesNothing) {
         SyncScrollBars();
     }
     return result;

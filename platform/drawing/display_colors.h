@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "platform/window/stored_records.h"
 #include "platform/window/window_types.h"
 
 namespace platform {

@@ -17,10 +17,6 @@ constexpr int kEdge = 2;
 constexpr int kMenuBarHeight = 19;
 constexpr int kIconSize = 32;
 constexpr int kSmallIconSize = 16;
-// The frames the window core draws.
-constexpr int kSizingFrame = 4;
-constexpr int kDialogFrame = 3;
-constexpr int kBorder = 1;
 
 constexpr UINT kDefaultWheelLines = 3;
 std::atomic<UINT> wheelLines{kDefaultWheelLines};
@@ -91,13 +87,13 @@ int GetSystemMetrics(int index) {
             return kCaptionHeight;
         case SM_CXBORDER:
         case SM_CYBORDER:
-            return kBorder;
+            return kBorderWidth;
         case SM_CXDLGFRAME:
         case SM_CYDLGFRAME:
-            return kDialogFrame;
+            return kDialogFrameWidth;
         case SM_CXFRAME:
         case SM_CYFRAME:
-            return kSizingFrame;
+            return kSizingFrameWidth;
         case SM_CXEDGE:
         case SM_CYEDGE:
             return kEdge;

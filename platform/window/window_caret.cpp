@@ -18,15 +18,7 @@ constexpr UINT kDefaultCaretBlinkTime = 530;
 
 std::atomic<UINT> caretBlinkTime{kDefaultCaretBlinkTime};
 
-struct CaretPainterSlot {
-    std::mutex lock;
-    CaretPainter painter = nullptr;
-};
-
-CaretPainterSlot& CaretPainterOf() {
-    static CaretPainterSlot* slot = new CaretPainterSlot;
-    return *slot;
-}
+std::atomic<CaretPainter> installedCaretPainter{nullptr};
 
 struct Caret {
     HWND window = nullptr;
@@ -47,12 +39,7 @@ RECT CaretRect() {
 
 // Inverts the caret's rectangle: drawn becomes taken away and back.
 void Flip() {
-    CaretPainter painter = nullptr;
-    {
-        CaretPainterSlot& slot = CaretPainterOf();
-        std::lock_guard guard(slot.lock);
-        painter = slot.painter;
-    }
+    const CaretPainter painter = installedCaretPainter.load();
     caret.drawn = !caret.drawn;
     if (painter != nullptr && IsWindow(caret.window)) {
         painter(caret.window, CaretRect());
@@ -180,9 +167,7 @@ BOOL SetCaretBlinkTime(UINT milliseconds) {
 }
 
 void SetCaretPainter(CaretPainter painter) {
-    CaretPainterSlot& slot = CaretPainterOf();
-    std::lock_guard guard(slot.lock);
-    slot.painter = painter;
+    installedCaretPainter.store(painter);
 }
 
 namespace windowing {

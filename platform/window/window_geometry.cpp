@@ -15,11 +15,11 @@ RECT ClientRectOf(const Window& window) {
     const RECT& windowRect = window.rect;
     int frame = 0;
     if ((style & WS_THICKFRAME) != 0) {
-        frame = 4;
+        frame = kSizingFrameWidth;
     } else if ((style & WS_DLGFRAME) != 0) {
-        frame = 3;
+        frame = kDialogFrameWidth;
     } else if ((style & WS_BORDER) != 0) {
-        frame = 1;
+        frame = kBorderWidth;
     }
     if ((window.exStyle & WS_EX_CLIENTEDGE) != 0) {
         frame += kClientEdge;

@@ -2,6 +2,7 @@
 // mouse input by WM_NCHITTEST.
 #include "platform/window/window_non_client.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "platform/window/window.h"
@@ -13,15 +14,7 @@ using namespace windowing;
 
 namespace {
 
-struct FramePainterSlot {
-    std::mutex lock;
-    WindowFramePainter painter = nullptr;
-};
-
-FramePainterSlot& FramePainter() {
-    static FramePainterSlot* slot = new FramePainterSlot;
-    return *slot;
-}
+std::atomic<WindowFramePainter> installedFramePainter{nullptr};
 
 bool HoldsPoint(const RECT& rect, POINT point) {
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
@@ -65,9 +58,7 @@ constexpr int kRoutingDepthLimit = 64;  // windows passed through, against loops
 }  // namespace
 
 void SetWindowFramePainter(WindowFramePainter painter) {
-    FramePainterSlot& slot = FramePainter();
-    std::lock_guard guard(slot.lock);
-    slot.painter = painter;
+    installedFramePainter.store(painter);
 }
 
 namespace windowing {
@@ -152,12 +143,7 @@ WORD RouteMouseInput(MSG& message) {
 }
 
 void PaintFrame(HWND window) {
-    WindowFramePainter painter = nullptr;
-    {
-        FramePainterSlot& slot = FramePainter();
-        std::lock_guard guard(slot.lock);
-        painter = slot.painter;
-    }
+    const WindowFramePainter painter = installedFramePainter.load();
     if (painter != nullptr) {
         painter(window);
     }

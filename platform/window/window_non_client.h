@@ -1,11 +1,12 @@
 // A window's frame (its non-client area): the border, the caption and the window scroll
 // bars around the client area, how the mouse finds its parts, and how it is painted.
 //
-// Geometry: the frame takes fixed widths (WS_BORDER 1, WS_DLGFRAME 3, WS_THICKFRAME 4, all
-// sides), then a sunken edge (WS_EX_CLIENTEDGE) kClientEdge more on all sides, a caption
-// (WS_CAPTION) kCaptionHeight more at the top, a vertical scroll bar (WS_VSCROLL)
-// kScrollBarSize at the right of the client area and a horizontal one (WS_HSCROLL)
-// kScrollBarSize below it: the sunken edge lies around the scroll bars.
+// Geometry: the frame takes fixed widths (WS_BORDER kBorderWidth, WS_DLGFRAME
+// kDialogFrameWidth, WS_THICKFRAME kSizingFrameWidth, all sides), then a sunken edge
+// (WS_EX_CLIENTEDGE) kClientEdge more on all sides, a caption (WS_CAPTION) kCaptionHeight
+// more at the top, a vertical scroll bar (WS_VSCROLL) kScrollBarSize at the right of the
+// client area and a horizontal one (WS_HSCROLL) kScrollBarSize below it: the sunken edge
+// lies around the scroll bars.
 //
 // Hit testing: every mouse message taken from a thread's input (no window of the thread
 // having the capture) first asks its window where the pointer is: WM_NCHITTEST, lParam the
@@ -28,6 +29,9 @@
 
 namespace platform {
 
+constexpr int kBorderWidth = 1;
+constexpr int kDialogFrameWidth = 3;
+constexpr int kSizingFrameWidth = 4;
 constexpr int kCaptionHeight = 20;
 constexpr int kClientEdge = 2;
 constexpr int kScrollBarSize = 17;

@@ -21,7 +21,8 @@ thread_local bool threadEnding = false;
 
 void EndThreadQueue();
 
-// Tears the queue down when the thread ends.
+// Tears the queue down when the thread ends (a thread made by CreateThread ends it earlier,
+// before its handle is signalled).
 struct QueueGuard {
     ~QueueGuard() { EndThreadQueue(); }
 };
@@ -85,6 +86,7 @@ WindowSystem& System() {
     static WindowSystem* system = [] {
         auto* made = new WindowSystem;  // outlives static destructors
         AddClockListener(WakeAllQueues);
+        SetThreadEndWork(EndThreadQueue);
         return made;
     }();
     return *system;

@@ -1,8 +1,6 @@
 // The choice of the configuration folder.
 #include "terminal/app/config_folder_choice.h"
 
-#include <cstdio>
-
 #include "foundation/console_destination.h"
 #include "foundation/file.h"
 #include "foundation/folders.h"
@@ -17,6 +15,7 @@
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
 #include "profile/folder_tree.h"
+#include "profile/policies.h"
 #include "profile/registry_store.h"
 
 namespace {
@@ -55,8 +54,6 @@ bool ConfigFolderChoice::Choose(const YUnicodeString& commandLineFolder) {
             return false;
         }
         saveConfigPath_ = false;
-        newInstance_ = {u"/F",
-                        std::u16string(folder_, static_cast<std::size_t>(folder_.GetLength()))};
     }
     if (folder_.IsEmpty()) {
         folder_ = GetAppConfigPathUnderExe(programFolder_);
@@ -158,10 +155,9 @@ bool ConfigFolderChoice::Settle(bool& importOlder, YUnicodeString& oldFolder,
 
 bool ConfigFolderChoice::PromptForConfigFolder(YUnicodeString& folder) {
     if (!canShowDialogs_) {
-        std::fputs(
-            "Ondrel: no configuration folder is set, and without a display none can be "
-            "chosen; name one with /F.\n",
-            stderr);
+        YConsoleDestination::ConsolePrint(
+            u"Ondrel: no configuration folder is set, and without a display none can be "
+            u"chosen; name one with /F.\n");
         folder.Empty();
         return false;
     }
@@ -179,7 +175,7 @@ bool ConfigFolderChoice::PromptForConfigFolder(YUnicodeString& folder) {
 }
 
 bool ConfigFolderChoice::MigrateRegistryConfiguration(YUnicodeString& folder) {
-    YRegistryStoreFactory registry(platform::HKEY_CURRENT_USER, u"SOFTWARE\\Yorlith");
+    YRegistryStoreFactory registry(platform::HKEY_CURRENT_USER, GetMakerRegistryRoot());
     YProfileStore store(true, &registry);
     YProfileKey key(store.GetRootKey(), applicationName_ + u"\\Global");
     YUnicodeString older;

@@ -41,10 +41,6 @@ public:
     // The chosen folder as found (path variables kept) and as the store reaches it.
     const YUnicodeString& GetFolder() const { return folder_; }
     YUnicodeString GetExpandedFolder() const;
-    // Whether the folder came from "/F" or from beside the program (then it is not saved).
-    bool IsSavedAsPointer() const { return saveConfigPath_; }
-    // The arguments further instances get: "/F" and the folder when it came from "/F".
-    const std::vector<std::u16string>& GetNewInstanceArguments() const { return newInstance_; }
 
     // The folder dialog, proposing the application-data folder's "Yorlith/Ondrel/Config";
     // false (and the folder emptied) when the user cancelled or it cannot be shown.
@@ -72,5 +68,4 @@ private:
     YUnicodeString folder_;
     bool saveConfigPath_ = true;
     bool canShowDialogs_ = true;
-    std::vector<std::u16string> newInstance_;
 };

@@ -11,6 +11,7 @@
 #include "foundation/msg_deferred_procedure_dispatcher.h"
 #include "foundation/paths.h"
 #include "foundation/string_array.h"
+#include "foundation/string_split.h"
 #include "foundation/timer_queue_win32.h"
 #include "linkdesk/config/connect_config.h"
 #include "linkdesk/config/firewall_migration.h"
@@ -25,7 +26,6 @@
 #include "net/socket_timers.h"
 #include "ondrel/messages.h"
 #include "platform/drawing/system_colors.h"
-#include "platform/framework/message_box.h"
 #include "platform/framework/wnd.h"
 #include "platform/window/window.h"
 #include "platform/window/window_peers.h"
@@ -59,7 +59,7 @@ TermApp* runningApp = nullptr;
 YProfileStoreFactory* installedFactory = nullptr;
 
 YProfileStoreFactory* CurrentStoreFactory() {
-    static YRegistryStoreFactory registry(platform::HKEY_CURRENT_USER, u"SOFTWARE\\Yorlith");
+    static YRegistryStoreFactory registry(platform::HKEY_CURRENT_USER, GetMakerRegistryRoot());
     return installedFactory != nullptr ? installedFactory : &registry;
 }
 
@@ -95,7 +95,7 @@ bool TermApp::InitApplication() {
 
 void TermApp::Show(const IReportMessageParams& report) {
     if (canShowWindows_) {
-        platform::AfxMessageBox(report.GetText(), platform::MB_OK);
+        ShowReportBox(report);
         return;
     }
     YConsoleDestination::ConsolePrint(u"Ondrel: %1\n", report.GetSingleLineText());
@@ -299,17 +299,9 @@ void TermApp::CollectStartupSessions(std::vector<YUnknownPointer<ISessionConfig>
 void TermApp::CollectAutoSessions(std::vector<YUnknownPointer<ISessionConfig>>& sessions) {
     const YUnicodeString names = GetGlobalConfig()->Get(opt::global::AutoSessionName);
     YStringArray asked;
-    int start = 0;
-    while (start <= names.GetLength()) {
-        int end = names.Find(u':', start);
-        if (end < 0) {
-            end = names.GetLength();
-        }
-        if (end > start) {
-            asked.Add(names.Mid(start, end - start));
-        }
-        start = end + 1;
-    }
+    YStringArray separators;
+    separators.Add(YUnicodeString(u":"));
+    SplitStringWithQuotes(names, asked, separators, YStringArray(), true, false);
     SessionDatabase database;
     YStringArray found;
     YStringArray missing;

@@ -39,6 +39,32 @@ YUnicodeString ToStorePath(YUnicodeString name) {
     return name;
 }
 
+// Appends the arguments the command line holds after its switches, in order.
+void AddArguments(const YCommandLine& commandLine, YList<YUnicodeString>& arguments) {
+    YArray<YUnicodeString> words;
+    commandLine.GetArguments(words);
+    for (int i = 0; i < words.GetSize(); ++i) {
+        arguments.AddTail(words[i]);
+    }
+}
+
+// Notes a firewall option ("/FIREWALL=name", "/FIREWALL", "/PROXY", "/SOCKS"); false for any
+// other argument.
+bool TakeFirewallOption(const YUnicodeString& argument, TermCommandLine::ParsedOptions& parsed) {
+    if (argument.GetLength() >= kFirewallPrefixLength &&
+        argument.Left(kFirewallPrefixLength).CompareNoCase(kFirewallPrefix) == 0) {
+        parsed.firewall = true;
+        parsed.firewallName = argument.Mid(kFirewallPrefixLength);
+        return true;
+    }
+    if (IsOption(argument, u"/FIREWALL") || IsOption(argument, u"/PROXY") ||
+        IsOption(argument, u"/SOCKS")) {
+        parsed.firewall = true;
+        return true;
+    }
+    return false;
+}
+
 YUnknownPointer<ISessionConfig> LookupSession(const YUnicodeString& path) {
     SessionDatabase database;
     YUnknownPointer<ISessionConfig> session;
@@ -144,13 +170,8 @@ void TermCommandLine::ParseOptions(YList<YUnicodeString>& arguments, GlobalConfi
             if (!ParsePosition(arguments, global, IsOption(argument, u"/POS"))) {
                 return;
             }
-        } else if (argument.GetLength() >= kFirewallPrefixLength &&
-                   argument.Left(kFirewallPrefixLength).CompareNoCase(kFirewallPrefix) == 0) {
-            parsed.firewall = true;
-            parsed.firewallName = argument.Mid(kFirewallPrefixLength);
-        } else if (IsOption(argument, u"/FIREWALL") || IsOption(argument, u"/PROXY") ||
-                   IsOption(argument, u"/SOCKS")) {
-            parsed.firewall = true;
+        } else if (TakeFirewallOption(argument, parsed)) {
+            continue;
         } else if (IsOption(argument, u"/TITLEBAR")) {
             if (!TakeValue(arguments, u"/TITLEBAR", titleBar_, true)) {
                 return;
@@ -215,12 +236,8 @@ bool TermCommandLine::ParsePosition(YList<YUnicodeString>& arguments, GlobalConf
 
 bool TermCommandLine::Process(const CommandLine& commandLine,
                               std::vector<YUnknownPointer<ISessionConfig>>& sessions) {
-    YArray<YUnicodeString> remaining;
-    commandLine.GetArguments(remaining);
     YList<YUnicodeString> arguments;
-    for (int i = 0; i < remaining.GetSize(); ++i) {
-        arguments.AddTail(remaining[i]);
-    }
+    AddArguments(commandLine, arguments);
     ParsedOptions parsed;
     ParseOptions(arguments, GetGlobalConfig().Get(), parsed);
 
@@ -257,12 +274,8 @@ bool TermCommandLine::ProcessConnectString(const YUnicodeString& connectString,
     YCommandLine split;
     YReportMessageParams ignored;
     split.Parse(connectString, ignored);
-    YArray<YUnicodeString> words;
-    split.GetArguments(words);
     YList<YUnicodeString> arguments;
-    for (int i = 0; i < words.GetSize(); ++i) {
-        arguments.AddTail(words[i]);
-    }
+    AddArguments(split, arguments);
     ParsedOptions parsed;
     YUnicodeString name = kDefaultSessionName;
     while (!arguments.IsEmpty()) {
@@ -270,15 +283,8 @@ bool TermCommandLine::ProcessConnectString(const YUnicodeString& connectString,
         if (IsOption(argument, u"/S") && arguments.GetCount() >= 2) {
             arguments.RemoveHead();
             name = ToStorePath(arguments.RemoveHead());
-        } else if (argument.GetLength() >= kFirewallPrefixLength &&
-                   argument.Left(kFirewallPrefixLength).CompareNoCase(kFirewallPrefix) == 0) {
+        } else if (TakeFirewallOption(argument, parsed)) {
             arguments.RemoveHead();
-            parsed.firewall = true;
-            parsed.firewallName = argument.Mid(kFirewallPrefixLength);
-        } else if (IsOption(argument, u"/FIREWALL") || IsOption(argument, u"/PROXY") ||
-                   IsOption(argument, u"/SOCKS")) {
-            arguments.RemoveHead();
-            parsed.firewall = true;
         } else {
             break;
         }

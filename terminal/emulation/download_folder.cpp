@@ -15,8 +15,14 @@ bool IsBareName(std::u16string_view name) {
            name.find_first_of(std::u16string_view(u"/\\\0", 3)) == std::u16string_view::npos;
 }
 
-// The final path of an existing path (links resolved), or empty with the last error. A
-// folder is opened as one; any other path without data access.
+// True when the final path lies below the folder's final path.
+bool IsInside(std::u16string_view finalPath, const std::u16string& finalFolder) {
+    const std::u16string prefix = finalFolder == u"/" ? finalFolder : finalFolder + u"/";
+    return finalPath.size() > prefix.size() && finalPath.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
 std::u16string FinalPathOf(const std::u16string& path, DWORD flags) {
     const platform::HANDLE handle = platform::CreateFileW(
         path.c_str(), 0,
@@ -30,14 +36,6 @@ std::u16string FinalPathOf(const std::u16string& path, DWORD flags) {
     platform::CloseHandle(handle);
     return finalPath;
 }
-
-// True when the final path lies below the folder's final path.
-bool IsInside(std::u16string_view finalPath, const std::u16string& finalFolder) {
-    const std::u16string prefix = finalFolder == u"/" ? finalFolder : finalFolder + u"/";
-    return finalPath.size() > prefix.size() && finalPath.substr(0, prefix.size()) == prefix;
-}
-
-}  // namespace
 
 DWORD OpenInDownloadFolder(std::u16string_view folder, std::u16string_view name, bool forWriting,
                            YFile& file) {

@@ -1,5 +1,6 @@
 // Files that the host names for the host command channel ("send" and "receive"), opened
-// only inside the session's download folder.
+// only inside the session's download folder, and the final path that such checks compare
+// (the file transfers check their download folder with it too).
 //
 // The host gives a bare file name: a name with a path part ('/' or '\'), "." or "..", or
 // an empty one is refused (ERROR_INVALID_NAME). The opened file must lie inside the
@@ -13,6 +14,11 @@
 
 #include "foundation/file.h"
 #include "platform/types.h"
+
+// The final path of an existing path (links resolved), or empty with the last error. A
+// folder is opened as one (FILE_FLAG_BACKUP_SEMANTICS); any other path without data access
+// (flags 0).
+std::u16string FinalPathOf(const std::u16string& path, platform::DWORD flags);
 
 // Opens the named file of the folder for reading (OPEN_EXISTING) or creates it for writing
 // (replacing an existing file). ERROR_SUCCESS, or the error; the file is closed on failure.

@@ -3,6 +3,7 @@
 // sub-parameters) and the SCO form.
 #include <climits>
 
+#include "terminal/emulation/fixed_palette.h"
 #include "terminal/emulation/vt_dispatcher.h"
 
 namespace {
@@ -29,33 +30,20 @@ int AttributeOf(int parameter) {
     }
 }
 
-// The red, green and blue levels of the 6x6x6 colour cube of the 256-colour palette.
-constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
-
 // The palette entry nearest to a colour among the fixed entries of the 256-colour palette
-// (the cube 16-231 and the grey ramp 232-255; the 16 base colours follow the colour
-// scheme and are no fixed target).
+// (the 16 base colours follow the colour scheme and are no fixed target).
 int NearestPaletteEntry(int red, int green, int blue) {
-    int best = 16;
+    int best = kFirstFixedPaletteEntry;
     int bestDistance = INT_MAX;
-    auto consider = [&](int index, int r, int g, int b) {
-        const int distance =
-            (r - red) * (r - red) + (g - green) * (g - green) + (b - blue) * (b - blue);
+    for (int index = kFirstFixedPaletteEntry; index < kPaletteEntries; ++index) {
+        const PaletteRgb color = FixedPaletteColor(index);
+        const int distance = (color.red - red) * (color.red - red) +
+                             (color.green - green) * (color.green - green) +
+                             (color.blue - blue) * (color.blue - blue);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = index;
         }
-    };
-    for (int r = 0; r < 6; ++r) {
-        for (int g = 0; g < 6; ++g) {
-            for (int b = 0; b < 6; ++b) {
-                consider(16 + 36 * r + 6 * g + b, kCubeLevels[r], kCubeLevels[g], kCubeLevels[b]);
-            }
-        }
-    }
-    for (int i = 0; i < 24; ++i) {
-        const int level = 8 + 10 * i;
-        consider(232 + i, level, level, level);
     }
     return best;
 }

@@ -270,15 +270,14 @@ private:
     std::unique_ptr<TermEmulator> emulator_;
     // Reset in the destructor's body: its paste and pause call back into the session.
     std::unique_ptr<SessionSend> send_;
+    // Also counts the unread bytes at the front of the buffer that an earlier pass already
+    // handed to the raw log, the recorder and the capture (the interpreter left them unread).
     ZmodemStartDetector zmodem_;
     std::atomic<int> busyCount_{0};
     int lastAppendCount_ = -1;
     int state_ = kTermStateNotConnected;
     int idleSeconds_ = 0;
     int noOpSeconds_ = 0;
-    // Unread bytes at the front of the buffer that an earlier pass already handed to the
-    // raw log, the recorder and the capture (the interpreter left them unread).
-    int seenUnread_ = 0;
     bool localFlowControl_ = false;
     bool holdScreen_ = false;
     bool flowHold_ = false;

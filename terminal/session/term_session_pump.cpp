@@ -58,7 +58,6 @@ void TermSession::PumpReceivedData(bool drain) {
         // The transfer read what it wanted of the buffer: what is left is new to the
         // detector and the capture.
         zmodem_.Reset();
-        seenUnread_ = 0;
     }
     if (!drain) {
         window_.SetNewOutput(true);
@@ -71,6 +70,9 @@ void TermSession::PumpReceivedData(bool drain) {
     if (script_.HoldsReceivedData()) {
         return;
     }
+    // Bytes the interpreter left unread in an earlier pass were logged, recorded and
+    // captured then.
+    const std::size_t seenUnread = zmodem_.GetScannedUnread();
     std::optional<std::size_t> zmodemStart;
     if (transfers_.CanStartZmodemReceive() && !config_->Get(opt::DisableZModem)) {
         zmodemStart = zmodem_.Scan(UnreadBytes(buffer));
@@ -82,10 +84,8 @@ void TermSession::PumpReceivedData(bool drain) {
         if (IsInputPaused()) {
             host_->RunModalLoop([this] { return IsInputPaused(); });
         }
-        // Bytes the interpreter left unread in an earlier pass were logged, recorded and
-        // captured then.
         std::span<const platform::BYTE> fresh = UnreadBytes(buffer);
-        fresh = fresh.subspan(std::min(fresh.size(), static_cast<std::size_t>(seenUnread_)));
+        fresh = fresh.subspan(std::min(fresh.size(), seenUnread));
         log_.WriteRaw(fresh);
         if (ScriptRecorder* recorder = window_.GetRecorder()) {
             recorder->RecordReceivedText(platform::ToUtf16(
@@ -103,11 +103,9 @@ void TermSession::PumpReceivedData(bool drain) {
     if (zmodemStart) {
         buffer.EndLimit();
         zmodem_.Reset();
-        seenUnread_ = 0;
         transfers_.StartZmodemReceive();
     } else {
         zmodem_.SetScannedUnread(static_cast<std::size_t>(std::max(buffer.UnreadCount(), 0)));
-        seenUnread_ = std::max(buffer.UnreadCount(), 0);
     }
     WakeReaderWhenRoomReopened(buffer, start);
     script_.AfterReceivePass();

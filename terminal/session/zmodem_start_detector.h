@@ -24,6 +24,8 @@ public:
     std::optional<std::size_t> Scan(std::span<const platform::BYTE> unread);
     // After a pass: `unread` bytes are left, all of them scanned.
     void SetScannedUnread(std::size_t unread) { scanned_ = unread; }
+    // How many of the unread bytes were scanned before.
+    std::size_t GetScannedUnread() const { return scanned_; }
     // Back to the start of the pattern with nothing scanned (a new configuration, a
     // transfer that took the bytes).
     void Reset();

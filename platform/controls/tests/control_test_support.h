@@ -123,4 +123,16 @@ inline std::string Narrow(const std::u16string& text) {
     return std::string(text.begin(), text.end());
 }
 
+// The dropped list of a combo box: the visible pop-up beside the test's parent window.
+inline HWND DroppedListOf(HWND parent) {
+    for (HWND candidate = GetWindow(parent, GW_HWNDFIRST); candidate != nullptr;
+         candidate = GetWindow(candidate, GW_HWNDNEXT)) {
+        if ((GetWindowLongPtrW(candidate, GWL_STYLE) & WS_POPUP) != 0 &&
+            IsWindowVisible(candidate) && candidate != parent) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace platform::test

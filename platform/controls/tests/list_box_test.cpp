@@ -157,14 +157,7 @@ TEST_F(ComboFixture, ADropDownListDropsSelectsAndClosesWithItsNotifications) {
     EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
     EXPECT_EQ(recorder_.Take(), std::vector<std::string>{Command(CBN_DROPDOWN)});
     // The dropped list is a window of its own below the field: a click on its first item.
-    HWND list = nullptr;
-    for (HWND candidate = GetWindow(recorder_.parent, GW_HWNDFIRST); candidate != nullptr;
-         candidate = GetWindow(candidate, GW_HWNDNEXT)) {
-        if ((GetWindowLongPtrW(candidate, GWL_STYLE) & WS_POPUP) != 0 &&
-            IsWindowVisible(candidate) && candidate != recorder_.parent) {
-            list = candidate;
-        }
-    }
+    HWND list = test::DroppedListOf(recorder_.parent);
     ASSERT_NE(list, nullptr);
     InjectMouseInput(list, WM_LBUTTONDOWN, 5, 5);
     InjectMouseInput(list, WM_LBUTTONUP, 5, 5);
@@ -204,16 +197,16 @@ TEST_F(ComboFixture, ADropDownTypesIntoItsEditFieldAndArrowsSelect) {
     EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 6);
 }
 
-// The dropped list of a combo box: the visible pop-up beside the test's parent window.
-HWND DroppedListOf(HWND parent) {
-    for (HWND candidate = GetWindow(parent, GW_HWNDFIRST); candidate != nullptr;
-         candidate = GetWindow(candidate, GW_HWNDNEXT)) {
-        if ((GetWindowLongPtrW(candidate, GWL_STYLE) & WS_POPUP) != 0 &&
-            IsWindowVisible(candidate) && candidate != parent) {
-            return candidate;
-        }
+TEST_F(ComboFixture, ItemTextsAndTheSelectedTextAreReadByIndexOrSelection) {
+    HWND combo = MakeCombo(CBS_DROPDOWNLIST);
+    EXPECT_EQ(SelectedComboText(combo), u"");
+    SendMessageW(combo, CB_INSERTSTRING, 1, reinterpret_cast<LPARAM>(u""));
+    for (const auto& [index, text] : std::vector<std::pair<int, std::u16string>>{
+             {0, u"alpha"}, {1, u""}, {3, u"gamma"}, {4, u""}, {-1, u""}}) {
+        EXPECT_EQ(ComboItemText(combo, index), text) << index;
     }
-    return nullptr;
+    SendMessageW(combo, CB_SETCURSEL, 3, 0);
+    EXPECT_EQ(SelectedComboText(combo), u"gamma");
 }
 
 TEST_F(ComboFixture, ALongListDropsWithItsScrollBarAndTheFieldHasNone) {
@@ -232,7 +225,7 @@ TEST_F(ComboFixture, ALongListDropsWithItsScrollBarAndTheFieldHasNone) {
     EXPECT_EQ(field.right, 120);
     SendMessageW(combo, CB_SETCURSEL, 15, 0);
     SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
-    HWND list = DroppedListOf(recorder_.parent);
+    HWND list = test::DroppedListOf(recorder_.parent);
     ASSERT_NE(list, nullptr);
     // Eight items show; the bar scrolls to the rest, the selection shown from the start.
     EXPECT_NE(GetWindowLongPtrW(list, GWL_STYLE) & WS_VSCROLL, 0);
@@ -254,7 +247,7 @@ TEST_F(ComboFixture, ALongListDropsWithItsScrollBarAndTheFieldHasNone) {
     EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
     // Dropped again, the keys move the selection past the end of what shows: it scrolls.
     test::PressKey(VK_F4);
-    list = DroppedListOf(recorder_.parent);
+    list = test::DroppedListOf(recorder_.parent);
     ASSERT_NE(list, nullptr);
     for (int step = 0; step < 10; ++step) {
         test::PressKey(VK_DOWN);
@@ -267,7 +260,7 @@ TEST_F(ComboFixture, ALongListDropsWithItsScrollBarAndTheFieldHasNone) {
     // A short list needs no bar.
     HWND shortList = MakeCombo(CBS_DROPDOWNLIST | WS_VSCROLL);
     SendMessageW(shortList, CB_SHOWDROPDOWN, TRUE, 0);
-    list = DroppedListOf(recorder_.parent);
+    list = test::DroppedListOf(recorder_.parent);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(GetWindowLongPtrW(list, GWL_STYLE) & WS_VSCROLL, 0);
 }

@@ -28,13 +28,7 @@ TEST(ControlPopupEdges, ADroppedListAtTheBottomOpensAboveItsField) {
         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     }
     SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
-    HWND list = nullptr;
-    for (HWND candidate = GetWindow(recorder.parent, GW_HWNDFIRST); candidate != nullptr;
-         candidate = GetWindow(candidate, GW_HWNDNEXT)) {
-        if (GetWindow(candidate, GW_OWNER) == recorder.parent && IsWindowVisible(candidate)) {
-            list = candidate;
-        }
-    }
+    HWND list = test::DroppedListOf(recorder.parent);
     ASSERT_NE(list, nullptr);
     const RECT field = ScreenRect(combo);
     const RECT dropped = ScreenRect(list);

@@ -2,11 +2,14 @@
 // whose thread has ended.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <thread>
 
 #include "platform/synch.h"
 #include "platform/threads.h"
 #include "platform/window/window.h"
+#include "platform/window/window_backend.h"
 #include "platform/window/window_test_hooks.h"
 #include "window_test_support.h"
 
@@ -192,6 +195,53 @@ TEST_F(WindowQueueTest, WindowsDieWithTheirThreadAndPostsToThemFail) {
     EXPECT_FALSE(PostMessageW(ended.window, WM_USER, 0, 0));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
     EXPECT_FALSE(IsWindow(ended.window));
+}
+
+// Stands for a thread's display connection: notes, as it is released, whether its thread's
+// handle is signalled already.
+enum class SourceRelease { NotYet, BeforeTheHandle, AfterTheHandle };
+
+class ReleaseWatchingSource final : public MessageSource {
+public:
+    ReleaseWatchingSource(HANDLE thread, std::shared_ptr<std::atomic<SourceRelease>> release)
+        : thread_(thread), release_(std::move(release)) {}
+    ~ReleaseWatchingSource() override {
+        release_->store(WaitForSingleObject(thread_, 0) == WAIT_TIMEOUT
+                            ? SourceRelease::BeforeTheHandle
+                            : SourceRelease::AfterTheHandle);
+    }
+    void Fetch() override {}
+    bool Idle() override { return false; }
+    int Descriptor() const override { return -1; }
+
+private:
+    HANDLE thread_;
+    std::shared_ptr<std::atomic<SourceRelease>> release_;
+};
+
+struct SourceThread {
+    HANDLE handle = nullptr;
+    std::shared_ptr<std::atomic<SourceRelease>> release =
+        std::make_shared<std::atomic<SourceRelease>>(SourceRelease::NotYet);
+};
+
+DWORD SetSourceAndEnd(void* parameter) {
+    auto* thread = static_cast<SourceThread*>(parameter);
+    SetThreadMessageSource(
+        std::make_shared<ReleaseWatchingSource>(thread->handle, thread->release));
+    return 0;
+}
+
+TEST_F(WindowQueueTest, AThreadsMessageSourceIsReleasedBeforeItsHandleIsSignalled) {
+    // Whoever waits for the thread (a program that then exits, ending the libraries the
+    // source uses) finds its display connection closed, not still closing.
+    SourceThread thread;
+    thread.handle = CreateThread(nullptr, 0, SetSourceAndEnd, &thread, CREATE_SUSPENDED, nullptr);
+    ASSERT_NE(thread.handle, nullptr);
+    ResumeThread(thread.handle);
+    ASSERT_EQ(WaitForSingleObject(thread.handle, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(thread.release->load(), SourceRelease::BeforeTheHandle);
+    CloseHandle(thread.handle);
 }
 
 TEST_F(WindowQueueTest, MessagesCarryTheMessageClock) {

@@ -118,26 +118,16 @@ public:
     }
 
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
-        bool result = done();
-        while (!result && std::chrono::steady_clock::now() < deadline) {
-            WaitMessage();
-            MSG message{};
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (!bars->PreTranslateMessage(&message)) {
-                    TranslateMessage(&message);
-                    DispatchMessageW(&message);
-                }
-                if (message.message != WM_PAINT && message.message != WM_TIMER) {
-                    // The bars' look may have changed (a menu bar item shown open).
-                    InvalidateRect(window, nullptr, FALSE);
-                }
+        return x11test::PumpUntil(done, [this](MSG& message) {
+            if (!bars->PreTranslateMessage(&message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
             }
-            result = done();
-        }
-        KillTimer(nullptr, timer);
-        return result;
+            if (message.message != WM_PAINT && message.message != WM_TIMER) {
+                // The bars' look may have changed (a menu bar item shown open).
+                InvalidateRect(window, nullptr, FALSE);
+            }
+        });
     }
 
     HWND window = nullptr;

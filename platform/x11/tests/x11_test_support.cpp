@@ -175,6 +175,17 @@ const XServer& Server() {
 }
 
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    return PumpUntil(
+        done,
+        [](MSG& message) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        },
+        limit);
+}
+
+bool PumpUntil(const std::function<bool()>& done, const std::function<void(MSG&)>& dispatch,
+               std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     // A thread timer wakes the wait now and then, so that conditions on the server side
     // are looked at again.
@@ -184,8 +195,7 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
         WaitMessage();
         MSG message{};
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
+            dispatch(message);
         }
         result = done();
     }
@@ -244,34 +254,75 @@ std::vector<DWORD> CaptureWindowPixels(unsigned long xid, int width, int height)
     return pixels;
 }
 
-int CompareWithReviewed(unsigned long xid, SIZE size, const std::string& reviewed,
-                        const std::string& name, int tolerance) {
-    const auto count = static_cast<std::size_t>(size.cx * size.cy);
-    HBITMAP kept = LoadBitmapPng(reviewed);
-    const std::vector<DWORD> expected =
-        kept != nullptr ? GetBitmapPixels(kept) : std::vector<DWORD>{};
-    if (kept != nullptr) {
-        DeleteObject(kept);
+namespace {
+
+// Captures the window's client area of `size` until it matches the reviewed PNG file within
+// `tolerance` (ImageBlockDifference), pumping meanwhile, with the `blanked` rectangles left
+// out of both. The difference (256 when there was nothing to compare); the last capture in
+// `captured` (empty when none was whole).
+int CompareCaptures(unsigned long xid, SIZE size, const std::string& reviewed, int tolerance,
+                    const std::vector<RECT>& blanked, std::vector<DWORD>* captured) {
+    const int width = size.cx;
+    const int height = size.cy;
+    const auto blank = [&](std::vector<DWORD>& pixels) {
+        for (const RECT& rect : blanked) {
+            for (int y = std::max(0, static_cast<int>(rect.top));
+                 y < std::min(height, static_cast<int>(rect.bottom)); ++y) {
+                for (int x = std::max(0, static_cast<int>(rect.left));
+                     x < std::min(width, static_cast<int>(rect.right)); ++x) {
+                    pixels[static_cast<std::size_t>(y * width + x)] = 0xFF808080;
+                }
+            }
+        }
+    };
+    std::vector<DWORD> expected;
+    if (HBITMAP image = LoadBitmapPng(reviewed)) {
+        expected = GetBitmapPixels(image);
+        DeleteObject(image);
     }
-    std::vector<DWORD> captured;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (expected.size() == count) {
+        blank(expected);
+    }
     int difference = 256;
     // Painting settles within a few frames: the comparison is made again until then.
     PumpUntil([&] {
-        captured = CaptureWindowPixels(xid, size.cx, size.cy);
-        if (captured.size() != count) {
+        if (!IsMappedOnServer(xid)) {
             return false;
         }
+        *captured = CaptureWindowPixels(xid, width, height);
+        if (captured->size() != count) {
+            return false;
+        }
+        std::vector<DWORD> compared = *captured;
+        blank(compared);
         difference =
-            expected.size() == count ? ImageBlockDifference(expected, captured, size.cx) : 256;
+            expected.size() == count ? ImageBlockDifference(expected, compared, width) : 256;
         return difference <= tolerance;
     });
-    if (captured.size() == count) {
-        HBITMAP shot = CreateBitmap(size.cx, size.cy, 1, 32, captured.data());
-        SaveBitmapPng(shot, ::testing::TempDir() + name);
+    if (captured->size() != count) {
+        captured->clear();
+    }
+    return difference;
+}
+
+void SaveCapturePng(const std::vector<DWORD>& pixels, SIZE size, const std::string& path) {
+    HBITMAP bitmap = CreateBitmap(size.cx, size.cy, 1, 32, pixels.data());
+    SaveBitmapPng(bitmap, path);
+    DeleteObject(bitmap);
+}
+
+}  // namespace
+
+int CompareWithReviewed(unsigned long xid, SIZE size, const std::string& reviewed,
+                        const std::string& name, int tolerance) {
+    std::vector<DWORD> captured;
+    const int difference = CompareCaptures(xid, size, reviewed, tolerance, {}, &captured);
+    if (!captured.empty()) {
+        SaveCapturePng(captured, size, ::testing::TempDir() + name);
         if (std::getenv("ONDREL_WRITE_PAINT_LOG") != nullptr) {
-            SaveBitmapPng(shot, reviewed);
+            SaveCapturePng(captured, size, reviewed);
         }
-        DeleteObject(shot);
     }
     return difference;
 }
@@ -384,51 +435,14 @@ void PressButton(unsigned int button, bool down) {
 
 int CompareWithReviewedImage(HWND window, const std::string& reviewed, const std::string& written,
                              int tolerance, const std::vector<RECT>& blanked) {
-    const unsigned long xid = X11WindowOf(window);
     RECT client{};
     GetClientRect(window, &client);
-    const int width = client.right;
-    const int height = client.bottom;
-    const auto blank = [&](std::vector<DWORD>& pixels) {
-        for (const RECT& rect : blanked) {
-            for (int y = std::max(0, static_cast<int>(rect.top));
-                 y < std::min(height, static_cast<int>(rect.bottom)); ++y) {
-                for (int x = std::max(0, static_cast<int>(rect.left));
-                     x < std::min(width, static_cast<int>(rect.right)); ++x) {
-                    pixels[static_cast<std::size_t>(y * width + x)] = 0xFF808080;
-                }
-            }
-        }
-    };
-    std::vector<DWORD> expected;
-    if (HBITMAP image = LoadBitmapPng(reviewed)) {
-        expected = GetBitmapPixels(image);
-        DeleteObject(image);
-    }
-    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (expected.size() == size) {
-        blank(expected);
-    }
+    const SIZE size{client.right, client.bottom};
     std::vector<DWORD> captured;
-    int difference = 256;
-    PumpUntil([&] {
-        if (!IsMappedOnServer(xid)) {
-            return false;
-        }
-        captured = CaptureWindowPixels(xid, width, height);
-        if (captured.size() != size) {
-            return false;
-        }
-        std::vector<DWORD> compared = captured;
-        blank(compared);
-        difference =
-            expected.size() == size ? ImageBlockDifference(expected, compared, width) : 256;
-        return difference <= tolerance;
-    });
-    if (captured.size() == size) {
-        HBITMAP bitmap = CreateBitmap(width, height, 1, 32, captured.data());
-        SaveBitmapPng(bitmap, written);
-        DeleteObject(bitmap);
+    const int difference =
+        CompareCaptures(X11WindowOf(window), size, reviewed, tolerance, blanked, &captured);
+    if (!captured.empty()) {
+        SaveCapturePng(captured, size, written);
     }
     return difference;
 }

@@ -46,6 +46,10 @@ constexpr RECT kWorkArea{0, 24, 1024, 768};
 // shown) until `done` holds or `limit` passes; returns `done()`.
 bool PumpUntil(const std::function<bool()>& done,
                std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+// The same with each message handed to `dispatch` in place of TranslateMessage and
+// DispatchMessageW (a frame whose bars see the messages first, say).
+bool PumpUntil(const std::function<bool()>& done, const std::function<void(MSG&)>& dispatch,
+               std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
 
 // A top-level window of a plain class that records the messages its procedure saw.
 struct RecordedMessage {

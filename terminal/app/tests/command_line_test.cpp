@@ -8,23 +8,11 @@
 
 #include "foundation/command_line.h"
 #include "foundation/report.h"
-#include "foundation/report_router.h"
+#include "report_recorder.h"
 #include "terminal/app/app_command_line.h"
 #include "terminal/app/term_command_line.h"
 
 namespace {
-
-// Keeps the codes of the reports routed on the test's thread.
-class RecordingRouter final : public YReportMessageRouter {
-public:
-    void RouteReport(IReportMessageParams* report) override { codes.push_back(report->GetCode()); }
-    std::vector<platform::DWORD> codes;
-};
-
-RecordingRouter* recording = nullptr;
-YReportMessageRouter* RecordingRouterGetter() {
-    return recording;
-}
 
 std::string Narrow(const YUnicodeString& text) {
     std::string narrow;
@@ -44,15 +32,7 @@ std::string Join(const std::vector<std::string>& parts) {
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        recording = &router_;
-        SetThreadReportMessageRouterGetter(&RecordingRouterGetter);
-    }
-    void TearDown() override {
-        SetThreadReportMessageRouterGetter(nullptr);
-        recording = nullptr;
-    }
-    RecordingRouter router_;
+    ReportRecorder router_;
 };
 
 TEST_F(CommandLineTest, BothLayersTakeTheirSwitchesAndLeaveTheRestToTheProtocol) {

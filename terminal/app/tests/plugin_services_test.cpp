@@ -7,26 +7,15 @@
 #include <vector>
 
 #include "foundation/report.h"
-#include "foundation/report_router.h"
 #include "linkdesk/config/connect_config.h"
 #include "linkdesk/config/firewall_config.h"
 #include "linkdesk/config/firewall_options.h"
 #include "ondrel/messages.h"
+#include "report_recorder.h"
 #include "terminal/app/plugin_services.h"
 #include "terminal/app/process_objects.h"
 
 namespace {
-
-class FirewallRouter final : public YReportMessageRouter {
-public:
-    void RouteReport(IReportMessageParams* report) override { codes.push_back(report->GetCode()); }
-    std::vector<platform::DWORD> codes;
-};
-
-FirewallRouter* firewallRouter = nullptr;
-YReportMessageRouter* FirewallRouterGetter() {
-    return firewallRouter;
-}
 
 // A session's connection settings that name a firewall, and the definition the store holds
 // for it (null: none).
@@ -61,20 +50,16 @@ net::ISocket* FakeProxy(FirewallConfig*, net::ISocket* inner) {
 class PluginServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        firewallRouter = &router_;
-        SetThreadReportMessageRouterGetter(&FirewallRouterGetter);
         previousFactory_ = SetProxySocketFactory(&FakeProxy);
         ASSERT_TRUE(services_.threadPool->Start());
     }
     void TearDown() override {
         services_.threadPool->Stop();
         SetProxySocketFactory(previousFactory_);
-        SetThreadReportMessageRouterGetter(nullptr);
-        firewallRouter = nullptr;
     }
 
     ProcessServices services_;
-    FirewallRouter router_;
+    ReportRecorder router_;
     ProxySocketFactory previousFactory_ = nullptr;
 };
 

@@ -6,10 +6,6 @@
 #include "foundation/text_file.h"
 #include "platform/text.h"
 
-std::span<const platform::BYTE> StringReceiveSource::Read() {
-    return {reinterpret_cast<const platform::BYTE*>(received.data()), received.size()};
-}
-
 void RecordingHostCommandServices::PassHostCommand(std::string_view command) {
     calls.push_back("pass " + std::string(command));
 }

@@ -1,8 +1,7 @@
 // Small recording doubles of the interpreter's role interfaces, for the tests of one
-// component (a channel) and its fuzz target: received bytes held in a string, a host link
-// that records every reply as exact bytes, host-command services that record their calls and
-// name files only inside a folder the test gives, titles that record their calls, and
-// settings that a test fills in.
+// component (a channel) and its fuzz target: a host link that records every reply as exact
+// bytes, host-command services that record their calls and name files only inside a folder
+// the test gives, titles that record their calls, and settings that a test fills in.
 #pragma once
 
 #include <cstddef>
@@ -13,17 +12,7 @@
 
 #include "terminal/emulation/emulation_services.h"
 #include "terminal/emulation/host_receive_file.h"
-#include "terminal/emulation/receive_source.h"
 #include "terminal/emulation/testing/fake_encodings.h"
-
-// The received bytes of a run: `received` is what is unread.
-class StringReceiveSource : public IReceiveSource {
-public:
-    std::span<const platform::BYTE> Read() override;
-    void Consume(std::size_t count) override { received.erase(0, count); }
-
-    std::string received;
-};
 
 class RecordingHostLink : public IHostLink {
 public:

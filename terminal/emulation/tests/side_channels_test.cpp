@@ -12,6 +12,7 @@
 #include "terminal/emulation/pass_through_printer.h"
 #include "terminal/emulation/testing/fake_session.h"
 #include "terminal/emulation/testing/recording_roles.h"
+#include "terminal/emulation/testing/string_receive_source.h"
 #include "terminal/emulation/user_defined_keys.h"
 
 namespace {
@@ -147,20 +148,20 @@ protected:
 
 TEST_F(PassThroughPrinterTest, EachPassageIsAJobUnlessBuffered) {
     options_.useGlobalAdvancedPrintSettings = false;
-    received_.received = "one\033[4itwo";
+    received_ = StringReceiveSource("one\033[4itwo");
     printer_.StartController();
     EXPECT_TRUE(printer_.FeedController(received_));
     EXPECT_FALSE(printer_.IsControllerOn());
     EXPECT_FALSE(printer_.HasPrintSink());
-    EXPECT_EQ(received_.received, "two");
+    EXPECT_EQ(received_.Unread(), "two");
     ASSERT_EQ(document_.printJobs.size(), 1u);
     EXPECT_EQ(document_.printJobs[0]->data, "one");
 
     options_.bufferPassThroughPrinting = true;
-    received_.received = "a\033[4i";
+    received_ = StringReceiveSource("a\033[4i");
     printer_.StartController();
     printer_.FeedController(received_);
-    received_.received = "b\033[4i";
+    received_ = StringReceiveSource("b\033[4i");
     printer_.StartController();
     printer_.FeedController(received_);
     EXPECT_TRUE(printer_.HasPrintSink());
@@ -176,7 +177,7 @@ TEST_F(PassThroughPrinterTest, EachPassageIsAJobUnlessBuffered) {
 }
 
 TEST_F(PassThroughPrinterTest, KeepsTheControllerWhileThePassageGoesOn) {
-    received_.received = "partial";
+    received_ = StringReceiveSource("partial");
     printer_.StartController();
     EXPECT_FALSE(printer_.FeedController(received_));
     EXPECT_TRUE(printer_.IsControllerOn());

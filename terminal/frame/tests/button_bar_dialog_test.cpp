@@ -3,8 +3,7 @@
 // a button saved and read back, "&Clear", and a bar that cannot be saved.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "platform/controls/combo_box.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/modal_responder.h"
+#include "platform/tests/temp_folder.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "profile/ini_file_store.h"
@@ -88,10 +88,9 @@ TEST(ButtonFormTest, ButtonsOpenAndAreMadeAsTheEditorShowsThem) {
 class ButtonBarDialogFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/button_bars_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        const std::u16string path(folder_.begin(), folder_.end());
+        const std::string& folder = temp_.Path();
+        ASSERT_FALSE(folder.empty());
+        const std::u16string path(folder.begin(), folder.end());
         factory_ = std::make_unique<YIniFileStoreFactory>(YUnicodeString(path.c_str()));
         installed = factory_.get();
         SetProfileStoreFactoryGetter([]() -> YProfileStoreFactory* { return installed; });
@@ -100,7 +99,6 @@ protected:
         SetModalResponder({});
         SetProfileStoreFactoryGetter(nullptr);
         installed = nullptr;
-        std::filesystem::remove_all(folder_);
     }
 
     static HWND Item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
@@ -119,7 +117,7 @@ protected:
     }
 
     static inline YProfileStoreFactory* installed = nullptr;
-    std::string folder_;
+    TempFolder temp_{"button_bars"};
     std::unique_ptr<YIniFileStoreFactory> factory_;
     SessionDatabase database_;
 };

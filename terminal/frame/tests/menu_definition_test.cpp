@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "platform/drawing/gdi_objects.h"
+#include "platform/tests/temp_folder.h"
 #include "profile/policies.h"
 #include "terminal/frame/custom_menu_toolbar.h"
 #include "terminal/frame/menu_resource_data.h"
@@ -130,19 +130,14 @@ const char kTinyBitmap[] =
 class MenuDefinitionFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/menu_definitions_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = std::string(pattern) + "/";
+        ASSERT_FALSE(temp_.Path().empty());
+        folder_ = temp_.Path() + "/";
         Write("script.vbs", "' a script\n");
         Write("icon.bmp", std::string(kTinyBitmap, sizeof kTinyBitmap - 1));
         Write("broken.bmp", "BM not really");
         table_.AddBuiltinRows();
     }
-    void TearDown() override {
-        SetRelativePathRoot(nullptr);
-        std::string command = "rm -rf '" + folder_ + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
+    void TearDown() override { SetRelativePathRoot(nullptr); }
 
     void Write(const std::string& name, const std::string& bytes) {
         std::ofstream(folder_ + name, std::ios::binary) << bytes;
@@ -163,7 +158,8 @@ protected:
         return Dump(rep, folder_);
     }
 
-    std::string folder_;
+    TempFolder temp_{"menu_definitions"};
+    std::string folder_;  // the temporary folder, with a trailing '/'
     YMenuResourceData table_;
 };
 

@@ -6,20 +6,17 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_config.h"
 #include "platform/tests/temp_folder.h"
-#include "platform/window/message_queue.h"
-#include "platform/window/window_messages.h"
-#include "profile/ini_file_store.h"
-#include "profile/profile_store.h"
 #include "terminal/emulation/testing/emulator_factory.h"
 #include "terminal/emulation/testing/fake_session.h"
+#include "terminal/session/bench/bench_support.h"
 #include "terminal/session/term_session.h"
+#include "terminal/session/testing/message_pump.h"
 
 namespace {
 
@@ -105,10 +102,7 @@ void FeedThroughSession(benchmark::State& state, const std::string& bytes) {
             buffer.Append(chunk.data(), static_cast<int>(chunk.size()));
             session->DoIdleWork();
             // The consumption notices the pass posted, as the window's loop would.
-            platform::MSG message{};
-            while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
-                platform::DispatchMessageW(&message);
-            }
+            DispatchWaitingMessages();
         }
         benchmark::DoNotOptimize(session->GetScreen().GetCursorRow());
     }
@@ -116,49 +110,24 @@ void FeedThroughSession(benchmark::State& state, const std::string& bytes) {
     session->CloseDown(false);
 }
 
-class PumpRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto found = run.counters.find("bytes_per_second");
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred &&
-                found != run.counters.end()) {
-                rates_[run.benchmark_name()] = found->second.value;
-            }
-        }
+void PrintRatio(const RateReporter& reporter) {
+    const std::optional<double> alone = reporter.Rate("emulator/plain_text");
+    const std::optional<double> pumped = reporter.Rate("session/plain_text");
+    if (!alone || !pumped) {
+        return;
     }
-    void PrintRatio() const {
-        const auto alone = rates_.find("emulator/plain_text");
-        const auto pumped = rates_.find("session/plain_text");
-        if (alone == rates_.end() || pumped == rates_.end()) {
-            return;
-        }
-        std::printf(
-            "\nplain text: emulator %.1f MB/s, through the session %.1f MB/s, "
-            "the pump adds %.1f%%\n",
-            alone->second / 1e6, pumped->second / 1e6,
-            (alone->second / pumped->second - 1.0) * 100.0);
-    }
-
-private:
-    std::map<std::string, double> rates_;
-};
+    std::printf(
+        "\nplain text: emulator %.1f MB/s, through the session %.1f MB/s, "
+        "the pump adds %.1f%%\n",
+        *alone / 1e6, *pumped / 1e6, (*alone / *pumped - 1.0) * 100.0);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     // The settings come from a configuration folder of this run only.
     const TempFolder folder("session-bench");
-    std::filesystem::create_directories(folder.Path() + "/config");
-    static std::unique_ptr<YIniFileStoreFactory> store;
-    store =
-        std::make_unique<YIniFileStoreFactory>(YUnicodeString((folder.Path() + "/config").c_str()));
-    SetProfileStoreFactoryGetter([]() -> YProfileStoreFactory* { return store.get(); });
-    ConnectProtocolTableElement row;
-    row.protocolName = u"BenchProto";
-    row.createConnection = MakeBenchConnection;
-    GetConnectProtocolTable().Add(row);
+    const BenchSettings settings(folder.Path(), u"BenchProto", MakeBenchConnection);
 
     static const std::string bytes = PlainTextWorkload(kBenchWorkloadSize);
     benchmark::RegisterBenchmark("emulator/plain_text",
@@ -169,11 +138,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    PumpRatioReporter reporter;
+    RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
+    PrintRatio(reporter);
     benchmark::Shutdown();
-    ResetGlobalConfig();
-    SetProfileStoreFactoryGetter(nullptr);
     return 0;
 }

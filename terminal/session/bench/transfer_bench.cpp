@@ -11,18 +11,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <optional>
 #include <random>
 
-#include "linkdesk/config/global_config.h"
-#include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/session_config.h"
 #include "platform/tests/temp_folder.h"
 #include "platform/text.h"
 #include "platform/window/message_queue.h"
-#include "profile/ini_file_store.h"
-#include "profile/profile_store.h"
+#include "terminal/session/bench/bench_support.h"
 #include "terminal/session/term_session.h"
+#include "terminal/session/testing/message_pump.h"
 #include "terminal/session/testing/pipe_term_stream.h"
 
 namespace {
@@ -72,10 +70,7 @@ TermStream* MakeBenchPipe(ITermSession* session) {
 // then a wait for the next message; until the far end has gone.
 void RunUntilPeerEnds(TermSession& session) {
     for (;;) {
-        platform::MSG message{};
-        while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
-            platform::DispatchMessageW(&message);
-        }
+        DispatchWaitingMessages();
         if (session.GetConnectionState() == kTermStateNotConnected &&
             !session.Transfers().HasTransfer()) {
             return;
@@ -151,53 +146,28 @@ void BenchLrzszAlone(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BenchFileSize()));
 }
 
-class TransferRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto found = run.counters.find("bytes_per_second");
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred &&
-                found != run.counters.end()) {
-                rates_[run.run_name.function_name] = found->second.value;
-            }
-        }
+void PrintRatios(const RateReporter& reporter) {
+    const std::optional<double> alone = reporter.Rate("lrzsz/sz_to_rz");
+    const std::optional<double> upload = reporter.Rate("session/upload_to_rz");
+    const std::optional<double> download = reporter.Rate("session/download_from_sz");
+    if (!alone || !upload || !download) {
+        return;
     }
-    void PrintRatios() const {
-        const auto alone = rates_.find("lrzsz/sz_to_rz");
-        const auto upload = rates_.find("session/upload_to_rz");
-        const auto download = rates_.find("session/download_from_sz");
-        if (alone == rates_.end() || upload == rates_.end() || download == rates_.end()) {
-            return;
-        }
-        std::printf(
-            "\nZmodem: sz | rz %.1f MB/s; our sender to rz %.1f MB/s (%.2f of it), sz to our "
-            "receiver %.1f MB/s (%.2f of it)\n",
-            alone->second / 1e6, upload->second / 1e6, upload->second / alone->second,
-            download->second / 1e6, download->second / alone->second);
-    }
-
-private:
-    std::map<std::string, double> rates_;
-};
+    std::printf(
+        "\nZmodem: sz | rz %.1f MB/s; our sender to rz %.1f MB/s (%.2f of it), sz to our "
+        "receiver %.1f MB/s (%.2f of it)\n",
+        *alone / 1e6, *upload / 1e6, *upload / *alone, *download / 1e6, *download / *alone);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const TempFolder folder("transfer-bench");
     Folders() = {folder.Path(), folder.Path() + "/local", folder.Path() + "/remote"};
-    std::filesystem::create_directories(folder.Path() + "/config");
+    const BenchSettings settings(folder.Path(), u"TransferBenchProto", MakeBenchPipe);
     std::filesystem::create_directories(Folders().local);
     std::filesystem::create_directories(Folders().remote);
     WriteBenchFile(Folders().local + "/bench.bin", BenchFileSize());
-    static std::unique_ptr<YIniFileStoreFactory> store;
-    store =
-        std::make_unique<YIniFileStoreFactory>(YUnicodeString((folder.Path() + "/config").c_str()));
-    SetProfileStoreFactoryGetter([]() -> YProfileStoreFactory* { return store.get(); });
-    ConnectProtocolTableElement row;
-    row.protocolName = u"TransferBenchProto";
-    row.createConnection = MakeBenchPipe;
-    GetConnectProtocolTable().Add(row);
 
     benchmark::RegisterBenchmark("lrzsz/sz_to_rz", BenchLrzszAlone)->UseRealTime()->Iterations(1);
     benchmark::RegisterBenchmark("session/upload_to_rz", BenchUpload)->UseRealTime()->Iterations(1);
@@ -208,11 +178,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    TransferRatioReporter reporter;
+    RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    PrintRatios(reporter);
     benchmark::Shutdown();
-    ResetGlobalConfig();
-    SetProfileStoreFactoryGetter(nullptr);
     return 0;
 }

@@ -5,9 +5,7 @@
 
 #include "platform/window/message_queue.h"
 
-namespace {
-
-void PumpDispatchWaiting() {
+void DispatchWaitingMessages() {
     platform::MSG message{};
     while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE) !=
            platform::FALSE) {
@@ -16,13 +14,11 @@ void PumpDispatchWaiting() {
     }
 }
 
-}  // namespace
-
 bool PumpMessagesUntil(const std::function<bool()>& done, int timeoutMilliseconds) {
     const auto end =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
     for (;;) {
-        PumpDispatchWaiting();
+        DispatchWaitingMessages();
         if (done()) {
             return true;
         }

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <random>
 
 #include "platform/framework/common_dialogs.h"
 #include "platform/framework/framework_messages.h"
@@ -22,6 +21,7 @@
 #include "terminal/session/testing/message_pump.h"
 #include "terminal/session/testing/pipe_term_stream.h"
 #include "terminal/session/tests/session_test_support.h"
+#include "terminal/session/transfer/testing/random_bytes.h"
 #include "terminal/session/transfer/xymodem_block.h"
 
 extern char** environ;
@@ -30,16 +30,6 @@ namespace {
 
 // A whole transfer (10 MiB under the sanitizers on a loaded machine) ends well within this.
 constexpr int kLrzszTransferMilliseconds = 240000;
-
-// Random contents that hold every byte value.
-std::string RandomContents(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) {
-        bytes[i] = static_cast<char>(i < 256 ? i : random() & 0xFF);
-    }
-    return bytes;
-}
 
 // Equal bytes; otherwise the sizes and where they first differ (the bytes themselves are
 // too many to print).
@@ -141,7 +131,7 @@ TEST_F(SessionLrzszTest, ZmodemDownloadsStartByThemselves) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(Native("downloads"));
         std::filesystem::create_directory(Native("downloads"));
-        const std::string contents = RandomContents(c.size, 7);
+        const std::string contents = RandomBytes(c.size, 7);
         WriteRemote("data.bin", contents);
         WriteRemote("empty.txt", "");
         ConnectTo(std::string("sz -q ") + c.senderOptions + " data.bin empty.txt",
@@ -155,7 +145,7 @@ TEST_F(SessionLrzszTest, ZmodemDownloadsStartByThemselves) {
 }
 
 TEST_F(SessionLrzszTest, ZmodemResumesThePartialFileOfAnEarlierAttempt) {
-    const std::string contents = RandomContents(50000, 11);
+    const std::string contents = RandomBytes(50000, 11);
     WriteRemote("big.bin", contents);
     WriteBytes("downloads/big.bin.part", contents.substr(0, 1000));
     ConnectTo("sz -q -r big.bin");
@@ -172,7 +162,7 @@ TEST_F(SessionLrzszTest, ZmodemUploadsThroughTheReceiveCommand) {
         SCOPED_TRACE(receiveCommand);
         std::filesystem::remove_all(Native("remote"));
         std::filesystem::create_directory(Native("remote"));
-        const std::string first = RandomContents(200000, 3);
+        const std::string first = RandomBytes(200000, 3);
         WriteBytes("first.bin", first);
         WriteBytes("second.txt", "two\r\n");
         ConnectTo("IFS= read -r -d $'\\r' line && eval \"$line\"", [&] {
@@ -195,7 +185,7 @@ TEST_F(SessionLrzszTest, ZmodemUploadsThroughTheReceiveCommand) {
 }
 
 TEST_F(SessionLrzszTest, XmodemSendsAndReceivesWithEachCheckAndBlockSize) {
-    const std::string contents = RandomContents(3000, 5);
+    const std::string contents = RandomBytes(3000, 5);
     WriteBytes("local.bin", contents);
     WriteRemote("remote.bin", contents);
     struct Case {
@@ -235,8 +225,8 @@ TEST_F(SessionLrzszTest, XmodemSendsAndReceivesWithEachCheckAndBlockSize) {
 }
 
 TEST_F(SessionLrzszTest, YmodemBatchesOfTwoFilesGoBothWaysTrimmedToTheirSizes) {
-    const std::string first = RandomContents(5000, 21);
-    const std::string second = RandomContents(129, 22);
+    const std::string first = RandomBytes(5000, 21);
+    const std::string second = RandomBytes(129, 22);
     WriteRemote("one.bin", first);
     WriteRemote("two.bin", second);
     ConnectTo("sb one.bin two.bin");

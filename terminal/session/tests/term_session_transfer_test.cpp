@@ -7,7 +7,7 @@
 #include "platform/framework/common_dialogs.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/text.h"
-#include "platform/window/message_queue.h"
+#include "terminal/session/testing/message_pump.h"
 #include "terminal/session/tests/session_test_support.h"
 
 namespace {
@@ -62,14 +62,6 @@ public:
     std::string lines;
     bool finished = false;
 };
-
-// Delivers the messages posted to this thread so far (the connection's notices).
-void DeliverPostedMessages() {
-    platform::MSG message{};
-    while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
-        platform::DispatchMessageW(&message);
-    }
-}
 
 class SessionScriptReplies : public IScriptThread {
 public:
@@ -152,7 +144,7 @@ TEST_F(SessionTransferTest, APassThatGivesTheConnectionRoomAgainWakesIt) {
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
     session_->Transfers().Start(std::make_unique<LineTransfer>());
-    DeliverPostedMessages();
+    DispatchWaitingMessages();
     fake.consumedNotices = 0;
     // More than the notice threshold unread: the connection has no room and waits.
     fake.Receive(std::string(3000, 'a') + "\n" + std::string(2000, 'b'));
@@ -161,17 +153,17 @@ TEST_F(SessionTransferTest, APassThatGivesTheConnectionRoomAgainWakesIt) {
     // give the connection room again.
     Idle();
     EXPECT_GT(Face().GetReceiveRoom(), 0);
-    DeliverPostedMessages();
+    DispatchWaitingMessages();
     EXPECT_EQ(fake.consumedNotices, 1);
     // A pass that leaves the room as it was wakes nobody.
     fake.Receive("b");
     Idle();
-    DeliverPostedMessages();
+    DispatchWaitingMessages();
     EXPECT_EQ(fake.consumedNotices, 1);
     // One whose consumption the buffer announces itself adds no second notice.
     fake.Receive(std::string(4500, 'c') + "\nd");
     Idle();
-    DeliverPostedMessages();
+    DispatchWaitingMessages();
     EXPECT_EQ(fake.consumedNotices, 2);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/handles.h"
 #include "platform/path_calls.h"
 #include "platform/time.h"
+#include "terminal/emulation/download_folder.h"
 #include "terminal/session/transfer/transfer_names.h"
 
 using platform::DWORD;
@@ -13,22 +14,6 @@ using platform::DWORD;
 namespace {
 
 constexpr char16_t kPartialSuffix[] = u".part";
-
-// The final path of a folder (links resolved), or empty with the last error.
-std::u16string FinalFolderPath(std::u16string_view folder) {
-    const std::u16string path(folder);
-    const platform::HANDLE handle = platform::CreateFileW(
-        path.c_str(), 0,
-        platform::FILE_SHARE_READ | platform::FILE_SHARE_WRITE | platform::FILE_SHARE_DELETE,
-        nullptr, platform::OPEN_EXISTING, platform::FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == platform::INVALID_HANDLE_VALUE) {
-        return {};
-    }
-    std::u16string finalPath = platform::GetFinalPathName(handle);
-    platform::PreserveLastError keep;
-    platform::CloseHandle(handle);
-    return finalPath;
-}
 
 std::u16string InFolder(const std::u16string& folder, std::u16string_view name) {
     return (folder == u"/" ? folder : folder + u"/") + std::u16string(name);
@@ -65,7 +50,7 @@ DWORD ReceivedFile::OpenInFolder(std::u16string_view folder, std::u16string_view
     if (folder.empty()) {
         return platform::ERROR_PATH_NOT_FOUND;
     }
-    folder_ = FinalFolderPath(folder);
+    folder_ = FinalPathOf(std::u16string(folder), platform::FILE_FLAG_BACKUP_SEMANTICS);
     if (folder_.empty()) {
         return platform::GetLastError();
     }

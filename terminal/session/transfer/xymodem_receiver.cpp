@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/errors.h"
 #include "terminal/session/transfer/transfer_names.h"
 #include "terminal/session/transfer/xymodem_block.h"
 

@@ -8,6 +8,7 @@
 #include "platform/format.h"
 #include "platform/time.h"
 #include "terminal/session/transfer/file_transfer_screen.h"
+#include "terminal/session/transfer/transfer_crc.h"
 #include "terminal/session/transfer/transfer_names.h"
 
 using namespace zmodem;

@@ -12,7 +12,6 @@
 
 namespace {
 
-using printing_test::ByteReceiveSource;
 using printing_test::InstalledRecordingPrinters;
 using printing_test::RecordingPrintSession;
 

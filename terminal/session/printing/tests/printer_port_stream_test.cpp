@@ -20,7 +20,6 @@
 
 namespace {
 
-using printing_test::ByteReceiveSource;
 using printing_test::RecordingConnection;
 using printing_test::RecordingPrintSession;
 
@@ -78,7 +77,7 @@ TEST(PrinterPortStream, PrinterAnswersReachTheConnection) {
                              nullptr, connection.Get(), "VT100");
     ASSERT_FALSE(stream.IsFailed());
 
-    ByteReceiveSource link;
+    StringReceiveSource link;
     link.Append("status?\r\n\x1b[4ion screen");
     EXPECT_FALSE(stream.PrintReceived(link));
     EXPECT_EQ(link.Unread(), "on screen");
@@ -113,7 +112,7 @@ TEST(PrinterPortStream, EndSequenceSplitBetweenPassesIsFound) {
             const std::string port = folder.Path() + "/printer";
             std::ofstream(port).close();
             RecordingPrintSession session;
-            ByteReceiveSource link;
+            StringReceiveSource link;
             {
                 PrinterPortStream stream(session, platform::ToUtf16(port, platform::CP_UTF8),
                                          nullptr, nullptr, test.emulation);
@@ -138,7 +137,7 @@ TEST(PrinterPortStream, PortThatCannotOpenIsReportedOnceAndDiscards) {
         session.reports[0].text.rfind(u"Could not open printer port /nonexistent/lp9:\r\n\r\n", 0),
         0u);
 
-    ByteReceiveSource link;
+    StringReceiveSource link;
     link.Append("discarded\x1b[4ishown");
     EXPECT_FALSE(stream.PrintReceived(link));
     EXPECT_EQ(link.Unread(), "shown");

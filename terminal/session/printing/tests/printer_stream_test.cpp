@@ -12,7 +12,6 @@
 
 namespace {
 
-using printing_test::ByteReceiveSource;
 using printing_test::InstalledRecordingPrinters;
 using printing_test::PageRows;
 using printing_test::RecordingPrintSession;
@@ -139,7 +138,7 @@ TEST_F(PageStreamTest, ReceivedDataPrintsUntilTheEndOfControllerMode) {
     for (const auto& test : cases) {
         SCOPED_TRACE(std::string(test.emulation) + " " + test.received);
         InstalledRecordingPrinters printers;
-        ByteReceiveSource link;
+        StringReceiveSource link;
         link.Append(test.received);
         {
             auto stream = MakeStream(test.emulation);
@@ -162,7 +161,7 @@ TEST_F(PageStreamTest, EndSequenceSplitBetweenPassesIsFound) {
     const std::string received = "ab\x1b[4icd";
     for (std::size_t split = 1; split < 6; ++split) {
         SCOPED_TRACE(split);
-        ByteReceiveSource link;
+        StringReceiveSource link;
         auto stream = MakeStream();
         link.Append(received.substr(0, split));
         EXPECT_TRUE(stream->PrintReceived(link));
@@ -174,7 +173,7 @@ TEST_F(PageStreamTest, EndSequenceSplitBetweenPassesIsFound) {
 
 TEST_F(PageStreamTest, EndSequenceBrokenByTheRightEdgeIsFound) {
     // 124 characters and ESC fill the line to its right edge; "[4i" would start the next.
-    ByteReceiveSource link;
+    StringReceiveSource link;
     link.Append(std::string(124, 'y') + "\x1b[4i" + "shown");
     auto stream = MakeStream();
     EXPECT_FALSE(stream->PrintReceived(link));

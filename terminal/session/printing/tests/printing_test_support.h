@@ -1,6 +1,7 @@
 // Stand-ins for the printer streams' tests: a session that records what the streams
-// report, a host link over a byte string, a connection that records what it is sent, the
-// recording print back end installed for a test, and the text that a recorded page shows.
+// report, a connection that records what it is sent, the recording print back end
+// installed for a test, and the text that a recorded page shows. The received bytes are a
+// StringReceiveSource.
 #pragma once
 
 #include <condition_variable>
@@ -12,6 +13,7 @@
 
 #include "platform/printing/recording_print_backend.h"
 #include "terminal/emulation/emulation_services.h"
+#include "terminal/emulation/testing/string_receive_source.h"
 #include "terminal/session/connection/term_stream.h"
 #include "terminal/session/printing/print_session.h"
 
@@ -34,21 +36,6 @@ public:
     std::vector<Report> reports;
     std::vector<std::u16string> messages;
     std::vector<bool> pauses;
-};
-
-// The received bytes of a session: Append adds, the stream consumes.
-class ByteReceiveSource : public IReceiveSource {
-public:
-    void Append(std::string_view bytes) { unread_.append(bytes); }
-    const std::string& Unread() const { return unread_; }
-
-    std::span<const platform::BYTE> Read() override {
-        return {reinterpret_cast<const platform::BYTE*>(unread_.data()), unread_.size()};
-    }
-    void Consume(std::size_t count) override { unread_.erase(0, count); }
-
-private:
-    std::string unread_;
 };
 
 // A connection that records what is written to it from any thread, and takes nothing

@@ -9,7 +9,6 @@
 
 namespace {
 
-using printing_test::ByteReceiveSource;
 using printing_test::InstalledRecordingPrinters;
 using printing_test::RecordingPrintSession;
 
@@ -22,7 +21,7 @@ TEST(RawPrinterStream, ReceivedBytesReachTheSpoolerByteForByte) {
         bytes.push_back(static_cast<char>(value));
     }
     bytes += "\r\n\x1b[1mbold\x0c";
-    ByteReceiveSource link;
+    StringReceiveSource link;
     {
         RawPrinterStream stream(session, "VT100", 0);
         link.Append(bytes);

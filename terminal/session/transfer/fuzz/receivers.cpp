@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         std::unique_ptr<FileTransfer> engine = MakeEngine(data[0] % 3, session);
         engine->Begin();
-        BufferReceiveSource received;
+        StringReceiveSource received;
         for (size_t offset = 1; offset < size && !engine->IsFinished(); offset += step) {
             const size_t piece = std::min(step, size - offset);
             received.Append(std::string_view(reinterpret_cast<const char*>(data) + offset, piece));

@@ -1,5 +1,5 @@
 // RecordingTransferSession: a session as the transfer engines see it, for tests and fuzz
-// targets, and BufferReceiveSource, received bytes held in a string.
+// targets.
 //
 // The session keeps what the engines write to the connection (`written`) and to the
 // terminal (`terminal`), and notes every other call as one text line in `calls` ("ended",
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/emulation/receive_source.h"
+#include "terminal/emulation/testing/string_receive_source.h"
 #include "terminal/session/transfer/transfer_session.h"
 
 class RecordingTransferSession : public ITransferSession {
@@ -70,28 +70,4 @@ private:
     void Note(std::string line) { calls.push_back(std::move(line)); }
 
     std::unique_ptr<IEncodingTransformer> transformer_;
-};
-
-// Received bytes held in a string: Read shows what is unread, Consume drops it from the
-// front; Append adds more as a connection would.
-class BufferReceiveSource final : public IReceiveSource {
-public:
-    BufferReceiveSource() = default;
-    explicit BufferReceiveSource(std::string bytes) : bytes_(std::move(bytes)) {}
-
-    std::span<const platform::BYTE> Read() override {
-        return {reinterpret_cast<const platform::BYTE*>(bytes_.data()) + read_,
-                bytes_.size() - read_};
-    }
-    void Consume(std::size_t count) override { read_ += std::min(count, bytes_.size() - read_); }
-    void Append(std::string_view bytes) {
-        bytes_.erase(0, read_);
-        read_ = 0;
-        bytes_.append(bytes);
-    }
-    std::string Unread() const { return bytes_.substr(read_); }
-
-private:
-    std::string bytes_;
-    std::size_t read_ = 0;
 };

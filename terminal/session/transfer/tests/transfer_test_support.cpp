@@ -29,10 +29,10 @@ std::vector<std::string> TransferTest::FilesIn(const std::string& folder) const 
 bool TransferTest::RunLink(FileTransfer& first, RecordingTransferSession& firstSession,
                            FileTransfer& second, RecordingTransferSession& secondSession,
                            const LinkDamage& damage, int quietSeconds) {
-    BufferReceiveSource toFirst;
-    BufferReceiveSource toSecond;
+    StringReceiveSource toFirst;
+    StringReceiveSource toSecond;
     // Hands what `from` wrote to `to`; true when there was something.
-    const auto carry = [&](RecordingTransferSession& from, BufferReceiveSource& source,
+    const auto carry = [&](RecordingTransferSession& from, StringReceiveSource& source,
                            FileTransfer& to) {
         std::string bytes = from.TakeWritten();
         if (bytes.empty()) {
@@ -175,15 +175,6 @@ std::vector<std::string> ZmodemFarEnd::Read(const std::string& wire) {
         }
     }
     return lines;
-}
-
-std::string RandomBytes(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) {
-        bytes[i] = static_cast<char>(i < 256 ? i : random() & 0xFF);
-    }
-    return bytes;
 }
 
 LinkDamage FlipBitsInSomeChunks(int every, unsigned seed) {

@@ -12,6 +12,7 @@
 
 #include "foundation/tests/temp_folder_fixture.h"
 #include "platform/window/message_clock.h"
+#include "terminal/session/transfer/testing/random_bytes.h"
 #include "terminal/session/transfer/testing/recording_transfer_session.h"
 #include "terminal/session/transfer/zmodem_frames.h"
 #include "terminal/session/transfer/zmodem_reader.h"
@@ -53,7 +54,7 @@ protected:
 
     platform::VirtualClock clock_;
     RecordingTransferSession session_;
-    BufferReceiveSource received_;
+    StringReceiveSource received_;
 };
 
 // The Zmodem far end of a test: frames to send, and what an engine sent as lines:
@@ -82,8 +83,6 @@ public:
 
 std::string ZmodemFrameName(std::uint8_t type);
 
-// Random bytes that hold every byte value (the first 256 are 0 to 255).
-std::string RandomBytes(std::size_t size, unsigned seed);
 // A damage for RunLink: one bit flipped in one chunk of `every` (of those longer than a
 // byte), chosen at random.
 LinkDamage FlipBitsInSomeChunks(int every, unsigned seed);

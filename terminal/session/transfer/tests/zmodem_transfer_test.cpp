@@ -387,7 +387,7 @@ TEST_F(ZmodemTest, FilesArriveWholeThroughALinkThatDamagesSomeFrames) {
         sender.Begin();
         receiver.Begin();
         // The receiver starts as a session does when it sees the sender's request.
-        BufferReceiveSource request(far_.Hex(ZRQINIT));
+        StringReceiveSource request(far_.Hex(ZRQINIT));
         receiver.OnDataReceived(request);
         ASSERT_TRUE(RunLink(sender, session_, receiver, receiving, FlipBitsInSomeChunks(3, 4)));
         EXPECT_EQ(sender.GetState(), ZModemTransfer::kDone);

@@ -8,6 +8,7 @@
 #include "platform/window/window_messages.h"
 #include "platform/window/window_timers.h"
 #include "terminal/emulation/display/x11/testing/window_capture.h"
+#include "terminal/emulation/fixed_palette.h"
 #include "terminal/emulation/testing/emulator_factory.h"
 
 namespace {
@@ -43,16 +44,11 @@ COLORREF StandardPaletteColor(int index) {
         MakeColor(255, 0, 0),    MakeColor(0, 255, 0),     MakeColor(255, 255, 0),
         MakeColor(92, 92, 255),  MakeColor(255, 0, 255),   MakeColor(0, 255, 255),
         MakeColor(255, 255, 255)};
-    if (index < 16) {
+    if (index < kFirstFixedPaletteEntry) {
         return kSystem[index < 0 ? 0 : index];
     }
-    if (index < 232) {
-        const int cube = index - 16;
-        const auto level = [](int step) { return step == 0 ? 0 : 55 + step * 40; };
-        return MakeColor(level(cube / 36), level(cube / 6 % 6), level(cube % 6));
-    }
-    const int grey = 8 + (index - 232) * 10;
-    return MakeColor(grey, grey, grey);
+    const PaletteRgb color = FixedPaletteColor(index);
+    return MakeColor(color.red, color.green, color.blue);
 }
 
 std::unique_ptr<StreamWindow> StreamWindow::Open(const StreamWindowSettings& settings,
