@@ -92,7 +92,7 @@ if(ONDREL_TESTS)
   find_package(GTest REQUIRED)
 endif()
 
-# GoogleTest's headers cost a few seconds of parsing in every test binary: they are
+# GoogleTest's headers cost a second and a half of parsing in every test binary: they are
 # precompiled once, in a small executable of their own (the test binaries are executables
 # too, and a precompiled header serves only code compiled with the same flags), and every
 # test binary takes them from there (ondrel_tests). ccache caches such compilations when
