@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "platform/descriptor_bytes.h"
 #include "platform/errors.h"
 #include "platform/file_replace.h"
 #include "platform/scoped_descriptor.h"
@@ -31,20 +32,6 @@ int OpenFolderBelow(int parent, const std::string& name, mode_t mode) {
         }
     }
     return folder;
-}
-
-bool WriteAllBytes(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 // Goes down from `folder` through the names of `relative` to the file.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/descriptor_bytes.h"
 #include "platform/errors.h"
 #include "platform/scoped_descriptor.h"
 
@@ -38,20 +39,6 @@ bool IsTemporaryOf(std::string_view name, std::string_view file) {
     return std::all_of(random.begin(), random.end(), IsAsciiLetterOrDigit);
 }
 
-bool WriteAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // Writes the bytes into a new temporary beside `path`, with the mode, and flushes them;
 // `temporary` is then its name. On failure no temporary is left.
 DWORD WriteTemporary(const std::string& path, std::string_view bytes, mode_t mode,
@@ -62,7 +49,7 @@ DWORD WriteTemporary(const std::string& path, std::string_view bytes, mode_t mod
         // The temporary is made with O_CREAT: a missing name is a missing folder.
         return errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno);
     }
-    if (::fchmod(file.Get(), mode) != 0 || !WriteAll(file.Get(), bytes) ||
+    if (::fchmod(file.Get(), mode) != 0 || !WriteAllBytes(file.Get(), bytes) ||
         ::fdatasync(file.Get()) != 0 || !file.Close()) {
         const DWORD error = ErrorFromErrno(errno);
         ::unlink(temporary.c_str());

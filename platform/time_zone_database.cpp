@@ -1,15 +1,18 @@
 // The time-zone database as the platform's zone list and zone in force: TZif files read
 // from the database folder, their rules given in the TZI form (time_zone.h).
+#include <fcntl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <sstream>
 
+#include "platform/descriptor_bytes.h"
 #include "platform/errors.h"
+#include "platform/scoped_descriptor.h"
 #include "platform/text.h"
 #include "platform/time.h"
 #include "platform/time_zone.h"
@@ -19,7 +22,7 @@ namespace platform {
 namespace {
 
 // TZif files are a few kilobytes; anything much larger is not one.
-constexpr std::streamsize kMaxZoneFileSize = 1 << 20;
+constexpr std::size_t kMaxZoneFileSize = 1 << 20;
 
 struct ZoneSettings {
     std::mutex lock;
@@ -33,18 +36,9 @@ ZoneSettings& Settings() {
 }
 
 bool ReadSmallFile(const std::string& path, std::string* bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    std::string data(static_cast<std::size_t>(kMaxZoneFileSize) + 1, '\0');
-    file.read(data.data(), kMaxZoneFileSize + 1);
-    if (file.bad() || file.gcount() > kMaxZoneFileSize) {
-        return false;
-    }
-    data.resize(static_cast<std::size_t>(file.gcount()));
-    *bytes = std::move(data);
-    return true;
+    const ScopedDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return file.Get() >= 0 && ReadAllBytes(file.Get(), kMaxZoneFileSize, *bytes) &&
+           bytes->size() <= kMaxZoneFileSize;
 }
 
 // A database name: relative, no empty, "." or ".." segment.

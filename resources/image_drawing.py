@@ -1,6 +1,6 @@
 # What the image scripts of resources/ share: anti-aliased shapes rendered by 4 x 4
 # supersampling and written as RGBA PNG files, without libraries beyond Python's own.
-import struct, zlib
+import math, struct, zlib
 
 S = 4
 
@@ -40,3 +40,18 @@ def render(width, height, layers):
                 row.append((round(acc[0] / k), round(acc[1] / k), round(acc[2] / k), round(a)))
         out.append(row)
     return out
+
+# Shapes for the layers: each tells whether a point lies inside it.
+def disc(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+def rect(l, t, r, b):
+    return lambda x, y: l <= x <= r and t <= y <= b
+
+def segment(x0, y0, x1, y1, w):
+    # A line w wide with round ends.
+    def inside(x, y):
+        dx, dy = x1 - x0, y1 - y0
+        t = max(0, min(1, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(x - (x0 + t * dx), y - (y0 + t * dy)) <= w / 2
+    return inside

@@ -10,6 +10,7 @@ namespace {
 
 constexpr char16_t kFolderOrderSessionsRoot[] = u"Sessions";
 constexpr char16_t kFolderOrderTemporaryName[] = u"_@@TMP@@_";
+constexpr char16_t kFolderOrderDefaultSession[] = u"Default";
 constexpr int kFolderOrderBuckets = 25;
 
 using FolderOrderSet = YMap<YUnicodeString, int>;
@@ -124,6 +125,9 @@ ProfileFolderData::ProfileFolderData(const YUnicodeString& folder, bool sortFlag
     YProfileKeyIterator children(folderKey, false);
     YUnicodeString name;
     while (children.Next(name)) {
+        if (name != kFolderOrderDefaultSession && name != kRecordName) {
+            hasChildren_ = true;
+        }
         if ((hideDotNames && name.GetLength() > 0 && name[0] == u'.') ||
             name.CompareNoCase(kRecordName) == 0 || name == kFolderOrderTemporaryName) {
             continue;
@@ -189,6 +193,30 @@ bool ProfileFolderData::ReorderFolder(const YUnicodeString& name, const YUnicode
                                       bool after) {
     FolderOrderReorder(folderOrder_, name, neighbour, after);
     return Save();
+}
+
+bool ProfileFolderData::HasUnsavedValues() const {
+    if (IsModifiedFlag()) {
+        return true;
+    }
+    for (int index = 0; index < static_cast<int>(Rows().size()); ++index) {
+        const YProfileData& option = RowOption(index);
+        if (option.IsModified() || option.IsModifiedFlag()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<bool> ProfileFolderData::ReadExpanded(const YUnicodeString& folder) {
+    YProfileStore store;
+    YProfileKey record(store.GetRootKey(), RecordPath(folder));
+    YProfile<bool> expanded;
+    expanded.SetName(kFolderOrderOptionRows[opt::FolderIsExpanded.index].name);
+    if (!expanded.LoadValue(&record)) {
+        return std::nullopt;
+    }
+    return expanded.GetValue();
 }
 
 void ProfileFolderData::StoreOrders() {

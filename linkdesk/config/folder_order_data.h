@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "foundation/string_array.h"
 #include "foundation/strings.h"
@@ -55,8 +56,18 @@ public:
     bool ReorderSession(const YUnicodeString& name, const YUnicodeString& neighbour, bool after);
     bool ReorderFolder(const YUnicodeString& name, const YUnicodeString& neighbour, bool after);
 
+    // The folder holds a key other than "Default" and the record (hidden names count).
+    bool HasChildren() const { return hasChildren_; }
+
     bool IsExpanded() const { return Get(opt::FolderIsExpanded); }
     void SetExpanded(bool expanded) { Set(opt::FolderIsExpanded, expanded); }
+    // The "Is Expanded" the folder's record holds now, read without listing the folder; none
+    // when the record holds no value of it that can be read.
+    static std::optional<bool> ReadExpanded(const YUnicodeString& folder);
+
+    // True when Save would write something: the reconciliation changed an order, the record
+    // lacks a value, or a value was changed since it was read.
+    bool HasUnsavedValues() const;
 
     // Writes both orders and the expansion state into the record's key (only what changed);
     // true when they reached the store.
@@ -83,4 +94,5 @@ private:
     YStringArray appendedSessions_;
     YUnicodeString recordPath_;
     bool sortFlag_;
+    bool hasChildren_ = false;
 };

@@ -217,6 +217,16 @@ bool SessionDatabase::IsExpanded(const YUnicodeString& folder) {
     return CheckPath(folder, true, nullptr) && ProfileFolderData(folder, sortFlag_).IsExpanded();
 }
 
+SessionDatabase::FolderListing SessionDatabase::ReadFolder(const YUnicodeString& folder,
+                                                           YStringArray& names) {
+    if (!CheckPath(folder, true, nullptr)) {
+        return {};
+    }
+    const ProfileFolderData data(folder, sortFlag_);
+    data.GetFolderList(names);
+    return {data.IsExpanded(), !data.HasUnsavedValues(), data.HasChildren()};
+}
+
 bool SessionDatabase::IsExpanded(const YUnicodeString& folder, bool expanded) {
     // Never makes a folder, nor a folder inside a session's key.
     if (!CheckPath(folder, true, nullptr) ||
@@ -226,6 +236,13 @@ bool SessionDatabase::IsExpanded(const YUnicodeString& folder, bool expanded) {
     ProfileFolderData data(folder, sortFlag_);
     data.SetExpanded(expanded);
     return data.Save();
+}
+
+std::optional<bool> SessionDatabase::StoredExpansion(const YUnicodeString& folder) {
+    if (!CheckPath(folder, true, nullptr)) {
+        return std::nullopt;
+    }
+    return ProfileFolderData::ReadExpanded(folder);
 }
 
 void SessionDatabase::ExpandPaths(const YStringArray& paths, YStringArray& sessions,

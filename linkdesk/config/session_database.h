@@ -22,6 +22,8 @@
 // Refusals return false or an empty path and, when a report is given, carry the message.
 #pragma once
 
+#include <optional>
+
 #include "foundation/report.h"
 #include "foundation/string_array.h"
 #include "foundation/strings.h"
@@ -90,8 +92,20 @@ public:
     void GetSessionList(const YUnicodeString& folder, YStringArray& names);
     void GetFolderList(const YUnicodeString& folder, YStringArray& names);
     bool IsExpanded(const YUnicodeString& folder);
+    // GetFolderList, IsExpanded and HasChildren from one listing of the folder and one
+    // reading of its order record, and whether that record holds everything a save would
+    // write (storing the same expansion state again would then change nothing).
+    struct FolderListing {
+        bool expanded = false;
+        bool recordSaved = false;
+        bool hasChildren = false;
+    };
+    FolderListing ReadFolder(const YUnicodeString& folder, YStringArray& names);
     // Stores the folder's expansion state at once.
     bool IsExpanded(const YUnicodeString& folder, bool expanded);
+    // The expansion state the folder's order record holds now, read without listing the
+    // folder; none for a path that is not valid or a record without a readable state.
+    std::optional<bool> StoredExpansion(const YUnicodeString& folder);
     // For each path in order: a session goes to `sessions`, a folder gives its sessions and
     // then those of its subfolders (display order), a missing key goes to `missing`.
     void ExpandPaths(const YStringArray& paths, YStringArray& sessions, YStringArray& missing);

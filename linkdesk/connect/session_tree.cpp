@@ -33,6 +33,12 @@ struct SessionTree::ItemRecord {
     bool folder = false;
     bool loaded = false;
     ISessionConfig* config = nullptr;  // one reference once read
+    // A folder's stored expansion state, once its order record was read when its subfolders
+    // were inserted; `recordSaved` when the record held every value a save writes as it was
+    // last read or written.
+    bool stateRead = false;
+    bool storedExpanded = false;
+    bool recordSaved = false;
 };
 
 SessionTree::SessionTree(YMultiSelTreeCtrl& tree, GlobalConfig& config)
@@ -189,9 +195,7 @@ void SessionTree::SetSessionConfig(HTREEITEM item, ISessionConfig* config) {
 
 void SessionTree::FillTree() {
     tree_.SendMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-    SessionDatabase database = Database();
-    const HTREEITEM root =
-        InsertItem(TVI_ROOT, TVI_LAST, kRootText, true, database.HasChildren(YUnicodeString()));
+    const HTREEITEM root = InsertItem(TVI_ROOT, TVI_LAST, kRootText, true, false);
     InsertFolderItems(root, YUnicodeString());
 
     YUnicodeString start = browsePath_;
@@ -227,10 +231,21 @@ HTREEITEM SessionTree::InsertFolderItem(HTREEITEM parent, const YUnicodeString& 
 void SessionTree::InsertFolderItems(HTREEITEM parent, const YUnicodeString& path) {
     SessionDatabase database = Database();
     YStringArray names;
-    database.GetFolderList(path, names);
+    const SessionDatabase::FolderListing listing = database.ReadFolder(path, names);
+    if (ItemRecord* record = RecordOf(parent)) {
+        record->stateRead = true;
+        record->storedExpanded = listing.expanded;
+        record->recordSaved = listing.recordSaved;
+    }
+    TVITEMW button{};
+    button.mask = TVIF_CHILDREN | TVIF_HANDLE;
+    button.hItem = parent;
+    button.cChildren = listing.hasChildren ? 1 : 0;
+    tree_.SendMessage(TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&button));
     for (int i = 0; i < names.GetSize(); ++i) {
         const YUnicodeString childPath = SessionDatabase::JoinPath(path, names[i]);
-        const HTREEITEM item = InsertFolderItem(parent, names[i], childPath, false, TVI_LAST);
+        // The child's listing below gives its button.
+        const HTREEITEM item = InsertItem(parent, TVI_LAST, names[i], true, false);
         if (item != nullptr) {
             InsertFolderItems(item, childPath);
         }
@@ -324,10 +339,13 @@ void SessionTree::SelectOnly(HTREEITEM item) {
 // --- Folder states ----------------------------------------------------------------------------
 
 void SessionTree::RestoreExpansion(HTREEITEM item) {
-    if (!IsFolder(item)) {
+    const ItemRecord* record = RecordOf(item);
+    if (record == nullptr || !record->folder) {
         return;
     }
-    if (Database().IsExpanded(GetItemPath(item))) {
+    const bool expanded =
+        record->stateRead ? record->storedExpanded : Database().IsExpanded(GetItemPath(item));
+    if (expanded) {
         Expand(item);
     }
     for (HTREEITEM child = tree_.GetChildItem(item); child != nullptr;
@@ -337,10 +355,21 @@ void SessionTree::RestoreExpansion(HTREEITEM item) {
 }
 
 void SessionTree::StoreExpansion(HTREEITEM item) {
-    if (!IsFolder(item)) {
+    ItemRecord* record = RecordOf(item);
+    if (record == nullptr || !record->folder) {
         return;
     }
-    Database().IsExpanded(GetItemPath(item), IsExpanded(item));
+    // A record that held every value when it was read, and holds this state now (another
+    // dialog may have stored another meanwhile), is not listed and written again.
+    SessionDatabase database = Database();
+    const YUnicodeString path = GetItemPath(item);
+    const bool expanded = IsExpanded(item);
+    const bool stored = record->recordSaved && database.StoredExpansion(path) == expanded;
+    if (stored || database.IsExpanded(path, expanded)) {
+        record->stateRead = true;
+        record->storedExpanded = expanded;
+        record->recordSaved = true;
+    }
     for (HTREEITEM child = tree_.GetChildItem(item); child != nullptr;
          child = tree_.GetNextSiblingItem(child)) {
         StoreExpansion(child);

@@ -64,7 +64,9 @@ public:
     platform::HTREEITEM InsertFolderItem(platform::HTREEITEM parent, const YUnicodeString& name,
                                          const YUnicodeString& path, bool buildPath,
                                          platform::HTREEITEM position);
-    // Every subfolder of `path` below `parent`, with theirs, each appended.
+    // Every subfolder of `path` below `parent`, with theirs, each appended; each folder is
+    // listed and its order record read once, for its subfolders, its expand button and its
+    // stored expansion state.
     void InsertFolderItems(platform::HTREEITEM parent, const YUnicodeString& path);
     // Inserts the folder's sessions once, through the filter of the program's side: in a
     // terminal program a session without a terminal protocol is left out unless "Show
@@ -106,9 +108,11 @@ public:
     void SelectOnly(platform::HTREEITEM item);
 
     // --- Folder states --------------------------------------------------------------------
-    // Opens each folder of the subtree whose stored "Is Expanded" is set.
+    // Opens each folder of the subtree whose stored "Is Expanded" is set (as read when its
+    // subfolders were inserted; read now for a folder inserted alone).
     void RestoreExpansion(platform::HTREEITEM item);
-    // Stores, for each folder of the subtree, whether it is open.
+    // Stores, for each folder of the subtree, whether it is open; a folder whose record held
+    // every value when it was read and holds that state now is not written again.
     void StoreExpansion(platform::HTREEITEM item);
     // In the normal mode with an item selected: the first selected item becomes "Connect
     // Expand Path" (and "Is Expanded": an open folder), the global options are saved with

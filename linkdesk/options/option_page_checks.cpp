@@ -40,7 +40,7 @@ platform::COLORREF ChooseColorWithCustomColors(platform::COLORREF initial,
                                                platform::COLORREF customColors[16], bool* chosen) {
     platform::CHOOSECOLORW record{sizeof(platform::CHOOSECOLORW), nullptr, initial, customColors,
                                   platform::CC_RGBINIT | platform::CC_FULLOPEN};
-    const bool ok = platform::ChooseColorW(&record) != FALSE;
+    const bool ok = platform::ChooseColorW(&record) != platform::FALSE;
     if (chosen != nullptr) {
         *chosen = ok;
     }

@@ -3,6 +3,7 @@
 
 #include "foundation/file.h"
 #include "foundation/paths.h"
+#include "foundation/report.h"
 #include "foundation_ui/monitor_helpers.h"
 #include "foundation_ui/y_dialog.h"
 #include "linkdesk/config/linkdesk_module.h"

@@ -2,11 +2,15 @@
 // palette, and the rows (padded to four bytes) turned into 32-bit pixels from the top.
 #include "platform/drawing/bitmap_files.h"
 
-#include <fstream>
+#include <fcntl.h>
 
+#include <string>
+
+#include "platform/descriptor_bytes.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/errors.h"
 #include "platform/files_object.h"
+#include "platform/scoped_descriptor.h"
 
 namespace platform {
 namespace {
@@ -104,22 +108,17 @@ HBITMAP LoadImageW(HINSTANCE, const char16_t* name, UINT type, int cx, int cy, U
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
     }
-    std::ifstream file(files::NativePath(name), std::ios::binary);
-    if (!file) {
+    const ScopedDescriptor file(::open(files::NativePath(name).c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) {
         SetLastErrorFromErrno();
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes;
-    char chunk[65536];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + file.gcount());
-        if (bytes.size() > kBitmapFileMaxBytes) {
-            SetLastError(ERROR_INVALID_DATA);
-            return nullptr;
-        }
-    }
+    std::string bytes;
     DecodedBitmap decoded;
-    if (!DecodeBitmapFile(bytes.data(), bytes.size(), decoded)) {
+    if (!ReadAllBytes(file.Get(), kBitmapFileMaxBytes, bytes) ||
+        bytes.size() > kBitmapFileMaxBytes ||
+        !DecodeBitmapFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                          decoded)) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }

@@ -38,18 +38,14 @@ std::u16string StringOf(FcPattern* pattern, const char* object) {
 }
 
 // The average character width of a bitmap face's strike of that pixel height, which only
-// the font file tells.
-LONG BitmapWidth(FcPattern* pattern, double pixels) {
+// the font file tells (0 without FreeType).
+LONG BitmapWidth(FT_Library library, FcPattern* pattern, double pixels) {
     FcChar8* file = nullptr;
     int index = 0;
-    if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch) {
+    if (library == nullptr || FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch) {
         return 0;
     }
     FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) {
-        return 0;
-    }
     LONG width = 0;
     FT_Face face = nullptr;
     if (FT_New_Face(library, reinterpret_cast<const char*>(file), index, &face) == 0) {
@@ -63,7 +59,6 @@ LONG BitmapWidth(FcPattern* pattern, double pixels) {
         }
         FT_Done_Face(face);
     }
-    FT_Done_FreeType(library);
     return width;
 }
 
@@ -71,6 +66,11 @@ LONG BitmapWidth(FcPattern* pattern, double pixels) {
 // scalable family and per bitmap size.
 std::vector<FontEntry> ListFonts(const std::u16string& family) {
     std::vector<FontEntry> entries;
+    // One FreeType for the whole list, for the bitmap faces' widths.
+    FT_Library freeType = nullptr;
+    if (FT_Init_FreeType(&freeType) != 0) {
+        freeType = nullptr;
+    }
     FcPattern* pattern = FcPatternCreate();
     if (!family.empty()) {
         const std::string name = FromUtf16(family, CP_UTF8);
@@ -83,6 +83,10 @@ std::vector<FontEntry> ListFonts(const std::u16string& family) {
         FcPattern* font = fonts->fonts[at];
         FontEntry entry;
         entry.family = StringOf(font, FC_FAMILY);
+        // A face name of a request holds at most 31 units.
+        if (entry.family.empty() || entry.family.size() >= static_cast<std::size_t>(LF_FACESIZE)) {
+            continue;
+        }
         entry.style = StringOf(font, FC_STYLE);
         FcBool scalable = FcTrue;
         FcPatternGetBool(font, FC_SCALABLE, 0, &scalable);
@@ -94,11 +98,14 @@ std::vector<FontEntry> ListFonts(const std::u16string& family) {
         if (!entry.scalable &&
             FcPatternGetDouble(font, FC_PIXEL_SIZE, 0, &pixels) == FcResultMatch) {
             entry.height = static_cast<LONG>(pixels + 0.5);
-            entry.width = BitmapWidth(font, pixels);
-        }
-        // A face name of a request holds at most 31 units.
-        if (entry.family.empty() || entry.family.size() >= static_cast<std::size_t>(LF_FACESIZE)) {
-            continue;
+            // Listing every family keeps only a family's first face, so the font file is
+            // opened only for a face that may be kept.
+            if (!family.empty() ||
+                std::none_of(entries.begin(), entries.end(), [&](const FontEntry& seen) {
+                    return CompareNoCase(seen.family, entry.family) == 0;
+                })) {
+                entry.width = BitmapWidth(freeType, font, pixels);
+            }
         }
         const auto known = std::find_if(entries.begin(), entries.end(), [&](const FontEntry& seen) {
             return CompareNoCase(seen.family, entry.family) == 0 &&
@@ -118,6 +125,9 @@ std::vector<FontEntry> ListFonts(const std::u16string& family) {
     }
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
+    if (freeType != nullptr) {
+        FT_Done_FreeType(freeType);
+    }
     std::sort(entries.begin(), entries.end(), [](const FontEntry& a, const FontEntry& b) {
         const int order = CompareNoCase(a.family, b.family);
         return order != 0 ? order < 0 : a.height < b.height;

@@ -1,42 +1,35 @@
 // Scrolling the pixels of a context and of a window's client area.
 #include "platform/drawing/scrolling.h"
 
-#include <algorithm>
-
 #include "platform/drawing/bit_blocks.h"
 #include "platform/drawing/drawing_context.h"
 #include "platform/drawing/gdi_contexts.h"
 #include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/rectangles.h"
 #include "platform/drawing/region_set.h"
 #include "platform/window/window.h"
 
 namespace platform {
 namespace {
 
-RECT Meet(const RECT& a, const RECT& b) {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
+// The part of `source` (inside `limit`) that moving it by dx, dy leaves without new pixels.
+RegionSet Uncovered(int dx, int dy, const RECT& source, const RECT& limit) {
+    RECT target = source;
+    OffsetRect(&target, dx, dy);
+    RECT from{};
+    RECT to{};
+    IntersectRect(&from, &source, &limit);
+    IntersectRect(&to, &target, &limit);
+    return RegionSet::Combine(RegionSet(from), RegionSet(to), RegionSet::Operation::Difference);
 }
 
-RECT Shifted(const RECT& rect, int dx, int dy) {
-    return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
-}
-
-bool IsVoid(const RECT& rect) {
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
-
-// Moves the pixels and gives the uncovered part (source and limit in the context's
-// coordinates).
-RegionSet MovePixels(HDC dc, int dx, int dy, const RECT& source, const RECT& limit) {
-    const RECT target = Shifted(source, dx, dy);
+// Moves the pixels (source and limit in the context's coordinates).
+void MovePixels(HDC dc, int dx, int dy, const RECT& source, const RECT& limit) {
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, limit.left, limit.top, limit.right, limit.bottom);
-    BitBlt(dc, target.left, target.top, source.right - source.left, source.bottom - source.top, dc,
-           source.left, source.top, SRCCOPY);
+    BitBlt(dc, source.left + dx, source.top + dy, source.right - source.left,
+           source.bottom - source.top, dc, source.left, source.top, SRCCOPY);
     RestoreDC(dc, saved);
-    return RegionSet::Combine(RegionSet(Meet(source, limit)), RegionSet(Meet(target, limit)),
-                              RegionSet::Operation::Difference);
 }
 
 // Gives the caller the update as a region and a box; the kind of the region.
@@ -68,7 +61,8 @@ BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN
     const RECT surface = context->SurfaceRect();
     const RECT source = scroll != nullptr ? *scroll : surface;
     const RECT limit = clip != nullptr ? *clip : surface;
-    Hand(MovePixels(dc, dx, dy, source, limit), update, updateRect);
+    MovePixels(dc, dx, dy, source, limit);
+    Hand(Uncovered(dx, dy, source, limit), update, updateRect);
     return TRUE;
 }
 
@@ -78,21 +72,27 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
     if (GetClientRect(window, &client) == FALSE) {
         return RGN_ERROR;
     }
-    const RECT source = scroll != nullptr ? Meet(*scroll, client) : client;
-    const RECT limit = clip != nullptr ? Meet(*clip, client) : client;
+    RECT source = client;
+    RECT limit = client;
+    if (scroll != nullptr) {
+        IntersectRect(&source, scroll, &client);
+    }
+    if (clip != nullptr) {
+        IntersectRect(&limit, clip, &client);
+    }
     const bool caretTaken = HideCaret(window) != FALSE;
-    RegionSet uncovered = RegionSet::Combine(RegionSet(Meet(source, limit)),
-                                             RegionSet(Meet(Shifted(source, dx, dy), limit)),
-                                             RegionSet::Operation::Difference);
+    const RegionSet uncovered = Uncovered(dx, dy, source, limit);
     if (HDC dc = GetDC(window)) {
-        uncovered = MovePixels(dc, dx, dy, source, limit);
+        MovePixels(dc, dx, dy, source, limit);
         ReleaseDC(window, dc);
     }
     // What waited to be painted inside the scroll rectangle moved with the pixels.
     RECT pending{};
     if (GetUpdateRect(window, &pending, FALSE) != FALSE) {
-        const RECT moved = Meet(Shifted(Meet(pending, source), dx, dy), limit);
-        if (!IsVoid(moved)) {
+        RECT moved{};
+        IntersectRect(&moved, &pending, &source);
+        OffsetRect(&moved, dx, dy);
+        if (IntersectRect(&moved, &moved, &limit) != FALSE) {
             InvalidateRect(window, &moved, FALSE);
         }
     }
@@ -108,8 +108,10 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
             GetWindowRect(child, &place);
             POINT corner{place.left, place.top};
             ScreenToClient(window, &corner);
-            const RECT inParent = Shifted(place, corner.x - place.left, corner.y - place.top);
-            if (scroll == nullptr || !IsVoid(Meet(inParent, source))) {
+            RECT inParent = place;
+            OffsetRect(&inParent, corner.x - place.left, corner.y - place.top);
+            RECT inside{};
+            if (scroll == nullptr || IntersectRect(&inside, &inParent, &source) != FALSE) {
                 SetWindowPos(child, nullptr, corner.x + dx, corner.y + dy, 0, 0,
                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             }

@@ -4,19 +4,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/drawing/rectangles.h"
 #include "platform/window/window.h"
 
 namespace platform {
 namespace {
-
-RECT Overlap(const RECT& a, const RECT& b) {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
-
-bool IsEmptyArea(const RECT& rect) {
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
 
 // One pixel of premultiplied ARGB laid over another.
 std::uint32_t Over(std::uint32_t top, std::uint32_t beneath) {
@@ -41,8 +33,10 @@ std::uint32_t Over(std::uint32_t top, std::uint32_t beneath) {
 // `target`.
 void LayPixels(PixelImage& target, const PixelImage& source, POINT origin, const RECT& clip) {
     const RECT placed{origin.x, origin.y, origin.x + source.width, origin.y + source.height};
-    const RECT area = Overlap(Overlap(placed, clip), RECT{0, 0, target.width, target.height});
-    if (IsEmptyArea(area)) {
+    const RECT bounds{0, 0, target.width, target.height};
+    RECT area{};
+    if (IntersectRect(&area, &placed, &clip) == FALSE ||
+        IntersectRect(&area, &area, &bounds) == FALSE) {
         return;
     }
     for (LONG y = area.top; y < area.bottom; ++y) {
@@ -78,22 +72,23 @@ RECT WindowAreaOnPicture(HWND window, POINT origin) {
                 outer.bottom - origin.y};
 }
 
-namespace {
-
 // Lays one window (its frame, then its client area) and then its children, each with
 // everything inside it, bottom to top: a window covers what lies beneath it as a whole.
-void ComposeWindow(HWND window, POINT origin, const RECT& limit, PixelImage& into,
-                   const WindowPixelsLookup& pixelsOf) {
+void ComposeWindowPixels(HWND window, POINT origin, const RECT& area, PixelImage& into,
+                         const WindowPixelsLookup& pixelsOf) {
     const RECT client = ClientAreaOnPicture(window, origin);
-    const RECT clip = Overlap(limit, client);
+    RECT clip{};
+    const bool clientShows = IntersectRect(&clip, &area, &client) != FALSE;
     if (const auto frame = pixelsOf(window, true)) {
         const RECT outer = WindowAreaOnPicture(window, origin);
-        LayPixels(into, *frame, POINT{outer.left, outer.top}, Overlap(limit, outer));
+        RECT frameClip{};
+        IntersectRect(&frameClip, &area, &outer);
+        LayPixels(into, *frame, POINT{outer.left, outer.top}, frameClip);
     }
     if (const auto pixels = pixelsOf(window, false)) {
         LayPixels(into, *pixels, POINT{client.left, client.top}, clip);
     }
-    if (IsEmptyArea(clip)) {
+    if (!clientShows) {
         return;
     }
     for (const bool seeThrough : {true, false}) {
@@ -101,17 +96,10 @@ void ComposeWindow(HWND window, POINT origin, const RECT& limit, PixelImage& int
              child = GetWindow(child, GW_HWNDPREV)) {
             if (HasStyle(child, GWL_STYLE, WS_VISIBLE) &&
                 HasStyle(child, GWL_EXSTYLE, WS_EX_TRANSPARENT) == seeThrough) {
-                ComposeWindow(child, origin, clip, into, pixelsOf);
+                ComposeWindowPixels(child, origin, clip, into, pixelsOf);
             }
         }
     }
-}
-
-}  // namespace
-
-void ComposeWindowPixels(HWND root, POINT origin, const RECT& area, PixelImage& into,
-                         const WindowPixelsLookup& pixelsOf) {
-    ComposeWindow(root, origin, area, into, pixelsOf);
 }
 
 WindowPixelsContext::WindowPixelsContext(std::shared_ptr<PixelImage> pixels, bool clearPaints)
@@ -122,10 +110,14 @@ void WindowPixelsContext::SetPaintClip(const RECT& paint) {
     if (!clearPaints_) {
         return;
     }
-    const RECT area = Overlap(paint, RECT{0, 0, pixels_->width, pixels_->height});
+    const RECT surface{0, 0, pixels_->width, pixels_->height};
+    RECT area{};
+    if (IntersectRect(&area, &paint, &surface) == FALSE) {
+        return;
+    }
     for (LONG y = area.top; y < area.bottom; ++y) {
         auto* row = &pixels_->pixels[static_cast<std::size_t>(y * pixels_->width)];
-        std::fill(row + area.left, row + std::max(area.right, area.left), 0u);
+        std::fill(row + area.left, row + area.right, 0u);
     }
 }
 

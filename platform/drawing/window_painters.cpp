@@ -4,21 +4,20 @@
 #include <string>
 
 #include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/rectangles.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/system_colors.h"
 #include "platform/drawing/text_output.h"
+#include "platform/drawing/window_composition.h"
 #include "platform/framework/resource_images.h"
 #include "platform/framework/system_metrics.h"
+#include "platform/framework/wnd.h"
 #include "platform/window/top_level_windows.h"
 #include "platform/window/window.h"
 #include "platform/window/window_paint.h"
 
 namespace platform {
 namespace {
-
-RECT Offset(const RECT& rect, POINT by) {
-    return RECT{rect.left - by.x, rect.top - by.y, rect.right - by.x, rect.bottom - by.y};
-}
 
 // One window scroll bar, in window coordinates (`origin`: the window's screen position).
 void PaintScrollBar(HDC dc, HWND window, int bar, POINT origin) {
@@ -28,7 +27,8 @@ void PaintScrollBar(HDC dc, HWND window, int bar, POINT origin) {
         (info.rgstate[0] & STATE_SYSTEM_INVISIBLE) != 0) {
         return;
     }
-    const RECT whole = Offset(info.rcScrollBar, origin);
+    RECT whole = info.rcScrollBar;
+    OffsetRect(&whole, -origin.x, -origin.y);
     FillRect(dc, &whole, GetSysColorBrush(COLOR_SCROLLBAR));
     const bool vertical = bar == SB_VERT;
     const bool unavailable = (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) != 0;
@@ -64,11 +64,7 @@ void PaintScrollBar(HDC dc, HWND window, int bar, POINT origin) {
 
 void PaintCaption(HDC dc, HWND window, const RECT& bar) {
     FillRect(dc, &bar, GetSysColorBrush(COLOR_ACTIVECAPTION));
-    const std::u16string text = [&] {
-        char16_t buffer[256] = {};
-        GetWindowTextW(window, buffer, 256);
-        return std::u16string(buffer);
-    }();
+    const std::u16string text = WindowText(window);
     LONG textLeft = bar.left + 4;
     if ((GetWindowLongW(window, GWL_STYLE) & WS_SYSMENU) != 0) {
         // The icon that opens the system menu, in the caption's first square.
@@ -132,13 +128,7 @@ void PaintWindowFrame(HWND window) {
         return;
     }
     const POINT origin{outer.left, outer.top};
-    POINT clientOrigin{0, 0};
-    ClientToScreen(window, &clientOrigin);
-    RECT client{};
-    GetClientRect(window, &client);
-    const RECT inner{clientOrigin.x - origin.x, clientOrigin.y - origin.y,
-                     clientOrigin.x - origin.x + client.right,
-                     clientOrigin.y - origin.y + client.bottom};
+    const RECT inner = ClientAreaOnPicture(window, origin);
     const RECT whole{0, 0, outer.right - outer.left, outer.bottom - outer.top};
     const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));

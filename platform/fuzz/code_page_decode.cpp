@@ -6,10 +6,10 @@
 // the size the encoder asks for.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/fuzz/fuzz_support.h"
 #include "platform/text.h"
 
 namespace {
@@ -28,29 +28,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int count = static_cast<int>(size - 1);
 
     const int needed = MultiByteToWideChar(codePage, 0, bytes, count, nullptr, 0);
-    if (needed <= 0) {
-        std::abort();
-    }
+    fuzz::Check(needed > 0);
     std::vector<char16_t> text(needed + 1, u'\xFFFF');
-    if (MultiByteToWideChar(codePage, 0, bytes, count, text.data(), needed) != needed) {
-        std::abort();
-    }
+    fuzz::Check(MultiByteToWideChar(codePage, 0, bytes, count, text.data(), needed) == needed);
     if (needed > 1) {
         std::vector<char16_t> shortBuffer(needed, u'\xFFFF');
-        if (MultiByteToWideChar(codePage, 0, bytes, count, shortBuffer.data(), needed - 1) != 0 ||
-            GetLastError() != ERROR_INSUFFICIENT_BUFFER || shortBuffer[needed - 1] != u'\xFFFF') {
-            std::abort();
-        }
+        fuzz::Check(
+            MultiByteToWideChar(codePage, 0, bytes, count, shortBuffer.data(), needed - 1) == 0 &&
+            GetLastError() == ERROR_INSUFFICIENT_BUFFER && shortBuffer[needed - 1] == u'\xFFFF');
     }
 
     const int encodedSize =
         WideCharToMultiByte(codePage, 0, text.data(), needed, nullptr, 0, nullptr, nullptr);
     std::vector<char> encoded(encodedSize + 1, '\x7F');
-    if (encodedSize <= 0 ||
-        WideCharToMultiByte(codePage, 0, text.data(), needed, encoded.data(), encodedSize, nullptr,
-                            nullptr) != encodedSize ||
-        encoded[encodedSize] != '\x7F') {
-        std::abort();
-    }
+    fuzz::Check(encodedSize > 0 &&
+                WideCharToMultiByte(codePage, 0, text.data(), needed, encoded.data(), encodedSize,
+                                    nullptr, nullptr) == encodedSize &&
+                encoded[encodedSize] == '\x7F');
     return 0;
 }

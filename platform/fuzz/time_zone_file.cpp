@@ -4,9 +4,9 @@
 // a time of day).
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "platform/fuzz/fuzz_support.h"
 #include "platform/time_zone.h"
 
 namespace {
@@ -17,10 +17,8 @@ void CheckRule(const platform::SYSTEMTIME& rule) {
     if (rule.wMonth == 0) {
         return;
     }
-    if (rule.wMonth > 12 || rule.wDayOfWeek > 6 || rule.wDay < 1 || rule.wDay > 5 ||
-        rule.wHour > 23 || rule.wMinute > 59 || rule.wSecond > 59) {
-        std::abort();
-    }
+    fuzz::Check(rule.wMonth <= 12 && rule.wDayOfWeek <= 6 && rule.wDay >= 1 && rule.wDay <= 5 &&
+                rule.wHour <= 23 && rule.wMinute <= 59 && rule.wSecond <= 59);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "platform/descriptor_bytes.h"
 #include "platform/errors.h"
 #include "platform/file_replace.h"
 #include "platform/scoped_descriptor.h"
@@ -52,26 +53,6 @@ DWORD MakeFolders(const std::string& folder) {
         return ErrorFromErrno(errno);
     }
     return ERROR_SUCCESS;
-}
-
-// Reads the whole file, up to one byte more than a hive may hold.
-bool ReadAll(int descriptor, std::string& bytes) {
-    bytes.clear();
-    char buffer[65536];
-    while (bytes.size() <= kMaxRegistryHiveFileSize) {
-        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (count == 0) {
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-    return true;
 }
 
 std::uint64_t ReadSaveCount(int lockFile) {
@@ -183,7 +164,7 @@ DWORD RegistryHiveFile::Refresh(int lockFile) {
         return brokenError_;
     }
     std::string bytes;  // no file: an empty hive, or the initial tree
-    if (file.Get() >= 0 && !ReadAll(file.Get(), bytes)) {
+    if (file.Get() >= 0 && !ReadAllBytes(file.Get(), kMaxRegistryHiveFileSize, bytes)) {
         return ErrorFromErrno(errno);
     }
     // A file that does not parse keeps the last good tree, for the ids of its keys.

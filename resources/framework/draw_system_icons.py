@@ -3,15 +3,12 @@
 import math, os, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from image_drawing import png, render as render_image  # noqa: E402
+from image_drawing import disc, png, rect, render as render_image, segment  # noqa: E402
 
 N = 32
 
 def render(layers):
     return render_image(N, N, layers)
-
-def disc(cx, cy, r):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
 
 def ring(cx, cy, r0, r1, a0, a1):
     def inside(x, y):
@@ -22,9 +19,6 @@ def ring(cx, cy, r0, r1, a0, a1):
         return (a0 <= a <= a1) if a0 <= a1 else (a >= a0 or a <= a1)
     return inside
 
-def rect(l, t, r, b):
-    return lambda x, y: l <= x <= r and t <= y <= b
-
 def rounded(l, t, r, b, rad):
     def inside(x, y):
         if not (l <= x <= r and t <= y <= b):
@@ -32,13 +26,6 @@ def rounded(l, t, r, b, rad):
         cx = min(max(x, l + rad), r - rad)
         cy = min(max(y, t + rad), b - rad)
         return (x - cx) ** 2 + (y - cy) ** 2 <= rad * rad
-    return inside
-
-def segment(x0, y0, x1, y1, w):
-    def inside(x, y):
-        dx, dy = x1 - x0, y1 - y0
-        t = max(0, min(1, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
-        return math.hypot(x - (x0 + t * dx), y - (y0 + t * dy)) <= w / 2
     return inside
 
 def triangle(points):

@@ -4,10 +4,10 @@
 #   - the connect dialog's toolbar strips, twelve 16 x 15 images side by side (the terminal
 #     program's strip and the file-transfer program's, which differ in the Connect image);
 #   - the new-session wizard's picture, 64 x 160.
-import math, os, sys
+import os, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from image_drawing import png, render  # noqa: E402
+from image_drawing import disc, png, rect, render, segment  # noqa: E402
 
 def strip(images, width, height):
     # Joins images of one size left to right.
@@ -16,24 +16,11 @@ def strip(images, width, height):
 def moved(layers, dx, dy):
     return [(lambda x, y, f=f: f(x - dx, y - dy), c) for f, c in layers]
 
-def disc(cx, cy, r):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-
 def ring(cx, cy, r0, r1):
     return lambda x, y: r0 * r0 <= (x - cx) ** 2 + (y - cy) ** 2 <= r1 * r1
 
-def rect(l, t, r, b):
-    return lambda x, y: l <= x <= r and t <= y <= b
-
 def frame(l, t, r, b, w=1):
     return lambda x, y: rect(l, t, r, b)(x, y) and not rect(l + w, t + w, r - w, b - w)(x, y)
-
-def segment(x0, y0, x1, y1, w):
-    def inside(x, y):
-        dx, dy = x1 - x0, y1 - y0
-        t = max(0, min(1, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
-        return math.hypot(x - (x0 + t * dx), y - (y0 + t * dy)) <= w / 2
-    return inside
 
 def polygon(points):
     def inside(x, y):

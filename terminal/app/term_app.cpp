@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/console_destination.h"
+#include "foundation/messages.h"
 #include "foundation/msg_deferred_procedure_dispatcher.h"
 #include "foundation/paths.h"
 #include "foundation/string_array.h"

@@ -1,6 +1,7 @@
 // The user-interface thread of a program window.
 #include "terminal/app/top_level_thread.h"
 
+#include "foundation/report_destination.h"
 #include "platform/framework/message_map.h"
 #include "platform/synch.h"
 #include "platform/window/message_queue.h"

@@ -14,6 +14,7 @@
 #include "linkdesk/connect/connect_resources.h"
 #include "linkdesk/connect/tree_placement.h"
 #include "platform/controls/tree_view.h"
+#include "platform/text.h"
 #include "platform/window/window_messages.h"
 
 using namespace platform;
@@ -134,6 +135,72 @@ TEST_F(SessionTreeTest, FoldersOpenAsTheyWereLeftAndSessionsLoadWhenAFolderOpens
     std::vector<std::string> selected;
     EXPECT_EQ(Opened(&selected), (std::vector<std::string>{"/+", "Open/+", "Open\\one", "Shut/"}));
     EXPECT_EQ(selected, std::vector<std::string>{"Open\\one"});
+}
+
+TEST_F(SessionTreeTest, AFolderHasAnExpandButtonWhenItHoldsMoreThanDefault) {
+    AddSession(u"Full\\one", u"Telnet", u"1");
+    AddSession(u"OnlyDefault\\Default", u"Telnet", u"d");
+    AddFolder(u"Empty");
+    AddFolder(u"Outer");
+    AddFolder(u"Outer\\Inner");
+    ConnectDialog dialog(u"Connect", Config(), false, false);
+    Run(dialog, [&](ConnectDialog& live) {
+        const std::pair<const char16_t*, int> cases[] = {
+            {u"", 1},      {u"Full", 1},  {u"OnlyDefault", 0},
+            {u"Empty", 0}, {u"Outer", 1}, {u"Outer\\Inner", 0},
+        };
+        for (const auto& [path, button] : cases) {
+            TVITEMW item{};
+            item.mask = TVIF_CHILDREN | TVIF_HANDLE;
+            item.hItem = FindItem(live, path);
+            ASSERT_NE(item.hItem, nullptr);
+            live.GetSessionTree().Tree().SendMessage(TVM_GETITEMW, 0,
+                                                     reinterpret_cast<LPARAM>(&item));
+            EXPECT_EQ(item.cChildren, button) << FromUtf16(path, CP_UTF8);
+        }
+    });
+}
+
+TEST_F(SessionTreeTest, EachClosingStoresTheFoldersAsTheyWereLeft) {
+    AddSession(u"A\\one", u"Telnet", u"1");
+    AddSession(u"B\\two", u"Telnet", u"2");
+    // Leaves A and B open or closed, with the root selected.
+    const auto leave = [&](bool openA, bool openB) {
+        ConnectDialog dialog(u"Connect", Config(), false, false);
+        Run(dialog, [&](ConnectDialog& live) {
+            SessionTree& tree = live.GetSessionTree();
+            for (const auto& [path, open] : {std::pair{u"A", openA}, std::pair{u"B", openB}}) {
+                const HTREEITEM folder = FindItem(live, path);
+                if (open) {
+                    tree.Expand(folder);
+                } else {
+                    tree.Tree().SendMessage(TVM_EXPAND, TVE_COLLAPSE,
+                                            reinterpret_cast<LPARAM>(folder));
+                }
+            }
+            ClickItem(live, u"");
+        });
+    };
+    leave(true, true);
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"/+", "A/+", "A\\one", "B/+", "B\\two"}));
+    leave(false, true);
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"/+", "A/", "B/+", "B\\two"}));
+    leave(true, false);
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"/+", "A/+", "A\\one", "B/"}));
+
+    // A folder whose order record went missing gets it back, even left as it was shown.
+    const std::filesystem::path record = Native("config/Sessions/B/__FolderData__.ini");
+    ASSERT_TRUE(std::filesystem::remove(record));
+    leave(true, false);
+    EXPECT_TRUE(std::filesystem::exists(record));
+
+    // A state another dialog stored meanwhile gives way to the one this dialog leaves.
+    ConnectDialog dialog(u"Connect", Config(), false, false);
+    Run(dialog, [&](ConnectDialog& live) {
+        ASSERT_TRUE(SessionDatabase(false).IsExpanded(u"A", false));
+        ClickItem(live, u"");
+    });
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"/+", "A/+", "A\\one", "B/"}));
 }
 
 TEST_F(SessionTreeTest, UserArrangedTreeShowsTheStoredOrderAndTwoTogglesGiveTheSameTree) {

@@ -18,6 +18,7 @@
 #include "platform/controls/toolbar.h"
 #include "platform/controls/tooltip.h"
 #include "platform/framework/dialog_controls.h"
+#include "platform/framework/message_box.h"
 #include "platform/framework/resources.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"

@@ -13,6 +13,7 @@
 #include "platform/controls/combo_box.h"
 #include "platform/controls/common_controls.h"
 #include "platform/controls/tree_view.h"
+#include "platform/framework/wnd.h"
 #include "platform/framework/dialog_controls.h"
 #include "platform/text.h"
 #include "platform/window/window.h"

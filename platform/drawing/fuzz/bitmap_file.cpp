@@ -11,12 +11,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     platform::DecodedBitmap bitmap;
     if (platform::DecodeBitmapFile(data, size, bitmap)) {
-        if (bitmap.width < 1 || bitmap.height < 1 || bitmap.width > platform::kBitmapFileMaxSide ||
-            bitmap.height > platform::kBitmapFileMaxSide ||
-            bitmap.pixels.size() !=
-                static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height)) {
-            std::abort();
-        }
+        fuzz::Check(bitmap.width >= 1 && bitmap.height >= 1 &&
+                    bitmap.width <= platform::kBitmapFileMaxSide &&
+                    bitmap.height <= platform::kBitmapFileMaxSide &&
+                    bitmap.pixels.size() == static_cast<std::size_t>(bitmap.width) *
+                                                static_cast<std::size_t>(bitmap.height));
     }
     return 0;
 }

@@ -3,7 +3,8 @@
 // differences, and fonts that fall back to the nearest face.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "drawing_test_support.h"
 #include "platform/drawing/regions.h"
@@ -95,36 +96,6 @@ void DrawScene(HDC dc) {
     }
 }
 
-int ChannelDifference(DWORD a, DWORD b) {
-    int largest = 0;
-    for (int shift : {0, 8, 16, 24}) {
-        const int difference =
-            std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
-        largest = std::max(largest, difference);
-    }
-    return largest;
-}
-
-// The largest mean difference of an 8 x 8 block of two images of the given width.
-int WorstBlockDifference(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int width) {
-    const int height = static_cast<int>(a.size()) / width;
-    int worst = 0;
-    for (int top = 0; top < height; top += 8) {
-        for (int left = 0; left < width; left += 8) {
-            int sum = 0;
-            int count = 0;
-            for (int y = top; y < std::min(top + 8, height); ++y) {
-                for (int x = left; x < std::min(left + 8, width); ++x) {
-                    sum += ChannelDifference(a[y * width + x], b[y * width + x]);
-                    ++count;
-                }
-            }
-            worst = std::max(worst, sum / count);
-        }
-    }
-    return worst;
-}
-
 TEST(RasterSceneTest, RendersLikeTheReviewedImage) {
     HBITMAP surface = CreateBitmap(240, 140, 1, 32, nullptr);
     {
@@ -140,7 +111,7 @@ TEST(RasterSceneTest, RendersLikeTheReviewedImage) {
     ASSERT_EQ(want.size(), got.size());
     // Edges of anti-aliased shapes and glyphs may differ a little between library versions,
     // spread thinly; a missing or misplaced shape changes a whole block of pixels.
-    EXPECT_LT(WorstBlockDifference(want, got, 240), 40) << "see " << actual;
+    EXPECT_LT(ImageBlockDifference(want, got, 240), 40) << "see " << actual;
     // The file holds the same pixels as the bitmap.
     EXPECT_EQ(GetBitmapPixels(LoadBitmapPng(actual)), got);
     DeleteObject(expected);

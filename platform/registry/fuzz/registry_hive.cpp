@@ -7,11 +7,11 @@
 // to a tree that is written the same way (nothing is lost or changed by a save).
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "platform/errors.h"
+#include "platform/fuzz/fuzz_support.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_hive.h"
 
@@ -21,22 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RegistryKeyNode root;
     RegistryHiveError error;
     if (ParseRegistryHive(bytes, root, &error) != ERROR_SUCCESS) {
-        if (error.reason.empty() || !root.subKeys.empty() || !root.values.empty()) {
-            std::abort();
-        }
+        fuzz::Check(!error.reason.empty() && root.subKeys.empty() && root.values.empty());
         return 0;
     }
-    if (CountRegistryKeys(root) > kMaxRegistryKeyCount) {
-        std::abort();
-    }
+    fuzz::Check(CountRegistryKeys(root) <= kMaxRegistryKeyCount);
     const std::string written = WriteRegistryHive(root);
     if (written.size() > kMaxRegistryHiveFileSize) {
         return 0;
     }
     RegistryKeyNode again;
-    if (ParseRegistryHive(written, again, nullptr) != ERROR_SUCCESS ||
-        WriteRegistryHive(again) != written) {
-        std::abort();
-    }
+    fuzz::Check(ParseRegistryHive(written, again, nullptr) == ERROR_SUCCESS &&
+                WriteRegistryHive(again) == written);
     return 0;
 }

@@ -53,15 +53,6 @@ HRESULT TwoTexts(const BuiltinCall& call, std::size_t first, std::size_t modeInd
     return S_OK;
 }
 
-// The position (from 0) of `what` in `text` at or after `from`, or npos.
-std::size_t Find(std::u16string_view text, std::u16string_view what, std::size_t from,
-                 bool ignoreCase) {
-    if (ignoreCase) {
-        return Folded(text).find(Folded(what), from);
-    }
-    return text.find(what, from);
-}
-
 HRESULT Len(BuiltinCall& call) {
     if (IsNullArg(call, 0)) {
         call.result = Value::Null();
@@ -250,12 +241,15 @@ HRESULT Split(BuiltinCall& call) {
     VBS_TRY(CompareMode(call, 3, &ignoreCase));
     std::vector<std::u16string> parts;
     if (!text.empty() && limit != 0) {
+        // Folding keeps each character in its place, so positions in the folded text are
+        // those of the text.
+        const std::u16string searched = ignoreCase ? Folded(text) : text;
+        const std::u16string needle = ignoreCase ? Folded(delimiter) : delimiter;
         std::size_t at = 0;
         for (;;) {
             const bool last = limit != -1 && static_cast<LONG>(parts.size()) == limit - 1;
-            const std::size_t found = delimiter.empty() || last
-                                          ? std::u16string::npos
-                                          : Find(text, delimiter, at, ignoreCase);
+            const std::size_t found =
+                needle.empty() || last ? std::u16string::npos : searched.find(needle, at);
             if (found == std::u16string::npos) {
                 parts.push_back(text.substr(at));
                 break;

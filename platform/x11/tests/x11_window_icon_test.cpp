@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 // clang-format on
 
 #include <cstring>
