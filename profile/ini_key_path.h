@@ -23,11 +23,12 @@
 #include "foundation/strings.h"
 #include "platform/types.h"
 
-// Limits of a key path below the store's root. Every operation looks up each name of the
-// path in its folder, each lookup walking the path so far, so the cost grows with the
-// square of the depth. The depth is the registry's; the length (names and the
-// backslashes between them) leaves room, within the file system's 4096-byte paths, for
-// the configuration folder's own path and for characters that take several bytes.
+// Limits of a key path below the store's root. An operation on a path that is not there as
+// spelled looks up each name of the path in its folder, each lookup walking the path so
+// far, so the cost grows with the square of the depth. The depth is the registry's; the
+// length (names and the backslashes between them) leaves room, within the file system's
+// 4096-byte paths, for the configuration folder's own path and for characters that take
+// several bytes.
 constexpr std::size_t kMaxIniKeyDepth = 512;
 constexpr int kMaxIniKeyPathLength = 2048;
 

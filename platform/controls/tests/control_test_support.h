@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/controls/common_controls.h"
+#include "platform/controls/tree_view.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/threads.h"
 #include "platform/window/window.h"
@@ -119,6 +120,17 @@ inline std::u16string TextOf(HWND window) {
         GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
+// Adds a tree item with that label as the parent's last child; its handle.
+inline HTREEITEM InsertTreeItem(HWND tree, HTREEITEM parent, std::u16string text) {
+    TVINSERTSTRUCTW record{};
+    record.hParent = parent;
+    record.hInsertAfter = TVI_LAST;
+    record.item.mask = TVIF_TEXT;
+    record.item.pszText = text.data();
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&record)));
+}
+
 inline std::string Narrow(const std::u16string& text) {
     return std::string(text.begin(), text.end());
 }

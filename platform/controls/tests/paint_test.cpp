@@ -68,14 +68,7 @@ void FillEveryControl(HWND dialog) {
     }
     HWND tree = item(IDC_TREE);
     auto insert = [tree](HTREEITEM parent, const char16_t* text) {
-        std::u16string copy = text;
-        TVINSERTSTRUCTW record{};
-        record.hParent = parent;
-        record.hInsertAfter = TVI_LAST;
-        record.item.mask = TVIF_TEXT;
-        record.item.pszText = copy.data();
-        return reinterpret_cast<HTREEITEM>(
-            SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&record)));
+        return test::InsertTreeItem(tree, parent, text);
     };
     for (const char16_t* text : {u"first", u"second"}) {
         SendMessageW(item(IDC_ITEMS), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));

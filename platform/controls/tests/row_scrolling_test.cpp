@@ -201,19 +201,9 @@ TEST_F(RowScrolling, ATreesBarFollowsWhatIsExpanded) {
 // (items, their texts, expansion, the size), also with questions asked between.
 TEST_F(RowScrolling, ATreesWidthBarFollowsEveryChangeOfItemsLabelsAndSize) {
     HWND tree = recorder_.Create(WC_TREEVIEW, TVS_HASBUTTONS, 200, 100);
-    std::u16string shortName = u"Sessions";
     std::u16string longName(60, u'w');
-    const auto insert = [&](HTREEITEM parent, std::u16string& text) {
-        TVINSERTSTRUCTW item{};
-        item.hParent = parent;
-        item.hInsertAfter = TVI_LAST;
-        item.item.mask = TVIF_TEXT;
-        item.item.pszText = text.data();
-        return reinterpret_cast<HTREEITEM>(
-            SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-    };
-    HTREEITEM root = insert(TVI_ROOT, shortName);
-    insert(root, longName);
+    HTREEITEM root = test::InsertTreeItem(tree, TVI_ROOT, u"Sessions");
+    test::InsertTreeItem(tree, root, longName);
     const struct {
         const char* change;
         std::function<void()> make;
@@ -238,7 +228,8 @@ TEST_F(RowScrolling, ATreesWidthBarFollowsEveryChangeOfItemsLabelsAndSize) {
         {"the tree made narrow again", [&] { MoveWindow(tree, 0, 0, 200, 100, TRUE); }, true},
         {"every item deleted",
          [&] { SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)); }, false},
-        {"a long item inserted", [&] { root = insert(TVI_ROOT, longName); }, true},
+        {"a long item inserted", [&] { root = test::InsertTreeItem(tree, TVI_ROOT, longName); },
+         true},
     };
     for (const auto& step : steps) {
         step.make();
