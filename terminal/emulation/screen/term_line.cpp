@@ -135,20 +135,6 @@ inline void CopyCells(BYTE* destination, const BYTE* source, std::size_t count) 
 
 }  // namespace
 
-bool TermLine::OpenRun(int column, int& count) {
-    if (column < 0 || column >= cellCount_) {
-        return false;
-    }
-    count = std::min(count, cellCount_ - column);
-    if (count <= 0) {
-        return false;
-    }
-    Touch();
-    // The run writes every field of its cells; only a gap before it needs blanks.
-    Reach(column - 1);
-    return true;
-}
-
 void TermLine::CloseRun(int column, int count, BYTE attributes, int foreground, int background) {
     const auto cells = static_cast<std::size_t>(count);
     if (IsShortRun(column, count)) {
