@@ -135,7 +135,10 @@ inline void CopyCells(BYTE* destination, const BYTE* source, std::size_t count) 
 
 }  // namespace
 
-void TermLine::CloseRun(int column, int count, BYTE attributes, int foreground, int background) {
+// Inline in its only callers (PutCells, FillCells): most runs are a few cells, whose stores cost
+// no more than the call.
+inline void TermLine::CloseRun(int column, int count, BYTE attributes, int foreground,
+                               int background) {
     const auto cells = static_cast<std::size_t>(count);
     if (IsShortRun(column, count)) {
         FillShortRun(attrs_ + column, attributes, cells);
