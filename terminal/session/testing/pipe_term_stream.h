@@ -10,7 +10,8 @@
 //   after it appended bytes the I/O thread handed over (a few reads while the room lasts),
 //   appending them at once, so a steady stream goes without a hand-over between threads.
 //   When the socket holds nothing it wakes the I/O thread, which waits for the socket
-//   (until it reads once; it also looks again after a quiet while), reads at most the room
+//   (until it reads once; it also looks again after a quiet while), lets other threads of
+//   its processor run once it is readable (a far end there writes on), reads at most the room
 //   less what it read but the session's thread has not yet appended, and hands the bytes
 //   to the session's thread. The session's thread reads only when every handed-over byte
 //   was appended, so bytes keep their order. With no room the I/O thread waits for a wake

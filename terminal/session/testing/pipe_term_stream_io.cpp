@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <thread>
 
 #include "platform/errors.h"
 #include "terminal/session/testing/pipe_term_stream.h"
@@ -200,6 +201,9 @@ void PipeTermStream::RunIo() {
             }
         }
         if (room > 0 && (events & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            // A far end on the same processor writes on first, so that a stream arrives
+            // in reads of the room rather than one read for each of its writes.
+            std::this_thread::yield();
             if (!ReadAvailable()) {
                 break;
             }
