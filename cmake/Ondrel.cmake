@@ -92,6 +92,48 @@ if(ONDREL_TESTS)
   find_package(GTest REQUIRED)
 endif()
 
+# GoogleTest's headers cost a second and a half of parsing in every test binary: they are
+# precompiled once, in a small executable of their own (the test binaries are executables
+# too, and a precompiled header serves only code compiled with the same flags), and every
+# test binary takes them from there (ondrel_tests). ccache caches such compilations when
+# it may ignore the time stamps of the header and of what it includes and the macros it
+# leaves undefined, when g++ names the header in its preprocessed output and clang writes
+# no time stamp into the header.
+option(ONDREL_TEST_PCH "Precompile GoogleTest's headers once for all test binaries" ON)
+if(ONDREL_TESTS AND ONDREL_TEST_PCH)
+  set(_pch_source ${PROJECT_BINARY_DIR}/ondrel_test_pch.cpp)
+  file(CONFIGURE OUTPUT ${_pch_source}
+       CONTENT "// Holds the precompiled GoogleTest headers that the test binaries share.\n")
+  add_executable(ondrel_test_pch ${_pch_source})
+  target_link_libraries(ondrel_test_pch PRIVATE GTest::gmock GTest::gtest_main)
+  target_precompile_headers(ondrel_test_pch PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+  # Threads' compile option (_REENTRANT) must be the same in the header and its users: some
+  # test binaries get it from the libraries they use, so all have it.
+  target_compile_options(ondrel_test_pch PRIVATE -pthread)
+  set_target_properties(ondrel_test_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                                                   ${PROJECT_BINARY_DIR}/tests/pch)
+endif()
+
+# ondrel_use_test_pch(TARGET): a test binary made outside ondrel_tests compiles with the
+# test binaries' shared precompiled header too.
+function(ondrel_use_test_pch target)
+  if(NOT TARGET ondrel_test_pch)
+    return()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ondrel_test_pch)
+  target_compile_options(${target} PRIVATE -pthread)
+endfunction()
+if(ONDREL_TESTS AND ONDREL_TEST_PCH AND ONDREL_CCACHE)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-fpch-preprocess)
+  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(ondrel_test_pch PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${ONDREL_CCACHE})
+endif()
+
 # Libraries and the shared library that holds them
 #
 # A shared library of ondrel_shared_library (Linkdesk) holds whole the static libraries it
@@ -348,6 +390,7 @@ function(ondrel_tests name)
   endif()
   add_executable(${name}_tests ${_sources})
   target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  ondrel_use_test_pch(${name}_tests)
   set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   # The tests find their fixtures below their own folder, wherever they run from and however
   # the compiler spells source paths (a compiler cache may make __FILE__ relative).
@@ -449,7 +492,9 @@ function(ondrel_resources)
     DEPFILE ${_depfile}
     COMMENT "Compiling resources ${ARG_NAME} from ${ARG_SOURCE}"
     VERBATIM)
-  # The generated tables' file-local names would meet those of other files in a batch.
-  set_source_files_properties(${_table} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  # The generated tables' file-local names would meet those of other files in a batch; in a
+  # test binary they need no test headers either.
+  set_source_files_properties(${_table} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON
+                                                   SKIP_PRECOMPILE_HEADERS ON)
   target_sources(${ARG_TARGET} PRIVATE ${_table} ${_header})
 endfunction()

@@ -2,13 +2,13 @@
 // static texts, ampersands and compacted paths.
 #include "linkdesk/options/control_helpers.h"
 
-#include "foundation/file.h"
 #include "foundation/paths.h"
 #include "foundation/report.h"
 #include "foundation_ui/compact_path.h"
 #include "foundation_ui/framework_strings.h"
 #include "foundation_ui/window_text_measure.h"
 #include "linkdesk/config/linkdesk_module.h"
+#include "linkdesk/values/folder_utilities.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/common_controls.h"
 #include "platform/drawing/gdi_objects.h"
@@ -20,22 +20,6 @@
 #include "platform/window/window.h"
 
 using namespace platform;
-
-namespace {
-
-// Creates the folder and a test file in it that is gone once closed; false with the
-// system's last error.
-bool ProveFolderWritable(const YUnicodeString& folder) {
-    if (!CreateFolderRecursive(folder)) {
-        return false;
-    }
-    YFile probe;
-    probe.SetAttributes(FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE);
-    YUnicodeString name;
-    return probe.CreateUniqueFile(folder, YUnicodeString(u"TEST"), 0, name);
-}
-
-}  // namespace
 
 void DDV_FolderWritable(DataExchange* exchange, YUnicodeString& folder, UINT controlId,
                         DWORD deniedId, DWORD failedId) {

@@ -1,7 +1,6 @@
 // The configuration-folder dialog: its texts, the folder picker and the check of the folder.
 #include "linkdesk/setup/config_folder_dialog.h"
 
-#include "foundation/file.h"
 #include "foundation/paths.h"
 #include "foundation/report.h"
 #include "foundation_ui/monitor_helpers.h"
@@ -9,6 +8,7 @@
 #include "linkdesk/config/linkdesk_module.h"
 #include "linkdesk/linkdesk_setup_resources.h"
 #include "linkdesk/messages.h"
+#include "linkdesk/values/folder_utilities.h"
 #include "platform/controls/common_controls.h"
 #include "platform/controls/static_control.h"
 #include "platform/errors.h"
@@ -23,7 +23,6 @@ using namespace platform;
 namespace {
 
 constexpr char16_t kBrowseTitle[] = u"Select a folder for storing application data:";
-constexpr char16_t kProofPrefix[] = u"TEST";
 
 void RegisterSetupResources() {
     static const bool registered = [] {
@@ -100,26 +99,12 @@ void ConfigFolderDialog::OnBrowse() {
     }
 }
 
-bool ConfigFolderDialog::ProveWritable(const YUnicodeString& folder) {
-    if (folder.IsEmpty()) {
-        SetLastError(ERROR_INVALID_NAME);
-        return false;
-    }
-    if (!YFileStatus(folder).IsDirectory() && !CreateFolderRecursive(folder)) {
-        return false;
-    }
-    YFile proof;
-    proof.SetAttributes(FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE);
-    YUnicodeString path;
-    return proof.CreateTempFile(&folder, kProofPrefix, 0, path);
-}
-
 void ConfigFolderDialog::OnOK() {
     const HWND edit = GetDlgItem(kFolderId);
     const YUnicodeString typed(ItemText(edit).c_str());
     YUnicodeString full;
     YReportMessageParams ignored;
-    if (ProveWritable(typed) && GetFullPath(typed, full, ignored)) {
+    if (ProveFolderWritable(typed) && GetFullPath(typed, full, ignored)) {
         folder_ = full;
         SetWindowTextW(edit, folder_);
         EndDialog(IDOK);

@@ -40,8 +40,6 @@ public:
 
 private:
     void OnBrowse();
-    // Makes the folder and writes a temporary file into it; false with the last error.
-    static bool ProveWritable(const YUnicodeString& folder);
 
     YUnicodeString folder_;
     YUnicodeString productName_;

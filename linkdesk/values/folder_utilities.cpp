@@ -1,4 +1,4 @@
-// FindExistingFolder and CopyFileIntoFolder (see folder_utilities.h).
+// FindExistingFolder, CopyFileIntoFolder and ProveFolderWritable (see folder_utilities.h).
 #include "linkdesk/values/folder_utilities.h"
 
 #include <algorithm>
@@ -110,4 +110,18 @@ YUnicodeString CopyFileIntoFolder(const YUnicodeString& path, const YUnicodeStri
     }
     platform::SetLastError(platform::ERROR_FILE_EXISTS);
     return YUnicodeString();
+}
+
+bool ProveFolderWritable(const YUnicodeString& folder) {
+    if (folder.IsEmpty()) {
+        platform::SetLastError(platform::ERROR_INVALID_NAME);
+        return false;
+    }
+    if (!CreateFolderRecursive(folder)) {
+        return false;
+    }
+    YFile probe;
+    probe.SetAttributes(platform::FILE_ATTRIBUTE_NORMAL | platform::FILE_FLAG_DELETE_ON_CLOSE);
+    YUnicodeString name;
+    return probe.CreateUniqueFile(folder, YUnicodeString(u"TEST"), 0, name);
 }

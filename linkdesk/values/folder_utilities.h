@@ -1,5 +1,6 @@
-// FindExistingFolder and CopyFileIntoFolder: where a folder picker starts, and how a file
-// the user picked is brought into a configuration folder.
+// FindExistingFolder, CopyFileIntoFolder and ProveFolderWritable: where a folder picker
+// starts, how a file the user picked is brought into a configuration folder, and whether a
+// folder the user typed can hold files.
 #pragma once
 
 #include "foundation/strings.h"
@@ -17,3 +18,7 @@ YUnicodeString FindExistingFolder(const YUnicodeString& path);
 // empty with the last error set when the file does not exist, the folder cannot be made
 // or the copy fails.
 YUnicodeString CopyFileIntoFolder(const YUnicodeString& path, const YUnicodeString& folder);
+
+// Creates the folder (with its missing parents) and a test file in it that is gone once
+// closed; false with the system's last error (ERROR_INVALID_NAME for an empty path).
+bool ProveFolderWritable(const YUnicodeString& folder);

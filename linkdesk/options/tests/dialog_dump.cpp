@@ -13,8 +13,8 @@
 #include "platform/controls/combo_box.h"
 #include "platform/controls/common_controls.h"
 #include "platform/controls/tree_view.h"
-#include "platform/framework/wnd.h"
 #include "platform/framework/dialog_controls.h"
+#include "platform/framework/wnd.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
@@ -50,13 +50,8 @@ void DumpComboEntries(HWND combo, const std::string& indent, std::string& out) {
     const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
     const auto selected = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
     for (int index = 0; index < count; ++index) {
-        const auto length = static_cast<std::size_t>(
-            SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0));
-        std::u16string text(length + 1, u'\0');
-        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index),
-                     reinterpret_cast<LPARAM>(text.data()));
-        text.resize(length);
-        out += indent + (index == selected ? "* " : "  ") + "\"" + Utf8(text) + "\"\n";
+        out += indent + (index == selected ? "* " : "  ") + "\"" +
+               Utf8(ComboItemText(combo, index)) + "\"\n";
     }
 }
 

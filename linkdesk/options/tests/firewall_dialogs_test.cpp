@@ -42,8 +42,7 @@ TEST_F(FirewallDialogsTest, OpeningKeepsTheStoredPortAndEachTypeChangeSetsItsUsu
     DialogDriver driver([&](HWND window, int) -> std::optional<int> {
         const HWND types = Item(window, Properties::kTypeId);
         EXPECT_EQ(ComboEntries(types).size(), 11u);  // "None" is not offered
-        EXPECT_EQ(ComboText(types, static_cast<int>(SendMessageW(types, CB_GETCURSEL, 0, 0))),
-                  u"HTTP (no authentication)");
+        EXPECT_EQ(SelectedComboText(types), u"HTTP (no authentication)");
         EXPECT_EQ(TextOf(Item(window, Properties::kPortId)), u"3128");
         EXPECT_EQ(SendMessageW(Item(window, Properties::kPasswordId), EM_GETPASSWORDCHAR, 0, 0),
                   u'*');
@@ -157,8 +156,7 @@ TEST_F(FirewallDialogsTest, AStoredTypeTheListDoesNotOfferIsShownAndKept) {
     Properties dialog(odd.Get(), false);
     DialogDriver driver([&](HWND window, int) -> std::optional<int> {
         const HWND types = Item(window, Properties::kTypeId);
-        EXPECT_EQ(ComboText(types, static_cast<int>(SendMessageW(types, CB_GETCURSEL, 0, 0))),
-                  u"Carrier Pigeon");
+        EXPECT_EQ(SelectedComboText(types), u"Carrier Pigeon");
         return IDOK;
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);

@@ -58,8 +58,7 @@ TEST_F(OptionPageTest, EachPageShowsItsOptionsAndAnUntouchedOkChangesNone) {
         const HWND formats = On(dialog.advanced, IDC_SAMPLE_CLIPBOARD);
         EXPECT_EQ(ComboEntries(formats),
                   (std::vector<std::u16string>{u"", u"Text", u"Unicode text", u"CF_OEMTEXT"}));
-        EXPECT_EQ(ComboText(formats, static_cast<int>(SendMessageW(formats, CB_GETCURSEL, 0, 0))),
-                  u"CF_OEMTEXT");
+        EXPECT_EQ(SelectedComboText(formats), u"CF_OEMTEXT");
         return IDOK;
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);

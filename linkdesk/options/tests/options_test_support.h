@@ -111,20 +111,11 @@ inline void Click(platform::HWND button) {
     PumpAsDialog();
 }
 
-inline std::u16string ComboText(platform::HWND combo, int index) {
-    const auto length = static_cast<std::size_t>(platform::SendMessageW(
-        combo, platform::CB_GETLBTEXTLEN, static_cast<platform::WPARAM>(index), 0));
-    std::vector<char16_t> buffer(length + 1, u'\0');
-    platform::SendMessageW(combo, platform::CB_GETLBTEXT, static_cast<platform::WPARAM>(index),
-                           reinterpret_cast<platform::LPARAM>(buffer.data()));
-    return buffer.data();
-}
-
 inline std::vector<std::u16string> ComboEntries(platform::HWND combo) {
     std::vector<std::u16string> entries;
     const auto count = static_cast<int>(platform::SendMessageW(combo, platform::CB_GETCOUNT, 0, 0));
     for (int index = 0; index < count; ++index) {
-        entries.push_back(ComboText(combo, index));
+        entries.push_back(platform::ComboItemText(combo, index));
     }
     return entries;
 }

@@ -138,34 +138,6 @@ HBITMAP RenderDialog(HWND dialog) {
     return windows.Picture(dialog);
 }
 
-// The largest mean difference of the colour channels over an 8 x 8 block of two images.
-int WorstBlockDifference(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int width) {
-    const int height = static_cast<int>(a.size()) / width;
-    int worst = 0;
-    for (int top = 0; top < height; top += 8) {
-        for (int left = 0; left < width; left += 8) {
-            int sum = 0;
-            int count = 0;
-            for (int y = top; y < std::min(top + 8, height); ++y) {
-                for (int x = left; x < std::min(left + 8, width); ++x) {
-                    const DWORD first = a[static_cast<std::size_t>(y * width + x)];
-                    const DWORD second = b[static_cast<std::size_t>(y * width + x)];
-                    int largest = 0;
-                    for (int shift : {0, 8, 16}) {
-                        largest =
-                            std::max(largest, std::abs(static_cast<int>((first >> shift) & 0xFF) -
-                                                       static_cast<int>((second >> shift) & 0xFF)));
-                    }
-                    sum += largest;
-                    ++count;
-                }
-            }
-            worst = std::max(worst, sum / count);
-        }
-    }
-    return worst;
-}
-
 TEST(ControlPainting, EveryControlOfADialogPaintsAsReviewed) {
     RegisterPaintResources();
     Dialog dialog(IDD_EVERY_CONTROL);
@@ -196,7 +168,7 @@ TEST(ControlPainting, EveryControlOfADialogPaintsAsReviewed) {
     ASSERT_EQ(want.size(), got.size());
     SIZE size{};
     GetBitmapSize(rendered, &size);
-    EXPECT_LT(WorstBlockDifference(want, got, size.cx), 40) << "see " << actual;
+    EXPECT_LT(ImageBlockDifference(want, got, size.cx), 40) << "see " << actual;
     DeleteObject(reviewedImage);
     DeleteObject(rendered);
     dialog.DestroyWindow();
