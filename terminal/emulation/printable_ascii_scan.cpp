@@ -2,6 +2,7 @@
 // finishes (or replaces) it.
 #include "terminal/emulation/printable_ascii_scan.h"
 
+#include <algorithm>
 #include <bit>
 
 #if defined(__SSE2__)
@@ -26,9 +27,17 @@ inline bool IsPrintableAscii(platform::BYTE byte) {
 
 }  // namespace
 
-std::size_t EndOfPrintableAscii(const platform::BYTE* data, std::size_t from, std::size_t to) {
+std::size_t EndOfPrintableAscii(const platform::BYTE* data, std::size_t from, std::size_t to,
+                                std::size_t readable) {
     std::size_t at = from;
 #if defined(__SSE2__)
+    if (to - at < 16 && readable - at >= 16) {
+        // A short range (a word, a field near the line's end) without a loop whose end the
+        // processor cannot foresee.
+        const unsigned mask =
+            PrintableAsciiMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)));
+        return std::min(to, at + static_cast<std::size_t>(std::countr_one(mask)));
+    }
     while (to - at >= 16) {
         const unsigned mask =
             PrintableAsciiMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)));

@@ -9,8 +9,11 @@
 
 #include "platform/types.h"
 
-// The index of the first byte of data[from, to) outside 0x20-0x7E, or `to`.
-std::size_t EndOfPrintableAscii(const platform::BYTE* data, std::size_t from, std::size_t to);
+// The index of the first byte of data[from, to) outside 0x20-0x7E, or `to`. Bytes up to
+// data[readable - 1] (readable >= to) may be read: a range shorter than sixteen bytes is
+// scanned at once where sixteen are readable.
+std::size_t EndOfPrintableAscii(const platform::BYTE* data, std::size_t from, std::size_t to,
+                                std::size_t readable);
 // The same end, with data[from, end) copied to out. Bytes of out past the copied ones, up to
 // out[to - from - 1], may be overwritten too (the copy goes sixteen bytes at a time).
 std::size_t CopyPrintableAscii(const platform::BYTE* data, std::size_t from, std::size_t to,

@@ -165,6 +165,20 @@ private:
     // the per-byte step.
     enum class WholeSequence { NotTaken, Done, Incomplete };
     WholeSequence RunWholeSequence();
+    // term_emulator.cpp: ESC [ row ; column H (or f) at the read position, taken by the scan of
+    // cursor_position_scan.h where sixteen bytes follow the '['; false leaves it to
+    // RunWholeSequence.
+    bool RunCursorPosition();
+    // The tables read ESC [ digits ; digits as that scan does (RunCursorPosition); the last
+    // ones found so are remembered.
+    bool TablesTakeCursorPositionScan() {
+        const EmulationTables& tables = parser_.GetTables();
+        return (tables.csi == cursorPositionTables_[2] &&
+                tables.escape == cursorPositionTables_[1] &&
+                tables.ground == cursorPositionTables_[0]) ||
+               CheckCursorPositionTables();
+    }
+    bool CheckCursorPositionTables();
     // term_emulator_common_sgr.cpp: an SGR with the given parameters (digits and ';' only
     // in the sequence, read while its final was sought) applied when each is one of the
     // common forms; false (nothing changed) otherwise. Longer sequences and larger values
@@ -203,7 +217,7 @@ private:
     std::size_t EndOfPrintableRun(std::size_t at, std::size_t stop) const {
         while (at < stop) {
             if (printableAscii_) {
-                at = EndOfPrintableAscii(input_, at, stop);
+                at = EndOfPrintableAscii(input_, at, stop, inputSize_);
                 if (at == stop) {
                     break;
                 }
@@ -231,7 +245,12 @@ private:
     void PrintCells(const CharacterCells& cells, int rendition, bool insert);
     void RepeatLastCharacter(int count) override;
     int LeaveOutRepeatedLines(const CellPattern& pattern, int count) const;
-    bool EagerWrap(bool insert) const;
+    // Eager wrap (the Wyse emulations always; SCO line wrap when not inserting): the cursor
+    // moves to the next line as soon as the last column is written, instead of waiting past
+    // the last column for the next character.
+    bool EagerWrap(bool insert) const {
+        return state_.wyse || ((options_.scoLineWrap || state_.scoAnsi) && !insert);
+    }
     // The columns of the cursor row: half the screen's on a double-width or double-height
     // line, so that text wraps where the line ends on the screen.
     int LineWidth() const {
@@ -347,6 +366,8 @@ private:
     const platform::BYTE* printableGround_ = nullptr;
     int printableLimit_ = -1;
     int printableMask_ = 0;
+    // The ground, escape and CSI tables that CheckCursorPositionTables last accepted.
+    std::array<const platform::BYTE*, 3> cursorPositionTables_{};
     // The received bytes of the current run; null while a text runs.
     IReceiveSource* source_ = nullptr;
     // The batch: bytes, the read position and what the completed steps used.

@@ -224,13 +224,6 @@ int TermEmulator::LeaveOutRepeatedLines(const CellPattern& pattern, int count) c
     return rest != 0 ? rest : perLine;
 }
 
-// Eager wrap (the Wyse emulations always; SCO line wrap when not inserting): the cursor
-// moves to the next line as soon as the last column is written, instead of waiting past the
-// last column for the next character.
-bool TermEmulator::EagerWrap(bool insert) const {
-    return state_.wyse || ((options_.scoLineWrap || state_.scoAnsi) && !insert);
-}
-
 void TermEmulator::WrapLine() {
     screen_.WrapCursorLine();
     screen_.FlushRun(state_.insertMode);

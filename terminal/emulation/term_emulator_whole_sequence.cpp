@@ -6,7 +6,8 @@
 // parameters go through the same collection (saturation, slot limits) as byte by byte.
 // Parameters of digits and ';' only, few and small, are read during the search for the
 // final and taken as they are; an SGR of the common forms takes a shorter way still
-// (term_emulator_common_sgr.cpp), and so does a cursor position.
+// (term_emulator_common_sgr.cpp), and so does a cursor position (which RunCursorPosition
+// takes first where sixteen bytes follow the '[').
 // Everything else (a sequence split across batches, or holding a control, an
 // intermediate, a private marker or an 8-bit byte) is left to the per-byte step.
 #include "terminal/emulation/control_bytes.h"
@@ -114,4 +115,22 @@ TermEmulator::WholeSequence TermEmulator::RunWholeSequence() {
         return WholeSequence::Incomplete;
     }
     return WholeSequence::Done;
+}
+
+bool TermEmulator::CheckCursorPositionTables() {
+    const EmulationTables& tables = parser_.GetTables();
+    // ESC [ opens a CSI sequence whose digits and ';' are parameters, as the scan reads them.
+    if (tables.escape == nullptr || tables.csi == nullptr ||
+        tables.ground[control_bytes::ESC] != TERM_ESC ||
+        tables.escape[static_cast<BYTE>('[')] != TERM_CSI ||
+        tables.csi[static_cast<BYTE>(';')] != TERM_PARAM_SEP) {
+        return false;
+    }
+    for (int b = '0'; b <= '9'; ++b) {
+        if (tables.csi[b] != TERM_PARAM) {
+            return false;
+        }
+    }
+    cursorPositionTables_ = {tables.ground, tables.escape, tables.csi};
+    return true;
 }

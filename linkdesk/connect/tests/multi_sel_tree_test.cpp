@@ -12,10 +12,10 @@
 #include "linkdesk/connect/connect_resources.h"
 #include "platform/controls/tree_view.h"
 #include "platform/window/message_clock.h"
-#include "platform/window/window_test_hooks.h"
 #include "platform/window/virtual_keys.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_messages.h"
+#include "platform/window/window_test_hooks.h"
 
 using namespace platform;
 

@@ -343,26 +343,14 @@ protected:
 TEST_F(X11FrameBarsTest, TheFrameShowsItsBarsAndScrollBarsAsReviewed) {
     ONDREL_REQUIRE_XSERVER();
     OnItsOwnThread([&] {
-        Settle();
         RECT client{};
         GetClientRect(hwnd_, &client);
-        const std::vector<DWORD> pixels =
-            x11test::CaptureWindowPixels(xid_, client.right, client.bottom);
-        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(client.right * client.bottom));
-        HBITMAP shot = CreateBitmap(client.right, client.bottom, 1, 32, pixels.data());
-        const std::string actual = ::testing::TempDir() + "frame_with_bars.actual.png";
-        ASSERT_TRUE(SaveBitmapPng(shot, actual));
-        if (std::getenv("ONDREL_WRITE_PAINT_LOG") != nullptr) {
-            SaveBitmapPng(shot, kFrameBarsImage);
-        }
-        DeleteObject(shot);
-        HBITMAP reviewed = LoadBitmapPng(kFrameBarsImage);
-        ASSERT_NE(reviewed, nullptr) << "no reviewed image; the picture is in " << actual;
-        const std::vector<DWORD> want = GetBitmapPixels(reviewed);
-        DeleteObject(reviewed);
-        ASSERT_EQ(want.size(), pixels.size());
-        EXPECT_LE(ImageBlockDifference(want, pixels, client.right), kBlockTolerance)
-            << "the picture is in " << actual;
+        // Asked again while the bars' windows finish painting on a busy machine.
+        EXPECT_LE(
+            x11test::CompareWithReviewed(xid_, SIZE{client.right, client.bottom}, kFrameBarsImage,
+                                         "frame_with_bars.actual.png", kBlockTolerance),
+            kBlockTolerance)
+            << "the picture is in " << ::testing::TempDir() << "frame_with_bars.actual.png";
     });
 }
 

@@ -135,21 +135,10 @@ inline void CopyCells(BYTE* destination, const BYTE* source, std::size_t count) 
 
 }  // namespace
 
-bool TermLine::OpenRun(int column, int& count) {
-    if (column < 0 || column >= cellCount_) {
-        return false;
-    }
-    count = std::min(count, cellCount_ - column);
-    if (count <= 0) {
-        return false;
-    }
-    Touch();
-    // The run writes every field of its cells; only a gap before it needs blanks.
-    Reach(column - 1);
-    return true;
-}
-
-void TermLine::CloseRun(int column, int count, BYTE attributes, int foreground, int background) {
+// Inline in its only callers (PutCells, FillCells): most runs are a few cells, whose stores cost
+// no more than the call.
+inline void TermLine::CloseRun(int column, int count, BYTE attributes, int foreground,
+                               int background) {
     const auto cells = static_cast<std::size_t>(count);
     if (IsShortRun(column, count)) {
         FillShortRun(attrs_ + column, attributes, cells);

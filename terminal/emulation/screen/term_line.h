@@ -8,6 +8,7 @@
 // outside the line give a blank cell and writes outside it do nothing.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -251,7 +252,19 @@ private:
     // The start and end of a run of cells that is written whole (PutCells, FillCells): the
     // count cut to the line, false when nothing of it is on the line; then the attribute,
     // the colours and the line's marks.
-    bool OpenRun(int column, int& count);
+    bool OpenRun(int column, int& count) {
+        if (column < 0 || column >= cellCount_) {
+            return false;
+        }
+        count = std::min(count, cellCount_ - column);
+        if (count <= 0) {
+            return false;
+        }
+        Touch();
+        // The run writes every field of its cells; only a gap before it needs blanks.
+        Reach(column - 1);
+        return true;
+    }
     // A run of at most sixteen cells with sixteen cells of room in every array from its
     // column on: stored sixteen at a time (short_runs.h).
     bool IsShortRun(int column, int count) const {

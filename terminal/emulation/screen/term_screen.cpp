@@ -110,28 +110,6 @@ void TermScreen::MapCharset(int& ch, BYTE& attributes, Charset left, Charset rig
     }
 }
 
-int TermScreen::PutRun(const BYTE* text, int count, int flags, std::size_t readable) {
-    const int column = cursorColumn_ + runLength_;
-    const int stored = std::clamp(columns_ - column, 0, std::max(count, 0));
-    if (stored == 0) {
-        return 0;
-    }
-    if (flags & TERM_PUT_DISPLAY_CONTROLS) {
-        // Each character may be shifted: the per-character path decides.
-        for (int i = 0; i < stored; ++i) {
-            PutChar(text[i], flags, false, nullptr, nullptr);
-        }
-        return stored;
-    }
-    if (runLength_ == 0) {
-        runStartChanges_ = changes_;
-    }
-    ring_[static_cast<std::size_t>(RingIndex(cursorRow_))]->PutCells(
-        column, text, stored, static_cast<BYTE>(flags), foreground_, background_, readable);
-    runLength_ += stored;
-    return stored;
-}
-
 bool TermScreen::MakePattern(const BYTE* bytes, int length, int flags, Charset left, Charset right,
                              CellPattern& pattern) const {
     pattern.length = std::clamp(length, 1, 2);

@@ -123,7 +123,28 @@ public:
     // sets, but the cells of the run are stored at once. What does not fit before the
     // column count is dropped; returns the count stored. `readable` is how many bytes from
     // text on may be read (TermLine::PutCells).
-    int PutRun(const platform::BYTE* text, int count, int flags, std::size_t readable = 0);
+    int PutRun(const platform::BYTE* text, int count, int flags, std::size_t readable = 0) {
+        const int column = cursorColumn_ + runLength_;
+        const int stored = std::clamp(columns_ - column, 0, std::max(count, 0));
+        if (stored == 0) {
+            return 0;
+        }
+        if (flags & TERM_PUT_DISPLAY_CONTROLS) {
+            // Each character may be shifted: the per-character path decides.
+            for (int i = 0; i < stored; ++i) {
+                PutChar(text[i], flags, false, nullptr, nullptr);
+            }
+            return stored;
+        }
+        if (runLength_ == 0) {
+            runStartChanges_ = changes_;
+        }
+        ring_[static_cast<std::size_t>(RingIndex(cursorRow_))]->PutCells(
+            column, text, stored, static_cast<platform::BYTE>(flags), foreground_, background_,
+            readable);
+        runLength_ += stored;
+        return stored;
+    }
     // The cells that PutChar stores for the bytes of one character (1 or 2), with the
     // current colours; false when its bytes would not share one attribute byte.
     bool MakePattern(const platform::BYTE* bytes, int length, int flags, Charset left,

@@ -168,6 +168,15 @@ const FastPathCase kWholeSequences[] = {
     {"PausedInputLeavesTheRestUnread", "a\x1b[2Cb\n\x1b[1mc", "VT100", TestEncoding::Ansi,
      [](FakeSession& s) { s.inputPaused = true; }},
     {"WyseSequences", "a\x1b[2Cb\x1b=##c", "WYSE60"},
+    // The scan of a cursor position: one to four digits each (more, empty numbers, a third
+    // number or another final go the longer way), values past the screen, text of digits
+    // right after the final, origin mode, and the VT52 mode's tables, which it must not read.
+    {"CursorPositions",
+     "\x1b[2;3Ha\x1b[4Hb\x1b[1;40fc\x1b[0003;0012Hd\x1b[00002;1He\x1b[999;9999Hf"
+     "\x1b[300;2Hg\x1b[3;4H5678\x1b[;5Hh\x1b[5;Hi\x1b[1;2;3Hj\x1b[0;0Hk\x1b[2;4r\x1b[?6h"
+     "\x1b[1;5Hl\x1b[9;9Hm\x1b[?6l\x1b[r\x1b[3;4mn\x1b[12\b;3Ho\x1b[2;2Ip\x1b[?2l"
+     "\x1b[1;2Hq\x1bY!!r\x1b<\x1b[4;7Hs\x1b[1;1H",
+     "VT100"},
 };
 
 INSTANTIATE_TEST_SUITE_P(WholeSequences, FastPathTest, ::testing::ValuesIn(kWholeSequences),
@@ -362,7 +371,7 @@ void ForEachStopperPlacement(
                 bytes[at] = static_cast<char>(stopper);
             }
             for (std::size_t from : {std::size_t{0}, std::size_t{3}}) {
-                for (std::size_t to : {std::size_t{37}, bytes.size()}) {
+                for (std::size_t to : {from + 9, std::size_t{37}, bytes.size()}) {
                     SCOPED_TRACE("stopper " + std::to_string(stopper) + " at " +
                                  std::to_string(at) + ", " + std::to_string(from) + " to " +
                                  std::to_string(to));
@@ -383,7 +392,8 @@ TEST(PrintableAsciiScanTest, FindsAndCopiesTheRunUpToTheFirstByteOutsideSpaceToT
     ForEachStopperPlacement(
         Alphabet(50), {0x00, 0x1F, 0x7F, 0x80, 0xFF},
         [](const std::string& bytes, std::size_t from, std::size_t to, std::size_t expected) {
-            EXPECT_EQ(EndOfPrintableAscii(ScanBytes(bytes), from, to), expected);
+            EXPECT_EQ(EndOfPrintableAscii(ScanBytes(bytes), from, to, to), expected);
+            EXPECT_EQ(EndOfPrintableAscii(ScanBytes(bytes), from, to, bytes.size()), expected);
             std::vector<platform::BYTE> copy(to - from);
             ASSERT_EQ(CopyPrintableAscii(ScanBytes(bytes), from, to, copy.data()), expected);
             EXPECT_EQ(std::string(copy.begin(), copy.begin() + (expected - from)),

@@ -197,7 +197,7 @@ void PipeTermStream::QueueEvent(Event event) {
 platform::LRESULT PipeTermStream::OnNotify(platform::UINT message, platform::WPARAM,
                                            platform::LPARAM) {
     if (message == kTermStreamConsumedNotice) {
-        WakeIo();
+        ReadOnSessionThread();
     } else if (message == kEventsMessage) {
         DeliverEvents();  // may end the object: nothing may follow
     }
@@ -220,11 +220,9 @@ void PipeTermStream::DeliverEvents() {
             case Event::Kind::Data:
                 GetBuffer().Append(event.bytes.data(), static_cast<int>(event.bytes.size()));
                 pendingBytes_ -= static_cast<int>(event.bytes.size());
-                // A reader that still has no room would only wait again: the notice of the
-                // bytes' consumption wakes it instead.
-                if (session_->GetReceiveRoom() > pendingBytes_) {
-                    WakeIo();
-                }
+                // What else has come is read here while the room lasts; without room the
+                // notice of the bytes' consumption reads on.
+                ReadOnSessionThread();
                 break;
             case Event::Kind::State:
                 session_->OnConnectionStateChanged(event.value, YUnicodeString(), nullptr);

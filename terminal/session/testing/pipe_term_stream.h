@@ -5,11 +5,18 @@
 // - Connect starts the program (its standard input, output and error on the far end, in
 //   a process group of its own) or the script's thread, then reports state 4 and state 2
 //   and starts the connection's I/O thread.
-// - The I/O thread asks ITermSession::GetReceiveRoom before each read, reads at most the
-//   room (less what it read but the session's thread has not yet appended) and hands the
-//   bytes to the session's thread, which appends them to the receive buffer. With no room
-//   it waits for kTermStreamConsumedNotice (asking again now and then, so that a session
-//   that frees room without a notice is not left waiting).
+// - Every read asks ITermSession::GetReceiveRoom first and reads at most the room. The
+//   session's thread reads what the socket holds when kTermStreamConsumedNotice comes and
+//   after it appended bytes the I/O thread handed over (a few reads while the room lasts),
+//   appending them at once, so a steady stream goes without a hand-over between threads.
+//   When the socket holds nothing it wakes the I/O thread, which waits for the socket
+//   (until it reads once; it also looks again after a quiet while), lets other threads of
+//   its processor run once it is readable (a far end there writes on), reads at most the room
+//   less what it read but the session's thread has not yet appended, and hands the bytes
+//   to the session's thread. The session's thread reads only when every handed-over byte
+//   was appended, so bytes keep their order. With no room the I/O thread waits for a wake
+//   (asking again now and then, so that a session that frees room without a notice is not
+//   left waiting).
 // - Write accepts what the socket takes without waiting (possibly fewer bytes than given,
 //   or none); when the socket is full, output is blocked (CanSend false, IsWriteBlocked
 //   true) until it can take more, and then the session hears OnReadyToSend and the
@@ -92,8 +99,10 @@ private:
     void QueueEvent(Event event);
     void DeliverEvents();
     void RunIo();
-    // Reads once what the room allows; false when the connection ended.
-    bool ReadAvailable(int room);
+    // The I/O thread: reads once what the room allows; false when the connection ended.
+    bool ReadAvailable();
+    // The session's thread: reads and appends what the socket holds while the room lasts.
+    void ReadOnSessionThread();
     void WakeIo();
     // Ends threads, socket and program; posts the final event with `reason` unless one was
     // queued already (reason < 0: post none).
@@ -128,6 +137,12 @@ private:
     bool closedQueued_ = false;
     bool holdsReferences_ = false;
     std::atomic<int> pendingBytes_{0};
+    // One reader at a time: a read, with the hand-over or append of what it got.
+    std::mutex readMutex_;
+    // The I/O thread waits for bytes (the session's thread found none, or a while passed
+    // without any wake).
+    std::atomic<bool> watchReads_{true};
+    std::vector<char> sessionReadBuffer_;
 
     std::atomic<int> rows_{0};
     std::atomic<int> columns_{0};

@@ -1,5 +1,5 @@
-// PipeTermStream: the I/O thread (reading by the receive room, watching a full socket)
-// and the write side.
+// PipeTermStream: reading by the receive room (on the session's thread and on the I/O
+// thread), the I/O thread watching a full socket, and the write side.
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <thread>
 
 #include "platform/errors.h"
 #include "terminal/session/testing/pipe_term_stream.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr int kPipeRoomRetryMilliseconds = 50;
 // The most one read takes, whatever the room.
 constexpr int kPipeReadLimit = 65536;
+// The most reads the session's thread makes in one turn (while the room lasts).
+constexpr int kPipeSessionReads = 4;
 
 }  // namespace
 
@@ -80,13 +83,52 @@ int PipeTermStream::Write(const char* bytes, int count) {
     return static_cast<int>(sent);
 }
 
-bool PipeTermStream::ReadAvailable(int room) {
+void PipeTermStream::ReadOnSessionThread() {
+    bool armIo = false;
+    {
+        std::lock_guard<std::mutex> lock(readMutex_);
+        if (!started_ || stopped_ || pendingBytes_ != 0) {
+            // What the I/O thread read is still on its way and must come first.
+            return;
+        }
+        // The I/O thread waits for the socket unless the room ran out here.
+        armIo = true;
+        for (int reads = 0; reads < kPipeSessionReads; ++reads) {
+            const int room = std::min(session_->GetReceiveRoom(), kPipeReadLimit);
+            if (room <= 0) {
+                armIo = false;
+                break;
+            }
+            sessionReadBuffer_.resize(static_cast<std::size_t>(room));
+            const ssize_t got =
+                ::recv(socket_, sessionReadBuffer_.data(), sessionReadBuffer_.size(), MSG_DONTWAIT);
+            if (got <= 0) {
+                // Nothing yet, the end or an error: the I/O thread reports what it finds.
+                break;
+            }
+            GetBuffer().Append(sessionReadBuffer_.data(), static_cast<int>(got));
+        }
+    }
+    if (armIo) {
+        watchReads_ = true;
+        WakeIo();
+    }
+}
+
+bool PipeTermStream::ReadAvailable() {
+    std::lock_guard<std::mutex> lock(readMutex_);
+    const int room = session_->GetReceiveRoom() - pendingBytes_;
+    if (room <= 0) {
+        return true;
+    }
     std::string bytes(static_cast<std::size_t>(std::min(room, kPipeReadLimit)), '\0');
     const ssize_t got = ::recv(socket_, bytes.data(), bytes.size(), MSG_DONTWAIT);
     if (got > 0) {
         bytes.resize(static_cast<std::size_t>(got));
         pendingBytes_ += static_cast<int>(got);
         QueueEvent(Event{Event::Kind::Data, std::move(bytes), 0});
+        // The session's thread reads on after it appended these.
+        watchReads_ = false;
         return true;
     }
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
@@ -120,7 +162,10 @@ void PipeTermStream::RunIo() {
                 }
             }
         }
-        const int room = session_->GetReceiveRoom() - pendingBytes_;
+        // Bytes are watched for only when the session's thread found none; else it reads
+        // them itself when it has room.
+        const bool watching = watchReads_.load();
+        const int room = watching ? session_->GetReceiveRoom() - pendingBytes_ : 0;
         pollfd waiting[2] = {{wake_, POLLIN, 0}, {socket_, 0, 0}};
         if (room > 0) {
             waiting[1].events |= POLLIN;
@@ -133,8 +178,13 @@ void PipeTermStream::RunIo() {
         }
         // Without interest in the socket its hang-up would wake the poll at once.
         const nfds_t count = waiting[1].events != 0 ? 2 : 1;
-        if (::poll(waiting, count, timeout) < 0 && errno != EINTR) {
+        const int ready = ::poll(waiting, count, timeout);
+        if (ready < 0 && errno != EINTR) {
             break;
+        }
+        if (ready == 0) {
+            // A quiet while: look at the socket again, whatever the session's thread did.
+            watchReads_ = true;
         }
         if ((waiting[0].revents & POLLIN) != 0) {
             std::uint64_t wakes = 0;
@@ -151,7 +201,10 @@ void PipeTermStream::RunIo() {
             }
         }
         if (room > 0 && (events & (POLLIN | POLLHUP | POLLERR)) != 0) {
-            if (!ReadAvailable(room)) {
+            // A far end on the same processor writes on first, so that a stream arrives
+            // in reads of the room rather than one read for each of its writes.
+            std::this_thread::yield();
+            if (!ReadAvailable()) {
                 break;
             }
         }

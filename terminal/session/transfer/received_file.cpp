@@ -35,11 +35,13 @@ std::u16string NumberedName(std::u16string_view name, int number) {
 }
 
 ReceivedFile::~ReceivedFile() {
+    Flush();
     file_.Close();
 }
 
 DWORD ReceivedFile::OpenInFolder(std::u16string_view folder, std::u16string_view remoteName,
                                  bool resume) {
+    Flush();
     file_.Close();
     chosenPath_.clear();
     finalPath_.clear();
@@ -58,6 +60,7 @@ DWORD ReceivedFile::OpenInFolder(std::u16string_view folder, std::u16string_view
 }
 
 DWORD ReceivedFile::OpenAtPath(std::u16string_view path) {
+    Flush();
     file_.Close();
     finalPath_.clear();
     chosenPath_ = std::u16string(path);
@@ -75,6 +78,7 @@ DWORD ReceivedFile::OpenAtPath(std::u16string_view path) {
 
 DWORD ReceivedFile::OpenPartial(bool resume) {
     size_ = 0;
+    writeError_ = 0;
     if (resume) {
         // An earlier attempt's partial file, when it is a plain file of the folder (not a
         // link to anything).
@@ -105,16 +109,42 @@ DWORD ReceivedFile::OpenPartial(bool resume) {
 }
 
 bool ReceivedFile::Write(const void* bytes, std::size_t count) {
+    if (writeError_ != 0 || !file_.IsOpen()) {
+        platform::SetLastError(writeError_ != 0 ? writeError_ : platform::ERROR_INVALID_HANDLE);
+        return false;
+    }
+    if (gathered_.size() + count > kWriteGather && !Flush()) {
+        return false;
+    }
+    const auto* first = static_cast<const std::uint8_t*>(bytes);
+    gathered_.insert(gathered_.end(), first, first + count);
+    size_ += count;
+    return gathered_.size() < kWriteGather || Flush();
+}
+
+bool ReceivedFile::Flush() {
+    if (gathered_.empty() || writeError_ != 0) {
+        gathered_.clear();
+        return writeError_ == 0;
+    }
     platform::DWORD written = 0;
-    const bool ok = file_.Write(bytes, static_cast<platform::DWORD>(count), &written);
-    size_ += written;
-    return ok && written == count;
+    const bool ok =
+        file_.Write(gathered_.data(), static_cast<platform::DWORD>(gathered_.size()), &written);
+    if (!ok || written != gathered_.size()) {
+        size_ -= gathered_.size() - written;
+        writeError_ = ok ? platform::ERROR_DISK_FULL : platform::GetLastError();
+        platform::SetLastError(writeError_);
+    }
+    gathered_.clear();
+    return writeError_ == 0;
 }
 
 void ReceivedFile::SetModificationTime(std::int64_t unixSeconds) {
     if (unixSeconds <= 0 || !file_.IsOpen()) {
         return;
     }
+    // A write after the time would move it again.
+    Flush();
     const platform::FILETIME time = platform::FileTimeFromUnixTime(unixSeconds, 0);
     file_.SetTime(nullptr, &time, &time);
 }
@@ -123,7 +153,11 @@ DWORD ReceivedFile::Complete() {
     if (!file_.IsOpen()) {
         return platform::ERROR_INVALID_HANDLE;
     }
+    Flush();
     file_.Close();
+    if (writeError_ != 0) {
+        return writeError_;
+    }
     if (!chosenPath_.empty()) {
         if (!platform::MoveFileExW(partialPath_.c_str(), chosenPath_.c_str(),
                                    platform::MOVEFILE_REPLACE_EXISTING)) {
@@ -149,6 +183,10 @@ void ReceivedFile::Abandon(bool keepPartial) {
     if (!file_.IsOpen()) {
         return;
     }
+    if (keepPartial) {
+        Flush();
+    }
+    gathered_.clear();
     file_.Close();
     if (!keepPartial) {
         platform::DeleteFileW(partialPath_.c_str());

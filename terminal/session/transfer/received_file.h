@@ -13,11 +13,16 @@
 //   replaced.
 // - A path the user chose (Xmodem) is replaced when the file is complete; its partial file
 //   is a new "NAME.part" beside it.
+// Written bytes are gathered and go to the file kWriteGather at a time (and before the
+// file's time is set, it is completed or kept for a resume), so a transfer that hands
+// over small blocks makes few writes. A write that fails shows in the Write that flushed
+// or in Complete; the bytes written after it are refused.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/file.h"
 #include "platform/types.h"
@@ -26,6 +31,8 @@ class ReceivedFile {
 public:
     // How many numbered names are tried before a name counts as taken for good.
     static constexpr int kNumberedNames = 1000;
+    // How many written bytes are gathered before they go to the file.
+    static constexpr std::size_t kWriteGather = 65536;
 
     ReceivedFile() = default;
     ReceivedFile(const ReceivedFile&) = delete;
@@ -42,9 +49,9 @@ public:
     platform::DWORD OpenAtPath(std::u16string_view path);
 
     bool IsOpen() const { return file_.IsOpen(); }
-    // The bytes in the partial file (where a resumed file goes on).
+    // The bytes written to the partial file (where a resumed file goes on).
     std::uint64_t GetSize() { return size_; }
-    // Appends; false (with the last error) when the write failed.
+    // Appends; false (with the last error) when a write failed.
     bool Write(const void* bytes, std::size_t count);
     // Gives the file this modification time (seconds since 1970); 0 leaves it.
     void SetModificationTime(std::int64_t unixSeconds);
@@ -62,14 +69,19 @@ public:
 
 private:
     platform::DWORD OpenPartial(bool resume);
+    // Writes the gathered bytes; false (with the last error, kept in writeError_) when
+    // that failed.
+    bool Flush();
 
     YFile file_;
+    std::vector<std::uint8_t> gathered_;
     std::u16string folder_;  // the folder's final path
     std::u16string name_;
     std::u16string partialPath_;
     std::u16string finalPath_;
     std::u16string chosenPath_;  // a path the user chose, or empty
     std::uint64_t size_ = 0;
+    platform::DWORD writeError_ = 0;  // of a failed write, 0 while none failed
 };
 
 // The name with "-number" before its last extension: NumberedName("a.txt", 2) is "a-2.txt";

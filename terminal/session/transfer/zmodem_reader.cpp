@@ -36,6 +36,15 @@ public:
         }
         return false;
     }
+    // The bytes from the cursor up to the next ZDLE or flow-control byte (or the end),
+    // which a subpacket holds as they are; the cursor moves past them.
+    std::span<const std::uint8_t> TakePlainRun() {
+        const std::size_t start = at_;
+        while (at_ < bytes_.size() && bytes_[at_] != ZDLE && !IsFlowControl(bytes_[at_])) {
+            ++at_;
+        }
+        return bytes_.subspan(start, at_ - start);
+    }
     bool AtEnd() const { return at_ >= bytes_.size(); }
     std::size_t Position() const { return at_; }
     void Skip() { ++at_; }
@@ -252,6 +261,14 @@ ReadResult ZmodemReader::ReadSubpacket(std::span<const std::uint8_t> bytes, std:
     FrameCursor cursor(bytes, at);
     std::uint8_t byte = 0;
     for (;;) {
+        // Most of a subpacket is plain bytes: they go over a run at a time.
+        const std::size_t runStart = cursor.Position();
+        const std::span<const std::uint8_t> run = cursor.TakePlainRun();
+        if (data.size() + run.size() > kMaxSubpacketData) {
+            at = runStart + (kMaxSubpacketData - data.size()) + 1;
+            return ReadResult::kTooLong;
+        }
+        data.insert(data.end(), run.begin(), run.end());
         if (!cursor.Next(byte)) {
             return ReadResult::kNeedMore;
         }
@@ -298,10 +315,7 @@ ReadResult ZmodemReader::ReadSubpacket(std::span<const std::uint8_t> bytes, std:
     at = cursor.Position();
     bool intact;
     if (crc32) {
-        std::uint32_t crc = transfer_crc::kCrc32Start;
-        for (const std::uint8_t value : data) {
-            crc = transfer_crc::Crc32Byte(crc, value);
-        }
+        std::uint32_t crc = transfer_crc::Crc32Update(transfer_crc::kCrc32Start, data);
         crc = transfer_crc::Crc32Final(transfer_crc::Crc32Byte(crc, end));
         intact = crc == (static_cast<std::uint32_t>(check[0]) |
                          (static_cast<std::uint32_t>(check[1]) << 8) |

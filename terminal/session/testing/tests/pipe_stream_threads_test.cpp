@@ -1,7 +1,9 @@
-// The pipe connection used from several threads at once: writers on threads of their own
-// and the room query of the I/O thread while the test thread appends and consumes (run
-// under ThreadSanitizer too).
+// The pipe connection used from several threads at once: writers on threads of their own,
+// the room query of the I/O thread while the test thread appends and consumes, and reads
+// on both threads that keep the bytes' order (run under ThreadSanitizer too).
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <string>
@@ -69,5 +71,43 @@ TEST_F(StreamThreads, TheRoomIsQueriedWhileTheSessionThreadConsumes) {
             return got.size() >= sent.size();
         },
         60000));
+    EXPECT_TRUE(got == sent);
+}
+
+TEST_F(StreamThreads, BytesKeepTheirOrderWhicheverThreadReadsThem) {
+    // Pieces of uneven size with pauses between some: the session's thread reads what it
+    // finds after each notice and the I/O thread what arrives while it watches, so both
+    // kinds of read take turns.
+    std::string sent(768 * 1024, '\0');
+    std::uint32_t seed = 7;
+    for (char& byte : sent) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<char>(seed >> 24);
+    }
+    ASSERT_TRUE(Open(PipePeerScript([sent](PipePeerEnd& peer) {
+        std::size_t at = 0;
+        for (std::size_t piece = 0; at < sent.size(); ++piece) {
+            const std::size_t size = std::min(sent.size() - at, 1 + (piece * 977) % 9000);
+            if (!peer.Write(std::string_view(sent).substr(at, size))) {
+                return;
+            }
+            at += size;
+            if (piece % 16 == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    })));
+    std::string got;
+    int turns = 0;
+    ASSERT_TRUE(PumpMessagesUntil(
+        [&] {
+            // Taken at an uneven pace: every third turn leaves the bytes waiting.
+            if (++turns % 3 != 0) {
+                got += TakeReceived();
+            }
+            return got.size() >= sent.size();
+        },
+        60000));
+    ASSERT_EQ(got.size(), sent.size());
     EXPECT_TRUE(got == sent);
 }

@@ -1,8 +1,12 @@
 // Received files kept safe from the remote: names reduced to their last part or refused,
 // files made only inside the download folder and never through a link, existing files
-// never replaced, and nothing under the final name before the file is complete.
+// never replaced, nothing under the final name before the file is complete, and gathered
+// writes that reach the file before its time is set or it is kept.
 #include "terminal/session/transfer/received_file.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/errors.h"
@@ -123,4 +127,37 @@ TEST_F(ReceivedFileTest, APathTheUserChoseIsReplacedOnlyWhenComplete) {
     ASSERT_EQ(file.Complete(), platform::ERROR_SUCCESS);
     EXPECT_EQ(ReadBytes("in/chosen.bin"), "new");
     EXPECT_EQ(FilesIn("in"), std::vector<std::string>{"chosen.bin"});
+}
+
+TEST_F(ReceivedFileTest, GatheredBytesReachTheFileBeforeItsTimeIsSetAndWhenItIsKept) {
+    // More than one gathering's worth in small writes, as a transfer hands them over.
+    const std::string bytes = RandomBytes(ReceivedFile::kWriteGather + 5000, 3);
+    const auto WriteAll = [&bytes](ReceivedFile& file, std::size_t count) {
+        for (std::size_t at = 0; at < count; at += 1000) {
+            ASSERT_TRUE(file.Write(bytes.data() + at, std::min<std::size_t>(1000, count - at)));
+        }
+    };
+    constexpr std::int64_t kTime = 1000000000;  // 2001-09-09
+    {
+        ReceivedFile file;
+        ASSERT_EQ(file.OpenInFolder(Folder("in"), u"timed.bin", false), platform::ERROR_SUCCESS);
+        WriteAll(file, bytes.size());
+        file.SetModificationTime(kTime);
+        ASSERT_EQ(file.Complete(), platform::ERROR_SUCCESS);
+    }
+    EXPECT_TRUE(ReadBytes("in/timed.bin") == bytes);
+    EXPECT_EQ(std::filesystem::last_write_time(Native("in/timed.bin")),
+              std::filesystem::file_time_type::clock::from_sys(
+                  std::chrono::sys_seconds(std::chrono::seconds(kTime))));
+
+    {
+        ReceivedFile file;
+        ASSERT_EQ(file.OpenInFolder(Folder("in"), u"kept.bin", false), platform::ERROR_SUCCESS);
+        WriteAll(file, 3000);
+        file.Abandon(true);
+    }
+    ReceivedFile resumed;
+    ASSERT_EQ(resumed.OpenInFolder(Folder("in"), u"kept.bin", true), platform::ERROR_SUCCESS);
+    EXPECT_EQ(resumed.GetSize(), 3000u);
+    EXPECT_TRUE(ReadBytes("in/kept.bin.part") == bytes.substr(0, 3000));
 }

@@ -1,7 +1,9 @@
-// The transfers' check values against published check values and zlib's CRC-32.
+// The transfers' check values against published check values and zlib's CRC-32, and runs
+// of bytes against the same bytes fed one by one.
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
 #include "terminal/session/transfer/transfer_crc.h"
 
@@ -41,4 +43,27 @@ TEST(TransferCrcTest, ACrc16FollowedByItselfChecksToZero) {
     block.push_back(static_cast<char>(crc >> 8));
     block.push_back(static_cast<char>(crc & 0xFF));
     EXPECT_EQ(transfer_crc::Crc16(Bytes(block)), 0);
+}
+
+TEST(TransferCrcTest, ARunGivesTheCheckOfItsBytesFedOneByOne) {
+    // Runs are taken eight bytes at a time: every length around those steps, from a
+    // register that is not the start value too.
+    std::vector<std::uint8_t> bytes(1100);
+    std::uint32_t seed = 12345;
+    for (std::uint8_t& byte : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<std::uint8_t>(seed >> 16);
+    }
+    for (const std::size_t length : {0, 1, 7, 8, 9, 15, 16, 17, 23, 64, 1023, 1024, 1025, 1100}) {
+        SCOPED_TRACE(length);
+        const std::span<const std::uint8_t> run(bytes.data(), length);
+        std::uint16_t crc16 = 0xBEEF;
+        std::uint32_t crc32 = 0x12345678;
+        for (const std::uint8_t byte : run) {
+            crc16 = transfer_crc::Crc16Byte(crc16, byte);
+            crc32 = transfer_crc::Crc32Byte(crc32, byte);
+        }
+        EXPECT_EQ(transfer_crc::Crc16(run, 0xBEEF), crc16);
+        EXPECT_EQ(transfer_crc::Crc32Update(0x12345678, run), crc32);
+    }
 }

@@ -73,6 +73,51 @@ TEST_F(ZmodemTest, AFileArrivesWholeWhereverTheBytesAreSplit) {
     }
 }
 
+TEST_F(ZmodemTest, ASubpacketSplitAnywhereAmongItsEscapesAndFlowControlArrivesWhole) {
+    // Every byte value, so that escapes stand all over the subpacket, with XON and XOFF (the
+    // latter with the high bit) put in after every fifth byte on the wire, also between a
+    // ZDLE and what it escapes; the subpacket is cut into two reads at every position.
+    std::string contents;
+    for (int round = 0; round < 2; ++round) {
+        for (int byte = 0; byte < 256; ++byte) {
+            contents += static_cast<char>(round == 0 ? byte : 255 - byte);
+        }
+    }
+    const struct {
+        const char* name;
+        bool crc32;
+        bool escapeControls;
+    } cases[] = {{"16-bit CRC", false, false}, {"32-bit CRC, every control escaped", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        far_.writer.SetEscapes(c.escapeControls, true);
+        const std::string head = far_.Hex(ZRQINIT) + far_.File("cut.bin", contents.size()) +
+                                 far_.Binary(ZDATA, 0, c.crc32);
+        std::string body;
+        const std::string wire = far_.Subpacket(contents, ZCRCE, c.crc32);
+        for (std::size_t i = 0; i < wire.size(); ++i) {
+            body += wire[i];
+            if (i % 5 == 4) {
+                body += i % 10 == 4 ? '\x11' : '\x93';
+            }
+        }
+        const std::string tail =
+            far_.Hex(ZEOF, static_cast<std::uint32_t>(contents.size())) + far_.Hex(ZFIN);
+        for (std::size_t cut = 0; cut <= body.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            std::filesystem::remove_all(Native("in"));
+            std::filesystem::create_directory(Native("in"));
+            session_.calls.clear();
+            auto engine = Make();
+            Feed(*engine, head + body.substr(0, cut));
+            Feed(*engine, body.substr(cut) + tail);
+            ASSERT_EQ(engine->GetState(), ZModemTransfer::kWaitingOo);
+            ASSERT_TRUE(ReadBytes("in/cut.bin") == contents);
+            ASSERT_EQ(session_.Matching("message"), Lines{});
+        }
+    }
+}
+
 TEST_F(ZmodemTest, AResumedFileContinuesItsPartialFile) {
     const std::string contents = RandomBytes(3000, 2);
     WriteBytes("in/big.bin.part", contents.substr(0, 1000));
