@@ -319,6 +319,15 @@ void ZModemTransfer::HandleWaitingOo(IReceiveSource& received) {
         bool crc32 = false;
         const ReadResult result = reader_.ReadHeader(bytes, at, header, crc32, false);
         if (result == ReadResult::kNeedMore) {
+            // The rest of a header is waited for only while what came can still begin one:
+            // a search that skipped more than the padding met a damaged header, and the
+            // "OO" behind it would never be looked at.
+            if (std::all_of(
+                    bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                    [](std::uint8_t byte) { return byte == ZPAD || IsFlowControl(byte); })) {
+                return;
+            }
+            SetState(kDone);
             return;
         }
         if (result == ReadResult::kFrame && (header.type == ZFIN || header.type == ZNAK)) {
@@ -778,7 +787,7 @@ void ZModemTransfer::StopWait() {
 void ZModemTransfer::NoteActivity() {
     timeouts_ = 0;
     if (!IsFinished() && state_ != kWaitingOo && state_ != kAbortSent) {
-        Wait(kWaitMilliseconds);
+        Wait(state_ == kWaitingZfin ? kFinRepeatMilliseconds : kWaitMilliseconds);
     }
 }
 
@@ -831,7 +840,7 @@ void ZModemTransfer::OnWaitTimeout() {
     if (state_ == kWaitingZfin) {
         RepeatFin();
         if (!IsFinished()) {
-            Wait(kWaitMilliseconds);
+            Wait(kFinRepeatMilliseconds);
         }
         return;
     }

@@ -62,6 +62,10 @@ public:
     static constexpr platform::UINT kStartMilliseconds = 5000;
     static constexpr platform::UINT kWaitMilliseconds = 10000;
     static constexpr platform::UINT kAbortMilliseconds = 3000;
+    // A sender waiting for the receiver's ZFIN repeats its own well before the receiver's
+    // wait for "OO" (kWaitMilliseconds from its ZFIN) runs out: a lost answer is then asked
+    // for again while the receiver still listens, not at the moment it gives up.
+    static constexpr platform::UINT kFinRepeatMilliseconds = 5000;
     // Time-outs in a row before the transfer ends; requests for one position (beyond the
     // first) before it ends likewise.
     static constexpr int kMaxRetries = 10;

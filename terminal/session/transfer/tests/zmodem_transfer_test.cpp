@@ -5,6 +5,7 @@
 #include "terminal/session/transfer/zmodem_transfer.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "terminal/session/transfer/tests/transfer_test_support.h"
 #include "terminal/session/transfer/transfer_crc.h"
@@ -46,6 +47,28 @@ protected:
 
     ZmodemFarEnd far_;
 };
+
+// Damages the frames a link carries: the `nth` chunk (from 1) that holds `frame` gets the
+// byte at `offset` within that frame XORed with `mask`.
+struct FrameDamage {
+    std::string frame;
+    int nth;
+    std::size_t offset;
+    char mask;
+};
+
+LinkDamage DamageFrames(const std::vector<FrameDamage>& damages) {
+    auto seen = std::make_shared<std::vector<int>>(damages.size(), 0);
+    return [damages, seen](std::string& bytes) {
+        for (std::size_t i = 0; i < damages.size(); ++i) {
+            const std::size_t at = bytes.find(damages[i].frame);
+            if (at != std::string::npos && ++(*seen)[i] == damages[i].nth) {
+                bytes[at + damages[i].offset] =
+                    static_cast<char>(bytes[at + damages[i].offset] ^ damages[i].mask);
+            }
+        }
+    };
+}
 
 const Lines kReceiverAnswers = {"ZRINIT 00000003", "ZRPOS 00000000", "ZRINIT 00000003",
                                 "ZFIN 00000000"};
@@ -440,5 +463,85 @@ TEST_F(ZmodemTest, FilesArriveWholeThroughALinkThatDamagesSomeFrames) {
         EXPECT_TRUE(ReadBytes("in/big.bin") == big);
         EXPECT_EQ(FilesIn("in"), (std::vector<std::string>{"big.bin", "empty.bin"}));
         EXPECT_EQ(receiving.Matching("report"), Lines{});
+    }
+}
+
+TEST_F(ZmodemTest, ABatchEndsWellWhenTheReceiversZfinIsLost) {
+    // The second ZFIN on the link is the receiver's answer; its ZDLE (offset 2) turned into
+    // another byte hides the header from the sender, a flipped check digit (offset 16) makes
+    // the sender ask with ZNAK. Either way the sender repeats its ZFIN before the receiver
+    // stops waiting for "OO".
+    const std::string contents = RandomBytes(3000, 5);
+    WriteBytes("one.bin", contents);
+    const std::string fin = far_.Hex(ZFIN);
+    const std::string nak = far_.Hex(ZNAK);
+    const struct {
+        const char* name;
+        std::vector<FrameDamage> damages;
+    } cases[] = {
+        {"answer unreadable", {{fin, 2, 2, 0x10}}},
+        {"answer refused, its ZNAK unreadable", {{fin, 2, 16, 0x01}, {nak, 1, 2, 0x10}}},
+        {"answer and its repeat unreadable", {{fin, 2, 2, 0x10}, {fin, 4, 2, 0x10}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Native("in"));
+        std::filesystem::create_directory(Native("in"));
+        RecordingTransferSession receiving;
+        receiving.downloadFolder = Folder("in");
+        session_.TakeWritten();
+        session_.calls.clear();
+        session_.uploadList = {Folder("one.bin")};
+        ZModemTransfer sender(session_, {});
+        ZModemTransfer receiver(receiving, {});
+        sender.Begin();
+        receiver.Begin();
+        StringReceiveSource request(far_.Hex(ZRQINIT));
+        receiver.OnDataReceived(request);
+        ASSERT_TRUE(RunLink(sender, session_, receiver, receiving, DamageFrames(c.damages)));
+        EXPECT_EQ(sender.GetState(), ZModemTransfer::kDone);
+        EXPECT_EQ(receiver.GetState(), ZModemTransfer::kDone);
+        EXPECT_TRUE(ReadBytes("in/one.bin") == contents);
+        EXPECT_EQ(session_.Matching("report"), Lines{});
+        EXPECT_EQ(receiving.Matching("report"), Lines{});
+        EXPECT_EQ(receiving.Matching("message"), Lines{});
+    }
+}
+
+TEST_F(ZmodemTest, AReceiverWaitingForOoReadsPastADamagedRepeatOfZfin) {
+    // The sender repeated its ZFIN, then said "OO"; a damaged repeat is no header to wait
+    // for, but two bytes of any kind, as the "OO" behind it is.
+    const std::string fin = far_.Hex(ZFIN);
+    std::string zdleDamaged = fin;
+    zdleDamaged[2] = '\x08';
+    std::string kindDamaged = fin;
+    kindDamaged[3] = 'b';
+    const struct {
+        const char* name;
+        std::string first;
+        std::string rest;
+        Lines answer;
+    } cases[] = {
+        {"ZDLE damaged", zdleDamaged + "OO", "", {}},
+        {"header kind damaged", kindDamaged + "OO", "", {}},
+        {"whole, split across reads", fin.substr(0, 8), fin.substr(8) + "OO", {"ZFIN 00000000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session_.calls.clear();
+        auto receiver = Make();
+        StringReceiveSource received(far_.Hex(ZRQINIT) + fin);
+        receiver->OnDataReceived(received);
+        EXPECT_EQ(Answer(), (Lines{"ZRINIT 00000003", "ZFIN 00000000"}));
+        received.Append(c.first);
+        receiver->OnDataReceived(received);
+        if (!c.rest.empty()) {
+            EXPECT_EQ(receiver->GetState(), ZModemTransfer::kWaitingOo);
+            received.Append(c.rest);
+            receiver->OnDataReceived(received);
+        }
+        EXPECT_EQ(Answer(), c.answer);
+        EXPECT_EQ(receiver->GetState(), ZModemTransfer::kDone);
+        EXPECT_EQ(session_.Matching("message"), Lines{});
     }
 }
