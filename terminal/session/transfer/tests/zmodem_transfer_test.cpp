@@ -30,6 +30,30 @@ protected:
     }
     // What the engine wrote since the last look, as frame lines.
     Lines Answer() { return far_.Read(session_.TakeWritten()); }
+    // Our sender (this session) sends the uploads to our receiver (`receiving`, whose
+    // download folder "in" starts empty) over RunLink: whether both finished, and how.
+    struct LinkEnd {
+        bool finished;
+        int sender;
+        int receiver;
+    };
+    LinkEnd SendOverLink(const ZmodemOptions& options, std::vector<std::u16string> uploads,
+                         RecordingTransferSession& receiving, const LinkDamage& damage) {
+        std::filesystem::remove_all(Native("in"));
+        std::filesystem::create_directory(Native("in"));
+        receiving.downloadFolder = Folder("in");
+        session_.TakeWritten();
+        session_.uploadList = std::move(uploads);
+        ZModemTransfer sender(session_, options);
+        ZModemTransfer receiver(receiving, options);
+        sender.Begin();
+        receiver.Begin();
+        // The receiver starts as a session does when it sees the sender's request.
+        StringReceiveSource request(far_.Hex(ZRQINIT));
+        receiver.OnDataReceived(request);
+        const bool finished = RunLink(sender, session_, receiver, receiving, damage);
+        return {finished, sender.GetState(), receiver.GetState()};
+    }
     // A sender's whole batch of one file: ZRQINIT, then (after our ZRINIT) the file.
     std::string SenderScript(std::string_view name, const std::string& contents) const {
         return far_.Hex(ZRQINIT) + far_.File(name, contents.size()) + DataFrom(0, contents) +
@@ -444,22 +468,12 @@ TEST_F(ZmodemTest, FilesArriveWholeThroughALinkThatDamagesSomeFrames) {
                  {"32-bit CRC, every subpacket 1024 bytes", {.crc32 = true, .force1024 = true}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(Native("in"));
-        std::filesystem::create_directory(Native("in"));
         RecordingTransferSession receiving;
-        receiving.downloadFolder = Folder("in");
-        session_.TakeWritten();
-        session_.uploadList = {Folder("big.bin"), Folder("empty.bin")};
-        ZModemTransfer sender(session_, c.options);
-        ZModemTransfer receiver(receiving, c.options);
-        sender.Begin();
-        receiver.Begin();
-        // The receiver starts as a session does when it sees the sender's request.
-        StringReceiveSource request(far_.Hex(ZRQINIT));
-        receiver.OnDataReceived(request);
-        ASSERT_TRUE(RunLink(sender, session_, receiver, receiving, FlipBitsInSomeChunks(3, 4)));
-        EXPECT_EQ(sender.GetState(), ZModemTransfer::kDone);
-        EXPECT_EQ(receiver.GetState(), ZModemTransfer::kDone);
+        const LinkEnd end = SendOverLink(c.options, {Folder("big.bin"), Folder("empty.bin")},
+                                         receiving, FlipBitsInSomeChunks(3, 4));
+        ASSERT_TRUE(end.finished);
+        EXPECT_EQ(end.sender, ZModemTransfer::kDone);
+        EXPECT_EQ(end.receiver, ZModemTransfer::kDone);
         EXPECT_TRUE(ReadBytes("in/big.bin") == big);
         EXPECT_EQ(FilesIn("in"), (std::vector<std::string>{"big.bin", "empty.bin"}));
         EXPECT_EQ(receiving.Matching("report"), Lines{});
@@ -485,22 +499,13 @@ TEST_F(ZmodemTest, ABatchEndsWellWhenTheReceiversZfinIsLost) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(Native("in"));
-        std::filesystem::create_directory(Native("in"));
-        RecordingTransferSession receiving;
-        receiving.downloadFolder = Folder("in");
-        session_.TakeWritten();
         session_.calls.clear();
-        session_.uploadList = {Folder("one.bin")};
-        ZModemTransfer sender(session_, {});
-        ZModemTransfer receiver(receiving, {});
-        sender.Begin();
-        receiver.Begin();
-        StringReceiveSource request(far_.Hex(ZRQINIT));
-        receiver.OnDataReceived(request);
-        ASSERT_TRUE(RunLink(sender, session_, receiver, receiving, DamageFrames(c.damages)));
-        EXPECT_EQ(sender.GetState(), ZModemTransfer::kDone);
-        EXPECT_EQ(receiver.GetState(), ZModemTransfer::kDone);
+        RecordingTransferSession receiving;
+        const LinkEnd end =
+            SendOverLink({}, {Folder("one.bin")}, receiving, DamageFrames(c.damages));
+        ASSERT_TRUE(end.finished);
+        EXPECT_EQ(end.sender, ZModemTransfer::kDone);
+        EXPECT_EQ(end.receiver, ZModemTransfer::kDone);
         EXPECT_TRUE(ReadBytes("in/one.bin") == contents);
         EXPECT_EQ(session_.Matching("report"), Lines{});
         EXPECT_EQ(receiving.Matching("report"), Lines{});
