@@ -5,12 +5,10 @@
 // temporary folder; ONDREL_UPDATE_FIXTURES=1 makes it the reviewed image.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "linkdesk/config/color_scheme_list.h"
 #include "linkdesk/config/firewall_config_store.h"
@@ -19,8 +17,6 @@
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/options_test_support.h"
 #include "linkdesk/options/tests/sample_options_dialog.h"
-#include "platform/drawing/drawing_backends.h"
-#include "platform/drawing/gdi_objects.h"
 #include "platform/x11/x11_backend.h"
 #include "x11_test_support.h"
 
@@ -45,51 +41,29 @@ protected:
     // Shows the dialog until the server has it painted, saves its client area as
     // NAME.png in the tests' temporary folder, and closes it with OK.
     void Capture(Dialog& dialog, const std::string& name) {
-        std::vector<DWORD> pixels;
-        int width = 0;
-        int height = 0;
+        const std::string reviewed =
+            (std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "screenshots" / (name + ".png"))
+                .string();
+        const std::string file = "linkdesk_options_" + name + ".png";
+        int difference = 256;
         DialogDriver driver([&](HWND window, int) -> std::optional<int> {
             const unsigned long xid = X11WindowOf(window);
             RECT client{};
             GetClientRect(window, &client);
-            width = client.right;
-            height = client.bottom;
-            // Painting settles within a few frames: the capture is taken again until two
-            // in a row agree and the face shows more than a few colours.
-            std::vector<DWORD> last;
-            x11test::PumpUntil([&] {
-                if (!x11test::IsMappedOnServer(xid)) {
-                    return false;
-                }
-                last = std::move(pixels);
-                pixels = x11test::CaptureWindowPixels(xid, width, height);
-                return pixels == last && std::set<DWORD>(pixels.begin(), pixels.end()).size() > 8;
-            });
+            x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); });
+            // Painting settles within a few frames, later on a busy machine: the picture is
+            // taken again until it matches or the pump's time runs out.
+            difference = x11test::CompareWithReviewed(xid, SIZE{client.right, client.bottom},
+                                                      reviewed, file, kBlockTolerance);
             return IDOK;
         });
         EXPECT_EQ(dialog.DoModal(), IDOK);
-        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width * height)) << name;
-        EXPECT_GT(std::set<DWORD>(pixels.begin(), pixels.end()).size(), 8u) << name;
-
-        const std::string written = ::testing::TempDir() + "linkdesk_options_" + name + ".png";
-        HBITMAP bitmap = CreateBitmap(width, height, 1, 32, pixels.data());
-        EXPECT_TRUE(SaveBitmapPng(bitmap, written));
-        DeleteObject(bitmap);
-        const std::string reviewed =
-            (std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "screenshots" / (name + ".png"))
-                .string();
+        const std::string written = ::testing::TempDir() + file;
         if (std::getenv("ONDREL_UPDATE_FIXTURES") != nullptr) {
             std::filesystem::copy_file(written, reviewed,
                                        std::filesystem::copy_options::overwrite_existing);
         }
-        HBITMAP expected = LoadBitmapPng(reviewed);
-        ASSERT_NE(expected, nullptr) << reviewed;
-        const std::vector<DWORD> expectedPixels = GetBitmapPixels(expected);
-        DeleteObject(expected);
-        ASSERT_EQ(expectedPixels.size(), pixels.size())
-            << "compare " << written << " with " << reviewed;
-        EXPECT_LE(ImageBlockDifference(expectedPixels, pixels, width), kBlockTolerance)
-            << "compare " << written << " with " << reviewed;
+        EXPECT_LE(difference, kBlockTolerance) << "compare " << written << " with " << reviewed;
     }
 };
 
