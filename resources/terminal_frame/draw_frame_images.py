@@ -1,6 +1,6 @@
 # Draws the images of terminal_frame.rc (anti-aliased by 4 x 4 supersampling) as PNG files
 # in the current folder: python3 draw_frame_images.py
-#   - the About box's banner, 372 x 70: a band of blue with a terminal screen on the left.
+#   - the About box's banner, 420 x 70: a band of blue with a terminal screen on the left.
 import os, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
@@ -15,12 +15,12 @@ case = (214, 218, 226)
 
 def slope(x, y):
     # The lighter part of the band, below a line rising to the right.
-    return y > 70 - (x - 120) * 0.25
+    return y > 70 - (x - 140) * 0.25
 
 
-banner = [(rect(0, 0, 372, 70), band), (slope, light)]
+banner = [(rect(0, 0, 420, 70), band), (slope, light)]
 # The terminal: a light case, a dark screen, a prompt and a cursor.
 banner += [(rect(18, 12, 74, 52), case), (rect(22, 16, 70, 46), screen)]
 banner += [(rect(26, 21, 34, 24), glow), (rect(36, 21, 52, 24), glow), (rect(26, 29, 44, 32), glow)]
 banner += [(rect(26, 37, 31, 41), glow), (rect(40, 52, 52, 56), case), (rect(32, 56, 60, 59), case)]
-png('about_banner.png', render(372, 70, banner))
+png('about_banner.png', render(420, 70, banner))
