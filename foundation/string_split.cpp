@@ -164,50 +164,67 @@ YUnicodeString JoinStrings(const YStringArray& items, const char16_t* separator,
     return result;
 }
 
-YString DecodeBackslashEscapes(const YString& text) {
-    const auto isOctal = [](char c) { return c >= '0' && c <= '7'; };
-    const std::string_view input(text, static_cast<std::size_t>(text.GetLength()));
-    std::string decoded;
+namespace {
+
+// The escapes of DecodeBackslashEscapes over either kind of character.
+template <typename Char>
+std::basic_string<Char> DecodedEscapes(std::basic_string_view<Char> input) {
+    const auto isOctal = [](Char c) { return c >= Char('0') && c <= Char('7'); };
+    std::basic_string<Char> decoded;
     decoded.reserve(input.size());
     for (std::size_t i = 0; i < input.size(); ++i) {
-        if (input[i] != '\\') {
+        if (input[i] != Char('\\')) {
             decoded += input[i];
             continue;
         }
         if (++i == input.size()) {
             break;  // a backslash at the very end is dropped
         }
-        const char c = input[i];
+        const Char c = input[i];
         if (isOctal(c)) {
-            unsigned char value = static_cast<unsigned char>(c - '0');
+            unsigned char value = static_cast<unsigned char>(c - Char('0'));
             for (int digits = 1; digits < 3 && i + 1 < input.size() && isOctal(input[i + 1]);
                  ++digits) {
                 ++i;
-                value = static_cast<unsigned char>(value * 8 + (input[i] - '0'));
+                value = static_cast<unsigned char>(value * 8 + (input[i] - Char('0')));
             }
-            decoded += static_cast<char>(value);
+            decoded += static_cast<Char>(value);
             continue;
         }
         switch (c) {
-            case 'b':
-                decoded += '\b';
+            case Char('b'):
+                decoded += Char('\b');
                 break;
-            case 'e':
-                decoded += '\x1b';
+            case Char('e'):
+                decoded += Char('\x1b');
                 break;
-            case 'n':
-                decoded += '\n';
+            case Char('n'):
+                decoded += Char('\n');
                 break;
-            case 'r':
-                decoded += '\r';
+            case Char('r'):
+                decoded += Char('\r');
                 break;
-            case 't':
-                decoded += '\t';
+            case Char('t'):
+                decoded += Char('\t');
                 break;
             default:
                 decoded += c;
                 break;
         }
     }
+    return decoded;
+}
+
+}  // namespace
+
+YString DecodeBackslashEscapes(const YString& text) {
+    const std::string decoded =
+        DecodedEscapes(std::string_view(text, static_cast<std::size_t>(text.GetLength())));
     return YString(decoded.data(), static_cast<int>(decoded.size()), text.IsSecure());
+}
+
+YUnicodeString DecodeBackslashEscapes(const YUnicodeString& text) {
+    const std::u16string decoded =
+        DecodedEscapes(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
+    return YUnicodeString(decoded.data(), static_cast<int>(decoded.size()), text.IsSecure());
 }
