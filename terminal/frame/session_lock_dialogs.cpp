@@ -6,6 +6,7 @@
 #include "platform/controls/edit.h"
 #include "platform/framework/message_box.h"
 #include "platform/window/window.h"
+#include "terminal/frame/check_boxes.h"
 #include "terminal/frame/terminal_frame_registration.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
@@ -25,14 +26,6 @@ YUnicodeString PasswordOf(HWND box) {
 
 void InitPasswordBox(HWND box) {
     SendMessageW(box, EM_SETPASSWORDCHAR, u'*', 0);
-}
-
-bool IsBoxChecked(HWND box) {
-    return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void SetBoxChecked(HWND box, bool checked) {
-    SendMessageW(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 // Says what is wrong and puts the focus back on the first password box.

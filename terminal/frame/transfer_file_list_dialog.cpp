@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "platform/window/window.h"
 #include "platform/window/window_input.h"
+#include "terminal/frame/check_boxes.h"
 #include "terminal/frame/terminal_frame_registration.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
@@ -71,10 +72,8 @@ void TransferFileListDialog::OnInitDone() {
         return;  // answered without a dialog: there is no list to fill
     }
     EnableWindow(GetDlgItem(IDC_UPLOAD_REMOVE), FALSE);
-    SendMessageW(
-        GetDlgItem(IDC_UPLOAD_ASCII), BM_SETCHECK,
-        GetGlobalConfig()->Get(opt::global::ZModemUploadAscii) != 0 ? BST_CHECKED : BST_UNCHECKED,
-        0);
+    SetBoxChecked(GetDlgItem(IDC_UPLOAD_ASCII),
+                  GetGlobalConfig()->Get(opt::global::ZModemUploadAscii) != 0);
     for (const std::u16string& path : uploadList_) {
         AddPath(path);
     }
@@ -149,9 +148,8 @@ void TransferFileListDialog::OnListOk() {
     {
         const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
         YLock lock(&GlobalConfigLock());
-        config->Set(
-            opt::global::ZModemUploadAscii,
-            SendMessageW(GetDlgItem(IDC_UPLOAD_ASCII), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+        config->Set(opt::global::ZModemUploadAscii,
+                    IsBoxChecked(GetDlgItem(IDC_UPLOAD_ASCII)) ? 1 : 0);
     }
     uploadList_ = Entries();
     replaced_ = true;
