@@ -8,20 +8,13 @@
 #include <filesystem>
 
 #include "dialog_responder.h"
-#include "foundation_ui/y_dialog.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/config/protocol_products.h"
-#include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/session_database.h"
-#include "linkdesk/config/tests/session_protocol_test_support.h"
 #include "platform/controls/combo_box.h"
-#include "platform/controls/edit.h"
-#include "platform/framework/data_exchange.h"
-#include "platform/framework/message_map.h"
-#include "platform/framework/resources.h"
 #include "platform/window/window.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_styles.h"
+#include "quick_connect_fixture.h"
 #include "terminal/frame/quick_connect_dialog.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
@@ -29,130 +22,8 @@ using namespace platform;
 
 namespace {
 
-// The page a protocol's plug-in places in the dialog: one box with the host name.
-constexpr UINT kHostBoxId = 100;
-constexpr DialogItemTemplate kPageItems[] = {
-    {u"Edit", u"", kHostBoxId, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 50, 7, 120,
-     12},
-};
-constexpr DialogTemplate kPageTemplate{9217, WS_CHILD | DS_SETFONT, 0, 0,          0, 200, 60,
-                                       u"",  u"MS Shell Dlg",       8, kPageItems, 1};
-
-class HostPage : public YDialog {
-    ONDREL_DECLARE_MESSAGE_MAP()
-
-public:
-    explicit HostPage(ISessionConfig* config) : config_(config) {}
-
-    bool OnInitDialog() override {
-        YDialog::OnInitDialog();
-        SetWindowTextW(GetDlgItem(kHostBoxId),
-                       static_cast<const char16_t*>(Connection()->GetHostname()));
-        return false;
-    }
-    void DoDataExchange(DataExchange* exchange) override {
-        std::u16string host;
-        DDX_Text(exchange, kHostBoxId, host);
-        if (exchange->saveAndValidate && host == u"refuse") {
-            exchange->Fail(u"The page refuses this host.");
-        }
-    }
-    void PostNcDestroy() override { delete this; }
-
-    static inline int made = 0;
-
-private:
-    ConnectConfig* Connection() { return config_->GetTermConnectConfig(); }
-    void OnHostChange() {
-        Connection()->SetHostname(WindowText(GetDlgItem(kHostBoxId)).c_str());
-        if (auto* owner = dynamic_cast<IHostnameChanged*>(GetOwnerDialog())) {
-            owner->OnHostnameChanged();
-        }
-    }
-
-    ISessionConfig* config_;
-};
-
-const MessageMap* HostPage::ThisMessageMap() {
-    static const MessageMapEntry entries[] = {
-        MapControl<&HostPage::OnHostChange>(EN_CHANGE, kHostBoxId),
-    };
-    static const MessageMap map = MessageMap::Of<YDialog>(entries);
-    return &map;
-}
-
-HWND MakeHostPage(HWND parent, int, ISessionConfig* config) {
-    auto* page = new HostPage(config);
-    if (!page->CreateIndirect(kPageTemplate, Wnd::FromHandle(parent))) {
-        delete page;
-        return nullptr;
-    }
-    ++HostPage::made;
-    return page->GetSafeHwnd();
-}
-
-// The dialog's protocol rows: the terminal program's, one of them "None", and a row of
-// another product, which the dialog does not offer.
-class QuickConnectTest : public ConfigFolderTest {
+class QuickConnectTest : public QuickConnectFixture {
 protected:
-    void SetUp() override {
-        ConfigFolderTest::SetUp();
-        ResetGlobalConfig();
-        ReleaseQuickConnectSession();
-        std::filesystem::create_directories(Native("config/Sessions"));
-        AddRow(u"Telnet", kProductOndrel, SessionProtocolTestFactory<0>);
-        AddRow(u"None", kProductOndrel, nullptr);
-        AddRow(u"Serial", kProductOndrel, SessionProtocolTestFactory<3>);
-        AddRow(u"TAPI", kProductOndrel, SessionProtocolTestFactory<4>);
-        AddRow(u"SSH2", kProductQuelltern, SessionProtocolTestFactory<0>);
-        HostPage::made = 0;
-    }
-    void TearDown() override {
-        ReleaseQuickConnectSession();
-        ConnectProtocolTable& table = GetConnectProtocolTable();
-        for (const int row : rows_) {
-            table[row].productId = 0;
-            table[row].createConfig = nullptr;
-            table[row].createQuickConnectPane = nullptr;
-        }
-        ResetGlobalConfig();
-        ConfigFolderTest::TearDown();
-    }
-
-    void AddRow(const char16_t* name, int product, ConnectConfigFactory factory) {
-        ConnectProtocolTableElement row;
-        row.protocolName = name;
-        row.productId = product;
-        if (factory != nullptr) {
-            row.createConfig = factory;
-        }
-        row.createQuickConnectPane = &MakeHostPage;
-        rows_.push_back(GetConnectProtocolTable().Add(row));
-    }
-    void AddStoredSession(const char16_t* path) {
-        YUnknownPointer<ISessionConfig> config(
-            CreateSessionConfig(SessionDatabase::NameOf(path), nullptr), true);
-        config->SetSessionPath(path);
-        ASSERT_TRUE(SessionDatabase(false).Save(config.Get(), true));
-    }
-
-    // The page's host box in the live dialog.
-    static HWND HostBox(HWND dialog) {
-        for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
-             child = GetWindow(child, GW_HWNDNEXT)) {
-            if (IsWindowVisible(child) && GetDlgItem(child, kHostBoxId) != nullptr) {
-                return GetDlgItem(child, kHostBoxId);
-            }
-        }
-        return nullptr;
-    }
-    static void TypeHost(HWND dialog, const char16_t* host) {
-        const HWND box = HostBox(dialog);
-        ASSERT_NE(box, nullptr);
-        SetWindowTextW(box, host);
-        SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(kHostBoxId, EN_CHANGE),
-                     reinterpret_cast<LPARAM>(box));
-    }
     static void ChooseProtocol(HWND dialog, int index) {
         const HWND list = GetDlgItem(dialog, IDC_QUICK_PROTOCOL);
         SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
@@ -176,9 +47,6 @@ protected:
     }
 
     DialogResponder responder;
-
-private:
-    std::vector<int> rows_;
 };
 
 TEST_F(QuickConnectTest, AConnectionIsSavedUnderTheFirstFreeNameOfItsHost) {
@@ -217,7 +85,7 @@ TEST_F(QuickConnectTest, SerialConnectsWithoutAHostAndTheNextDialogStartsFromIt)
         EXPECT_FALSE(ConnectEnabled(dialog));
         ChooseProtocol(dialog, 1);
         EXPECT_TRUE(ConnectEnabled(dialog));
-        EXPECT_EQ(HostPage::made, 2);  // the Telnet page gave way to the Serial page
+        EXPECT_EQ(PagesMade(), 2);  // the Telnet page gave way to the Serial page
         ChooseProtocol(dialog, 2);
         EXPECT_TRUE(ConnectEnabled(dialog));
         ChooseProtocol(dialog, 1);

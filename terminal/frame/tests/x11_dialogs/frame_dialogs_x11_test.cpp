@@ -1,7 +1,7 @@
 // The terminal program's small dialogs on an X server as a person sees them, each compared
 // with a reviewed image in 8 x 8 blocks: the About box, the lock and unlock dialogs, a
 // prompt grown for three lines, the right-button question and the upload list below the
-// file dialog.
+// file dialog; and the Quick Connect dialog with a protocol's page.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../dialog_responder.h"
+#include "../quick_connect_fixture.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
 #include "platform/dialogs/install_dialogs.h"
@@ -18,6 +19,7 @@
 #include "platform/x11/x11_backend.h"
 #include "terminal/frame/about_dialog.h"
 #include "terminal/frame/prompt_dialog.h"
+#include "terminal/frame/quick_connect_dialog.h"
 #include "terminal/frame/right_click_popup.h"
 #include "terminal/frame/session_lock_dialogs.h"
 #include "terminal/frame/transfer_file_list_dialog.h"
@@ -111,6 +113,36 @@ TEST_F(FrameDialogsOnX11Test, TheUploadListLooksAsReviewed) {
     TransferFileListDialog dialog(u"Select Files to Send using Zmodem", path, uploads);
     ExpectLooksReviewed(0, "upload_list", [&] { dialog.DoModal(); });
     std::filesystem::remove_all(folder);
+}
+
+class QuickConnectOnX11Test : public QuickConnectFixture {
+protected:
+    void SetUp() override {
+        ONDREL_REQUIRE_XSERVER();
+        QuickConnectFixture::SetUp();
+    }
+    DialogResponder responder;
+};
+
+TEST_F(QuickConnectOnX11Test, TheDialogWithAProtocolsPageLooksAsReviewed) {
+    GetGlobalConfig()->Set(opt::global::SaveNewConnectEntries, 1);
+    bool shown = false;
+    responder.dialogs[QuickConnectDialog::kTemplateId] = [&](HWND dialog,
+                                                             int) -> std::optional<int> {
+        shown = true;
+        const unsigned long xid = X11WindowOf(dialog);
+        EXPECT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
+        TypeHost(dialog, u"build.example");
+        const std::string written = ::testing::TempDir() + "frame_quick_connect.png";
+        EXPECT_LE(x11test::CompareWithReviewedImage(dialog, kReviewed + "/quick_connect.png",
+                                                    written, kBlockTolerance),
+                  kBlockTolerance)
+            << "compare " << written << " with the reviewed " << kReviewed << "/quick_connect.png";
+        return IDCANCEL;
+    };
+    QuickConnectDialog dialog(u"");
+    dialog.DoModal();
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace
