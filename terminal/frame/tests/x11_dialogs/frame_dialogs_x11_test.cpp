@@ -1,7 +1,8 @@
 // The terminal program's small dialogs on an X server as a person sees them, each compared
 // with a reviewed image in 8 x 8 blocks: the About box, the lock and unlock dialogs, a
 // prompt grown for three lines, the right-button question and the upload list below the
-// file dialog; and the Quick Connect dialog with a protocol's page.
+// file dialog; the Quick Connect dialog with a protocol's page; and the chat window at the
+// bottom of a frame.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,10 +15,14 @@
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
 #include "platform/dialogs/install_dialogs.h"
+#include "platform/framework/frame_wnd.h"
+#include "platform/framework/view.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
 #include "platform/x11/x11_backend.h"
 #include "terminal/frame/about_dialog.h"
+#include "terminal/frame/chat_dialog_bar.h"
+#include "terminal/frame/chat_host.h"
 #include "terminal/frame/prompt_dialog.h"
 #include "terminal/frame/quick_connect_dialog.h"
 #include "terminal/frame/right_click_popup.h"
@@ -143,6 +148,47 @@ TEST_F(QuickConnectOnX11Test, TheDialogWithAProtocolsPageLooksAsReviewed) {
     QuickConnectDialog dialog(u"");
     dialog.DoModal();
     EXPECT_TRUE(shown);
+}
+
+// A window of one tab for the chat window; nothing is sent in this test.
+class SilentChatWindow : public IChatHost {
+public:
+    int GetChatTabCount() override { return 1; }
+    int GetActiveChatTab() override { return 0; }
+    bool IsChatTabOpen(int) override { return true; }
+    bool StartChatSend(int, std::u16string_view) override { return true; }
+    void AddChatHistory(int, std::u16string_view) override {}
+    bool GetOlderChatHistory(int, std::u16string&) override { return false; }
+    bool GetNewerChatHistory(int, std::u16string&) override { return false; }
+    bool IsChatHistoryReset(int) override { return true; }
+    bool GetMappedKeyText(int, std::u16string&) override { return false; }
+    void SetFocusToSessionOrChat() override {}
+    void HideMousePointer() override {}
+};
+
+class ChatHostView : public View {};
+
+TEST_F(FrameDialogsOnX11Test, TheChatWindowInAllTabsModeLooksAsReviewed) {
+    SilentChatWindow window;
+    ChatDialogBar bar(window);
+    auto* frame = new FrameWnd;
+    CreateContext context{RuntimeClass::Of<ChatHostView>(), nullptr, nullptr};
+    ASSERT_TRUE(frame->LoadFrame(0, WS_OVERLAPPEDWINDOW, nullptr, &context));
+    ASSERT_TRUE(bar.Create(frame, true));
+    MoveWindow(frame->GetSafeHwnd(), 40, 40, 560, 200, TRUE);
+    ShowWindow(frame->GetSafeHwnd(), SW_SHOW);
+    frame->RecalcLayout();
+    bar.GetEdit().SetChatText(u"uptime");
+    bar.GetEdit().SetAllTabsMode(true);
+    bar.FocusEdit();
+    const unsigned long xid = X11WindowOf(frame->GetSafeHwnd());
+    EXPECT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
+    const std::string written = ::testing::TempDir() + "frame_chat_window.png";
+    EXPECT_LE(x11test::CompareWithReviewedImage(
+                  frame->GetSafeHwnd(), kReviewed + "/chat_window.png", written, kBlockTolerance),
+              kBlockTolerance)
+        << "compare " << written << " with the reviewed " << kReviewed << "/chat_window.png";
+    frame->DestroyWindow();  // the frame deletes itself
 }
 
 }  // namespace
