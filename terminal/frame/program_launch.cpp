@@ -100,6 +100,23 @@ DWORD LaunchProgram(std::u16string_view commandLine) {
     return ::platform::LaunchProgram(arguments);
 }
 
+std::vector<std::u16string> NewInstanceArguments(std::u16string_view program,
+                                                 std::u16string_view sessionPath,
+                                                 std::u16string_view options) {
+    std::vector<std::u16string> arguments{std::u16string(program), u"/S",
+                                          std::u16string(sessionPath)};
+    // The options are read as the arguments after a program of one letter.
+    const std::vector<std::u16string> split = CommandLineToArgvW(u"x " + std::u16string(options));
+    arguments.insert(arguments.end(), split.begin() + 1, split.end());
+    return arguments;
+}
+
+DWORD LaunchNewInstance(std::u16string_view sessionPath, std::u16string_view options) {
+    const WaitCursor wait;
+    return ::platform::LaunchProgram(NewInstanceArguments(
+        FromProfileText(GetApplicationFolder()) + AfxGetAppName(), sessionPath, options));
+}
+
 std::vector<std::u16string> TrayLauncherArguments(std::u16string_view programFolder,
                                                   bool useOldIcons,
                                                   const std::vector<std::u16string>& options,

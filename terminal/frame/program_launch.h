@@ -51,6 +51,15 @@ bool OpenUrlInBrowser(std::u16string_view url);
 // (ERROR_FILE_NOT_FOUND for a missing program, ERROR_INVALID_PARAMETER for an empty line).
 platform::DWORD LaunchProgram(std::u16string_view commandLine);
 
+// A new instance of the program for a session: the program, "/S", the session path as one
+// argument (blanks and all), then the further options split as a command line's arguments
+// ("/N \"My tab\"" gives "/N" and "My tab").
+std::vector<std::u16string> NewInstanceArguments(std::u16string_view program,
+                                                 std::u16string_view sessionPath,
+                                                 std::u16string_view options);
+// Starts the running program anew that way: 0 once it runs, else the error code.
+platform::DWORD LaunchNewInstance(std::u16string_view sessionPath, std::u16string_view options);
+
 // The tray launcher: "Kindrow" in the program's folder, which keeps minimized windows in
 // the notification area, and the named mutex that exists while it runs.
 inline constexpr char16_t kTrayLauncherProgram[] = u"Kindrow";

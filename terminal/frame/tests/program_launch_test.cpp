@@ -1,7 +1,7 @@
 // Starting things outside the window: the rules that turn an address into an argument
 // vector (scheme accepted or refused, shell or browser), a real start of a browser stand-in
-// that writes down its arguments, command lines split into programs, and the tray launcher,
-// which is not installed here.
+// that writes down its arguments, command lines split into programs, new instances of the
+// program for a session, and the tray launcher, which is not installed here.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -76,6 +76,26 @@ TEST(BrowserArgumentsTest, SchemesAcceptedOrRefusedAndTheVectorBuilt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(LaunchText(c.url));
         EXPECT_EQ(LaunchTexts(BrowserArguments(c.url, c.useShell, c.browser)), c.arguments);
+    }
+}
+
+TEST(NewInstanceArgumentsTest, TheSessionPathStaysOneArgumentAndTheOptionsAreSplit) {
+    const struct {
+        const char16_t* session;
+        const char16_t* options;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {u"Lab", u"/N", {"/opt/Ondrel", "/S", "Lab", "/N"}},
+        {u"Lab\\router one", u"", {"/opt/Ondrel", "/S", "Lab\\router one"}},
+        {u"Lab\\a b",
+         u"/N \"My tab\"  /POS=1,2",
+         {"/opt/Ondrel", "/S", "Lab\\a b", "/N", "My tab", "/POS=1,2"}},
+        {u"x; rm -rf ~", u"$(id)", {"/opt/Ondrel", "/S", "x; rm -rf ~", "$(id)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(LaunchText(c.session));
+        EXPECT_EQ(LaunchTexts(NewInstanceArguments(u"/opt/Ondrel", c.session, c.options)),
+                  c.arguments);
     }
 }
 
