@@ -169,11 +169,11 @@ namespace {
 // The escapes of DecodeBackslashEscapes over either kind of character.
 template <typename Char>
 std::basic_string<Char> DecodedEscapes(std::basic_string_view<Char> input) {
-    const auto isOctal = [](Char c) { return c >= Char('0') && c <= Char('7'); };
+    const auto isOctal = [](Char c) { return c >= '0' && c <= '7'; };
     std::basic_string<Char> decoded;
     decoded.reserve(input.size());
     for (std::size_t i = 0; i < input.size(); ++i) {
-        if (input[i] != Char('\\')) {
+        if (input[i] != '\\') {
             decoded += input[i];
             continue;
         }
@@ -182,30 +182,30 @@ std::basic_string<Char> DecodedEscapes(std::basic_string_view<Char> input) {
         }
         const Char c = input[i];
         if (isOctal(c)) {
-            unsigned char value = static_cast<unsigned char>(c - Char('0'));
+            unsigned char value = static_cast<unsigned char>(c - '0');
             for (int digits = 1; digits < 3 && i + 1 < input.size() && isOctal(input[i + 1]);
                  ++digits) {
                 ++i;
-                value = static_cast<unsigned char>(value * 8 + (input[i] - Char('0')));
+                value = static_cast<unsigned char>(value * 8 + (input[i] - '0'));
             }
             decoded += static_cast<Char>(value);
             continue;
         }
         switch (c) {
-            case Char('b'):
-                decoded += Char('\b');
+            case 'b':
+                decoded += '\b';
                 break;
-            case Char('e'):
-                decoded += Char('\x1b');
+            case 'e':
+                decoded += '\x1b';
                 break;
-            case Char('n'):
-                decoded += Char('\n');
+            case 'n':
+                decoded += '\n';
                 break;
-            case Char('r'):
-                decoded += Char('\r');
+            case 'r':
+                decoded += '\r';
                 break;
-            case Char('t'):
-                decoded += Char('\t');
+            case 't':
+                decoded += '\t';
                 break;
             default:
                 decoded += c;

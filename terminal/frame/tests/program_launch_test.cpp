@@ -12,6 +12,7 @@
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
 #include "platform/errors.h"
+#include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/framework/shell_execute.h"
