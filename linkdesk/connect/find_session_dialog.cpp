@@ -12,8 +12,8 @@ using namespace platform;
 
 namespace {
 
-constexpr int kLookAtBoxes[] = {IDC_FIND_SESSION_NAME, IDC_FIND_FOLDER_NAME,
-                                IDC_FIND_DESCRIPTION, IDC_FIND_HOSTNAME};
+constexpr int kLookAtBoxes[] = {IDC_FIND_SESSION_NAME, IDC_FIND_FOLDER_NAME, IDC_FIND_DESCRIPTION,
+                                IDC_FIND_HOSTNAME};
 
 }  // namespace
 

@@ -23,7 +23,8 @@ bool FillField(char16_t (&field)[260], const YUnicodeString& text) {
 }  // namespace
 
 CLIPFORMAT FolderTreeFormat() {
-    static const CLIPFORMAT format = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(u"FolderTree"));
+    static const CLIPFORMAT format =
+        static_cast<CLIPFORMAT>(RegisterClipboardFormatW(u"FolderTree"));
     return format;
 }
 

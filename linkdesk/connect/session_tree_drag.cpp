@@ -373,8 +373,7 @@ DROPEFFECT PlainDragMoves(DROPEFFECT effect, DWORD keyState, bool noKeysToo) {
 
 }  // namespace
 
-DROPEFFECT TreeOleDropTarget::OnDragEnter(Wnd*, OleDataObject* data, DWORD keyState,
-                                          POINT point) {
+DROPEFFECT TreeOleDropTarget::OnDragEnter(Wnd*, OleDataObject* data, DWORD keyState, POINT point) {
     return PlainDragMoves(drag_.DragEnter(data, keyState, point), keyState, false);
 }
 

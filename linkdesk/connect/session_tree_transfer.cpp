@@ -218,8 +218,9 @@ bool SessionTreeTransfer::CopyItem(HTREEITEM targetFolder, const TransferSource&
     const YUnicodeString name = SessionDatabase::NameOf(source.path);
     const bool taken = SessionDatabase::Exists(targetPath, name);
     const bool ownParent = SamePath(SessionDatabase::ParentOf(source.path), targetPath);
-    // A session of the same name is never replaced, no more than a folder.
-    if (taken && !(ownParent && makeUnique)) {
+    // A taken name: a session's copy takes a free name, a folder's only in its own folder; a
+    // move never replaces a session, no more than a folder.
+    if (taken && (source.folder ? !ownParent : !makeUnique)) {
         Warn(name + u" already exists in the target folder");
         return false;
     }

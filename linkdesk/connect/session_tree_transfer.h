@@ -54,8 +54,7 @@ public:
     std::optional<TransferSource> ResolveSource(const FolderTreeSource& block);
     // The rules, with the placement record as prepared by the caller. Each answers whether
     // the database and the tree were changed.
-    bool CopyItem(platform::HTREEITEM targetFolder, const TransferSource& source,
-                  bool makeUnique);
+    bool CopyItem(platform::HTREEITEM targetFolder, const TransferSource& source, bool makeUnique);
     bool CopyItemInto(const TransferSource& source, platform::HTREEITEM target);
     bool MoveItem(const TransferSource& source, platform::HTREEITEM target);
     bool ReorderItem(const TransferSource& source, platform::HTREEITEM folder);
