@@ -29,7 +29,7 @@ const MessageMap* FindSessionDialog::ThisMessageMap() {
     return &map;
 }
 
-FindSessionDialog::FindSessionDialog() : YPluginDialog(IDD_FIND_SESSION, nullptr) {
+FindSessionDialog::FindSessionDialog(Wnd* parent) : YPluginDialog(IDD_FIND_SESSION, parent) {
     RegisterConnectResources();
 }
 

@@ -23,7 +23,8 @@ class FindSessionDialog : public YPluginDialog {
     ONDREL_DECLARE_MESSAGE_MAP()
 
 public:
-    FindSessionDialog();
+    // `parent`: the connect dialog, which gets the focus back when this one ends.
+    explicit FindSessionDialog(platform::Wnd* parent = nullptr);
 
     // The values of the run, which OK changes.
     static FindSessionValues& Values();

@@ -14,6 +14,7 @@
 #include "platform/framework/cursor.h"
 #include "platform/framework/message_box.h"
 #include "platform/window/window.h"
+#include "platform/window/window_input.h"
 
 using namespace platform;
 
@@ -51,8 +52,11 @@ void SessionFinder::Find() {
 
 void SessionFinder::FindNext() {
     if (!setUp_) {
-        FindSessionDialog dialog;
-        if (dialog.DoModal() != IDOK) {
+        FindSessionDialog dialog(&dialog_);
+        const bool confirmed = dialog.DoModal() == IDOK;
+        // The keys go to the tree again, where the match is shown and F3 goes on.
+        SetFocus(tree_.Tree().GetSafeHwnd());
+        if (!confirmed) {
             return;
         }
         search_ = FindSessionDialog::Values();
