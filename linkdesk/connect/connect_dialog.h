@@ -62,6 +62,7 @@ public:
     void GetChosenPaths(YStringArray& paths) const;
 
     SessionTree& GetSessionTree() { return tree_; }
+    SessionTreeDrag& GetSessionTreeDrag() { return drag_; }
     int GetMinimumTrackWidth() const { return minimumTrackWidth_; }
 
     bool OnInitDialog() override;

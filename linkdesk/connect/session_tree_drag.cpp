@@ -55,7 +55,7 @@ void SessionTreeDrag::BeginDrag(HTREEITEM item) {
     }
     tree_.SelectOnly(item);
     highlighted_ = item;
-    lastEffect_ = DROPEFFECT_NONE;
+    refused_ = true;
     const YUnicodeString parentPath = tree_.GetParentPath(item);
     const YUnicodeString parentName =
         parentPath.IsEmpty() ? YUnicodeString(u"Sessions") : SessionDatabase::NameOf(parentPath);
@@ -139,6 +139,11 @@ bool SessionTreeDrag::OnTimer(UINT_PTR id) {
     return true;
 }
 
+DROPEFFECT SessionTreeDrag::CurrentEffect(DWORD keys) const {
+    // The keys count as they are now: pressing Shift over the same place refuses at once.
+    return refused_ ? DROPEFFECT_NONE : EffectOfKeys(keys);
+}
+
 // --- Over the tree ----------------------------------------------------------------------------
 
 DROPEFFECT SessionTreeDrag::DragEnter(OleDataObject* data, DWORD keyState, POINT point) {
@@ -176,7 +181,7 @@ DROPEFFECT SessionTreeDrag::DragOverAlphabetical(HTREEITEM item, DWORD keys, POI
         if (!timerRunning_) {
             StartTimer(point);
         }
-        return lastEffect_;
+        return CurrentEffect(keys);
     }
     ImageList_DragShowNolock(FALSE);
     StopTimer();
@@ -184,9 +189,9 @@ DROPEFFECT SessionTreeDrag::DragOverAlphabetical(HTREEITEM item, DWORD keys, POI
     UpdateWindow(tree_.Tree().GetSafeHwnd());
     ImageList_DragShowNolock(TRUE);
     const HTREEITEM folder = tree_.IsFolder(item) ? item : tree_.GetFolderOf(item);
-    lastEffect_ = draggedFolder_ && WithinDragged(folder) ? DROPEFFECT_NONE : EffectOfKeys(keys);
+    refused_ = draggedFolder_ && WithinDragged(folder);
     highlighted_ = item;
-    return lastEffect_;
+    return CurrentEffect(keys);
 }
 
 bool SessionTreeDrag::ShowUserOrderFeedback(HTREEITEM item, Part part) {
@@ -235,7 +240,7 @@ DROPEFFECT SessionTreeDrag::DragOverUserOrder(HTREEITEM item, DWORD keys, POINT 
         if (part == lastPart_ || (draggedFolder_ && tree_.IsSession(item))) {
             ImageList_DragMove(point.x, point.y);
             UpdateWindow(tree_.Tree().GetSafeHwnd());
-            return lastEffect_;
+            return CurrentEffect(keys);
         }
     }
     ImageList_DragShowNolock(FALSE);
@@ -247,12 +252,10 @@ DROPEFFECT SessionTreeDrag::DragOverUserOrder(HTREEITEM item, DWORD keys, POINT 
     const bool refused = ShowUserOrderFeedback(item, part);
     UpdateWindow(tree_.Tree().GetSafeHwnd());
     ImageList_DragShowNolock(TRUE);
-    if (item != highlighted_ || part != lastPart_) {
-        lastEffect_ = refused ? DROPEFFECT_NONE : EffectOfKeys(keys);
-        highlighted_ = item;
-    }
+    refused_ = refused;
+    highlighted_ = item;
     lastPart_ = part;
-    return lastEffect_;
+    return CurrentEffect(keys);
 }
 
 void SessionTreeDrag::DragScroll(POINT point) {

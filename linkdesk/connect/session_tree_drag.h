@@ -64,6 +64,8 @@ private:
     bool ShowUserOrderFeedback(platform::HTREEITEM item, Part part);
     // Prepares the placement of a drop in the user's order; the target of the rules.
     platform::HTREEITEM PlaceUserOrderDrop(platform::HTREEITEM item, Part part);
+    // The effect for the keys held now at the place shown last.
+    platform::DROPEFFECT CurrentEffect(platform::DWORD keys) const;
     platform::HTREEITEM ItemAt(platform::POINT point) const;
     Part PartAt(platform::HTREEITEM item, platform::POINT point) const;
     // The item is the dragged folder or lies below it.
@@ -83,7 +85,7 @@ private:
     bool accepted_ = false;
     platform::HTREEITEM highlighted_ = nullptr;
     Part lastPart_ = Part::None;
-    platform::DROPEFFECT lastEffect_ = platform::DROPEFFECT_NONE;
+    bool refused_ = true;  // a drop where the mouse is now would be refused
     bool timerRunning_ = false;
     platform::POINT timerPoint_{};
 };

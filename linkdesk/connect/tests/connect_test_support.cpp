@@ -428,3 +428,37 @@ void TypeIntoFocus(const std::u16string& text) {
     SetWindowTextW(edit, text.c_str());
     PressKey(VK_RETURN);
 }
+
+std::string StoredOrder(const std::u16string& folder) {
+    SessionDatabase database(false);
+    YStringArray folders;
+    YStringArray sessions;
+    database.GetFolderList(folder.c_str(), folders);
+    database.GetSessionList(folder.c_str(), sessions);
+    std::string text;
+    for (int i = 0; i < folders.GetSize(); ++i) {
+        text += ConnectText(folders[i]) + " ";
+    }
+    text += "|";
+    for (int i = 0; i < sessions.GetSize(); ++i) {
+        text += " " + ConnectText(sessions[i]);
+    }
+    return text;
+}
+
+std::string ShownOrder(ConnectDialog& dialog, const std::u16string& folder) {
+    SessionTree& tree = dialog.GetSessionTree();
+    const HTREEITEM item = FindItem(dialog, folder);
+    tree.Expand(item);
+    std::string folders;
+    std::string sessions;
+    for (HTREEITEM child = tree.Tree().GetChildItem(item); child != nullptr;
+         child = tree.Tree().GetNextSiblingItem(child)) {
+        if (tree.IsFolder(child)) {
+            folders += ConnectText(tree.GetItemText(child)) + " ";
+        } else {
+            sessions += " " + ConnectText(tree.GetItemText(child));
+        }
+    }
+    return folders + "|" + sessions;
+}

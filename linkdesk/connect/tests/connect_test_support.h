@@ -119,3 +119,7 @@ bool IsItemEnabled(ConnectDialog& dialog, int id);
 bool IsToolbarButtonEnabled(ConnectDialog& dialog, platform::UINT command);
 // Types text into the focused edit (the label editor) and presses Enter.
 void TypeIntoFocus(const std::u16string& text);
+// A folder's entries in the stored display order ("F G | a b": subfolders, "|", sessions),
+// and the same of the items the tree shows under the folder (which it opens).
+std::string StoredOrder(const std::u16string& folder);
+std::string ShownOrder(ConnectDialog& dialog, const std::u16string& folder);
