@@ -187,6 +187,29 @@ GlobalConfig& ConnectDialogTest::Config() {
     return *GetGlobalConfig().Get();
 }
 
+void SessionMovesTest::MakeSessions(bool withFolderInG) {
+    for (const char16_t* folder : {u"F", u"F\\Sub", u"G"}) {
+        AddFolder(folder);
+    }
+    if (withFolderInG) {
+        AddFolder(u"G\\F");
+    }
+    for (const char16_t* session : {u"a", u"b", u"c", u"F\\x", u"G\\a"}) {
+        AddSession(session, u"Telnet", session);
+    }
+}
+
+void SessionMovesTest::Act(bool alphabetical, const std::function<void(ConnectDialog&)>& act) {
+    Config().SetSortAlphabetical(alphabetical);
+    ConnectDialog dialog(u"Connect", Config(), false, false);
+    Run(dialog, [&](ConnectDialog& live) {
+        for (const char16_t* folder : {u"F", u"G"}) {
+            live.GetSessionTree().Expand(FindItem(live, folder));
+        }
+        act(live);
+    });
+}
+
 void ConnectDialogTest::AddProtocolRows(int product, const std::vector<const char16_t*>& names) {
     std::vector<std::u16string>& known = ConnectTestProtocolNames();
     for (const char16_t* name : names) {

@@ -69,27 +69,11 @@ void DragTo(ConnectDialog& dialog, const std::u16string& from, const std::u16str
     PumpConnectMessages();
 }
 
-class SessionTreeDragTest : public ConnectDialogTest {
+class SessionTreeDragTest : public SessionMovesTest {
 protected:
-    // Sessions a, b, c and folders F (with F\Sub and F\x) and G (with G\a).
     void SetUp() override {
-        ConnectDialogTest::SetUp();
-        for (const char16_t* folder : {u"F", u"F\\Sub", u"G"}) {
-            AddFolder(folder);
-        }
-        for (const char16_t* session : {u"a", u"b", u"c", u"F\\x", u"G\\a"}) {
-            AddSession(session, u"Telnet", session);
-        }
-    }
-    void Act(bool alphabetical, const std::function<void(ConnectDialog&)>& act) {
-        Config().SetSortAlphabetical(alphabetical);
-        ConnectDialog dialog(u"Connect", Config(), false, false);
-        Run(dialog, [&](ConnectDialog& live) {
-            for (const char16_t* folder : {u"F", u"G"}) {
-                live.GetSessionTree().Expand(FindItem(live, folder));
-            }
-            act(live);
-        });
+        SessionMovesTest::SetUp();
+        MakeSessions(false);
     }
 };
 

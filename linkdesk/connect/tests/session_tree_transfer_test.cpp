@@ -4,6 +4,7 @@
 // removal the database refuses, and blocks on the clipboard that are not sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -42,27 +43,9 @@ FolderTreeBlock BlockFor(const std::u16string& path, bool move) {
     return block;
 }
 
-class SessionTreeTransferTest : public ConnectDialogTest {
+class SessionTreeTransferTest : public SessionMovesTest {
 protected:
-    // Sessions a, b, c and folders F (with F\Sub and F\x) and G (with G\F and G\a).
-    void MakeSessions() {
-        for (const char16_t* folder : {u"F", u"F\\Sub", u"G", u"G\\F"}) {
-            AddFolder(folder);
-        }
-        for (const char16_t* session : {u"a", u"b", u"c", u"F\\x", u"G\\a"}) {
-            AddSession(session, u"Telnet", session);
-        }
-    }
-    void Act(bool alphabetical, const std::function<void(ConnectDialog&)>& act) {
-        Config().SetSortAlphabetical(alphabetical);
-        ConnectDialog dialog(u"Connect", Config(), false, false);
-        Run(dialog, [&](ConnectDialog& live) {
-            for (const char16_t* folder : {u"F", u"G"}) {
-                live.GetSessionTree().Expand(FindItem(live, folder));
-            }
-            act(live);
-        });
-    }
+    void MakeSessions() { SessionMovesTest::MakeSessions(true); }
 };
 
 const std::vector<std::string> kMade = {"F:F",    "F:F\\Sub", "F:G", "F:G\\F", "S:F\\x",
@@ -267,6 +250,49 @@ TEST_F(SessionTreeTransferTest, BlocksThatAreNotSoundArePastedAsNothing) {
     });
     EXPECT_TRUE(prompts.boxes.empty());
     EXPECT_EQ(StoredTree(), Changed("-S:b,+S:F\\b"));
+}
+
+// The clipboard's raw block, as another program reads it.
+std::vector<BYTE> ClipboardBlock() {
+    std::vector<BYTE> bytes;
+    if (!OpenClipboard(nullptr)) {
+        return bytes;
+    }
+    if (const HGLOBAL data = GetClipboardData(FolderTreeFormat())) {
+        const auto* start = static_cast<const BYTE*>(GlobalLock(data));
+        bytes.assign(start, start + GlobalSize(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+std::u16string TextAt(const std::vector<BYTE>& bytes, std::size_t offset) {
+    std::u16string text;
+    for (std::size_t i = offset; i + 1 < bytes.size(); i += 2) {
+        const char16_t unit = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+        if (unit == 0) {
+            break;
+        }
+        text += unit;
+    }
+    return text;
+}
+
+TEST_F(SessionTreeTransferTest, TheBlockOnTheClipboardKeepsItsLayout) {
+    MakeSessions();
+    Act(true, [&](ConnectDialog& live) {
+        for (const UINT command : {ID_CONNECT_CUT, ID_CONNECT_COPY}) {
+            ClickItem(live, u"F\\x");
+            SendCommand(live, command);
+            const std::vector<BYTE> block = ClipboardBlock();
+            ASSERT_EQ(block.size(), 1048u);
+            EXPECT_EQ(TextAt(block, 4), u"F\\x");
+            EXPECT_EQ(TextAt(block, 524), u"F");
+            EXPECT_EQ(block[1044], command == ID_CONNECT_CUT ? 1 : 0);
+            EXPECT_EQ(std::count(block.begin() + 1045, block.end(), 0), 3);
+        }
+    });
 }
 
 TEST_F(SessionTreeTransferTest, APathLongerThanTheBlockCarriesIsNotCut) {

@@ -2,8 +2,10 @@
 // person would: cut, copy and paste with the keys and the context menu; drags with the
 // mouse over the user's and the alphabetical order (before, after and into items), a folder
 // that opens under a resting mouse and a tree that scrolls at its edge while the drag
-// waits; drags that another X client starts or announces, which the dialog refuses; and
-// Find with the keys. Each is checked in the tree and in the configuration folder.
+// waits; drags that another X client starts or announces, which the dialog refuses; blocks
+// that another X client places on the clipboard, pasted by the path they name when they are
+// sound and refused when not; and Find with the keys. Each is checked in the tree and in the
+// configuration folder.
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xatom.h>
@@ -14,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "linkdesk/config/session_database.h"
 #include "linkdesk/connect/connect_resources.h"
 #include "linkdesk/connect/dialog_items.h"
+#include "linkdesk/connect/folder_tree_block.h"
 #include "platform/controls/tree_view.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
@@ -326,6 +330,112 @@ TEST_F(SessionMovesOnX11Test, DragsOfAnotherClientAreRefused) {
         })) << StoredOrder(u"");
     });
     EXPECT_TRUE(prompts.boxes.empty());
+}
+
+// Another X client that owns the clipboard and offers bytes under "FolderTree", served from
+// a thread and a connection of its own.
+class ForeignClipboardOwner {
+public:
+    ForeignClipboardOwner() : display_(XOpenDisplay(x11test::Server().displayName.c_str())) {
+        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        clipboard_ = XInternAtom(display_, "CLIPBOARD", False);
+        targets_ = XInternAtom(display_, "TARGETS", False);
+        folderTree_ = XInternAtom(display_, "FolderTree", False);
+        XSetSelectionOwner(display_, clipboard_, window_, CurrentTime);
+        XSync(display_, False);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~ForeignClipboardOwner() {
+        stop_ = true;
+        thread_.join();
+        XDestroyWindow(display_, window_);
+        XCloseDisplay(display_);
+    }
+    void Offer(const std::string& bytes) {
+        std::lock_guard guard(lock_);
+        bytes_ = bytes;
+    }
+
+private:
+    void Serve() {
+        while (!stop_) {
+            if (XPending(display_) == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
+            XEvent event{};
+            XNextEvent(display_, &event);
+            if (event.type != SelectionRequest) {
+                continue;
+            }
+            const XSelectionRequestEvent& request = event.xselectionrequest;
+            XEvent reply{};
+            reply.xselection.type = SelectionNotify;
+            reply.xselection.requestor = request.requestor;
+            reply.xselection.selection = request.selection;
+            reply.xselection.target = request.target;
+            reply.xselection.property = request.property;
+            reply.xselection.time = request.time;
+            if (request.target == targets_) {
+                const Atom offered[] = {targets_, folderTree_};
+                XChangeProperty(display_, request.requestor, request.property, XA_ATOM, 32,
+                                PropModeReplace, reinterpret_cast<const unsigned char*>(offered),
+                                2);
+            } else if (request.target == folderTree_) {
+                std::lock_guard guard(lock_);
+                XChangeProperty(display_, request.requestor, request.property, folderTree_, 8,
+                                PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(bytes_.data()),
+                                static_cast<int>(bytes_.size()));
+            } else {
+                reply.xselection.property = None;
+            }
+            XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
+            XFlush(display_);
+        }
+    }
+
+    Display* display_;
+    ::Window window_;
+    Atom clipboard_, targets_, folderTree_;
+    std::mutex lock_;
+    std::string bytes_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+std::string BlockBytes(const std::u16string& path, bool move, std::size_t size) {
+    FolderTreeBlock block{};
+    block.treeItem = 0x1234;  // a handle of another program's tree
+    std::copy(path.begin(), path.end(), block.path);
+    block.move = move ? 1 : 0;
+    return std::string(reinterpret_cast<const char*>(&block), size);
+}
+
+TEST_F(SessionMovesOnX11Test, BlocksOfAnotherClientArePastedByPathOrRefused) {
+    Act(false, [&](ConnectDialog& live) {
+        ClickOnServer(live, u"alpha");
+        PressWithControl(XK_c);
+        ASSERT_TRUE(
+            PumpDialogUntil([&] { return IsToolbarButtonEnabled(live, ID_CONNECT_EDIT_PASTE); }));
+        ForeignClipboardOwner owner;
+        ClickOnServer(live, u"Production");
+        // Short, and naming a path with "..": no block of this program; nothing is pasted.
+        for (const std::string& bytes :
+             {BlockBytes(u"beta", true, 600), BlockBytes(u"Lab\\..\\beta", true, 1048)}) {
+            owner.Offer(bytes);
+            PressWithControl(XK_v);
+            ClickOnServer(live, u"Production");
+        }
+        // A sound block moves what it names, found by its path.
+        owner.Offer(BlockBytes(u"beta", true, sizeof(FolderTreeBlock)));
+        PressWithControl(XK_v);
+        EXPECT_TRUE(
+            PumpDialogUntil([&] { return FindItem(live, u"Production\\beta") != nullptr; }));
+    });
+    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_EQ(StoredOrder(u"Production"), "| web beta");
+    EXPECT_EQ(StoredOrder(u""), "Lab Production | alpha gamma");
 }
 
 TEST_F(SessionMovesOnX11Test, FindWithTheKeysWalksIntoFoldersAndWraps) {
