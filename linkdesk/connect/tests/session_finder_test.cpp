@@ -18,14 +18,7 @@ using namespace platform;
 
 namespace {
 
-struct Search {
-    const char16_t* text;
-    bool sessionName = true;
-    bool folderName = true;
-    bool description = true;
-    bool hostname = true;
-    bool matchCase = false;
-};
+using Search = FindSessionValues;  // the text and where to look, as the find dialog asks
 
 class SessionFinderTest : public ConnectDialogTest {
 protected:
