@@ -16,6 +16,7 @@
 #include "linkdesk/config/protocol_products.h"
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/connect/connect_resources.h"
+#include "linkdesk/connect/find_session_dialog.h"
 #include "linkdesk/connect/hostname_prompt_dialog.h"
 #include "linkdesk/connect/multi_connect_warning_dialog.h"
 #include "linkdesk/connect/new_session_wizard.h"
@@ -139,6 +140,11 @@ TEST_F(ConnectOnX11Test, TheSmallDialogsAndTheWizardLookAsReviewed) {
             u"and ends every transfer that is running in it.",
             u"Do not ask again", option, u"&Close", true, MessageBoxIconName(MB_ICONWARNING), 256);
         return box.DoModal();
+    });
+    show(IDD_FIND_SESSION, "find_session", [] {
+        FindSessionDialog::Values().text = u"web";
+        FindSessionDialog dialog;
+        return dialog.DoModal();
     });
     YSerialDeviceConfig serial(nullptr, u"Printer ", u"Printer Port");
     show(IDD_PASS_THROUGH_SETTINGS, "pass_through_settings", [&] {
