@@ -121,6 +121,11 @@ bool MainFrame::CreateCommandBars() {
     status.SetIndicators(kStatusPanes, static_cast<int>(std::size(kStatusPanes)));
     status.SetPaneInfo(0, 0, SBPS_NOBORDERS | SBPS_STRETCH, 0);
     status.GetPane(0)->minWidth = kPromptPaneMinWidth;
+    // The sample texts only size the panes: the session's fields show once they are known.
+    for (const UINT pane :
+         {kConnectionPane, kCursorPane, kSizePane, kEmulationPane, kElapsedPane}) {
+        status.SetPaneText(status.CommandToIndex(pane), u"");
+    }
     status.visible = config->Get(opt::global::ShowStatusBar);
 
     CommandBar* menuBar = commandBars_->SetMenu(u"Menu Bar", kResourceId);

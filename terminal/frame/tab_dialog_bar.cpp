@@ -269,12 +269,14 @@ void TabDialogBar::SelectTab(TermSession* session) {
         return;
     }
     strip_.SendMessage(TCM_SETCURSEL, static_cast<WPARAM>(index));
+    InvalidateRect(strip_.GetSafeHwnd(), nullptr, TRUE);
     StopTabAlert(session);
 }
 
 void TabDialogBar::SelectTabAt(int index) {
     TermSession* session = GetTabSession(index);
     strip_.SendMessage(TCM_SETCURSEL, static_cast<WPARAM>(index));
+    InvalidateRect(strip_.GetSafeHwnd(), nullptr, TRUE);
     if (session != nullptr) {
         StopTabAlert(session);
     }

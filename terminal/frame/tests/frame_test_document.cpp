@@ -2,6 +2,10 @@
 #include "frame_test_document.h"
 
 #include "platform/framework/message_box.h"
+#include "platform/framework/runtime_class.h"
+#include "platform/window/window.h"
+#include "platform/window/window_classes.h"
+#include "platform/window/window_test_hooks.h"
 
 using namespace platform;
 
@@ -107,4 +111,32 @@ bool FrameTestDocument::CloneSessionInTab(TermSession& source, bool, TermStream*
 
 TermSession* FrameTestDocument::GetSessionAt(int index) {
     return index >= 0 && index < static_cast<int>(order_.size()) ? &Token(index) : nullptr;
+}
+
+bool RegisterFrameClass() {
+    static const bool registered = [] {
+        WNDCLASSW windowClass{};
+        windowClass.style = CS_DBLCLKS;
+        windowClass.lpfnWndProc = &Wnd::Procedure;
+        windowClass.cbWndExtra = 4;
+        windowClass.lpszClassName = MainFrame::kWindowClassName;
+        return RegisterClassW(&windowClass) != 0;
+    }();
+    return registered;
+}
+
+MainFrame* MakeFrame(FrameTestDocument& document, const MainFrame::StartOptions& options, int x) {
+    auto* frame = new MainFrame();
+    frame->SetTermDoc(&document);
+    frame->SetStartOptions(options);
+    CreateContext context;
+    context.newViewClass = RuntimeClass::Of<FrameTestView>();
+    context.currentDoc = &document;
+    if (!frame->LoadFrame(MainFrame::kResourceId, MainFrame::kFrameStyle, nullptr, &context)) {
+        return nullptr;
+    }
+    frame->InitialUpdateFrame(&document, true);
+    MoveWindow(frame->GetSafeHwnd(), x, 0, 800, 400, TRUE);
+    PumpUntilIdle();
+    return frame;
 }

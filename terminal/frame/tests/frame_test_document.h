@@ -11,6 +11,7 @@
 
 #include "platform/framework/document.h"
 #include "platform/framework/view.h"
+#include "terminal/frame/main_frame.h"
 #include "terminal/frame/main_frame_document.h"
 #include "terminal/session/host/term_doc_interface.h"
 
@@ -112,3 +113,11 @@ private:
 
 // The plain view the test frames show.
 class FrameTestView : public platform::View {};
+
+// Registers the frames' window class once, with the framework's procedure as the program
+// does; false when it cannot be registered.
+bool RegisterFrameClass();
+// A frame on the document showing a FrameTestView, at (x, 0) and 800 x 400; null when it could
+// not be made. The frame deletes itself with its window.
+MainFrame* MakeFrame(FrameTestDocument& document, const MainFrame::StartOptions& options = {},
+                     int x = 0);

@@ -36,36 +36,6 @@ using namespace platform;
 
 namespace {
 
-void RegisterFrameClass() {
-    static const bool registered = [] {
-        WNDCLASSW windowClass{};
-        windowClass.style = CS_DBLCLKS;
-        windowClass.lpfnWndProc = &Wnd::Procedure;
-        windowClass.cbWndExtra = 4;
-        windowClass.lpszClassName = MainFrame::kWindowClassName;
-        return RegisterClassW(&windowClass) != 0;
-    }();
-    ASSERT_TRUE(registered);
-}
-
-// A frame on a document, 800 x 400 at the left of the screen; null when it could not be made.
-MainFrame* MakeFrame(FrameTestDocument& document, const MainFrame::StartOptions& options = {},
-                     int x = 0) {
-    auto* frame = new MainFrame();
-    frame->SetTermDoc(&document);
-    frame->SetStartOptions(options);
-    CreateContext context;
-    context.newViewClass = RuntimeClass::Of<FrameTestView>();
-    context.currentDoc = &document;
-    if (!frame->LoadFrame(MainFrame::kResourceId, MainFrame::kFrameStyle, nullptr, &context)) {
-        return nullptr;
-    }
-    frame->InitialUpdateFrame(&document, true);
-    MoveWindow(frame->GetSafeHwnd(), x, 0, 800, 400, TRUE);
-    PumpUntilIdle();
-    return frame;
-}
-
 // Alt+key typed, and the thread's messages run as its message loop runs them (the windows'
 // pre-translation, with the frame's shortcuts, first).
 void PressAlt(int key) {
@@ -95,7 +65,7 @@ std::vector<std::u16string> Captions(const CommandBar& bar) {
 class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterFrameClass();
+        ASSERT_TRUE(RegisterFrameClass());
         ResetGlobalConfig();
         previousBeep_ = SetBeepHandler([this](UINT type) {
             if (type == MB_ICONWARNING) {
