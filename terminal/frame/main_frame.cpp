@@ -12,8 +12,11 @@
 #include "platform/framework/message_map.h"
 #include "platform/framework/resources.h"
 #include "platform/framework/view.h"
+#include "platform/window/top_level_windows.h"
 #include "platform/window/window.h"
+#include "platform/window/window_cursor.h"
 #include "platform/window/window_messages.h"
+#include "platform/window/window_styles.h"
 #include "platform/window/window_timers.h"
 #include "profile/profile_store.h"
 #include "profile/xml_file_store.h"
@@ -53,6 +56,7 @@ const MessageMap* MainFrame::ThisMessageMap() {
     static const MessageMapEntry entries[] = {
         MapMessage<&MainFrame::OnCreate>(WM_CREATE),
         MapMessage<&MainFrame::OnClose>(WM_CLOSE),
+        MapMessage<&MainFrame::OnDestroy>(WM_DESTROY),
         MapMessage<&MainFrame::OnTabTitles>(kTabTitlesMessage),
         MapMessage<&MainFrame::OnOpenAsTabs>(kOpenAsTabsMessage),
         MapMessage<&MainFrame::OnOpenInNewWindow>(kOpenInNewWindowMessage),
@@ -76,6 +80,30 @@ bool MainFrame::PreCreateWindow(CREATESTRUCTW& create) {
     create.lpszClass = kWindowClassName;
     create.style &= ~FWS_ADDTOTITLE;
     return FrameWnd::PreCreateWindow(create);
+}
+
+MainFrame* GetTopLevelMainFrame(HWND window) {
+    Wnd* object = Wnd::FromHandle(window);
+    return object != nullptr ? dynamic_cast<MainFrame*>(object->GetTopLevelFrame()) : nullptr;
+}
+
+bool MainFrame::PreTranslateMessage(MSG* message) {
+    if (message->message == WM_MOUSEMOVE || message->message == WM_NCMOUSEMOVE) {
+        const POINT at = message->pt;
+        if (at.x != lastMouse_.x || at.y != lastMouse_.y) {
+            lastMouse_ = at;
+            ShowMouseCursor(true);
+        }
+    }
+    return FrameWnd::PreTranslateMessage(message);
+}
+
+LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == GlobalConfig::GetKindrowShowSelectionMessage()) {
+        ShowSelectedTab(static_cast<int>(lParam));
+        return 0;
+    }
+    return FrameWnd::WindowProc(message, wParam, lParam);
 }
 
 IMainFrameDocument* MainFrame::TakingDocument() const {
@@ -140,6 +168,7 @@ bool MainFrame::CreateCommandBars() {
             }
         }
     }
+    commandBars_->AddContextMenu(kContextMenuId);
     CommandBar* toolbar = commandBars_->AddToolbar(u"Main Toolbar", kMainToolbarId);
     commandBars_->LoadToolbar(toolbar, kMainToolbarButtons.data(),
                               static_cast<int>(kMainToolbarButtons.size()));
@@ -174,6 +203,28 @@ bool MainFrame::CreateTabBar() {
     rebar_.AddBar(&tabBar_, RBBS_NOGRIPPER);
     UpdateTabBarVisibility();
     return true;
+}
+
+CommandBar* MainFrame::GetContextMenuBar() const {
+    return commandBars_ != nullptr ? commandBars_->FindContextMenu(kContextMenuId) : nullptr;
+}
+
+void MainFrame::ShowMouseCursor(bool show) {
+    // The display count moves one step per call; a few steps always reach the wanted side.
+    for (int step = 0; step < 16 && (cursorCount_ < 0) == show; ++step) {
+        cursorCount_ = ShowCursor(show ? TRUE : FALSE);
+    }
+}
+
+void MainFrame::FlashIfEnabled() {
+    if (IsIconic(hwnd_) != FALSE || GetForegroundWindow() != hwnd_) {
+        FlashWindow(hwnd_, TRUE);
+    }
+}
+
+LRESULT MainFrame::OnDestroy(WPARAM, LPARAM) {
+    ShowMouseCursor(true);
+    return Default();
 }
 
 int MainFrame::GetToolbarHeight() const {
@@ -276,9 +327,8 @@ void MainFrame::OnTabSelChange(NMHDR*, LRESULT* result) {
     tabBar_.StopTabAlert(session);
 }
 
-void MainFrame::OnSelectTab(UINT id) {
-    const int index = static_cast<int>(id - kFirstTabCommand);
-    TermSession* session = tabBar_.GetTabSession(index);
+void MainFrame::ActivateTabAt(int index) {
+    TermSession* session = index >= 0 ? tabBar_.GetTabSession(index) : nullptr;
     if (session == nullptr) {
         return;
     }
@@ -286,6 +336,15 @@ void MainFrame::OnSelectTab(UINT id) {
         document->SetActiveSession(*session);
     }
     SelectTab(*session);
+}
+
+void MainFrame::ShowSelectedTab(int index) {
+    ShowWindow(hwnd_, IsZoomed(hwnd_) != FALSE ? SW_SHOWMAXIMIZED : SW_RESTORE);
+    ActivateTabAt(index);
+}
+
+void MainFrame::OnSelectTab(UINT id) {
+    ActivateTabAt(static_cast<int>(id - kFirstTabCommand));
 }
 
 void MainFrame::OnUpdateSelectTab(CmdUI* ui) {

@@ -51,6 +51,10 @@
 
 class ITermDoc;
 
+// The MainFrame of a window's top level; null when that frame is not one.
+class MainFrame;
+MainFrame* GetTopLevelMainFrame(platform::HWND window);
+
 class MainFrame : public platform::FrameWnd {
     ONDREL_DECLARE_MESSAGE_MAP()
 
@@ -62,6 +66,7 @@ public:
     static constexpr platform::DWORD kFrameStyle = 0x00CF0000;
     static constexpr platform::UINT kMainToolbarId = 133;
     static constexpr platform::UINT kRebarId = 59396;
+    static constexpr platform::UINT kContextMenuId = 132;
     // The requests of other instances.
     static constexpr platform::UINT kTabTitlesMessage = 1056;
     static constexpr platform::UINT kOpenAsTabsMessage = 1057;
@@ -94,6 +99,11 @@ public:
     void SetStartOptions(const StartOptions& options) { options_ = options; }
 
     bool PreCreateWindow(platform::CREATESTRUCTW& create) override;
+    // A mouse move to a new place brings a hidden mouse pointer back.
+    bool PreTranslateMessage(platform::MSG* message) override;
+    // The tray launcher's registered request to show a tab (lParam: its index) comes here.
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam,
+                                 platform::LPARAM lParam) override;
 
     // --- Bars
 
@@ -106,6 +116,21 @@ public:
     bool GetResizeFlag() const { return created_; }
     // The customisation changed the bars: their layout is written when the window closes.
     void MarkBarLayoutChanged() { barLayoutChanged_ = true; }
+    // The terminal's right-click menu (menu 132).
+    platform::CommandBar* GetContextMenuBar() const;
+
+    // --- Window services the view and the document ask for
+
+    // Set when the window opens for a session that is already live (moved from another
+    // window): its activation then leaves the cursor where it is.
+    void SetKeepTabs(bool keep) { keepCursor_ = keep; }
+    bool GetKeepTabs() const { return keepCursor_; }
+    // Shows or hides the mouse pointer (hidden while a key is typed, say).
+    void ShowMouseCursor(bool show);
+    bool IsMouseCursorShown() const { return cursorCount_ >= 0; }
+    // Asks for the user's attention (the window manager's urgency hint) while the window is
+    // minimized or another window is active.
+    void FlashIfEnabled();
 
     // --- Tabs (the document calls them)
 
@@ -154,6 +179,7 @@ protected:
     void OnSelectTab(platform::UINT id);
     void OnUpdateSelectTab(platform::CmdUI* ui);
     void OnUpdatePane(platform::CmdUI* ui);
+    platform::LRESULT OnDestroy(platform::WPARAM wParam, platform::LPARAM lParam);
 
 private:
     // The document, when it takes requests now.
@@ -164,11 +190,19 @@ private:
     bool CreateTabBar();
     void SaveBarLayout();
     bool IsPaneShown(platform::UINT paneId) const;
+    // Makes the tab at the index (when there is one) the document's active session.
+    void ActivateTabAt(int index);
+    // Shows the window and the tab at the index when there is one.
+    void ShowSelectedTab(int index);
 
     IMainFrameDocument* document_ = nullptr;
     StartOptions options_;
     bool created_ = false;
     bool barLayoutChanged_ = false;
+    bool keepCursor_ = false;
+    // What the last ShowCursor answered: the pointer is hidden while it is negative.
+    int cursorCount_ = 0;
+    platform::POINT lastMouse_{-1, -1};
     std::unique_ptr<platform::CommandBars> commandBars_;
     int theme_ = 0;
     TabDialogBar tabBar_;

@@ -29,6 +29,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_classes.h"
 #include "platform/window/window_messages.h"
+#include "platform/window/window_styles.h"
 #include "platform/window/window_test_hooks.h"
 #include "terminal/frame/main_frame.h"
 
@@ -140,6 +141,48 @@ TEST_F(MainFrameTest, TheBarsComeFromTheFramesResources) {
     EXPECT_EQ(status.CommandToIndex(ID_INDICATOR_NUM), 7);
     EXPECT_NE(GetWindowLongPtrW(frame->GetSafeHwnd(), GWLP_USERDATA), 0);
     EXPECT_TRUE(frame->GetResizeFlag());
+}
+
+TEST_F(MainFrameTest, TheViewFindsItsFrameAndItsContextMenu) {
+    MainFrame* frame = Open(document_, {u"alpha"});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(GetTopLevelMainFrame(frame->GetActiveView()->GetSafeHwnd()), frame);
+    EXPECT_EQ(GetTopLevelMainFrame(frame->GetTabControl().GetSafeHwnd()), frame);
+    const CommandBar* context = frame->GetContextMenuBar();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->GetAt(0)->caption, u"&Copy");
+    EXPECT_NE(context->FindControl(32876), nullptr) << "Open URL";
+
+    // A hidden pointer comes back once the mouse moves to a new place.
+    frame->ShowMouseCursor(false);
+    EXPECT_FALSE(frame->IsMouseCursorShown());
+    InjectMouseInput(frame->GetActiveView()->GetSafeHwnd(), WM_MOUSEMOVE, 30, 40);
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+        if (!AfxPreTranslateMessage(&message)) {
+            DispatchMessageW(&message);
+        }
+    }
+    EXPECT_TRUE(frame->IsMouseCursorShown());
+}
+
+TEST_F(MainFrameTest, TheLaunchersSelectionShowsTheWindowAndItsTab) {
+    MainFrame* frame = Open(document_, {u"alpha", u"beta", u"gamma"});
+    ASSERT_NE(frame, nullptr);
+    const UINT selection = GlobalConfig::GetKindrowShowSelectionMessage();
+    ShowWindow(frame->GetSafeHwnd(), SW_MINIMIZE);
+    EXPECT_EQ(SendMessageW(frame->GetSafeHwnd(), selection, 0, 1), 0);
+    EXPECT_FALSE(IsIconic(frame->GetSafeHwnd()) != FALSE);
+    EXPECT_EQ(frame->GetTabBar().GetCurSel(), 1);
+    EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"active tab1", "unseen tab1"}));
+
+    // An index beyond the last tab only shows the window.
+    ShowWindow(frame->GetSafeHwnd(), SW_MINIMIZE);
+    SendMessageW(frame->GetSafeHwnd(), selection, 0, 3);
+    SendMessageW(frame->GetSafeHwnd(), selection, 0, -1);
+    EXPECT_FALSE(IsIconic(frame->GetSafeHwnd()) != FALSE);
+    EXPECT_EQ(frame->GetTabBar().GetCurSel(), 1);
+    EXPECT_TRUE(document_.TakeCalls().empty());
 }
 
 TEST_F(MainFrameTest, CommandLineAndScriptingSettingsTakeBarsAway) {
