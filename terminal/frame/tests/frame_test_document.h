@@ -36,6 +36,7 @@ public:
         return sessions_[static_cast<std::size_t>(order_[static_cast<std::size_t>(index)])];
     }
     std::vector<std::string> TakeCalls();
+    const std::vector<std::string>& Calls() const { return calls_; }
 
     // "Disable Close" with a connected tab refuses; a connected tab is confirmed through a
     // message box (Yes closes).
