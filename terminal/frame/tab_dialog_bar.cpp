@@ -6,6 +6,7 @@
 
 #include "foundation_ui/window_text_measure.h"
 #include "linkdesk/config/global_config.h"
+#include "platform/commandbars/menus.h"
 #include "platform/controls/tab_control.h"
 #include "platform/controls/tooltip.h"
 #include "platform/drawing/gdi_contexts.h"
@@ -16,6 +17,7 @@
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/message_map.h"
+#include "platform/framework/resource_images.h"
 #include "platform/framework/shell_execute.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
@@ -30,9 +32,11 @@ namespace {
 // The room a tab's image takes beside its text.
 constexpr int kIndicatorGap = 6;
 
-// The "Double Click Action" values.
+// The "Double Click Action" values, and the commands of the tab menu they run.
 constexpr int kDoubleClickCloses = 1;
 constexpr int kDoubleClickClones = 2;
+constexpr UINT kCloseTabCommand = 32953;
+constexpr UINT kCloneTabCommand = 32962;
 
 }  // namespace
 
@@ -42,6 +46,7 @@ const MessageMap* TabDialogBar::ThisMessageMap() {
         MapMessage<&TabDialogBar::OnTabMoved>(kTabMovedMessage),
         MapMessage<&TabDialogBar::OnTabDoubleClicked>(kTabDoubleClickedMessage),
         MapMessage<&TabDialogBar::OnSize>(WM_SIZE),
+        MapMessage<&TabDialogBar::OnContextMenu>(WM_CONTEXTMENU),
     };
     static const MessageMap map = MessageMap::Of<DialogBar>(entries);
     return &map;
@@ -412,15 +417,60 @@ LRESULT TabDialogBar::OnTabMoved(WPARAM, LPARAM lParam) {
 
 LRESULT TabDialogBar::OnTabDoubleClicked(WPARAM, LPARAM lParam) {
     menuTabIndex_ = static_cast<int>(lParam);
-    TermSession* session = GetTabSession(menuTabIndex_);
-    if (document_ == nullptr || session == nullptr) {
+    if (document_ == nullptr || GetTabSession(menuTabIndex_) == nullptr) {
         return 0;
     }
-    // The document's operations make their own checks.
     if (doubleClickAction_ == kDoubleClickCloses) {
-        document_->CloseTabAt(menuTabIndex_);
+        document_->RunTabCommand(menuTabIndex_, kCloseTabCommand);
     } else if (doubleClickAction_ == kDoubleClickClones) {
-        document_->CloneSessionInTab(*session, false, nullptr);
+        document_->RunTabCommand(menuTabIndex_, kCloneTabCommand);
+    }
+    return 0;
+}
+
+LRESULT TabDialogBar::OnContextMenu(WPARAM, LPARAM lParam) {
+    // A menu key gives no point, and then no tab is meant.
+    const POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if ((screen.x == -1 && screen.y == -1) || document_ == nullptr) {
+        return 0;
+    }
+    POINT point = screen;
+    ScreenToClient(strip_.GetSafeHwnd(), &point);
+    TCHITTESTINFO hit{point, 0};
+    const int index =
+        static_cast<int>(strip_.SendMessage(TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (index < 0) {
+        return 0;
+    }
+    menuTabIndex_ = index;
+    HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(static_cast<WORD>(kTabMenuId)));
+    HMENU popup = menu != nullptr ? GetSubMenu(menu, 0) : nullptr;
+    if (popup == nullptr) {
+        DestroyMenu(menu);
+        return 0;
+    }
+    for (int position = 0; position < GetMenuItemCount(popup); ++position) {
+        const UINT command = GetMenuItemID(popup, position);
+        if (command == 0 || command == static_cast<UINT>(-1)) {
+            continue;
+        }
+        ITermDoc::TabCommandState state = document_->GetTabCommandState(index, command);
+        EnableMenuItem(popup, command, MF_BYCOMMAND | (state.enabled ? MF_ENABLED : MF_GRAYED));
+        if (!state.text.empty()) {
+            MENUITEMINFOW item{};
+            item.cbSize = sizeof item;
+            item.fMask = MIIM_STRING;
+            item.dwTypeData = state.text.data();
+            SetMenuItemInfoW(popup, command, FALSE, &item);
+        }
+    }
+    const auto chosen = static_cast<UINT>(TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD,
+                                                         screen.x, screen.y, 0, hwnd_, nullptr));
+    DestroyMenu(menu);
+    // The command acts on the tab under the menu, which may have gone meanwhile.
+    if (chosen != 0 && GetTabSession(index) != nullptr &&
+        document_->GetTabCommandState(index, chosen).enabled) {
+        document_->RunTabCommand(index, chosen);
     }
     return 0;
 }

@@ -17,6 +17,9 @@
 // From the strip: a reorder by dragging (1025) makes the document reorder its sessions the
 // same way and activate the moved one; a double click (1026) runs the "Double Click Action"
 // (1 close the tab, 2 clone its session); the tooltip of a tab is its session's full title.
+// A right click on a tab opens the tab's menu (menu 249), its items enabled and named as
+// the document says for that tab (which need not be the active one); over no tab no menu
+// opens.
 // The strip's other notifications (the selection change) go on to the frame.
 #pragma once
 
@@ -38,6 +41,7 @@ public:
     static constexpr platform::UINT kTemplateId = 231;
     static constexpr platform::UINT kStripId = 1443;
     static constexpr platform::UINT kBarId = 59393;
+    static constexpr platform::UINT kTabMenuId = 249;
     static constexpr platform::UINT_PTR kAlertTimerId = 9999;
     static constexpr platform::UINT kAlertPeriod = 750;
     // The tick at which an alert ends.
@@ -55,6 +59,8 @@ public:
     void ApplyOptions(const GlobalConfig& config);
 
     TabControl& GetTabControl() { return strip_; }
+    // The tab of the last context menu or double click (-1: none yet).
+    int GetMenuTabIndex() const { return menuTabIndex_; }
     int GetTabCount() const { return strip_.GetTabCount(); }
     int FindTab(const TermSession* session) const;
     TermSession* GetTabSession(int index) const { return strip_.GetTabSession(index); }
@@ -96,6 +102,7 @@ protected:
     platform::LRESULT OnTabMoved(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnTabDoubleClicked(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnSize(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnContextMenu(platform::WPARAM wParam, platform::LPARAM lParam);
     bool OnNotify(platform::WPARAM wParam, platform::LPARAM lParam,
                   platform::LRESULT* result) override;
 

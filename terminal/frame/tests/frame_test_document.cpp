@@ -100,13 +100,19 @@ void FrameTestDocument::ReportClosedUnseen(TermSession& session) {
     calls_.push_back("unseen " + Name(session));
 }
 
-void FrameTestDocument::CloseTabAt(int index) {
-    calls_.push_back("close tab" + std::to_string(index));
+ITermDoc::TabCommandState FrameTestDocument::GetTabCommandState(int index, UINT command) {
+    constexpr UINT kClose = 32953;
+    constexpr UINT kLock = 33019;
+    TabCommandState state;
+    state.enabled = command != kClose || order_.size() > 1;
+    if (command == kLock && StateOf(index).locked) {
+        state.text = u"Unloc&k Session...";
+    }
+    return state;
 }
 
-bool FrameTestDocument::CloneSessionInTab(TermSession& source, bool, TermStream**) {
-    calls_.push_back("clone " + Name(source));
-    return true;
+void FrameTestDocument::RunTabCommand(int index, UINT command) {
+    calls_.push_back("run " + std::to_string(command) + " on tab" + std::to_string(index));
 }
 
 TermSession* FrameTestDocument::GetSessionAt(int index) {

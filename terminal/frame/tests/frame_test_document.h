@@ -23,6 +23,7 @@ public:
         std::u16string title;
         bool connected = false;
         bool newOutput = false;
+        bool locked = false;
     };
 
     FrameTestDocument() { autoDelete = false; }
@@ -61,8 +62,10 @@ public:
     bool IsSessionConnected(const TermSession& session) override;
     bool HasNewOutput(const TermSession& session) override;
     void ReportClosedUnseen(TermSession& session) override;
-    void CloseTabAt(int index) override;
-    bool CloneSessionInTab(TermSession& source, bool sftp, TermStream** outConnection) override;
+    // Every tab command runs; close needs two tabs; a locked session's lock item reads
+    // "Unloc&k Session...".
+    TabCommandState GetTabCommandState(int index, platform::UINT command) override;
+    void RunTabCommand(int index, platform::UINT command) override;
     int IndexOfSession(const TermSession& session) override { return IndexOfToken(session); }
     int GetSessionCount() override { return static_cast<int>(order_.size()); }
     TermSession* GetSessionAt(int index) override;
@@ -71,6 +74,8 @@ public:
     void OnSessionStateChanged(TermSession&, int, const std::u16string&,
                                const IReportMessageParams&) override {}
     void CloseSession(TermSession&) override {}
+    bool CloneSessionInTab(TermSession&, bool, TermStream**) override { return false; }
+    void CloseTabAt(int) override {}
     bool IsTraceEnabled() override { return false; }
     void PrintScreen(TermSession&) override {}
     bool HandleKeyFunction(int) override { return false; }

@@ -375,6 +375,66 @@ TEST_F(MainFrameTest, TabsAreChosenByClickCommandAndAltDigit) {
     EXPECT_TRUE(document_.TakeCalls().empty());
 }
 
+TEST_F(MainFrameTest, ATabsMenuActsOnTheTabUnderThePointer) {
+    MainFrame* frame = Open(document_, {u"alpha", u"beta"});
+    ASSERT_NE(frame, nullptr);
+    document_.StateOf(1).locked = true;
+    std::vector<std::u16string> menus;
+    UINT answer = 0;
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        if (prompt.kind != ModalPrompt::Kind::PopupMenu) {
+            return std::nullopt;
+        }
+        menus.push_back(prompt.text);
+        return static_cast<int>(answer);
+    });
+    const HWND strip = frame->GetTabControl().GetSafeHwnd();
+    auto rightClick = [&](POINT point) {
+        ClientToScreen(strip, &point);
+        SendMessageW(frame->GetTabBar().GetSafeHwnd(), WM_CONTEXTMENU,
+                     reinterpret_cast<WPARAM>(strip), MAKELPARAM(point.x, point.y));
+    };
+    const RECT second = TabRect(*frame, 1);
+    const POINT onSecond{second.left + 4, (second.top + second.bottom) / 2};
+
+    // The first tab is active; the menu of the second acts on the second, named for it.
+    answer = 33019;
+    rightClick(onSecond);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_NE(menus[0].find(u"33019 Unlock Session..."), std::u16string::npos);
+    EXPECT_NE(menus[0].find(u"32963 Session Options..."), std::u16string::npos);
+    EXPECT_EQ(frame->GetTabBar().GetMenuTabIndex(), 1);
+    EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"run 33019 on tab1"}));
+
+    // Over the empty part of the strip no menu opens.
+    const RECT last = TabRect(*frame, 1);
+    rightClick(POINT{last.right + 60, onSecond.y});
+    EXPECT_EQ(menus.size(), 1u);
+
+    // A double click runs the "Double Click Action" on its tab.
+    for (const auto& [action, expected] :
+         {std::pair{1, std::vector<std::string>{"run 32953 on tab1"}},
+          {2, std::vector<std::string>{"run 32962 on tab1"}},
+          {0, std::vector<std::string>{}}}) {
+        Config().Set(opt::global::DoubleClickAction, action);
+        frame->GetTabBar().ApplyOptions(Config());
+        SendMessageW(strip, WM_LBUTTONDBLCLK, 0, MAKELPARAM(onSecond.x, onSecond.y));
+        EXPECT_EQ(document_.TakeCalls(), expected) << "action " << action;
+    }
+
+    // Close is refused in a window with one tab, even when picked.
+    FrameTestDocument single;
+    MainFrame* alone = Open(single, {u"solo"}, 0, {}, 900);
+    ASSERT_NE(alone, nullptr);
+    answer = 32953;
+    const RECT solo = TabRect(*alone, 0);
+    POINT point{solo.left + 4, (solo.top + solo.bottom) / 2};
+    ClientToScreen(alone->GetTabControl().GetSafeHwnd(), &point);
+    SendMessageW(alone->GetTabBar().GetSafeHwnd(), WM_CONTEXTMENU, 0, MAKELPARAM(point.x, point.y));
+    EXPECT_EQ(menus.size(), 2u);
+    EXPECT_TRUE(single.TakeCalls().empty());
+}
+
 TEST_F(MainFrameTest, TheInsertPositionFollowsTheHalvesOfTheTabs) {
     MainFrame* frame = Open(document_, {u"alpha", u"beta", u"gamma"});
     ASSERT_NE(frame, nullptr);

@@ -125,6 +125,18 @@ public:
     virtual bool HasNewOutput(const TermSession& session) = 0;
     // The user looked at a tab that blinked: a close that happened unseen is reported now.
     virtual void ReportClosedUnseen(TermSession& session) = 0;
+    // The commands of a tab's context menu (menu 249: rename 32948, reconnect 32877,
+    // disconnect 32964, close 32953, lock 33019, clone 32962, clone in a new window 33025,
+    // send to a new window 33026, SFTP tab 32950, the file-transfer program 32957, session
+    // options 32963) for the tab at `index`: whether the command can run now and the text
+    // its item shows (empty: the menu's own), and the command run (the document makes its
+    // own checks, so a double click runs close and clone without asking first).
+    struct TabCommandState {
+        bool enabled = false;
+        std::u16string text;
+    };
+    virtual TabCommandState GetTabCommandState(int index, platform::UINT command) = 0;
+    virtual void RunTabCommand(int index, platform::UINT command) = 0;
 
 protected:
     ~ITermDoc() = default;
