@@ -126,8 +126,8 @@ LRESULT MainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
     if (!CreateCommandBars()) {
         return -1;
     }
-    // The chat bar (ChatDialogBar, template 103) and the user button bar dock at the bottom,
-    // above the status bar, between the command bars and the tab bar.
+    // The chat bar (ChatDialogBar from template 103, docked at the bottom above the status
+    // bar) and the user button bar are made here, before the tab bar.
     if (!CreateTabBar()) {
         return -1;
     }

@@ -338,7 +338,7 @@ LRESULT TabDialogBar::OnTimer(WPARAM wParam, LPARAM) {
         if (index >= 0) {
             Highlight(index, ticks % 2 == 1);
             if (ticks >= kAlertTicks) {
-                ended.push_back(const_cast<TermSession*>(session));
+                ended.push_back(session);
             }
         }
     }

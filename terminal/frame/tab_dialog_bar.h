@@ -83,7 +83,9 @@ public:
 
     void StartTabAlert(TermSession* session);
     void StopTabAlert(TermSession* session);
-    bool IsTabAlerting(const TermSession* session) const { return alerts_.count(session) != 0; }
+    bool IsTabAlerting(const TermSession* session) const {
+        return alerts_.find(session) != alerts_.end();
+    }
     bool IsTabHighlighted(int index) const;
 
     // Fits every tab's label to the strip (see the file comment).
@@ -127,7 +129,7 @@ private:
     int doubleClickAction_ = 0;
     bool showIndicators_ = false;
     // The blinking tabs' sessions and their ticks.
-    std::map<const TermSession*, int> alerts_;
+    std::map<TermSession*, int, std::less<>> alerts_;
     // The labels handed over, shown for sessions whose titles the bar cannot ask for.
     std::map<const TermSession*, std::u16string> labels_;
     // The tooltip's text, kept beyond the notification that asked for it.

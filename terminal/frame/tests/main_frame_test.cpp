@@ -27,6 +27,7 @@
 #include "platform/process_id.h"
 #include "platform/tests/temp_folder.h"
 #include "platform/window/message_clock.h"
+#include "platform/window/top_level_windows.h"
 #include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
 #include "platform/window/window_classes.h"
@@ -145,7 +146,7 @@ TEST_F(MainFrameTest, TheBarsComeFromTheFramesResources) {
     EXPECT_TRUE(frame->GetResizeFlag());
 }
 
-TEST_F(MainFrameTest, TheViewFindsItsFrameAndItsContextMenu) {
+TEST_F(MainFrameTest, TheViewFindsItsFrameAndItsWindowServices) {
     MainFrame* frame = Open(document_, {u"alpha"});
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(GetTopLevelMainFrame(frame->GetActiveView()->GetSafeHwnd()), frame);
@@ -166,6 +167,17 @@ TEST_F(MainFrameTest, TheViewFindsItsFrameAndItsContextMenu) {
         }
     }
     EXPECT_TRUE(frame->IsMouseCursorShown());
+
+    // Attention is asked for only while another window is active.
+    SetForegroundWindow(frame->GetSafeHwnd());
+    frame->FlashIfEnabled();
+    EXPECT_EQ(FlashWindow(frame->GetSafeHwnd(), FALSE), FALSE);
+    FrameTestDocument other;
+    MainFrame* second = Open(other, {u"one"}, 0, {}, 900);
+    ASSERT_NE(second, nullptr);
+    SetForegroundWindow(second->GetSafeHwnd());
+    frame->FlashIfEnabled();
+    EXPECT_NE(FlashWindow(frame->GetSafeHwnd(), FALSE), FALSE);
 }
 
 TEST_F(MainFrameTest, TheLaunchersSelectionShowsTheWindowAndItsTab) {

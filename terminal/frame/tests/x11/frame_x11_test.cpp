@@ -1,7 +1,7 @@
 // The main frame on an X server as a person sees it: its menu bar, toolbar and status bar,
 // and the tab bar with three sessions (two connected, one of them with new output, one not
 // connected), compared with a reviewed image in 8 x 8 blocks; then a tab chosen with a real
-// click.
+// click and a tab dragged to another place with the real mouse.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,6 +87,26 @@ TEST_F(FrameOnX11Test, AFrameWithThreeTabsLooksReviewed) {
     x11test::PressButton(1, false);
     EXPECT_TRUE(x11test::PumpUntil([&] { return frame->GetTabBar().GetCurSel() == 2; }));
     EXPECT_EQ(document_.GetActiveSession(), &document_.Token(2));
+
+    // The first tab dragged onto the right half of the last one goes to the end.
+    RECT first{};
+    frame->GetTabControl().SendMessage(TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    POINT from{first.left + 8, (first.top + first.bottom) / 2};
+    POINT to{third.right - 4, from.y};
+    ClientToScreen(frame->GetTabControl().GetSafeHwnd(), &from);
+    ClientToScreen(frame->GetTabControl().GetSafeHwnd(), &to);
+    // The whole gesture goes to the server first: the drag runs inside the handling of the
+    // press, on this thread, and reads the moves and the release from the queue.
+    x11test::MovePointer(from.x, from.y);
+    x11test::PressButton(1, true);
+    for (int x = from.x; x <= to.x; x += 20) {
+        x11test::MovePointer(x, from.y);
+    }
+    x11test::MovePointer(to.x, to.y);
+    x11test::PressButton(1, false);
+    EXPECT_TRUE(
+        x11test::PumpUntil([&] { return frame->GetTabBar().GetTabText(2) == u"web-01.example"; }));
+    EXPECT_EQ(frame->GetTabBar().GetTabText(0), u"db-01.example");
 }
 
 }  // namespace
