@@ -1,6 +1,7 @@
 // The main frame: its bars, its tabs, closing, and the requests of other instances.
 #include "terminal/frame/main_frame.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
@@ -49,6 +50,13 @@ constexpr int kPromptPaneMinWidth = 100;
 // The tab bar's style: along the top, bordered right and below, as wide as the frame.
 constexpr DWORD kTabBarStyle = CBRS_ALIGN_TOP | CBRS_BORDER_RIGHT | CBRS_BORDER_BOTTOM |
                                CBRS_SIZE_DYNAMIC | WS_CHILD | WS_VISIBLE;
+
+// Two numbers in a pane's format (digits, blanks and plain letters only).
+std::u16string PaneNumbers(const char* format, int first, int second) {
+    std::array<char, 48> text{};
+    const int length = std::snprintf(text.data(), text.size(), format, first, second);
+    return std::u16string(text.data(), text.data() + std::clamp(length, 0, 47));
+}
 
 }  // namespace
 
@@ -368,15 +376,11 @@ LRESULT MainFrame::OnTabDropped(WPARAM, LPARAM lParam) {
 // --- Status bar -------------------------------------------------------------------------
 
 std::u16string MainFrame::FormatCursorPosition(int row, int column) {
-    std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%3d, %3d", row + 1, column + 1);
-    return std::u16string(text.data(), text.data() + std::char_traits<char>::length(text.data()));
+    return PaneNumbers("%3d, %3d", row + 1, column + 1);
 }
 
 std::u16string MainFrame::FormatWindowSize(int rows, int columns) {
-    std::array<char, 48> text{};
-    std::snprintf(text.data(), text.size(), "%3d Rows, %3d Cols", rows, columns);
-    return std::u16string(text.data(), text.data() + std::char_traits<char>::length(text.data()));
+    return PaneNumbers("%3d Rows, %3d Cols", rows, columns);
 }
 
 void MainFrame::SetStatusWindowSize(int rows, int columns) {
