@@ -39,15 +39,15 @@ std::u16string EscapeAmpersands(const std::u16string& text) {
 }
 
 std::u16string FitTabLabel(const std::u16string& title, int limit, const TabTextMeasure& measure) {
-    // A line feed is no line break in a tab: only the first line shows, without the
-    // carriage return that may end it.
-    std::u16string text = title;
-    const std::size_t lineFeed = text.find(u'\n');
-    if (lineFeed != std::u16string::npos) {
-        text.resize(lineFeed);
-        if (!text.empty() && text.back() == u'\r') {
-            text.pop_back();
+    // A tab shows one line: each line feed (with a carriage return before it) becomes a
+    // blank, so the title's lines read one after the other.
+    std::u16string text;
+    text.reserve(title.size());
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        if (title[i] == u'\r' && i + 1 < title.size() && title[i + 1] == u'\n') {
+            continue;
         }
+        text += title[i] == u'\n' ? u' ' : title[i];
     }
     if (measure(text) + kTabTextPadding <= limit) {
         return EscapeAmpersands(text);

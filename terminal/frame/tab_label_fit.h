@@ -3,8 +3,9 @@
 //
 // ComputeTabWidthCap: when the tabs' natural widths add up to more than the strip holds,
 // the widest tabs are cut down to one common width while the narrower ones keep theirs.
-// FitTabLabel: a title's first line, shortened with "..." until it fits the width, with
-// every "&" doubled so that the tab shows it instead of underlining the next character.
+// FitTabLabel: a title on one line (each line feed a blank), shortened with "..." until it
+// fits the width, with every "&" doubled so that the tab shows it instead of underlining the
+// next character.
 #pragma once
 
 #include <functional>
@@ -23,9 +24,10 @@ inline constexpr int kTabTextPadding = 14;
 // available / n.
 int ComputeTabWidthCap(const std::vector<int>& widths, int available, int minimum);
 
-// The label of a title in a tab of `limit` pixels: the text before the first line feed (and
-// a carriage return just before it); whole when its width + padding fits, else cut from the
-// end until it fits with "..." after it (just "..." when nothing is left); "&" doubled.
+// The label of a title in a tab of `limit` pixels: the title with each line feed (and a
+// carriage return just before it) made a blank; whole when its width + padding fits, else cut
+// from the end until it fits with "..." after it (just "..." when nothing is left); "&"
+// doubled.
 std::u16string FitTabLabel(const std::u16string& title, int limit, const TabTextMeasure& measure);
 
 // The text with every "&" doubled.

@@ -1,6 +1,6 @@
 // The tab bar's fitting rules as tables: the common width of the widest tabs, and a title
-// cut to a label (first line only, "..." when it does not fit, "&" doubled), measured with
-// a fixed width per character.
+// made a label (on one line, "..." when it does not fit, "&" doubled), measured with a fixed
+// width per character.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,7 +41,7 @@ TEST(TabLabelFitTest, TheWidestTabsShareWhatTheNarrowerOnesLeave) {
     }
 }
 
-TEST(TabLabelFitTest, ATitleBecomesItsFirstLineFittedWithAmpersandsDoubled) {
+TEST(TabLabelFitTest, ATitleBecomesOneLineFittedWithAmpersandsDoubled) {
     struct Case {
         const char* name;
         std::u16string title;
@@ -56,13 +56,13 @@ TEST(TabLabelFitTest, ATitleBecomesItsFirstLineFittedWithAmpersandsDoubled) {
         {"nothing left", u"webserver", 20, u"..."},
         {"an ampersand shows as itself", u"R&D", 44, u"R&&D"},
         {"an ampersand kept when cut", u"R&D lab", 83, u"R&&D..."},
-        // A line feed is text to cut at, and the carriage return before it goes too.
-        {"first line of two", u"top\r\nsecond line", 60, u"top"},
-        {"a bare line feed", u"top\nsecond line", 60, u"top"},
-        // Only the first line is measured: it fits although the whole title would not.
-        {"the first line decides", u"abc\nxxxxxxxxxxxxxxxxxxxx", 44, u"abc"},
-        // A title that starts with a line feed is an empty label, not a crash.
-        {"a leading line feed", u"\nrest", 20, u""},
+        // A line feed is no line break: the lines read one after the other, and the text
+        // measured is the text shown.
+        {"two lines on one", u"top\r\nend", 84, u"top end"},
+        {"a bare line feed", u"top\nend", 84, u"top end"},
+        {"two lines cut", u"top\r\nsecond line", 84, u"top ..."},
+        // A title that starts with a line feed starts with a blank, not a crash.
+        {"a leading line feed", u"\nrest", 64, u" rest"},
         {"a carriage return alone stays", u"a\rb", 60, u"a\rb"},
     };
     for (const Case& c : cases) {
