@@ -292,6 +292,32 @@ TEST_F(MainFrameTest, TabsShowTheirSessionsMarks) {
     EXPECT_EQ(bar.GetTabText(1), u"R&&D");
 }
 
+TEST_F(MainFrameTest, TheTabBarShowsByTheTabOptions) {
+    Config().Set(opt::global::ShowMultipleTabsOnly, true);
+    MainFrame* frame = Open(document_, {u"alpha"});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->IsTabBarVisible()) << "one tab and \"Show Multiple Tabs Only\"";
+    const RECT before = [&] {
+        RECT rect{};
+        GetWindowRect(frame->GetActiveView()->GetSafeHwnd(), &rect);
+        return rect;
+    }();
+    document_.AddSession(u"beta");
+    frame->AddTab(document_.Token(1), u"beta");
+    EXPECT_TRUE(frame->IsTabBarVisible());
+    RECT after{};
+    GetWindowRect(frame->GetActiveView()->GetSafeHwnd(), &after);
+    EXPECT_GT(after.top, before.top) << "the view makes room for the bar";
+    frame->RemoveTab(document_.Token(1));
+    EXPECT_EQ(frame->GetTabBar().GetTabCount(), 1);
+    EXPECT_TRUE(frame->IsTabBarVisible()) << "the document still counts two sessions";
+
+    // "Show Session Tabs" off hides the bar whatever the document needs.
+    Config().Set(opt::global::ShowSessionTabs, 0);
+    frame->UpdateTabBarVisibility();
+    EXPECT_FALSE(frame->IsTabBarVisible());
+}
+
 TEST_F(MainFrameTest, LongTitlesShareTheStripWhileShortOnesStayWhole) {
     std::vector<std::u16string> titles;
     for (int i = 0; i < 8; ++i) {
