@@ -46,6 +46,8 @@ constexpr UINT kStatusPanes[]{0,
                               ID_INDICATOR_CAPS,
                               ID_INDICATOR_NUM};
 constexpr int kPromptPaneMinWidth = 100;
+// "Ready", what the prompt pane shows while no menu item is chosen.
+constexpr UINT kIdlePromptId = 57345;
 
 // The tab bar's style: along the top, bordered right and below, as wide as the frame.
 constexpr DWORD kTabBarStyle = CBRS_ALIGN_TOP | CBRS_BORDER_RIGHT | CBRS_BORDER_BOTTOM |
@@ -157,6 +159,7 @@ bool MainFrame::CreateCommandBars() {
     status.SetIndicators(kStatusPanes, static_cast<int>(std::size(kStatusPanes)));
     status.SetPaneInfo(0, 0, SBPS_NOBORDERS | SBPS_STRETCH, 0);
     status.GetPane(0)->minWidth = kPromptPaneMinWidth;
+    status.SetPaneText(0, LoadResourceString(kIdlePromptId));
     // The sample texts only size the panes: the session's fields show once they are known.
     for (const UINT pane :
          {kConnectionPane, kCursorPane, kSizePane, kEmulationPane, kElapsedPane}) {

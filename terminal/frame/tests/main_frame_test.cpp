@@ -230,6 +230,7 @@ TEST_F(MainFrameTest, StatusPanesShowTheirFieldsWhileTheirIndicatorsAreOn) {
     EXPECT_EQ(shown(MainFrame::kSizePane), u" 24 Rows,  80 Cols");
     EXPECT_EQ(shown(MainFrame::kCursorPane), u"  5,  10");
     EXPECT_EQ(shown(MainFrame::kEmulationPane), u"VT100");
+    EXPECT_EQ(status.GetShownText(0), u"Ready");
     // "Show Elapsed Time" is off by default.
     EXPECT_EQ(shown(MainFrame::kElapsedPane), u"");
 
