@@ -15,7 +15,7 @@ bool ScriptCommand::OnCharacterReceived(char16_t) {
 bool ScriptCommand::OnConnectionStateChanged(int state, std::u16string_view, platform::DWORD,
                                              platform::IUnknown*) {
     if (state == kScriptConnectionClosedState) {
-        CompleteWithError(kScriptErrorNotConnected);
+        CompleteWithError(kScriptErrorConnectionLost);
     }
     return true;
 }

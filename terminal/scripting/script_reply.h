@@ -6,12 +6,18 @@
 #include <memory>
 #include <string>
 
+#include "foundation/counted_object.h"
 #include "platform/types.h"
 #include "platform/unknown.h"
 
-// Script failures: message ids of facility 0x11D.
-inline constexpr platform::DWORD kScriptErrorNotConnected = 0xE11D0006;
+// Script failures: message ids of facility 0x11D (the scripting messages).
+inline constexpr platform::DWORD kScriptErrorNotConnected = 0xE11D0003;
+inline constexpr platform::DWORD kScriptErrorConnectionLost = 0xE11D0006;
 inline constexpr platform::DWORD kScriptErrorConnectFailed = 0xE11D0007;
+// The codes a script is interrupted with: the user cancelled it, or it was stopped (its
+// session ended, or the program quits).
+inline constexpr platform::DWORD kScriptErrorCancelled = 0xE11D0014;
+inline constexpr platform::DWORD kScriptErrorStopped = 0xE11D0015;
 
 struct ScriptReply {
     enum Type : int {
@@ -24,10 +30,10 @@ struct ScriptReply {
     };
     int type = kNone;
     std::u16string text;
-    std::u16string text2;
     int integer = 0;
     bool boolean = false;
-    platform::IUnknown* session = nullptr;  // not owned
+    // The session of a reply of type kSession, counted: the reply may outlive the tab.
+    YUnknownPointer<platform::IUnknown> session;
 };
 
 struct ScriptException {

@@ -2,6 +2,7 @@
 #include "terminal/session/session_script_host.h"
 
 #include "foundation/interfaces.h"
+#include "terminal/session/send/session_send.h"
 #include "terminal/session/term_session.h"
 
 void SessionScriptHost::SetPendingCommand(std::unique_ptr<ScriptCommand> command) {
@@ -11,6 +12,23 @@ void SessionScriptHost::SetPendingCommand(std::unique_ptr<ScriptCommand> command
     if (pendingCommand_ == nullptr) {
         window_.KillTimer(timerId_);
     }
+}
+
+void SessionScriptHost::GetCursorPosition(int& row, int& column) {
+    const TermScreen& screen = session_.GetScreen();
+    row = screen.GetCursorRow();
+    column = screen.GetCursorColumn();
+}
+
+bool SessionScriptHost::CanSendNow(int count) {
+    const YUnknownPointer<TermStream> stream = session_.GetStream();
+    return stream.IsValid() && !stream->IsWriteBlocked(count);
+}
+
+bool SessionScriptHost::SendPaced(std::u16string_view text) {
+    // The paced sender answers the characters it queued, or the non-zero value with which a
+    // wait for the connection ended (the connection went away).
+    return session_.Send().SendTextPaced(text, false, false) == static_cast<int>(text.size());
 }
 
 bool SessionScriptHost::SetWaitTimeout(platform::UINT milliseconds) {

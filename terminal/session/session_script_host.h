@@ -33,6 +33,9 @@ public:
     void SetPendingCommand(std::unique_ptr<ScriptCommand> command) override;
     ScriptCommand* GetPendingCommand() { return pendingCommand_.get(); }
     void SetScriptReplyChannel(IScriptThread* channel) { replyChannel_ = channel; }
+    void GetCursorPosition(int& row, int& column) override;
+    bool CanSendNow(int count) override;
+    bool SendPaced(std::u16string_view text) override;
     // Starts the wait timer of a pending command (0: no time-out); false when it cannot
     // run.
     bool SetWaitTimeout(platform::UINT milliseconds);

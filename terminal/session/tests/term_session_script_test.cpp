@@ -131,6 +131,6 @@ TEST_F(SessionScriptCommandTest, ALostConnectionEndsTheWaitWithAnErrorAndClearsI
     Face().OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
     EXPECT_EQ(session_->Script().GetPendingCommand(), nullptr);
     ASSERT_EQ(channel_.errors.size(), 1u);
-    EXPECT_EQ(channel_.errors[0]->code, kScriptErrorNotConnected);
+    EXPECT_EQ(channel_.errors[0]->code, kScriptErrorConnectionLost);
     EXPECT_EQ(host_.states.back(), kTermStateNotConnected);
 }
