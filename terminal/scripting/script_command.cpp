@@ -31,9 +31,7 @@ void ScriptCommand::CompleteWithReply(std::unique_ptr<ScriptReply> reply) {
 void ScriptCommand::CompleteWithError(platform::DWORD code) {
     IScriptCommandHost& host = host_;
     if (IScriptThread* channel = host.GetScriptReplyChannel()) {
-        auto error = std::make_unique<ScriptException>();
-        error->code = code;
-        channel->PostError(std::move(error));
+        channel->PostError(MakeScriptError(code));
     }
     host.SetPendingCommand(nullptr);
 }

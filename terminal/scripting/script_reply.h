@@ -3,12 +3,16 @@
 // carries them. The receiver owns a posted record.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "foundation/counted_object.h"
 #include "platform/types.h"
 #include "platform/unknown.h"
+
+class IReportMessageParams;
 
 // Script failures: message ids of facility 0x11D (the scripting messages).
 inline constexpr platform::DWORD kScriptErrorNotConnected = 0xE11D0003;
@@ -38,8 +42,14 @@ struct ScriptReply {
 
 struct ScriptException {
     platform::DWORD code = 0;
-    std::u16string text;  // the report's text, when it came from one
+    std::u16string text;  // the report's text: the error's description
 };
+
+// An error of a message id with its inserts, its text from the message tables.
+std::unique_ptr<ScriptException> MakeScriptError(
+    platform::DWORD code, std::initializer_list<std::u16string_view> inserts = {});
+// An error carrying a report as it is.
+std::unique_ptr<ScriptException> MakeScriptError(const IReportMessageParams& report);
 
 // The reply channel of the script thread a session answers (slot 0 posts a reply, slot 1
 // an error). Callable from the session's thread; the records arrive on the script thread.

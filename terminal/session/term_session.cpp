@@ -45,7 +45,8 @@ TermSession::TermSession(ISessionHost* host, SessionConfig* config, int rows, in
 }
 
 TermSession::~TermSession() {
-    script_.SetPendingCommand(nullptr);
+    // A running script is stopped, and its thread ended, before anything it reaches goes.
+    script_.OnScriptEnded();
     notifications_.Destroy();
     transfers_.Cancel();
     transfers_.Release();
@@ -99,6 +100,8 @@ platform::LRESULT TermSession::NotificationWindow::OnTimer(platform::UINT_PTR id
         session_.countdown_.OnTick();
     } else if (id == kConnectTimerId) {
         session_.OnConnectTimeout();
+    } else if (id == kScriptWaitTimerId) {
+        session_.script_.OnWaitTimeout();
     }
     return 0;
 }
