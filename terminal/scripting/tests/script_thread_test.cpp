@@ -36,6 +36,11 @@ public:
             reply.integer = 80;
             return ScriptOutcome::Done();
         }
+        if (code == kRequestMessageBox) {
+            messageBoxButtons = static_cast<DlgMessageBoxRequest*>(request)->buttons;
+            reply.integer = 6;  // Yes
+            return ScriptOutcome::Done();
+        }
         if (code == kRequestCurrentRow) {
             if (connecting) {
                 ++freezes;
@@ -65,6 +70,7 @@ public:
     int waits = 0;
     int ended = 0;
     ScriptRequest* frozenRecord = nullptr;
+    platform::LONG messageBoxButtons = -1;
     std::vector<std::string> sent;
 };
 
@@ -212,6 +218,18 @@ TEST_F(ScriptThreadTest, RefusedRequestsBecomeScriptErrorsAndTheLastError) {
     EXPECT_EQ(session_.sent[0].substr(0, 9), "E11D0003 ");
     EXPECT_EQ(session_.sent[1], "E11D0003");
     EXPECT_EQ(session_.sent[2], "x0");
+}
+
+TEST_F(ScriptThreadTest, AScriptsMessageBoxKeepsOnlyItsButtonsIconAndDefault) {
+    // Yes/No (4), a question icon (0x20), the second button default (0x100), asked to be
+    // system modal (0x1000), topmost (0x40000) and a service notification (0x200000).
+    const std::string path = Write("m.vbs",
+                                   "r = ondrel.Dialog.MessageBox(\"Go on?\", \"\", &H241124)\r\n"
+                                   "ondrel.Sleep 20\r\n"
+                                   "ondrel.Screen.Send \"answer \" & r\r\n");
+    RunFile(path, u"VBScript");
+    EXPECT_EQ(session_.messageBoxButtons, 0x124);
+    EXPECT_EQ(session_.sent, std::vector<std::string>{"answer 6"});
 }
 
 TEST_F(ScriptThreadTest, AFrozenRequestIsAnsweredWhenItIsReplayed) {

@@ -191,4 +191,14 @@ TEST_F(SessionScriptRunTest, ErrorsOfRequestsReachTheScript) {
     EXPECT_NE(boxes[0].find("Error: E11D0003/E11D0003/0"), std::string::npos) << boxes[0];
 }
 
+TEST_F(SessionScriptRunTest, QuitEndsTheScriptWithoutABox) {
+    MakeSession();
+    RunScriptFile("quit.vbs",
+                  "#$language = \"VBScript\"\r\n"
+                  "ondrel.Quit\r\n"
+                  "Err.Raise 1000, \"test\", \"still running after Quit\"\r\n");
+    ASSERT_TRUE(RunUntil([&] { return ScriptEnded(); }));
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+}
+
 }  // namespace
