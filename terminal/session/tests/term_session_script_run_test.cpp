@@ -46,6 +46,8 @@ protected:
         SetPipeConnection(
             [program](ITermSession* session) { return new PipeTermStream(session, program); });
         MakeSession(u"PipeProto");
+        // As for a logon script: nothing the program prints passes before the script.
+        session_->Script().SetSynchronous(true);
         ASSERT_TRUE(session_->Connect());
         ASSERT_TRUE(
             RunUntil([&] { return session_->GetConnectionState() == kTermStateConnected; }));
