@@ -125,7 +125,7 @@ void ScriptThread::ThreadMain() {
             answers_.clear();
         }
     }
-    CloseEngine();
+    ReleaseEngine();
 }
 
 bool ScriptThread::Run(std::u16string progId, std::u16string path) {
@@ -255,25 +255,17 @@ bool ScriptThread::ReadScript(const RunOrder& order, std::u16string& language,
 }
 
 bool ScriptThread::PrepareEngine(const std::u16string& language) {
-    std::lock_guard<std::mutex> lock(engineMutex_);
+    // No lock is held here while a box is shown: the session's thread may be interrupting.
     if (engine_ != nullptr && lastLanguage_ == language) {
         const platform::HRESULT result = engine_->SetScriptSite(&site_);
         if (result != platform::S_OK) {
-            YReportMessageParams report(kEngineFailure);
-            report.AddInsert(HexText(result, false).c_str());
-            ShowReport(report);
+            ShowEngineFailure(result);
+            ReleaseEngine();
             return false;
         }
         return true;
     }
-    if (engine_ != nullptr) {
-        engine_->Close();
-        parser_->Release();
-        engine_->Release();
-        engine_ = nullptr;
-        parser_ = nullptr;
-    }
-    lastLanguage_.clear();
+    ReleaseEngine();
     platform::CLSID clsid{};
     platform::HRESULT result = platform::CLSIDFromProgID(language.c_str(), &clsid);
     if (result != platform::S_OK) {
@@ -302,22 +294,26 @@ bool ScriptThread::PrepareEngine(const std::u16string& language) {
         ShowReport(EngineReport(kEngineNotLoaded, language, result));
         return false;
     }
-    engine_ = engine;
-    parser_ = parser;
+    {
+        std::lock_guard<std::mutex> lock(engineMutex_);
+        engine_ = engine;
+        parser_ = parser;
+    }
     if (result = engine_->SetScriptSite(&site_); result != platform::S_OK) {
-        YReportMessageParams report(kEngineFailure);
-        report.AddInsert(HexText(result, false).c_str());
-        ShowReport(report);
+        ShowEngineFailure(result);
+        ReleaseEngine();
         return false;
     }
     if (result = engine_->AddNamedItem(ScriptSite::kItemName, kNamedItemFlags);
         result != platform::S_OK) {
         ShowMessage(u"Scripting error\r\nAddNamedItem failed: 0x" + HexText(result, false));
+        ReleaseEngine();
         return false;
     }
     if (result = engine_->GetCurrentScriptThreadID(&engineThread_); result != platform::S_OK) {
         ShowMessage(u"Scripting error\r\nGetCurrentScriptThreadID failed: 0x" +
                     HexText(result, false));
+        ReleaseEngine();
         return false;
     }
     lastLanguage_ = language;
@@ -366,15 +362,26 @@ void ScriptThread::RunText(const std::u16string& text) {
     engine_->SetScriptState(platform::SCRIPTSTATE_UNINITIALIZED);
 }
 
-void ScriptThread::CloseEngine() {
-    std::lock_guard<std::mutex> lock(engineMutex_);
-    if (engine_ != nullptr) {
-        engine_->Close();
-        parser_->Release();
-        engine_->Release();
-        engine_ = nullptr;
-        parser_ = nullptr;
+void ScriptThread::ReleaseEngine() {
+    platform::IActiveScript* engine = nullptr;
+    platform::IActiveScriptParse* parser = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(engineMutex_);
+        std::swap(engine, engine_);
+        std::swap(parser, parser_);
     }
+    lastLanguage_.clear();
+    if (engine != nullptr) {
+        engine->Close();
+        parser->Release();
+        engine->Release();
+    }
+}
+
+void ScriptThread::ShowEngineFailure(platform::HRESULT result) {
+    YReportMessageParams report(kEngineFailure);
+    report.AddInsert(HexText(result, false).c_str());
+    ShowReport(report);
 }
 
 void ScriptThread::OnRunEnded() {

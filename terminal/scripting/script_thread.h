@@ -107,7 +107,9 @@ private:
     // An engine for the language, new or kept; false after a message box.
     bool PrepareEngine(const std::u16string& language);
     void RunText(const std::u16string& text);
-    void CloseEngine();
+    // Closes and releases the kept engine (none afterwards).
+    void ReleaseEngine();
+    void ShowEngineFailure(platform::HRESULT result);
     void OnRunEnded();
     // Waits for the answer to a request: true with a reply (or, with `timer`, when that
     // thread timer ticks), false with an error or, when the thread is to end, with neither.
@@ -137,7 +139,9 @@ private:
     std::deque<Answer> answers_;  // guarded by mailMutex_
 
     std::mutex engineMutex_;
-    platform::IActiveScript* engine_ = nullptr;  // guarded by engineMutex_ for Interrupt
+    // Changed only on the script thread, under engineMutex_, which Interrupt takes to reach
+    // the engine from another thread.
+    platform::IActiveScript* engine_ = nullptr;
     platform::IActiveScriptParse* parser_ = nullptr;
     platform::SCRIPTTHREADID engineThread_ = 0;
     std::u16string lastLanguage_;
