@@ -30,19 +30,21 @@ platform::HRESULT ScriptSite::GetItemInfo(const platform::OLECHAR* name, platfor
     if (name == nullptr || platform::CompareNoCase(name, kItemName) != 0) {
         return platform::TYPE_E_ELEMENTNOTFOUND;
     }
+    platform::HRESULT result = platform::S_OK;
+    if ((returnMask & platform::SCRIPTINFO_IUNKNOWN) != 0) {
+        if (item == nullptr) {
+            return platform::E_POINTER;
+        }
+        result = application_->QueryInterface(IID_IApplication, reinterpret_cast<void**>(item));
+    }
     if ((returnMask & platform::SCRIPTINFO_ITYPEINFO) != 0) {
+        // The objects describe themselves through IDispatch; no type info is handed out.
         if (typeInfo != nullptr) {
             *typeInfo = nullptr;
         }
         return platform::TYPE_E_ELEMENTNOTFOUND;
     }
-    if ((returnMask & platform::SCRIPTINFO_IUNKNOWN) != 0) {
-        if (item == nullptr) {
-            return platform::E_POINTER;
-        }
-        return application_->QueryInterface(IID_IApplication, reinterpret_cast<void**>(item));
-    }
-    return platform::S_OK;
+    return result;
 }
 
 platform::HRESULT ScriptSite::GetDocVersionString(platform::BSTR*) {

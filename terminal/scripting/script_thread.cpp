@@ -449,8 +449,13 @@ bool ScriptThread::WaitForReply(Answer& answer, platform::UINT_PTR timer) {
         }
         if (message.hwnd != nullptr) {
             platform::DispatchMessageW(&message);
+        } else if (message.message == kScriptRunMessage) {
+            // A script cannot start while another waits: the order is dropped.
+            std::lock_guard<std::mutex> lock(mailMutex_);
+            if (!runs_.empty()) {
+                runs_.pop_front();
+            }
         }
-        // A run order that arrives meanwhile stays queued for the thread's loop.
     }
 }
 
