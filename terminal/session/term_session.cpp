@@ -79,6 +79,11 @@ bool TermSession::AttachToCurrentThread() {
     if (!notifications_.AttachToCurrentThread()) {
         return false;
     }
+    // The script's requests follow the session to its new thread.
+    ScriptThreadSink& sink = script_.GetSink();
+    if (sink.GetWindow() != nullptr && !sink.AttachToCurrentThread()) {
+        return false;
+    }
     const YUnknownPointer<TermStream> stream = GetStream();
     return !stream.IsValid() || stream->AttachNotificationsToCurrentThread();
 }
