@@ -215,8 +215,9 @@ bool TermApp::InitInstance() {
     sharingWindows_ = platform::ShareWindowsWithOtherProcesses() != 0;
     threads_ = std::make_unique<TopLevelThreadList>(platform::GetCurrentThreadId());
     auto* first = new TopLevelThread(
-        *threads_,
-        [this](std::vector<YUnknownPointer<ISessionConfig>>& s) { return StartWindow(s); });
+        *threads_, [this](std::vector<QueuedSessionDescriptor>& queue, bool showStartupDialogs) {
+            return StartWindow(queue, showStartupDialogs);
+        });
     if (!first->Create()) {
         return false;
     }
@@ -353,19 +354,21 @@ void TermApp::CollectAutoSessions(std::vector<YUnknownPointer<ISessionConfig>>& 
     }
 }
 
-bool TermApp::StartWindow(std::vector<YUnknownPointer<ISessionConfig>>& sessions) {
-    if (!threads_ || sessions.empty()) {
+bool TermApp::StartWindow(std::vector<QueuedSessionDescriptor>& queue, bool showStartupDialogs) {
+    if (!threads_ || queue.empty()) {
         return false;
     }
     auto* thread = new TopLevelThread(
-        *threads_,
-        [this](std::vector<YUnknownPointer<ISessionConfig>>& s) { return StartWindow(s); });
+        *threads_, [this](std::vector<QueuedSessionDescriptor>& next, bool showDialogs) {
+            return StartWindow(next, showDialogs);
+        });
     if (!thread->Create()) {
         return false;
     }
-    for (const YUnknownPointer<ISessionConfig>& session : sessions) {
-        thread->QueueSession(session.Get());
+    for (QueuedSessionDescriptor& descriptor : queue) {
+        thread->QueueDescriptor(std::move(descriptor));
     }
+    thread->SetShowStartupDialogs(showStartupDialogs);
     thread->ResumeThread();
     return true;
 }

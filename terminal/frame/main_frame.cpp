@@ -23,7 +23,7 @@ bool MainFrame::PreCreateWindow(CREATESTRUCTW& create) {
     return FrameWnd::PreCreateWindow(create);
 }
 
-IMainFrameDocument* MainFrame::TakingDocument() const {
+ITermDoc* MainFrame::TakingDocument() const {
     return document_ != nullptr && !document_->IsClosing() ? document_ : nullptr;
 }
 
@@ -38,7 +38,7 @@ LRESULT MainFrame::OnClose(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT MainFrame::OnTabTitles(WPARAM, LPARAM lParam) {
-    IMainFrameDocument* document = TakingDocument();
+    ITermDoc* document = TakingDocument();
     if (document == nullptr) {
         return 0;
     }
@@ -47,7 +47,7 @@ LRESULT MainFrame::OnTabTitles(WPARAM, LPARAM lParam) {
 }
 
 LRESULT MainFrame::OnOpenAsTabs(WPARAM, LPARAM lParam) {
-    IMainFrameDocument* document = TakingDocument();
+    ITermDoc* document = TakingDocument();
     if (document == nullptr) {
         return 0;
     }
@@ -56,7 +56,7 @@ LRESULT MainFrame::OnOpenAsTabs(WPARAM, LPARAM lParam) {
 }
 
 LRESULT MainFrame::OnOpenInNewWindow(WPARAM wParam, LPARAM lParam) {
-    IMainFrameDocument* document = TakingDocument();
+    ITermDoc* document = TakingDocument();
     if (document == nullptr) {
         return 0;
     }

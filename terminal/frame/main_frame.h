@@ -5,7 +5,7 @@
 // The frame's window class is "Yorlith Software - Ondrel", which the application registers
 // and by which later starts of the program find a running window (FindWindowW, across the
 // user's processes). The frame answers their requests (messages 1056 to 1058) on its own
-// thread, through its document (main_frame_document.h):
+// thread, through its document (ITermDoc, term_doc_interface.h):
 //   1056 (lParam: the size of the tab-title mapping, or 0 to ask for it): the window's tab
 //        titles written to the mapping (handover_buffer.h); the bytes written or needed, 0
 //        when the mapping is too small;
@@ -20,7 +20,7 @@
 #pragma once
 
 #include "platform/framework/frame_wnd.h"
-#include "terminal/frame/main_frame_document.h"
+#include "terminal/session/host/term_doc_interface.h"
 
 class MainFrame : public platform::FrameWnd {
     ONDREL_DECLARE_MESSAGE_MAP()
@@ -36,8 +36,8 @@ public:
     static constexpr platform::UINT kOpenAsTabsMessage = 1057;
     static constexpr platform::UINT kOpenInNewWindowMessage = 1058;
 
-    IMainFrameDocument* GetTermDoc() const { return document_; }
-    void SetTermDoc(IMainFrameDocument* document) { document_ = document; }
+    ITermDoc* GetTermDoc() const { return document_; }
+    void SetTermDoc(ITermDoc* document) { document_ = document; }
 
     bool PreCreateWindow(platform::CREATESTRUCTW& create) override;
 
@@ -49,7 +49,7 @@ protected:
 
 private:
     // The document, when it takes requests now.
-    IMainFrameDocument* TakingDocument() const;
+    ITermDoc* TakingDocument() const;
 
-    IMainFrameDocument* document_ = nullptr;
+    ITermDoc* document_ = nullptr;
 };

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/interfaces.h"
 #include "terminal/emulation/printer_stream_interface.h"
@@ -99,6 +100,22 @@ public:
     // With "Auto Save Options" on: saves the configuration (when given) and the global
     // settings.
     virtual void SaveSessionConfig(ISessionConfig* config) = 0;
+
+    // --- The frame: closing and the requests of other instances
+
+    // Set while the window closes (the frame's close, the end of the desktop session).
+    virtual void SetClosing(bool closing) = 0;
+    // One title per tab, in tab order: the session's title, with " - not connected" for a
+    // session without a connection; "not connected" alone before a session of the window's
+    // own was opened.
+    virtual std::vector<std::u16string> GetTabTitles() = 0;
+    // Another start's command line (the first layer's text, "/T" included): its sessions
+    // open as tabs of this window. False when the window could not take it; a request the
+    // window took but found wanting is answered with a report to the user.
+    virtual bool OpenHandedOverCommandLine(const std::u16string& commandLine) = 0;
+    // Session paths chosen in another start's connect dialog: they open together in a new
+    // window. False when no window thread could be started.
+    virtual bool OpenSessionsInNewWindow(const std::vector<std::u16string>& sessionPaths) = 0;
 
 protected:
     ~ITermDoc() = default;

@@ -1,0 +1,258 @@
+// TermDoc: the document of one program window. It holds the window's sessions, one per
+// tab, in tab order and in most-recently-used order, with the active tab; it is the hub
+// through which the sessions (each through its tab's host, tab_session_host.h), the view,
+// the frame and scripts reach each other (ITermDoc). The window never holds zero tabs:
+// until a session of its own opens, and whenever the last tab goes, a placeholder session
+// of the "Default" configuration stands in.
+//
+// The frame and the view are reached through IDocumentWindow, the program around the
+// window through IDocumentServices; until they are given, a document has neither (it
+// shows nothing and starts no windows).
+//
+// Sessions are held by counted references wherever they outlive a call: the tabs, the
+// pending reconnects, the linked session, and the records that move a session to another
+// window. Every save of settings files goes through the save lock (save_lock.h), and
+// nothing is saved that the user did not ask for while "Auto Save Options" is off.
+//
+// Every call comes on the window's thread.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/counted_object.h"
+#include "foundation/report.h"
+#include "linkdesk/config/session_config.h"
+#include "platform/framework/document.h"
+#include "terminal/document/document_services.h"
+#include "terminal/document/document_window.h"
+#include "terminal/document/mru_list.h"
+#include "terminal/session/host/session_host.h"
+#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/term_session.h"
+
+class TabSessionHost;
+
+class TermDoc : public platform::Document, public ITermDoc {
+public:
+    // Reports of the document.
+    static constexpr platform::DWORD kUnknownProtocolReport = 0xE1000001;
+    static constexpr platform::DWORD kSessionClosedReport = 0xE1000008;
+    static constexpr platform::DWORD kConnectionFailedReport = 0xE1000009;
+    static constexpr platform::DWORD kSessionsLockedReport = 0xA100004A;
+    static constexpr platform::DWORD kCannotSendTabReport = 0xE100004B;
+    // The code a script is cancelled with when its session or window goes.
+    static constexpr platform::DWORD kScriptCancelledCode = 0xE11D0015;
+    // Reports of a connection's end that carry a text of their own.
+    static constexpr platform::DWORD kConnectionResetCode = 0xE104000A;
+    static constexpr platform::DWORD kConnectionAbortedCode = 0xE104000C;
+    static constexpr const char16_t* kConnectionReset = u"Connection reset.";
+    static constexpr const char16_t* kConnectionAborted = u"Connection aborted.";
+    static constexpr const char16_t* kPressEnterToReconnect = u"\r\n%1  Press Enter to reconnect.";
+    static constexpr const char16_t* kDefaultSession = u"Default";
+    static constexpr const char16_t* kApplicationName = u"Ondrel";
+    static constexpr const char16_t* kNotConnectedTitle = u"not connected - ";
+    static constexpr const char16_t* kConnectingPrefix = u"connect: ";
+    // Key functions the document takes.
+    static constexpr int kNextSessionFunction = 113;
+    static constexpr int kPreviousSessionFunction = 114;
+    // The frame's Exit command.
+    static constexpr platform::UINT kExitCommand = 57665;
+    // The frame's icons for a session that is not connected.
+    static constexpr int kIcon = 129;
+    static constexpr int kOldIcon = 141;
+    // View update kinds (with their argument, UpdateView).
+    enum ViewUpdate {
+        kUpdateNone = 0,
+        kUpdateResizeMode,
+        kUpdateColumns,
+        kUpdateColorScheme,
+        kUpdateFont,
+        kUpdateFound
+    };
+
+    TermDoc();
+    ~TermDoc() override;
+
+    // --- The window around the document
+
+    // The frame and view (null: none), the program's services (null: none) and the host
+    // that answers a session's requests of the view and the application (null: one that
+    // shows nothing). Given before the first session opens.
+    void SetWindow(IDocumentWindow* window);
+    void SetServices(IDocumentServices* services);
+    void SetWindowHost(ISessionHost* host);
+    IDocumentWindow& GetWindow() { return *window_; }
+    ISessionHost& GetWindowHost() { return *windowHost_; }
+
+    // Made once by the window's thread: the configuration becomes the opening configuration
+    // and its placeholder session the first tab; the result is the configuration's "CUA
+    // Copy Paste" (the accelerator kind).
+    bool SetOpeningConfig(ISessionConfig& config);
+
+    // --- ITermDoc: sessions and their states
+    void OnSessionStateChanged(TermSession& session, int state, const std::u16string& statusText,
+                               const IReportMessageParams& report) override;
+    void CloseSession(TermSession& session) override;
+    bool CloneSessionInTab(TermSession& source, bool sftp, TermStream** outConnection) override;
+    int IndexOfSession(const TermSession& session) override;
+    bool IsTraceEnabled() override { return traceFlag_ != 0; }
+    void PrintScreen(TermSession& session) override;
+    bool HandleKeyFunction(int code) override;
+    bool IsActiveSession(const TermSession& session) override;
+    bool HasFrame() override { return window_->HasFrame(); }
+    bool IsClosing() override { return closing_; }
+    void MarkTabActivity(TermSession& session) override;
+    int GetSessionCount() override { return sessions_.GetCount(); }
+    TermSession* GetSessionAt(int index) override;
+
+    // --- ITermDoc: tabs
+    void SetTabText(TermSession& session, const std::u16string& text) override;
+    void ActivateSession(TermSession& session) override;
+    void SelectTab(TermSession& session) override;
+    bool HandleTabRequest(TermSession& requester, int code, ISessionConfig* config) override;
+    void CloseTabAt(int index) override;
+
+    // --- ITermDoc: opening and connecting (term_doc_connect.cpp)
+    bool WasOpened() override { return opened_; }
+    bool OpenSession(ISessionConfig& config, TermStream* cloneFrom, bool clone) override;
+    void QueueConnectInTab(ISessionConfig& config) override;
+    bool ConnectInTab(ISessionConfig& config, bool forceNewTab,
+                      const std::u16string& title) override;
+    void RunScript(TermSession& session, const std::u16string& path, bool synchronous) override;
+    std::u16string FormatTitle(ISessionConfig& config, const std::u16string& prefix,
+                               const std::u16string& extra) override;
+    void SetColumns80() override { SetColumns(80); }
+    void SetColumns132() override { SetColumns(132); }
+    bool OpenUrl(const std::u16string& url) override;
+
+    // --- ITermDoc: printing and saving
+    std::shared_ptr<IPrinterStream> CreatePassThroughPrinter(TermSession& session) override;
+    std::shared_ptr<IPrinterStream> CreatePagePrinter(TermSession& session) override;
+    void SaveSessionConfig(ISessionConfig* config) override;
+
+    // --- ITermDoc: the frame's closing and the requests of other instances
+    void SetClosing(bool closing) override { closing_ = closing; }
+    std::vector<std::u16string> GetTabTitles() override;
+    bool OpenHandedOverCommandLine(const std::u16string& commandLine) override;
+    bool OpenSessionsInNewWindow(const std::vector<std::u16string>& sessionPaths) override;
+
+    // --- Sessions and tabs
+    TermSession* GetActiveSession();
+    SessionConfig* GetActiveSessionConfig();
+    int GetActiveIndex() const { return sessions_.GetActive(); }
+    // The idle service: the next session round robin that has work does it; true when one
+    // had work (at most one per call).
+    bool ProcessPendingInput();
+    void SelectSessionAt(int index, bool touchMru);
+    void NextTab();
+    void PreviousTab();
+    void NextMruTab();
+    void PreviousMruTab();
+    void EndMruCycle() { cycler_.reset(); }
+    void MoveTab(int to, int from, int newActive);
+    void RemoveSessionAt(int index);
+    void RemoveSessionAtAndSave(int index, bool save);
+    bool NeedsTabBar() { return GetSessionCount() > 1 || keepTabBar_; }
+    // kind 1: some tab is not connected; kind 2: some tab is connected (locked tabs only
+    // with includeLocked). False before the document was opened.
+    bool AnySessionInState(int kind, bool includeLocked);
+    int CountConnected();
+    int CountLocked();
+    bool IsReusable();
+    // Once a second (the view's timer): every tab's idle checks.
+    void ForEachSessionIdleCheck();
+
+    // --- Titles
+    std::u16string MakeTabLabel(TermSession& session, const std::u16string& requested);
+    // The window title (the command line's title wins).
+    void SetWindowTitle(const std::u16string& text);
+    void ShowConnectingTitle(ISessionConfig& config, const std::u16string& prefix,
+                             const std::u16string& extra);
+
+    // --- Connecting, cloning and moving (term_doc_connect.cpp, term_doc_moves.cpp)
+    void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab);
+    bool ResetToConfig(ISessionConfig& config);
+    void ConnectNextQueued();
+    void ReconnectAll();
+    void CloneOrSftpTab(TermSession& session, bool sftp);
+    void CloneInNewWindow(TermSession& session);
+    void SendToNewWindow(int index);
+    // Takes the session out of this window; a reference for the receiver.
+    YUnknownPointer<TermSession> DetachSession(int index, bool& wasLast);
+    void OnTabDropped(int index, int position, platform::DWORD threadId);
+    void AdoptSession(TermSession& session, int position);
+    // After a disconnect: the reconnect countdown, or the reconnect prompt.
+    void OnSessionDisconnected(TermSession& session, const std::u16string& text, bool start);
+
+    // --- Disconnecting and closing (term_doc_close.cpp)
+    bool ConfirmDisconnect(TermSession* session, bool askForSeveral);
+    void DisconnectTabAt(int index);
+    void DisconnectAll();
+    void StopScriptRecording(TermSession* session);
+    bool CanCloseFrame(platform::FrameWnd* frame) override;
+    bool SaveModified() override;
+
+    // --- Saving (term_doc_save.cpp)
+    // Every tab's configuration and the global settings, when forced or when "Auto Save
+    // Options" is on; false when the save lock was not had (the user has been told).
+    bool SaveSessions(bool force);
+    // The global settings and the protocols' global settings; the number of protocol rows.
+    int SaveGlobalConfig();
+
+    // --- Settings in the window (term_doc_settings.cpp)
+    bool ApplySessionSettings(TermSession& session, SessionConfig& config, bool force,
+                              bool geometryFromConfig);
+    void SetTerminalSize(int rows, int columns, int scrollback);
+    void UpdateWindowIcon(TermSession& session);
+    bool IsColumnMode132() const { return columnMode132_; }
+    int GetAcceleratorKind() const { return acceleratorKind_; }
+
+private:
+    friend class TabSessionHost;
+    struct Tab;
+    using TabRef = std::shared_ptr<Tab>;
+
+    // A new tab for the session (the document's reference, its host).
+    TabRef MakeTab(TermSession& session);
+    TermSession& SessionOf(int index);
+    int IndexOfTab(const TermSession& session);
+    // A new session of the document for the configuration with the given screen.
+    YUnknownPointer<TermSession> CreateSession(SessionConfig& config, int rows, int columns);
+    // Saves the configuration (null: none) and, with `global`, the global settings, under
+    // the save lock; false when the lock was not had.
+    bool SaveUnderLock(const std::vector<ISessionConfig*>& configs, bool global);
+    bool IsAutoSaveOn();
+    void SetColumns(int columns);
+    void ShowSessionInView(TermSession* session);
+    void ClearScreenAndScrollback(TermSession& session);
+    YUnknownPointer<TermSession> TakeLinkedSession();
+    void LinkToLinkedSession(TermSession& session);
+
+    NullDocumentWindow noWindow_;
+    NullDocumentServices noServices_;
+    NullSessionHost noWindowHost_;
+    IDocumentWindow* window_ = &noWindow_;
+    IDocumentServices* services_ = &noServices_;
+    ISessionHost* windowHost_ = &noWindowHost_;
+
+    int acceleratorKind_ = 0;
+    MruList<TabRef> sessions_;
+    std::unique_ptr<MruListIterator<TabRef>> cycler_;
+    bool opened_ = false;
+    bool columnMode132_ = false;
+    bool closing_ = false;
+    bool keepTabBar_ = false;
+    int traceFlag_ = 0;
+    YUnknownPointer<TermSession> linkedSession_;
+    std::deque<YUnknownPointer<ISessionConfig>> pendingConnections_;
+    std::deque<YUnknownPointer<TermSession>> pendingReconnects_;
+    YUnknownPointer<ISessionConfig> openingConfig_;
+    unsigned roundRobin_ = 0;
+    bool titlePrefixShown_ = false;
+    std::u16string configName_;
+    bool lockAllDefault_ = false;
+};
