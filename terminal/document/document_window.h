@@ -40,8 +40,9 @@ public:
     virtual void FlashIfEnabled() = 0;
     virtual bool IsMaximized() = 0;
     virtual bool IsFullScreen() = 0;
-    // Posts a command to the frame (57665 closes the window).
+    // Posts a command to the frame (57665, Exit, closes the window); asks the frame to close.
     virtual void PostCommand(platform::UINT command) = 0;
+    virtual void PostClose() = 0;
     // The frame's client size, to tell whether a moved session needs resizing.
     virtual void GetClientSize(int& width, int& height) = 0;
     // The frame becomes the foreground window.
@@ -84,6 +85,7 @@ public:
     bool IsMaximized() override { return false; }
     bool IsFullScreen() override { return false; }
     void PostCommand(platform::UINT) override {}
+    void PostClose() override {}
     void GetClientSize(int& width, int& height) override { width = height = 0; }
     void BringToFront() override {}
     platform::HWND GetFrameHandle() override { return nullptr; }

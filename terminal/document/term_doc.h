@@ -37,6 +37,8 @@
 class TabSessionHost;
 
 class TermDoc : public platform::Document, public ITermDoc {
+    ONDREL_DECLARE_MESSAGE_MAP()
+
 public:
     // Reports of the document.
     static constexpr platform::DWORD kUnknownProtocolReport = 0xE1000001;
@@ -211,8 +213,66 @@ public:
     bool IsColumnMode132() const { return columnMode132_; }
     int GetAcceleratorKind() const { return acceleratorKind_; }
 
+    // --- Commands (term_doc_commands.cpp)
+    // A connected, unlocked session of a window with other tabs can go to a new window.
+    bool CanSendToNewWindow(TermSession* session);
+
 private:
     friend class TabSessionHost;
+
+    // Command handlers and update rules.
+    bool ActiveUnlocked();
+    bool ActiveConnectedUnlocked();
+    bool HasDefaultPrinter();
+    bool ActiveHasPrintSink();
+    void OnDisconnect();
+    void OnUpdateDisconnect(platform::CmdUI* ui);
+    void OnCloneSession();
+    void OnSftpTab();
+    void OnUpdateClone(platform::CmdUI* ui);
+    void OnUpdateSftpTab(platform::CmdUI* ui);
+    void OnCloneInNewWindow();
+    void OnSendToNewWindow();
+    void OnUpdateSendToNewWindow(platform::CmdUI* ui);
+    void OnCloseTab();
+    void OnSelectTab(platform::UINT id);
+    void OnExit();
+    void OnUpdateExit(platform::CmdUI* ui);
+    void OnUpdateSessionList(platform::CmdUI* ui);
+    void OnAutoPrint();
+    void OnUpdateAutoPrint(platform::CmdUI* ui);
+    void OnEjectPage();
+    void OnUpdateEjectPage(platform::CmdUI* ui);
+    void OnCancelPrint();
+    void OnUpdateCancelPrint(platform::CmdUI* ui);
+    void OnLogSession();
+    void OnUpdateLogSession(platform::CmdUI* ui);
+    void OnRawLogSession();
+    void OnUpdateRawLogSession(platform::CmdUI* ui);
+    void OnTraceOptions();
+    void OnUpdateTraceOptions(platform::CmdUI* ui);
+    void OnSaveSettingsNow();
+    void OnUpdateSessionOptions(platform::CmdUI* ui);
+    void OnClearScreen();
+    void OnClearScrollback();
+    void OnClearBoth();
+    void OnReset();
+    void OnUpdateUnlocked(platform::CmdUI* ui);
+    void OnReceiveAscii();
+    void OnUpdateReceiveAscii(platform::CmdUI* ui);
+    void OnSendXmodem();
+    void OnReceiveXmodem();
+    void OnSendYmodem();
+    void OnReceiveYmodem();
+    void OnUpdateTransfer(platform::CmdUI* ui);
+    void OnStartZmodemUpload();
+    void OnUpdateStartZmodemUpload(platform::CmdUI* ui);
+    void OnStartRecording();
+    void OnUpdateStartRecording(platform::CmdUI* ui);
+    void OnStopRecording();
+    void OnCancelRecording();
+    void OnUpdateRecording(platform::CmdUI* ui);
+
     struct Tab;
     using TabRef = std::shared_ptr<Tab>;
 

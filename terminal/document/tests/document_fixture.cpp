@@ -86,6 +86,9 @@ std::string DocUtf8(std::u16string_view text) {
 void RecordingDocumentWindow::AddTab(const std::u16string& label, int image) {
     labels.push_back(DocUtf8(label));
     Note("add-tab " + DocUtf8(label) + " " + std::to_string(image));
+    if (onAddTab) {
+        onAddTab();
+    }
 }
 
 void RecordingDocumentWindow::InsertTab(int index, const std::u16string& label, int image) {

@@ -6,6 +6,7 @@
 // after a disconnect the session asked for comes at once, within the call).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@
 
 // The window's frame and view: "add-tab LABEL IMAGE", "insert-tab I LABEL IMAGE",
 // "remove-tab I", "tab-text I TEXT", "tab-image I N", "select-tab I", "alert-tab I",
-// "title TEXT", "icon N", "cursor on|off", "post N", "timed+", "timed-", "flash", "show",
+// "title TEXT", "icon N", "cursor on|off", "post N", "close", "timed+", "timed-", "flash", "show",
 // "view KIND ARG". Texts are UTF-8.
 class RecordingDocumentWindow : public IDocumentWindow {
 public:
@@ -38,9 +39,10 @@ public:
     bool IsMaximized() override { return maximized; }
     bool IsFullScreen() override { return false; }
     void PostCommand(platform::UINT command) override { Note("post " + std::to_string(command)); }
+    void PostClose() override { Note("close"); }
     void GetClientSize(int& width, int& height) override { width = height = 0; }
     void BringToFront() override {}
-    platform::HWND GetFrameHandle() override { return nullptr; }
+    platform::HWND GetFrameHandle() override { return frame; }
     void BeginSessionSwitch() override {}
     void ShowSession(TermSession*) override { Note("show"); }
     void AddTimedSession(TermSession&) override { Note("timed+"); }
@@ -55,6 +57,9 @@ public:
     std::vector<std::string> labels;
 
     bool maximized = false;
+    platform::HWND frame = nullptr;
+    // Runs when a tab is added (a test looks at the document then).
+    std::function<void()> onAddTab;
     std::vector<std::string> calls;
 };
 
