@@ -1,0 +1,323 @@
+// The terminal view: the shown session, its fonts, the window's messages for the display,
+// and the display's frame and pointer roles.
+#include "terminal/view/term_view.h"
+
+#include "linkdesk/config/global_config.h"
+#include "linkdesk/config/session_config.h"
+#include "platform/framework/document.h"
+#include "platform/framework/frame_wnd.h"
+#include "platform/text.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/top_level_windows.h"
+#include "platform/window/window.h"
+#include "platform/window/window_caret.h"
+#include "platform/window/window_input.h"
+#include "platform/window/window_messages.h"
+#include "platform/window/window_paint.h"
+#include "platform/window/window_styles.h"
+#include "platform/window/window_timers.h"
+#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/term_session.h"
+#include "terminal/view/view_fonts.h"
+
+const platform::MessageMap* TermView::ThisMessageMap() {
+    static const platform::MessageMapEntry entries[] = {
+        platform::MapMessage<&TermView::OnCreate>(platform::WM_CREATE),
+        platform::MapMessage<&TermView::OnDestroy>(platform::WM_DESTROY),
+        platform::MapMessage<&TermView::OnPaint>(platform::WM_PAINT),
+        platform::MapMessage<&TermView::OnEraseBackground>(platform::WM_ERASEBKGND),
+        platform::MapMessage<&TermView::OnSize>(platform::WM_SIZE),
+        platform::MapMessage<&TermView::OnTimer>(platform::WM_TIMER),
+    };
+    static const platform::MessageMap map = platform::MessageMap::Of<platform::View>(entries);
+    return &map;
+}
+
+TermView::TermView()
+    : fonts_(std::make_unique<TermFonts>(TermFonts::kDefaultFace, kDefaultCellHeight)),
+      surface_(*fonts_) {
+    surface_.SetLeftMargin(GetGlobalConfig()->Get(opt::global::ViewLeftMargin));
+    handler_ = std::make_unique<TermEventHandler>(TermViewRoles{surface_, *this, *this},
+                                                  platform::GetACP(), options_, commandLine_);
+}
+
+TermView::~TermView() {
+    handler_->SetSession(nullptr);
+}
+
+ITermDoc* TermView::GetTermDoc() const {
+    return dynamic_cast<ITermDoc*>(GetDocument());
+}
+
+bool TermView::PreCreateWindow(platform::CREATESTRUCTW& create) {
+    // Double clicks come as their own messages; the view paints all of its area.
+    create.style |= platform::WS_CLIPCHILDREN;
+    return platform::View::PreCreateWindow(create);
+}
+
+// --- The shown session ---------------------------------------------------------------------
+
+SessionDisplay& TermView::DisplayFor(TermSession& session) {
+    for (const YUnknownPointer<SessionDisplay>& display : displays_) {
+        if (&display->Session() == &session) {
+            return *display.Get();
+        }
+    }
+    displays_.push_back(SessionDisplay::Create(session));
+    return *displays_.back().Get();
+}
+
+void TermView::SetSession(TermSession* session) {
+    SessionDisplay* next = session != nullptr ? &DisplayFor(*session) : nullptr;
+    if (next == shown_) {
+        return;
+    }
+    handler_->DetachSession();
+    shown_ = next;
+    handler_->SetSession(next);
+    if (next != nullptr) {
+        surface_.SetCodePage(handler_->Viewport().GetCodePage());
+        handler_->AttachSession();
+    }
+}
+
+TermSession* TermView::GetSession() const {
+    return shown_ != nullptr ? &shown_->Session() : nullptr;
+}
+
+void TermView::ForgetSession(TermSession& session) {
+    if (shown_ != nullptr && &shown_->Session() == &session) {
+        handler_->DetachSession();
+        handler_->SetSession(nullptr);
+        shown_ = nullptr;
+    }
+    std::erase_if(displays_, [&session](const YUnknownPointer<SessionDisplay>& display) {
+        return &display->Session() == &session;
+    });
+}
+
+// --- Fonts ---------------------------------------------------------------------------------
+
+void TermView::RecreateFonts(const platform::LOGFONTW& font) {
+    const SessionConfig* config =
+        GetSession() != nullptr ? GetSession()->GetSessionConfigObject() : nullptr;
+    const bool oem = config != nullptr && config->Get(opt::OutputTransformerName) == u"OEM";
+    const bool lineDrawing = config == nullptr || config->Get(opt::UseUnicodeLineDrawing);
+    const ViewFontPlan plan =
+        PlanViewFonts(font, GetGlobalConfig()->Get(opt::global::EnableFontSmoothing), oem,
+                      lineDrawing, platform::GetACP());
+    handler_->Viewport().SetCodePage(plan.codePage);
+    surface_.SetCodePage(plan.codePage);
+    auto fonts = std::make_unique<TermFonts>(plan.request, plan.lineSizeFaces);
+    surface_.SetFonts(*fonts);
+    fonts_ = std::move(fonts);
+    frame_->SetChatFont(fonts_->Font(0));
+    handler_->Painter().SetUnicodeLineDrawing(plan.unicodeLineDrawing);
+    handler_->Painter().RecreateCaret();
+    if (IsFrameZoomed() && GetSession() != nullptr && config != nullptr) {
+        // A maximised window keeps its size: the terminal follows the new cells.
+        int rows = GetSession()->GetScreen().GetRows();
+        int columns = GetSession()->GetScreen().GetColumns();
+        if (config->Get(opt::ResizeMode) == TERM_RESIZE_SYNC_VIEW) {
+            platform::RECT client{};
+            platform::GetClientRect(hwnd_, &client);
+            rows = client.bottom / fonts_->CellHeight();
+            columns = std::min((client.right - surface_.GetFontMetric(TERM_METRIC_LEFT_MARGIN)) /
+                                   fonts_->CellWidth(),
+                               commandLine_.GetMaxCols());
+        }
+        ResizeTerminal(rows, columns);
+    }
+}
+
+// --- The window's messages -----------------------------------------------------------------
+
+platform::LRESULT TermView::OnCreate(platform::WPARAM wParam, platform::LPARAM lParam) {
+    surface_.SetWindow(hwnd_);
+    return platform::View::OnCreate(wParam, lParam);
+}
+
+platform::LRESULT TermView::OnDestroy(platform::WPARAM wParam, platform::LPARAM lParam) {
+    platform::KillTimer(hwnd_, kTimedSessionsTimer);
+    handler_->DetachSession();
+    handler_->SetSession(nullptr);
+    shown_ = nullptr;
+    displays_.clear();
+    surface_.SetWindow(nullptr);
+    return platform::View::OnDestroy(wParam, lParam);
+}
+
+platform::LRESULT TermView::OnPaint(platform::WPARAM, platform::LPARAM) {
+    surface_.Paint(*handler_);
+    return 0;
+}
+
+platform::LRESULT TermView::OnEraseBackground(platform::WPARAM, platform::LPARAM) {
+    return platform::TRUE;
+}
+
+platform::LRESULT TermView::OnSize(platform::WPARAM wParam, platform::LPARAM lParam) {
+    Default();
+    const int width = platform::LOWORD(lParam);
+    const int height = platform::HIWORD(lParam);
+    if (handler_->Viewport().GetClientWidth() == 0 || handler_->Viewport().GetClientHeight() == 0) {
+        // The first size of the window is the terminal's until the frame fits itself to it.
+        handler_->SetClientWidth(width);
+        handler_->SetClientHeight(height);
+    }
+    handler_->OnSize(static_cast<platform::UINT>(wParam), width, height);
+    return 0;
+}
+
+platform::LRESULT TermView::OnTimer(platform::WPARAM wParam, platform::LPARAM) {
+    switch (wParam) {
+        case kAutoScrollTimer: {
+            platform::KillTimer(hwnd_, kAutoScrollTimer);
+            const TermPoint point = handler_->Mouse().GetLastMousePoint();
+            platform::PostMessageW(hwnd_, platform::WM_MOUSEMOVE, platform::MK_LBUTTON,
+                                   platform::MAKELPARAM(point.x, point.y));
+            break;
+        }
+        case kBlinkTimer:
+            handler_->OnBlinkTimer();
+            break;
+        default:
+            return Default();
+    }
+    return 0;
+}
+
+void TermView::OnInitialUpdate() {
+    platform::View::OnInitialUpdate();
+}
+
+void TermView::OnUpdate(platform::View*, platform::LPARAM, platform::CmdTarget*) {
+    platform::InvalidateRect(hwnd_, nullptr, platform::FALSE);
+}
+
+// --- ITermFrame --------------------------------------------------------------------------
+
+platform::HWND TermView::FrameWindow() const {
+    platform::FrameWnd* frame = GetTopLevelFrame();
+    return frame != nullptr ? frame->GetSafeHwnd() : nullptr;
+}
+
+bool TermView::IsFrameZoomed() {
+    const platform::HWND frame = FrameWindow();
+    return frame != nullptr && platform::IsZoomed(frame) != 0;
+}
+
+void TermView::ResizeFrameToTerminal(int width, int height, int flag) {
+    if (TermSession* session = GetSession()) {
+        frame_->SetStatusCursorPosition(session->GetScreen().GetRows(),
+                                        session->GetScreen().GetColumns());
+    }
+    frame_->ResizeToTerminal(width, height, flag);
+}
+
+void TermView::FitFontToSize(int, int) {}
+
+void TermView::GetAvailableTerminalSize(int& width, int& height) {
+    platform::RECT client{};
+    platform::GetClientRect(hwnd_, &client);
+    width = client.right;
+    height = client.bottom;
+}
+
+void TermView::RecreateFontsFromDocument() {
+    if (const SessionConfig* config =
+            GetSession() != nullptr ? GetSession()->GetSessionConfigObject() : nullptr) {
+        RecreateFonts(config->Get(opt::NormalFont));
+    }
+}
+
+bool TermView::ResizeTerminal(int rows, int columns) {
+    TermSession* session = GetSession();
+    if (session == nullptr) {
+        return false;
+    }
+    session->Resize(rows, columns, session->GetScreen().GetScrollbackCapacity(), true);
+    return true;
+}
+
+void TermView::UpdateFrameIcon() {}
+
+void TermView::SetFrameTitle(const YUnicodeString& text) {
+    if (const platform::HWND frame = FrameWindow()) {
+        platform::SetWindowTextW(frame, text);
+    }
+}
+
+void TermView::TrackContextMenu(int x, int y) {
+    platform::POINT point{x, y};
+    platform::ClientToScreen(hwnd_, &point);
+    frame_->TrackContextMenu(point.x, point.y);
+}
+
+void TermView::ShowRightClickPopupDialog() {}
+
+// --- ITermPointer ------------------------------------------------------------------------
+
+void TermView::CreateCaret(int width, int height) {
+    platform::CreateCaret(hwnd_, nullptr, width, height);
+}
+
+void TermView::DestroyCaret() {
+    platform::DestroyCaret();
+}
+
+void TermView::SetCaretPos(int x, int y) {
+    platform::SetCaretPos(x, y);
+}
+
+void TermView::ShowCaret() {
+    platform::ShowCaret(hwnd_);
+}
+
+void TermView::HideCaret() {
+    platform::HideCaret(hwnd_);
+}
+
+bool TermView::IsFocusedAndConnected() {
+    return hasFocus_ && GetSession() != nullptr && GetSession()->IsConnected();
+}
+
+bool TermView::CheckButtonChord(platform::UINT&, int, int, bool) {
+    return false;
+}
+
+void TermView::SetCapture() {
+    platform::SetCapture(hwnd_);
+}
+
+void TermView::ReleaseCapture() {
+    platform::ReleaseCapture();
+}
+
+bool TermView::IsKeyDown(int virtualKey) {
+    return platform::GetKeyState(virtualKey) < 0;
+}
+
+void TermView::StartAutoScrollTimer() {
+    platform::SetTimer(hwnd_, kAutoScrollTimer, kAutoScrollMilliseconds, nullptr);
+}
+
+void TermView::StopAutoScrollTimer() {
+    platform::KillTimer(hwnd_, kAutoScrollTimer);
+}
+
+void TermView::StartBlinkTimer() {
+    if (hwnd_ != nullptr) {
+        const platform::UINT period = platform::GetCaretBlinkTime();
+        platform::SetTimer(hwnd_, kBlinkTimer, period != 0 ? period : kDefaultBlinkMilliseconds,
+                           nullptr);
+    }
+}
+
+void TermView::StopBlinkTimer() {
+    platform::KillTimer(hwnd_, kBlinkTimer);
+}
+
+void TermView::CopyTextA(std::string_view) {}
+
+void TermView::Paste(IDisplaySession*, std::u16string_view) {}
