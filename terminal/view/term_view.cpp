@@ -2,6 +2,8 @@
 // and the display's frame and pointer roles.
 #include "terminal/view/term_view.h"
 
+#include <algorithm>
+
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_config.h"
 #include "platform/framework/document.h"
@@ -28,6 +30,33 @@ const platform::MessageMap* TermView::ThisMessageMap() {
         platform::MapMessage<&TermView::OnEraseBackground>(platform::WM_ERASEBKGND),
         platform::MapMessage<&TermView::OnSize>(platform::WM_SIZE),
         platform::MapMessage<&TermView::OnTimer>(platform::WM_TIMER),
+        platform::MapMessage<&TermView::OnKeyDown>(platform::WM_KEYDOWN),
+        platform::MapMessage<&TermView::OnKeyUp>(platform::WM_KEYUP),
+        platform::MapMessage<&TermView::OnChar>(platform::WM_CHAR),
+        platform::MapMessage<&TermView::OnSetFocus>(platform::WM_SETFOCUS),
+        platform::MapMessage<&TermView::OnKillFocus>(platform::WM_KILLFOCUS),
+        platform::MapMessage<&TermView::OnMouseMessage<platform::WM_LBUTTONDOWN>>(
+            platform::WM_LBUTTONDOWN),
+        platform::MapMessage<&TermView::OnMouseMessage<platform::WM_LBUTTONUP>>(
+            platform::WM_LBUTTONUP),
+        platform::MapMessage<&TermView::OnMouseMessage<platform::WM_LBUTTONDBLCLK>>(
+            platform::WM_LBUTTONDBLCLK),
+        platform::MapMessage<&TermView::OnMouseMessage<platform::WM_MBUTTONDOWN>>(
+            platform::WM_MBUTTONDOWN),
+        platform::MapMessage<&TermView::OnMouseMessage<platform::WM_MBUTTONUP>>(
+            platform::WM_MBUTTONUP),
+        platform::MapMessage<&TermView::OnMouseMessage<platform::WM_MBUTTONDBLCLK>>(
+            platform::WM_MBUTTONDBLCLK),
+        platform::MapMessage<&TermView::OnMouseMessage<platform::WM_RBUTTONDOWN>>(
+            platform::WM_RBUTTONDOWN),
+        platform::MapMessage<&TermView::OnMouseMessage<platform::WM_RBUTTONUP>>(
+            platform::WM_RBUTTONUP),
+        platform::MapMessage<&TermView::OnMouseMessage<platform::WM_RBUTTONDBLCLK>>(
+            platform::WM_RBUTTONDBLCLK),
+        platform::MapMessage<&TermView::OnMouseMessage<platform::WM_MOUSEMOVE>>(
+            platform::WM_MOUSEMOVE),
+        platform::MapMessage<&TermView::OnMouseMessage<platform::WM_MOUSEWHEEL>>(
+            platform::WM_MOUSEWHEEL),
     };
     static const platform::MessageMap map = platform::MessageMap::Of<platform::View>(entries);
     return &map;
@@ -96,6 +125,37 @@ void TermView::ForgetSession(TermSession& session) {
     });
 }
 
+// --- Timed sessions ---------------------------------------------------------------------------
+
+void TermView::AddTimedSession(TermSession& session) {
+    if (IsTimedSession(session)) {
+        return;
+    }
+    if (timedSessions_.empty()) {
+        platform::SetTimer(hwnd_, kTimedSessionsTimer, kTimedSessionsMilliseconds, nullptr);
+    }
+    timedSessions_.emplace_back(&session);
+}
+
+void TermView::RemoveTimedSession(TermSession& session) {
+    const auto found = std::find_if(
+        timedSessions_.begin(), timedSessions_.end(),
+        [&session](const YUnknownPointer<TermSession>& timed) { return timed.Get() == &session; });
+    if (found == timedSessions_.end()) {
+        return;
+    }
+    timedSessions_.erase(found);
+    if (timedSessions_.empty()) {
+        platform::KillTimer(hwnd_, kTimedSessionsTimer);
+    }
+}
+
+bool TermView::IsTimedSession(const TermSession& session) const {
+    return std::any_of(
+        timedSessions_.begin(), timedSessions_.end(),
+        [&session](const YUnknownPointer<TermSession>& timed) { return timed.Get() == &session; });
+}
+
 // --- Fonts ---------------------------------------------------------------------------------
 
 void TermView::RecreateFonts(const platform::LOGFONTW& font) {
@@ -139,6 +199,7 @@ platform::LRESULT TermView::OnCreate(platform::WPARAM wParam, platform::LPARAM l
 
 platform::LRESULT TermView::OnDestroy(platform::WPARAM wParam, platform::LPARAM lParam) {
     platform::KillTimer(hwnd_, kTimedSessionsTimer);
+    timedSessions_.clear();
     handler_->DetachSession();
     handler_->SetSession(nullptr);
     shown_ = nullptr;
@@ -181,6 +242,17 @@ platform::LRESULT TermView::OnTimer(platform::WPARAM wParam, platform::LPARAM) {
         case kBlinkTimer:
             handler_->OnBlinkTimer();
             break;
+        case kTimedSessionsTimer: {
+            // Every session of the window has its idle checks and page ejects now.
+            ITermDoc* document = GetTermDoc();
+            const int count = document != nullptr ? document->GetSessionCount() : 0;
+            for (int i = 0; i < count; ++i) {
+                if (TermSession* session = document->GetSessionAt(i)) {
+                    session->OnIdleCheck();
+                }
+            }
+            break;
+        }
         default:
             return Default();
     }
@@ -280,10 +352,6 @@ void TermView::HideCaret() {
 
 bool TermView::IsFocusedAndConnected() {
     return hasFocus_ && GetSession() != nullptr && GetSession()->IsConnected();
-}
-
-bool TermView::CheckButtonChord(platform::UINT&, int, int, bool) {
-    return false;
 }
 
 void TermView::SetCapture() {

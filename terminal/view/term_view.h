@@ -39,6 +39,8 @@ public:
     static constexpr platform::UINT_PTR kTimedSessionsTimer = 4;
     static constexpr platform::UINT kAutoScrollMilliseconds = 25;
     static constexpr platform::UINT kTimedSessionsMilliseconds = 1000;
+    // Left and right pressed within this time act as the middle button.
+    static constexpr platform::DWORD kChordMilliseconds = 150;
     // The cell height of the fonts before the first session's font is made.
     static constexpr int kDefaultCellHeight = 16;
     // The caret blink period when the desktop gives none.
@@ -70,6 +72,22 @@ public:
     void ForgetSession(TermSession& session);
     TermEventHandler& GetEventHandler() { return *handler_; }
     WindowTermSurface& Surface() { return surface_; }
+
+    // --- Timed sessions: the one-second tick of idle checks and page ejects ------------------
+
+    // Lists the session (once); the tick runs while the list is not empty.
+    void AddTimedSession(TermSession& session);
+    void RemoveTimedSession(TermSession& session);
+    bool IsTimedSession(const TermSession& session) const;
+
+    // --- Input --------------------------------------------------------------------------
+
+    // Ctrl 0x200, Shift 0x400 and Alt 0x800 as they are held now.
+    int GetModifierBits();
+    bool PreTranslateMessage(platform::MSG* message) override;
+    // Alt+F10 (WM_SYSKEYDOWN) goes to the terminal as a plain key down.
+    platform::LRESULT DefWindowProc(platform::UINT message, platform::WPARAM wParam,
+                                    platform::LPARAM lParam) override;
 
     // --- Fonts ------------------------------------------------------------------------------
 
@@ -129,6 +147,17 @@ protected:
     platform::LRESULT OnEraseBackground(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnSize(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnTimer(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnKeyDown(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnKeyUp(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnChar(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnSetFocus(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnKillFocus(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnMouse(platform::UINT message, platform::WPARAM wParam,
+                              platform::LPARAM lParam);
+    template <platform::UINT Message>
+    platform::LRESULT OnMouseMessage(platform::WPARAM wParam, platform::LPARAM lParam) {
+        return OnMouse(Message, wParam, lParam);
+    }
 
 private:
     // The command line given, else the defaults.
@@ -159,5 +188,6 @@ private:
     std::unique_ptr<TermEventHandler> handler_;
     std::vector<YUnknownPointer<SessionDisplay>> displays_;
     SessionDisplay* shown_ = nullptr;
+    std::vector<YUnknownPointer<TermSession>> timedSessions_;
     bool hasFocus_ = false;
 };
