@@ -16,10 +16,12 @@
 #include "platform/window/window_input.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_paint.h"
+#include "platform/window/window_scroll_bars.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_timers.h"
 #include "terminal/session/host/term_doc_interface.h"
 #include "terminal/session/term_session.h"
+#include "terminal/view/term_view_command_ids.h"
 #include "terminal/view/view_fonts.h"
 
 const platform::MessageMap* TermView::ThisMessageMap() {
@@ -30,6 +32,28 @@ const platform::MessageMap* TermView::ThisMessageMap() {
         platform::MapMessage<&TermView::OnEraseBackground>(platform::WM_ERASEBKGND),
         platform::MapMessage<&TermView::OnSize>(platform::WM_SIZE),
         platform::MapMessage<&TermView::OnTimer>(platform::WM_TIMER),
+        platform::MapMessage<&TermView::OnVScroll>(platform::WM_VSCROLL),
+        platform::MapMessage<&TermView::OnHScroll>(platform::WM_HSCROLL),
+        platform::MapCommand<&TermView::OnEditCopy>(view_command::kCopy),
+        platform::MapUpdateCommand<&TermView::OnUpdateEditCopy>(view_command::kCopy),
+        platform::MapCommand<&TermView::OnEditPaste>(view_command::kPaste),
+        platform::MapUpdateCommand<&TermView::OnUpdateEditPaste>(view_command::kPaste),
+        platform::MapCommand<&TermView::OnEditPasteQuotation>(view_command::kPasteQuotation),
+        platform::MapUpdateCommand<&TermView::OnUpdateEditPaste>(view_command::kPasteQuotation),
+        platform::MapCommand<&TermView::OnCopyAndPaste>(view_command::kCopyAndPaste),
+        platform::MapUpdateCommand<&TermView::OnUpdateCopyAndPaste>(view_command::kCopyAndPaste),
+        platform::MapCommand<&TermView::OnSelectAll>(view_command::kSelectAll),
+        platform::MapUpdateCommand<&TermView::OnUpdateSelectAll>(view_command::kSelectAll),
+        platform::MapCommand<&TermView::OnFind>(view_command::kFind),
+        platform::MapUpdateCommand<&TermView::OnUpdateFind>(view_command::kFind),
+        platform::MapCommand<&TermView::OnPrintScreen>(view_command::kPrintScreen),
+        platform::MapCommand<&TermView::OnOpenUrl>(view_command::kOpenUrl),
+        platform::MapUpdateCommand<&TermView::OnUpdateOpenUrl>(view_command::kOpenUrl),
+        platform::MapCommand<&TermView::OnReconnect>(view_command::kReconnect),
+        platform::MapUpdateCommand<&TermView::OnUpdateReconnect>(view_command::kReconnect),
+        platform::MapCommand<&TermView::OnSessionOptions>(view_command::kSessionOptions),
+        platform::MapCommand<&TermView::OnCloseTab>(view_command::kCloseTab),
+        platform::MapCommand<&TermView::OnResetContextMenu>(view_command::kResetContextMenu),
         platform::MapMessage<&TermView::OnKeyDown>(platform::WM_KEYDOWN),
         platform::MapMessage<&TermView::OnKeyUp>(platform::WM_KEYUP),
         platform::MapMessage<&TermView::OnChar>(platform::WM_CHAR),
@@ -68,6 +92,7 @@ TermView::TermView()
     surface_.SetLeftMargin(GetGlobalConfig()->Get(opt::global::ViewLeftMargin));
     handler_ = std::make_unique<TermEventHandler>(TermViewRoles{surface_, *this, *this},
                                                   platform::GetACP(), options_, commandLine_);
+    handler_->Mouse().SetUrlOpener(&urlOpener_);
 }
 
 TermView::~TermView() {
@@ -259,6 +284,27 @@ platform::LRESULT TermView::OnTimer(platform::WPARAM wParam, platform::LPARAM) {
     return 0;
 }
 
+platform::LRESULT TermView::OnVScroll(platform::WPARAM wParam, platform::LPARAM) {
+    const int code = platform::LOWORD(wParam);
+    int position = static_cast<short>(platform::HIWORD(wParam));
+    if (code == platform::SB_THUMBTRACK || code == platform::SB_THUMBPOSITION) {
+        // The 32-bit position of the thumb, for scrollbacks past 16 bits.
+        platform::SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = platform::SIF_TRACKPOS;
+        if (platform::GetScrollInfo(hwnd_, platform::SB_VERT, &info)) {
+            position = info.nTrackPos;
+        }
+    }
+    handler_->OnVScroll(position, code);
+    return 0;
+}
+
+platform::LRESULT TermView::OnHScroll(platform::WPARAM wParam, platform::LPARAM) {
+    handler_->OnHScroll(static_cast<short>(platform::HIWORD(wParam)), platform::LOWORD(wParam));
+    return 0;
+}
+
 void TermView::OnInitialUpdate() {
     platform::View::OnInitialUpdate();
 }
@@ -312,21 +358,11 @@ bool TermView::ResizeTerminal(int rows, int columns) {
     return true;
 }
 
-void TermView::UpdateFrameIcon() {}
-
 void TermView::SetFrameTitle(const YUnicodeString& text) {
     if (const platform::HWND frame = FrameWindow()) {
         platform::SetWindowTextW(frame, text);
     }
 }
-
-void TermView::TrackContextMenu(int x, int y) {
-    platform::POINT point{x, y};
-    platform::ClientToScreen(hwnd_, &point);
-    frame_->TrackContextMenu(point.x, point.y);
-}
-
-void TermView::ShowRightClickPopupDialog() {}
 
 // --- ITermPointer ------------------------------------------------------------------------
 
@@ -385,7 +421,3 @@ void TermView::StartBlinkTimer() {
 void TermView::StopBlinkTimer() {
     platform::KillTimer(hwnd_, kBlinkTimer);
 }
-
-void TermView::CopyTextA(std::string_view) {}
-
-void TermView::Paste(IDisplaySession*, std::u16string_view) {}

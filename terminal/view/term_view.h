@@ -13,7 +13,10 @@
 // Everything runs on the window's thread.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/counted_object.h"
@@ -72,6 +75,47 @@ public:
     void ForgetSession(TermSession& session);
     TermEventHandler& GetEventHandler() { return *handler_; }
     WindowTermSurface& Surface() { return surface_; }
+
+    // --- What a session asks of its window (the document's host of the session's tab
+    //     forwards these; term_view_services.cpp) -------------------------------------------
+
+    // A scrolling key function (5-16) of the session; false for other codes or when the
+    // session is not the shown one.
+    bool ScrollView(TermSession& session, int code);
+    void ShowMouseCursor(bool show) { frame_->ShowMouseCursor(show); }
+    // Starts the command line (split into its arguments, never through a shell); false,
+    // with 0xE1000044 shown, when it could not be started.
+    bool LaunchCommand(TermSession& session, std::u16string_view command);
+    // Posts the frame command of a menu key function; false for other codes.
+    bool PostMenuFunction(int code);
+    // Pastes the clipboard into the session, each line after the prefix.
+    void Paste(TermSession& session, std::u16string_view prefix);
+    // NumLock pressed and released, as the keyboard would.
+    void PressNumLock();
+    TermKeyState& GetKeyState() { return handler_->GetKeyState(); }
+    platform::UINT GetDisplayCodePage() { return handler_->Viewport().GetCodePage(); }
+    // The frame's big icon: the application's (icon 140 with "Use Old Icons", else 128).
+    void SetFrameIcon(int kind);
+    platform::LRESULT SendFrameMessage(platform::UINT message, platform::WPARAM wParam = 0,
+                                       platform::LPARAM lParam = 0);
+    bool PostFrameMessage(platform::UINT message, platform::WPARAM wParam);
+    void SetStatusBarText(const std::u16string& text);
+    // The focus is the frame or lies inside it.
+    bool IsFocusInFrame() const;
+    // After the Session Options dialog: cursor, timed checks, bars, the document's share,
+    // the colour scheme, a repaint, and a save with "Auto Save Options".
+    void ApplySessionOptions(TermSession& session);
+
+    // --- Clipboard (term_view_commands.cpp) --------------------------------------------------
+
+    // Puts text on the clipboard; a failure is shown to the user.
+    void CopyTextW(std::u16string_view text);
+    // The clipboard's text in the format of the name (empty: "Clipboard Data Format");
+    // false with the report filled when there was none.
+    bool GetClipboardText(std::u16string_view formatName, std::u16string& text,
+                          IReportMessageParams& report);
+    // How the clipboard's one retry waits (tests count the waits).
+    std::function<void(platform::DWORD)> clipboardSleep;
 
     // --- Timed sessions: the one-second tick of idle checks and page ejects ------------------
 
@@ -152,6 +196,28 @@ protected:
     platform::LRESULT OnChar(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnSetFocus(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnKillFocus(platform::WPARAM wParam, platform::LPARAM lParam);
+    // Commands (term_view_commands.cpp).
+    void OnEditCopy();
+    void OnUpdateEditCopy(platform::CmdUI* ui);
+    void OnEditPaste();
+    void OnEditPasteQuotation();
+    void OnUpdateEditPaste(platform::CmdUI* ui);
+    void OnCopyAndPaste();
+    void OnUpdateCopyAndPaste(platform::CmdUI* ui);
+    void OnSelectAll();
+    void OnUpdateSelectAll(platform::CmdUI* ui);
+    void OnFind();
+    void OnUpdateFind(platform::CmdUI* ui);
+    void OnPrintScreen();
+    void OnOpenUrl();
+    void OnUpdateOpenUrl(platform::CmdUI* ui);
+    void OnReconnect();
+    void OnUpdateReconnect(platform::CmdUI* ui);
+    void OnSessionOptions();
+    void OnCloseTab();
+    void OnResetContextMenu();
+    platform::LRESULT OnVScroll(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnHScroll(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnMouse(platform::UINT message, platform::WPARAM wParam,
                               platform::LPARAM lParam);
     template <platform::UINT Message>
@@ -174,6 +240,17 @@ private:
         DefaultDisplayCommandLine defaults;
     };
 
+    // Opens URLs through the shown session's application (its scheme checked there).
+    struct UrlOpener final : IUrlOpener {
+        explicit UrlOpener(TermView& view) : view(view) {}
+        bool OpenUrlInBrowser(const YUnicodeString& url) override;
+        TermView& view;
+    };
+
+    // The report shown to the user through the shown session's window.
+    void ShowReport(const IReportMessageParams& report);
+    // The shown session can take a paste: connected and not locked.
+    bool CanPaste();
     // The display of a session, made on first use.
     SessionDisplay& DisplayFor(TermSession& session);
     // The frame window around the view (null while the view has none).
@@ -189,5 +266,10 @@ private:
     std::vector<YUnknownPointer<SessionDisplay>> displays_;
     SessionDisplay* shown_ = nullptr;
     std::vector<YUnknownPointer<TermSession>> timedSessions_;
+    UrlOpener urlOpener_{*this};
     bool hasFocus_ = false;
+    bool cuaCopyPaste_ = false;
+    // The last context-menu point, in text-area pixels.
+    TermPoint contextMenuPoint_;
+    bool trackingContextMenu_ = false;
 };

@@ -47,8 +47,13 @@ public:
     virtual void FlashIfEnabled() = 0;
     virtual void SelectButtonMap(const YUnicodeString& name) = 0;
     virtual void ShowFindDialog() = 0;
+    // The Session Options dialog on the configuration; true when it ended with OK.
+    virtual bool OpenSessionOptions(ISessionConfig& config, bool connected, bool locked) = 0;
     // The context menu (command bar 132) at a screen point, tracked with the right button.
     virtual void TrackContextMenu(int screenX, int screenY) = 0;
+    // The one-time question about what the right button should do; true when it ended with
+    // OK.
+    virtual bool ShowRightClickPopupDialog() = 0;
     // The frame's transparency after the focus moved; the chat bar's focus mark.
     virtual void ApplyTransparency() = 0;
     virtual void UpdateChatFocus(platform::HWND newFocus) = 0;
@@ -85,7 +90,9 @@ public:
     void FlashIfEnabled() override {}
     void SelectButtonMap(const YUnicodeString&) override {}
     void ShowFindDialog() override {}
+    bool OpenSessionOptions(ISessionConfig&, bool, bool) override { return false; }
     void TrackContextMenu(int, int) override {}
+    bool ShowRightClickPopupDialog() override { return false; }
     void ApplyTransparency() override {}
     void UpdateChatFocus(platform::HWND) override {}
     bool ChatCanCopy() override { return false; }

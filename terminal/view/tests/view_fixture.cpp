@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/runtime_class.h"
+#include "platform/framework/win_thread.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/window.h"
+#include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_test_hooks.h"
 
@@ -18,7 +21,7 @@ void ViewFixture::TearDown() {
     if (frameWindow_ != nullptr && platform::IsWindow(frameWindow_)) {
         platform::DestroyWindow(frameWindow_);
     }
-    platform::PumpUntilIdle();
+    Pump();
     platform::SetDeviceContextFactory(previousFactory_);
     SessionFixture::TearDown();
 }
@@ -26,7 +29,7 @@ void ViewFixture::TearDown() {
 void ViewFixture::OpenView(platform::Document& document) {
     // The documents of the tests belong to their fixtures.
     document.autoDelete = false;
-    frame_ = new platform::FrameWnd;
+    frame_ = new RecordingFrame;
     platform::CreateContext context;
     context.newViewClass = platform::RuntimeClass::Of<TermView>();
     context.currentDoc = &document;
@@ -43,7 +46,31 @@ void ViewFixture::OpenView(platform::Document& document) {
 }
 
 void ViewFixture::Pump() {
-    platform::PumpUntilIdle();
+    platform::MSG message{};
+    while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
+        if (message.message == platform::WM_QUIT) {
+            platform::PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        if (!platform::AfxPreTranslateMessage(&message)) {
+            platform::TranslateMessage(&message);
+            platform::DispatchMessageW(&message);
+        }
+    }
+}
+
+FakeTermStream& ViewFixture::ShowNewSession() {
+    MakeSession();
+    FakeTermStream& stream = ConnectFake();
+    document_.sessions.push_back(session_.Get());
+    view_->SetSession(session_.Get());
+    Pump();
+    return stream;
+}
+
+bool RecordingFrame::OnCommand(platform::WPARAM wParam, platform::LPARAM lParam) {
+    commands.push_back(static_cast<platform::UINT>(platform::LOWORD(wParam)));
+    return platform::FrameWnd::OnCommand(wParam, lParam);
 }
 
 std::vector<std::string> ViewFixture::TakeDrawnText() {

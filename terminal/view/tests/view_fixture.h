@@ -12,6 +12,14 @@
 #include "platform/framework/frame_wnd.h"
 #include "terminal/session/tests/session_test_support.h"
 #include "terminal/view/term_view.h"
+#include "terminal/view/tests/fake_term_doc.h"
+
+// A frame that records the commands it receives.
+class RecordingFrame : public platform::FrameWnd {
+public:
+    bool OnCommand(platform::WPARAM wParam, platform::LPARAM lParam) override;
+    std::vector<platform::UINT> commands;
+};
 
 class ViewFixture : public SessionFixture {
 protected:
@@ -20,15 +28,20 @@ protected:
 
     // The view's window is shown in a frame of 800 x 600 pixels.
     void OpenView(platform::Document& document);
-    // Dispatches what the thread has waiting, painting what became invalid.
+    // A new connected session of the fixture, shown in the view and held as a tab of the
+    // document.
+    FakeTermStream& ShowNewSession();
+    // Dispatches what the thread has waiting (each message pre-translated as the program's
+    // loop does), painting what became invalid.
     void Pump();
     // The text drawn since the last call, run by run, in the order drawn.
     std::vector<std::string> TakeDrawnText();
 
     std::shared_ptr<platform::DrawingLog> log_;
     platform::DeviceContextFactory previousFactory_;
-    platform::FrameWnd* frame_ = nullptr;
+    RecordingFrame* frame_ = nullptr;
     platform::HWND frameWindow_ = nullptr;
     TermView* view_ = nullptr;
     platform::Document plainDocument_;
+    FakeTermDoc document_;
 };
