@@ -4,6 +4,7 @@
 #include "foundation/report_destination.h"
 #include "linkdesk/config/session_database.h"
 #include "platform/framework/message_map.h"
+#include "platform/framework/runtime_class.h"
 #include "platform/synch.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
@@ -11,6 +12,7 @@
 #include "terminal/app/term_command_line.h"
 #include "terminal/app/top_level_thread_list.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/view/term_view.h"
 
 const platform::MessageMap* TopLevelThread::ThisMessageMap() {
     static const platform::MessageMapEntry entries[] = {
@@ -77,10 +79,18 @@ bool TopLevelThread::InitInstance() {
     }
     auto* frame = new MainFrame();
     frame->SetTermDoc(document_.get());
-    if (!frame->LoadFrame(MainFrame::kResourceId, MainFrame::kFrameStyle, nullptr, nullptr)) {
+    platform::CreateContext context;
+    context.newViewClass = platform::RuntimeClass::Of<TermView>();
+    context.currentDoc = document_.get();
+    if (!frame->LoadFrame(MainFrame::kResourceId, MainFrame::kFrameStyle, nullptr, &context)) {
         return false;  // the frame object has deleted itself
     }
     SetMainWnd(frame);
+    window_ = std::make_unique<FrameViewWindow>(*document_, frame->GetSafeHwnd());
+    document_->SetWindow(window_.get());
+    if (TermView* view = document_->GetTermView()) {
+        frame->SetActiveView(view);
+    }
     platform::SetWindowTextW(frame->GetSafeHwnd(), title_.c_str());
     document_->SetOpeningConfig(*first.config.Get());
     if (first.liveSession.IsValid()) {
@@ -113,8 +123,10 @@ int TopLevelThread::ExitInstance() {
                                   platform::PM_REMOVE)) {
         delete reinterpret_cast<TabMoveRecord*>(pending.lParam);
     }
+    document_->SetWindow(nullptr);
     document_->SaveSessions(false);
     document_.reset();
+    window_.reset();
     const int code = platform::WinThread::ExitInstance();
     list_.Remove(this);
     return code;

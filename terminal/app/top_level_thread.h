@@ -22,6 +22,7 @@
 #include "platform/framework/win_thread.h"
 #include "terminal/app/report_routing.h"
 #include "terminal/document/document_services.h"
+#include "terminal/document/frame_view_window.h"
 #include "terminal/document/term_doc.h"
 
 class MainFrame;
@@ -87,6 +88,7 @@ private:
     TopLevelThreadList& list_;
     NewWindowStarter startNewWindow_;
     std::unique_ptr<TermDoc> document_;
+    std::unique_ptr<FrameViewWindow> window_;
     std::vector<QueuedSessionDescriptor> queued_;
     bool showStartupDialogs_ = true;
     std::u16string title_ = u"Ondrel";

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/types.h"
+#include "platform/window/window_types.h"
 
 class TermSession;
 
@@ -60,8 +61,8 @@ public:
     virtual void RemoveTimedSession(TermSession& session) = 0;
     // The display's cursor in the view (shown while the active session is connected).
     virtual void ShowCursor(bool show) = 0;
-    // A hint for the view's next update (kind and argument, as the document defines them).
-    virtual void UpdateView(int kind, int argument) = 0;
+    // The view lets go of a session the document no longer holds.
+    virtual void ForgetSession(TermSession& session) = 0;
 
 protected:
     ~IDocumentWindow() = default;
@@ -94,5 +95,5 @@ public:
     void AddTimedSession(TermSession&) override {}
     void RemoveTimedSession(TermSession&) override {}
     void ShowCursor(bool) override {}
-    void UpdateView(int, int) override {}
+    void ForgetSession(TermSession&) override {}
 };

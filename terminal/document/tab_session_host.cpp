@@ -2,6 +2,7 @@
 #include "terminal/document/tab_session_host.h"
 
 #include "terminal/document/term_doc.h"
+#include "terminal/view/term_view.h"
 
 ISessionHost& TabSessionHost::Window() {
     return document_.GetWindowHost();
@@ -108,7 +109,8 @@ void TabSessionHost::EndTabSwitching() {
     document_.EndMruCycle();
 }
 
-// --- the view, the frame and the application: the window's host
+// --- the application (the window's host), the view and its frame (the window's terminal
+//     view, else the window's host)
 
 std::intptr_t TabSessionHost::ShellOpen(std::u16string_view target) {
     return Window().ShellOpen(target);
@@ -140,60 +142,100 @@ std::string TabSessionHost::GetVersionText() {
 }
 
 void TabSessionHost::SetFrameIcon(int index) {
-    if (document_.IsActiveSession(session_)) {
+    if (!document_.IsActiveSession(session_)) {
+        return;
+    }
+    if (TermView* view = document_.GetTermView()) {
+        view->SetFrameIcon(index);
+    } else {
         Window().SetFrameIcon(index);
     }
 }
 
 void TabSessionHost::FlashFrame() {
-    Window().FlashFrame();
+    if (TermView* view = document_.GetTermView()) {
+        view->FlashFrame();
+    } else {
+        Window().FlashFrame();
+    }
 }
 
 void TabSessionHost::SendFrameMessage(platform::UINT message, platform::WPARAM wParam,
                                       platform::LPARAM lParam) {
-    Window().SendFrameMessage(message, wParam, lParam);
+    if (TermView* view = document_.GetTermView()) {
+        view->SendFrameMessage(message, wParam, lParam);
+    } else {
+        Window().SendFrameMessage(message, wParam, lParam);
+    }
 }
 
 void TabSessionHost::SetStatusBarText(const std::u16string& text) {
-    if (document_.IsActiveSession(session_)) {
+    if (!document_.IsActiveSession(session_)) {
+        return;
+    }
+    if (TermView* view = document_.GetTermView()) {
+        view->SetStatusBarText(text);
+    } else {
         Window().SetStatusBarText(text);
     }
 }
 
 bool TabSessionHost::ScrollView(int code) {
-    return Window().ScrollView(code);
+    TermView* view = document_.GetTermView();
+    return view != nullptr ? view->ScrollView(session_, code) : Window().ScrollView(code);
 }
 
 void TabSessionHost::ShowMouseCursor(bool show) {
-    Window().ShowMouseCursor(show);
+    if (TermView* view = document_.GetTermView()) {
+        view->ShowMouseCursor(show);
+    } else {
+        Window().ShowMouseCursor(show);
+    }
 }
 
 void TabSessionHost::TrackContextMenu(int x, int y) {
-    Window().TrackContextMenu(x, y);
+    if (TermView* view = document_.GetTermView()) {
+        view->TrackContextMenu(x, y);
+    } else {
+        Window().TrackContextMenu(x, y);
+    }
 }
 
 bool TabSessionHost::LaunchCommand(std::u16string_view command) {
-    return Window().LaunchCommand(command);
+    TermView* view = document_.GetTermView();
+    return view != nullptr ? view->LaunchCommand(session_, command)
+                           : Window().LaunchCommand(command);
 }
 
 bool TabSessionHost::PostMenuFunction(int code) {
-    return Window().PostMenuFunction(code);
+    TermView* view = document_.GetTermView();
+    return view != nullptr ? view->PostMenuFunction(code) : Window().PostMenuFunction(code);
 }
 
 void TabSessionHost::Paste(std::u16string_view linePrefix) {
-    Window().Paste(linePrefix);
+    if (TermView* view = document_.GetTermView()) {
+        view->Paste(session_, linePrefix);
+    } else {
+        Window().Paste(linePrefix);
+    }
 }
 
 void TabSessionHost::PressNumLock() {
-    Window().PressNumLock();
+    if (TermView* view = document_.GetTermView()) {
+        view->PressNumLock();
+    } else {
+        Window().PressNumLock();
+    }
 }
 
 TermKeyState& TabSessionHost::GetKeyState() {
-    return Window().GetKeyState();
+    TermView* view = document_.GetTermView();
+    return view != nullptr ? view->GetKeyState() : Window().GetKeyState();
 }
 
 platform::UINT TabSessionHost::GetDisplayCodePage() {
-    return Window().GetDisplayCodePage();
+    TermView* view = document_.GetTermView();
+    return view != nullptr ? view->GetDisplayCodePage() : Window().GetDisplayCodePage();
 }
 
 void TabSessionHost::RunModalLoop(const std::function<bool()>& whileTrue) {

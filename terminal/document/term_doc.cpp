@@ -5,6 +5,7 @@
 #include "linkdesk/config/session_database.h"
 #include "terminal/document/tab_session_host.h"
 #include "terminal/document/term_doc_tab.h"
+#include "terminal/view/term_view.h"
 
 TermDoc::TermDoc() {
     // The document lives as long as its window's template.
@@ -21,8 +22,18 @@ TermDoc::~TermDoc() {
         sessions_.RemoveFromMru(0);
         sessions_.RemoveAt(0);
         tab->Session().CloseDown(false);
+        window_->ForgetSession(tab->Session());
         tab->Close();
     }
+}
+
+TermView* TermDoc::GetTermView() {
+    for (platform::View* view : GetViews()) {
+        if (auto* termView = dynamic_cast<TermView*>(view)) {
+            return termView;
+        }
+    }
+    return nullptr;
 }
 
 void TermDoc::SetWindow(IDocumentWindow* window) {
@@ -202,6 +213,11 @@ void TermDoc::ForEachSessionIdleCheck() {
         const TabRef tab = sessions_.GetAt(i);
         tab->Session().OnIdleCheck();
     }
+}
+
+bool TermDoc::CanReconnect() {
+    TermSession* session = GetActiveSession();
+    return session != nullptr && session->CanReconnect();
 }
 
 bool TermDoc::OpenUrl(const std::u16string& url) {

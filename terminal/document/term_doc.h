@@ -35,6 +35,7 @@
 #include "terminal/session/term_session.h"
 
 class TabSessionHost;
+class TermView;
 
 class TermDoc : public platform::Document, public ITermDoc {
     ONDREL_DECLARE_MESSAGE_MAP()
@@ -88,6 +89,8 @@ public:
     void SetServices(IDocumentServices* services);
     void SetWindowHost(ISessionHost* host);
     IDocumentWindow& GetWindow() { return *window_; }
+    // The window's terminal view (the first of the views that is one); null without one.
+    TermView* GetTermView();
     ISessionHost& GetWindowHost() { return *windowHost_; }
 
     // Made once by the window's thread: the configuration becomes the opening configuration
@@ -142,6 +145,17 @@ public:
     bool OpenHandedOverCommandLine(const std::u16string& commandLine) override;
     bool OpenSessionsInNewWindow(const std::vector<std::u16string>& sessionPaths) override;
 
+    // --- ITermDoc: what the view asks
+    void NextMruTab() override;
+    void PreviousMruTab() override;
+    void EndMruCycle() override { cycler_.reset(); }
+    bool ResizeTerminal(int rows, int columns) override;
+    int GetViewUpdate(int& value, std::u16string& name) override;
+    bool IsColumnMode132() override { return columnMode132_; }
+    bool CanReconnect() override;
+    void ReloadDefaultAccelerator() override;
+    bool ApplySessionSettings(TermSession& session) override;
+
     // --- Sessions and tabs
     TermSession* GetActiveSession();
     SessionConfig* GetActiveSessionConfig();
@@ -152,9 +166,6 @@ public:
     void SelectSessionAt(int index, bool touchMru);
     void NextTab();
     void PreviousTab();
-    void NextMruTab();
-    void PreviousMruTab();
-    void EndMruCycle() { cycler_.reset(); }
     void MoveTab(int to, int from, int newActive);
     void RemoveSessionAt(int index);
     void RemoveSessionAtAndSave(int index, bool save);
@@ -210,7 +221,6 @@ public:
                               bool geometryFromConfig);
     void SetTerminalSize(int rows, int columns, int scrollback);
     void UpdateWindowIcon(TermSession& session);
-    bool IsColumnMode132() const { return columnMode132_; }
     int GetAcceleratorKind() const { return acceleratorKind_; }
 
     // --- Commands (term_doc_commands.cpp)
@@ -287,6 +297,8 @@ private:
     bool SaveUnderLock(const std::vector<ISessionConfig*>& configs, bool global);
     bool IsAutoSaveOn();
     void SetColumns(int columns);
+    // Stores the hint the views read (GetViewUpdate) and updates them.
+    void UpdateViews(int kind, int value, const std::u16string& name = {});
     void ShowSessionInView(TermSession* session);
     void ClearScreenAndScrollback(TermSession& session);
     YUnknownPointer<TermSession> TakeLinkedSession();
@@ -312,6 +324,9 @@ private:
     std::deque<YUnknownPointer<TermSession>> pendingReconnects_;
     YUnknownPointer<ISessionConfig> openingConfig_;
     unsigned roundRobin_ = 0;
+    int viewUpdateKind_ = kUpdateNone;
+    int viewUpdateValue_ = 0;
+    std::u16string viewUpdateName_;
     bool titlePrefixShown_ = false;
     std::u16string configName_;
     bool lockAllDefault_ = false;

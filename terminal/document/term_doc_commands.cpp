@@ -320,7 +320,7 @@ void TermDoc::OnClearScreen() {
 void TermDoc::OnClearScrollback() {
     if (TermSession* session = GetActiveSession()) {
         session->GetScreen().ClearScrollback();
-        window_->UpdateView(kUpdateNone, 0);
+        UpdateViews(kUpdateNone, 0);
     }
 }
 
@@ -342,7 +342,7 @@ void TermDoc::OnReset() {
     session->GetScreen().EraseInDisplay(TERM_ERASE_ALL_NO_SAVE, true);
     session->GetScreen().ClearScrollback();
     window_->ShowCursor(true);
-    window_->UpdateView(kUpdateNone, 0);
+    UpdateViews(kUpdateNone, 0);
     face.SetHoldScreen(false);
 }
 

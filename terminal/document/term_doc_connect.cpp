@@ -98,6 +98,7 @@ bool TermDoc::ResetToConfig(ISessionConfig& config) {
         sessions_.RemoveFromMru(1);
         sessions_.RemoveAt(1);
         tab->Session().CloseDown(false);
+        window_->ForgetSession(tab->Session());
         tab->Close();
     }
     sessions_.SetActive(0, true);
@@ -120,7 +121,7 @@ bool TermDoc::ResetToConfig(ISessionConfig& config) {
         screen.Reset();
     }
     static_cast<ITermSession&>(session).SetLocalFlowControl(false);
-    window_->UpdateView(kUpdateNone, 0);
+    viewUpdateKind_ = kUpdateNone;
     screen.SetCursorVisible(true);
     screen.SetScrollRegion(0, screen.GetRows() - 1);
     return true;

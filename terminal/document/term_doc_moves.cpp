@@ -77,6 +77,7 @@ void TermDoc::AdoptSession(TermSession& session, int position) {
         sessions_.RemoveAt(0);
         window_->RemoveTab(0);
         placeholder->Session().CloseDown(false);
+        window_->ForgetSession(placeholder->Session());
         placeholder->Close();
         position = 0;
     }

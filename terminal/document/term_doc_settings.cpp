@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "linkdesk/config/global_config.h"
+#include "terminal/document/document_text.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
 
@@ -58,7 +59,7 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
                        Changed(config, opt::ResizeMode, false) ||
                        Changed(config, opt::OutputTransformerName, false);
     if (fontChanged) {
-        window_->UpdateView(kUpdateFont, 0);
+        UpdateViews(kUpdateFont, 0);
         relayout = true;
     }
     if (force || Changed(config, opt::OutputTransformerName, false)) {
@@ -81,10 +82,10 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
         relayout = true;
     }
     if (Changed(config, opt::ColorScheme, force)) {
-        window_->UpdateView(kUpdateColorScheme, 0);
+        UpdateViews(kUpdateColorScheme, 0, ToU16(config.Get(opt::ColorScheme)));
     }
     if (relayout) {
-        window_->UpdateView(kUpdateResizeMode, config.Get(opt::ResizeMode));
+        UpdateViews(kUpdateResizeMode, config.Get(opt::ResizeMode));
     }
     return relayout;
 }
@@ -121,9 +122,42 @@ void TermDoc::SetColumns(int columns) {
         return;
     }
     columnMode132_ = columns == 132;
-    window_->UpdateView(kUpdateFont, columnMode132_ ? 1 : 0);
-    window_->UpdateView(kUpdateColumns, columns);
+    UpdateViews(kUpdateFont, 0);
     if (TermSession* active = GetActiveSession()) {
         active->GetScreen().SetColumnMode(columns);
+    }
+    UpdateViews(kUpdateColumns, columns);
+}
+
+void TermDoc::UpdateViews(int kind, int value, const std::u16string& name) {
+    viewUpdateKind_ = kind;
+    viewUpdateValue_ = value;
+    viewUpdateName_ = name;
+    UpdateAllViews(nullptr, kind);
+}
+
+int TermDoc::GetViewUpdate(int& value, std::u16string& name) {
+    value = viewUpdateValue_;
+    name = viewUpdateName_;
+    return viewUpdateKind_;
+}
+
+bool TermDoc::ResizeTerminal(int rows, int columns) {
+    if (GetSessionCount() == 0) {
+        return false;
+    }
+    SetTerminalSize(rows, columns, -1);
+    return true;
+}
+
+bool TermDoc::ApplySessionSettings(TermSession& session) {
+    SessionConfig* config = session.GetSessionConfigObject();
+    return config != nullptr && ApplySessionSettings(session, *config, false, false);
+}
+
+void TermDoc::ReloadDefaultAccelerator() {
+    // The frame builds the table again from the kind the next time it asks for it.
+    if (SessionConfig* config = GetActiveSessionConfig()) {
+        acceleratorKind_ = config->Get(opt::CuaCopyPaste) ? 1 : 0;
     }
 }

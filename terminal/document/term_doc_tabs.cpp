@@ -82,6 +82,7 @@ void TermDoc::RemoveSessionAt(int index) {
     if (linkedSession_.Get() == &tab->Session()) {
         linkedSession_ = YUnknownPointer<TermSession>();
     }
+    window_->ForgetSession(tab->Session());
     tab->Close();
     if (GetSessionCount() > 0) {
         if (index == active) {

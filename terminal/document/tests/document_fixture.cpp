@@ -121,10 +121,6 @@ void RecordingDocumentWindow::SetWindowText(const std::u16string& text) {
     Note("title " + DocUtf8(text));
 }
 
-void RecordingDocumentWindow::UpdateView(int kind, int argument) {
-    Note("view " + std::to_string(kind) + " " + std::to_string(argument));
-}
-
 std::vector<std::string> RecordingDocumentWindow::Matching(const std::string& prefix) const {
     std::vector<std::string> lines;
     for (const std::string& line : calls) {

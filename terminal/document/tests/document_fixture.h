@@ -20,7 +20,7 @@
 // The window's frame and view: "add-tab LABEL IMAGE", "insert-tab I LABEL IMAGE",
 // "remove-tab I", "tab-text I TEXT", "tab-image I N", "select-tab I", "alert-tab I",
 // "title TEXT", "icon N", "cursor on|off", "post N", "close", "timed+", "timed-", "flash", "show",
-// "view KIND ARG". Texts are UTF-8.
+// "forget". Texts are UTF-8.
 class RecordingDocumentWindow : public IDocumentWindow {
 public:
     bool HasFrame() override { return true; }
@@ -48,7 +48,7 @@ public:
     void AddTimedSession(TermSession&) override { Note("timed+"); }
     void RemoveTimedSession(TermSession&) override { Note("timed-"); }
     void ShowCursor(bool show) override { Note(show ? "cursor on" : "cursor off"); }
-    void UpdateView(int kind, int argument) override;
+    void ForgetSession(TermSession&) override { Note("forget"); }
 
     void Note(const std::string& line) { calls.push_back(line); }
     // The recorded lines that start with the prefix.

@@ -117,6 +117,29 @@ public:
     // window. False when no window thread could be started.
     virtual bool OpenSessionsInNewWindow(const std::vector<std::u16string>& sessionPaths) = 0;
 
+    // --- What the window's view asks of its document
+
+    // Cycles through the tabs in most-recently-used order while the user holds Ctrl; the
+    // cycle ends when Ctrl is released.
+    virtual void NextMruTab() = 0;
+    virtual void PreviousMruTab() = 0;
+    virtual void EndMruCycle() = 0;
+    // Resizes every session of the window to rows x columns; false when it declined.
+    virtual bool ResizeTerminal(int rows, int columns) = 0;
+    // The update the document announced before it updated its views: kind 0 nothing, 1 the
+    // resize mode (value), 2 the column count (value), 3 the colour scheme (name), 4 the
+    // font, 5 a search found text.
+    virtual int GetViewUpdate(int& value, std::u16string& name) = 0;
+    // The window runs in 132-column mode (the narrow font is chosen then).
+    virtual bool IsColumnMode132() = 0;
+    // The document allows reconnecting its active session.
+    virtual bool CanReconnect() = 0;
+    // "CUA Copy Paste" changed: the accelerators are loaded again.
+    virtual void ReloadDefaultAccelerator() = 0;
+    // Applies the session's changed settings to it and its window; true when the view must
+    // be laid out again.
+    virtual bool ApplySessionSettings(TermSession& session) = 0;
+
 protected:
     ~ITermDoc() = default;
 };
