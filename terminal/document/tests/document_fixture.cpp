@@ -14,7 +14,7 @@
 
 namespace {
 
-// The settings of a "DocPipe" session: a host, a port and a user, kept for this run.
+// The settings of a "RLogin" session: a host, a port and a user, kept for this run.
 class DocPipeConfig final : public ConnectConfig {
 public:
     ConnectConfig* Clone(ICommonConfig*) const override { return new DocPipeConfig(*this); }
@@ -165,14 +165,16 @@ void DocumentTest::SetUp() {
         []() -> YProfileStoreFactory* { return InstalledDocumentStore(); });
     ResetGlobalConfig();
     static const bool added = [] {
+        // The scripted row comes first: a session read back from the store without a
+        // protocol of its own gets it.
         ConnectProtocolTableElement row;
-        row.protocolName = u"DocPipe";
+        row.protocolName = u"Telnet";
         row.productId = 1;  // a protocol of the terminal program
         row.createConfig = MakeDocPipeConfig;
-        row.createConnection = MakeDocPipeConnection;
-        GetConnectProtocolTable().Add(row);
-        row.protocolName = u"DocScripted";
         row.createConnection = MakeScriptedConnection;
+        GetConnectProtocolTable().Add(row);
+        row.protocolName = u"RLogin";
+        row.createConnection = MakeDocPipeConnection;
         GetConnectProtocolTable().Add(row);
         return true;
     }();

@@ -1,8 +1,8 @@
 // Test support for window documents: a configuration folder installed as the store, the
 // window and the program around a document recorded one line per call, and sessions whose
-// connection is a pipe to a program that sends nothing (protocol "DocPipe"): what a test
+// connection is a pipe to a program that sends nothing (protocol "RLogin"): what a test
 // wants a session to receive it appends to the connection's buffer. Sessions of the
-// protocol "DocScripted" come up at once and end only as the test reports it (their close
+// protocol "Telnet" come up at once and end only as the test reports it (their close
 // after a disconnect the session asked for comes at once, within the call).
 #pragma once
 
@@ -93,7 +93,7 @@ public:
 };
 
 // A configuration folder installed as the store, a document in a recorded window, and
-// sessions of the "DocPipe" protocol.
+// sessions of the "RLogin" protocol.
 class DocumentTest : public TempFolderTest {
 protected:
     void SetUp() override;
@@ -109,14 +109,14 @@ protected:
     TermSession& AddTab(SessionConfig& config);
     // Pumps the thread's messages until the session's state is the one asked for.
     bool WaitForState(TermSession& session, int state);
-    // The host ends the session's "DocScripted" connection, with a report code (0: none),
+    // The host ends the session's "Telnet" connection, with a report code (0: none),
     // as a plug-in reports it.
     void HostCloses(TermSession& session, platform::DWORD code);
     // The session's tab label as the session holds it, UTF-8.
     std::string Title(int index);
 
-    // The protocol of the configurations MakeConfig makes: "DocPipe" or "DocScripted".
-    std::u16string protocol_ = u"DocPipe";
+    // The protocol of the configurations MakeConfig makes: "RLogin" or "Telnet".
+    std::u16string protocol_ = u"RLogin";
     RecordingDocumentWindow window_;
     RecordingDocumentServices services_;
     std::unique_ptr<TermDoc> doc_;

@@ -13,7 +13,7 @@ class TermDocCommandsTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        protocol_ = u"DocScripted";
+        protocol_ = u"Telnet";
     }
     // The item's state after the document's update rule ran.
     platform::CmdUI Update(platform::UINT id) {

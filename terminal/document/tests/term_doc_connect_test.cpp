@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/session_database.h"
 #include "platform/framework/modal_responder.h"
 #include "terminal/document/tests/document_fixture.h"
 #include "terminal/session/testing/message_pump.h"
@@ -52,7 +53,7 @@ TEST_F(TermDocConnectTest, SerializedConnectionsStartOneAfterTheOther) {
 }
 
 TEST_F(TermDocConnectTest, WithoutReusingTabsADisconnectedTabStays) {
-    protocol_ = u"DocScripted";
+    protocol_ = u"Telnet";
     SetGlobal(opt::global::ReuseDisconnectedTabs, false);
     const YUnknownPointer<SessionConfig> first = MakeConfig(u"First");
     const YUnknownPointer<SessionConfig> second = MakeConfig(u"Second");
@@ -66,7 +67,7 @@ TEST_F(TermDocConnectTest, WithoutReusingTabsADisconnectedTabStays) {
 }
 
 TEST_F(TermDocConnectTest, AWindowWithALockedSessionDoesNotClose) {
-    protocol_ = u"DocScripted";
+    protocol_ = u"Telnet";
     const YUnknownPointer<SessionConfig> config = MakeConfig(u"Locked");
     OpenFirst(*config.Get());
     doc_->GetActiveSession()->Window().Lock(u"secret");
@@ -77,7 +78,7 @@ TEST_F(TermDocConnectTest, AWindowWithALockedSessionDoesNotClose) {
 }
 
 TEST_F(TermDocConnectTest, DisableCloseKeepsAWindowWithAConnectedTabOpenWithoutAWord) {
-    protocol_ = u"DocScripted";
+    protocol_ = u"Telnet";
     SetGlobal(opt::global::DisableClose, 1);
     const YUnknownPointer<SessionConfig> config = MakeConfig(u"Kept");
     OpenFirst(*config.Get());
@@ -89,7 +90,7 @@ TEST_F(TermDocConnectTest, DisableCloseKeepsAWindowWithAConnectedTabOpenWithoutA
 }
 
 TEST_F(TermDocConnectTest, ClosingAskedAndAgreedDisconnectsEveryTab) {
-    protocol_ = u"DocScripted";
+    protocol_ = u"Telnet";
     const YUnknownPointer<SessionConfig> config = MakeConfig(u"Busy");
     OpenFirst(*config.Get());
     AddTab(*config.Get());
@@ -102,6 +103,51 @@ TEST_F(TermDocConnectTest, ClosingAskedAndAgreedDisconnectsEveryTab) {
     platform::SetModalResponder(nullptr);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(doc_->CountConnected(), 0);
+}
+
+TEST_F(TermDocConnectTest, ClosingSavesTheOtherTabsOnlyWithAutoSave) {
+    protocol_ = u"Telnet";
+    for (bool autoSave : {false, true}) {
+        SCOPED_TRACE(autoSave);
+        SetGlobal(opt::global::AutoSaveOptions, autoSave);
+        SetGlobal(opt::global::ShowConfirmDisconnectDialog, 0);
+        doc_ = std::make_unique<TermDoc>();
+        doc_->SetWindow(&window_);
+        doc_->SetServices(&services_);
+        const YUnknownPointer<SessionConfig> first = MakeConfig(u"First");
+        const std::u16string name = autoSave ? u"SavedTab" : u"UnsavedTab";
+        const YUnknownPointer<SessionConfig> second = MakeConfig(name);
+        OpenFirst(*first.Get());
+        AddTab(*second.Get());
+        EXPECT_TRUE(doc_->CanCloseFrame(nullptr));
+        EXPECT_EQ(SessionDatabase::Exists(YUnicodeString(name.c_str())), autoSave);
+    }
+}
+
+TEST_F(TermDocConnectTest, ATabClosedWhileItsReconnectWasQueuedIsSkipped) {
+    SetGlobal(opt::global::SerializeConnections, true);
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Queued");
+    // A reconnect reads the session again from the database.
+    ASSERT_TRUE(SessionDatabase(false).Save(config.Get(), true));
+    OpenFirst(*config.Get());
+    AddTab(*config.Get());
+    AddTab(*config.Get());
+    for (int i = 0; i < 3; ++i) {
+        TermSession& session = *doc_->GetSessionAt(i);
+        session.Disconnect();
+        ASSERT_TRUE(WaitForState(session, kTermStateNotConnected));
+    }
+    TermSession* first = doc_->GetSessionAt(0);
+    TermSession* third = doc_->GetSessionAt(2);
+    doc_->ReconnectAll();  // the first now, the others as states change
+    doc_->RemoveSessionAt(1);
+    EXPECT_TRUE(PumpMessagesUntil(
+        [&] {
+            return first->GetConnectionState() == kTermStateConnected &&
+                   third->GetConnectionState() == kTermStateConnected;
+        },
+        10000));
+    EXPECT_EQ(doc_->GetSessionCount(), 2);
 }
 
 class TermDocMoveTest : public DocumentTest {
@@ -172,6 +218,26 @@ TEST_F(TermDocMoveTest, DraggingTheOnlyTabClosesTheSourceWindow) {
     ASSERT_EQ(other_->GetSessionCount(), 1);
     EXPECT_TRUE(other_->GetSessionAt(0)->IsConnected());
     EXPECT_TRUE(other_->WasOpened());
+}
+
+TEST_F(TermDocMoveTest, EveryDropCarriesItsOwnRecord) {
+    const YUnknownPointer<SessionConfig> source = MakeConfig(u"Pair");
+    OpenFirst(*source.Get());
+    TermSession* first = &AddTab(*source.Get());
+    TermSession* second = &AddTab(*source.Get());
+    // Two drops before either window took its session: neither record replaces the other.
+    doc_->OnTabDropped(2, 0, 42);
+    doc_->OnTabDropped(1, 0, 43);
+    ASSERT_EQ(services_.moves.size(), 2u);
+    EXPECT_EQ(services_.moves[0]->session.Get(), second);
+    EXPECT_EQ(services_.moves[1]->session.Get(), first);
+    other_->SetOpeningConfig(*source.Get());
+    for (const auto& record : services_.moves) {
+        other_->AdoptSession(*record->session.Get(), 0);
+    }
+    EXPECT_EQ(other_->GetSessionCount(), 2);
+    EXPECT_TRUE(first->IsConnected());
+    EXPECT_TRUE(second->IsConnected());
 }
 
 TEST_F(TermDocMoveTest, ATabThatCannotReachItsWindowComesBack) {

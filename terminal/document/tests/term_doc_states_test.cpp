@@ -15,7 +15,7 @@ class TermDocStatesTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        protocol_ = u"DocScripted";
+        protocol_ = u"Telnet";
     }
     void SetGlobal(bool closedDialog, bool autoSave) {
         const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
