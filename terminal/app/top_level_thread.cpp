@@ -117,19 +117,29 @@ bool TopLevelThread::OnIdle(platform::LONG count) {
 }
 
 int TopLevelThread::ExitInstance() {
-    // Sessions moved here after the window closed go with their records.
-    platform::MSG pending;
-    while (platform::PeekMessageW(&pending, nullptr, kAdoptSessionMessage, kAdoptSessionMessage,
-                                  platform::PM_REMOVE)) {
-        delete reinterpret_cast<TabMoveRecord*>(pending.lParam);
-    }
     document_->SetWindow(nullptr);
     document_->SaveSessions(false);
     document_.reset();
     window_.reset();
+    // The connections just ended post their last notices to their sessions on this thread:
+    // they are delivered before the thread ends, so that nothing waits for them in vain.
+    DrainMessages(true);
     const int code = platform::WinThread::ExitInstance();
     list_.Remove(this);
+    // No window posts a session here any more; one that came meanwhile goes with its record.
+    DrainMessages(false);
     return code;
+}
+
+void TopLevelThread::DrainMessages(bool dispatch) {
+    platform::MSG message{};
+    while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
+        if (message.hwnd == nullptr && message.message == kAdoptSessionMessage) {
+            delete reinterpret_cast<TabMoveRecord*>(message.lParam);
+        } else if (dispatch) {
+            platform::DispatchMessageW(&message);
+        }
+    }
 }
 
 void TopLevelThread::OnAdoptSession(platform::WPARAM, platform::LPARAM lParam) {

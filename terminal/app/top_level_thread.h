@@ -72,6 +72,9 @@ public:
 private:
     void OnShowReports(platform::WPARAM, platform::LPARAM);
     void OnAdoptSession(platform::WPARAM, platform::LPARAM lParam);
+    // Takes every waiting message: a moved session's record is deleted (its session goes
+    // with it), the others are dispatched when asked.
+    void DrainMessages(bool dispatch);
 
     // IDocumentServices.
     bool StartWindow(std::vector<QueuedSessionDescriptor> queue, const WindowPlacement& placement,
