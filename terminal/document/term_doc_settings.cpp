@@ -84,8 +84,20 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
     if (Changed(config, opt::ColorScheme, force)) {
         UpdateViews(kUpdateColorScheme, 0, ToU16(config.Get(opt::ColorScheme)));
     }
+    // The key map of the emulation, and of the file of a "Custom" one.
+    const bool custom = config.Get(opt::Emulation).CompareNoCase(u"Custom") == 0;
+    if (force || Changed(config, opt::Emulation, false) ||
+        (custom && Changed(config, opt::KeymapFilename, false))) {
+        session.Keymaps().LoadKeymap(config.Get(opt::Emulation), config.Get(opt::KeymapFilename),
+                                     session.GetHost());
+    }
     if (relayout) {
         UpdateViews(kUpdateResizeMode, config.Get(opt::ResizeMode));
+    }
+    if ((force || Changed(config, opt::UseWordDelimiterChars, false) ||
+         Changed(config, opt::WordDelimiterChars, false)) &&
+        config.Get(opt::UseWordDelimiterChars)) {
+        session.Window().SetWordDelimiters(ToU16(config.Get(opt::WordDelimiterChars)));
     }
     return relayout;
 }

@@ -203,7 +203,10 @@ TEST_F(OndrelProgramTest, ASessionRunsItsLocalProgramUntilTheWindowCloses) {
     const fs::path said = root_ / "program.pid";
     auto environment = Environment(true);
     environment["ONDREL_TEST_PIPE_PROGRAM"] = "echo $$ > " + said.string() + "; exec sleep 600";
-    OndrelProcess run(Arguments({}), environment);
+    // A session of its own: the Default session opens an empty window without connecting.
+    std::ofstream(root_ / "config" / "Sessions" / "Local.ini")
+        << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
+    OndrelProcess run(Arguments({"/S", "Local"}), environment);
     ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
     ASSERT_TRUE(WaitFor([&said] { return !ReadAll(said).empty(); })) << run.ErrorOutput();
     const pid_t program = std::stoi(ReadAll(said));
