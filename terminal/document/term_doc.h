@@ -302,7 +302,6 @@ private:
     void ShowSessionInView(TermSession* session);
     void ClearScreenAndScrollback(TermSession& session);
     YUnknownPointer<TermSession> TakeLinkedSession();
-    void LinkToLinkedSession(TermSession& session);
 
     NullDocumentWindow noWindow_;
     NullDocumentServices noServices_;
@@ -329,5 +328,4 @@ private:
     std::u16string viewUpdateName_;
     bool titlePrefixShown_ = false;
     std::u16string configName_;
-    bool lockAllDefault_ = false;
 };

@@ -39,6 +39,8 @@ void SetTrace(SessionConfig& config, int traceFlag) {
 
 }  // namespace
 
+// The session a script asked for a new tab from is linked to the next session the window
+// makes or takes over; the link ends here whichever comes first.
 YUnknownPointer<TermSession> TermDoc::TakeLinkedSession() {
     YUnknownPointer<TermSession> linked = linkedSession_;
     linkedSession_ = YUnknownPointer<TermSession>();
