@@ -215,6 +215,64 @@ void TermDoc::ForEachSessionIdleCheck() {
     }
 }
 
+void TermDoc::InjectReceivedData(const char* bytes, int length) {
+    TermSession* session = GetActiveSession();
+    const YUnknownPointer<TermStream> stream =
+        session != nullptr ? session->GetStream() : YUnknownPointer<TermStream>();
+    if (stream.IsValid() && length > 0) {
+        stream->GetBuffer().Append(bytes, length);
+    }
+}
+
+TermEmulator* TermDoc::ActiveEmulator() {
+    TermSession* session = GetActiveSession();
+    return session != nullptr ? session->GetEmulator() : nullptr;
+}
+
+int TermDoc::GetKeypadMode() {
+    TermEmulator* emulator = ActiveEmulator();
+    return emulator != nullptr && emulator->GetKeypadMode() != 0 ? 1 : 0;
+}
+
+int TermDoc::GetLineWrap() {
+    TermEmulator* emulator = ActiveEmulator();
+    return emulator != nullptr && emulator->GetAutoWrap() ? 1 : 0;
+}
+
+int TermDoc::GetCursorKeyMode() {
+    TermEmulator* emulator = ActiveEmulator();
+    return emulator != nullptr && emulator->GetCursorKeyMode() ? 1 : 0;
+}
+
+int TermDoc::GetNewLineMode() {
+    TermEmulator* emulator = ActiveEmulator();
+    return emulator != nullptr && emulator->GetNewlineMode() ? 1 : 0;
+}
+
+void TermDoc::SetKeypadMode(int mode) {
+    if (TermEmulator* emulator = ActiveEmulator()) {
+        emulator->SetKeypadMode(mode != 0 ? 1 : 0);
+    }
+}
+
+void TermDoc::SetLineWrap(int mode) {
+    if (TermEmulator* emulator = ActiveEmulator()) {
+        emulator->SetAutoWrap(mode != 0);
+    }
+}
+
+void TermDoc::SetCursorKeyMode(int mode) {
+    if (TermEmulator* emulator = ActiveEmulator()) {
+        emulator->SetCursorKeyMode(mode != 0);
+    }
+}
+
+void TermDoc::SetNewLineMode(int mode) {
+    if (TermEmulator* emulator = ActiveEmulator()) {
+        emulator->SetNewlineMode(mode != 0);
+    }
+}
+
 bool TermDoc::CanReconnect() {
     TermSession* session = GetActiveSession();
     return session != nullptr && session->CanReconnect();

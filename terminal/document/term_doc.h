@@ -178,6 +178,18 @@ public:
     bool IsReusable();
     // Once a second (the view's timer): every tab's idle checks.
     void ForEachSessionIdleCheck();
+    // Bytes as if the active session's connection had received them (nothing without one).
+    void InjectReceivedData(const char* bytes, int length);
+    // The four modes of the active session's interpreter, 0 or 1 (0 without a session; a
+    // setter takes any non-zero value as 1 and does nothing without a session).
+    int GetKeypadMode();
+    int GetLineWrap();
+    int GetCursorKeyMode();
+    int GetNewLineMode();
+    void SetKeypadMode(int mode);
+    void SetLineWrap(int mode);
+    void SetCursorKeyMode(int mode);
+    void SetNewLineMode(int mode);
 
     // --- Titles
     std::u16string MakeTabLabel(TermSession& session, const std::u16string& requested);
@@ -302,6 +314,8 @@ private:
     void ShowSessionInView(TermSession* session);
     void ClearScreenAndScrollback(TermSession& session);
     YUnknownPointer<TermSession> TakeLinkedSession();
+    // The active session's interpreter; null without one.
+    TermEmulator* ActiveEmulator();
 
     NullDocumentWindow noWindow_;
     NullDocumentServices noServices_;

@@ -157,4 +157,42 @@ TEST_F(TermDocTabsTest, TheIdleServiceServesOneSessionPerCallRoundRobin) {
     EXPECT_EQ(Unread(2), 0);
 }
 
+TEST_F(TermDocTabsTest, TheActiveSessionsModesAreReadAndSetAsZeroOrOne) {
+    // Without a session every mode reads 0 and setting one does nothing.
+    for (int mode : {0, 1}) {
+        doc_->SetKeypadMode(mode);
+        EXPECT_EQ(doc_->GetKeypadMode(), 0);
+    }
+    OpenThree();
+    const struct {
+        void (TermDoc::*set)(int);
+        int (TermDoc::*get)();
+    } modes[] = {
+        {&TermDoc::SetKeypadMode, &TermDoc::GetKeypadMode},
+        {&TermDoc::SetLineWrap, &TermDoc::GetLineWrap},
+        {&TermDoc::SetCursorKeyMode, &TermDoc::GetCursorKeyMode},
+        {&TermDoc::SetNewLineMode, &TermDoc::GetNewLineMode},
+    };
+    for (const auto& mode : modes) {
+        (doc_.get()->*mode.set)(7);
+        EXPECT_EQ((doc_.get()->*mode.get)(), 1);
+        (doc_.get()->*mode.set)(0);
+        EXPECT_EQ((doc_.get()->*mode.get)(), 0);
+    }
+    // They are the active session's own.
+    doc_->SetNewLineMode(1);
+    doc_->SelectSessionAt(0, true);
+    EXPECT_EQ(doc_->GetNewLineMode(), 0);
+}
+
+TEST_F(TermDocTabsTest, InjectedDataReachesTheActiveSessionAsReceived) {
+    OpenThree();
+    while (doc_->ProcessPendingInput()) {
+    }
+    doc_->SelectSessionAt(1, true);
+    doc_->InjectReceivedData("typed", 5);
+    EXPECT_EQ(Unread(1), 5);
+    EXPECT_EQ(Unread(0), 0);
+}
+
 }  // namespace
