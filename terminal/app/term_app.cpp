@@ -215,8 +215,9 @@ bool TermApp::InitInstance() {
     sharingWindows_ = platform::ShareWindowsWithOtherProcesses() != 0;
     threads_ = std::make_unique<TopLevelThreadList>(platform::GetCurrentThreadId());
     auto* first = new TopLevelThread(
-        *threads_, [this](std::vector<QueuedSessionDescriptor>& queue, bool showStartupDialogs) {
-            return StartWindow(queue, showStartupDialogs);
+        *threads_, [this](std::vector<QueuedSessionDescriptor>& queue,
+                          const WindowPlacement& placement, bool showStartupDialogs) {
+            return StartWindow(queue, placement, showStartupDialogs);
         });
     if (!first->Create()) {
         return false;
@@ -354,14 +355,15 @@ void TermApp::CollectAutoSessions(std::vector<YUnknownPointer<ISessionConfig>>& 
     }
 }
 
-bool TermApp::StartWindow(std::vector<QueuedSessionDescriptor>& queue, bool showStartupDialogs) {
+bool TermApp::StartWindow(std::vector<QueuedSessionDescriptor>& queue,
+                          const WindowPlacement& placement, bool showStartupDialogs) {
     if (!threads_ || queue.empty()) {
         return false;
     }
     auto* thread = new TopLevelThread(
-        *threads_, [this](std::vector<QueuedSessionDescriptor>& next, bool showDialogs) {
-            return StartWindow(next, showDialogs);
-        });
+        *threads_,
+        [this](std::vector<QueuedSessionDescriptor>& next, const WindowPlacement& nextPlacement,
+               bool showDialogs) { return StartWindow(next, nextPlacement, showDialogs); });
     if (!thread->Create()) {
         return false;
     }
@@ -369,6 +371,7 @@ bool TermApp::StartWindow(std::vector<QueuedSessionDescriptor>& queue, bool show
         thread->QueueDescriptor(std::move(descriptor));
     }
     thread->SetShowStartupDialogs(showStartupDialogs);
+    thread->SetInitialPosition(placement);
     thread->ResumeThread();
     return true;
 }

@@ -48,7 +48,8 @@ public:
     int ExitInstance() override;
 
     // Starts a window thread with the sessions; false when none could be started.
-    bool StartWindow(std::vector<QueuedSessionDescriptor>& queue, bool showStartupDialogs);
+    bool StartWindow(std::vector<QueuedSessionDescriptor>& queue, const WindowPlacement& placement,
+                     bool showStartupDialogs);
     TermCommandLine& GetTermCommandLine() { return options_; }
     const YUnicodeString& GetConfigFolder() const { return configFolder_; }
 

@@ -8,6 +8,7 @@
 #include "platform/synch.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
+#include "platform/window/window_styles.h"
 #include "terminal/app/app_command_line.h"
 #include "terminal/app/term_command_line.h"
 #include "terminal/app/top_level_thread_list.h"
@@ -86,6 +87,10 @@ bool TopLevelThread::InitInstance() {
         return false;  // the frame object has deleted itself
     }
     SetMainWnd(frame);
+    if (placement_.given) {
+        platform::SetWindowPos(frame->GetSafeHwnd(), nullptr, placement_.left, placement_.top, 0, 0,
+                               platform::SWP_NOSIZE | platform::SWP_NOZORDER);
+    }
     window_ = std::make_unique<FrameViewWindow>(*document_, frame->GetSafeHwnd());
     document_->SetWindow(window_.get());
     if (TermView* view = document_->GetTermView()) {
@@ -157,9 +162,9 @@ void TopLevelThread::OnAdoptSession(platform::WPARAM, platform::LPARAM lParam) {
     }
 }
 
-bool TopLevelThread::StartWindow(std::vector<QueuedSessionDescriptor> queue, const WindowPlacement&,
-                                 bool showStartupDialogs) {
-    return startNewWindow_ && startNewWindow_(queue, showStartupDialogs);
+bool TopLevelThread::StartWindow(std::vector<QueuedSessionDescriptor> queue,
+                                 const WindowPlacement& placement, bool showStartupDialogs) {
+    return startNewWindow_ && startNewWindow_(queue, placement, showStartupDialogs);
 }
 
 bool TopLevelThread::LaunchNewInstance(const std::u16string&) {

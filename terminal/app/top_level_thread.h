@@ -41,7 +41,8 @@ public:
 
     // Starts a new window thread with what it opens; false when none could be started.
     using NewWindowStarter =
-        std::function<bool(std::vector<QueuedSessionDescriptor>& queue, bool showStartupDialogs)>;
+        std::function<bool(std::vector<QueuedSessionDescriptor>& queue,
+                           const WindowPlacement& placement, bool showStartupDialogs)>;
 
     // `list`: the program's thread list, which the thread joins when it is created and
     // leaves when it ends. `startNewWindow` starts another window (a hand-over asking for
@@ -55,6 +56,8 @@ public:
     void QueueSession(ISessionConfig* config);
     void QueueDescriptor(QueuedSessionDescriptor descriptor);
     void SetShowStartupDialogs(bool show) { showStartupDialogs_ = show; }
+    // Where the window starts (not given: where the window manager puts it).
+    void SetInitialPosition(const WindowPlacement& placement) { placement_ = placement; }
     // The frame's title.
     void SetTitle(const std::u16string& title) { title_ = title; }
     // Gives up a thread that was created but never resumed: it leaves the list, ends
@@ -94,6 +97,7 @@ private:
     std::unique_ptr<FrameViewWindow> window_;
     std::vector<QueuedSessionDescriptor> queued_;
     bool showStartupDialogs_ = true;
+    WindowPlacement placement_;
     std::u16string title_ = u"Ondrel";
     ReportQueue reports_;
 };

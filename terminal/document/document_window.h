@@ -46,6 +46,8 @@ public:
     virtual void PostClose() = 0;
     // The frame's client size, to tell whether a moved session needs resizing.
     virtual void GetClientSize(int& width, int& height) = 0;
+    // The left and top of the frame's normal (restored) position; false without a frame.
+    virtual bool GetNormalPosition(int& left, int& top) = 0;
     // The frame becomes the foreground window.
     virtual void BringToFront() = 0;
     // The frame's window (null: none), which a window that takes its last tab closes.
@@ -88,6 +90,7 @@ public:
     void PostCommand(platform::UINT) override {}
     void PostClose() override {}
     void GetClientSize(int& width, int& height) override { width = height = 0; }
+    bool GetNormalPosition(int&, int&) override { return false; }
     void BringToFront() override {}
     platform::HWND GetFrameHandle() override { return nullptr; }
     void BeginSessionSwitch() override {}

@@ -6,6 +6,7 @@
 #include "platform/window/top_level_windows.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
+#include "platform/window/window_placement.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/view/term_view.h"
 
@@ -57,6 +58,17 @@ void FrameViewWindow::GetClientSize(int& width, int& height) {
     }
     width = client.right - client.left;
     height = client.bottom - client.top;
+}
+
+bool FrameViewWindow::GetNormalPosition(int& left, int& top) {
+    platform::WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (frame_ == nullptr || !platform::GetWindowPlacement(frame_, &placement)) {
+        return false;
+    }
+    left = placement.rcNormalPosition.left;
+    top = placement.rcNormalPosition.top;
+    return true;
 }
 
 void FrameViewWindow::BringToFront() {

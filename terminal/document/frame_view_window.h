@@ -33,6 +33,7 @@ public:
     void PostCommand(platform::UINT command) override;
     void PostClose() override;
     void GetClientSize(int& width, int& height) override;
+    bool GetNormalPosition(int& left, int& top) override;
     void BringToFront() override;
     platform::HWND GetFrameHandle() override { return frame_; }
     void BeginSessionSwitch() override {}

@@ -204,6 +204,10 @@ public:
     void ConnectNextQueued();
     void ReconnectAll();
     void CloneOrSftpTab(TermSession& session, bool sftp);
+    // Where a new window for the configuration starts: its own position with "Use
+    // Position", its saved placement with "Save Session Window State", else 22 pixels right
+    // of and below this window (the window manager's choice in full screen).
+    WindowPlacement PlaceNewWindow(SessionConfig& config);
     void CloneInNewWindow(TermSession& session);
     void SendToNewWindow(int index);
     // Takes the session out of this window; a reference for the receiver.

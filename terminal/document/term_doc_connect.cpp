@@ -80,7 +80,10 @@ void TermDoc::ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTa
         }
         std::vector<QueuedSessionDescriptor> queue(1);
         queue.front().config = &config;
-        services_->StartWindow(std::move(queue), WindowPlacement(), true);
+        auto* sessionConfig = dynamic_cast<SessionConfig*>(&config);
+        services_->StartWindow(
+            std::move(queue),
+            sessionConfig != nullptr ? PlaceNewWindow(*sessionConfig) : WindowPlacement(), true);
         return;
     }
     ConnectInTab(config, forceNewTab, u"");

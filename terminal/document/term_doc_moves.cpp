@@ -6,6 +6,30 @@
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
 
+WindowPlacement TermDoc::PlaceNewWindow(SessionConfig& config) {
+    // The offset of a new window from the one it came from.
+    constexpr int kCascade = 22;
+    WindowPlacement placement;
+    if (config.Get(opt::UsePosition)) {
+        return placement;
+    }
+    if (GetGlobalConfig()->Get(opt::global::SaveSessionWindowState) != 0) {
+        const platform::WINDOWPLACEMENT saved = config.Get(opt::WindowPlacement);
+        placement.given = true;
+        placement.left = saved.rcNormalPosition.left;
+        placement.top = saved.rcNormalPosition.top;
+        return placement;
+    }
+    int left = 0;
+    int top = 0;
+    if (!window_->IsFullScreen() && window_->GetNormalPosition(left, top)) {
+        placement.given = true;
+        placement.left = left + kCascade;
+        placement.top = top + kCascade;
+    }
+    return placement;
+}
+
 void TermDoc::CloneInNewWindow(TermSession& session) {
     SessionConfig* config = session.GetSessionConfigObject();
     const YUnknownPointer<TermStream> stream = session.GetStream();
@@ -16,7 +40,7 @@ void TermDoc::CloneInNewWindow(TermSession& session) {
     queue.front().config = config;
     queue.front().connection = stream;
     queue.front().flag = session.IsSftpTab();
-    services_->StartWindow(std::move(queue), WindowPlacement(), true);
+    services_->StartWindow(std::move(queue), PlaceNewWindow(*config), true);
 }
 
 void TermDoc::SendToNewWindow(int index) {
@@ -26,8 +50,11 @@ void TermDoc::SendToNewWindow(int index) {
     bool wasLast = false;
     std::vector<QueuedSessionDescriptor> queue(1);
     queue.front().liveSession = DetachSession(index, wasLast);
-    queue.front().config = queue.front().liveSession->GetSessionConfigObject();
-    if (!services_->StartWindow(queue, WindowPlacement(), false)) {
+    SessionConfig* config = queue.front().liveSession->GetSessionConfigObject();
+    queue.front().config = config;
+    const WindowPlacement placement =
+        config != nullptr ? PlaceNewWindow(*config) : WindowPlacement();
+    if (!services_->StartWindow(queue, placement, false)) {
         // No window took it: it stays here.
         AdoptSession(*queue.front().liveSession.Get(), index);
     }

@@ -132,8 +132,11 @@ std::vector<std::string> RecordingDocumentWindow::Matching(const std::string& pr
 }
 
 bool RecordingDocumentServices::StartWindow(std::vector<QueuedSessionDescriptor> queue,
-                                            const WindowPlacement&, bool) {
-    calls.push_back("window " + std::to_string(queue.size()));
+                                            const WindowPlacement& placement, bool) {
+    calls.push_back("window " + std::to_string(queue.size()) + " " +
+                    (placement.given
+                         ? std::to_string(placement.left) + " " + std::to_string(placement.top)
+                         : std::string("-")));
     windows.push_back(std::move(queue));
     return true;
 }

@@ -41,6 +41,11 @@ public:
     void PostCommand(platform::UINT command) override { Note("post " + std::to_string(command)); }
     void PostClose() override { Note("close"); }
     void GetClientSize(int& width, int& height) override { width = height = 0; }
+    bool GetNormalPosition(int& left, int& top) override {
+        left = 100;
+        top = 50;
+        return true;
+    }
     void BringToFront() override {}
     platform::HWND GetFrameHandle() override { return frame; }
     void BeginSessionSwitch() override {}
@@ -63,7 +68,8 @@ public:
     std::vector<std::string> calls;
 };
 
-// The program around the document: "window N" (a window started with N descriptors),
+// The program around the document: "window N LEFT TOP" (a window started with N descriptors
+// at that place, "-" for the window manager's),
 // "report HEX", "post THREAD" (a session moved to another window's thread).
 class RecordingDocumentServices : public IDocumentServices {
 public:

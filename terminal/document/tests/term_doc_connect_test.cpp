@@ -150,6 +150,25 @@ TEST_F(TermDocConnectTest, ATabClosedWhileItsReconnectWasQueuedIsSkipped) {
     EXPECT_EQ(doc_->GetSessionCount(), 2);
 }
 
+TEST_F(TermDocConnectTest, ANewWindowStartsBesideThisOneOrWhereTheSessionSaysWhenItKeepsItsOwn) {
+    protocol_ = u"Telnet";
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Placed");
+    OpenFirst(*config.Get());
+    TermSession& session = *doc_->GetActiveSession();
+    doc_->CloneInNewWindow(session);
+    config->Set(opt::UsePosition, true);
+    doc_->CloneInNewWindow(session);
+    config->Set(opt::UsePosition, false);
+    SetGlobal(opt::global::SaveSessionWindowState, 1);
+    platform::WINDOWPLACEMENT saved{};
+    saved.length = sizeof(saved);
+    saved.rcNormalPosition = {300, 200, 900, 700};
+    config->Set(opt::WindowPlacement, saved);
+    doc_->CloneInNewWindow(session);
+    EXPECT_EQ(services_.calls,
+              (std::vector<std::string>{"window 1 122 72", "window 1 -", "window 1 300 200"}));
+}
+
 class TermDocMoveTest : public DocumentTest {
 protected:
     void SetUp() override {
