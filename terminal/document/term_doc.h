@@ -200,6 +200,14 @@ public:
 
     // --- Connecting, cloning and moving (term_doc_connect.cpp, term_doc_moves.cpp)
     void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab);
+    // The connect dialog (caption "Connect" or "Connect in Tab"), then the chosen sessions
+    // open (OpenChosenSessions).
+    void ConnectFromDialog(const std::u16string& caption, bool inTab);
+    // Sessions chosen together: several of them from a busy window, not in tabs, open as the
+    // tabs of one new window (or one new instance); else each opens as ConnectSession says,
+    // one after the other while connections are serialised.
+    void OpenChosenSessions(const std::vector<YUnknownPointer<ISessionConfig>>& configs,
+                            bool inTab);
     bool ResetToConfig(ISessionConfig& config);
     void ConnectNextQueued();
     void ReconnectAll();
@@ -251,6 +259,8 @@ private:
     bool ActiveConnectedUnlocked();
     bool HasDefaultPrinter();
     bool ActiveHasPrintSink();
+    void OnConnect();
+    void OnConnectInTab();
     void OnDisconnect();
     void OnUpdateDisconnect(platform::CmdUI* ui);
     void OnCloneSession();

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr platform::UINT kConnect = 32816;
+constexpr platform::UINT kConnectInTab = 32949;
 constexpr platform::UINT kDisconnect = 32817;
 constexpr platform::UINT kCloneSession = 32962;
 constexpr platform::UINT kSftpTab = 32950;
@@ -51,6 +53,8 @@ const platform::MessageMap* TermDoc::ThisMessageMap() {
     using platform::MapUpdateCommand;
     using platform::MapUpdateCommandRange;
     static const platform::MessageMapEntry entries[] = {
+        MapCommand<&TermDoc::OnConnect>(kConnect),
+        MapCommand<&TermDoc::OnConnectInTab>(kConnectInTab),
         MapCommand<&TermDoc::OnDisconnect>(kDisconnect),
         MapUpdateCommand<&TermDoc::OnUpdateDisconnect>(kDisconnect),
         MapCommand<&TermDoc::OnCloneSession>(kCloneSession),
@@ -130,6 +134,14 @@ bool TermDoc::ActiveHasPrintSink() {
 }
 
 // --- connecting, tabs and windows
+
+void TermDoc::OnConnect() {
+    ConnectFromDialog(u"Connect", false);
+}
+
+void TermDoc::OnConnectInTab() {
+    ConnectFromDialog(u"Connect in Tab", true);
+}
 
 void TermDoc::OnDisconnect() {
     TermSession* session = GetActiveSession();

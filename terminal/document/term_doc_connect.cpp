@@ -5,6 +5,8 @@
 
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
+#include "linkdesk/connect/connect_dialog_exports.h"
+#include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
 #include "platform/text.h"
 #include "terminal/document/document_text.h"
@@ -223,6 +225,67 @@ bool TermDoc::ConnectInTab(ISessionConfig& config, bool forceNewTab, const std::
         return false;
     }
     return true;
+}
+
+void TermDoc::ConnectFromDialog(const std::u16string& caption, bool inTab) {
+    if (ShowConnectDialog(caption.c_str(), false, inTab) != platform::IDOK) {
+        return;
+    }
+    std::vector<YUnknownPointer<ISessionConfig>> configs;
+    const unsigned int count = GetConnectDialogSessionConfigCount();
+    for (unsigned int i = 0; i < count; ++i) {
+        YUnknownPointer<ISessionConfig> config;
+        config.Attach(GetConnectDialogSessionConfig(i));
+        if (config.IsValid()) {
+            configs.push_back(config);
+        }
+    }
+    OpenChosenSessions(configs, inTab);
+    CleanupConnectDialogSessionConfigs();
+}
+
+void TermDoc::OpenChosenSessions(const std::vector<YUnknownPointer<ISessionConfig>>& configs,
+                                 bool inTab) {
+    const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    const bool openInTab = global->Get(opt::global::OpenSessionsInTab);
+    const std::size_t count = configs.size();
+    TermSession* active = GetActiveSession();
+    const bool busy = GetSessionCount() > 1 || (active != nullptr && active->IsConnected());
+    if (count > 1 && !inTab && !openInTab && busy) {
+        if (global->Get(opt::global::LaunchNewWindowsInASeparateProcess)) {
+            std::u16string options;
+            for (const YUnknownPointer<ISessionConfig>& config : configs) {
+                if (auto* session = dynamic_cast<SessionConfig*>(config.Get())) {
+                    options += ToU16(session->CommandLine()) + u" ";
+                }
+            }
+            services_->LaunchNewInstance(options);
+            return;
+        }
+        std::vector<QueuedSessionDescriptor> queue;
+        for (const YUnknownPointer<ISessionConfig>& config : configs) {
+            QueuedSessionDescriptor descriptor;
+            descriptor.config = config;
+            queue.push_back(std::move(descriptor));
+        }
+        auto* first = dynamic_cast<SessionConfig*>(configs.front().Get());
+        services_->StartWindow(std::move(queue),
+                               first != nullptr ? PlaceNewWindow(*first) : WindowPlacement(), true);
+        return;
+    }
+    const bool tabs = openInTab || inTab || count > 1;
+    for (const YUnknownPointer<ISessionConfig>& config : configs) {
+        if (IsSerializing()) {
+            pendingConnections_.push_back(config);
+        } else {
+            ConnectSession(*config.Get(), tabs, false);
+        }
+    }
+    if (!pendingConnections_.empty()) {
+        const YUnknownPointer<ISessionConfig> next = pendingConnections_.front();
+        pendingConnections_.pop_front();
+        ConnectSession(*next.Get(), tabs, count > 1);
+    }
 }
 
 void TermDoc::QueueConnectInTab(ISessionConfig& config) {

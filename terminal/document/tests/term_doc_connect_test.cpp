@@ -169,6 +169,35 @@ TEST_F(TermDocConnectTest, ANewWindowStartsBesideThisOneOrWhereTheSessionSaysWhe
               (std::vector<std::string>{"window 1 122 72", "window 1 -", "window 1 300 200"}));
 }
 
+TEST_F(TermDocConnectTest, SessionsChosenTogetherInABusyWindowOpenInOneNewWindow) {
+    protocol_ = u"Telnet";
+    const YUnknownPointer<SessionConfig> busy = MakeConfig(u"Busy");
+    OpenFirst(*busy.Get());
+    std::vector<YUnknownPointer<ISessionConfig>> chosen;
+    for (const char16_t* name : {u"A", u"B", u"C"}) {
+        chosen.emplace_back(MakeConfig(name).Get());
+    }
+    doc_->OpenChosenSessions(chosen, false);
+    ASSERT_EQ(services_.windows.size(), 1u);
+    EXPECT_EQ(services_.windows.front().size(), 3u);
+    EXPECT_EQ(doc_->GetSessionCount(), 1);
+
+    // In a tab they open here, each in a tab of its own; one that cannot connect is told
+    // and the others still open.
+    chosen[1]->GetTermConnectConfig()->SetHostname(u"");
+    int told = 0;
+    platform::SetModalResponder([&](const platform::ModalPrompt& prompt) -> std::optional<int> {
+        told += prompt.text.find(u"Cannot connect to session \"B\"") != std::u16string::npos;
+        return platform::IDOK;
+    });
+    doc_->OpenChosenSessions(chosen, true);
+    platform::SetModalResponder(nullptr);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(doc_->GetSessionCount(), 3);
+    EXPECT_EQ(Title(1), "A");
+    EXPECT_EQ(Title(2), "C");
+}
+
 class TermDocMoveTest : public DocumentTest {
 protected:
     void SetUp() override {
