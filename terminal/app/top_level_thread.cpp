@@ -140,7 +140,7 @@ void TopLevelThread::DrainMessages(bool dispatch) {
     platform::MSG message{};
     while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
         if (message.hwnd == nullptr && message.message == kAdoptSessionMessage) {
-            delete reinterpret_cast<TabMoveRecord*>(message.lParam);
+            delete reinterpret_cast<SessionMoveRecord*>(message.lParam);
         } else if (dispatch) {
             platform::DispatchMessageW(&message);
         }
@@ -149,7 +149,7 @@ void TopLevelThread::DrainMessages(bool dispatch) {
 
 void TopLevelThread::OnAdoptSession(platform::WPARAM, platform::LPARAM lParam) {
     // The record is this thread's now.
-    std::unique_ptr<TabMoveRecord> record(reinterpret_cast<TabMoveRecord*>(lParam));
+    std::unique_ptr<SessionMoveRecord> record(reinterpret_cast<SessionMoveRecord*>(lParam));
     if (record == nullptr || !record->session.IsValid()) {
         return;
     }
@@ -171,7 +171,8 @@ bool TopLevelThread::LaunchNewInstance(const std::u16string&) {
     return false;  // this program starts no other instances of itself yet
 }
 
-bool TopLevelThread::PostTabMove(platform::DWORD threadId, std::unique_ptr<TabMoveRecord>& record) {
+bool TopLevelThread::PostTabMove(platform::DWORD threadId,
+                                 std::unique_ptr<SessionMoveRecord>& record) {
     if (!list_.PostToThread(threadId, kAdoptSessionMessage, 0,
                             reinterpret_cast<platform::LPARAM>(record.get()))) {
         return false;

@@ -3,7 +3,7 @@
 // session moved with its connection from another window), opens the window (a MainFrame
 // with this thread's document) when it starts, feeds the sessions from its idle time, takes
 // sessions that other windows of the process move to it (thread message kAdoptSessionMessage,
-// a TabMoveRecord it then owns), and leaves the program's thread list when it ends (the last
+// a SessionMoveRecord it then owns), and leaves the program's thread list when it ends (the last
 // one to leave ends the program). It is its document's services (IDocumentServices).
 //
 // It is the report router of its thread: a report raised on it is queued and shown as a
@@ -34,7 +34,7 @@ class TopLevelThread final : public platform::WinThread,
     ONDREL_DECLARE_MESSAGE_MAP()
 
 public:
-    // Thread messages: a moved session to adopt (lParam: a TabMoveRecord the thread owns),
+    // Thread messages: a moved session to adopt (lParam: a SessionMoveRecord the thread owns),
     // and the queued reports to show.
     static constexpr platform::UINT kAdoptSessionMessage = 1024;
     static constexpr platform::UINT kShowReportsMessage = 1025;
@@ -83,7 +83,7 @@ private:
     bool StartWindow(std::vector<QueuedSessionDescriptor> queue, const WindowPlacement& placement,
                      bool showStartupDialogs) override;
     bool LaunchNewInstance(const std::u16string& options) override;
-    bool PostTabMove(platform::DWORD threadId, std::unique_ptr<TabMoveRecord>& record) override;
+    bool PostTabMove(platform::DWORD threadId, std::unique_ptr<SessionMoveRecord>& record) override;
     std::u16string GetCommandLineTitle() override { return {}; }
     std::u16string TakeScriptPath() override { return {}; }
     std::u16string TakeTabName() override { return {}; }

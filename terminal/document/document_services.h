@@ -5,7 +5,7 @@
 // NullDocumentServices answers every request with "no" (a document of tests, or one whose
 // program offers none of this).
 //
-// QueuedSessionDescriptor is what a new window opens when its thread starts; TabMoveRecord
+// QueuedSessionDescriptor is what a new window opens when its thread starts; SessionMoveRecord
 // carries one session to another window's thread, one record per message, owned by its
 // receiver. Both hold the session and the configuration by counted references, so a session
 // between two windows is kept alive by the record alone.
@@ -40,7 +40,7 @@ struct WindowPlacement {
     int top = 0;
 };
 
-struct TabMoveRecord {
+struct SessionMoveRecord {
     // The tab position at which the receiving window inserts the session.
     int position = 0;
     YUnknownPointer<TermSession> session;
@@ -61,7 +61,8 @@ public:
     // Posts the record to the window thread of that id as thread message 1024; the thread
     // then owns it. False, with the record left to the caller, when no such thread runs or
     // the post failed.
-    virtual bool PostTabMove(platform::DWORD threadId, std::unique_ptr<TabMoveRecord>& record) = 0;
+    virtual bool PostTabMove(platform::DWORD threadId,
+                             std::unique_ptr<SessionMoveRecord>& record) = 0;
 
     // The window title given on the command line (empty: none).
     virtual std::u16string GetCommandLineTitle() = 0;
@@ -85,7 +86,9 @@ public:
         return false;
     }
     bool LaunchNewInstance(const std::u16string&) override { return false; }
-    bool PostTabMove(platform::DWORD, std::unique_ptr<TabMoveRecord>&) override { return false; }
+    bool PostTabMove(platform::DWORD, std::unique_ptr<SessionMoveRecord>&) override {
+        return false;
+    }
     std::u16string GetCommandLineTitle() override { return {}; }
     std::u16string TakeScriptPath() override { return {}; }
     std::u16string TakeTabName() override { return {}; }

@@ -8,10 +8,87 @@
 #include "platform/window/window_messages.h"
 #include "platform/window/window_placement.h"
 #include "terminal/document/term_doc.h"
+#include "terminal/frame/main_frame.h"
 #include "terminal/view/term_view.h"
 
 TermView* FrameViewWindow::View() {
     return document_.GetTermView();
+}
+
+MainFrame* FrameViewWindow::Frame() {
+    return frame_ != nullptr ? GetTopLevelMainFrame(frame_) : nullptr;
+}
+
+TermSession* FrameViewWindow::SessionAt(int index) {
+    return document_.GetSessionAt(index);
+}
+
+void FrameViewWindow::AddTab(const std::u16string& label, int image) {
+    // The tab added is the last of the document's.
+    MainFrame* frame = Frame();
+    TermSession* session = SessionAt(document_.GetSessionCount() - 1);
+    if (frame != nullptr && session != nullptr) {
+        frame->AddTab(*session, label);
+        SetTabImage(document_.GetSessionCount() - 1, image);
+    }
+}
+
+void FrameViewWindow::InsertTab(int index, const std::u16string& label, int image) {
+    MainFrame* frame = Frame();
+    TermSession* session = SessionAt(index);
+    if (frame != nullptr && session != nullptr) {
+        frame->InsertTab(index, *session, label);
+        SetTabImage(index, image);
+    }
+}
+
+void FrameViewWindow::RemoveTab(int index) {
+    MainFrame* frame = Frame();
+    if (TermSession* session = SessionAt(index); frame != nullptr && session != nullptr) {
+        frame->RemoveTab(*session);
+    }
+}
+
+void FrameViewWindow::SetTabText(int index, const std::u16string& text) {
+    MainFrame* frame = Frame();
+    if (TermSession* session = SessionAt(index); frame != nullptr && session != nullptr) {
+        frame->SetTabText(*session, text);
+    }
+}
+
+void FrameViewWindow::SetTabImage(int index, int image) {
+    MainFrame* frame = Frame();
+    TermSession* session = SessionAt(index);
+    if (frame == nullptr || session == nullptr) {
+        return;
+    }
+    if (image == kImageDisconnected) {
+        frame->MarkTabDisconnected(*session);
+    } else if (image == kImageConnected) {
+        frame->MarkTabConnected(*session);
+    } else if (image > kImageConnected) {
+        frame->MarkTabActivity(*session);
+    }
+}
+
+void FrameViewWindow::SelectTab(int index) {
+    MainFrame* frame = Frame();
+    if (TermSession* session = SessionAt(index); frame != nullptr && session != nullptr) {
+        frame->SelectTab(*session);
+    }
+}
+
+void FrameViewWindow::AlertTab(int index) {
+    MainFrame* frame = Frame();
+    if (TermSession* session = SessionAt(index); frame != nullptr && session != nullptr) {
+        frame->AlertTab(*session);
+    }
+}
+
+void FrameViewWindow::UpdateTabBar() {
+    if (MainFrame* frame = Frame()) {
+        frame->UpdateTabBarVisibility();
+    }
 }
 
 void FrameViewWindow::SetWindowText(const std::u16string& text) {
@@ -30,8 +107,8 @@ void FrameViewWindow::SetIcon(int resourceId) {
 }
 
 void FrameViewWindow::FlashIfEnabled() {
-    if (TermView* view = View()) {
-        view->FlashFrame();
+    if (MainFrame* frame = Frame()) {
+        frame->FlashIfEnabled();
     }
 }
 

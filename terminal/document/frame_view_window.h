@@ -1,14 +1,16 @@
-// FrameViewWindow: the window of a document as the program shows it: the frame window that
-// holds the document's TermView, and the view itself (the first of the document's views
-// that is a TermView). The tab strip's calls are the frame's tab bar's to take; until the
-// frame has one they change nothing.
+// FrameViewWindow: the window of a document as the program shows it: the main frame that
+// holds the document's TermView, with its tab bar (a tab named by its index in the
+// document's tab order is the tab of the session there), and the view itself (the first of
+// the document's views that is a TermView). A frame that is no MainFrame has no tabs.
 #pragma once
 
 #include "platform/types.h"
 #include "platform/window/window_types.h"
 #include "terminal/document/document_window.h"
 
+class MainFrame;
 class TermDoc;
+class TermSession;
 class TermView;
 
 class FrameViewWindow final : public IDocumentWindow {
@@ -16,14 +18,14 @@ public:
     FrameViewWindow(TermDoc& document, platform::HWND frame) : document_(document), frame_(frame) {}
 
     bool HasFrame() override { return frame_ != nullptr; }
-    void AddTab(const std::u16string&, int) override {}
-    void InsertTab(int, const std::u16string&, int) override {}
-    void RemoveTab(int) override {}
-    void SetTabText(int, const std::u16string&) override {}
-    void SetTabImage(int, int) override {}
-    void SelectTab(int) override {}
-    void AlertTab(int) override {}
-    void UpdateTabBar() override {}
+    void AddTab(const std::u16string& label, int image) override;
+    void InsertTab(int index, const std::u16string& label, int image) override;
+    void RemoveTab(int index) override;
+    void SetTabText(int index, const std::u16string& text) override;
+    void SetTabImage(int index, int image) override;
+    void SelectTab(int index) override;
+    void AlertTab(int index) override;
+    void UpdateTabBar() override;
     void UpdateBars() override {}
     void SetWindowText(const std::u16string& text) override;
     void SetIcon(int resourceId) override;
@@ -45,6 +47,9 @@ public:
 
 private:
     TermView* View();
+    MainFrame* Frame();
+    // The session of the tab at the index; null when there is none.
+    TermSession* SessionAt(int index);
 
     TermDoc& document_;
     platform::HWND frame_;

@@ -145,6 +145,15 @@ public:
     bool OpenHandedOverCommandLine(const std::u16string& commandLine) override;
     bool OpenSessionsInNewWindow(const std::vector<std::u16string>& sessionPaths) override;
 
+    // --- ITermDoc: what the frame and its tab bar ask (term_doc_commands.cpp)
+    void SetActiveSession(TermSession& session) override { ActivateSession(session); }
+    std::u16string GetSessionTitle(const TermSession& session) override;
+    bool IsSessionConnected(const TermSession& session) override;
+    bool HasNewOutput(const TermSession& session) override;
+    void ReportClosedUnseen(TermSession& session) override;
+    TabCommandState GetTabCommandState(int index, platform::UINT command) override;
+    void RunTabCommand(int index, platform::UINT command) override;
+
     // --- ITermDoc: what the view asks
     void NextMruTab() override;
     void PreviousMruTab() override;
@@ -157,7 +166,7 @@ public:
     bool ApplySessionSettings(TermSession& session) override;
 
     // --- Sessions and tabs
-    TermSession* GetActiveSession();
+    TermSession* GetActiveSession() override;
     SessionConfig* GetActiveSessionConfig();
     int GetActiveIndex() const { return sessions_.GetActive(); }
     // The idle service: the next session round robin that has work does it; true when one
@@ -166,10 +175,10 @@ public:
     void SelectSessionAt(int index, bool touchMru);
     void NextTab();
     void PreviousTab();
-    void MoveTab(int to, int from, int newActive);
+    void MoveTab(int to, int from, int newActive) override;
     void RemoveSessionAt(int index);
     void RemoveSessionAtAndSave(int index, bool save);
-    bool NeedsTabBar() { return GetSessionCount() > 1 || keepTabBar_; }
+    bool NeedsTabBar() override { return GetSessionCount() > 1 || keepTabBar_; }
     // kind 1: some tab is not connected; kind 2: some tab is connected (locked tabs only
     // with includeLocked). False before the document was opened.
     bool AnySessionInState(int kind, bool includeLocked);
@@ -220,7 +229,7 @@ public:
     void SendToNewWindow(int index);
     // Takes the session out of this window; a reference for the receiver.
     YUnknownPointer<TermSession> DetachSession(int index, bool& wasLast);
-    void OnTabDropped(int index, int position, platform::DWORD threadId);
+    void OnTabDropped(int index, int position, platform::DWORD threadId) override;
     void AdoptSession(TermSession& session, int position);
     // After a disconnect: the reconnect countdown, or the reconnect prompt.
     void OnSessionDisconnected(TermSession& session, const std::u16string& text, bool start);

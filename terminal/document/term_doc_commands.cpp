@@ -44,6 +44,9 @@ constexpr platform::UINT kZmodemUpload = 32812;
 constexpr platform::UINT kStartRecording = 32975;
 constexpr platform::UINT kStopRecording = 32976;
 constexpr platform::UINT kCancelRecording = 32977;
+// The tab menu's own commands.
+constexpr platform::UINT kTabReconnect = 32877;
+constexpr platform::UINT kTabDisconnect = 32964;
 
 }  // namespace
 
@@ -110,6 +113,93 @@ const platform::MessageMap* TermDoc::ThisMessageMap() {
     };
     static const platform::MessageMap map = platform::MessageMap::Of<platform::Document>(entries);
     return &map;
+}
+
+// --- the tab bar: what a tab shows and its menu
+
+std::u16string TermDoc::GetSessionTitle(const TermSession& session) {
+    TermSession* tab = GetSessionAt(IndexOfTab(session));
+    return tab != nullptr ? tab->Window().GetTitle() : std::u16string();
+}
+
+bool TermDoc::IsSessionConnected(const TermSession& session) {
+    TermSession* tab = GetSessionAt(IndexOfTab(session));
+    return tab != nullptr && tab->IsConnected();
+}
+
+bool TermDoc::HasNewOutput(const TermSession& session) {
+    TermSession* tab = GetSessionAt(IndexOfTab(session));
+    return tab != nullptr && tab->Window().HasNewOutput();
+}
+
+void TermDoc::ReportClosedUnseen(TermSession& session) {
+    session.Window().ReportClosedUnseen();
+}
+
+ITermDoc::TabCommandState TermDoc::GetTabCommandState(int index, platform::UINT command) {
+    TabCommandState state;
+    TermSession* session = GetSessionAt(index);
+    if (session == nullptr) {
+        return state;
+    }
+    const bool unlocked = !session->Window().IsLocked();
+    switch (command) {
+        case kTabReconnect:
+            state.enabled = session->CanReconnect();
+            break;
+        case kTabDisconnect:
+            state.enabled = session->CanDisconnect();
+            break;
+        case kCloseTab:
+            state.enabled = GetSessionCount() > 1;
+            break;
+        case kCloneSession:
+        case kCloneInNewWindow:
+            state.enabled = unlocked && session->CanOpenSftpTab(false);
+            break;
+        case kSftpTab:
+            state.enabled = unlocked && session->CanOpenSftpTab(true);
+            break;
+        case kSendToNewWindow:
+            state.enabled = CanSendToNewWindow(session);
+            break;
+        default:
+            break;  // what the document does not run (rename, lock, options) stays off here
+    }
+    return state;
+}
+
+void TermDoc::RunTabCommand(int index, platform::UINT command) {
+    TermSession* session = GetSessionAt(index);
+    if (session == nullptr || !GetTabCommandState(index, command).enabled) {
+        return;
+    }
+    const YUnknownPointer<TermSession> hold(session);
+    switch (command) {
+        case kTabReconnect:
+            session->Reconnect();
+            break;
+        case kTabDisconnect:
+            DisconnectTabAt(index);
+            break;
+        case kCloseTab:
+            CloseTabAt(index);
+            break;
+        case kCloneSession:
+            CloneOrSftpTab(*session, false);
+            break;
+        case kCloneInNewWindow:
+            CloneInNewWindow(*session);
+            break;
+        case kSftpTab:
+            CloneOrSftpTab(*session, true);
+            break;
+        case kSendToNewWindow:
+            SendToNewWindow(index);
+            break;
+        default:
+            break;
+    }
 }
 
 // --- what the update rules ask of the active session

@@ -74,7 +74,7 @@ void TermDoc::OnTabDropped(int index, int position, platform::DWORD threadId) {
         return;
     }
     bool wasLast = false;
-    auto record = std::make_unique<TabMoveRecord>();
+    auto record = std::make_unique<SessionMoveRecord>();
     record->position = position;
     record->session = DetachSession(index, wasLast);
     record->sourceFrame = wasLast ? window_->GetFrameHandle() : nullptr;

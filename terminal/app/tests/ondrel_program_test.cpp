@@ -212,7 +212,11 @@ TEST_F(OndrelProgramTest, ASessionRunsItsLocalProgramUntilTheWindowCloses) {
     const pid_t program = std::stoi(ReadAll(said));
     EXPECT_EQ(kill(program, 0), 0);
 
+    // Closing a window with a connected session asks first; Enter takes the default, Yes.
     CloseWindow(OndrelFrames().front());
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; })) << run.ErrorOutput();
+    platform::x11test::PressKeysym(0xff0d, true);  // Return
+    platform::x11test::PressKeysym(0xff0d, false);
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
     EXPECT_TRUE(WaitFor([program] { return kill(program, 0) != 0; }));
 }

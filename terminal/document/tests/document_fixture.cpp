@@ -142,7 +142,7 @@ bool RecordingDocumentServices::StartWindow(std::vector<QueuedSessionDescriptor>
 }
 
 bool RecordingDocumentServices::PostTabMove(platform::DWORD threadId,
-                                            std::unique_ptr<TabMoveRecord>& record) {
+                                            std::unique_ptr<SessionMoveRecord>& record) {
     calls.push_back("post " + std::to_string(threadId));
     if (!acceptMoves) {
         return false;

@@ -76,7 +76,7 @@ public:
     bool StartWindow(std::vector<QueuedSessionDescriptor> queue, const WindowPlacement& placement,
                      bool showStartupDialogs) override;
     bool LaunchNewInstance(const std::u16string&) override { return false; }
-    bool PostTabMove(platform::DWORD threadId, std::unique_ptr<TabMoveRecord>& record) override;
+    bool PostTabMove(platform::DWORD threadId, std::unique_ptr<SessionMoveRecord>& record) override;
     std::u16string GetCommandLineTitle() override { return commandLineTitle; }
     std::u16string TakeScriptPath() override { return {}; }
     std::u16string TakeTabName() override { return {}; }
@@ -91,7 +91,7 @@ public:
 
     std::u16string commandLineTitle;
     // The moves posted, owned here as the receiving thread would own them.
-    std::vector<std::unique_ptr<TabMoveRecord>> moves;
+    std::vector<std::unique_ptr<SessionMoveRecord>> moves;
     std::vector<std::vector<QueuedSessionDescriptor>> windows;
     bool acceptMoves = true;
     std::vector<std::string> calls;

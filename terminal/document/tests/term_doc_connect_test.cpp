@@ -231,7 +231,7 @@ TEST_F(TermDocMoveTest, AMovedSessionKeepsItsConnectionAndTakesTheNewWindowsGeom
 
     doc_->OnTabDropped(1, 1, 42);
     ASSERT_EQ(services_.moves.size(), 1u);
-    std::unique_ptr<TabMoveRecord> record = std::move(services_.moves.front());
+    std::unique_ptr<SessionMoveRecord> record = std::move(services_.moves.front());
     EXPECT_EQ(record->sourceFrame, nullptr);  // the source keeps its other tab
     EXPECT_EQ(doc_->GetSessionCount(), 1);
     EXPECT_EQ(doc_->IndexOfSession(moving), -1);
