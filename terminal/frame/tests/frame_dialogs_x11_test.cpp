@@ -1,0 +1,92 @@
+// The keymap editor on an X server, as a person sees and uses it: shown, clicked with
+// XTest, and compared with a reviewed image in 8 x 8 blocks (the image of the run is
+// written beside the test's temporary files; ONDREL_WRITE_PAINT_LOG=1 replaces the
+// reviewed one).
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "linkdesk/keyboard/keyboard_button.h"
+#include "platform/framework/modal_responder.h"
+#include "platform/framework/wnd.h"
+#include "platform/window/window.h"
+#include "platform/window/window_input.h"
+#include "platform/window/window_styles.h"
+#include "platform/x11/x11_backend.h"
+#include "terminal/frame/keymap_editor_dialog.h"
+#include "terminal/frame/keymap_editor_layout.h"
+#include "x11_test_support.h"
+
+using namespace platform;
+
+namespace {
+
+const std::string kReviewed = ONDREL_FRAME_FIXTURES;
+// The largest mean channel difference allowed over an 8 x 8 block (anti-aliased text may
+// differ a little between font versions).
+constexpr int kBlockTolerance = 24;
+
+// Waits until the server shows the window and gives it the keyboard focus, as a window
+// manager would; then compares its client area with the reviewed image of that name.
+void ExpectLooksReviewed(HWND window, const std::string& name) {
+    const unsigned long xid = X11WindowOf(window);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
+    Display* peer = x11test::Server().peer;
+    XSetInputFocus(peer, xid, RevertToParent, CurrentTime);
+    XSync(peer, False);
+    RECT client{};
+    GetClientRect(window, &client);
+    const std::string reviewed = kReviewed + "/" + name + ".png";
+    EXPECT_LE(x11test::CompareWithReviewed(xid, SIZE{client.right, client.bottom}, reviewed,
+                                           name + ".png", kBlockTolerance),
+              kBlockTolerance)
+        << "compare " << ::testing::TempDir() << name << ".png with the reviewed " << reviewed;
+}
+
+void ClickOnScreen(HWND item) {
+    RECT rect{};
+    GetClientRect(item, &rect);
+    POINT point{rect.right / 2, rect.bottom / 2};
+    ClientToScreen(item, &point);
+    x11test::MovePointer(point.x, point.y);
+    x11test::PressButton(1, true);
+    x11test::PressButton(1, false);
+}
+
+class FrameDialogsOnX11Test : public ::testing::Test {
+protected:
+    void SetUp() override { ONDREL_REQUIRE_XSERVER(); }
+    void TearDown() override { SetModalResponder({}); }
+};
+
+// The VT100 map with Ctrl and Shift held and the keypad's digits shown: the typing keys
+// show what they type under Ctrl+Shift, "Q" is the selected key, its mapping below.
+TEST_F(FrameDialogsOnX11Test, TheKeymapEditorShowsTheKeyboard) {
+    KeymapEditorDialog editor(u"VT100", u"", nullptr);
+    std::u16string mapping;
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        if (prompt.kind != ModalPrompt::Kind::Dialog) {
+            return IDCANCEL;
+        }
+        const HWND window = prompt.window;
+        const HWND q = GetDlgItem(window, static_cast<int>(kFirstKeyButtonId) + 47);
+        ExpectLooksReviewed(window, "keymap_editor_plain");
+        ClickOnScreen(GetDlgItem(window, 1005));
+        ClickOnScreen(GetDlgItem(window, 1004));
+        ClickOnScreen(GetDlgItem(window, 1267));
+        ClickOnScreen(q);
+        EXPECT_TRUE(x11test::PumpUntil([&] {
+            return KeyboardButton::PressedButton() != nullptr &&
+                   KeyboardButton::PressedButton()->GetSafeHwnd() == q;
+        }));
+        mapping = WindowText(GetDlgItem(window, 1252));
+        ExpectLooksReviewed(window, "keymap_editor");
+        ClickOnScreen(GetDlgItem(window, IDCANCEL));
+        return std::nullopt;
+    });
+    EXPECT_EQ(editor.DoModal(), IDCANCEL);
+    EXPECT_EQ(mapping, u"\"\\021\"");
+}
+
+}  // namespace
