@@ -1,13 +1,16 @@
-// The keymap editor on an X server, as a person sees and uses it: shown, clicked with
-// XTest, and compared with a reviewed image in 8 x 8 blocks (the image of the run is
-// written beside the test's temporary files; ONDREL_WRITE_PAINT_LOG=1 replaces the
+// The keymap editor and the customisation sheet on an X server, as a person sees and uses
+// them: shown, clicked with XTest, and compared with a reviewed image in 8 x 8 blocks (the image of
+// the run is written beside the test's temporary files; ONDREL_WRITE_PAINT_LOG=1 replaces the
 // reviewed one).
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "customize_test_frame.h"
 #include "linkdesk/keyboard/keyboard_button.h"
+#include "platform/controls/list_box.h"
+#include "platform/controls/tab_control.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/framework/wnd.h"
 #include "platform/window/window.h"
@@ -87,6 +90,59 @@ TEST_F(FrameDialogsOnX11Test, TheKeymapEditorShowsTheKeyboard) {
     });
     EXPECT_EQ(editor.DoModal(), IDCANCEL);
     EXPECT_EQ(mapping, u"\"\\021\"");
+}
+
+// The sheet's two pages: the bars with their check marks (the menu bar and "Tools" shown,
+// the main toolbar hidden), then the commands of "Edit" with the main toolbar's buttons.
+TEST_F(FrameDialogsOnX11Test, TheCustomizationSheetShowsItsPages) {
+    CustomizeTestFrame frame;
+    frame.GetCommandBars().FindCommandBar(kTestMainToolbar)->visible = false;
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        if (prompt.kind != ModalPrompt::Kind::Dialog) {
+            return IDCANCEL;
+        }
+        const HWND sheet = prompt.window;
+        ExpectLooksReviewed(sheet, "customize_toolbars");
+        HWND tabs = nullptr;
+        HWND categories = nullptr;
+        for (HWND child = GetWindow(sheet, GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            if (GetWindowLongPtrW(child, GWLP_ID) == CustomizationDialog::kTabsId) {
+                tabs = child;
+            }
+        }
+        EXPECT_NE(tabs, nullptr);
+        RECT tab{};
+        SendMessageW(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab));
+        POINT point{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
+        ClientToScreen(tabs, &point);
+        x11test::MovePointer(point.x, point.y);
+        x11test::PressButton(1, true);
+        x11test::PressButton(1, false);
+        EXPECT_TRUE(x11test::PumpUntil([&] {
+            for (HWND child = GetWindow(sheet, GW_CHILD); child != nullptr;
+                 child = GetWindow(child, GW_HWNDNEXT)) {
+                if (GetDlgItem(child, 9312) != nullptr && IsWindowVisible(child)) {
+                    categories = GetDlgItem(child, 9312);
+                }
+            }
+            return categories != nullptr;
+        }));
+        RECT edit{};
+        SendMessageW(categories, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&edit));
+        ClickOnScreen(categories);  // focus; then the second entry
+        POINT onEdit{edit.left + 20, (edit.top + edit.bottom) / 2};
+        ClientToScreen(categories, &onEdit);
+        x11test::MovePointer(onEdit.x, onEdit.y);
+        x11test::PressButton(1, true);
+        x11test::PressButton(1, false);
+        EXPECT_TRUE(
+            x11test::PumpUntil([&] { return SendMessageW(categories, LB_GETCURSEL, 0, 0) == 1; }));
+        ExpectLooksReviewed(sheet, "customize_commands");
+        ClickOnScreen(GetDlgItem(sheet, IDOK));
+        return std::nullopt;
+    });
+    EXPECT_EQ(ShowCustomizationSheet(frame, kTestMainMenu, false, false), IDOK);
 }
 
 }  // namespace
