@@ -264,10 +264,12 @@ CustomizationDialog::CustomizationDialog(ICustomizeFrame& frame, bool scriptingD
                                          bool termcapEditing, Wnd* parent)
     : PropertySheet(u"Customize", parent),
       toolbars_(frame),
-      commands_(frame, scriptingDisabled, termcapEditing) {
+      commands_(frame, scriptingDisabled, termcapEditing),
+      keyboard_(frame, commands_.GetCategories()) {
     RegisterTerminalFrameResources();
     AddPage(&toolbars_);
     AddPage(&commands_);
+    AddPage(&keyboard_);
 }
 
 bool CustomizationDialog::OnInitDialog() {
@@ -294,8 +296,8 @@ bool CustomizationDialog::OnInitDialog() {
         CreateWindowExW(0, WC_TABCONTROL, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, margin.left,
                         margin.top, client.right - 2 * margin.left, tabHeight_, hwnd_,
                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTabsId)), nullptr, nullptr);
-    const PropertyPage* pages[] = {&toolbars_, &commands_};
-    for (int index = 0; index < 2; ++index) {
+    const PropertyPage* pages[] = {&toolbars_, &commands_, &keyboard_};
+    for (int index = 0; index < static_cast<int>(std::size(pages)); ++index) {
         const DialogTemplate* page = FindDialogTemplate(nullptr, pages[index]->GetTemplateId());
         std::u16string text = page != nullptr && page->caption != nullptr ? page->caption : u"";
         TCITEMW item{};

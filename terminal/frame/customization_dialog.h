@@ -11,12 +11,18 @@
 // (CustomizeCommandsPage) lists the command categories (customize_commands.h) and their
 // commands; "&Add to Toolbar" puts the selected command (or popup, with its items) at the
 // end of the toolbar chosen beside, "&Remove" takes the selected button off it.
+// "Keyboard" (CustomizeKeyboardPage) shows the shortcuts of the command chosen by category;
+// "Press &New Key..." waits for a key press (the "Map Key" dialog) and makes it the
+// command's shortcut, taking it from any command that had it; "&Remove" takes the selected
+// shortcut away.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/framework/property_sheet.h"
+#include "platform/framework/resources.h"
 #include "terminal/frame/check_list_box.h"
 #include "terminal/frame/customize_commands.h"
 
@@ -96,6 +102,40 @@ private:
 };
 
 // The sheet with its two pages, and a row of tabs above them to go from one to the other.
+// A shortcut as a menu shows it: "Ctrl+Shift+F5".
+std::u16string AcceleratorText(const platform::ACCEL& accelerator);
+// The shortcut of a key pressed in the "Map Key" dialog (scan code and its modifier bits:
+// Ctrl 0x200, Shift 0x400, Alt 0x800) for the command.
+platform::ACCEL AcceleratorOfKey(int scanCode, int modifiers, platform::UINT command);
+// Makes the shortcut the command's, taking its key from any other command; and takes a
+// shortcut away.
+void AssignShortcut(platform::CommandBars& bars, const platform::ACCEL& accelerator);
+void RemoveShortcut(platform::CommandBars& bars, const platform::ACCEL& accelerator);
+
+class CustomizeKeyboardPage : public platform::PropertyPage {
+    ONDREL_DECLARE_MESSAGE_MAP()
+
+public:
+    static constexpr platform::UINT kTemplateId = 9303;
+
+    CustomizeKeyboardPage(ICustomizeFrame& frame, const CommandCategories& categories);
+    bool OnInitDialog() override;
+
+private:
+    void OnCategoryChange();
+    void OnCommandChange();
+    void OnNewKey();
+    void OnRemove();
+    // The selected command (0: none).
+    platform::UINT SelectedCommand() const;
+
+    ICustomizeFrame& frame_;
+    const CommandCategories& categories_;
+    // The commands listed, in their list's order, and the current keys.
+    std::vector<CustomizeCommand> commands_;
+    std::vector<platform::ACCEL> keys_;
+};
+
 class CustomizationDialog : public platform::PropertySheet {
     ONDREL_DECLARE_MESSAGE_MAP()
 
@@ -107,6 +147,7 @@ public:
 
     CustomizeToolBarPage& GetToolBarPage() { return toolbars_; }
     CustomizeCommandsPage& GetCommandsPage() { return commands_; }
+    CustomizeKeyboardPage& GetKeyboardPage() { return keyboard_; }
 
 protected:
     bool OnInitDialog() override;
@@ -120,6 +161,7 @@ private:
 
     CustomizeToolBarPage toolbars_;
     CustomizeCommandsPage commands_;
+    CustomizeKeyboardPage keyboard_;
     platform::HWND tabs_ = nullptr;
     int tabHeight_ = 0;
 };

@@ -1,7 +1,8 @@
 // The customisation sheet: the categories it offers with scripting and termcap editing on
 // and off, and the sheet driven with clicks through the responder: bars shown and hidden
 // by their check marks, a bar reset, commands and a whole menu put on toolbars and a
-// button taken off, the result written to the layout file and read back.
+// button taken off, shortcuts given and taken away, the result written to the layout file
+// and read back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "platform/controls/tab_control.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/tests/temp_folder.h"
+#include "platform/threads.h"
+#include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
@@ -192,7 +195,32 @@ protected:
 
 TEST_F(CustomizationSheetTest, ChangesShowAtOnceAndLandInTheSavedLayout) {
     CustomizeTestFrame frame;
+    // Keys pressed in the "Map Key" dialog, one shortcut per dialog; they are let go once
+    // the dialog took them.
+    std::vector<std::pair<int, int>> held;
+    auto pressNewKey = [&held](HWND sheet) {
+        ClickButton(sheet, 9333);
+        for (const auto& [key, scan] : held) {
+            InjectKeyInput(GetCurrentThreadId(), key, false, false, scan);
+        }
+        held.clear();
+        PumpUntilIdle();
+    };
+    std::vector<std::vector<std::pair<int, int>>> pressed = {
+        {{VK_CONTROL, 0x1D}, {VK_F5, 0x3F}},
+        {{VK_CONTROL, 0x1D}, {VK_F5, 0x3F}},
+        {{VK_SHIFT, 0x2A}, {VK_INSERT, 0x52}},
+    };
     SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        if (prompt.templateId == 11448) {
+            EXPECT_FALSE(pressed.empty());
+            for (const auto& [key, scan] : pressed.front()) {
+                InjectKeyInput(GetCurrentThreadId(), key, true, false, scan);
+            }
+            held = pressed.front();
+            pressed.erase(pressed.begin());
+            return std::nullopt;
+        }
         EXPECT_EQ(prompt.kind, ModalPrompt::Kind::Dialog);
         EXPECT_EQ(prompt.caption, u"Customize");
         const HWND sheet = prompt.window;
@@ -242,6 +270,30 @@ TEST_F(CustomizationSheetTest, ChangesShowAtOnceAndLandInTheSavedLayout) {
         ClickListItem(sheet, 9312, u"Built-in Menus");
         ClickListItem(sheet, 9313, u"Tools");
         ClickButton(sheet, 9316);
+
+        // Ctrl+F5 for "Copy", then for "Paste", which takes it; Shift+Ins for "Paste" too,
+        // and Ctrl+F5 taken away again.
+        ClickTab(sheet, 2);
+        const HWND category = FindSheetItem(sheet, 9330);
+        EXPECT_TRUE(IsWindowVisible(category));
+        SendMessageW(category, CB_SETCURSEL, 1, 0);
+        SendMessageW(GetParent(category), WM_COMMAND, MAKEWPARAM(9330, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(category));
+        const HWND keys = FindSheetItem(sheet, 9332);
+        ClickListItem(sheet, 9331, u"Copy");
+        pressNewKey(sheet);
+        EXPECT_EQ(ListTexts(keys), std::vector<std::u16string>{u"Ctrl+F5"});
+        ClickListItem(sheet, 9331, u"Paste");
+        EXPECT_TRUE(ListTexts(keys).empty());
+        pressNewKey(sheet);
+        pressNewKey(sheet);
+        EXPECT_EQ(ListTexts(keys), (std::vector<std::u16string>{u"Ctrl+F5", u"Shift+INSERT"}));
+        ClickListItem(sheet, 9331, u"Copy");
+        EXPECT_TRUE(ListTexts(keys).empty());
+        ClickListItem(sheet, 9331, u"Paste");
+        ClickListItem(sheet, 9332, u"Ctrl+F5");
+        ClickButton(sheet, 9334);
+        EXPECT_EQ(ListTexts(keys), std::vector<std::u16string>{u"Shift+INSERT"});
         return IDOK;
     });
     EXPECT_EQ(ShowCustomizationSheet(frame, kTestMainMenu, true, false), IDOK);
@@ -250,6 +302,11 @@ TEST_F(CustomizationSheetTest, ChangesShowAtOnceAndLandInTheSavedLayout) {
         "133 hidden: 32816 57637 57637\n"
         "140 hidden: 32849 0 [ 32849 0 [ ] 35001 ]\n";
     EXPECT_EQ(BarsOutline(frame.GetCommandBars()), expected);
+    ASSERT_EQ(frame.GetCommandBars().GetAccelerators().size(), 1u);
+    const ACCEL paste = frame.GetCommandBars().GetAccelerators()[0];
+    EXPECT_EQ(paste.fVirt, FVIRTKEY | FSHIFT);
+    EXPECT_EQ(paste.key, VK_INSERT);
+    EXPECT_EQ(paste.cmd, 57637);
     EXPECT_GE(frame.customized, 7);
 
     // The layout the frame writes holds the changes; fresh bars read it back.
@@ -264,6 +321,8 @@ TEST_F(CustomizationSheetTest, ChangesShowAtOnceAndLandInTheSavedLayout) {
     YProfileStore store(&factory);
     ASSERT_TRUE(LoadCommandBarsState(fresh, *OpenCommandBarsLayoutKey(store)));
     EXPECT_EQ(BarsOutline(fresh), expected);
+    ASSERT_EQ(fresh.GetAccelerators().size(), 1u);
+    EXPECT_EQ(fresh.GetAccelerators()[0].cmd, 57637);
 }
 
 }  // namespace

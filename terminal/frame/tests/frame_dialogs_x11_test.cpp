@@ -12,7 +12,9 @@
 #include "platform/controls/list_box.h"
 #include "platform/controls/tab_control.h"
 #include "platform/framework/modal_responder.h"
+#include "platform/framework/resources.h"
 #include "platform/framework/wnd.h"
+#include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_styles.h"
@@ -92,11 +94,14 @@ TEST_F(FrameDialogsOnX11Test, TheKeymapEditorShowsTheKeyboard) {
     EXPECT_EQ(mapping, u"\"\\021\"");
 }
 
-// The sheet's two pages: the bars with their check marks (the menu bar and "Tools" shown,
-// the main toolbar hidden), then the commands of "Edit" with the main toolbar's buttons.
+// The sheet's pages: the bars with their check marks (the menu bar and "Tools" shown, the
+// main toolbar hidden), the commands of "Edit" with the main toolbar's buttons, and the
+// shortcuts of "Connect...".
 TEST_F(FrameDialogsOnX11Test, TheCustomizationSheetShowsItsPages) {
     CustomizeTestFrame frame;
     frame.GetCommandBars().FindCommandBar(kTestMainToolbar)->visible = false;
+    frame.GetCommandBars().AddAccelerator(FVIRTKEY | FALT, 'C', 32816);
+    frame.GetCommandBars().AddAccelerator(FVIRTKEY | FCONTROL | FSHIFT, VK_F2, 32816);
     SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
         if (prompt.kind != ModalPrompt::Kind::Dialog) {
             return IDCANCEL;
@@ -105,6 +110,16 @@ TEST_F(FrameDialogsOnX11Test, TheCustomizationSheetShowsItsPages) {
         ExpectLooksReviewed(sheet, "customize_toolbars");
         HWND tabs = nullptr;
         HWND categories = nullptr;
+        auto clickTab = [&tabs](int index) {
+            RECT tab{};
+            SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index),
+                         reinterpret_cast<LPARAM>(&tab));
+            POINT point{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
+            ClientToScreen(tabs, &point);
+            x11test::MovePointer(point.x, point.y);
+            x11test::PressButton(1, true);
+            x11test::PressButton(1, false);
+        };
         for (HWND child = GetWindow(sheet, GW_CHILD); child != nullptr;
              child = GetWindow(child, GW_HWNDNEXT)) {
             if (GetWindowLongPtrW(child, GWLP_ID) == CustomizationDialog::kTabsId) {
@@ -112,13 +127,7 @@ TEST_F(FrameDialogsOnX11Test, TheCustomizationSheetShowsItsPages) {
             }
         }
         EXPECT_NE(tabs, nullptr);
-        RECT tab{};
-        SendMessageW(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab));
-        POINT point{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
-        ClientToScreen(tabs, &point);
-        x11test::MovePointer(point.x, point.y);
-        x11test::PressButton(1, true);
-        x11test::PressButton(1, false);
+        clickTab(1);
         EXPECT_TRUE(x11test::PumpUntil([&] {
             for (HWND child = GetWindow(sheet, GW_CHILD); child != nullptr;
                  child = GetWindow(child, GW_HWNDNEXT)) {
@@ -139,6 +148,9 @@ TEST_F(FrameDialogsOnX11Test, TheCustomizationSheetShowsItsPages) {
         EXPECT_TRUE(
             x11test::PumpUntil([&] { return SendMessageW(categories, LB_GETCURSEL, 0, 0) == 1; }));
         ExpectLooksReviewed(sheet, "customize_commands");
+        clickTab(2);
+        EXPECT_TRUE(x11test::PumpUntil([&] { return !IsWindowVisible(categories); }));
+        ExpectLooksReviewed(sheet, "customize_keyboard");
         ClickOnScreen(GetDlgItem(sheet, IDOK));
         return std::nullopt;
     });
