@@ -34,28 +34,6 @@ constexpr char16_t kUntitled[] = u"untitled.key";
 constexpr DWORD kLoadFlags = 0x1014;  // the file must exist
 constexpr DWORD kSaveFlags = 0x14;
 
-// The built-in map of an emulation; false for a name that has none.
-bool LoadEmulationKeymap(Keymap& keymap, const std::u16string& emulation) {
-    if (emulation == u"VT100") {
-        keymap.LoadVT100(true, true);
-    } else if (emulation == u"VT220") {
-        keymap.LoadVT220(true);
-    } else if (emulation == u"Linux") {
-        keymap.LoadLinux(true);
-    } else if (emulation == u"SCOANSI") {
-        keymap.LoadSCOANSI(true);
-    } else if (emulation == u"Wyse50") {
-        keymap.LoadWyse50(true);
-    } else if (emulation == u"Wyse60") {
-        keymap.LoadWyse60(true);
-    } else if (emulation == u"Xterm") {
-        keymap.LoadXterm(true);
-    } else {
-        return false;
-    }
-    return true;
-}
-
 // The key-button combination of the check boxes (Ctrl 1, Shift 2, Alt 4) as the captions
 // show it: the layout gives no other characters under Ctrl or Alt alone.
 int DisplayStateOf(int combination) {
@@ -119,7 +97,7 @@ KeymapEditorDialog::KeymapEditorDialog(const std::u16string& emulation,
             keymap_->LoadDefault();
         }
         ShowLoadReport(report);
-    } else if (!LoadEmulationKeymap(*keymap_, emulation)) {
+    } else if (!LoadBuiltinKeymap(*keymap_, emulation)) {
         keymap_->LoadDefault();
     }
     if (keymap_->ContainsComments() != 0) {
@@ -331,16 +309,7 @@ void KeymapEditorDialog::OnKeyButton(UINT id) {
 
 void KeymapEditorDialog::OnModifierChanged() {
     LayOutControls();
-    int combination = 0;
-    if (IsChecked(GetDlgItem(IDC_KEYMAP_ALT))) {
-        combination |= KeyboardButton::Alt;
-    }
-    if (IsChecked(GetDlgItem(IDC_KEYMAP_CTRL))) {
-        combination |= KeyboardButton::Ctrl;
-    }
-    if (IsChecked(GetDlgItem(IDC_KEYMAP_SHIFT))) {
-        combination |= KeyboardButton::Shift;
-    }
+    const int combination = SelectedKeyDialog::mapModifiers(ModifierBits());
     const int state = DisplayStateOf(combination);
     if (state != displayState_) {
         displayState_ = state;
