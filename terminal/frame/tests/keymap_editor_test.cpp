@@ -326,13 +326,20 @@ TEST_F(KeymapEditorFixture, LoadingWarnsOfCommentsAndABadFileLeavesTheMap) {
         std::ofstream file(temp_.Path() + "/commented.key");
         file << "; my keys\nC VK_F5 \"mapped\"\nN VK_F6 RUN(\"/s/x.vbs\")\n";
     }
+    // A file that fails at its third bad line, after a good one: none of it is taken.
+    {
+        std::ofstream file(temp_.Path() + "/broken.key");
+        file << "N VK_F1 \"taken\"\nbad\nbad\nbad\n";
+    }
     KeymapEditorDialog editor(u"VT100", u"", nullptr);
-    files = {PathOf("missing.key"), good};
+    files = {PathOf("missing.key"), PathOf("broken.key"), good};
     onEditor = [&](HWND, int) -> std::optional<int> {
         ClickKey(kSlotF1);
         ClickItem(kLoad);
         EXPECT_EQ(Mapping(), u"VT_PF1");
-        EXPECT_EQ(boxes.size(), 1u);
+        ClickItem(kLoad);
+        EXPECT_EQ(Mapping(), u"VT_PF1");
+        EXPECT_EQ(boxes.size(), 2u);
         ClickKey(kSlotKeypadUp);
         EXPECT_EQ(Mapping(), u"VT_KEYPAD_8");
         // The file with the default map behind it takes the place of the VT100 map.
@@ -347,10 +354,11 @@ TEST_F(KeymapEditorFixture, LoadingWarnsOfCommentsAndABadFileLeavesTheMap) {
     };
     EXPECT_EQ(Run(editor), IDCANCEL);
     EXPECT_EQ(fileDialogs.front(), u"Load|*.key");
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0], u"Unable to load keymap file: " + PathOf("missing.key") +
                             u"\r\n\r\nThe path does not exist.\r\n");
-    EXPECT_EQ(boxes[1],
+    EXPECT_EQ(boxes[1].rfind(u"Unable to load keymap file: " + PathOf("broken.key"), 0), 0u);
+    EXPECT_EQ(boxes[2],
               u"Warning: your current keymap file contains comments.  These comments will \r\n"
               u"not be preserved when you save this file.  It would be advisable to make \r\n"
               u"a backup copy of your current keymap before saving any changes.\r\n");
