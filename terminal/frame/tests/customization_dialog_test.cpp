@@ -13,6 +13,7 @@
 #include "customize_test_frame.h"
 #include "foundation_ui/command_bars_layout_key.h"
 #include "platform/commandbars/command_bars_state.h"
+#include "platform/controls/combo_box.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/tab_control.h"
 #include "platform/framework/modal_responder.h"

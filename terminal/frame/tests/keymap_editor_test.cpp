@@ -14,6 +14,7 @@
 
 #include "linkdesk/keyboard/keyboard_button.h"
 #include "linkdesk/keymap/keymap.h"
+#include "platform/controls/combo_box.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/framework/wnd.h"
