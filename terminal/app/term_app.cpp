@@ -86,7 +86,9 @@ bool TermApp::InitApplication() {
     }
     platform::WNDCLASSW windowClass{};
     windowClass.style = platform::CS_DBLCLKS | platform::CS_HREDRAW | platform::CS_VREDRAW;
-    windowClass.lpfnWndProc = &platform::DefWindowProcW;
+    // The framework's procedure, so that a frame sees its own creation; a window of the
+    // class without an object (the hidden main window) gets the default handling.
+    windowClass.lpfnWndProc = &platform::Wnd::Procedure;
     windowClass.cbWndExtra = 4;
     windowClass.hbrBackground = reinterpret_cast<platform::HBRUSH>(
         static_cast<platform::UINT_PTR>(platform::COLOR_WINDOW + 1));
