@@ -253,7 +253,7 @@ TEST_F(CustomizationSheetTest, ChangesShowAtOnceAndLandInTheSavedLayout) {
                   (std::vector<std::u16string>{u"File", u"Edit", u"Tools", u"All Commands",
                                                u"Built-in Menus", u"New Menu"}));
         EXPECT_EQ(ListTexts(FindSheetItem(sheet, 9315)),
-                  (std::vector<std::u16string>{u"Connect...", u"Copy", u"Paste"}));
+                  (std::vector<std::u16string>{u"Connect", u"Copy", u"Paste"}));
         // "Paste" at the end of the main toolbar; its "Copy" taken off.
         ClickListItem(sheet, 9312, u"Edit");
         EXPECT_EQ(ListTexts(commands), (std::vector<std::u16string>{u"Copy", u"Paste"}));
@@ -262,7 +262,7 @@ TEST_F(CustomizationSheetTest, ChangesShowAtOnceAndLandInTheSavedLayout) {
         ClickListItem(sheet, 9315, u"Copy");
         ClickButton(sheet, 9317);
         EXPECT_EQ(ListTexts(FindSheetItem(sheet, 9315)),
-                  (std::vector<std::u16string>{u"Connect...", u"Paste", u"Paste"}));
+                  (std::vector<std::u16string>{u"Connect", u"Paste", u"Paste"}));
         // The whole "Tools" menu, without what it never offers, on the "Tools" toolbar.
         const HWND toolbarBox = FindSheetItem(sheet, 9314);
         SendMessageW(toolbarBox, CB_SETCURSEL, 1, 0);
