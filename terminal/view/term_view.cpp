@@ -342,15 +342,6 @@ void TermView::ResizeFrameToTerminal(int width, int height, int flag) {
     frame_->ResizeToTerminal(width, height, flag);
 }
 
-void TermView::FitFontToSize(int, int) {}
-
-void TermView::GetAvailableTerminalSize(int& width, int& height) {
-    platform::RECT client{};
-    platform::GetClientRect(hwnd_, &client);
-    width = client.right;
-    height = client.bottom;
-}
-
 void TermView::RecreateFontsFromDocument() {
     TermSession* session = GetSession();
     const SessionConfig* config = session != nullptr ? session->GetSessionConfigObject() : nullptr;
