@@ -47,6 +47,9 @@ const platform::MessageMap* TermView::ThisMessageMap() {
         platform::MapCommand<&TermView::OnFind>(view_command::kFind),
         platform::MapUpdateCommand<&TermView::OnUpdateFind>(view_command::kFind),
         platform::MapCommand<&TermView::OnPrintScreen>(view_command::kPrintScreen),
+        platform::MapCommand<&TermView::OnPrintSelection>(view_command::kPrintSelection),
+        platform::MapUpdateCommand<&TermView::OnUpdatePrintSelection>(
+            view_command::kPrintSelection),
         platform::MapCommand<&TermView::OnOpenUrl>(view_command::kOpenUrl),
         platform::MapUpdateCommand<&TermView::OnUpdateOpenUrl>(view_command::kOpenUrl),
         platform::MapCommand<&TermView::OnReconnect>(view_command::kReconnect),

@@ -246,6 +246,8 @@ protected:
     void OnFind();
     void OnUpdateFind(platform::CmdUI* ui);
     void OnPrintScreen();
+    void OnPrintSelection();
+    void OnUpdatePrintSelection(platform::CmdUI* ui);
     void OnOpenUrl();
     void OnUpdateOpenUrl(platform::CmdUI* ui);
     void OnReconnect();
