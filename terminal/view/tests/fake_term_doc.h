@@ -62,4 +62,19 @@ public:
     bool CanReconnect() override { return canReconnect; }
     void ReloadDefaultAccelerator() override { calls.emplace_back("accelerators"); }
     bool ApplySessionSettings(TermSession& session) override;
+    void SetClosing(bool) override {}
+    std::vector<std::u16string> GetTabTitles() override { return {}; }
+    bool OpenHandedOverCommandLine(const std::u16string&) override { return false; }
+    bool OpenSessionsInNewWindow(const std::vector<std::u16string>&) override { return false; }
+    TermSession* GetActiveSession() override { return nullptr; }
+    void SetActiveSession(TermSession&) override {}
+    void MoveTab(int, int, int) override {}
+    void OnTabDropped(int, int, platform::DWORD) override {}
+    bool NeedsTabBar() override { return sessions.size() > 1; }
+    std::u16string GetSessionTitle(const TermSession&) override { return {}; }
+    bool IsSessionConnected(const TermSession&) override { return false; }
+    bool HasNewOutput(const TermSession&) override { return false; }
+    void ReportClosedUnseen(TermSession&) override {}
+    TabCommandState GetTabCommandState(int, platform::UINT) override { return {}; }
+    void RunTabCommand(int, platform::UINT) override {}
 };
