@@ -217,8 +217,10 @@ bool TermApp::InitInstance() {
     sharingWindows_ = platform::ShareWindowsWithOtherProcesses() != 0;
     threads_ = std::make_unique<TopLevelThreadList>(platform::GetCurrentThreadId());
     auto* first = new TopLevelThread(
-        *threads_,
-        [this](std::vector<YUnknownPointer<ISessionConfig>>& s) { return StartWindow(s); });
+        *threads_, [this](std::vector<QueuedSessionDescriptor>& queue,
+                          const WindowPlacement& placement, bool showStartupDialogs) {
+            return StartWindow(queue, placement, showStartupDialogs);
+        });
     if (!first->Create()) {
         return false;
     }
@@ -355,19 +357,23 @@ void TermApp::CollectAutoSessions(std::vector<YUnknownPointer<ISessionConfig>>& 
     }
 }
 
-bool TermApp::StartWindow(std::vector<YUnknownPointer<ISessionConfig>>& sessions) {
-    if (!threads_ || sessions.empty()) {
+bool TermApp::StartWindow(std::vector<QueuedSessionDescriptor>& queue,
+                          const WindowPlacement& placement, bool showStartupDialogs) {
+    if (!threads_ || queue.empty()) {
         return false;
     }
     auto* thread = new TopLevelThread(
         *threads_,
-        [this](std::vector<YUnknownPointer<ISessionConfig>>& s) { return StartWindow(s); });
+        [this](std::vector<QueuedSessionDescriptor>& next, const WindowPlacement& nextPlacement,
+               bool showDialogs) { return StartWindow(next, nextPlacement, showDialogs); });
     if (!thread->Create()) {
         return false;
     }
-    for (const YUnknownPointer<ISessionConfig>& session : sessions) {
-        thread->QueueSession(session.Get());
+    for (QueuedSessionDescriptor& descriptor : queue) {
+        thread->QueueDescriptor(std::move(descriptor));
     }
+    thread->SetShowStartupDialogs(showStartupDialogs);
+    thread->SetInitialPosition(placement);
     thread->ResumeThread();
     return true;
 }

@@ -116,12 +116,8 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return FrameWnd::WindowProc(message, wParam, lParam);
 }
 
-IMainFrameDocument* MainFrame::TakingDocument() const {
+ITermDoc* MainFrame::TakingDocument() const {
     return document_ != nullptr && !document_->IsClosing() ? document_ : nullptr;
-}
-
-ITermDoc* MainFrame::TabDocument() const {
-    return dynamic_cast<ITermDoc*>(document_);
 }
 
 // --- Creation ---------------------------------------------------------------------------
@@ -465,7 +461,7 @@ void MainFrame::SaveBarLayout() {
 }
 
 LRESULT MainFrame::OnClose(WPARAM wParam, LPARAM lParam) {
-    IMainFrameDocument* document = document_;
+    ITermDoc* document = document_;
     if (document != nullptr) {
         if (document->IsClosing()) {
             return 0;
@@ -494,7 +490,7 @@ LRESULT MainFrame::OnClose(WPARAM wParam, LPARAM lParam) {
 // --- Requests of other instances --------------------------------------------------------
 
 LRESULT MainFrame::OnTabTitles(WPARAM, LPARAM lParam) {
-    IMainFrameDocument* document = TakingDocument();
+    ITermDoc* document = TakingDocument();
     if (document == nullptr) {
         return 0;
     }
@@ -503,7 +499,7 @@ LRESULT MainFrame::OnTabTitles(WPARAM, LPARAM lParam) {
 }
 
 LRESULT MainFrame::OnOpenAsTabs(WPARAM, LPARAM lParam) {
-    IMainFrameDocument* document = TakingDocument();
+    ITermDoc* document = TakingDocument();
     if (document == nullptr) {
         return 0;
     }
@@ -512,7 +508,7 @@ LRESULT MainFrame::OnOpenAsTabs(WPARAM, LPARAM lParam) {
 }
 
 LRESULT MainFrame::OnOpenInNewWindow(WPARAM wParam, LPARAM lParam) {
-    IMainFrameDocument* document = TakingDocument();
+    ITermDoc* document = TakingDocument();
     if (document == nullptr) {
         return 0;
     }

@@ -25,7 +25,7 @@
 // The frame's window class is "Yorlith Software - Ondrel", which the application registers
 // and by which later starts of the program find a running window (FindWindowW, across the
 // user's processes). The frame answers their requests (messages 1056 to 1058) on its own
-// thread, through its document (main_frame_document.h):
+// thread, through its document (ITermDoc, term_doc_interface.h):
 //   1056 (lParam: the size of the tab-title mapping, or 0 to ask for it): the window's tab
 //        titles written to the mapping (handover_buffer.h); the bytes written or needed, 0
 //        when the mapping is too small;
@@ -46,10 +46,8 @@
 #include "platform/commandbars/command_bars.h"
 #include "platform/controls/rebar.h"
 #include "platform/framework/frame_wnd.h"
-#include "terminal/frame/main_frame_document.h"
 #include "terminal/frame/tab_dialog_bar.h"
-
-class ITermDoc;
+#include "terminal/session/host/term_doc_interface.h"
 
 // The MainFrame of a window's top level; null when that frame is not one.
 class MainFrame;
@@ -94,8 +92,8 @@ public:
     MainFrame();
     ~MainFrame() override;
 
-    IMainFrameDocument* GetTermDoc() const { return document_; }
-    void SetTermDoc(IMainFrameDocument* document) { document_ = document; }
+    ITermDoc* GetTermDoc() const { return document_; }
+    void SetTermDoc(ITermDoc* document) { document_ = document; }
     void SetStartOptions(const StartOptions& options) { options_ = options; }
 
     bool PreCreateWindow(platform::CREATESTRUCTW& create) override;
@@ -183,9 +181,9 @@ protected:
 
 private:
     // The document, when it takes requests now.
-    IMainFrameDocument* TakingDocument() const;
-    // The window's document as its tabs need it; null while the document offers no tabs.
-    ITermDoc* TabDocument() const;
+    ITermDoc* TakingDocument() const;
+    // The window's document as its tabs need it (null: none).
+    ITermDoc* TabDocument() const { return document_; }
     bool CreateCommandBars();
     bool CreateTabBar();
     void SaveBarLayout();
@@ -195,7 +193,7 @@ private:
     // Shows the window and the tab at the index when there is one.
     void ShowSelectedTab(int index);
 
-    IMainFrameDocument* document_ = nullptr;
+    ITermDoc* document_ = nullptr;
     StartOptions options_;
     bool created_ = false;
     bool barLayoutChanged_ = false;

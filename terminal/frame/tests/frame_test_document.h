@@ -1,8 +1,7 @@
 // A window's document as the frame's tests need it: the framework's document (which the
-// frame asks whether it may close), what the frame asks of it (main_frame_document.h) and
-// what the frame and its tab bar ask of it (ITermDoc). Its sessions are tokens the frame
-// only names; each has a title, a connection state and a new-output mark. What the frame
-// asks of it is kept as one text line per call.
+// frame asks whether it may close) and what the frame and its tab bar ask of it (ITermDoc). Its
+// sessions are tokens the frame only names; each has a title, a connection state and a new-output
+// mark. What the frame asks of it is kept as one text line per call.
 #pragma once
 
 #include <array>
@@ -12,10 +11,9 @@
 #include "platform/framework/document.h"
 #include "platform/framework/view.h"
 #include "terminal/frame/main_frame.h"
-#include "terminal/frame/main_frame_document.h"
 #include "terminal/session/host/term_doc_interface.h"
 
-class FrameTestDocument : public platform::Document, public IMainFrameDocument, public ITermDoc {
+class FrameTestDocument : public platform::Document, public ITermDoc {
 public:
     static constexpr int kMaxSessions = 12;
 
@@ -44,7 +42,7 @@ public:
     bool disableClose = false;
     bool CanCloseFrame(platform::FrameWnd* frame) override;
 
-    // IMainFrameDocument
+    // ITermDoc: closing and the requests of other instances
     bool IsClosing() override { return closing_; }
     void SetClosing(bool closing) override { closing_ = closing; }
     std::vector<std::u16string> GetTabTitles() override { return {}; }
@@ -103,6 +101,19 @@ public:
     std::shared_ptr<IPrinterStream> CreatePassThroughPrinter(TermSession&) override { return {}; }
     std::shared_ptr<IPrinterStream> CreatePagePrinter(TermSession&) override { return {}; }
     void SaveSessionConfig(ISessionConfig*) override {}
+    void NextMruTab() override {}
+    void PreviousMruTab() override {}
+    void EndMruCycle() override {}
+    bool ResizeTerminal(int, int) override { return false; }
+    int GetViewUpdate(int& value, std::u16string& name) override {
+        value = 0;
+        name.clear();
+        return 0;
+    }
+    bool IsColumnMode132() override { return false; }
+    bool CanReconnect() override { return false; }
+    void ReloadDefaultAccelerator() override {}
+    bool ApplySessionSettings(TermSession&) override { return false; }
 
 private:
     std::string Name(const TermSession& session) const;

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/interfaces.h"
 #include "platform/types.h"
@@ -100,6 +101,45 @@ public:
     // With "Auto Save Options" on: saves the configuration (when given) and the global
     // settings.
     virtual void SaveSessionConfig(ISessionConfig* config) = 0;
+
+    // --- The frame: closing and the requests of other instances
+
+    // Set while the window closes (the frame's close, the end of the desktop session).
+    virtual void SetClosing(bool closing) = 0;
+    // One title per tab, in tab order: the session's title, with " - not connected" for a
+    // session without a connection; "not connected" alone before a session of the window's
+    // own was opened.
+    virtual std::vector<std::u16string> GetTabTitles() = 0;
+    // Another start's command line (the first layer's text, "/T" included): its sessions
+    // open as tabs of this window. False when the window could not take it; a request the
+    // window took but found wanting is answered with a report to the user.
+    virtual bool OpenHandedOverCommandLine(const std::u16string& commandLine) = 0;
+    // Session paths chosen in another start's connect dialog: they open together in a new
+    // window. False when no window thread could be started.
+    virtual bool OpenSessionsInNewWindow(const std::vector<std::u16string>& sessionPaths) = 0;
+
+    // --- What the window's view asks of its document
+
+    // Cycles through the tabs in most-recently-used order while the user holds Ctrl; the
+    // cycle ends when Ctrl is released.
+    virtual void NextMruTab() = 0;
+    virtual void PreviousMruTab() = 0;
+    virtual void EndMruCycle() = 0;
+    // Resizes every session of the window to rows x columns; false when it declined.
+    virtual bool ResizeTerminal(int rows, int columns) = 0;
+    // The update the document announced before it updated its views: kind 0 nothing, 1 the
+    // resize mode (value), 2 the column count (value), 3 the colour scheme (name), 4 the
+    // font, 5 a search found text.
+    virtual int GetViewUpdate(int& value, std::u16string& name) = 0;
+    // The window runs in 132-column mode (the narrow font is chosen then).
+    virtual bool IsColumnMode132() = 0;
+    // The document allows reconnecting its active session.
+    virtual bool CanReconnect() = 0;
+    // "CUA Copy Paste" changed: the accelerators are loaded again.
+    virtual void ReloadDefaultAccelerator() = 0;
+    // Applies the session's changed settings to it and its window; true when the view must
+    // be laid out again.
+    virtual bool ApplySessionSettings(TermSession& session) = 0;
 
     // --- The frame and its tab bar
 
