@@ -74,7 +74,8 @@ YUnicodeString ListItemText(HWND list, int index) {
         return {};
     }
     std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
-    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(text.data()));
     return YUnicodeString(text.c_str());
 }
 
@@ -107,9 +108,8 @@ const MessageMap* EditFileTypesDialog::ThisMessageMap() {
     return &map;
 }
 
-EditFileTypesDialog::EditFileTypesDialog(FileTypeDefinition* definition,
-                                         FileTypeManager* fileTypes, IconManager* icons,
-                                         Wnd* parent)
+EditFileTypesDialog::EditFileTypesDialog(FileTypeDefinition* definition, FileTypeManager* fileTypes,
+                                         IconManager* icons, Wnd* parent)
     : YPluginDialog(IDD_EDIT_FILE_TYPES, parent),
       definition_(definition),
       fileTypes_(fileTypes),
@@ -129,8 +129,9 @@ bool EditFileTypesDialog::OnInitDialog() {
     EnableItem(hwnd_, IDC_FILE_TYPE_CHANGE_ICON, !(iconFile_ == u"%1"));
     const HWND list = GetDlgItem(IDC_FILE_TYPE_EXTENSIONS);
     for (int i = 0; i < definition_->extensions.GetSize(); ++i) {
-        SendMessageW(list, LB_ADDSTRING, 0,
-                     reinterpret_cast<LPARAM>(static_cast<const char16_t*>(definition_->extensions[i])));
+        SendMessageW(
+            list, LB_ADDSTRING, 0,
+            reinterpret_cast<LPARAM>(static_cast<const char16_t*>(definition_->extensions[i])));
     }
     const bool any = ListCount(list) > 0;
     SendMessageW(list, LB_SETCURSEL, any ? 0 : static_cast<WPARAM>(-1), 0);
@@ -211,10 +212,10 @@ void EditFileTypesDialog::OnAddExtension() {
         return;
     }
     const HWND list = GetDlgItem(IDC_FILE_TYPE_EXTENSIONS);
-    const auto index = SendMessageW(list, LB_ADDSTRING, 0,
-                                    reinterpret_cast<LPARAM>(static_cast<const char16_t*>(extension)));
-    SendMessageW(list, LB_SETCURSEL, index >= 0 ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1),
-                 0);
+    const auto index = SendMessageW(
+        list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<const char16_t*>(extension)));
+    SendMessageW(list, LB_SETCURSEL,
+                 index >= 0 ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1), 0);
     EnableExtensionButtons(index >= 0);
 }
 

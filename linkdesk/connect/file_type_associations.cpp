@@ -59,8 +59,7 @@ int IndexAfterComma(const YUnicodeString& text) {
 bool StartsWithNoCase(const YUnicodeString& text, std::u16string_view prefix) {
     return text.GetLength() >= static_cast<int>(prefix.size()) &&
            platform::CompareNoCase(
-               std::u16string_view(static_cast<const char16_t*>(text), prefix.size()), prefix) ==
-               0;
+               std::u16string_view(static_cast<const char16_t*>(text), prefix.size()), prefix) == 0;
 }
 
 }  // namespace
@@ -144,8 +143,8 @@ bool ReadExtensionAssociation(const char16_t* extension, FileTypeDefinition* def
     if (contentType.IsEmpty()) {
         definition->transferType = kTransferUseGlobal;
     } else {
-        definition->transferType = StartsWithNoCase(contentType, u"text") ? kTransferAscii
-                                                                          : kTransferBinary;
+        definition->transferType =
+            StartsWithNoCase(contentType, u"text") ? kTransferAscii : kTransferBinary;
     }
     return true;
 }

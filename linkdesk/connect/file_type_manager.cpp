@@ -312,8 +312,8 @@ bool FileTypeManager::LoadWindowsDefaults() {
     char16_t name[kClassNameUnits];
     for (platform::DWORD index = 0;; ++index) {
         platform::DWORD length = kClassNameUnits;
-        const platform::LONG result = platform::RegEnumKeyExW(root, index, name, &length, nullptr,
-                                                              nullptr, nullptr, nullptr);
+        const platform::LONG result =
+            platform::RegEnumKeyExW(root, index, name, &length, nullptr, nullptr, nullptr, nullptr);
         if (result == platform::ERROR_MORE_DATA) {
             continue;
         }

@@ -30,8 +30,8 @@ void IconListBox::SetUp() {
 }
 
 int IconListBox::AddIcon(HICON icon) {
-    const auto index = static_cast<int>(
-        SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(icon)));
+    const auto index =
+        static_cast<int>(SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(icon)));
     if (index < 0) {
         DestroyIcon(icon);
         return index;

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 // The entry of `width` pixels with the most bits per pixel not above `maxDepth`.
 const platform::IconGroupEntry* DeepestEntry(const platform::IconGroup& group, int width,
                                              int maxDepth) {
@@ -27,8 +26,8 @@ platform::HICON IconOfEntry(const platform::IconLibrary& library,
                             const platform::IconGroupEntry& entry, int side) {
     const std::string_view bits = library.Image(entry);
     return platform::CreateIconFromResourceEx(reinterpret_cast<const platform::BYTE*>(bits.data()),
-                                              static_cast<platform::DWORD>(bits.size()), platform::TRUE,
-                                              0x30000, side, side, 0);
+                                              static_cast<platform::DWORD>(bits.size()),
+                                              platform::TRUE, 0x30000, side, side, 0);
 }
 
 bool ReadLibrary(const char16_t* file, std::string& bytes, platform::IconLibrary& library) {

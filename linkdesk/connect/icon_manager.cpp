@@ -105,10 +105,10 @@ bool IconManager::PrepareImageLists() {
     platform::UINT flag = 0;
     iconDepth_ = GetIconColourDepth(&flag);
     const int initial = (fileTypes_ != nullptr ? fileTypes_->GetDefinitionCount() : 0) + 14;
-    *largeImages_ = platform::ImageList_Create(kLargeIconSide, kLargeIconSide, flag | platform::ILC_MASK,
-                                               initial, 1);
-    *smallImages_ = platform::ImageList_Create(kSmallIconSide, kSmallIconSide, flag | platform::ILC_MASK,
-                                               initial, 1);
+    *largeImages_ = platform::ImageList_Create(kLargeIconSide, kLargeIconSide,
+                                               flag | platform::ILC_MASK, initial, 1);
+    *smallImages_ = platform::ImageList_Create(kSmallIconSide, kSmallIconSide,
+                                               flag | platform::ILC_MASK, initial, 1);
     if (*largeImages_ == nullptr || *smallImages_ == nullptr) {
         return false;
     }

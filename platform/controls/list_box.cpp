@@ -506,8 +506,8 @@ private:
         const LONG right = ClientRect(window_).right;
         LONG top = 0;
         for (int index = top_; index < items_.Count(); ++index) {
-            const RECT rect = MultiColumn() ? ItemRect(index)
-                                            : RECT{0, top, right, top + ItemHeight(index)};
+            const RECT rect =
+                MultiColumn() ? ItemRect(index) : RECT{0, top, right, top + ItemHeight(index)};
             if ((MultiColumn() && rect.left >= client.right) ||
                 (!MultiColumn() && top >= client.bottom)) {
                 break;

@@ -113,8 +113,8 @@ private:
             return false;
         }
         const Bytes head(header);
-        const std::uint32_t count =
-            std::min<std::uint32_t>(std::uint32_t{head.U16(12)} + head.U16(14), kMaxDirectoryEntries);
+        const std::uint32_t count = std::min<std::uint32_t>(
+            std::uint32_t{head.U16(12)} + head.U16(14), kMaxDirectoryEntries);
         const std::string_view table = AtAddress(std::uint64_t{root_} + offset + 16, count * 8u);
         if (table.empty() && count != 0) {
             return false;
@@ -223,8 +223,8 @@ std::shared_ptr<PixelImage> DecodeDibIcon(const Bytes& bytes) {
         return nullptr;
     }
     const std::string_view colors = bytes.Slice(offset, stride * rows);
-    const std::string_view mask = hasMask ? bytes.Slice(offset + stride * rows, maskStride * rows)
-                                          : std::string_view();
+    const std::string_view mask =
+        hasMask ? bytes.Slice(offset + stride * rows, maskStride * rows) : std::string_view();
     auto image = std::make_shared<PixelImage>(width, height, 0u);
     bool anyAlpha = false;
     for (std::size_t row = 0; row < rows; ++row) {
@@ -257,8 +257,8 @@ std::shared_ptr<PixelImage> DecodeDibIcon(const Bytes& bytes) {
                 pixel |= 0xFF000000u;  // an image without alpha is opaque but for its mask
             }
             if (hasMask) {
-                const auto maskByte = static_cast<unsigned char>(
-                    mask[(rows - 1 - row) * maskStride + x / 8]);
+                const auto maskByte =
+                    static_cast<unsigned char>(mask[(rows - 1 - row) * maskStride + x / 8]);
                 if ((maskByte >> (7 - x % 8)) & 1u) {
                     pixel = 0;
                 }
@@ -340,8 +340,8 @@ bool IconLibrary::ParseExecutable(std::string_view data) {
     std::vector<Section> sections;
     for (std::size_t i = 0; i < sectionCount; ++i) {
         const std::size_t at = sectionTable + i * 40;
-        sections.push_back({bytes.U32(at + 12), bytes.U32(at + 8), bytes.U32(at + 20),
-                            bytes.U32(at + 16)});
+        sections.push_back(
+            {bytes.U32(at + 12), bytes.U32(at + 8), bytes.U32(at + 20), bytes.U32(at + 16)});
     }
     std::vector<Resource> resources;
     if (!ExecutableResources(bytes, std::move(sections), resourceAddress).Read(resources)) {

@@ -25,8 +25,8 @@ constexpr std::size_t kMaxDatabaseFileBytes = 8u << 20;
 constexpr std::size_t kMaxDesktopTypes = 4000;
 constexpr std::size_t kMaxDesktopExtensions = 12000;
 constexpr const char* kIconThemes[] = {"Adwaita", "hicolor"};
-constexpr const char* kIconSizes[] = {"32x32", "48x48", "24x24", "22x22", "16x16", "64x64",
-                                      "96x96", "128x128", "256x256"};
+constexpr const char* kIconSizes[] = {"32x32", "48x48", "24x24",   "22x22",  "16x16",
+                                      "64x64", "96x96", "128x128", "256x256"};
 
 std::string ReadBounded(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -94,8 +94,8 @@ bool IsPlainExtension(std::string_view extension) {
         return false;
     }
     for (const char c : extension) {
-        if (static_cast<unsigned char>(c) < 0x20 || std::string_view("*?[]\\/\"").find(c) !=
-                                                         std::string_view::npos) {
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view("*?[]\\/\"").find(c) != std::string_view::npos) {
             return false;
         }
     }
@@ -340,8 +340,7 @@ public:
         for (const char* theme : kIconThemes) {
             for (const char* size : kIconSizes) {
                 for (const std::string& folder : sources.dataFolders) {
-                    const std::string sizeFolder =
-                        folder + "/icons/" + theme + "/" + size;
+                    const std::string sizeFolder = folder + "/icons/" + theme + "/" + size;
                     for (const std::string& category : Entries(sizeFolder)) {
                         for (const std::string& file : Entries(sizeFolder + "/" + category)) {
                             if (file.size() > 4 && file.substr(file.size() - 4) == ".png") {

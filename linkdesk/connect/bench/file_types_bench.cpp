@@ -87,8 +87,11 @@ void LoadFileTypes(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(LoadFileTypes)->Arg(2000)->Arg(20000)->Complexity(benchmark::oN)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(LoadFileTypes)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 void EnumerateClassRoot(benchmark::State& state) {
     const ClassRoot root(static_cast<int>(state.range(0)));

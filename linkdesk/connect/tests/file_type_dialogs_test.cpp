@@ -79,14 +79,16 @@ protected:
         Strings items;
         const HWND list = GetDlgItem(dialog, id);
         for (int i = 0; i < SendMessageW(list, LB_GETCOUNT, 0, 0); ++i) {
-            std::u16string text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1,
-                                u'\0');
+            std::u16string text(
+                static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, u'\0');
             SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
             items.push_back(ConnectText(std::u16string(text.c_str())));
         }
         return items;
     }
-    static bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; }
+    static bool Enabled(HWND dialog, int id) {
+        return IsWindowEnabled(GetDlgItem(dialog, id)) != 0;
+    }
     static std::string Chosen(HWND dialog, int id) {
         return ConnectText(GetListText(dialog, id, GetListSelection(dialog, id)));
     }
@@ -133,7 +135,8 @@ TEST_F(FileTypeDialogsTest, TheDropDownListsShowEveryValueAndGiveTheChoiceBack) 
     } cases[] = {
         {kTransferAscii, kRemoteOpenOpen, "ASCII", "Open"},
         {kTransferBinary, kRemoteOpenSaveToDisk, "Binary", "Save to disk"},
-        {kTransferUseGlobal, kRemoteOpenPrompt, "Use global transfer type", "Prompt for open action"},
+        {kTransferUseGlobal, kRemoteOpenPrompt, "Use global transfer type",
+         "Prompt for open action"},
         {kTransferPrompt, 9, "Prompt for type", "Prompt for open action"},
         {7, -1, "Prompt for type", "Prompt for open action"},
     };
@@ -161,7 +164,8 @@ TEST_F(FileTypeDialogsTest, TheDropDownListsShowEveryValueAndGiveTheChoiceBack) 
     }
 }
 
-TEST_F(FileTypeDialogsTest, RemovingTheLastExtensionDisablesItsButtonsAndDefaultsComeFromTheClassRoot) {
+TEST_F(FileTypeDialogsTest,
+       RemovingTheLastExtensionDisablesItsButtonsAndDefaultsComeFromTheClassRoot) {
     FileTypeManager types;
     FileTypeDefinition definition = Pages();
     definition.iconFile = u"%1";
@@ -179,7 +183,8 @@ TEST_F(FileTypeDialogsTest, RemovingTheLastExtensionDisablesItsButtonsAndDefault
         afterDefaults.push_back(ConnectText(GetDialogItemText(dialog, IDC_FILE_TYPE_DESCRIPTION)));
         afterDefaults.push_back(ConnectText(GetDialogItemText(dialog, IDC_FILE_TYPE_OPEN_WITH)));
         afterDefaults.push_back(Chosen(dialog, IDC_FILE_TYPE_TRANSFER));
-        afterDefaults.push_back(Enabled(dialog, IDC_FILE_TYPE_CHANGE_ICON) ? "change" : "no change");
+        afterDefaults.push_back(Enabled(dialog, IDC_FILE_TYPE_CHANGE_ICON) ? "change"
+                                                                           : "no change");
         buttonsEnabled.push_back(Enabled(dialog, IDC_FILE_TYPE_REMOVE));
         SendMessageW(GetDlgItem(dialog, IDC_FILE_TYPE_REMOVE), BM_CLICK, 0, 0);
         buttonsEnabled.push_back(Enabled(dialog, IDC_FILE_TYPE_REMOVE));
@@ -189,9 +194,8 @@ TEST_F(FileTypeDialogsTest, RemovingTheLastExtensionDisablesItsButtonsAndDefault
     EditFileTypesDialog dialog(&definition, &types, nullptr);
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_FALSE(changeIconEnabled);
-    EXPECT_EQ(afterDefaults,
-              (Strings{"", "Use global transfer type", "HTML Document", "/usr/bin/browser \"%1\"",
-                       "ASCII", "change"}));
+    EXPECT_EQ(afterDefaults, (Strings{"", "Use global transfer type", "HTML Document",
+                                      "/usr/bin/browser \"%1\"", "ASCII", "change"}));
     EXPECT_EQ(buttonsEnabled, (std::vector<bool>{true, false, false}));
     EXPECT_TRUE(definition.extensions.IsEmpty());
     EXPECT_EQ(ConnectText(definition.iconFile), "/opt/web, pages/browser.ico");

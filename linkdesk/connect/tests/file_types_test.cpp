@@ -45,8 +45,8 @@ TEST_F(FileTypesTest, TheFirstRunStoresTheClassRootAndLaterRunsMergeOnlyTheProgr
         EXPECT_EQ(stored.at("Icon"), (Strings{"", "0", "%1", "ico", "2", "2"}));
         EXPECT_EQ(stored.at("TXT File"), (Strings{"", "0", "", "txt", "1", "1"}));
         EXPECT_EQ(stored.at("HTML Document"),
-                  (Strings{"/usr/bin/browser \"%1\"", "3", "/opt/web, pages/browser.ico", "htm|HTML",
-                           "1", "1"}));
+                  (Strings{"/usr/bin/browser \"%1\"", "3", "/opt/web, pages/browser.ico",
+                           "htm|HTML", "1", "1"}));
         EXPECT_EQ(stored.at("LOG File"), (Strings{"/usr/bin/viewer %1", "0", "", "log", "1", "0"}));
         EXPECT_EQ(stored.count("CLSID\\{00000000-0000-0000-0000-000000000000}"), 0u);
         EXPECT_TRUE(types.IsExeIndex(types.FindFileTypeIndex(u"application", false)));
@@ -225,8 +225,7 @@ TEST_F(FileTypesTest, StoredValuesParseWithEmptyPiecesDroppedAndShortValuesDefau
     EXPECT_EQ(Extensions(archive), (Strings{"tar", "tgz"}));
     EXPECT_EQ(archive->iconIndex, -4);
     EXPECT_EQ(archive->remoteFileOpenAction, kRemoteOpenSaveToDisk);
-    const FileTypeDefinition* shortType =
-        types.Definition(types.FindFileTypeIndex(u"Short", true));
+    const FileTypeDefinition* shortType = types.Definition(types.FindFileTypeIndex(u"Short", true));
     ASSERT_NE(shortType, nullptr);
     EXPECT_TRUE(shortType->program.IsEmpty());
     EXPECT_EQ(shortType->remoteFileOpenAction, kRemoteOpenPrompt);

@@ -101,11 +101,9 @@ TEST_F(IconManagerTest, TheColourDepthFollowsTheUsersSettingAndTheDisplay) {
         int depth;
         UINT flag;
     } cases[] = {
-        {nullptr, 32, 16, ILC_COLOR16}, {nullptr, 16, 16, ILC_COLOR16},
-        {nullptr, 8, 4, ILC_COLOR4},    {nullptr, 2, 4, ILC_COLOR},
-        {u"4", 32, 4, ILC_COLOR4},      {u"8", 32, 4, ILC_COLOR4},
-        {u"16", 32, 16, ILC_COLOR16},   {u"8x", 32, 16, ILC_COLOR16},
-        {u"", 8, 4, ILC_COLOR4},
+        {nullptr, 32, 16, ILC_COLOR16}, {nullptr, 16, 16, ILC_COLOR16}, {nullptr, 8, 4, ILC_COLOR4},
+        {nullptr, 2, 4, ILC_COLOR},     {u"4", 32, 4, ILC_COLOR4},      {u"8", 32, 4, ILC_COLOR4},
+        {u"16", 32, 16, ILC_COLOR16},   {u"8x", 32, 16, ILC_COLOR16},   {u"", 8, 4, ILC_COLOR4},
     };
     FileTypeManager types;
     for (const auto& testCase : cases) {
@@ -123,9 +121,11 @@ TEST_F(IconManagerTest, TheColourDepthFollowsTheUsersSettingAndTheDisplay) {
 }
 
 TEST_F(IconManagerTest, GroupsArePickedByDepthPositionAndId) {
-    const std::u16string file = Write(
-        "depths.ico", IconFileOf({{{16, 4}, 0x00FF00}, {{16, 8}, 0x0000FF}, {{32, 4}, 0xFFFF00},
-                                  {{32, 8}, 0x00FFFF}, {{24, 8}, 0xFF00FF}}));
+    const std::u16string file = Write("depths.ico", IconFileOf({{{16, 4}, 0x00FF00},
+                                                                {{16, 8}, 0x0000FF},
+                                                                {{32, 4}, 0xFFFF00},
+                                                                {{32, 8}, 0x00FFFF},
+                                                                {{24, 8}, 0xFF00FF}}));
     const struct {
         int maxDepth;
         std::uint32_t small;
@@ -149,8 +149,8 @@ TEST_F(IconManagerTest, GroupsArePickedByDepthPositionAndId) {
 
     // Groups 5 (only 16 pixels) and 9 (only 32): a negative index names the id, and the
     // missing size is the other one, scaled.
-    const std::u16string library = Write(
-        "icons.dll", icon_fixtures::Executable({{5, {{16, 4}}}, {9, {{32, 8}, {48, 8}}}}));
+    const std::u16string library =
+        Write("icons.dll", icon_fixtures::Executable({{5, {{16, 4}}}, {9, {{32, 8}, {48, 8}}}}));
     EXPECT_EQ(FindIconGroupPosition(library.c_str(), 9), 1);
     EXPECT_EQ(FindIconGroupPosition(library.c_str(), 7), -1);
     ASSERT_TRUE(LoadIconsByColourDepth(library.c_str(), -9, &large, &small, 16));

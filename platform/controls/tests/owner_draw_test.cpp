@@ -164,8 +164,8 @@ TEST(OwnerDrawTest, AVariableListWithoutStringsMeasuresEachItemAndKeepsItsValue)
 TEST(OwnerDrawTest, AMultiColumnListRunsItsItemsAcrossAndTellsOfEachItemDeleted) {
     OwnerParent parent;
     parent.heights = {40};
-    HWND list = parent.Create(WC_LISTBOX, LBS_OWNERDRAWFIXED | LBS_MULTICOLUMN | LBS_NOTIFY,
-                              120, 40);
+    HWND list =
+        parent.Create(WC_LISTBOX, LBS_OWNERDRAWFIXED | LBS_MULTICOLUMN | LBS_NOTIFY, 120, 40);
     SendMessageW(list, LB_SETCOLUMNWIDTH, 48, 0);
     for (LPARAM value = 1; value <= 5; ++value) {
         SendMessageW(list, LB_ADDSTRING, 0, value * 100);
@@ -190,10 +190,10 @@ TEST(OwnerDrawTest, AMultiColumnListRunsItsItemsAcrossAndTellsOfEachItemDeleted)
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     SendMessageW(list, LB_ADDSTRING, 0, 600);
     DestroyWindow(list);
-    EXPECT_EQ(parent.lines, (std::vector<std::string>{
-                                "delete item 1 data 200", "delete item 3 data 500",
-                                "delete item 2 data 400", "delete item 1 data 300",
-                                "delete item 0 data 100", "delete item 0 data 600"}));
+    EXPECT_EQ(parent.lines,
+              (std::vector<std::string>{"delete item 1 data 200", "delete item 3 data 500",
+                                        "delete item 2 data 400", "delete item 1 data 300",
+                                        "delete item 0 data 100", "delete item 0 data 600"}));
 }
 
 TEST(OwnerDrawTest, AComboBoxDrawsItsFieldAndItsItemsThroughItsParent) {

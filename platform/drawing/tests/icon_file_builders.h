@@ -148,7 +148,8 @@ inline std::string Executable(const std::vector<std::pair<int, std::vector<Image
         for (const Leaf& leaf : leaves) {
             n += leaf.type == type;
         }
-        Put32(dir, 0), Put32(dir, 0), Put32(dir, 0), Put16(dir, 0), Put16(dir, static_cast<unsigned>(n));
+        Put32(dir, 0), Put32(dir, 0), Put32(dir, 0), Put16(dir, 0),
+            Put16(dir, static_cast<unsigned>(n));
         for (std::size_t i = 0; i < leaves.size(); ++i) {
             if (leaves[i].type != type) {
                 continue;
@@ -182,7 +183,7 @@ inline std::string Executable(const std::vector<std::pair<int, std::vector<Image
     Put16(file, 0x14C);  // i386
     Put16(file, 1);      // one section
     Put32(file, 0), Put32(file, 0), Put32(file, 0);
-    Put16(file, 224);    // optional header
+    Put16(file, 224);  // optional header
     Put16(file, 0x0102);
     std::string optional;
     Put16(optional, 0x10B);

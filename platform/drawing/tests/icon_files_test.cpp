@@ -60,11 +60,9 @@ TEST_F(IconFilesTest, IconFilesListTheirImagesAsIcotoolDoes) {
     std::vector<std::string> ours;
     int index = 1;
     for (const IconGroupEntry& entry : library.Groups()[0].entries) {
-        ours.push_back("--icon --index=" + std::to_string(index++) +
-                       " --width=" + std::to_string(entry.width) +
-                       " --height=" + std::to_string(entry.height) +
-                       " --bit-depth=" + std::to_string(entry.bitCount) +
-                       " --palette-size=" +
+        ours.push_back("--icon --index=" + std::to_string(index++) + " --width=" +
+                       std::to_string(entry.width) + " --height=" + std::to_string(entry.height) +
+                       " --bit-depth=" + std::to_string(entry.bitCount) + " --palette-size=" +
                        std::to_string(entry.colorCount != 0 || entry.bitCount > 8
                                           ? entry.colorCount
                                           : 1 << entry.bitCount));
@@ -116,8 +114,8 @@ TEST_F(IconFilesTest, ImagesKeepTheirColoursAndTheirMask) {
     for (const int bits : {1, 4, 8, 24, 32}) {
         const std::shared_ptr<PixelImage> image = DecodeIconImage(IconImage(16, bits));
         ASSERT_NE(image, nullptr) << bits;
-        EXPECT_EQ(image->pixels[0], 0u) << bits;                  // the masked top row
-        EXPECT_EQ(image->pixels[16], 0xFFFF0000u) << bits;        // red, left
+        EXPECT_EQ(image->pixels[0], 0u) << bits;            // the masked top row
+        EXPECT_EQ(image->pixels[16], 0xFFFF0000u) << bits;  // red, left
         // Right: opaque, but for a 32-bit image whose alpha there is 0.
         EXPECT_EQ(image->pixels[16 + 15] >> 24, bits == 32 ? 0u : 0xFFu) << bits;
     }

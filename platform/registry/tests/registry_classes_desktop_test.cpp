@@ -59,8 +59,9 @@ protected:
 };
 
 TEST_F(DesktopClassesTest, ExtensionsGetTheTypeItsDescriptionCommandAndIcon) {
-    Write("home/mime/globs2", "# generated\n50:text/x-demo:*.demo\n50:text/x-other:*.DEMO\n"
-                              "40:image/x-pic:*.pic:cs\n30:text/x-demo:*.d[em]\n");
+    Write("home/mime/globs2",
+          "# generated\n50:text/x-demo:*.demo\n50:text/x-other:*.DEMO\n"
+          "40:image/x-pic:*.pic:cs\n30:text/x-demo:*.d[em]\n");
     Write("system/mime/globs2", "50:application/x-late:*.demo\n50:text/x-demo:*.dm\n");
     Write("mime.types", "# comment\napplication/x-pack pak pk2\ntext/x-demo demo2\n");
     Write("home/mime/text/x-demo.xml",
@@ -69,7 +70,8 @@ TEST_F(DesktopClassesTest, ExtensionsGetTheTypeItsDescriptionCommandAndIcon) {
     Write("config/mimeapps.list",
           "[Added Associations]\ntext/x-demo=other.desktop;\n"
           "[Default Applications]\ntext/x-demo=missing.desktop;viewer.desktop;\n");
-    Write("system/applications/mimeinfo.cache", "[MIME Cache]\napplication/x-pack=packer.desktop;\n");
+    Write("system/applications/mimeinfo.cache",
+          "[MIME Cache]\napplication/x-pack=packer.desktop;\n");
     Write("system/applications/viewer.desktop",
           "[Desktop Entry]\nType=Application\nExec=/usr/bin/view --title \"A\\sB\" %F %i\n");
     Write("home/applications/packer.desktop", "[Desktop Entry]\nExec=packer\n");
@@ -88,8 +90,7 @@ TEST_F(DesktopClassesTest, ExtensionsGetTheTypeItsDescriptionCommandAndIcon) {
     EXPECT_EQ(Text(root, u".pic"), "image/x-pic");
     EXPECT_EQ(root.FindSubKey(u".d[em]"), nullptr);
     EXPECT_EQ(Text(root, u"text/x-demo"), "demo & text");
-    EXPECT_EQ(Text(root, u"text/x-demo\\shell\\open\\command"),
-              "/usr/bin/view --title \"A B\" %1");
+    EXPECT_EQ(Text(root, u"text/x-demo\\shell\\open\\command"), "/usr/bin/view --title \"A B\" %1");
     EXPECT_EQ(Text(root, u"text/x-demo\\DefaultIcon"),
               "\"" + temp_.Path() + "/system/icons/hicolor/32x32/mimetypes/text-x-demo.png\",0");
     EXPECT_EQ(Text(root, u".pak"), "application/x-pack");

@@ -13,11 +13,11 @@
 #include "linkdesk/connect/edit_file_types_dialog.h"
 #include "linkdesk/connect/file_type_resources.h"
 #include "linkdesk/connect/icon_manager.h"
+#include "platform/drawing/tests/icon_file_builders.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/registry/registry_test_hooks.h"
 #include "platform/tests/scoped_environment.h"
 #include "platform/tests/temp_folder.h"
-#include "platform/drawing/tests/icon_file_builders.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
 #include "platform/x11/x11_backend.h"
@@ -50,31 +50,31 @@ protected:
     // Answers the dialog of `templateId` by comparing it with its reviewed image, leaving out
     // the control `blankedId` (0: none), which shows the test's own temporary path.
     void CompareWhenShown(UINT templateId, const std::string& name, int blankedId = 0) {
-        SetModalResponder([templateId, name,
-                           blankedId](const ModalPrompt& prompt) -> std::optional<int> {
-            if (prompt.kind != ModalPrompt::Kind::Dialog || prompt.templateId != templateId) {
+        SetModalResponder(
+            [templateId, name, blankedId](const ModalPrompt& prompt) -> std::optional<int> {
+                if (prompt.kind != ModalPrompt::Kind::Dialog || prompt.templateId != templateId) {
+                    return IDCANCEL;
+                }
+                const unsigned long xid = X11WindowOf(prompt.window);
+                EXPECT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
+                std::vector<RECT> blanked;
+                if (blankedId != 0) {
+                    RECT rect{};
+                    GetWindowRect(GetDlgItem(prompt.window, blankedId), &rect);
+                    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+                    ScreenToClient(prompt.window, &corners[0]);
+                    ScreenToClient(prompt.window, &corners[1]);
+                    rect = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+                    blanked.push_back(rect);
+                }
+                const std::string written = ::testing::TempDir() + name + ".png";
+                EXPECT_LE(x11test::CompareWithReviewedImage(prompt.window,
+                                                            kReviewedImages + "/" + name + ".png",
+                                                            written, kTolerance, blanked),
+                          kTolerance)
+                    << "compare " << written << " with the reviewed " << name << ".png";
                 return IDCANCEL;
-            }
-            const unsigned long xid = X11WindowOf(prompt.window);
-            EXPECT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
-            std::vector<RECT> blanked;
-            if (blankedId != 0) {
-                RECT rect{};
-                GetWindowRect(GetDlgItem(prompt.window, blankedId), &rect);
-                POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-                ScreenToClient(prompt.window, &corners[0]);
-                ScreenToClient(prompt.window, &corners[1]);
-                rect = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-                blanked.push_back(rect);
-            }
-            const std::string written = ::testing::TempDir() + name + ".png";
-            EXPECT_LE(x11test::CompareWithReviewedImage(prompt.window,
-                                                        kReviewedImages + "/" + name + ".png",
-                                                        written, kTolerance, blanked),
-                      kTolerance)
-                << "compare " << written << " with the reviewed " << name << ".png";
-            return IDCANCEL;
-        });
+            });
     }
 
     TempFolder temp_;
@@ -83,8 +83,8 @@ protected:
 
 TEST_F(FileTypeDialogsOnX11Test, EditingATypeAndPickingItsIconLookAsReviewed) {
     const std::u16string library = Write(
-        "icons.dll",
-        icon_fixtures::Executable({{5, {{32, 4}}}, {9, {{32, 8}}}, {12, {{32, 24}}}, {14, {{32, 32}}}}));
+        "icons.dll", icon_fixtures::Executable(
+                         {{5, {{32, 4}}}, {9, {{32, 8}}}, {12, {{32, 24}}}, {14, {{32, 32}}}}));
     FileTypeDefinition definition;
     definition.typeName = u"Web Page";
     definition.extensions.Add(u"shtml");
