@@ -200,8 +200,10 @@ std::string Description(const DesktopDatabases& sources, const std::string& type
         const std::size_t start = xml.find("<comment>");
         const std::size_t end = xml.find("</comment>", start);
         if (start != std::string::npos && end != std::string::npos) {
-            const std::size_t text = start + std::string_view("<comment>").size();
-            return DecodeEntities(std::string_view(xml).substr(text, end - text));
+            constexpr std::string_view kOpening = "<comment>";
+            const std::string_view whole = xml;
+            const std::size_t text = start + kOpening.size();
+            return DecodeEntities(whole.substr(text, end - text));
         }
     }
     return {};

@@ -24,6 +24,7 @@
 #include "platform/framework/modal_responder.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
+#include "platform/window/window_test_hooks.h"
 
 using namespace platform;
 
