@@ -74,6 +74,12 @@ bool TopLevelThread::OnIdle(platform::LONG count) {
 
 int TopLevelThread::ExitInstance() {
     document_.CloseAll();
+    // The connections just ended post their last notices to their sessions on this thread:
+    // they are delivered before the thread ends, so that nothing waits for them in vain.
+    platform::MSG message{};
+    while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
+        platform::DispatchMessageW(&message);
+    }
     const int code = platform::WinThread::ExitInstance();
     list_.Remove(this);
     return code;

@@ -1,6 +1,7 @@
 // The program as a user starts it: the settings export and import runs, a start without a
 // display, the window under Xvfb, closing it, and a second start that hands its command
-// line to the running instance ("/T"), or starts on its own when that one does not answer.
+// line to the running instance ("/T"), or starts on its own when that one does not answer;
+// a session whose connection runs a local program.
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
@@ -193,6 +194,24 @@ TEST_F(OndrelProgramTest, TheWindowOpensAndClosingItEndsTheProgram) {
     CloseWindow(OndrelFrames().front());
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
     EXPECT_TRUE(OndrelFrames().empty());
+}
+
+TEST_F(OndrelProgramTest, ASessionRunsItsLocalProgramUntilTheWindowCloses) {
+    ONDREL_REQUIRE_XSERVER();
+    // The plug-in's connection runs the command; it says its process id and then waits for
+    // nothing but a signal.
+    const fs::path said = root_ / "program.pid";
+    auto environment = Environment(true);
+    environment["ONDREL_TEST_PIPE_PROGRAM"] = "echo $$ > " + said.string() + "; exec sleep 600";
+    OndrelProcess run(Arguments({}), environment);
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    ASSERT_TRUE(WaitFor([&said] { return !ReadAll(said).empty(); })) << run.ErrorOutput();
+    const pid_t program = std::stoi(ReadAll(said));
+    EXPECT_EQ(kill(program, 0), 0);
+
+    CloseWindow(OndrelFrames().front());
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+    EXPECT_TRUE(WaitFor([program] { return kill(program, 0) != 0; }));
 }
 
 TEST_F(OndrelProgramTest, AFirstSessionWithoutAUsableProtocolIsReportedAndNoWindowOpens) {

@@ -570,14 +570,28 @@ void ZModemTransfer::RestartAt(std::uint32_t position) {
     if (IsAborting() || !sendFile_.IsOpen()) {
         return;
     }
+    const bool pastEnd = position > sendSize_;
     if (position == requestedPosition_ && requests_ > 0) {
         if (++requests_ > kMaxRetries + 1) {
-            Fail(kPeerStoppedReport);
+            if (pastEnd) {
+                YReportMessageParams report(kPositionPastEndReport);
+                report.AddInsert(sendPath_.c_str());
+                Abort(1);
+                session_.ReportTransferError(report);
+            } else {
+                Fail(kPeerStoppedReport);
+            }
             return;
         }
     } else {
         requestedPosition_ = position;
         requests_ = 1;
+    }
+    if (pastEnd) {
+        // A damaged header that passed its check, or a receiver that holds a longer file of
+        // that name: no data lies there. The sender goes on as it was; a damaged request is
+        // asked again by the receiver, one that stands ends the transfer above.
+        return;
     }
     if (position != sent_) {
         sendFile_.Seek(position, platform::FILE_BEGIN);

@@ -78,6 +78,7 @@ public:
     static constexpr platform::DWORD kIllegalEscapeReport = 0xE1000011;
     static constexpr platform::DWORD kReceiverFileErrorReport = 0xE100000A;
     static constexpr platform::DWORD kPeerStoppedReport = 0xE1000051;
+    static constexpr platform::DWORD kPositionPastEndReport = 0xE1000052;
 
     // Makes its progress display (the protocol word "zmodem") and sets the connection's
     // transfer mode.

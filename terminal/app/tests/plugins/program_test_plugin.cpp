@@ -1,9 +1,14 @@
 // The protocol plug-in the program's tests start Ondrel with, under the name "Telnet": its
-// sessions have a configuration of their own (so they are valid sessions of that protocol)
-// and get no connection (so they open as tabs that are not connected). Like a shipped
-// plug-in it links only the configuration model's library.
+// sessions have a configuration of their own (so they are valid sessions of that protocol).
+// Without ONDREL_TEST_PIPE_PROGRAM in the environment they get no connection (they open as
+// tabs that are not connected); with it, each connection runs that shell command as a local
+// program over a socket pair, its far end. Like a shipped plug-in it links only the
+// configuration model's library and takes the connection contract from the program.
+#include <cstdlib>
+
 #include "linkdesk/config/connect_config.h"
 #include "linkdesk/config/protocol_plugin_interface.h"
+#include "terminal/session/testing/pipe_term_stream.h"
 
 namespace {
 
@@ -18,8 +23,12 @@ ConnectConfig* CreateTestConfig(YProfileKey*, ICommonConfig*) {
     return new TestConnectConfig();
 }
 
-TermStream* CreateNoConnection(ITermSession*) {
-    return nullptr;
+TermStream* CreateConnection(ITermSession* session) {
+    const char* program = std::getenv("ONDREL_TEST_PIPE_PROGRAM");
+    if (program == nullptr || *program == '\0') {
+        return nullptr;
+    }
+    return new PipeTermStream(session, {"/bin/sh", "-c", program});
 }
 
 }  // namespace
@@ -34,7 +43,7 @@ __attribute__((visibility("default"))) bool LoadProtocol(YAppFnTable*,
                                                          ConnectProtocolTableElement* element,
                                                          IReportMessageParams*) {
     element->createConfig = CreateTestConfig;
-    element->createConnection = CreateNoConnection;
+    element->createConnection = CreateConnection;
     return true;
 }
 

@@ -418,6 +418,52 @@ TEST_F(ZmodemTest, APeerThatStopsAnsweringEndsTheTransferWithinTheRetryBound) {
     }
 }
 
+TEST_F(ZmodemTest, ARequestPastTheFilesEndSendsNothingThere) {
+    const std::string contents(300, 'x');
+    WriteBytes("out.bin", contents);
+    const struct {
+        const char* name;
+        // Requests past the end before the receiver asks for the start (none: it never does).
+        int pastEndRequests;
+        bool thenFromStart;
+    } cases[] = {
+        {"a damaged request, then the real one", 1, true},
+        {"a receiver that holds a longer file", ZModemTransfer::kMaxRetries + 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session_.calls.clear();
+        session_.uploadList = {Folder("out.bin")};
+        auto engine = Make();
+        Feed(*engine, far_.HexFlags(ZRINIT, CANFDX));
+        engine->OnReadyToSend();
+        ASSERT_EQ(Answer().front(), "ZFILE 00000600");
+        far_.data.clear();
+        for (int i = 0; i < c.pastEndRequests && !engine->IsFinished(); ++i) {
+            Feed(*engine, far_.Hex(ZRPOS, 303));
+            engine->OnReadyToSend();
+            // No data and no end of file at a position the file does not have.
+            for (const std::string& line : Answer()) {
+                EXPECT_FALSE(line.starts_with("ZDATA") || line.starts_with("ZEOF")) << line;
+            }
+        }
+        if (c.thenFromStart) {
+            Feed(*engine, far_.Hex(ZRPOS));
+            for (int i = 0; i < 100 && engine->GetState() == ZModemTransfer::kSending; ++i) {
+                engine->OnReadyToSend();
+            }
+            EXPECT_EQ(Answer().back(), "ZEOF 2c010000");
+            EXPECT_TRUE(far_.data == contents);
+            EXPECT_EQ(session_.Matching("report"), Lines{});
+        } else {
+            EXPECT_TRUE(engine->IsFinished());
+            EXPECT_EQ(session_.Matching("report"), Lines{"report 0xE1000052"});
+        }
+        far_.data.clear();
+        session_.TakeWritten();
+    }
+}
+
 TEST_F(ZmodemTest, ADamagedFileAnnouncementIsAskedForAgain) {
     auto engine = Make();
     std::string announcement = far_.File("a.bin", 10);
