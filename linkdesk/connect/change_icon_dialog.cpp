@@ -1,17 +1,14 @@
 // The Change Icon dialog (see change_icon_dialog.h).
 #include "linkdesk/connect/change_icon_dialog.h"
 
-#include "foundation_ui/file_dialog.h"
 #include "linkdesk/connect/dialog_items.h"
+#include "linkdesk/connect/existing_file_browse.h"
 #include "linkdesk/connect/file_type_resources.h"
 #include "linkdesk/connect/file_type_resources_setup.h"
 #include "linkdesk/connect/icon_loading.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/list_box.h"
 #include "platform/drawing/icon_handles.h"
-#include "platform/files.h"
-#include "platform/framework/common_dialogs.h"
-#include "platform/framework/message_box.h"
 #include "platform/window/window.h"
 
 using namespace platform;
@@ -99,17 +96,12 @@ void ChangeIconDialog::OnSelectionChanged() {
 
 void ChangeIconDialog::OnBrowse() {
     file_ = GetDialogItemText(hwnd_, IDC_CHANGE_ICON_FILE);
-    FileDialog dialog(true, {}, std::u16string(file_), OFN_HIDEREADONLY, kIconFileFilter, this);
-    if (dialog.DoModal() != IDOK) {
-        return;
-    }
-    const DWORD attributes = GetFileAttributesW(dialog.GetPathName().c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        ShowMessage(hwnd_, u"Invalid filename.", MB_OK | MB_ICONWARNING);
+    YUnicodeString chosen;
+    if (!BrowseForExistingFile(this, file_, kIconFileFilter, chosen)) {
         return;
     }
     index_ = 0;
-    file_ = dialog.GetPathName().c_str();
+    file_ = chosen;
     ShowFile();
     FillIconList();
 }

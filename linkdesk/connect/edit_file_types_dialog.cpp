@@ -7,6 +7,7 @@
 #include "linkdesk/connect/add_extension_dialog.h"
 #include "linkdesk/connect/change_icon_dialog.h"
 #include "linkdesk/connect/dialog_items.h"
+#include "linkdesk/connect/existing_file_browse.h"
 #include "linkdesk/connect/file_type_associations.h"
 #include "linkdesk/connect/file_type_resources.h"
 #include "linkdesk/connect/file_type_resources_setup.h"
@@ -14,8 +15,6 @@
 #include "platform/controls/list_box.h"
 #include "platform/controls/static_control.h"
 #include "platform/drawing/icon_handles.h"
-#include "platform/files.h"
-#include "platform/framework/common_dialogs.h"
 #include "platform/framework/message_box.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
@@ -189,16 +188,10 @@ void EditFileTypesDialog::OnBrowse() {
         }
         start.Empty();
     }
-    FileDialog dialog(true, {}, std::u16string(start), OFN_HIDEREADONLY, kProgramFilter, this);
-    if (dialog.DoModal() != IDOK) {
-        return;
+    YUnicodeString chosen;
+    if (BrowseForExistingFile(this, start, kProgramFilter, chosen)) {
+        SetDialogItemText(hwnd_, IDC_FILE_TYPE_OPEN_WITH, chosen);
     }
-    const DWORD attributes = GetFileAttributesW(dialog.GetPathName().c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        ShowMessage(hwnd_, u"Invalid filename.", MB_OK | MB_ICONWARNING);
-        return;
-    }
-    SetDialogItemText(hwnd_, IDC_FILE_TYPE_OPEN_WITH, dialog.GetPathName().c_str());
 }
 
 void EditFileTypesDialog::OnAddExtension() {
