@@ -150,6 +150,7 @@ public:
 
     // Not stored: a session for this run only (a quick connection).
     void SetTemporary(bool temporary) { temporary_ = temporary; }
+    bool IsTemporary() const { return temporary_; }
     bool IsCommandLine() const { return commandLine_; }
     void SetCommandLine(bool commandLine) { commandLine_ = commandLine; }
 

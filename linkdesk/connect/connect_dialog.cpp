@@ -76,6 +76,7 @@ const MessageMap* ConnectDialog::ThisMessageMap() {
         MapMessage<&ConnectDialog::OnGetMinMaxInfo>(WM_GETMINMAXINFO),
         MapMessage<&ConnectDialog::OnDestroy>(WM_DESTROY),
         MapMessage<&ConnectDialog::OnContextMenu>(WM_CONTEXTMENU),
+        MapMessage<&ConnectDialog::OnTimer>(WM_TIMER),
         MapNotify<&ConnectDialog::OnSelectionChanged>(TVN_SELCHANGEDW, IDC_CONNECT_TREE),
         MapNotify<&ConnectDialog::OnItemExpanding>(TVN_ITEMEXPANDINGW, IDC_CONNECT_TREE),
         MapNotify<&ConnectDialog::OnDeleteItem>(TVN_DELETEITEMW, IDC_CONNECT_TREE),
@@ -84,6 +85,7 @@ const MessageMap* ConnectDialog::ThisMessageMap() {
         MapNotify<&ConnectDialog::OnEndLabelEdit>(TVN_ENDLABELEDITW, IDC_CONNECT_TREE),
         MapNotify<&ConnectDialog::OnTreeKeyDown>(TVN_KEYDOWN, IDC_CONNECT_TREE),
         MapNotify<&ConnectDialog::OnTreeDoubleClick>(NM_DBLCLK, IDC_CONNECT_TREE),
+        MapNotify<&ConnectDialog::OnBeginDrag>(TVN_BEGINDRAGW, IDC_CONNECT_TREE),
         MapNotifyRange<&ConnectDialog::OnToolTipText>(TTN_GETDISPINFOW, ID_CONNECT_TOOLBAR_CONNECT,
                                                       ID_CONNECT_EDIT_PASTE),
         MapCommand<&ConnectDialog::OnConnect>(IDC_CONNECT_BUTTON),
@@ -105,6 +107,14 @@ const MessageMap* ConnectDialog::ThisMessageMap() {
         MapCommand<&ConnectDialog::OnRename>(ID_CONNECT_RENAME),
         MapCommand<&ConnectDialog::OnCreateShortcut>(ID_CONNECT_TOOLBAR_SHORTCUT),
         MapCommand<&ConnectDialog::OnCreateShortcut>(ID_CONNECT_SHORTCUT),
+        MapCommand<&ConnectDialog::OnCut>(ID_CONNECT_CUT),
+        MapCommand<&ConnectDialog::OnCut>(ID_CONNECT_EDIT_CUT),
+        MapCommand<&ConnectDialog::OnCopy>(ID_CONNECT_COPY),
+        MapCommand<&ConnectDialog::OnCopy>(ID_CONNECT_EDIT_COPY),
+        MapCommand<&ConnectDialog::OnPaste>(ID_CONNECT_PASTE),
+        MapCommand<&ConnectDialog::OnPaste>(ID_CONNECT_EDIT_PASTE),
+        MapCommand<&ConnectDialog::OnFind>(ID_CONNECT_EDIT_FIND),
+        MapCommand<&ConnectDialog::OnFindNext>(ID_CONNECT_FIND_NEXT),
         MapCommand<&ConnectDialog::OnUserArrangedTree>(ID_CONNECT_USER_ARRANGED),
         MapCommand<&ConnectDialog::OnShowDescriptions>(ID_CONNECT_SHOW_DESCRIPTIONS),
         MapCommand<&ConnectDialog::OnShowTerminalSessions>(ID_CONNECT_SHOW_TERMINAL_SESSIONS),
@@ -129,6 +139,11 @@ ConnectDialog::ConnectDialog(const YUnicodeString& caption, GlobalConfig& config
       treeCtrl_(this),
       tree_(treeCtrl_, config),
       editor_(tree_, placement_, config, *this, searchMatch_, [this] { UpdateButtons(); }),
+      transfer_(tree_, placement_, *this,
+                [this](bool ready) { toolbar_.EnableButton(ID_CONNECT_EDIT_PASTE, ready); }),
+      drag_(tree_, placement_, transfer_, *this),
+      dropTarget_(drag_),
+      finder_(tree_, *this, searchMatch_),
       choice_(tree_, config, *this) {
     RegisterConnectResources();
     accelerators_ = FindAcceleratorTable(GetLinkdeskModule(), IDR_CONNECT_ACCELERATORS);
@@ -191,6 +206,7 @@ bool ConnectDialog::OnInitDialog() {
     CreateToolbar();
 
     treeCtrl_.SubclassDlgItem(IDC_CONNECT_TREE, this);
+    dropTarget_.Register(&treeCtrl_);
     images_ = ImageList_Create(16, 16, ILC_MASK | ILC_COLOR32, 3, 0);
     for (const UINT icon : {IDI_FOLDER_OPEN, IDI_FOLDER_CLOSED, IDI_SESSION}) {
         ImageList_AddIcon(
@@ -319,6 +335,7 @@ LRESULT ConnectDialog::OnDestroy(WPARAM, LPARAM) {
         config_.SetConnectDialogSize(placement);
     }
     anchors_.Reset();
+    dropTarget_.Revoke();
     // Every item goes now, while the dialog still hears of it: the cached sessions are let go.
     treeCtrl_.SendMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     return Default();
@@ -412,7 +429,7 @@ void ConnectDialog::ShowContextMenu(POINT screen) {
     facts.productId = GetCurrentAppProductID();
     facts.terminalProgramPresent = IsQuellternOrOndrelInstalled();
     facts.fileTransferPresent = CanLaunchFileTransferApp();
-    facts.pasteReady = false;
+    facts.pasteReady = transfer_.IsPasteReady();
     facts.sortAlphabetical = tree_.Options().sortAlphabetical;
     facts.showDetails = tree_.Options().showDetails;
     facts.hideFilters = hideFilters_;
@@ -517,6 +534,7 @@ void ConnectDialog::OnDeleteItem(NMHDR* header, LRESULT*) {
         searchMatch_ = nullptr;
     }
     treeCtrl_.ForgetItem(deleted->itemOld.hItem);
+    transfer_.OnItemDeleted(deleted->itemOld.hItem);
     SessionTree::OnDeleteItem(deleted->itemOld.lParam);
 }
 
@@ -557,6 +575,14 @@ void ConnectDialog::OnTreeDoubleClick(NMHDR*, LRESULT* result) {
     }
 }
 
+void ConnectDialog::OnBeginDrag(NMHDR* header, LRESULT*) {
+    drag_.BeginDrag(reinterpret_cast<NMTREEVIEWW*>(header)->itemNew.hItem);
+}
+
+LRESULT ConnectDialog::OnTimer(WPARAM id, LPARAM) {
+    return drag_.OnTimer(static_cast<UINT_PTR>(id)) ? 0 : Default();
+}
+
 void ConnectDialog::OnToolTipText(NMHDR* header, LRESULT*) {
     ConnectToolbar::FillToolTip(reinterpret_cast<NMTTDISPINFOW*>(header));
 }
@@ -570,7 +596,8 @@ void ConnectDialog::OnUserArrangedTree() {
         YLock lock(&config_);
         config_.SetSortAlphabetical(tree_.Options().sortAlphabetical);
     }
-    toolbar_.EnableButton(ID_CONNECT_EDIT_PASTE, false);
+    // The tree is rebuilt: what was cut or copied in the old one is no longer offered.
+    transfer_.Forget();
     tree_.FillTree();
     UpdateButtons();
 }

@@ -28,8 +28,11 @@
 #include "linkdesk/connect/connect_toolbar.h"
 #include "linkdesk/connect/multi_sel_tree_ctrl.h"
 #include "linkdesk/connect/resize_anchors.h"
+#include "linkdesk/connect/session_finder.h"
 #include "linkdesk/connect/session_tree.h"
+#include "linkdesk/connect/session_tree_drag.h"
 #include "linkdesk/connect/session_tree_editor.h"
+#include "linkdesk/connect/session_tree_transfer.h"
 #include "linkdesk/connect/tree_placement.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/image_lists.h"
@@ -59,6 +62,7 @@ public:
     void GetChosenPaths(YStringArray& paths) const;
 
     SessionTree& GetSessionTree() { return tree_; }
+    SessionTreeDrag& GetSessionTreeDrag() { return drag_; }
     int GetMinimumTrackWidth() const { return minimumTrackWidth_; }
 
     bool OnInitDialog() override;
@@ -82,6 +86,7 @@ private:
     platform::LRESULT OnGetMinMaxInfo(platform::WPARAM, platform::LPARAM info);
     platform::LRESULT OnDestroy(platform::WPARAM, platform::LPARAM);
     platform::LRESULT OnContextMenu(platform::WPARAM window, platform::LPARAM point);
+    platform::LRESULT OnTimer(platform::WPARAM id, platform::LPARAM);
 
     // Notifications of the tree and the toolbar's tips.
     void OnSelectionChanged(platform::NMHDR*, platform::LRESULT*);
@@ -92,6 +97,7 @@ private:
     void OnEndLabelEdit(platform::NMHDR* header, platform::LRESULT* result);
     void OnTreeKeyDown(platform::NMHDR* header, platform::LRESULT* result);
     void OnTreeDoubleClick(platform::NMHDR* header, platform::LRESULT* result);
+    void OnBeginDrag(platform::NMHDR* header, platform::LRESULT* result);
     void OnToolTipText(platform::NMHDR* header, platform::LRESULT* result);
 
     // Commands.
@@ -106,6 +112,11 @@ private:
     void OnDelete() { editor_.Delete(); }
     void OnRename() { editor_.Rename(); }
     void OnCreateShortcut() { editor_.CreateShortcut(); }
+    void OnCut() { transfer_.Cut(); }
+    void OnCopy() { transfer_.Copy(); }
+    void OnPaste() { transfer_.Paste(); }
+    void OnFind() { finder_.Find(); }
+    void OnFindNext() { finder_.FindNext(); }
     void OnUserArrangedTree();
     void OnShowDescriptions();
     void OnShowTerminalSessions();
@@ -125,6 +136,10 @@ private:
     TreePlacement placement_;
     platform::HTREEITEM searchMatch_ = nullptr;  // the current match of a search
     SessionTreeEditor editor_;
+    SessionTreeTransfer transfer_;
+    SessionTreeDrag drag_;
+    TreeOleDropTarget dropTarget_;
+    SessionFinder finder_;
     ConnectChoice choice_;
     ConnectToolbar toolbar_;
     ResizeAnchors anchors_;

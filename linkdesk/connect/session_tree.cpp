@@ -288,6 +288,35 @@ void SessionTree::Expand(HTREEITEM folder) {
     tree_.SendMessage(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(folder));
 }
 
+bool SessionTree::AreSessionsLoaded(HTREEITEM folder) const {
+    const ItemRecord* record = RecordOf(folder);
+    return record != nullptr && record->folder && record->loaded;
+}
+
+void SessionTree::GiveExpandButton(HTREEITEM folder) {
+    TVITEMW record{};
+    record.mask = TVIF_CHILDREN | TVIF_HANDLE;
+    record.hItem = folder;
+    record.cChildren = 1;
+    tree_.SendMessage(TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&record));
+}
+
+HTREEITEM SessionTree::FindShownPath(const YUnicodeString& path) const {
+    HTREEITEM item = GetRoot();
+    YUnicodeString rest = path;
+    while (item != nullptr && !rest.IsEmpty()) {
+        const int slash = rest.Find(u'\\');
+        const YUnicodeString name = slash < 0 ? rest : rest.Left(slash);
+        rest = slash < 0 ? YUnicodeString() : rest.Mid(slash + 1);
+        HTREEITEM child = tree_.GetChildItem(item);
+        while (child != nullptr && GetItemText(child).CompareNoCase(name) != 0) {
+            child = tree_.GetNextSiblingItem(child);
+        }
+        item = child;
+    }
+    return item;
+}
+
 HTREEITEM SessionTree::SelectPath(const YUnicodeString& path, bool expandLast) {
     const HTREEITEM root = GetRoot();
     if (root == nullptr) {

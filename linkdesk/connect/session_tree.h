@@ -78,6 +78,10 @@ public:
                                           platform::HTREEITEM position);
     // Loads the folder's sessions and opens it.
     void Expand(platform::HTREEITEM folder);
+    // Whether the folder's sessions were inserted (LoadFolderSessions ran for it).
+    bool AreSessionsLoaded(platform::HTREEITEM folder) const;
+    // Gives the folder an expand button (it was given something to hold).
+    void GiveExpandButton(platform::HTREEITEM folder);
 
     // --- Items ----------------------------------------------------------------------------
     YMultiSelTreeCtrl& Tree() { return tree_; }
@@ -104,6 +108,10 @@ public:
     // the last one too when it is a folder and `expandLast`. Null when a name is missing,
     // and for the empty path (which with `expandLast` only opens the root).
     platform::HTREEITEM SelectPath(const YUnicodeString& path, bool expandLast);
+    // The item whose path this is among the items the tree holds now, loading and opening
+    // nothing (names without regard to case, as the database compares them); the root for
+    // the empty path, null when the tree shows no such item.
+    platform::HTREEITEM FindShownPath(const YUnicodeString& path) const;
     // Makes the item the only selected one and the caret, and shows it.
     void SelectOnly(platform::HTREEITEM item);
 

@@ -10,6 +10,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
+#include "platform/window/window_paint.h"
 
 namespace platform {
 namespace {
@@ -262,21 +263,48 @@ void CommandBars::UpdateBar(CommandBar& bar) {
 }
 
 void CommandBars::UpdateCommandUI() {
+    // What the toolbars and the status bar show, to repaint them when an update changed it.
+    auto shown = [this] {
+        std::u16string state;
+        for (const auto& bar : bars_) {
+            if (bar->GetType() != CommandBarType::Toolbar || !bar->visible) {
+                continue;
+            }
+            for (int at = 0; at < bar->GetCount(); ++at) {
+                const CommandBarControl& control = *bar->GetAt(at);
+                state += control.enabled ? u'E' : u'-';
+                state += control.checked ? u'C' : u'-';
+                state += control.caption + u'\n';
+            }
+        }
+        for (int at = 0; at < statusBar_.GetCount(); ++at) {
+            state += statusBar_.GetShownText(at) + u'\n';
+        }
+        return state;
+    };
+    const std::u16string before = shown();
     for (const auto& bar : bars_) {
         if (bar->GetType() == CommandBarType::Toolbar && bar->visible) {
             UpdateBar(*bar);
         }
     }
     CmdTarget* target = updates_ == Updates::Kept ? nullptr : Wnd::FromHandle(owner_);
-    if (target == nullptr) {
-        return;
-    }
-    for (int at = 0; at < statusBar_.GetCount(); ++at) {
-        StatusBarPane& pane = *statusBar_.GetPane(at);
-        if (pane.id != 0) {
-            PaneCmdUI update(pane);
-            update.DoUpdate(*target, false);
+    if (target != nullptr) {
+        for (int at = 0; at < statusBar_.GetCount(); ++at) {
+            StatusBarPane& pane = *statusBar_.GetPane(at);
+            if (pane.id != 0) {
+                PaneCmdUI update(pane);
+                update.DoUpdate(*target, false);
+            }
         }
+    }
+    if (owner_ != nullptr && shown() != before) {
+        for (const auto& bar : bars_) {
+            if (bar->GetType() == CommandBarType::Toolbar && bar->visible) {
+                InvalidateRect(owner_, &bar->rect, FALSE);
+            }
+        }
+        InvalidateRect(owner_, &statusBar_.rect, FALSE);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "platform/framework/clipboard.h"
 #include "platform/text.h"
@@ -16,6 +18,8 @@
 namespace platform::x11 {
 namespace {
 
+// Registered clipboard formats take their numbers from here up (clipboard.h).
+constexpr UINT kFirstRegisteredFormat = 0xC000;
 // How long a fetch waits for the owner's answer, in all.
 constexpr auto kFetchLimit = std::chrono::milliseconds(2000);
 // The bytes an answer gives at most per piece, whatever the server allows.
@@ -165,6 +169,7 @@ void SelectionClipboard::Handle(XEvent& event) {
             std::lock_guard guard(lock_);
             owning_ = false;
             offered_.clear();
+            offeredData_.clear();
             break;
         }
         case PropertyNotify:
@@ -182,15 +187,35 @@ void SelectionClipboard::Handle(XEvent& event) {
     }
 }
 
+std::vector<std::pair<UINT, Atom>> SelectionClipboard::RegisteredTargets() {
+    std::vector<std::pair<UINT, Atom>> targets;
+    char16_t name[256];
+    for (UINT format = kFirstRegisteredFormat;
+         GetClipboardFormatNameW(format, name, static_cast<int>(std::size(name))) > 0; ++format) {
+        const std::string utf8 = FromUtf16(name, CP_UTF8);
+        targets.emplace_back(format, XInternAtom(display_, utf8.c_str(), False));
+    }
+    return targets;
+}
+
 void SelectionClipboard::Publish(const std::vector<ClipboardItem>& items) {
     std::string text = TextOf(items);
+    std::vector<std::pair<Atom, std::string>> data;
+    for (const auto& [format, atom] : RegisteredTargets()) {
+        for (const ClipboardItem& item : items) {
+            if (item.format == format) {
+                data.emplace_back(atom, std::string(item.bytes.begin(), item.bytes.end()));
+            }
+        }
+    }
     bool owned = false;
     bool owning = false;
     {
         std::lock_guard guard(lock_);
         owned = owning_;
-        owning = owning_ = !text.empty();
+        owning = owning_ = !text.empty() || !data.empty();
         offered_ = std::move(text);
+        offeredData_ = std::move(data);
         lastForeign_.reset();
     }
     if (!owning && !owned) {
@@ -228,13 +253,29 @@ bool SelectionClipboard::AnswerTarget(::Window requestor, Atom property, Atom ta
         if (!owning_) {
             return false;
         }
+        const bool hasText = !offered_.empty();
         if (target == targets_) {
-            const Atom offered[] = {targets_, utf8_, plainUtf8_, text_, XA_STRING};
+            std::vector<Atom> offered{targets_};
+            if (hasText) {
+                offered.insert(offered.end(), {utf8_, plainUtf8_, text_, XA_STRING});
+            }
+            for (const auto& [atom, data] : offeredData_) {
+                offered.push_back(atom);
+            }
             XChangeProperty(display_, requestor, property, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(offered), 5);
+                            reinterpret_cast<const unsigned char*>(offered.data()),
+                            static_cast<int>(offered.size()));
             return true;
         }
-        if (target == utf8_ || target == text_ || target == plainUtf8_) {
+        const auto registered =
+            std::find_if(offeredData_.begin(), offeredData_.end(),
+                         [target](const auto& entry) { return entry.first == target; });
+        if (registered != offeredData_.end()) {
+            bytes = registered->second;
+            type = target;
+        } else if (!hasText) {
+            return false;
+        } else if (target == utf8_ || target == text_ || target == plainUtf8_) {
             bytes = offered_;
             type = target == plainUtf8_ ? plainUtf8_ : utf8_;
         } else if (target == XA_STRING) {
@@ -334,7 +375,7 @@ void SelectionClipboard::Receive(XEvent& event) {
     incoming_ += piece;
 }
 
-std::optional<std::string> SelectionClipboard::FetchAs(Atom target, Atom* type) {
+std::optional<std::string> SelectionClipboard::FetchAs(Atom target, Atom* type, bool* timedOut) {
     std::unique_lock guard(lock_);
     fetch_ = Fetch::Waiting;
     incoming_.clear();
@@ -346,6 +387,9 @@ std::optional<std::string> SelectionClipboard::FetchAs(Atom target, Atom* type) 
         guard, kFetchLimit, [this] { return fetch_ == Fetch::Done || fetch_ == Fetch::Failed; });
     const bool done = finished && fetch_ == Fetch::Done;
     fetch_ = Fetch::Idle;
+    if (timedOut != nullptr) {
+        *timedOut = !finished;
+    }
     if (!done) {
         return std::nullopt;
     }
@@ -360,27 +404,48 @@ std::optional<std::vector<ClipboardItem>> SelectionClipboard::FetchForeign() {
         return std::nullopt;
     }
     // UTF-8 first; owners that know only the oldest text target answer STRING (Latin-1).
+    std::vector<ClipboardItem> items;
     Atom type = None;
-    std::optional<std::string> bytes = FetchAs(utf8_, &type);
-    if (!bytes) {
-        bytes = FetchAs(XA_STRING, &type);
+    bool timedOut = false;
+    std::optional<std::string> bytes = FetchAs(utf8_, &type, &timedOut);
+    if (!bytes && !timedOut) {
+        bytes = FetchAs(XA_STRING, &type, &timedOut);
     }
-    if (!bytes) {
+    std::string seen;  // every format's bytes, to tell whether anything changed
+    if (bytes) {
+        const std::string utf8 = type == XA_STRING ? Utf8OfLatin1(*bytes) : std::move(*bytes);
+        std::u16string text = ToUtf16(utf8, CP_UTF8);
+        text.push_back(u'\0');
+        ClipboardItem item{CF_UNICODETEXT, std::vector<BYTE>(text.size() * 2)};
+        std::memcpy(item.bytes.data(), text.data(), item.bytes.size());
+        items.push_back(std::move(item));
+        seen = "text:" + std::to_string(utf8.size()) + ":" + utf8;
+    }
+    // An owner that does not answer at all is not asked for more.
+    for (const auto& [format, atom] :
+         timedOut ? std::vector<std::pair<UINT, Atom>>{} : RegisteredTargets()) {
+        std::optional<std::string> data = FetchAs(atom, &type, &timedOut);
+        if (timedOut) {
+            break;
+        }
+        if (data && type == atom) {
+            seen += std::to_string(format) + ":" + std::to_string(data->size()) + ":" + *data;
+            items.push_back(ClipboardItem{format, std::vector<BYTE>(data->begin(), data->end())});
+        }
+    }
+    // An owner that answered, but with nothing the process knows, holds the clipboard all the
+    // same: what the process held before is gone.
+    if (items.empty() && timedOut) {
         return std::nullopt;
     }
-    std::string utf8 = type == XA_STRING ? Utf8OfLatin1(*bytes) : std::move(*bytes);
     {
         std::lock_guard guard(lock_);
-        if (lastForeign_ && *lastForeign_ == utf8) {
+        if (lastForeign_ && *lastForeign_ == seen) {
             return std::nullopt;  // what the process holds is still current
         }
-        lastForeign_ = utf8;
+        lastForeign_ = seen;
     }
-    std::u16string text = ToUtf16(utf8, CP_UTF8);
-    text.push_back(u'\0');
-    ClipboardItem item{CF_UNICODETEXT, std::vector<BYTE>(text.size() * 2)};
-    std::memcpy(item.bytes.data(), text.data(), item.bytes.size());
-    return std::vector<ClipboardItem>{std::move(item)};
+    return items;
 }
 
 }  // namespace platform::x11

@@ -2,11 +2,15 @@
 // the X11 back end).
 //
 // A connection of its own, served by a thread of its own, owns the selection while the
-// process's clipboard holds text, and answers other clients' requests for TARGETS,
-// UTF8_STRING, "text/plain;charset=utf-8", TEXT and STRING (Latin-1); text larger than one
-// request goes in pieces (INCR). When another client owns the selection, looking at the
-// clipboard fetches its text (UTF8_STRING, else STRING; INCR transfers included) within a
-// time limit, and hands it to the process's clipboard as CF_UNICODETEXT when it changed.
+// process's clipboard holds text or data of registered formats, and answers other clients'
+// requests for TARGETS, UTF8_STRING, "text/plain;charset=utf-8", TEXT and STRING (Latin-1),
+// and for each registered format under a target of the format's name (its bytes as they
+// are); data larger than one request goes in pieces (INCR). When another client owns the
+// selection, looking at the clipboard fetches its text (UTF8_STRING, else STRING; INCR
+// transfers included) and its data for each format this process registered, within a time
+// limit, and hands them to the process's clipboard (the text as CF_UNICODETEXT) when they
+// changed (nothing it knows empties it). Data of registered formats comes from outside as
+// it is: its readers check it.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -46,7 +50,11 @@ private:
     void Receive(XEvent& event);
     // Wakes the serving thread: another thread's Xlib call may have read its events.
     void Poke();
-    std::optional<std::string> FetchAs(Atom target, Atom* type);
+    // The owner's answer for the target; nothing when it refused or did not answer in
+    // time (`timedOut` then says which).
+    std::optional<std::string> FetchAs(Atom target, Atom* type, bool* timedOut = nullptr);
+    // The process's registered formats with the atoms of their names.
+    std::vector<std::pair<UINT, Atom>> RegisteredTargets();
 
     Display* display_;
     ::Window window_;
@@ -57,7 +65,8 @@ private:
 
     std::mutex lock_;
     std::condition_variable received_;
-    std::string offered_;  // UTF-8 text we own the selection for
+    std::string offered_;                                    // UTF-8 text we own the selection for
+    std::vector<std::pair<Atom, std::string>> offeredData_;  // registered formats' bytes
     bool owning_ = false;
     std::map<std::pair<::Window, Atom>, std::shared_ptr<Outgoing>> outgoing_;
     // The fetch under way: what came so far, and whether it is complete.
@@ -65,7 +74,7 @@ private:
     Fetch fetch_ = Fetch::Idle;
     std::string incoming_;
     Atom incomingType_ = None;
-    std::optional<std::string> lastForeign_;
+    std::optional<std::string> lastForeign_;  // what the last fetch gave, all formats
     std::thread server_;
 };
 

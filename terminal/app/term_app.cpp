@@ -86,7 +86,9 @@ bool TermApp::InitApplication() {
     }
     platform::WNDCLASSW windowClass{};
     windowClass.style = platform::CS_DBLCLKS | platform::CS_HREDRAW | platform::CS_VREDRAW;
-    windowClass.lpfnWndProc = &platform::DefWindowProcW;
+    // The framework's procedure, so that a frame sees its own creation; a window of the
+    // class without an object (the hidden main window) gets the default handling.
+    windowClass.lpfnWndProc = &platform::Wnd::Procedure;
     windowClass.cbWndExtra = 4;
     windowClass.hbrBackground = reinterpret_cast<platform::HBRUSH>(
         static_cast<platform::UINT_PTR>(platform::COLOR_WINDOW + 1));
@@ -215,8 +217,10 @@ bool TermApp::InitInstance() {
     sharingWindows_ = platform::ShareWindowsWithOtherProcesses() != 0;
     threads_ = std::make_unique<TopLevelThreadList>(platform::GetCurrentThreadId());
     auto* first = new TopLevelThread(
-        *threads_,
-        [this](std::vector<YUnknownPointer<ISessionConfig>>& s) { return StartWindow(s); });
+        *threads_, [this](std::vector<QueuedSessionDescriptor>& queue,
+                          const WindowPlacement& placement, bool showStartupDialogs) {
+            return StartWindow(queue, placement, showStartupDialogs);
+        });
     if (!first->Create()) {
         return false;
     }
@@ -353,19 +357,23 @@ void TermApp::CollectAutoSessions(std::vector<YUnknownPointer<ISessionConfig>>& 
     }
 }
 
-bool TermApp::StartWindow(std::vector<YUnknownPointer<ISessionConfig>>& sessions) {
-    if (!threads_ || sessions.empty()) {
+bool TermApp::StartWindow(std::vector<QueuedSessionDescriptor>& queue,
+                          const WindowPlacement& placement, bool showStartupDialogs) {
+    if (!threads_ || queue.empty()) {
         return false;
     }
     auto* thread = new TopLevelThread(
         *threads_,
-        [this](std::vector<YUnknownPointer<ISessionConfig>>& s) { return StartWindow(s); });
+        [this](std::vector<QueuedSessionDescriptor>& next, const WindowPlacement& nextPlacement,
+               bool showDialogs) { return StartWindow(next, nextPlacement, showDialogs); });
     if (!thread->Create()) {
         return false;
     }
-    for (const YUnknownPointer<ISessionConfig>& session : sessions) {
-        thread->QueueSession(session.Get());
+    for (QueuedSessionDescriptor& descriptor : queue) {
+        thread->QueueDescriptor(std::move(descriptor));
     }
+    thread->SetShowStartupDialogs(showStartupDialogs);
+    thread->SetInitialPosition(placement);
     thread->ResumeThread();
     return true;
 }

@@ -24,6 +24,7 @@
 #include "profile/profile_store.h"
 #include "terminal/app/app_command_line.h"
 #include "terminal/app/term_command_line.h"
+#include "terminal/document/document_services.h"
 
 class TopLevelThread;
 class TopLevelThreadList;
@@ -47,7 +48,8 @@ public:
     int ExitInstance() override;
 
     // Starts a window thread with the sessions; false when none could be started.
-    bool StartWindow(std::vector<YUnknownPointer<ISessionConfig>>& sessions);
+    bool StartWindow(std::vector<QueuedSessionDescriptor>& queue, const WindowPlacement& placement,
+                     bool showStartupDialogs);
     TermCommandLine& GetTermCommandLine() { return options_; }
     const YUnicodeString& GetConfigFolder() const { return configFolder_; }
 

@@ -2,23 +2,40 @@
 #include "terminal/app/top_level_thread.h"
 
 #include "foundation/report_destination.h"
+#include "linkdesk/config/session_database.h"
 #include "platform/framework/message_map.h"
+#include "platform/framework/runtime_class.h"
 #include "platform/synch.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
+#include "platform/window/window_styles.h"
+#include "terminal/app/app_command_line.h"
+#include "terminal/app/term_command_line.h"
 #include "terminal/app/top_level_thread_list.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/view/term_view.h"
 
 const platform::MessageMap* TopLevelThread::ThisMessageMap() {
     static const platform::MessageMapEntry entries[] = {
+        platform::MapThreadMessage<&TopLevelThread::OnAdoptSession>(kAdoptSessionMessage),
         platform::MapThreadMessage<&TopLevelThread::OnShowReports>(kShowReportsMessage),
     };
     static const platform::MessageMap map = platform::MessageMap::Of<platform::WinThread>(entries);
     return &map;
 }
 
-TopLevelThread::TopLevelThread(TopLevelThreadList& list, TermDoc::NewWindowStarter startNewWindow)
-    : list_(list), document_(std::move(startNewWindow)) {}
+TopLevelThread::TopLevelThread(TopLevelThreadList& list, NewWindowStarter startNewWindow)
+    : list_(list),
+      startNewWindow_(std::move(startNewWindow)),
+      document_(std::make_unique<TermDoc>()) {
+    document_->SetServices(this);
+}
+
+TopLevelThread::~TopLevelThread() {
+    // A thread that never ran still holds its queue and its document.
+    queued_.clear();
+    document_.reset();
+}
 
 bool TopLevelThread::Create() {
     if (!CreateThread(platform::CREATE_SUSPENDED)) {
@@ -30,8 +47,13 @@ bool TopLevelThread::Create() {
 }
 
 void TopLevelThread::QueueSession(ISessionConfig* config) {
-    YUnknownPointer<ISessionConfig> held(config);
-    queued_.push_back(held);
+    QueuedSessionDescriptor descriptor;
+    descriptor.config = config;
+    queued_.push_back(std::move(descriptor));
+}
+
+void TopLevelThread::QueueDescriptor(QueuedSessionDescriptor descriptor) {
+    queued_.push_back(std::move(descriptor));
 }
 
 void TopLevelThread::Discard() {
@@ -49,16 +71,43 @@ bool TopLevelThread::InitInstance() {
     if (queued_.empty()) {
         return false;
     }
+    QueuedSessionDescriptor first = queued_.front();
+    if (first.liveSession.IsValid()) {
+        first.config = first.liveSession->GetSessionConfigObject();
+    }
+    if (!first.config.IsValid()) {
+        return false;
+    }
     auto* frame = new MainFrame();
-    frame->SetTermDoc(&document_);
-    if (!frame->LoadFrame(MainFrame::kResourceId, MainFrame::kFrameStyle, nullptr, nullptr)) {
+    frame->SetTermDoc(document_.get());
+    platform::CreateContext context;
+    context.newViewClass = platform::RuntimeClass::Of<TermView>();
+    context.currentDoc = document_.get();
+    if (!frame->LoadFrame(MainFrame::kResourceId, MainFrame::kFrameStyle, nullptr, &context)) {
         return false;  // the frame object has deleted itself
     }
     SetMainWnd(frame);
+    if (placement_.given) {
+        platform::SetWindowPos(frame->GetSafeHwnd(), nullptr, placement_.left, placement_.top, 0, 0,
+                               platform::SWP_NOSIZE | platform::SWP_NOZORDER);
+    }
+    window_ = std::make_unique<FrameViewWindow>(*document_, frame->GetSafeHwnd());
+    document_->SetWindow(window_.get());
+    if (TermView* view = document_->GetTermView()) {
+        frame->SetActiveView(view);
+    }
     platform::SetWindowTextW(frame->GetSafeHwnd(), title_.c_str());
-    // The first session opens first; when it has no connection, the others still open.
-    for (const YUnknownPointer<ISessionConfig>& config : queued_) {
-        document_.OpenSession(*config.Get());
+    document_->SetOpeningConfig(*first.config.Get());
+    if (first.liveSession.IsValid()) {
+        document_->AdoptSession(*first.liveSession.Get(), 0);
+    } else {
+        document_->OpenSession(*first.config.Get(), first.connection.Get(), first.flag);
+    }
+    // The others open as tabs.
+    for (std::size_t i = 1; i < queued_.size(); ++i) {
+        if (queued_[i].config.IsValid()) {
+            document_->QueueConnectInTab(*queued_[i].config.Get());
+        }
     }
     queued_.clear();
     platform::ShowWindow(frame->GetSafeHwnd(), platform::SW_SHOWNORMAL);
@@ -69,20 +118,86 @@ bool TopLevelThread::InitInstance() {
 
 bool TopLevelThread::OnIdle(platform::LONG count) {
     const bool more = platform::WinThread::OnIdle(count);
-    return document_.DoIdleWork() || more;
+    return document_->ProcessPendingInput() || more;
 }
 
 int TopLevelThread::ExitInstance() {
-    document_.CloseAll();
+    document_->SetWindow(nullptr);
+    document_->SaveSessions(false);
+    document_.reset();
+    window_.reset();
     // The connections just ended post their last notices to their sessions on this thread:
     // they are delivered before the thread ends, so that nothing waits for them in vain.
-    platform::MSG message{};
-    while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
-        platform::DispatchMessageW(&message);
-    }
+    DrainMessages(true);
     const int code = platform::WinThread::ExitInstance();
     list_.Remove(this);
+    // No window posts a session here any more; one that came meanwhile goes with its record.
+    DrainMessages(false);
     return code;
+}
+
+void TopLevelThread::DrainMessages(bool dispatch) {
+    platform::MSG message{};
+    while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
+        if (message.hwnd == nullptr && message.message == kAdoptSessionMessage) {
+            delete reinterpret_cast<SessionMoveRecord*>(message.lParam);
+        } else if (dispatch) {
+            platform::DispatchMessageW(&message);
+        }
+    }
+}
+
+void TopLevelThread::OnAdoptSession(platform::WPARAM, platform::LPARAM lParam) {
+    // The record is this thread's now.
+    std::unique_ptr<SessionMoveRecord> record(reinterpret_cast<SessionMoveRecord*>(lParam));
+    if (record == nullptr || !record->session.IsValid()) {
+        return;
+    }
+    if (document_ == nullptr) {
+        return;  // the window is gone; the record's reference goes with it
+    }
+    document_->AdoptSession(*record->session.Get(), record->position);
+    if (record->sourceFrame != nullptr) {
+        platform::PostMessageW(record->sourceFrame, platform::WM_CLOSE, 0, 0);
+    }
+}
+
+bool TopLevelThread::StartWindow(std::vector<QueuedSessionDescriptor> queue,
+                                 const WindowPlacement& placement, bool showStartupDialogs) {
+    return startNewWindow_ && startNewWindow_(queue, placement, showStartupDialogs);
+}
+
+bool TopLevelThread::LaunchNewInstance(const std::u16string&) {
+    return false;  // this program starts no other instances of itself yet
+}
+
+bool TopLevelThread::PostTabMove(platform::DWORD threadId,
+                                 std::unique_ptr<SessionMoveRecord>& record) {
+    if (!list_.PostToThread(threadId, kAdoptSessionMessage, 0,
+                            reinterpret_cast<platform::LPARAM>(record.get()))) {
+        return false;
+    }
+    static_cast<void>(record.release());  // the receiving thread owns it now
+    return true;
+}
+
+bool TopLevelThread::ReadHandedOverCommandLine(const std::u16string& commandLine,
+                                               std::vector<YUnknownPointer<ISessionConfig>>& out) {
+    CommandLine firstLayer;
+    YReportMessageParams report;
+    if (!firstLayer.Parse(commandLine.c_str(), report)) {
+        ReportMessage(0, report);
+        return false;
+    }
+    firstLayer.ExtractSwitch(u"/T");
+    firstLayer.ExtractSwitch(u"/TIME");
+    TermCommandLine options;
+    options.Process(firstLayer, out);
+    return true;
+}
+
+void TopLevelThread::Report(const YReportMessageParams& report) {
+    ReportMessage(0, report);
 }
 
 void TopLevelThread::RouteReport(IReportMessageParams* report) {

@@ -1,7 +1,10 @@
-// TopLevelThread: the user-interface thread of one program window. It is given the
-// sessions its window opens before it runs (QueueSession), opens the window (a MainFrame
-// with this thread's document) when it starts, feeds the sessions from its idle time, and
-// leaves the program's thread list when it ends (the last one to leave ends the program).
+// TopLevelThread: the user-interface thread of one program window. It is given what its
+// window opens before it runs (QueueSession: configurations, a connection to clone, or a
+// session moved with its connection from another window), opens the window (a MainFrame
+// with this thread's document) when it starts, feeds the sessions from its idle time, takes
+// sessions that other windows of the process move to it (thread message kAdoptSessionMessage,
+// a SessionMoveRecord it then owns), and leaves the program's thread list when it ends (the last
+// one to leave ends the program). It is its document's services (IDocumentServices).
 //
 // It is the report router of its thread: a report raised on it is queued and shown as a
 // message box from the thread's own loop (thread message kShowReportsMessage), never
@@ -9,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,27 +21,43 @@
 #include "linkdesk/config/session_config_interface.h"
 #include "platform/framework/win_thread.h"
 #include "terminal/app/report_routing.h"
-#include "terminal/app/term_doc.h"
+#include "terminal/document/document_services.h"
+#include "terminal/document/frame_view_window.h"
+#include "terminal/document/term_doc.h"
 
 class MainFrame;
 class TopLevelThreadList;
 
-class TopLevelThread final : public platform::WinThread, public YReportMessageRouter {
+class TopLevelThread final : public platform::WinThread,
+                             public YReportMessageRouter,
+                             private IDocumentServices {
     ONDREL_DECLARE_MESSAGE_MAP()
 
 public:
-    // The thread message that shows the queued reports.
+    // Thread messages: a moved session to adopt (lParam: a SessionMoveRecord the thread owns),
+    // and the queued reports to show.
+    static constexpr platform::UINT kAdoptSessionMessage = 1024;
     static constexpr platform::UINT kShowReportsMessage = 1025;
+
+    // Starts a new window thread with what it opens; false when none could be started.
+    using NewWindowStarter =
+        std::function<bool(std::vector<QueuedSessionDescriptor>& queue,
+                           const WindowPlacement& placement, bool showStartupDialogs)>;
 
     // `list`: the program's thread list, which the thread joins when it is created and
     // leaves when it ends. `startNewWindow` starts another window (a hand-over asking for
-    // a new window).
-    TopLevelThread(TopLevelThreadList& list, TermDoc::NewWindowStarter startNewWindow);
+    // a new window, a session sent to a new window).
+    TopLevelThread(TopLevelThreadList& list, NewWindowStarter startNewWindow);
+    ~TopLevelThread() override;
 
     // Creates the thread suspended and adds it to the list; false when it cannot be made.
     bool Create();
-    // The sessions the window opens, in tab order (before the thread runs).
+    // What the window opens, in tab order (before the thread runs).
     void QueueSession(ISessionConfig* config);
+    void QueueDescriptor(QueuedSessionDescriptor descriptor);
+    void SetShowStartupDialogs(bool show) { showStartupDialogs_ = show; }
+    // Where the window starts (not given: where the window manager puts it).
+    void SetInitialPosition(const WindowPlacement& placement) { placement_ = placement; }
     // The frame's title.
     void SetTitle(const std::u16string& title) { title_ = title; }
     // Gives up a thread that was created but never resumed: it leaves the list, ends
@@ -50,14 +70,34 @@ public:
 
     void RouteReport(IReportMessageParams* report) override;
 
-    TermDoc& GetDocument() { return document_; }
+    TermDoc& GetDocument() { return *document_; }
 
 private:
     void OnShowReports(platform::WPARAM, platform::LPARAM);
+    void OnAdoptSession(platform::WPARAM, platform::LPARAM lParam);
+    // Takes every waiting message: a moved session's record is deleted (its session goes
+    // with it), the others are dispatched when asked.
+    void DrainMessages(bool dispatch);
+
+    // IDocumentServices.
+    bool StartWindow(std::vector<QueuedSessionDescriptor> queue, const WindowPlacement& placement,
+                     bool showStartupDialogs) override;
+    bool LaunchNewInstance(const std::u16string& options) override;
+    bool PostTabMove(platform::DWORD threadId, std::unique_ptr<SessionMoveRecord>& record) override;
+    std::u16string GetCommandLineTitle() override { return {}; }
+    std::u16string TakeScriptPath() override { return {}; }
+    std::u16string TakeTabName() override { return {}; }
+    bool ReadHandedOverCommandLine(const std::u16string& commandLine,
+                                   std::vector<YUnknownPointer<ISessionConfig>>& out) override;
+    void Report(const YReportMessageParams& report) override;
 
     TopLevelThreadList& list_;
-    TermDoc document_;
-    std::vector<YUnknownPointer<ISessionConfig>> queued_;
+    NewWindowStarter startNewWindow_;
+    std::unique_ptr<TermDoc> document_;
+    std::unique_ptr<FrameViewWindow> window_;
+    std::vector<QueuedSessionDescriptor> queued_;
+    bool showStartupDialogs_ = true;
+    WindowPlacement placement_;
     std::u16string title_ = u"Ondrel";
     ReportQueue reports_;
 };

@@ -62,6 +62,17 @@ platform::WinThread* TopLevelThreadList::Find(platform::DWORD threadId) {
     return nullptr;
 }
 
+bool TopLevelThreadList::PostToThread(platform::DWORD threadId, platform::UINT message,
+                                      platform::WPARAM wParam, platform::LPARAM lParam) {
+    std::lock_guard guard(lock_);
+    for (const Entry& entry : running_) {
+        if (entry.thread->GetThreadId() == threadId) {
+            return platform::PostThreadMessageW(threadId, message, wParam, lParam) != 0;
+        }
+    }
+    return false;
+}
+
 int TopLevelThreadList::GetCount() {
     std::lock_guard guard(lock_);
     return static_cast<int>(running_.size());

@@ -32,6 +32,11 @@ public:
     void Discard(platform::WinThread* thread);
     // The listed thread with that id, or null.
     platform::WinThread* Find(platform::DWORD threadId);
+    // Posts a thread message to the listed thread of that id, under the list's lock, so the
+    // thread cannot leave between the look-up and the post; false when it is not listed or
+    // the post failed.
+    bool PostToThread(platform::DWORD threadId, platform::UINT message, platform::WPARAM wParam,
+                      platform::LPARAM lParam);
     int GetCount();
     // Waits until every thread that joined and was not discarded has ended.
     void JoinAll();

@@ -1,21 +1,90 @@
-// The main frame: its window class, closing, and the requests of other instances.
+// The main frame: its bars, its tabs, closing, and the requests of other instances.
 #include "terminal/frame/main_frame.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <ctime>
+
+#include "foundation_ui/command_bars_layout_key.h"
+#include "linkdesk/config/global_config.h"
+#include "platform/controls/tab_control.h"
+#include "platform/framework/cmd_ui.h"
 #include "platform/framework/message_map.h"
+#include "platform/framework/resources.h"
+#include "platform/framework/view.h"
+#include "platform/window/top_level_windows.h"
+#include "platform/window/window.h"
+#include "platform/window/window_cursor.h"
+#include "platform/window/window_messages.h"
+#include "platform/window/window_styles.h"
+#include "platform/window/window_timers.h"
+#include "profile/profile_store.h"
+#include "profile/xml_file_store.h"
 #include "terminal/frame/handover_buffer.h"
+#include "terminal/frame/terminal_frame_registration.h"
+#include "terminal/session/host/term_doc_interface.h"
 
 using namespace platform;
 
+namespace {
+
+// The timer whose ticks only wake the thread, so that the status panes are updated.
+constexpr UINT_PTR kWakeTimerId = 1;
+constexpr UINT kWakeTimerPeriod = 1000;
+
+// The buttons of the main toolbar (0: a group begins).
+constexpr std::array<UINT, 15> kMainToolbarButtons{
+    32816, 32897, 32949, 0, 32877, 32817, 0, 57634, 57637, 57636, 0, 32803, 32814, 32820, 32818};
+
+constexpr UINT kStatusPanes[]{0,
+                              MainFrame::kConnectionPane,
+                              MainFrame::kCursorPane,
+                              MainFrame::kSizePane,
+                              MainFrame::kEmulationPane,
+                              MainFrame::kElapsedPane,
+                              ID_INDICATOR_CAPS,
+                              ID_INDICATOR_NUM};
+constexpr int kPromptPaneMinWidth = 100;
+// "Ready", what the prompt pane shows while no menu item is chosen.
+constexpr UINT kIdlePromptId = 57345;
+
+// The tab bar's style: along the top, bordered right and below, as wide as the frame.
+constexpr DWORD kTabBarStyle = CBRS_ALIGN_TOP | CBRS_BORDER_RIGHT | CBRS_BORDER_BOTTOM |
+                               CBRS_SIZE_DYNAMIC | WS_CHILD | WS_VISIBLE;
+
+// Two numbers in a pane's format (digits, blanks and plain letters only).
+std::u16string PaneNumbers(const char* format, int first, int second) {
+    std::array<char, 48> text{};
+    const int length = std::snprintf(text.data(), text.size(), format, first, second);
+    return std::u16string(text.data(), text.data() + std::clamp(length, 0, 47));
+}
+
+}  // namespace
+
 const MessageMap* MainFrame::ThisMessageMap() {
     static const MessageMapEntry entries[] = {
+        MapMessage<&MainFrame::OnCreate>(WM_CREATE),
         MapMessage<&MainFrame::OnClose>(WM_CLOSE),
+        MapMessage<&MainFrame::OnDestroy>(WM_DESTROY),
         MapMessage<&MainFrame::OnTabTitles>(kTabTitlesMessage),
         MapMessage<&MainFrame::OnOpenAsTabs>(kOpenAsTabsMessage),
         MapMessage<&MainFrame::OnOpenInNewWindow>(kOpenInNewWindowMessage),
+        MapMessage<&MainFrame::OnTabDropped>(kTabDroppedMessage),
+        MapNotify<&MainFrame::OnTabSelChange>(TCN_SELCHANGE, TabDialogBar::kStripId),
+        MapCommandRange<&MainFrame::OnSelectTab>(kFirstTabCommand, kLastTabCommand),
+        MapUpdateCommandRange<&MainFrame::OnUpdateSelectTab>(kFirstTabCommand, kLastTabCommand),
+        MapUpdateCommandRange<&MainFrame::OnUpdatePane>(kEmulationPane, kElapsedPane),
     };
     static const MessageMap map = MessageMap::Of<FrameWnd>(entries);
     return &map;
 }
+
+MainFrame::MainFrame() {
+    RegisterTerminalFrameResources();
+}
+
+MainFrame::~MainFrame() = default;
 
 bool MainFrame::PreCreateWindow(CREATESTRUCTW& create) {
     create.lpszClass = kWindowClassName;
@@ -23,22 +92,405 @@ bool MainFrame::PreCreateWindow(CREATESTRUCTW& create) {
     return FrameWnd::PreCreateWindow(create);
 }
 
-IMainFrameDocument* MainFrame::TakingDocument() const {
+MainFrame* GetTopLevelMainFrame(HWND window) {
+    Wnd* object = Wnd::FromHandle(window);
+    return object != nullptr ? dynamic_cast<MainFrame*>(object->GetTopLevelFrame()) : nullptr;
+}
+
+bool MainFrame::PreTranslateMessage(MSG* message) {
+    if (message->message == WM_MOUSEMOVE || message->message == WM_NCMOUSEMOVE) {
+        const POINT at = message->pt;
+        if (at.x != lastMouse_.x || at.y != lastMouse_.y) {
+            lastMouse_ = at;
+            ShowMouseCursor(true);
+        }
+    }
+    return FrameWnd::PreTranslateMessage(message);
+}
+
+LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == GlobalConfig::GetKindrowShowSelectionMessage()) {
+        ShowSelectedTab(static_cast<int>(lParam));
+        return 0;
+    }
+    return FrameWnd::WindowProc(message, wParam, lParam);
+}
+
+ITermDoc* MainFrame::TakingDocument() const {
     return document_ != nullptr && !document_->IsClosing() ? document_ : nullptr;
 }
 
-LRESULT MainFrame::OnClose(WPARAM wParam, LPARAM lParam) {
-    if (document_ != nullptr) {
-        if (document_->IsClosing()) {
-            return 0;
-        }
-        document_->SetClosing(true);
+// --- Creation ---------------------------------------------------------------------------
+
+LRESULT MainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
+    if (FrameWnd::OnCreate(wParam, lParam) != 0) {
+        return -1;
     }
-    return FrameWnd::OnClose(wParam, lParam);
+    // The ticks only wake the message loop, and with it the idle updates of the panes.
+    SetTimer(hwnd_, kWakeTimerId, kWakeTimerPeriod, nullptr);
+    created_ = true;
+    if (!CreateCommandBars()) {
+        return -1;
+    }
+    // The chat bar (ChatDialogBar from template 103, docked at the bottom above the status
+    // bar) and the user button bar are made here, before the tab bar.
+    if (!CreateTabBar()) {
+        return -1;
+    }
+    // The application orders its windows by when they were made.
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, static_cast<LONG_PTR>(std::time(nullptr)));
+    RecalcLayout();
+    if (GetActiveView() != nullptr) {
+        SetFocus(GetActiveView()->GetSafeHwnd());
+    }
+    return 0;
 }
 
+bool MainFrame::CreateCommandBars() {
+    const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
+    commandBars_ = std::make_unique<CommandBars>(hwnd_);
+    commandBars_->SetAccelerators(FindAcceleratorTable(nullptr, kResourceId));
+
+    StatusBarPanes& status = commandBars_->GetStatusBar();
+    status.SetIndicators(kStatusPanes, static_cast<int>(std::size(kStatusPanes)));
+    status.SetPaneInfo(0, 0, SBPS_NOBORDERS | SBPS_STRETCH, 0);
+    status.GetPane(0)->minWidth = kPromptPaneMinWidth;
+    status.SetPaneText(0, LoadResourceString(kIdlePromptId));
+    // The sample texts only size the panes: the session's fields show once they are known.
+    for (const UINT pane :
+         {kConnectionPane, kCursorPane, kSizePane, kEmulationPane, kElapsedPane}) {
+        status.SetPaneText(status.CommandToIndex(pane), u"");
+    }
+    status.visible = config->Get(opt::global::ShowStatusBar);
+
+    CommandBar* menuBar = commandBars_->SetMenu(u"Menu Bar", kResourceId);
+    if (menuBar == nullptr) {
+        return false;
+    }
+    if (config->DisableAllScripting()) {
+        for (int i = 0; i < menuBar->GetCount(); ++i) {
+            if (menuBar->GetAt(i)->caption == u"&Script") {
+                menuBar->Remove(i);
+                break;
+            }
+        }
+    }
+    commandBars_->AddContextMenu(kContextMenuId);
+    CommandBar* toolbar = commandBars_->AddToolbar(u"Main Toolbar", kMainToolbarId);
+    commandBars_->LoadToolbar(toolbar, kMainToolbarButtons.data(),
+                              static_cast<int>(kMainToolbarButtons.size()));
+    // Buttons without an image show their tooltip's text.
+    for (int i = 0; i < toolbar->GetCount(); ++i) {
+        CommandBarControl* button = toolbar->GetAt(i);
+        if (button->caption.empty()) {
+            button->caption = button->tooltip;
+        }
+    }
+    if (!options_.configFolder.empty()) {
+        YXmlFileStoreFactory factory(YUnicodeString(options_.configFolder.c_str()), u"Settings",
+                                     u"1.0");
+        YProfileStore store(&factory);
+        LoadCommandBarsState(*commandBars_, *OpenCommandBarsLayoutKey(store));
+    }
+    theme_ = static_cast<int>(config->Get(opt::global::QuellternToolbarTheme));
+    menuBar->visible = !options_.noMenu && config->Get(opt::global::ShowMenuBar);
+    toolbar->visible = !options_.noToolbar && config->Get(opt::global::ShowToolbar);
+    SetFrameBars(commandBars_.get());
+    return true;
+}
+
+bool MainFrame::CreateTabBar() {
+    const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
+    if (!rebar_.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kRebarId)) {
+        return false;
+    }
+    if (!tabBar_.Create(this, TabDocument(), *config.Get(), kTabBarStyle)) {
+        return false;
+    }
+    rebar_.AddBar(&tabBar_, RBBS_NOGRIPPER);
+    UpdateTabBarVisibility();
+    return true;
+}
+
+CommandBar* MainFrame::GetContextMenuBar() const {
+    return commandBars_ != nullptr ? commandBars_->FindContextMenu(kContextMenuId) : nullptr;
+}
+
+void MainFrame::ShowMouseCursor(bool show) {
+    // The display count moves one step per call; a few steps always reach the wanted side.
+    for (int step = 0; step < 16 && (cursorCount_ < 0) == show; ++step) {
+        cursorCount_ = ShowCursor(show ? TRUE : FALSE);
+    }
+}
+
+void MainFrame::FlashIfEnabled() {
+    if (IsIconic(hwnd_) != FALSE || GetForegroundWindow() != hwnd_) {
+        FlashWindow(hwnd_, TRUE);
+    }
+}
+
+LRESULT MainFrame::OnDestroy(WPARAM, LPARAM) {
+    ShowMouseCursor(true);
+    return Default();
+}
+
+int MainFrame::GetToolbarHeight() const {
+    const CommandBar* toolbar =
+        commandBars_ != nullptr ? commandBars_->FindCommandBar(kMainToolbarId) : nullptr;
+    if (toolbar == nullptr || !toolbar->visible) {
+        return 0;
+    }
+    return toolbar->rect.bottom - toolbar->rect.top;
+}
+
+// --- Tabs -------------------------------------------------------------------------------
+
+void MainFrame::AddTab(TermSession& session, const std::u16string& title) {
+    tabBar_.AddTab(&session, title);
+    UpdateTabBarVisibility();
+}
+
+void MainFrame::InsertTab(int index, TermSession& session, const std::u16string& title) {
+    tabBar_.InsertTab(index, &session, title);
+    UpdateTabBarVisibility();
+}
+
+void MainFrame::SelectTab(TermSession& session) {
+    tabBar_.SelectTab(&session);
+    ITermDoc* document = TabDocument();
+    if (document != nullptr && document->IsSessionConnected(session)) {
+        tabBar_.SetTabImage(&session, 1);
+    }
+}
+
+void MainFrame::RemoveTab(TermSession& session) {
+    if (!tabBar_.DeleteTab(&session)) {
+        return;
+    }
+    tabBar_.LayoutTabs();
+    tabBar_.SelectTabAt(0);
+    UpdateTabBarVisibility();
+}
+
+void MainFrame::SetTabText(TermSession& session, const std::u16string& text) {
+    tabBar_.SetTabText(&session, text);
+}
+
+void MainFrame::SetTabItem(int index, TermSession& session, const std::u16string& text) {
+    tabBar_.SetTabItem(index, &session, text);
+}
+
+void MainFrame::MarkTabDisconnected(TermSession& session) {
+    tabBar_.SetTabImage(&session, 0);
+}
+
+void MainFrame::MarkTabConnected(TermSession& session) {
+    tabBar_.SetTabImage(&session, 1);
+}
+
+void MainFrame::MarkTabActivity(TermSession& session) {
+    tabBar_.SetTabImage(&session, 2);
+}
+
+void MainFrame::AlertTab(TermSession& session) {
+    tabBar_.StartTabAlert(&session);
+}
+
+bool MainFrame::IsTabBarVisible() const {
+    return tabBar_.GetSafeHwnd() != nullptr && IsWindowVisible(tabBar_.GetSafeHwnd()) != FALSE;
+}
+
+void MainFrame::UpdateTabBarVisibility() {
+    if (tabBar_.GetSafeHwnd() == nullptr) {
+        return;
+    }
+    const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
+    ITermDoc* document = TabDocument();
+    const bool needed = document != nullptr ? document->NeedsTabBar() : tabBar_.GetTabCount() > 1;
+    const bool show = config->Get(opt::global::ShowSessionTabs) != 0 &&
+                      (!config->Get(opt::global::ShowMultipleTabsOnly) || needed);
+    if (show == IsTabBarVisible()) {
+        return;
+    }
+    ShowWindow(tabBar_.GetSafeHwnd(), show ? SW_SHOW : SW_HIDE);
+    ShowWindow(rebar_.GetSafeHwnd(), show ? SW_SHOW : SW_HIDE);
+    RecalcLayout();
+    if (show) {
+        tabBar_.ResizeTabControl();
+    }
+}
+
+void MainFrame::OnTabSelChange(NMHDR*, LRESULT* result) {
+    *result = 0;
+    const int index = static_cast<int>(GetTabControl().SendMessage(TCM_GETCURSEL));
+    TermSession* session = tabBar_.GetTabSession(index);
+    ITermDoc* document = TabDocument();
+    if (session == nullptr) {
+        return;
+    }
+    if (document != nullptr) {
+        document->SetActiveSession(*session);
+    }
+    tabBar_.StopTabAlert(session);
+}
+
+void MainFrame::ActivateTabAt(int index) {
+    TermSession* session = index >= 0 ? tabBar_.GetTabSession(index) : nullptr;
+    if (session == nullptr) {
+        return;
+    }
+    if (ITermDoc* document = TabDocument(); document != nullptr) {
+        document->SetActiveSession(*session);
+    }
+    SelectTab(*session);
+}
+
+void MainFrame::ShowSelectedTab(int index) {
+    ShowWindow(hwnd_, IsZoomed(hwnd_) != FALSE ? SW_SHOWMAXIMIZED : SW_RESTORE);
+    ActivateTabAt(index);
+}
+
+void MainFrame::OnSelectTab(UINT id) {
+    ActivateTabAt(static_cast<int>(id - kFirstTabCommand));
+}
+
+void MainFrame::OnUpdateSelectTab(CmdUI* ui) {
+    ui->Enable(static_cast<int>(ui->id - kFirstTabCommand) < tabBar_.GetTabCount());
+}
+
+LRESULT MainFrame::OnTabDropped(WPARAM, LPARAM lParam) {
+    const std::unique_ptr<TabMoveRecord> move(reinterpret_cast<TabMoveRecord*>(lParam));
+    ITermDoc* document = TabDocument();
+    if (move == nullptr || document == nullptr) {
+        return 0;
+    }
+    // The tab is found by its session: one closed since the drop moves nothing.
+    const int index = tabBar_.FindTab(move->session);
+    if (index >= 0) {
+        document->OnTabDropped(index, move->insertPosition, move->destinationThreadId);
+    }
+    return 0;
+}
+
+// --- Status bar -------------------------------------------------------------------------
+
+std::u16string MainFrame::FormatCursorPosition(int row, int column) {
+    return PaneNumbers("%3d, %3d", row + 1, column + 1);
+}
+
+std::u16string MainFrame::FormatWindowSize(int rows, int columns) {
+    return PaneNumbers("%3d Rows, %3d Cols", rows, columns);
+}
+
+void MainFrame::SetStatusWindowSize(int rows, int columns) {
+    statusRows_ = rows;
+    statusColumns_ = columns;
+}
+
+void MainFrame::SetStatusCursorPosition(int row, int column) {
+    cursorRow_ = row;
+    cursorColumn_ = column;
+}
+
+void MainFrame::SetStatusPaneText(UINT paneId, const std::u16string& text) {
+    switch (paneId) {
+        case kConnectionPane:
+            connectionText_ = text;
+            break;
+        case kEmulationPane:
+            emulationText_ = text;
+            break;
+        case kElapsedPane:
+            elapsedText_ = text;
+            break;
+        default:
+            break;
+    }
+}
+
+bool MainFrame::IsPaneShown(UINT paneId) const {
+    const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
+    switch (paneId) {
+        case kCursorPane:
+            return config->Get(opt::global::ShowCursorPositionIndicator) != 0;
+        case kSizePane:
+            return config->Get(opt::global::ShowWindowSizeIndicator) != 0;
+        case kElapsedPane:
+            return config->Get(opt::global::ShowElapsedTime);
+        default:
+            return true;
+    }
+}
+
+std::u16string MainFrame::GetStatusPaneText(UINT paneId) const {
+    if (!IsPaneShown(paneId)) {
+        return {};
+    }
+    switch (paneId) {
+        case kConnectionPane:
+            return connectionText_;
+        case kCursorPane:
+            return FormatCursorPosition(cursorRow_, cursorColumn_);
+        case kSizePane:
+            return FormatWindowSize(statusRows_, statusColumns_);
+        case kEmulationPane:
+            return emulationText_;
+        case kElapsedPane:
+            return elapsedText_;
+        default:
+            return {};
+    }
+}
+
+void MainFrame::OnUpdatePane(CmdUI* ui) {
+    ui->Enable(IsPaneShown(ui->id));
+    ui->SetText(GetStatusPaneText(ui->id));
+}
+
+// --- Closing ----------------------------------------------------------------------------
+
+void MainFrame::SaveBarLayout() {
+    if (!barLayoutChanged_ || options_.configFolder.empty() || commandBars_ == nullptr) {
+        return;
+    }
+    YXmlFileStoreFactory factory(YUnicodeString(options_.configFolder.c_str()), u"Settings",
+                                 u"1.0");
+    YProfileStore store(&factory);
+    SaveCommandBarsState(*commandBars_, *OpenCommandBarsLayoutKey(store));
+    barLayoutChanged_ = false;
+}
+
+LRESULT MainFrame::OnClose(WPARAM wParam, LPARAM lParam) {
+    ITermDoc* document = document_;
+    if (document != nullptr) {
+        if (document->IsClosing()) {
+            return 0;
+        }
+        document->SetClosing(true);
+    }
+    {
+        const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
+        config->Set(opt::global::QuellternToolbarTheme, theme_);
+        const CommandBar* toolbar =
+            commandBars_ != nullptr ? commandBars_->FindCommandBar(kMainToolbarId) : nullptr;
+        if (!options_.noToolbar && toolbar != nullptr) {
+            config->Set(opt::global::ShowToolbar, toolbar->visible);
+        }
+    }
+    SaveBarLayout();
+    const HWND window = hwnd_;
+    FrameWnd::OnClose(wParam, lParam);
+    // A close the document refused leaves the window open: a later close asks again.
+    if (IsWindow(window) != FALSE && document != nullptr) {
+        document->SetClosing(false);
+    }
+    return 0;
+}
+
+// --- Requests of other instances --------------------------------------------------------
+
 LRESULT MainFrame::OnTabTitles(WPARAM, LPARAM lParam) {
-    IMainFrameDocument* document = TakingDocument();
+    ITermDoc* document = TakingDocument();
     if (document == nullptr) {
         return 0;
     }
@@ -47,7 +499,7 @@ LRESULT MainFrame::OnTabTitles(WPARAM, LPARAM lParam) {
 }
 
 LRESULT MainFrame::OnOpenAsTabs(WPARAM, LPARAM lParam) {
-    IMainFrameDocument* document = TakingDocument();
+    ITermDoc* document = TakingDocument();
     if (document == nullptr) {
         return 0;
     }
@@ -56,7 +508,7 @@ LRESULT MainFrame::OnOpenAsTabs(WPARAM, LPARAM lParam) {
 }
 
 LRESULT MainFrame::OnOpenInNewWindow(WPARAM wParam, LPARAM lParam) {
-    IMainFrameDocument* document = TakingDocument();
+    ITermDoc* document = TakingDocument();
     if (document == nullptr) {
         return 0;
     }

@@ -2,10 +2,30 @@
 // document template makes it together with the window's document and view; the frame
 // lives and dies with that thread.
 //
+// The frame owns what surrounds the terminal view: its command bars (the menu bar from menu
+// 128, the main toolbar 133, the shortcuts of table 128 with Alt+1 .. Alt+0 for the first
+// ten tabs, and the status bar with its panes), and the tab bar (tab_dialog_bar.h) in a
+// rebar along the top. The document tells it of every tab to add, label, mark or remove,
+// and the frame forwards that to the tab bar; the user's choice of a tab comes back through
+// the frame to the document. Commands 59000 to 59009 select tabs 1 to 10.
+//
+// Status bar panes, in order: the prompt (stretching), the connection, the cursor position
+// ("%3d, %3d", row and column counted from 1), the terminal size ("%3d Rows, %3d Cols"), the
+// emulation, the connected time, Caps Lock and Num Lock. The cursor position, the size and
+// the connected time show only while their global indicators are on; the view and the
+// document tell the frame what the panes show.
+//
+// Closing (WM_CLOSE) runs once: a window whose document is already closing ignores it;
+// otherwise the document is marked closing, the theme and the toolbar's visibility are kept
+// in the global options, the bars' layout is written to "OndrelMenuToolbar.xml" of the
+// configuration folder when it changed, and the framework asks the document whether the
+// window may close ("Disable Close", the confirmation). A close the document refuses leaves
+// the window open and not closing, so that a later close is asked again.
+//
 // The frame's window class is "Yorlith Software - Ondrel", which the application registers
 // and by which later starts of the program find a running window (FindWindowW, across the
 // user's processes). The frame answers their requests (messages 1056 to 1058) on its own
-// thread, through its document (main_frame_document.h):
+// thread, through its document (ITermDoc, term_doc_interface.h):
 //   1056 (lParam: the size of the tab-title mapping, or 0 to ask for it): the window's tab
 //        titles written to the mapping (handover_buffer.h); the bytes written or needed, 0
 //        when the mapping is too small;
@@ -15,12 +35,23 @@
 //        together in a new window.
 // 1057 and 1058 answer 1 when the window took the request, 0 when it could not (no
 // document, a window that is closing, a mapping that could not be read): the sender then
-// starts on its own, so nothing it asked for is lost. The frame's title is not extended
-// with the document's name.
+// starts on its own, so nothing it asked for is lost. A tab of another window of the
+// process dropped on this one arrives as 1044 (tab_control.h). The frame's title is not
+// extended with the document's name.
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "platform/commandbars/command_bars.h"
+#include "platform/controls/rebar.h"
 #include "platform/framework/frame_wnd.h"
-#include "terminal/frame/main_frame_document.h"
+#include "terminal/frame/tab_dialog_bar.h"
+#include "terminal/session/host/term_doc_interface.h"
+
+// The MainFrame of a window's top level; null when that frame is not one.
+class MainFrame;
+MainFrame* GetTopLevelMainFrame(platform::HWND window);
 
 class MainFrame : public platform::FrameWnd {
     ONDREL_DECLARE_MESSAGE_MAP()
@@ -31,25 +62,154 @@ public:
     // The frame's resources (menu, accelerators, icon) and the window style it is made with.
     static constexpr platform::UINT kResourceId = 128;
     static constexpr platform::DWORD kFrameStyle = 0x00CF0000;
+    static constexpr platform::UINT kMainToolbarId = 133;
+    static constexpr platform::UINT kRebarId = 59396;
+    static constexpr platform::UINT kContextMenuId = 132;
     // The requests of other instances.
     static constexpr platform::UINT kTabTitlesMessage = 1056;
     static constexpr platform::UINT kOpenAsTabsMessage = 1057;
     static constexpr platform::UINT kOpenInNewWindowMessage = 1058;
+    // The commands that select tabs 1 to 10.
+    static constexpr platform::UINT kFirstTabCommand = 59000;
+    static constexpr platform::UINT kLastTabCommand = 59009;
+    // The status bar's panes.
+    static constexpr platform::UINT kConnectionPane = 59145;
+    static constexpr platform::UINT kCursorPane = 59144;
+    static constexpr platform::UINT kSizePane = 59143;
+    static constexpr platform::UINT kEmulationPane = 59142;
+    static constexpr platform::UINT kElapsedPane = 59146;
+    // The file of the bars' layout, in the configuration folder.
+    static constexpr char16_t kLayoutFileName[] = u"OndrelMenuToolbar.xml";
 
-    IMainFrameDocument* GetTermDoc() const { return document_; }
-    void SetTermDoc(IMainFrameDocument* document) { document_ = document; }
+    // What the command line and the application tell a frame before it is made.
+    struct StartOptions {
+        bool noMenu = false;     // "/NOMENU": the menu bar stays hidden
+        bool noToolbar = false;  // "/NOTOOLBAR": the main toolbar starts hidden
+        // Where the bars' layout is kept (empty: nowhere).
+        std::u16string configFolder;
+    };
+
+    MainFrame();
+    ~MainFrame() override;
+
+    ITermDoc* GetTermDoc() const { return document_; }
+    void SetTermDoc(ITermDoc* document) { document_ = document; }
+    void SetStartOptions(const StartOptions& options) { options_ = options; }
 
     bool PreCreateWindow(platform::CREATESTRUCTW& create) override;
+    // A mouse move to a new place brings a hidden mouse pointer back.
+    bool PreTranslateMessage(platform::MSG* message) override;
+    // The tray launcher's registered request to show a tab (lParam: its index) comes here.
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam,
+                                 platform::LPARAM lParam) override;
+
+    // --- Bars
+
+    platform::CommandBars* GetCommandBars() const { return commandBars_.get(); }
+    TabDialogBar& GetTabBar() { return tabBar_; }
+    TabControl& GetTabControl() { return tabBar_.GetTabControl(); }
+    // The height of the main toolbar while it shows, else 0.
+    int GetToolbarHeight() const;
+    // True once the frame's window was made (the view asks before it has the frame refit).
+    bool GetResizeFlag() const { return created_; }
+    // The customisation changed the bars: their layout is written when the window closes.
+    void MarkBarLayoutChanged() { barLayoutChanged_ = true; }
+    // The terminal's right-click menu (menu 132).
+    platform::CommandBar* GetContextMenuBar() const;
+
+    // --- Window services the view and the document ask for
+
+    // Set when the window opens for a session that is already live (moved from another
+    // window): its activation then leaves the cursor where it is.
+    void SetKeepTabs(bool keep) { keepCursor_ = keep; }
+    bool GetKeepTabs() const { return keepCursor_; }
+    // Shows or hides the mouse pointer (hidden while a key is typed, say).
+    void ShowMouseCursor(bool show);
+    bool IsMouseCursorShown() const { return cursorCount_ >= 0; }
+    // Asks for the user's attention (the window manager's urgency hint) while the window is
+    // minimized or another window is active.
+    void FlashIfEnabled();
+
+    // --- Tabs (the document calls them)
+
+    void AddTab(TermSession& session, const std::u16string& title);
+    void InsertTab(int index, TermSession& session, const std::u16string& title);
+    // Selects the session's tab; a connected session's tab loses its new-output mark.
+    void SelectTab(TermSession& session);
+    // Deletes the session's tab, lays the tabs out again and selects the first.
+    void RemoveTab(TermSession& session);
+    void SetTabText(TermSession& session, const std::u16string& text);
+    void SetTabItem(int index, TermSession& session, const std::u16string& text);
+    void MarkTabDisconnected(TermSession& session);
+    void MarkTabConnected(TermSession& session);
+    void MarkTabActivity(TermSession& session);
+    // Makes the session's tab blink, with a warning beep.
+    void AlertTab(TermSession& session);
+    // Shows the tab bar when "Show Session Tabs" is on and either "Show Multiple Tabs Only"
+    // is off or the document needs the bar; hides it otherwise.
+    void UpdateTabBarVisibility();
+    bool IsTabBarVisible() const;
+
+    // --- Status bar (the view and the document tell it what to show)
+
+    void SetStatusWindowSize(int rows, int columns);
+    int GetStatusRows() const { return statusRows_; }
+    int GetStatusColumns() const { return statusColumns_; }
+    // The cursor's row and column, counted from 0.
+    void SetStatusCursorPosition(int row, int column);
+    // The text of the connection, emulation or connected-time pane.
+    void SetStatusPaneText(platform::UINT paneId, const std::u16string& text);
+    // What a pane shows now (empty while it is disabled or unknown).
+    std::u16string GetStatusPaneText(platform::UINT paneId) const;
+
+    // The texts of the cursor and size panes.
+    static std::u16string FormatCursorPosition(int row, int column);
+    static std::u16string FormatWindowSize(int rows, int columns);
 
 protected:
+    platform::LRESULT OnCreate(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnClose(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnTabTitles(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnOpenAsTabs(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnOpenInNewWindow(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnTabDropped(platform::WPARAM wParam, platform::LPARAM lParam);
+    void OnTabSelChange(platform::NMHDR* header, platform::LRESULT* result);
+    void OnSelectTab(platform::UINT id);
+    void OnUpdateSelectTab(platform::CmdUI* ui);
+    void OnUpdatePane(platform::CmdUI* ui);
+    platform::LRESULT OnDestroy(platform::WPARAM wParam, platform::LPARAM lParam);
 
 private:
     // The document, when it takes requests now.
-    IMainFrameDocument* TakingDocument() const;
+    ITermDoc* TakingDocument() const;
+    // The window's document as its tabs need it (null: none).
+    ITermDoc* TabDocument() const { return document_; }
+    bool CreateCommandBars();
+    bool CreateTabBar();
+    void SaveBarLayout();
+    bool IsPaneShown(platform::UINT paneId) const;
+    // Makes the tab at the index (when there is one) the document's active session.
+    void ActivateTabAt(int index);
+    // Shows the window and the tab at the index when there is one.
+    void ShowSelectedTab(int index);
 
-    IMainFrameDocument* document_ = nullptr;
+    ITermDoc* document_ = nullptr;
+    StartOptions options_;
+    bool created_ = false;
+    bool barLayoutChanged_ = false;
+    bool keepCursor_ = false;
+    // What the last ShowCursor answered: the pointer is hidden while it is negative.
+    int cursorCount_ = 0;
+    platform::POINT lastMouse_{-1, -1};
+    std::unique_ptr<platform::CommandBars> commandBars_;
+    int theme_ = 0;
+    TabDialogBar tabBar_;
+    platform::ReBar rebar_;
+    int statusRows_ = 0;
+    int statusColumns_ = 0;
+    int cursorRow_ = 0;
+    int cursorColumn_ = 0;
+    std::u16string connectionText_;
+    std::u16string emulationText_;
+    std::u16string elapsedText_;
 };

@@ -15,7 +15,7 @@ bool ScriptCommand::OnCharacterReceived(char16_t) {
 bool ScriptCommand::OnConnectionStateChanged(int state, std::u16string_view, platform::DWORD,
                                              platform::IUnknown*) {
     if (state == kScriptConnectionClosedState) {
-        CompleteWithError(kScriptErrorNotConnected);
+        CompleteWithError(kScriptErrorConnectionLost);
     }
     return true;
 }
@@ -31,9 +31,7 @@ void ScriptCommand::CompleteWithReply(std::unique_ptr<ScriptReply> reply) {
 void ScriptCommand::CompleteWithError(platform::DWORD code) {
     IScriptCommandHost& host = host_;
     if (IScriptThread* channel = host.GetScriptReplyChannel()) {
-        auto error = std::make_unique<ScriptException>();
-        error->code = code;
-        channel->PostError(std::move(error));
+        channel->PostError(MakeScriptError(code));
     }
     host.SetPendingCommand(nullptr);
 }

@@ -25,6 +25,14 @@ public:
     virtual IScriptThread* GetScriptReplyChannel() = 0;
     // Replaces the pending command (null clears it); the previous one is deleted.
     virtual void SetPendingCommand(std::unique_ptr<ScriptCommand> command) = 0;
+    // The cursor of the session's screen (from 0).
+    virtual void GetCursorPosition(int& row, int& column) = 0;
+    // True when the connection can take `count` more characters now.
+    virtual bool CanSendNow(int count) = 0;
+    // Types the text into the connection with the session's pacing (pieces of up to 80
+    // characters, or 1 with a character delay, each piece ending at CR); false when it
+    // could not be sent.
+    virtual bool SendPaced(std::u16string_view text) = 0;
 };
 
 class ScriptCommand {
@@ -47,7 +55,7 @@ public:
     // The connection can take more output. Default: nothing.
     virtual void OnReadyToSend() {}
     // The connection's state changed (session: the session that changed). Default: state 1
-    // (not connected) ends the wait with the error 0xE11D0006; returns true.
+    // (not connected) ends the wait with the error 0xE11D0006 (connection lost); returns true.
     virtual bool OnConnectionStateChanged(int state, std::u16string_view text,
                                           platform::DWORD report, platform::IUnknown* session);
 

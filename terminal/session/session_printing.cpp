@@ -103,6 +103,29 @@ platform::DCB SessionPrinting::GetPortSettings(SessionConfig& config) {
     return dcb;
 }
 
+void SessionPrinting::SetPageOptions(const SessionConfig& config, PassThroughOptions& options) {
+    // The page set-up (eject interval, margins, font): the global one or the session's.
+    const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    const bool globalPage = config.Get(opt::UseGlobalPrintSettings);
+    options.idleEjectSeconds = globalPage ? global->Get(opt::global::EjectPageInterval)
+                                          : config.Get(opt::EjectPageInterval);
+    const YMarginData m =
+        globalPage ? global->Get(opt::global::PageMargins) : config.Get(opt::PageMargins);
+    options.margins = PrintMargins{m.left, m.right, m.top, m.bottom};
+    options.font =
+        globalPage ? global->Get(opt::global::PrinterFont) : config.Get(opt::PrinterFont);
+}
+
+std::shared_ptr<IPrinterStream> SessionPrinting::CreatePagePrinter() {
+    const SessionConfig& config = *session_.GetSessionConfigObject();
+    PassThroughOptions options;
+    SetPageOptions(config, options);
+    const YString emulation(config.Get(opt::Emulation));
+    return CreatePassThroughPrinterStream(
+        *this, options, nullptr,
+        std::string(static_cast<const char*>(emulation), emulation.GetLength()));
+}
+
 std::shared_ptr<IPrinterStream> SessionPrinting::CreatePassThroughPrinter() {
     SessionConfig& config = *session_.GetSessionConfigObject();
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
@@ -119,15 +142,7 @@ std::shared_ptr<IPrinterStream> SessionPrinting::CreatePassThroughPrinter() {
         options.printerPort = PrintText(config.Option(opt::PrinterPortSettings).port.GetValue());
     }
     options.portSettings = GetPortSettings(config);
-    // The page set-up (eject interval, margins, font): the global one or the session's.
-    const bool globalPage = config.Get(opt::UseGlobalPrintSettings);
-    options.idleEjectSeconds = globalPage ? global->Get(opt::global::EjectPageInterval)
-                                          : config.Get(opt::EjectPageInterval);
-    const YMarginData m =
-        globalPage ? global->Get(opt::global::PageMargins) : config.Get(opt::PageMargins);
-    options.margins = PrintMargins{m.left, m.right, m.top, m.bottom};
-    options.font =
-        globalPage ? global->Get(opt::global::PrinterFont) : config.Get(opt::PrinterFont);
+    SetPageOptions(config, options);
     const YString emulation(config.Get(opt::Emulation));
     const YUnknownPointer<TermStream> stream = session_.GetStream();
     return CreatePassThroughPrinterStream(

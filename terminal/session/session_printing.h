@@ -18,6 +18,7 @@
 #include "terminal/session/printing/print_session.h"
 
 class SessionConfig;
+struct PassThroughOptions;
 class TermSession;
 
 class SessionPrinting final : public IPrintSession {
@@ -51,6 +52,8 @@ public:
     // (disabled), the raw printer, a printer port (with the port's line settings) or a page
     // printer. The window's host hands it to the interpreter.
     std::shared_ptr<IPrinterStream> CreatePassThroughPrinter();
+    // A page printer with the page set-up in force (the screen's print job, auto print).
+    std::shared_ptr<IPrinterStream> CreatePagePrinter();
     // The printer port's line settings of the options in force ("Printer Baud Rate" and the
     // rest of the "Printer " group).
     static platform::DCB GetPortSettings(SessionConfig& config);
@@ -62,6 +65,8 @@ public:
     void SetSelectionPause(bool paused) override;
 
 private:
+    static void SetPageOptions(const SessionConfig& config, PassThroughOptions& options);
+
     TermSession& session_;
     std::shared_ptr<IPrinterStream> printer_;
     bool autoPrint_ = false;

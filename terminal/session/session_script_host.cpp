@@ -2,7 +2,106 @@
 #include "terminal/session/session_script_host.h"
 
 #include "foundation/interfaces.h"
+#include "foundation/report.h"
+#include "linkdesk/config/global_config.h"
+#include "terminal/scripting/script_commands.h"
+#include "terminal/scripting/script_engine_lookup.h"
+#include "terminal/session/send/session_send.h"
 #include "terminal/session/term_session.h"
+
+namespace {
+
+constexpr platform::DWORD kScriptingDisabledReport = 0xA100000C;
+
+}  // namespace
+
+SessionScriptHost::~SessionScriptHost() {
+    OnScriptEnded();
+}
+
+bool SessionScriptHost::RunScript(std::u16string_view path, bool synchronous) {
+    if (session_.Window().IsLocked()) {
+        return false;
+    }
+    const std::size_t slash = path.find_last_of(u'/');
+    const std::u16string_view fileName =
+        slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+    if (GetGlobalConfig()->DisableAllScripting()) {
+        YReportMessageParams report(kScriptingDisabledReport);
+        report.AddInsert(std::u16string(fileName).c_str());
+        session_.GetHost().ShowMessage(report.GetText());
+        return false;
+    }
+    synchronous_ = synchronous;
+    if (thread_ == nullptr) {
+        if (sink_.GetWindow() == nullptr && !sink_.Create()) {
+            session_.GetHost().ShowMessage(u"Failed to initialize scripting\n");
+            return false;
+        }
+        auto thread = std::make_unique<ScriptThread>(nullptr);
+        if (!thread->Init()) {
+            session_.GetHost().ShowMessage(u"Failed to initialize scripting\n");
+            return false;
+        }
+        thread->SetSessionSink(&sink_);
+        thread_ = std::move(thread);
+        replyChannel_ = thread_.get();
+    }
+    return thread_->Run(ScriptEngineForFile(path), std::u16string(path));
+}
+
+void SessionScriptHost::InterruptScript(platform::DWORD code) {
+    if (thread_ != nullptr) {
+        thread_->Interrupt(code);
+    }
+}
+
+void SessionScriptHost::CancelScript() {
+    if (thread_ == nullptr) {
+        return;
+    }
+    SetPendingCommand(nullptr);
+    thread_->Interrupt(kScriptErrorCancelled);
+    synchronous_ = false;
+}
+
+void SessionScriptHost::OnScriptEnded() {
+    if (thread_ != nullptr) {
+        // Stop waits for the thread: nothing it uses goes before it has ended.
+        thread_->Stop();
+        thread_.reset();
+    }
+    replyChannel_ = nullptr;
+    SetPendingCommand(nullptr);
+    if (synchronous_) {
+        synchronous_ = false;
+        // What Synchronous held back is shown now.
+        session_.PumpReceivedData(false);
+    }
+}
+
+void SessionScriptHost::OnWaitTimeout() {
+    if (pendingCommand_ == nullptr) {
+        window_.KillTimer(timerId_);
+        return;
+    }
+    auto reply = std::make_unique<ScriptReply>();
+    if (dynamic_cast<ScriptCommand_WaitForStrings*>(pendingCommand_.get()) != nullptr) {
+        reply->type = ScriptReply::kInteger;
+    } else {
+        reply->type = ScriptReply::kBoolean;
+    }
+    if (replyChannel_ != nullptr) {
+        replyChannel_->PostReply(std::move(reply));
+    }
+    SetPendingCommand(nullptr);
+}
+
+void SessionScriptHost::ReplayFrozenRequest() {
+    if (replyChannel_ != nullptr) {
+        sink_.ReplayFrozenRequest();
+    }
+}
 
 void SessionScriptHost::SetPendingCommand(std::unique_ptr<ScriptCommand> command) {
     // A command that completes clears itself from inside one of its own operations: the
@@ -11,6 +110,23 @@ void SessionScriptHost::SetPendingCommand(std::unique_ptr<ScriptCommand> command
     if (pendingCommand_ == nullptr) {
         window_.KillTimer(timerId_);
     }
+}
+
+void SessionScriptHost::GetCursorPosition(int& row, int& column) {
+    const TermScreen& screen = session_.GetScreen();
+    row = screen.GetCursorRow();
+    column = screen.GetCursorColumn();
+}
+
+bool SessionScriptHost::CanSendNow(int count) {
+    const YUnknownPointer<TermStream> stream = session_.GetStream();
+    return stream.IsValid() && !stream->IsWriteBlocked(count);
+}
+
+bool SessionScriptHost::SendPaced(std::u16string_view text) {
+    // The paced sender answers the characters it queued, or the non-zero value with which a
+    // wait for the connection ended (the connection went away).
+    return session_.Send().SendTextPaced(text, false, false) == static_cast<int>(text.size());
 }
 
 bool SessionScriptHost::SetWaitTimeout(platform::UINT milliseconds) {

@@ -1,9 +1,11 @@
-// SessionScriptHost: the session's side of a running script: the reply channel of the
-// script the session answers, the one pending blocking command (ScriptCommand) with its
-// wait timer (timer 3 of the session's window), "Synchronous", and the events the session
-// offers the command: each received character, the end of a receive pass, room to send,
-// a typed key, a connection state. A transfer that a script started answers the script
-// when it ends.
+// SessionScriptHost: the session's side of scripting: the script thread the session holds
+// (RunScript starts one, the end of its run or the session's end stops it), the sink that
+// takes its requests with the handlers behind it (SessionScriptRequests), the reply channel
+// of the script the session answers, the one pending blocking command (ScriptCommand) with
+// its wait timer (timer 3 of the session's window), "Synchronous", and the events the
+// session offers the command: each received character, the end of a receive pass, room to
+// send, a typed key, a connection state. A transfer that a script started answers the
+// script when it ends.
 //
 // Everything runs on the session's window thread.
 #pragma once
@@ -16,6 +18,9 @@
 #include "platform/types.h"
 #include "terminal/emulation/emulation_services.h"
 #include "terminal/scripting/script_command.h"
+#include "terminal/scripting/script_thread.h"
+#include "terminal/scripting/script_thread_sink.h"
+#include "terminal/session/session_script_requests.h"
 
 class IReportMessageParams;
 class TermSession;
@@ -26,6 +31,33 @@ public:
         : session_(session), window_(window), timerId_(timerId) {}
     SessionScriptHost(const SessionScriptHost&) = delete;
     SessionScriptHost& operator=(const SessionScriptHost&) = delete;
+    ~SessionScriptHost() override;
+
+    // --- running scripts
+    // Runs a script file in the session with the engine its extension names (the header
+    // may name another): makes the session's script thread when it has none. Nothing runs
+    // in a locked session or when scripting is disabled by policy (the user is told); false
+    // then and when the thread cannot start ("Failed to initialize scripting").
+    bool RunScript(std::u16string_view path, bool synchronous);
+    // A script thread is held and its run has not ended.
+    bool HasActiveScript() const { return thread_ != nullptr && thread_->IsRunning(); }
+    // Stops the held script with the error `code` (0xE11D0014 cancelled, 0xE11D0015
+    // stopped); its run then ends as usual.
+    void InterruptScript(platform::DWORD code);
+    // Script > Cancel: drops the pending command, interrupts the script (0xE11D0014) and
+    // clears Synchronous.
+    void CancelScript();
+    // The run ended (message 1043), or the session closes: the thread is stopped and
+    // deleted, the pending command and Synchronous cleared, and held data looked at again.
+    void OnScriptEnded();
+    // The wait timer ticked: the pending wait ends (0 for WaitForStrings and ReadString,
+    // false for the others).
+    void OnWaitTimeout();
+    // After a change of the connection's state other than "being set up", a frozen request
+    // runs again.
+    void ReplayFrozenRequest();
+    // The sink the script's requests reach.
+    ScriptThreadSink& GetSink() { return sink_; }
 
     // IScriptCommandHost: the script the session answers (null: none); replacing the
     // pending command (null clears it and stops the wait timer).
@@ -33,6 +65,9 @@ public:
     void SetPendingCommand(std::unique_ptr<ScriptCommand> command) override;
     ScriptCommand* GetPendingCommand() { return pendingCommand_.get(); }
     void SetScriptReplyChannel(IScriptThread* channel) { replyChannel_ = channel; }
+    void GetCursorPosition(int& row, int& column) override;
+    bool CanSendNow(int count) override;
+    bool SendPaced(std::u16string_view text) override;
     // Starts the wait timer of a pending command (0: no time-out); false when it cannot
     // run.
     bool SetWaitTimeout(platform::UINT milliseconds);
@@ -77,6 +112,10 @@ private:
     TermSession& session_;
     YNotificationSink& window_;
     platform::UINT_PTR timerId_;
+    SessionScriptRequests requests_{session_, *this};
+    // Declared before the thread: the thread is stopped before its sink goes.
+    ScriptThreadSink sink_{requests_};
+    std::unique_ptr<ScriptThread> thread_;
     std::unique_ptr<ScriptCommand> pendingCommand_;
     IScriptThread* replyChannel_ = nullptr;
     CommandObserver observer_{*this};

@@ -45,7 +45,8 @@ TermSession::TermSession(ISessionHost* host, SessionConfig* config, int rows, in
 }
 
 TermSession::~TermSession() {
-    script_.SetPendingCommand(nullptr);
+    // A running script is stopped, and its thread ended, before anything it reaches goes.
+    script_.OnScriptEnded();
     notifications_.Destroy();
     transfers_.Cancel();
     transfers_.Release();
@@ -78,6 +79,11 @@ bool TermSession::AttachToCurrentThread() {
     if (!notifications_.AttachToCurrentThread()) {
         return false;
     }
+    // The script's requests follow the session to its new thread.
+    ScriptThreadSink& sink = script_.GetSink();
+    if (sink.GetWindow() != nullptr && !sink.AttachToCurrentThread()) {
+        return false;
+    }
     const YUnknownPointer<TermStream> stream = GetStream();
     return !stream.IsValid() || stream->AttachNotificationsToCurrentThread();
 }
@@ -99,6 +105,8 @@ platform::LRESULT TermSession::NotificationWindow::OnTimer(platform::UINT_PTR id
         session_.countdown_.OnTick();
     } else if (id == kConnectTimerId) {
         session_.OnConnectTimeout();
+    } else if (id == kScriptWaitTimerId) {
+        session_.script_.OnWaitTimeout();
     }
     return 0;
 }

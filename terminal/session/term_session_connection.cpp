@@ -218,6 +218,10 @@ void TermSession::OnConnectionStateChanged(int state, const YUnicodeString& text
     host_->OnSessionStateChanged(
         state, std::u16string(static_cast<const char16_t*>(text), text.GetLength()),
         report != nullptr ? *report : none);
+    if (state != kTermStateSettingUp) {
+        // A script's request that waited for the connection's outcome runs now.
+        script_.ReplayFrozenRequest();
+    }
 }
 
 void TermSession::OnConnectionClosed(IReportMessageParams* report, int reason) {

@@ -187,6 +187,29 @@ GlobalConfig& ConnectDialogTest::Config() {
     return *GetGlobalConfig().Get();
 }
 
+void SessionMovesTest::MakeSessions(bool withFolderInG) {
+    for (const char16_t* folder : {u"F", u"F\\Sub", u"G"}) {
+        AddFolder(folder);
+    }
+    if (withFolderInG) {
+        AddFolder(u"G\\F");
+    }
+    for (const char16_t* session : {u"a", u"b", u"c", u"F\\x", u"G\\a"}) {
+        AddSession(session, u"Telnet", session);
+    }
+}
+
+void SessionMovesTest::Act(bool alphabetical, const std::function<void(ConnectDialog&)>& act) {
+    Config().SetSortAlphabetical(alphabetical);
+    ConnectDialog dialog(u"Connect", Config(), false, false);
+    Run(dialog, [&](ConnectDialog& live) {
+        for (const char16_t* folder : {u"F", u"G"}) {
+            live.GetSessionTree().Expand(FindItem(live, folder));
+        }
+        act(live);
+    });
+}
+
 void ConnectDialogTest::AddProtocolRows(int product, const std::vector<const char16_t*>& names) {
     std::vector<std::u16string>& known = ConnectTestProtocolNames();
     for (const char16_t* name : names) {
@@ -427,4 +450,38 @@ void TypeIntoFocus(const std::u16string& text) {
     const HWND edit = GetFocus();
     SetWindowTextW(edit, text.c_str());
     PressKey(VK_RETURN);
+}
+
+std::string StoredOrder(const std::u16string& folder) {
+    SessionDatabase database(false);
+    YStringArray folders;
+    YStringArray sessions;
+    database.GetFolderList(folder.c_str(), folders);
+    database.GetSessionList(folder.c_str(), sessions);
+    std::string text;
+    for (int i = 0; i < folders.GetSize(); ++i) {
+        text += ConnectText(folders[i]) + " ";
+    }
+    text += "|";
+    for (int i = 0; i < sessions.GetSize(); ++i) {
+        text += " " + ConnectText(sessions[i]);
+    }
+    return text;
+}
+
+std::string ShownOrder(ConnectDialog& dialog, const std::u16string& folder) {
+    SessionTree& tree = dialog.GetSessionTree();
+    const HTREEITEM item = FindItem(dialog, folder);
+    tree.Expand(item);
+    std::string folders;
+    std::string sessions;
+    for (HTREEITEM child = tree.Tree().GetChildItem(item); child != nullptr;
+         child = tree.Tree().GetNextSiblingItem(child)) {
+        if (tree.IsFolder(child)) {
+            folders += ConnectText(tree.GetItemText(child)) + " ";
+        } else {
+            sessions += " " + ConnectText(tree.GetItemText(child));
+        }
+    }
+    return folders + "|" + sessions;
 }

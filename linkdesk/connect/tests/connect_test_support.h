@@ -94,6 +94,15 @@ private:
     std::string programsFolder_;
 };
 
+// The sessions a, b, c and the folders F (holding F\Sub and the session F\x) and G
+// (holding the session G\a, and the folder G\F when asked), each session's host its path;
+// the dialog is run in either order with F and G open.
+class SessionMovesTest : public ConnectDialogTest {
+protected:
+    void MakeSessions(bool withFolderInG);
+    void Act(bool alphabetical, const std::function<void(ConnectDialog&)>& act);
+};
+
 // --- Acting on a live dialog ------------------------------------------------------------------
 
 // Runs what the thread's queue holds now as a message loop does (pre-translation included).
@@ -119,3 +128,7 @@ bool IsItemEnabled(ConnectDialog& dialog, int id);
 bool IsToolbarButtonEnabled(ConnectDialog& dialog, platform::UINT command);
 // Types text into the focused edit (the label editor) and presses Enter.
 void TypeIntoFocus(const std::u16string& text);
+// A folder's entries in the stored display order ("F G | a b": subfolders, "|", sessions),
+// and the same of the items the tree shows under the folder (which it opens).
+std::string StoredOrder(const std::u16string& folder);
+std::string ShownOrder(ConnectDialog& dialog, const std::u16string& folder);

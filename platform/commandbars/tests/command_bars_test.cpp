@@ -2,6 +2,8 @@
 // by keys and clicks, toolbar buttons, shortcuts, update handlers, context menus.
 #include <gtest/gtest.h>
 
+#include "platform/window/window_paint.h"
+
 #include "bars_test_support.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/window/virtual_keys.h"
@@ -237,6 +239,28 @@ TEST(CommandBarsUpdate, IdleUpdatesReachToolbarsAndStatusPanes) {
     EXPECT_EQ(status.GetShownText(1), u"VT100");
     EXPECT_EQ(status.GetShownText(2), u"");
     EXPECT_EQ(status.GetShownText(3), u"NUM");
+}
+
+TEST(CommandBarsUpdate, AnIdleUpdateThatChangesWhatTheBarsShowRepaintsThem) {
+    BarsFixture fixture;
+    const HWND owner = fixture.frame.GetSafeHwnd();
+    fixture.bars->UpdateCommandUI();
+    ValidateRect(owner, nullptr);
+    RECT dirty{};
+    fixture.bars->UpdateCommandUI();
+    EXPECT_EQ(GetUpdateRect(owner, &dirty, FALSE), FALSE) << "nothing changed, nothing to paint";
+
+    fixture.frame.states[ID_PANE_EMULATION].text = u"VT220";
+    fixture.bars->UpdateCommandUI();
+    ASSERT_NE(GetUpdateRect(owner, &dirty, FALSE), FALSE);
+    const RECT& status = fixture.bars->GetStatusBar().rect;
+    EXPECT_LE(dirty.top, status.top);
+    EXPECT_GE(dirty.bottom, status.bottom);
+
+    ValidateRect(owner, nullptr);
+    fixture.frame.states[ID_EDIT_PASTE].enabled = false;
+    fixture.bars->UpdateCommandUI();
+    EXPECT_NE(GetUpdateRect(owner, &dirty, FALSE), FALSE) << "a button that greys out";
 }
 
 TEST(CommandBarsMouse, ClicksOpenMenusAndRunItemsAndButtons) {

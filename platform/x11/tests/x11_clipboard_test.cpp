@@ -1,5 +1,6 @@
 // The clipboard shared with another X client (xclip): text the process places is read by
-// it, text it places is read by the process, small and large (in pieces) alike.
+// it, text it places is read by the process, small and large (in pieces) alike; data of a
+// registered format goes both ways under a target of the format's name, byte for byte.
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,54 @@ TEST(X11ClipboardTest, RequesterThatVanishesDoesNotEndTheProcess) {
         GTEST_SKIP() << "xclip (Debian package xclip) is not installed";
     }
     EXPECT_EQ(RunXclip({"-selection", "clipboard", "-o"}, "", true).output, "kept");
+}
+
+// The bytes of the clipboard's block of the format, read as a receiver would.
+std::optional<std::string> ClipboardBytes(UINT format) {
+    if (!OpenClipboard(nullptr)) {
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes;
+    if (const HGLOBAL data = GetClipboardData(format)) {
+        const auto* start = static_cast<const char*>(GlobalLock(data));
+        bytes = std::string(start, GlobalSize(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+TEST(X11ClipboardTest, RegisteredFormatsGoBothWaysAsTheyAre) {
+    ONDREL_REQUIRE_XSERVER();
+    if (!HasXclip()) {
+        GTEST_SKIP() << "xclip (Debian package xclip) is not installed";
+    }
+    const UINT format = RegisterClipboardFormatW(u"OndrelTestBlock");
+    const std::string block =
+        std::string("\x01\x00\x02", 3) + "binary" + std::string("\x00\xff", 2);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    ASSERT_NE(SetClipboardData(format, GlobalFromBytes(block.data(), block.size())), nullptr);
+    CloseClipboard();
+    EXPECT_EQ(RunXclip({"-selection", "clipboard", "-t", "OndrelTestBlock", "-o"}, "", true).output,
+              block);
+    // No text was placed, so none is offered.
+    EXPECT_EQ(RunXclip({"-selection", "clipboard", "-o"}, "", true).output, "");
+
+    // Another client's data of the format is taken as it is (its readers judge it); a target
+    // the process never registered is not taken, and what the process held before is gone.
+    const std::string foreign = "from elsewhere" + std::string("\x00\x07", 2);
+    for (const std::string target : {"OndrelTestBlock", "OndrelUnknownBlock"}) {
+        SCOPED_TRACE(target);
+        ClipPeer writer =
+            RunXclip({"-selection", "clipboard", "-t", target, "-i", "-quiet"}, foreign, false);
+        ASSERT_TRUE(writer.started);
+        const bool known = target == "OndrelTestBlock";
+        EXPECT_TRUE(x11test::PumpUntil([&] {
+            return known ? ClipboardBytes(format) == foreign : !IsClipboardFormatAvailable(format);
+        }));
+        StopClipPeer(writer);
+    }
 }
 
 }  // namespace

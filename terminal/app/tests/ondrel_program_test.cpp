@@ -203,13 +203,20 @@ TEST_F(OndrelProgramTest, ASessionRunsItsLocalProgramUntilTheWindowCloses) {
     const fs::path said = root_ / "program.pid";
     auto environment = Environment(true);
     environment["ONDREL_TEST_PIPE_PROGRAM"] = "echo $$ > " + said.string() + "; exec sleep 600";
-    OndrelProcess run(Arguments({}), environment);
+    // A session of its own: the Default session opens an empty window without connecting.
+    std::ofstream(root_ / "config" / "Sessions" / "Local.ini")
+        << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
+    OndrelProcess run(Arguments({"/S", "Local"}), environment);
     ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
     ASSERT_TRUE(WaitFor([&said] { return !ReadAll(said).empty(); })) << run.ErrorOutput();
     const pid_t program = std::stoi(ReadAll(said));
     EXPECT_EQ(kill(program, 0), 0);
 
+    // Closing a window with a connected session asks first; Enter takes the default, Yes.
     CloseWindow(OndrelFrames().front());
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; })) << run.ErrorOutput();
+    platform::x11test::PressKeysym(0xff0d, true);  // Return
+    platform::x11test::PressKeysym(0xff0d, false);
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
     EXPECT_TRUE(WaitFor([program] { return kill(program, 0) != 0; }));
 }

@@ -5,27 +5,9 @@
 #include <vector>
 
 #include "terminal/scripting/script_command.h"
+#include "terminal/scripting/tests/command_test_host.h"
 
 namespace {
-
-// A session holding one pending command, with a reply channel that keeps what is posted.
-class CommandTestHost : public IScriptCommandHost, public IScriptThread {
-public:
-    IScriptThread* GetScriptReplyChannel() override { return this; }
-    void SetPendingCommand(std::unique_ptr<ScriptCommand> command) override {
-        pending = std::move(command);
-    }
-    void PostReply(std::unique_ptr<ScriptReply> reply) override {
-        replies.push_back(std::move(reply));
-    }
-    void PostError(std::unique_ptr<ScriptException> error) override {
-        errors.push_back(std::move(error));
-    }
-
-    std::unique_ptr<ScriptCommand> pending;
-    std::vector<std::unique_ptr<ScriptReply>> replies;
-    std::vector<std::unique_ptr<ScriptException>> errors;
-};
 
 TEST(ScriptCommandTest, TheBaseHoldsDataBackAndIgnoresEvents) {
     CommandTestHost host;
@@ -50,7 +32,7 @@ TEST(ScriptCommandTest, ALostConnectionEndsTheWaitWithAnError) {
     EXPECT_TRUE(host.pending->OnConnectionStateChanged(1, u"closed", 0, nullptr));
     EXPECT_EQ(host.pending, nullptr);
     ASSERT_EQ(host.errors.size(), 1u);
-    EXPECT_EQ(host.errors[0]->code, kScriptErrorNotConnected);
+    EXPECT_EQ(host.errors[0]->code, kScriptErrorConnectionLost);
     EXPECT_TRUE(host.replies.empty());
 }
 

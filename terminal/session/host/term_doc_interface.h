@@ -9,8 +9,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/interfaces.h"
+#include "platform/types.h"
 #include "terminal/emulation/printer_stream_interface.h"
 
 class ISessionConfig;
@@ -99,6 +101,82 @@ public:
     // With "Auto Save Options" on: saves the configuration (when given) and the global
     // settings.
     virtual void SaveSessionConfig(ISessionConfig* config) = 0;
+
+    // --- The frame: closing and the requests of other instances
+
+    // Set while the window closes (the frame's close, the end of the desktop session).
+    virtual void SetClosing(bool closing) = 0;
+    // One title per tab, in tab order: the session's title, with " - not connected" for a
+    // session without a connection; "not connected" alone before a session of the window's
+    // own was opened.
+    virtual std::vector<std::u16string> GetTabTitles() = 0;
+    // Another start's command line (the first layer's text, "/T" included): its sessions
+    // open as tabs of this window. False when the window could not take it; a request the
+    // window took but found wanting is answered with a report to the user.
+    virtual bool OpenHandedOverCommandLine(const std::u16string& commandLine) = 0;
+    // Session paths chosen in another start's connect dialog: they open together in a new
+    // window. False when no window thread could be started.
+    virtual bool OpenSessionsInNewWindow(const std::vector<std::u16string>& sessionPaths) = 0;
+
+    // --- What the window's view asks of its document
+
+    // Cycles through the tabs in most-recently-used order while the user holds Ctrl; the
+    // cycle ends when Ctrl is released.
+    virtual void NextMruTab() = 0;
+    virtual void PreviousMruTab() = 0;
+    virtual void EndMruCycle() = 0;
+    // Resizes every session of the window to rows x columns; false when it declined.
+    virtual bool ResizeTerminal(int rows, int columns) = 0;
+    // The update the document announced before it updated its views: kind 0 nothing, 1 the
+    // resize mode (value), 2 the column count (value), 3 the colour scheme (name), 4 the
+    // font, 5 a search found text.
+    virtual int GetViewUpdate(int& value, std::u16string& name) = 0;
+    // The window runs in 132-column mode (the narrow font is chosen then).
+    virtual bool IsColumnMode132() = 0;
+    // The document allows reconnecting its active session.
+    virtual bool CanReconnect() = 0;
+    // "CUA Copy Paste" changed: the accelerators are loaded again.
+    virtual void ReloadDefaultAccelerator() = 0;
+    // Applies the session's changed settings to it and its window; true when the view must
+    // be laid out again.
+    virtual bool ApplySessionSettings(TermSession& session) = 0;
+
+    // --- The frame and its tab bar
+
+    // The session of the active tab; null without tabs.
+    virtual TermSession* GetActiveSession() = 0;
+    // The user chose the session's tab: it becomes the active session, and its tab is
+    // marked connected when it is.
+    virtual void SetActiveSession(TermSession& session) = 0;
+    // A tab was dragged inside the strip from `from` to `to`: the sessions take the same
+    // order and the tab at `newActive` becomes the active one.
+    virtual void MoveTab(int to, int from, int newActive) = 0;
+    // This window's tab at `tabIndex` was dropped on another window of the process, whose
+    // thread is `destinationThreadId`, before its tab `insertPosition`: the session moves
+    // there with its connection (a report when that thread is gone).
+    virtual void OnTabDropped(int tabIndex, int insertPosition,
+                              platform::DWORD destinationThreadId) = 0;
+    // True when the window has more than one tab or keeps its tab bar while a tab is added.
+    virtual bool NeedsTabBar() = 0;
+    // What a tab shows of its session: its full title, whether it is connected and whether
+    // output arrived since its tab was last active.
+    virtual std::u16string GetSessionTitle(const TermSession& session) = 0;
+    virtual bool IsSessionConnected(const TermSession& session) = 0;
+    virtual bool HasNewOutput(const TermSession& session) = 0;
+    // The user looked at a tab that blinked: a close that happened unseen is reported now.
+    virtual void ReportClosedUnseen(TermSession& session) = 0;
+    // The commands of a tab's context menu (menu 249: rename 32948, reconnect 32877,
+    // disconnect 32964, close 32953, lock 33019, clone 32962, clone in a new window 33025,
+    // send to a new window 33026, SFTP tab 32950, the file-transfer program 32957, session
+    // options 32963) for the tab at `index`: whether the command can run now and the text
+    // its item shows (empty: the menu's own), and the command run (the document makes its
+    // own checks, so a double click runs close and clone without asking first).
+    struct TabCommandState {
+        bool enabled = false;
+        std::u16string text;
+    };
+    virtual TabCommandState GetTabCommandState(int index, platform::UINT command) = 0;
+    virtual void RunTabCommand(int index, platform::UINT command) = 0;
 
 protected:
     ~ITermDoc() = default;

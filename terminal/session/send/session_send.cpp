@@ -89,6 +89,11 @@ void SessionSend::StartConfiguredPacedSend(std::unique_ptr<PacedTextSender> send
     StartPacedSend(std::move(sender));
 }
 
+void SessionSend::StartClipboardPaste(ClipboardBuffer& clipboard, std::string_view linePrefix) {
+    IPacedSendHost& host = *this;
+    StartConfiguredPacedSend(std::make_unique<PacedTextSender>(host, &clipboard), linePrefix);
+}
+
 void SessionSend::StartTextPacedSend(std::u16string_view text) {
     StartConfiguredPacedSend(PacedTextSender::PacedTextSenderFromText(*this, text), "");
 }

@@ -18,6 +18,7 @@
 #include "terminal/session/send/send_session.h"
 #include "terminal/session/send/send_string_runner.h"
 
+class ClipboardBuffer;
 class ISendStringSources;
 
 class SessionSend : private IPacedSendHost {
@@ -92,6 +93,9 @@ public:
     // newline mode, the session's delays, the prefix) and starts it (StartPacedSend).
     void StartConfiguredPacedSend(std::unique_ptr<PacedTextSender> sender,
                                   std::string_view linePrefix);
+    // A paste of the clipboard's text (held by the sender), each line after the prefix
+    // (8-bit text in the ANSI code page), configured as above.
+    void StartClipboardPaste(ClipboardBuffer& clipboard, std::string_view linePrefix);
     // A paced send of a text (the chat window's, a host's), configured as above.
     void StartTextPacedSend(std::u16string_view text);
     // When a sender already runs, the new one is dropped; otherwise it sends its first

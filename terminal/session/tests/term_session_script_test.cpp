@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/message_queue.h"
 #include "terminal/scripting/script_reply.h"
+#include "terminal/scripting/script_request.h"
 #include "terminal/session/send/session_send.h"
 #include "terminal/session/tests/session_test_support.h"
 
@@ -131,6 +133,114 @@ TEST_F(SessionScriptCommandTest, ALostConnectionEndsTheWaitWithAnErrorAndClearsI
     Face().OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
     EXPECT_EQ(session_->Script().GetPendingCommand(), nullptr);
     ASSERT_EQ(channel_.errors.size(), 1u);
-    EXPECT_EQ(channel_.errors[0]->code, kScriptErrorNotConnected);
+    EXPECT_EQ(channel_.errors[0]->code, kScriptErrorConnectionLost);
     EXPECT_EQ(host_.states.back(), kTermStateNotConnected);
+}
+
+namespace {
+
+// A session's requests as the script thread hands them in: through the session's sink, whose
+// window runs on the test's thread.
+class SessionScriptRequestTest : public SessionFixture {
+protected:
+    void Attach() {
+        ASSERT_TRUE(session_->Script().GetSink().Create());
+        session_->Script().SetScriptReplyChannel(&channel_);
+    }
+    void Submit(platform::UINT message, int code, std::unique_ptr<ScriptRequest> request = {}) {
+        ASSERT_TRUE(session_->Script().GetSink().Submit(message, code, std::move(request)));
+        platform::MSG m{};
+        while (platform::PeekMessageW(&m, nullptr, 0, 0, platform::PM_REMOVE)) {
+            platform::DispatchMessageW(&m);
+        }
+    }
+    std::u16string TextOf(int code, int r1, int c1, int r2, int c2) {
+        Submit(kScriptImmediateRequest, code, std::make_unique<ScreenGetRequest>(r1, c1, r2, c2));
+        EXPECT_EQ(channel_.replies.size(), 1u);
+        std::u16string text = channel_.replies.empty() ? u"" : channel_.replies[0]->text;
+        channel_.replies.clear();
+        return text;
+    }
+
+    SessionScriptChannel channel_;
+};
+
+}  // namespace
+
+TEST_F(SessionScriptRequestTest, ScreenTextIsClampedToTheScreen) {
+    MakeSession();
+    FakeTermStream& fake = ConnectFake();
+    const YUnknownPointer<TermStream> stream(&fake);
+    Attach();
+    fake.Receive("ab\r\ncd");
+    Idle();
+    std::u16string all24;
+    for (int row = 0; row < 24; ++row) {
+        all24 += row == 0 ? u"a\r\n" : row == 1 ? u"c\r\n" : u"\r\n";
+    }
+    struct Case {
+        int code;
+        int r1, c1, r2, c2;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {kRequestGet, 1, 1, 1, 5, u"ab   "},
+        {kRequestGet, 1, 2, 2, 3, u"b d "},
+        {kRequestGet, -7, -7, 1, 2, u"ab"},
+        {kRequestGet, 24, 79, 99, 1000, u"  "},
+        {kRequestGet2, 1, 1, 1, 5, u"ab\r\n"},
+        {kRequestGet2, 2, 5, 1, 1, u""},              // rows in the wrong order give none
+        {kRequestGet2, 1, 2, 2, 1, u"ab\r\ncd\r\n"},  // columns in either order
+        {kRequestGet2, -100, 1, 1000, 1, all24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.r1) + "," +
+                     std::to_string(c.c1) + " " + std::to_string(c.r2) + "," +
+                     std::to_string(c.c2));
+        EXPECT_EQ(TextOf(c.code, c.r1, c.c1, c.r2, c.c2), c.text);
+    }
+}
+
+TEST_F(SessionScriptRequestTest, ARequestForTheFullConnectionWaitsWhileItIsSetUp) {
+    MakeSession();
+    ASSERT_TRUE(session_->Connect());
+    FakeTermStream* fake = LastFakeStream();
+    const YUnknownPointer<TermStream> stream(fake);
+    Attach();
+    // Being set up: the request waits, and is answered once the connection is made.
+    Face().OnConnectionStateChanged(kTermStateSettingUp, YUnicodeString(), nullptr);
+    Submit(kScriptImmediateRequest, kRequestCurrentRow);
+    EXPECT_TRUE(channel_.replies.empty());
+    EXPECT_TRUE(channel_.errors.empty());
+    Face().OnConnectionStateChanged(kTermStateConnected, YUnicodeString(), nullptr);
+    ASSERT_EQ(channel_.replies.size(), 1u);
+    EXPECT_EQ(channel_.replies[0]->integer, 1);
+    channel_.replies.clear();
+
+    // Without a connection the request is refused at once.
+    Face().OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
+    Submit(kScriptImmediateRequest, kRequestCurrentColumn);
+    ASSERT_EQ(channel_.errors.size(), 1u);
+    EXPECT_EQ(channel_.errors[0]->code, kScriptErrorNotConnected);
+}
+
+TEST_F(SessionScriptRequestTest, AWaitThatTimesOutAnswersFalseOrZero) {
+    MakeSession();
+    FakeTermStream& fake = ConnectFake();
+    const YUnknownPointer<TermStream> stream(&fake);
+    Attach();
+    for (const bool strings : {false, true}) {
+        Submit(
+            kScriptBlockingRequest, strings ? kRequestWaitForStrings : kRequestWaitForString,
+            std::make_unique<WaitForStringsRequest>(std::vector<std::u16string>{u"x"}, 5, false));
+        ASSERT_NE(session_->Script().GetPendingCommand(), nullptr);
+        session_->Script().OnWaitTimeout();
+        EXPECT_EQ(session_->Script().GetPendingCommand(), nullptr);
+        ASSERT_EQ(channel_.replies.size(), 1u);
+        EXPECT_EQ(channel_.replies[0]->type,
+                  strings ? ScriptReply::kInteger : ScriptReply::kBoolean);
+        EXPECT_EQ(channel_.replies[0]->integer, 0);
+        EXPECT_FALSE(channel_.replies[0]->boolean);
+        channel_.replies.clear();
+    }
 }

@@ -76,6 +76,7 @@ TEST_F(SessionThreadsTest, ASessionMovedToAnotherWindowsThreadLosesNothing) {
     ConnectFake();
     Face().OnConnectionClosed(nullptr, 0);
     session_->Countdown().Start(nullptr);
+    ASSERT_TRUE(session_->Script().GetSink().Create());
     RecordingSessionHost other;
     platform::test::LoopThread window;
     std::atomic<bool> done{false};
@@ -91,6 +92,8 @@ TEST_F(SessionThreadsTest, ASessionMovedToAnotherWindowsThreadLosesNothing) {
     PumpMessagesUntil([&] { return done.load(); }, kThreadsWaitMilliseconds);
     mover.join();
     ASSERT_TRUE(moved);
+    // A script's requests reach the new thread too.
+    EXPECT_EQ(session_->Script().GetSink().GetOwnerThreadId(), window.Id());
 
     clock.Advance(1000);
     std::string row;

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "../connect_test_support.h"
+#include "connect_x11_support.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/protocol_products.h"
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/connect/connect_resources.h"
+#include "linkdesk/connect/find_session_dialog.h"
 #include "linkdesk/connect/hostname_prompt_dialog.h"
 #include "linkdesk/connect/multi_connect_warning_dialog.h"
 #include "linkdesk/connect/new_session_wizard.h"
@@ -31,6 +33,8 @@
 #include "x11_test_support.h"
 
 using namespace platform;
+using connect_x11::ClickOnServer;
+using connect_x11::WaitUntilShown;
 
 namespace {
 
@@ -63,15 +67,6 @@ protected:
     }
 };
 
-// Waits until the server shows the dialog and gives it the focus as a window manager would.
-void WaitUntilShown(HWND dialog) {
-    const unsigned long xid = X11WindowOf(dialog);
-    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
-    Display* peer = x11test::Server().peer;
-    XSetInputFocus(peer, xid, RevertToParent, CurrentTime);
-    XSync(peer, False);
-}
-
 // The dialog's client area as the server shows it, compared with the reviewed image of that
 // name; the image of this run is written to the test's temporary folder.
 void ExpectLooksReviewed(HWND dialog, const std::string& name) {
@@ -81,29 +76,6 @@ void ExpectLooksReviewed(HWND dialog, const std::string& name) {
                                                 kBlockTolerance),
               kBlockTolerance)
         << "compare " << written << " with the reviewed " << kReviewed << "/" << name << ".png";
-}
-
-// A click on an item's label through the server, with the modifier held.
-void ClickOnServer(ConnectDialog& dialog, const std::u16string& path, unsigned long modifier = 0) {
-    const HTREEITEM item = FindItem(dialog, path);
-    ASSERT_NE(item, nullptr) << ConnectText(path);
-    const HWND tree = dialog.GetSessionTree().Tree().GetSafeHwnd();
-    RECT rect{};
-    std::memcpy(&rect, &item, sizeof(item));
-    SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
-    POINT point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    ClientToScreen(tree, &point);
-    if (modifier != 0) {
-        x11test::PressKeysym(modifier, true);
-    }
-    x11test::MovePointer(point.x, point.y);
-    x11test::PressButton(1, true);
-    x11test::PressButton(1, false);
-    if (modifier != 0) {
-        x11test::PressKeysym(modifier, false);
-    }
-    // The click has arrived once the caret is on the item.
-    x11test::PumpUntil([&] { return dialog.GetSessionTree().Tree().GetCaret() == item; });
 }
 
 TEST_F(ConnectOnX11Test, TheTreeLooksAsReviewedInBothOrders) {
@@ -168,6 +140,11 @@ TEST_F(ConnectOnX11Test, TheSmallDialogsAndTheWizardLookAsReviewed) {
             u"and ends every transfer that is running in it.",
             u"Do not ask again", option, u"&Close", true, MessageBoxIconName(MB_ICONWARNING), 256);
         return box.DoModal();
+    });
+    show(IDD_FIND_SESSION, "find_session", [] {
+        FindSessionDialog::Values().text = u"web";
+        FindSessionDialog dialog;
+        return dialog.DoModal();
     });
     YSerialDeviceConfig serial(nullptr, u"Printer ", u"Printer Port");
     show(IDD_PASS_THROUGH_SETTINGS, "pass_through_settings", [&] {

@@ -17,6 +17,9 @@ public:
     TestConnectConfig() = default;
     TestConnectConfig(const TestConnectConfig& other) = default;
     ConnectConfig* Clone(ICommonConfig*) const override { return new TestConnectConfig(*this); }
+    // Every session of the plug-in runs on this machine.
+    int CanConnect() const override { return 1; }
+    YUnicodeString GetHostname() const override { return YUnicodeString(u"localhost"); }
 };
 
 ConnectConfig* CreateTestConfig(YProfileKey*, ICommonConfig*) {

@@ -34,21 +34,52 @@ platform::TEXTMETRICW MeasureFont(platform::HFONT font) {
 }  // namespace
 
 TermFonts::TermFonts(const std::u16string& face, int pixelHeight) {
-    platform::LOGFONTW normal = MonospaceRequest(face, pixelHeight, 0);
-    fonts_[0] = platform::CreateFontIndirectW(&normal);
-    const platform::TEXTMETRICW metrics = MeasureFont(fonts_[0]);
+    Make(MonospaceRequest(face, pixelHeight, 0), true);
+}
+
+TermFonts::TermFonts(const platform::LOGFONTW& request, bool lineSizeFaces) {
+    Make(request, lineSizeFaces);
+}
+
+void TermFonts::Make(const platform::LOGFONTW& request, bool lineSizeFaces) {
+    request_ = request;
+    fonts_[0] = platform::CreateFontIndirectW(&request);
+    platform::TEXTMETRICW metrics{};
+    if (fonts_[0] != nullptr) {
+        metrics = MeasureFont(fonts_[0]);
+    }
+    if (fonts_[0] == nullptr || metrics.tmHeight <= 0 || metrics.tmAveCharWidth <= 0) {
+        // A font that cannot be made or measured would draw nothing: the default face
+        // takes its place.
+        platform::DeleteObject(fonts_[0]);
+        fellBack_ = true;
+        const int height = request.lfHeight != 0 ? request.lfHeight : kDefaultPixelHeight;
+        request_ = MonospaceRequest(kDefaultFace, height, 0);
+        fonts_[0] = platform::CreateFontIndirectW(&request_);
+        metrics = MeasureFont(fonts_[0]);
+    }
     cellWidth_ = std::max(1, static_cast<int>(metrics.tmAveCharWidth));
     cellHeight_ = std::max(1, static_cast<int>(metrics.tmHeight));
-    platform::LOGFONTW wide = MonospaceRequest(face, pixelHeight, 2 * cellWidth_);
+    if (!lineSizeFaces) {
+        fonts_[1] = fonts_[2] = fonts_[3] = fonts_[0];
+        doubleSizes_ = false;
+        return;
+    }
+    platform::LOGFONTW wide = request_;
+    wide.lfWidth = 2 * cellWidth_;
     fonts_[1] = platform::CreateFontIndirectW(&wide);
-    platform::LOGFONTW tall = MonospaceRequest(face, 2 * pixelHeight, 2 * cellWidth_);
+    platform::LOGFONTW tall = wide;
+    tall.lfHeight = 2 * request_.lfHeight;
     fonts_[2] = platform::CreateFontIndirectW(&tall);
     fonts_[3] = platform::CreateFontIndirectW(&tall);
 }
 
 TermFonts::~TermFonts() {
-    for (platform::HFONT font : fonts_) {
-        platform::DeleteObject(font);
+    platform::DeleteObject(fonts_[0]);
+    if (doubleSizes_) {
+        for (std::size_t i = 1; i < fonts_.size(); ++i) {
+            platform::DeleteObject(fonts_[i]);
+        }
     }
 }
 
@@ -63,7 +94,7 @@ int TermFonts::Metric(int index) const {
         case TERM_METRIC_WIDTH_DOUBLE:
         case TERM_METRIC_WIDTH_DOUBLE_TOP:
         case TERM_METRIC_WIDTH_DOUBLE_BOTTOM:
-            return 2 * cellWidth_;
+            return doubleSizes_ ? 2 * cellWidth_ : cellWidth_;
         case TERM_METRIC_LINE_HEIGHT:
             return cellHeight_;
         default:

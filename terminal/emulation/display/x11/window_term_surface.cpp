@@ -32,7 +32,7 @@ platform::RECT ToRect(const TermRect& rect) {
 
 }  // namespace
 
-WindowTermSurface::WindowTermSurface(const TermFonts& fonts) : fonts_(fonts) {}
+WindowTermSurface::WindowTermSurface(const TermFonts& fonts) : fonts_(&fonts) {}
 
 void WindowTermSurface::Paint(TermEventHandler& handler) {
     platform::PAINTSTRUCT paint{};
@@ -70,7 +70,7 @@ void WindowTermSurface::SelectTermFont(TermDC dc, int index) {
     if (dc->dc == nullptr) {
         return;
     }
-    platform::HGDIOBJ replaced = platform::SelectObject(dc->dc, fonts_.Font(index));
+    platform::HGDIOBJ replaced = platform::SelectObject(dc->dc, fonts_->Font(index));
     if (dc->keptFont == nullptr) {
         dc->keptFont = replaced;
     }
@@ -155,7 +155,7 @@ bool WindowTermSurface::GetSimpleClipBox(TermDC dc, TermRect& rect) {
 }
 
 int WindowTermSurface::GetFontMetric(int index) {
-    return fonts_.Metric(index);
+    return index == TERM_METRIC_LEFT_MARGIN ? leftMargin_ : fonts_->Metric(index);
 }
 
 void WindowTermSurface::InvalidateRect(const TermRect* rect) {

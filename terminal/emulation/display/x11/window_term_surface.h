@@ -23,6 +23,10 @@ public:
     explicit WindowTermSurface(const TermFonts& fonts);
 
     void SetWindow(platform::HWND window) { window_ = window; }
+    // Fonts made afresh (the session's font changed); they outlive their use here.
+    void SetFonts(const TermFonts& fonts) { fonts_ = &fonts; }
+    // The blank column left of the cells, in pixels (metric TERM_METRIC_LEFT_MARGIN).
+    void SetLeftMargin(int pixels) { leftMargin_ = pixels; }
     void SetDeferredPainting(bool on) { deferPainting_ = on; }
     // The code page of the code-page text runs.
     void SetCodePage(platform::UINT codePage) { codePage_ = codePage; }
@@ -53,8 +57,9 @@ private:
     void DrawRun(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y, int cellWidth,
                  int cellHeight, std::u16string_view text);
 
-    const TermFonts& fonts_;
+    const TermFonts* fonts_;
     platform::HWND window_ = nullptr;
+    int leftMargin_ = 0;
     platform::UINT codePage_ = 1252;
     bool deferPainting_ = false;
 };

@@ -1,0 +1,106 @@
+#!/bin/sh
+# Under a private Xvfb, beside xterm (Debian package xterm) started the same way in the same
+# run: the time from starting Ondrel to the first painted frame of its window (median of
+# five starts), and its resident memory with one tab and with 20 tabs, each holding 10,000
+# lines of scrollback that its local program printed. Ondrel runs from a program folder that
+# holds the tests' protocol plug-in ("Telnet.so", whose connections run a local program).
+# Not run by ctest; real numbers come from a build without sanitizers:
+#
+#   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DONDREL_TESTS=ON
+#   cmake --build build-rel --target terminal_app_tests
+#   sh terminal/app/bench/startup_bench.sh build-rel/tests/ondrel_program
+set -eu
+
+folder=${1:-build/tests/ondrel_program}
+here=$(cd "$(dirname "$0")" && pwd)
+[ -x "$folder/Ondrel" ] && [ -f "$folder/Telnet.so" ] ||
+    { echo "startup_bench: no Ondrel with Telnet.so in $folder" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "startup_bench: Xvfb (Debian xvfb) is needed" >&2; exit 1; }
+command -v xterm >/dev/null || { echo "startup_bench: xterm (Debian xterm) is needed" >&2; exit 1; }
+
+work=$(mktemp -d)
+# The sessions' local programs wait in a command of their own, so that those of an ended
+# program can be found and ended too.
+marker="sleep 6$$"
+xvfb_pid=
+started=
+cleanup() {
+    for pid in $started; do kill "$pid" 2>/dev/null || true; done
+    pkill -f "$marker" 2>/dev/null || true
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+cc -O2 -o "$work/first_paint" "$here/first_paint.c" -lX11
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 2048x1536x24 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "startup_bench: Xvfb did not start" >&2; exit 1; }
+DISPLAY=:$(head -n1 "$work/display")
+export DISPLAY
+
+# Ondrel's own settings, registry and runtime folders; its Default session uses the plug-in
+# with 10,000 lines of scrollback.
+mkdir -p "$work/config/Sessions" "$work/runtime" "$work/home"
+chmod 700 "$work/runtime"
+printf 'S:"Protocol Name"=Telnet\r\nS:"Hostname"=localhost\r\nD:"Scrollback"=00002710\r\n' \
+    >"$work/config/Sessions/Default.ini"
+export ONDREL_REGISTRY_ROOT="$work/registry" XDG_RUNTIME_DIR="$work/runtime" \
+    XDG_CONFIG_HOME="$work/home"
+program="seq 10000; exec $marker"
+export ONDREL_TEST_PIPE_PROGRAM="$program"
+
+# Seconds to the first painted window of the class, and the process id ("SECONDS PID").
+paint() { "$work/first_paint" "$@"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
+stop() {
+    kill "$@" 2>/dev/null || true
+    pkill -f "$marker" 2>/dev/null || true
+    sleep 0.3
+}
+
+: >"$work/ours"
+: >"$work/theirs"
+for _ in 1 2 3 4 5; do
+    set -- $(paint Ondrel "$folder/Ondrel" /F "$work/config")
+    echo "$1" >>"$work/ours"
+    stop "$2"
+    set -- $(paint xterm xterm -sl 10000 -e sh -c "$program")
+    echo "$1" >>"$work/theirs"
+    stop "$2"
+done
+ours=$(median <"$work/ours")
+theirs=$(median <"$work/theirs")
+printf '%-22s %12s %12s %8s\n' measure ondrel xterm ratio
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+printf '%-22s %12.3f %12.3f %8s\n' "start-up (s)" "$ours" "$theirs" "$(ratio "$ours" "$theirs")"
+
+# One tab, then 20 (each further one handed over by a second start with /T); xterm: one
+# window, then 20 windows (their memory summed).
+set -- $(paint Ondrel "$folder/Ondrel" /F "$work/config")
+ondrel=$2
+started="$ondrel"
+set -- $(paint xterm xterm -sl 10000 -e sh -c "$program")
+xterms=$2
+started="$started $xterms"
+sleep 2
+one_ours=$(rss_kib "$ondrel")
+one_theirs=$(rss_kib "$xterms")
+for _ in $(seq 19); do
+    "$folder/Ondrel" /F "$work/config" /T
+    xterm -sl 10000 -e sh -c "$program" &
+    xterms="$xterms $!"
+done
+started="$ondrel $xterms"
+sleep 5
+many_ours=$(rss_kib "$ondrel")
+many_theirs=0
+for pid in $xterms; do many_theirs=$((many_theirs + $(rss_kib "$pid"))); done
+printf '%-22s %12d %12d %8s\n' "RSS, 1 tab (KiB)" "$one_ours" "$one_theirs" \
+    "$(ratio "$one_ours" "$one_theirs")"
+printf '%-22s %12d %12d %8s\n' "RSS, 20 tabs (KiB)" "$many_ours" "$many_theirs" \
+    "$(ratio "$many_ours" "$many_theirs")"

@@ -1,0 +1,325 @@
+// The document of a program window: its tabs, the idle service, the window's requests.
+#include "terminal/document/term_doc.h"
+
+#include "linkdesk/config/global_config.h"
+#include "linkdesk/config/session_database.h"
+#include "terminal/document/tab_session_host.h"
+#include "terminal/document/term_doc_tab.h"
+#include "terminal/view/term_view.h"
+
+TermDoc::TermDoc() {
+    // The document lives as long as its window's template.
+    autoDelete = false;
+}
+
+TermDoc::~TermDoc() {
+    pendingConnections_.clear();
+    pendingReconnects_.clear();
+    linkedSession_ = YUnknownPointer<TermSession>();
+    cycler_.reset();
+    while (sessions_.GetCount() > 0) {
+        const TabRef tab = sessions_.GetAt(0);
+        sessions_.RemoveFromMru(0);
+        sessions_.RemoveAt(0);
+        tab->Session().CloseDown(false);
+        window_->ForgetSession(tab->Session());
+        tab->Close();
+    }
+}
+
+TermView* TermDoc::GetTermView() {
+    for (platform::View* view : GetViews()) {
+        if (auto* termView = dynamic_cast<TermView*>(view)) {
+            return termView;
+        }
+    }
+    return nullptr;
+}
+
+void TermDoc::SetWindow(IDocumentWindow* window) {
+    window_ = window != nullptr ? window : &noWindow_;
+}
+
+void TermDoc::SetServices(IDocumentServices* services) {
+    services_ = services != nullptr ? services : &noServices_;
+}
+
+void TermDoc::SetWindowHost(ISessionHost* host) {
+    windowHost_ = host != nullptr ? host : &noWindowHost_;
+}
+
+YUnknownPointer<TermSession> TermDoc::CreateSession(SessionConfig& config, int rows, int columns) {
+    YUnknownPointer<TermSession> session;
+    session.Attach(new TermSession(nullptr, &config, rows, columns));
+    return session;
+}
+
+TermDoc::TabRef TermDoc::MakeTab(TermSession& session) {
+    return std::make_shared<Tab>(*this, session);
+}
+
+bool TermDoc::SetOpeningConfig(ISessionConfig& config) {
+    openingConfig_ = &config;
+    auto* sessionConfig = dynamic_cast<SessionConfig*>(&config);
+    if (sessionConfig == nullptr) {
+        return false;
+    }
+    const YUnknownPointer<TermSession> placeholder =
+        CreateSession(*sessionConfig, sessionConfig->Get(opt::Rows), sessionConfig->Get(opt::Cols));
+    sessions_.Add(MakeTab(*placeholder.Get()));
+    sessions_.SetActive(0, true);
+    acceleratorKind_ = sessionConfig->Get(opt::CuaCopyPaste) ? 1 : 0;
+    return acceleratorKind_ != 0;
+}
+
+TermSession& TermDoc::SessionOf(int index) {
+    return sessions_.GetAt(index)->Session();
+}
+
+int TermDoc::IndexOfTab(const TermSession& session) {
+    for (int i = 0; i < sessions_.GetCount(); ++i) {
+        if (&sessions_.GetAt(i)->Session() == &session) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int TermDoc::IndexOfSession(const TermSession& session) {
+    return IndexOfTab(session);
+}
+
+TermSession* TermDoc::GetSessionAt(int index) {
+    return index >= 0 && index < GetSessionCount() ? &SessionOf(index) : nullptr;
+}
+
+TermSession* TermDoc::GetActiveSession() {
+    return GetSessionAt(sessions_.GetActive());
+}
+
+SessionConfig* TermDoc::GetActiveSessionConfig() {
+    TermSession* session = GetActiveSession();
+    return session != nullptr ? session->GetSessionConfigObject() : nullptr;
+}
+
+bool TermDoc::IsActiveSession(const TermSession& session) {
+    return GetActiveSession() == &session;
+}
+
+bool TermDoc::ProcessPendingInput() {
+    const int count = GetSessionCount();
+    for (int probe = 0; probe < count; ++probe) {
+        ++roundRobin_;
+        const int index = static_cast<int>(roundRobin_ % static_cast<unsigned>(count));
+        // The tab holds the session while it works, should the work close the tab.
+        const TabRef tab = sessions_.GetAt(index);
+        if (tab->Session().DoIdleWork()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TermDoc::HandleKeyFunction(int code) {
+    if (code == kNextSessionFunction) {
+        NextTab();
+        return true;
+    }
+    if (code == kPreviousSessionFunction) {
+        PreviousTab();
+        return true;
+    }
+    return false;
+}
+
+void TermDoc::MarkTabActivity(TermSession& session) {
+    const int index = IndexOfTab(session);
+    if (index >= 0 && index != GetActiveIndex()) {
+        window_->SetTabImage(index, IDocumentWindow::kImageConnected + 1);
+    }
+}
+
+void TermDoc::SetTabText(TermSession& session, const std::u16string& text) {
+    const int index = IndexOfTab(session);
+    if (index >= 0) {
+        window_->SetTabText(index, text);
+    }
+}
+
+void TermDoc::ActivateSession(TermSession& session) {
+    const int index = IndexOfTab(session);
+    if (index < 0) {
+        return;
+    }
+    SelectSessionAt(index, true);
+    if (session.IsConnected() && session.GetConnectionState() == kTermStateConnected) {
+        window_->SetTabImage(index, IDocumentWindow::kImageConnected);
+    }
+}
+
+void TermDoc::SelectTab(TermSession& session) {
+    const int index = IndexOfTab(session);
+    if (index >= 0) {
+        window_->SelectTab(index);
+    }
+}
+
+bool TermDoc::IsReusable() {
+    if (!opened_) {
+        return true;
+    }
+    if (GetSessionCount() != 1) {
+        return false;
+    }
+    TermSession& session = SessionOf(0);
+    return !session.IsConnected() && !session.Countdown().IsPending();
+}
+
+bool TermDoc::AnySessionInState(int kind, bool includeLocked) {
+    if (!opened_) {
+        return false;
+    }
+    for (int i = 0; i < GetSessionCount(); ++i) {
+        TermSession& session = SessionOf(i);
+        if (!includeLocked && session.Window().IsLocked()) {
+            continue;
+        }
+        const bool connected = session.IsConnected();
+        if ((kind == 1 && !connected) || (kind == 2 && connected)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int TermDoc::CountConnected() {
+    int count = 0;
+    for (int i = 0; i < GetSessionCount(); ++i) {
+        count += SessionOf(i).IsConnected() ? 1 : 0;
+    }
+    return count;
+}
+
+int TermDoc::CountLocked() {
+    int count = 0;
+    for (int i = 0; i < GetSessionCount(); ++i) {
+        count += SessionOf(i).Window().IsLocked() ? 1 : 0;
+    }
+    return count;
+}
+
+void TermDoc::ForEachSessionIdleCheck() {
+    for (int i = 0; i < GetSessionCount(); ++i) {
+        const TabRef tab = sessions_.GetAt(i);
+        tab->Session().OnIdleCheck();
+    }
+}
+
+void TermDoc::InjectReceivedData(const char* bytes, int length) {
+    TermSession* session = GetActiveSession();
+    const YUnknownPointer<TermStream> stream =
+        session != nullptr ? session->GetStream() : YUnknownPointer<TermStream>();
+    if (stream.IsValid() && length > 0) {
+        stream->GetBuffer().Append(bytes, length);
+    }
+}
+
+TermEmulator* TermDoc::ActiveEmulator() {
+    TermSession* session = GetActiveSession();
+    return session != nullptr ? session->GetEmulator() : nullptr;
+}
+
+int TermDoc::GetKeypadMode() {
+    TermEmulator* emulator = ActiveEmulator();
+    return emulator != nullptr && emulator->GetKeypadMode() != 0 ? 1 : 0;
+}
+
+int TermDoc::GetLineWrap() {
+    TermEmulator* emulator = ActiveEmulator();
+    return emulator != nullptr && emulator->GetAutoWrap() ? 1 : 0;
+}
+
+int TermDoc::GetCursorKeyMode() {
+    TermEmulator* emulator = ActiveEmulator();
+    return emulator != nullptr && emulator->GetCursorKeyMode() ? 1 : 0;
+}
+
+int TermDoc::GetNewLineMode() {
+    TermEmulator* emulator = ActiveEmulator();
+    return emulator != nullptr && emulator->GetNewlineMode() ? 1 : 0;
+}
+
+void TermDoc::SetKeypadMode(int mode) {
+    if (TermEmulator* emulator = ActiveEmulator()) {
+        emulator->SetKeypadMode(mode != 0 ? 1 : 0);
+    }
+}
+
+void TermDoc::SetLineWrap(int mode) {
+    if (TermEmulator* emulator = ActiveEmulator()) {
+        emulator->SetAutoWrap(mode != 0);
+    }
+}
+
+void TermDoc::SetCursorKeyMode(int mode) {
+    if (TermEmulator* emulator = ActiveEmulator()) {
+        emulator->SetCursorKeyMode(mode != 0);
+    }
+}
+
+void TermDoc::SetNewLineMode(int mode) {
+    if (TermEmulator* emulator = ActiveEmulator()) {
+        emulator->SetNewlineMode(mode != 0);
+    }
+}
+
+bool TermDoc::CanReconnect() {
+    TermSession* session = GetActiveSession();
+    return session != nullptr && session->CanReconnect();
+}
+
+bool TermDoc::OpenUrl(const std::u16string& url) {
+    // The application's opener starts only the schemes it allows, without a shell.
+    return windowHost_->OpenUrlInBrowser(url);
+}
+
+std::vector<std::u16string> TermDoc::GetTabTitles() {
+    std::vector<std::u16string> titles;
+    if (!opened_) {
+        titles.emplace_back(u"not connected");
+        return titles;
+    }
+    for (int i = 0; i < GetSessionCount(); ++i) {
+        TermSession& session = SessionOf(i);
+        std::u16string title = session.Window().GetTitle();
+        if (!session.IsConnected()) {
+            title += u" - not connected";
+        }
+        titles.push_back(title);
+    }
+    return titles;
+}
+
+bool TermDoc::OpenHandedOverCommandLine(const std::u16string& commandLine) {
+    std::vector<YUnknownPointer<ISessionConfig>> sessions;
+    if (!services_->ReadHandedOverCommandLine(commandLine, sessions)) {
+        return true;  // taken, and the user was told what was wrong with it
+    }
+    for (const YUnknownPointer<ISessionConfig>& session : sessions) {
+        QueueConnectInTab(*session.Get());
+    }
+    return true;
+}
+
+bool TermDoc::OpenSessionsInNewWindow(const std::vector<std::u16string>& sessionPaths) {
+    std::vector<QueuedSessionDescriptor> queue;
+    SessionDatabase database;
+    for (const std::u16string& path : sessionPaths) {
+        QueuedSessionDescriptor descriptor;
+        descriptor.config.Attach(database.Lookup(YUnicodeString(path.c_str())));
+        if (descriptor.config.IsValid()) {
+            queue.push_back(std::move(descriptor));
+        }
+    }
+    return !queue.empty() && services_->StartWindow(std::move(queue), WindowPlacement(), true);
+}

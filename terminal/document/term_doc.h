@@ -1,0 +1,368 @@
+// TermDoc: the document of one program window. It holds the window's sessions, one per
+// tab, in tab order and in most-recently-used order, with the active tab; it is the hub
+// through which the sessions (each through its tab's host, tab_session_host.h), the view,
+// the frame and scripts reach each other (ITermDoc). The window never holds zero tabs:
+// until a session of its own opens, and whenever the last tab goes, a placeholder session
+// of the "Default" configuration stands in.
+//
+// The frame and the view are reached through IDocumentWindow, the program around the
+// window through IDocumentServices; until they are given, a document has neither (it
+// shows nothing and starts no windows).
+//
+// Sessions are held by counted references wherever they outlive a call: the tabs, the
+// pending reconnects, the linked session, and the records that move a session to another
+// window. Every save of settings files goes through the save lock (save_lock.h), and
+// nothing is saved that the user did not ask for while "Auto Save Options" is off.
+//
+// Every call comes on the window's thread.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/counted_object.h"
+#include "foundation/report.h"
+#include "linkdesk/config/session_config.h"
+#include "platform/framework/document.h"
+#include "terminal/document/document_services.h"
+#include "terminal/document/document_window.h"
+#include "terminal/document/mru_list.h"
+#include "terminal/session/host/session_host.h"
+#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/term_session.h"
+
+class TabSessionHost;
+class TermView;
+
+class TermDoc : public platform::Document, public ITermDoc {
+    ONDREL_DECLARE_MESSAGE_MAP()
+
+public:
+    // Reports of the document.
+    static constexpr platform::DWORD kUnknownProtocolReport = 0xE1000001;
+    static constexpr platform::DWORD kSessionClosedReport = 0xE1000008;
+    static constexpr platform::DWORD kConnectionFailedReport = 0xE1000009;
+    static constexpr platform::DWORD kSessionsLockedReport = 0xA100004A;
+    static constexpr platform::DWORD kCannotSendTabReport = 0xE100004B;
+    // The code a script is cancelled with when its session or window goes.
+    static constexpr platform::DWORD kScriptCancelledCode = 0xE11D0015;
+    // Reports of a connection's end that carry a text of their own.
+    static constexpr platform::DWORD kConnectionResetCode = 0xE104000A;
+    static constexpr platform::DWORD kConnectionAbortedCode = 0xE104000C;
+    static constexpr const char16_t* kConnectionReset = u"Connection reset.";
+    static constexpr const char16_t* kConnectionAborted = u"Connection aborted.";
+    static constexpr const char16_t* kPressEnterToReconnect = u"\r\n%1  Press Enter to reconnect.";
+    static constexpr const char16_t* kDefaultSession = u"Default";
+    static constexpr const char16_t* kApplicationName = u"Ondrel";
+    static constexpr const char16_t* kNotConnectedTitle = u"not connected - ";
+    static constexpr const char16_t* kConnectingPrefix = u"connect: ";
+    // Key functions the document takes.
+    static constexpr int kNextSessionFunction = 113;
+    static constexpr int kPreviousSessionFunction = 114;
+    // The frame's Exit command.
+    static constexpr platform::UINT kExitCommand = 57665;
+    // The frame's icons for a session that is not connected.
+    static constexpr int kIcon = 129;
+    static constexpr int kOldIcon = 141;
+    // View update kinds (with their argument, UpdateView).
+    enum ViewUpdate {
+        kUpdateNone = 0,
+        kUpdateResizeMode,
+        kUpdateColumns,
+        kUpdateColorScheme,
+        kUpdateFont,
+        kUpdateFound
+    };
+
+    TermDoc();
+    ~TermDoc() override;
+
+    // --- The window around the document
+
+    // The frame and view (null: none), the program's services (null: none) and the host
+    // that answers a session's requests of the view and the application (null: one that
+    // shows nothing). Given before the first session opens.
+    void SetWindow(IDocumentWindow* window);
+    void SetServices(IDocumentServices* services);
+    void SetWindowHost(ISessionHost* host);
+    IDocumentWindow& GetWindow() { return *window_; }
+    // The window's terminal view (the first of the views that is one); null without one.
+    TermView* GetTermView();
+    ISessionHost& GetWindowHost() { return *windowHost_; }
+
+    // Made once by the window's thread: the configuration becomes the opening configuration
+    // and its placeholder session the first tab; the result is the configuration's "CUA
+    // Copy Paste" (the accelerator kind).
+    bool SetOpeningConfig(ISessionConfig& config);
+
+    // --- ITermDoc: sessions and their states
+    void OnSessionStateChanged(TermSession& session, int state, const std::u16string& statusText,
+                               const IReportMessageParams& report) override;
+    void CloseSession(TermSession& session) override;
+    bool CloneSessionInTab(TermSession& source, bool sftp, TermStream** outConnection) override;
+    int IndexOfSession(const TermSession& session) override;
+    bool IsTraceEnabled() override { return traceFlag_ != 0; }
+    void PrintScreen(TermSession& session) override;
+    bool HandleKeyFunction(int code) override;
+    bool IsActiveSession(const TermSession& session) override;
+    bool HasFrame() override { return window_->HasFrame(); }
+    bool IsClosing() override { return closing_; }
+    void MarkTabActivity(TermSession& session) override;
+    int GetSessionCount() override { return sessions_.GetCount(); }
+    TermSession* GetSessionAt(int index) override;
+
+    // --- ITermDoc: tabs
+    void SetTabText(TermSession& session, const std::u16string& text) override;
+    void ActivateSession(TermSession& session) override;
+    void SelectTab(TermSession& session) override;
+    bool HandleTabRequest(TermSession& requester, int code, ISessionConfig* config) override;
+    void CloseTabAt(int index) override;
+
+    // --- ITermDoc: opening and connecting (term_doc_connect.cpp)
+    bool WasOpened() override { return opened_; }
+    bool OpenSession(ISessionConfig& config, TermStream* cloneFrom, bool clone) override;
+    void QueueConnectInTab(ISessionConfig& config) override;
+    bool ConnectInTab(ISessionConfig& config, bool forceNewTab,
+                      const std::u16string& title) override;
+    void RunScript(TermSession& session, const std::u16string& path, bool synchronous) override;
+    std::u16string FormatTitle(ISessionConfig& config, const std::u16string& prefix,
+                               const std::u16string& extra) override;
+    void SetColumns80() override { SetColumns(80); }
+    void SetColumns132() override { SetColumns(132); }
+    bool OpenUrl(const std::u16string& url) override;
+
+    // --- ITermDoc: printing and saving
+    std::shared_ptr<IPrinterStream> CreatePassThroughPrinter(TermSession& session) override;
+    std::shared_ptr<IPrinterStream> CreatePagePrinter(TermSession& session) override;
+    void SaveSessionConfig(ISessionConfig* config) override;
+
+    // --- ITermDoc: the frame's closing and the requests of other instances
+    void SetClosing(bool closing) override { closing_ = closing; }
+    std::vector<std::u16string> GetTabTitles() override;
+    bool OpenHandedOverCommandLine(const std::u16string& commandLine) override;
+    bool OpenSessionsInNewWindow(const std::vector<std::u16string>& sessionPaths) override;
+
+    // --- ITermDoc: what the frame and its tab bar ask (term_doc_commands.cpp)
+    void SetActiveSession(TermSession& session) override { ActivateSession(session); }
+    std::u16string GetSessionTitle(const TermSession& session) override;
+    bool IsSessionConnected(const TermSession& session) override;
+    bool HasNewOutput(const TermSession& session) override;
+    void ReportClosedUnseen(TermSession& session) override;
+    TabCommandState GetTabCommandState(int index, platform::UINT command) override;
+    void RunTabCommand(int index, platform::UINT command) override;
+
+    // --- ITermDoc: what the view asks
+    void NextMruTab() override;
+    void PreviousMruTab() override;
+    void EndMruCycle() override { cycler_.reset(); }
+    bool ResizeTerminal(int rows, int columns) override;
+    int GetViewUpdate(int& value, std::u16string& name) override;
+    bool IsColumnMode132() override { return columnMode132_; }
+    bool CanReconnect() override;
+    void ReloadDefaultAccelerator() override;
+    bool ApplySessionSettings(TermSession& session) override;
+
+    // --- Sessions and tabs
+    TermSession* GetActiveSession() override;
+    SessionConfig* GetActiveSessionConfig();
+    int GetActiveIndex() const { return sessions_.GetActive(); }
+    // The idle service: the next session round robin that has work does it; true when one
+    // had work (at most one per call).
+    bool ProcessPendingInput();
+    void SelectSessionAt(int index, bool touchMru);
+    void NextTab();
+    void PreviousTab();
+    void MoveTab(int to, int from, int newActive) override;
+    void RemoveSessionAt(int index);
+    void RemoveSessionAtAndSave(int index, bool save);
+    bool NeedsTabBar() override { return GetSessionCount() > 1 || keepTabBar_; }
+    // kind 1: some tab is not connected; kind 2: some tab is connected (locked tabs only
+    // with includeLocked). False before the document was opened.
+    bool AnySessionInState(int kind, bool includeLocked);
+    int CountConnected();
+    int CountLocked();
+    bool IsReusable();
+    // Once a second (the view's timer): every tab's idle checks.
+    void ForEachSessionIdleCheck();
+    // Bytes as if the active session's connection had received them (nothing without one).
+    void InjectReceivedData(const char* bytes, int length);
+    // The four modes of the active session's interpreter, 0 or 1 (0 without a session; a
+    // setter takes any non-zero value as 1 and does nothing without a session).
+    int GetKeypadMode();
+    int GetLineWrap();
+    int GetCursorKeyMode();
+    int GetNewLineMode();
+    void SetKeypadMode(int mode);
+    void SetLineWrap(int mode);
+    void SetCursorKeyMode(int mode);
+    void SetNewLineMode(int mode);
+
+    // --- Titles
+    std::u16string MakeTabLabel(TermSession& session, const std::u16string& requested);
+    // The window title (the command line's title wins).
+    void SetWindowTitle(const std::u16string& text);
+    void ShowConnectingTitle(ISessionConfig& config, const std::u16string& prefix,
+                             const std::u16string& extra);
+
+    // --- Connecting, cloning and moving (term_doc_connect.cpp, term_doc_moves.cpp)
+    void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab);
+    // The connect dialog (caption "Connect" or "Connect in Tab"), then the chosen sessions
+    // open (OpenChosenSessions).
+    void ConnectFromDialog(const std::u16string& caption, bool inTab);
+    // Sessions chosen together: several of them from a busy window, not in tabs, open as the
+    // tabs of one new window (or one new instance); else each opens as ConnectSession says,
+    // one after the other while connections are serialised.
+    void OpenChosenSessions(const std::vector<YUnknownPointer<ISessionConfig>>& configs,
+                            bool inTab);
+    bool ResetToConfig(ISessionConfig& config);
+    void ConnectNextQueued();
+    void ReconnectAll();
+    void CloneOrSftpTab(TermSession& session, bool sftp);
+    // Where a new window for the configuration starts: its own position with "Use
+    // Position", its saved placement with "Save Session Window State", else 22 pixels right
+    // of and below this window (the window manager's choice in full screen).
+    WindowPlacement PlaceNewWindow(SessionConfig& config);
+    void CloneInNewWindow(TermSession& session);
+    void SendToNewWindow(int index);
+    // Takes the session out of this window; a reference for the receiver.
+    YUnknownPointer<TermSession> DetachSession(int index, bool& wasLast);
+    void OnTabDropped(int index, int position, platform::DWORD threadId) override;
+    void AdoptSession(TermSession& session, int position);
+    // After a disconnect: the reconnect countdown, or the reconnect prompt.
+    void OnSessionDisconnected(TermSession& session, const std::u16string& text, bool start);
+
+    // --- Disconnecting and closing (term_doc_close.cpp)
+    bool ConfirmDisconnect(TermSession* session, bool askForSeveral);
+    void DisconnectTabAt(int index);
+    void DisconnectAll();
+    void StopScriptRecording(TermSession* session);
+    bool CanCloseFrame(platform::FrameWnd* frame) override;
+    bool SaveModified() override;
+
+    // --- Saving (term_doc_save.cpp)
+    // Every tab's configuration and the global settings, when forced or when "Auto Save
+    // Options" is on; false when the save lock was not had (the user has been told).
+    bool SaveSessions(bool force);
+    // The global settings and the protocols' global settings; the number of protocol rows.
+    int SaveGlobalConfig();
+
+    // --- Settings in the window (term_doc_settings.cpp)
+    bool ApplySessionSettings(TermSession& session, SessionConfig& config, bool force,
+                              bool geometryFromConfig);
+    void SetTerminalSize(int rows, int columns, int scrollback);
+    void UpdateWindowIcon(TermSession& session);
+    int GetAcceleratorKind() const { return acceleratorKind_; }
+
+    // --- Commands (term_doc_commands.cpp)
+    // A connected, unlocked session of a window with other tabs can go to a new window.
+    bool CanSendToNewWindow(TermSession* session);
+
+private:
+    friend class TabSessionHost;
+
+    // Command handlers and update rules.
+    bool ActiveUnlocked();
+    bool ActiveConnectedUnlocked();
+    bool HasDefaultPrinter();
+    bool ActiveHasPrintSink();
+    void OnConnect();
+    void OnConnectInTab();
+    void OnDisconnect();
+    void OnUpdateDisconnect(platform::CmdUI* ui);
+    void OnCloneSession();
+    void OnSftpTab();
+    void OnUpdateClone(platform::CmdUI* ui);
+    void OnUpdateSftpTab(platform::CmdUI* ui);
+    void OnCloneInNewWindow();
+    void OnSendToNewWindow();
+    void OnUpdateSendToNewWindow(platform::CmdUI* ui);
+    void OnCloseTab();
+    void OnSelectTab(platform::UINT id);
+    void OnExit();
+    void OnUpdateExit(platform::CmdUI* ui);
+    void OnUpdateSessionList(platform::CmdUI* ui);
+    void OnAutoPrint();
+    void OnUpdateAutoPrint(platform::CmdUI* ui);
+    void OnEjectPage();
+    void OnUpdateEjectPage(platform::CmdUI* ui);
+    void OnCancelPrint();
+    void OnUpdateCancelPrint(platform::CmdUI* ui);
+    void OnLogSession();
+    void OnUpdateLogSession(platform::CmdUI* ui);
+    void OnRawLogSession();
+    void OnUpdateRawLogSession(platform::CmdUI* ui);
+    void OnTraceOptions();
+    void OnUpdateTraceOptions(platform::CmdUI* ui);
+    void OnSaveSettingsNow();
+    void OnUpdateSessionOptions(platform::CmdUI* ui);
+    void OnClearScreen();
+    void OnClearScrollback();
+    void OnClearBoth();
+    void OnReset();
+    void OnUpdateUnlocked(platform::CmdUI* ui);
+    void OnReceiveAscii();
+    void OnUpdateReceiveAscii(platform::CmdUI* ui);
+    void OnSendXmodem();
+    void OnReceiveXmodem();
+    void OnSendYmodem();
+    void OnReceiveYmodem();
+    void OnUpdateTransfer(platform::CmdUI* ui);
+    void OnStartZmodemUpload();
+    void OnUpdateStartZmodemUpload(platform::CmdUI* ui);
+    void OnStartRecording();
+    void OnUpdateStartRecording(platform::CmdUI* ui);
+    void OnStopRecording();
+    void OnCancelRecording();
+    void OnUpdateRecording(platform::CmdUI* ui);
+
+    struct Tab;
+    using TabRef = std::shared_ptr<Tab>;
+
+    // A new tab for the session (the document's reference, its host).
+    TabRef MakeTab(TermSession& session);
+    TermSession& SessionOf(int index);
+    int IndexOfTab(const TermSession& session);
+    // A new session of the document for the configuration with the given screen.
+    YUnknownPointer<TermSession> CreateSession(SessionConfig& config, int rows, int columns);
+    // Saves the configuration (null: none) and, with `global`, the global settings, under
+    // the save lock; false when the lock was not had.
+    bool SaveUnderLock(const std::vector<ISessionConfig*>& configs, bool global);
+    bool IsAutoSaveOn();
+    void SetColumns(int columns);
+    // Stores the hint the views read (GetViewUpdate) and updates them.
+    void UpdateViews(int kind, int value, const std::u16string& name = {});
+    void ShowSessionInView(TermSession* session);
+    void ClearScreenAndScrollback(TermSession& session);
+    YUnknownPointer<TermSession> TakeLinkedSession();
+    // The active session's interpreter; null without one.
+    TermEmulator* ActiveEmulator();
+
+    NullDocumentWindow noWindow_;
+    NullDocumentServices noServices_;
+    NullSessionHost noWindowHost_;
+    IDocumentWindow* window_ = &noWindow_;
+    IDocumentServices* services_ = &noServices_;
+    ISessionHost* windowHost_ = &noWindowHost_;
+
+    int acceleratorKind_ = 0;
+    MruList<TabRef> sessions_;
+    std::unique_ptr<MruListIterator<TabRef>> cycler_;
+    bool opened_ = false;
+    bool columnMode132_ = false;
+    bool closing_ = false;
+    bool keepTabBar_ = false;
+    int traceFlag_ = 0;
+    YUnknownPointer<TermSession> linkedSession_;
+    std::deque<YUnknownPointer<ISessionConfig>> pendingConnections_;
+    std::deque<YUnknownPointer<TermSession>> pendingReconnects_;
+    YUnknownPointer<ISessionConfig> openingConfig_;
+    unsigned roundRobin_ = 0;
+    int viewUpdateKind_ = kUpdateNone;
+    int viewUpdateValue_ = 0;
+    std::u16string viewUpdateName_;
+    bool titlePrefixShown_ = false;
+    std::u16string configName_;
+};

@@ -1,0 +1,32 @@
+// The printer streams the document makes for its sessions: the screen's print job, the
+// page printer of auto print and the stream of the host's printer-controller data.
+#include "platform/text.h"
+#include "terminal/document/term_doc.h"
+
+void TermDoc::PrintScreen(TermSession& session) {
+    std::shared_ptr<IPrinterStream> printer = CreatePagePrinter(session);
+    if (printer == nullptr) {
+        return;
+    }
+    const TermScreen& screen = session.GetScreen();
+    for (int row = 0; row < screen.GetRows(); ++row) {
+        if (const TermLine* line = screen.GetLine(row)) {
+            for (int column = 0; column <= line->GetLastUsedColumn(); ++column) {
+                const char byte = static_cast<char>(line->GetChar(column));
+                const std::u16string ch = platform::ToUtf16(std::string_view(&byte, 1));
+                printer->PutChar(ch.empty() ? u' ' : ch.front(), line->GetAttributes(column));
+            }
+        }
+        printer->PutChar(u'\r', 0);
+        printer->PutChar(u'\n', 0);
+    }
+    // Releasing the stream ends the job.
+}
+
+std::shared_ptr<IPrinterStream> TermDoc::CreatePassThroughPrinter(TermSession& session) {
+    return session.Printing().CreatePassThroughPrinter();
+}
+
+std::shared_ptr<IPrinterStream> TermDoc::CreatePagePrinter(TermSession& session) {
+    return session.Printing().CreatePagePrinter();
+}

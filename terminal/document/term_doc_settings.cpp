@@ -1,0 +1,175 @@
+// A session's settings applied to the window that shows it: its title, emulation, colours,
+// encoding, fonts, key map and the geometry all tabs of the window share.
+#include <algorithm>
+
+#include "linkdesk/config/global_config.h"
+#include "terminal/document/document_text.h"
+#include "terminal/document/term_doc.h"
+#include "terminal/document/term_doc_tab.h"
+
+namespace {
+
+// The fewest rows a window shows.
+constexpr int kMinimumRows = 5;
+
+template <class Key>
+bool Changed(const SessionConfig& config, Key key, bool force) {
+    return force || config.Option(key).IsModified();
+}
+
+std::string Narrow(const YUnicodeString& text) {
+    const YString narrow(text);
+    return std::string(static_cast<const char*>(narrow), narrow.GetLength());
+}
+
+}  // namespace
+
+bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, bool force,
+                                   bool geometryFromConfig) {
+    bool relayout = false;
+    if (const YUnknownPointer<TermStream> stream = session.GetStream(); stream.IsValid()) {
+        stream->OnSettingsChanged();
+    }
+    if ((Changed(config, opt::UseTitleBar, force) || Changed(config, opt::TitleBar, force)) &&
+        session.IsConnected()) {
+        const std::u16string label = config.Get(opt::UseTitleBar) ? FormatTitle(config, u"", u"")
+                                                                  : MakeTabLabel(session, u"");
+        session.Window().SetTitle(label, true, false);
+        SetTabText(session, session.Window().GetTitle());
+        SetWindowTitle(session.Window().GetWindowTitle());
+    }
+    if (Changed(config, opt::Emulation, force)) {
+        if (TermEmulator* emulator = session.GetEmulator()) {
+            emulator->SelectEmulation(Narrow(config.Get(opt::Emulation)));
+        }
+    }
+    const bool colorChanged = Changed(config, opt::AnsiColor, force) ||
+                              Changed(config, opt::ColorSchemeOverridesAnsiColor, force);
+    if ((force && Changed(config, opt::Emulation, force)) || colorChanged) {
+        session.GetScreen().SetColorMode(config.Get(opt::AnsiColor),
+                                         config.Get(opt::ColorSchemeOverridesAnsiColor));
+        relayout = true;
+    }
+    if (Changed(config, opt::ScrollToClear, force)) {
+        session.GetScreen().SetScrollToClear(config.Get(opt::ScrollToClear));
+    }
+    bool fontChanged = force || Changed(config, opt::NormalFont, false) ||
+                       Changed(config, opt::NarrowFont, false) ||
+                       Changed(config, opt::UseNarrowFont, false) ||
+                       Changed(config, opt::ResizeMode, false) ||
+                       Changed(config, opt::OutputTransformerName, false);
+    if (fontChanged) {
+        UpdateViews(kUpdateFont, 0);
+        relayout = true;
+    }
+    if (force || Changed(config, opt::OutputTransformerName, false)) {
+        session.SetTransformerByName(config.Get(opt::OutputTransformerName));
+    }
+    // The geometry all tabs share.
+    const int configRows = config.Get(opt::Rows);
+    const int configColumns = config.Get(opt::Cols);
+    TermScreen& screen = session.GetScreen();
+    const bool sameSize = configRows == screen.GetRows() && configColumns == screen.GetColumns();
+    if (force || !sameSize || Changed(config, opt::ResizeMode, false) ||
+        Changed(config, opt::Scrollback, false) || Changed(config, opt::UseNarrowFont, false)) {
+        int rows = geometryFromConfig ? configRows : screen.GetRows();
+        int columns = geometryFromConfig ? configColumns : screen.GetColumns();
+        if (window_->IsMaximized() && config.Get(opt::ResizeMode) == 0) {
+            rows = screen.GetRows();
+            columns = screen.GetColumns();
+        }
+        SetTerminalSize(rows, columns, config.Get(opt::Scrollback));
+        relayout = true;
+    }
+    if (Changed(config, opt::ColorScheme, force)) {
+        UpdateViews(kUpdateColorScheme, 0, ToU16(config.Get(opt::ColorScheme)));
+    }
+    // The key map of the emulation, and of the file of a "Custom" one.
+    const bool custom = config.Get(opt::Emulation).CompareNoCase(u"Custom") == 0;
+    if (force || Changed(config, opt::Emulation, false) ||
+        (custom && Changed(config, opt::KeymapFilename, false))) {
+        session.Keymaps().LoadKeymap(config.Get(opt::Emulation), config.Get(opt::KeymapFilename),
+                                     session.GetHost());
+    }
+    if (relayout) {
+        UpdateViews(kUpdateResizeMode, config.Get(opt::ResizeMode));
+    }
+    if ((force || Changed(config, opt::UseWordDelimiterChars, false) ||
+         Changed(config, opt::WordDelimiterChars, false)) &&
+        config.Get(opt::UseWordDelimiterChars)) {
+        session.Window().SetWordDelimiters(ToU16(config.Get(opt::WordDelimiterChars)));
+    }
+    return relayout;
+}
+
+void TermDoc::SetTerminalSize(int rows, int columns, int scrollback) {
+    if (GetSessionCount() == 0) {
+        return;
+    }
+    // The screen takes no more than the terminal settings allow (a session file is outside
+    // input: a huge size must not make every tab allocate a huge screen).
+    rows = std::clamp(rows, kMinimumRows, TerminalConfig::kMaxRows);
+    columns = std::clamp(columns, TerminalConfig::kMinCols, TerminalConfig::kMaxCols);
+    auto* opening = dynamic_cast<SessionConfig*>(openingConfig_.Get());
+    if (scrollback < 0) {
+        scrollback = SessionOf(0).GetScreen().GetScrollbackCapacity();
+    } else {
+        scrollback = std::min(scrollback, TerminalConfig::kMaxScrollback);
+        if (opening != nullptr) {
+            opening->Set(opt::Scrollback, scrollback);
+        }
+    }
+    if (opening != nullptr && !window_->IsMaximized()) {
+        opening->GetTerminalConfig().SetRowsCols(rows, columns);
+    }
+    const bool fullScreen = window_->IsFullScreen();
+    for (int i = 0; i < GetSessionCount(); ++i) {
+        TermSession& session = SessionOf(i);
+        session.Resize(rows, columns, scrollback, session.IsConnected() && !fullScreen);
+    }
+}
+
+void TermDoc::SetColumns(int columns) {
+    if (GetSessionCount() == 0 || SessionOf(0).GetScreen().GetColumns() == columns) {
+        return;
+    }
+    columnMode132_ = columns == 132;
+    UpdateViews(kUpdateFont, 0);
+    if (TermSession* active = GetActiveSession()) {
+        active->GetScreen().SetColumnMode(columns);
+    }
+    UpdateViews(kUpdateColumns, columns);
+}
+
+void TermDoc::UpdateViews(int kind, int value, const std::u16string& name) {
+    viewUpdateKind_ = kind;
+    viewUpdateValue_ = value;
+    viewUpdateName_ = name;
+    UpdateAllViews(nullptr, kind);
+}
+
+int TermDoc::GetViewUpdate(int& value, std::u16string& name) {
+    value = viewUpdateValue_;
+    name = viewUpdateName_;
+    return viewUpdateKind_;
+}
+
+bool TermDoc::ResizeTerminal(int rows, int columns) {
+    if (GetSessionCount() == 0) {
+        return false;
+    }
+    SetTerminalSize(rows, columns, -1);
+    return true;
+}
+
+bool TermDoc::ApplySessionSettings(TermSession& session) {
+    SessionConfig* config = session.GetSessionConfigObject();
+    return config != nullptr && ApplySessionSettings(session, *config, false, false);
+}
+
+void TermDoc::ReloadDefaultAccelerator() {
+    // The frame builds the table again from the kind the next time it asks for it.
+    if (SessionConfig* config = GetActiveSessionConfig()) {
+        acceleratorKind_ = config->Get(opt::CuaCopyPaste) ? 1 : 0;
+    }
+}

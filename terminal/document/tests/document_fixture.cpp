@@ -1,0 +1,241 @@
+// Test support for window documents.
+#include "terminal/document/tests/document_fixture.h"
+
+#include <filesystem>
+
+#include "linkdesk/config/connect_config.h"
+#include "linkdesk/config/global_config.h"
+#include "linkdesk/config/protocol_table.h"
+#include "linkdesk/config/session_database.h"
+#include "platform/text.h"
+#include "profile/profile_store.h"
+#include "terminal/session/testing/message_pump.h"
+#include "terminal/session/testing/pipe_term_stream.h"
+
+namespace {
+
+// The settings of a "RLogin" session: a host, a port and a user, kept for this run.
+class DocPipeConfig final : public ConnectConfig {
+public:
+    ConnectConfig* Clone(ICommonConfig*) const override { return new DocPipeConfig(*this); }
+    int CanConnect() const override { return host_.IsEmpty() ? 0 : 1; }
+    YUnicodeString GetHostname() const override { return host_; }
+    void SetHostname(const char16_t* host) override { host_ = host; }
+    int GetPort() const override { return 2323; }
+    YUnicodeString GetUsername() const override { return YUnicodeString(u"tester"); }
+
+private:
+    YUnicodeString host_;
+};
+
+ConnectConfig* MakeDocPipeConfig(YProfileKey*, ICommonConfig*) {
+    return new DocPipeConfig();
+}
+
+TermStream* MakeDocPipeConnection(ITermSession* session) {
+    return new PipeTermStream(session, std::vector<std::string>{"sleep", "600"});
+}
+
+// A connection whose states the test reports through the session's face: it comes up at
+// once and, asked to disconnect, reports the close the session asked for.
+class ScriptedStream final : public TermStream {
+public:
+    explicit ScriptedStream(ITermSession* session) : session_(session) {}
+    bool Connect() override {
+        session_->OnConnectionStateChanged(kTermStateSettingUp, YUnicodeString(), nullptr);
+        session_->OnConnectionStateChanged(kTermStateConnected, YUnicodeString(), nullptr);
+        return true;
+    }
+    void Disconnect() override {
+        if (!closed_) {
+            closed_ = true;
+            session_->OnConnectionClosed(nullptr, kTermCloseRequested);
+        }
+    }
+    int Write(const char*, int count) override { return count; }
+    bool IsWriteBlocked(int) override { return false; }
+    bool CanSend() override { return true; }
+    // The host ends the connection: the session hears it once, as a plug-in tells it.
+    void HostCloses(platform::DWORD code) {
+        closed_ = true;
+        const YUnknownPointer<ITermSession> hold(session_);
+        YReportMessageParams report(code);
+        session_->OnConnectionClosed(code != 0 ? &report : nullptr, 0);
+    }
+
+private:
+    ITermSession* session_;
+    bool closed_ = false;
+};
+
+TermStream* MakeScriptedConnection(ITermSession* session) {
+    return new ScriptedStream(session);
+}
+
+YIniFileStoreFactory*& InstalledDocumentStore() {
+    static YIniFileStoreFactory* factory = nullptr;
+    return factory;
+}
+
+}  // namespace
+
+std::string DocUtf8(std::u16string_view text) {
+    return platform::FromUtf16(std::u16string(text), platform::CP_UTF8);
+}
+
+void RecordingDocumentWindow::AddTab(const std::u16string& label, int image) {
+    labels.push_back(DocUtf8(label));
+    Note("add-tab " + DocUtf8(label) + " " + std::to_string(image));
+    if (onAddTab) {
+        onAddTab();
+    }
+}
+
+void RecordingDocumentWindow::InsertTab(int index, const std::u16string& label, int image) {
+    labels.insert(
+        labels.begin() + std::min<std::size_t>(static_cast<std::size_t>(index), labels.size()),
+        DocUtf8(label));
+    Note("insert-tab " + std::to_string(index) + " " + DocUtf8(label) + " " +
+         std::to_string(image));
+}
+
+void RecordingDocumentWindow::RemoveTab(int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < labels.size()) {
+        labels.erase(labels.begin() + index);
+    }
+    Note("remove-tab " + std::to_string(index));
+}
+
+void RecordingDocumentWindow::SetTabText(int index, const std::u16string& text) {
+    if (index >= 0 && static_cast<std::size_t>(index) < labels.size()) {
+        labels[static_cast<std::size_t>(index)] = DocUtf8(text);
+    }
+    Note("tab-text " + std::to_string(index) + " " + DocUtf8(text));
+}
+
+void RecordingDocumentWindow::SetTabImage(int index, int image) {
+    Note("tab-image " + std::to_string(index) + " " + std::to_string(image));
+}
+
+void RecordingDocumentWindow::SetWindowText(const std::u16string& text) {
+    Note("title " + DocUtf8(text));
+}
+
+std::vector<std::string> RecordingDocumentWindow::Matching(const std::string& prefix) const {
+    std::vector<std::string> lines;
+    for (const std::string& line : calls) {
+        if (line.rfind(prefix, 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+bool RecordingDocumentServices::StartWindow(std::vector<QueuedSessionDescriptor> queue,
+                                            const WindowPlacement& placement, bool) {
+    calls.push_back("window " + std::to_string(queue.size()) + " " +
+                    (placement.given
+                         ? std::to_string(placement.left) + " " + std::to_string(placement.top)
+                         : std::string("-")));
+    windows.push_back(std::move(queue));
+    return true;
+}
+
+bool RecordingDocumentServices::PostTabMove(platform::DWORD threadId,
+                                            std::unique_ptr<SessionMoveRecord>& record) {
+    calls.push_back("post " + std::to_string(threadId));
+    if (!acceptMoves) {
+        return false;
+    }
+    moves.push_back(std::move(record));
+    return true;
+}
+
+void RecordingDocumentServices::Report(const YReportMessageParams& report) {
+    reports.push_back(report.GetCode());
+}
+
+int RecordingDocumentServices::CountReports(platform::DWORD code) const {
+    return static_cast<int>(std::count(reports.begin(), reports.end(), code));
+}
+
+void DocumentTest::SetUp() {
+    TempFolderTest::SetUp();
+    std::filesystem::create_directories(Native("config"));
+    factory_ = std::make_unique<YIniFileStoreFactory>(Path("config"));
+    InstalledDocumentStore() = factory_.get();
+    SetProfileStoreFactoryGetter(
+        []() -> YProfileStoreFactory* { return InstalledDocumentStore(); });
+    ResetGlobalConfig();
+    static const bool added = [] {
+        // The scripted row comes first: a session read back from the store without a
+        // protocol of its own gets it.
+        ConnectProtocolTableElement row;
+        row.protocolName = u"Telnet";
+        row.productId = 1;  // a protocol of the terminal program
+        row.createConfig = MakeDocPipeConfig;
+        row.createConnection = MakeScriptedConnection;
+        GetConnectProtocolTable().Add(row);
+        row.protocolName = u"RLogin";
+        row.createConnection = MakeDocPipeConnection;
+        GetConnectProtocolTable().Add(row);
+        return true;
+    }();
+    static_cast<void>(added);
+    doc_ = std::make_unique<TermDoc>();
+    doc_->SetWindow(&window_);
+    doc_->SetServices(&services_);
+}
+
+void DocumentTest::TearDown() {
+    doc_.reset();
+    services_.moves.clear();
+    services_.windows.clear();
+    // Connections that were ending deliver their last events before the store goes.
+    PumpMessagesFor(50);
+    ResetGlobalConfig();
+    SetProfileStoreFactoryGetter(nullptr);
+    InstalledDocumentStore() = nullptr;
+}
+
+YUnknownPointer<SessionConfig> DocumentTest::MakeConfig(const std::u16string& name,
+                                                        const std::u16string& host) {
+    YUnknownPointer<SessionConfig> config;
+    config.Attach(new SessionConfig(YUnicodeString(name.c_str()), nullptr));
+    config->SetTerminalProtocol(protocol_.c_str());
+    config->GetTermConnectConfig()->SetHostname(host.c_str());
+    return config;
+}
+
+bool DocumentTest::WaitForState(TermSession& session, int state) {
+    return PumpMessagesUntil([&] { return session.GetConnectionState() == state; }, 5000);
+}
+
+void DocumentTest::OpenFirst(SessionConfig& config) {
+    doc_->SetOpeningConfig(config);
+    ASSERT_TRUE(doc_->OpenSession(config, nullptr, false));
+    ASSERT_TRUE(WaitForState(*doc_->GetSessionAt(0), kTermStateConnected));
+}
+
+TermSession& DocumentTest::AddTab(SessionConfig& config) {
+    EXPECT_TRUE(doc_->ConnectInTab(config, true, u""));
+    TermSession& session = *doc_->GetActiveSession();
+    EXPECT_TRUE(WaitForState(session, kTermStateConnected));
+    return session;
+}
+
+void DocumentTest::HostCloses(TermSession& session, platform::DWORD code) {
+    const YUnknownPointer<TermStream> stream = session.GetStream();
+    if (auto* scripted = dynamic_cast<ScriptedStream*>(stream.Get())) {
+        scripted->HostCloses(code);
+        return;
+    }
+    // A session without a connection (a placeholder) hears the close all the same.
+    const YUnknownPointer<TermSession> hold(&session);
+    YReportMessageParams report(code);
+    static_cast<ITermSession&>(session).OnConnectionClosed(code != 0 ? &report : nullptr, 0);
+}
+
+std::string DocumentTest::Title(int index) {
+    return DocUtf8(doc_->GetSessionAt(index)->Window().GetTitle());
+}

@@ -1,0 +1,108 @@
+// The document's commands and their update rules.
+#include <gtest/gtest.h>
+
+#include "linkdesk/config/connect_config.h"
+#include "linkdesk/config/global_config.h"
+#include "platform/framework/cmd_target.h"
+#include "platform/framework/cmd_ui.h"
+#include "terminal/document/tests/document_fixture.h"
+
+namespace {
+
+class TermDocCommandsTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        protocol_ = u"Telnet";
+    }
+    // The item's state after the document's update rule ran.
+    platform::CmdUI Update(platform::UINT id) {
+        platform::CmdUI ui(id);
+        platform::CommandRequest request;
+        request.kind = platform::CommandRequest::Kind::UpdateCommand;
+        request.id = id;
+        request.cmdUI = &ui;
+        EXPECT_TRUE(doc_->OnCmdMsg(request)) << id;
+        return ui;
+    }
+    void Run(platform::UINT id) {
+        platform::CommandRequest request;
+        request.id = id;
+        EXPECT_TRUE(doc_->OnCmdMsg(request)) << id;
+    }
+};
+
+TEST_F(TermDocCommandsTest, ALockedSessionDisablesScreenTransferAndRecordingCommands) {
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Work");
+    OpenFirst(*config.Get());
+    const platform::UINT locked[] = {32796, 32797, 32946, 32798, 32901, 32932, 32933,
+                                     33027, 33028, 32975, 32962, 33025, 33026};
+    const platform::UINT unlockedAndConnected[] = {32796, 32797, 32946, 32798, 32901,
+                                                   32932, 32933, 33027, 33028, 32975};
+    for (platform::UINT id : unlockedAndConnected) {
+        EXPECT_TRUE(Update(id).enabled) << id;
+    }
+    doc_->GetActiveSession()->Window().Lock(u"secret");
+    for (platform::UINT id : locked) {
+        EXPECT_FALSE(Update(id).enabled) << id;
+    }
+    // Disconnect follows the session's own rule.
+    EXPECT_EQ(Update(32817).enabled, doc_->GetActiveSession()->CanDisconnect());
+}
+
+TEST_F(TermDocCommandsTest, ExitIsDisabledWhileCloseIsDisabledAndAnyTabIsConnected) {
+    {
+        const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+        YLock lock(global.Get());
+        global->Set(opt::global::DisableClose, 1);
+    }
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Work");
+    OpenFirst(*config.Get());
+    TermSession& second = AddTab(*config.Get());
+    HostCloses(second, 0);  // the active tab is not connected, the first one is
+    EXPECT_FALSE(Update(57665).enabled);
+    EXPECT_FALSE(Update(32815).enabled);
+    HostCloses(*doc_->GetSessionAt(0), 0);
+    EXPECT_TRUE(Update(57665).enabled);
+    EXPECT_TRUE(Update(32815).enabled);
+}
+
+TEST_F(TermDocCommandsTest, StartZmodemUploadNeedsAnUploadList) {
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Work");
+    OpenFirst(*config.Get());
+    EXPECT_FALSE(Update(32812).enabled);
+    doc_->GetActiveSession()->Transfers().GetUploadList().push_back(u"/tmp/file");
+    EXPECT_TRUE(Update(32812).enabled);
+}
+
+TEST_F(TermDocCommandsTest, TraceOptionsKeepsASessionsOwnTraceLevel) {
+    const YUnknownPointer<SessionConfig> plain = MakeConfig(u"Plain");
+    const YUnknownPointer<SessionConfig> traced = MakeConfig(u"Traced");
+    traced->Set(opt::TraceLevel, 2u);
+    OpenFirst(*plain.Get());
+    AddTab(*traced.Get());
+    EXPECT_EQ(Update(32806).check, 0);
+    Run(32806);
+    EXPECT_EQ(Update(32806).check, 1);
+    EXPECT_TRUE(doc_->IsTraceEnabled());
+    EXPECT_EQ(plain->GetTermConnectConfig()->GetTraceLevel(), 1);
+    EXPECT_EQ(traced->GetTermConnectConfig()->GetTraceLevel(), 2);
+}
+
+TEST_F(TermDocCommandsTest, TabCommandsSelectTabsThatExist) {
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Work");
+    OpenFirst(*config.Get());
+    AddTab(*config.Get());
+    Run(59000);
+    EXPECT_EQ(doc_->GetActiveIndex(), 0);
+    Run(59001);
+    EXPECT_EQ(doc_->GetActiveIndex(), 1);
+    Run(59005);  // no sixth tab
+    EXPECT_EQ(doc_->GetActiveIndex(), 1);
+    Run(32951);
+    EXPECT_EQ(doc_->GetActiveIndex(), 0);
+    Run(32952);
+    EXPECT_EQ(doc_->GetActiveIndex(), 1);
+}
+
+}  // namespace

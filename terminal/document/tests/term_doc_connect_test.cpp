@@ -1,0 +1,303 @@
+// Where sessions open, connecting one after the other, closing a window, and sessions that
+// move to another window with their connections.
+#include <gtest/gtest.h>
+
+#include "linkdesk/config/global_config.h"
+#include "linkdesk/config/session_database.h"
+#include "platform/framework/modal_responder.h"
+#include "terminal/document/tests/document_fixture.h"
+#include "terminal/session/testing/message_pump.h"
+
+namespace {
+
+class TermDocConnectTest : public DocumentTest {
+protected:
+    template <class Key, class Value>
+    void SetGlobal(Key key, Value value) {
+        const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+        YLock lock(global.Get());
+        global->Set(key, value);
+    }
+};
+
+TEST_F(TermDocConnectTest, SerializedConnectionsStartOneAfterTheOther) {
+    SetGlobal(opt::global::SerializeConnections, true);
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Serial");
+    doc_->SetOpeningConfig(*config.Get());
+    ASSERT_TRUE(doc_->OpenSession(*config.Get(), nullptr, false));
+    // Each new tab starts only when every tab before it is up.
+    int startedEarly = 0;
+    window_.onAddTab = [&] {
+        for (int i = 0; i + 1 < doc_->GetSessionCount(); ++i) {
+            startedEarly +=
+                doc_->GetSessionAt(i)->GetConnectionState() == kTermStateConnected ? 0 : 1;
+        }
+    };
+    for (int i = 0; i < 5; ++i) {
+        doc_->QueueConnectInTab(*config.Get());
+    }
+    EXPECT_EQ(doc_->GetSessionCount(), 1);
+    const bool all = PumpMessagesUntil(
+        [&] {
+            int connected = 0;
+            for (int i = 0; i < doc_->GetSessionCount(); ++i) {
+                connected += doc_->GetSessionAt(i)->GetConnectionState() == kTermStateConnected;
+            }
+            return connected == 6;
+        },
+        10000);
+    window_.onAddTab = nullptr;
+    EXPECT_TRUE(all);
+    EXPECT_EQ(doc_->GetSessionCount(), 6);
+    EXPECT_EQ(startedEarly, 0);
+}
+
+TEST_F(TermDocConnectTest, WithoutReusingTabsADisconnectedTabStays) {
+    protocol_ = u"Telnet";
+    SetGlobal(opt::global::ReuseDisconnectedTabs, false);
+    const YUnknownPointer<SessionConfig> first = MakeConfig(u"First");
+    const YUnknownPointer<SessionConfig> second = MakeConfig(u"Second");
+    OpenFirst(*first.Get());
+    HostCloses(*doc_->GetSessionAt(0), 0);
+    doc_->ConnectSession(*second.Get(), false, false);
+    ASSERT_EQ(doc_->GetSessionCount(), 2);
+    EXPECT_FALSE(doc_->GetSessionAt(0)->IsConnected());
+    EXPECT_TRUE(doc_->GetSessionAt(1)->IsConnected());
+    EXPECT_EQ(Title(1), "Second");
+}
+
+TEST_F(TermDocConnectTest, AWindowWithALockedSessionDoesNotClose) {
+    protocol_ = u"Telnet";
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Locked");
+    OpenFirst(*config.Get());
+    doc_->GetActiveSession()->Window().Lock(u"secret");
+    EXPECT_FALSE(doc_->CanCloseFrame(nullptr));
+    EXPECT_FALSE(doc_->IsClosing());
+    EXPECT_EQ(services_.reports, std::vector<platform::DWORD>{0xA100004A});
+    EXPECT_TRUE(doc_->GetActiveSession()->IsConnected());
+}
+
+TEST_F(TermDocConnectTest, DisableCloseKeepsAWindowWithAConnectedTabOpenWithoutAWord) {
+    protocol_ = u"Telnet";
+    SetGlobal(opt::global::DisableClose, 1);
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Kept");
+    OpenFirst(*config.Get());
+    EXPECT_FALSE(doc_->CanCloseFrame(nullptr));
+    EXPECT_TRUE(services_.reports.empty());
+    HostCloses(*doc_->GetSessionAt(0), 0);
+    EXPECT_TRUE(doc_->CanCloseFrame(nullptr));
+    EXPECT_TRUE(doc_->IsClosing());
+}
+
+TEST_F(TermDocConnectTest, ClosingAskedAndAgreedDisconnectsEveryTab) {
+    protocol_ = u"Telnet";
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Busy");
+    OpenFirst(*config.Get());
+    AddTab(*config.Get());
+    int asked = 0;
+    platform::SetModalResponder([&](const platform::ModalPrompt&) -> std::optional<int> {
+        ++asked;
+        return platform::IDYES;
+    });
+    EXPECT_TRUE(doc_->CanCloseFrame(nullptr));
+    platform::SetModalResponder(nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(doc_->CountConnected(), 0);
+}
+
+TEST_F(TermDocConnectTest, ClosingSavesTheOtherTabsOnlyWithAutoSave) {
+    protocol_ = u"Telnet";
+    for (bool autoSave : {false, true}) {
+        SCOPED_TRACE(autoSave);
+        SetGlobal(opt::global::AutoSaveOptions, autoSave);
+        SetGlobal(opt::global::ShowConfirmDisconnectDialog, 0);
+        doc_ = std::make_unique<TermDoc>();
+        doc_->SetWindow(&window_);
+        doc_->SetServices(&services_);
+        const YUnknownPointer<SessionConfig> first = MakeConfig(u"First");
+        const std::u16string name = autoSave ? u"SavedTab" : u"UnsavedTab";
+        const YUnknownPointer<SessionConfig> second = MakeConfig(name);
+        OpenFirst(*first.Get());
+        AddTab(*second.Get());
+        EXPECT_TRUE(doc_->CanCloseFrame(nullptr));
+        EXPECT_EQ(SessionDatabase::Exists(YUnicodeString(name.c_str())), autoSave);
+    }
+}
+
+TEST_F(TermDocConnectTest, ATabClosedWhileItsReconnectWasQueuedIsSkipped) {
+    SetGlobal(opt::global::SerializeConnections, true);
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Queued");
+    // A reconnect reads the session again from the database.
+    ASSERT_TRUE(SessionDatabase(false).Save(config.Get(), true));
+    OpenFirst(*config.Get());
+    AddTab(*config.Get());
+    AddTab(*config.Get());
+    for (int i = 0; i < 3; ++i) {
+        TermSession& session = *doc_->GetSessionAt(i);
+        session.Disconnect();
+        ASSERT_TRUE(WaitForState(session, kTermStateNotConnected));
+    }
+    TermSession* first = doc_->GetSessionAt(0);
+    TermSession* third = doc_->GetSessionAt(2);
+    doc_->ReconnectAll();  // the first now, the others as states change
+    doc_->RemoveSessionAt(1);
+    EXPECT_TRUE(PumpMessagesUntil(
+        [&] {
+            return first->GetConnectionState() == kTermStateConnected &&
+                   third->GetConnectionState() == kTermStateConnected;
+        },
+        10000));
+    EXPECT_EQ(doc_->GetSessionCount(), 2);
+}
+
+TEST_F(TermDocConnectTest, ANewWindowStartsBesideThisOneOrWhereTheSessionSaysWhenItKeepsItsOwn) {
+    protocol_ = u"Telnet";
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Placed");
+    OpenFirst(*config.Get());
+    TermSession& session = *doc_->GetActiveSession();
+    doc_->CloneInNewWindow(session);
+    config->Set(opt::UsePosition, true);
+    doc_->CloneInNewWindow(session);
+    config->Set(opt::UsePosition, false);
+    SetGlobal(opt::global::SaveSessionWindowState, 1);
+    platform::WINDOWPLACEMENT saved{};
+    saved.length = sizeof(saved);
+    saved.rcNormalPosition = {300, 200, 900, 700};
+    config->Set(opt::WindowPlacement, saved);
+    doc_->CloneInNewWindow(session);
+    EXPECT_EQ(services_.calls,
+              (std::vector<std::string>{"window 1 122 72", "window 1 -", "window 1 300 200"}));
+}
+
+TEST_F(TermDocConnectTest, SessionsChosenTogetherInABusyWindowOpenInOneNewWindow) {
+    protocol_ = u"Telnet";
+    const YUnknownPointer<SessionConfig> busy = MakeConfig(u"Busy");
+    OpenFirst(*busy.Get());
+    std::vector<YUnknownPointer<ISessionConfig>> chosen;
+    for (const char16_t* name : {u"A", u"B", u"C"}) {
+        chosen.emplace_back(MakeConfig(name).Get());
+    }
+    doc_->OpenChosenSessions(chosen, false);
+    ASSERT_EQ(services_.windows.size(), 1u);
+    EXPECT_EQ(services_.windows.front().size(), 3u);
+    EXPECT_EQ(doc_->GetSessionCount(), 1);
+
+    // In a tab they open here, each in a tab of its own; one that cannot connect is told
+    // and the others still open.
+    chosen[1]->GetTermConnectConfig()->SetHostname(u"");
+    int told = 0;
+    platform::SetModalResponder([&](const platform::ModalPrompt& prompt) -> std::optional<int> {
+        told += prompt.text.find(u"Cannot connect to session \"B\"") != std::u16string::npos;
+        return platform::IDOK;
+    });
+    doc_->OpenChosenSessions(chosen, true);
+    platform::SetModalResponder(nullptr);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(doc_->GetSessionCount(), 3);
+    EXPECT_EQ(Title(1), "A");
+    EXPECT_EQ(Title(2), "C");
+}
+
+class TermDocMoveTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        other_ = std::make_unique<TermDoc>();
+        other_->SetWindow(&otherWindow_);
+        other_->SetServices(&otherServices_);
+    }
+    void TearDown() override {
+        other_.reset();
+        DocumentTest::TearDown();
+    }
+
+    RecordingDocumentWindow otherWindow_;
+    RecordingDocumentServices otherServices_;
+    std::unique_ptr<TermDoc> other_;
+};
+
+TEST_F(TermDocMoveTest, AMovedSessionKeepsItsConnectionAndTakesTheNewWindowsGeometry) {
+    const YUnknownPointer<SessionConfig> source = MakeConfig(u"Moving");
+    OpenFirst(*source.Get());
+    TermSession& moving = AddTab(*source.Get());
+    const YUnknownPointer<TermStream> connection = moving.GetStream();
+    moving.GetScreen().WriteFormatted(u"kept\r\n");
+
+    const YUnknownPointer<SessionConfig> tall = MakeConfig(u"Tall");
+    tall->Set(opt::Rows, 30);
+    other_->SetOpeningConfig(*tall.Get());
+    ASSERT_TRUE(other_->OpenSession(*tall.Get(), nullptr, false));
+    ASSERT_TRUE(WaitForState(*other_->GetSessionAt(0), kTermStateConnected));
+
+    doc_->OnTabDropped(1, 1, 42);
+    ASSERT_EQ(services_.moves.size(), 1u);
+    std::unique_ptr<SessionMoveRecord> record = std::move(services_.moves.front());
+    EXPECT_EQ(record->sourceFrame, nullptr);  // the source keeps its other tab
+    EXPECT_EQ(doc_->GetSessionCount(), 1);
+    EXPECT_EQ(doc_->IndexOfSession(moving), -1);
+
+    other_->AdoptSession(*record->session.Get(), record->position);
+    record.reset();
+    ASSERT_EQ(other_->GetSessionCount(), 2);
+    EXPECT_EQ(other_->GetSessionAt(1), &moving);
+    EXPECT_EQ(other_->GetActiveSession(), &moving);
+    EXPECT_EQ(moving.GetStream().Get(), connection.Get());
+    EXPECT_TRUE(moving.IsConnected());
+    EXPECT_EQ(moving.GetScreen().GetRows(), 30);
+    EXPECT_NE(DocUtf8(moving.Window().GetTitle()).find("Moving"), std::string::npos);
+    EXPECT_EQ(otherWindow_.labels.back(), DocUtf8(moving.Window().GetTitle()));
+}
+
+TEST_F(TermDocMoveTest, DraggingTheOnlyTabClosesTheSourceWindow) {
+    window_.frame = reinterpret_cast<platform::HWND>(0x1234);
+    const YUnknownPointer<SessionConfig> source = MakeConfig(u"Only");
+    OpenFirst(*source.Get());
+    doc_->OnTabDropped(0, 0, 42);
+    ASSERT_EQ(services_.moves.size(), 1u);
+    EXPECT_EQ(services_.moves.front()->sourceFrame, window_.frame);
+    // The source shows its placeholder until it closes.
+    ASSERT_EQ(doc_->GetSessionCount(), 1);
+    EXPECT_FALSE(doc_->GetSessionAt(0)->IsConnected());
+
+    // A window that opened nothing takes the session in place of its placeholder.
+    const YUnknownPointer<SessionConfig> fresh = MakeConfig(u"Fresh");
+    other_->SetOpeningConfig(*fresh.Get());
+    other_->AdoptSession(*services_.moves.front()->session.Get(), 3);
+    ASSERT_EQ(other_->GetSessionCount(), 1);
+    EXPECT_TRUE(other_->GetSessionAt(0)->IsConnected());
+    EXPECT_TRUE(other_->WasOpened());
+}
+
+TEST_F(TermDocMoveTest, EveryDropCarriesItsOwnRecord) {
+    const YUnknownPointer<SessionConfig> source = MakeConfig(u"Pair");
+    OpenFirst(*source.Get());
+    TermSession* first = &AddTab(*source.Get());
+    TermSession* second = &AddTab(*source.Get());
+    // Two drops before either window took its session: neither record replaces the other.
+    doc_->OnTabDropped(2, 0, 42);
+    doc_->OnTabDropped(1, 0, 43);
+    ASSERT_EQ(services_.moves.size(), 2u);
+    EXPECT_EQ(services_.moves[0]->session.Get(), second);
+    EXPECT_EQ(services_.moves[1]->session.Get(), first);
+    other_->SetOpeningConfig(*source.Get());
+    for (const auto& record : services_.moves) {
+        other_->AdoptSession(*record->session.Get(), 0);
+    }
+    EXPECT_EQ(other_->GetSessionCount(), 2);
+    EXPECT_TRUE(first->IsConnected());
+    EXPECT_TRUE(second->IsConnected());
+}
+
+TEST_F(TermDocMoveTest, ATabThatCannotReachItsWindowComesBack) {
+    services_.acceptMoves = false;
+    const YUnknownPointer<SessionConfig> source = MakeConfig(u"Back");
+    OpenFirst(*source.Get());
+    TermSession& moving = AddTab(*source.Get());
+    doc_->OnTabDropped(1, 0, 42);
+    EXPECT_EQ(services_.CountReports(0xE100004B), 1);
+    EXPECT_EQ(doc_->GetSessionCount(), 2);
+    EXPECT_EQ(doc_->IndexOfSession(moving), 1);
+    EXPECT_TRUE(moving.IsConnected());
+}
+
+}  // namespace

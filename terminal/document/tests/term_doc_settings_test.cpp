@@ -1,0 +1,72 @@
+// A session's settings applied to its window: the geometry every tab shares.
+#include <gtest/gtest.h>
+
+#include "linkdesk/config/terminal_config.h"
+#include "terminal/document/tests/document_fixture.h"
+
+namespace {
+
+class TermDocSettingsTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        protocol_ = u"Telnet";
+    }
+    void ExpectEveryTab(int rows, int columns) {
+        for (int i = 0; i < doc_->GetSessionCount(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(doc_->GetSessionAt(i)->GetScreen().GetRows(), rows);
+            EXPECT_EQ(doc_->GetSessionAt(i)->GetScreen().GetColumns(), columns);
+        }
+    }
+};
+
+TEST_F(TermDocSettingsTest, RowsAreKeptBetweenFiveAndWhatTheScreenAccepts) {
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Sized");
+    OpenFirst(*config.Get());
+    const struct {
+        int rows;
+        int columns;
+        int expectedRows;
+        int expectedColumns;
+    } cases[] = {
+        {3, 80, 5, 80},
+        {0, 80, 5, 80},
+        {40, 100, 40, 100},
+        // A session file asking for a huge screen gets the largest the terminal allows
+        // (columns: the widest line the screen was made for).
+        {1000000, 1000000, TerminalConfig::kMaxRows, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        doc_->SetTerminalSize(c.rows, c.columns, 100);
+        const int widest = doc_->GetSessionAt(0)->GetScreen().GetLineCapacity();
+        ExpectEveryTab(c.expectedRows, c.expectedColumns < 0 ? widest : c.expectedColumns);
+    }
+}
+
+TEST_F(TermDocSettingsTest, ApplyingTheSecondTabsSettingsResizesEveryTab) {
+    const YUnknownPointer<SessionConfig> first = MakeConfig(u"First");
+    const YUnknownPointer<SessionConfig> second = MakeConfig(u"Second");
+    OpenFirst(*first.Get());
+    TermSession& other = AddTab(*second.Get());
+    second->Set(opt::Rows, 30);
+    second->Set(opt::Cols, 100);
+    EXPECT_TRUE(doc_->ApplySessionSettings(other, *second.Get(), false, true));
+    ExpectEveryTab(30, 100);
+}
+
+TEST_F(TermDocSettingsTest, AMaximisedWindowKeepsItsSizeUnlessTheResizeModeFitsTheFont) {
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Max");
+    OpenFirst(*config.Get());
+    window_.maximized = true;
+    config->Set(opt::Rows, 40);
+    config->Set(opt::ResizeMode, 0);
+    doc_->ApplySessionSettings(*doc_->GetSessionAt(0), *config.Get(), false, true);
+    ExpectEveryTab(24, 80);
+    config->Set(opt::ResizeMode, 1);
+    doc_->ApplySessionSettings(*doc_->GetSessionAt(0), *config.Get(), false, true);
+    ExpectEveryTab(40, 80);
+}
+
+}  // namespace

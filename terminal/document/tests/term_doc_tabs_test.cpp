@@ -1,0 +1,198 @@
+// A document's tabs: labels, selection and removal with the placeholder, moving tabs, and
+// the idle service's round robin.
+#include <gtest/gtest.h>
+
+#include "linkdesk/config/global_config.h"
+#include "terminal/document/tests/document_fixture.h"
+#include "terminal/session/testing/message_pump.h"
+
+namespace {
+
+class TermDocTabsTest : public DocumentTest {
+protected:
+    // Three tabs of configurations "A", "B", "C".
+    void OpenThree() {
+        a_ = MakeConfig(u"A");
+        b_ = MakeConfig(u"B");
+        c_ = MakeConfig(u"C");
+        OpenFirst(*a_.Get());
+        AddTab(*b_.Get());
+        AddTab(*c_.Get());
+    }
+
+    // Bytes as if the session's connection had received them.
+    void Receive(int index, std::string_view bytes) {
+        const YUnknownPointer<TermStream> stream = doc_->GetSessionAt(index)->GetStream();
+        stream->GetBuffer().Append(bytes.data(), static_cast<int>(bytes.size()));
+    }
+    int Unread(int index) {
+        return doc_->GetSessionAt(index)->GetStream()->GetBuffer().UnreadCount();
+    }
+
+    YUnknownPointer<SessionConfig> a_, b_, c_;
+};
+
+TEST_F(TermDocTabsTest, LabelsOfOneConfigurationAreNumberedAndDefaultShowsTheHost) {
+    const YUnknownPointer<SessionConfig> work = MakeConfig(u"Work");
+    OpenFirst(*work.Get());
+    AddTab(*work.Get());
+    AddTab(*work.Get());
+    EXPECT_EQ(Title(0), "Work");
+    EXPECT_EQ(Title(1), "Work (1)");
+    EXPECT_EQ(Title(2), "Work (2)");
+    // Closing the first renames none of the others.
+    doc_->RemoveSessionAt(0);
+    EXPECT_EQ(Title(0), "Work (1)");
+    EXPECT_EQ(Title(1), "Work (2)");
+
+    const YUnknownPointer<SessionConfig> defaults = MakeConfig(u"Default", u"default.example");
+    AddTab(*defaults.Get());
+    EXPECT_EQ(Title(2), "default.example");
+}
+
+TEST_F(TermDocTabsTest, TheTitleBarTemplateMakesTheLabel) {
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Work");
+    config->Set(opt::UseTitleBar, true);
+    config->Set(opt::TitleBar, YUnicodeString(u"%h:%p 100%%%q"));
+    OpenFirst(*config.Get());
+    EXPECT_EQ(Title(0), "host.example:2323 100%");
+}
+
+TEST_F(TermDocTabsTest, ATabRemovedBeforeTheActiveOneKeepsTheSameSessionActive) {
+    OpenThree();
+    doc_->SelectSessionAt(2, true);
+    TermSession* last = doc_->GetSessionAt(2);
+    doc_->RemoveSessionAt(0);
+    EXPECT_EQ(doc_->GetActiveIndex(), 1);
+    EXPECT_EQ(doc_->GetActiveSession(), last);
+}
+
+TEST_F(TermDocTabsTest, TheActiveLastTabRemovedMakesItsLeftNeighbourActive) {
+    OpenThree();
+    doc_->SelectSessionAt(2, true);
+    TermSession* middle = doc_->GetSessionAt(1);
+    doc_->RemoveSessionAt(2);
+    EXPECT_EQ(doc_->GetSessionCount(), 2);
+    EXPECT_EQ(doc_->GetActiveIndex(), 1);
+    EXPECT_EQ(doc_->GetActiveSession(), middle);
+}
+
+TEST_F(TermDocTabsTest, ActiveMiddleTabRemovedMakesTheNextTabActive) {
+    OpenThree();
+    doc_->SelectSessionAt(1, true);
+    TermSession* next = doc_->GetSessionAt(2);
+    doc_->RemoveSessionAt(1);
+    EXPECT_EQ(doc_->GetActiveIndex(), 1);
+    EXPECT_EQ(doc_->GetActiveSession(), next);
+}
+
+TEST_F(TermDocTabsTest, TheLastTabRemovedLeavesAPlaceholderDefaultTab) {
+    const YUnknownPointer<SessionConfig> work = MakeConfig(u"Work");
+    OpenFirst(*work.Get());
+    doc_->RemoveSessionAt(0);
+    ASSERT_EQ(doc_->GetSessionCount(), 1);
+    TermSession& placeholder = *doc_->GetSessionAt(0);
+    EXPECT_FALSE(placeholder.IsConnected());
+    EXPECT_EQ(DocUtf8(std::u16string(static_cast<const char16_t*>(
+                  placeholder.GetSessionConfigObject()->GetSessionName()))),
+              "Default");
+    // Removing and closing tabs never leaves the window empty.
+    doc_->RemoveSessionAtAndSave(0, true);
+    doc_->CloseTabAt(0);
+    EXPECT_EQ(doc_->GetSessionCount(), 1);
+}
+
+TEST_F(TermDocTabsTest, CyclingWalksTheMostRecentlyUsedOrderWithoutChangingIt) {
+    OpenThree();
+    doc_->SelectSessionAt(0, true);
+    doc_->SelectSessionAt(2, true);  // MRU order: 2, 0, 1
+    doc_->NextMruTab();
+    EXPECT_EQ(doc_->GetActiveIndex(), 0);
+    doc_->NextMruTab();
+    EXPECT_EQ(doc_->GetActiveIndex(), 1);
+    doc_->EndMruCycle();
+    // The order did not change: a new cycle starts from its front again.
+    doc_->NextMruTab();
+    EXPECT_EQ(doc_->GetActiveIndex(), 0);
+    doc_->EndMruCycle();
+}
+
+TEST_F(TermDocTabsTest, MovingATabKeepsItsSession) {
+    OpenThree();
+    TermSession* first = doc_->GetSessionAt(0);
+    doc_->MoveTab(2, 0, 2);
+    EXPECT_EQ(doc_->GetSessionAt(2), first);
+    EXPECT_EQ(doc_->GetActiveSession(), first);
+    doc_->MoveTab(5, 0, 0);  // out of range: nothing
+    EXPECT_EQ(doc_->GetSessionAt(2), first);
+}
+
+TEST_F(TermDocTabsTest, TheIdleServiceServesOneSessionPerCallRoundRobin) {
+    OpenThree();
+    // Whatever the connections brought so far is served first.
+    while (doc_->ProcessPendingInput()) {
+    }
+    Receive(2, "third");
+    EXPECT_TRUE(doc_->ProcessPendingInput());
+    EXPECT_EQ(Unread(2), 0);
+    EXPECT_FALSE(doc_->ProcessPendingInput());
+
+    // The probe after a served tab starts behind it: with data in all three, each gets one
+    // turn in tab order from where the last turn ended.
+    while (doc_->ProcessPendingInput()) {
+    }
+    Receive(2, "x");
+    ASSERT_TRUE(doc_->ProcessPendingInput());  // serves tab 2
+    Receive(0, "a");
+    Receive(1, "b");
+    Receive(2, "c");
+    ASSERT_TRUE(doc_->ProcessPendingInput());
+    EXPECT_EQ(Unread(0), 0);
+    EXPECT_GT(Unread(1), 0);
+    EXPECT_GT(Unread(2), 0);
+    ASSERT_TRUE(doc_->ProcessPendingInput());
+    EXPECT_EQ(Unread(1), 0);
+    EXPECT_GT(Unread(2), 0);
+    ASSERT_TRUE(doc_->ProcessPendingInput());
+    EXPECT_EQ(Unread(2), 0);
+}
+
+TEST_F(TermDocTabsTest, TheActiveSessionsModesAreReadAndSetAsZeroOrOne) {
+    // Without a session every mode reads 0 and setting one does nothing.
+    for (int mode : {0, 1}) {
+        doc_->SetKeypadMode(mode);
+        EXPECT_EQ(doc_->GetKeypadMode(), 0);
+    }
+    OpenThree();
+    const struct {
+        void (TermDoc::*set)(int);
+        int (TermDoc::*get)();
+    } modes[] = {
+        {&TermDoc::SetKeypadMode, &TermDoc::GetKeypadMode},
+        {&TermDoc::SetLineWrap, &TermDoc::GetLineWrap},
+        {&TermDoc::SetCursorKeyMode, &TermDoc::GetCursorKeyMode},
+        {&TermDoc::SetNewLineMode, &TermDoc::GetNewLineMode},
+    };
+    for (const auto& mode : modes) {
+        (doc_.get()->*mode.set)(7);
+        EXPECT_EQ((doc_.get()->*mode.get)(), 1);
+        (doc_.get()->*mode.set)(0);
+        EXPECT_EQ((doc_.get()->*mode.get)(), 0);
+    }
+    // They are the active session's own.
+    doc_->SetNewLineMode(1);
+    doc_->SelectSessionAt(0, true);
+    EXPECT_EQ(doc_->GetNewLineMode(), 0);
+}
+
+TEST_F(TermDocTabsTest, InjectedDataReachesTheActiveSessionAsReceived) {
+    OpenThree();
+    while (doc_->ProcessPendingInput()) {
+    }
+    doc_->SelectSessionAt(1, true);
+    doc_->InjectReceivedData("typed", 5);
+    EXPECT_EQ(Unread(1), 5);
+    EXPECT_EQ(Unread(0), 0);
+}
+
+}  // namespace

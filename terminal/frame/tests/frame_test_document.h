@@ -1,0 +1,140 @@
+// A window's document as the frame's tests need it: the framework's document (which the
+// frame asks whether it may close) and what the frame and its tab bar ask of it (ITermDoc). Its
+// sessions are tokens the frame only names; each has a title, a connection state and a new-output
+// mark. What the frame asks of it is kept as one text line per call.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/framework/document.h"
+#include "platform/framework/view.h"
+#include "terminal/frame/main_frame.h"
+#include "terminal/session/host/term_doc_interface.h"
+
+class FrameTestDocument : public platform::Document, public ITermDoc {
+public:
+    static constexpr int kMaxSessions = 12;
+
+    struct Session {
+        std::u16string title;
+        bool connected = false;
+        bool newOutput = false;
+        bool locked = false;
+    };
+
+    FrameTestDocument() { autoDelete = false; }
+
+    // The sessions in tab order: the frame's tokens and their state.
+    TermSession& Token(int index);
+    int IndexOfToken(const TermSession& session) const;
+    // Adds a session (to the end of the tab order); its index.
+    int AddSession(const std::u16string& title, bool connected = false);
+    Session& StateOf(int index) {
+        return sessions_[static_cast<std::size_t>(order_[static_cast<std::size_t>(index)])];
+    }
+    std::vector<std::string> TakeCalls();
+    const std::vector<std::string>& Calls() const { return calls_; }
+
+    // "Disable Close" with a connected tab refuses; a connected tab is confirmed through a
+    // message box (Yes closes).
+    bool disableClose = false;
+    bool CanCloseFrame(platform::FrameWnd* frame) override;
+
+    // ITermDoc: closing and the requests of other instances
+    bool IsClosing() override { return closing_; }
+    void SetClosing(bool closing) override { closing_ = closing; }
+    std::vector<std::u16string> GetTabTitles() override { return {}; }
+    bool OpenHandedOverCommandLine(const std::u16string&) override { return false; }
+    bool OpenSessionsInNewWindow(const std::vector<std::u16string>&) override { return false; }
+
+    // ITermDoc: what the frame and its tab bar use
+    TermSession* GetActiveSession() override;
+    void SetActiveSession(TermSession& session) override;
+    void MoveTab(int to, int from, int newActive) override;
+    void OnTabDropped(int tabIndex, int insertPosition,
+                      platform::DWORD destinationThreadId) override;
+    bool NeedsTabBar() override { return order_.size() > 1; }
+    std::u16string GetSessionTitle(const TermSession& session) override;
+    bool IsSessionConnected(const TermSession& session) override;
+    bool HasNewOutput(const TermSession& session) override;
+    void ReportClosedUnseen(TermSession& session) override;
+    // Every tab command runs; close needs two tabs; a locked session's lock item reads
+    // "Unloc&k Session...".
+    TabCommandState GetTabCommandState(int index, platform::UINT command) override;
+    void RunTabCommand(int index, platform::UINT command) override;
+    int IndexOfSession(const TermSession& session) override { return IndexOfToken(session); }
+    int GetSessionCount() override { return static_cast<int>(order_.size()); }
+    TermSession* GetSessionAt(int index) override;
+
+    // ITermDoc: the rest, which the frame does not use
+    void OnSessionStateChanged(TermSession&, int, const std::u16string&,
+                               const IReportMessageParams&) override {}
+    void CloseSession(TermSession&) override {}
+    bool CloneSessionInTab(TermSession&, bool, TermStream**) override { return false; }
+    void CloseTabAt(int) override {}
+    bool IsTraceEnabled() override { return false; }
+    void PrintScreen(TermSession&) override {}
+    bool HandleKeyFunction(int) override { return false; }
+    bool IsActiveSession(const TermSession& session) override {
+        return GetActiveSession() == &session;
+    }
+    bool HasFrame() override { return true; }
+    void MarkTabActivity(TermSession&) override {}
+    void SetTabText(TermSession&, const std::u16string&) override {}
+    void ActivateSession(TermSession&) override {}
+    void SelectTab(TermSession&) override {}
+    bool HandleTabRequest(TermSession&, int, ISessionConfig*) override { return false; }
+    bool WasOpened() override { return true; }
+    bool OpenSession(ISessionConfig&, TermStream*, bool) override { return false; }
+    void QueueConnectInTab(ISessionConfig&) override {}
+    bool ConnectInTab(ISessionConfig&, bool, const std::u16string&) override { return false; }
+    void RunScript(TermSession&, const std::u16string&, bool) override {}
+    std::u16string FormatTitle(ISessionConfig&, const std::u16string&,
+                               const std::u16string&) override {
+        return {};
+    }
+    void SetColumns80() override {}
+    void SetColumns132() override {}
+    bool OpenUrl(const std::u16string&) override { return false; }
+    std::shared_ptr<IPrinterStream> CreatePassThroughPrinter(TermSession&) override { return {}; }
+    std::shared_ptr<IPrinterStream> CreatePagePrinter(TermSession&) override { return {}; }
+    void SaveSessionConfig(ISessionConfig*) override {}
+    void NextMruTab() override {}
+    void PreviousMruTab() override {}
+    void EndMruCycle() override {}
+    bool ResizeTerminal(int, int) override { return false; }
+    int GetViewUpdate(int& value, std::u16string& name) override {
+        value = 0;
+        name.clear();
+        return 0;
+    }
+    bool IsColumnMode132() override { return false; }
+    bool CanReconnect() override { return false; }
+    void ReloadDefaultAccelerator() override {}
+    bool ApplySessionSettings(TermSession&) override { return false; }
+
+private:
+    std::string Name(const TermSession& session) const;
+
+    // Each session's token is the address of its slot; the frame never looks inside.
+    std::array<int, kMaxSessions> slots_{};
+    std::array<Session, kMaxSessions> sessions_{};
+    // Slots in tab order.
+    std::vector<int> order_;
+    int active_ = -1;
+    bool closing_ = false;
+    std::vector<std::string> calls_;
+};
+
+// The plain view the test frames show.
+class FrameTestView : public platform::View {};
+
+// Registers the frames' window class once, with the framework's procedure as the program
+// does; false when it cannot be registered.
+bool RegisterFrameClass();
+// A frame on the document showing a FrameTestView, at (x, 0) and 800 x 400; null when it could
+// not be made. The frame deletes itself with its window.
+MainFrame* MakeFrame(FrameTestDocument& document, const MainFrame::StartOptions& options = {},
+                     int x = 0);

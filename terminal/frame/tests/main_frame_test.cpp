@@ -1,0 +1,786 @@
+// The main frame without a display: its bars from the frame's resources, the status panes,
+// the tab bar's tabs, marks and alerts (on the virtual clock), tab selection by click, by
+// command and by Alt+digit, tabs dragged with injected mouse input inside the strip and onto
+// another window, and the closing sequence answered through the responder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frame_test_document.h"
+#include "linkdesk/config/global_config.h"
+#include "platform/controls/tab_control.h"
+#include "platform/drawing/rectangles.h"
+#include "platform/framework/clipboard_memory.h"
+#include "platform/framework/data_object_source.h"
+#include "platform/framework/data_object_wrapper.h"
+#include "platform/framework/message_box.h"
+#include "platform/framework/modal_responder.h"
+#include "platform/framework/runtime_class.h"
+#include "platform/framework/shell_execute.h"
+#include "platform/framework/win_thread.h"
+#include "platform/process_id.h"
+#include "platform/tests/temp_folder.h"
+#include "platform/window/message_clock.h"
+#include "platform/window/top_level_windows.h"
+#include "platform/window/virtual_keys.h"
+#include "platform/window/window.h"
+#include "platform/window/window_classes.h"
+#include "platform/window/window_messages.h"
+#include "platform/window/window_styles.h"
+#include "platform/window/window_test_hooks.h"
+#include "terminal/frame/main_frame.h"
+
+using namespace platform;
+
+namespace {
+
+// Alt+key typed, and the thread's messages run as its message loop runs them (the windows'
+// pre-translation, with the frame's shortcuts, first).
+void PressAlt(int key) {
+    const DWORD thread = GetCurrentThreadId();
+    InjectKeyInput(thread, VK_MENU, true);
+    InjectKeyInput(thread, key, true);
+    InjectKeyInput(thread, key, false);
+    InjectKeyInput(thread, VK_MENU, false);
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+        if (!AfxPreTranslateMessage(&message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    PumpUntilIdle();
+}
+
+std::vector<std::u16string> Captions(const CommandBar& bar) {
+    std::vector<std::u16string> captions;
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        captions.push_back(bar.GetAt(i)->caption);
+    }
+    return captions;
+}
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(RegisterFrameClass());
+        ResetGlobalConfig();
+        previousBeep_ = SetBeepHandler([this](UINT type) {
+            if (type == MB_ICONWARNING) {
+                ++beeps_;
+            }
+        });
+    }
+    void TearDown() override {
+        // The frames delete themselves with their windows.
+        for (HWND window : windows_) {
+            if (IsWindow(window) != FALSE) {
+                DestroyWindow(window);
+            }
+        }
+        PumpUntilIdle();
+        SetModalResponder({});
+        SetBeepHandler(previousBeep_);
+        ResetGlobalConfig();
+    }
+
+    // A frame on the document with the sessions' titles (the first `connected` connected),
+    // each added as a tab by the document's way.
+    MainFrame* Open(FrameTestDocument& document, const std::vector<std::u16string>& titles,
+                    int connected = 0, const MainFrame::StartOptions& options = {}, int x = 0) {
+        for (std::size_t i = 0; i < titles.size(); ++i) {
+            document.AddSession(titles[i], static_cast<int>(i) < connected);
+        }
+        MainFrame* frame = MakeFrame(document, options, x);
+        if (frame == nullptr) {
+            return nullptr;
+        }
+        windows_.push_back(frame->GetSafeHwnd());
+        for (int i = 0; i < static_cast<int>(titles.size()); ++i) {
+            frame->AddTab(document.Token(i), titles[static_cast<std::size_t>(i)]);
+        }
+        PumpUntilIdle();
+        document.TakeCalls();
+        return frame;
+    }
+
+    GlobalConfig& Config() { return *GetGlobalConfig().Get(); }
+
+    RECT TabRect(MainFrame& frame, int index) {
+        RECT rect{};
+        frame.GetTabControl().SendMessage(TCM_GETITEMRECT, static_cast<WPARAM>(index),
+                                          reinterpret_cast<LPARAM>(&rect));
+        return rect;
+    }
+
+    FrameTestDocument document_;
+    std::vector<HWND> windows_;
+    int beeps_ = 0;
+    BeepHandler previousBeep_;
+};
+
+TEST_F(MainFrameTest, TheBarsComeFromTheFramesResources) {
+    MainFrame* frame = Open(document_, {u"alpha"});
+    ASSERT_NE(frame, nullptr);
+    CommandBars& bars = *frame->GetCommandBars();
+    ASSERT_NE(bars.GetMenuBar(), nullptr);
+    EXPECT_EQ(Captions(*bars.GetMenuBar()),
+              (std::vector<std::u16string>{u"&File", u"&Edit", u"&View", u"&Options", u"&Transfer",
+                                           u"&Script", u"T&ools", u"&Help"}));
+    const CommandBar* toolbar = bars.FindCommandBar(MainFrame::kMainToolbarId);
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->GetAt(0)->caption, u"Connect");
+    EXPECT_GT(frame->GetToolbarHeight(), 0);
+    const StatusBarPanes& status = bars.GetStatusBar();
+    ASSERT_EQ(status.GetCount(), 8);
+    EXPECT_EQ(status.CommandToIndex(MainFrame::kConnectionPane), 1);
+    EXPECT_EQ(status.CommandToIndex(MainFrame::kElapsedPane), 5);
+    EXPECT_EQ(status.CommandToIndex(ID_INDICATOR_NUM), 7);
+    EXPECT_NE(GetWindowLongPtrW(frame->GetSafeHwnd(), GWLP_USERDATA), 0);
+    EXPECT_TRUE(frame->GetResizeFlag());
+}
+
+TEST_F(MainFrameTest, TheViewFindsItsFrameAndItsWindowServices) {
+    MainFrame* frame = Open(document_, {u"alpha"});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(GetTopLevelMainFrame(frame->GetActiveView()->GetSafeHwnd()), frame);
+    EXPECT_EQ(GetTopLevelMainFrame(frame->GetTabControl().GetSafeHwnd()), frame);
+    const CommandBar* context = frame->GetContextMenuBar();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->GetAt(0)->caption, u"&Copy");
+    EXPECT_NE(context->FindControl(32876), nullptr) << "Open URL";
+
+    // A hidden pointer comes back once the mouse moves to a new place.
+    frame->ShowMouseCursor(false);
+    EXPECT_FALSE(frame->IsMouseCursorShown());
+    InjectMouseInput(frame->GetActiveView()->GetSafeHwnd(), WM_MOUSEMOVE, 30, 40);
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+        if (!AfxPreTranslateMessage(&message)) {
+            DispatchMessageW(&message);
+        }
+    }
+    EXPECT_TRUE(frame->IsMouseCursorShown());
+
+    // Attention is asked for only while another window is active.
+    SetForegroundWindow(frame->GetSafeHwnd());
+    frame->FlashIfEnabled();
+    EXPECT_EQ(FlashWindow(frame->GetSafeHwnd(), FALSE), FALSE);
+    FrameTestDocument other;
+    MainFrame* second = Open(other, {u"one"}, 0, {}, 900);
+    ASSERT_NE(second, nullptr);
+    SetForegroundWindow(second->GetSafeHwnd());
+    frame->FlashIfEnabled();
+    EXPECT_NE(FlashWindow(frame->GetSafeHwnd(), FALSE), FALSE);
+}
+
+TEST_F(MainFrameTest, TheLaunchersSelectionShowsTheWindowAndItsTab) {
+    MainFrame* frame = Open(document_, {u"alpha", u"beta", u"gamma"});
+    ASSERT_NE(frame, nullptr);
+    const UINT selection = GlobalConfig::GetKindrowShowSelectionMessage();
+    ShowWindow(frame->GetSafeHwnd(), SW_MINIMIZE);
+    EXPECT_EQ(SendMessageW(frame->GetSafeHwnd(), selection, 0, 1), 0);
+    EXPECT_FALSE(IsIconic(frame->GetSafeHwnd()) != FALSE);
+    EXPECT_EQ(frame->GetTabBar().GetCurSel(), 1);
+    EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"active tab1", "unseen tab1"}));
+
+    // An index beyond the last tab only shows the window.
+    ShowWindow(frame->GetSafeHwnd(), SW_MINIMIZE);
+    SendMessageW(frame->GetSafeHwnd(), selection, 0, 3);
+    SendMessageW(frame->GetSafeHwnd(), selection, 0, -1);
+    EXPECT_FALSE(IsIconic(frame->GetSafeHwnd()) != FALSE);
+    EXPECT_EQ(frame->GetTabBar().GetCurSel(), 1);
+    EXPECT_TRUE(document_.TakeCalls().empty());
+}
+
+TEST_F(MainFrameTest, CommandLineAndScriptingSettingsTakeBarsAway) {
+    Config().SetDisableAllScripting(true);
+    MainFrame::StartOptions options;
+    options.noMenu = true;
+    options.noToolbar = true;
+    MainFrame* frame = Open(document_, {u"alpha"}, 0, options);
+    ASSERT_NE(frame, nullptr);
+    const CommandBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+    const std::vector<std::u16string> captions = Captions(*menuBar);
+    EXPECT_EQ(std::count(captions.begin(), captions.end(), u"&Script"), 0);
+    EXPECT_FALSE(menuBar->visible);
+    EXPECT_EQ(frame->GetToolbarHeight(), 0);
+}
+
+TEST_F(MainFrameTest, StatusPanesShowTheirFieldsWhileTheirIndicatorsAreOn) {
+    EXPECT_EQ(MainFrame::FormatCursorPosition(0, 0), u"  1,   1");
+    EXPECT_EQ(MainFrame::FormatWindowSize(24, 80), u" 24 Rows,  80 Cols");
+    EXPECT_EQ(MainFrame::FormatWindowSize(100, 132), u"100 Rows, 132 Cols");
+
+    MainFrame* frame = Open(document_, {u"alpha"});
+    ASSERT_NE(frame, nullptr);
+    frame->SetStatusWindowSize(24, 80);
+    frame->SetStatusCursorPosition(4, 9);
+    frame->SetStatusPaneText(MainFrame::kEmulationPane, u"VT100");
+    frame->SetStatusPaneText(MainFrame::kElapsedPane, u"   02:03:04");
+    frame->GetCommandBars()->UpdateCommandUI();
+    const StatusBarPanes& status = frame->GetCommandBars()->GetStatusBar();
+    auto shown = [&](UINT id) { return status.GetShownText(status.CommandToIndex(id)); };
+    EXPECT_EQ(shown(MainFrame::kSizePane), u" 24 Rows,  80 Cols");
+    EXPECT_EQ(shown(MainFrame::kCursorPane), u"  5,  10");
+    EXPECT_EQ(shown(MainFrame::kEmulationPane), u"VT100");
+    EXPECT_EQ(status.GetShownText(0), u"Ready");
+    // "Show Elapsed Time" is off by default.
+    EXPECT_EQ(shown(MainFrame::kElapsedPane), u"");
+
+    Config().Set(opt::global::ShowElapsedTime, true);
+    Config().Set(opt::global::ShowWindowSizeIndicator, 0);
+    frame->GetCommandBars()->UpdateCommandUI();
+    EXPECT_EQ(shown(MainFrame::kElapsedPane), u"   02:03:04");
+    EXPECT_EQ(shown(MainFrame::kSizePane), u"");
+}
+
+TEST_F(MainFrameTest, TabsShowTheirSessionsMarks) {
+    MainFrame* frame = Open(document_, {u"alpha", u"beta", u"gamma"});
+    ASSERT_NE(frame, nullptr);
+    TabDialogBar& bar = frame->GetTabBar();
+    ASSERT_EQ(bar.GetTabCount(), 3);
+    EXPECT_TRUE(frame->IsTabBarVisible());
+    EXPECT_EQ(bar.GetTabText(1), u"beta");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(bar.GetTabImage(i), 0) << "a new tab is not connected";
+    }
+    // The last tab added is selected.
+    EXPECT_EQ(bar.GetCurSel(), 2);
+
+    frame->MarkTabConnected(document_.Token(0));
+    frame->MarkTabActivity(document_.Token(1));
+    EXPECT_EQ(bar.GetTabImage(0), 1);
+    EXPECT_EQ(bar.GetTabImage(1), 2);
+    // Selecting a connected tab takes its new-output mark away.
+    document_.StateOf(1).connected = true;
+    frame->SelectTab(document_.Token(1));
+    EXPECT_EQ(bar.GetTabImage(1), 1);
+    EXPECT_EQ(bar.GetCurSel(), 1);
+
+    // Indicators switched on again recompute every tab: the active connected tab, a
+    // connected background tab with new output, a disconnected one.
+    document_.SetActiveSession(document_.Token(0));
+    document_.StateOf(0).connected = true;
+    document_.StateOf(1).newOutput = true;
+    Config().Set(opt::global::ShowStatusIndicators, false);
+    bar.ApplyOptions(Config());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(bar.GetTabImage(i), -1);
+    }
+    frame->MarkTabConnected(document_.Token(2));
+    EXPECT_EQ(bar.GetTabImage(2), -1) << "no mark while the indicators are off";
+    Config().Set(opt::global::ShowStatusIndicators, true);
+    bar.ApplyOptions(Config());
+    EXPECT_EQ(bar.GetTabImage(0), 1);
+    EXPECT_EQ(bar.GetTabImage(1), 2);
+    EXPECT_EQ(bar.GetTabImage(2), 0);
+
+    // A renamed session shows its new title; "&" shows as itself; a removed tab selects
+    // the first.
+    document_.StateOf(2).title = u"R&D";
+    frame->SetTabText(document_.Token(2), u"R&D");
+    EXPECT_EQ(bar.GetTabText(2), u"R&&D");
+    frame->RemoveTab(document_.Token(1));
+    EXPECT_EQ(bar.GetTabCount(), 2);
+    EXPECT_EQ(bar.GetCurSel(), 0);
+    EXPECT_EQ(bar.GetTabText(1), u"R&&D");
+}
+
+TEST_F(MainFrameTest, TheTabBarShowsByTheTabOptions) {
+    Config().Set(opt::global::ShowMultipleTabsOnly, true);
+    MainFrame* frame = Open(document_, {u"alpha"});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->IsTabBarVisible()) << "one tab and \"Show Multiple Tabs Only\"";
+    const RECT before = [&] {
+        RECT rect{};
+        GetWindowRect(frame->GetActiveView()->GetSafeHwnd(), &rect);
+        return rect;
+    }();
+    document_.AddSession(u"beta");
+    frame->AddTab(document_.Token(1), u"beta");
+    EXPECT_TRUE(frame->IsTabBarVisible());
+    RECT after{};
+    GetWindowRect(frame->GetActiveView()->GetSafeHwnd(), &after);
+    EXPECT_GT(after.top, before.top) << "the view makes room for the bar";
+    frame->RemoveTab(document_.Token(1));
+    EXPECT_EQ(frame->GetTabBar().GetTabCount(), 1);
+    EXPECT_TRUE(frame->IsTabBarVisible()) << "the document still counts two sessions";
+
+    // "Show Session Tabs" off hides the bar whatever the document needs.
+    Config().Set(opt::global::ShowSessionTabs, 0);
+    frame->UpdateTabBarVisibility();
+    EXPECT_FALSE(frame->IsTabBarVisible());
+}
+
+TEST_F(MainFrameTest, LongTitlesShareTheStripWhileShortOnesStayWhole) {
+    std::vector<std::u16string> titles;
+    for (int i = 0; i < 8; ++i) {
+        titles.push_back(i % 2 == 0 ? u"db" + std::u16string(1, static_cast<char16_t>(u'0' + i))
+                                    : u"a very long session title number " +
+                                          std::u16string(1, static_cast<char16_t>(u'0' + i)));
+    }
+    MainFrame* frame = Open(document_, titles);
+    ASSERT_NE(frame, nullptr);
+    TabDialogBar& bar = frame->GetTabBar();
+    RECT strip{};
+    GetClientRect(frame->GetTabControl().GetSafeHwnd(), &strip);
+    ASSERT_LT(strip.right, 1000);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const std::u16string label = bar.GetTabText(i);
+        if (i % 2 == 0) {
+            EXPECT_EQ(label, titles[static_cast<std::size_t>(i)]);
+        } else {
+            ASSERT_GE(label.size(), 3u);
+            EXPECT_EQ(label.substr(label.size() - 3), u"...");
+            EXPECT_EQ(label, bar.GetTabText(1)) << "the long titles are cut to one width";
+        }
+    }
+    // A wider window shows them whole.
+    MoveWindow(frame->GetSafeHwnd(), 0, 0, 4000, 400, TRUE);
+    PumpUntilIdle();
+    EXPECT_EQ(bar.GetTabText(1), titles[1]);
+}
+
+TEST_F(MainFrameTest, AnAlertBlinksFiveTimesAndEndsAtTheTenthTick) {
+    VirtualClock clock;
+    MainFrame* frame = Open(document_, {u"alpha", u"beta", u"gamma"});
+    ASSERT_NE(frame, nullptr);
+    TabDialogBar& bar = frame->GetTabBar();
+    frame->AlertTab(document_.Token(1));
+    EXPECT_EQ(beeps_, 1);
+    std::vector<int> lit;
+    for (int tick = 1; tick <= 12; ++tick) {
+        clock.Advance(TabDialogBar::kAlertPeriod);
+        PumpUntilIdle();
+        if (bar.IsTabHighlighted(1)) {
+            lit.push_back(tick);
+        }
+        if (tick == 9) {
+            EXPECT_TRUE(bar.IsTabAlerting(&document_.Token(1)));
+        }
+    }
+    EXPECT_EQ(lit, (std::vector<int>{1, 3, 5, 7, 9}));
+    EXPECT_FALSE(bar.IsTabAlerting(&document_.Token(1)));
+    EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"unseen tab1"}));
+
+    // Two alerts share the timer; selecting a blinking tab ends its alert at once.
+    frame->AlertTab(document_.Token(0));
+    clock.Advance(TabDialogBar::kAlertPeriod);
+    PumpUntilIdle();
+    frame->AlertTab(document_.Token(2));
+    EXPECT_EQ(beeps_, 3);
+    frame->SelectTab(document_.Token(0));
+    EXPECT_FALSE(bar.IsTabAlerting(&document_.Token(0)));
+    EXPECT_FALSE(bar.IsTabHighlighted(0));
+    EXPECT_TRUE(bar.IsTabAlerting(&document_.Token(2)));
+    EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"unseen tab0"}));
+
+    // A removed tab's alert ends with it.
+    frame->RemoveTab(document_.Token(2));
+    EXPECT_FALSE(bar.IsTabAlerting(&document_.Token(2)));
+}
+
+TEST_F(MainFrameTest, TabsAreChosenByClickCommandAndAltDigit) {
+    MainFrame* frame = Open(document_, {u"alpha", u"beta", u"gamma"});
+    ASSERT_NE(frame, nullptr);
+    const HWND strip = frame->GetTabControl().GetSafeHwnd();
+    const RECT first = TabRect(*frame, 0);
+    InjectMouseInput(strip, WM_LBUTTONDOWN, first.left + 5, first.top + 5);
+    InjectMouseInput(strip, WM_LBUTTONUP, first.left + 5, first.top + 5);
+    PumpUntilIdle();
+    // The chosen tab's session is told that the user looks at it.
+    EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"active tab0", "unseen tab0"}));
+    EXPECT_EQ(frame->GetTabBar().GetCurSel(), 0);
+
+    SendMessageW(frame->GetSafeHwnd(), WM_COMMAND, MainFrame::kFirstTabCommand + 1, 0);
+    EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"active tab1", "unseen tab1"}));
+    EXPECT_EQ(frame->GetTabBar().GetCurSel(), 1);
+
+    SetFocus(frame->GetActiveView()->GetSafeHwnd());
+    PressAlt('3');
+    EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"active tab2", "unseen tab2"}));
+    EXPECT_EQ(frame->GetTabBar().GetCurSel(), 2);
+
+    // There is no tenth tab: Alt+0 does nothing.
+    PressAlt('0');
+    EXPECT_TRUE(document_.TakeCalls().empty());
+}
+
+TEST_F(MainFrameTest, ATabsMenuActsOnTheTabUnderThePointer) {
+    MainFrame* frame = Open(document_, {u"alpha", u"beta"});
+    ASSERT_NE(frame, nullptr);
+    document_.StateOf(1).locked = true;
+    std::vector<std::u16string> menus;
+    UINT answer = 0;
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        if (prompt.kind != ModalPrompt::Kind::PopupMenu) {
+            return std::nullopt;
+        }
+        menus.push_back(prompt.text);
+        return static_cast<int>(answer);
+    });
+    const HWND strip = frame->GetTabControl().GetSafeHwnd();
+    auto rightClick = [&](POINT point) {
+        ClientToScreen(strip, &point);
+        SendMessageW(frame->GetTabBar().GetSafeHwnd(), WM_CONTEXTMENU,
+                     reinterpret_cast<WPARAM>(strip), MAKELPARAM(point.x, point.y));
+    };
+    const RECT second = TabRect(*frame, 1);
+    const POINT onSecond{second.left + 4, (second.top + second.bottom) / 2};
+
+    // The first tab is active; the menu of the second acts on the second, named for it.
+    answer = 33019;
+    rightClick(onSecond);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_NE(menus[0].find(u"33019 Unlock Session..."), std::u16string::npos);
+    EXPECT_NE(menus[0].find(u"32963 Session Options..."), std::u16string::npos);
+    EXPECT_EQ(frame->GetTabBar().GetMenuTabIndex(), 1);
+    EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"run 33019 on tab1"}));
+
+    // Over the empty part of the strip no menu opens.
+    const RECT last = TabRect(*frame, 1);
+    rightClick(POINT{last.right + 60, onSecond.y});
+    EXPECT_EQ(menus.size(), 1u);
+
+    // A double click runs the "Double Click Action" on its tab.
+    for (const auto& [action, expected] :
+         {std::pair{1, std::vector<std::string>{"run 32953 on tab1"}},
+          {2, std::vector<std::string>{"run 32962 on tab1"}},
+          {0, std::vector<std::string>{}}}) {
+        Config().Set(opt::global::DoubleClickAction, action);
+        frame->GetTabBar().ApplyOptions(Config());
+        SendMessageW(strip, WM_LBUTTONDBLCLK, 0, MAKELPARAM(onSecond.x, onSecond.y));
+        EXPECT_EQ(document_.TakeCalls(), expected) << "action " << action;
+    }
+
+    // Close is refused in a window with one tab, even when picked.
+    FrameTestDocument single;
+    MainFrame* alone = Open(single, {u"solo"}, 0, {}, 900);
+    ASSERT_NE(alone, nullptr);
+    answer = 32953;
+    const RECT solo = TabRect(*alone, 0);
+    POINT point{solo.left + 4, (solo.top + solo.bottom) / 2};
+    ClientToScreen(alone->GetTabControl().GetSafeHwnd(), &point);
+    SendMessageW(alone->GetTabBar().GetSafeHwnd(), WM_CONTEXTMENU, 0, MAKELPARAM(point.x, point.y));
+    EXPECT_EQ(menus.size(), 2u);
+    EXPECT_TRUE(single.TakeCalls().empty());
+}
+
+TEST_F(MainFrameTest, TheInsertPositionFollowsTheHalvesOfTheTabs) {
+    MainFrame* frame = Open(document_, {u"alpha", u"beta", u"gamma"});
+    ASSERT_NE(frame, nullptr);
+    TabControl& strip = frame->GetTabControl();
+    const RECT second = TabRect(*frame, 1);
+    const RECT last = TabRect(*frame, 2);
+    const int middle = (second.left + second.right) / 2;
+    struct Case {
+        const char* name;
+        int x;
+        int position;
+        int markerX;
+    };
+    const Case cases[] = {
+        {"left half of the second tab", second.left + 2, 1, second.left},
+        {"right half of the second tab", second.right - 2, 2, second.right},
+        {"at the middle counts as the right half", second.right - (second.right - second.left) / 2,
+         2, second.right},
+        {"just left of the middle", middle - 2, 1, second.left},
+        {"right of the last tab appends", last.right + 40, 3, last.right},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        strip.DrawInsertMarker(c.x, second.bottom + 30);
+        EXPECT_EQ(strip.GetInsertPosition(), c.position);
+        EXPECT_EQ(strip.GetInsertMarker().left, c.markerX - 1);
+        EXPECT_EQ(strip.GetInsertMarker().right, c.markerX + 1);
+    }
+}
+
+TEST_F(MainFrameTest, MovingATabInsideTheStripKeepsTheSelectionOnItsTab) {
+    struct Case {
+        const char* name;
+        int from;
+        int position;
+        int selected;
+        std::vector<std::u16string> order;
+        int expectedSelection;
+    };
+    const Case cases[] = {
+        {"the selected tab moves right", 0, 3, 0, {u"b", u"c", u"a", u"d"}, 2},
+        {"the selected tab moves left", 3, 0, 3, {u"d", u"a", u"b", u"c"}, 0},
+        {"a tab moves right across the selection", 0, 3, 2, {u"b", u"c", u"a", u"d"}, 1},
+        {"a tab moves left across the selection", 3, 1, 1, {u"a", u"d", u"b", u"c"}, 2},
+        {"a tab moves left onto the selection's place", 3, 1, 1, {u"a", u"d", u"b", u"c"}, 2},
+        {"the selection outside the move stays", 1, 3, 0, {u"a", u"c", u"b", u"d"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameTestDocument document;
+        MainFrame* frame = Open(document, {u"a", u"b", u"c", u"d"});
+        ASSERT_NE(frame, nullptr);
+        TabDialogBar& bar = frame->GetTabBar();
+        bar.SelectTabAt(c.selected);
+        document.TakeCalls();
+        EXPECT_TRUE(frame->GetTabControl().MoveTabInStrip(c.from, c.position));
+        std::vector<std::u16string> order;
+        for (int i = 0; i < bar.GetTabCount(); ++i) {
+            order.push_back(document.GetSessionTitle(*bar.GetTabSession(i)));
+        }
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(bar.GetCurSel(), c.expectedSelection);
+        // The document took the same order.
+        for (int i = 0; i < bar.GetTabCount(); ++i) {
+            EXPECT_EQ(document.GetSessionAt(i), bar.GetTabSession(i));
+        }
+        DestroyWindow(frame->GetSafeHwnd());
+        PumpUntilIdle();
+    }
+    // No move: onto its own place, just right of itself, or out of range.
+    FrameTestDocument document;
+    MainFrame* frame = Open(document, {u"a", u"b", u"c"});
+    ASSERT_NE(frame, nullptr);
+    for (const auto& [from, position] : {std::pair{1, 1}, {1, 2}, {-1, 0}, {0, 4}}) {
+        EXPECT_FALSE(frame->GetTabControl().MoveTabInStrip(from, position));
+    }
+    EXPECT_TRUE(document.TakeCalls().empty());
+}
+
+TEST_F(MainFrameTest, ATabDraggedWithTheMouseReordersTheStrip) {
+    MainFrame* frame = Open(document_, {u"alpha", u"beta", u"gamma"});
+    ASSERT_NE(frame, nullptr);
+    const HWND strip = frame->GetTabControl().GetSafeHwnd();
+    const RECT first = TabRect(*frame, 0);
+    const RECT last = TabRect(*frame, 2);
+    const int y = (first.top + first.bottom) / 2;
+    InjectMouseInput(strip, WM_LBUTTONDOWN, first.left + 5, y);
+    InjectMouseInput(strip, WM_MOUSEMOVE, first.left + 20, y);
+    InjectMouseInput(strip, WM_MOUSEMOVE, last.right - 3, y);
+    InjectMouseInput(strip, WM_LBUTTONUP, last.right - 3, y);
+    PumpUntilIdle();
+    EXPECT_EQ(document_.TakeCalls(),
+              (std::vector<std::string>{"active tab0", "unseen tab0", "move 0 to 2"}));
+    TabDialogBar& bar = frame->GetTabBar();
+    EXPECT_EQ(bar.GetTabText(0), u"beta");
+    EXPECT_EQ(bar.GetTabText(2), u"alpha");
+    EXPECT_EQ(bar.GetCurSel(), 2);
+    EXPECT_TRUE(IsRectEmpty(&frame->GetTabControl().GetInsertMarker()) != FALSE);
+
+    // A press released without moving only selects.
+    const RECT second = TabRect(*frame, 1);
+    InjectMouseInput(strip, WM_LBUTTONDOWN, second.left + 5, y);
+    InjectMouseInput(strip, WM_LBUTTONUP, second.left + 5, y);
+    PumpUntilIdle();
+    EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"active tab1", "unseen tab1"}));
+}
+
+TEST_F(MainFrameTest, ATabDroppedOnAnotherWindowIsHandedToItsOwnDocument) {
+    MainFrame* source = Open(document_, {u"alpha", u"beta"});
+    FrameTestDocument other;
+    MainFrame* destination = Open(other, {u"one", u"two", u"three"}, 0, {}, 900);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(destination, nullptr);
+    const RECT second = TabRect(*source, 1);
+    const int y = (second.top + second.bottom) / 2;
+    // The point over the other window's first tab, in the source strip's coordinates.
+    const RECT target = TabRect(*destination, 0);
+    POINT over{target.left + 3, (target.top + target.bottom) / 2};
+    ClientToScreen(destination->GetTabControl().GetSafeHwnd(), &over);
+    ScreenToClient(source->GetTabControl().GetSafeHwnd(), &over);
+    const HWND strip = source->GetTabControl().GetSafeHwnd();
+    InjectMouseInput(strip, WM_LBUTTONDOWN, second.left + 5, y);
+    InjectMouseInput(strip, WM_MOUSEMOVE, second.left + 30, y);
+    InjectMouseInput(strip, WM_MOUSEMOVE, over.x, over.y);
+    InjectMouseInput(strip, WM_LBUTTONUP, over.x, over.y);
+    PumpUntilIdle();
+    EXPECT_EQ(document_.TakeCalls(),
+              (std::vector<std::string>{"dropped tab1 before 0 on this thread"}));
+    EXPECT_TRUE(other.TakeCalls().empty()) << "the source's document moves the session";
+    EXPECT_EQ(destination->GetTabBar().GetTabCount(), 3);
+
+    // A move record for a tab that closed since the drop moves nothing.
+    auto stale = std::make_unique<TabMoveRecord>();
+    stale->tabIndex = 0;
+    stale->session = &other.Token(0);
+    SendMessageW(source->GetSafeHwnd(), kTabDroppedMessage, 0,
+                 reinterpret_cast<LPARAM>(stale.release()));
+    EXPECT_TRUE(document_.TakeCalls().empty());
+}
+
+TEST_F(MainFrameTest, ATabDroppedOnAWindowOfAnotherThreadGoesThere) {
+    MainFrame* source = Open(document_, {u"alpha", u"beta"});
+    ASSERT_NE(source, nullptr);
+    // The other window runs on a thread of its own, as every program window does.
+    std::promise<HWND> made;
+    std::promise<DWORD> threadId;
+    std::thread other([&] {
+        FrameTestDocument document;
+        document.AddSession(u"one");
+        MainFrame* frame = MakeFrame(document, {}, 900);
+        threadId.set_value(GetCurrentThreadId());
+        if (frame == nullptr) {
+            made.set_value(nullptr);
+            return;
+        }
+        frame->AddTab(document.Token(0), u"one");
+        made.set_value(frame->GetSafeHwnd());
+        MSG message{};
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            if (!AfxPreTranslateMessage(&message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+        DestroyWindow(frame->GetSafeHwnd());
+    });
+    const DWORD otherThread = threadId.get_future().get();
+    const HWND destination = made.get_future().get();
+    ASSERT_NE(destination, nullptr);
+    MainFrame* target = GetTopLevelMainFrame(destination);
+    ASSERT_NE(target, nullptr);
+
+    const RECT second = TabRect(*source, 1);
+    const int y = (second.top + second.bottom) / 2;
+    RECT first{};
+    SendMessageW(target->GetTabControl().GetSafeHwnd(), TCM_GETITEMRECT, 0,
+                 reinterpret_cast<LPARAM>(&first));
+    POINT over{first.right - 3, (first.top + first.bottom) / 2};
+    ClientToScreen(target->GetTabControl().GetSafeHwnd(), &over);
+    const HWND strip = source->GetTabControl().GetSafeHwnd();
+    ScreenToClient(strip, &over);
+    InjectMouseInput(strip, WM_LBUTTONDOWN, second.left + 5, y);
+    InjectMouseInput(strip, WM_MOUSEMOVE, second.left + 30, y);
+    InjectMouseInput(strip, WM_MOUSEMOVE, over.x, over.y);
+    InjectMouseInput(strip, WM_LBUTTONUP, over.x, over.y);
+    PumpUntilIdle();
+    // The drop reached this thread's strip as a posted record: let it arrive.
+    for (int round = 0; round < 100 && document_.Calls().empty(); ++round) {
+        WaitForThreadIdle(otherThread, 1000);
+        PumpUntilIdle();
+    }
+    EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"dropped tab1 before 1 elsewhere"}));
+    PostThreadMessageW(otherThread, WM_QUIT, 0, 0);
+    other.join();
+}
+
+TEST_F(MainFrameTest, OnlyTabsOfThisProcessAreTaken) {
+    MainFrame* frame = Open(document_, {u"alpha", u"beta"});
+    FrameTestDocument other;
+    MainFrame* second = Open(other, {u"one"}, 0, {}, 900);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(second, nullptr);
+    TabControl& strip = frame->GetTabControl();
+    const HWND view = frame->GetActiveView()->GetSafeHwnd();
+    auto offer = [](HWND source, DWORD processId) {
+        auto data = std::make_unique<OleDataSource>();
+        const TabInfo info{source, processId};
+        data->CacheGlobalData(TabControl::TabClipboardFormat(),
+                              GlobalFromBytes(&info, sizeof info));
+        return data;
+    };
+    struct Case {
+        const char* name;
+        HWND source;
+        DWORD processId;
+        HWND target;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"another process", second->GetTabControl().GetSafeHwnd(), GetCurrentProcessId() + 1,
+         strip.GetSafeHwnd(), false},
+        {"its own tab on the strip", strip.GetSafeHwnd(), GetCurrentProcessId(),
+         strip.GetSafeHwnd(), true},
+        {"its own tab on its own view", strip.GetSafeHwnd(), GetCurrentProcessId(), view, false},
+        {"another window's tab on the view", second->GetTabControl().GetSafeHwnd(),
+         GetCurrentProcessId(), view, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto source = offer(c.source, c.processId);
+        OleDataObject data;
+        data.Attach(source->GetDataObject(), false);
+        EXPECT_EQ(strip.CanAcceptTab(&data, c.target), c.accepted);
+        data.Detach();
+    }
+    OleDataObject nothing;
+    EXPECT_FALSE(strip.CanAcceptTab(&nothing, strip.GetSafeHwnd()));
+}
+
+TEST_F(MainFrameTest, ClosingAsksTheDocumentOnceAndARefusalLeavesTheWindowOpen) {
+    MainFrame* frame = Open(document_, {u"alpha", u"beta"}, 1);
+    ASSERT_NE(frame, nullptr);
+    const HWND window = frame->GetSafeHwnd();
+    std::vector<std::u16string> asked;
+    std::optional<int> answer = IDNO;
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        asked.push_back(prompt.text);
+        return answer;
+    });
+
+    // Refused by the user: the window stays and is not left closing.
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(window) != FALSE);
+    EXPECT_FALSE(document_.IsClosing());
+    EXPECT_EQ(asked.size(), 1u);
+
+    // "Disable Close" with a connected tab: refused without a question.
+    document_.disableClose = true;
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(window) != FALSE);
+    EXPECT_FALSE(document_.IsClosing());
+    EXPECT_EQ(asked.size(), 1u);
+
+    // While the document is closing already, a close does nothing.
+    document_.SetClosing(true);
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(window) != FALSE);
+    EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"can close", "can close"}));
+    document_.SetClosing(false);
+
+    // Confirmed: the window closes, keeping the toolbar's state in the global options.
+    document_.disableClose = false;
+    answer = IDYES;
+    frame->GetCommandBars()->FindCommandBar(MainFrame::kMainToolbarId)->visible = false;
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window) != FALSE);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(Config().Get(opt::global::ShowToolbar));
+}
+
+TEST_F(MainFrameTest, TheBarsLayoutIsWrittenWhenItChanged) {
+    TempFolder folder;
+    MainFrame::StartOptions options;
+    options.configFolder = std::u16string(folder.Path().begin(), folder.Path().end());
+    const std::filesystem::path layout =
+        std::filesystem::path(folder.Path()) / "OndrelMenuToolbar.xml";
+
+    MainFrame* unchanged = Open(document_, {u"alpha"}, 0, options);
+    ASSERT_NE(unchanged, nullptr);
+    SendMessageW(unchanged->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(std::filesystem::exists(layout));
+
+    // A button the user took off the toolbar stays off in the next window.
+    FrameTestDocument next;
+    MainFrame* changed = Open(next, {u"alpha"}, 0, options);
+    ASSERT_NE(changed, nullptr);
+    changed->GetCommandBars()->FindCommandBar(MainFrame::kMainToolbarId)->Remove(0);
+    changed->MarkBarLayoutChanged();
+    SendMessageW(changed->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(std::filesystem::exists(layout));
+
+    FrameTestDocument third;
+    MainFrame* restored = Open(third, {u"alpha"}, 0, options);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(
+        restored->GetCommandBars()->FindCommandBar(MainFrame::kMainToolbarId)->GetAt(0)->caption,
+        u"Quick Connect");
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The main frame on an X server as a person sees it: its menu bar, toolbar and status bar,
+// and the tab bar with three sessions (two connected, one of them with new output, one not
+// connected), compared with a reviewed image in 8 x 8 blocks; then a tab chosen with a real
+// click and a tab dragged to another place with the real mouse.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../frame_test_document.h"
+#include "linkdesk/config/global_config.h"
+#include "platform/controls/tab_control.h"
+#include "platform/framework/framework_messages.h"
+#include "platform/window/window.h"
+#include "platform/window/window_messages.h"
+#include "platform/x11/x11_backend.h"
+#include "x11_test_support.h"
+
+using namespace platform;
+
+namespace {
+
+// The largest mean channel difference allowed over an 8 x 8 block (anti-aliased text may
+// differ a little between font versions).
+constexpr int kBlockTolerance = 24;
+const std::string kReviewed = ONDREL_FRAME_X11_FIXTURES;
+
+class FrameOnX11Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (x11test::Server().peer == nullptr) {
+            GTEST_SKIP() << "no X server: " << x11test::Server().failure;
+        }
+        ASSERT_TRUE(RegisterFrameClass());
+        ResetGlobalConfig();
+    }
+    void TearDown() override {
+        if (window_ != nullptr && IsWindow(window_) != FALSE) {
+            DestroyWindow(window_);
+        }
+        x11test::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+        ResetGlobalConfig();
+    }
+
+    FrameTestDocument document_;
+    HWND window_ = nullptr;
+};
+
+TEST_F(FrameOnX11Test, AFrameWithThreeTabsLooksReviewed) {
+    document_.AddSession(u"web-01.example", true);
+    document_.AddSession(u"db-01.example", true);
+    document_.AddSession(u"router", false);
+    MainFrame* frame = MakeFrame(document_);
+    ASSERT_NE(frame, nullptr);
+    window_ = frame->GetSafeHwnd();
+    SetWindowTextW(window_, u"web-01.example - Ondrel");
+    for (int i = 0; i < 3; ++i) {
+        frame->AddTab(document_.Token(i), document_.StateOf(i).title);
+    }
+    document_.SetActiveSession(document_.Token(0));
+    frame->MarkTabConnected(document_.Token(0));
+    frame->MarkTabActivity(document_.Token(1));
+    frame->SelectTab(document_.Token(0));
+    frame->SetStatusWindowSize(24, 80);
+    frame->SetStatusCursorPosition(0, 0);
+    frame->SetStatusPaneText(MainFrame::kConnectionPane, u"Telnet");
+    frame->SetStatusPaneText(MainFrame::kEmulationPane, u"VT100");
+    ShowWindow(window_, SW_SHOWNORMAL);
+    // The idle update the thread's loop makes fills the panes.
+    SendMessageW(window_, WM_IDLEUPDATECMDUI, TRUE, 0);
+    UpdateWindow(window_);
+
+    const unsigned long xid = X11WindowOf(window_);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
+    const std::string written = ::testing::TempDir() + "frame_three_tabs.png";
+    EXPECT_LE(x11test::CompareWithReviewedImage(window_, kReviewed + "/frame_three_tabs.png",
+                                                written, kBlockTolerance),
+              kBlockTolerance);
+
+    // A real click on the third tab makes its session the active one.
+    RECT third{};
+    frame->GetTabControl().SendMessage(TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&third));
+    POINT point{(third.left + third.right) / 2, (third.top + third.bottom) / 2};
+    ClientToScreen(frame->GetTabControl().GetSafeHwnd(), &point);
+    document_.TakeCalls();
+    x11test::MovePointer(point.x, point.y);
+    x11test::PressButton(1, true);
+    x11test::PressButton(1, false);
+    EXPECT_TRUE(x11test::PumpUntil([&] { return frame->GetTabBar().GetCurSel() == 2; }));
+    EXPECT_EQ(document_.GetActiveSession(), &document_.Token(2));
+
+    // The first tab dragged onto the right half of the last one goes to the end.
+    RECT first{};
+    frame->GetTabControl().SendMessage(TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    POINT from{first.left + 8, (first.top + first.bottom) / 2};
+    POINT to{third.right - 4, from.y};
+    ClientToScreen(frame->GetTabControl().GetSafeHwnd(), &from);
+    ClientToScreen(frame->GetTabControl().GetSafeHwnd(), &to);
+    // The whole gesture goes to the server first: the drag runs inside the handling of the
+    // press, on this thread, and reads the moves and the release from the queue.
+    x11test::MovePointer(from.x, from.y);
+    x11test::PressButton(1, true);
+    for (int x = from.x; x <= to.x; x += 20) {
+        x11test::MovePointer(x, from.y);
+    }
+    x11test::MovePointer(to.x, to.y);
+    x11test::PressButton(1, false);
+    EXPECT_TRUE(
+        x11test::PumpUntil([&] { return frame->GetTabBar().GetTabText(2) == u"web-01.example"; }));
+    EXPECT_EQ(frame->GetTabBar().GetTabText(0), u"db-01.example");
+}
+
+}  // namespace

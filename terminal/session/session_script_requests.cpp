@@ -1,0 +1,257 @@
+// The session's handlers of script requests.
+#include "terminal/session/session_script_requests.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "foundation/report.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+#include "terminal/scripting/script_commands.h"
+#include "terminal/session/session_logging.h"
+#include "terminal/session/session_script_host.h"
+#include "terminal/session/term_session.h"
+
+namespace {
+
+constexpr platform::DWORD kConnectFailedReport = 0xE11D0025;
+constexpr platform::DWORD kNotOffered = static_cast<platform::DWORD>(platform::E_NOTIMPL);
+
+// A request record of the expected kind (the script thread makes each code's own kind).
+template <class Record>
+const Record& RecordOf(ScriptRequest* request) {
+    return *static_cast<const Record*>(request);
+}
+
+struct ClampedRectangle {
+    int firstRow;
+    int lastRow;
+    int firstColumn;
+    int lastColumn;
+};
+
+// A rectangle of 1-based rows and columns as 0-based indices inside the screen.
+ClampedRectangle Clamp(const ScreenGetRequest& r, int rows, int columns) {
+    ClampedRectangle c{};
+    c.firstRow = std::clamp<long long>(r.row1, 1, rows) - 1;
+    c.lastRow = std::clamp<long long>(r.row2, 1, rows) - 1;
+    c.firstColumn = std::clamp<long long>(r.column1, 1, columns) - 1;
+    c.lastColumn = std::clamp<long long>(r.column2, 1, columns) - 1;
+    return c;
+}
+
+}  // namespace
+
+IScriptThread* SessionScriptRequests::GetScriptReplyChannel() {
+    return host_.GetScriptReplyChannel();
+}
+
+void SessionScriptRequests::OnScriptEnded() {
+    host_.OnScriptEnded();
+}
+
+bool SessionScriptRequests::RequireConnection(int mask, const char16_t* member,
+                                              ScriptOutcome& outcome, platform::DWORD code) {
+    const int state = session_.GetConnectionState();
+    if ((state & mask) != 0) {
+        return true;
+    }
+    if (state == kTermStateSettingUp) {
+        outcome = ScriptOutcome::Freeze();
+    } else {
+        outcome = ScriptOutcome::Error(MakeScriptError(code, {member}));
+    }
+    return false;
+}
+
+ScriptOutcome SessionScriptRequests::HandleImmediate(int code, ScriptRequest* request,
+                                                     ScriptReply& reply) {
+    ScriptOutcome outcome;
+    TermScreen& screen = session_.GetScreen();
+    switch (code) {
+        case kRequestVersion:
+            reply.text = platform::ToUtf16(session_.GetHost().GetVersionText(), platform::CP_UTF8);
+            return outcome;
+        case kRequestConnected:
+            reply.boolean = session_.IsConnected();
+            return outcome;
+        case kRequestLogging:
+            reply.boolean = session_.Log().GetLog() != nullptr;
+            return outcome;
+        case kRequestSessionPath:
+            if (SessionConfig* config = session_.GetSessionConfigObject()) {
+                const YUnicodeString& path = config->GetSessionPath();
+                reply.text.assign(static_cast<const char16_t*>(path),
+                                  static_cast<std::size_t>(path.GetLength()));
+            }
+            return outcome;
+        case kRequestCurrentColumn:
+            if (RequireConnection(kTermStateConnected, u"Screen.CurrentColumn", outcome)) {
+                reply.integer = screen.GetCursorColumn() + 1;
+            }
+            return outcome;
+        case kRequestCurrentRow:
+            if (RequireConnection(kTermStateConnected, u"Screen.CurrentRow", outcome)) {
+                reply.integer = screen.GetCursorRow() + 1;
+            }
+            return outcome;
+        case kRequestColumns:
+            reply.integer = screen.GetColumns();
+            return outcome;
+        case kRequestRows:
+            reply.integer = screen.GetRows();
+            return outcome;
+        case kRequestGetSynchronous:
+            reply.boolean = host_.IsSynchronous();
+            return outcome;
+        case kRequestPutSynchronous:
+            host_.SetSynchronous(RecordOf<IntegerRequest>(request).value != 0);
+            return outcome;
+        case kRequestClear:
+            screen.MoveCursorTo(0, 0, false);
+            screen.EraseInDisplay(2, true);
+            return outcome;
+        case kRequestGet:
+            reply.text = ScreenText(RecordOf<ScreenGetRequest>(request));
+            return outcome;
+        case kRequestGet2:
+            reply.text = ScreenTextLines(RecordOf<ScreenGetRequest>(request));
+            return outcome;
+        default:
+            return ScriptOutcome::Error(MakeScriptError(kNotOffered));
+    }
+}
+
+ScriptOutcome SessionScriptRequests::HandleBlocking(int code, ScriptRequest* request) {
+    ScriptOutcome outcome;
+    switch (code) {
+        case kRequestQuit:
+            // The run ends with the stop's error; the window closes when it offers that.
+            host_.InterruptScript(kScriptErrorStopped);
+            return outcome;
+        case kRequestConnect:
+            return ConnectAgain(RecordOf<ConnectAndWaitRequest>(request));
+        case kRequestDisconnect:
+            host_.SetPendingCommand(std::make_unique<ScriptCommand_Disconnect>(host_));
+            session_.Disconnect();
+            return outcome;
+        case kRequestSend:
+            if (RequireConnection(kTermStateConnected | kTermStateSettingUp, u"Screen.Send",
+                                  outcome)) {
+                host_.SetPendingCommand(std::make_unique<ScriptCommand_Send>(
+                    host_, RecordOf<SingleStringRequest>(request).text));
+                host_.OfferReadyToSend();
+            }
+            return outcome;
+        case kRequestWaitForCursor:
+        case kRequestWaitForKey:
+        case kRequestWaitForString:
+        case kRequestWaitForStrings:
+            return StartWait(code, request);
+        default:
+            return ScriptOutcome::Error(MakeScriptError(kNotOffered));
+    }
+}
+
+ScriptOutcome SessionScriptRequests::StartWait(int code, ScriptRequest* request) {
+    static constexpr const char16_t* kMembers[] = {u"Screen.WaitForCursor", u"Screen.WaitForKey",
+                                                   u"Screen.WaitForString",
+                                                   u"Screen.WaitForStrings"};
+    ScriptOutcome outcome;
+    if (!RequireConnection(kTermStateConnected | kTermStateSettingUp,
+                           kMembers[code - kRequestWaitForCursor], outcome)) {
+        return outcome;
+    }
+    std::unique_ptr<ScriptCommand> command;
+    platform::LONG seconds = 0;
+    if (code == kRequestWaitForCursor || code == kRequestWaitForKey) {
+        seconds = RecordOf<IntegerRequest>(request).value;
+        if (code == kRequestWaitForCursor) {
+            command = std::make_unique<ScriptCommand_WaitForCursor>(host_);
+        } else {
+            command = std::make_unique<ScriptCommand_WaitForKey>(host_);
+        }
+    } else {
+        const auto& wait = RecordOf<WaitForStringsRequest>(request);
+        seconds = wait.seconds;
+        if (code == kRequestWaitForString) {
+            command = std::make_unique<ScriptCommand_WaitForString>(
+                host_, wait.strings.empty() ? std::u16string() : wait.strings.front());
+        } else {
+            command =
+                std::make_unique<ScriptCommand_WaitForStrings>(host_, wait.strings, wait.read);
+        }
+    }
+    host_.SetPendingCommand(std::move(command));
+    // Seconds are clamped by the script side; the product fits a timer's 31 bits.
+    host_.SetWaitTimeout(
+        static_cast<platform::UINT>(std::clamp<platform::LONG>(seconds, 0, 2147483)) * 1000u);
+    return outcome;
+}
+
+ScriptOutcome SessionScriptRequests::ConnectAgain(const ConnectAndWaitRequest& request) {
+    if (!request.arguments.empty()) {
+        // Connecting to other hosts reads a command line: the window's part.
+        return ScriptOutcome::Error(MakeScriptError(kNotOffered));
+    }
+    if (session_.GetStream().IsValid()) {
+        return ScriptOutcome::Error(MakeScriptError(kScriptErrorConnectFailed));
+    }
+    YReportMessageParams report;
+    if (!session_.ReconnectSession(report, false)) {
+        return ScriptOutcome::Error(
+            MakeScriptError(kConnectFailedReport, {std::u16string_view(report.GetText())}));
+    }
+    host_.SetPendingCommand(
+        std::make_unique<ScriptCommand_Connect>(host_, request.waitForFullConnection));
+    return ScriptOutcome::Done();
+}
+
+std::u16string SessionScriptRequests::ScreenText(const ScreenGetRequest& rectangle) {
+    const TermScreen& screen = session_.GetScreen();
+    const ClampedRectangle r = Clamp(rectangle, screen.GetRows(), screen.GetColumns());
+    std::u16string text;
+    for (int row = r.firstRow; row <= r.lastRow; ++row) {
+        const TermLine* line = screen.GetLine(row);
+        for (int column = r.firstColumn; column <= r.lastColumn; ++column) {
+            const bool used = line != nullptr && column <= line->GetLastUsedColumn();
+            text += used ? static_cast<char16_t>(line->GetChar(column)) : u' ';
+        }
+    }
+    return text;
+}
+
+std::u16string SessionScriptRequests::ScreenTextLines(const ScreenGetRequest& rectangle) {
+    const TermScreen& screen = session_.GetScreen();
+    ScreenGetRequest ordered = rectangle;
+    if (ordered.column2 < ordered.column1) {
+        std::swap(ordered.column1, ordered.column2);
+    }
+    const ClampedRectangle r = Clamp(ordered, screen.GetRows(), screen.GetColumns());
+    const platform::UINT codePage = session_.GetHost().GetDisplayCodePage();
+    std::u16string text;
+    for (int row = r.firstRow; row <= r.lastRow; ++row) {
+        const TermLine* line = screen.GetLine(row);
+        std::string bytes;
+        if (line != nullptr) {
+            const int last = std::min(r.lastColumn, line->GetLastUsedColumn());
+            int first = r.firstColumn;
+            // A double-byte character cut at the first column is taken whole.
+            if (first > 0 && first <= last &&
+                platform::IsDBCSLeadByteEx(codePage, line->GetChar(first - 1))) {
+                --first;
+            }
+            for (int column = first; column <= last; ++column) {
+                bytes += static_cast<char>(line->GetChar(column));
+            }
+            if (last >= first && last + 1 < line->GetCellCount() &&
+                platform::IsDBCSLeadByteEx(codePage, line->GetChar(last))) {
+                bytes += static_cast<char>(line->GetChar(last + 1));
+            }
+        }
+        text += platform::ToUtf16(bytes, codePage);
+        text += u"\r\n";
+    }
+    return text;
+}

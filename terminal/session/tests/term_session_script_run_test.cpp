@@ -1,0 +1,206 @@
+// Scripts run in a session end to end: a script file in VBScript and in JavaScript drives a
+// program on the far end of a pipe connection (waits for its prompt, answers, reads the
+// screen), waits that time out, a busy script cancelled, a script stopped in the middle of a
+// host call by the end of its session, and the errors a script sees.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/framework/modal_responder.h"
+#include "terminal/session/testing/message_pump.h"
+#include "terminal/session/testing/pipe_term_stream.h"
+#include "terminal/session/tests/session_test_support.h"
+
+namespace {
+
+constexpr int kScriptRunWaitMilliseconds = 20000;
+
+// A program that asks for a name, greets it, then echoes a line between brackets.
+const std::vector<std::string> kGreeter = {
+    "/bin/sh", "-c",
+    "printf 'name? '; read n; printf 'hello %s\\r\\n' \"$n\"; read r; "
+    "printf 'echo:[%s]\\r\\n' \"$r\"; sleep 30"};
+
+class SessionScriptRunTest : public SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        previous_ = platform::SetModalResponder(
+            [this](const platform::ModalPrompt& prompt) -> std::optional<int> {
+                std::lock_guard<std::mutex> lock(boxesMutex_);
+                boxes_.push_back(SessionTestUtf8(prompt.text));
+                return 1;  // OK
+            });
+    }
+    void TearDown() override {
+        session_ = YUnknownPointer<TermSession>();
+        platform::SetModalResponder(previous_);
+        SessionFixture::TearDown();
+    }
+
+    // A session connected to `program` over a pipe.
+    void ConnectTo(const std::vector<std::string>& program) {
+        SetPipeConnection(
+            [program](ITermSession* session) { return new PipeTermStream(session, program); });
+        MakeSession(u"PipeProto");
+        // As for a logon script: nothing the program prints passes before the script.
+        session_->Script().SetSynchronous(true);
+        ASSERT_TRUE(session_->Connect());
+        ASSERT_TRUE(
+            RunUntil([&] { return session_->GetConnectionState() == kTermStateConnected; }));
+    }
+    // Writes a script file and runs it in the session as a logon script runs: Synchronous
+    // from the start, so that no output passes before the script waits for it.
+    void RunScriptFile(const std::string& name, const std::string& text) {
+        WriteBytes(name, text);
+        ASSERT_TRUE(
+            session_->Script().RunScript(platform::ToUtf16(Native(name), platform::CP_UTF8), true));
+    }
+    bool RunUntil(const std::function<bool()>& done) {
+        return PumpMessagesUntil(
+            [&] {
+                session_->DoIdleWork();
+                return done();
+            },
+            kScriptRunWaitMilliseconds);
+    }
+    bool ScriptEnded() { return session_->Script().GetScriptReplyChannel() == nullptr; }
+    bool ScreenShows(const std::string& text) {
+        for (int row = 0; row < Face().GetRows(); ++row) {
+            if (Row(row).find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<std::string> Boxes() {
+        std::lock_guard<std::mutex> lock(boxesMutex_);
+        return boxes_;
+    }
+
+private:
+    platform::ModalResponder previous_;
+    std::mutex boxesMutex_;
+    std::vector<std::string> boxes_;
+};
+
+TEST_F(SessionScriptRunTest, AScriptWaitsForThePromptAnswersAndReadsTheScreen) {
+    struct Case {
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"greet.vbs",
+         "#$language = \"VBScript\"\r\n"
+         "#$interface = \"1.0\"\r\n"
+         "Sub Main\r\n"
+         "  ondrel.Screen.Synchronous = True\r\n"
+         "  If ondrel.Screen.WaitForString(\"name? \", 10) Then\r\n"
+         "    ondrel.Screen.Send \"world\" & vbLf\r\n"
+         "  End If\r\n"
+         "  ondrel.Screen.WaitForString \"hello world\"\r\n"
+         "  line = ondrel.Screen.Get(1, 7, 1, 17)\r\n"
+         "  ondrel.Screen.Send line & \" \" & ondrel.Screen.Rows & vbLf\r\n"
+         "End Sub\r\n"},
+        {"greet.js",
+         "#$language = \"JScript\"\n"
+         "function main() {\n"
+         "  var screen = ondrel.Screen;\n"
+         "  screen.Synchronous = true;\n"
+         "  if (screen.WaitForString(\"name? \", 10)) screen.Send(\"world\\n\");\n"
+         "  screen.WaitForString(\"hello world\");\n"
+         "  var line = screen.Get(1, 7, 1, 17);\n"
+         "  screen.Send(line + \" \" + screen.Rows + \"\\n\");\n"
+         "}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ConnectTo(kGreeter);
+        RunScriptFile(c.file, c.text);
+        EXPECT_TRUE(RunUntil([&] { return ScreenShows("echo:[hello world 24]") && ScriptEnded(); }))
+            << Row(0) << "|" << Row(1);
+        EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+        EXPECT_FALSE(session_->Script().IsSynchronous());
+    }
+}
+
+TEST_F(SessionScriptRunTest, WaitsThatTimeOutAnswerFalseOrZero) {
+    ConnectTo(kGreeter);
+    RunScriptFile("timeout.vbs",
+                  "#$language = \"VBScript\"\r\n"
+                  "Sub Main\r\n"
+                  "  found = ondrel.Screen.WaitForString(\"never\", 1)\r\n"
+                  "  index = ondrel.Screen.WaitForStrings(Array(\"not\", \"this\"), 1)\r\n"
+                  "  ondrel.Screen.Send \"x\" & vbLf & CStr(found) & \"/\" & index & vbLf\r\n"
+                  "End Sub\r\n");
+    EXPECT_TRUE(RunUntil([&] { return ScreenShows("echo:[0/0]") && ScriptEnded(); }))
+        << Row(0) << "|" << Row(1);
+}
+
+TEST_F(SessionScriptRunTest, CancellingABusyScriptStopsItAndSaysWhere) {
+    ConnectTo(kGreeter);
+    RunScriptFile("busy.vbs",
+                  "#$language = \"VBScript\"\r\n"
+                  "Sub Main\r\n"
+                  "  ondrel.Screen.Synchronous = False : ondrel.Screen.Send \"busy\" & vbLf\r\n"
+                  "  Do : Loop\r\n"
+                  "End Sub\r\n");
+    ASSERT_TRUE(RunUntil([&] { return ScreenShows("hello busy"); }));
+    EXPECT_TRUE(session_->Script().HasActiveScript());
+    session_->Script().CancelScript();
+    EXPECT_TRUE(RunUntil([&] { return ScriptEnded(); }));
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    // The loop's line in the file: the header takes line 1.
+    EXPECT_EQ(boxes[0], "Script Cancelled\n\nFile: " + Native("busy.vbs") + "\nLine: 4");
+}
+
+TEST_F(SessionScriptRunTest, ClosingTheSessionStopsAScriptWaitingInAHostCall) {
+    ConnectTo(kGreeter);
+    RunScriptFile("wait.js",
+                  "#$language = \"JScript\"\n"
+                  "ondrel.Screen.Send(\"waiting\\n\");\n"
+                  "ondrel.Screen.WaitForString(\"never comes\");\n");
+    ASSERT_TRUE(RunUntil([&] { return ScreenShows("hello waiting"); }));
+    ASSERT_TRUE(RunUntil([&] { return session_->Script().GetPendingCommand() != nullptr; }));
+    // The session goes while the script thread waits for its answer: the thread is
+    // stopped and joined first, and a stopped script shows nothing.
+    session_ = YUnknownPointer<TermSession>();
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(SessionScriptRunTest, ErrorsOfRequestsReachTheScript) {
+    // No connection: Send fails with "not connected", which becomes the last error.
+    MakeSession();
+    RunScriptFile("errors.vbs",
+                  "#$language = \"VBScript\"\r\n"
+                  "Sub Main\r\n"
+                  "  On Error Resume Next\r\n"
+                  "  ondrel.Screen.Send \"x\"\r\n"
+                  "  sent = Hex(Err.Number)\r\n"
+                  "  last = Hex(ondrel.GetLastError)\r\n"
+                  "  ondrel.ClearLastError\r\n"
+                  "  cleared = ondrel.GetLastError\r\n"
+                  "  On Error GoTo 0\r\n"
+                  "  Err.Raise 1000, \"test\", sent & \"/\" & last & \"/\" & cleared\r\n"
+                  "End Sub\r\n");
+    ASSERT_TRUE(RunUntil([&] { return ScriptEnded(); }));
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Error: E11D0003/E11D0003/0"), std::string::npos) << boxes[0];
+}
+
+TEST_F(SessionScriptRunTest, QuitEndsTheScriptWithoutABox) {
+    MakeSession();
+    RunScriptFile("quit.vbs",
+                  "#$language = \"VBScript\"\r\n"
+                  "ondrel.Quit\r\n"
+                  "Err.Raise 1000, \"test\", \"still running after Quit\"\r\n");
+    ASSERT_TRUE(RunUntil([&] { return ScriptEnded(); }));
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+}
+
+}  // namespace

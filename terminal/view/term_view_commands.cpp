@@ -1,0 +1,277 @@
+// The terminal view's commands and its clipboard: copy, paste, select all, find, print,
+// open URL, reconnect, session options and close, with their update rules.
+#include <string>
+
+#include "linkdesk/config/global_config.h"
+#include "linkdesk/config/session_config.h"
+#include "platform/framework/clipboard.h"
+#include "platform/framework/cmd_ui.h"
+#include "platform/framework/message_box.h"
+#include "platform/window/window.h"
+#include "platform/window/window_messages.h"
+#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/send/clipboard_buffer.h"
+#include "terminal/session/term_session.h"
+#include "terminal/view/term_view.h"
+#include "terminal/view/term_view_command_ids.h"
+#include "terminal/view/view_clipboard.h"
+
+namespace {
+
+constexpr char16_t kOpenUrlFailed[] = u"Failed to open selection as URL";
+
+}  // namespace
+
+// --- The clipboard ---------------------------------------------------------------------------
+
+void TermView::ShowReport(const IReportMessageParams& report) {
+    if (TermSession* session = GetSession()) {
+        session->GetHost().ReportToUser(report);
+    }
+}
+
+void TermView::CopyTextA(std::string_view text) {
+    ViewClipboard clipboard(hwnd_);
+    clipboard.sleep = clipboardSleep;
+    YReportMessageParams report;
+    if (!clipboard.SetTextA(text, GetDisplayCodePage(), report)) {
+        ShowReport(report);
+    }
+}
+
+void TermView::CopyTextW(std::u16string_view text) {
+    ViewClipboard clipboard(hwnd_);
+    clipboard.sleep = clipboardSleep;
+    YReportMessageParams report;
+    if (!clipboard.SetTextW(text, report)) {
+        ShowReport(report);
+    }
+}
+
+bool TermView::GetClipboardText(std::u16string_view formatName, std::u16string& text,
+                                IReportMessageParams& report) {
+    text.clear();
+    const YUnicodeString stored = GetGlobalConfig()->Get(opt::global::ClipboardDataFormat);
+    const std::u16string name = formatName.empty()
+                                    ? std::u16string(static_cast<const char16_t*>(stored))
+                                    : std::u16string(formatName);
+    platform::UINT format = platform::CF_UNICODETEXT;
+    ViewClipboard::FormatFromName(name, format);
+    ViewClipboard clipboard(hwnd_);
+    clipboard.sleep = clipboardSleep;
+    return clipboard.GetText(format, text, report);
+}
+
+void TermView::Paste(IDisplaySession* session, std::u16string_view prefix) {
+    for (const YUnknownPointer<SessionDisplay>& display : displays_) {
+        if (display.Get() == session) {
+            Paste(display->Session(), prefix);
+            return;
+        }
+    }
+}
+
+void TermView::Paste(TermSession& session, std::u16string_view prefix) {
+    if (!session.IsConnected() || session.Window().IsLocked()) {
+        return;
+    }
+    const YUnicodeString name = GetGlobalConfig()->Get(opt::global::ClipboardDataFormat);
+    platform::UINT format = platform::CF_UNICODETEXT;
+    if (!ViewClipboard::FormatFromName(static_cast<const char16_t*>(name), format)) {
+        YReportMessageParams unknown(ViewClipboard::kUnknownFormatReport);
+        unknown.AddInsert(static_cast<const char16_t*>(name));
+        session.GetHost().ReportToUser(unknown);
+    }
+    if (!hasFocus_ && frame_ != &plainFrame_) {
+        frame_->ChatPaste();
+        return;
+    }
+    ViewClipboard clipboard(hwnd_);
+    clipboard.sleep = clipboardSleep;
+    YReportMessageParams report;
+    if (!clipboard.Open(report)) {
+        session.GetHost().ReportToUser(report);
+        return;
+    }
+    YUnknownPointer<ClipboardBuffer> buffer;
+    buffer.Attach(new ClipboardBuffer(format));
+    if (!buffer->HasText()) {
+        report.Reset(ViewClipboard::kNoDataReport);
+        session.GetHost().ReportToUser(report);
+        return;
+    }
+    const SessionConfig* config = session.GetSessionConfigObject();
+    if (config != nullptr && config->Get(opt::ScrollToBottomOnKeypress) &&
+        &session == GetSession()) {
+        handler_->Viewport().ScrollTo(0);
+    }
+    std::string bytes;
+    for (char16_t unit : prefix) {
+        bytes.push_back(static_cast<char>(unit));
+    }
+    session.Send().StartClipboardPaste(*buffer.Get(), bytes);
+}
+
+bool TermView::CanPaste() {
+    TermSession* session = GetSession();
+    return session != nullptr && session->IsConnected() && !session->Window().IsLocked();
+}
+
+// --- Copy, paste, select all ------------------------------------------------------------------
+
+void TermView::OnEditCopy() {
+    if (!hasFocus_) {
+        frame_->ChatCopy();
+        return;
+    }
+    YString text;
+    handler_->Selection().CopySelection(text);
+    if (!text.IsEmpty()) {
+        CopyTextA(std::string_view(text, static_cast<std::size_t>(text.GetLength())));
+    }
+}
+
+void TermView::OnUpdateEditCopy(platform::CmdUI* ui) {
+    ui->Enable(hasFocus_ ? handler_->Selection().HasSelection() : frame_->ChatCanCopy());
+    // A change of "CUA Copy Paste" brings the other accelerators.
+    const SessionConfig* config =
+        GetSession() != nullptr ? GetSession()->GetSessionConfigObject() : nullptr;
+    const bool cua = config != nullptr && config->Get(opt::CuaCopyPaste);
+    if (cua != cuaCopyPaste_) {
+        cuaCopyPaste_ = cua;
+        if (ITermDoc* document = GetTermDoc()) {
+            document->ReloadDefaultAccelerator();
+        }
+    }
+}
+
+void TermView::OnEditPaste() {
+    if (TermSession* session = GetSession()) {
+        Paste(*session, u"");
+    }
+}
+
+void TermView::OnEditPasteQuotation() {
+    if (TermSession* session = GetSession()) {
+        Paste(*session, u"> ");
+    }
+}
+
+void TermView::OnUpdateEditPaste(platform::CmdUI* ui) {
+    ui->Enable(CanPaste() && platform::IsClipboardFormatAvailable(platform::CF_TEXT));
+}
+
+void TermView::OnCopyAndPaste() {
+    OnEditCopy();
+    OnEditPaste();
+}
+
+void TermView::OnUpdateCopyAndPaste(platform::CmdUI* ui) {
+    ui->Enable(CanPaste() && handler_->Selection().HasSelection());
+}
+
+void TermView::OnSelectAll() {
+    if (!hasFocus_) {
+        frame_->ChatSelectAll();
+        return;
+    }
+    handler_->Selection().SelectAll();
+    if (GetGlobalConfig()->Get(opt::global::CopyOnSelect) != 0) {
+        OnEditCopy();
+    }
+}
+
+void TermView::OnUpdateSelectAll(platform::CmdUI* ui) {
+    ui->Enable(true);
+}
+
+void TermView::OnFind() {
+    frame_->ShowFindDialog();
+}
+
+void TermView::OnUpdateFind(platform::CmdUI* ui) {
+    ui->Enable(true);
+}
+
+// --- Print, URL, reconnect, options, close ------------------------------------------------------
+
+void TermView::OnPrintScreen() {
+    ITermDoc* document = GetTermDoc();
+    if (document != nullptr && GetSession() != nullptr) {
+        document->PrintScreen(*GetSession());
+    }
+}
+
+bool TermView::UrlOpener::OpenUrlInBrowser(const YUnicodeString& url) {
+    TermSession* session = view.GetSession();
+    return session != nullptr &&
+           session->GetHost().OpenUrlInBrowser(static_cast<const char16_t*>(url));
+}
+
+void TermView::OnOpenUrl() {
+    if (!handler_->Mouse().OpenUrlAt(contextMenuPoint_.x, contextMenuPoint_.y)) {
+        platform::MessageBoxW(hwnd_, kOpenUrlFailed, nullptr, platform::MB_ICONWARNING);
+    }
+}
+
+void TermView::OnUpdateOpenUrl(platform::CmdUI* ui) {
+    if (handler_->Selection().IsInSelection(contextMenuPoint_.x, contextMenuPoint_.y)) {
+        ui->SetText(u"&Open Selection as URL");
+        ui->Enable(true);
+        return;
+    }
+    ui->SetText(u"&Open URL");
+    YUnicodeString url;
+    ui->Enable(handler_->Mouse().OpenUrlAt(url, contextMenuPoint_.x, contextMenuPoint_.y));
+}
+
+void TermView::OnReconnect() {
+    TermSession* session = GetSession();
+    if (session != nullptr && !session->Window().IsLocked()) {
+        session->Reconnect();
+    }
+}
+
+void TermView::OnUpdateReconnect(platform::CmdUI* ui) {
+    TermSession* session = GetSession();
+    ITermDoc* document = GetTermDoc();
+    ui->Enable(session != nullptr && !session->Window().IsLocked() && document != nullptr &&
+               document->CanReconnect());
+}
+
+void TermView::OnSessionOptions() {
+    TermSession* session = GetSession();
+    SessionConfig* config = session != nullptr ? session->GetSessionConfigObject() : nullptr;
+    if (config == nullptr) {
+        return;
+    }
+    bool locked = session->Window().IsLocked();
+    if (ITermDoc* document = GetTermDoc()) {
+        // A session of the window on the same configuration that is locked locks it too.
+        for (int i = 0; i < document->GetSessionCount(); ++i) {
+            TermSession* other = document->GetSessionAt(i);
+            locked = locked || (other != nullptr && other->GetSessionConfigObject() == config &&
+                                other->Window().IsLocked());
+        }
+    }
+    const bool connected = session->IsConnected() || session->Countdown().IsPending();
+    if (frame_->OpenSessionOptions(*config, connected, locked)) {
+        ApplySessionOptions(*session);
+    }
+}
+
+void TermView::OnCloseTab() {
+    TermSession* session = GetSession();
+    ITermDoc* document = GetTermDoc();
+    if (session == nullptr || document == nullptr || session->Window().IsLocked()) {
+        return;
+    }
+    if (GetGlobalConfig()->Get(opt::global::DisableClose) != 0 && session->IsConnected()) {
+        return;
+    }
+    document->CloseSession(*session);
+}
+
+void TermView::OnResetContextMenu() {
+    PostFrameMessage(platform::WM_COMMAND, view_command::kFrameResetContextMenu);
+}

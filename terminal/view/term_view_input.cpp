@@ -1,0 +1,191 @@
+// The terminal view's keyboard and mouse: keys decided before dispatch (key_decision.h),
+// key and character messages to the shown session, mouse messages to the display, the
+// focus, and the two buttons pressed together as the middle one.
+#include "linkdesk/config/global_config.h"
+#include "linkdesk/config/session_config.h"
+#include "platform/framework/frame_wnd.h"
+#include "platform/synch.h"
+#include "platform/window/message_clock.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/virtual_keys.h"
+#include "platform/window/window.h"
+#include "platform/window/window_input.h"
+#include "platform/window/window_messages.h"
+#include "terminal/session/term_session.h"
+#include "terminal/view/key_decision.h"
+#include "terminal/view/term_view.h"
+
+namespace {
+
+platform::DWORD RepeatOf(platform::LPARAM keyData) {
+    return static_cast<platform::DWORD>(keyData & 0xFFFF);
+}
+
+}  // namespace
+
+int TermView::GetModifierBits() {
+    int bits = IsKeyDown(platform::VK_CONTROL) ? IKeymap::kCtrl : 0;
+    bits |= IsKeyDown(platform::VK_SHIFT) ? IKeymap::kShift : 0;
+    bits |= IsKeyDown(platform::VK_MENU) ? IKeymap::kAlt : 0;
+    return bits;
+}
+
+bool TermView::PreTranslateMessage(platform::MSG* message) {
+    TermSession* session = GetSession();
+    if (GetDocument() == nullptr || session == nullptr) {
+        return platform::View::PreTranslateMessage(message);
+    }
+    const SessionConfig* config = session->GetSessionConfigObject();
+    KeyContext context;
+    context.emacsMode = config != nullptr && config->Get(opt::EmacsMode);
+    context.cuaCopyPaste = config != nullptr && config->Get(opt::CuaCopyPaste);
+    context.connected = session->IsConnected();
+    context.sftpTab = session->IsSftpTab();
+    context.altSelectsMenu = GetGlobalConfig()->Get(opt::global::AltSelectsMenu) != 0;
+    context.ctrl = IsKeyDown(platform::VK_CONTROL);
+    context.shift = IsKeyDown(platform::VK_SHIFT);
+    context.alt = IsKeyDown(platform::VK_MENU);
+    const KeyDecision decision = DecideKey(message->message, static_cast<int>(message->wParam),
+                                           message->lParam, context, session->Keymaps());
+    switch (decision.route) {
+        case KeyRoute::Consume:
+            return true;
+        case KeyRoute::Post:
+            return platform::PostMessageW(FrameWindow(), platform::WM_COMMAND, decision.command,
+                                          0) != 0;
+        case KeyRoute::Deliver:
+            message->message = platform::WM_KEYDOWN;
+            message->wParam = static_cast<platform::WPARAM>(decision.virtualKey);
+            message->lParam = decision.keyData;
+            SendMessage(platform::WM_KEYDOWN, message->wParam, message->lParam);
+            platform::TranslateMessage(message);
+            return true;
+        case KeyRoute::Framework:
+            break;
+    }
+    return platform::View::PreTranslateMessage(message);
+}
+
+platform::LRESULT TermView::DefWindowProc(platform::UINT message, platform::WPARAM wParam,
+                                          platform::LPARAM lParam) {
+    if (message == platform::WM_SYSKEYDOWN && wParam == static_cast<platform::WPARAM>(0x79)) {
+        // F10 reaches the terminal instead of opening the menu.
+        SendMessage(platform::WM_KEYDOWN, wParam, lParam);
+        return 1;
+    }
+    return platform::View::DefWindowProc(message, wParam, lParam);
+}
+
+platform::LRESULT TermView::OnKeyDown(platform::WPARAM wParam, platform::LPARAM lParam) {
+    if (TermSession* session = GetSession()) {
+        session->Send().OnKeyDown(static_cast<int>(wParam), RepeatOf(lParam),
+                                  static_cast<platform::DWORD>(lParam), GetModifierBits(), false);
+    }
+    return 0;
+}
+
+platform::LRESULT TermView::OnKeyUp(platform::WPARAM wParam, platform::LPARAM lParam) {
+    if (TermSession* session = GetSession()) {
+        session->Send().OnKeyUp(static_cast<int>(wParam), RepeatOf(lParam),
+                                static_cast<platform::DWORD>(lParam), GetModifierBits(), true);
+    }
+    return Default();
+}
+
+platform::LRESULT TermView::OnChar(platform::WPARAM wParam, platform::LPARAM lParam) {
+    if (TermSession* session = GetSession()) {
+        session->Send().OnChar(static_cast<char16_t>(wParam), RepeatOf(lParam),
+                               static_cast<platform::DWORD>(lParam), GetModifierBits());
+    }
+    return 0;
+}
+
+platform::LRESULT TermView::OnMouse(platform::UINT message, platform::WPARAM wParam,
+                                    platform::LPARAM lParam) {
+    const auto flags = static_cast<platform::UINT>(wParam & 0xFFFF);
+    const int x = platform::GET_X_LPARAM(lParam);
+    const int y = platform::GET_Y_LPARAM(lParam);
+    const auto time = static_cast<platform::DWORD>(platform::GetMessageTime());
+    TermMouse& mouse = handler_->Mouse();
+    switch (message) {
+        case platform::WM_LBUTTONDOWN:
+            mouse.OnLButtonDown(flags, x, y, time);
+            break;
+        case platform::WM_LBUTTONUP:
+            mouse.OnLButtonUp(flags, x, y);
+            break;
+        case platform::WM_LBUTTONDBLCLK:
+            mouse.OnLButtonDblClk(flags, x, y, time);
+            break;
+        case platform::WM_MBUTTONDOWN:
+            mouse.OnMButtonDown(flags, x, y);
+            break;
+        case platform::WM_RBUTTONDOWN:
+            mouse.OnRButtonDown(flags, x, y);
+            break;
+        case platform::WM_MBUTTONUP:
+        case platform::WM_RBUTTONUP:
+            mouse.OnOtherButtonUp(flags, x, y);
+            break;
+        case platform::WM_MBUTTONDBLCLK:
+            if (!mouse.OnMButtonDblClk(flags, x, y)) {
+                return Default();
+            }
+            break;
+        case platform::WM_RBUTTONDBLCLK:
+            if (!mouse.OnRButtonDblClk(flags, x, y)) {
+                return Default();
+            }
+            break;
+        case platform::WM_MOUSEMOVE:
+            Default();
+            mouse.OnMouseMove(flags, x, y);
+            break;
+        case platform::WM_MOUSEWHEEL:
+            handler_->OnMouseWheel(static_cast<short>(platform::HIWORD(wParam)) < 0);
+            break;
+        default:
+            return Default();
+    }
+    return 0;
+}
+
+platform::LRESULT TermView::OnSetFocus(platform::WPARAM, platform::LPARAM) {
+    Default();
+    hasFocus_ = true;
+    frame_->ApplyTransparency();
+    handler_->OnSetFocus(static_cast<platform::DWORD>(platform::GetMessageTime()));
+    return 0;
+}
+
+platform::LRESULT TermView::OnKillFocus(platform::WPARAM wParam, platform::LPARAM) {
+    Default();
+    frame_->UpdateChatFocus(reinterpret_cast<platform::HWND>(wParam));
+    handler_->OnKillFocus();
+    hasFocus_ = false;
+    frame_->ApplyTransparency();
+    return 0;
+}
+
+bool TermView::CheckButtonChord(platform::UINT& flags, int, int, bool right) {
+    if (handler_->Selection().IsSelecting()) {
+        return false;
+    }
+    // The other button pressed within the chord time of this one makes the pair the middle
+    // button. The wait is the message clock's: a virtual clock stands still, and the presses
+    // a test queued carry their own times.
+    const auto pressTime = static_cast<platform::DWORD>(platform::GetMessageTime());
+    if (!platform::IsMessageClockVirtual()) {
+        platform::Sleep(kChordMilliseconds);
+    }
+    const platform::UINT other = right ? platform::WM_LBUTTONDOWN : platform::WM_RBUTTONDOWN;
+    platform::MSG pending{};
+    if (!platform::PeekMessageW(&pending, hwnd_, other, other, platform::PM_NOREMOVE) ||
+        pending.time - pressTime > kChordMilliseconds) {
+        return false;
+    }
+    platform::PeekMessageW(&pending, hwnd_, other, other, platform::PM_REMOVE);
+    flags = (flags & ~static_cast<platform::UINT>(platform::MK_LBUTTON | platform::MK_RBUTTON)) |
+            static_cast<platform::UINT>(platform::MK_MBUTTON);
+    return true;
+}

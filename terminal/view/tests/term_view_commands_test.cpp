@@ -1,0 +1,141 @@
+// The view's commands as the frame routes them: copy and select all to the clipboard,
+// paste and paste as quotation into the shown session (never into a locked or disconnected
+// one), close, print and reconnect through the document, and the one-second tick of the
+// sessions whose options ask for idle checks.
+#include <gtest/gtest.h>
+
+#include "linkdesk/config/global_config.h"
+#include "platform/framework/clipboard.h"
+#include "platform/window/message_clock.h"
+#include "platform/window/window_input.h"
+#include "platform/window/window_messages.h"
+#include "terminal/view/term_view_command_ids.h"
+#include "terminal/view/tests/view_fixture.h"
+
+namespace {
+
+class TermViewCommandsTest : public ViewFixture {
+protected:
+    void SetUp() override {
+        ViewFixture::SetUp();
+        OpenView(document_);
+    }
+    // A command as a menu item sends it to the frame: refused when its update rule
+    // disables it.
+    void Command(platform::UINT id) {
+        platform::SendMessageW(frameWindow_, platform::WM_COMMAND, id, 0);
+        Pump();
+    }
+    void Focus() {
+        platform::SetFocus(view_->GetSafeHwnd());
+        Pump();
+    }
+};
+
+TEST_F(TermViewCommandsTest, SelectAllWithCopyOnSelectPutsTheScreenOnTheClipboard) {
+    FakeTermStream& stream = ShowNewSession();
+    stream.Receive("first line\r\nsecond line");
+    Idle();
+    Focus();
+    ASSERT_TRUE(platform::SetClipboardText(u"before"));
+    GetGlobalConfig()->Set(opt::global::CopyOnSelect, 1);
+    Command(view_command::kSelectAll);
+    const std::optional<std::u16string> text = platform::GetClipboardText();
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(text->find(u"first line\r\nsecond line"), std::u16string::npos);
+}
+
+TEST_F(TermViewCommandsTest, CopyWithoutASelectionIsRefused) {
+    ShowNewSession();
+    Focus();
+    ASSERT_TRUE(platform::SetClipboardText(u"kept"));
+    Command(view_command::kCopy);
+    EXPECT_EQ(platform::GetClipboardText(), std::optional<std::u16string>(u"kept"));
+}
+
+TEST_F(TermViewCommandsTest, PasteSendsTheClipboardAndQuotationPrefixesEveryLine) {
+    FakeTermStream& stream = ShowNewSession();
+    Focus();
+    ASSERT_TRUE(platform::SetClipboardText(u"one\r\ntwo"));
+    Command(view_command::kPaste);
+    for (int i = 0; i < 4; ++i) {
+        Idle();
+    }
+    EXPECT_EQ(stream.written, "one\rtwo");
+    stream.written.clear();
+    Command(view_command::kPasteQuotation);
+    for (int i = 0; i < 4; ++i) {
+        Idle();
+    }
+    EXPECT_EQ(stream.written, "> one\r> two");
+}
+
+TEST_F(TermViewCommandsTest, NothingIsPastedIntoALockedOrDisconnectedSession) {
+    FakeTermStream& stream = ShowNewSession();
+    // The connection outlives its session's disconnect here.
+    const YUnknownPointer<FakeTermStream> kept(&stream);
+    ASSERT_TRUE(platform::SetClipboardText(u"secret"));
+    session_->Window().Lock(u"pw");
+    view_->Paste(*session_.Get(), u"");
+    Idle();
+    EXPECT_EQ(stream.written, "");
+    session_->Window().Unlock(u"pw");
+    Face().OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
+    view_->Paste(*session_.Get(), u"");
+    Idle();
+    EXPECT_EQ(stream.written, "");
+    EXPECT_TRUE(host_.Matching("report").empty());
+}
+
+TEST_F(TermViewCommandsTest, CloseAsksTheDocumentUnlessCloseIsDisabledForAConnectedSession) {
+    ShowNewSession();
+    GetGlobalConfig()->Set(opt::global::DisableClose, 1);
+    Command(view_command::kCloseTab);
+    EXPECT_TRUE(document_.calls.empty());
+    GetGlobalConfig()->Set(opt::global::DisableClose, 0);
+    Command(view_command::kCloseTab);
+    EXPECT_EQ(document_.calls, std::vector<std::string>{"close 0"});
+}
+
+TEST_F(TermViewCommandsTest, ReconnectFollowsTheDocumentAndPrintGoesToIt) {
+    ShowNewSession();
+    document_.canReconnect = false;
+    Command(view_command::kReconnect);
+    Command(view_command::kPrintScreen);
+    EXPECT_EQ(document_.calls, std::vector<std::string>{"print 0"});
+}
+
+TEST_F(TermViewCommandsTest, SessionsWithIdleChecksGetTheOneSecondTickUntilTheyDropThem) {
+    platform::VirtualClock clock;
+    FakeTermStream& stream = ShowNewSession();
+    session_->GetSessionConfigObject()->Set(opt::IdleNoOpCheck, true);
+    session_->GetSessionConfigObject()->Set(opt::IdleNoOpTimeout, 10);
+    view_->ApplySessionOptions(*session_.Get());
+    EXPECT_EQ(document_.calls, (std::vector<std::string>{"apply 0", "save"}));
+    for (int second = 0; second < 11; ++second) {
+        clock.Advance(TermView::kTimedSessionsMilliseconds);
+        Pump();
+    }
+    EXPECT_EQ(std::count(stream.calls.begin(), stream.calls.end(), "keepalive"), 1);
+
+    session_->GetSessionConfigObject()->Set(opt::IdleNoOpCheck, false);
+    view_->ApplySessionOptions(*session_.Get());
+    EXPECT_FALSE(view_->IsTimedSession(*session_.Get()));
+    session_->GetSessionConfigObject()->Set(opt::IdleNoOpCheck, true);
+    for (int second = 0; second < 22; ++second) {
+        clock.Advance(TermView::kTimedSessionsMilliseconds);
+        Pump();
+    }
+    EXPECT_EQ(std::count(stream.calls.begin(), stream.calls.end(), "keepalive"), 1);
+}
+
+TEST_F(TermViewCommandsTest, ALaunchedCommandIsSplitIntoItsArgumentsAndAFailureIsShown) {
+    ShowNewSession();
+    EXPECT_TRUE(view_->LaunchCommand(*session_.Get(), u"editor \"my file.txt\" ; rm -rf x"));
+    EXPECT_EQ(host_.Matching("launch-program"),
+              std::vector<std::string>{"launch-program editor my file.txt ; rm -rf x"});
+    EXPECT_FALSE(view_->LaunchCommand(*session_.Get(), u""));
+    EXPECT_EQ(host_.Matching("report"), std::vector<std::string>{"report E1000044"});
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// Keys and the mouse through the view's window, as the program's message loop hands them
+// on: typed keys reach the shown session with their characters, the built-in Alt shortcuts
+// reach the frame, and left and right pressed together act as the middle button, timed on
+// the message clock.
+#include <gtest/gtest.h>
+
+#include "linkdesk/config/global_config.h"
+#include "platform/framework/clipboard.h"
+#include "platform/window/message_clock.h"
+#include "platform/window/virtual_keys.h"
+#include "platform/window/window_input.h"
+#include "platform/window/window_messages.h"
+#include "platform/window/window_test_hooks.h"
+#include "terminal/view/key_decision.h"
+#include "terminal/view/tests/view_fixture.h"
+
+namespace {
+
+class TermViewInputTest : public ViewFixture {
+protected:
+    void Press(int key, bool extended = false) {
+        platform::InjectKeyInput(platform::GetCurrentThreadId(), key, true, extended);
+        platform::InjectKeyInput(platform::GetCurrentThreadId(), key, false, extended);
+        Pump();
+    }
+    void Hold(int key, bool down) {
+        platform::InjectKeyInput(platform::GetCurrentThreadId(), key, down);
+        Pump();
+    }
+    void Mouse(platform::UINT message, int x, int y) {
+        platform::InjectMouseInput(view_->GetSafeHwnd(), message, x, y);
+    }
+};
+
+TEST_F(TermViewInputTest, ATypedKeyReachesTheShownSessionWithItsCharacter) {
+    OpenView(document_);
+    FakeTermStream& stream = ShowNewSession();
+    platform::SetFocus(view_->GetSafeHwnd());
+    Pump();
+    Press('A');
+    Press(platform::VK_RETURN);
+    EXPECT_EQ(stream.written, "a\r");
+}
+
+TEST_F(TermViewInputTest, AltAloneWithAnUnmappedKeyPostsItsShortcutToTheFrame) {
+    OpenView(document_);
+    ShowNewSession();
+    platform::SetFocus(view_->GetSafeHwnd());
+    Pump();
+    Hold(platform::VK_MENU, true);
+    Press('G');
+    Hold(platform::VK_CONTROL, true);
+    Press('G');
+    Hold(platform::VK_CONTROL, false);
+    Hold(platform::VK_MENU, false);
+    EXPECT_EQ(frame_->commands, std::vector<platform::UINT>{kGoToChatWindowCommand});
+}
+
+struct ChordCase {
+    const char* what;
+    platform::UINT first;
+    platform::UINT second;
+    platform::ULONGLONG gap;
+    bool pasted;
+};
+
+TEST_F(TermViewInputTest, LeftAndRightPressedTogetherActAsTheMiddleButton) {
+    const ChordCase cases[] = {
+        {"left then right within the chord time", platform::WM_LBUTTONDOWN,
+         platform::WM_RBUTTONDOWN, 100, true},
+        {"right then left within the chord time", platform::WM_RBUTTONDOWN,
+         platform::WM_LBUTTONDOWN, 150, true},
+        {"left then right too late", platform::WM_LBUTTONDOWN, platform::WM_RBUTTONDOWN, 151,
+         false},
+    };
+    platform::VirtualClock clock;
+    OpenView(document_);
+    FakeTermStream& stream = ShowNewSession();
+    // The middle button pastes; the right one alone does not.
+    GetGlobalConfig()->Set(opt::global::PasteOnMiddleButton, 1);
+    GetGlobalConfig()->Set(opt::global::PasteOnRightButton, 0);
+    GetGlobalConfig()->Set(opt::global::RightClickPopupShown, true);
+    ASSERT_TRUE(platform::SetClipboardText(u"chord"));
+    for (const ChordCase& row : cases) {
+        SCOPED_TRACE(row.what);
+        stream.written.clear();
+        clock.Advance(1000);
+        Mouse(row.first, 40, 40);
+        clock.Advance(row.gap);
+        Mouse(row.second, 40, 40);
+        Pump();
+        Mouse(platform::WM_LBUTTONUP, 40, 40);
+        Mouse(platform::WM_RBUTTONUP, 40, 40);
+        Pump();
+        Idle();
+        EXPECT_EQ(stream.written, row.pasted ? "chord" : "");
+    }
+}
+
+}  // namespace
