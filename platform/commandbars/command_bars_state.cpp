@@ -116,6 +116,52 @@ int IndexOfBar(const CommandBars& bars, const CommandBar* bar) {
     return -1;
 }
 
+bool SaveShortcuts(const CommandBars& bars, CommandBarsStateKey& key) {
+    key.DeleteSubKey(u"Shortcuts");
+    std::unique_ptr<CommandBarsStateKey> shortcuts = key.OpenSubKey(u"Shortcuts");
+    const std::vector<ACCEL>& accelerators = bars.GetAccelerators();
+    bool saved = shortcuts->SetDword(u"Count", static_cast<DWORD>(accelerators.size()));
+    for (std::size_t at = 0; at < accelerators.size(); ++at) {
+        std::unique_ptr<CommandBarsStateKey> sub =
+            shortcuts->OpenSubKey(Numbered(u"Shortcut", static_cast<DWORD>(at)));
+        saved = sub->SetDword(u"Flags", accelerators[at].fVirt) && saved;
+        saved = sub->SetDword(u"Key", accelerators[at].key) && saved;
+        saved = sub->SetDword(u"Command", accelerators[at].cmd) && saved;
+    }
+    return saved;
+}
+
+// False when stored shortcuts could not be read (the bars' own then stay).
+bool LoadShortcuts(CommandBars& bars, CommandBarsStateKey& key) {
+    std::unique_ptr<CommandBarsStateKey> shortcuts = key.OpenSubKey(u"Shortcuts");
+    DWORD count = 0;
+    if (!shortcuts->GetDword(u"Count", count)) {
+        return true;
+    }
+    if (count > kMaxStoredShortcuts) {
+        return false;
+    }
+    std::vector<ACCEL> read;
+    for (DWORD at = 0; at < count; ++at) {
+        std::unique_ptr<CommandBarsStateKey> sub = shortcuts->OpenSubKey(Numbered(u"Shortcut", at));
+        DWORD flags = 0;
+        DWORD keyCode = 0;
+        DWORD command = 0;
+        if (!sub->GetDword(u"Flags", flags) || !sub->GetDword(u"Key", keyCode) ||
+            !sub->GetDword(u"Command", command) || flags > 0xFF || keyCode > 0xFFFF ||
+            command > 0xFFFF) {
+            return false;
+        }
+        read.push_back(ACCEL{static_cast<BYTE>(flags), static_cast<WORD>(keyCode),
+                             static_cast<WORD>(command)});
+    }
+    bars.SetAccelerators(nullptr);
+    for (const ACCEL& accelerator : read) {
+        bars.AddAccelerator(accelerator.fVirt, accelerator.key, accelerator.cmd);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SaveCommandBarsState(const CommandBars& bars, CommandBarsStateKey& key) {
@@ -133,7 +179,7 @@ bool SaveCommandBarsState(const CommandBars& bars, CommandBarsStateKey& key) {
         saved = sub->SetDword(u"Visible", bar.visible ? 1 : 0) && saved;
         saved = SaveControls(bar, *sub) && saved;
     }
-    return saved;
+    return SaveShortcuts(bars, key) && saved;
 }
 
 bool LoadCommandBarsState(CommandBars& bars, CommandBarsStateKey& key) {
@@ -177,7 +223,7 @@ bool LoadCommandBarsState(CommandBars& bars, CommandBarsStateKey& key) {
         bars.MoveBar(IndexOfBar(bars, bar), place);
         ++place;
     }
-    return whole;
+    return LoadShortcuts(bars, key) && whole;
 }
 
 }  // namespace platform

@@ -7,12 +7,14 @@
 // and "ControlCount", and for each control j a sub-key "Control<j>" with "Type" (0 button,
 // 1 popup, 2 edit, 3 combo box), "Id", "Caption", "Description", "Tooltip", "Parameter",
 // "IconId", "Style", "BeginGroup" and "Visible"; a popup holds "ControlCount" and its own
-// "Control<k>" sub-keys.
+// "Control<k>" sub-keys. The shortcuts are kept in the sub-key "Shortcuts": "Count" and
+// for each shortcut i a sub-key "Shortcut<i>" with "Flags", "Key" and "Command".
 //
 // Loading puts each stored bar, in the stored order, in place of the bar with its id (a
 // toolbar that is not there is added); bars that were not stored follow them. The store is
 // outside input: counts are capped, and a bar whose record is incomplete or over a limit
-// is left as it was, never half-applied.
+// is left as it was, never half-applied; so are the shortcuts, which a layout stored
+// without them leaves alone.
 #pragma once
 
 #include <memory>
@@ -27,6 +29,7 @@ namespace platform {
 constexpr DWORD kMaxStoredBars = 64;
 constexpr DWORD kMaxStoredControls = 512;  // in one bar or popup
 constexpr int kMaxStoredDepth = 8;         // popups within popups
+constexpr DWORD kMaxStoredShortcuts = 1024;
 
 // A key of a configuration store as the layout needs it; true on success.
 class CommandBarsStateKey {

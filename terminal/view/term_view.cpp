@@ -47,6 +47,9 @@ const platform::MessageMap* TermView::ThisMessageMap() {
         platform::MapCommand<&TermView::OnFind>(view_command::kFind),
         platform::MapUpdateCommand<&TermView::OnUpdateFind>(view_command::kFind),
         platform::MapCommand<&TermView::OnPrintScreen>(view_command::kPrintScreen),
+        platform::MapCommand<&TermView::OnPrintSelection>(view_command::kPrintSelection),
+        platform::MapUpdateCommand<&TermView::OnUpdatePrintSelection>(
+            view_command::kPrintSelection),
         platform::MapCommand<&TermView::OnOpenUrl>(view_command::kOpenUrl),
         platform::MapUpdateCommand<&TermView::OnUpdateOpenUrl>(view_command::kOpenUrl),
         platform::MapCommand<&TermView::OnReconnect>(view_command::kReconnect),
@@ -90,7 +93,7 @@ TermView::TermView()
     : fonts_(std::make_unique<TermFonts>(TermFonts::kDefaultFace, kDefaultCellHeight)),
       surface_(*fonts_) {
     surface_.SetLeftMargin(GetGlobalConfig()->Get(opt::global::ViewLeftMargin));
-    handler_ = std::make_unique<TermEventHandler>(TermViewRoles{surface_, *this, *this},
+    handler_ = std::make_unique<TermEventHandler>(TermViewRoles{*this, *this, *this},
                                                   platform::GetACP(), options_, commandLine_);
     handler_->Mouse().SetUrlOpener(&urlOpener_);
 }
@@ -310,6 +313,15 @@ void TermView::OnInitialUpdate() {
 }
 
 void TermView::OnUpdate(platform::View*, platform::LPARAM, platform::CmdTarget*) {
+    // The change the document announced: a resize mode, a column count, a colour scheme,
+    // a font or a found text.
+    ITermDoc* document = GetTermDoc();
+    int value = 0;
+    std::u16string name;
+    const int kind = document != nullptr ? document->GetViewUpdate(value, name) : 0;
+    if (kind != 0) {
+        handler_->OnOptionsChanged(kind, value, YUnicodeString(name.c_str()));
+    }
     platform::InvalidateRect(hwnd_, nullptr, platform::FALSE);
 }
 
@@ -333,20 +345,17 @@ void TermView::ResizeFrameToTerminal(int width, int height, int flag) {
     frame_->ResizeToTerminal(width, height, flag);
 }
 
-void TermView::FitFontToSize(int, int) {}
-
-void TermView::GetAvailableTerminalSize(int& width, int& height) {
-    platform::RECT client{};
-    platform::GetClientRect(hwnd_, &client);
-    width = client.right;
-    height = client.bottom;
-}
-
 void TermView::RecreateFontsFromDocument() {
-    if (const SessionConfig* config =
-            GetSession() != nullptr ? GetSession()->GetSessionConfigObject() : nullptr) {
-        RecreateFonts(config->Get(opt::NormalFont));
+    TermSession* session = GetSession();
+    const SessionConfig* config = session != nullptr ? session->GetSessionConfigObject() : nullptr;
+    if (config == nullptr) {
+        return;
     }
+    // In 132-column mode the narrow font, when the session has one.
+    ITermDoc* document = GetTermDoc();
+    const bool narrow =
+        document != nullptr && document->IsColumnMode132() && config->Get(opt::UseNarrowFont);
+    RecreateFonts(config->Get(narrow ? opt::NarrowFont : opt::NormalFont));
 }
 
 bool TermView::ResizeTerminal(int rows, int columns) {

@@ -33,7 +33,10 @@
 class ITermDoc;
 class TermSession;
 
-class TermView : public platform::View, public ITermFrame, public ITermPointer {
+class TermView : public platform::View,
+                 public ITermSurface,
+                 public ITermFrame,
+                 public ITermPointer {
     ONDREL_DECLARE_MESSAGE_MAP()
 
 public:
@@ -46,6 +49,9 @@ public:
     static constexpr platform::DWORD kChordMilliseconds = 150;
     // The cell height of the fonts before the first session's font is made.
     static constexpr int kDefaultCellHeight = 16;
+    // The horizontal bar's range and page while every column is visible: the thumb fills it.
+    static constexpr int kFullThumbMaximum = 32010;
+    static constexpr int kFullThumbPage = 32000;
     // The caret blink period when the desktop gives none.
     static constexpr platform::UINT kDefaultBlinkMilliseconds = 530;
 
@@ -139,6 +145,37 @@ public:
     void RecreateFonts(const platform::LOGFONTW& font);
     const TermFonts& Fonts() const { return *fonts_; }
 
+    // --- ITermSurface: the window's surface draws; the view keeps the scroll bars ----------
+    TermDC CreateClientDC() override { return surface_.CreateClientDC(); }
+    void ReleaseClientDC(TermDC dc) override { surface_.ReleaseClientDC(dc); }
+    void SelectTermFont(TermDC dc, int index) override { surface_.SelectTermFont(dc, index); }
+    void RestoreFont(TermDC dc) override { surface_.RestoreFont(dc); }
+    void DrawTextRunA(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y, int cellWidth,
+                      int cellHeight, const char* text, int count) override {
+        surface_.DrawTextRunA(dc, fg, bg, flags, x, y, cellWidth, cellHeight, text, count);
+    }
+    void DrawTextRunW(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y, int cellWidth,
+                      int cellHeight, const char16_t* text, int count) override {
+        surface_.DrawTextRunW(dc, fg, bg, flags, x, y, cellWidth, cellHeight, text, count);
+    }
+    void FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color) override {
+        surface_.FillSolidRect(dc, rect, color);
+    }
+    bool GetSimpleClipBox(TermDC dc, TermRect& rect) override {
+        return surface_.GetSimpleClipBox(dc, rect);
+    }
+    int GetFontMetric(int index) override { return surface_.GetFontMetric(index); }
+    void InvalidateRect(const TermRect* rect) override { surface_.InvalidateRect(rect); }
+    void UpdateWindow() override { surface_.UpdateWindow(); }
+    void ScrollWindow(int dx, int dy, const TermRect* rect, const TermRect* clip) override {
+        surface_.ScrollWindow(dx, dy, rect, clip);
+    }
+    // term_view_scroll_bars.cpp
+    void SetVerticalScrollPos(int position) override;
+    void UpdateVerticalScrollBar() override;
+    void UpdateHorizontalScrollBar() override;
+    void SetHorizontalScrollPos(int position) override;
+
     // --- ITermFrame -----------------------------------------------------------------------
     bool IsFrameResizeToTerminal() override { return frame_->GetResizeFlag(); }
     bool IsFramePlacing() override { return frame_->IsPlacing(); }
@@ -209,6 +246,8 @@ protected:
     void OnFind();
     void OnUpdateFind(platform::CmdUI* ui);
     void OnPrintScreen();
+    void OnPrintSelection();
+    void OnUpdatePrintSelection(platform::CmdUI* ui);
     void OnOpenUrl();
     void OnUpdateOpenUrl(platform::CmdUI* ui);
     void OnReconnect();
@@ -251,6 +290,8 @@ private:
     void ShowReport(const IReportMessageParams& report);
     // The shown session can take a paste: connected and not locked.
     bool CanPaste();
+    // The session's "Vertical Scrollbar" / "Horizontal Scrollbar" over the global ones.
+    bool ShowsScrollBar(int bar);
     // The display of a session, made on first use.
     SessionDisplay& DisplayFor(TermSession& session);
     // The frame window around the view (null while the view has none).

@@ -6,12 +6,15 @@
 #include "linkdesk/config/session_config.h"
 #include "platform/framework/clipboard.h"
 #include "platform/framework/cmd_ui.h"
+#include "platform/framework/cursor.h"
 #include "platform/framework/message_box.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/printing/printer_stream.h"
 #include "terminal/session/send/clipboard_buffer.h"
 #include "terminal/session/term_session.h"
+#include "terminal/view/selection_printing.h"
 #include "terminal/view/term_view.h"
 #include "terminal/view/term_view_command_ids.h"
 #include "terminal/view/view_clipboard.h"
@@ -200,6 +203,36 @@ void TermView::OnPrintScreen() {
     if (document != nullptr && GetSession() != nullptr) {
         document->PrintScreen(*GetSession());
     }
+}
+
+void TermView::OnPrintSelection() {
+    TermSession* session = GetSession();
+    SelectionRange range;
+    if (session == nullptr ||
+        !handler_->Selection().GetSelectionCells(range.firstRow, range.firstColumn, range.lastRow,
+                                                 range.lastColumn)) {
+        return;
+    }
+    range.block = handler_->Selection().GetSelectionMode() == TERM_SELECT_BLOCK;
+    const SessionConfig& config = *session->GetSessionConfigObject();
+    const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    const bool globalPage = config.Get(opt::UseGlobalPrintSettings);
+    const YMarginData margins =
+        globalPage ? global->Get(opt::global::PageMargins) : config.Get(opt::PageMargins);
+    const platform::LOGFONTW font =
+        globalPage ? global->Get(opt::global::PrinterFont) : config.Get(opt::PrinterFont);
+    const YString emulation(config.Get(opt::Emulation));
+    const platform::WaitCursor wait;
+    PrinterStream printer(
+        session->Printing(), PrintMargins{margins.left, margins.right, margins.top, margins.bottom},
+        font, std::string(emulation, static_cast<std::size_t>(emulation.GetLength())), 0);
+    PrintSelection(session->GetScreen(), range, printer);
+}
+
+void TermView::OnUpdatePrintSelection(platform::CmdUI* ui) {
+    TermSession* session = GetSession();
+    ui->Enable(session != nullptr && session->GetHost().HasDefaultPrinter() && hasFocus_ &&
+               handler_->Selection().HasSelection());
 }
 
 bool TermView::UrlOpener::OpenUrlInBrowser(const YUnicodeString& url) {

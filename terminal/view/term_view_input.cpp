@@ -68,7 +68,8 @@ bool TermView::PreTranslateMessage(platform::MSG* message) {
 
 platform::LRESULT TermView::DefWindowProc(platform::UINT message, platform::WPARAM wParam,
                                           platform::LPARAM lParam) {
-    if (message == platform::WM_SYSKEYDOWN && wParam == static_cast<platform::WPARAM>(0x79)) {
+    if (message == platform::WM_SYSKEYDOWN &&
+        wParam == static_cast<platform::WPARAM>(platform::VK_F10)) {
         // F10 reaches the terminal instead of opening the menu.
         SendMessage(platform::WM_KEYDOWN, wParam, lParam);
         return 1;

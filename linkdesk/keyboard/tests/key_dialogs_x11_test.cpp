@@ -34,21 +34,12 @@ const std::string kReviewed = ONDREL_KEYBOARD_FIXTURES;
 // differ a little between font versions).
 constexpr int kBlockTolerance = 24;
 
-// Waits until the server shows the window and gives it the keyboard focus, as a window
-// manager would; then compares its client area with the reviewed image of that name.
+// Compares the window, once shown, with its reviewed image.
 void ExpectLooksReviewed(HWND window, const std::string& name) {
-    const unsigned long xid = X11WindowOf(window);
-    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
-    Display* peer = x11test::Server().peer;
-    XSetInputFocus(peer, xid, RevertToParent, CurrentTime);
-    XSync(peer, False);
-    RECT client{};
-    GetClientRect(window, &client);
-    const std::string reviewed = kReviewed + "/" + name + ".png";
-    EXPECT_LE(x11test::CompareWithReviewed(xid, SIZE{client.right, client.bottom}, reviewed,
-                                           name + ".png", kBlockTolerance),
+    EXPECT_LE(x11test::CompareShownWindowWithReviewed(window, kReviewed, name, kBlockTolerance),
               kBlockTolerance)
-        << "compare " << ::testing::TempDir() << name << ".png with the reviewed " << reviewed;
+        << "compare " << ::testing::TempDir() << name << ".png with the reviewed " << kReviewed
+        << "/" << name << ".png";
 }
 
 POINT CentreOnScreen(HWND dialog, int id) {

@@ -83,6 +83,10 @@ std::string LayoutDump(const CommandBars& bars) {
         dumpBar(bar, 1);
     }
     dump += bars.GetStatusBar().visible ? "status\n" : "no status\n";
+    for (const ACCEL& shortcut : bars.GetAccelerators()) {
+        dump += "shortcut " + std::to_string(shortcut.fVirt) + " " + std::to_string(shortcut.key) +
+                " " + std::to_string(shortcut.cmd) + "\n";
+    }
     return dump;
 }
 
@@ -100,6 +104,7 @@ void Customise(CommandBars& bars) {
     user->visible = false;
     bars.MoveBar(2, 0);
     bars.GetStatusBar().visible = false;
+    bars.AddAccelerator(FVIRTKEY | FCONTROL | FSHIFT, 0x74, 32925);
 }
 
 TEST(CommandBarsState, ACustomisedLayoutComesBackInFreshBars) {
@@ -149,6 +154,12 @@ TEST(CommandBarsState, ABrokenRecordLeavesItsBarAsItWas) {
          [](StateNode& root) { root.subKeys[u"Bar1"].subKeys[u"Control2"].dwords[u"Type"] = 9; }},
         {"a menu bar stored as a toolbar",
          [](StateNode& root) { root.subKeys[u"Bar1"].dwords[u"Id"] = IDR_BARS; }},
+        {"a shortcut without its command",
+         [](StateNode& root) {
+             root.subKeys[u"Shortcuts"].subKeys[u"Shortcut0"].dwords.erase(u"Command");
+         }},
+        {"a shortcut count beyond the limit",
+         [](StateNode& root) { root.subKeys[u"Shortcuts"].dwords[u"Count"] = 5000; }},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -159,11 +170,17 @@ TEST(CommandBarsState, ABrokenRecordLeavesItsBarAsItWas) {
             BarsFixture fixture;
             fixture.bars->FindCommandBar(133)->Remove(0);
             fixture.bars->GetMenuBar()->GetAt(0)->caption = u"&Session";
+            fixture.bars->AddAccelerator(FVIRTKEY, 0x74, 32925);
             ASSERT_TRUE(SaveCommandBarsState(*fixture.bars, key));
         }
         entry.damage(root);
         BarsFixture fresh;
+        const std::vector<ACCEL> ownShortcuts = fresh.bars->GetAccelerators();
         EXPECT_FALSE(LoadCommandBarsState(*fresh.bars, key));
+        if (std::string(entry.name).find("shortcut") != std::string::npos) {
+            EXPECT_EQ(fresh.bars->GetAccelerators().size(), ownShortcuts.size());
+            continue;
+        }
         EXPECT_EQ(fresh.bars->GetMenuBar()->GetAt(0)->caption, u"&Session")
             << "the intact bar is applied";
         EXPECT_EQ(fresh.bars->FindCommandBar(133)->GetCount(), 5) << "the broken one is not";

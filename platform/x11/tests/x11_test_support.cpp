@@ -433,6 +433,20 @@ void PressButton(unsigned int button, bool down) {
     XFlush(Server().peer);
 }
 
+int CompareShownWindowWithReviewed(HWND window, const std::string& folder, const std::string& name,
+                                   int tolerance) {
+    const unsigned long xid = X11WindowOf(window);
+    if (!PumpUntil([&] { return IsMappedOnServer(xid); })) {
+        return 256;
+    }
+    XSetInputFocus(Server().peer, xid, RevertToParent, CurrentTime);
+    XSync(Server().peer, False);
+    RECT client{};
+    GetClientRect(window, &client);
+    return CompareWithReviewed(xid, SIZE{client.right, client.bottom}, folder + "/" + name + ".png",
+                               name + ".png", tolerance);
+}
+
 int CompareWithReviewedImage(HWND window, const std::string& reviewed, const std::string& written,
                              int tolerance, const std::vector<RECT>& blanked) {
     RECT client{};

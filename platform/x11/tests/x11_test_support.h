@@ -79,6 +79,12 @@ std::vector<DWORD> CaptureWindowPixels(unsigned long xid, int width, int height)
 // difference (256 when there was nothing to compare).
 int CompareWithReviewed(unsigned long xid, SIZE size, const std::string& reviewed,
                         const std::string& name, int tolerance);
+// Waits until the server shows the window and gives it the keyboard focus, as a window
+// manager would; then compares its client area with the reviewed image `name`.png of the
+// folder (CompareWithReviewed, the run's picture written as `name`.png). Returns the
+// difference.
+int CompareShownWindowWithReviewed(HWND window, const std::string& folder, const std::string& name,
+                                   int tolerance);
 // A window property as bytes (empty when absent) and its type.
 std::string ReadProperty(unsigned long xid, const char* name, Atom* type = nullptr);
 // True once the server has the window mapped and viewable.

@@ -14,7 +14,10 @@
 void ViewFixture::SetUp() {
     SessionFixture::SetUp();
     log_ = std::make_shared<platform::DrawingLog>();
-    previousFactory_ = platform::SetDeviceContextFactory(platform::RecordingContextFactory(log_));
+    if (recordPaints_) {
+        previousFactory_ =
+            platform::SetDeviceContextFactory(platform::RecordingContextFactory(log_));
+    }
 }
 
 void ViewFixture::TearDown() {
@@ -22,7 +25,9 @@ void ViewFixture::TearDown() {
         platform::DestroyWindow(frameWindow_);
     }
     Pump();
-    platform::SetDeviceContextFactory(previousFactory_);
+    if (recordPaints_) {
+        platform::SetDeviceContextFactory(previousFactory_);
+    }
     SessionFixture::TearDown();
 }
 
@@ -59,8 +64,14 @@ void ViewFixture::Pump() {
     }
 }
 
-FakeTermStream& ViewFixture::ShowNewSession() {
-    MakeSession();
+FakeTermStream& ViewFixture::ShowNewSession(const std::function<void(SessionConfig&)>& configure) {
+    YUnknownPointer<SessionConfig> config;
+    config.Attach(new SessionConfig(YUnicodeString(u"Test"), nullptr));
+    config->SetTerminalProtocol(u"FakeProto");
+    if (configure) {
+        configure(*config.Get());
+    }
+    MakeSession(u"FakeProto", config.Get());
     FakeTermStream& stream = ConnectFake();
     document_.sessions.push_back(session_.Get());
     view_->SetSession(session_.Get());

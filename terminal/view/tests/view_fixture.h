@@ -3,6 +3,7 @@
 // every paint recorded (the drawing layer's recording back end: one line per primitive).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,13 +31,17 @@ protected:
     void OpenView(platform::Document& document);
     // A new connected session of the fixture, shown in the view and held as a tab of the
     // document.
-    FakeTermStream& ShowNewSession();
+    // `configure` may change the session's settings before it connects.
+    FakeTermStream& ShowNewSession(const std::function<void(SessionConfig&)>& configure = {});
     // Dispatches what the thread has waiting (each message pre-translated as the program's
     // loop does), painting what became invalid.
     void Pump();
     // The text drawn since the last call, run by run, in the order drawn.
     std::vector<std::string> TakeDrawnText();
 
+    // The window paints through the recording back end (tests on an X server say false
+    // before SetUp).
+    bool recordPaints_ = true;
     std::shared_ptr<platform::DrawingLog> log_;
     platform::DeviceContextFactory previousFactory_;
     RecordingFrame* frame_ = nullptr;

@@ -8,6 +8,7 @@
 set -eu
 
 termview=${1:-build/bin/termview}
+here=$(cd "$(dirname "$0")" && pwd)
 [ -x "$termview" ] || { echo "termview_bench: no termview at $termview" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "termview_bench: Xvfb (Debian xvfb) is needed" >&2; exit 1; }
 command -v xterm >/dev/null || { echo "termview_bench: xterm (Debian xterm) is needed" >&2; exit 1; }
@@ -20,23 +21,8 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# 32 MiB of lines of words in the 16 colours, some bold, each line ending in a reset.
-python3 - "$work/stream.bin" <<'PY'
-import sys
-words = ["alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta"]
-size = 32 * 1024 * 1024
-out = bytearray()
-n = 0
-while len(out) < size:
-    line = []
-    for i in range(8):
-        colour = 30 + (n + i) % 8
-        bold = "1;" if (n + i) % 3 == 0 else ""
-        line.append("\033[%s%dm%s" % (bold, colour, words[(n * 7 + i) % 8]))
-    out += (" ".join(line) + " %08d\033[0m\r\n" % n).encode()
-    n += 1
-open(sys.argv[1], "wb").write(out[:size])
-PY
+# 32 MiB of coloured text (the stream of every terminal benchmark).
+python3 "$here/coloured_stream.py" "$work/stream.bin"
 
 # A free display number from the server itself; no TCP.
 exec 3>"$work/display"

@@ -1,0 +1,86 @@
+// The view in a window on an X server: what it copies another client (xclip) reads from the
+// CLIPBOARD selection, what that client places is pasted into the session, and the view's
+// picture of coloured text matches the reviewed one.
+#include <string>
+
+#include "platform/framework/clipboard.h"
+
+#include "linkdesk/config/global_config.h"
+#include "platform/window/window_input.h"
+#include "platform/window/window_messages.h"
+#include "terminal/view/term_view_command_ids.h"
+#include "terminal/view/tests/view_fixture.h"
+// Xlib's macros (None, Bool, Status) come after the project's headers.
+#include "x11_test_support.h"
+#include "xclip_peer.h"
+
+namespace {
+
+namespace x11test = platform::x11test;
+
+class TermViewX11Test : public ViewFixture {
+protected:
+    void SetUp() override {
+        recordPaints_ = false;
+        ViewFixture::SetUp();
+    }
+    void Command(platform::UINT id) {
+        platform::SendMessageW(frameWindow_, platform::WM_COMMAND, id, 0);
+        Pump();
+    }
+    void ShowFocused() {
+        OpenView(document_);
+        platform::SetFocus(view_->GetSafeHwnd());
+        Pump();
+    }
+};
+
+TEST_F(TermViewX11Test, CopiedTextIsReadByAnotherClientAndItsTextIsPasted) {
+    ONDREL_REQUIRE_XSERVER();
+    if (!x11test::HasXclip()) {
+        GTEST_SKIP() << "xclip (Debian package xclip) is not installed";
+    }
+    ShowFocused();
+    FakeTermStream& stream = ShowNewSession();
+    platform::SetFocus(view_->GetSafeHwnd());
+    stream.Receive("copied through the selection");
+    Idle();
+    GetGlobalConfig()->Set(opt::global::CopyOnSelect, 0);
+    Command(view_command::kSelectAll);
+    Command(view_command::kCopy);
+    const x11test::ClipPeer reader = x11test::RunXclip({"-selection", "clipboard", "-o"}, "", true);
+    EXPECT_NE(reader.output.find("copied through the selection"), std::string::npos);
+
+    x11test::ClipPeer writer =
+        x11test::RunXclip({"-selection", "clipboard", "-i", "-quiet"}, "pasted from xclip", false);
+    ASSERT_TRUE(writer.started);
+    // Once the other client owns the selection, a paste sends its text.
+    ASSERT_TRUE(x11test::PumpUntil([] {
+        const std::optional<std::u16string> text = platform::GetClipboardText();
+        return text.has_value() && *text == u"pasted from xclip";
+    }));
+    stream.written.clear();
+    Command(view_command::kPaste);
+    Idle();
+    EXPECT_EQ(stream.written, "pasted from xclip");
+    x11test::StopClipPeer(writer);
+}
+
+TEST_F(TermViewX11Test, ColouredTextLooksAsReviewed) {
+    ONDREL_REQUIRE_XSERVER();
+    ShowFocused();
+    FakeTermStream& stream =
+        ShowNewSession([](SessionConfig& config) { config.Set(opt::AnsiColor, true); });
+    stream.Receive(
+        "\x1b[1mbold\x1b[0m \x1b[4munderlined\x1b[0m \x1b[7mreverse\x1b[0m\r\n"
+        "\x1b[31mred \x1b[32mgreen \x1b[34mblue \x1b[43;30mblack on yellow\x1b[0m\r\n"
+        "plain text after the colours");
+    Idle();
+    const std::string name = "term_view_text.png";
+    EXPECT_LE(x11test::CompareWithReviewedImage(frameWindow_,
+                                                std::string(ONDREL_VIEW_X11_FIXTURES) + "/" + name,
+                                                ::testing::TempDir() + name, 8),
+              8);
+}
+
+}  // namespace
