@@ -13,7 +13,7 @@
 #include "terminal/frame/main_frame.h"
 #include "terminal/session/host/term_doc_interface.h"
 
-class FrameTestDocument : public platform::Document, public ITermDoc {
+class FrameTestDocument : public platform::Document, public NullTermDoc {
 public:
     static constexpr int kMaxSessions = 12;
 
@@ -68,52 +68,11 @@ public:
     int GetSessionCount() override { return static_cast<int>(order_.size()); }
     TermSession* GetSessionAt(int index) override;
 
-    // ITermDoc: the rest, which the frame does not use
-    void OnSessionStateChanged(TermSession&, int, const std::u16string&,
-                               const IReportMessageParams&) override {}
-    void CloseSession(TermSession&) override {}
-    bool CloneSessionInTab(TermSession&, bool, TermStream**) override { return false; }
-    void CloseTabAt(int) override {}
-    bool IsTraceEnabled() override { return false; }
-    void PrintScreen(TermSession&) override {}
-    bool HandleKeyFunction(int) override { return false; }
     bool IsActiveSession(const TermSession& session) override {
         return GetActiveSession() == &session;
     }
     bool HasFrame() override { return true; }
-    void MarkTabActivity(TermSession&) override {}
-    void SetTabText(TermSession&, const std::u16string&) override {}
-    void ActivateSession(TermSession&) override {}
-    void SelectTab(TermSession&) override {}
-    bool HandleTabRequest(TermSession&, int, ISessionConfig*) override { return false; }
     bool WasOpened() override { return true; }
-    bool OpenSession(ISessionConfig&, TermStream*, bool) override { return false; }
-    void QueueConnectInTab(ISessionConfig&) override {}
-    bool ConnectInTab(ISessionConfig&, bool, const std::u16string&) override { return false; }
-    void RunScript(TermSession&, const std::u16string&, bool) override {}
-    std::u16string FormatTitle(ISessionConfig&, const std::u16string&,
-                               const std::u16string&) override {
-        return {};
-    }
-    void SetColumns80() override {}
-    void SetColumns132() override {}
-    bool OpenUrl(const std::u16string&) override { return false; }
-    std::shared_ptr<IPrinterStream> CreatePassThroughPrinter(TermSession&) override { return {}; }
-    std::shared_ptr<IPrinterStream> CreatePagePrinter(TermSession&) override { return {}; }
-    void SaveSessionConfig(ISessionConfig*) override {}
-    void NextMruTab() override {}
-    void PreviousMruTab() override {}
-    void EndMruCycle() override {}
-    bool ResizeTerminal(int, int) override { return false; }
-    int GetViewUpdate(int& value, std::u16string& name) override {
-        value = 0;
-        name.clear();
-        return 0;
-    }
-    bool IsColumnMode132() override { return false; }
-    bool CanReconnect() override { return false; }
-    void ReloadDefaultAccelerator() override {}
-    bool ApplySessionSettings(TermSession&) override { return false; }
 
 private:
     std::string Name(const TermSession& session) const;

@@ -3,6 +3,8 @@
 // titles, connections in new tabs, scripts and printers. A session itself reaches its
 // window through its own host (session_host.h), which the document gives each tab.
 //
+// NullTermDoc, below, answers as a document without sessions.
+//
 // Sessions are named by reference; a session that is not one of the document's tabs is
 // answered as absent (index -1, no tab to select). Every call comes on the window's thread.
 #pragma once
@@ -180,4 +182,77 @@ public:
 
 protected:
     ~ITermDoc() = default;
+};
+
+// A document that holds no sessions and takes no request: every query answers "none" or
+// "no", every request is declined. Stand-ins of a window's document start from it and
+// answer only what they are asked about.
+class NullTermDoc : public ITermDoc {
+public:
+    virtual ~NullTermDoc() = default;
+
+    void OnSessionStateChanged(TermSession&, int, const std::u16string&,
+                               const IReportMessageParams&) override {}
+    void CloseSession(TermSession&) override {}
+    bool CloneSessionInTab(TermSession&, bool, TermStream**) override { return false; }
+    int IndexOfSession(const TermSession&) override { return -1; }
+    bool IsTraceEnabled() override { return false; }
+    void PrintScreen(TermSession&) override {}
+    bool HandleKeyFunction(int) override { return false; }
+    bool IsActiveSession(const TermSession&) override { return false; }
+    bool HasFrame() override { return false; }
+    bool IsClosing() override { return false; }
+    void MarkTabActivity(TermSession&) override {}
+    int GetSessionCount() override { return 0; }
+    TermSession* GetSessionAt(int) override { return nullptr; }
+    void SetTabText(TermSession&, const std::u16string&) override {}
+    void ActivateSession(TermSession&) override {}
+    void SelectTab(TermSession&) override {}
+    bool HandleTabRequest(TermSession&, int, ISessionConfig*) override { return false; }
+    void CloseTabAt(int) override {}
+    bool WasOpened() override { return false; }
+    bool OpenSession(ISessionConfig&, TermStream*, bool) override { return false; }
+    void QueueConnectInTab(ISessionConfig&) override {}
+    bool ConnectInTab(ISessionConfig&, bool, const std::u16string&) override { return false; }
+    void RunScript(TermSession&, const std::u16string&, bool) override {}
+    std::u16string FormatTitle(ISessionConfig&, const std::u16string&,
+                               const std::u16string&) override {
+        return {};
+    }
+    void SetColumns80() override {}
+    void SetColumns132() override {}
+    bool OpenUrl(const std::u16string&) override { return false; }
+    std::shared_ptr<IPrinterStream> CreatePassThroughPrinter(TermSession&) override {
+        return nullptr;
+    }
+    std::shared_ptr<IPrinterStream> CreatePagePrinter(TermSession&) override { return nullptr; }
+    void SaveSessionConfig(ISessionConfig*) override {}
+    void SetClosing(bool) override {}
+    std::vector<std::u16string> GetTabTitles() override { return {}; }
+    bool OpenHandedOverCommandLine(const std::u16string&) override { return false; }
+    bool OpenSessionsInNewWindow(const std::vector<std::u16string>&) override { return false; }
+    void NextMruTab() override {}
+    void PreviousMruTab() override {}
+    void EndMruCycle() override {}
+    bool ResizeTerminal(int, int) override { return false; }
+    int GetViewUpdate(int& value, std::u16string& name) override {
+        value = 0;
+        name.clear();
+        return 0;
+    }
+    bool IsColumnMode132() override { return false; }
+    bool CanReconnect() override { return false; }
+    void ReloadDefaultAccelerator() override {}
+    bool ApplySessionSettings(TermSession&) override { return false; }
+    TermSession* GetActiveSession() override { return nullptr; }
+    void SetActiveSession(TermSession&) override {}
+    void MoveTab(int, int, int) override {}
+    void OnTabDropped(int, int, platform::DWORD) override {}
+    bool NeedsTabBar() override { return false; }
+    std::u16string GetSessionTitle(const TermSession&) override { return {}; }
+    bool IsSessionConnected(const TermSession&) override { return false; }
+    bool HasNewOutput(const TermSession&) override { return false; }
+    void ReportClosedUnseen(TermSession&) override {}
+    TabCommandState GetTabCommandState(int, platform::UINT) override { return {}; }
+    void RunTabCommand(int, platform::UINT) override {}
 };
