@@ -382,6 +382,23 @@ std::u16string MainFrame::FormatWindowSize(int rows, int columns) {
     return PaneNumbers("%3d Rows, %3d Cols", rows, columns);
 }
 
+void MainFrame::SetStatusText(const char16_t* text) {
+    if (commandBars_ == nullptr) {
+        return;
+    }
+    StatusBarPanes& status = commandBars_->GetStatusBar();
+    status.SetPaneText(0,
+                       text != nullptr ? std::u16string(text) : LoadResourceString(kIdlePromptId));
+    if (hwnd_ != nullptr) {
+        InvalidateRect(hwnd_, &status.rect, FALSE);
+    }
+}
+
+std::u16string MainFrame::GetStatusText() const {
+    return commandBars_ != nullptr ? commandBars_->GetStatusBar().GetShownText(0)
+                                   : std::u16string();
+}
+
 void MainFrame::SetStatusWindowSize(int rows, int columns) {
     statusRows_ = rows;
     statusColumns_ = columns;

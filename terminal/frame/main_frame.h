@@ -152,6 +152,9 @@ public:
 
     // --- Status bar (the view and the document tell it what to show)
 
+    // The prompt pane's message; null shows the idle message ("Ready").
+    void SetStatusText(const char16_t* text);
+    std::u16string GetStatusText() const;
     void SetStatusWindowSize(int rows, int columns);
     int GetStatusRows() const { return statusRows_; }
     int GetStatusColumns() const { return statusColumns_; }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/strings.h"
+#include "platform/drawing/gdi_objects.h"
 #include "platform/types.h"
 
 class ISessionConfig;
