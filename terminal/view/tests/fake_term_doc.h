@@ -62,6 +62,8 @@ public:
     bool CanReconnect() override { return canReconnect; }
     void ReloadDefaultAccelerator() override { calls.emplace_back("accelerators"); }
     bool ApplySessionSettings(TermSession& session) override;
+    bool GetActiveKeymap(std::u16string&, std::u16string&) override { return false; }
+    void LoadActiveCustomKeymap(const std::u16string&) override {}
     void SetClosing(bool) override {}
     std::vector<std::u16string> GetTabTitles() override { return {}; }
     bool OpenHandedOverCommandLine(const std::u16string&) override { return false; }
