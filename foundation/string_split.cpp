@@ -164,10 +164,13 @@ YUnicodeString JoinStrings(const YStringArray& items, const char16_t* separator,
     return result;
 }
 
-YString DecodeBackslashEscapes(const YString& text) {
-    const auto isOctal = [](char c) { return c >= '0' && c <= '7'; };
-    const std::string_view input(text, static_cast<std::size_t>(text.GetLength()));
-    std::string decoded;
+namespace {
+
+// The escapes of DecodeBackslashEscapes over either kind of character.
+template <typename Char>
+std::basic_string<Char> DecodedEscapes(std::basic_string_view<Char> input) {
+    const auto isOctal = [](Char c) { return c >= '0' && c <= '7'; };
+    std::basic_string<Char> decoded;
     decoded.reserve(input.size());
     for (std::size_t i = 0; i < input.size(); ++i) {
         if (input[i] != '\\') {
@@ -177,7 +180,7 @@ YString DecodeBackslashEscapes(const YString& text) {
         if (++i == input.size()) {
             break;  // a backslash at the very end is dropped
         }
-        const char c = input[i];
+        const Char c = input[i];
         if (isOctal(c)) {
             unsigned char value = static_cast<unsigned char>(c - '0');
             for (int digits = 1; digits < 3 && i + 1 < input.size() && isOctal(input[i + 1]);
@@ -185,7 +188,7 @@ YString DecodeBackslashEscapes(const YString& text) {
                 ++i;
                 value = static_cast<unsigned char>(value * 8 + (input[i] - '0'));
             }
-            decoded += static_cast<char>(value);
+            decoded += static_cast<Char>(value);
             continue;
         }
         switch (c) {
@@ -209,5 +212,19 @@ YString DecodeBackslashEscapes(const YString& text) {
                 break;
         }
     }
+    return decoded;
+}
+
+}  // namespace
+
+YString DecodeBackslashEscapes(const YString& text) {
+    const std::string decoded =
+        DecodedEscapes(std::string_view(text, static_cast<std::size_t>(text.GetLength())));
     return YString(decoded.data(), static_cast<int>(decoded.size()), text.IsSecure());
+}
+
+YUnicodeString DecodeBackslashEscapes(const YUnicodeString& text) {
+    const std::u16string decoded =
+        DecodedEscapes(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
+    return YUnicodeString(decoded.data(), static_cast<int>(decoded.size()), text.IsSecure());
 }

@@ -55,3 +55,6 @@ YUnicodeString JoinStrings(const YStringArray& items, const char16_t* separator,
 // (the value in 8 bits), \b 8, \e 27, \n 10, \r 13, \t 9, a backslash before any other
 // character gives that character, and a backslash at the very end is dropped.
 YString DecodeBackslashEscapes(const YString& text);
+// The same escapes in UTF-16 text, decoded on the text itself (an octal escape gives the
+// character of that code), so that no character is lost to a code page.
+YUnicodeString DecodeBackslashEscapes(const YUnicodeString& text);

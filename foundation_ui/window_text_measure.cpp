@@ -36,6 +36,12 @@ long WindowTextMeasure::Width(const std::u16string& text) const {
     return size.cx;
 }
 
+long WindowTextMeasure::LineHeight() const {
+    platform::TEXTMETRICW metrics{};
+    platform::GetTextMetricsW(Context(), &metrics);
+    return metrics.tmHeight + metrics.tmExternalLeading;
+}
+
 long WindowTextMeasure::WrappedHeight(const std::u16string& text, long width) const {
     platform::RECT rect{0, 0, static_cast<platform::LONG>(width), 0};
     platform::DrawTextW(Context(), text.c_str(), static_cast<int>(text.size()), &rect,

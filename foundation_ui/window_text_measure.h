@@ -18,6 +18,8 @@ public:
 
     // The width of one line of text.
     long Width(const std::u16string& text) const;
+    // The height of one line: the font's height and its external leading.
+    long LineHeight() const;
     // The rectangle the text needs when its lines break at words within `width`: the
     // height of its lines (DrawTextW with DT_CALCRECT | DT_WORDBREAK).
     long WrappedHeight(const std::u16string& text, long width) const;

@@ -194,4 +194,22 @@ TEST(DecodeBackslashEscapes, DecodesEscapes) {
     }
 }
 
+TEST(DecodeBackslashEscapes, DecodesUtf16TextWithoutACodePage) {
+    const struct {
+        std::u16string text;
+        std::u16string decoded;
+    } cases[] = {
+        {u"\\033[A\\r", u"\x1b[A\r"},
+        {u"\u00fcber \u20ac\\n", u"\u00fcber \u20ac\n"},  // beyond any single-byte page
+        {u"\\377\\q\\", u"\u00ffq"},
+    };
+    for (const auto& c : cases) {
+        const YUnicodeString decoded = DecodeBackslashEscapes(
+            YUnicodeString(c.text.data(), static_cast<int>(c.text.size()), true));
+        EXPECT_EQ(std::u16string(decoded, static_cast<std::size_t>(decoded.GetLength())),
+                  c.decoded);
+        EXPECT_TRUE(decoded.IsSecure());
+    }
+}
+
 }  // namespace

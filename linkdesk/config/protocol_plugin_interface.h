@@ -81,9 +81,19 @@ using ConnectionFactory = TermStream* (*)(ITermSession* session);
 // The session's key and common settings -> a new per-protocol configuration.
 using ConnectConfigFactory = ConnectConfig* (*)(YProfileKey* key, ICommonConfig* common);
 // The Quick Connect dialog's window, 0, the session configuration -> the child window that
-// shows the protocol's fields.
+// shows the protocol's fields. A page made as a YDialog (foundation_ui/y_dialog.h) gets the
+// Quick Connect dialog as its owner dialog, which implements IHostnameChanged: the page
+// calls it whenever the host name it edits changes. The dialog reads the page's fields
+// with the page's UpdateData and destroys its window when it is done with it.
 using QuickConnectPaneFactory = platform::HWND (*)(platform::HWND parent, int reserved,
                                                    ISessionConfig* config);
+class IHostnameChanged {
+public:
+    virtual void OnHostnameChanged() = 0;
+
+protected:
+    ~IHostnameChanged() = default;
+};
 // The Session Options dialog, read-only mode, the configuration, the live session or null,
 // the connection page -> the protocol's pages.
 using SessionPagesFactory = IProtocolPages* (*)(PropertyTreeDialog* dialog, int readOnly,

@@ -13,6 +13,7 @@ namespace platform::controls {
 namespace {
 
 constexpr int kListItemHeight = 16;
+constexpr int kListColumnWidth = 64;
 
 constexpr StringListMessages kListBoxStrings{
     LB_ADDSTRING,  LB_INSERTSTRING, LB_DELETESTRING, LB_GETCOUNT,   LB_GETTEXT,
@@ -25,6 +26,30 @@ public:
     ListBoxControl(HWND window, const CREATESTRUCTW&) : ControlWindow(window) {}
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
+        // The owner hears of every item that goes, to free what its value holds.
+        if (OwnerDrawn() && message == LB_DELETESTRING && items_.Valid(static_cast<int>(wParam))) {
+            const auto data = static_cast<ULONG_PTR>(items_.Item(static_cast<int>(wParam)).data);
+            const LRESULT result = HandleItems(message, wParam, lParam);
+            DeleteOwnerItem(window_, ODT_LISTBOX, static_cast<UINT>(wParam), data);
+            return result;
+        }
+        if (OwnerDrawn() && (message == LB_RESETCONTENT || message == WM_DESTROY)) {
+            DeleteAllOwnerItems();
+        }
+        return HandleItems(message, wParam, lParam);
+    }
+
+private:
+    void DeleteAllOwnerItems() {
+        while (items_.Count() > 0) {
+            const int last = items_.Count() - 1;
+            const auto data = static_cast<ULONG_PTR>(items_.Item(last).data);
+            items_.Erase(last);
+            DeleteOwnerItem(window_, ODT_LISTBOX, static_cast<UINT>(last), data);
+        }
+    }
+
+    LRESULT HandleItems(UINT message, WPARAM wParam, LPARAM lParam) {
         if (OwnerDrawn() && (StyleOf(window_) & LBS_HASSTRINGS) == 0) {
             if (const auto answer = AnswerForValues(message, wParam, lParam)) {
                 return Changed(*answer);
@@ -132,12 +157,15 @@ public:
                 Redraw();
                 Notify(message == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
                 return 0;
+            case LB_SETCOLUMNWIDTH:
+                columnWidth_ = std::max(1, static_cast<int>(wParam));
+                Redraw();
+                return 0;
             default:
                 return Default(message, wParam, lParam);
         }
     }
 
-private:
     bool OwnerDrawn() const {
         return (StyleOf(window_) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
     }
@@ -145,8 +173,23 @@ private:
     int ItemHeight(int index) const {
         return Variable() && items_.Valid(index) ? items_.Item(index).height : itemHeight_;
     }
+    bool MultiColumn() const { return (StyleOf(window_) & LBS_MULTICOLUMN) != 0 && !Variable(); }
+    // Items of a multi-column list run down a column of this many rows, then on in the next.
+    int Rows() const {
+        return std::max(1, static_cast<int>(ClientRect(window_).bottom) / itemHeight_);
+    }
+    int VisibleColumns() const {
+        return std::max(1, static_cast<int>(ClientRect(window_).right) / columnWidth_);
+    }
     // An item's rectangle in the client area (above it for items before the top one).
     RECT ItemRect(int index) const {
+        if (MultiColumn()) {
+            const int column = (index - top_) >= 0 ? (index - top_) / Rows()
+                                                   : -((top_ - index + Rows() - 1) / Rows());
+            const int row = ((index - top_) % Rows() + Rows()) % Rows();
+            return RECT{column * columnWidth_, row * itemHeight_, (column + 1) * columnWidth_,
+                        (row + 1) * itemHeight_};
+        }
         int top = 0;
         for (int each = top_; each < index; ++each) {
             top += ItemHeight(each);
@@ -159,6 +202,9 @@ private:
     // How many items from the top one fit the client area (at least one).
     int PageSize() const {
         const LONG bottom = ClientRect(window_).bottom;
+        if (MultiColumn()) {
+            return Rows() * VisibleColumns();
+        }
         if (!Variable()) {
             return std::max(1, static_cast<int>(bottom) / itemHeight_);
         }
@@ -317,6 +363,16 @@ private:
         if (index < 0) {
             return;
         }
+        if (MultiColumn()) {
+            // Whole columns scroll: the top item starts a column.
+            const int rows = Rows();
+            if (index < top_) {
+                top_ = index / rows * rows;
+            } else if (index >= top_ + PageSize()) {
+                top_ = (index / rows - VisibleColumns() + 1) * rows;
+            }
+            return;
+        }
         if (index < top_) {
             top_ = index;
             return;
@@ -340,6 +396,11 @@ private:
     int ItemAt(POINT point) const {
         if (point.y < 0) {
             return -1;
+        }
+        if (MultiColumn()) {
+            const int row = point.y / itemHeight_;
+            const int index = top_ + point.x / columnWidth_ * Rows() + row;
+            return point.x >= 0 && row < Rows() && items_.Valid(index) ? index : -1;
         }
         LONG reach = 0;
         for (int index = top_; index < items_.Count(); ++index) {
@@ -408,6 +469,13 @@ private:
             case VK_DOWN:
                 MoveTo(from < 0 ? 0 : std::min(from + 1, last), shift, control);
                 break;
+            case VK_LEFT:
+            case VK_RIGHT:
+                if (MultiColumn()) {
+                    const int step = key == VK_LEFT ? -Rows() : Rows();
+                    MoveTo(from < 0 ? 0 : std::clamp(from + step, 0, last), shift, control);
+                }
+                break;
             case VK_HOME:
                 MoveTo(0, shift, control);
                 break;
@@ -437,8 +505,13 @@ private:
         ListBoxLook look{GetFocus() == window_, caret_, {}};
         const LONG right = ClientRect(window_).right;
         LONG top = 0;
-        for (int index = top_; index < items_.Count() && top < client.bottom; ++index) {
-            const RECT rect{0, top, right, top + ItemHeight(index)};
+        for (int index = top_; index < items_.Count(); ++index) {
+            const RECT rect =
+                MultiColumn() ? ItemRect(index) : RECT{0, top, right, top + ItemHeight(index)};
+            if ((MultiColumn() && rect.left >= client.right) ||
+                (!MultiColumn() && top >= client.bottom)) {
+                break;
+            }
             top = rect.bottom;
             look.items.push_back(ListBoxLook::Item{items_.Item(index).text, rect, IsSelected(index),
                                                    index == caret_});
@@ -467,6 +540,7 @@ private:
     int anchor_ = -1;
     int top_ = 0;
     int itemHeight_ = kListItemHeight;
+    int columnWidth_ = kListColumnWidth;
 };
 
 LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

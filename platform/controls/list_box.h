@@ -5,7 +5,11 @@
 // LBN_SELCHANGE for the user's changes (never for the program's), LBN_DBLCLK and the
 // focus changes. A typed character moves to the next item that starts with it. An
 // owner-drawn list (LBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE) leaves its items' drawing
-// and heights to its parent (owner_draw.h).
+// and heights to its parent (owner_draw.h), and tells it of each item deleted
+// (WM_DELETEITEM: by LB_DELETESTRING, LB_RESETCONTENT and the list's destruction). A
+// multi-column list (LBS_MULTICOLUMN, fixed item heights) runs its items down columns of
+// LB_SETCOLUMNWIDTH pixels as many rows high as fit, then on to the right, and scrolls
+// whole columns; Left and Right move a column.
 #pragma once
 
 #include "platform/framework/dialog_controls.h"
@@ -19,6 +23,7 @@ constexpr DWORD LBS_SORT = 0x0002;
 constexpr DWORD LBS_MULTIPLESEL = 0x0008;
 constexpr DWORD LBS_HASSTRINGS = 0x0040;
 constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+constexpr DWORD LBS_MULTICOLUMN = 0x0200;
 constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 constexpr DWORD LBS_NOSEL = 0x4000;
 
@@ -28,6 +33,7 @@ constexpr UINT LB_DELETESTRING = 0x0182;
 constexpr UINT LB_RESETCONTENT = 0x0184;
 constexpr UINT LB_SETSEL = 0x0185;
 constexpr UINT LB_SETCURSEL = 0x0186;
+constexpr UINT LB_SETCOLUMNWIDTH = 0x0195;
 constexpr UINT LB_GETSEL = 0x0187;
 constexpr UINT LB_GETCURSEL = 0x0188;
 constexpr UINT LB_GETTEXT = 0x0189;

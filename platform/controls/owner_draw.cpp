@@ -24,4 +24,14 @@ UINT MeasureOwnerItem(HWND control, UINT type, UINT item, ULONG_PTR data, UINT f
     return measure.itemHeight != 0 ? measure.itemHeight : fallback;
 }
 
+void DeleteOwnerItem(HWND control, UINT type, UINT item, ULONG_PTR data) {
+    const HWND parent = GetParent(control);
+    if (parent == nullptr) {
+        return;
+    }
+    DELETEITEMSTRUCT deleted{type, static_cast<UINT>(GetWindowLongPtrW(control, GWLP_ID)), item,
+                             control, data};
+    SendMessageW(parent, WM_DELETEITEM, deleted.CtlID, reinterpret_cast<LPARAM>(&deleted));
+}
+
 }  // namespace platform::controls

@@ -28,6 +28,8 @@ void DrawOwnerItem(HWND control, UINT type, UINT item, UINT state, HDC dc, const
 // Asks the parent for an item's height with WM_MEASUREITEM; `fallback` when it leaves it
 // at 0.
 UINT MeasureOwnerItem(HWND control, UINT type, UINT item, ULONG_PTR data, UINT fallback);
+// Tells the parent with WM_DELETEITEM that an item with this value has gone.
+void DeleteOwnerItem(HWND control, UINT type, UINT item, ULONG_PTR data);
 
 }  // namespace controls
 

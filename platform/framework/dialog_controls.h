@@ -60,6 +60,8 @@ constexpr WORD DC_HASDEFID = 0x534B;
 // WM_COMMAND notifications.
 constexpr UINT WM_DRAWITEM = 0x002B;
 constexpr UINT WM_MEASUREITEM = 0x002C;
+// An owner-drawn list's item was deleted: its value may be freed.
+constexpr UINT WM_DELETEITEM = 0x002D;
 
 // The kind of control (CtlType).
 constexpr UINT ODT_LISTBOX = 2;
@@ -87,6 +89,14 @@ struct DRAWITEMSTRUCT {
     HWND hwndItem;
     HDC hDC;
     RECT rcItem;
+    ULONG_PTR itemData;
+};
+
+struct DELETEITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    HWND hwndItem;
     ULONG_PTR itemData;
 };
 

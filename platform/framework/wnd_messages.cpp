@@ -23,6 +23,9 @@ HWND OwnerDrawnControl(HWND parent, UINT message, LPARAM lParam) {
     if (message == WM_DRAWITEM) {
         return reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
     }
+    if (message == WM_DELETEITEM) {
+        return reinterpret_cast<const DELETEITEMSTRUCT*>(lParam)->hwndItem;
+    }
     return GetDlgItem(parent,
                       static_cast<int>(reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam)->CtlID));
 }
@@ -50,7 +53,8 @@ bool Wnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) 
         return true;
     }
     const MessageMapEntry* entry = FindEntry(MapEntryKind::Message, message, 0, 0);
-    if (entry == nullptr && (message == WM_DRAWITEM || message == WM_MEASUREITEM)) {
+    if (entry == nullptr &&
+        (message == WM_DRAWITEM || message == WM_MEASUREITEM || message == WM_DELETEITEM)) {
         return ReflectToControl(OwnerDrawnControl(hwnd_, message, lParam), message, wParam, lParam,
                                 result);
     }

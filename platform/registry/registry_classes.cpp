@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/registry/registry.h"
+#include "platform/registry/registry_classes_desktop.h"
 
 namespace platform {
 
@@ -33,6 +34,7 @@ RegistryKeyNode DefaultClassesTree() {
     RegistryKeyNode root;
     AddScriptFileType(root, u".vbs", u"VBSFile", u"VBScript");
     AddScriptFileType(root, u".js", u"JSFile", u"JScript");
+    AddDesktopFileTypes(root, SystemDesktopDatabases());
     return root;
 }
 

@@ -6,7 +6,8 @@
 //     .vbs -> VBSFile, VBSFile\ScriptEngine -> VBScript
 //     .js  -> JSFile,  JSFile\ScriptEngine  -> JScript
 //
-// The hive holds this tree until its file exists; the first change saves it with the file.
+// and the desktop's file types (registry_classes_desktop.h). The hive holds this tree until
+// its file exists; the first change saves it with the file.
 #pragma once
 
 #include "platform/registry/registry_hive.h"

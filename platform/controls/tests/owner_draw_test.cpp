@@ -71,6 +71,12 @@ private:
                                       std::to_string(measure->itemData));
             return TRUE;
         }
+        if (current_ != nullptr && message == WM_DELETEITEM) {
+            const auto* deleted = reinterpret_cast<const DELETEITEMSTRUCT*>(lParam);
+            current_->lines.push_back("delete item " + std::to_string(deleted->itemID) + " data " +
+                                      std::to_string(deleted->itemData));
+            return TRUE;
+        }
         if (current_ != nullptr && message == WM_DRAWITEM) {
             const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             current_->lines.push_back("draw " + std::to_string(draw->CtlType) + " item " +
@@ -153,6 +159,41 @@ TEST(OwnerDrawTest, AVariableListWithoutStringsMeasuresEachItemAndKeepsItsValue)
     EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 1);
     SendMessageW(list, LB_SETITEMHEIGHT, 0, 12);
     EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), 12);
+}
+
+TEST(OwnerDrawTest, AMultiColumnListRunsItsItemsAcrossAndTellsOfEachItemDeleted) {
+    OwnerParent parent;
+    parent.heights = {40};
+    HWND list =
+        parent.Create(WC_LISTBOX, LBS_OWNERDRAWFIXED | LBS_MULTICOLUMN | LBS_NOTIFY, 120, 40);
+    SendMessageW(list, LB_SETCOLUMNWIDTH, 48, 0);
+    for (LPARAM value = 1; value <= 5; ++value) {
+        SendMessageW(list, LB_ADDSTRING, 0, value * 100);
+    }
+    // One row: two whole columns and a part of the third show.
+    EXPECT_EQ(parent.Painted(list),
+              (std::vector<std::string>{"draw 2 item 0 state 0 0,0-48,40 data 100",
+                                        "draw 2 item 1 state 0 48,0-96,40 data 200",
+                                        "draw 2 item 2 state 0 96,0-144,40 data 300"}));
+    InjectMouseInput(list, WM_LBUTTONDOWN, 60, 10);
+    InjectMouseInput(list, WM_LBUTTONUP, 60, 10);
+    PumpUntilIdle();
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
+    test::PressKey(VK_RIGHT);
+    test::PressKey(VK_RIGHT);
+    test::PressKey(VK_RIGHT);
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 4);
+    EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 3);  // whole columns scrolled
+
+    parent.lines.clear();
+    SendMessageW(list, LB_DELETESTRING, 1, 0);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    SendMessageW(list, LB_ADDSTRING, 0, 600);
+    DestroyWindow(list);
+    EXPECT_EQ(parent.lines,
+              (std::vector<std::string>{"delete item 1 data 200", "delete item 3 data 500",
+                                        "delete item 2 data 400", "delete item 1 data 300",
+                                        "delete item 0 data 100", "delete item 0 data 600"}));
 }
 
 TEST(OwnerDrawTest, AComboBoxDrawsItsFieldAndItsItemsThroughItsParent) {

@@ -586,7 +586,7 @@ TEST_F(RegistryKeysTest, ClassesHiveHoldsTheScriptFileTypes) {
     EXPECT_EQ(ClassesDefault(u"vbsfile\\ScriptEngine"), Utf16Bytes(u"VBScript", true));
     EXPECT_EQ(ClassesDefault(u".JS"), Utf16Bytes(u"JSFile", true));
     EXPECT_EQ(ClassesDefault(u"JSFile\\ScriptEngine"), Utf16Bytes(u"JScript", true));
-    EXPECT_TRUE(ClassesDefault(u".py").empty());
+    EXPECT_TRUE(ClassesDefault(u".ondrel-none").empty());
     EXPECT_TRUE(ReadHiveFile(HKEY_CLASSES_ROOT).empty());  // nothing written by reading
     HKEY current = nullptr;
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u".vbs", 0, KEY_READ, &current),
