@@ -69,7 +69,7 @@ public:
 
 // A frame without bars, chat bar or menus of its own: it keeps the status text and
 // otherwise does nothing.
-class NullTermViewFrame final : public ITermViewFrame {
+class NullTermViewFrame : public ITermViewFrame {
 public:
     void SetStatusText(const char16_t* text) override {
         status_ = text != nullptr ? YUnicodeString(text) : YUnicodeString();
