@@ -13,10 +13,9 @@
 namespace {
 
 platform::HMODULE RegisterOndrelModule(const void* addressInside) {
-    return platform::RegisterModule(
-        u"Ondrel", addressInside, true,
-        {&kOndrelMessages, &kDocumentMessages, &kTerminalFrameMessages, &kScriptingMessages,
-         &kFoundationMessages});
+    return platform::RegisterModule(u"Ondrel", addressInside, true,
+                                    {&kOndrelMessages, &kDocumentMessages, &kTerminalFrameMessages,
+                                     &kScriptingMessages, &kFoundationMessages});
 }
 
 const platform::HMODULE ondrelModule = RegisterOndrelModule(&ondrelModule);
