@@ -93,7 +93,9 @@ bool TopLevelThread::InitInstance() {
     }
     window_ = std::make_unique<FrameViewWindow>(*document_, frame->GetSafeHwnd());
     document_->SetWindow(window_.get());
+    viewFrame_ = std::make_unique<MainTermViewFrame>(frame->GetSafeHwnd());
     if (TermView* view = document_->GetTermView()) {
+        view->SetViewFrame(viewFrame_.get());
         frame->SetActiveView(view);
     }
     platform::SetWindowTextW(frame->GetSafeHwnd(), title_.c_str());
@@ -122,10 +124,14 @@ bool TopLevelThread::OnIdle(platform::LONG count) {
 }
 
 int TopLevelThread::ExitInstance() {
+    if (TermView* view = document_->GetTermView()) {
+        view->SetViewFrame(nullptr);
+    }
     document_->SetWindow(nullptr);
     document_->SaveSessions(false);
     document_.reset();
     window_.reset();
+    viewFrame_.reset();
     // The connections just ended post their last notices to their sessions on this thread:
     // they are delivered before the thread ends, so that nothing waits for them in vain.
     DrainMessages(true);

@@ -23,6 +23,7 @@
 #include "terminal/app/report_routing.h"
 #include "terminal/document/document_services.h"
 #include "terminal/document/frame_view_window.h"
+#include "terminal/document/main_term_view_frame.h"
 #include "terminal/document/term_doc.h"
 
 class MainFrame;
@@ -95,6 +96,8 @@ private:
     NewWindowStarter startNewWindow_;
     std::unique_ptr<TermDoc> document_;
     std::unique_ptr<FrameViewWindow> window_;
+    // What the view asks of the frame.
+    std::unique_ptr<MainTermViewFrame> viewFrame_;
     std::vector<QueuedSessionDescriptor> queued_;
     bool showStartupDialogs_ = true;
     WindowPlacement placement_;

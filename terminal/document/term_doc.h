@@ -164,6 +164,8 @@ public:
     bool CanReconnect() override;
     void ReloadDefaultAccelerator() override;
     bool ApplySessionSettings(TermSession& session) override;
+    bool GetActiveKeymap(std::u16string& name, std::u16string& file) override;
+    void LoadActiveCustomKeymap(const std::u16string& file) override;
 
     // --- Sessions and tabs
     TermSession* GetActiveSession() override;

@@ -173,3 +173,22 @@ void TermDoc::ReloadDefaultAccelerator() {
         acceleratorKind_ = config->Get(opt::CuaCopyPaste) ? 1 : 0;
     }
 }
+
+bool TermDoc::GetActiveKeymap(std::u16string& name, std::u16string& file) {
+    TermSession* session = GetActiveSession();
+    SessionConfig* config = session != nullptr ? session->GetSessionConfigObject() : nullptr;
+    if (config == nullptr || session->Window().IsLocked()) {
+        return false;
+    }
+    name = ToU16(config->Get(opt::KeymapName));
+    file = name == u"Custom" ? ToU16(config->ExpandPath(config->Get(opt::KeymapFilename)))
+                             : std::u16string();
+    return true;
+}
+
+void TermDoc::LoadActiveCustomKeymap(const std::u16string& file) {
+    if (TermSession* session = GetActiveSession()) {
+        session->Keymaps().LoadKeymap(YUnicodeString(u"Custom"), YUnicodeString(file.c_str()),
+                                      session->GetHost());
+    }
+}

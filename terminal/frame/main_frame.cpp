@@ -10,6 +10,7 @@
 #include "linkdesk/config/global_config.h"
 #include "platform/controls/tab_control.h"
 #include "platform/framework/cmd_ui.h"
+#include "platform/framework/message_box.h"
 #include "platform/framework/message_map.h"
 #include "platform/framework/resources.h"
 #include "platform/framework/view.h"
@@ -22,6 +23,7 @@
 #include "profile/profile_store.h"
 #include "profile/xml_file_store.h"
 #include "terminal/frame/handover_buffer.h"
+#include "terminal/frame/keymap_editor_dialog.h"
 #include "terminal/frame/terminal_frame_registration.h"
 #include "terminal/session/host/term_doc_interface.h"
 
@@ -75,6 +77,9 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapCommandRange<&MainFrame::OnSelectTab>(kFirstTabCommand, kLastTabCommand),
         MapUpdateCommandRange<&MainFrame::OnUpdateSelectTab>(kFirstTabCommand, kLastTabCommand),
         MapUpdateCommandRange<&MainFrame::OnUpdatePane>(kEmulationPane, kElapsedPane),
+        MapCommand<&MainFrame::OnKeymapEditor>(kKeymapEditorCommand),
+        MapUpdateCommand<&MainFrame::OnUpdateKeymapEditor>(kKeymapEditorCommand),
+        MapCommand<&MainFrame::OnCustomize>(kCustomizeCommand),
     };
     static const MessageMap map = MessageMap::Of<FrameWnd>(entries);
     return &map;
@@ -177,15 +182,7 @@ bool MainFrame::CreateCommandBars() {
     }
     commandBars_->AddContextMenu(kContextMenuId);
     CommandBar* toolbar = commandBars_->AddToolbar(u"Main Toolbar", kMainToolbarId);
-    commandBars_->LoadToolbar(toolbar, kMainToolbarButtons.data(),
-                              static_cast<int>(kMainToolbarButtons.size()));
-    // Buttons without an image show their tooltip's text.
-    for (int i = 0; i < toolbar->GetCount(); ++i) {
-        CommandBarControl* button = toolbar->GetAt(i);
-        if (button->caption.empty()) {
-            button->caption = button->tooltip;
-        }
-    }
+    LoadMainToolbar(*toolbar);
     if (!options_.configFolder.empty()) {
         YXmlFileStoreFactory factory(YUnicodeString(options_.configFolder.c_str()), u"Settings",
                                      u"1.0");
@@ -210,6 +207,18 @@ bool MainFrame::CreateTabBar() {
     rebar_.AddBar(&tabBar_, RBBS_NOGRIPPER);
     UpdateTabBarVisibility();
     return true;
+}
+
+void MainFrame::LoadMainToolbar(CommandBar& toolbar) {
+    commandBars_->LoadToolbar(&toolbar, kMainToolbarButtons.data(),
+                              static_cast<int>(kMainToolbarButtons.size()));
+    // Buttons without an image show their tooltip's text.
+    for (int i = 0; i < toolbar.GetCount(); ++i) {
+        CommandBarControl* button = toolbar.GetAt(i);
+        if (button->caption.empty()) {
+            button->caption = button->tooltip;
+        }
+    }
 }
 
 CommandBar* MainFrame::GetContextMenuBar() const {
@@ -382,6 +391,23 @@ std::u16string MainFrame::FormatWindowSize(int rows, int columns) {
     return PaneNumbers("%3d Rows, %3d Cols", rows, columns);
 }
 
+void MainFrame::SetStatusText(const char16_t* text) {
+    if (commandBars_ == nullptr) {
+        return;
+    }
+    StatusBarPanes& status = commandBars_->GetStatusBar();
+    status.SetPaneText(0,
+                       text != nullptr ? std::u16string(text) : LoadResourceString(kIdlePromptId));
+    if (hwnd_ != nullptr) {
+        InvalidateRect(hwnd_, &status.rect, FALSE);
+    }
+}
+
+std::u16string MainFrame::GetStatusText() const {
+    return commandBars_ != nullptr ? commandBars_->GetStatusBar().GetShownText(0)
+                                   : std::u16string();
+}
+
 void MainFrame::SetStatusWindowSize(int rows, int columns) {
     statusRows_ = rows;
     statusColumns_ = columns;
@@ -515,4 +541,57 @@ LRESULT MainFrame::OnOpenInNewWindow(WPARAM wParam, LPARAM lParam) {
     const auto strings =
         ReadHandoverStrings(static_cast<DWORD>(lParam), static_cast<DWORD>(wParam));
     return strings && document->OpenSessionsInNewWindow(*strings) ? 1 : 0;
+}
+
+// --- The keymap editor and the customisation sheet ---------------------------------------
+
+void MainFrame::OnUpdateKeymapEditor(CmdUI* ui) {
+    std::u16string name;
+    std::u16string file;
+    ui->Enable(document_ != nullptr && document_->GetActiveKeymap(name, file));
+}
+
+void MainFrame::OnKeymapEditor() {
+    std::u16string name;
+    std::u16string file;
+    if (document_ == nullptr || !document_->GetActiveKeymap(name, file)) {
+        return;
+    }
+    const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
+    KeymapEditorDialog editor(name, file, config.Get(), this);
+    editor.DoModal();
+    const std::u16string edited = editor.GetKeymapFileName();
+    if (edited != file) {
+        const std::u16string question = u"Change active keymap file to: " + edited;
+        if (MessageBoxW(hwnd_, question.c_str(), u"Keymap Editor", MB_YESNO | MB_ICONQUESTION) ==
+            IDYES) {
+            document_->LoadActiveCustomKeymap(edited);
+            return;
+        }
+    }
+    // The session's own file is read again, so that the edits take effect.
+    if (!file.empty()) {
+        document_->LoadActiveCustomKeymap(file);
+    }
+}
+
+void MainFrame::OnCustomize() {
+    if (commandBars_ == nullptr) {
+        return;
+    }
+    const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
+    CustomizeSite site(*this);
+    ShowCustomizationSheet(site, kResourceId, config->DisableAllScripting(),
+                           config->Get(opt::global::EnableTermcapEditing), this);
+}
+
+void MainFrame::CustomizeSite::ResetCommandBar(CommandBar& bar) {
+    if (bar.GetBarId() == kMainToolbarId) {
+        frame_.LoadMainToolbar(bar);
+    }
+}
+
+void MainFrame::CustomizeSite::OnCommandBarsCustomized() {
+    frame_.MarkBarLayoutChanged();
+    frame_.RecalcLayout();
 }

@@ -46,6 +46,7 @@
 #include "platform/commandbars/command_bars.h"
 #include "platform/controls/rebar.h"
 #include "platform/framework/frame_wnd.h"
+#include "terminal/frame/customization_dialog.h"
 #include "terminal/frame/tab_dialog_bar.h"
 #include "terminal/session/host/term_doc_interface.h"
 
@@ -69,6 +70,9 @@ public:
     static constexpr platform::UINT kTabTitlesMessage = 1056;
     static constexpr platform::UINT kOpenAsTabsMessage = 1057;
     static constexpr platform::UINT kOpenInNewWindowMessage = 1058;
+    // The keymap editor and the customisation sheet of the bars.
+    static constexpr platform::UINT kKeymapEditorCommand = 32849;
+    static constexpr platform::UINT kCustomizeCommand = 35001;
     // The commands that select tabs 1 to 10.
     static constexpr platform::UINT kFirstTabCommand = 59000;
     static constexpr platform::UINT kLastTabCommand = 59009;
@@ -152,6 +156,9 @@ public:
 
     // --- Status bar (the view and the document tell it what to show)
 
+    // The prompt pane's message; null shows the idle message ("Ready").
+    void SetStatusText(const char16_t* text);
+    std::u16string GetStatusText() const;
     void SetStatusWindowSize(int rows, int columns);
     int GetStatusRows() const { return statusRows_; }
     int GetStatusColumns() const { return statusColumns_; }
@@ -178,14 +185,31 @@ protected:
     void OnUpdateSelectTab(platform::CmdUI* ui);
     void OnUpdatePane(platform::CmdUI* ui);
     platform::LRESULT OnDestroy(platform::WPARAM wParam, platform::LPARAM lParam);
+    void OnKeymapEditor();
+    void OnUpdateKeymapEditor(platform::CmdUI* ui);
+    void OnCustomize();
 
 private:
+    // What the customisation sheet asks of the frame.
+    class CustomizeSite final : public ICustomizeFrame {
+    public:
+        explicit CustomizeSite(MainFrame& frame) : frame_(frame) {}
+        platform::CommandBars& GetCommandBars() override { return *frame_.commandBars_; }
+        void ResetCommandBar(platform::CommandBar& bar) override;
+        void OnCommandBarsCustomized() override;
+
+    private:
+        MainFrame& frame_;
+    };
+
     // The document, when it takes requests now.
     ITermDoc* TakingDocument() const;
     // The window's document as its tabs need it (null: none).
     ITermDoc* TabDocument() const { return document_; }
     bool CreateCommandBars();
     bool CreateTabBar();
+    // Gives the main toolbar its default buttons.
+    void LoadMainToolbar(platform::CommandBar& toolbar);
     void SaveBarLayout();
     bool IsPaneShown(platform::UINT paneId) const;
     // Makes the tab at the index (when there is one) the document's active session.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/strings.h"
+#include "platform/drawing/gdi_objects.h"
 #include "platform/types.h"
 
 class ISessionConfig;
@@ -68,7 +69,7 @@ public:
 
 // A frame without bars, chat bar or menus of its own: it keeps the status text and
 // otherwise does nothing.
-class NullTermViewFrame final : public ITermViewFrame {
+class NullTermViewFrame : public ITermViewFrame {
 public:
     void SetStatusText(const char16_t* text) override {
         status_ = text != nullptr ? YUnicodeString(text) : YUnicodeString();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "linkdesk/config/terminal_config.h"
+#include "linkdesk/keymap/keymap.h"
 #include "terminal/document/tests/document_fixture.h"
 
 namespace {
@@ -70,3 +71,27 @@ TEST_F(TermDocSettingsTest, AMaximisedWindowKeepsItsSizeUnlessTheResizeModeFitsT
 }
 
 }  // namespace
+
+TEST_F(TermDocSettingsTest, KeymapEditorGetsTheActiveSessionsMapAndSwitchesItToAFile) {
+    std::u16string name;
+    std::u16string file;
+    EXPECT_FALSE(doc_->GetActiveKeymap(name, file));
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"alpha");
+    OpenFirst(*config.Get());
+    ASSERT_TRUE(doc_->GetActiveKeymap(name, file));
+    EXPECT_EQ(name, u"VT100");
+    EXPECT_EQ(file, u"");
+
+    const std::u16string saved(static_cast<const char16_t*>(Path("mine.key")));
+    Keymap map;
+    map.LoadVT220(false);
+    ASSERT_TRUE(map.Save(saved, true));
+    doc_->LoadActiveCustomKeymap(saved);
+    ASSERT_TRUE(doc_->GetActiveKeymap(name, file));
+    EXPECT_EQ(name, u"Custom");
+    EXPECT_EQ(file, saved);
+
+    // A locked session's map stays as it is.
+    doc_->GetActiveSession()->Window().Lock(u"secret");
+    EXPECT_FALSE(doc_->GetActiveKeymap(name, file));
+}

@@ -122,20 +122,6 @@ TEST(CommandCategoriesTest, ScriptingAndTermcapEditingDecideWhatIsOffered) {
     EXPECT_EQ(categories.Get().size(), 5u);
 }
 
-// The sheet's controls are on its pages, child dialogs of the sheet.
-HWND FindSheetItem(HWND sheet, UINT id) {
-    for (HWND child = GetWindow(sheet, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        if (GetWindowLongPtrW(child, GWLP_ID) == static_cast<LONG_PTR>(id)) {
-            return child;
-        }
-        if (const HWND item = GetDlgItem(child, static_cast<int>(id))) {
-            return item;
-        }
-    }
-    return nullptr;
-}
-
 void Click(HWND window, int x, int y) {
     InjectMouseInput(window, WM_LBUTTONDOWN, x, y);
     InjectMouseInput(window, WM_LBUTTONUP, x, y);

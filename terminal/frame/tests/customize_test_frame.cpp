@@ -1,6 +1,7 @@
 // The customisation sheet's test frame.
 #include "customize_test_frame.h"
 
+#include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "terminal/frame/tests/customize_test.h"
 
@@ -95,4 +96,17 @@ std::string BarsOutline(const CommandBars& bars) {
         outline += "\n";
     }
     return outline;
+}
+
+HWND FindSheetItem(HWND sheet, UINT id) {
+    for (HWND child = GetWindow(sheet, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetWindowLongPtrW(child, GWLP_ID) == static_cast<LONG_PTR>(id)) {
+            return child;
+        }
+        if (const HWND item = GetDlgItem(child, static_cast<int>(id))) {
+            return item;
+        }
+    }
+    return nullptr;
 }

@@ -45,3 +45,6 @@ private:
 // The bars in one line each: "menu" for the menu bar; a toolbar's id, and its controls' ids
 // with their popups' in brackets; "hidden" for a bar not shown.
 std::string BarsOutline(const platform::CommandBars& bars);
+
+// A control of the sheet: its controls are on its pages, child dialogs of the sheet.
+platform::HWND FindSheetItem(platform::HWND sheet, platform::UINT id);

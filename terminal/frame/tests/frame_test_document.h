@@ -40,6 +40,9 @@ public:
     // "Disable Close" with a connected tab refuses; a connected tab is confirmed through a
     // message box (Yes closes).
     bool disableClose = false;
+    // The active session's key map as the keymap editor gets it (no name: none to edit).
+    std::u16string keymapName;
+    std::u16string keymapFile;
     bool CanCloseFrame(platform::FrameWnd* frame) override;
 
     // ITermDoc: closing and the requests of other instances
@@ -73,6 +76,14 @@ public:
     }
     bool HasFrame() override { return true; }
     bool WasOpened() override { return true; }
+    bool GetActiveKeymap(std::u16string& name, std::u16string& file) override {
+        name = keymapName;
+        file = keymapFile;
+        return !keymapName.empty();
+    }
+    void LoadActiveCustomKeymap(const std::u16string& file) override {
+        calls_.push_back("load-keymap " + std::string(file.begin(), file.end()));
+    }
 
 private:
     std::string Name(const TermSession& session) const;

@@ -12,8 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include "customize_test_frame.h"
 #include "frame_test_document.h"
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/keymap/keymap.h"
+#include "platform/controls/button.h"
+#include "platform/controls/list_box.h"
 #include "platform/controls/tab_control.h"
 #include "platform/drawing/rectangles.h"
 #include "platform/framework/clipboard_memory.h"
@@ -34,6 +38,7 @@
 #include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_test_hooks.h"
+#include "terminal/frame/keymap_editor_dialog.h"
 #include "terminal/frame/main_frame.h"
 
 using namespace platform;
@@ -781,6 +786,106 @@ TEST_F(MainFrameTest, TheBarsLayoutIsWrittenWhenItChanged) {
     EXPECT_EQ(
         restored->GetCommandBars()->FindCommandBar(MainFrame::kMainToolbarId)->GetAt(0)->caption,
         u"Quick Connect");
+}
+
+TEST_F(MainFrameTest, KeymapEditorOpensOnTheActiveSessionsKeymap) {
+    TempFolder folder;
+    const std::string keymapPath = (std::filesystem::path(folder.Path()) / "mine.key").string();
+    const std::u16string keymapFile(keymapPath.begin(), keymapPath.end());
+    Keymap saved;
+    saved.LoadVT220(false);
+    ASSERT_TRUE(saved.Save(keymapFile, true));
+    const struct {
+        const char* what;
+        std::u16string name;
+        bool customFile;
+        bool opens;
+    } cases[] = {
+        {"built-in map", u"VT220", false, true},
+        // The session reads its file again, so that the edits take effect.
+        {"custom map", u"Custom", true, true},
+        {"locked session or none", u"", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameTestDocument document;
+        document.keymapName = c.name;
+        document.keymapFile = c.customFile ? keymapFile : std::u16string();
+        MainFrame* frame = Open(document, {u"alpha"});
+        ASSERT_NE(frame, nullptr);
+        int editors = 0;
+        SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+            if (prompt.kind == ModalPrompt::Kind::Dialog &&
+                prompt.templateId == KeymapEditorDialog::kTemplateId) {
+                ++editors;
+                return IDCANCEL;
+            }
+            ADD_FAILURE() << "unexpected prompt "
+                          << std::string(prompt.text.begin(), prompt.text.end());
+            return IDCANCEL;
+        });
+        SendMessageW(frame->GetSafeHwnd(), WM_COMMAND, MainFrame::kKeymapEditorCommand, 0);
+        SetModalResponder({});
+        EXPECT_EQ(editors, c.opens ? 1 : 0);
+        EXPECT_EQ(document.TakeCalls(), c.customFile
+                                            ? std::vector<std::string>{"load-keymap " + keymapPath}
+                                            : std::vector<std::string>{});
+        DestroyWindow(frame->GetSafeHwnd());
+        PumpUntilIdle();
+    }
+}
+
+TEST_F(MainFrameTest, CustomizeShowsTheSheetAndKeepsWhatItChanged) {
+    const struct {
+        const char* what;
+        bool resetToolbar;
+        bool layoutWritten;
+    } cases[] = {
+        {"toolbar reset in the sheet", true, true},
+        {"sheet closed untouched", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        MainFrame::StartOptions options;
+        options.configFolder = std::u16string(folder.Path().begin(), folder.Path().end());
+        FrameTestDocument document;
+        MainFrame* frame = Open(document, {u"alpha"}, 0, options);
+        ASSERT_NE(frame, nullptr);
+        CommandBar* toolbar = frame->GetCommandBars()->FindCommandBar(MainFrame::kMainToolbarId);
+        const int buttons = toolbar->GetCount();
+        toolbar->RemoveAll();
+        int sheets = 0;
+        SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+            if (prompt.kind != ModalPrompt::Kind::Dialog || prompt.caption != u"Customize") {
+                ADD_FAILURE() << "unexpected prompt " << prompt.templateId;
+                return IDCANCEL;
+            }
+            ++sheets;
+            if (!c.resetToolbar) {
+                return IDCANCEL;
+            }
+            const HWND list = FindSheetItem(prompt.window, 9310);
+            const HWND reset = FindSheetItem(prompt.window, 9311);
+            EXPECT_NE(list, nullptr);
+            EXPECT_NE(reset, nullptr);
+            const std::u16string name = u"Main Toolbar";
+            const LRESULT index = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                               reinterpret_cast<LPARAM>(name.c_str()));
+            SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+            SendMessageW(GetParent(reset), WM_COMMAND, MAKEWPARAM(9311, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(reset));
+            return IDOK;
+        });
+        SendMessageW(frame->GetSafeHwnd(), WM_COMMAND, MainFrame::kCustomizeCommand, 0);
+        SetModalResponder({});
+        EXPECT_EQ(sheets, 1);
+        EXPECT_EQ(toolbar->GetCount(), c.resetToolbar ? buttons : 0);
+        SendMessageW(frame->GetSafeHwnd(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(
+            std::filesystem::exists(std::filesystem::path(folder.Path()) / "OndrelMenuToolbar.xml"),
+            c.layoutWritten);
+    }
 }
 
 }  // namespace

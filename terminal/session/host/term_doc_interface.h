@@ -142,6 +142,13 @@ public:
     // Applies the session's changed settings to it and its window; true when the view must
     // be laid out again.
     virtual bool ApplySessionSettings(TermSession& session) = 0;
+    // The key map the keymap editor starts from: the active session's "Keymap Name" and,
+    // for "Custom", its "Keymap Filename" with path variables expanded (else empty); false
+    // without an active session or while it is locked.
+    virtual bool GetActiveKeymap(std::u16string& name, std::u16string& file) = 0;
+    // The active session takes the key map "Custom" from the file (read again when it is the
+    // file it has, so that edits take effect).
+    virtual void LoadActiveCustomKeymap(const std::u16string& file) = 0;
 
     // --- The frame and its tab bar
 
@@ -244,6 +251,12 @@ public:
     bool CanReconnect() override { return false; }
     void ReloadDefaultAccelerator() override {}
     bool ApplySessionSettings(TermSession&) override { return false; }
+    bool GetActiveKeymap(std::u16string& name, std::u16string& file) override {
+        name.clear();
+        file.clear();
+        return false;
+    }
+    void LoadActiveCustomKeymap(const std::u16string&) override {}
     TermSession* GetActiveSession() override { return nullptr; }
     void SetActiveSession(TermSession&) override {}
     void MoveTab(int, int, int) override {}

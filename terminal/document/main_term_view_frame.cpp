@@ -1,0 +1,77 @@
+// The terminal view's frame answered by the program's main frame.
+#include "terminal/document/main_term_view_frame.h"
+
+#include "platform/commandbars/command_bars.h"
+#include "platform/commandbars/menus.h"
+#include "platform/window/window.h"
+#include "terminal/frame/main_frame.h"
+
+MainFrame* MainTermViewFrame::Frame() const {
+    return frame_ != nullptr && platform::IsWindow(frame_) != 0 ? GetTopLevelMainFrame(frame_)
+                                                                : nullptr;
+}
+
+void MainTermViewFrame::SetStatusText(const char16_t* text) {
+    if (MainFrame* frame = Frame()) {
+        frame->SetStatusText(text);
+    }
+}
+
+YUnicodeString MainTermViewFrame::GetStatusText() {
+    MainFrame* frame = Frame();
+    return frame != nullptr ? YUnicodeString(frame->GetStatusText().c_str()) : YUnicodeString();
+}
+
+void MainTermViewFrame::SetStatusCursorPosition(int rows, int columns) {
+    if (MainFrame* frame = Frame()) {
+        frame->SetStatusWindowSize(rows, columns);
+    }
+}
+
+bool MainTermViewFrame::GetResizeFlag() {
+    MainFrame* frame = Frame();
+    return frame != nullptr && frame->GetResizeFlag();
+}
+
+int MainTermViewFrame::GetBarsHeight() {
+    MainFrame* frame = Frame();
+    if (frame == nullptr) {
+        return 0;
+    }
+    int height = frame->GetToolbarHeight();
+    if (const platform::CommandBars* bars = frame->GetCommandBars();
+        bars != nullptr && bars->GetStatusBar().visible) {
+        height += bars->GetStatusBar().rect.bottom - bars->GetStatusBar().rect.top;
+    }
+    if (frame->IsTabBarVisible()) {
+        platform::RECT tabBar{};
+        platform::GetWindowRect(frame->GetTabBar().GetSafeHwnd(), &tabBar);
+        height += tabBar.bottom - tabBar.top;
+    }
+    return height;
+}
+
+void MainTermViewFrame::ShowMouseCursor(bool show) {
+    if (MainFrame* frame = Frame()) {
+        frame->ShowMouseCursor(show);
+    }
+}
+
+void MainTermViewFrame::FlashIfEnabled() {
+    if (MainFrame* frame = Frame()) {
+        frame->FlashIfEnabled();
+    }
+}
+
+void MainTermViewFrame::TrackContextMenu(int screenX, int screenY) {
+    MainFrame* frame = Frame();
+    platform::CommandBar* menu = frame != nullptr ? frame->GetContextMenuBar() : nullptr;
+    if (menu == nullptr) {
+        return;
+    }
+    // The command bars place their pop-ups in the frame's client coordinates; the command
+    // chosen goes to the frame, which routes it to the view.
+    platform::POINT point{screenX, screenY};
+    platform::ScreenToClient(frame_, &point);
+    frame->GetCommandBars()->TrackPopupMenu(menu, platform::TPM_RIGHTBUTTON, point.x, point.y);
+}

@@ -1,0 +1,38 @@
+// MainTermViewFrame: what the terminal view asks of its frame, answered by the program's main
+// frame: the status bar's message and size panes, whether the frame refits itself to the
+// terminal, the mouse pointer, the attention request, the heights of the bars and the
+// terminal's context menu (command bar 132).
+//
+// What the main frame has no part for yet (its sizing states and resizing around the
+// terminal, the tray, the user button bar, the find and Session Options dialogs, the
+// right-click question, transparency and the chat bar) answers as a plain frame does
+// (NullTermViewFrame).
+//
+// It finds the frame by its window each time, so that a call after the window was destroyed
+// does nothing.
+#pragma once
+
+#include "platform/window/window_types.h"
+#include "terminal/view/term_view_frame.h"
+
+class MainFrame;
+
+class MainTermViewFrame final : public NullTermViewFrame {
+public:
+    explicit MainTermViewFrame(platform::HWND frame) : frame_(frame) {}
+
+    void SetStatusText(const char16_t* text) override;
+    YUnicodeString GetStatusText() override;
+    void SetStatusCursorPosition(int rows, int columns) override;
+    bool GetResizeFlag() override;
+    int GetBarsHeight() override;
+    void ShowMouseCursor(bool show) override;
+    void FlashIfEnabled() override;
+    void TrackContextMenu(int screenX, int screenY) override;
+
+private:
+    // Null once the window is gone.
+    MainFrame* Frame() const;
+
+    platform::HWND frame_;
+};
