@@ -201,7 +201,7 @@ bool MainFrame::CreateTabBar() {
     if (!rebar_.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kRebarId)) {
         return false;
     }
-    if (!tabBar_.Create(this, TabDocument(), *config.Get(), kTabBarStyle)) {
+    if (!tabBar_.Create(this, GetTermDoc(), *config.Get(), kTabBarStyle)) {
         return false;
     }
     rebar_.AddBar(&tabBar_, RBBS_NOGRIPPER);
@@ -266,7 +266,7 @@ void MainFrame::InsertTab(int index, TermSession& session, const std::u16string&
 
 void MainFrame::SelectTab(TermSession& session) {
     tabBar_.SelectTab(&session);
-    ITermDoc* document = TabDocument();
+    ITermDoc* document = GetTermDoc();
     if (document != nullptr && document->IsSessionConnected(session)) {
         tabBar_.SetTabImage(&session, 1);
     }
@@ -314,7 +314,7 @@ void MainFrame::UpdateTabBarVisibility() {
         return;
     }
     const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
-    ITermDoc* document = TabDocument();
+    ITermDoc* document = GetTermDoc();
     const bool needed = document != nullptr ? document->NeedsTabBar() : tabBar_.GetTabCount() > 1;
     const bool show = config->Get(opt::global::ShowSessionTabs) != 0 &&
                       (!config->Get(opt::global::ShowMultipleTabsOnly) || needed);
@@ -333,7 +333,7 @@ void MainFrame::OnTabSelChange(NMHDR*, LRESULT* result) {
     *result = 0;
     const int index = static_cast<int>(GetTabControl().SendMessage(TCM_GETCURSEL));
     TermSession* session = tabBar_.GetTabSession(index);
-    ITermDoc* document = TabDocument();
+    ITermDoc* document = GetTermDoc();
     if (session == nullptr) {
         return;
     }
@@ -348,7 +348,7 @@ void MainFrame::ActivateTabAt(int index) {
     if (session == nullptr) {
         return;
     }
-    if (ITermDoc* document = TabDocument(); document != nullptr) {
+    if (ITermDoc* document = GetTermDoc(); document != nullptr) {
         document->SetActiveSession(*session);
     }
     SelectTab(*session);
@@ -369,7 +369,7 @@ void MainFrame::OnUpdateSelectTab(CmdUI* ui) {
 
 LRESULT MainFrame::OnTabDropped(WPARAM, LPARAM lParam) {
     const std::unique_ptr<TabMoveRecord> move(reinterpret_cast<TabMoveRecord*>(lParam));
-    ITermDoc* document = TabDocument();
+    ITermDoc* document = GetTermDoc();
     if (move == nullptr || document == nullptr) {
         return 0;
     }

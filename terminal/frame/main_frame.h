@@ -204,8 +204,6 @@ private:
 
     // The document, when it takes requests now.
     ITermDoc* TakingDocument() const;
-    // The window's document as its tabs need it (null: none).
-    ITermDoc* TabDocument() const { return document_; }
     bool CreateCommandBars();
     bool CreateTabBar();
     // Gives the main toolbar its default buttons.

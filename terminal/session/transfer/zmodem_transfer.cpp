@@ -573,14 +573,11 @@ void ZModemTransfer::RestartAt(std::uint32_t position) {
     const bool pastEnd = position > sendSize_;
     if (position == requestedPosition_ && requests_ > 0) {
         if (++requests_ > kMaxRetries + 1) {
+            YReportMessageParams report(pastEnd ? kPositionPastEndReport : kPeerStoppedReport);
             if (pastEnd) {
-                YReportMessageParams report(kPositionPastEndReport);
                 report.AddInsert(sendPath_.c_str());
-                Abort(1);
-                session_.ReportTransferError(report);
-            } else {
-                Fail(kPeerStoppedReport);
             }
+            Fail(report);
             return;
         }
     } else {
@@ -755,11 +752,15 @@ void ZModemTransfer::Abort(int times) {
 }
 
 void ZModemTransfer::Fail(platform::DWORD code) {
+    Fail(YReportMessageParams(code));
+}
+
+void ZModemTransfer::Fail(const YReportMessageParams& report) {
     if (IsFinished()) {
         return;
     }
     Abort(1);
-    session_.ReportTransferError(YReportMessageParams(code));
+    session_.ReportTransferError(report);
 }
 
 void ZModemTransfer::SetState(int state) {

@@ -146,6 +146,7 @@ private:
     void Abort(int times);
     // Ends the transfer with a report, telling the remote.
     void Fail(platform::DWORD code);
+    void Fail(const YReportMessageParams& report);
     void SetState(int state);
     bool IsAborting() const { return state_ == kAbortSent || state_ == kAborted; }
     void Wait(platform::UINT milliseconds);
