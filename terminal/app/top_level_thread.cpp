@@ -24,11 +24,14 @@ const platform::MessageMap* TopLevelThread::ThisMessageMap() {
     return &map;
 }
 
-TopLevelThread::TopLevelThread(TopLevelThreadList& list, NewWindowStarter startNewWindow)
+TopLevelThread::TopLevelThread(TopLevelThreadList& list, NewWindowStarter startNewWindow,
+                               ITermApp& app)
     : list_(list),
       startNewWindow_(std::move(startNewWindow)),
+      applicationHost_(app),
       document_(std::make_unique<TermDoc>()) {
     document_->SetServices(this);
+    document_->SetWindowHost(&applicationHost_);
 }
 
 TopLevelThread::~TopLevelThread() {

@@ -20,6 +20,7 @@
 #include "foundation/report_router.h"
 #include "linkdesk/config/session_config_interface.h"
 #include "platform/framework/win_thread.h"
+#include "terminal/app/application_session_host.h"
 #include "terminal/app/report_routing.h"
 #include "terminal/document/document_services.h"
 #include "terminal/document/frame_view_window.h"
@@ -47,8 +48,9 @@ public:
 
     // `list`: the program's thread list, which the thread joins when it is created and
     // leaves when it ends. `startNewWindow` starts another window (a hand-over asking for
-    // a new window, a session sent to a new window).
-    TopLevelThread(TopLevelThreadList& list, NewWindowStarter startNewWindow);
+    // a new window, a session sent to a new window). `app` answers the window's sessions
+    // for the application (its loops and printer).
+    TopLevelThread(TopLevelThreadList& list, NewWindowStarter startNewWindow, ITermApp& app);
     ~TopLevelThread() override;
 
     // Creates the thread suspended and adds it to the list; false when it cannot be made.
@@ -94,6 +96,7 @@ private:
 
     TopLevelThreadList& list_;
     NewWindowStarter startNewWindow_;
+    ApplicationSessionHost applicationHost_;
     std::unique_ptr<TermDoc> document_;
     std::unique_ptr<FrameViewWindow> window_;
     // What the view asks of the frame.
