@@ -14,6 +14,7 @@
 #include "terminal/app/message_loops.h"
 #include "terminal/app/term_app_interface.h"
 #include "terminal/session/term_session.h"
+#include "report_recorder.h"
 
 namespace {
 
@@ -173,6 +174,16 @@ TEST(ApplicationSessionHostTest, AWindowsSessionsReachTheApplicationsLoopsAndPri
     host.DispatchOneNotification();
     EXPECT_EQ(app.calls,
               (std::vector<std::string>{"loop", "pass", "pass", "printer", "notify"}));
+}
+
+TEST(ApplicationSessionHostTest, ASessionsReportReachesTheWindowThreadsRouter) {
+    // A session's failure (a log that cannot be written, a lost connection) is shown to
+    // the user by the router of the window's thread, not dropped.
+    ReportRecorder recorder;
+    RecordingApp app;
+    ApplicationSessionHost host(app);
+    host.ReportToUser(YReportMessageParams(0xE1000009));
+    EXPECT_EQ(recorder.codes, (std::vector<platform::DWORD>{0xE1000009}));
 }
 
 }  // namespace
