@@ -221,6 +221,41 @@ TEST_F(OndrelProgramTest, ASessionRunsItsLocalProgramUntilTheWindowCloses) {
     EXPECT_TRUE(WaitFor([program] { return kill(program, 0) != 0; }));
 }
 
+TEST_F(OndrelProgramTest, ThreeSessionsOpenAsTabsOfOneWindowThatShowsTheirOutput) {
+    ONDREL_REQUIRE_XSERVER();
+    auto environment = Environment(true);
+    // Each session's program greets and waits; the screen then stays as it is.
+    environment["ONDREL_TEST_PIPE_PROGRAM"] =
+        "printf 'Welcome to the test host.\\r\\n$ '; exec sleep 600";
+    std::vector<std::string> arguments;
+    for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+        std::ofstream(root_ / "config" / "Sessions" / (std::string(name) + ".ini"))
+            << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
+        arguments.insert(arguments.end(), {"/S", name});
+    }
+    OndrelProcess run(Arguments(arguments), environment);
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    const ::Window frame = OndrelFrames().front();
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(Server().peer, frame, &attributes), 0);
+    // The last tab opened is the active one, its output in the view; the tab bar names all
+    // three.
+    const std::string reviewed = std::string(ONDREL_APP_FIXTURES) + "/three_tabs.png";
+    constexpr int kBlockTolerance = 24;
+    EXPECT_LE(platform::x11test::CompareWithReviewed(
+                  frame, platform::SIZE{attributes.width, attributes.height}, reviewed,
+                  "three_tabs.actual.png", kBlockTolerance),
+              kBlockTolerance)
+        << "the picture is in " << ::testing::TempDir() << "three_tabs.actual.png";
+
+    // Closing a window with connected sessions asks first; Enter takes the default, Yes.
+    CloseWindow(frame);
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; })) << run.ErrorOutput();
+    platform::x11test::PressKeysym(0xff0d, true);  // Return
+    platform::x11test::PressKeysym(0xff0d, false);
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+}
+
 TEST_F(OndrelProgramTest, AFirstSessionWithoutAUsableProtocolIsReportedAndNoWindowOpens) {
     ONDREL_REQUIRE_XSERVER();
     std::ofstream(root_ / "config" / "Sessions" / "Default.ini", std::ios::trunc)
