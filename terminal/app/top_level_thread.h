@@ -81,21 +81,28 @@ private:
     // Takes every waiting message: a moved session's record is deleted (its session goes
     // with it), the others are dispatched when asked.
     void DrainMessages(bool dispatch);
+    // A window whose first session did not connect offers the connect dialogs the global
+    // options ask for: the Connect dialog (Quick Connect while the database holds only
+    // "Default"), or Quick Connect. Never for a window that received a moved session, nor
+    // when the command line gave a script to run.
+    void OfferStartupDialogs(bool scriptGiven);
 
     // IDocumentServices.
     bool StartWindow(std::vector<QueuedSessionDescriptor> queue, const WindowPlacement& placement,
                      bool showStartupDialogs) override;
     bool LaunchNewInstance(const std::u16string& options) override;
     bool PostTabMove(platform::DWORD threadId, std::unique_ptr<SessionMoveRecord>& record) override;
-    std::u16string GetCommandLineTitle() override { return {}; }
-    std::u16string TakeScriptPath() override { return {}; }
-    std::u16string TakeTabName() override { return {}; }
+    // The program's command line ("/TITLEBAR", "/SCRIPT", "/N").
+    std::u16string GetCommandLineTitle() override;
+    std::u16string TakeScriptPath() override;
+    std::u16string TakeTabName() override;
     bool ReadHandedOverCommandLine(const std::u16string& commandLine,
                                    std::vector<YUnknownPointer<ISessionConfig>>& out) override;
     void Report(const YReportMessageParams& report) override;
 
     TopLevelThreadList& list_;
     NewWindowStarter startNewWindow_;
+    ITermApp& app_;
     ApplicationSessionHost applicationHost_;
     std::unique_ptr<TermDoc> document_;
     std::unique_ptr<FrameViewWindow> window_;

@@ -124,6 +124,10 @@ protected:
         fs::create_directories(root_ / "config" / "Sessions");
         fs::create_directories(root_ / "runtime");
         chmod((root_ / "runtime").c_str(), 0700);
+        // No connect dialog at start-up, unless a test asks for it.
+        std::ofstream(root_ / "config" / "global.ini")
+            << "S:\"Version\"=7B2F2717-85C8-4729-8394-3B7697039CEB\r\n"
+            << "D:\"Show Connect Dialog\"=00000000\r\n";
         // The Default session uses the tests' plug-in.
         std::ofstream(root_ / "config" / "Sessions" / "Default.ini")
             << "S:\"Protocol Name\"=Telnet\r\nS:\"Hostname\"=localhost\r\n";
@@ -253,6 +257,22 @@ TEST_F(OndrelProgramTest, ThreeSessionsOpenAsTabsOfOneWindowThatShowsTheirOutput
     ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; })) << run.ErrorOutput();
     platform::x11test::PressKeysym(0xff0d, true);  // Return
     platform::x11test::PressKeysym(0xff0d, false);
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+}
+
+TEST_F(OndrelProgramTest, AWindowWhoseSessionDidNotConnectOffersTheConnectDialog) {
+    ONDREL_REQUIRE_XSERVER();
+    // The global options as a new installation has them: the Connect dialog at start-up.
+    fs::remove(root_ / "config" / "global.ini");
+    std::ofstream(root_ / "config" / "Sessions" / "Other.ini")
+        << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
+    OndrelProcess run(Arguments({}), Environment(true));
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; })) << run.ErrorOutput();
+    platform::x11test::PressKeysym(0xff1b, true);  // Escape closes the dialog
+    platform::x11test::PressKeysym(0xff1b, false);
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).empty(); })) << run.ErrorOutput();
+    CloseWindow(OndrelFrames().front());
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
 }
 
