@@ -111,6 +111,18 @@ void CloseWindow(::Window frame) {
     XFlush(peer);
 }
 
+// Clicks the window at a point of it, which gives it the keyboard as a window manager would.
+void ClickAt(::Window window, int x, int y) {
+    Display* peer = Server().peer;
+    int rootX = 0;
+    int rootY = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(peer, window, DefaultRootWindow(peer), x, y, &rootX, &rootY, &child);
+    platform::x11test::MovePointer(rootX, rootY);
+    platform::x11test::PressButton(1, true);
+    platform::x11test::PressButton(1, false);
+}
+
 class OndrelProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -274,6 +286,19 @@ TEST_F(OndrelProgramTest, AWindowWhoseSessionDidNotConnectOffersTheConnectDialog
     ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).empty(); })) << run.ErrorOutput();
     CloseWindow(OndrelFrames().front());
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+}
+
+TEST_F(OndrelProgramTest, AConnectDialogOnlyStartShowsOnlyTheDialogAndEndsWithIt) {
+    ONDREL_REQUIRE_XSERVER();
+    std::ofstream(root_ / "config" / "Sessions" / "Other.ini")
+        << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
+    OndrelProcess chooser(Arguments({"/SHOW_CONNECT_DIALOG_ONLY"}), Environment(true));
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
+        << chooser.ErrorOutput();
+    EXPECT_TRUE(OndrelFrames().empty());
+    ClickAt(OndrelWindows(Kind::Box).front(), 318, 297);  // Close
+    EXPECT_EQ(chooser.Wait(), 0) << chooser.ErrorOutput();
+    EXPECT_TRUE(OndrelFrames().empty());
 }
 
 TEST_F(OndrelProgramTest, AFirstSessionWithoutAUsableProtocolIsReportedAndNoWindowOpens) {
