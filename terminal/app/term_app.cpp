@@ -31,9 +31,9 @@
 #include "net/socket_timers.h"
 #include "ondrel/messages.h"
 #include "platform/drawing/system_colors.h"
-#include "platform/printing/printer_defaults.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/wnd.h"
+#include "platform/printing/printer_defaults.h"
 #include "platform/shared_library.h"
 #include "platform/window/window.h"
 #include "platform/window/window_peers.h"
@@ -261,8 +261,9 @@ bool TermApp::InitInstance() {
     sharingWindows_ = platform::ShareWindowsWithOtherProcesses() != 0;
     threads_ = std::make_unique<TopLevelThreadList>(platform::GetCurrentThreadId());
     auto* first = new TopLevelThread(
-        *threads_, [this](std::vector<QueuedSessionDescriptor>& queue,
-                          const WindowPlacement& placement, bool showStartupDialogs) {
+        *threads_,
+        [this](std::vector<QueuedSessionDescriptor>& queue, const WindowPlacement& placement,
+               bool showStartupDialogs) {
             return StartWindow(queue, placement, showStartupDialogs);
         },
         *this);

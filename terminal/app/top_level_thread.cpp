@@ -135,7 +135,8 @@ bool TopLevelThread::InitInstance() {
 
 void TopLevelThread::OfferStartupDialogs(bool scriptGiven) {
     TermSession* active = document_->GetActiveSession();
-    if (!showStartupDialogs_ || scriptGiven || (active != nullptr && active->GetStream().IsValid())) {
+    if (!showStartupDialogs_ || scriptGiven ||
+        (active != nullptr && active->GetStream().IsValid())) {
         return;
     }
     YUnknownPointer<GlobalConfig> global = GetGlobalConfig();

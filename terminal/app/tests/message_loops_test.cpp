@@ -10,11 +10,11 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
+#include "report_recorder.h"
 #include "terminal/app/application_session_host.h"
 #include "terminal/app/message_loops.h"
 #include "terminal/app/term_app_interface.h"
 #include "terminal/session/term_session.h"
-#include "report_recorder.h"
 
 namespace {
 
@@ -172,8 +172,7 @@ TEST(ApplicationSessionHostTest, AWindowsSessionsReachTheApplicationsLoopsAndPri
     host.RunModalLoop([&passes] { return passes-- > 0; });
     EXPECT_TRUE(host.HasDefaultPrinter());
     host.DispatchOneNotification();
-    EXPECT_EQ(app.calls,
-              (std::vector<std::string>{"loop", "pass", "pass", "printer", "notify"}));
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"loop", "pass", "pass", "printer", "notify"}));
 }
 
 TEST(ApplicationSessionHostTest, ASessionsReportReachesTheWindowThreadsRouter) {
