@@ -9,6 +9,7 @@
 #include "platform/window/window_placement.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/session_lock_dialogs.h"
 #include "terminal/view/term_view.h"
 
 TermView* FrameViewWindow::View() {
@@ -182,4 +183,36 @@ void FrameViewWindow::ForgetSession(TermSession& session) {
     if (TermView* view = View()) {
         view->ForgetSession(session);
     }
+}
+
+void FrameViewWindow::SetAccelerators(const std::vector<platform::ACCEL>& entries) {
+    MainFrame* frame = Frame();
+    platform::CommandBars* bars = frame != nullptr ? frame->GetCommandBars() : nullptr;
+    if (bars == nullptr) {
+        return;
+    }
+    bars->SetAccelerators(nullptr);
+    for (const platform::ACCEL& entry : entries) {
+        bars->AddAccelerator(entry.fVirt, entry.key, entry.cmd);
+    }
+}
+
+bool FrameViewWindow::AskLockPassword(bool& allSessions, YUnicodeString& password) {
+    LockSessionDialog dialog(allSessions, Frame());
+    if (dialog.DoModal() != platform::IDOK) {
+        return false;
+    }
+    allSessions = dialog.GetLockFlag();
+    password = dialog.GetPassword();
+    return true;
+}
+
+bool FrameViewWindow::AskUnlockPassword(bool& allSessions, YUnicodeString& password) {
+    UnlockSessionDialog dialog(allSessions, Frame());
+    if (dialog.DoModal() != platform::IDOK) {
+        return false;
+    }
+    allSessions = dialog.GetUnlockAll();
+    password = dialog.GetPassword();
+    return true;
 }

@@ -24,11 +24,14 @@ public:
     void SetStatusText(const char16_t* text) override;
     YUnicodeString GetStatusText() override;
     void SetStatusCursorPosition(int rows, int columns) override;
+    void ShowCursorPosition(int row, int column) override;
     bool GetResizeFlag() override;
     int GetBarsHeight() override;
     void ShowMouseCursor(bool show) override;
     void FlashIfEnabled() override;
     void TrackContextMenu(int screenX, int screenY) override;
+    bool CanAcceptTab(platform::OleDataObject* data, platform::HWND view) override;
+    bool DropTab(platform::OleDataObject* data) override;
 
 private:
     // Null once the window is gone.

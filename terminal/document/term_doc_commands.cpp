@@ -44,6 +44,14 @@ constexpr platform::UINT kZmodemUpload = 32812;
 constexpr platform::UINT kStartRecording = 32975;
 constexpr platform::UINT kStopRecording = 32976;
 constexpr platform::UINT kCancelRecording = 32977;
+constexpr platform::UINT kSendAscii = 32900;
+constexpr platform::UINT kRunScript = 32878;
+constexpr platform::UINT kCancelScript = 32879;
+constexpr platform::UINT kFirstRecentScript = 32880;
+constexpr platform::UINT kLastRecentScript = 32889;
+constexpr platform::UINT kFirstRecentSession = 57616;
+constexpr platform::UINT kLastRecentSession = 57631;
+constexpr platform::UINT kLockSession = 33019;
 // The tab menu's own commands.
 constexpr platform::UINT kTabReconnect = 32877;
 constexpr platform::UINT kTabDisconnect = 32964;
@@ -110,6 +118,18 @@ const platform::MessageMap* TermDoc::ThisMessageMap() {
         MapCommand<&TermDoc::OnStopRecording>(kStopRecording),
         MapCommand<&TermDoc::OnCancelRecording>(kCancelRecording),
         MapUpdateCommandRange<&TermDoc::OnUpdateRecording>(kStopRecording, kCancelRecording),
+        MapCommand<&TermDoc::OnSendAscii>(kSendAscii),
+        MapUpdateCommand<&TermDoc::OnUpdateConnectedUnlocked>(kSendAscii),
+        MapCommand<&TermDoc::OnRunScript>(kRunScript),
+        MapUpdateCommand<&TermDoc::OnUpdateRunScript>(kRunScript),
+        MapCommand<&TermDoc::OnCancelScript>(kCancelScript),
+        MapUpdateCommand<&TermDoc::OnUpdateCancelScript>(kCancelScript),
+        MapCommandRange<&TermDoc::OnRecentScript>(kFirstRecentScript, kLastRecentScript),
+        MapUpdateCommandRange<&TermDoc::OnUpdateRecentScript>(kFirstRecentScript,
+                                                              kLastRecentScript),
+        MapCommandRange<&TermDoc::OnRecentSession>(kFirstRecentSession, kLastRecentSession),
+        MapCommand<&TermDoc::OnLockSession>(kLockSession),
+        MapUpdateCommand<&TermDoc::OnUpdateLockSession>(kLockSession),
     };
     static const platform::MessageMap map = platform::MessageMap::Of<platform::Document>(entries);
     return &map;
@@ -163,8 +183,12 @@ ITermDoc::TabCommandState TermDoc::GetTabCommandState(int index, platform::UINT 
         case kSendToNewWindow:
             state.enabled = CanSendToNewWindow(session);
             break;
+        case kLockSession:
+            state.enabled = session->HasConnectedOnce() && !session->Window().IsRecordingScript();
+            state.text = unlocked ? u"Loc&k Session..." : u"Unloc&k Session...";
+            break;
         default:
-            break;  // what the document does not run (rename, lock, options) stays off here
+            break;  // what the document does not run (rename, options) stays off here
     }
     return state;
 }
@@ -196,6 +220,9 @@ void TermDoc::RunTabCommand(int index, platform::UINT command) {
             break;
         case kSendToNewWindow:
             SendToNewWindow(index);
+            break;
+        case kLockSession:
+            LockOrUnlockSession(*session);
             break;
         default:
             break;
@@ -458,6 +485,10 @@ void TermDoc::OnReceiveAscii() {
     if (TermSession* session = GetActiveSession()) {
         session->Log().ToggleReceiveCapture();
     }
+}
+
+void TermDoc::OnUpdateConnectedUnlocked(platform::CmdUI* ui) {
+    ui->Enable(ActiveConnectedUnlocked());
 }
 
 void TermDoc::OnUpdateReceiveAscii(platform::CmdUI* ui) {

@@ -3,14 +3,20 @@
 #include <algorithm>
 
 #include "linkdesk/config/global_config.h"
+#include "platform/framework/resources.h"
+#include "platform/text.h"
 #include "terminal/document/document_text.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
+#include "terminal/view/view_fonts.h"
 
 namespace {
 
 // The fewest rows a window shows.
 constexpr int kMinimumRows = 5;
+// The frame's shortcut tables: without and with "CUA Copy Paste".
+constexpr platform::UINT kStandardAccelerators = 128;
+constexpr platform::UINT kCuaAccelerators = 131;
 
 template <class Key>
 bool Changed(const SessionConfig& config, Key key, bool force) {
@@ -64,6 +70,10 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
     }
     if (force || Changed(config, opt::OutputTransformerName, false)) {
         session.SetTransformerByName(config.Get(opt::OutputTransformerName));
+        fontChanged = true;
+    }
+    if (fontChanged) {
+        CheckFontCharset(session, config, config.Get(opt::NormalFont));
     }
     // The geometry all tabs share.
     const int configRows = config.Get(opt::Rows);
@@ -168,10 +178,45 @@ bool TermDoc::ApplySessionSettings(TermSession& session) {
 }
 
 void TermDoc::ReloadDefaultAccelerator() {
-    // The frame builds the table again from the kind the next time it asks for it.
-    if (SessionConfig* config = GetActiveSessionConfig()) {
-        acceleratorKind_ = config->Get(opt::CuaCopyPaste) ? 1 : 0;
+    UpdateDefaultAccelerator();
+}
+
+void TermDoc::UpdateDefaultAccelerator() {
+    SessionConfig* config = GetActiveSessionConfig();
+    if (config == nullptr) {
+        return;
     }
+    const int kind = config->Get(opt::CuaCopyPaste) ? 1 : 0;
+    TerminalConfig& terminal = config->GetTerminalConfig();
+    if (kind == acceleratorKind_ && terminal.AcceleratorsBuilt()) {
+        return;
+    }
+    std::vector<platform::ACCEL> entries;
+    if (const platform::AcceleratorTable* table = platform::FindAcceleratorTable(
+            nullptr, kind != 0 ? kCuaAccelerators : kStandardAccelerators)) {
+        entries.assign(table->entries, table->entries + table->count);
+    }
+    for (const platform::ACCEL& custom : window_->GetCustomAccelerators()) {
+        entries.push_back(custom);
+    }
+    window_->SetAccelerators(entries);
+    acceleratorKind_ = kind;
+    terminal.SetAcceleratorsBuilt(true);
+}
+
+void TermDoc::CheckFontCharset(TermSession& session, SessionConfig& config,
+                               const platform::LOGFONTW& font) {
+    platform::UINT codePage = CodePageOfCharset(font.lfCharSet);
+    if (codePage == 0) {
+        codePage = platform::GetACP();
+    }
+    if (session.GetTransformer().SetCodePage(codePage)) {
+        return;
+    }
+    YReportMessageParams warning(kFontCharsetReport);
+    warning.AddInsert(font.lfFaceName);
+    warning.AddInsert(static_cast<const char16_t*>(config.Get(opt::OutputTransformerName)));
+    services_->Report(warning);
 }
 
 bool TermDoc::GetActiveKeymap(std::u16string& name, std::u16string& file) {

@@ -121,6 +121,39 @@ void RecordingDocumentWindow::SetWindowText(const std::u16string& text) {
     Note("title " + DocUtf8(text));
 }
 
+void RecordingDocumentWindow::SetAccelerators(const std::vector<platform::ACCEL>& entries) {
+    accelerators = entries;
+    Note("accelerators " + std::to_string(entries.size()));
+}
+
+namespace {
+
+bool TakePasswordAnswer(std::deque<RecordingDocumentWindow::PasswordAnswer>& answers,
+                        bool& allSessions, YUnicodeString& password) {
+    if (answers.empty()) {
+        return false;
+    }
+    const RecordingDocumentWindow::PasswordAnswer answer = answers.front();
+    answers.pop_front();
+    if (answer.ok) {
+        allSessions = answer.allSessions;
+        password = YUnicodeString(answer.password.c_str());
+    }
+    return answer.ok;
+}
+
+}  // namespace
+
+bool RecordingDocumentWindow::AskLockPassword(bool& allSessions, YUnicodeString& password) {
+    Note(std::string("ask-lock ") + (allSessions ? "1" : "0"));
+    return TakePasswordAnswer(passwordAnswers, allSessions, password);
+}
+
+bool RecordingDocumentWindow::AskUnlockPassword(bool& allSessions, YUnicodeString& password) {
+    Note(std::string("ask-unlock ") + (allSessions ? "1" : "0"));
+    return TakePasswordAnswer(passwordAnswers, allSessions, password);
+}
+
 std::vector<std::string> RecordingDocumentWindow::Matching(const std::string& prefix) const {
     std::vector<std::string> lines;
     for (const std::string& line : calls) {
