@@ -117,6 +117,10 @@ bool TermDoc::ProcessPendingInput() {
         // The tab holds the session while it works, should the work close the tab.
         const TabRef tab = sessions_.GetAt(index);
         if (tab->Session().DoIdleWork()) {
+            // What arrived may have moved the cursor the status bar shows.
+            if (TermView* view = GetTermView(); view != nullptr && index == GetActiveIndex()) {
+                view->ReportCursorPosition();
+            }
             return true;
         }
     }

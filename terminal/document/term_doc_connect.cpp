@@ -66,7 +66,6 @@ void TermDoc::ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTa
                 OpenSession(config, nullptr, false);
             }
             opened_ = true;
-            AddToRecentFileList(ToU16(config.GetSessionPath()));
             return;
         }
         if (global->Get(opt::global::LaunchNewWindowsInASeparateProcess)) {

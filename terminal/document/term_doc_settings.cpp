@@ -8,6 +8,7 @@
 #include "terminal/document/document_text.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
+#include "terminal/frame/terminal_frame_registration.h"
 #include "terminal/view/view_fonts.h"
 
 namespace {
@@ -192,6 +193,7 @@ void TermDoc::UpdateDefaultAccelerator() {
         return;
     }
     std::vector<platform::ACCEL> entries;
+    RegisterTerminalFrameResources();
     if (const platform::AcceleratorTable* table = platform::FindAcceleratorTable(
             nullptr, kind != 0 ? kCuaAccelerators : kStandardAccelerators)) {
         entries.assign(table->entries, table->entries + table->count);
@@ -213,8 +215,11 @@ void TermDoc::CheckFontCharset(TermSession& session, SessionConfig& config,
     if (session.GetTransformer().SetCodePage(codePage)) {
         return;
     }
+    // The face name need not end with a zero: it is read within its field.
+    const char16_t* face = font.lfFaceName;
+    const std::u16string faceName(face, std::find(face, face + platform::LF_FACESIZE, u'\0'));
     YReportMessageParams warning(kFontCharsetReport);
-    warning.AddInsert(font.lfFaceName);
+    warning.AddInsert(faceName.c_str());
     warning.AddInsert(static_cast<const char16_t*>(config.Get(opt::OutputTransformerName)));
     services_->Report(warning);
 }

@@ -231,7 +231,8 @@ public:
                 platform::POINT point) override;
 
     // The frame's cursor position pane follows the shown session's cursor (called after
-    // the view painted or moved its caret; only a change is passed on).
+    // the view painted or moved its caret, and after the shown session took received
+    // data; only a change is passed on).
     void ReportCursorPosition();
 
 protected:

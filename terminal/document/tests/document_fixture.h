@@ -112,6 +112,8 @@ public:
     bool acceptMoves = true;
     std::vector<std::string> calls;
     std::vector<platform::DWORD> reports;
+    // The inserts of each report, in the same order.
+    std::vector<std::vector<std::u16string>> inserts;
 };
 
 // A configuration folder installed as the store, a document in a recorded window, and
@@ -134,6 +136,8 @@ protected:
     // The host ends the session's "Telnet" connection, with a report code (0: none),
     // as a plug-in reports it.
     void HostCloses(TermSession& session, platform::DWORD code);
+    // What the session sent through its "Telnet" connection.
+    std::string Sent(TermSession& session);
     // The session's tab label as the session holds it, UTF-8.
     std::string Title(int index);
 
