@@ -292,6 +292,9 @@ public:
     // A session path chosen from the recent list opens; false, with 0xE100001F shown and
     // the entry removed, when the session database has no such session.
     bool OpenRecentSession(const std::u16string& path);
+    // Starts the file-transfer program on the configuration folder and, when given, the
+    // session path.
+    void LaunchFileTransfer(const std::u16string& sessionPath);
     // The session path goes to the frame's recent-session list.
     void AddToRecentFileList(const std::u16string& path);
     // Removes and dispatches the thread's pending paint messages, so that what changed shows
@@ -355,6 +358,9 @@ private:
     void OnStopRecording();
     void OnCancelRecording();
     void OnUpdateRecording(platform::CmdUI* ui);
+    void OnLaunchFileTransfer();
+    void OnUpdateLaunchFileTransfer(platform::CmdUI* ui);
+    void OnConnectionCommand();
     void OnSendAscii();
     void OnUpdateConnectedUnlocked(platform::CmdUI* ui);
     void OnRunScript();

@@ -2,8 +2,12 @@
 // it through the view) and the update rules that enable, check and rename their items.
 // Every command acts on the active tab's session.
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/sibling_programs.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/message_map.h"
+#include "profile/ini_file_store.h"
+#include "profile/profile_store.h"
+#include "terminal/document/document_text.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
 
@@ -52,6 +56,8 @@ constexpr platform::UINT kLastRecentScript = 32889;
 constexpr platform::UINT kFirstRecentSession = 57616;
 constexpr platform::UINT kLastRecentSession = 57631;
 constexpr platform::UINT kLockSession = 33019;
+constexpr platform::UINT kLaunchFileTransfer = 32937;
+constexpr platform::UINT kConnectionCommand = 32931;
 // The tab menu's own commands.
 constexpr platform::UINT kTabReconnect = 32877;
 constexpr platform::UINT kTabDisconnect = 32964;
@@ -128,6 +134,9 @@ const platform::MessageMap* TermDoc::ThisMessageMap() {
         MapUpdateCommandRange<&TermDoc::OnUpdateRecentScript>(kFirstRecentScript,
                                                               kLastRecentScript),
         MapCommandRange<&TermDoc::OnRecentSession>(kFirstRecentSession, kLastRecentSession),
+        MapCommand<&TermDoc::OnLaunchFileTransfer>(kLaunchFileTransfer),
+        MapUpdateCommand<&TermDoc::OnUpdateLaunchFileTransfer>(kLaunchFileTransfer),
+        MapCommand<&TermDoc::OnConnectionCommand>(kConnectionCommand),
         MapCommand<&TermDoc::OnLockSession>(kLockSession),
         MapUpdateCommand<&TermDoc::OnUpdateLockSession>(kLockSession),
     };
@@ -331,6 +340,40 @@ void TermDoc::OnExit() {
 
 void TermDoc::OnUpdateExit(platform::CmdUI* ui) {
     ui->Enable(GetGlobalConfig()->Get(opt::global::DisableClose) == 0 || CountConnected() == 0);
+}
+
+void TermDoc::LaunchFileTransfer(const std::u16string& sessionPath) {
+    // The file-transfer program opens on the same configuration folder, and on the session
+    // when one is given; each value is an argument of its own.
+    std::u16string folder;
+    if (const auto* store = dynamic_cast<YIniFileStoreFactory*>(GetProfileStoreFactory())) {
+        folder = ToU16(store->GetRootFolder());
+    }
+    std::vector<std::u16string> arguments{u"/F", folder};
+    if (!sessionPath.empty()) {
+        arguments.insert(arguments.end(), {u"/S", sessionPath});
+    }
+    LaunchFileTransferApp(arguments);
+}
+
+void TermDoc::OnLaunchFileTransfer() {
+    SessionConfig* config = GetActiveSessionConfig();
+    const ConnectConfig* connect = config != nullptr ? config->GetTermConnectConfig() : nullptr;
+    const bool adHoc = connect == nullptr || connect->PassParameters() != 0;
+    LaunchFileTransfer(adHoc ? std::u16string() : ToU16(config->GetSessionPath()));
+}
+
+void TermDoc::OnUpdateLaunchFileTransfer(platform::CmdUI* ui) {
+    ui->Enable(CanLaunchFileTransferApp());
+}
+
+void TermDoc::OnConnectionCommand() {
+    TermSession* session = GetActiveSession();
+    if (const YUnknownPointer<TermStream> stream =
+            session != nullptr ? session->GetStream() : YUnknownPointer<TermStream>();
+        stream.IsValid()) {
+        stream->RunConnectionCommand();
+    }
 }
 
 void TermDoc::OnUpdateSessionList(platform::CmdUI* ui) {

@@ -223,6 +223,8 @@ void TermView::RecreateFonts(const platform::LOGFONTW& font) {
 
 platform::LRESULT TermView::OnCreate(platform::WPARAM wParam, platform::LPARAM lParam) {
     surface_.SetWindow(hwnd_);
+    // Tabs dragged from the process's tab strips may be dropped on the view.
+    dropTarget_.Register(this);
     return platform::View::OnCreate(wParam, lParam);
 }
 
@@ -326,8 +328,6 @@ platform::LRESULT TermView::OnHScroll(platform::WPARAM wParam, platform::LPARAM)
 }
 
 void TermView::OnInitialUpdate() {
-    // Registered once; a second initial update finds it in place.
-    dropTarget_.Register(this);
     platform::View::OnInitialUpdate();
 }
 

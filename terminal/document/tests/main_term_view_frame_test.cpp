@@ -12,6 +12,7 @@
 #include "platform/framework/data_object_source.h"
 #include "platform/framework/data_object_wrapper.h"
 #include "platform/framework/modal_responder.h"
+#include "platform/framework/ole_drop_target.h"
 #include "platform/framework/runtime_class.h"
 #include "platform/process_id.h"
 #include "platform/window/virtual_keys.h"
@@ -222,6 +223,9 @@ TEST_F(ShownSessionTest, TheViewTakesTabsOfOtherWindowsOfTheProcessOnly) {
     // Data that holds no tab at all.
     OleDataObject nothing;
     EXPECT_EQ(view_->OnDragOver(&nothing, 0, POINT{10, 10}), DROPEFFECT_NONE);
+    // The view's window has its drop target: no other can take its place.
+    OleDropTarget another;
+    EXPECT_FALSE(another.Register(view_));
 }
 
 }  // namespace
