@@ -259,6 +259,9 @@ public:
     void StopScriptRecording(TermSession* session);
     bool CanCloseFrame(platform::FrameWnd* frame) override;
     bool SaveModified() override;
+    // The framework opens a session path: the stored session opens as the window's session;
+    // false when the session database has none of that path.
+    bool OnOpenDocument(const std::u16string& path) override;
 
     // --- Saving (term_doc_save.cpp)
     // Every tab's configuration and the global settings, when forced or when "Auto Save

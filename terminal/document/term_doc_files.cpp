@@ -136,7 +136,13 @@ void TermDoc::OnUpdateRecentScript(platform::CmdUI* ui) {
                !GetActiveSession()->Script().HasActiveScript());
 }
 
-// --- Recent sessions
+// --- Sessions by path
+
+bool TermDoc::OnOpenDocument(const std::u16string& path) {
+    YUnknownPointer<ISessionConfig> config;
+    config.Attach(SessionDatabase(false).Lookup(YUnicodeString(path.c_str())));
+    return config.IsValid() && OpenSession(*config.Get(), nullptr, false);
+}
 
 void TermDoc::AddToRecentFileList(const std::u16string& path) {
     if (!path.empty()) {

@@ -146,6 +146,13 @@ void TermDoc::SetColumns(int columns) {
     }
     columnMode132_ = columns == 132;
     UpdateViews(kUpdateFont, 0);
+    // The font of the new width (the narrow one in 132 columns with "Use Narrow Font").
+    TermSession& first = SessionOf(0);
+    if (SessionConfig* config = first.GetSessionConfigObject()) {
+        const bool narrow = columnMode132_ && config->Get(opt::UseNarrowFont);
+        CheckFontCharset(first, *config, config->Get(narrow ? opt::NarrowFont : opt::NormalFont));
+        UpdateViews(kUpdateResizeMode, config->Get(opt::ResizeMode));
+    }
     if (TermSession* active = GetActiveSession()) {
         active->GetScreen().SetColumnMode(columns);
     }

@@ -177,4 +177,12 @@ TEST_F(TermDocFilesTest, ARecentSessionOpensOrLeavesTheListWhenItIsGone) {
     EXPECT_TRUE(recent_.calls.empty());
 }
 
+TEST_F(TermDocFilesTest, OpeningAPathTheDatabaseDoesNotHoldFails) {
+    const YUnknownPointer<SessionConfig> placeholder = MakeConfig(u"Placeholder", u"");
+    doc_->SetOpeningConfig(*placeholder.Get());
+    EXPECT_FALSE(doc_->OnOpenDocument(u"Nowhere\\Nothing"));
+    EXPECT_FALSE(doc_->WasOpened());
+    EXPECT_TRUE(boxes_.empty());
+}
+
 }  // namespace
