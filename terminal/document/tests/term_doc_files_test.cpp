@@ -124,7 +124,10 @@ TEST_F(TermDocFilesTest, AScriptThatRunsGoesToTheRecentListAndIsRememberedAsTheL
     recent_.calls.clear();
     Run(32878);
     TermSession& session = *doc_->GetActiveSession();
+    EXPECT_TRUE(session.Script().HasScriptThread());
     EXPECT_TRUE(PumpMessagesUntil([&] { return !session.Script().HasActiveScript(); }, 10000));
+    // It ran without a word to the user.
+    EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(dialogTitles_, std::vector<std::string>{"Select Script to Run"});
     EXPECT_EQ(recent_.calls, std::vector<std::string>{"add-script " + DocUtf8(chosen_)});
     EXPECT_EQ(ToU16(GetGlobalConfig()->Get(opt::global::LastScriptRun)), chosen_);
