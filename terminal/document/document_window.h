@@ -63,6 +63,8 @@ public:
     // user chose OK, with the password typed (a secure string) and the box's state.
     virtual bool AskLockPassword(bool& allSessions, YUnicodeString& password) = 0;
     virtual bool AskUnlockPassword(bool& allSessions, YUnicodeString& password) = 0;
+    // The frame's maximise box is offered or taken away ("Disable Resize").
+    virtual void SetMaximizeBox(bool offered) = 0;
 
     // --- the view
     // The view ends a selection on the session it shows before it shows another; it then
@@ -108,6 +110,7 @@ public:
     std::vector<platform::ACCEL> GetCustomAccelerators() override { return {}; }
     bool AskLockPassword(bool&, YUnicodeString&) override { return false; }
     bool AskUnlockPassword(bool&, YUnicodeString&) override { return false; }
+    void SetMaximizeBox(bool) override {}
     void BeginSessionSwitch() override {}
     void ShowSession(TermSession*) override {}
     void AddTimedSession(TermSession&) override {}

@@ -7,6 +7,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_placement.h"
+#include "platform/window/window_styles.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/frame/main_frame.h"
 #include "terminal/frame/session_lock_dialogs.h"
@@ -215,4 +216,19 @@ bool FrameViewWindow::AskUnlockPassword(bool& allSessions, YUnicodeString& passw
     allSessions = dialog.GetUnlockAll();
     password = dialog.GetPassword();
     return true;
+}
+
+void FrameViewWindow::SetMaximizeBox(bool offered) {
+    if (frame_ == nullptr) {
+        return;
+    }
+    const auto style =
+        static_cast<platform::DWORD>(platform::GetWindowLongW(frame_, platform::GWL_STYLE));
+    const platform::DWORD changed =
+        offered ? style | platform::WS_MAXIMIZEBOX : style & ~platform::WS_MAXIMIZEBOX;
+    platform::SetWindowLongW(frame_, platform::GWL_STYLE, static_cast<platform::LONG>(changed));
+    // The caption is drawn again with its buttons.
+    platform::SetWindowPos(frame_, nullptr, 0, 0, 0, 0,
+                           platform::SWP_NOMOVE | platform::SWP_NOSIZE | platform::SWP_NOZORDER |
+                               platform::SWP_NOACTIVATE | platform::SWP_FRAMECHANGED);
 }

@@ -42,6 +42,7 @@ public:
     std::vector<platform::ACCEL> GetCustomAccelerators() override { return {}; }
     bool AskLockPassword(bool& allSessions, YUnicodeString& password) override;
     bool AskUnlockPassword(bool& allSessions, YUnicodeString& password) override;
+    void SetMaximizeBox(bool offered) override;
     void BeginSessionSwitch() override {}
     void ShowSession(TermSession* session) override;
     void AddTimedSession(TermSession& session) override;

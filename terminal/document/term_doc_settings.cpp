@@ -37,6 +37,10 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
     if (const YUnknownPointer<TermStream> stream = session.GetStream(); stream.IsValid()) {
         stream->OnSettingsChanged();
     }
+    if (Changed(config, opt::DisableResize, force)) {
+        // A window that may not be resized offers no maximise box.
+        window_->SetMaximizeBox(!config.GetResolved(opt::DisableResize));
+    }
     if ((Changed(config, opt::UseTitleBar, force) || Changed(config, opt::TitleBar, force)) &&
         session.IsConnected()) {
         const std::u16string label = config.Get(opt::UseTitleBar) ? FormatTitle(config, u"", u"")

@@ -21,7 +21,8 @@
 // The window's frame and view: "add-tab LABEL IMAGE", "insert-tab I LABEL IMAGE",
 // "remove-tab I", "tab-text I TEXT", "tab-image I N", "select-tab I", "alert-tab I",
 // "title TEXT", "icon N", "cursor on|off", "post N", "close", "timed+", "timed-", "flash", "show",
-// "forget", "accelerators N", "ask-lock ALL", "ask-unlock ALL". Texts are UTF-8.
+// "forget", "accelerators N", "ask-lock ALL", "ask-unlock ALL",
+// "maximize-box on|off". Texts are UTF-8.
 class RecordingDocumentWindow : public IDocumentWindow {
 public:
     bool HasFrame() override { return true; }
@@ -53,6 +54,9 @@ public:
     std::vector<platform::ACCEL> GetCustomAccelerators() override { return customAccelerators; }
     bool AskLockPassword(bool& allSessions, YUnicodeString& password) override;
     bool AskUnlockPassword(bool& allSessions, YUnicodeString& password) override;
+    void SetMaximizeBox(bool offered) override {
+        Note(std::string("maximize-box ") + (offered ? "on" : "off"));
+    }
     void BeginSessionSwitch() override {}
     void ShowSession(TermSession*) override { Note("show"); }
     void AddTimedSession(TermSession&) override { Note("timed+"); }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "linkdesk/config/global_config.h"
 #include "linkdesk/config/terminal_config.h"
 #include "linkdesk/keymap/keymap.h"
 #include "platform/window/virtual_keys.h"
@@ -157,6 +158,33 @@ TEST_F(TermDocSettingsTest, AFontTheEncodingCannotShowIsReportedOncePerApplicati
                                                font.lfFaceName + platform::LF_FACESIZE, u'\0')));
             EXPECT_EQ(services_.inserts.back().at(1), c.transformer);
         }
+    }
+}
+
+TEST_F(TermDocSettingsTest, DisableResizeTakesTheMaximiseBoxAwayAndTwoFollowsTheGlobalOption) {
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Resize");
+    OpenFirst(*config.Get());
+    const struct {
+        int session;
+        bool global;
+        const char* expected;
+    } cases[] = {
+        {0, true, "maximize-box on"},
+        {1, false, "maximize-box off"},
+        {2, true, "maximize-box off"},
+        {2, false, "maximize-box on"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.session) + (c.global ? " global on" : " global off"));
+        {
+            const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+            YLock lock(global.Get());
+            global->Set(opt::global::DisableResize, c.global);
+        }
+        config->Set(opt::DisableResize, static_cast<YTriState>(c.session));
+        window_.calls.clear();
+        doc_->ApplySessionSettings(*doc_->GetActiveSession(), *config.Get(), true, false);
+        EXPECT_EQ(window_.Matching("maximize-box"), std::vector<std::string>{c.expected});
     }
 }
 
