@@ -29,6 +29,7 @@
 #include "foundation/interfaces.h"
 #include "linkdesk/config/user_button_map.h"
 #include "platform/controls/toolbar_bar.h"
+#include "platform/drawing/gdi_objects.h"
 #include "platform/framework/dialog.h"
 
 class UserDefinedButtonBar : public platform::ToolBar {
