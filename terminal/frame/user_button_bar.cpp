@@ -15,6 +15,7 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/message_map.h"
 #include "platform/framework/resource_images.h"
+#include "platform/framework/system_metrics.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
@@ -34,6 +35,7 @@ constexpr int kListFontPoints = 9;
 constexpr int kMinListWidth = 50;
 constexpr int kMaxNameWidth = 300;
 constexpr int kListRightMargin = 12;
+constexpr int kListTextMargin = 4;
 constexpr char16_t kNewItemName[] = u"New...";
 
 std::u16string U16(const YUnicodeString& text) {
@@ -230,7 +232,8 @@ void UserDefinedButtonBar::MeasureList() {
         SelectObject(dc, previous);
         ReleaseDC(list_, dc);
     }
-    listWidth_ = widest;
+    // The field shows the widest name beside its arrow, inside its border.
+    listWidth_ = widest + GetSystemMetrics(SM_CXVSCROLL) + 2 * kListTextMargin;
     SetButtonInfo(kButtonCount, kListPlaceCommand, BTNS_SEP, listWidth_);
     Layout();
 }
@@ -242,7 +245,10 @@ void UserDefinedButtonBar::Layout() {
     }
     RECT client{};
     GetClientRect(frame, &client);
-    const int width = (client.right - client.left) / (kButtonCount + 1);
+    // An eleventh of the width each, narrower where the list would not show its names whole.
+    const int clientWidth = client.right - client.left;
+    const int width = std::min(clientWidth / (kButtonCount + 1),
+                               (clientWidth - listWidth_ - kListRightMargin) / kButtonCount);
     SendMessage(
         TB_SETBUTTONSIZE, 0,
         MAKELPARAM(static_cast<WORD>(std::max(width, 1)), static_cast<WORD>(kButtonHeight)));

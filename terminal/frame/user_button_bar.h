@@ -8,7 +8,8 @@
 // clicks to the document, which runs the button's function); the eleventh place (59110)
 // holds the list (control 59111), as wide as its widest name in its 9-point font (each
 // name counting at most 300 pixels, the list at least 50). Each button is an eleventh of
-// the frame's client width wide and 22 pixels high.
+// the frame's client width wide (less when the list would not show its widest name whole)
+// and 22 pixels high; the list reaches to 12 pixels before the frame's right edge.
 //
 // Choosing a bar in the list shows its buttons and records the name as the active
 // session's "User Button Bar Name"; the document chooses the bar of each session it makes
