@@ -12,7 +12,8 @@
 // and the warnings, and the file's bars are used.
 //
 // The window's custom commands (ids 10000 to 11999, their items and accelerators) live in
-// its own registry here, so another window's file never changes what this one runs.
+// its own registry here, so another window's file never changes what this one runs; the
+// frame runs them through RunCustomCommand.
 #pragma once
 
 #include <string>
@@ -22,6 +23,7 @@
 #include "terminal/frame/custom_menu.h"
 #include "terminal/frame/custom_menu_toolbar.h"
 #include "terminal/frame/menu_resource_data.h"
+#include "terminal/session/host/term_doc_interface.h"
 
 class FrameMenuDefinitions {
 public:
@@ -51,6 +53,15 @@ public:
 
     // What the file's items added: their custom ids, copies and accelerators.
     YCustomMenuToolbar& GetCustomCommands() { return customCommands_; }
+
+    // Runs the item of a custom command id (10000 to 11999) by its action: SEND sends its
+    // text to the active session, RUN runs its script there (a path beginning with "." taken
+    // from the folder the program started in), OPEN_SESSION opens the session of its path
+    // in this window's active tab and OPEN_SESSION_TAB in a new tab. An OPEN_SESSION
+    // argument "path | options" starts a new instance of the program with "/S path" and the
+    // options instead. A path that names no session, or a new instance that cannot start,
+    // is told in a message box owned by `owner`. False for an id without an item.
+    bool RunCustomCommand(platform::UINT id, ITermDoc* document, platform::HWND owner);
 
 private:
     YMenuResourceData commandTable_;

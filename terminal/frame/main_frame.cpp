@@ -81,6 +81,8 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapCommand<&MainFrame::OnKeymapEditor>(kKeymapEditorCommand),
         MapUpdateCommand<&MainFrame::OnUpdateKeymapEditor>(kKeymapEditorCommand),
         MapCommand<&MainFrame::OnCustomize>(kCustomizeCommand),
+        MapCommandRange<&MainFrame::OnCustomCommand>(YCustomMenuToolbar::kFirstCustomId,
+                                                     YCustomMenuToolbar::kLastCustomId),
         MapCommandRange<&MainFrame::OnUserButton>(UserDefinedButtonBar::kFirstButtonCommand,
                                                   UserDefinedButtonBar::kLastButtonCommand),
         MapUpdateCommandRange<&MainFrame::OnUpdateUserButton>(
@@ -653,4 +655,8 @@ void MainFrame::OnUserButton(UINT id) {
 void MainFrame::OnUpdateUserButton(CmdUI* ui) {
     ui->Enable(buttonBar_.IsButtonActive(
         static_cast<int>(ui->id - UserDefinedButtonBar::kFirstButtonCommand)));
+}
+
+void MainFrame::OnCustomCommand(UINT id) {
+    menuDefinitions_.RunCustomCommand(id, document_, hwnd_);
 }

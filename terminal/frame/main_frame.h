@@ -202,6 +202,7 @@ protected:
     void OnUpdateKeymapEditor(platform::CmdUI* ui);
     void OnCustomize();
     void OnUserButton(platform::UINT id);
+    void OnCustomCommand(platform::UINT id);
     void OnUpdateUserButton(platform::CmdUI* ui);
 
 private:

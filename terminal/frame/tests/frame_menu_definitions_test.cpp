@@ -201,6 +201,28 @@ TEST_F(FrameMenuDefinitionsTest, TheFilesSectionsMakeTheBarsWithCustomIdsInBuild
     EXPECT_FALSE(frame->GetCustomCommands().LookupItem(10004, item));
 }
 
+TEST_F(FrameMenuDefinitionsTest, TheItemsActionsRunThroughTheDocument) {
+    const std::u16string script = WriteFile("login.js", "// a script");
+    const std::string scriptPath(script.begin(), script.end());
+    MainFrame* frame = Open(WriteFile("actions.mnu",
+                                      "MENU \"[main]\"\n"
+                                      "  MENUITEM \"s\", \"SEND\", \"ls -l\\r\"\n"
+                                      "  MENUITEM \"r\", \"RUN\", \"" +
+                                          scriptPath +
+                                          "\"\n"
+                                          "  MENUITEM \"o\", \"OPEN_SESSION_TAB\", \"Lab\\Gone\"\n"
+                                          "END\n"));
+    ASSERT_NE(frame, nullptr);
+    document_.TakeCalls();
+    for (UINT id = 10000; id <= 10003; ++id) {
+        SendMessageW(frame->GetSafeHwnd(), WM_COMMAND, id, 0);
+    }
+    EXPECT_EQ(document_.TakeCalls(),
+              (std::vector<std::string>{"button 1 ls -l\\r", "button 2 " + scriptPath}));
+    EXPECT_EQ(boxes_,
+              std::vector<std::u16string>{u"Lab\\Gone session is not a valid session path"});
+}
+
 TEST_F(FrameMenuDefinitionsTest, MissingSectionsKeepTheDefaultBars) {
     MainFrame* frame = Open(
         WriteFile("context.mnu", "MENU \"[context]\"\nMENUITEM \"&Paste\", \"MENU_PASTE\"\nEND\n"));
