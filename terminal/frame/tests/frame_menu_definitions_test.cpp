@@ -14,8 +14,6 @@
 #include "linkdesk/config/global_config.h"
 #include "platform/commandbars/menus.h"
 #include "platform/commandbars/system_menu.h"
-#include "platform/controls/button.h"
-#include "platform/controls/list_box.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/tests/temp_folder.h"
@@ -312,14 +310,7 @@ TEST_F(FrameMenuDefinitionsTest, ResetInTheSheetGivesTheMenuBarItsDefaultMenus) 
         if (prompt.caption != u"Customize") {
             return IDCANCEL;
         }
-        const HWND list = FindSheetItem(prompt.window, 9310);
-        const HWND reset = FindSheetItem(prompt.window, 9311);
-        const std::u16string name = u"Menu Bar";
-        const LRESULT index = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                           reinterpret_cast<LPARAM>(name.c_str()));
-        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        SendMessageW(GetParent(reset), WM_COMMAND, MAKEWPARAM(9311, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(reset));
+        ResetSheetBar(prompt.window, u"Menu Bar");
         return IDOK;
     });
     SendMessageW(frame->GetSafeHwnd(), WM_COMMAND, MainFrame::kCustomizeCommand, 0);
