@@ -38,8 +38,9 @@ void Tell(HWND owner, const std::u16string& text) {
 
 // A new instance of the program for "path | options".
 void StartInstance(const std::u16string& argument, std::size_t bar, HWND owner) {
-    const DWORD error = LaunchNewInstance(Trimmed(std::u16string_view(argument).substr(0, bar)),
-                                          Trimmed(std::u16string_view(argument).substr(bar + 1)));
+    const std::u16string_view text = argument;
+    const DWORD error =
+        LaunchNewInstance(Trimmed(text.substr(0, bar)), Trimmed(text.substr(bar + 1)));
     switch (error) {
         case ERROR_SUCCESS:
             return;

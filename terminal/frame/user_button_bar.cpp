@@ -7,6 +7,7 @@
 #include "linkdesk/config/session_database.h"
 #include "platform/commandbars/menus.h"
 #include "platform/controls/combo_box.h"
+#include "platform/drawing/gdi_contexts.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/image_lists.h"
 #include "platform/drawing/text_output.h"
