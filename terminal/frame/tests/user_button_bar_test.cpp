@@ -22,6 +22,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
+#include "terminal/frame/button_bar_dialog.h"
 #include "terminal/frame/main_frame.h"
 #include "terminal/frame/user_button_bar.h"
 
@@ -175,6 +176,11 @@ TEST_F(UserButtonBarTest, BarsAreMadeSwitchedStoredAndDeleted) {
             menus_.push_back(prompt.text);
             return IDYES;
         }
+        if (prompt.templateId == ButtonBarDialog::kTemplateId) {
+            SetItemText(prompt.window, 1013, u"pwd");
+            SetItemText(prompt.window, 1153, u"Where");
+            return IDOK;
+        }
         if (prompt.templateId != NewButtonBarDialog::kTemplateId) {
             return IDCANCEL;
         }
@@ -195,6 +201,15 @@ TEST_F(UserButtonBarTest, BarsAreMadeSwitchedStoredAndDeleted) {
     EXPECT_EQ(bar.GetName(), u"alpha");
     EXPECT_EQ(ButtonText(bar, 0), u"List");
     EXPECT_EQ(document_.TakeCalls(), std::vector<std::string>{"bar-name alpha"});
+    // "Configure..." edits the button under the pointer, stored with its bar.
+    ContextCommand(bar, 2, UserDefinedButtonBar::kConfigureCommand);
+    EXPECT_EQ(ButtonText(bar, 2), u"Where");
+    EXPECT_TRUE(bar.IsButtonActive(2));
+    {
+        SessionDatabase database;
+        YUnknownPointer<ProfileUserButtonMap> stored(database.GetButtonMap(u"alpha"), true);
+        EXPECT_EQ(stored->GetAt(2).functionCode, 1);
+    }
     // The document's choice of a bar that is gone falls back to "Default".
     bar.SelectButtonMap(u"gone");
     EXPECT_EQ(bar.GetName(), u"Default");
