@@ -125,6 +125,12 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ShowSelectedTab(static_cast<int>(lParam));
         return 0;
     }
+    // A definition file's item chosen in the system menu runs as from the menu bar.
+    if (message == WM_SYSCOMMAND &&
+        YCustomMenuToolbar::IsCustomCommandId(static_cast<int>(wParam & 0xFFFF))) {
+        OnCustomCommand(static_cast<UINT>(wParam & 0xFFFF));
+        return 0;
+    }
     return FrameWnd::WindowProc(message, wParam, lParam);
 }
 

@@ -198,6 +198,13 @@ TEST_F(FrameMenuDefinitionsTest, TheFilesSectionsMakeTheBarsWithCustomIdsInBuild
     ASSERT_TRUE(frame->GetCustomCommands().LookupItem(10003, item));
     EXPECT_EQ(std::u16string(static_cast<const char16_t*>(item.GetArgument())), u"ls\\r");
     EXPECT_FALSE(frame->GetCustomCommands().LookupItem(10004, item));
+
+    // The items run from the menu bar and from the system menu alike.
+    document_.TakeCalls();
+    SendMessageW(frame->GetSafeHwnd(), WM_COMMAND, 10000, 0);
+    SendMessageW(frame->GetSafeHwnd(), WM_SYSCOMMAND, 10002, 0);
+    EXPECT_EQ(document_.TakeCalls(),
+              (std::vector<std::string>{"button 1 hello\\r", "button 1 yes\\r"}));
 }
 
 TEST_F(FrameMenuDefinitionsTest, TheItemsActionsRunThroughTheDocument) {
