@@ -4,7 +4,7 @@
 // terminal's context menu (command bar 132).
 //
 // What the main frame has no part for yet (its sizing states and resizing around the
-// terminal, the tray, the user button bar, the find and Session Options dialogs, the
+// terminal, the tray, the find and Session Options dialogs, the
 // right-click question, transparency and the chat bar) answers as a plain frame does
 // (NullTermViewFrame).
 //
@@ -29,6 +29,7 @@ public:
     void ShowMouseCursor(bool show) override;
     void FlashIfEnabled() override;
     void TrackContextMenu(int screenX, int screenY) override;
+    void SelectButtonMap(const YUnicodeString& name) override;
 
 private:
     // Null once the window is gone.
