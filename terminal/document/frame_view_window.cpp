@@ -198,6 +198,12 @@ void FrameViewWindow::SetAccelerators(const std::vector<platform::ACCEL>& entrie
     }
 }
 
+std::vector<platform::ACCEL> FrameViewWindow::GetCustomAccelerators() {
+    MainFrame* frame = Frame();
+    return frame != nullptr ? frame->GetCustomCommands().GetAccelerators()
+                            : std::vector<platform::ACCEL>();
+}
+
 bool FrameViewWindow::AskLockPassword(bool& allSessions, YUnicodeString& password) {
     LockSessionDialog dialog(allSessions, Frame());
     if (dialog.DoModal() != platform::IDOK) {

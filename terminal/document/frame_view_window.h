@@ -39,7 +39,7 @@ public:
     void BringToFront() override;
     platform::HWND GetFrameHandle() override { return frame_; }
     void SetAccelerators(const std::vector<platform::ACCEL>& entries) override;
-    std::vector<platform::ACCEL> GetCustomAccelerators() override { return {}; }
+    std::vector<platform::ACCEL> GetCustomAccelerators() override;
     bool AskLockPassword(bool& allSessions, YUnicodeString& password) override;
     bool AskUnlockPassword(bool& allSessions, YUnicodeString& password) override;
     void SetMaximizeBox(bool offered) override;

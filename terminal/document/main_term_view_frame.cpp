@@ -92,3 +92,10 @@ bool MainTermViewFrame::DropTab(platform::OleDataObject* data) {
     MainFrame* frame = Frame();
     return frame != nullptr && frame->GetTabControl().DropTab(data, -1);
 }
+
+void MainTermViewFrame::SelectButtonMap(const YUnicodeString& name) {
+    if (MainFrame* frame = Frame()) {
+        frame->GetButtonBar().SelectButtonMap(
+            std::u16string(name, static_cast<std::size_t>(name.GetLength())));
+    }
+}
