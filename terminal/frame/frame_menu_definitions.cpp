@@ -24,7 +24,7 @@ constexpr int kSendString = 33037;
 // The start's error for a program that cannot run.
 constexpr DWORD kBadExecutable = 11;
 
-std::u16string Trimmed(std::u16string_view text) {
+std::u16string TrimmedBlanks(std::u16string_view text) {
     const auto first = text.find_first_not_of(u" \t");
     const auto last = text.find_last_not_of(u" \t");
     return first == std::u16string_view::npos
@@ -40,7 +40,7 @@ void Tell(HWND owner, const std::u16string& text) {
 void StartInstance(const std::u16string& argument, std::size_t bar, HWND owner) {
     const std::u16string_view text = argument;
     const DWORD error =
-        LaunchNewInstance(Trimmed(text.substr(0, bar)), Trimmed(text.substr(bar + 1)));
+        LaunchNewInstance(TrimmedBlanks(text.substr(0, bar)), TrimmedBlanks(text.substr(bar + 1)));
     switch (error) {
         case ERROR_SUCCESS:
             return;
