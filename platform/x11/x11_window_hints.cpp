@@ -212,6 +212,15 @@ void ApplyAttributes(TopLevel& topLevel) {
             SetInitialStates(topLevel);
         }
     }
+    if (!topLevel.popup && attributes.fullScreen != topLevel.fullScreen) {
+        topLevel.fullScreen = attributes.fullScreen;
+        if (topLevel.mapped) {
+            RequestStates(topLevel, attributes.fullScreen, connection.atoms().netWmStateFullscreen,
+                          None);
+        } else {
+            SetInitialStates(topLevel);
+        }
+    }
     if (attributes.opacity != topLevel.opacity) {
         topLevel.opacity = attributes.opacity;
         ApplyOpacity(topLevel, attributes.opacity);

@@ -116,6 +116,35 @@ bool FrameViewWindow::IsMaximized() {
     return frame_ != nullptr && platform::IsZoomed(frame_) != 0;
 }
 
+bool FrameViewWindow::IsFullScreen() {
+    MainFrame* frame = Frame();
+    return frame != nullptr && frame->IsFullScreen();
+}
+
+void FrameViewWindow::ApplyDisableResize() {
+    if (MainFrame* frame = Frame()) {
+        frame->ApplyDisableResize();
+    }
+}
+
+void FrameViewWindow::SetAlwaysOnTop(bool on) {
+    if (MainFrame* frame = Frame()) {
+        frame->SetAlwaysOnTop(on);
+    }
+}
+
+void FrameViewWindow::UpdateTrayMode() {
+    if (MainFrame* frame = Frame()) {
+        frame->UpdateTrayMode();
+    }
+}
+
+void FrameViewWindow::SetWindowPlacementFromConfig(bool usePosition) {
+    if (MainFrame* frame = Frame()) {
+        frame->SetWindowPlacementFromConfig(usePosition);
+    }
+}
+
 void FrameViewWindow::PostCommand(platform::UINT command) {
     if (frame_ != nullptr) {
         platform::PostMessageW(frame_, platform::WM_COMMAND, command, 0);

@@ -30,6 +30,14 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
     if (const YUnknownPointer<TermStream> stream = session.GetStream(); stream.IsValid()) {
         stream->OnSettingsChanged();
     }
+    // The frame's window modes.
+    if (Changed(config, opt::DisableResize, force)) {
+        window_->ApplyDisableResize();
+    }
+    window_->SetAlwaysOnTop(config.Get(opt::AlwaysOnTop));
+    if (Changed(config, opt::MinimizeToTray, force)) {
+        window_->UpdateTrayMode();
+    }
     if ((Changed(config, opt::UseTitleBar, force) || Changed(config, opt::TitleBar, force)) &&
         session.IsConnected()) {
         const std::u16string label = config.Get(opt::UseTitleBar) ? FormatTitle(config, u"", u"")
@@ -64,6 +72,11 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
     }
     if (force || Changed(config, opt::OutputTransformerName, false)) {
         session.SetTransformerByName(config.Get(opt::OutputTransformerName));
+    }
+    // The placement saved for the session, or its fixed position.
+    if (force && (GetGlobalConfig()->Get(opt::global::SaveSessionWindowState) != 0 ||
+                  config.Get(opt::UsePosition))) {
+        window_->SetWindowPlacementFromConfig(config.Get(opt::UsePosition));
     }
     // The geometry all tabs share.
     const int configRows = config.Get(opt::Rows);

@@ -80,6 +80,23 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapCommand<&MainFrame::OnKeymapEditor>(kKeymapEditorCommand),
         MapUpdateCommand<&MainFrame::OnUpdateKeymapEditor>(kKeymapEditorCommand),
         MapCommand<&MainFrame::OnCustomize>(kCustomizeCommand),
+        // Sizing, placement and window modes (main_frame_sizing.cpp, main_frame_modes.cpp).
+        MapMessage<&MainFrame::OnGetMinMaxInfo>(WM_GETMINMAXINFO),
+        MapMessage<&MainFrame::OnMove>(WM_MOVE),
+        MapMessage<&MainFrame::OnSizeChanged>(WM_SIZE),
+        MapMessage<&MainFrame::OnActivate>(WM_ACTIVATE),
+        MapCommand<&MainFrame::OnFullScreen>(kFullScreenCommand),
+        MapUpdateCommand<&MainFrame::OnUpdateFullScreen>(kFullScreenCommand),
+        MapCommand<&MainFrame::OnAlwaysOnTop>(kAlwaysOnTopCommand),
+        MapUpdateCommand<&MainFrame::OnUpdateAlwaysOnTop>(kAlwaysOnTopCommand),
+        MapCommandRange<&MainFrame::OnScrollbar>(kVerticalScrollbarCommand,
+                                                 kVerticalScrollbarCommand),
+        MapCommandRange<&MainFrame::OnScrollbar>(kHorizontalScrollbarCommand,
+                                                 kHorizontalScrollbarCommand),
+        MapUpdateCommandRange<&MainFrame::OnUpdateScrollbar>(kVerticalScrollbarCommand,
+                                                             kVerticalScrollbarCommand),
+        MapUpdateCommandRange<&MainFrame::OnUpdateScrollbar>(kHorizontalScrollbarCommand,
+                                                             kHorizontalScrollbarCommand),
     };
     static const MessageMap map = MessageMap::Of<FrameWnd>(entries);
     return &map;
@@ -94,6 +111,7 @@ MainFrame::~MainFrame() = default;
 bool MainFrame::PreCreateWindow(CREATESTRUCTW& create) {
     create.lpszClass = kWindowClassName;
     create.style &= ~FWS_ADDTOTITLE;
+    PlaceInitially(create);
     return FrameWnd::PreCreateWindow(create);
 }
 
@@ -144,6 +162,8 @@ LRESULT MainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
     }
     // The application orders its windows by when they were made.
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, static_cast<LONG_PTR>(std::time(nullptr)));
+    ApplyDisableResize();
+    UpdateTrayMode();
     RecalcLayout();
     if (GetActiveView() != nullptr) {
         SetFocus(GetActiveView()->GetSafeHwnd());

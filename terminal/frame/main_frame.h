@@ -46,9 +46,12 @@
 #include "platform/commandbars/command_bars.h"
 #include "platform/controls/rebar.h"
 #include "platform/framework/frame_wnd.h"
+#include "platform/window/stored_records.h"
 #include "terminal/frame/customization_dialog.h"
 #include "terminal/frame/tab_dialog_bar.h"
 #include "terminal/session/host/term_doc_interface.h"
+
+class SessionConfig;
 
 // The MainFrame of a window's top level; null when that frame is not one.
 class MainFrame;
@@ -91,6 +94,11 @@ public:
         bool noToolbar = false;  // "/NOTOOLBAR": the main toolbar starts hidden
         // Where the bars' layout is kept (empty: nowhere).
         std::u16string configFolder;
+        // "/POS" or "/POS_INTERNAL": the global "X Position" and "Y Position" place the window,
+        // measured from the left (top) edge unless the flag says from the right (bottom).
+        bool positionGiven = false;
+        bool xRelativeLeft = true;
+        bool yRelativeTop = true;
     };
 
     MainFrame();
@@ -133,6 +141,45 @@ public:
     // Asks for the user's attention (the window manager's urgency hint) while the window is
     // minimized or another window is active.
     void FlashIfEnabled();
+
+    // --- Sizing, placement and window modes (main_frame_sizing.cpp, main_frame_modes.cpp)
+
+    // Commands: full screen, always on top, the scroll bars.
+    static constexpr platform::UINT kFullScreenCommand = 32928;
+    static constexpr platform::UINT kAlwaysOnTopCommand = 32903;
+    static constexpr platform::UINT kHorizontalScrollbarCommand = 32830;
+    static constexpr platform::UINT kVerticalScrollbarCommand = 32828;
+    // The tray mode's word at offset 0 of the window's extra bytes.
+    static constexpr platform::DWORD kTrayModeOn = 0x80000000;
+    static constexpr platform::DWORD kTrayModeOff = 0x80000001;
+
+    // The outer size of the window around a terminal area of width x height pixels, with the
+    // bars shown now; (0, 0) while the window is minimized.
+    platform::SIZE CalcFrameSizeForTerminal(int width, int height);
+    // Remembers the terminal's size (when both are non-zero) and fits the window around it;
+    // with dontMove it only computes the size.
+    void ResizeToTerminal(int width, int height, bool dontMove);
+    void RefitToTerminal();
+    // Lays the bars out, then fits the window to the terminal again.
+    void RecalcLayout() override;
+    // The first activation shows the window as its placement was saved.
+    void ActivateFrame(int showCommand) override;
+    bool IsPlacing() const { return placing_; }
+    bool IsFullScreen() const { return fullScreen_; }
+    // "Disable Resize" of the first session (its own value, or the global one for 2).
+    bool IsResizeDisabled() const;
+    // Takes the placement saved for the active session (or the global one); with usePosition
+    // the session's fixed position. A session saved in full screen opens in full screen.
+    void SetWindowPlacementFromConfig(bool usePosition);
+    // The window's maximize box follows "Disable Resize".
+    void ApplyDisableResize();
+    void SetAlwaysOnTop(bool on);
+    void ToggleFullScreen();
+    // The window's opacity by the global alpha options and where the focus is.
+    void ApplyTransparency();
+    // The tray mode's word by "Minimize To Tray" (no tray launcher runs here: the window only
+    // minimizes).
+    void UpdateTrayMode();
 
     // --- Tabs (the document calls them)
 
@@ -188,6 +235,17 @@ protected:
     void OnKeymapEditor();
     void OnUpdateKeymapEditor(platform::CmdUI* ui);
     void OnCustomize();
+    // Sizing and window modes.
+    platform::LRESULT OnGetMinMaxInfo(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnMove(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnSizeChanged(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnActivate(platform::WPARAM wParam, platform::LPARAM lParam);
+    void OnFullScreen();
+    void OnUpdateFullScreen(platform::CmdUI* ui);
+    void OnAlwaysOnTop();
+    void OnUpdateAlwaysOnTop(platform::CmdUI* ui);
+    void OnScrollbar(platform::UINT id);
+    void OnUpdateScrollbar(platform::CmdUI* ui);
 
 private:
     // What the customisation sheet asks of the frame.
@@ -215,6 +273,17 @@ private:
     // Shows the window and the tab at the index when there is one.
     void ShowSelectedTab(int index);
 
+    // The settings of the active and of the first tab's session (null: none).
+    SessionConfig* ActiveSessionConfig() const;
+    SessionConfig* FirstSessionConfig() const;
+    // The initial size and position of the window (PreCreateWindow).
+    void PlaceInitially(platform::CREATESTRUCTW& create);
+    // The window's placement into the session's and the global "Window Placement".
+    void SavePlacement();
+    // The window's client size minus the terminal's area, and the cell the terminal counts in.
+    void UpdateResizeIncrements();
+    void SetFullScreenBars(bool fullScreen);
+
     ITermDoc* document_ = nullptr;
     StartOptions options_;
     bool created_ = false;
@@ -234,4 +303,16 @@ private:
     std::u16string connectionText_;
     std::u16string emulationText_;
     std::u16string elapsedText_;
+    // Sizing: the terminal's area the window fits, and the re-entry guards of moving it.
+    platform::SIZE terminalSize_{};
+    platform::SIZE computedSize_{};
+    bool refitting_ = false;
+    bool inLayout_ = false;
+    bool placing_ = false;
+    bool activated_ = false;
+    // Full screen: the placement to come back to, and the bars hidden meanwhile.
+    bool fullScreen_ = false;
+    bool maximizedBeforeFullScreen_ = false;
+    platform::WINDOWPLACEMENT placementBeforeFullScreen_{};
+    bool barsBeforeFullScreen_[3] = {false, false, false};
 };

@@ -186,6 +186,9 @@ public:
     };
     virtual TabCommandState GetTabCommandState(int index, platform::UINT command) = 0;
     virtual void RunTabCommand(int index, platform::UINT command) = 0;
+    // The settings of the session of the tab at `index` (null: no such tab), by which the
+    // frame sizes, places and shows itself.
+    virtual ISessionConfig* GetSessionConfigAt(int index) = 0;
 
 protected:
     ~ITermDoc() = default;
@@ -258,6 +261,7 @@ public:
     }
     void LoadActiveCustomKeymap(const std::u16string&) override {}
     TermSession* GetActiveSession() override { return nullptr; }
+    ISessionConfig* GetSessionConfigAt(int) override { return nullptr; }
     void SetActiveSession(TermSession&) override {}
     void MoveTab(int, int, int) override {}
     void OnTabDropped(int, int, platform::DWORD) override {}
