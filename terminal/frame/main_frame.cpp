@@ -136,6 +136,10 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ShowSelectedTab(static_cast<int>(lParam));
         return 0;
     }
+    if (message == GlobalConfig::GetGlobalConfigChangeMessage()) {
+        OnGlobalConfigChange(wParam, reinterpret_cast<HWND>(lParam));
+        return 0;
+    }
     return FrameWnd::WindowProc(message, wParam, lParam);
 }
 
@@ -162,8 +166,7 @@ LRESULT MainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
     }
     // The application orders its windows by when they were made.
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, static_cast<LONG_PTR>(std::time(nullptr)));
-    ApplyDisableResize();
-    UpdateTrayMode();
+    ApplyGlobalOptionsToFrame();
     RecalcLayout();
     if (GetActiveView() != nullptr) {
         SetFocus(GetActiveView()->GetSafeHwnd());

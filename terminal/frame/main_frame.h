@@ -41,8 +41,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "foundation/counted_object.h"
+#include "linkdesk/values/profile_records.h"
 #include "platform/commandbars/command_bars.h"
 #include "platform/controls/rebar.h"
 #include "platform/framework/frame_wnd.h"
@@ -51,6 +54,7 @@
 #include "terminal/frame/tab_dialog_bar.h"
 #include "terminal/session/host/term_doc_interface.h"
 
+class GlobalConfig;
 class SessionConfig;
 
 // The MainFrame of a window's top level; null when that frame is not one.
@@ -181,6 +185,19 @@ public:
     // minimizes).
     void UpdateTrayMode();
 
+    // --- Global options (global_options_apply.cpp)
+
+    // Shows each bar by its option (the active session's, or the global one for 2); in full
+    // screen the menu bar, toolbar and status bar stay out of sight.
+    void UpdateBars();
+    // After this window changed the global options: applies them here, saves them when
+    // "Auto Save Options" is on and announces the change to every top-level window of every
+    // instance (wParam: reloadFileTypes, lParam: this window).
+    void ApplyGlobalOptions(bool reloadFileTypes);
+    // Applies what changed since the options this window last applied: "Disable Resize", the
+    // scroll bars, the bars, the tray mode, the ANSI colours, the opacity and the tab bar.
+    void ApplyGlobalOptionsToFrame();
+
     // --- Tabs (the document calls them)
 
     void AddTab(TermSession& session, const std::u16string& title);
@@ -283,6 +300,8 @@ private:
     // The window's client size minus the terminal's area, and the cell the terminal counts in.
     void UpdateResizeIncrements();
     void SetFullScreenBars(bool fullScreen);
+    // Another window's announcement of changed global options.
+    void OnGlobalConfigChange(platform::WPARAM reloadFileTypes, platform::HWND sender);
 
     ITermDoc* document_ = nullptr;
     StartOptions options_;
@@ -315,4 +334,15 @@ private:
     bool maximizedBeforeFullScreen_ = false;
     platform::WINDOWPLACEMENT placementBeforeFullScreen_{};
     bool barsBeforeFullScreen_[3] = {false, false, false};
+    // The global options as this window last applied them: the instance (every window of
+    // the process shares one, changed in place) and the values compared with it.
+    YUnknownPointer<GlobalConfig> appliedOptions_;
+    struct AppliedValues {
+        bool disableResize = false;
+        bool horizontalScrollbar = false;
+        bool verticalScrollbar = false;
+        bool minimizeToTray = false;
+        CustomColors ansiColors;
+    };
+    std::optional<AppliedValues> appliedValues_;
 };
