@@ -55,6 +55,12 @@ void MainTermViewFrame::RefitToTerminal() {
     }
 }
 
+void MainTermViewFrame::UpdateBars() {
+    if (MainFrame* frame = Frame()) {
+        frame->UpdateBars();
+    }
+}
+
 void MainTermViewFrame::UpdateTrayMode() {
     if (MainFrame* frame = Frame()) {
         frame->UpdateTrayMode();

@@ -4,10 +4,10 @@
 // terminal's context menu (command bar 132).
 //
 // The frame fits itself around the terminal (ResizeToTerminal, RefitToTerminal, IsPlacing
-// while it applies a saved placement), follows the tray option and sets its opacity when the
-// focus moves. What the main frame has no part for yet (the user button bar, the find and
-// Session Options dialogs, the right-click question and the chat bar) answers as a plain
-// frame does (NullTermViewFrame).
+// while it applies a saved placement), shows its bars by the options, follows the tray
+// option and sets its opacity when the focus moves. What the main frame has no part for yet
+// (the user button bar, the find and Session Options dialogs, the right-click question and
+// the chat bar) answers as a plain frame does (NullTermViewFrame).
 //
 // It finds the frame by its window each time, so that a call after the window was destroyed
 // does nothing.
@@ -30,6 +30,7 @@ public:
     void ResizeToTerminal(int width, int height, int flag) override;
     int CalcFrameHeightForTerminal(int clientHeight) override;
     void RefitToTerminal() override;
+    void UpdateBars() override;
     void UpdateTrayMode() override;
     void ApplyTransparency() override;
     int GetBarsHeight() override;

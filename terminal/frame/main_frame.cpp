@@ -166,6 +166,9 @@ LRESULT MainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
     }
     // The application orders its windows by when they were made.
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, static_cast<LONG_PTR>(std::time(nullptr)));
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    createdAt_ = POINT{window.left, window.top};
     ApplyGlobalOptionsToFrame();
     RecalcLayout();
     if (GetActiveView() != nullptr) {

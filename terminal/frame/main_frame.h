@@ -300,6 +300,9 @@ private:
     // The window's client size minus the terminal's area, and the cell the terminal counts in.
     void UpdateResizeIncrements();
     void SetFullScreenBars(bool fullScreen);
+    // Once, when the window is first activated: the placement the document asked for while
+    // the window was not shown yet, or the Default session's saved placement.
+    void OnFirstActivation();
     // Another window's announcement of changed global options.
     void OnGlobalConfigChange(platform::WPARAM reloadFileTypes, platform::HWND sender);
 
@@ -329,6 +332,10 @@ private:
     bool inLayout_ = false;
     bool placing_ = false;
     bool activated_ = false;
+    // A placement the document asked for before the first activation (usePosition then).
+    std::optional<bool> pendingPlacement_;
+    // Where the window was made: one its opener moved elsewhere keeps that place.
+    platform::POINT createdAt_{};
     // Full screen: the placement to come back to, and the bars hidden meanwhile.
     bool fullScreen_ = false;
     bool maximizedBeforeFullScreen_ = false;

@@ -214,8 +214,12 @@ void MainFrame::PlaceInitially(CREATESTRUCTW& create) {
 }
 
 void MainFrame::SetWindowPlacementFromConfig(bool usePosition) {
+    if (!activated_) {
+        pendingPlacement_ = usePosition;
+        return;
+    }
     SessionConfig* session = ActiveSessionConfig();
-    if (!activated_ || hwnd_ == nullptr || IsIconic(hwnd_) != FALSE || session == nullptr ||
+    if (hwnd_ == nullptr || IsIconic(hwnd_) != FALSE || session == nullptr ||
         (session->IsCommandLine() && options_.positionGiven)) {
         return;
     }
@@ -279,15 +283,31 @@ void MainFrame::ActivateFrame(int showCommand) {
         }
     }
     FrameWnd::ActivateFrame(showCommand);
+    if (!activated_ && showCommand != SW_SHOWMINNOACTIVE) {
+        OnFirstActivation();
+    }
+    activated_ = true;
+}
+
+void MainFrame::OnFirstActivation() {
     activated_ = true;
     const SessionConfig* session = ActiveSessionConfig();
-    if (showCommand != SW_SHOWMINNOACTIVE && session != nullptr && session->IsDefaultSession()) {
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    const bool movedByOpener = window.left != createdAt_.x || window.top != createdAt_.y;
+    if (pendingPlacement_.has_value()) {
+        SetWindowPlacementFromConfig(*pendingPlacement_);
+    } else if (session != nullptr && session->IsDefaultSession() && !movedByOpener) {
         SetWindowPlacementFromConfig(session->Get(opt::UsePosition));
     }
+    pendingPlacement_.reset();
     SavePlacement();
 }
 
-LRESULT MainFrame::OnActivate(WPARAM, LPARAM) {
+LRESULT MainFrame::OnActivate(WPARAM wParam, LPARAM) {
+    if (!activated_ && LOWORD(wParam) != WA_INACTIVE && IsWindowVisible(hwnd_) != FALSE) {
+        OnFirstActivation();
+    }
     SavePlacement();
     ApplyTransparency();
     return Default();

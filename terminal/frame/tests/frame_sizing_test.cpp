@@ -11,6 +11,7 @@
 #include "linkdesk/config/global_config.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/monitors.h"
+#include "platform/framework/runtime_class.h"
 #include "platform/framework/view.h"
 #include "platform/window/top_level_windows.h"
 #include "platform/window/window.h"
@@ -444,6 +445,41 @@ TEST_F(FrameSizingTest, MovesAreSavedAndASavedPlacementComesBack) {
     frame.SetWindowPlacementFromConfig(true);
     GetWindowRect(Window(), &window);
     EXPECT_EQ(window.left, 10);
+}
+
+TEST_F(FrameSizingTest, APlacementAskedForBeforeTheWindowShowsIsTakenWhenItDoes) {
+    Global().Set(opt::global::SaveSessionWindowState, 1);
+    document_.AddSession(u"alpha");
+    WINDOWPLACEMENT saved{};
+    saved.length = sizeof(saved);
+    saved.showCmd = SW_SHOWNORMAL;
+    saved.rcNormalPosition = RECT{200, 210, 840, 690};
+    document_.ConfigOf(0).Set(opt::WindowPlacement, saved);
+    auto* frame = new MainFrame();
+    frame->SetTermDoc(&document_);
+    CreateContext context;
+    context.newViewClass = RuntimeClass::Of<FrameTestView>();
+    context.currentDoc = &document_;
+    ASSERT_TRUE(
+        frame->LoadFrame(MainFrame::kResourceId, MainFrame::kFrameStyle, nullptr, &context));
+    frame_ = frame;
+    // The window was made at the placement saved then; the session opens (with the placement
+    // it saved since) before the window shows, and its placement waits for the activation.
+    RECT window{};
+    GetWindowRect(Window(), &window);
+    EXPECT_EQ(window.left, 200);
+    saved.rcNormalPosition = RECT{300, 310, 940, 790};
+    document_.ConfigOf(0).Set(opt::WindowPlacement, saved);
+    frame->SetWindowPlacementFromConfig(false);
+    GetWindowRect(Window(), &window);
+    EXPECT_EQ(window.left, 200);
+    frame->ActivateFrame(SW_SHOWNORMAL);
+    PumpUntilIdle();
+    GetWindowRect(Window(), &window);
+    EXPECT_EQ(window.left, 300);
+    EXPECT_EQ(window.top, 310);
+    EXPECT_EQ(Width(window), 640);
+    EXPECT_EQ(Height(window), 480);
 }
 
 }  // namespace
