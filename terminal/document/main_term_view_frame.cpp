@@ -115,3 +115,10 @@ void MainTermViewFrame::TrackContextMenu(int screenX, int screenY) {
     platform::ScreenToClient(frame_, &point);
     frame->GetCommandBars()->TrackPopupMenu(menu, platform::TPM_RIGHTBUTTON, point.x, point.y);
 }
+
+void MainTermViewFrame::SelectButtonMap(const YUnicodeString& name) {
+    if (MainFrame* frame = Frame()) {
+        frame->GetButtonBar().SelectButtonMap(
+            std::u16string(name, static_cast<std::size_t>(name.GetLength())));
+    }
+}

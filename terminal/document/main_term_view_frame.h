@@ -6,8 +6,8 @@
 // The frame fits itself around the terminal (ResizeToTerminal, RefitToTerminal, IsPlacing
 // while it applies a saved placement), shows its bars by the options, follows the tray
 // option and sets its opacity when the focus moves. What the main frame has no part for yet
-// (the user button bar, the find and Session Options dialogs, the right-click question and
-// the chat bar) answers as a plain frame does (NullTermViewFrame).
+// (the find and Session Options dialogs, the right-click question and the chat bar) answers
+// as a plain frame does (NullTermViewFrame).
 //
 // It finds the frame by its window each time, so that a call after the window was destroyed
 // does nothing.
@@ -37,6 +37,7 @@ public:
     void ShowMouseCursor(bool show) override;
     void FlashIfEnabled() override;
     void TrackContextMenu(int screenX, int screenY) override;
+    void SelectButtonMap(const YUnicodeString& name) override;
 
 private:
     // Null once the window is gone.

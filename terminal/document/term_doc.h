@@ -166,6 +166,8 @@ public:
     bool ApplySessionSettings(TermSession& session) override;
     bool GetActiveKeymap(std::u16string& name, std::u16string& file) override;
     void LoadActiveCustomKeymap(const std::u16string& file) override;
+    bool RunButtonFunction(int code, const std::u16string& text) override;
+    void SetActiveButtonBarName(const std::u16string& name) override;
 
     // --- Sessions and tabs
     TermSession* GetActiveSession() override;

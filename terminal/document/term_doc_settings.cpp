@@ -205,3 +205,17 @@ void TermDoc::LoadActiveCustomKeymap(const std::u16string& file) {
                                       session->GetHost());
     }
 }
+
+bool TermDoc::RunButtonFunction(int code, const std::u16string& text) {
+    TermSession* session = GetActiveSession();
+    if (session == nullptr || session->Window().IsLocked()) {
+        return false;
+    }
+    return session->Send().ExecuteKeyFunction(code, text, false);
+}
+
+void TermDoc::SetActiveButtonBarName(const std::u16string& name) {
+    if (SessionConfig* config = GetActiveSessionConfig()) {
+        config->Set(opt::UserButtonBarName, YUnicodeString(name.c_str()));
+    }
+}

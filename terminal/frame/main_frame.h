@@ -51,7 +51,9 @@
 #include "platform/framework/frame_wnd.h"
 #include "platform/window/stored_records.h"
 #include "terminal/frame/customization_dialog.h"
+#include "terminal/frame/frame_menu_definitions.h"
 #include "terminal/frame/tab_dialog_bar.h"
+#include "terminal/frame/user_button_bar.h"
 #include "terminal/session/host/term_doc_interface.h"
 
 class GlobalConfig;
@@ -103,6 +105,9 @@ public:
         bool positionGiven = false;
         bool xRelativeLeft = true;
         bool yRelativeTop = true;
+        // "/MENU_TOOLBAR": the menu and toolbar definition file (empty: the global "Menu
+        // Toolbar File" with its path variables expanded; both empty: the default bars).
+        std::u16string menuToolbarFile;
     };
 
     MainFrame();
@@ -132,6 +137,14 @@ public:
     void MarkBarLayoutChanged() { barLayoutChanged_ = true; }
     // The terminal's right-click menu (menu 132).
     platform::CommandBar* GetContextMenuBar() const;
+    // --- Bars from a definition file (frame_menu_definitions.h)
+    // True while no definition file makes the bars.
+    bool UsesDefaultMenus() const { return !menuDefinitions_.InUse(); }
+    // The custom commands the file's items added (ids, items, accelerators).
+    YCustomMenuToolbar& GetCustomCommands() { return menuDefinitions_.GetCustomCommands(); }
+    // The user button bar (user_button_bar.h); its buttons' commands run through the
+    // document.
+    UserDefinedButtonBar& GetButtonBar() { return buttonBar_; }
 
     // --- Window services the view and the document ask for
 
@@ -263,6 +276,9 @@ protected:
     void OnUpdateAlwaysOnTop(platform::CmdUI* ui);
     void OnScrollbar(platform::UINT id);
     void OnUpdateScrollbar(platform::CmdUI* ui);
+    void OnUserButton(platform::UINT id);
+    void OnCustomCommand(platform::UINT id);
+    void OnUpdateUserButton(platform::CmdUI* ui);
 
 private:
     // What the customisation sheet asks of the frame.
@@ -284,6 +300,9 @@ private:
     // Gives the main toolbar its default buttons.
     void LoadMainToolbar(platform::CommandBar& toolbar);
     void SaveBarLayout();
+    std::u16string LayoutFilePath() const;
+    // Gives the menu bar its default menus again (without "&Script" while scripting is off).
+    void LoadMainMenu();
     bool IsPaneShown(platform::UINT paneId) const;
     // Makes the tab at the index (when there is one) the document's active session.
     void ActivateTabAt(int index);
@@ -315,9 +334,11 @@ private:
     int cursorCount_ = 0;
     platform::POINT lastMouse_{-1, -1};
     std::unique_ptr<platform::CommandBars> commandBars_;
+    FrameMenuDefinitions menuDefinitions_;
     int theme_ = 0;
     TabDialogBar tabBar_;
     platform::ReBar rebar_;
+    UserDefinedButtonBar buttonBar_;
     int statusRows_ = 0;
     int statusColumns_ = 0;
     int cursorRow_ = 0;

@@ -93,6 +93,15 @@ public:
     ISessionConfig* GetSessionConfigAt(int index) override {
         return index >= 0 && index < static_cast<int>(order_.size()) ? &ConfigOf(index) : nullptr;
     }
+    // The user button bar's requests, recorded ("button 1 uptime", "bar-name Work").
+    bool RunButtonFunction(int code, const std::u16string& text) override {
+        calls_.push_back("button " + std::to_string(code) + " " +
+                         std::string(text.begin(), text.end()));
+        return true;
+    }
+    void SetActiveButtonBarName(const std::u16string& name) override {
+        calls_.push_back("bar-name " + std::string(name.begin(), name.end()));
+    }
 
 private:
     std::string Name(const TermSession& session) const;

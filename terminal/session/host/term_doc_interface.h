@@ -150,6 +150,15 @@ public:
     // file it has, so that edits take effect).
     virtual void LoadActiveCustomKeymap(const std::u16string& file) = 0;
 
+    // --- The user button bar
+
+    // The active session carries out a button's function as it does a mapped key's (the
+    // key-function code and the text it runs); false without an active session or while
+    // it is locked.
+    virtual bool RunButtonFunction(int code, const std::u16string& text) = 0;
+    // The active session shows the button bar of that name ("User Button Bar Name").
+    virtual void SetActiveButtonBarName(const std::u16string& name) = 0;
+
     // --- The frame and its tab bar
 
     // The session of the active tab; null without tabs.
@@ -260,6 +269,8 @@ public:
         return false;
     }
     void LoadActiveCustomKeymap(const std::u16string&) override {}
+    bool RunButtonFunction(int, const std::u16string&) override { return false; }
+    void SetActiveButtonBarName(const std::u16string&) override {}
     TermSession* GetActiveSession() override { return nullptr; }
     ISessionConfig* GetSessionConfigAt(int) override { return nullptr; }
     void SetActiveSession(TermSession&) override {}
