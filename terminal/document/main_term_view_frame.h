@@ -25,6 +25,7 @@ public:
     void SetStatusText(const char16_t* text) override;
     YUnicodeString GetStatusText() override;
     void SetStatusCursorPosition(int rows, int columns) override;
+    void ShowCursorPosition(int row, int column) override;
     bool GetResizeFlag() override;
     bool IsPlacing() override;
     void ResizeToTerminal(int width, int height, int flag) override;
@@ -37,6 +38,8 @@ public:
     void ShowMouseCursor(bool show) override;
     void FlashIfEnabled() override;
     void TrackContextMenu(int screenX, int screenY) override;
+    bool CanAcceptTab(platform::OleDataObject* data, platform::HWND view) override;
+    bool DropTab(platform::OleDataObject* data) override;
     void SelectButtonMap(const YUnicodeString& name) override;
 
 private:

@@ -188,8 +188,10 @@ public:
     // Takes the placement saved for the active session (or the global one); with usePosition
     // the session's fixed position. A session saved in full screen opens in full screen.
     void SetWindowPlacementFromConfig(bool usePosition);
-    // The window's maximize box follows "Disable Resize".
+    // The window's maximize box follows "Disable Resize" of the first session; a window
+    // without one keeps the size the terminal gives it.
     void ApplyDisableResize();
+    void SetMaximizeBox(bool offered);
     void SetAlwaysOnTop(bool on);
     void ToggleFullScreen();
     // The window's opacity by the global alpha options and where the focus is.

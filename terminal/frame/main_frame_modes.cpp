@@ -41,15 +41,20 @@ bool MainFrame::IsResizeDisabled() const {
 }
 
 void MainFrame::ApplyDisableResize() {
+    SetMaximizeBox(!IsResizeDisabled());
+}
+
+void MainFrame::SetMaximizeBox(bool offered) {
     if (hwnd_ == nullptr) {
         return;
     }
     const auto style = static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE));
-    const DWORD wanted = IsResizeDisabled() ? style & ~WS_MAXIMIZEBOX : style | WS_MAXIMIZEBOX;
+    const DWORD wanted = offered ? style | WS_MAXIMIZEBOX : style & ~WS_MAXIMIZEBOX;
     if (wanted != style) {
         SetWindowLongW(hwnd_, GWL_STYLE, static_cast<LONG>(wanted));
     }
-    // The window manager takes the new limits (a fixed size, or none) with the frame.
+    // The caption is drawn again with its buttons, and the window manager takes the new
+    // limits (a fixed size, or none) with the frame.
     SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     InvalidateRect(hwnd_, nullptr, TRUE);
