@@ -140,6 +140,14 @@ BOOL SetResizeIncrements(HWND window, SIZE base, SIZE step) {
     });
 }
 
+BOOL SetWindowFullScreen(HWND window, BOOL fullScreen) {
+    return ChangeAttributes(window, [&](Window& found, bool* changed) {
+        *changed = found.fullScreen != (fullScreen != FALSE);
+        found.fullScreen = fullScreen != FALSE;
+        return true;
+    });
+}
+
 HWND GetLastActivePopup(HWND owner) {
     if (IsPeerWindow(owner)) {
         return PeerWindowOf(ProcessOfPeerWindow(owner), static_cast<std::uint64_t>(AskPeerQuestion(
@@ -179,7 +187,8 @@ BOOL GetTopLevelAttributes(HWND window, TopLevelAttributes* attributes) {
         found->icons[1],
         found->icons[0],
         found->resizeBase,
-        found->resizeStep};
+        found->resizeStep,
+        found->fullScreen};
     return TRUE;
 }
 

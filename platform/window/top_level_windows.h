@@ -2,7 +2,7 @@
 // (SetForegroundWindow), attention (FlashWindow), always on top (SetWindowPos with
 // HWND_TOPMOST or HWND_NOTOPMOST, which sets or clears WS_EX_TOPMOST), opacity (layered
 // windows), the window's own icons (WM_SETICON), and the size limits a user's resizing keeps
-// to: the window's answer to WM_GETMINMAXINFO and its resize increments.
+// to: the window's answer to WM_GETMINMAXINFO and its resize increments; full screen.
 //
 // The core keeps these as state that the calls read back; the window back end
 // (window_backend.h) is told of every change and carries it to the display server, where it
@@ -64,6 +64,11 @@ BOOL GetLayeredWindowAttributes(HWND window, COLORREF* key, BYTE* alpha, DWORD* 
 // leaves the size free. FALSE for a handle that is not a window.
 BOOL SetResizeIncrements(HWND window, SIZE base, SIZE step);
 
+// Asks the window manager to show the top-level window over its whole monitor, without its
+// decorations, or back as before. The program itself lays out what the window shows
+// meanwhile. FALSE for a handle that is not a window.
+BOOL SetWindowFullScreen(HWND window, BOOL fullScreen);
+
 // The visible top-level window that `owner` owns and that is highest in the z-order (the one
 // a user met last), or `owner` itself when it owns none. Null for a handle that is not a
 // window.
@@ -80,6 +85,7 @@ struct TopLevelAttributes {
     HICON smallIcon;
     SIZE resizeBase;
     SIZE resizeStep;
+    bool fullScreen;
 };
 BOOL GetTopLevelAttributes(HWND window, TopLevelAttributes* attributes);
 

@@ -133,6 +133,8 @@ struct Window {
     HICON icons[2] = {nullptr, nullptr};  // ICON_SMALL, ICON_BIG
     SIZE resizeBase{};
     SIZE resizeStep{};
+    // Shown full screen by the window manager (SetWindowFullScreen).
+    bool fullScreen = false;
     bool hasUpdate = false;
     RECT update{};  // client coordinates
     bool erase = false;

@@ -92,8 +92,4 @@ unsigned long X11WindowOf(HWND window) {
     return topLevel && topLevel->Handle() == window ? topLevel->Xid() : 0;
 }
 
-BOOL SetX11FullScreen(HWND window, BOOL fullScreen) {
-    return x11::SetFullScreenState(window, fullScreen != FALSE);
-}
-
 }  // namespace platform

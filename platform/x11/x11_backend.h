@@ -33,8 +33,5 @@ void StopX11Backend();
 
 // The X window of a top-level window; 0 for any other window.
 unsigned long X11WindowOf(HWND window);
-// Asks the window manager to show a top-level window full screen, or no longer; FALSE when
-// the window has no X window.
-BOOL SetX11FullScreen(HWND window, BOOL fullScreen);
 
 }  // namespace platform

@@ -196,6 +196,24 @@ void ApplySizeHints(TopLevel& topLevel, SIZE clientSize) {
     XSetWMNormalHints(topLevel.Owner().display(), topLevel.Xid(), &hints);
 }
 
+namespace {
+
+// Brings one EWMH state of the window to what the window core keeps: a request to the window
+// manager once the window is mapped, else the state it is mapped with.
+void FollowState(TopLevel& topLevel, bool wanted, bool& known, Atom state) {
+    if (wanted == known) {
+        return;
+    }
+    known = wanted;
+    if (topLevel.mapped) {
+        RequestStates(topLevel, wanted, state, None);
+    } else {
+        SetInitialStates(topLevel);
+    }
+}
+
+}  // namespace
+
 void ApplyAttributes(TopLevel& topLevel) {
     const HWND window = topLevel.Handle();
     TopLevelAttributes attributes{};
@@ -203,14 +221,11 @@ void ApplyAttributes(TopLevel& topLevel) {
         return;
     }
     const Connection& connection = topLevel.Owner();
-    if (!topLevel.popup && attributes.alwaysOnTop != topLevel.alwaysOnTop) {
-        topLevel.alwaysOnTop = attributes.alwaysOnTop;
-        if (topLevel.mapped) {
-            RequestStates(topLevel, attributes.alwaysOnTop, connection.atoms().netWmStateAbove,
-                          None);
-        } else {
-            SetInitialStates(topLevel);
-        }
+    if (!topLevel.popup) {
+        FollowState(topLevel, attributes.alwaysOnTop, topLevel.alwaysOnTop,
+                    connection.atoms().netWmStateAbove);
+        FollowState(topLevel, attributes.fullScreen, topLevel.fullScreen,
+                    connection.atoms().netWmStateFullscreen);
     }
     if (attributes.opacity != topLevel.opacity) {
         topLevel.opacity = attributes.opacity;

@@ -238,22 +238,4 @@ void X11WindowBackend::TopLevelChanged(HWND window, WindowChange change) {
     XFlush(topLevel->Owner().display());
 }
 
-BOOL SetFullScreenState(HWND window, bool fullScreen) {
-    auto topLevel = TopLevelOf(window);
-    if (!topLevel || topLevel->Handle() != window) {
-        return FALSE;
-    }
-    if (topLevel->fullScreen != fullScreen) {
-        topLevel->fullScreen = fullScreen;
-        const Connection& connection = topLevel->Owner();
-        if (topLevel->mapped) {
-            RequestStates(*topLevel, fullScreen, connection.atoms().netWmStateFullscreen, None);
-        } else {
-            SetInitialStates(*topLevel);
-        }
-        XFlush(connection.display());
-    }
-    return TRUE;
-}
-
 }  // namespace platform::x11

@@ -29,7 +29,4 @@ public:
     ServerChangeScope& operator=(const ServerChangeScope&) = delete;
 };
 
-// Asks for full screen (or back); FALSE when the window is no top-level X window.
-BOOL SetFullScreenState(HWND window, bool fullScreen);
-
 }  // namespace platform::x11

@@ -44,6 +44,12 @@ public:
     virtual void FlashIfEnabled() = 0;
     virtual bool IsMaximized() = 0;
     virtual bool IsFullScreen() = 0;
+    // The frame's window modes by a session's settings: always on top, the tray mode, and the
+    // placement saved for the active session (at the session's fixed position with
+    // usePosition; in full screen when it was saved so).
+    virtual void SetAlwaysOnTop(bool on) = 0;
+    virtual void UpdateTrayMode() = 0;
+    virtual void SetWindowPlacementFromConfig(bool usePosition) = 0;
     // Posts a command to the frame (57665, Exit, closes the window); asks the frame to close.
     virtual void PostCommand(platform::UINT command) = 0;
     virtual void PostClose() = 0;
@@ -100,6 +106,9 @@ public:
     void FlashIfEnabled() override {}
     bool IsMaximized() override { return false; }
     bool IsFullScreen() override { return false; }
+    void SetAlwaysOnTop(bool) override {}
+    void UpdateTrayMode() override {}
+    void SetWindowPlacementFromConfig(bool) override {}
     void PostCommand(platform::UINT) override {}
     void PostClose() override {}
     void GetClientSize(int& width, int& height) override { width = height = 0; }

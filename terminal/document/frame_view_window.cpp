@@ -118,6 +118,29 @@ bool FrameViewWindow::IsMaximized() {
     return frame_ != nullptr && platform::IsZoomed(frame_) != 0;
 }
 
+bool FrameViewWindow::IsFullScreen() {
+    MainFrame* frame = Frame();
+    return frame != nullptr && frame->IsFullScreen();
+}
+
+void FrameViewWindow::SetAlwaysOnTop(bool on) {
+    if (MainFrame* frame = Frame()) {
+        frame->SetAlwaysOnTop(on);
+    }
+}
+
+void FrameViewWindow::UpdateTrayMode() {
+    if (MainFrame* frame = Frame()) {
+        frame->UpdateTrayMode();
+    }
+}
+
+void FrameViewWindow::SetWindowPlacementFromConfig(bool usePosition) {
+    if (MainFrame* frame = Frame()) {
+        frame->SetWindowPlacementFromConfig(usePosition);
+    }
+}
+
 void FrameViewWindow::PostCommand(platform::UINT command) {
     if (frame_ != nullptr) {
         platform::PostMessageW(frame_, platform::WM_COMMAND, command, 0);
@@ -225,16 +248,7 @@ bool FrameViewWindow::AskUnlockPassword(bool& allSessions, YUnicodeString& passw
 }
 
 void FrameViewWindow::SetMaximizeBox(bool offered) {
-    if (frame_ == nullptr) {
-        return;
+    if (MainFrame* frame = Frame()) {
+        frame->SetMaximizeBox(offered);
     }
-    const auto style =
-        static_cast<platform::DWORD>(platform::GetWindowLongW(frame_, platform::GWL_STYLE));
-    const platform::DWORD changed =
-        offered ? style | platform::WS_MAXIMIZEBOX : style & ~platform::WS_MAXIMIZEBOX;
-    platform::SetWindowLongW(frame_, platform::GWL_STYLE, static_cast<platform::LONG>(changed));
-    // The caption is drawn again with its buttons.
-    platform::SetWindowPos(frame_, nullptr, 0, 0, 0, 0,
-                           platform::SWP_NOMOVE | platform::SWP_NOSIZE | platform::SWP_NOZORDER |
-                               platform::SWP_NOACTIVATE | platform::SWP_FRAMECHANGED);
 }

@@ -31,7 +31,10 @@ public:
     void SetIcon(int resourceId) override;
     void FlashIfEnabled() override;
     bool IsMaximized() override;
-    bool IsFullScreen() override { return false; }
+    bool IsFullScreen() override;
+    void SetAlwaysOnTop(bool on) override;
+    void UpdateTrayMode() override;
+    void SetWindowPlacementFromConfig(bool usePosition) override;
     void PostCommand(platform::UINT command) override;
     void PostClose() override;
     void GetClientSize(int& width, int& height) override;

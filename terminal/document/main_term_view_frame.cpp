@@ -39,6 +39,46 @@ bool MainTermViewFrame::GetResizeFlag() {
     return frame != nullptr && frame->GetResizeFlag();
 }
 
+bool MainTermViewFrame::IsPlacing() {
+    MainFrame* frame = Frame();
+    return frame != nullptr && frame->IsPlacing();
+}
+
+void MainTermViewFrame::ResizeToTerminal(int width, int height, int flag) {
+    if (MainFrame* frame = Frame()) {
+        frame->ResizeToTerminal(width, height, flag != 0);
+    }
+}
+
+int MainTermViewFrame::CalcFrameHeightForTerminal(int clientHeight) {
+    MainFrame* frame = Frame();
+    return frame != nullptr ? frame->CalcFrameSizeForTerminal(0, clientHeight).cy : clientHeight;
+}
+
+void MainTermViewFrame::RefitToTerminal() {
+    if (MainFrame* frame = Frame()) {
+        frame->RefitToTerminal();
+    }
+}
+
+void MainTermViewFrame::UpdateBars() {
+    if (MainFrame* frame = Frame()) {
+        frame->UpdateBars();
+    }
+}
+
+void MainTermViewFrame::UpdateTrayMode() {
+    if (MainFrame* frame = Frame()) {
+        frame->UpdateTrayMode();
+    }
+}
+
+void MainTermViewFrame::ApplyTransparency() {
+    if (MainFrame* frame = Frame()) {
+        frame->ApplyTransparency();
+    }
+}
+
 int MainTermViewFrame::GetBarsHeight() {
     MainFrame* frame = Frame();
     if (frame == nullptr) {

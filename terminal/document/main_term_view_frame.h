@@ -3,10 +3,11 @@
 // terminal, the mouse pointer, the attention request, the heights of the bars and the
 // terminal's context menu (command bar 132).
 //
-// What the main frame has no part for yet (its sizing states and resizing around the
-// terminal, the tray, the find and Session Options dialogs, the
-// right-click question, transparency and the chat bar) answers as a plain frame does
-// (NullTermViewFrame).
+// The frame fits itself around the terminal (ResizeToTerminal, RefitToTerminal, IsPlacing
+// while it applies a saved placement), shows its bars by the options, follows the tray
+// option and sets its opacity when the focus moves. What the main frame has no part for yet
+// (the find and Session Options dialogs, the right-click question and the chat bar) answers
+// as a plain frame does (NullTermViewFrame).
 //
 // It finds the frame by its window each time, so that a call after the window was destroyed
 // does nothing.
@@ -26,6 +27,13 @@ public:
     void SetStatusCursorPosition(int rows, int columns) override;
     void ShowCursorPosition(int row, int column) override;
     bool GetResizeFlag() override;
+    bool IsPlacing() override;
+    void ResizeToTerminal(int width, int height, int flag) override;
+    int CalcFrameHeightForTerminal(int clientHeight) override;
+    void RefitToTerminal() override;
+    void UpdateBars() override;
+    void UpdateTrayMode() override;
+    void ApplyTransparency() override;
     int GetBarsHeight() override;
     void ShowMouseCursor(bool show) override;
     void FlashIfEnabled() override;

@@ -105,6 +105,11 @@ SessionConfig* TermDoc::GetActiveSessionConfig() {
     return session != nullptr ? session->GetSessionConfigObject() : nullptr;
 }
 
+ISessionConfig* TermDoc::GetSessionConfigAt(int index) {
+    return index >= 0 && index < GetSessionCount() ? SessionOf(index).GetSessionConfigObject()
+                                                   : nullptr;
+}
+
 bool TermDoc::IsActiveSession(const TermSession& session) {
     return GetActiveSession() == &session;
 }

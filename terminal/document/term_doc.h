@@ -188,6 +188,7 @@ public:
     // --- Sessions and tabs
     TermSession* GetActiveSession() override;
     SessionConfig* GetActiveSessionConfig();
+    ISessionConfig* GetSessionConfigAt(int index) override;
     int GetActiveIndex() const { return sessions_.GetActive(); }
     // The idle service: the next session round robin that has work does it; true when one
     // had work (at most one per call).

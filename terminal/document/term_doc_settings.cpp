@@ -41,6 +41,10 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
         // A window that may not be resized offers no maximise box.
         window_->SetMaximizeBox(!config.GetResolved(opt::DisableResize));
     }
+    window_->SetAlwaysOnTop(config.Get(opt::AlwaysOnTop));
+    if (Changed(config, opt::MinimizeToTray, force)) {
+        window_->UpdateTrayMode();
+    }
     if ((Changed(config, opt::UseTitleBar, force) || Changed(config, opt::TitleBar, force)) &&
         session.IsConnected()) {
         const std::u16string label = config.Get(opt::UseTitleBar) ? FormatTitle(config, u"", u"")
@@ -79,6 +83,11 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
     }
     if (fontChanged) {
         CheckFontCharset(session, config, config.Get(opt::NormalFont));
+    }
+    // The placement saved for the session, or its fixed position.
+    if (force && (GetGlobalConfig()->Get(opt::global::SaveSessionWindowState) != 0 ||
+                  config.Get(opt::UsePosition))) {
+        window_->SetWindowPlacementFromConfig(config.Get(opt::UsePosition));
     }
     // The geometry all tabs share.
     const int configRows = config.Get(opt::Rows);

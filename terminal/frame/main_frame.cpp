@@ -81,6 +81,23 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapCommand<&MainFrame::OnKeymapEditor>(kKeymapEditorCommand),
         MapUpdateCommand<&MainFrame::OnUpdateKeymapEditor>(kKeymapEditorCommand),
         MapCommand<&MainFrame::OnCustomize>(kCustomizeCommand),
+        // Sizing, placement and window modes (main_frame_sizing.cpp, main_frame_modes.cpp).
+        MapMessage<&MainFrame::OnGetMinMaxInfo>(WM_GETMINMAXINFO),
+        MapMessage<&MainFrame::OnMove>(WM_MOVE),
+        MapMessage<&MainFrame::OnSizeChanged>(WM_SIZE),
+        MapMessage<&MainFrame::OnActivate>(WM_ACTIVATE),
+        MapCommand<&MainFrame::OnFullScreen>(kFullScreenCommand),
+        MapUpdateCommand<&MainFrame::OnUpdateFullScreen>(kFullScreenCommand),
+        MapCommand<&MainFrame::OnAlwaysOnTop>(kAlwaysOnTopCommand),
+        MapUpdateCommand<&MainFrame::OnUpdateAlwaysOnTop>(kAlwaysOnTopCommand),
+        MapCommandRange<&MainFrame::OnScrollbar>(kVerticalScrollbarCommand,
+                                                 kVerticalScrollbarCommand),
+        MapCommandRange<&MainFrame::OnScrollbar>(kHorizontalScrollbarCommand,
+                                                 kHorizontalScrollbarCommand),
+        MapUpdateCommandRange<&MainFrame::OnUpdateScrollbar>(kVerticalScrollbarCommand,
+                                                             kVerticalScrollbarCommand),
+        MapUpdateCommandRange<&MainFrame::OnUpdateScrollbar>(kHorizontalScrollbarCommand,
+                                                             kHorizontalScrollbarCommand),
         MapCommandRange<&MainFrame::OnCustomCommand>(YCustomMenuToolbar::kFirstCustomId,
                                                      YCustomMenuToolbar::kLastCustomId),
         MapCommandRange<&MainFrame::OnUserButton>(UserDefinedButtonBar::kFirstButtonCommand,
@@ -101,6 +118,7 @@ MainFrame::~MainFrame() = default;
 bool MainFrame::PreCreateWindow(CREATESTRUCTW& create) {
     create.lpszClass = kWindowClassName;
     create.style &= ~FWS_ADDTOTITLE;
+    PlaceInitially(create);
     return FrameWnd::PreCreateWindow(create);
 }
 
@@ -123,6 +141,10 @@ bool MainFrame::PreTranslateMessage(MSG* message) {
 LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == GlobalConfig::GetKindrowShowSelectionMessage()) {
         ShowSelectedTab(static_cast<int>(lParam));
+        return 0;
+    }
+    if (message == GlobalConfig::GetGlobalConfigChangeMessage()) {
+        OnGlobalConfigChange(wParam, reinterpret_cast<HWND>(lParam));
         return 0;
     }
     // A definition file's item chosen in the system menu runs as from the menu bar.
@@ -164,6 +186,10 @@ LRESULT MainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
     }
     // The application orders its windows by when they were made.
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, static_cast<LONG_PTR>(std::time(nullptr)));
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    createdAt_ = POINT{window.left, window.top};
+    ApplyGlobalOptionsToFrame();
     RecalcLayout();
     if (GetActiveView() != nullptr) {
         SetFocus(GetActiveView()->GetSafeHwnd());

@@ -41,16 +41,23 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "foundation/counted_object.h"
+#include "linkdesk/values/profile_records.h"
 #include "platform/commandbars/command_bars.h"
 #include "platform/controls/rebar.h"
 #include "platform/framework/frame_wnd.h"
+#include "platform/window/stored_records.h"
 #include "terminal/frame/customization_dialog.h"
 #include "terminal/frame/frame_menu_definitions.h"
 #include "terminal/frame/tab_dialog_bar.h"
 #include "terminal/frame/user_button_bar.h"
 #include "terminal/session/host/term_doc_interface.h"
+
+class GlobalConfig;
+class SessionConfig;
 
 // The MainFrame of a window's top level; null when that frame is not one.
 class MainFrame;
@@ -93,6 +100,11 @@ public:
         bool noToolbar = false;  // "/NOTOOLBAR": the main toolbar starts hidden
         // Where the bars' layout is kept (empty: nowhere).
         std::u16string configFolder;
+        // "/POS" or "/POS_INTERNAL": the global "X Position" and "Y Position" place the window,
+        // measured from the left (top) edge unless the flag says from the right (bottom).
+        bool positionGiven = false;
+        bool xRelativeLeft = true;
+        bool yRelativeTop = true;
         // "/MENU_TOOLBAR": the menu and toolbar definition file (empty: the global "Menu
         // Toolbar File" with its path variables expanded; both empty: the default bars).
         std::u16string menuToolbarFile;
@@ -146,6 +158,60 @@ public:
     // Asks for the user's attention (the window manager's urgency hint) while the window is
     // minimized or another window is active.
     void FlashIfEnabled();
+
+    // --- Sizing, placement and window modes (main_frame_sizing.cpp, main_frame_modes.cpp)
+
+    // Commands: full screen, always on top, the scroll bars.
+    static constexpr platform::UINT kFullScreenCommand = 32928;
+    static constexpr platform::UINT kAlwaysOnTopCommand = 32903;
+    static constexpr platform::UINT kHorizontalScrollbarCommand = 32830;
+    static constexpr platform::UINT kVerticalScrollbarCommand = 32828;
+    // The tray mode's word at offset 0 of the window's extra bytes.
+    static constexpr platform::DWORD kTrayModeOn = 0x80000000;
+    static constexpr platform::DWORD kTrayModeOff = 0x80000001;
+
+    // The outer size of the window around a terminal area of width x height pixels, with the
+    // bars shown now; (0, 0) while the window is minimized.
+    platform::SIZE CalcFrameSizeForTerminal(int width, int height);
+    // Remembers the terminal's size (when both are non-zero) and fits the window around it;
+    // with dontMove it only computes the size.
+    void ResizeToTerminal(int width, int height, bool dontMove);
+    void RefitToTerminal();
+    // Lays the bars out, then fits the window to the terminal again.
+    void RecalcLayout() override;
+    // The first activation shows the window as its placement was saved.
+    void ActivateFrame(int showCommand) override;
+    bool IsPlacing() const { return placing_; }
+    bool IsFullScreen() const { return fullScreen_; }
+    // "Disable Resize" of the first session (its own value, or the global one for 2).
+    bool IsResizeDisabled() const;
+    // Takes the placement saved for the active session (or the global one); with usePosition
+    // the session's fixed position. A session saved in full screen opens in full screen.
+    void SetWindowPlacementFromConfig(bool usePosition);
+    // The window's maximize box follows "Disable Resize" of the first session; a window
+    // without one keeps the size the terminal gives it.
+    void ApplyDisableResize();
+    void SetMaximizeBox(bool offered);
+    void SetAlwaysOnTop(bool on);
+    void ToggleFullScreen();
+    // The window's opacity by the global alpha options and where the focus is.
+    void ApplyTransparency();
+    // The tray mode's word by "Minimize To Tray" (no tray launcher runs here: the window only
+    // minimizes).
+    void UpdateTrayMode();
+
+    // --- Global options (global_options_apply.cpp)
+
+    // Shows each bar by its option (the active session's, or the global one for 2); in full
+    // screen the menu bar, toolbar and status bar stay out of sight.
+    void UpdateBars();
+    // After this window changed the global options: applies them here, saves them when
+    // "Auto Save Options" is on and announces the change to every top-level window of every
+    // instance (wParam: reloadFileTypes, lParam: this window).
+    void ApplyGlobalOptions(bool reloadFileTypes);
+    // Applies what changed since the options this window last applied: "Disable Resize", the
+    // scroll bars, the bars, the tray mode, the ANSI colours, the opacity and the tab bar.
+    void ApplyGlobalOptionsToFrame();
 
     // --- Tabs (the document calls them)
 
@@ -201,6 +267,17 @@ protected:
     void OnKeymapEditor();
     void OnUpdateKeymapEditor(platform::CmdUI* ui);
     void OnCustomize();
+    // Sizing and window modes.
+    platform::LRESULT OnGetMinMaxInfo(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnMove(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnSizeChanged(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnActivate(platform::WPARAM wParam, platform::LPARAM lParam);
+    void OnFullScreen();
+    void OnUpdateFullScreen(platform::CmdUI* ui);
+    void OnAlwaysOnTop();
+    void OnUpdateAlwaysOnTop(platform::CmdUI* ui);
+    void OnScrollbar(platform::UINT id);
+    void OnUpdateScrollbar(platform::CmdUI* ui);
     void OnUserButton(platform::UINT id);
     void OnCustomCommand(platform::UINT id);
     void OnUpdateUserButton(platform::CmdUI* ui);
@@ -234,6 +311,22 @@ private:
     // Shows the window and the tab at the index when there is one.
     void ShowSelectedTab(int index);
 
+    // The settings of the active and of the first tab's session (null: none).
+    SessionConfig* ActiveSessionConfig() const;
+    SessionConfig* FirstSessionConfig() const;
+    // The initial size and position of the window (PreCreateWindow).
+    void PlaceInitially(platform::CREATESTRUCTW& create);
+    // The window's placement into the session's and the global "Window Placement".
+    void SavePlacement();
+    // The window's client size minus the terminal's area, and the cell the terminal counts in.
+    void UpdateResizeIncrements();
+    void SetFullScreenBars(bool fullScreen);
+    // Once, when the window is first activated: the placement the document asked for while
+    // the window was not shown yet, or the Default session's saved placement.
+    void OnFirstActivation();
+    // Another window's announcement of changed global options.
+    void OnGlobalConfigChange(platform::WPARAM reloadFileTypes, platform::HWND sender);
+
     ITermDoc* document_ = nullptr;
     StartOptions options_;
     bool created_ = false;
@@ -255,4 +348,31 @@ private:
     std::u16string connectionText_;
     std::u16string emulationText_;
     std::u16string elapsedText_;
+    // Sizing: the terminal's area the window fits, and the re-entry guards of moving it.
+    platform::SIZE terminalSize_{};
+    platform::SIZE computedSize_{};
+    bool refitting_ = false;
+    bool inLayout_ = false;
+    bool placing_ = false;
+    bool activated_ = false;
+    // A placement the document asked for before the first activation (usePosition then).
+    std::optional<bool> pendingPlacement_;
+    // Where the window was made: one its opener moved elsewhere keeps that place.
+    platform::POINT createdAt_{};
+    // Full screen: the placement to come back to, and the bars hidden meanwhile.
+    bool fullScreen_ = false;
+    bool maximizedBeforeFullScreen_ = false;
+    platform::WINDOWPLACEMENT placementBeforeFullScreen_{};
+    bool barsBeforeFullScreen_[3] = {false, false, false};
+    // The global options as this window last applied them: the instance (every window of
+    // the process shares one, changed in place) and the values compared with it.
+    YUnknownPointer<GlobalConfig> appliedOptions_;
+    struct AppliedValues {
+        bool disableResize = false;
+        bool horizontalScrollbar = false;
+        bool verticalScrollbar = false;
+        bool minimizeToTray = false;
+        CustomColors ansiColors;
+    };
+    std::optional<AppliedValues> appliedValues_;
 };

@@ -14,6 +14,7 @@
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/shapes.h"
 #include "platform/framework/monitors.h"
+#include "platform/window/top_level_windows.h"
 #include "platform/window/window.h"
 #include "platform/x11/x11_backend.h"
 #include "x11_test_support.h"
@@ -99,7 +100,7 @@ TEST(X11WindowTest, StatesAndOwnerAreSetBeforeMapping) {
         x11test::MakeRecordingWindow(u"dialog", WS_POPUP | WS_CAPTION, 10, 10, 120, 80, owner);
     ASSERT_NE(dialog, nullptr);
     ShowWindow(owner, SW_SHOWMAXIMIZED);
-    ASSERT_TRUE(SetX11FullScreen(dialog, TRUE));
+    ASSERT_TRUE(SetWindowFullScreen(dialog, TRUE));
     ShowWindow(dialog, SW_SHOW);
     const unsigned long ownerXid = X11WindowOf(owner);
     const unsigned long dialogXid = X11WindowOf(dialog);
@@ -142,7 +143,7 @@ TEST(X11WindowTest, StateChangesGoBothWays) {
     const Atom changeState = XInternAtom(peer, "WM_CHANGE_STATE", False);
     auto atom = [&](const char* name) { return static_cast<long>(XInternAtom(peer, name, False)); };
     ShowWindow(window, SW_SHOWMAXIMIZED);
-    SetX11FullScreen(window, TRUE);
+    SetWindowFullScreen(window, TRUE);
     ShowWindow(window, SW_MINIMIZE);
     struct Request {
         Atom type;

@@ -21,8 +21,8 @@
 // The window's frame and view: "add-tab LABEL IMAGE", "insert-tab I LABEL IMAGE",
 // "remove-tab I", "tab-text I TEXT", "tab-image I N", "select-tab I", "alert-tab I",
 // "title TEXT", "icon N", "cursor on|off", "post N", "close", "timed+", "timed-", "flash", "show",
-// "forget", "accelerators N", "ask-lock ALL", "ask-unlock ALL",
-// "maximize-box on|off". Texts are UTF-8.
+// "forget", "accelerators N", "ask-lock ALL", "ask-unlock ALL", "maximize-box on|off",
+// "on-top on|off", "tray", "placement [at-position]". Texts are UTF-8.
 class RecordingDocumentWindow : public IDocumentWindow {
 public:
     bool HasFrame() override { return true; }
@@ -40,6 +40,11 @@ public:
     void FlashIfEnabled() override { Note("flash"); }
     bool IsMaximized() override { return maximized; }
     bool IsFullScreen() override { return false; }
+    void SetAlwaysOnTop(bool on) override { Note(on ? "on-top on" : "on-top off"); }
+    void UpdateTrayMode() override { Note("tray"); }
+    void SetWindowPlacementFromConfig(bool usePosition) override {
+        Note(usePosition ? "placement at-position" : "placement");
+    }
     void PostCommand(platform::UINT command) override { Note("post " + std::to_string(command)); }
     void PostClose() override { Note("close"); }
     void GetClientSize(int& width, int& height) override { width = height = 0; }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/terminal_config.h"
@@ -72,6 +74,55 @@ TEST_F(TermDocSettingsTest, AMaximisedWindowKeepsItsSizeUnlessTheResizeModeFitsT
     config->Set(opt::ResizeMode, 1);
     doc_->ApplySessionSettings(*doc_->GetSessionAt(0), *config.Get(), false, true);
     ExpectEveryTab(40, 80);
+}
+
+// The frame's window modes: the maximize box when "Disable Resize" changed, always on top
+// every time, the tray mode when it changed, and the saved placement only when the settings
+// are applied whole and sessions keep their own placement or a fixed position.
+TEST_F(TermDocSettingsTest, TheWindowModesFollowTheSessionsSettings) {
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Modes");
+    OpenFirst(*config.Get());
+    TermSession& session = *doc_->GetSessionAt(0);
+    const struct {
+        const char* name;
+        bool force;
+        bool usePosition;
+        bool changeResizeAndTray;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"nothing changed", false, false, false, {"on-top on"}},
+        {"changed", false, false, true, {"maximize-box off", "on-top on", "tray"}},
+        {"whole, without a position",
+         true,
+         false,
+         false,
+         {"maximize-box off", "on-top on", "tray"}},
+        {"whole, at a fixed position",
+         true,
+         true,
+         false,
+         {"maximize-box off", "on-top on", "tray", "placement at-position"}},
+    };
+    config->Set(opt::AlwaysOnTop, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        config->Checkpoint();
+        config->Set(opt::UsePosition, c.usePosition);
+        if (c.changeResizeAndTray) {
+            config->Set(opt::DisableResize, YTriStateOn);
+            config->Set(opt::MinimizeToTray, YTriStateOn);
+        }
+        window_.calls.clear();
+        doc_->ApplySessionSettings(session, *config.Get(), c.force, false);
+        std::vector<std::string> modes;
+        for (const std::string& call : window_.calls) {
+            if (call.starts_with("maximize-box") || call.starts_with("on-top") || call == "tray" ||
+                call.starts_with("placement")) {
+                modes.push_back(call);
+            }
+        }
+        EXPECT_EQ(modes, c.expected);
+    }
 }
 
 // The command a shortcut of the frame's table runs; 0 when the table has no such shortcut.

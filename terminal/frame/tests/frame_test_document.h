@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "linkdesk/config/session_config.h"
 #include "platform/framework/document.h"
 #include "platform/framework/view.h"
 #include "terminal/frame/main_frame.h"
@@ -84,6 +85,14 @@ public:
     void LoadActiveCustomKeymap(const std::u16string& file) override {
         calls_.push_back("load-keymap " + std::string(file.begin(), file.end()));
     }
+    // Each session's settings, made with every default under its title ("Default": the
+    // Default session) when the session is added.
+    SessionConfig& ConfigOf(int index) {
+        return *configs_[static_cast<std::size_t>(order_[static_cast<std::size_t>(index)])].Get();
+    }
+    ISessionConfig* GetSessionConfigAt(int index) override {
+        return index >= 0 && index < static_cast<int>(order_.size()) ? &ConfigOf(index) : nullptr;
+    }
     // The user button bar's requests, recorded ("button 1 uptime", "bar-name Work").
     bool RunButtonFunction(int code, const std::u16string& text) override {
         calls_.push_back("button " + std::to_string(code) + " " +
@@ -100,6 +109,7 @@ private:
     // Each session's token is the address of its slot; the frame never looks inside.
     std::array<int, kMaxSessions> slots_{};
     std::array<Session, kMaxSessions> sessions_{};
+    std::array<YUnknownPointer<SessionConfig>, kMaxSessions> configs_;
     // Slots in tab order.
     std::vector<int> order_;
     int active_ = -1;

@@ -212,6 +212,9 @@ public:
     };
     virtual TabCommandState GetTabCommandState(int index, platform::UINT command) = 0;
     virtual void RunTabCommand(int index, platform::UINT command) = 0;
+    // The settings of the session of the tab at `index` (null: no such tab), by which the
+    // frame sizes, places and shows itself.
+    virtual ISessionConfig* GetSessionConfigAt(int index) = 0;
 
     // --- The frame's find dialog and recent lists
 
@@ -298,6 +301,7 @@ public:
     bool RunButtonFunction(int, const std::u16string&) override { return false; }
     void SetActiveButtonBarName(const std::u16string&) override {}
     TermSession* GetActiveSession() override { return nullptr; }
+    ISessionConfig* GetSessionConfigAt(int) override { return nullptr; }
     void SetActiveSession(TermSession&) override {}
     void MoveTab(int, int, int) override {}
     void OnTabDropped(int, int, platform::DWORD) override {}

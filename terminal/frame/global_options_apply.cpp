@@ -1,0 +1,96 @@
+// Global options applied to a main frame: after a change made in this window (saved when
+// "Auto Save Options" is on and announced to every window of every instance), and on the
+// announcement of a change made in another window. What changed is judged against the
+// values this window last applied: the windows of the process share one instance of the
+// options, changed in place, so neither the instance nor its modified marks (which the
+// answer's checkpoint clears) tell a window what it has not applied yet.
+#include "linkdesk/config/global_config.h"
+#include "linkdesk/config/global_config_change.h"
+#include "linkdesk/config/session_config.h"
+#include "platform/commandbars/command_bars.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/window.h"
+#include "platform/window/window_paint.h"
+#include "terminal/frame/main_frame.h"
+
+using namespace platform;
+
+void MainFrame::UpdateBars() {
+    if (commandBars_ == nullptr) {
+        return;
+    }
+    const SessionConfig* session = ActiveSessionConfig();
+    const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    auto shown = [&](auto sessionKey, auto globalKey) {
+        return session != nullptr ? session->GetTerminalConfig().GetResolved(sessionKey)
+                                  : global->Get(globalKey);
+    };
+    const bool menu = !options_.noMenu && shown(opt::ShowMenuBar, opt::global::ShowMenuBar);
+    const bool toolbar = !options_.noToolbar && shown(opt::ShowToolbar, opt::global::ShowToolbar);
+    const bool status = shown(opt::ShowStatusBar, opt::global::ShowStatusBar);
+    if (fullScreen_) {
+        // Out of sight until full screen ends, then as the options say.
+        barsBeforeFullScreen_[0] = menu;
+        barsBeforeFullScreen_[1] = toolbar;
+        barsBeforeFullScreen_[2] = status;
+    } else {
+        if (CommandBar* bar = commandBars_->GetMenuBar()) {
+            bar->visible = menu;
+        }
+        if (CommandBar* bar = commandBars_->FindCommandBar(kMainToolbarId)) {
+            bar->visible = toolbar;
+        }
+        commandBars_->GetStatusBar().visible = status;
+    }
+    UpdateTabBarVisibility();
+    RecalcLayout();
+}
+
+void MainFrame::ApplyGlobalOptionsToFrame() {
+    YUnknownPointer<GlobalConfig> current = GetGlobalConfig();
+    GlobalConfig& now = *current.Get();
+    AppliedValues values;
+    values.disableResize = now.Get(opt::global::DisableResize);
+    values.horizontalScrollbar = now.Get(opt::global::HorizontalScrollbar);
+    values.verticalScrollbar = now.Get(opt::global::VerticalScrollbar);
+    values.minimizeToTray = now.Get(opt::global::MinimizeToTray);
+    values.ansiColors = now.Get(opt::global::AnsiColorRgb);
+    const bool known = appliedValues_.has_value();
+    const AppliedValues before = known ? *appliedValues_ : AppliedValues{};
+    if (!known || values.disableResize != before.disableResize) {
+        ApplyDisableResize();
+    }
+    if (!known || values.horizontalScrollbar != before.horizontalScrollbar ||
+        values.verticalScrollbar != before.verticalScrollbar) {
+        RefitToTerminal();
+    }
+    UpdateBars();
+    if (!known || values.minimizeToTray != before.minimizeToTray) {
+        UpdateTrayMode();
+    }
+    if (!known || !(values.ansiColors == before.ansiColors)) {
+        InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+    ApplyTransparency();
+    tabBar_.ApplyOptions(now);
+    appliedOptions_ = current;
+    appliedValues_ = values;
+}
+
+void MainFrame::ApplyGlobalOptions(bool reloadFileTypes) {
+    ApplyGlobalOptionsToFrame();
+    if (GetGlobalConfig()->Get(opt::global::AutoSaveOptions)) {
+        SaveGlobalConfig(false);
+    }
+    PostMessageW(HWND_BROADCAST, GlobalConfig::GetGlobalConfigChangeMessage(),
+                 reloadFileTypes ? 1 : 0, reinterpret_cast<LPARAM>(hwnd_));
+}
+
+void MainFrame::OnGlobalConfigChange(WPARAM, HWND sender) {
+    // No Global Options dialog is open in a frame yet: the checkpoint is always taken.
+    const YUnknownPointer<GlobalConfig> current =
+        TakeGlobalConfigChange(hwnd_, sender, appliedOptions_.Get(), false);
+    if (current.IsValid()) {
+        ApplyGlobalOptionsToFrame();
+    }
+}

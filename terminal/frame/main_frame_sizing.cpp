@@ -1,0 +1,335 @@
+// The main frame's size around the terminal and its placement: the window takes exactly the
+// terminal's area plus what its bars, frame and scroll bars need, a user's resizing goes in
+// whole cells (the window manager's resize increments), and the placement is saved on every
+// move and size and taken back from the session's or the global "Window Placement".
+#include <algorithm>
+
+#include "linkdesk/config/global_config.h"
+#include "linkdesk/config/session_config.h"
+#include "platform/framework/monitors.h"
+#include "platform/framework/system_metrics.h"
+#include "platform/framework/view.h"
+#include "platform/window/top_level_windows.h"
+#include "platform/window/window.h"
+#include "platform/window/window_messages.h"
+#include "platform/window/window_placement.h"
+#include "platform/window/window_styles.h"
+#include "terminal/frame/frame_geometry.h"
+#include "terminal/frame/main_frame.h"
+
+using namespace platform;
+
+namespace {
+
+LONG Width(const RECT& rect) {
+    return rect.right - rect.left;
+}
+
+LONG Height(const RECT& rect) {
+    return rect.bottom - rect.top;
+}
+
+bool AnyMonitorLeftOrAboveOrigin() {
+    bool negative = false;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR, HDC, RECT* area, LPARAM data) -> BOOL {
+            if (area->left < 0 || area->top < 0) {
+                *reinterpret_cast<bool*>(data) = true;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&negative));
+    return negative;
+}
+
+ScreenEdges CurrentScreenEdges() {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return ScreenEdges{GetSystemMetrics(SM_CXVIRTUALSCREEN), work.bottom,
+                       AnyMonitorLeftOrAboveOrigin()};
+}
+
+}  // namespace
+
+SessionConfig* MainFrame::ActiveSessionConfig() const {
+    if (document_ == nullptr) {
+        return nullptr;
+    }
+    TermSession* active = document_->GetActiveSession();
+    const int index = active != nullptr ? document_->IndexOfSession(*active) : 0;
+    return dynamic_cast<SessionConfig*>(document_->GetSessionConfigAt(index));
+}
+
+SessionConfig* MainFrame::FirstSessionConfig() const {
+    return document_ != nullptr ? dynamic_cast<SessionConfig*>(document_->GetSessionConfigAt(0))
+                                : nullptr;
+}
+
+// --- The size around the terminal --------------------------------------------------------
+
+SIZE MainFrame::CalcFrameSizeForTerminal(int width, int height) {
+    if (IsIconic(hwnd_) != FALSE) {
+        return SIZE{0, 0};
+    }
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    // What the window needs beyond the terminal's area: its frame, the bars around the view
+    // and the view's own edges and scroll bars, as laid out now.
+    RECT terminal{};
+    const View* view = GetActiveView();
+    GetClientRect(view != nullptr ? view->GetSafeHwnd() : hwnd_, &terminal);
+    const SIZE overhead{Width(window) - Width(terminal), Height(window) - Height(terminal)};
+    computedSize_ = FrameSizeForTerminal(
+        overhead, SIZE{width, height},
+        SIZE{GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)});
+    return computedSize_;
+}
+
+void MainFrame::ResizeToTerminal(int width, int height, bool dontMove) {
+    if (hwnd_ == nullptr || IsIconic(hwnd_) != FALSE || refitting_) {
+        return;
+    }
+    refitting_ = true;
+    if (width != 0 && height != 0) {
+        terminalSize_ = ClampToVirtualScreen(
+            SIZE{width, height},
+            SIZE{GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)});
+    }
+    const SessionConfig* active = ActiveSessionConfig();
+    const bool visible = IsWindowVisible(hwnd_) != FALSE;
+    if (terminalSize_.cx > 0 && terminalSize_.cy > 0 &&
+        (visible || (active != nullptr && !active->IsDefaultSession()))) {
+        const SIZE size = CalcFrameSizeForTerminal(terminalSize_.cx, terminalSize_.cy);
+        // Maximized and full screen, the window manager decides the size; a placement being
+        // applied brings its own.
+        if (!dontMove && !placing_ && !fullScreen_ && IsZoomed(hwnd_) == FALSE) {
+            RECT window{};
+            GetWindowRect(hwnd_, &window);
+            if (Width(window) != size.cx || Height(window) != size.cy) {
+                MoveWindow(hwnd_, window.left, window.top, size.cx, size.cy, TRUE);
+            }
+        }
+        UpdateResizeIncrements();
+    }
+    refitting_ = false;
+}
+
+void MainFrame::RefitToTerminal() {
+    ResizeToTerminal(terminalSize_.cx, terminalSize_.cy, false);
+}
+
+void MainFrame::RecalcLayout() {
+    if (inLayout_) {
+        return;
+    }
+    inLayout_ = true;
+    FrameWnd::RecalcLayout();
+    inLayout_ = false;
+    if (hwnd_ != nullptr && IsWindowVisible(hwnd_) != FALSE) {
+        RefitToTerminal();
+    }
+}
+
+void MainFrame::UpdateResizeIncrements() {
+    // The terminal counts in cells: its area over the rows and columns the status pane shows
+    // (what is left over is the terminal's margin, which stays in the base).
+    if (statusRows_ <= 0 || statusColumns_ <= 0) {
+        return;
+    }
+    const SIZE cell{terminalSize_.cx / statusColumns_, terminalSize_.cy / statusRows_};
+    if (cell.cx <= 0 || cell.cy <= 0) {
+        return;
+    }
+    RECT window{};
+    RECT client{};
+    GetWindowRect(hwnd_, &window);
+    GetClientRect(hwnd_, &client);
+    const SIZE frame{Width(window) - Width(client), Height(window) - Height(client)};
+    const SIZE base{computedSize_.cx - frame.cx - statusColumns_ * cell.cx,
+                    computedSize_.cy - frame.cy - statusRows_ * cell.cy};
+    SetResizeIncrements(hwnd_, base, cell);
+}
+
+LRESULT MainFrame::OnGetMinMaxInfo(WPARAM, LPARAM lParam) {
+    auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+    // With resizing disabled the user cannot change the size the terminal gave the window.
+    if (limits != nullptr && IsWindowVisible(hwnd_) != FALSE && IsZoomed(hwnd_) == FALSE &&
+        IsResizeDisabled() && computedSize_.cx > 0 && computedSize_.cy > 0) {
+        limits->ptMinTrackSize = POINT{computedSize_.cx, computedSize_.cy};
+        limits->ptMaxTrackSize = limits->ptMinTrackSize;
+    }
+    return 0;
+}
+
+// --- Placement ---------------------------------------------------------------------------
+
+void MainFrame::PlaceInitially(CREATESTRUCTW& create) {
+    const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    const SessionConfig* session = ActiveSessionConfig();
+    const bool isDefault = session == nullptr || session->IsDefaultSession();
+    const bool saveSessionState = global->Get(opt::global::SaveSessionWindowState) != 0;
+    const RECT normal = !isDefault && saveSessionState
+                            ? session->Get(opt::WindowPlacement).rcNormalPosition
+                            : global->Get(opt::global::WindowPlacement).rcNormalPosition;
+    InitialPlacementInput input;
+    input.size = SIZE{Width(normal), Height(normal)};
+    input.commandLinePosition = options_.positionGiven;
+    input.saveSessionWindowState = saveSessionState;
+    input.defaultSession = isDefault;
+    input.sessionUsesPosition = session != nullptr && session->Get(opt::UsePosition);
+    input.sessionNormalTopLeft = POINT{normal.left, normal.top};
+    input.globalPosition = StoredPosition{static_cast<int>(global->Get(opt::global::XPosition)),
+                                          static_cast<int>(global->Get(opt::global::YPosition)),
+                                          options_.xRelativeLeft, options_.yRelativeTop};
+    if (session != nullptr) {
+        input.sessionPosition = StoredPosition{static_cast<int>(session->Get(opt::XPosition)),
+                                               static_cast<int>(session->Get(opt::YPosition)),
+                                               session->Get(opt::XPositionRelativeLeft),
+                                               session->Get(opt::YPositionRelativeTop)};
+    }
+    InitialPlacement placed = ChooseInitialPlacement(input, CurrentScreenEdges());
+    if (placed.size.cx > 0 && placed.size.cy > 0) {
+        create.cx = placed.size.cx;
+        create.cy = placed.size.cy;
+    }
+    if (!placed.hasPosition) {
+        return;
+    }
+    if (placed.onWorkArea) {
+        // A taskbar along the left or top of the monitor does not cover the window.
+        const LONG width = create.cx != CW_USEDEFAULT ? create.cx : 0;
+        const LONG height = create.cy != CW_USEDEFAULT ? create.cy : 0;
+        const RECT rect{placed.position.x, placed.position.y, placed.position.x + width,
+                        placed.position.y + height};
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        if (GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &info) != FALSE) {
+            placed.position.x += info.rcWork.left - info.rcMonitor.left;
+            placed.position.y += info.rcWork.top - info.rcMonitor.top;
+        }
+    }
+    create.x = placed.position.x;
+    create.y = placed.position.y;
+}
+
+void MainFrame::SetWindowPlacementFromConfig(bool usePosition) {
+    if (!activated_) {
+        pendingPlacement_ = usePosition;
+        return;
+    }
+    SessionConfig* session = ActiveSessionConfig();
+    if (hwnd_ == nullptr || IsIconic(hwnd_) != FALSE || session == nullptr ||
+        (session->IsCommandLine() && options_.positionGiven)) {
+        return;
+    }
+    const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    const bool fromSession =
+        global->Get(opt::global::SaveSessionWindowState) != 0 && !session->IsDefaultSession();
+    WINDOWPLACEMENT placement = fromSession ? session->Get(opt::WindowPlacement)
+                                            : global->Get(opt::global::WindowPlacement);
+    RECT& normal = placement.rcNormalPosition;
+    if (usePosition) {
+        const ScreenEdges edges = CurrentScreenEdges();
+        const POINT at =
+            ConvertStoredPosition(StoredPosition{static_cast<int>(session->Get(opt::XPosition)),
+                                                 static_cast<int>(session->Get(opt::YPosition)),
+                                                 session->Get(opt::XPositionRelativeLeft),
+                                                 session->Get(opt::YPositionRelativeTop)},
+                                  SIZE{Width(normal), Height(normal)}, edges);
+        normal = RECT{at.x, at.y, at.x + Width(normal), at.y + Height(normal)};
+    }
+    if (normal.right != 0 && normal.bottom != 0) {
+        placement.length = sizeof(placement);
+        placing_ = true;
+        ::platform::SetWindowPlacement(hwnd_, &placement);
+        placing_ = false;
+    }
+    if (session->Get(opt::IsFullScreen) && !fullScreen_) {
+        ToggleFullScreen();
+    }
+}
+
+void MainFrame::SavePlacement() {
+    if (hwnd_ == nullptr || !activated_ || IsIconic(hwnd_) != FALSE || fullScreen_) {
+        return;
+    }
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (GetWindowPlacement(hwnd_, &placement) == FALSE) {
+        return;
+    }
+    if (SessionConfig* session = ActiveSessionConfig()) {
+        session->Set(opt::WindowPlacement, placement);
+    }
+    GetGlobalConfig()->Set(opt::global::WindowPlacement, placement);
+}
+
+void MainFrame::ActivateFrame(int showCommand) {
+    if (activated_) {
+        FrameWnd::ActivateFrame(showCommand);
+        return;
+    }
+    if (showCommand != SW_SHOWMINNOACTIVE) {
+        const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+        const SessionConfig* session = ActiveSessionConfig();
+        const UINT saved =
+            global->Get(opt::global::SaveSessionWindowState) != 0 && session != nullptr
+                ? session->Get(opt::WindowPlacement).showCmd
+                : global->Get(opt::global::WindowPlacement).showCmd;
+        // A saved minimized state opens as a normal window.
+        if (saved == SW_SHOWMAXIMIZED || saved == SW_SHOWNORMAL) {
+            showCommand = static_cast<int>(saved);
+        }
+    }
+    FrameWnd::ActivateFrame(showCommand);
+    if (!activated_ && showCommand != SW_SHOWMINNOACTIVE) {
+        OnFirstActivation();
+    }
+    activated_ = true;
+}
+
+void MainFrame::OnFirstActivation() {
+    activated_ = true;
+    const SessionConfig* session = ActiveSessionConfig();
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    const bool movedByOpener = window.left != createdAt_.x || window.top != createdAt_.y;
+    if (pendingPlacement_.has_value()) {
+        SetWindowPlacementFromConfig(*pendingPlacement_);
+    } else if (session != nullptr && session->IsDefaultSession() && !movedByOpener) {
+        SetWindowPlacementFromConfig(session->Get(opt::UsePosition));
+    }
+    pendingPlacement_.reset();
+    SavePlacement();
+}
+
+LRESULT MainFrame::OnActivate(WPARAM wParam, LPARAM) {
+    if (!activated_ && LOWORD(wParam) != WA_INACTIVE && IsWindowVisible(hwnd_) != FALSE) {
+        OnFirstActivation();
+    }
+    SavePlacement();
+    ApplyTransparency();
+    return Default();
+}
+
+LRESULT MainFrame::OnMove(WPARAM, LPARAM) {
+    if (activated_ && IsIconic(hwnd_) == FALSE && !fullScreen_) {
+        RECT window{};
+        GetWindowRect(hwnd_, &window);
+        const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+        global->Set(opt::global::XPosition, window.left);
+        global->Set(opt::global::YPosition, window.top);
+    }
+    SavePlacement();
+    return Default();
+}
+
+LRESULT MainFrame::OnSizeChanged(WPARAM wParam, LPARAM lParam) {
+    if (wParam == SIZE_MINIMIZED) {
+        UpdateTrayMode();
+    } else {
+        SavePlacement();
+    }
+    return FrameWnd::OnSize(wParam, lParam);
+}
