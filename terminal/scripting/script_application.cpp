@@ -254,7 +254,10 @@ HRESULT ScreenDisp::Invoke(platform::DISPID member, platform::REFIID iid, platfo
     if (!IsConnected()) {
         return platform::E_FAIL;
     }
-    if (params == nullptr || !IsVariadicWait(member, *params)) {
+    // Only calls: a script engine that reads a member as a property to learn what it is
+    // must not start a wait.
+    if (params == nullptr || (flags & platform::DISPATCH_METHOD) == 0 ||
+        !IsVariadicWait(member, *params)) {
         return ScriptObjectDispatchImpl::Invoke(member, iid, locale, flags, params, result,
                                                 excepInfo, argErr);
     }
