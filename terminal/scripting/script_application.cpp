@@ -541,8 +541,13 @@ HRESULT ApplicationDisp::ClearLastError() {
 HRESULT ApplicationDisp::OpenSessionConfiguration(BSTR sessionPath, IDispatch** config) {
     *config = nullptr;
     const std::u16string path = TextOf(sessionPath);
-    const YUnknownPointer<ISessionConfig> found(
-        SessionDatabase().Lookup(YUnicodeString(path.data(), static_cast<int>(path.size()))), true);
+    YUnicodeString lookup(path.data(), static_cast<int>(path.size()));
+    // Session names are found without regard to case; so is the Default session that the
+    // database makes when none is stored ("default" is the member's own default).
+    if (lookup.CompareNoCase(u"Default") == 0) {
+        lookup = u"Default";
+    }
+    const YUnknownPointer<ISessionConfig> found(SessionDatabase().Lookup(lookup), true);
     if (found.Get() == nullptr) {
         return RaiseLocalError(Owner(), kScriptErrorSessionNotFound, {path});
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/window.h"
 #include "script_window_stand_in.h"
 
 namespace {
@@ -160,6 +161,48 @@ TEST_F(ScriptTabsTest, SynchronousModeEndsWithTheRunInEveryTabTheScriptSetIt) {
     EXPECT_EQ(first_->log, (Log{"synchronous 1", "end synchronous"}));
     // Cleared again by the script itself: nothing to end.
     EXPECT_EQ(second_->log, (Log{"synchronous 1", "synchronous 0"}));
+}
+
+}  // namespace
+
+namespace {
+
+class WindowShowTest : public ScriptWindowTest {};
+
+TEST_F(WindowShowTest, ShowWaitsWhileAModalDialogHoldsTheWindow) {
+    YNotificationSink frame;
+    ASSERT_TRUE(frame.Create());
+    first_->frame = frame.GetWindow();
+    platform::EnableWindow(frame.GetWindow(), platform::FALSE);  // as a modal dialog of it does
+    const std::string path = Write("show.vbs",
+                                   "ondrel.Screen.Send \"before\"\r\n"
+                                   "ondrel.Window.Show 3\r\n"
+                                   "ondrel.Screen.Send \"after\"\r\n");
+    ASSERT_TRUE(thread_.Run(u"VBScript", platform::ToUtf16(path, platform::CP_UTF8)));
+    ASSERT_TRUE(PumpUntil([&] { return !first_->log.empty(); }));
+    // Several looks at the window go by while it stays disabled.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(350);
+    PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+    EXPECT_EQ(first_->log, Log{"send before"});
+    EXPECT_FALSE(platform::IsZoomed(frame.GetWindow()));
+    platform::EnableWindow(frame.GetWindow(), platform::TRUE);
+    ASSERT_TRUE(PumpUntil([&] { return first_->ended == 1; }));
+    EXPECT_EQ(first_->log, (Log{"send before", "send after"}));
+    EXPECT_TRUE(platform::IsZoomed(frame.GetWindow()));
+
+    // A window closed while it is held up: the script hears so instead of waiting for ever.
+    first_->log.clear();
+    platform::EnableWindow(frame.GetWindow(), platform::FALSE);
+    const std::string gone = Write("gone.vbs",
+                                   "On Error Resume Next\r\n"
+                                   "ondrel.Screen.Send \"before\"\r\n"
+                                   "ondrel.Window.Show 1\r\n"
+                                   "ondrel.Screen.Send Hex(Err.Number)\r\n");
+    ASSERT_TRUE(thread_.Run(u"VBScript", platform::ToUtf16(gone, platform::CP_UTF8)));
+    ASSERT_TRUE(PumpUntil([&] { return !first_->log.empty(); }));
+    frame.Destroy();
+    ASSERT_TRUE(PumpUntil([&] { return first_->ended == 2; }));
+    EXPECT_EQ(first_->log, (Log{"send before", "send 80004005"}));
 }
 
 }  // namespace

@@ -74,6 +74,8 @@ public:
     YUnknownPointer<ISessionConfig> config;
     platform::HWND frame = nullptr;
     std::vector<std::string> log;
+    // Called first with each blocking request's code.
+    std::function<void(int)> onBlocking;
     int ended = 0;
 
 private:
@@ -176,6 +178,9 @@ inline ScriptOutcome TabStandIn::HandleImmediate(int code, ScriptRequest* reques
 }
 
 inline ScriptOutcome TabStandIn::HandleBlocking(int code, ScriptRequest* request) {
+    if (onBlocking) {
+        onBlocking(code);
+    }
     auto reply = std::make_unique<ScriptReply>();
     switch (code) {
         case kRequestSend:
@@ -218,10 +223,13 @@ inline ScriptOutcome TabStandIn::HandleBlocking(int code, ScriptRequest* request
     return ScriptOutcome::Done();
 }
 
-// A script thread bound to the first tab of a stand-in window, and ways to run scripts.
-class ScriptWindowTest : public testing::Test {
+// A script thread bound to the first tab of a stand-in window, and ways to run scripts;
+// `Base` is the fixture the test builds on besides.
+template <class Base = testing::Test>
+class ScriptWindowTestOn : public Base {
 protected:
     void SetUp() override {
+        Base::SetUp();
         first_ = &window_.AddTab("first");
         second_ = &window_.AddTab("second");
         previous_ = platform::SetModalResponder(
@@ -238,6 +246,7 @@ protected:
     void TearDown() override {
         thread_.Stop();
         platform::SetModalResponder(previous_);
+        Base::TearDown();
     }
     // The message boxes the script thread showed.
     std::vector<std::string> TakeBoxes() {
@@ -293,3 +302,5 @@ private:
     std::mutex boxMutex_;
     std::vector<std::string> boxes_;
 };
+
+using ScriptWindowTest = ScriptWindowTestOn<>;
