@@ -162,16 +162,10 @@ HRESULT ScreenDisp::get_Synchronous(LONG* synch) {
     return CallBoolean(Owner(), kRequestGetSynchronous, synch);
 }
 HRESULT ScreenDisp::put_Synchronous(LONG value) {
-    HRESULT result = CallNone(Owner(), kRequestPutSynchronous, FlagRequest(value));
-    if (result != platform::S_OK) {
-        return result;
-    }
-    // The session is remembered, so that its mode ends with the run.
-    ScriptSessionPointer session;
-    ScriptRedirect redirect;
-    redirect.SetOwner(Owner());
-    if (result = redirect.GetScriptTab(session); result == platform::S_OK) {
-        Owner()->TrackSynchronousSession(session.Get(), value != 0);
+    const HRESULT result = CallNone(Owner(), kRequestPutSynchronous, FlagRequest(value));
+    if (result == platform::S_OK) {
+        // The session is remembered, so that its mode ends with the run.
+        Owner()->TrackCurrentSynchronousSession(value != 0);
     }
     return result;
 }

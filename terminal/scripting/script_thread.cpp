@@ -499,6 +499,13 @@ void ScriptThread::TrackSynchronousSession(platform::IUnknown* session, bool on)
     }
 }
 
+void ScriptThread::TrackCurrentSynchronousSession(bool on) {
+    ScriptThreadSink* sink = sessionSink_.load();
+    if (platform::IUnknown* session = sink != nullptr ? sink->GetSessionObject() : nullptr) {
+        TrackSynchronousSession(session, on);
+    }
+}
+
 platform::HWND ScriptThread::GetSessionFrameWindow() {
     ScriptThreadSink* sink = sessionSink_.load();
     if (sink == nullptr) {

@@ -91,6 +91,8 @@ public:
     // Remembers a session whose Synchronous mode the script set (on) or cleared (off): at
     // the end of the run every session still remembered has the mode turned off.
     void TrackSynchronousSession(platform::IUnknown* session, bool on);
+    // The same for the session that holds the script now.
+    void TrackCurrentSynchronousSession(bool on);
     // The frame window of the session that holds the script (message 1046; null when none).
     platform::HWND GetSessionFrameWindow();
     // Waits until `window` is enabled (a modal dialog of it has closed), looking every

@@ -64,6 +64,9 @@ public:
     void OnScriptEnded() override { ++ended; }
     IScriptThread* GetScriptReplyChannel() override { return channel; }
     platform::HWND GetScriptFrameWindow() override { return frame; }
+    platform::IUnknown* GetScriptSessionObject() override {
+        return static_cast<IScriptSession*>(this);
+    }
 
     ScriptThreadSink sink{*this};
     std::string caption;
