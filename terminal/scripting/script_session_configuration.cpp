@@ -45,7 +45,7 @@ SessionConfigurationDisp::SessionConfigurationDisp(ISessionConfig* config, platf
     : config_(config), live_(live) {}
 
 void SessionConfigurationDisp::SetOwner(ScriptThread* owner) {
-    CountedScriptObject::SetOwner(owner);
+    ScriptObjectDispatchImpl::SetOwner(owner);
     redirect_.SetOwner(owner);
 }
 

@@ -33,14 +33,14 @@ TabDisp::~TabDisp() {
 }
 
 void TabDisp::SetOwner(ScriptThread* owner) {
-    CountedScriptObject::SetOwner(owner);
+    ScriptObjectDispatchImpl::SetOwner(owner);
     screen_->SetOwner(owner);
     session_->SetOwner(owner);
     redirect_.SetOwner(owner);
 }
 
 HRESULT TabDisp::ConnectTypeLib(platform::ITypeLib* library) {
-    HRESULT result = CountedScriptObject::ConnectTypeLib(library);
+    HRESULT result = ScriptObjectDispatchImpl::ConnectTypeLib(library);
     if (result == platform::S_OK) {
         result = screen_->ConnectTypeLib(library);
     }
@@ -51,7 +51,7 @@ HRESULT TabDisp::ConnectTypeLib(platform::ITypeLib* library) {
 }
 
 void TabDisp::DisconnectTypeLib() {
-    CountedScriptObject::DisconnectTypeLib();
+    ScriptObjectDispatchImpl::DisconnectTypeLib();
     screen_->DisconnectTypeLib();
     session_->DisconnectTypeLib();
 }

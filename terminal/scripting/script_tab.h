@@ -21,18 +21,10 @@ HRESULT MakeTabObject(platform::IUnknown* session, platform::ITypeLib* library, 
 
 // A Screen or Session whose every call runs in the target session.
 template <class Base>
-class RedirectDisp final : public Base {
+class RedirectDisp final : public CountedScriptObjectOf<Base> {
 public:
     explicit RedirectDisp(platform::IUnknown* target) : target_(target) {}
 
-    platform::ULONG AddRef() override { return ++count_; }
-    platform::ULONG Release() override {
-        const platform::ULONG count = --count_;
-        if (count == 0) {
-            delete this;
-        }
-        return count;
-    }
     void SetOwner(ScriptThread* owner) override {
         Base::SetOwner(owner);
         redirect_.SetOwner(owner);
@@ -51,7 +43,6 @@ public:
 private:
     ScriptSessionPointer target_;
     ScriptRedirect redirect_;
-    std::atomic<platform::ULONG> count_{1};
 };
 
 class TabDisp final : public CountedScriptObject<ITab, IID_ITab> {
