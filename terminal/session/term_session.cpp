@@ -106,7 +106,7 @@ platform::LRESULT TermSession::NotificationWindow::OnNotify(platform::UINT messa
         return 0;
     }
     if (message == kScriptEndSynchronousMessage) {
-        session_.script_.SetSynchronous(false);
+        session_.script_.EndSynchronous();
         return 0;
     }
     return YNotificationSink::OnNotify(message, wParam, lParam);
