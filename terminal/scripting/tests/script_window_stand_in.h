@@ -28,6 +28,7 @@
 #include "terminal/scripting/script_session.h"
 #include "terminal/scripting/script_thread.h"
 #include "terminal/scripting/script_thread_sink.h"
+#include "terminal/scripting/tests/script_test_pump.h"
 
 class ScriptWindowStandIn;
 
@@ -279,19 +280,7 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return endedRuns() > before; }));
     }
     static bool PumpUntil(const std::function<bool()>& done) {
-        // A bound for a run that went wrong, never a measure of time.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            platform::MSG message{};
-            while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
-                platform::DispatchMessageW(&message);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return PumpScriptTestMessagesUntil(done);
     }
 
     ScriptWindowStandIn window_;
