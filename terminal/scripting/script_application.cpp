@@ -7,130 +7,139 @@
 #include <utility>
 #include <vector>
 
+#include "linkdesk/config/session_database.h"
 #include "platform/framework/message_box.h"
+#include "platform/window/window.h"
+#include "terminal/scripting/script_object_calls.h"
+#include "terminal/scripting/script_session.h"
+#include "terminal/scripting/script_session_configuration.h"
+#include "terminal/scripting/script_tab.h"
 #include "terminal/scripting/script_thread.h"
 
 namespace {
-
-// The request routines: each hands a request to the session and takes its result from the
-// reply (a reply of another type reads as zeros and empty texts).
-HRESULT CallNone(ScriptThread* thread, int code, std::unique_ptr<ScriptRequest> request = {}) {
-    std::unique_ptr<ScriptReply> reply;
-    return thread->Call(code, std::move(request), reply);
-}
-
-HRESULT CallInteger(ScriptThread* thread, int code, LONG* out,
-                    std::unique_ptr<ScriptRequest> request = {}) {
-    std::unique_ptr<ScriptReply> reply;
-    const HRESULT result = thread->Call(code, std::move(request), reply);
-    *out = result == platform::S_OK ? reply->integer : 0;
-    return result;
-}
-
-HRESULT CallBoolean(ScriptThread* thread, int code, LONG* out,
-                    std::unique_ptr<ScriptRequest> request = {}) {
-    std::unique_ptr<ScriptReply> reply;
-    const HRESULT result = thread->Call(code, std::move(request), reply);
-    *out = result == platform::S_OK && reply->boolean ? platform::VARIANT_TRUE
-                                                      : platform::VARIANT_FALSE;
-    return result;
-}
-
-HRESULT CallText(ScriptThread* thread, int code, BSTR* out,
-                 std::unique_ptr<ScriptRequest> request = {}) {
-    std::unique_ptr<ScriptReply> reply;
-    const HRESULT result = thread->Call(code, std::move(request), reply);
-    *out = platform::SysAllocString(result == platform::S_OK ? reply->text.c_str() : u"");
-    return result;
-}
-
-std::u16string TextOf(BSTR text) {
-    return text != nullptr ? std::u16string(text, platform::SysStringLen(text)) : std::u16string();
-}
-
-std::unique_ptr<ScriptRequest> Text(BSTR text) {
-    return std::make_unique<SingleStringRequest>(TextOf(text));
-}
-
-std::unique_ptr<ScriptRequest> Number(LONG value) {
-    return std::make_unique<IntegerRequest>(value);
-}
-
-// A script's flag as 0 or 1.
-std::unique_ptr<ScriptRequest> Flag(LONG value) {
-    return std::make_unique<IntegerRequest>(value != 0 ? 1 : 0);
-}
 
 LONG ClampSeconds(LONG seconds) {
     return std::clamp<LONG>(seconds, 0, kMaxWaitSeconds);
 }
 
-// The strings of a wait: one text, or an array of values read as texts.
-HRESULT StringsOf(const VARIANT& value, std::vector<std::u16string>& strings) {
+// The list of a wait as the type library passes it: a one-dimensional array of variants
+// (also by reference, or inside a variant reference); null for anything else.
+platform::SAFEARRAY* WaitArrayOf(const VARIANT& value) {
     const VARIANT* source = &value;
     if (value.vt == (platform::VT_VARIANT | platform::VT_BYREF) && value.pvarVal != nullptr) {
         source = value.pvarVal;
     }
-    if ((source->vt & platform::VT_ARRAY) == 0) {
-        VARIANT text;
-        platform::VariantInit(&text);
-        const HRESULT result = platform::VariantChangeType(&text, source, 0, platform::VT_BSTR);
-        if (result != platform::S_OK) {
-            return result;
-        }
-        strings.push_back(TextOf(text.bstrVal));
-        platform::VariantClear(&text);
-        return platform::S_OK;
+    platform::SAFEARRAY* array = nullptr;
+    if (source->vt == (platform::VT_ARRAY | platform::VT_VARIANT)) {
+        array = source->parray;
+    } else if (source->vt == (platform::VT_ARRAY | platform::VT_VARIANT | platform::VT_BYREF) &&
+               source->byref != nullptr) {
+        array = *static_cast<platform::SAFEARRAY**>(source->byref);
     }
-    platform::SAFEARRAY* array = (source->vt & platform::VT_BYREF) != 0
-                                     ? *static_cast<platform::SAFEARRAY**>(source->byref)
-                                     : source->parray;
-    if (array == nullptr || platform::SafeArrayGetDim(array) != 1) {
-        return platform::DISP_E_TYPEMISMATCH;
+    return array != nullptr && platform::SafeArrayGetDim(array) == 1 ? array : nullptr;
+}
+
+// A value of a wait's list as text.
+HRESULT WaitStringOf(const VARIANT& value, std::u16string& text) {
+    VARIANT converted;
+    platform::VariantInit(&converted);
+    const HRESULT result = platform::VariantChangeType(&converted, &value, 0, platform::VT_BSTR);
+    if (result == platform::S_OK) {
+        text = TextOf(converted.bstrVal);
+    }
+    platform::VariantClear(&converted);
+    return result;
+}
+
+// The strings of the array form, in index order.
+HRESULT StringsOf(const VARIANT& value, std::vector<std::u16string>& strings) {
+    platform::SAFEARRAY* array = WaitArrayOf(value);
+    if (array == nullptr) {
+        return platform::E_INVALIDARG;
     }
     LONG lower = 0;
     LONG upper = -1;
     platform::SafeArrayGetLBound(array, 1, &lower);
     platform::SafeArrayGetUBound(array, 1, &upper);
-    const platform::VARTYPE element = source->vt & platform::VT_TYPEMASK;
     for (LONG i = lower; i <= upper && strings.size() < kMaxWaitStrings; ++i) {
         VARIANT item;
         platform::VariantInit(&item);
-        if (element == platform::VT_VARIANT) {
-            platform::SafeArrayGetElement(array, &i, &item);
-        } else if (element == platform::VT_BSTR) {
-            item.vt = platform::VT_BSTR;
-            platform::SafeArrayGetElement(array, &i, &item.bstrVal);
-        } else {
-            return platform::DISP_E_TYPEMISMATCH;
-        }
-        VARIANT text;
-        platform::VariantInit(&text);
-        const HRESULT result = platform::VariantChangeType(&text, &item, 0, platform::VT_BSTR);
+        platform::SafeArrayGetElement(array, &i, &item);
+        std::u16string text;
+        const HRESULT result = WaitStringOf(item, text);
         platform::VariantClear(&item);
         if (result != platform::S_OK) {
-            return result;
+            return platform::E_INVALIDARG;
         }
-        strings.push_back(TextOf(text.bstrVal));
-        platform::VariantClear(&text);
+        strings.push_back(std::move(text));
     }
     return platform::S_OK;
+}
+
+// Screen.WaitForStrings and ReadString called with the strings as separate arguments.
+constexpr platform::DISPID kWaitForStringsId = 0xF;
+constexpr platform::DISPID kReadStringId = 0x10;
+
+bool IsVariadicWait(platform::DISPID member, const platform::DISPPARAMS& params) {
+    const bool firstIsArray =
+        params.cArgs > 0 && WaitArrayOf(params.rgvarg[params.cArgs - 1]) != nullptr;
+    if (member == kWaitForStringsId) {
+        return params.cArgs > 2 || (params.cArgs > 0 && !firstIsArray);
+    }
+    if (member == kReadStringId) {
+        return params.cArgs == 0 || params.cArgs > 3 || !firstIsArray;
+    }
+    return false;
+}
+
+// The arguments of the variadic form: a trailing whole number is the time-out in seconds,
+// every other argument a string to wait for, in the script's order.
+HRESULT VariadicWaitOf(const platform::DISPPARAMS& params, std::vector<std::u16string>& strings,
+                       LONG& seconds) {
+    seconds = 0;
+    std::vector<std::u16string> reversed;
+    for (platform::UINT i = 0; i < params.cArgs; ++i) {
+        const VARIANT* argument = &params.rgvarg[i];
+        if (argument->vt == (platform::VT_VARIANT | platform::VT_BYREF) &&
+            argument->pvarVal != nullptr) {
+            argument = argument->pvarVal;
+        }
+        if (i == 0 && (argument->vt == platform::VT_I2 || argument->vt == platform::VT_I4)) {
+            seconds = argument->vt == platform::VT_I2 ? argument->iVal : argument->lVal;
+            continue;
+        }
+        std::u16string text;
+        if (const HRESULT result = WaitStringOf(*argument, text); result != platform::S_OK) {
+            return result;
+        }
+        reversed.push_back(std::move(text));
+    }
+    const std::size_t count = std::min(reversed.size(), kMaxWaitStrings);
+    strings.assign(reversed.rbegin(), reversed.rbegin() + static_cast<std::ptrdiff_t>(count));
+    return platform::S_OK;
+}
+
+// The thread's error information of a failed call, copied into the caller's record.
+HRESULT FailWithExcepInfo(HRESULT failure, platform::EXCEPINFO* excepInfo) {
+    platform::IErrorInfo* info = nullptr;
+    if (excepInfo == nullptr || platform::GetErrorInfo(0, &info) != platform::S_OK ||
+        info == nullptr) {
+        return failure;
+    }
+    *excepInfo = platform::EXCEPINFO{};
+    info->GetSource(&excepInfo->bstrSource);
+    info->GetDescription(&excepInfo->bstrDescription);
+    info->GetHelpFile(&excepInfo->bstrHelpFile);
+    info->GetHelpContext(&excepInfo->dwHelpContext);
+    excepInfo->scode = failure;
+    info->Release();
+    return platform::DISP_E_EXCEPTION;
 }
 
 template <class Part>
 HRESULT GivePart(Part& part, platform::REFIID iid, IDispatch** disp) {
     *disp = nullptr;
     return part.QueryInterface(iid, reinterpret_cast<void**>(disp));
-}
-
-HRESULT GiveText(BSTR* out, std::u16string_view text) {
-    *out = platform::SysAllocStringLen(text.data(), static_cast<platform::UINT>(text.size()));
-    return platform::S_OK;
-}
-
-HRESULT NotAvailable(IDispatch** out) {
-    *out = nullptr;
-    return platform::E_NOTIMPL;
 }
 
 }  // namespace
@@ -153,7 +162,12 @@ HRESULT ScreenDisp::get_Synchronous(LONG* synch) {
     return CallBoolean(Owner(), kRequestGetSynchronous, synch);
 }
 HRESULT ScreenDisp::put_Synchronous(LONG value) {
-    return CallNone(Owner(), kRequestPutSynchronous, Flag(value));
+    const HRESULT result = CallNone(Owner(), kRequestPutSynchronous, FlagRequest(value));
+    if (result == platform::S_OK) {
+        // The session is remembered, so that its mode ends with the run.
+        Owner()->TrackCurrentSynchronousSession(value != 0);
+    }
+    return result;
 }
 HRESULT ScreenDisp::get_Selection(BSTR* chars) {
     return CallText(Owner(), kRequestSelection, chars);
@@ -173,16 +187,16 @@ HRESULT ScreenDisp::Print() {
     return CallNone(Owner(), kRequestPrintScreen);
 }
 HRESULT ScreenDisp::Send(BSTR str) {
-    return CallNone(Owner(), kRequestSend, Text(str));
+    return CallNone(Owner(), kRequestSend, TextRequest(str));
 }
 HRESULT ScreenDisp::SendSpecial(BSTR str) {
-    return CallNone(Owner(), kRequestSendSpecial, Text(str));
+    return CallNone(Owner(), kRequestSendSpecial, TextRequest(str));
 }
 HRESULT ScreenDisp::WaitForCursor(LONG sec, LONG* ret) {
-    return CallBoolean(Owner(), kRequestWaitForCursor, ret, Number(ClampSeconds(sec)));
+    return CallBoolean(Owner(), kRequestWaitForCursor, ret, NumberRequest(ClampSeconds(sec)));
 }
 HRESULT ScreenDisp::WaitForKey(LONG sec, LONG* ret) {
-    return CallBoolean(Owner(), kRequestWaitForKey, ret, Number(ClampSeconds(sec)));
+    return CallBoolean(Owner(), kRequestWaitForKey, ret, NumberRequest(ClampSeconds(sec)));
 }
 HRESULT ScreenDisp::WaitForString(BSTR str, LONG sec, LONG* ret) {
     return CallBoolean(Owner(), kRequestWaitForString, ret,
@@ -203,21 +217,67 @@ HRESULT ScreenDisp::WaitForList(VARIANT strs, LONG sec, bool read, LONG* index, 
     if (const HRESULT result = StringsOf(strs, strings); result != platform::S_OK) {
         return result;
     }
+    if (text != nullptr) {
+        platform::SysFreeString(*text);
+        *text = nullptr;
+    }
+    LONG match = 0;
+    const HRESULT result = WaitFor(std::move(strings), sec, read, &match, text);
+    if (index != nullptr) {
+        *index = match;
+    }
+    return result;
+}
+HRESULT ScreenDisp::WaitFor(std::vector<std::u16string> strings, LONG sec, bool read, LONG* index,
+                            BSTR* text) {
     std::unique_ptr<ScriptReply> reply;
     const HRESULT result = Owner()->Call(
         kRequestWaitForStrings,
         std::make_unique<WaitForStringsRequest>(std::move(strings), ClampSeconds(sec), read),
         reply);
-    if (result != platform::S_OK) {
-        return result;
-    }
-    matchIndex_ = reply->integer;
-    if (index != nullptr) {
-        *index = reply->integer;
-    }
+    matchIndex_ = result == platform::S_OK ? reply->integer : 0;
+    *index = matchIndex_;
     if (text != nullptr) {
-        platform::SysFreeString(*text);
-        *text = platform::SysAllocString(reply->text.c_str());
+        *text = platform::SysAllocString(result == platform::S_OK ? reply->text.c_str() : u"");
+    }
+    return result;
+}
+HRESULT ScreenDisp::Invoke(platform::DISPID member, platform::REFIID iid, platform::LCID locale,
+                           platform::WORD flags, platform::DISPPARAMS* params, VARIANT* result,
+                           platform::EXCEPINFO* excepInfo, platform::UINT* argErr) {
+    if (!IsConnected()) {
+        return platform::E_FAIL;
+    }
+    // Only calls: a script engine that reads a member as a property to learn what it is
+    // must not start a wait.
+    if (params == nullptr || (flags & platform::DISPATCH_METHOD) == 0 ||
+        !IsVariadicWait(member, *params)) {
+        return ScriptObjectDispatchImpl::Invoke(member, iid, locale, flags, params, result,
+                                                excepInfo, argErr);
+    }
+    const bool read = member == kReadStringId;
+    std::vector<std::u16string> strings;
+    LONG seconds = 0;
+    if (const HRESULT failed = VariadicWaitOf(*params, strings, seconds);
+        failed != platform::S_OK) {
+        return failed;
+    }
+    LONG index = 0;
+    BSTR text = nullptr;
+    const HRESULT outcome =
+        WaitFor(std::move(strings), seconds, read, &index, read ? &text : nullptr);
+    if (outcome != platform::S_OK) {
+        platform::SysFreeString(text);
+        return FailWithExcepInfo(outcome, excepInfo);
+    }
+    if (result == nullptr) {
+        platform::SysFreeString(text);
+    } else if (read) {
+        result->vt = platform::VT_BSTR;
+        result->bstrVal = text;
+    } else {
+        result->vt = platform::VT_I4;
+        result->lVal = index;
     }
     return platform::S_OK;
 }
@@ -229,10 +289,10 @@ HRESULT ScreenDisp::get_IgnoreEscape(LONG* ignore) {
     return CallBoolean(Owner(), kRequestGetIgnoreEscape, ignore);
 }
 HRESULT ScreenDisp::put_IgnoreEscape(LONG value) {
-    return CallNone(Owner(), kRequestPutIgnoreEscape, Flag(value));
+    return CallNone(Owner(), kRequestPutIgnoreEscape, FlagRequest(value));
 }
 HRESULT ScreenDisp::SendKeys(BSTR str) {
-    return CallNone(Owner(), kRequestSendKeys, Text(str));
+    return CallNone(Owner(), kRequestSendKeys, TextRequest(str));
 }
 
 // --- Session
@@ -247,7 +307,7 @@ HRESULT SessionDisp::get_LogFileName(BSTR* logFile) {
     return CallText(Owner(), kRequestGetLogFileName, logFile);
 }
 HRESULT SessionDisp::put_LogFileName(BSTR value) {
-    return CallNone(Owner(), kRequestPutLogFileName, Text(value));
+    return CallNone(Owner(), kRequestPutLogFileName, TextRequest(value));
 }
 HRESULT SessionDisp::get_Logging(LONG* enabled) {
     return CallBoolean(Owner(), kRequestLogging, enabled);
@@ -262,7 +322,22 @@ HRESULT SessionDisp::get_Path(BSTR* path) {
     return CallText(Owner(), kRequestSessionPath, path);
 }
 HRESULT SessionDisp::get_Config(IDispatch** config) {
-    return NotAvailable(config);
+    *config = nullptr;
+    ScriptSessionPointer session;
+    if (const HRESULT result = CallSession(Owner(), kRequestSessionConfig, session);
+        result != platform::S_OK) {
+        return result;
+    }
+    IScriptSession* script = nullptr;
+    ISessionConfig* current = nullptr;
+    if (session.Get() != nullptr &&
+        session->QueryInterface(IID_IScriptSession, reinterpret_cast<void**>(&script)) ==
+            platform::S_OK) {
+        script->GetScriptSessionConfig(&current);
+        script->Release();
+    }
+    const YUnknownPointer<ISessionConfig> held(current, true);
+    return MakeSessionConfigurationObject(held.Get(), session.Get(), Library(), Owner(), config);
 }
 HRESULT SessionDisp::Connect(BSTR args, LONG waitForFullConnection) {
     return CallNone(
@@ -277,10 +352,18 @@ HRESULT SessionDisp::Log(LONG start, LONG append, LONG raw) {
                     std::make_unique<LogRequest>(start != 0, append != 0, raw != 0));
 }
 HRESULT SessionDisp::Print(LONG start) {
-    return CallNone(Owner(), kRequestPrint, Flag(start));
+    return CallNone(Owner(), kRequestPrint, FlagRequest(start));
 }
-HRESULT SessionDisp::ConnectInTab(BSTR, LONG, IDispatch** tab) {
-    return NotAvailable(tab);
+HRESULT SessionDisp::ConnectInTab(BSTR args, LONG waitForFullConnection, IDispatch** tab) {
+    *tab = nullptr;
+    ScriptSessionPointer session;
+    const HRESULT result = CallSession(
+        Owner(), kRequestConnectInTab, session,
+        std::make_unique<ConnectAndWaitRequest>(waitForFullConnection != 0, TextOf(args)));
+    if (result != platform::S_OK) {
+        return result;
+    }
+    return MakeTabObject(session.Get(), Library(), Owner(), tab);
 }
 HRESULT SessionDisp::LogUsingSessionOptions() {
     return CallNone(Owner(), kRequestLogUsingSessionOptions);
@@ -295,7 +378,7 @@ HRESULT WindowDisp::get_Caption(BSTR* caption) {
     return CallText(Owner(), kRequestGetWindowCaption, caption);
 }
 HRESULT WindowDisp::put_Caption(BSTR value) {
-    return CallNone(Owner(), kRequestPutWindowCaption, Text(value));
+    return CallNone(Owner(), kRequestPutWindowCaption, TextRequest(value));
 }
 HRESULT WindowDisp::get_State(LONG* state) {
     return CallInteger(Owner(), kRequestWindowState, state);
@@ -303,8 +386,20 @@ HRESULT WindowDisp::get_State(LONG* state) {
 HRESULT WindowDisp::Activate() {
     return CallNone(Owner(), kRequestWindowActivate);
 }
-HRESULT WindowDisp::Show(LONG) {
-    return platform::E_NOTIMPL;
+HRESULT WindowDisp::Show(LONG state) {
+    if (state < platform::SW_HIDE || state > platform::SW_SHOWMAXIMIZED) {
+        return RaiseLocalError(Owner(), kScriptErrorCallFailed,
+                               {u"Window.Show", u"invalid argument"});
+    }
+    const platform::HWND frame = Owner()->GetSessionFrameWindow();
+    // A modal dialog of the window holds the change up until it closes; a window that
+    // went away meanwhile has nothing to show.
+    HRESULT result = platform::S_OK;
+    if (frame == nullptr || !Owner()->WaitUntilEnabled(frame, result)) {
+        return result != platform::S_OK ? result : platform::E_FAIL;
+    }
+    platform::ShowWindow(frame, static_cast<int>(state));
+    return platform::S_OK;
 }
 
 // --- Dialog
@@ -331,7 +426,7 @@ HRESULT DialogDisp::MessageBox(BSTR prompt, BSTR title, LONG buttons, LONG* resu
 // --- Arguments
 
 HRESULT ArgumentsDisp::get_GetArg(LONG index, BSTR* value) {
-    return CallText(Owner(), kRequestGetArg, value, Number(index));
+    return CallText(Owner(), kRequestGetArg, value, NumberRequest(index));
 }
 HRESULT ArgumentsDisp::get_Count(LONG* count) {
     return CallInteger(Owner(), kRequestArgumentCount, count);
@@ -340,19 +435,19 @@ HRESULT ArgumentsDisp::get_Count(LONG* count) {
 // --- FileTransfer
 
 HRESULT FileTransferDisp::AddToZModemUploadList(BSTR filename) {
-    return CallNone(Owner(), kRequestAddToZModemUploadList, Text(filename));
+    return CallNone(Owner(), kRequestAddToZModemUploadList, TextRequest(filename));
 }
 HRESULT FileTransferDisp::get_DownloadFolder(BSTR* folder) {
     return CallText(Owner(), kRequestDownloadFolder, folder);
 }
 HRESULT FileTransferDisp::SendXModem(BSTR path) {
-    return CallNone(Owner(), kRequestSendXModem, Text(path));
+    return CallNone(Owner(), kRequestSendXModem, TextRequest(path));
 }
 HRESULT FileTransferDisp::ReceiveXModem(BSTR filename) {
-    return CallNone(Owner(), kRequestReceiveXModem, Text(filename));
+    return CallNone(Owner(), kRequestReceiveXModem, TextRequest(filename));
 }
 HRESULT FileTransferDisp::put_ZModemUploadAscii(LONG value) {
-    return CallNone(Owner(), kRequestPutZModemUploadAscii, Flag(value));
+    return CallNone(Owner(), kRequestPutZModemUploadAscii, FlagRequest(value));
 }
 HRESULT FileTransferDisp::get_ZModemUploadAscii(LONG* ascii) {
     return CallBoolean(Owner(), kRequestGetZModemUploadAscii, ascii);
@@ -365,14 +460,22 @@ HRESULT ClipboardDisp::get_Text(BSTR* chars) {
                     std::make_unique<SingleStringRequest>(format_));
 }
 HRESULT ClipboardDisp::put_Text(BSTR value) {
-    return CallNone(Owner(), kRequestPutClipboardText, Text(value));
+    return CallNone(Owner(), kRequestPutClipboardText, TextRequest(value));
 }
 HRESULT ClipboardDisp::get_Format(BSTR* format) {
     return GiveText(format, format_);
 }
 HRESULT ClipboardDisp::put_Format(BSTR value) {
-    format_ = TextOf(value);
-    return platform::S_OK;
+    std::u16string format = TextOf(value);
+    for (const char16_t* known : {u"", u"CF_TEXT", u"YLT_TEXT", u"CF_OEMTEXT", u"CF_UNICODETEXT"}) {
+        if (format == known) {
+            format_ = std::move(format);
+            return platform::S_OK;
+        }
+    }
+    RaiseLocalError(Owner(), kScriptErrorClipboardFormat,
+                    {format, u"CF_TEXT", u"YLT_TEXT", u"CF_OEMTEXT", u"CF_UNICODETEXT"});
+    return platform::E_FAIL;
 }
 HRESULT ClipboardDisp::get_CF_TEXT(BSTR* format) {
     return GiveText(format, u"CF_TEXT");
@@ -396,16 +499,26 @@ HRESULT ApplicationDisp::Quit() {
     return CallNone(Owner(), kRequestQuit);
 }
 HRESULT ApplicationDisp::Sleep(LONG milliseconds) {
-    return Owner()->Sleep(std::max<LONG>(milliseconds, 0));
+    return Owner()->Sleep(milliseconds);
 }
 HRESULT ApplicationDisp::GetTabCount(LONG* count) {
     return CallInteger(Owner(), kRequestGetTabCount, count);
 }
-HRESULT ApplicationDisp::GetTab(LONG, IDispatch** tab) {
-    return NotAvailable(tab);
+HRESULT ApplicationDisp::GetTab(LONG index, IDispatch** tab) {
+    *tab = nullptr;
+    ScriptSessionPointer session;
+    if (const HRESULT result = redirect_.GetTab(index, session); result != platform::S_OK) {
+        return result;
+    }
+    return MakeTabObject(session.Get(), Library(), Owner(), tab);
 }
 HRESULT ApplicationDisp::GetScriptTab(IDispatch** tab) {
-    return NotAvailable(tab);
+    *tab = nullptr;
+    ScriptSessionPointer session;
+    if (const HRESULT result = redirect_.GetScriptTab(session); result != platform::S_OK) {
+        return result;
+    }
+    return MakeTabObject(session.Get(), Library(), Owner(), tab);
 }
 HRESULT ApplicationDisp::GetLastError(LONG* error) {
     *error = static_cast<LONG>(Owner()->GetLastScriptError().code);
@@ -419,8 +532,20 @@ HRESULT ApplicationDisp::ClearLastError() {
     Owner()->ClearLastScriptError();
     return platform::S_OK;
 }
-HRESULT ApplicationDisp::OpenSessionConfiguration(BSTR, IDispatch** config) {
-    return NotAvailable(config);
+HRESULT ApplicationDisp::OpenSessionConfiguration(BSTR sessionPath, IDispatch** config) {
+    *config = nullptr;
+    const std::u16string path = TextOf(sessionPath);
+    YUnicodeString lookup(path.data(), static_cast<int>(path.size()));
+    // Session names are found without regard to case; so is the Default session that the
+    // database makes when none is stored ("default" is the member's own default).
+    if (lookup.CompareNoCase(u"Default") == 0) {
+        lookup = u"Default";
+    }
+    const YUnknownPointer<ISessionConfig> found(SessionDatabase().Lookup(lookup), true);
+    if (found.Get() == nullptr) {
+        return RaiseLocalError(Owner(), kScriptErrorSessionNotFound, {path});
+    }
+    return MakeSessionConfigurationObject(found.Get(), nullptr, Library(), Owner(), config);
 }
 HRESULT ApplicationDisp::get_Version(BSTR* version) {
     return CallText(Owner(), kRequestVersion, version);
@@ -429,7 +554,7 @@ HRESULT ApplicationDisp::get_ActivePrinter(BSTR* printer) {
     return CallText(Owner(), kRequestGetActivePrinter, printer);
 }
 HRESULT ApplicationDisp::put_ActivePrinter(BSTR value) {
-    return CallNone(Owner(), kRequestPutActivePrinter, Text(value));
+    return CallNone(Owner(), kRequestPutActivePrinter, TextRequest(value));
 }
 HRESULT ApplicationDisp::get_Screen(IDispatch** disp) {
     return GivePart(screen_, IID_IScreen, disp);
@@ -455,6 +580,7 @@ HRESULT ApplicationDisp::get_Clipboard(IDispatch** disp) {
 
 void ApplicationDisp::SetOwner(ScriptThread* owner) {
     ScriptObjectDispatchImpl::SetOwner(owner);
+    redirect_.SetOwner(owner);
     ForEachPart([owner](IContainedType& part) {
         part.SetOwner(owner);
         return true;

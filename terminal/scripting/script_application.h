@@ -7,14 +7,16 @@
 //
 // Values from a script are made safe before they leave: flags become 0 or 1, time-outs are
 // clamped to what a timer can count, and a list of strings to wait for is cut at
-// kMaxWaitStrings. Members whose objects belong to the window's tabs and dialogs (tab objects,
-// session configurations, Window.Show) answer E_NOTIMPL until the window offers them.
+// kMaxWaitStrings. Tab objects (script_tab.h) and session configurations
+// (script_session_configuration.h) are made for each call that asks for one.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "terminal/scripting/script_object_dispatch.h"
 #include "terminal/scripting/script_objects.h"
+#include "terminal/scripting/script_redirect.h"
 
 using platform::BSTR;
 using platform::HRESULT;
@@ -27,7 +29,7 @@ using platform::VARIANT;
 inline constexpr std::size_t kMaxWaitStrings = 1024;
 inline constexpr LONG kMaxWaitSeconds = 2147483;
 
-class ScreenDisp final : public ScriptObjectDispatchImpl<IScreen, IID_IScreen> {
+class ScreenDisp : public ScriptObjectDispatchImpl<IScreen, IID_IScreen> {
 public:
     HRESULT get_CurrentColumn(LONG* col) override;
     HRESULT get_CurrentRow(LONG* row) override;
@@ -52,13 +54,22 @@ public:
     HRESULT put_IgnoreEscape(LONG value) override;
     HRESULT SendKeys(BSTR str) override;
 
+    // WaitForStrings and ReadString also take their strings as separate arguments, with
+    // an optional whole number of seconds last.
+    HRESULT Invoke(platform::DISPID member, platform::REFIID iid, platform::LCID locale,
+                   platform::WORD flags, platform::DISPPARAMS* params, VARIANT* result,
+                   platform::EXCEPINFO* excepInfo, platform::UINT* argErr) override;
+
 private:
     HRESULT WaitForList(VARIANT strs, LONG sec, bool read, LONG* index, BSTR* text);
+    // Request 61; the reply's integer becomes the match index (0 when the wait failed).
+    HRESULT WaitFor(std::vector<std::u16string> strings, LONG sec, bool read, LONG* index,
+                    BSTR* text);
 
     LONG matchIndex_ = 0;
 };
 
-class SessionDisp final : public ScriptObjectDispatchImpl<ISession, IID_ISession> {
+class SessionDisp : public ScriptObjectDispatchImpl<ISession, IID_ISession> {
 public:
     HRESULT get_Connected(LONG* connected) override;
     HRESULT get_LocalAddress(BSTR* address) override;
@@ -165,6 +176,7 @@ private:
         }
     }
 
+    ScriptRedirect redirect_;
     ScreenDisp screen_;
     SessionDisp session_;
     WindowDisp window_;

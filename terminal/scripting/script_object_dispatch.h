@@ -125,10 +125,13 @@ private:
     platform::ITypeInfo* typeInfo_ = nullptr;
 };
 
-// A script object made during a run: counted, deleted by its last Release.
-template <class I, const platform::IID& Iid>
-class CountedScriptObject : public ScriptObjectDispatchImpl<I, Iid> {
+// A script object made during a run (`Object`, a ScriptObjectDispatchImpl or one of the
+// objects built on it): counted from 1, deleted by its last Release.
+template <class Object>
+class CountedScriptObjectOf : public Object {
 public:
+    using Object::Object;
+
     platform::ULONG AddRef() override { return ++count_; }
     platform::ULONG Release() override {
         const platform::ULONG count = --count_;
@@ -141,3 +144,6 @@ public:
 private:
     std::atomic<platform::ULONG> count_{1};
 };
+
+template <class I, const platform::IID& Iid>
+using CountedScriptObject = CountedScriptObjectOf<ScriptObjectDispatchImpl<I, Iid>>;

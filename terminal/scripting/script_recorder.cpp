@@ -108,7 +108,9 @@ std::u16string ScriptRecorder::QuoteString(std::u16string_view text) {
         if (!out.empty()) {
             out += u"& ";
         }
-        RecorderAppendAscii(out, "chr(" + std::to_string(static_cast<unsigned>(c)) + ") ");
+        // chr takes only the codes of one byte; ChrW gives every other character.
+        const unsigned code = static_cast<unsigned>(c);
+        RecorderAppendAscii(out, (code > 255 ? "ChrW(" : "chr(") + std::to_string(code) + ") ");
     }
     if (inRun) {
         out += u'"';

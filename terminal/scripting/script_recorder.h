@@ -50,7 +50,7 @@ public:
     const std::vector<Item>& GetItems() const { return items_; }
 
     // The text as a script expression: printable runs in double quotes, every other
-    // character (and the double quote) as chr(N), joined with "&".
+    // character (and the double quote) as chr(N), or ChrW(N) above 255, joined with "&".
     static std::u16string QuoteString(std::u16string_view text);
 
 private:

@@ -15,9 +15,13 @@
 class IReportMessageParams;
 
 // Script failures: message ids of facility 0x11D (the scripting messages).
+// "%1: %2": a member and what was wrong with its call; the same when a timer failed.
+inline constexpr platform::DWORD kScriptErrorCallFailed = 0xE11D0001;
+inline constexpr platform::DWORD kScriptErrorTimerFailed = 0xE11D0002;
 inline constexpr platform::DWORD kScriptErrorNotConnected = 0xE11D0003;
 inline constexpr platform::DWORD kScriptErrorConnectionLost = 0xE11D0006;
 inline constexpr platform::DWORD kScriptErrorConnectFailed = 0xE11D0007;
+inline constexpr platform::DWORD kScriptErrorClipboardFormat = 0xE11D0008;
 // The codes a script is interrupted with: the user cancelled it, or it was stopped (its
 // session ended, or the program quits).
 inline constexpr platform::DWORD kScriptErrorCancelled = 0xE11D0014;

@@ -1,6 +1,7 @@
 // The script thread: its start and end, running a script file, and waiting for the session.
 #include "terminal/scripting/script_thread.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "foundation/text_file.h"
@@ -11,8 +12,10 @@
 #include "platform/scripting/engines/script_engines.h"
 #include "platform/security.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/window.h"
 #include "platform/window/window_timers.h"
 #include "terminal/scripting/script_header.h"
+#include "terminal/scripting/script_session.h"
 #include "terminal/scripting/script_thread_sink.h"
 
 namespace {
@@ -386,6 +389,15 @@ void ScriptThread::ShowEngineFailure(platform::HRESULT result) {
 
 void ScriptThread::OnRunEnded() {
     running_.store(false);
+    for (const YUnknownPointer<platform::IUnknown>& session : synchronousSessions_) {
+        IScriptSession* script = nullptr;
+        if (session->QueryInterface(IID_IScriptSession, reinterpret_cast<void**>(&script)) ==
+            platform::S_OK) {
+            script->EndSynchronous();
+            script->Release();
+        }
+    }
+    synchronousSessions_.clear();
     if (ScriptThreadSink* sink = sessionSink_.load()) {
         sink->PostScriptEnded();
     }
@@ -412,11 +424,19 @@ platform::HRESULT ScriptThread::Call(int code, std::unique_ptr<ScriptRequest> re
 }
 
 platform::HRESULT ScriptThread::Sleep(platform::LONG milliseconds) {
-    if (milliseconds == 0) {
-        return platform::S_OK;
+    if (milliseconds < 1) {
+        RaiseError(
+            *MakeScriptError(kScriptErrorCallFailed,
+                             {u"Ondrel.Sleep", u"parameter must be at least 1 millisecond"}));
+        return platform::E_FAIL;
     }
     const platform::UINT_PTR timer =
         platform::SetTimer(nullptr, 0, static_cast<platform::UINT>(milliseconds), nullptr);
+    if (timer == 0) {
+        RaiseError(*MakeScriptError(kScriptErrorTimerFailed,
+                                    {u"Ondrel.Sleep", u"failed to create a timer"}));
+        return platform::E_FAIL;
+    }
     Answer answer;
     const bool slept = WaitForReply(answer, timer);
     platform::KillTimer(nullptr, timer);
@@ -457,6 +477,57 @@ bool ScriptThread::WaitForReply(Answer& answer, platform::UINT_PTR timer) {
             }
         }
     }
+}
+
+platform::HRESULT ScriptThread::RaiseError(const ScriptException& error) {
+    {
+        std::lock_guard<std::mutex> lock(errorMutex_);
+        lastError_ = {error.code, error.text};
+    }
+    return RaiseScriptError(error);
+}
+
+void ScriptThread::TrackSynchronousSession(platform::IUnknown* session, bool on) {
+    const auto found = std::find_if(synchronousSessions_.begin(), synchronousSessions_.end(),
+                                    [session](const YUnknownPointer<platform::IUnknown>& held) {
+                                        return held.Get() == session;
+                                    });
+    if (found == synchronousSessions_.end()) {
+        synchronousSessions_.emplace_back(session);
+    } else if (!on) {
+        synchronousSessions_.erase(found);
+    }
+}
+
+void ScriptThread::TrackCurrentSynchronousSession(bool on) {
+    ScriptThreadSink* sink = sessionSink_.load();
+    if (platform::IUnknown* session = sink != nullptr ? sink->GetSessionObject() : nullptr) {
+        TrackSynchronousSession(session, on);
+    }
+}
+
+platform::HWND ScriptThread::GetSessionFrameWindow() {
+    ScriptThreadSink* sink = sessionSink_.load();
+    if (sink == nullptr) {
+        return nullptr;
+    }
+    return reinterpret_cast<platform::HWND>(
+        sink->SendNotification(kScriptFrameWindowMessage, 0, 0));
+}
+
+bool ScriptThread::WaitUntilEnabled(platform::HWND window, platform::HRESULT& result) {
+    result = platform::S_OK;
+    while (platform::IsWindow(window) && !platform::IsWindowEnabled(window)) {
+        const platform::UINT_PTR timer = platform::SetTimer(nullptr, 0, 100, nullptr);
+        Answer answer;
+        const bool ticked = WaitForReply(answer, timer);
+        platform::KillTimer(nullptr, timer);
+        if (!ticked) {
+            result = answer.error != nullptr ? RaiseScriptError(*answer.error) : platform::E_FAIL;
+            return false;
+        }
+    }
+    return platform::IsWindow(window) != 0;
 }
 
 platform::HRESULT ScriptThread::RaiseScriptError(const ScriptException& error) {

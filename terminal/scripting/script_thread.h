@@ -25,6 +25,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/report.h"
 #include "platform/scripting/active_script.h"
@@ -81,9 +82,23 @@ public:
     // thread is ending.
     platform::HRESULT Call(int code, std::unique_ptr<ScriptRequest> request,
                            std::unique_ptr<ScriptReply>& reply);
-    // Waits `milliseconds` while the thread's messages flow (Application.Sleep); an
-    // interrupt ends the wait with its error.
+    // Waits `milliseconds` (at least 1) while the thread's messages flow
+    // (Application.Sleep); an interrupt ends the wait with its error.
     platform::HRESULT Sleep(platform::LONG milliseconds);
+    // Raises an error of the script thread's own into the engine as a refused request's
+    // error is, and makes it the last error: its code.
+    platform::HRESULT RaiseError(const ScriptException& error);
+    // Remembers a session whose Synchronous mode the script set (on) or cleared (off): at
+    // the end of the run every session still remembered has the mode turned off.
+    void TrackSynchronousSession(platform::IUnknown* session, bool on);
+    // The same for the session that holds the script now.
+    void TrackCurrentSynchronousSession(bool on);
+    // The frame window of the session that holds the script (message 1046; null when none).
+    platform::HWND GetSessionFrameWindow();
+    // Waits until `window` is enabled (a modal dialog of it has closed), looking every
+    // 100 ms while the thread's messages flow. False when the window went away or the
+    // script was interrupted (its error raised then: `result`).
+    bool WaitUntilEnabled(platform::HWND window, platform::HRESULT& result);
     // Shows a message box over the frame window.
     void ShowMessage(const std::u16string& text);
     // What an engine's line numbers are offset by, the path of the running script.
@@ -151,4 +166,7 @@ private:
 
     std::mutex errorMutex_;
     LastError lastError_;  // guarded by errorMutex_
+
+    // The sessions whose Synchronous mode the running script set (script thread only).
+    std::vector<YUnknownPointer<platform::IUnknown>> synchronousSessions_;
 };

@@ -12,7 +12,8 @@
 // answered too (an empty reply at once, an error for a blocking one), so a script never
 // waits for an answer that cannot come.
 //
-// Message 1043 tells the session that the script's run has ended. Records left in the
+// Message 1043 tells the session that the script's run has ended; 1046, sent, asks it for
+// its frame window. Records left in the
 // mailbox when the sink goes are freed with it.
 #pragma once
 
@@ -49,6 +50,11 @@ public:
     virtual void OnScriptEnded() = 0;
     // Where replies go: the script thread the session holds (null: none).
     virtual IScriptThread* GetScriptReplyChannel() = 0;
+    // The frame window of the session's document (message 1046, sent by Window.Show).
+    virtual platform::HWND GetScriptFrameWindow() { return nullptr; }
+    // The session itself as the script objects name it (IScriptSession), fixed for the
+    // handler's life, so that any thread may ask.
+    virtual platform::IUnknown* GetScriptSessionObject() { return nullptr; }
 };
 
 class ScriptThreadSink final : public YNotificationSink {
@@ -61,6 +67,9 @@ public:
     bool Submit(platform::UINT message, int code, std::unique_ptr<ScriptRequest> request);
     // Tells the session that the run ended (any thread).
     void PostScriptEnded();
+
+    // The session the sink answers for (any thread; null when the handler names none).
+    platform::IUnknown* GetSessionObject() { return handler_.GetScriptSessionObject(); }
 
     // Runs a frozen request again; nothing when none is frozen.
     void ReplayFrozenRequest();

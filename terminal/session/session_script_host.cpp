@@ -73,6 +73,10 @@ void SessionScriptHost::OnScriptEnded() {
     }
     replyChannel_ = nullptr;
     SetPendingCommand(nullptr);
+    EndSynchronous();
+}
+
+void SessionScriptHost::EndSynchronous() {
     if (synchronous_) {
         synchronous_ = false;
         // What Synchronous held back is shown now.

@@ -75,6 +75,8 @@ public:
     // While set, received data waits for the script unless its pending command lets it
     // flow.
     void SetSynchronous(bool on) { synchronous_ = on; }
+    // Synchronous mode ends (with the run that set it): what it held back is shown now.
+    void EndSynchronous();
     bool IsSynchronous() const { return synchronous_; }
 
     // --- what the receive pump asks

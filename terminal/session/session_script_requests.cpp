@@ -47,6 +47,10 @@ IScriptThread* SessionScriptRequests::GetScriptReplyChannel() {
     return host_.GetScriptReplyChannel();
 }
 
+platform::IUnknown* SessionScriptRequests::GetScriptSessionObject() {
+    return static_cast<IScriptSession*>(&session_);
+}
+
 void SessionScriptRequests::OnScriptEnded() {
     host_.OnScriptEnded();
 }

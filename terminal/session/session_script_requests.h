@@ -28,6 +28,7 @@ public:
     ScriptOutcome HandleBlocking(int code, ScriptRequest* request) override;
     void OnScriptEnded() override;
     IScriptThread* GetScriptReplyChannel() override;
+    platform::IUnknown* GetScriptSessionObject() override;
 
     // Screen.Get and Screen.Get2 of a rectangle given 1-based as the script gave it.
     std::u16string ScreenText(const ScreenGetRequest& rectangle);

@@ -62,11 +62,21 @@ TermSession::~TermSession() {
     window_.StopRecorderAsking();
 }
 
-platform::HRESULT TermSession::QueryInterface(platform::REFIID, void** object) {
-    if (object != nullptr) {
-        *object = nullptr;
+platform::HRESULT TermSession::QueryInterface(platform::REFIID riid, void** object) {
+    if (object == nullptr) {
+        return platform::E_POINTER;
     }
-    return platform::E_NOINTERFACE;
+    *object = nullptr;
+    if (riid != IID_IScriptSession) {
+        return platform::E_NOINTERFACE;
+    }
+    *object = static_cast<IScriptSession*>(this);
+    AddRef();
+    return platform::S_OK;
+}
+
+void TermSession::EndSynchronous() {
+    notifications_.PostNotification(kScriptEndSynchronousMessage, 0, 0);
 }
 
 // --- The window -------------------------------------------------------------------------------
@@ -93,6 +103,10 @@ platform::LRESULT TermSession::NotificationWindow::OnNotify(platform::UINT messa
                                                             platform::LPARAM lParam) {
     if (message >= SessionMonitor::kReadyMessage && message <= SessionMonitor::kStoppedMessage) {
         session_.monitor_.OnMessage(message, wParam, lParam);
+        return 0;
+    }
+    if (message == kScriptEndSynchronousMessage) {
+        session_.script_.EndSynchronous();
         return 0;
     }
     return YNotificationSink::OnNotify(message, wParam, lParam);

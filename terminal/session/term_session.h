@@ -41,6 +41,7 @@
 #include "linkdesk/config/session_config.h"
 #include "terminal/emulation/screen/term_screen.h"
 #include "terminal/emulation/term_emulator.h"
+#include "terminal/scripting/script_session.h"
 #include "terminal/session/connection/term_session_interface.h"
 #include "terminal/session/connection/term_stream.h"
 #include "terminal/session/host/session_host.h"
@@ -57,7 +58,7 @@
 #include "terminal/session/session_window_services.h"
 #include "terminal/session/zmodem_start_detector.h"
 
-class TermSession : public YUnknown<ITermSession>, private ISendSession {
+class TermSession : public YUnknown<ITermSession>, public IScriptSession, private ISendSession {
 public:
     // The timers of the session's notification window.
     static constexpr platform::UINT_PTR kScriptWaitTimerId = 3;
@@ -79,6 +80,13 @@ public:
     TermSession(ISessionHost* host, SessionConfig* config, int rows, int columns);
     TermSession(const TermSession&) = delete;
     TermSession& operator=(const TermSession&) = delete;
+
+    // --- Counting, and IScriptSession, the face a script's objects reach (any thread) -------
+    platform::ULONG AddRef() override { return YUnknown::AddRef(); }
+    platform::ULONG Release() override { return YUnknown::Release(); }
+    void GetScriptSessionConfig(ISessionConfig** config) override { GetSessionConfig(config); }
+    // Posts the end of Synchronous mode to the session's own thread.
+    void EndSynchronous() override;
 
     // --- The window (term_session.cpp) ---------------------------------------------------
 
@@ -177,7 +185,7 @@ private:
     };
 
     // --- ITermSession: the connection's face (term_session.cpp, term_session_connection.cpp,
-    //     term_session_send_face.cpp) ---
+    //     term_session_send_face.cpp); QueryInterface answers the script objects' face ---
     platform::HRESULT QueryInterface(platform::REFIID riid, void** object) override;
     void GetSessionConfig(ISessionConfig** config) override;
     bool GetConnectConfig(ConnectConfig** config) override;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/framework/framework_messages.h"
+#include "script_window_stand_in.h"
 #include "terminal/scripting/script_recorder.h"
 #include "terminal/scripting/tests/scripted_prompts.h"
 
@@ -59,6 +60,8 @@ TEST(ScriptRecorderTest, QuotingKeepsPrintableRunsAndSpellsOutTheRest) {
         {u"\tx", u"chr(9) & \"x\""},
         {u"say \"hi\"", u"\"say \" & chr(34) & \"hi\" & chr(34)"},
         {u"{|}~\u00e9", u"chr(123) & chr(124) & chr(125) & chr(126) & chr(233)"},
+        // chr takes one byte only: wider characters need ChrW to replay.
+        {u"\u00ff\u0100\u4e2d", u"chr(255) & ChrW(256) & ChrW(20013)"},
         {u"", u""},
     };
     for (const auto& c : cases) {
@@ -91,6 +94,24 @@ TEST(ScriptRecorderFileTest, AFailedSaveIsReportedAndNotTakenForSuccess) {
     EXPECT_EQ(prompts.shown[1].rfind(u"box: Unable to save the script to " + path, 0), 0u);
     EXPECT_FALSE(recorder.PromptAndSave());  // cancelled
     EXPECT_TRUE(recorder.HasRecording());
+}
+
+// The saved script, run by the script engine against a session, replays the exchange.
+class ScriptRecorderReplayTest : public ScriptWindowTest {};
+
+TEST_F(ScriptRecorderReplayTest, ARecordedExchangeReplaysWhatWasTyped) {
+    ScriptRecorder recorder;
+    recorder.RecordReceivedText(u"Welcome\r\n\u4e2d \"name\"? ");
+    recorder.RecordSentText(u"na\u00efve \u4e2d\t{x}\r");
+    recorder.RecordReceivedText(u"na\u00efve \u4e2d\r\n$ ");
+    recorder.RecordSentText(u"exit");
+    const std::u16string script = recorder.BuildScript();
+    RunScript("replay.vbs", platform::FromUtf16(script, platform::CP_UTF8));
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(first_->log,
+              (std::vector<std::string>{"synchronous 1", "wait [\u4e2d \"name\"? ] 0s",
+                                        "send na\u00efve \u4e2d\t{x}\r", "wait [$ ] 0s",
+                                        "send exit", "end synchronous"}));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/window/message_queue.h"
 #include "terminal/scripting/script_thread.h"
 #include "terminal/scripting/script_thread_sink.h"
+#include "terminal/scripting/tests/script_test_pump.h"
 
 namespace {
 
@@ -104,19 +105,8 @@ protected:
         ASSERT_TRUE(thread_.Run(language, platform::ToUtf16(path, platform::CP_UTF8)));
         ASSERT_TRUE(PumpUntil([&] { return session_.ended > ended; }));
     }
-    bool PumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            platform::MSG message{};
-            while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
-                platform::DispatchMessageW(&message);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+    static bool PumpUntil(const std::function<bool()>& done) {
+        return PumpScriptTestMessagesUntil(done);
     }
     std::vector<std::string> TakeBoxes() {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -1,9 +1,13 @@
 // Scripts run in a session end to end: a script file in VBScript and in JavaScript drives a
 // program on the far end of a pipe connection (waits for its prompt, answers, reads the
 // screen), waits that time out, a busy script cancelled, a script stopped in the middle of a
-// host call by the end of its session, and the errors a script sees.
+// host call by the end of its session, the errors a script sees, and typing recorded as a
+// script.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -201,6 +205,48 @@ TEST_F(SessionScriptRunTest, QuitEndsTheScriptWithoutABox) {
                   "Err.Raise 1000, \"test\", \"still running after Quit\"\r\n");
     ASSERT_TRUE(RunUntil([&] { return ScriptEnded(); }));
     EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+}
+
+// Asks for a name, greets it, then echoes a line between brackets; lines end with CR, as
+// typed on a terminal.
+const std::vector<std::string> kRecordedProgram = {
+    "/bin/bash", "-c",
+    "printf 'name? '; IFS= read -r -d $'\\r' n; printf 'hello %s\\r\\n' \"$n\"; "
+    "IFS= read -r -d $'\\r' r; printf 'echo:[%s]\\r\\n' \"$r\"; sleep 30"};
+
+TEST_F(SessionScriptRunTest, ARecordedExchangeIsSavedAsTheReviewedScriptAndReplays) {
+    ConnectTo(kRecordedProgram);
+    session_->Script().SetSynchronous(false);  // the user types, no script runs
+    session_->Window().StartRecording();
+    ASSERT_TRUE(session_->Window().IsRecordingScript());
+    ASSERT_TRUE(RunUntil([&] { return ScreenShows("name?"); }));
+    for (const char16_t* line : {u"world\r", u"again\r"}) {
+        for (const char16_t* c = line; *c != 0; ++c) {
+            session_->Send().OnChar(*c, 1, 0, 0);
+        }
+        ASSERT_TRUE(RunUntil(
+            [&] { return ScreenShows(line[0] == u'w' ? "hello world" : "echo:[again]"); }));
+    }
+    std::vector<std::string> recordedScreen;
+    for (int row = 0; row < Face().GetRows(); ++row) {
+        recordedScreen.push_back(Row(row));
+    }
+    ASSERT_TRUE(session_->Window().GetRecorder()->Save(Path("recorded.vbs")));
+    std::ifstream fixture(
+        std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "fixtures" / "recorded_greeting.vbs",
+        std::ios::binary);
+    EXPECT_EQ(ReadBytes("recorded.vbs"), std::string(std::istreambuf_iterator<char>(fixture), {}));
+
+    // The same program in a new session, driven by the saved script alone, ends on the
+    // same screen.
+    ConnectTo(kRecordedProgram);
+    ASSERT_TRUE(
+        session_->Script().RunScript(static_cast<const char16_t*>(Path("recorded.vbs")), true));
+    ASSERT_TRUE(RunUntil([&] { return ScreenShows("echo:[again]") && ScriptEnded(); }));
+    for (int row = 0; row < Face().GetRows(); ++row) {
+        EXPECT_EQ(Row(row), recordedScreen[static_cast<std::size_t>(row)]) << row;
+    }
+    EXPECT_TRUE(Boxes().empty());
 }
 
 }  // namespace

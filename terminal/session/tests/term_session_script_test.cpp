@@ -9,6 +9,7 @@
 #include "platform/window/message_queue.h"
 #include "terminal/scripting/script_reply.h"
 #include "terminal/scripting/script_request.h"
+#include "terminal/scripting/script_session.h"
 #include "terminal/session/send/session_send.h"
 #include "terminal/session/tests/session_test_support.h"
 
@@ -243,4 +244,26 @@ TEST_F(SessionScriptRequestTest, AWaitThatTimesOutAnswersFalseOrZero) {
         EXPECT_FALSE(channel_.replies[0]->boolean);
         channel_.replies.clear();
     }
+}
+
+TEST_F(SessionScriptCommandTest, ScriptObjectsReachTheSessionThroughItsScriptFace) {
+    MakeSession();
+    IScriptSession* script = nullptr;
+    ASSERT_EQ(Face().QueryInterface(IID_IScriptSession, reinterpret_cast<void**>(&script)),
+              platform::S_OK);
+    ISessionConfig* config = nullptr;
+    script->GetScriptSessionConfig(&config);
+    EXPECT_EQ(config, static_cast<ISessionConfig*>(config_.Get()));
+    config->Release();
+    // A run that set Synchronous ends it from the script's thread: the session turns it off
+    // on its own.
+    session_->Script().SetSynchronous(true);
+    script->EndSynchronous();
+    EXPECT_TRUE(session_->Script().IsSynchronous());
+    platform::MSG message{};
+    while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
+        platform::DispatchMessageW(&message);
+    }
+    EXPECT_FALSE(session_->Script().IsSynchronous());
+    script->Release();
 }
