@@ -1,9 +1,13 @@
 // The session's side of a running script: the pending command and the events it hears.
 #include "terminal/session/session_script_host.h"
 
+#include <algorithm>
+
 #include "foundation/interfaces.h"
 #include "foundation/report.h"
 #include "linkdesk/config/global_config.h"
+#include "platform/framework/framework_messages.h"
+#include "platform/framework/message_box.h"
 #include "terminal/scripting/script_commands.h"
 #include "terminal/scripting/script_engine_lookup.h"
 #include "terminal/session/send/session_send.h"
@@ -12,11 +16,60 @@
 namespace {
 
 constexpr platform::DWORD kScriptingDisabledReport = 0xA100000C;
+constexpr platform::DWORD kLogonScriptingDisabledQuestion = 0xA100000B;
 
 }  // namespace
 
 SessionScriptHost::~SessionScriptHost() {
+    logonList_.reset();
+    EndMovedScript();
     OnScriptEnded();
+}
+
+bool SessionScriptHost::HasActiveScript() const {
+    if (thread_ != nullptr && thread_->IsRunning()) {
+        return true;
+    }
+    return holdingSession_ != nullptr && holdingSession_->Script().thread_ != nullptr &&
+           holdingSession_->Script().thread_->IsRunning();
+}
+
+void SessionScriptHost::EndMovedScript() {
+    if (holdingSession_ != nullptr) {
+        TermSession* holder = holdingSession_;
+        holdingSession_ = nullptr;
+        holder->Script().OnScriptEnded();
+    }
+}
+
+void SessionScriptHost::TakeOverScript(TermSession& from) {
+    SessionScriptHost& other = from.Script();
+    thread_ = std::move(other.thread_);
+    replyChannel_ = thread_.get();
+    thread_->SetSessionSink(&sink_);
+    startSession_ = other.startSession_;
+    synchronousSessions_ = std::move(other.synchronousSessions_);
+    // The tab left behind keeps its Synchronous until the run ends; this one clears its
+    // own then.
+    std::erase_if(synchronousSessions_,
+                  [this](const YUnknownPointer<TermSession>& s) { return s.Get() == &session_; });
+    if (other.synchronous_) {
+        synchronousSessions_.emplace_back(&from);
+    }
+    if (startSession_ != nullptr && startSession_ != &session_) {
+        startSession_->Script().holdingSession_ = &session_;
+    } else if (startSession_ == &session_) {
+        holdingSession_ = nullptr;
+    }
+    other.ReleaseScript();
+}
+
+void SessionScriptHost::ReleaseScript() {
+    thread_.reset();
+    replyChannel_ = nullptr;
+    startSession_ = nullptr;
+    synchronousSessions_.clear();
+    SetPendingCommand(nullptr);
 }
 
 bool SessionScriptHost::RunScript(std::u16string_view path, bool synchronous) {
@@ -46,6 +99,7 @@ bool SessionScriptHost::RunScript(std::u16string_view path, bool synchronous) {
         thread->SetSessionSink(&sink_);
         thread_ = std::move(thread);
         replyChannel_ = thread_.get();
+        startSession_ = &session_;
     }
     return thread_->Run(ScriptEngineForFile(path), std::u16string(path));
 }
@@ -57,11 +111,19 @@ void SessionScriptHost::InterruptScript(platform::DWORD code) {
 }
 
 void SessionScriptHost::CancelScript() {
-    if (thread_ == nullptr) {
+    if (holdingSession_ != nullptr) {
+        SessionScriptHost& holder = holdingSession_->Script();
+        holder.SetPendingCommand(nullptr);
+        if (holder.thread_ != nullptr) {
+            holder.thread_->Interrupt(kScriptErrorCancelled);
+        }
+        holdingSession_ = nullptr;
+    } else if (thread_ != nullptr) {
+        SetPendingCommand(nullptr);
+        thread_->Interrupt(kScriptErrorCancelled);
+    } else {
         return;
     }
-    SetPendingCommand(nullptr);
-    thread_->Interrupt(kScriptErrorCancelled);
     synchronous_ = false;
 }
 
@@ -71,8 +133,16 @@ void SessionScriptHost::OnScriptEnded() {
         thread_->Stop();
         thread_.reset();
     }
-    replyChannel_ = nullptr;
-    SetPendingCommand(nullptr);
+    if (startSession_ != nullptr && startSession_ != &session_) {
+        startSession_->Script().holdingSession_ = nullptr;
+    }
+    holdingSession_ = nullptr;
+    std::vector<YUnknownPointer<TermSession>> synchronous = std::move(synchronousSessions_);
+    ReleaseScript();
+    for (const YUnknownPointer<TermSession>& other : synchronous) {
+        other->Script().SetSynchronous(false);
+        other->PumpReceivedData(false);
+    }
     if (synchronous_) {
         synchronous_ = false;
         // What Synchronous held back is shown now.
@@ -195,4 +265,89 @@ void SessionScriptHost::OnTransferEnded() {
 bool SessionScriptHost::CommandObserver::OnCharacterReceived(char16_t ch) {
     ScriptCommand* command = host_.pendingCommand_.get();
     return command == nullptr || command->OnCharacterReceived(ch);
+}
+
+void SessionScriptHost::StartLogonActions() {
+    if (logonStarted_ || session_.IsSftpTab()) {
+        return;
+    }
+    logonStarted_ = true;
+    SessionConfig* config = session_.GetSessionConfigObject();
+    if (config == nullptr) {
+        return;
+    }
+    const bool disabled = GetGlobalConfig()->DisableAllScripting();
+    if (config->Get(opt::UseLoginScript)) {
+        ExpectSendList items;
+        config->GetExpectSendScript(items);
+        if (!items.empty()) {
+            if (disabled) {
+                AskToDisableLogonAction(true);
+            } else {
+                logonList_ = std::make_unique<SimpleScript>(
+                    logonSender_, items, config->Get(opt::SendInitialCarriageReturn),
+                    config->Get(opt::Strip8thBit) != 0);
+            }
+            return;
+        }
+    }
+    if (config->Get(opt::UseScriptFile)) {
+        if (disabled) {
+            AskToDisableLogonAction(false);
+        } else {
+            RunLogonScriptFile();
+        }
+    }
+}
+
+bool SessionScriptHost::RunLogonScriptFile() {
+    SessionConfig* config = session_.GetSessionConfigObject();
+    if (config == nullptr) {
+        return false;
+    }
+    const YUnicodeString path = config->ExpandPath(config->Get(opt::ScriptFilename));
+    return RunScript(std::u16string_view(static_cast<const char16_t*>(path),
+                                         static_cast<std::size_t>(path.GetLength())),
+                     true);
+}
+
+void SessionScriptHost::AskToDisableLogonAction(bool logonList) {
+    YReportMessageParams question(kLogonScriptingDisabledQuestion);
+    if (platform::AfxMessageBox(question.GetText(),
+                                platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+        platform::IDYES) {
+        return;
+    }
+    if (SessionConfig* config = session_.GetSessionConfigObject()) {
+        if (logonList) {
+            config->Set(opt::UseLoginScript, false);
+        } else {
+            config->Set(opt::UseScriptFile, false);
+        }
+    }
+}
+
+void SessionScriptHost::OnReceivedDataStart(std::span<const std::uint8_t> fresh) {
+    if (logonList_ != nullptr) {
+        logonList_->OnDataArrived(fresh);
+    }
+}
+
+void SessionScriptHost::RunLogonList() {
+    if (logonList_ == nullptr) {
+        return;
+    }
+    logonList_->Run();
+    if (!logonList_->IsFinished()) {
+        return;
+    }
+    logonList_.reset();
+    SessionConfig* config = session_.GetSessionConfigObject();
+    if (config != nullptr && config->Get(opt::UseScriptFile)) {
+        RunLogonScriptFile();
+    }
+}
+
+void SessionScriptHost::LogonSender::SendString(std::u16string_view text) {
+    session_.Send().SendString(text);
 }

@@ -231,6 +231,9 @@ private:
 
     // term_session_connection.cpp
     bool CreateConnection(const YUnicodeString& protocolName);
+    // The connection's protocol asks for its logon prompts in the terminal: logon actions
+    // start while it is still being set up.
+    bool AsksForLogonInWindow();
     void MakeEmulator();
     void ReleaseConnection(bool disconnect);
     void ResetTransformerState();
