@@ -88,6 +88,7 @@ private:
     std::u16string GetCommandLineTitle() override { return {}; }
     std::u16string TakeScriptPath() override { return {}; }
     std::u16string TakeTabName() override { return {}; }
+    std::vector<std::u16string> GetScriptArguments() override { return {}; }
     bool ReadHandedOverCommandLine(const std::u16string& commandLine,
                                    std::vector<YUnknownPointer<ISessionConfig>>& out) override;
     void Report(const YReportMessageParams& report) override;

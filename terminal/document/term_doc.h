@@ -154,6 +154,18 @@ public:
     TabCommandState GetTabCommandState(int index, platform::UINT command) override;
     void RunTabCommand(int index, platform::UINT command) override;
 
+    // --- ITermDoc: what a session's script asks of the window (term_doc_scripts.cpp)
+    platform::HWND GetFrameWindow() override { return window_->GetFrameHandle(); }
+    bool PromptForText(const std::u16string& prompt, const std::u16string& title,
+                       const std::u16string& defaultText, bool password,
+                       std::u16string& answer) override;
+    bool GetClipboardText(const std::u16string& formatName, std::u16string& text,
+                          IReportMessageParams& report) override;
+    bool SetClipboardText(const std::u16string& text, IReportMessageParams& report) override;
+    std::vector<std::u16string> GetScriptArguments() override {
+        return services_->GetScriptArguments();
+    }
+
     // --- ITermDoc: what the view asks
     void NextMruTab() override;
     void PreviousMruTab() override;

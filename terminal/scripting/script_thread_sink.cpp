@@ -50,6 +50,8 @@ platform::LRESULT ScriptThreadSink::OnNotify(platform::UINT message, platform::W
         Dispatch(std::move(entry));
     } else if (message == kScriptEndedMessage && wParam == 1) {
         handler_.OnScriptEnded();
+    } else if (message == kScriptFrameWindowMessage) {
+        return reinterpret_cast<platform::LRESULT>(handler_.GetFrameWindow());
     }
     return 0;
 }

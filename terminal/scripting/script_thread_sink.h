@@ -12,8 +12,9 @@
 // answered too (an empty reply at once, an error for a blocking one), so a script never
 // waits for an answer that cannot come.
 //
-// Message 1043 tells the session that the script's run has ended. Records left in the
-// mailbox when the sink goes are freed with it.
+// Message 1043 tells the session that the script's run has ended; message 1046, sent,
+// answers the frame window's handle. Records left in the mailbox when the sink goes are
+// freed with it.
 #pragma once
 
 #include <deque>
@@ -49,6 +50,9 @@ public:
     virtual void OnScriptEnded() = 0;
     // Where replies go: the script thread the session holds (null: none).
     virtual IScriptThread* GetScriptReplyChannel() = 0;
+    // The frame window of the session's window, which owns the script's own windows
+    // (message 1046); null when none (a session no window shows).
+    virtual platform::HWND GetFrameWindow() { return nullptr; }
 };
 
 class ScriptThreadSink final : public YNotificationSink {

@@ -14,9 +14,9 @@ constexpr platform::DWORD kCharacterNotFound = 0x611D001E;
 constexpr platform::DWORD kNoKey = 0x611D001F;
 constexpr platform::DWORD kInvalidKey = 0x611D0020;
 
-constexpr int kShift = 0x400;
-constexpr int kCtrl = 0x200;
-constexpr int kAlt = 0x800;
+constexpr int kKeyShift = 0x400;
+constexpr int kKeyCtrl = 0x200;
+constexpr int kKeyAlt = 0x800;
 // The stack of saved modifiers holds its first entry and at most three open groups.
 constexpr std::size_t kMaxModifierStack = 4;
 // A repeat count is bounded, so that a script cannot make the session type for ever.
@@ -97,11 +97,11 @@ bool ReadKeyString(std::u16string_view keys,
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const char16_t ch = keys[i];
         if (ch == u'+') {
-            modifiers |= kShift;
+            modifiers |= kKeyShift;
         } else if (ch == u'^') {
-            modifiers |= kCtrl;
+            modifiers |= kKeyCtrl;
         } else if (ch == u'%') {
-            modifiers |= kAlt;
+            modifiers |= kKeyAlt;
         } else if (ch == u'(') {
             saved.push_back(modifiers);
             if (saved.size() > kMaxModifierStack) {

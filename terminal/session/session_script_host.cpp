@@ -22,6 +22,7 @@ constexpr platform::DWORD kLogonScriptingDisabledQuestion = 0xA100000B;
 
 SessionScriptHost::~SessionScriptHost() {
     logonList_.reset();
+    linkedSession_ = YUnknownPointer<TermSession>();
     EndMovedScript();
     OnScriptEnded();
 }
@@ -42,8 +43,11 @@ void SessionScriptHost::EndMovedScript() {
     }
 }
 
-void SessionScriptHost::TakeOverScript(TermSession& from) {
+bool SessionScriptHost::TakeOverScript(TermSession& from) {
     SessionScriptHost& other = from.Script();
+    if (other.thread_ == nullptr || (sink_.GetWindow() == nullptr && !sink_.Create())) {
+        return false;
+    }
     thread_ = std::move(other.thread_);
     replyChannel_ = thread_.get();
     thread_->SetSessionSink(&sink_);
@@ -62,6 +66,21 @@ void SessionScriptHost::TakeOverScript(TermSession& from) {
         holdingSession_ = nullptr;
     }
     other.ReleaseScript();
+    return true;
+}
+
+void SessionScriptHost::SetLinkedSession(TermSession* session) {
+    linkedSession_ = YUnknownPointer<TermSession>(session);
+    if (session == nullptr || session == &session_) {
+        linkedSession_ = YUnknownPointer<TermSession>();
+        return;
+    }
+    // A tab whose connection came up before it was linked (a cloned channel) answers now.
+    const int state = session_.GetConnectionState();
+    if (state != kTermStateNotConnected &&
+        linkedSession_->Script().OfferStateToCommand(state, u"", 0, session_)) {
+        linkedSession_ = YUnknownPointer<TermSession>();
+    }
 }
 
 void SessionScriptHost::ReleaseScript() {
@@ -234,18 +253,37 @@ bool SessionScriptHost::OfferReadyToSend() {
     return true;
 }
 
+bool SessionScriptHost::OfferStateToCommand(int state, std::u16string_view text,
+                                            platform::DWORD code, TermSession& changed) {
+    ScriptCommand* command = pendingCommand_.get();
+    if (command == nullptr) {
+        return false;
+    }
+    // A command that completed has cleared itself already; one that is finished with
+    // without a reply is deleted here.
+    if (!command->OnConnectionStateChanged(state, text, code,
+                                           static_cast<ITermSession*>(&changed))) {
+        return false;
+    }
+    if (pendingCommand_.get() == command) {
+        SetPendingCommand(nullptr);
+    }
+    return true;
+}
+
 void SessionScriptHost::OnConnectionStateChanged(int state, const YUnicodeString& text,
                                                  const IReportMessageParams* report) {
-    if (ScriptCommand* command = pendingCommand_.get()) {
-        const std::u16string_view view(static_cast<const char16_t*>(text), text.GetLength());
-        const platform::DWORD code = report != nullptr ? report->GetCode() : 0;
-        // A command that completed has cleared itself already; one that is finished with
-        // without a reply is deleted here.
-        if (command->OnConnectionStateChanged(state, view, code,
-                                              static_cast<ITermSession*>(&session_)) &&
-            pendingCommand_.get() == command) {
-            SetPendingCommand(nullptr);
+    const std::u16string_view view(static_cast<const char16_t*>(text), text.GetLength());
+    const platform::DWORD code = report != nullptr ? report->GetCode() : 0;
+    if (linkedSession_.IsValid()) {
+        // The tab a script opened: the requester's Connect waits for this connection.
+        const YUnknownPointer<TermSession> linked = linkedSession_;
+        if (linked->Script().OfferStateToCommand(state, view, code, session_)) {
+            linkedSession_ = YUnknownPointer<TermSession>();
         }
+    }
+    if (replyChannel_ != nullptr) {
+        OfferStateToCommand(state, view, code, session_);
     }
     if (state == kTermStateNotConnected) {
         SetPendingCommand(nullptr);

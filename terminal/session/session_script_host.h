@@ -59,8 +59,12 @@ public:
     // it runs now and clears Synchronous.
     void CancelScript();
     // Moves the script that `from` holds to this session (both tabs of one window; this
-    // session holds none); `from` lets it go.
-    void TakeOverScript(TermSession& from);
+    // session holds none); `from` lets it go. False, with nothing moved, when this
+    // session's end of the requests cannot be made.
+    bool TakeOverScript(TermSession& from);
+    // The session whose pending Connect waits for this session's connection (a tab the
+    // script opened); null: none.
+    void SetLinkedSession(TermSession* session);
     // Forgets the held script without stopping it (it moved on).
     void ReleaseScript();
     // The session the held script started in (itself unless it moved here); null when
@@ -126,6 +130,10 @@ public:
     bool OfferReadyToSend();
     void OnConnectionStateChanged(int state, const YUnicodeString& text,
                                   const IReportMessageParams* report);
+    // Offers a connection state of `changed` to the pending command; true when the command
+    // is finished with (it is gone then).
+    bool OfferStateToCommand(int state, std::u16string_view text, platform::DWORD code,
+                             TermSession& changed);
     // A transfer a script started (SetScriptTransfer) answers the script with an empty
     // reply when it ends.
     void SetScriptTransfer(bool on) { scriptTransfer_ = on; }
@@ -178,6 +186,7 @@ private:
     TermSession* holdingSession_ = nullptr;
     // The sessions whose Synchronous the held script set; they move with it.
     std::vector<YUnknownPointer<TermSession>> synchronousSessions_;
+    YUnknownPointer<TermSession> linkedSession_;
     LogonSender logonSender_{session_};
     std::unique_ptr<SimpleScript> logonList_;
     bool logonStarted_ = false;

@@ -1,14 +1,11 @@
 // The logon list's statements and how they run.
 #include "terminal/session/simple_script.h"
 
+#include "terminal/session/script_request_support.h"
+
 namespace {
 
 constexpr const char16_t* kCarriageReturnEscape = u"\\r";
-
-std::u16string TextOf(const YUnicodeString& text) {
-    return std::u16string(static_cast<const char16_t*>(text),
-                          static_cast<std::size_t>(text.GetLength()));
-}
 
 // The low 8 bits of the text's character at `index` (the bytes are compared so).
 std::uint8_t LowByte(const std::u16string& text, std::size_t index) {
@@ -43,8 +40,8 @@ SimpleScript::SimpleScript(ISender& sender, const ExpectSendList& items, bool se
         statements_.push_back({false, kCarriageReturnEscape, 0});
     }
     for (const ExpectSendItem& item : items) {
-        statements_.push_back({true, TextOf(item.expect), 0});
-        statements_.push_back({false, TextOf(item.send) + kCarriageReturnEscape, 0});
+        statements_.push_back({true, ScriptText(item.expect), 0});
+        statements_.push_back({false, ScriptText(item.send) + kCarriageReturnEscape, 0});
     }
 }
 

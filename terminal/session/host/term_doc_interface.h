@@ -15,6 +15,7 @@
 
 #include "foundation/interfaces.h"
 #include "platform/types.h"
+#include "platform/window/window_types.h"
 #include "terminal/emulation/printer_stream_interface.h"
 
 class ISessionConfig;
@@ -187,6 +188,24 @@ public:
     virtual TabCommandState GetTabCommandState(int index, platform::UINT command) = 0;
     virtual void RunTabCommand(int index, platform::UINT command) = 0;
 
+    // --- What a session's script asks of the window
+
+    // The frame window (null: none): a script reads and sets its caption, state and
+    // activation, and owns its message boxes with it.
+    virtual platform::HWND GetFrameWindow() = 0;
+    // The scripts' prompt dialog over the frame: true with the answer after OK, false when
+    // cancelled.
+    virtual bool PromptForText(const std::u16string& prompt, const std::u16string& title,
+                               const std::u16string& defaultText, bool password,
+                               std::u16string& answer) = 0;
+    // The clipboard's text in the format of a "Clipboard Data Format" name (empty: the
+    // global default); UTF-16 text put on the clipboard. False with the report filled.
+    virtual bool GetClipboardText(const std::u16string& formatName, std::u16string& text,
+                                  IReportMessageParams& report) = 0;
+    virtual bool SetClipboardText(const std::u16string& text, IReportMessageParams& report) = 0;
+    // The script arguments of the program's command line ("/ARG"), in order.
+    virtual std::vector<std::u16string> GetScriptArguments() = 0;
+
 protected:
     ~ITermDoc() = default;
 };
@@ -268,4 +287,17 @@ public:
     void ReportClosedUnseen(TermSession&) override {}
     TabCommandState GetTabCommandState(int, platform::UINT) override { return {}; }
     void RunTabCommand(int, platform::UINT) override {}
+    platform::HWND GetFrameWindow() override { return nullptr; }
+    bool PromptForText(const std::u16string&, const std::u16string&, const std::u16string&, bool,
+                       std::u16string& answer) override {
+        answer.clear();
+        return false;
+    }
+    bool GetClipboardText(const std::u16string&, std::u16string& text,
+                          IReportMessageParams&) override {
+        text.clear();
+        return false;
+    }
+    bool SetClipboardText(const std::u16string&, IReportMessageParams&) override { return false; }
+    std::vector<std::u16string> GetScriptArguments() override { return {}; }
 };
