@@ -75,8 +75,7 @@ bool ScriptIoRequests::HandleImmediate(int code, ScriptRequest* request, ScriptR
             const std::u16string& name = ScriptRecordOf<SingleStringRequest>(request).text;
             platform::PrinterDefaults defaults;
             const bool known = platform::GetPrinterDefaults(&defaults);
-            if (name.empty() ||
-                platform::SelectPrinter(name, known ? defaults.mode.dmOrientation : 1,
+            if (platform::SelectPrinter(name, known ? defaults.mode.dmOrientation : 1,
                                         known ? defaults.mode.dmPaperSize : 1,
                                         known ? defaults.mode.dmDefaultSource : 0) == 0) {
                 outcome = ScriptOutcome::Error(MakeScriptError(kSelectPrinterFailed, {name}));
