@@ -1,5 +1,7 @@
 // What a session's script asks of its window: the prompt dialog and the clipboard.
 #include "terminal/document/term_doc.h"
+
+#include "platform/framework/clipboard.h"
 #include "terminal/frame/prompt_dialog.h"
 #include "terminal/view/term_view.h"
 #include "terminal/view/view_clipboard.h"

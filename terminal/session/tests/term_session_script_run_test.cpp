@@ -4,6 +4,7 @@
 // host call by the end of its session, and the errors a script sees.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -32,7 +33,7 @@ protected:
             [this](const platform::ModalPrompt& prompt) -> std::optional<int> {
                 std::lock_guard<std::mutex> lock(boxesMutex_);
                 boxes_.push_back(SessionTestUtf8(prompt.text));
-                return 1;  // OK
+                return answer_.load();
             });
     }
     void TearDown() override {
@@ -80,6 +81,9 @@ protected:
         std::lock_guard<std::mutex> lock(boxesMutex_);
         return boxes_;
     }
+
+    // The button every box is answered with (OK unless a test says otherwise).
+    std::atomic<int> answer_{1};
 
 private:
     platform::ModalResponder previous_;
@@ -204,3 +208,65 @@ TEST_F(SessionScriptRunTest, QuitEndsTheScriptWithoutABox) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host that asks for a user and a password (each line ends with CR, as a terminal sends
+// it), greets them, then echoes one more line.
+const std::vector<std::string> kLogonHost = {
+    "/bin/bash", "-c",
+    "printf 'login: '; IFS= read -r -d $'\\r' u; printf 'Password: '; "
+    "IFS= read -r -d $'\\r' p; printf 'welcome %s/%s\\r\\n' \"$u\" \"$p\"; "
+    "IFS= read -r -d $'\\r' r; printf 'after:[%s]\\r\\n' \"$r\"; sleep 30"};
+
+}  // namespace
+
+TEST_F(SessionScriptRunTest, TheLogonListLogsOnAndTheLogonScriptFileRunsAfterIt) {
+    WriteBytes("after.vbs",
+               "#$language = \"VBScript\"\r\n"
+               "Sub Main\r\n"
+               "  ondrel.Screen.WaitForString \"welcome\"\r\n"
+               "  ondrel.Screen.Send \"by script\" & vbCr\r\n"
+               "End Sub\r\n");
+    SetPipeConnection(
+        [](ITermSession* session) { return new PipeTermStream(session, kLogonHost); });
+    MakeSession(u"PipeProto");
+    ExpectSendList items(2);
+    items[0].expect = YUnicodeString(u"login: ");
+    items[0].send = YUnicodeString(u"me");
+    items[1].expect = YUnicodeString(u"Password: ");
+    items[1].send = YUnicodeString(u"secret");
+    items[1].hide = true;
+    config_->SetExpectSendScript(items);
+    config_->Set(opt::UseLoginScript, true);
+    config_->Set(opt::SendInitialCarriageReturn, false);
+    config_->Set(opt::UseScriptFile, true);
+    config_->Set(opt::ScriptFilename, Path("after.vbs"));
+    ASSERT_TRUE(session_->Connect());
+    EXPECT_TRUE(RunUntil([&] { return ScreenShows("after:[by script]") && ScriptEnded(); }))
+        << Row(0) << "|" << Row(1) << "|" << Row(2);
+    EXPECT_TRUE(ScreenShows("welcome me/secret"));
+    EXPECT_FALSE(session_->Script().HasLogonList());
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(SessionScriptRunTest, WithScriptingDisabledTheUserMayTurnTheLogonListOff) {
+    GetGlobalConfig()->SetDisableAllScripting(true);
+    answer_ = 6;  // Yes
+    SetPipeConnection(
+        [](ITermSession* session) { return new PipeTermStream(session, kLogonHost); });
+    MakeSession(u"PipeProto");
+    ExpectSendList items(1);
+    items[0].expect = YUnicodeString(u"login: ");
+    items[0].send = YUnicodeString(u"me");
+    config_->SetExpectSendScript(items);
+    config_->Set(opt::UseLoginScript, true);
+    ASSERT_TRUE(session_->Connect());
+    ASSERT_TRUE(RunUntil([&] { return !Boxes().empty(); }));
+    EXPECT_NE(Boxes()[0].find("Your login script will not be run."), std::string::npos)
+        << Boxes()[0];
+    EXPECT_FALSE(session_->Script().HasLogonList());
+    // Answered Yes: the option is off now.
+    EXPECT_FALSE(config_->Get(opt::UseLoginScript));
+    GetGlobalConfig()->SetDisableAllScripting(false);
+}
