@@ -69,6 +69,9 @@ public:
     }
     bool HandleTabRequest(TermSession&, int code, ISessionConfig*) override {
         calls.push_back("tab request " + std::to_string(code));
+        if (newTab != nullptr) {
+            tabs.push_back(newTab);
+        }
         return true;
     }
     bool PromptForText(const std::u16string& prompt, const std::u16string&, const std::u16string&,
@@ -90,6 +93,8 @@ public:
 
     std::vector<TermSession*> tabs;
     std::vector<std::string> calls;
+    // The tab a request for a new tab makes (null: none).
+    TermSession* newTab = nullptr;
 };
 
 enum class Link { kConnected, kDisconnected, kSettingUp };
@@ -501,4 +506,73 @@ TEST_F(SessionScriptRequestTableTest, EveryRequestIsAnsweredOrRefusedAsItsConnec
         }
         EndWindow();
     }
+}
+
+TEST_F(SessionScriptRequestTableTest, AScriptMovesOnlyToAFreeTabOfItsWindow) {
+    MakeWindow(Link::kDisconnected);
+    YUnknownPointer<TermSession> stranger;
+    stranger.Attach(new TermSession(&host_, config_.Get(), 24, 80));
+    RequestTableChannel otherScript;
+    struct Case {
+        const char* name;
+        TermSession* target;
+        bool busy;
+        platform::DWORD error;
+    };
+    const Case cases[] = {
+        {"a session of no tab", stranger.Get(), false, kScriptErrorNotConnected},
+        {"the tab it is in", session_.Get(), false, 0},
+        {"a tab running its own script", other_.Get(), true, 0xE11D000F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        other_->Script().SetScriptReplyChannel(c.busy ? &otherScript : nullptr);
+        Submit(false, kRequestSetCurrentTab,
+               std::make_unique<TermSessionRequest>(Unknown(c.target)));
+        if (c.error == 0) {
+            EXPECT_TRUE(channel_.errors.empty());
+            EXPECT_EQ(channel_.replies.size(), 1u);
+        } else {
+            ASSERT_EQ(channel_.errors.size(), 1u);
+            EXPECT_EQ(channel_.errors[0]->code, c.error);
+        }
+        // The script stays where it was.
+        EXPECT_EQ(session_->Script().GetScriptReplyChannel(), &channel_);
+        EXPECT_TRUE(otherScript.replies.empty());
+        channel_.Clear();
+    }
+    other_->Script().SetScriptReplyChannel(nullptr);
+    EndWindow();
+}
+
+TEST_F(SessionScriptRequestTableTest, ATabCloneAnswersTheScriptWithTheNewTabOnceItIsConnected) {
+    MakeWindow(Link::kConnected);
+    // The document's clone: a new tab, the active one, whose connection comes up later.
+    YUnknownPointer<TermSession> clone;
+    clone.Attach(new TermSession(&host_, config_.Get(), 24, 80));
+    document_.newTab = clone.Get();
+    Submit(true, kRequestTabClone, {});
+    EXPECT_TRUE(channel_.replies.empty());
+    ASSERT_NE(session_->Script().GetPendingCommand(), nullptr);
+    EXPECT_EQ(document_.calls.back(), "tab request 57");
+    static_cast<ITermSession&>(*clone.Get())
+        .OnConnectionStateChanged(kTermStateConnected, YUnicodeString(), nullptr);
+    ASSERT_EQ(channel_.replies.size(), 1u);
+    EXPECT_EQ(channel_.replies[0]->type, ScriptReply::kSession);
+    EXPECT_EQ(channel_.replies[0]->session.Get(), Unknown(clone.Get()));
+    EXPECT_EQ(session_->Script().GetPendingCommand(), nullptr);
+    document_.tabs.pop_back();
+    document_.newTab = nullptr;
+    clone = YUnknownPointer<TermSession>();
+    EndWindow();
+}
+
+TEST_F(SessionScriptRequestTableTest, SendKeysTypesThroughTheKeyboardOfTheSession) {
+    MakeWindow(Link::kConnected);
+    auto* fake = static_cast<FakeTermStream*>(stream_.Get());
+    fake->written.clear();
+    Submit(true, kRequestSendKeys, std::make_unique<SingleStringRequest>(u"+(xy)z{a 2}~"));
+    ASSERT_EQ(channel_.replies.size(), 1u);
+    EXPECT_EQ(fake->written, "XYzaa\r");
+    EndWindow();
 }

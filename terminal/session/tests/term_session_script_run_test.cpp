@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/framework/modal_responder.h"
+#include "terminal/session/host/term_doc_interface.h"
 #include "terminal/session/testing/message_pump.h"
 #include "terminal/session/testing/pipe_term_stream.h"
 #include "terminal/session/tests/session_test_support.h"
@@ -269,4 +270,50 @@ TEST_F(SessionScriptRunTest, WithScriptingDisabledTheUserMayTurnTheLogonListOff)
     // Answered Yes: the option is off now.
     EXPECT_FALSE(config_->Get(opt::UseLoginScript));
     GetGlobalConfig()->SetDisableAllScripting(false);
+}
+
+namespace {
+
+// A window of the given tabs.
+class ScriptRunTabs : public NullTermDoc {
+public:
+    int GetSessionCount() override { return static_cast<int>(tabs.size()); }
+    TermSession* GetSessionAt(int index) override {
+        return index >= 0 && index < GetSessionCount() ? tabs[static_cast<std::size_t>(index)]
+                                                       : nullptr;
+    }
+    std::vector<TermSession*> tabs;
+};
+
+}  // namespace
+
+TEST_F(SessionScriptRunTest, AScriptMovedToAnotherTabRunsThereAndIsCancelledFromItsFirstTab) {
+    MakeSession();
+    YUnknownPointer<TermSession> other;
+    other.Attach(new TermSession(&host_, config_.Get(), 24, 80));
+    ScriptRunTabs window;
+    window.tabs = {session_.Get(), other.Get()};
+    host_.document = &window;
+    RunScriptFile("loop.vbs",
+                  "#$language = \"VBScript\"\r\n"
+                  "Sub Main\r\n"
+                  "  Do : ondrel.Sleep 20 : Loop\r\n"
+                  "End Sub\r\n");
+    ASSERT_TRUE(RunUntil([&] { return session_->Script().HasActiveScript(); }));
+    // The script asks to move to the second tab, as a call through that tab's objects does.
+    ASSERT_TRUE(session_->Script().GetSink().Submit(
+        kScriptImmediateRequest, kRequestSetCurrentTab,
+        std::make_unique<TermSessionRequest>(static_cast<ITermSession*>(other.Get()))));
+    ASSERT_TRUE(RunUntil([&] { return other->Script().HasScriptThread(); }));
+    EXPECT_FALSE(session_->Script().HasScriptThread());
+    EXPECT_EQ(other->Script().GetStartSession(), session_.Get());
+    // The first tab still knows its script runs.
+    EXPECT_TRUE(session_->Script().HasActiveScript());
+    session_->Script().CancelScript();
+    EXPECT_TRUE(RunUntil([&] { return !other->Script().HasScriptThread(); }));
+    EXPECT_FALSE(session_->Script().HasActiveScript());
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Script Cancelled", 0), 0u) << boxes[0];
+    host_.document = nullptr;
 }
