@@ -162,8 +162,14 @@ public:
     bool GetClipboardText(const std::u16string& formatName, std::u16string& text,
                           IReportMessageParams& report) override;
     bool SetClipboardText(const std::u16string& text, IReportMessageParams& report) override;
+    std::u16string GetSelectedText(TermSession& session) override;
     std::vector<std::u16string> GetScriptArguments() override {
         return services_->GetScriptArguments();
+    }
+    std::u16string TakeScriptPath() override { return services_->TakeScriptPath(); }
+    bool ReadConnectArguments(const std::u16string& arguments,
+                              std::vector<YUnknownPointer<ISessionConfig>>& configs) override {
+        return services_->ReadHandedOverCommandLine(arguments, configs);
     }
 
     // --- ITermDoc: what the view asks

@@ -1,7 +1,9 @@
-// What a session's script asks of its window: the prompt dialog and the clipboard.
+// What a session's script asks of its window: the prompt dialog, the clipboard and the
+// selection.
 #include "terminal/document/term_doc.h"
 
 #include "platform/framework/clipboard.h"
+#include "platform/text.h"
 #include "terminal/frame/prompt_dialog.h"
 #include "terminal/view/term_view.h"
 #include "terminal/view/view_clipboard.h"
@@ -35,4 +37,15 @@ bool TermDoc::SetClipboardText(const std::u16string& text, IReportMessageParams&
     TermView* view = GetTermView();
     return ViewClipboard(view != nullptr ? view->GetSafeHwnd() : window_->GetFrameHandle())
         .SetTextW(text, report);
+}
+
+std::u16string TermDoc::GetSelectedText(TermSession& session) {
+    TermView* view = GetTermView();
+    if (view == nullptr || GetActiveSession() != &session) {
+        return {};
+    }
+    YString text;
+    view->GetEventHandler().Selection().CopySelection(text);
+    return platform::ToUtf16(std::string_view(text, static_cast<std::size_t>(text.GetLength())),
+                             platform::CP_ACP);
 }

@@ -202,12 +202,13 @@ bool ScriptWindowRequests::HandleBlocking(int code, ScriptRequest* request,
                     kTabNotConnected, {clone ? u"Tab.CloneTab" : u"Tab.ConnectSftpTab"}));
                 return true;
             }
-            outcome = ConnectInNewTab(clone ? kCloneTabRequest : kSftpTabRequest, nullptr);
+            outcome = ConnectInNewTab(clone ? kCloneTabRequest : kSftpTabRequest, nullptr, false);
             return true;
         }
         case kRequestConfigConnectInTab: {
             platform::IUnknown* unknown = ScriptRecordOf<ConnectRequest>(request).config.Get();
-            outcome = ConnectInNewTab(kConfigTabRequest, dynamic_cast<ISessionConfig*>(unknown));
+            outcome =
+                ConnectInNewTab(kConfigTabRequest, dynamic_cast<ISessionConfig*>(unknown), false);
             return true;
         }
         default:
@@ -292,12 +293,13 @@ ScriptOutcome ScriptWindowRequests::MessageBox(const DlgMessageBoxRequest& reque
     return ScriptOutcome::Done();
 }
 
-ScriptOutcome ScriptWindowRequests::ConnectInNewTab(int documentRequest, ISessionConfig* config) {
+ScriptOutcome ScriptWindowRequests::ConnectInNewTab(int documentRequest, ISessionConfig* config,
+                                                    bool waitForFullConnection) {
     ITermDoc* document = Document();
     if (document == nullptr || (documentRequest == kConfigTabRequest && config == nullptr)) {
         return ScriptOutcome::Error(MakeScriptError(kScriptErrorConnectFailed));
     }
-    host_.SetPendingCommand(std::make_unique<ScriptCommand_Connect>(host_, false));
+    host_.SetPendingCommand(std::make_unique<ScriptCommand_Connect>(host_, waitForFullConnection));
     TermSession* before = document->GetActiveSession();
     document->HandleTabRequest(session_, documentRequest, config);
     TermSession* made = document->GetActiveSession();

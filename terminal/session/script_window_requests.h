@@ -35,13 +35,16 @@ public:
     TermSession* FindTab(platform::IUnknown* session);
     // A session as a script's reply holds it.
     static void ReplySession(ScriptReply& reply, TermSession& session);
+    // Asks the document for a new tab (57 a clone, 58 an SFTP tab, 59 the configuration)
+    // linked to this session, whose pending Connect answers with the new tab.
+    ScriptOutcome ConnectInNewTab(int documentRequest, ISessionConfig* config,
+                                  bool waitForFullConnection);
 
 private:
     ScriptOutcome MoveScriptTo(platform::IUnknown* target);
     ScriptOutcome GetTab(int index, ScriptReply& reply);
     ScriptOutcome CloseTab(platform::IUnknown* target);
     ScriptOutcome MessageBox(const DlgMessageBoxRequest& request, ScriptReply& reply);
-    ScriptOutcome ConnectInNewTab(int documentRequest, ISessionConfig* config);
     int WindowState();
     ITermDoc* Document();
     platform::HWND Frame();

@@ -10,6 +10,7 @@
 #include "platform/framework/message_box.h"
 #include "terminal/scripting/script_commands.h"
 #include "terminal/scripting/script_engine_lookup.h"
+#include "terminal/session/host/term_doc_interface.h"
 #include "terminal/session/send/session_send.h"
 #include "terminal/session/term_session.h"
 
@@ -110,7 +111,9 @@ bool SessionScriptHost::RunScript(std::u16string_view path, bool synchronous) {
             session_.GetHost().ShowMessage(u"Failed to initialize scripting\n");
             return false;
         }
-        auto thread = std::make_unique<ScriptThread>(nullptr);
+        ITermDoc* document = session_.GetHost().GetTermDoc();
+        auto thread = std::make_unique<ScriptThread>(
+            document != nullptr ? document->GetFrameWindow() : nullptr);
         if (!thread->Init()) {
             session_.GetHost().ShowMessage(u"Failed to initialize scripting\n");
             return false;
@@ -310,6 +313,13 @@ void SessionScriptHost::StartLogonActions() {
         return;
     }
     logonStarted_ = true;
+    if (ITermDoc* document = session_.GetHost().GetTermDoc()) {
+        const std::u16string commandLineScript = document->TakeScriptPath();
+        if (!commandLineScript.empty()) {
+            RunScript(commandLineScript, true);
+            return;
+        }
+    }
     SessionConfig* config = session_.GetSessionConfigObject();
     if (config == nullptr) {
         return;

@@ -111,9 +111,9 @@ public:
     void AfterReceivePass();
 
     // --- logon actions
-    // The connection came up: "/SCRIPT" aside (the document's), the logon list when
-    // "Use Login Script" has one, else the logon script file ("Use Script File"). Nothing
-    // for an SFTP tab, nor twice for one connection.
+    // The connection came up: the command line's "/SCRIPT" when the window still has it,
+    // else the logon list when "Use Login Script" has one, else the logon script file
+    // ("Use Script File"). Nothing for an SFTP tab, nor twice for one connection.
     void StartLogonActions();
     // The connection went: the next one logs on again.
     void ResetLogonActions() { logonStarted_ = false; }

@@ -19,6 +19,11 @@ namespace {
 
 constexpr platform::DWORD kConnectFailedReport = 0xE11D0025;
 constexpr platform::DWORD kNotOffered = static_cast<platform::DWORD>(platform::E_NOTIMPL);
+constexpr platform::DWORD kConnectArgumentError = 0xE11D0001;
+constexpr platform::DWORD kAlreadyConnected = 0xE11D0016;
+constexpr platform::DWORD kInvalidSession = 0x611D001A;
+// The document's request for a new tab of a configuration.
+constexpr int kConnectInTabRequest = 59;
 
 struct ClampedRectangle {
     int firstRow;
@@ -69,6 +74,11 @@ ScriptOutcome SessionScriptRequests::HandleImmediate(int code, ScriptRequest* re
             return outcome;
         case kRequestLogging:
             reply.boolean = session_.Log().GetLog() != nullptr;
+            return outcome;
+        case kRequestSelection:
+            if (ITermDoc* document = session_.GetHost().GetTermDoc()) {
+                reply.text = document->GetSelectedText(session_);
+            }
             return outcome;
         case kRequestSessionConfig:
             ScriptWindowRequests::ReplySession(reply, session_);
@@ -128,6 +138,8 @@ ScriptOutcome SessionScriptRequests::HandleBlocking(int code, ScriptRequest* req
     switch (code) {
         case kRequestConnect:
             return ConnectAgain(ScriptRecordOf<ConnectAndWaitRequest>(request));
+        case kRequestConnectInTab:
+            return ConnectInTab(ScriptRecordOf<ConnectAndWaitRequest>(request));
         case kRequestDisconnect:
             host_.SetPendingCommand(std::make_unique<ScriptCommand_Disconnect>(host_));
             session_.Disconnect();
@@ -188,8 +200,7 @@ ScriptOutcome SessionScriptRequests::StartWait(int code, ScriptRequest* request)
 
 ScriptOutcome SessionScriptRequests::ConnectAgain(const ConnectAndWaitRequest& request) {
     if (!request.arguments.empty()) {
-        // Connecting to other hosts reads a command line: the window's part.
-        return ScriptOutcome::Error(MakeScriptError(kNotOffered));
+        return ConnectTo(request);
     }
     if (session_.GetStream().IsValid()) {
         return ScriptOutcome::Error(MakeScriptError(kScriptErrorConnectFailed));
@@ -202,6 +213,56 @@ ScriptOutcome SessionScriptRequests::ConnectAgain(const ConnectAndWaitRequest& r
     host_.SetPendingCommand(
         std::make_unique<ScriptCommand_Connect>(host_, request.waitForFullConnection));
     return ScriptOutcome::Done();
+}
+
+ScriptOutcome SessionScriptRequests::ConnectTo(const ConnectAndWaitRequest& request) {
+    if (session_.GetStream().IsValid() && !session_.WasDisconnectRequested()) {
+        return ScriptOutcome::Error(MakeScriptError(kAlreadyConnected, {u"Session.Connect"}));
+    }
+    const auto invalid = [] {
+        return ScriptOutcome::Error(MakeScriptError(
+            kConnectArgumentError, {u"Session.Connect", ScriptInnerText(kInvalidSession)}));
+    };
+    ITermDoc* document = session_.GetHost().GetTermDoc();
+    std::vector<YUnknownPointer<ISessionConfig>> configs;
+    if (document == nullptr || !document->ReadConnectArguments(request.arguments, configs) ||
+        configs.empty()) {
+        return invalid();
+    }
+    auto* first = dynamic_cast<SessionConfig*>(configs.front().Get());
+    if (first == nullptr) {
+        return invalid();
+    }
+    // The Connect waits from before the connection starts: its first state may come at once.
+    host_.SetPendingCommand(
+        std::make_unique<ScriptCommand_Connect>(host_, request.waitForFullConnection));
+    const bool onlyTab = document->GetSessionCount() <= 1;
+    session_.ApplySessionConfig(first, true, false);
+    if (!session_.Connect()) {
+        host_.SetPendingCommand(nullptr);
+        return invalid();
+    }
+    if (onlyTab) {
+        // The further sessions of the command line open as new tabs.
+        for (std::size_t i = 1; i < configs.size(); ++i) {
+            document->QueueConnectInTab(*configs[i].Get());
+        }
+    }
+    return ScriptOutcome::Done();
+}
+
+ScriptOutcome SessionScriptRequests::ConnectInTab(const ConnectAndWaitRequest& request) {
+    ITermDoc* document = session_.GetHost().GetTermDoc();
+    if (document == nullptr || !document->WasOpened()) {
+        return ConnectAgain(request);
+    }
+    std::vector<YUnknownPointer<ISessionConfig>> configs;
+    if (!document->ReadConnectArguments(request.arguments, configs) || configs.empty()) {
+        return ScriptOutcome::Error(MakeScriptError(
+            kConnectArgumentError, {u"Session.ConnectInTab", ScriptInnerText(kInvalidSession)}));
+    }
+    return window_.ConnectInNewTab(kConnectInTabRequest, configs.front().Get(),
+                                   request.waitForFullConnection);
 }
 
 std::u16string SessionScriptRequests::ScreenText(const ScreenGetRequest& rectangle) {

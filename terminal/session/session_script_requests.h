@@ -8,8 +8,7 @@
 // Requests that need a connection check its state first: a session that is still being
 // set up freezes a request that needs the full connection (it runs again after the next
 // change of state); otherwise a missing connection fails with 0xE11D0003 naming the member.
-// Connecting to other hosts from a script's arguments is not offered yet and fails with
-// E_NOTIMPL.
+// A code of neither kind the session knows is refused with E_NOTIMPL.
 //
 // Rows and columns from a script are clamped to the screen before they index it.
 #pragma once
@@ -40,7 +39,13 @@ public:
 
 private:
     ScriptOutcome StartWait(int code, ScriptRequest* request);
+    // Session.Connect: again with the session's own configuration (no arguments), or to
+    // the sessions the arguments name.
     ScriptOutcome ConnectAgain(const ConnectAndWaitRequest& request);
+    ScriptOutcome ConnectTo(const ConnectAndWaitRequest& request);
+    // Session.ConnectInTab: a new tab of the arguments' session (this one until the
+    // window opened one of its own).
+    ScriptOutcome ConnectInTab(const ConnectAndWaitRequest& request);
 
     TermSession& session_;
     SessionScriptHost& host_;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/counted_object.h"
 #include "foundation/interfaces.h"
 #include "platform/types.h"
 #include "platform/window/window_types.h"
@@ -205,6 +206,16 @@ public:
     virtual bool SetClipboardText(const std::u16string& text, IReportMessageParams& report) = 0;
     // The script arguments of the program's command line ("/ARG"), in order.
     virtual std::vector<std::u16string> GetScriptArguments() = 0;
+    // The script the command line names ("/SCRIPT"), handed out once: the first session
+    // that logs on runs it instead of its own logon actions. Empty: none (any more).
+    virtual std::u16string TakeScriptPath() = 0;
+    // The text of the session's selection in the view, as the view's Copy takes it (empty
+    // when the view does not show the session or nothing is selected).
+    virtual std::u16string GetSelectedText(TermSession& session) = 0;
+    // The sessions a script's connect arguments name (a command line of the program's
+    // session options); false when they cannot be read.
+    virtual bool ReadConnectArguments(const std::u16string& arguments,
+                                      std::vector<YUnknownPointer<ISessionConfig>>& configs) = 0;
 
 protected:
     ~ITermDoc() = default;
@@ -300,4 +311,10 @@ public:
     }
     bool SetClipboardText(const std::u16string&, IReportMessageParams&) override { return false; }
     std::vector<std::u16string> GetScriptArguments() override { return {}; }
+    std::u16string GetSelectedText(TermSession&) override { return {}; }
+    std::u16string TakeScriptPath() override { return {}; }
+    bool ReadConnectArguments(const std::u16string&,
+                              std::vector<YUnknownPointer<ISessionConfig>>&) override {
+        return false;
+    }
 };

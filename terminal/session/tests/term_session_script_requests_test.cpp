@@ -15,6 +15,7 @@
 #include "terminal/scripting/script_reply.h"
 #include "terminal/scripting/script_request.h"
 #include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/script_request_support.h"
 #include "terminal/session/tests/session_test_support.h"
 
 namespace {
@@ -63,6 +64,7 @@ public:
                         SessionTestUtf8(text));
     }
     void CloseTabAt(int index) override { calls.push_back("close " + std::to_string(index)); }
+    void QueueConnectInTab(ISessionConfig&) override { calls.push_back("queue in tab"); }
     bool ApplySessionSettings(TermSession& session) override {
         calls.push_back("apply " + std::to_string(IndexOfSession(session)));
         return false;
@@ -90,11 +92,21 @@ public:
         return true;
     }
     std::vector<std::u16string> GetScriptArguments() override { return {u"one", u"two"}; }
+    bool ReadConnectArguments(const std::u16string& arguments,
+                              std::vector<YUnknownPointer<ISessionConfig>>& configs) override {
+        calls.push_back("read " + SessionTestUtf8(arguments));
+        for (const YUnknownPointer<ISessionConfig>& config : connectConfigs) {
+            configs.push_back(config);
+        }
+        return !connectConfigs.empty();
+    }
 
     std::vector<TermSession*> tabs;
     std::vector<std::string> calls;
     // The tab a request for a new tab makes (null: none).
     TermSession* newTab = nullptr;
+    // The sessions connect arguments name.
+    std::vector<YUnknownPointer<ISessionConfig>> connectConfigs;
 };
 
 enum class Link { kConnected, kDisconnected, kSettingUp };
@@ -117,6 +129,9 @@ std::function<std::unique_ptr<ScriptRequest>()> None() {
 }
 std::function<std::unique_ptr<ScriptRequest>()> Number(platform::LONG value) {
     return [value] { return std::make_unique<IntegerRequest>(value); };
+}
+std::function<std::unique_ptr<ScriptRequest>()> ConnectTo(std::u16string arguments) {
+    return [arguments] { return std::make_unique<ConnectAndWaitRequest>(true, arguments); };
 }
 std::function<std::unique_ptr<ScriptRequest>()> Text(std::u16string text) {
     return [text] { return std::make_unique<SingleStringRequest>(text); };
@@ -384,6 +399,22 @@ TEST_F(SessionScriptRequestTableTest, EveryRequestIsAnsweredOrRefusedAsItsConnec
          0,
          {},
          [this](const ScriptReply& r) { EXPECT_EQ(r.session.Get(), Unknown(session_.Get())); }},
+        {"Connect again while connected", kRequestConnect, ConnectTo(u""), Link::kConnected,
+         Answer::kError, kScriptErrorConnectFailed},
+        {"Connect to others while connected", kRequestConnect, ConnectTo(u"/S Other"),
+         Link::kConnected, Answer::kError, 0xE11D0016, u"Session.Connect: already connected"},
+        {"Connect to arguments naming nothing", kRequestConnect, ConnectTo(u"/S Nothing"),
+         Link::kDisconnected, Answer::kError, 0xE11D0001, u"Session.Connect: Invalid session."},
+        {"ConnectInTab before the window opened", kRequestConnectInTab, ConnectTo(u""),
+         Link::kDisconnected, Answer::kPending},
+        {"Selection",
+         kRequestSelection,
+         None(),
+         Link::kConnected,
+         Answer::kReply,
+         0,
+         {},
+         isText(u"")},
         {"Print stop", kRequestPrint, Number(0), Link::kConnected, Answer::kReply},
         {"CurrentColumn",
          kRequestCurrentColumn,
@@ -574,5 +605,31 @@ TEST_F(SessionScriptRequestTableTest, SendKeysTypesThroughTheKeyboardOfTheSessio
     Submit(true, kRequestSendKeys, std::make_unique<SingleStringRequest>(u"+(xy)z{a 2}~"));
     ASSERT_EQ(channel_.replies.size(), 1u);
     EXPECT_EQ(fake->written, "XYzaa\r");
+    EndWindow();
+}
+
+TEST_F(SessionScriptRequestTableTest,
+       ConnectWithArgumentsConnectsTheirSessionHereAndTheRestInTabs) {
+    MakeWindow(Link::kDisconnected);
+    document_.tabs = {session_.Get()};
+    for (const char16_t* name : {u"First", u"Second"}) {
+        YUnknownPointer<SessionConfig> config;
+        config.Attach(new SessionConfig(YUnicodeString(name), nullptr));
+        config->SetTerminalProtocol(u"FakeProto");
+        document_.connectConfigs.emplace_back(config.Get());
+    }
+    Submit(true, kRequestConnect,
+           std::make_unique<ConnectAndWaitRequest>(true, u"/S First Second"));
+    EXPECT_EQ(document_.calls, (std::vector<std::string>{"read /S First Second", "queue in tab"}));
+    ASSERT_NE(session_->Script().GetPendingCommand(), nullptr);
+    EXPECT_EQ(SessionTestUtf8(ScriptText(session_->GetSessionConfigObject()->GetSessionPath())),
+              "First");
+    // Set up first: the script waits for the full connection.
+    Face().OnConnectionStateChanged(kTermStateSettingUp, YUnicodeString(), nullptr);
+    EXPECT_TRUE(channel_.replies.empty());
+    Face().OnConnectionStateChanged(kTermStateConnected, YUnicodeString(), nullptr);
+    ASSERT_EQ(channel_.replies.size(), 1u);
+    EXPECT_EQ(channel_.replies[0]->session.Get(), Unknown(session_.Get()));
+    document_.connectConfigs.clear();
     EndWindow();
 }

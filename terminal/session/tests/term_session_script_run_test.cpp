@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/framework/modal_responder.h"
@@ -282,7 +283,9 @@ public:
         return index >= 0 && index < GetSessionCount() ? tabs[static_cast<std::size_t>(index)]
                                                        : nullptr;
     }
+    std::u16string TakeScriptPath() override { return std::exchange(scriptPath, std::u16string()); }
     std::vector<TermSession*> tabs;
+    std::u16string scriptPath;
 };
 
 }  // namespace
@@ -315,5 +318,40 @@ TEST_F(SessionScriptRunTest, AScriptMovedToAnotherTabRunsThereAndIsCancelledFrom
     const std::vector<std::string> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind("Script Cancelled", 0), 0u) << boxes[0];
+    host_.document = nullptr;
+}
+
+TEST_F(SessionScriptRunTest, TheCommandLineScriptRunsInTheFirstSessionToLogOnOnly) {
+    WriteBytes("first.vbs",
+               "#$language = \"VBScript\"\r\n"
+               "Sub Main\r\n"
+               "  Do : ondrel.Sleep 20 : Loop\r\n"
+               "End Sub\r\n");
+    ScriptRunTabs window;
+    window.scriptPath = platform::ToUtf16(Native("first.vbs"), platform::CP_UTF8);
+    host_.document = &window;
+    MakeSession();
+    ExpectSendList items(1);
+    items[0].expect = YUnicodeString(u"login: ");
+    items[0].send = YUnicodeString(u"me");
+    config_->SetExpectSendScript(items);
+    config_->Set(opt::UseLoginScript, true);
+    YUnknownPointer<TermSession> second;
+    second.Attach(new TermSession(&host_, config_.Get(), 24, 80));
+    window.tabs = {session_.Get(), second.Get()};
+
+    const YUnknownPointer<TermStream> firstStream(&ConnectFake());
+    EXPECT_TRUE(session_->Script().HasActiveScript());
+    EXPECT_FALSE(session_->Script().HasLogonList());
+    ASSERT_TRUE(second->Connect());
+    const YUnknownPointer<TermStream> secondStream(LastFakeStream());
+    static_cast<ITermSession&>(*second.Get())
+        .OnConnectionStateChanged(kTermStateConnected, YUnicodeString(), nullptr);
+    EXPECT_FALSE(second->Script().HasScriptThread());
+    EXPECT_TRUE(second->Script().HasLogonList());
+
+    session_->Script().CancelScript();
+    EXPECT_TRUE(RunUntil([&] { return ScriptEnded(); }));
+    second = YUnknownPointer<TermSession>();
     host_.document = nullptr;
 }
