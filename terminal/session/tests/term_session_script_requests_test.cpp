@@ -633,3 +633,18 @@ TEST_F(SessionScriptRequestTableTest,
     document_.connectConfigs.clear();
     EndWindow();
 }
+
+TEST_F(SessionScriptRequestTableTest, AnXmodemTransferOfAScriptAnswersItWhenItEnds) {
+    MakeWindow(Link::kConnected);
+    Submit(true, kRequestReceiveXModem, std::make_unique<SingleStringRequest>(u"down.bin"));
+    ASSERT_TRUE(session_->Transfers().HasTransfer());
+    EXPECT_TRUE(channel_.replies.empty());
+    session_->Transfers().Cancel();
+    for (int pass = 0; pass < 3 && channel_.replies.empty(); ++pass) {
+        stream_->GetBuffer().Append("x", 1);
+        Idle();
+    }
+    EXPECT_TRUE(channel_.errors.empty());
+    EXPECT_EQ(channel_.replies.size(), 1u);
+    EndWindow();
+}
