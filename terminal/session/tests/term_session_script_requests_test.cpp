@@ -648,3 +648,28 @@ TEST_F(SessionScriptRequestTableTest, AnXmodemTransferOfAScriptAnswersItWhenItEn
     EXPECT_EQ(channel_.replies.size(), 1u);
     EndWindow();
 }
+
+TEST_F(SessionScriptRequestTableTest, TheLogonListSeesEachReceivedByteOnce) {
+    MakeWindow(Link::kDisconnected);
+    ExpectSendList items(1);
+    items[0].expect = YUnicodeString(u"bb");
+    items[0].send = YUnicodeString(u"wrong");
+    config_->SetExpectSendScript(items);
+    config_->Set(opt::UseLoginScript, true);
+    config_->Set(opt::SendInitialCarriageReturn, false);
+    FakeTermStream& fake = ConnectFake();
+    stream_ = YUnknownPointer<TermStream>(&fake);
+    ASSERT_TRUE(session_->Script().HasLogonList());
+    // A script's wait for "a" stops the interpreter right after it: the "b" behind it is
+    // interpreted in the next pass, and must not reach the logon list a second time.
+    Submit(true, kRequestWaitForString,
+           std::make_unique<WaitForStringsRequest>(std::vector<std::u16string>{u"a"}, 0, false));
+    fake.Receive("ab");
+    Idle();
+    ASSERT_EQ(channel_.replies.size(), 1u);
+    Idle();
+    EXPECT_EQ(Row(0), "ab");
+    EXPECT_EQ(fake.written, "");
+    EXPECT_TRUE(session_->Script().HasLogonList());
+    EndWindow();
+}
