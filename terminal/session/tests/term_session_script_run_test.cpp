@@ -79,6 +79,10 @@ protected:
         }
         return false;
     }
+    void ClearBoxes() {
+        std::lock_guard<std::mutex> lock(boxesMutex_);
+        boxes_.clear();
+    }
     std::vector<std::string> Boxes() {
         std::lock_guard<std::mutex> lock(boxesMutex_);
         return boxes_;
@@ -284,6 +288,7 @@ public:
                                                        : nullptr;
     }
     std::u16string TakeScriptPath() override { return std::exchange(scriptPath, std::u16string()); }
+    std::vector<std::u16string> GetScriptArguments() override { return {u"alpha", u"beta"}; }
     std::vector<TermSession*> tabs;
     std::u16string scriptPath;
 };
@@ -353,5 +358,54 @@ TEST_F(SessionScriptRunTest, TheCommandLineScriptRunsInTheFirstSessionToLogOnOnl
     session_->Script().CancelScript();
     EXPECT_TRUE(RunUntil([&] { return ScriptEnded(); }));
     second = YUnknownPointer<TermSession>();
+    host_.document = nullptr;
+}
+
+TEST_F(SessionScriptRunTest, ScriptsTypeKeysAskTheUserAndReadTheirArguments) {
+    struct Case {
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"keys.vbs",
+         "#$language = \"VBScript\"\r\n"
+         "Sub Main\r\n"
+         "  ondrel.Screen.WaitForString \"name? \"\r\n"
+         "  ondrel.Screen.SendKeys \"+(ab)c\"\r\n"
+         "  ondrel.Screen.Send vbLf\r\n"
+         "  ondrel.Screen.WaitForString \"hello\"\r\n"
+         "  answer = ondrel.Dialog.MessageBox(\"Go on?\", \"\", 4)\r\n"
+         "  ondrel.Screen.Send answer & \":\" & ondrel.Arguments.Count & \":\" & "
+         "ondrel.Arguments(1) & vbLf\r\n"
+         "End Sub\r\n"},
+        {"keys.js",
+         "#$language = \"JScript\"\n"
+         "function main() {\n"
+         "  var screen = ondrel.Screen;\n"
+         "  screen.WaitForString(\"name? \");\n"
+         "  screen.SendKeys(\"+(ab)c\");\n"
+         "  screen.Send(\"\\n\");\n"
+         "  screen.WaitForString(\"hello\");\n"
+         "  var answer = ondrel.Dialog.MessageBox(\"Go on?\", \"\", 4);\n"
+         "  screen.Send(answer + \":\" + ondrel.Arguments.Count + \":\" + "
+         "ondrel.Arguments.GetArg(1) + \"\\n\");\n"
+         "}\n"},
+    };
+    ScriptRunTabs window;
+    host_.document = &window;
+    answer_ = 6;  // Yes
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ConnectTo(kGreeter);
+        window.tabs = {session_.Get()};
+        RunScriptFile(c.file, c.text);
+        EXPECT_TRUE(RunUntil([&] { return ScreenShows("echo:[6:2:beta]") && ScriptEnded(); }))
+            << Row(0) << "|" << Row(1);
+        EXPECT_TRUE(ScreenShows("hello ABc"));
+        const std::vector<std::string> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "Go on?");
+        ClearBoxes();
+    }
     host_.document = nullptr;
 }
