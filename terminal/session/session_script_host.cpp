@@ -396,6 +396,10 @@ void SessionScriptHost::RunLogonList() {
     }
 }
 
-void SessionScriptHost::LogonSender::SendString(std::u16string_view text) {
+void SessionScriptHost::LogonSender::SendString(std::u16string_view text, bool hidden) {
+    // A hidden reply is a password: a running script recorder does not write it down.
+    const bool recorded = session_.IsSendRecorded();
+    session_.SetSendRecorded(recorded && !hidden);
     session_.Send().SendString(text);
+    session_.SetSendRecorded(recorded);
 }

@@ -154,7 +154,7 @@ private:
     class LogonSender : public SimpleScript::ISender {
     public:
         explicit LogonSender(TermSession& session) : session_(session) {}
-        void SendString(std::u16string_view text) override;
+        void SendString(std::u16string_view text, bool hidden) override;
 
     private:
         TermSession& session_;

@@ -37,11 +37,11 @@ SimpleScript::SimpleScript(ISender& sender, const ExpectSendList& items, bool se
                            bool strip8thBit)
     : sender_(sender), strip8thBit_(strip8thBit) {
     if (sendInitialCr) {
-        statements_.push_back({false, kCarriageReturnEscape, 0});
+        statements_.push_back({false, kCarriageReturnEscape, 0, false});
     }
     for (const ExpectSendItem& item : items) {
-        statements_.push_back({true, ScriptText(item.expect), 0});
-        statements_.push_back({false, ScriptText(item.send) + kCarriageReturnEscape, 0});
+        statements_.push_back({true, ScriptText(item.expect), 0, false});
+        statements_.push_back({false, ScriptText(item.send) + kCarriageReturnEscape, 0, item.hide});
     }
 }
 
@@ -67,7 +67,7 @@ bool SimpleScript::Execute(Statement& statement) {
     }
     ++position_;
     if (!statement.text.empty()) {
-        sender_.SendString(statement.text);
+        sender_.SendString(statement.text, statement.hidden);
     }
     return true;
 }

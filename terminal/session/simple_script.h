@@ -31,7 +31,8 @@ public:
     class ISender {
     public:
         virtual ~ISender() = default;
-        virtual void SendString(std::u16string_view text) = 0;
+        // `hidden`: the text is a secret (a password the list hides): it is not recorded.
+        virtual void SendString(std::u16string_view text, bool hidden) = 0;
     };
 
     // The statements of the list: the initial CR when asked, then each pair's expect and
@@ -50,6 +51,7 @@ private:
         bool expect = false;
         std::u16string text;
         std::size_t matched = 0;  // an expect's characters matched so far
+        bool hidden = false;      // a send the list hides
     };
 
     // Executes the statement at the position; true when the position moved on.

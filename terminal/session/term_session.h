@@ -155,6 +155,10 @@ public:
     SessionPrinting& Printing() { return printing_; }
     SessionWindowServices& Window() { return window_; }
     SessionScriptHost& Script() { return script_; }
+    // Whether what the session sends goes to a running script recorder (off while a secret
+    // is sent).
+    bool IsSendRecorded() const { return sendRecorded_; }
+    void SetSendRecorded(bool on) { sendRecorded_ = on; }
     SessionLogging& Log() { return log_; }
     SessionTransfers& Transfers() { return transfers_; }
     SessionMonitor& Monitor() { return monitor_; }
@@ -288,6 +292,7 @@ private:
     bool disconnectRequested_ = false;
     bool sftpTab_ = false;
     bool connectedOnce_ = false;
+    bool sendRecorded_ = true;
     // A connect waits for the connection's first state, bounded by "Connect Timeout".
     bool awaitingConnection_ = false;
     // The connection did not come up in time and was ended: its close is reported as the

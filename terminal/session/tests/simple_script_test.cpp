@@ -12,8 +12,8 @@ namespace {
 
 class LogonSends : public SimpleScript::ISender {
 public:
-    void SendString(std::u16string_view text) override {
-        sent.push_back(platform::FromUtf16(text, platform::CP_UTF8));
+    void SendString(std::u16string_view text, bool hidden) override {
+        sent.push_back(platform::FromUtf16(text, platform::CP_UTF8) + (hidden ? " (hidden)" : ""));
     }
     std::vector<std::string> sent;
 };

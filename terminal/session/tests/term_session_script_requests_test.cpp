@@ -673,3 +673,29 @@ TEST_F(SessionScriptRequestTableTest, TheLogonListSeesEachReceivedByteOnce) {
     EXPECT_TRUE(session_->Script().HasLogonList());
     EndWindow();
 }
+
+TEST_F(SessionScriptRequestTableTest, AHiddenLogonReplyIsSentButNotRecorded) {
+    MakeSession();
+    ExpectSendList items(2);
+    items[0].expect = YUnicodeString(u"login: ");
+    items[0].send = YUnicodeString(u"me");
+    items[1].expect = YUnicodeString(u"Password: ");
+    items[1].send = YUnicodeString(u"secret");
+    items[1].hide = true;
+    config_->SetExpectSendScript(items);
+    config_->Set(opt::UseLoginScript, true);
+    config_->Set(opt::SendInitialCarriageReturn, false);
+    session_->Window().StartRecording();
+    ASSERT_NE(session_->Window().GetRecorder(), nullptr);
+    FakeTermStream& fake = ConnectFake();
+    const YUnknownPointer<TermStream> stream(&fake);
+    fake.Receive("login: ");
+    Idle();
+    fake.Receive("Password: ");
+    Idle();
+    EXPECT_EQ(fake.written, "me\rsecret\r");
+    const std::string script = SessionTestUtf8(session_->Window().GetRecorder()->BuildScript());
+    EXPECT_NE(script.find("\"me\""), std::string::npos) << script;
+    EXPECT_EQ(script.find("secret"), std::string::npos) << script;
+    session_->Window().CancelRecording();
+}
