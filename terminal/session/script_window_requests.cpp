@@ -236,7 +236,7 @@ ScriptOutcome ScriptWindowRequests::MoveScriptTo(platform::IUnknown* target) {
     if (tab == &session_) {
         return ScriptOutcome::Done();
     }
-    if (tab->Script().HasScriptThread()) {
+    if (tab->Script().HasScriptThread() || tab->Script().HasActiveScript()) {
         return ScriptOutcome::Error(MakeScriptError(kTabBusy));
     }
     if (!tab->Script().TakeOverScript(session_)) {

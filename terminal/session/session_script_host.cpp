@@ -24,6 +24,8 @@ constexpr platform::DWORD kLogonScriptingDisabledQuestion = 0xA100000B;
 SessionScriptHost::~SessionScriptHost() {
     logonList_.reset();
     linkedSession_ = YUnknownPointer<TermSession>();
+    // The session's other parts are gone: nothing held back is shown any more.
+    synchronous_ = false;
     EndMovedScript();
     OnScriptEnded();
 }
@@ -58,7 +60,9 @@ bool SessionScriptHost::TakeOverScript(TermSession& from) {
     // own then.
     std::erase_if(synchronousSessions_,
                   [this](const YUnknownPointer<TermSession>& s) { return s.Get() == &session_; });
-    if (other.synchronous_) {
+    // The start session is reached through its pointer (it ends the script when it goes);
+    // a tab between is held until the end.
+    if (other.synchronous_ && &from != startSession_) {
         synchronousSessions_.emplace_back(&from);
     }
     if (startSession_ != nullptr && startSession_ != &session_) {
@@ -150,20 +154,36 @@ void SessionScriptHost::CancelScript() {
 }
 
 void SessionScriptHost::OnScriptEnded() {
+    if (thread_ == nullptr && holdingSession_ != nullptr) {
+        // The script started here runs in another tab (this one is going): it ends there.
+        EndMovedScript();
+        synchronous_ = false;
+        return;
+    }
     if (thread_ != nullptr) {
         // Stop waits for the thread: nothing it uses goes before it has ended.
         thread_->Stop();
         thread_.reset();
     }
-    if (startSession_ != nullptr && startSession_ != &session_) {
-        startSession_->Script().holdingSession_ = nullptr;
+    std::vector<YUnknownPointer<TermSession>> synchronous = std::move(synchronousSessions_);
+    // The tab the script started in, unless that tab is going (it let go of the script
+    // first): its Synchronous ends with the run too.
+    TermSession* start = startSession_ != &session_ ? startSession_ : nullptr;
+    if (start != nullptr && start->Script().holdingSession_ != &session_) {
+        start = nullptr;
+    }
+    if (start != nullptr) {
+        start->Script().holdingSession_ = nullptr;
     }
     holdingSession_ = nullptr;
-    std::vector<YUnknownPointer<TermSession>> synchronous = std::move(synchronousSessions_);
     ReleaseScript();
     for (const YUnknownPointer<TermSession>& other : synchronous) {
         other->Script().SetSynchronous(false);
         other->PumpReceivedData(false);
+    }
+    if (start != nullptr && start->Script().synchronous_) {
+        start->Script().synchronous_ = false;
+        start->PumpReceivedData(false);
     }
     if (synchronous_) {
         synchronous_ = false;

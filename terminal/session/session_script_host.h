@@ -72,6 +72,7 @@ public:
     TermSession* GetStartSession() const { return startSession_; }
     // The run ended (message 1043), or the session closes: the thread is stopped and
     // deleted, the pending command and Synchronous cleared, and held data looked at again.
+    // A script started here that runs in another tab is ended there.
     void OnScriptEnded();
     // The wait timer ticked: the pending wait ends (0 for WaitForStrings and ReadString,
     // false for the others).

@@ -409,3 +409,27 @@ TEST_F(SessionScriptRunTest, ScriptsTypeKeysAskTheUserAndReadTheirArguments) {
     }
     host_.document = nullptr;
 }
+
+TEST_F(SessionScriptRunTest, ClosingTheFirstTabEndsItsScriptInTheTabItMovedTo) {
+    MakeSession();
+    YUnknownPointer<TermSession> other;
+    other.Attach(new TermSession(&host_, config_.Get(), 24, 80));
+    ScriptRunTabs window;
+    window.tabs = {session_.Get(), other.Get()};
+    host_.document = &window;
+    RunScriptFile("stay.vbs",
+                  "#$language = \"VBScript\"\r\n"
+                  "Sub Main\r\n"
+                  "  Do : ondrel.Sleep 20 : Loop\r\n"
+                  "End Sub\r\n");
+    ASSERT_TRUE(RunUntil([&] { return session_->Script().HasActiveScript(); }));
+    ASSERT_TRUE(session_->Script().GetSink().Submit(
+        kScriptImmediateRequest, kRequestSetCurrentTab,
+        std::make_unique<TermSessionRequest>(static_cast<ITermSession*>(other.Get()))));
+    ASSERT_TRUE(RunUntil([&] { return other->Script().HasScriptThread(); }));
+    window.tabs = {other.Get()};
+    session_ = YUnknownPointer<TermSession>();
+    EXPECT_FALSE(other->Script().HasScriptThread());
+    EXPECT_EQ(other->Script().GetStartSession(), nullptr);
+    host_.document = nullptr;
+}
