@@ -28,6 +28,12 @@ void MainTermViewFrame::SetStatusCursorPosition(int rows, int columns) {
     }
 }
 
+void MainTermViewFrame::ShowCursorPosition(int row, int column) {
+    if (MainFrame* frame = Frame()) {
+        frame->SetStatusCursorPosition(row, column);
+    }
+}
+
 bool MainTermViewFrame::GetResizeFlag() {
     MainFrame* frame = Frame();
     return frame != nullptr && frame->GetResizeFlag();
@@ -74,4 +80,22 @@ void MainTermViewFrame::TrackContextMenu(int screenX, int screenY) {
     platform::POINT point{screenX, screenY};
     platform::ScreenToClient(frame_, &point);
     frame->GetCommandBars()->TrackPopupMenu(menu, platform::TPM_RIGHTBUTTON, point.x, point.y);
+}
+
+bool MainTermViewFrame::CanAcceptTab(platform::OleDataObject* data, platform::HWND view) {
+    MainFrame* frame = Frame();
+    return frame != nullptr && frame->GetTabControl().CanAcceptTab(data, view);
+}
+
+bool MainTermViewFrame::DropTab(platform::OleDataObject* data) {
+    // A tab dropped on the view goes after the window's last tab.
+    MainFrame* frame = Frame();
+    return frame != nullptr && frame->GetTabControl().DropTab(data, -1);
+}
+
+void MainTermViewFrame::SelectButtonMap(const YUnicodeString& name) {
+    if (MainFrame* frame = Frame()) {
+        frame->GetButtonBar().SelectButtonMap(
+            std::u16string(name, static_cast<std::size_t>(name.GetLength())));
+    }
 }

@@ -4,7 +4,7 @@
 // terminal's context menu (command bar 132).
 //
 // What the main frame has no part for yet (its sizing states and resizing around the
-// terminal, the tray, the user button bar, the find and Session Options dialogs, the
+// terminal, the tray, the find and Session Options dialogs, the
 // right-click question, transparency and the chat bar) answers as a plain frame does
 // (NullTermViewFrame).
 //
@@ -24,11 +24,15 @@ public:
     void SetStatusText(const char16_t* text) override;
     YUnicodeString GetStatusText() override;
     void SetStatusCursorPosition(int rows, int columns) override;
+    void ShowCursorPosition(int row, int column) override;
     bool GetResizeFlag() override;
     int GetBarsHeight() override;
     void ShowMouseCursor(bool show) override;
     void FlashIfEnabled() override;
     void TrackContextMenu(int screenX, int screenY) override;
+    bool CanAcceptTab(platform::OleDataObject* data, platform::HWND view) override;
+    bool DropTab(platform::OleDataObject* data) override;
+    void SelectButtonMap(const YUnicodeString& name) override;
 
 private:
     // Null once the window is gone.

@@ -47,7 +47,9 @@
 #include "platform/controls/rebar.h"
 #include "platform/framework/frame_wnd.h"
 #include "terminal/frame/customization_dialog.h"
+#include "terminal/frame/frame_menu_definitions.h"
 #include "terminal/frame/tab_dialog_bar.h"
+#include "terminal/frame/user_button_bar.h"
 #include "terminal/session/host/term_doc_interface.h"
 
 // The MainFrame of a window's top level; null when that frame is not one.
@@ -91,6 +93,9 @@ public:
         bool noToolbar = false;  // "/NOTOOLBAR": the main toolbar starts hidden
         // Where the bars' layout is kept (empty: nowhere).
         std::u16string configFolder;
+        // "/MENU_TOOLBAR": the menu and toolbar definition file (empty: the global "Menu
+        // Toolbar File" with its path variables expanded; both empty: the default bars).
+        std::u16string menuToolbarFile;
     };
 
     MainFrame();
@@ -120,6 +125,14 @@ public:
     void MarkBarLayoutChanged() { barLayoutChanged_ = true; }
     // The terminal's right-click menu (menu 132).
     platform::CommandBar* GetContextMenuBar() const;
+    // --- Bars from a definition file (frame_menu_definitions.h)
+    // True while no definition file makes the bars.
+    bool UsesDefaultMenus() const { return !menuDefinitions_.InUse(); }
+    // The custom commands the file's items added (ids, items, accelerators).
+    YCustomMenuToolbar& GetCustomCommands() { return menuDefinitions_.GetCustomCommands(); }
+    // The user button bar (user_button_bar.h); its buttons' commands run through the
+    // document.
+    UserDefinedButtonBar& GetButtonBar() { return buttonBar_; }
 
     // --- Window services the view and the document ask for
 
@@ -188,6 +201,9 @@ protected:
     void OnKeymapEditor();
     void OnUpdateKeymapEditor(platform::CmdUI* ui);
     void OnCustomize();
+    void OnUserButton(platform::UINT id);
+    void OnCustomCommand(platform::UINT id);
+    void OnUpdateUserButton(platform::CmdUI* ui);
 
 private:
     // What the customisation sheet asks of the frame.
@@ -209,6 +225,9 @@ private:
     // Gives the main toolbar its default buttons.
     void LoadMainToolbar(platform::CommandBar& toolbar);
     void SaveBarLayout();
+    std::u16string LayoutFilePath() const;
+    // Gives the menu bar its default menus again (without "&Script" while scripting is off).
+    void LoadMainMenu();
     bool IsPaneShown(platform::UINT paneId) const;
     // Makes the tab at the index (when there is one) the document's active session.
     void ActivateTabAt(int index);
@@ -224,9 +243,11 @@ private:
     int cursorCount_ = 0;
     platform::POINT lastMouse_{-1, -1};
     std::unique_ptr<platform::CommandBars> commandBars_;
+    FrameMenuDefinitions menuDefinitions_;
     int theme_ = 0;
     TabDialogBar tabBar_;
     platform::ReBar rebar_;
+    UserDefinedButtonBar buttonBar_;
     int statusRows_ = 0;
     int statusColumns_ = 0;
     int cursorRow_ = 0;
