@@ -7,6 +7,7 @@
 
 #include "platform/text.h"
 #include "terminal/session/simple_script.h"
+#include "terminal/session/tests/session_test_support.h"
 
 namespace {
 
@@ -18,17 +19,6 @@ public:
     std::vector<std::string> sent;
 };
 
-ExpectSendList Pairs(std::initializer_list<std::pair<const char16_t*, const char16_t*>> pairs) {
-    ExpectSendList items;
-    for (const auto& [expect, send] : pairs) {
-        ExpectSendItem item;
-        item.expect = YUnicodeString(expect);
-        item.send = YUnicodeString(send);
-        items.push_back(item);
-    }
-    return items;
-}
-
 void Receive(SimpleScript& script, std::string_view bytes) {
     script.OnDataArrived({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     script.Run();
@@ -36,7 +26,7 @@ void Receive(SimpleScript& script, std::string_view bytes) {
 
 TEST(SimpleScript, EachReplyFollowsItsPromptAlsoWhenThePromptArrivesInPieces) {
     LogonSends sends;
-    SimpleScript script(sends, Pairs({{u"login: ", u"me"}, {u"Password: ", u"secret"}}), false,
+    SimpleScript script(sends, LogonList({{u"login: ", u"me"}, {u"Password: ", u"secret"}}), false,
                         false);
     Receive(script, "Welcome\r\nlog");
     EXPECT_TRUE(sends.sent.empty());
@@ -50,7 +40,7 @@ TEST(SimpleScript, EachReplyFollowsItsPromptAlsoWhenThePromptArrivesInPieces) {
 
 TEST(SimpleScript, TheInitialCarriageReturnGoesOutOnTheFirstRunBeforeTheExpectReads) {
     LogonSends sends;
-    SimpleScript script(sends, Pairs({{u"$ ", u"ls"}}), true, false);
+    SimpleScript script(sends, LogonList({{u"$ ", u"ls"}}), true, false);
     EXPECT_TRUE(sends.sent.empty());
     Receive(script, "$ ");
     EXPECT_EQ(sends.sent, (std::vector<std::string>{"\\r", "ls\\r"}));
@@ -70,7 +60,7 @@ TEST(SimpleScript, MatchesRestartWithTheByteThatBrokeThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.received);
         LogonSends sends;
-        SimpleScript script(sends, Pairs({{c.expect, u"x"}}), false, false);
+        SimpleScript script(sends, LogonList({{c.expect, u"x"}}), false, false);
         Receive(script, c.received);
         EXPECT_EQ(script.IsFinished(), c.met);
     }
@@ -79,7 +69,7 @@ TEST(SimpleScript, MatchesRestartWithTheByteThatBrokeThem) {
 TEST(SimpleScript, StrippingTheEighthBitMatchesBytesWithTheHighBitSet) {
     for (const bool strip : {false, true}) {
         LogonSends sends;
-        SimpleScript script(sends, Pairs({{u"a", u"x"}}), false, strip);
+        SimpleScript script(sends, LogonList({{u"a", u"x"}}), false, strip);
         Receive(script, "\xE1");
         EXPECT_EQ(script.IsFinished(), strip);
     }
@@ -87,7 +77,7 @@ TEST(SimpleScript, StrippingTheEighthBitMatchesBytesWithTheHighBitSet) {
 
 TEST(SimpleScript, ABlockLargerThanTheQueueKeepsItsNewestBytes) {
     LogonSends sends;
-    SimpleScript script(sends, Pairs({{u"end", u"x"}}), false, false);
+    SimpleScript script(sends, LogonList({{u"end", u"x"}}), false, false);
     std::string flood(SimpleScript::kQueueBytes * 2, '.');
     flood += "end";
     Receive(script, flood);

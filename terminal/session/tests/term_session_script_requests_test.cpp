@@ -651,10 +651,7 @@ TEST_F(SessionScriptRequestTableTest, AnXmodemTransferOfAScriptAnswersItWhenItEn
 
 TEST_F(SessionScriptRequestTableTest, TheLogonListSeesEachReceivedByteOnce) {
     MakeWindow(Link::kDisconnected);
-    ExpectSendList items(1);
-    items[0].expect = YUnicodeString(u"bb");
-    items[0].send = YUnicodeString(u"wrong");
-    config_->SetExpectSendScript(items);
+    config_->SetExpectSendScript(LogonList({{u"bb", u"wrong"}}));
     config_->Set(opt::UseLoginScript, true);
     config_->Set(opt::SendInitialCarriageReturn, false);
     FakeTermStream& fake = ConnectFake();
@@ -676,13 +673,8 @@ TEST_F(SessionScriptRequestTableTest, TheLogonListSeesEachReceivedByteOnce) {
 
 TEST_F(SessionScriptRequestTableTest, AHiddenLogonReplyIsSentButNotRecorded) {
     MakeSession();
-    ExpectSendList items(2);
-    items[0].expect = YUnicodeString(u"login: ");
-    items[0].send = YUnicodeString(u"me");
-    items[1].expect = YUnicodeString(u"Password: ");
-    items[1].send = YUnicodeString(u"secret");
-    items[1].hide = true;
-    config_->SetExpectSendScript(items);
+    config_->SetExpectSendScript(
+        LogonList({{u"login: ", u"me"}, {u"Password: ", u"secret", true}}));
     config_->Set(opt::UseLoginScript, true);
     config_->Set(opt::SendInitialCarriageReturn, false);
     session_->Window().StartRecording();

@@ -237,13 +237,8 @@ TEST_F(SessionScriptRunTest, TheLogonListLogsOnAndTheLogonScriptFileRunsAfterIt)
     SetPipeConnection(
         [](ITermSession* session) { return new PipeTermStream(session, kLogonHost); });
     MakeSession(u"PipeProto");
-    ExpectSendList items(2);
-    items[0].expect = YUnicodeString(u"login: ");
-    items[0].send = YUnicodeString(u"me");
-    items[1].expect = YUnicodeString(u"Password: ");
-    items[1].send = YUnicodeString(u"secret");
-    items[1].hide = true;
-    config_->SetExpectSendScript(items);
+    config_->SetExpectSendScript(
+        LogonList({{u"login: ", u"me"}, {u"Password: ", u"secret", true}}));
     config_->Set(opt::UseLoginScript, true);
     config_->Set(opt::SendInitialCarriageReturn, false);
     config_->Set(opt::UseScriptFile, true);
@@ -262,10 +257,7 @@ TEST_F(SessionScriptRunTest, WithScriptingDisabledTheUserMayTurnTheLogonListOff)
     SetPipeConnection(
         [](ITermSession* session) { return new PipeTermStream(session, kLogonHost); });
     MakeSession(u"PipeProto");
-    ExpectSendList items(1);
-    items[0].expect = YUnicodeString(u"login: ");
-    items[0].send = YUnicodeString(u"me");
-    config_->SetExpectSendScript(items);
+    config_->SetExpectSendScript(LogonList({{u"login: ", u"me"}}));
     config_->Set(opt::UseLoginScript, true);
     ASSERT_TRUE(session_->Connect());
     ASSERT_TRUE(RunUntil([&] { return !Boxes().empty(); }));
@@ -295,35 +287,48 @@ public:
 
 }  // namespace
 
-TEST_F(SessionScriptRunTest, AScriptMovedToAnotherTabRunsThereAndIsCancelledFromItsFirstTab) {
-    MakeSession();
-    YUnknownPointer<TermSession> other;
-    other.Attach(new TermSession(&host_, config_.Get(), 24, 80));
-    ScriptRunTabs window;
-    window.tabs = {session_.Get(), other.Get()};
-    host_.document = &window;
-    RunScriptFile("loop.vbs",
-                  "#$language = \"VBScript\"\r\n"
-                  "Sub Main\r\n"
-                  "  Do : ondrel.Sleep 20 : Loop\r\n"
-                  "End Sub\r\n");
-    ASSERT_TRUE(RunUntil([&] { return session_->Script().HasActiveScript(); }));
-    // The script asks to move to the second tab, as a call through that tab's objects does.
-    ASSERT_TRUE(session_->Script().GetSink().Submit(
-        kScriptImmediateRequest, kRequestSetCurrentTab,
-        std::make_unique<TermSessionRequest>(static_cast<ITermSession*>(other.Get()))));
-    ASSERT_TRUE(RunUntil([&] { return other->Script().HasScriptThread(); }));
-    EXPECT_FALSE(session_->Script().HasScriptThread());
-    EXPECT_EQ(other->Script().GetStartSession(), session_.Get());
-    // The first tab still knows its script runs.
-    EXPECT_TRUE(session_->Script().HasActiveScript());
-    session_->Script().CancelScript();
-    EXPECT_TRUE(RunUntil([&] { return !other->Script().HasScriptThread(); }));
-    EXPECT_FALSE(session_->Script().HasActiveScript());
-    const std::vector<std::string> boxes = Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind("Script Cancelled", 0), 0u) << boxes[0];
-    host_.document = nullptr;
+TEST_F(SessionScriptRunTest, AScriptMovedToAnotherTabRunsThereAndEndsFromItsFirstTab) {
+    // The first tab ends the script that moved on: cancelled from it, or by its closing.
+    for (const bool closeFirstTab : {false, true}) {
+        SCOPED_TRACE(closeFirstTab ? "closed" : "cancelled");
+        MakeSession();
+        YUnknownPointer<TermSession> other;
+        other.Attach(new TermSession(&host_, config_.Get(), 24, 80));
+        ScriptRunTabs window;
+        window.tabs = {session_.Get(), other.Get()};
+        host_.document = &window;
+        RunScriptFile("loop.vbs",
+                      "#$language = \"VBScript\"\r\n"
+                      "Sub Main\r\n"
+                      "  Do : ondrel.Sleep 20 : Loop\r\n"
+                      "End Sub\r\n");
+        ASSERT_TRUE(RunUntil([&] { return session_->Script().HasActiveScript(); }));
+        // The script asks to move to the second tab, as a call through that tab's objects
+        // does.
+        ASSERT_TRUE(session_->Script().GetSink().Submit(
+            kScriptImmediateRequest, kRequestSetCurrentTab,
+            std::make_unique<TermSessionRequest>(static_cast<ITermSession*>(other.Get()))));
+        ASSERT_TRUE(RunUntil([&] { return other->Script().HasScriptThread(); }));
+        EXPECT_FALSE(session_->Script().HasScriptThread());
+        EXPECT_EQ(other->Script().GetStartSession(), session_.Get());
+        // The first tab still knows its script runs.
+        EXPECT_TRUE(session_->Script().HasActiveScript());
+        if (closeFirstTab) {
+            window.tabs = {other.Get()};
+            session_ = YUnknownPointer<TermSession>();
+            EXPECT_FALSE(other->Script().HasScriptThread());
+            EXPECT_EQ(other->Script().GetStartSession(), nullptr);
+        } else {
+            session_->Script().CancelScript();
+            EXPECT_TRUE(RunUntil([&] { return !other->Script().HasScriptThread(); }));
+            EXPECT_FALSE(session_->Script().HasActiveScript());
+            const std::vector<std::string> boxes = Boxes();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].rfind("Script Cancelled", 0), 0u) << boxes[0];
+            ClearBoxes();
+        }
+        host_.document = nullptr;
+    }
 }
 
 TEST_F(SessionScriptRunTest, TheCommandLineScriptRunsInTheFirstSessionToLogOnOnly) {
@@ -336,10 +341,7 @@ TEST_F(SessionScriptRunTest, TheCommandLineScriptRunsInTheFirstSessionToLogOnOnl
     window.scriptPath = platform::ToUtf16(Native("first.vbs"), platform::CP_UTF8);
     host_.document = &window;
     MakeSession();
-    ExpectSendList items(1);
-    items[0].expect = YUnicodeString(u"login: ");
-    items[0].send = YUnicodeString(u"me");
-    config_->SetExpectSendScript(items);
+    config_->SetExpectSendScript(LogonList({{u"login: ", u"me"}}));
     config_->Set(opt::UseLoginScript, true);
     YUnknownPointer<TermSession> second;
     second.Attach(new TermSession(&host_, config_.Get(), 24, 80));
@@ -407,29 +409,5 @@ TEST_F(SessionScriptRunTest, ScriptsTypeKeysAskTheUserAndReadTheirArguments) {
         EXPECT_EQ(boxes[0], "Go on?");
         ClearBoxes();
     }
-    host_.document = nullptr;
-}
-
-TEST_F(SessionScriptRunTest, ClosingTheFirstTabEndsItsScriptInTheTabItMovedTo) {
-    MakeSession();
-    YUnknownPointer<TermSession> other;
-    other.Attach(new TermSession(&host_, config_.Get(), 24, 80));
-    ScriptRunTabs window;
-    window.tabs = {session_.Get(), other.Get()};
-    host_.document = &window;
-    RunScriptFile("stay.vbs",
-                  "#$language = \"VBScript\"\r\n"
-                  "Sub Main\r\n"
-                  "  Do : ondrel.Sleep 20 : Loop\r\n"
-                  "End Sub\r\n");
-    ASSERT_TRUE(RunUntil([&] { return session_->Script().HasActiveScript(); }));
-    ASSERT_TRUE(session_->Script().GetSink().Submit(
-        kScriptImmediateRequest, kRequestSetCurrentTab,
-        std::make_unique<TermSessionRequest>(static_cast<ITermSession*>(other.Get()))));
-    ASSERT_TRUE(RunUntil([&] { return other->Script().HasScriptThread(); }));
-    window.tabs = {other.Get()};
-    session_ = YUnknownPointer<TermSession>();
-    EXPECT_FALSE(other->Script().HasScriptThread());
-    EXPECT_EQ(other->Script().GetStartSession(), nullptr);
     host_.document = nullptr;
 }
