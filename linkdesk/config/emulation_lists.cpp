@@ -47,7 +47,7 @@ YStringArray SelectedTermcapEntries() {
 
 }  // namespace
 
-void BuildEmulationLists(const YUnicodeString& applicationName) {
+void BuildEmulationLists(const YUnicodeString& applicationName, bool withTermcapEntries) {
     const bool offersOrbisk = applicationName != u"Ondrel";
     YArray<EmulationListEntry>& emulations = EmulationListStorage();
     emulations.RemoveAll();
@@ -56,7 +56,7 @@ void BuildEmulationLists(const YUnicodeString& applicationName) {
             AddEmulation(YUnicodeString(row.name), row.keyboard);
         }
     }
-    const YStringArray termcap = SelectedTermcapEntries();
+    const YStringArray termcap = withTermcapEntries ? SelectedTermcapEntries() : YStringArray();
     for (int i = 0; i < termcap.GetSize(); ++i) {
         AddEmulation(termcap[i], kTermcapKeyboard);
     }

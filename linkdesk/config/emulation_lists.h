@@ -19,8 +19,10 @@ struct EmulationListEntry {
     int keyboard = 0;  // the index of the emulation's default keyboard
 };
 
-// Empties and refills both lists for the program of that name.
-void BuildEmulationLists(const YUnicodeString& applicationName);
+// Empties and refills both lists for the program of that name; the termcap entries only
+// with `withTermcapEntries`, which reads the global options (so not before the
+// configuration folder is known: the first read publishes the global options).
+void BuildEmulationLists(const YUnicodeString& applicationName, bool withTermcapEntries = true);
 
 const YArray<EmulationListEntry>& GetEmulationList();
 const YStringArray& GetKeymapNameList();

@@ -127,7 +127,9 @@ void LinkdeskDllInit(const char16_t* applicationName, ReportRouterGetter routerG
     if (routerGetter != nullptr) {
         SetThreadReportMessageRouterGetter(routerGetter);
     }
-    BuildEmulationLists(GetLibraryApplicationName());
+    // The global options are read once the host has chosen its configuration folder
+    // (LinkdeskDllInitGUI adds the termcap entries they select).
+    BuildEmulationLists(GetLibraryApplicationName(), false);
 }
 
 void LinkdeskDllInitProfileFactory(ProfileStoreFactoryGetter getter) {

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr const char16_t* kFirstLayerSwitches[] = {u"/T",    u"/EXPORT",       u"/IMPORT",
-                                                   u"/TIME", u"/MENU_TOOLBAR", u"/ARG"};
+constexpr const char16_t* kFirstLayerSwitches[] = {
+    u"/T", u"/EXPORT", u"/IMPORT", u"/TIME", u"/TRACE", u"/MENU_TOOLBAR", u"/ARG"};
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 // every switch of both layers (so that a value is never taken for a switch of either), and
 // takes out the configuration folder ("/F", unless a URL is given), the menu and toolbar
 // file ("/MENU_TOOLBAR") and the script arguments ("/ARG", repeatable, in order). Start-up
-// takes "/T", "/EXPORT", "/IMPORT" and "/TIME" out itself; what remains goes to the second
-// layer (TermCommandLine).
+// takes "/T", "/EXPORT", "/IMPORT", "/TIME" and "/TRACE" (the trace file on) out itself; what
+// remains goes to the second layer (TermCommandLine).
 #pragma once
 
 #include <string>

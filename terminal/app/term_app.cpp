@@ -14,20 +14,27 @@
 #include "foundation/string_array.h"
 #include "foundation/string_split.h"
 #include "foundation/timer_queue_win32.h"
+#include "foundation/trace.h"
 #include "linkdesk/config/connect_config.h"
 #include "linkdesk/config/firewall_migration.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/linkdesk_setup.h"
 #include "linkdesk/config/protocol_loader.h"
+#include "linkdesk/config/protocol_plugin_interface.h"
+#include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/config/session_database.h"
+#include "linkdesk/connect/connect_dialog_exports.h"
 #include "linkdesk/messages.h"
 #include "net/deferred_delivery.h"
 #include "net/hostname_resolver.h"
 #include "net/socket_timers.h"
 #include "ondrel/messages.h"
 #include "platform/drawing/system_colors.h"
+#include "platform/framework/framework_messages.h"
 #include "platform/framework/wnd.h"
+#include "platform/printing/printer_defaults.h"
+#include "platform/shared_library.h"
 #include "platform/window/window.h"
 #include "platform/window/window_peers.h"
 #include "platform/window/window_styles.h"
@@ -36,6 +43,7 @@
 #include "profile/registry_store.h"
 #include "terminal/app/config_folder_choice.h"
 #include "terminal/app/instance_handover.h"
+#include "terminal/app/message_loops.h"
 #include "terminal/app/ondrel_module.h"
 #include "terminal/app/plugin_services.h"
 #include "terminal/app/process_objects.h"
@@ -44,6 +52,8 @@
 #include "terminal/app/top_level_thread.h"
 #include "terminal/app/top_level_thread_list.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/quick_connect_dialog.h"
+#include "terminal/session/session_monitor.h"
 
 namespace {
 
@@ -54,6 +64,35 @@ constexpr int kNoWindowExitCode = 1;
 constexpr char16_t kDefaultSession[] = u"Default";
 
 TermApp* runningApp = nullptr;
+
+// The connect dialog's Quick Connect: the program's dialog for the folder; on IDOK the
+// connection made, with a reference for the caller.
+int RunQuickConnect(const char16_t* folder, ISessionConfig** result) {
+    QuickConnectDialog dialog(YUnicodeString(folder != nullptr ? folder : u""));
+    const int answer = static_cast<int>(dialog.DoModal());
+    if (answer == platform::IDOK && result != nullptr && dialog.GetSessionConfig() != nullptr) {
+        *result = dialog.GetSessionConfig();
+        (*result)->AddRef();
+    }
+    return answer;
+}
+
+// Sessions watched by other programs need the SSH2 plug-in's monitor server: its export is
+// remembered when that plug-in is loaded.
+void FindMonitorServer() {
+    ConnectProtocolTable& table = GetConnectProtocolTable();
+    for (int i = 0; i < table.GetSize(); ++i) {
+        const ConnectProtocolTableElement& row = table[i];
+        if (row.module == nullptr ||
+            std::filesystem::path(std::u16string(row.libraryPath)).stem() != "SSH2") {
+            continue;
+        }
+        if (platform::FARPROC start = platform::GetProcAddress(row.module, "StartMonitorServer")) {
+            SetMonitorServerStarter(reinterpret_cast<StartMonitorServerFunction>(start));
+        }
+        return;
+    }
+}
 
 // The store factory configuration stores are opened with: the INI files of the chosen
 // folder once it is set, else the registry.
@@ -120,6 +159,10 @@ bool TermApp::InitInstance() {
         Show(report);
         return false;
     }
+    // Diagnostics for developers go to the trace file only when asked for.
+    if (commandLine_.ExtractSwitch(u"/TRACE")) {
+        EnableTrace(true);
+    }
     if (commandLine_.ExtractSwitch(u"/T") &&
         InstanceHandover::SendToRunningInstance(MainFrame::kOpenAsTabsMessage, {commandLineText_},
                                                 true) == HandoverResult::Taken) {
@@ -150,6 +193,7 @@ bool TermApp::InitInstance() {
             return false;
         }
     }
+    FindMonitorServer();
     LinkdeskDllInitProfileFactory(&CurrentStoreFactory);
 
     ConfigFolderChoice folder(u"Ondrel", programFolder);
@@ -217,14 +261,17 @@ bool TermApp::InitInstance() {
     sharingWindows_ = platform::ShareWindowsWithOtherProcesses() != 0;
     threads_ = std::make_unique<TopLevelThreadList>(platform::GetCurrentThreadId());
     auto* first = new TopLevelThread(
-        *threads_, [this](std::vector<QueuedSessionDescriptor>& queue,
-                          const WindowPlacement& placement, bool showStartupDialogs) {
+        *threads_,
+        [this](std::vector<QueuedSessionDescriptor>& queue, const WindowPlacement& placement,
+               bool showStartupDialogs) {
             return StartWindow(queue, placement, showStartupDialogs);
-        });
+        },
+        *this);
     if (!first->Create()) {
         return false;
     }
-    LinkdeskDllInitGUI(nullptr, nullptr, nullptr, nullptr);
+    // No Session Options dialog and no help file exist yet: the connect dialog offers neither.
+    LinkdeskDllInitGUI(nullptr, &RunQuickConnect, nullptr, nullptr);
     options_.SetArguments(commandLine_.GetScriptArguments());
     commandLine_.ExtractSwitch(u"/TIME");
 
@@ -236,6 +283,10 @@ bool TermApp::InitInstance() {
                                               : sessions.front()->GetTerminalProtocol());
         noProtocol.AddInsert(u"Ondrel");
         Show(noProtocol);
+        first->Discard();
+        return false;
+    }
+    if (options_.IsConnectDialogOnly() && !ChooseSessionsForNewWindow(sessions)) {
         first->Discard();
         return false;
     }
@@ -254,6 +305,28 @@ bool TermApp::InitInstance() {
     }
     first->ResumeThread();
     return true;
+}
+
+bool TermApp::ChooseSessionsForNewWindow(std::vector<YUnknownPointer<ISessionConfig>>& sessions) {
+    sessions.clear();
+    if (ShowConnectDialog(u"Connect", true, true) != platform::IDOK) {
+        return false;
+    }
+    std::vector<std::u16string> paths;
+    for (unsigned int i = 0; i < GetConnectDialogSessionConfigCount(); ++i) {
+        YUnknownPointer<ISessionConfig> session;
+        session.Attach(GetConnectDialogSessionConfig(i));
+        if (session.IsValid()) {
+            const YUnicodeString& path = session->GetSessionPath();
+            paths.emplace_back(path, static_cast<std::size_t>(path.GetLength()));
+            sessions.push_back(session);
+        }
+    }
+    CleanupConnectDialogSessionConfigs();
+    // A running instance opens them in a new window of its own; without one (or when it
+    // does not take them) this process opens them.
+    return InstanceHandover::SendToRunningInstance(MainFrame::kOpenInNewWindowMessage, paths,
+                                                   false) != HandoverResult::Taken;
 }
 
 bool TermApp::RunSettingsTransfer() {
@@ -365,7 +438,8 @@ bool TermApp::StartWindow(std::vector<QueuedSessionDescriptor>& queue,
     auto* thread = new TopLevelThread(
         *threads_,
         [this](std::vector<QueuedSessionDescriptor>& next, const WindowPlacement& nextPlacement,
-               bool showDialogs) { return StartWindow(next, nextPlacement, showDialogs); });
+               bool showDialogs) { return StartWindow(next, nextPlacement, showDialogs); },
+        *this);
     if (!thread->Create()) {
         return false;
     }
@@ -411,4 +485,26 @@ int TermApp::ExitInstance() {
     threads_.reset();
     const int code = platform::WinApp::ExitInstance();
     return exitCode_ != 0 ? exitCode_ : code;
+}
+
+bool TermApp::WaitForSession(TermSession& session, int& outcome) {
+    return message_loops::WaitForSession(session, outcome);
+}
+
+int TermApp::RunModalLoop(const std::function<int()>& condition) {
+    return message_loops::RunModalLoop(condition);
+}
+
+bool TermApp::PumpOnce() {
+    return message_loops::PumpOnce();
+}
+
+bool TermApp::HasDefaultPrinter() {
+    std::call_once(printerProbe_,
+                   [this] { hasDefaultPrinter_ = !platform::GetDefaultPrinterName().empty(); });
+    return hasDefaultPrinter_;
+}
+
+void TermApp::DispatchSocketNotify() {
+    message_loops::DispatchSocketNotify();
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/window/window_types.h"
 #include "profile/profile_store.h"
 #include "terminal/app/app_command_line.h"
+#include "terminal/app/term_app_interface.h"
 #include "terminal/app/term_command_line.h"
 #include "terminal/document/document_services.h"
 
@@ -33,7 +35,7 @@ namespace net {
 class YThreadedHostnameResolver;
 }
 
-class TermApp final : public platform::WinApp {
+class TermApp final : public platform::WinApp, public ITermApp {
 public:
     TermApp();
     ~TermApp() override;
@@ -50,7 +52,17 @@ public:
     // Starts a window thread with the sessions; false when none could be started.
     bool StartWindow(std::vector<QueuedSessionDescriptor>& queue, const WindowPlacement& placement,
                      bool showStartupDialogs);
-    TermCommandLine& GetTermCommandLine() { return options_; }
+
+    // ITermApp. The loops pump the calling thread's messages (message_loops.h).
+    TermCommandLine& GetCommandLine() override { return options_; }
+    bool WaitForSession(TermSession& session, int& outcome) override;
+    int RunModalLoop(const std::function<int()>& condition) override;
+    bool PumpOnce() override;
+    // The spooler is asked on the first call only; every later call, on any thread, gets
+    // that answer.
+    bool HasDefaultPrinter() override;
+    void DispatchSocketNotify() override;
+
     const YUnicodeString& GetConfigFolder() const { return configFolder_; }
 
     // The running application, or null.
@@ -63,6 +75,10 @@ private:
     // sessions, or "Default").
     void CollectStartupSessions(std::vector<YUnknownPointer<ISessionConfig>>& sessions);
     void CollectAutoSessions(std::vector<YUnknownPointer<ISessionConfig>>& sessions);
+    // The sessions chosen in the connect dialog ("/SHOW_CONNECT_DIALOG_ONLY"), handed to a
+    // running instance for a new window: false when the dialog was cancelled or an instance
+    // took them (this process then ends), else the sessions this process opens itself.
+    bool ChooseSessionsForNewWindow(std::vector<YUnknownPointer<ISessionConfig>>& sessions);
     // The settings run the command line asks for: true when it asked for one (exitCode_
     // holds its result).
     bool RunSettingsTransfer();
@@ -81,4 +97,6 @@ private:
     bool pluginsLoaded_ = false;
     bool poolStarted_ = false;
     int exitCode_ = 0;
+    std::once_flag printerProbe_;
+    bool hasDefaultPrinter_ = false;
 };

@@ -26,9 +26,12 @@ public:
     virtual bool PumpOnce() = 0;
     // Whether a default printer exists; asked once per process.
     virtual bool HasDefaultPrinter() = 0;
-    // Dispatches one waiting socket notification (message 0x373 whose lParam low word is
-    // 4), when one waits.
+    // Dispatches one waiting socket notification (message kSocketNotifyMessage whose lParam
+    // low word is kSocketNotifyEvent), when one waits.
     virtual void DispatchSocketNotify() = 0;
+
+    static constexpr unsigned int kSocketNotifyMessage = 0x373;
+    static constexpr unsigned int kSocketNotifyEvent = 4;
 
 protected:
     ~ITermApp() = default;

@@ -2,6 +2,7 @@
 #include "terminal/app/top_level_thread.h"
 
 #include "foundation/report_destination.h"
+#include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
 #include "platform/framework/message_map.h"
 #include "platform/framework/runtime_class.h"
@@ -15,6 +16,14 @@
 #include "terminal/frame/main_frame.h"
 #include "terminal/view/term_view.h"
 
+namespace {
+
+// The document's commands that open the connect dialogs.
+constexpr platform::UINT kConnectCommand = 32816;
+constexpr platform::UINT kQuickConnectCommand = 32897;
+
+}  // namespace
+
 const platform::MessageMap* TopLevelThread::ThisMessageMap() {
     static const platform::MessageMapEntry entries[] = {
         platform::MapThreadMessage<&TopLevelThread::OnAdoptSession>(kAdoptSessionMessage),
@@ -24,11 +33,15 @@ const platform::MessageMap* TopLevelThread::ThisMessageMap() {
     return &map;
 }
 
-TopLevelThread::TopLevelThread(TopLevelThreadList& list, NewWindowStarter startNewWindow)
+TopLevelThread::TopLevelThread(TopLevelThreadList& list, NewWindowStarter startNewWindow,
+                               ITermApp& app)
     : list_(list),
       startNewWindow_(std::move(startNewWindow)),
+      app_(app),
+      applicationHost_(app),
       document_(std::make_unique<TermDoc>()) {
     document_->SetServices(this);
+    document_->SetWindowHost(&applicationHost_);
 }
 
 TopLevelThread::~TopLevelThread() {
@@ -71,6 +84,7 @@ bool TopLevelThread::InitInstance() {
     if (queued_.empty()) {
         return false;
     }
+    const bool scriptGiven = app_.GetCommandLine().HasScriptPath();
     QueuedSessionDescriptor first = queued_.front();
     if (first.liveSession.IsValid()) {
         first.config = first.liveSession->GetSessionConfigObject();
@@ -115,7 +129,30 @@ bool TopLevelThread::InitInstance() {
     platform::ShowWindow(frame->GetSafeHwnd(), platform::SW_SHOWNORMAL);
     platform::UpdateWindow(frame->GetSafeHwnd());
     platform::SetForegroundWindow(frame->GetSafeHwnd());
+    OfferStartupDialogs(scriptGiven);
     return true;
+}
+
+void TopLevelThread::OfferStartupDialogs(bool scriptGiven) {
+    TermSession* active = document_->GetActiveSession();
+    if (!showStartupDialogs_ || scriptGiven ||
+        (active != nullptr && active->GetStream().IsValid())) {
+        return;
+    }
+    YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    if (!global.IsValid()) {
+        return;
+    }
+    platform::UINT command = 0;
+    if (global->Get(opt::global::ShowConnectDialog)) {
+        command = SessionDatabase().IsEmpty() ? kQuickConnectCommand : kConnectCommand;
+    } else if (global->Get(opt::global::ShowQuickConnectDialog)) {
+        command = kQuickConnectCommand;
+    }
+    if (command != 0) {
+        // From the thread's loop, once the window stands.
+        platform::PostMessageW(GetMainWnd()->GetSafeHwnd(), platform::WM_COMMAND, command, 0);
+    }
 }
 
 bool TopLevelThread::OnIdle(platform::LONG count) {
@@ -185,6 +222,31 @@ bool TopLevelThread::PostTabMove(platform::DWORD threadId,
     }
     static_cast<void>(record.release());  // the receiving thread owns it now
     return true;
+}
+
+std::u16string TopLevelThread::GetCommandLineTitle() {
+    const YUnicodeString& title = app_.GetCommandLine().GetTitleBar();
+    return {title, static_cast<std::size_t>(title.GetLength())};
+}
+
+std::u16string TopLevelThread::TakeScriptPath() {
+    const YUnicodeString path = app_.GetCommandLine().TakeScriptPath();
+    return {path, static_cast<std::size_t>(path.GetLength())};
+}
+
+std::u16string TopLevelThread::TakeTabName() {
+    const YUnicodeString name = app_.GetCommandLine().TakeTabName();
+    return {name, static_cast<std::size_t>(name.GetLength())};
+}
+
+std::vector<std::u16string> TopLevelThread::GetScriptArguments() {
+    const TermCommandLine& commandLine = app_.GetCommandLine();
+    std::vector<std::u16string> arguments;
+    for (int i = 0; i < commandLine.GetArgumentCount(); ++i) {
+        const YUnicodeString argument = commandLine.GetArgument(i);
+        arguments.emplace_back(argument, static_cast<std::size_t>(argument.GetLength()));
+    }
+    return arguments;
 }
 
 bool TopLevelThread::ReadHandedOverCommandLine(const std::u16string& commandLine,

@@ -20,6 +20,7 @@
 #include "foundation/report_router.h"
 #include "linkdesk/config/session_config_interface.h"
 #include "platform/framework/win_thread.h"
+#include "terminal/app/application_session_host.h"
 #include "terminal/app/report_routing.h"
 #include "terminal/document/document_services.h"
 #include "terminal/document/frame_view_window.h"
@@ -47,8 +48,9 @@ public:
 
     // `list`: the program's thread list, which the thread joins when it is created and
     // leaves when it ends. `startNewWindow` starts another window (a hand-over asking for
-    // a new window, a session sent to a new window).
-    TopLevelThread(TopLevelThreadList& list, NewWindowStarter startNewWindow);
+    // a new window, a session sent to a new window). `app` answers the window's sessions
+    // for the application (its loops and printer).
+    TopLevelThread(TopLevelThreadList& list, NewWindowStarter startNewWindow, ITermApp& app);
     ~TopLevelThread() override;
 
     // Creates the thread suspended and adds it to the list; false when it cannot be made.
@@ -79,22 +81,30 @@ private:
     // Takes every waiting message: a moved session's record is deleted (its session goes
     // with it), the others are dispatched when asked.
     void DrainMessages(bool dispatch);
+    // A window whose first session did not connect offers the connect dialogs the global
+    // options ask for: the Connect dialog (Quick Connect while the database holds only
+    // "Default"), or Quick Connect. Never for a window that received a moved session, nor
+    // when the command line gave a script to run.
+    void OfferStartupDialogs(bool scriptGiven);
 
     // IDocumentServices.
     bool StartWindow(std::vector<QueuedSessionDescriptor> queue, const WindowPlacement& placement,
                      bool showStartupDialogs) override;
     bool LaunchNewInstance(const std::u16string& options) override;
     bool PostTabMove(platform::DWORD threadId, std::unique_ptr<SessionMoveRecord>& record) override;
-    std::u16string GetCommandLineTitle() override { return {}; }
-    std::u16string TakeScriptPath() override { return {}; }
-    std::u16string TakeTabName() override { return {}; }
-    std::vector<std::u16string> GetScriptArguments() override { return {}; }
+    // The program's command line ("/TITLEBAR", "/SCRIPT", "/N", "/ARG").
+    std::u16string GetCommandLineTitle() override;
+    std::u16string TakeScriptPath() override;
+    std::u16string TakeTabName() override;
+    std::vector<std::u16string> GetScriptArguments() override;
     bool ReadHandedOverCommandLine(const std::u16string& commandLine,
                                    std::vector<YUnknownPointer<ISessionConfig>>& out) override;
     void Report(const YReportMessageParams& report) override;
 
     TopLevelThreadList& list_;
     NewWindowStarter startNewWindow_;
+    ITermApp& app_;
+    ApplicationSessionHost applicationHost_;
     std::unique_ptr<TermDoc> document_;
     std::unique_ptr<FrameViewWindow> window_;
     // What the view asks of the frame.

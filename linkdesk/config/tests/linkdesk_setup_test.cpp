@@ -48,6 +48,19 @@ TEST_F(LinkdeskSetupTest, TheApplicationsNameDecidesWhatTheModelReads) {
     }
 }
 
+TEST_F(LinkdeskSetupTest, SetUpBeforeTheConfigurationFolderIsKnownReadsNoGlobalOptions) {
+    // A program sets the library up before its store factory exists; the global options
+    // read afterwards are those of the folder it then chooses.
+    Store("Global.ini", "D:\"Show Toolbar\"=00000000\r\n");
+    static YProfileStoreFactory* folder = nullptr;
+    folder = GetProfileStoreFactory();
+    ResetGlobalConfig();
+    SetProfileStoreFactoryGetter(nullptr);
+    LinkdeskDllInit(u"Ondrel", nullptr);
+    SetProfileStoreFactoryGetter([] { return folder; });
+    EXPECT_FALSE(GetGlobalConfig()->Get(opt::global::ShowToolbar));
+}
+
 namespace {
 
 const std::string kOlderTag = "0311ABC6-1CDD-46fc-A08A-0D7C00242FCA";

@@ -111,6 +111,18 @@ void CloseWindow(::Window frame) {
     XFlush(peer);
 }
 
+// Clicks the window at a point of it, which gives it the keyboard as a window manager would.
+void ClickAt(::Window window, int x, int y) {
+    Display* peer = Server().peer;
+    int rootX = 0;
+    int rootY = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(peer, window, DefaultRootWindow(peer), x, y, &rootX, &rootY, &child);
+    platform::x11test::MovePointer(rootX, rootY);
+    platform::x11test::PressButton(1, true);
+    platform::x11test::PressButton(1, false);
+}
+
 class OndrelProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -124,6 +136,10 @@ protected:
         fs::create_directories(root_ / "config" / "Sessions");
         fs::create_directories(root_ / "runtime");
         chmod((root_ / "runtime").c_str(), 0700);
+        // No connect dialog at start-up, unless a test asks for it.
+        std::ofstream(root_ / "config" / "global.ini")
+            << "S:\"Version\"=7B2F2717-85C8-4729-8394-3B7697039CEB\r\n"
+            << "D:\"Show Connect Dialog\"=00000000\r\n";
         // The Default session uses the tests' plug-in.
         std::ofstream(root_ / "config" / "Sessions" / "Default.ini")
             << "S:\"Protocol Name\"=Telnet\r\nS:\"Hostname\"=localhost\r\n";
@@ -219,6 +235,70 @@ TEST_F(OndrelProgramTest, ASessionRunsItsLocalProgramUntilTheWindowCloses) {
     platform::x11test::PressKeysym(0xff0d, false);
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
     EXPECT_TRUE(WaitFor([program] { return kill(program, 0) != 0; }));
+}
+
+TEST_F(OndrelProgramTest, ThreeSessionsOpenAsTabsOfOneWindowThatShowsTheirOutput) {
+    ONDREL_REQUIRE_XSERVER();
+    auto environment = Environment(true);
+    // Each session's program greets and waits; the screen then stays as it is.
+    environment["ONDREL_TEST_PIPE_PROGRAM"] =
+        "printf 'Welcome to the test host.\\r\\n$ '; exec sleep 600";
+    std::vector<std::string> arguments;
+    for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+        std::ofstream(root_ / "config" / "Sessions" / (std::string(name) + ".ini"))
+            << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
+        arguments.insert(arguments.end(), {"/S", name});
+    }
+    OndrelProcess run(Arguments(arguments), environment);
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    const ::Window frame = OndrelFrames().front();
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(Server().peer, frame, &attributes), 0);
+    // The last tab opened is the active one, its output in the view; the tab bar names all
+    // three.
+    const std::string reviewed = std::string(ONDREL_APP_FIXTURES) + "/three_tabs.png";
+    constexpr int kBlockTolerance = 24;
+    EXPECT_LE(platform::x11test::CompareWithReviewed(
+                  frame, platform::SIZE{attributes.width, attributes.height}, reviewed,
+                  "three_tabs.actual.png", kBlockTolerance),
+              kBlockTolerance)
+        << "the picture is in " << ::testing::TempDir() << "three_tabs.actual.png";
+
+    // Closing a window with connected sessions asks first; Enter takes the default, Yes.
+    CloseWindow(frame);
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; })) << run.ErrorOutput();
+    platform::x11test::PressKeysym(0xff0d, true);  // Return
+    platform::x11test::PressKeysym(0xff0d, false);
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+}
+
+TEST_F(OndrelProgramTest, AWindowWhoseSessionDidNotConnectOffersTheConnectDialog) {
+    ONDREL_REQUIRE_XSERVER();
+    // The global options as a new installation has them: the Connect dialog at start-up.
+    fs::remove(root_ / "config" / "global.ini");
+    std::ofstream(root_ / "config" / "Sessions" / "Other.ini")
+        << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
+    OndrelProcess run(Arguments({}), Environment(true));
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; })) << run.ErrorOutput();
+    platform::x11test::PressKeysym(0xff1b, true);  // Escape closes the dialog
+    platform::x11test::PressKeysym(0xff1b, false);
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).empty(); })) << run.ErrorOutput();
+    CloseWindow(OndrelFrames().front());
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+}
+
+TEST_F(OndrelProgramTest, AConnectDialogOnlyStartShowsOnlyTheDialogAndEndsWithIt) {
+    ONDREL_REQUIRE_XSERVER();
+    std::ofstream(root_ / "config" / "Sessions" / "Other.ini")
+        << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
+    OndrelProcess chooser(Arguments({"/SHOW_CONNECT_DIALOG_ONLY"}), Environment(true));
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
+        << chooser.ErrorOutput();
+    EXPECT_TRUE(OndrelFrames().empty());
+    ClickAt(OndrelWindows(Kind::Box).front(), 318, 297);  // Close
+    EXPECT_EQ(chooser.Wait(), 0) << chooser.ErrorOutput();
+    EXPECT_TRUE(OndrelFrames().empty());
 }
 
 TEST_F(OndrelProgramTest, AFirstSessionWithoutAUsableProtocolIsReportedAndNoWindowOpens) {

@@ -116,8 +116,9 @@ public:
 // The host of a session that no window shows (local screens, tests of parts that need
 // none): it shows nothing, asks nothing and answers every query with "no" (the ANSI code
 // page for the display, a closed modal loop, a cancelled dialog). Each session without a
-// window has one of its own, so their key states stay apart.
-class NullSessionHost final : public ISessionHost {
+// window has one of its own, so their key states stay apart. A window of the program starts
+// from it and answers the application's part (terminal/app).
+class NullSessionHost : public ISessionHost {
 public:
     bool IsClosing() override { return false; }
     void SwitchColumns(int) override {}

@@ -1,0 +1,24 @@
+// ApplicationSessionHost: a program window's part of what its sessions ask of the window
+// that the window's own document, view and frame do not answer (TermDoc::SetWindowHost):
+// the application's nested message loop and printer answer (ITermApp), and reports and
+// messages to the user, shown from the window's thread. The rest answers as a window
+// without them (NullSessionHost). One per window, so that key states stay apart.
+#pragma once
+
+#include "terminal/app/term_app_interface.h"
+#include "terminal/session/host/session_host.h"
+
+class ApplicationSessionHost final : public NullSessionHost {
+public:
+    explicit ApplicationSessionHost(ITermApp& app) : app_(app) {}
+
+    void DispatchOneNotification() override { app_.DispatchSocketNotify(); }
+    bool HasDefaultPrinter() override { return app_.HasDefaultPrinter(); }
+    void RunModalLoop(const std::function<bool()>& whileTrue) override;
+    void ShowMessage(const std::u16string& text) override;
+    // Through the calling thread's router: on a window thread a box from its own loop.
+    void ReportToUser(const IReportMessageParams& report) override;
+
+private:
+    ITermApp& app_;
+};

@@ -1,0 +1,188 @@
+// The application's nested message loops on the test's thread: what each dispatches, when
+// it ends, and what it does with WM_QUIT; a window's sessions reach them through the
+// window's application host.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "linkdesk/config/session_config.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/window.h"
+#include "platform/window/window_messages.h"
+#include "report_recorder.h"
+#include "terminal/app/application_session_host.h"
+#include "terminal/app/message_loops.h"
+#include "terminal/app/term_app_interface.h"
+#include "terminal/session/term_session.h"
+
+namespace {
+
+using namespace platform;
+
+// The messages the test window received, in order.
+std::vector<UINT>* received = nullptr;
+
+LRESULT RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (received != nullptr && (message == WM_KEYDOWN || message >= WM_USER - 0x100)) {
+        received->push_back(message);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class MessageLoopsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        received = &messages_;
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &RecordingProcedure;
+        windowClass.lpszClassName = u"Message Loops Test";
+        RegisterClassW(&windowClass);
+        window_ = CreateWindowExW(0, u"Message Loops Test", u"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                  nullptr, nullptr, nullptr);
+        ASSERT_NE(window_, nullptr);
+    }
+    void TearDown() override {
+        DestroyWindow(window_);
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        received = nullptr;
+    }
+    bool QuitWaits() {
+        MSG message{};
+        return PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != 0;
+    }
+
+    HWND window_ = nullptr;
+    std::vector<UINT> messages_;
+};
+
+constexpr UINT kFirst = WM_USER + 1;
+constexpr UINT kSecond = WM_USER + 2;
+
+TEST_F(MessageLoopsTest, PumpOnceDispatchesEverythingWaitingAndSaysWhenTheThreadQuits) {
+    PostMessageW(window_, kFirst, 0, 0);
+    PostMessageW(window_, kSecond, 0, 0);
+    EXPECT_FALSE(message_loops::PumpOnce());
+    EXPECT_EQ(messages_, (std::vector<UINT>{kFirst, kSecond}));
+
+    // A quit behind other messages ends the pass and stays for the thread's own loop.
+    PostMessageW(window_, kFirst, 0, 0);
+    PostQuitMessage(3);
+    EXPECT_TRUE(message_loops::PumpOnce());
+    EXPECT_TRUE(QuitWaits());
+}
+
+TEST_F(MessageLoopsTest, AModalLoopRunsWhileItsConditionHoldsAndTakesTheQuit) {
+    PostMessageW(window_, kFirst, 0, 0);
+    PostMessageW(window_, kSecond, 0, 0);
+    int asked = 0;
+    // Asked before each wait: yes, yes, then no after the second message.
+    EXPECT_EQ(message_loops::RunModalLoop([&asked] { return ++asked < 3 ? 7 : 0; }), 0);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(messages_, (std::vector<UINT>{kFirst, kSecond}));
+
+    PostQuitMessage(0);
+    EXPECT_EQ(message_loops::RunModalLoop([] { return 1; }), 0);
+    EXPECT_FALSE(QuitWaits());
+}
+
+TEST_F(MessageLoopsTest, KeysTypedAheadAreDispatchedBeforeTheModalLoopAsksItsCondition) {
+    PostMessageW(window_, WM_KEYDOWN, 0x41, 0);
+    PostMessageW(window_, kFirst, 0, 0);
+    std::vector<UINT> seenBeforeFirstAsk;
+    bool first = true;
+    message_loops::RunModalLoop([&] {
+        if (first) {
+            seenBeforeFirstAsk = messages_;
+            first = false;
+        }
+        return 0;
+    });
+    EXPECT_EQ(seenBeforeFirstAsk, (std::vector<UINT>{WM_KEYDOWN}));
+    // The other message is left for whoever pumps next.
+    MSG message{};
+    EXPECT_TRUE(PeekMessageW(&message, nullptr, kFirst, kFirst, PM_NOREMOVE));
+}
+
+TEST_F(MessageLoopsTest, OnlyASocketNotificationOfTheConnectEventIsDispatched) {
+    const struct {
+        LPARAM lParam;
+        bool dispatched;
+    } cases[] = {{ITermApp::kSocketNotifyEvent, true},
+                 {0x00010000 | ITermApp::kSocketNotifyEvent, true},
+                 {1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lParam);
+        messages_.clear();
+        PostMessageW(window_, ITermApp::kSocketNotifyMessage, 0, c.lParam);
+        message_loops::DispatchSocketNotify();
+        EXPECT_EQ(messages_.size(), c.dispatched ? 1u : 0u);
+        MSG message{};
+        EXPECT_EQ(PeekMessageW(&message, nullptr, ITermApp::kSocketNotifyMessage,
+                               ITermApp::kSocketNotifyMessage, PM_REMOVE) != 0,
+                  !c.dispatched);
+    }
+    // Nothing waiting: nothing happens.
+    messages_.clear();
+    message_loops::DispatchSocketNotify();
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(MessageLoopsTest, WaitingOnASessionWithoutAConnectionEndsAtOnce) {
+    YUnknownPointer<SessionConfig> config;
+    config.Attach(new SessionConfig(YUnicodeString(u"Test"), nullptr));
+    NullSessionHost host;
+    YUnknownPointer<TermSession> session;
+    session.Attach(new TermSession(&host, config.Get(), 24, 80));
+    PostMessageW(window_, kFirst, 0, 0);
+    int outcome = 5;
+    EXPECT_TRUE(message_loops::WaitForSession(*session.Get(), outcome));
+    EXPECT_EQ(outcome, 0);
+    EXPECT_TRUE(messages_.empty());
+}
+
+// The application as a window's sessions see it, recording what they ask.
+class RecordingApp final : public ITermApp {
+public:
+    TermCommandLine& GetCommandLine() override { std::abort(); }
+    bool WaitForSession(TermSession&, int&) override { return true; }
+    int RunModalLoop(const std::function<int()>& condition) override {
+        calls.push_back("loop");
+        while (condition() != 0) {
+            calls.push_back("pass");
+        }
+        return 0;
+    }
+    bool PumpOnce() override { return false; }
+    bool HasDefaultPrinter() override {
+        calls.push_back("printer");
+        return true;
+    }
+    void DispatchSocketNotify() override { calls.push_back("notify"); }
+
+    std::vector<std::string> calls;
+};
+
+TEST(ApplicationSessionHostTest, AWindowsSessionsReachTheApplicationsLoopsAndPrinter) {
+    RecordingApp app;
+    ApplicationSessionHost host(app);
+    int passes = 2;
+    host.RunModalLoop([&passes] { return passes-- > 0; });
+    EXPECT_TRUE(host.HasDefaultPrinter());
+    host.DispatchOneNotification();
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"loop", "pass", "pass", "printer", "notify"}));
+}
+
+TEST(ApplicationSessionHostTest, ASessionsReportReachesTheWindowThreadsRouter) {
+    // A session's failure (a log that cannot be written, a lost connection) is shown to
+    // the user by the router of the window's thread, not dropped.
+    ReportRecorder recorder;
+    RecordingApp app;
+    ApplicationSessionHost host(app);
+    host.ReportToUser(YReportMessageParams(0xE1000009));
+    EXPECT_EQ(recorder.codes, (std::vector<platform::DWORD>{0xE1000009}));
+}
+
+}  // namespace
