@@ -100,6 +100,23 @@ char16_t KeyboardLayoutCharacter(int key, bool shift, bool control, bool capsLoc
     return 0;
 }
 
+short VkKeyScanW(char16_t character) {
+    struct Modifiers {
+        bool shift;
+        bool control;
+        int bits;
+    };
+    for (const Modifiers m :
+         {Modifiers{false, false, 0}, Modifiers{true, false, 1}, Modifiers{false, true, 2}}) {
+        for (int key = 1; key < 0xFF; ++key) {
+            if (KeyboardLayoutCharacter(key, m.shift, m.control, false) == character) {
+                return static_cast<short>((m.bits << 8) | key);
+            }
+        }
+    }
+    return -1;
+}
+
 UINT MapVirtualKeyW(UINT code, UINT mapType) {
     if (mapType == MAPVK_VSC_TO_VK) {
         return code < kScanCodeKeys.size() ? kScanCodeKeys[code] : 0;

@@ -26,4 +26,9 @@ int ToUnicode(UINT virtualKey, UINT scanCode, const BYTE* keyState, char16_t* bu
 // 0 when none. TranslateMessage and ToUnicode answer from it.
 char16_t KeyboardLayoutCharacter(int virtualKey, bool shift, bool control, bool capsLock);
 
+// The key that types a character on this layout: the virtual key in the low byte and the
+// modifiers it needs in the high byte (1 Shift, 2 Ctrl); -1 when no key types it. The
+// unshifted key is preferred, then Shift, then Ctrl (the control characters).
+short VkKeyScanW(char16_t character);
+
 }  // namespace platform

@@ -239,6 +239,16 @@ std::u16string TopLevelThread::TakeTabName() {
     return {name, static_cast<std::size_t>(name.GetLength())};
 }
 
+std::vector<std::u16string> TopLevelThread::GetScriptArguments() {
+    const TermCommandLine& commandLine = app_.GetCommandLine();
+    std::vector<std::u16string> arguments;
+    for (int i = 0; i < commandLine.GetArgumentCount(); ++i) {
+        const YUnicodeString argument = commandLine.GetArgument(i);
+        arguments.emplace_back(argument, static_cast<std::size_t>(argument.GetLength()));
+    }
+    return arguments;
+}
+
 bool TopLevelThread::ReadHandedOverCommandLine(const std::u16string& commandLine,
                                                std::vector<YUnknownPointer<ISessionConfig>>& out) {
     CommandLine firstLayer;

@@ -92,10 +92,11 @@ private:
                      bool showStartupDialogs) override;
     bool LaunchNewInstance(const std::u16string& options) override;
     bool PostTabMove(platform::DWORD threadId, std::unique_ptr<SessionMoveRecord>& record) override;
-    // The program's command line ("/TITLEBAR", "/SCRIPT", "/N").
+    // The program's command line ("/TITLEBAR", "/SCRIPT", "/N", "/ARG").
     std::u16string GetCommandLineTitle() override;
     std::u16string TakeScriptPath() override;
     std::u16string TakeTabName() override;
+    std::vector<std::u16string> GetScriptArguments() override;
     bool ReadHandedOverCommandLine(const std::u16string& commandLine,
                                    std::vector<YUnknownPointer<ISessionConfig>>& out) override;
     void Report(const YReportMessageParams& report) override;

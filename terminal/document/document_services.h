@@ -69,6 +69,8 @@ public:
     // The command line's script path and tab name, each handed out once.
     virtual std::u16string TakeScriptPath() = 0;
     virtual std::u16string TakeTabName() = 0;
+    // The script arguments of the command line ("/ARG"), in order.
+    virtual std::vector<std::u16string> GetScriptArguments() = 0;
     // The sessions of another start's command line (see ITermDoc::OpenHandedOverCommandLine);
     // false when it could not be read (the user has been told).
     virtual bool ReadHandedOverCommandLine(const std::u16string& commandLine,
@@ -92,6 +94,7 @@ public:
     std::u16string GetCommandLineTitle() override { return {}; }
     std::u16string TakeScriptPath() override { return {}; }
     std::u16string TakeTabName() override { return {}; }
+    std::vector<std::u16string> GetScriptArguments() override { return {}; }
     bool ReadHandedOverCommandLine(const std::u16string&,
                                    std::vector<YUnknownPointer<ISessionConfig>>&) override {
         return false;

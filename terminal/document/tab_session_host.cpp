@@ -255,3 +255,7 @@ void TabSessionHost::ShowMessage(const std::u16string& text) {
 void TabSessionHost::ReportToUser(const IReportMessageParams& report) {
     Window().ReportToUser(report);
 }
+
+ITermDoc* TabSessionHost::GetTermDoc() {
+    return &document_;
+}

@@ -79,6 +79,9 @@ public:
     void ShowMessage(const std::u16string& text) override;
     void ReportToUser(const IReportMessageParams& report) override;
 
+    // What scripts ask of the window.
+    ITermDoc* GetTermDoc() override;
+
 private:
     ISessionHost& Window();
 

@@ -170,6 +170,24 @@ public:
         recentLists_ = lists != nullptr ? lists : &noRecentLists_;
     }
 
+    // --- ITermDoc: what a session's script asks of the window (term_doc_scripts.cpp)
+    platform::HWND GetFrameWindow() override { return window_->GetFrameHandle(); }
+    bool PromptForText(const std::u16string& prompt, const std::u16string& title,
+                       const std::u16string& defaultText, bool password,
+                       std::u16string& answer) override;
+    bool GetClipboardText(const std::u16string& formatName, std::u16string& text,
+                          IReportMessageParams& report) override;
+    bool SetClipboardText(const std::u16string& text, IReportMessageParams& report) override;
+    std::u16string GetSelectedText(TermSession& session) override;
+    std::vector<std::u16string> GetScriptArguments() override {
+        return services_->GetScriptArguments();
+    }
+    std::u16string TakeScriptPath() override { return services_->TakeScriptPath(); }
+    bool ReadConnectArguments(const std::u16string& arguments,
+                              std::vector<YUnknownPointer<ISessionConfig>>& configs) override {
+        return services_->ReadHandedOverCommandLine(arguments, configs);
+    }
+
     // --- ITermDoc: what the view asks
     void NextMruTab() override;
     void PreviousMruTab() override;

@@ -12,9 +12,9 @@
 // answered too (an empty reply at once, an error for a blocking one), so a script never
 // waits for an answer that cannot come.
 //
-// Message 1043 tells the session that the script's run has ended; 1046, sent, asks it for
-// its frame window. Records left in the
-// mailbox when the sink goes are freed with it.
+// Message 1043 tells the session that the script's run has ended; message 1046, sent,
+// answers the frame window's handle. Records left in the mailbox when the sink goes are
+// freed with it.
 #pragma once
 
 #include <deque>
@@ -50,7 +50,8 @@ public:
     virtual void OnScriptEnded() = 0;
     // Where replies go: the script thread the session holds (null: none).
     virtual IScriptThread* GetScriptReplyChannel() = 0;
-    // The frame window of the session's document (message 1046, sent by Window.Show).
+    // The frame window of the session's window, which owns the script's own windows
+    // (message 1046, sent by Window.Show); null when none (a session no window shows).
     virtual platform::HWND GetScriptFrameWindow() { return nullptr; }
     // The session itself as the script objects name it (IScriptSession), fixed for the
     // handler's life, so that any thread may ask.

@@ -1,22 +1,99 @@
 // The session's side of a running script: the pending command and the events it hears.
 #include "terminal/session/session_script_host.h"
 
+#include <algorithm>
+
 #include "foundation/interfaces.h"
 #include "foundation/report.h"
 #include "linkdesk/config/global_config.h"
+#include "platform/framework/framework_messages.h"
+#include "platform/framework/message_box.h"
 #include "terminal/scripting/script_commands.h"
 #include "terminal/scripting/script_engine_lookup.h"
+#include "terminal/session/host/term_doc_interface.h"
 #include "terminal/session/send/session_send.h"
 #include "terminal/session/term_session.h"
 
 namespace {
 
 constexpr platform::DWORD kScriptingDisabledReport = 0xA100000C;
+constexpr platform::DWORD kLogonScriptingDisabledQuestion = 0xA100000B;
 
 }  // namespace
 
 SessionScriptHost::~SessionScriptHost() {
+    logonList_.reset();
+    linkedSession_ = YUnknownPointer<TermSession>();
+    // The session's other parts are gone: nothing held back is shown any more.
+    synchronous_ = false;
+    EndMovedScript();
     OnScriptEnded();
+}
+
+bool SessionScriptHost::HasActiveScript() const {
+    if (thread_ != nullptr && thread_->IsRunning()) {
+        return true;
+    }
+    return holdingSession_ != nullptr && holdingSession_->Script().thread_ != nullptr &&
+           holdingSession_->Script().thread_->IsRunning();
+}
+
+void SessionScriptHost::EndMovedScript() {
+    if (holdingSession_ != nullptr) {
+        TermSession* holder = holdingSession_;
+        holdingSession_ = nullptr;
+        holder->Script().OnScriptEnded();
+    }
+}
+
+bool SessionScriptHost::TakeOverScript(TermSession& from) {
+    SessionScriptHost& other = from.Script();
+    if (other.thread_ == nullptr || (sink_.GetWindow() == nullptr && !sink_.Create())) {
+        return false;
+    }
+    thread_ = std::move(other.thread_);
+    replyChannel_ = thread_.get();
+    thread_->SetSessionSink(&sink_);
+    startSession_ = other.startSession_;
+    synchronousSessions_ = std::move(other.synchronousSessions_);
+    // The tab left behind keeps its Synchronous until the run ends; this one clears its
+    // own then.
+    std::erase_if(synchronousSessions_,
+                  [this](const YUnknownPointer<TermSession>& s) { return s.Get() == &session_; });
+    // The start session is reached through its pointer (it ends the script when it goes);
+    // a tab between is held until the end.
+    if (other.synchronous_ && &from != startSession_) {
+        synchronousSessions_.emplace_back(&from);
+    }
+    if (startSession_ != nullptr && startSession_ != &session_) {
+        startSession_->Script().holdingSession_ = &session_;
+    } else if (startSession_ == &session_) {
+        holdingSession_ = nullptr;
+    }
+    other.ReleaseScript();
+    return true;
+}
+
+void SessionScriptHost::SetLinkedSession(TermSession* session) {
+    linkedSession_ = YUnknownPointer<TermSession>(session);
+    if (session == nullptr || session == &session_) {
+        linkedSession_ = YUnknownPointer<TermSession>();
+        return;
+    }
+    // A tab whose connection came up before it was linked (a cloned channel) answers now.
+    const int state = session_.GetConnectionState();
+    if (state != kTermStateNotConnected &&
+        linkedSession_->Script().OfferStateToCommand(state, u"", 0, session_)) {
+        linkedSession_ = YUnknownPointer<TermSession>();
+    }
+}
+
+void SessionScriptHost::ReleaseScript() {
+    thread_.reset();
+    replyChannel_ = nullptr;
+    startSession_ = nullptr;
+    synchronousSessions_.clear();
+    SetPendingCommand(nullptr);
 }
 
 bool SessionScriptHost::RunScript(std::u16string_view path, bool synchronous) {
@@ -38,7 +115,9 @@ bool SessionScriptHost::RunScript(std::u16string_view path, bool synchronous) {
             session_.GetHost().ShowMessage(u"Failed to initialize scripting\n");
             return false;
         }
-        auto thread = std::make_unique<ScriptThread>(nullptr);
+        ITermDoc* document = session_.GetHost().GetTermDoc();
+        auto thread = std::make_unique<ScriptThread>(
+            document != nullptr ? document->GetFrameWindow() : nullptr);
         if (!thread->Init()) {
             session_.GetHost().ShowMessage(u"Failed to initialize scripting\n");
             return false;
@@ -46,6 +125,7 @@ bool SessionScriptHost::RunScript(std::u16string_view path, bool synchronous) {
         thread->SetSessionSink(&sink_);
         thread_ = std::move(thread);
         replyChannel_ = thread_.get();
+        startSession_ = &session_;
     }
     return thread_->Run(ScriptEngineForFile(path), std::u16string(path));
 }
@@ -57,22 +137,54 @@ void SessionScriptHost::InterruptScript(platform::DWORD code) {
 }
 
 void SessionScriptHost::CancelScript() {
-    if (thread_ == nullptr) {
+    if (holdingSession_ != nullptr) {
+        SessionScriptHost& holder = holdingSession_->Script();
+        holder.SetPendingCommand(nullptr);
+        if (holder.thread_ != nullptr) {
+            holder.thread_->Interrupt(kScriptErrorCancelled);
+        }
+        holdingSession_ = nullptr;
+    } else if (thread_ != nullptr) {
+        SetPendingCommand(nullptr);
+        thread_->Interrupt(kScriptErrorCancelled);
+    } else {
         return;
     }
-    SetPendingCommand(nullptr);
-    thread_->Interrupt(kScriptErrorCancelled);
     synchronous_ = false;
 }
 
 void SessionScriptHost::OnScriptEnded() {
+    if (thread_ == nullptr && holdingSession_ != nullptr) {
+        // The script started here runs in another tab (this one is going): it ends there.
+        EndMovedScript();
+        synchronous_ = false;
+        return;
+    }
     if (thread_ != nullptr) {
         // Stop waits for the thread: nothing it uses goes before it has ended.
         thread_->Stop();
         thread_.reset();
     }
-    replyChannel_ = nullptr;
-    SetPendingCommand(nullptr);
+    std::vector<YUnknownPointer<TermSession>> synchronous = std::move(synchronousSessions_);
+    // The tab the script started in, unless that tab is going (it let go of the script
+    // first): its Synchronous ends with the run too.
+    TermSession* start = startSession_ != &session_ ? startSession_ : nullptr;
+    if (start != nullptr && start->Script().holdingSession_ != &session_) {
+        start = nullptr;
+    }
+    if (start != nullptr) {
+        start->Script().holdingSession_ = nullptr;
+    }
+    holdingSession_ = nullptr;
+    ReleaseScript();
+    for (const YUnknownPointer<TermSession>& other : synchronous) {
+        other->Script().SetSynchronous(false);
+        other->PumpReceivedData(false);
+    }
+    if (start != nullptr && start->Script().synchronous_) {
+        start->Script().synchronous_ = false;
+        start->PumpReceivedData(false);
+    }
     EndSynchronous();
 }
 
@@ -168,18 +280,37 @@ bool SessionScriptHost::OfferReadyToSend() {
     return true;
 }
 
+bool SessionScriptHost::OfferStateToCommand(int state, std::u16string_view text,
+                                            platform::DWORD code, TermSession& changed) {
+    ScriptCommand* command = pendingCommand_.get();
+    if (command == nullptr) {
+        return false;
+    }
+    // A command that completed has cleared itself already; one that is finished with
+    // without a reply is deleted here.
+    if (!command->OnConnectionStateChanged(state, text, code,
+                                           static_cast<ITermSession*>(&changed))) {
+        return false;
+    }
+    if (pendingCommand_.get() == command) {
+        SetPendingCommand(nullptr);
+    }
+    return true;
+}
+
 void SessionScriptHost::OnConnectionStateChanged(int state, const YUnicodeString& text,
                                                  const IReportMessageParams* report) {
-    if (ScriptCommand* command = pendingCommand_.get()) {
-        const std::u16string_view view(static_cast<const char16_t*>(text), text.GetLength());
-        const platform::DWORD code = report != nullptr ? report->GetCode() : 0;
-        // A command that completed has cleared itself already; one that is finished with
-        // without a reply is deleted here.
-        if (command->OnConnectionStateChanged(state, view, code,
-                                              static_cast<ITermSession*>(&session_)) &&
-            pendingCommand_.get() == command) {
-            SetPendingCommand(nullptr);
+    const std::u16string_view view(static_cast<const char16_t*>(text), text.GetLength());
+    const platform::DWORD code = report != nullptr ? report->GetCode() : 0;
+    if (linkedSession_.IsValid()) {
+        // The tab a script opened: the requester's Connect waits for this connection.
+        const YUnknownPointer<TermSession> linked = linkedSession_;
+        if (linked->Script().OfferStateToCommand(state, view, code, session_)) {
+            linkedSession_ = YUnknownPointer<TermSession>();
         }
+    }
+    if (replyChannel_ != nullptr) {
+        OfferStateToCommand(state, view, code, session_);
     }
     if (state == kTermStateNotConnected) {
         SetPendingCommand(nullptr);
@@ -199,4 +330,100 @@ void SessionScriptHost::OnTransferEnded() {
 bool SessionScriptHost::CommandObserver::OnCharacterReceived(char16_t ch) {
     ScriptCommand* command = host_.pendingCommand_.get();
     return command == nullptr || command->OnCharacterReceived(ch);
+}
+
+void SessionScriptHost::StartLogonActions() {
+    if (logonStarted_ || session_.IsSftpTab()) {
+        return;
+    }
+    logonStarted_ = true;
+    if (ITermDoc* document = session_.GetHost().GetTermDoc()) {
+        const std::u16string commandLineScript = document->TakeScriptPath();
+        if (!commandLineScript.empty()) {
+            RunScript(commandLineScript, true);
+            return;
+        }
+    }
+    SessionConfig* config = session_.GetSessionConfigObject();
+    if (config == nullptr) {
+        return;
+    }
+    const bool disabled = GetGlobalConfig()->DisableAllScripting();
+    if (config->Get(opt::UseLoginScript)) {
+        ExpectSendList items;
+        config->GetExpectSendScript(items);
+        if (!items.empty()) {
+            if (disabled) {
+                AskToDisableLogonAction(true);
+            } else {
+                logonList_ = std::make_unique<SimpleScript>(
+                    logonSender_, items, config->Get(opt::SendInitialCarriageReturn),
+                    config->Get(opt::Strip8thBit) != 0);
+            }
+            return;
+        }
+    }
+    if (config->Get(opt::UseScriptFile)) {
+        if (disabled) {
+            AskToDisableLogonAction(false);
+        } else {
+            RunLogonScriptFile();
+        }
+    }
+}
+
+bool SessionScriptHost::RunLogonScriptFile() {
+    SessionConfig* config = session_.GetSessionConfigObject();
+    if (config == nullptr) {
+        return false;
+    }
+    const YUnicodeString path = config->ExpandPath(config->Get(opt::ScriptFilename));
+    return RunScript(std::u16string_view(static_cast<const char16_t*>(path),
+                                         static_cast<std::size_t>(path.GetLength())),
+                     true);
+}
+
+void SessionScriptHost::AskToDisableLogonAction(bool logonList) {
+    YReportMessageParams question(kLogonScriptingDisabledQuestion);
+    if (platform::AfxMessageBox(question.GetText(),
+                                platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+        platform::IDYES) {
+        return;
+    }
+    if (SessionConfig* config = session_.GetSessionConfigObject()) {
+        if (logonList) {
+            config->Set(opt::UseLoginScript, false);
+        } else {
+            config->Set(opt::UseScriptFile, false);
+        }
+    }
+}
+
+void SessionScriptHost::OnReceivedDataStart(std::span<const std::uint8_t> fresh) {
+    if (logonList_ != nullptr) {
+        logonList_->OnDataArrived(fresh);
+    }
+}
+
+void SessionScriptHost::RunLogonList() {
+    if (logonList_ == nullptr) {
+        return;
+    }
+    logonList_->Run();
+    if (!logonList_->IsFinished()) {
+        return;
+    }
+    logonList_.reset();
+    SessionConfig* config = session_.GetSessionConfigObject();
+    if (config != nullptr && config->Get(opt::UseScriptFile)) {
+        RunLogonScriptFile();
+    }
+}
+
+void SessionScriptHost::LogonSender::SendString(std::u16string_view text, bool hidden) {
+    // A hidden reply is a password: a running script recorder does not write it down.
+    const bool recorded = session_.IsSendRecorded();
+    session_.SetSendRecorded(recorded && !hidden);
+    session_.Send().SendString(text);
+    session_.SetSendRecorded(recorded);
 }

@@ -7,11 +7,21 @@
 // send, a typed key, a connection state. A transfer that a script started answers the
 // script when it ends.
 //
+// A script can move to another tab of its window (TakeOverScript): the tab it moved to
+// holds the thread and answers its requests, the tab it started in (the start session)
+// remembers where it went (the holding session), so either end can stop it; the sessions
+// whose Synchronous the script set move with it and are released when its run ends. The
+// host also runs the session's logon actions when its connection comes up: the logon list
+// (SimpleScript), else the logon script file.
+//
 // Everything runs on the session's window thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "foundation/notification_sink.h"
 #include "foundation/strings.h"
@@ -21,6 +31,7 @@
 #include "terminal/scripting/script_thread.h"
 #include "terminal/scripting/script_thread_sink.h"
 #include "terminal/session/session_script_requests.h"
+#include "terminal/session/simple_script.h"
 
 class IReportMessageParams;
 class TermSession;
@@ -39,16 +50,29 @@ public:
     // in a locked session or when scripting is disabled by policy (the user is told); false
     // then and when the thread cannot start ("Failed to initialize scripting").
     bool RunScript(std::u16string_view path, bool synchronous);
-    // A script thread is held and its run has not ended.
-    bool HasActiveScript() const { return thread_ != nullptr && thread_->IsRunning(); }
+    // The held script, or the one that moved on from this session, is running.
+    bool HasActiveScript() const;
     // Stops the held script with the error `code` (0xE11D0014 cancelled, 0xE11D0015
     // stopped); its run then ends as usual.
     void InterruptScript(platform::DWORD code);
-    // Script > Cancel: drops the pending command, interrupts the script (0xE11D0014) and
-    // clears Synchronous.
+    // Script > Cancel: drops the pending command, interrupts the script (0xE11D0014) where
+    // it runs now and clears Synchronous.
     void CancelScript();
+    // Moves the script that `from` holds to this session (both tabs of one window; this
+    // session holds none); `from` lets it go. False, with nothing moved, when this
+    // session's end of the requests cannot be made.
+    bool TakeOverScript(TermSession& from);
+    // The session whose pending Connect waits for this session's connection (a tab the
+    // script opened); null: none.
+    void SetLinkedSession(TermSession* session);
+    // Forgets the held script without stopping it (it moved on).
+    void ReleaseScript();
+    // The session the held script started in (itself unless it moved here); null when
+    // none is held.
+    TermSession* GetStartSession() const { return startSession_; }
     // The run ended (message 1043), or the session closes: the thread is stopped and
     // deleted, the pending command and Synchronous cleared, and held data looked at again.
+    // A script started here that runs in another tab is ended there.
     void OnScriptEnded();
     // The wait timer ticked: the pending wait ends (0 for WaitForStrings and ReadString,
     // false for the others).
@@ -89,12 +113,30 @@ public:
     // The pass has ended: a pending command looks at the cursor.
     void AfterReceivePass();
 
+    // --- logon actions
+    // The connection came up: the command line's "/SCRIPT" when the window still has it,
+    // else the logon list when "Use Login Script" has one, else the logon script file
+    // ("Use Script File"). Nothing for an SFTP tab, nor twice for one connection.
+    void StartLogonActions();
+    // The connection went: the next one logs on again.
+    void ResetLogonActions() { logonStarted_ = false; }
+    // The receive pump's hooks: bytes before the interpreter sees them (each byte once),
+    // and the end of a pass, when the logon list runs.
+    void OnReceivedDataStart(std::span<const std::uint8_t> fresh);
+    void RunLogonList();
+    bool HasLogonList() const { return logonList_ != nullptr; }
+    void DropLogonList() { logonList_.reset(); }
+
     // --- events of the session
     void OnKeyPressed();
     // True when a pending command took the connection's readiness.
     bool OfferReadyToSend();
     void OnConnectionStateChanged(int state, const YUnicodeString& text,
                                   const IReportMessageParams* report);
+    // Offers a connection state of `changed` to the pending command; true when the command
+    // is finished with (it is gone then).
+    bool OfferStateToCommand(int state, std::u16string_view text, platform::DWORD code,
+                             TermSession& changed);
     // A transfer a script started (SetScriptTransfer) answers the script with an empty
     // reply when it ends.
     void SetScriptTransfer(bool on) { scriptTransfer_ = on; }
@@ -111,6 +153,24 @@ private:
         SessionScriptHost& host_;
     };
 
+    // The logon list's sends go to the session's send strings.
+    class LogonSender : public SimpleScript::ISender {
+    public:
+        explicit LogonSender(TermSession& session) : session_(session) {}
+        void SendString(std::u16string_view text, bool hidden) override;
+
+    private:
+        TermSession& session_;
+    };
+
+    // Asks whether the disabled logon action's option ("Use Login Script" for the logon
+    // list, else "Use Script File") is to be turned off.
+    void AskToDisableLogonAction(bool logonList);
+    bool RunLogonScriptFile();
+    // Ends the script that runs in the holding session.
+    void EndMovedScript();
+    void ReleaseSynchronousSessions();
+
     TermSession& session_;
     YNotificationSink& window_;
     platform::UINT_PTR timerId_;
@@ -123,4 +183,14 @@ private:
     CommandObserver observer_{*this};
     bool synchronous_ = false;
     bool scriptTransfer_ = false;
+    // The held script's start session (null: none held), and, in a start session whose
+    // script moved on, the session that holds it now.
+    TermSession* startSession_ = nullptr;
+    TermSession* holdingSession_ = nullptr;
+    // The sessions whose Synchronous the held script set; they move with it.
+    std::vector<YUnknownPointer<TermSession>> synchronousSessions_;
+    YUnknownPointer<TermSession> linkedSession_;
+    LogonSender logonSender_{session_};
+    std::unique_ptr<SimpleScript> logonList_;
+    bool logonStarted_ = false;
 };

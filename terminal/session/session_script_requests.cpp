@@ -9,6 +9,8 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "terminal/scripting/script_commands.h"
+#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/script_request_support.h"
 #include "terminal/session/session_logging.h"
 #include "terminal/session/session_script_host.h"
 #include "terminal/session/term_session.h"
@@ -17,12 +19,11 @@ namespace {
 
 constexpr platform::DWORD kConnectFailedReport = 0xE11D0025;
 constexpr platform::DWORD kNotOffered = static_cast<platform::DWORD>(platform::E_NOTIMPL);
-
-// A request record of the expected kind (the script thread makes each code's own kind).
-template <class Record>
-const Record& RecordOf(ScriptRequest* request) {
-    return *static_cast<const Record*>(request);
-}
+constexpr platform::DWORD kConnectArgumentError = 0xE11D0001;
+constexpr platform::DWORD kAlreadyConnected = 0xE11D0016;
+constexpr platform::DWORD kInvalidSession = 0x611D001A;
+// The document's request for a new tab of a configuration.
+constexpr int kConnectInTabRequest = 59;
 
 struct ClampedRectangle {
     int firstRow;
@@ -51,27 +52,22 @@ platform::IUnknown* SessionScriptRequests::GetScriptSessionObject() {
     return static_cast<IScriptSession*>(&session_);
 }
 
-void SessionScriptRequests::OnScriptEnded() {
-    host_.OnScriptEnded();
+platform::HWND SessionScriptRequests::GetScriptFrameWindow() {
+    ITermDoc* document = session_.GetHost().GetTermDoc();
+    return document != nullptr ? document->GetFrameWindow() : nullptr;
 }
 
-bool SessionScriptRequests::RequireConnection(int mask, const char16_t* member,
-                                              ScriptOutcome& outcome, platform::DWORD code) {
-    const int state = session_.GetConnectionState();
-    if ((state & mask) != 0) {
-        return true;
-    }
-    if (state == kTermStateSettingUp) {
-        outcome = ScriptOutcome::Freeze();
-    } else {
-        outcome = ScriptOutcome::Error(MakeScriptError(code, {member}));
-    }
-    return false;
+void SessionScriptRequests::OnScriptEnded() {
+    host_.OnScriptEnded();
 }
 
 ScriptOutcome SessionScriptRequests::HandleImmediate(int code, ScriptRequest* request,
                                                      ScriptReply& reply) {
     ScriptOutcome outcome;
+    if (window_.HandleImmediate(code, request, reply, outcome) ||
+        io_.HandleImmediate(code, request, reply, outcome)) {
+        return outcome;
+    }
     TermScreen& screen = session_.GetScreen();
     switch (code) {
         case kRequestVersion:
@@ -83,6 +79,14 @@ ScriptOutcome SessionScriptRequests::HandleImmediate(int code, ScriptRequest* re
         case kRequestLogging:
             reply.boolean = session_.Log().GetLog() != nullptr;
             return outcome;
+        case kRequestSelection:
+            if (ITermDoc* document = session_.GetHost().GetTermDoc()) {
+                reply.text = document->GetSelectedText(session_);
+            }
+            return outcome;
+        case kRequestSessionConfig:
+            ScriptWindowRequests::ReplySession(reply, session_);
+            return outcome;
         case kRequestSessionPath:
             if (SessionConfig* config = session_.GetSessionConfigObject()) {
                 const YUnicodeString& path = config->GetSessionPath();
@@ -91,12 +95,14 @@ ScriptOutcome SessionScriptRequests::HandleImmediate(int code, ScriptRequest* re
             }
             return outcome;
         case kRequestCurrentColumn:
-            if (RequireConnection(kTermStateConnected, u"Screen.CurrentColumn", outcome)) {
+            if (RequireScriptConnection(session_, kTermStateConnected, u"Screen.CurrentColumn",
+                                        outcome)) {
                 reply.integer = screen.GetCursorColumn() + 1;
             }
             return outcome;
         case kRequestCurrentRow:
-            if (RequireConnection(kTermStateConnected, u"Screen.CurrentRow", outcome)) {
+            if (RequireScriptConnection(session_, kTermStateConnected, u"Screen.CurrentRow",
+                                        outcome)) {
                 reply.integer = screen.GetCursorRow() + 1;
             }
             return outcome;
@@ -110,17 +116,17 @@ ScriptOutcome SessionScriptRequests::HandleImmediate(int code, ScriptRequest* re
             reply.boolean = host_.IsSynchronous();
             return outcome;
         case kRequestPutSynchronous:
-            host_.SetSynchronous(RecordOf<IntegerRequest>(request).value != 0);
+            host_.SetSynchronous(ScriptRecordOf<IntegerRequest>(request).value != 0);
             return outcome;
         case kRequestClear:
             screen.MoveCursorTo(0, 0, false);
             screen.EraseInDisplay(2, true);
             return outcome;
         case kRequestGet:
-            reply.text = ScreenText(RecordOf<ScreenGetRequest>(request));
+            reply.text = ScreenText(ScriptRecordOf<ScreenGetRequest>(request));
             return outcome;
         case kRequestGet2:
-            reply.text = ScreenTextLines(RecordOf<ScreenGetRequest>(request));
+            reply.text = ScreenTextLines(ScriptRecordOf<ScreenGetRequest>(request));
             return outcome;
         default:
             return ScriptOutcome::Error(MakeScriptError(kNotOffered));
@@ -129,22 +135,24 @@ ScriptOutcome SessionScriptRequests::HandleImmediate(int code, ScriptRequest* re
 
 ScriptOutcome SessionScriptRequests::HandleBlocking(int code, ScriptRequest* request) {
     ScriptOutcome outcome;
+    if (window_.HandleBlocking(code, request, outcome) ||
+        io_.HandleBlocking(code, request, outcome)) {
+        return outcome;
+    }
     switch (code) {
-        case kRequestQuit:
-            // The run ends with the stop's error; the window closes when it offers that.
-            host_.InterruptScript(kScriptErrorStopped);
-            return outcome;
         case kRequestConnect:
-            return ConnectAgain(RecordOf<ConnectAndWaitRequest>(request));
+            return ConnectAgain(ScriptRecordOf<ConnectAndWaitRequest>(request));
+        case kRequestConnectInTab:
+            return ConnectInTab(ScriptRecordOf<ConnectAndWaitRequest>(request));
         case kRequestDisconnect:
             host_.SetPendingCommand(std::make_unique<ScriptCommand_Disconnect>(host_));
             session_.Disconnect();
             return outcome;
         case kRequestSend:
-            if (RequireConnection(kTermStateConnected | kTermStateSettingUp, u"Screen.Send",
-                                  outcome)) {
+            if (RequireScriptConnection(session_, kTermStateConnected | kTermStateSettingUp,
+                                        u"Screen.Send", outcome)) {
                 host_.SetPendingCommand(std::make_unique<ScriptCommand_Send>(
-                    host_, RecordOf<SingleStringRequest>(request).text));
+                    host_, ScriptRecordOf<SingleStringRequest>(request).text));
                 host_.OfferReadyToSend();
             }
             return outcome;
@@ -163,21 +171,21 @@ ScriptOutcome SessionScriptRequests::StartWait(int code, ScriptRequest* request)
                                                    u"Screen.WaitForString",
                                                    u"Screen.WaitForStrings"};
     ScriptOutcome outcome;
-    if (!RequireConnection(kTermStateConnected | kTermStateSettingUp,
-                           kMembers[code - kRequestWaitForCursor], outcome)) {
+    if (!RequireScriptConnection(session_, kTermStateConnected | kTermStateSettingUp,
+                                 kMembers[code - kRequestWaitForCursor], outcome)) {
         return outcome;
     }
     std::unique_ptr<ScriptCommand> command;
     platform::LONG seconds = 0;
     if (code == kRequestWaitForCursor || code == kRequestWaitForKey) {
-        seconds = RecordOf<IntegerRequest>(request).value;
+        seconds = ScriptRecordOf<IntegerRequest>(request).value;
         if (code == kRequestWaitForCursor) {
             command = std::make_unique<ScriptCommand_WaitForCursor>(host_);
         } else {
             command = std::make_unique<ScriptCommand_WaitForKey>(host_);
         }
     } else {
-        const auto& wait = RecordOf<WaitForStringsRequest>(request);
+        const auto& wait = ScriptRecordOf<WaitForStringsRequest>(request);
         seconds = wait.seconds;
         if (code == kRequestWaitForString) {
             command = std::make_unique<ScriptCommand_WaitForString>(
@@ -196,8 +204,7 @@ ScriptOutcome SessionScriptRequests::StartWait(int code, ScriptRequest* request)
 
 ScriptOutcome SessionScriptRequests::ConnectAgain(const ConnectAndWaitRequest& request) {
     if (!request.arguments.empty()) {
-        // Connecting to other hosts reads a command line: the window's part.
-        return ScriptOutcome::Error(MakeScriptError(kNotOffered));
+        return ConnectTo(request);
     }
     if (session_.GetStream().IsValid()) {
         return ScriptOutcome::Error(MakeScriptError(kScriptErrorConnectFailed));
@@ -210,6 +217,56 @@ ScriptOutcome SessionScriptRequests::ConnectAgain(const ConnectAndWaitRequest& r
     host_.SetPendingCommand(
         std::make_unique<ScriptCommand_Connect>(host_, request.waitForFullConnection));
     return ScriptOutcome::Done();
+}
+
+ScriptOutcome SessionScriptRequests::ConnectTo(const ConnectAndWaitRequest& request) {
+    if (session_.GetStream().IsValid() && !session_.WasDisconnectRequested()) {
+        return ScriptOutcome::Error(MakeScriptError(kAlreadyConnected, {u"Session.Connect"}));
+    }
+    const auto invalid = [] {
+        return ScriptOutcome::Error(MakeScriptError(
+            kConnectArgumentError, {u"Session.Connect", ScriptInnerText(kInvalidSession)}));
+    };
+    ITermDoc* document = session_.GetHost().GetTermDoc();
+    std::vector<YUnknownPointer<ISessionConfig>> configs;
+    if (document == nullptr || !document->ReadConnectArguments(request.arguments, configs) ||
+        configs.empty()) {
+        return invalid();
+    }
+    auto* first = dynamic_cast<SessionConfig*>(configs.front().Get());
+    if (first == nullptr) {
+        return invalid();
+    }
+    // The Connect waits from before the connection starts: its first state may come at once.
+    host_.SetPendingCommand(
+        std::make_unique<ScriptCommand_Connect>(host_, request.waitForFullConnection));
+    const bool onlyTab = document->GetSessionCount() <= 1;
+    session_.ApplySessionConfig(first, true, false);
+    if (!session_.Connect()) {
+        host_.SetPendingCommand(nullptr);
+        return invalid();
+    }
+    if (onlyTab) {
+        // The further sessions of the command line open as new tabs.
+        for (std::size_t i = 1; i < configs.size(); ++i) {
+            document->QueueConnectInTab(*configs[i].Get());
+        }
+    }
+    return ScriptOutcome::Done();
+}
+
+ScriptOutcome SessionScriptRequests::ConnectInTab(const ConnectAndWaitRequest& request) {
+    ITermDoc* document = session_.GetHost().GetTermDoc();
+    if (document == nullptr || !document->WasOpened()) {
+        return ConnectAgain(request);
+    }
+    std::vector<YUnknownPointer<ISessionConfig>> configs;
+    if (!document->ReadConnectArguments(request.arguments, configs) || configs.empty()) {
+        return ScriptOutcome::Error(MakeScriptError(
+            kConnectArgumentError, {u"Session.ConnectInTab", ScriptInnerText(kInvalidSession)}));
+    }
+    return window_.ConnectInNewTab(kConnectInTabRequest, configs.front().Get(),
+                                   request.waitForFullConnection);
 }
 
 std::u16string SessionScriptRequests::ScreenText(const ScreenGetRequest& rectangle) {
@@ -258,4 +315,35 @@ std::u16string SessionScriptRequests::ScreenTextLines(const ScreenGetRequest& re
         text += u"\r\n";
     }
     return text;
+}
+
+bool RequireScriptConnection(TermSession& session, int mask, const char16_t* member,
+                             ScriptOutcome& outcome, platform::DWORD code) {
+    const int state = session.GetConnectionState();
+    if ((state & mask) != 0) {
+        return true;
+    }
+    if (state == kTermStateSettingUp) {
+        outcome = ScriptOutcome::Freeze();
+    } else {
+        outcome = ScriptOutcome::Error(MakeScriptError(code, {member}));
+    }
+    return false;
+}
+
+std::u16string ScriptInnerText(platform::DWORD code, std::u16string_view insert) {
+    YReportMessageParams report(code);
+    if (!insert.empty()) {
+        report.AddInsert(std::u16string(insert).c_str());
+    }
+    std::u16string text = report.GetText();
+    while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::u16string ScriptText(const YUnicodeString& text) {
+    return std::u16string(static_cast<const char16_t*>(text),
+                          static_cast<std::size_t>(text.GetLength()));
 }

@@ -1,13 +1,14 @@
 // SessionScriptRequests: what a session does for each request of the script it holds (the
 // handlers behind its ScriptThreadSink): the screen's size, cursor and text, the session's
 // state and path, Synchronous, and the blocking requests that leave a pending command
-// (Send, the waits, Connect and Disconnect).
+// (Send, the waits, Connect and Disconnect). The requests answered through the window
+// (ScriptWindowRequests) and with the session's files, printers and keys
+// (ScriptIoRequests) go to their own handlers.
 //
 // Requests that need a connection check its state first: a session that is still being
 // set up freezes a request that needs the full connection (it runs again after the next
 // change of state); otherwise a missing connection fails with 0xE11D0003 naming the member.
-// Requests that need the window's tabs, dialogs, printer, clipboard, transfers or command
-// line are not offered yet and fail with E_NOTIMPL.
+// A code of neither kind the session knows is refused with E_NOTIMPL.
 //
 // Rows and columns from a script are clamped to the screen before they index it.
 #pragma once
@@ -15,6 +16,8 @@
 #include <string>
 
 #include "terminal/scripting/script_thread_sink.h"
+#include "terminal/session/script_io_requests.h"
+#include "terminal/session/script_window_requests.h"
 
 class SessionScriptHost;
 class TermSession;
@@ -29,19 +32,24 @@ public:
     void OnScriptEnded() override;
     IScriptThread* GetScriptReplyChannel() override;
     platform::IUnknown* GetScriptSessionObject() override;
+    platform::HWND GetScriptFrameWindow() override;
 
     // Screen.Get and Screen.Get2 of a rectangle given 1-based as the script gave it.
     std::u16string ScreenText(const ScreenGetRequest& rectangle);
     std::u16string ScreenTextLines(const ScreenGetRequest& rectangle);
 
 private:
-    // Whether the connection's state is in `mask` (2 connected, 4 being set up): nothing
-    // when it is, a freeze or the error `code` naming `member` when not.
-    bool RequireConnection(int mask, const char16_t* member, ScriptOutcome& outcome,
-                           platform::DWORD code = kScriptErrorNotConnected);
     ScriptOutcome StartWait(int code, ScriptRequest* request);
+    // Session.Connect: again with the session's own configuration (no arguments), or to
+    // the sessions the arguments name.
     ScriptOutcome ConnectAgain(const ConnectAndWaitRequest& request);
+    ScriptOutcome ConnectTo(const ConnectAndWaitRequest& request);
+    // Session.ConnectInTab: a new tab of the arguments' session (this one until the
+    // window opened one of its own).
+    ScriptOutcome ConnectInTab(const ConnectAndWaitRequest& request);
 
     TermSession& session_;
     SessionScriptHost& host_;
+    ScriptWindowRequests window_{session_, host_};
+    ScriptIoRequests io_{session_, host_};
 };

@@ -163,6 +163,10 @@ public:
     SessionPrinting& Printing() { return printing_; }
     SessionWindowServices& Window() { return window_; }
     SessionScriptHost& Script() { return script_; }
+    // Whether what the session sends goes to a running script recorder (off while a secret
+    // is sent).
+    bool IsSendRecorded() const { return sendRecorded_; }
+    void SetSendRecorded(bool on) { sendRecorded_ = on; }
     SessionLogging& Log() { return log_; }
     SessionTransfers& Transfers() { return transfers_; }
     SessionMonitor& Monitor() { return monitor_; }
@@ -239,6 +243,9 @@ private:
 
     // term_session_connection.cpp
     bool CreateConnection(const YUnicodeString& protocolName);
+    // The connection's protocol asks for its logon prompts in the terminal: logon actions
+    // start while it is still being set up.
+    bool AsksForLogonInWindow();
     void MakeEmulator();
     void ReleaseConnection(bool disconnect);
     void ResetTransformerState();
@@ -293,6 +300,7 @@ private:
     bool disconnectRequested_ = false;
     bool sftpTab_ = false;
     bool connectedOnce_ = false;
+    bool sendRecorded_ = true;
     // A connect waits for the connection's first state, bounded by "Connect Timeout".
     bool awaitingConnection_ = false;
     // The connection did not come up in time and was ended: its close is reported as the

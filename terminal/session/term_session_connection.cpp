@@ -218,10 +218,26 @@ void TermSession::OnConnectionStateChanged(int state, const YUnicodeString& text
     host_->OnSessionStateChanged(
         state, std::u16string(static_cast<const char16_t*>(text), text.GetLength()),
         report != nullptr ? *report : none);
+    if (!connected) {
+        script_.DropLogonList();
+        script_.ResetLogonActions();
+    } else if (state == (AsksForLogonInWindow() ? kTermStateSettingUp : kTermStateConnected)) {
+        script_.StartLogonActions();
+    }
     if (state != kTermStateSettingUp) {
         // A script's request that waited for the connection's outcome runs now.
         script_.ReplayFrozenRequest();
     }
+}
+
+bool TermSession::AsksForLogonInWindow() {
+    ConnectConfig* raw = nullptr;
+    if (!GetConnectConfig(&raw)) {
+        return false;
+    }
+    YUnknownPointer<ConnectConfig> connect;
+    connect.Attach(raw);
+    return connect->GetAuthPromptsInWindow();
 }
 
 void TermSession::OnConnectionClosed(IReportMessageParams* report, int reason) {

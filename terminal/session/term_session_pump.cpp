@@ -86,6 +86,7 @@ void TermSession::PumpReceivedData(bool drain) {
         }
         std::span<const platform::BYTE> fresh = UnreadBytes(buffer);
         fresh = fresh.subspan(std::min(fresh.size(), seenUnread));
+        script_.OnReceivedDataStart(fresh);
         log_.WriteRaw(fresh);
         if (ScriptRecorder* recorder = window_.GetRecorder()) {
             recorder->RecordReceivedText(platform::ToUtf16(
@@ -108,6 +109,7 @@ void TermSession::PumpReceivedData(bool drain) {
         zmodem_.SetScannedUnread(static_cast<std::size_t>(std::max(buffer.UnreadCount(), 0)));
     }
     WakeReaderWhenRoomReopened(buffer, start);
+    script_.RunLogonList();
     script_.AfterReceivePass();
 }
 

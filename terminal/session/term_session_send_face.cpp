@@ -55,7 +55,7 @@ void TermSession::ClearIdleCounters() {
 }
 
 void TermSession::RecordSentText(std::u16string_view text) {
-    if (ScriptRecorder* recorder = window_.GetRecorder()) {
+    if (ScriptRecorder* recorder = sendRecorded_ ? window_.GetRecorder() : nullptr) {
         recorder->RecordSentText(text);
     }
 }

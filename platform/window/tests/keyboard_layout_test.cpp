@@ -73,3 +73,25 @@ TEST(KeyboardLayoutTest, KeysMakeTheirCharactersUnderTheKeyState) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(KeyboardLayout, VkKeyScanFindsTheKeyAndTheModifiersOfACharacter) {
+    struct Case {
+        char16_t character;
+        short expected;
+    };
+    const Case cases[] = {
+        {u'a', 'A'},         {u'A', 0x100 | 'A'},      {u'2', '2'},
+        {u'@', 0x100 | '2'}, {u'\r', VK_RETURN},       {u' ', VK_SPACE},
+        {0x01, 0x200 | 'A'}, {u'}', 0x100 | VK_OEM_6}, {u'\u00e9', -1},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(static_cast<int>(entry.character));
+        EXPECT_EQ(VkKeyScanW(entry.character), entry.expected);
+    }
+}
+
+}  // namespace
+}  // namespace platform

@@ -105,6 +105,7 @@ public:
     std::u16string GetCommandLineTitle() override { return commandLineTitle; }
     std::u16string TakeScriptPath() override { return {}; }
     std::u16string TakeTabName() override { return {}; }
+    std::vector<std::u16string> GetScriptArguments() override { return {}; }
     bool ReadHandedOverCommandLine(const std::u16string&,
                                    std::vector<YUnknownPointer<ISessionConfig>>&) override {
         return false;

@@ -23,6 +23,8 @@
 #include "terminal/emulation/emulation_services.h"
 #include "terminal/emulation/printer_stream_interface.h"
 
+class ITermDoc;
+
 class ISessionHost : public IEmulationDocument, public IEmulationApplication {
 public:
     // --- the document
@@ -103,6 +105,12 @@ public:
     virtual void ShowMessage(const std::u16string& text) = 0;
     // Shows a report to the user (the report router's destination).
     virtual void ReportToUser(const IReportMessageParams& report) = 0;
+
+    // --- what the session's scripts ask of the window
+
+    // The document of the session's window (its tabs, frame, dialogs and clipboard); null
+    // when no window shows the session.
+    virtual ITermDoc* GetTermDoc() = 0;
 };
 
 // The host of a session that no window shows (local screens, tests of parts that need
@@ -165,6 +173,7 @@ public:
     }
     void ShowMessage(const std::u16string&) override {}
     void ReportToUser(const IReportMessageParams&) override {}
+    ITermDoc* GetTermDoc() override { return nullptr; }
 
 private:
     TermKeyState keyState_;

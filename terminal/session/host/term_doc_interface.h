@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/counted_object.h"
 #include "foundation/interfaces.h"
 #include "platform/types.h"
+#include "platform/window/window_types.h"
 #include "terminal/emulation/printer_stream_interface.h"
 
 class ISessionConfig;
@@ -228,6 +230,34 @@ public:
     // the scripts it runs, and runs the entries the user chooses (57616-57631, 32880-32889).
     virtual void SetRecentLists(IRecentLists* lists) = 0;
 
+    // --- What a session's script asks of the window
+
+    // The frame window (null: none): a script reads and sets its caption, state and
+    // activation, and owns its message boxes with it.
+    virtual platform::HWND GetFrameWindow() = 0;
+    // The scripts' prompt dialog over the frame: true with the answer after OK, false when
+    // cancelled.
+    virtual bool PromptForText(const std::u16string& prompt, const std::u16string& title,
+                               const std::u16string& defaultText, bool password,
+                               std::u16string& answer) = 0;
+    // The clipboard's text in the format of a "Clipboard Data Format" name (empty: the
+    // global default); UTF-16 text put on the clipboard. False with the report filled.
+    virtual bool GetClipboardText(const std::u16string& formatName, std::u16string& text,
+                                  IReportMessageParams& report) = 0;
+    virtual bool SetClipboardText(const std::u16string& text, IReportMessageParams& report) = 0;
+    // The script arguments of the program's command line ("/ARG"), in order.
+    virtual std::vector<std::u16string> GetScriptArguments() = 0;
+    // The script the command line names ("/SCRIPT"), handed out once: the first session
+    // that logs on runs it instead of its own logon actions. Empty: none (any more).
+    virtual std::u16string TakeScriptPath() = 0;
+    // The text of the session's selection in the view, as the view's Copy takes it (empty
+    // when the view does not show the session or nothing is selected).
+    virtual std::u16string GetSelectedText(TermSession& session) = 0;
+    // The sessions a script's connect arguments name (a command line of the program's
+    // session options); false when they cannot be read.
+    virtual bool ReadConnectArguments(const std::u16string& arguments,
+                                      std::vector<YUnknownPointer<ISessionConfig>>& configs) = 0;
+
 protected:
     ~ITermDoc() = default;
 };
@@ -315,4 +345,23 @@ public:
     bool Find(const std::u16string&, platform::DWORD, int&, int&) override { return false; }
     int GetFirstLineIndex() override { return 0; }
     void SetRecentLists(IRecentLists*) override {}
+    platform::HWND GetFrameWindow() override { return nullptr; }
+    bool PromptForText(const std::u16string&, const std::u16string&, const std::u16string&, bool,
+                       std::u16string& answer) override {
+        answer.clear();
+        return false;
+    }
+    bool GetClipboardText(const std::u16string&, std::u16string& text,
+                          IReportMessageParams&) override {
+        text.clear();
+        return false;
+    }
+    bool SetClipboardText(const std::u16string&, IReportMessageParams&) override { return false; }
+    std::vector<std::u16string> GetScriptArguments() override { return {}; }
+    std::u16string GetSelectedText(TermSession&) override { return {}; }
+    std::u16string TakeScriptPath() override { return {}; }
+    bool ReadConnectArguments(const std::u16string&,
+                              std::vector<YUnknownPointer<ISessionConfig>>&) override {
+        return false;
+    }
 };

@@ -88,6 +88,9 @@ public:
     void ShowMessage(const std::u16string& text) override;
     void ReportToUser(const IReportMessageParams& report) override;
 
+    // What scripts ask of the window: the document set below.
+    ITermDoc* GetTermDoc() override { return document; }
+
     void Note(const std::string& line) { calls.push_back(line); }
     // How many recorded lines start with the prefix.
     int Count(const std::string& prefix) const;
@@ -108,6 +111,8 @@ public:
     std::u16string saveFileAnswer;
     std::function<void(std::u16string_view)> onPaste;
     std::function<void()> onModalRound;
+    // The window's document (null: none).
+    ITermDoc* document = nullptr;
     // The window's key state; hosts of one window share it.
     std::shared_ptr<TermKeyState> keyState = std::make_shared<TermKeyState>();
 

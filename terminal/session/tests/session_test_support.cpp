@@ -74,6 +74,18 @@ TermStream* FakeTermStream::OpenChannel(ITermSession*) {
     return channelAnswer ? new FakeTermStream() : nullptr;
 }
 
+ExpectSendList LogonList(std::initializer_list<LogonPair> pairs) {
+    ExpectSendList items;
+    for (const LogonPair& pair : pairs) {
+        ExpectSendItem item;
+        item.expect = YUnicodeString(pair.expect);
+        item.send = YUnicodeString(pair.send);
+        item.hide = pair.hide;
+        items.push_back(item);
+    }
+    return items;
+}
+
 void AddTestProtocolRows() {
     static const bool added = [] {
         ConnectProtocolTable& table = GetConnectProtocolTable();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,14 @@ FakeTermStream* LastFakeStream();
 // Whether the fake connections made from now on can start (true unless set).
 void SetFakeConnectAnswer(bool answer);
 void SetPipeConnection(std::function<TermStream*(ITermSession*)> factory);
+
+// A logon list of expect/send pairs (hide: the send is a secret).
+struct LogonPair {
+    const char16_t* expect;
+    const char16_t* send;
+    bool hide = false;
+};
+ExpectSendList LogonList(std::initializer_list<LogonPair> pairs);
 
 // "text" as UTF-8 from UTF-16.
 std::string SessionTestUtf8(std::u16string_view text);

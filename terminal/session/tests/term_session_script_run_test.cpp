@@ -5,15 +5,18 @@
 // script.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/framework/modal_responder.h"
+#include "terminal/session/host/term_doc_interface.h"
 #include "terminal/session/testing/message_pump.h"
 #include "terminal/session/testing/pipe_term_stream.h"
 #include "terminal/session/tests/session_test_support.h"
@@ -36,7 +39,7 @@ protected:
             [this](const platform::ModalPrompt& prompt) -> std::optional<int> {
                 std::lock_guard<std::mutex> lock(boxesMutex_);
                 boxes_.push_back(SessionTestUtf8(prompt.text));
-                return 1;  // OK
+                return answer_.load();
             });
     }
     void TearDown() override {
@@ -80,10 +83,17 @@ protected:
         }
         return false;
     }
+    void ClearBoxes() {
+        std::lock_guard<std::mutex> lock(boxesMutex_);
+        boxes_.clear();
+    }
     std::vector<std::string> Boxes() {
         std::lock_guard<std::mutex> lock(boxesMutex_);
         return boxes_;
     }
+
+    // The button every box is answered with (OK unless a test says otherwise).
+    std::atomic<int> answer_{1};
 
 private:
     platform::ModalResponder previous_;
@@ -250,3 +260,200 @@ TEST_F(SessionScriptRunTest, ARecordedExchangeIsSavedAsTheReviewedScriptAndRepla
 }
 
 }  // namespace
+
+namespace {
+
+// A host that asks for a user and a password (each line ends with CR, as a terminal sends
+// it), greets them, then echoes one more line.
+const std::vector<std::string> kLogonHost = {
+    "/bin/bash", "-c",
+    "printf 'login: '; IFS= read -r -d $'\\r' u; printf 'Password: '; "
+    "IFS= read -r -d $'\\r' p; printf 'welcome %s/%s\\r\\n' \"$u\" \"$p\"; "
+    "IFS= read -r -d $'\\r' r; printf 'after:[%s]\\r\\n' \"$r\"; sleep 30"};
+
+}  // namespace
+
+TEST_F(SessionScriptRunTest, TheLogonListLogsOnAndTheLogonScriptFileRunsAfterIt) {
+    WriteBytes("after.vbs",
+               "#$language = \"VBScript\"\r\n"
+               "Sub Main\r\n"
+               "  ondrel.Screen.WaitForString \"welcome\"\r\n"
+               "  ondrel.Screen.Send \"by script\" & vbCr\r\n"
+               "End Sub\r\n");
+    SetPipeConnection(
+        [](ITermSession* session) { return new PipeTermStream(session, kLogonHost); });
+    MakeSession(u"PipeProto");
+    config_->SetExpectSendScript(
+        LogonList({{u"login: ", u"me"}, {u"Password: ", u"secret", true}}));
+    config_->Set(opt::UseLoginScript, true);
+    config_->Set(opt::SendInitialCarriageReturn, false);
+    config_->Set(opt::UseScriptFile, true);
+    config_->Set(opt::ScriptFilename, Path("after.vbs"));
+    ASSERT_TRUE(session_->Connect());
+    EXPECT_TRUE(RunUntil([&] { return ScreenShows("after:[by script]") && ScriptEnded(); }))
+        << Row(0) << "|" << Row(1) << "|" << Row(2);
+    EXPECT_TRUE(ScreenShows("welcome me/secret"));
+    EXPECT_FALSE(session_->Script().HasLogonList());
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(SessionScriptRunTest, WithScriptingDisabledTheUserMayTurnTheLogonListOff) {
+    GetGlobalConfig()->SetDisableAllScripting(true);
+    answer_ = 6;  // Yes
+    SetPipeConnection(
+        [](ITermSession* session) { return new PipeTermStream(session, kLogonHost); });
+    MakeSession(u"PipeProto");
+    config_->SetExpectSendScript(LogonList({{u"login: ", u"me"}}));
+    config_->Set(opt::UseLoginScript, true);
+    ASSERT_TRUE(session_->Connect());
+    ASSERT_TRUE(RunUntil([&] { return !Boxes().empty(); }));
+    EXPECT_NE(Boxes()[0].find("Your login script will not be run."), std::string::npos)
+        << Boxes()[0];
+    EXPECT_FALSE(session_->Script().HasLogonList());
+    // Answered Yes: the option is off now.
+    EXPECT_FALSE(config_->Get(opt::UseLoginScript));
+    GetGlobalConfig()->SetDisableAllScripting(false);
+}
+
+namespace {
+
+// A window of the given tabs.
+class ScriptRunTabs : public NullTermDoc {
+public:
+    int GetSessionCount() override { return static_cast<int>(tabs.size()); }
+    TermSession* GetSessionAt(int index) override {
+        return index >= 0 && index < GetSessionCount() ? tabs[static_cast<std::size_t>(index)]
+                                                       : nullptr;
+    }
+    std::u16string TakeScriptPath() override { return std::exchange(scriptPath, std::u16string()); }
+    std::vector<std::u16string> GetScriptArguments() override { return {u"alpha", u"beta"}; }
+    std::vector<TermSession*> tabs;
+    std::u16string scriptPath;
+};
+
+}  // namespace
+
+TEST_F(SessionScriptRunTest, AScriptMovedToAnotherTabRunsThereAndEndsFromItsFirstTab) {
+    // The first tab ends the script that moved on: cancelled from it, or by its closing.
+    for (const bool closeFirstTab : {false, true}) {
+        SCOPED_TRACE(closeFirstTab ? "closed" : "cancelled");
+        MakeSession();
+        YUnknownPointer<TermSession> other;
+        other.Attach(new TermSession(&host_, config_.Get(), 24, 80));
+        ScriptRunTabs window;
+        window.tabs = {session_.Get(), other.Get()};
+        host_.document = &window;
+        RunScriptFile("loop.vbs",
+                      "#$language = \"VBScript\"\r\n"
+                      "Sub Main\r\n"
+                      "  Do : ondrel.Sleep 20 : Loop\r\n"
+                      "End Sub\r\n");
+        ASSERT_TRUE(RunUntil([&] { return session_->Script().HasActiveScript(); }));
+        // The script asks to move to the second tab, as a call through that tab's objects
+        // does.
+        ASSERT_TRUE(session_->Script().GetSink().Submit(
+            kScriptImmediateRequest, kRequestSetCurrentTab,
+            std::make_unique<TermSessionRequest>(static_cast<ITermSession*>(other.Get()))));
+        ASSERT_TRUE(RunUntil([&] { return other->Script().HasScriptThread(); }));
+        EXPECT_FALSE(session_->Script().HasScriptThread());
+        EXPECT_EQ(other->Script().GetStartSession(), session_.Get());
+        // The first tab still knows its script runs.
+        EXPECT_TRUE(session_->Script().HasActiveScript());
+        if (closeFirstTab) {
+            window.tabs = {other.Get()};
+            session_ = YUnknownPointer<TermSession>();
+            EXPECT_FALSE(other->Script().HasScriptThread());
+            EXPECT_EQ(other->Script().GetStartSession(), nullptr);
+        } else {
+            session_->Script().CancelScript();
+            EXPECT_TRUE(RunUntil([&] { return !other->Script().HasScriptThread(); }));
+            EXPECT_FALSE(session_->Script().HasActiveScript());
+            const std::vector<std::string> boxes = Boxes();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].rfind("Script Cancelled", 0), 0u) << boxes[0];
+            ClearBoxes();
+        }
+        host_.document = nullptr;
+    }
+}
+
+TEST_F(SessionScriptRunTest, TheCommandLineScriptRunsInTheFirstSessionToLogOnOnly) {
+    WriteBytes("first.vbs",
+               "#$language = \"VBScript\"\r\n"
+               "Sub Main\r\n"
+               "  Do : ondrel.Sleep 20 : Loop\r\n"
+               "End Sub\r\n");
+    ScriptRunTabs window;
+    window.scriptPath = platform::ToUtf16(Native("first.vbs"), platform::CP_UTF8);
+    host_.document = &window;
+    MakeSession();
+    config_->SetExpectSendScript(LogonList({{u"login: ", u"me"}}));
+    config_->Set(opt::UseLoginScript, true);
+    YUnknownPointer<TermSession> second;
+    second.Attach(new TermSession(&host_, config_.Get(), 24, 80));
+    window.tabs = {session_.Get(), second.Get()};
+
+    const YUnknownPointer<TermStream> firstStream(&ConnectFake());
+    EXPECT_TRUE(session_->Script().HasActiveScript());
+    EXPECT_FALSE(session_->Script().HasLogonList());
+    ASSERT_TRUE(second->Connect());
+    const YUnknownPointer<TermStream> secondStream(LastFakeStream());
+    static_cast<ITermSession&>(*second.Get())
+        .OnConnectionStateChanged(kTermStateConnected, YUnicodeString(), nullptr);
+    EXPECT_FALSE(second->Script().HasScriptThread());
+    EXPECT_TRUE(second->Script().HasLogonList());
+
+    session_->Script().CancelScript();
+    EXPECT_TRUE(RunUntil([&] { return ScriptEnded(); }));
+    second = YUnknownPointer<TermSession>();
+    host_.document = nullptr;
+}
+
+TEST_F(SessionScriptRunTest, ScriptsTypeKeysAskTheUserAndReadTheirArguments) {
+    struct Case {
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"keys.vbs",
+         "#$language = \"VBScript\"\r\n"
+         "Sub Main\r\n"
+         "  ondrel.Screen.WaitForString \"name? \"\r\n"
+         "  ondrel.Screen.SendKeys \"+(ab)c\"\r\n"
+         "  ondrel.Screen.Send vbLf\r\n"
+         "  ondrel.Screen.WaitForString \"hello\"\r\n"
+         "  answer = ondrel.Dialog.MessageBox(\"Go on?\", \"\", 4)\r\n"
+         "  ondrel.Screen.Send answer & \":\" & ondrel.Arguments.Count & \":\" & "
+         "ondrel.Arguments(1) & vbLf\r\n"
+         "End Sub\r\n"},
+        {"keys.js",
+         "#$language = \"JScript\"\n"
+         "function main() {\n"
+         "  var screen = ondrel.Screen;\n"
+         "  screen.WaitForString(\"name? \");\n"
+         "  screen.SendKeys(\"+(ab)c\");\n"
+         "  screen.Send(\"\\n\");\n"
+         "  screen.WaitForString(\"hello\");\n"
+         "  var answer = ondrel.Dialog.MessageBox(\"Go on?\", \"\", 4);\n"
+         "  screen.Send(answer + \":\" + ondrel.Arguments.Count + \":\" + "
+         "ondrel.Arguments.GetArg(1) + \"\\n\");\n"
+         "}\n"},
+    };
+    ScriptRunTabs window;
+    host_.document = &window;
+    answer_ = 6;  // Yes
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ConnectTo(kGreeter);
+        window.tabs = {session_.Get()};
+        RunScriptFile(c.file, c.text);
+        EXPECT_TRUE(RunUntil([&] { return ScreenShows("echo:[6:2:beta]") && ScriptEnded(); }))
+            << Row(0) << "|" << Row(1);
+        EXPECT_TRUE(ScreenShows("hello ABc"));
+        const std::vector<std::string> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "Go on?");
+        ClearBoxes();
+    }
+    host_.document = nullptr;
+}
