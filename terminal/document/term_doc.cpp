@@ -102,6 +102,11 @@ SessionConfig* TermDoc::GetActiveSessionConfig() {
     return session != nullptr ? session->GetSessionConfigObject() : nullptr;
 }
 
+ISessionConfig* TermDoc::GetSessionConfigAt(int index) {
+    return index >= 0 && index < GetSessionCount() ? SessionOf(index).GetSessionConfigObject()
+                                                   : nullptr;
+}
+
 bool TermDoc::IsActiveSession(const TermSession& session) {
     return GetActiveSession() == &session;
 }
@@ -190,6 +195,11 @@ bool TermDoc::AnySessionInState(int kind, bool includeLocked) {
         }
     }
     return false;
+}
+
+bool TermDoc::IsSessionLocked(const TermSession& session) {
+    const int index = IndexOfSession(session);
+    return index >= 0 && SessionOf(index).Window().IsLocked();
 }
 
 int TermDoc::CountConnected() {

@@ -170,6 +170,7 @@ public:
     // --- Sessions and tabs
     TermSession* GetActiveSession() override;
     SessionConfig* GetActiveSessionConfig();
+    ISessionConfig* GetSessionConfigAt(int index) override;
     int GetActiveIndex() const { return sessions_.GetActive(); }
     // The idle service: the next session round robin that has work does it; true when one
     // had work (at most one per call).
@@ -183,7 +184,8 @@ public:
     bool NeedsTabBar() override { return GetSessionCount() > 1 || keepTabBar_; }
     // kind 1: some tab is not connected; kind 2: some tab is connected (locked tabs only
     // with includeLocked). False before the document was opened.
-    bool AnySessionInState(int kind, bool includeLocked);
+    bool AnySessionInState(int kind, bool includeLocked) override;
+    bool IsSessionLocked(const TermSession& session) override;
     int CountConnected();
     int CountLocked();
     bool IsReusable();
@@ -221,7 +223,7 @@ public:
                             bool inTab);
     bool ResetToConfig(ISessionConfig& config);
     void ConnectNextQueued();
-    void ReconnectAll();
+    void ReconnectAll() override;
     void CloneOrSftpTab(TermSession& session, bool sftp);
     // Where a new window for the configuration starts: its own position with "Use
     // Position", its saved placement with "Save Session Window State", else 22 pixels right
@@ -239,7 +241,7 @@ public:
     // --- Disconnecting and closing (term_doc_close.cpp)
     bool ConfirmDisconnect(TermSession* session, bool askForSeveral);
     void DisconnectTabAt(int index);
-    void DisconnectAll();
+    void DisconnectAll() override;
     void StopScriptRecording(TermSession* session);
     bool CanCloseFrame(platform::FrameWnd* frame) override;
     bool SaveModified() override;
@@ -247,7 +249,7 @@ public:
     // --- Saving (term_doc_save.cpp)
     // Every tab's configuration and the global settings, when forced or when "Auto Save
     // Options" is on; false when the save lock was not had (the user has been told).
-    bool SaveSessions(bool force);
+    bool SaveSessions(bool force) override;
     // The global settings and the protocols' global settings; the number of protocol rows.
     int SaveGlobalConfig();
 

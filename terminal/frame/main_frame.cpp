@@ -113,10 +113,22 @@ bool MainFrame::PreTranslateMessage(MSG* message) {
     return FrameWnd::PreTranslateMessage(message);
 }
 
+bool MainFrame::OnCmdMsg(CommandRequest& request) {
+    return FrameWnd::OnCmdMsg(request) || commands_.OnCmdMsg(request);
+}
+
 LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == GlobalConfig::GetKindrowShowSelectionMessage()) {
         ShowSelectedTab(static_cast<int>(lParam));
         return 0;
+    }
+    // The items the frame added to its system menu run as the commands of their ids.
+    if (message == WM_SYSCOMMAND && FrameCommands::IsSystemMenuCommand(LOWORD(wParam))) {
+        SendMessage(WM_COMMAND, LOWORD(wParam));
+        return 0;
+    }
+    if (message == WM_INITMENUPOPUP && HIWORD(lParam) != 0) {
+        commands_.UpdateSystemMenu();
     }
     return FrameWnd::WindowProc(message, wParam, lParam);
 }
@@ -144,6 +156,7 @@ LRESULT MainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
     }
     // The application orders its windows by when they were made.
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, static_cast<LONG_PTR>(std::time(nullptr)));
+    commands_.AddSystemMenuItems();
     RecalcLayout();
     if (GetActiveView() != nullptr) {
         SetFocus(GetActiveView()->GetSafeHwnd());
@@ -257,11 +270,13 @@ int MainFrame::GetToolbarHeight() const {
 void MainFrame::AddTab(TermSession& session, const std::u16string& title) {
     tabBar_.AddTab(&session, title);
     UpdateTabBarVisibility();
+    commands_.AddSystemMenuItems();
 }
 
 void MainFrame::InsertTab(int index, TermSession& session, const std::u16string& title) {
     tabBar_.InsertTab(index, &session, title);
     UpdateTabBarVisibility();
+    commands_.AddSystemMenuItems();
 }
 
 void MainFrame::SelectTab(TermSession& session) {
@@ -270,6 +285,7 @@ void MainFrame::SelectTab(TermSession& session) {
     if (document != nullptr && document->IsSessionConnected(session)) {
         tabBar_.SetTabImage(&session, 1);
     }
+    commands_.AddSystemMenuItems();
 }
 
 void MainFrame::RemoveTab(TermSession& session) {
@@ -279,6 +295,7 @@ void MainFrame::RemoveTab(TermSession& session) {
     tabBar_.LayoutTabs();
     tabBar_.SelectTabAt(0);
     UpdateTabBarVisibility();
+    commands_.AddSystemMenuItems();
 }
 
 void MainFrame::SetTabText(TermSession& session, const std::u16string& text) {
@@ -341,9 +358,10 @@ void MainFrame::OnTabSelChange(NMHDR*, LRESULT* result) {
         document->SetActiveSession(*session);
     }
     tabBar_.StopTabAlert(session);
+    commands_.AddSystemMenuItems();
 }
 
-void MainFrame::ActivateTabAt(int index) {
+void MainFrame::SelectTabAt(int index) {
     TermSession* session = index >= 0 ? tabBar_.GetTabSession(index) : nullptr;
     if (session == nullptr) {
         return;
@@ -356,11 +374,11 @@ void MainFrame::ActivateTabAt(int index) {
 
 void MainFrame::ShowSelectedTab(int index) {
     ShowWindow(hwnd_, IsZoomed(hwnd_) != FALSE ? SW_SHOWMAXIMIZED : SW_RESTORE);
-    ActivateTabAt(index);
+    SelectTabAt(index);
 }
 
 void MainFrame::OnSelectTab(UINT id) {
-    ActivateTabAt(static_cast<int>(id - kFirstTabCommand));
+    SelectTabAt(static_cast<int>(id - kFirstTabCommand));
 }
 
 void MainFrame::OnUpdateSelectTab(CmdUI* ui) {

@@ -47,6 +47,7 @@
 #include "platform/controls/rebar.h"
 #include "platform/framework/frame_wnd.h"
 #include "terminal/frame/customization_dialog.h"
+#include "terminal/frame/frame_commands.h"
 #include "terminal/frame/tab_dialog_bar.h"
 #include "terminal/session/host/term_doc_interface.h"
 
@@ -91,6 +92,8 @@ public:
         bool noToolbar = false;  // "/NOTOOLBAR": the main toolbar starts hidden
         // Where the bars' layout is kept (empty: nowhere).
         std::u16string configFolder;
+        // The program's version as the About box shows it.
+        std::u16string versionText;
     };
 
     MainFrame();
@@ -99,8 +102,12 @@ public:
     ITermDoc* GetTermDoc() const { return document_; }
     void SetTermDoc(ITermDoc* document) { document_ = document; }
     void SetStartOptions(const StartOptions& options) { options_ = options; }
+    const StartOptions& GetStartOptions() const { return options_; }
 
     bool PreCreateWindow(platform::CREATESTRUCTW& create) override;
+    // The frame's own commands (frame_commands.h) come after those of its view, its document
+    // and its own map.
+    bool OnCmdMsg(platform::CommandRequest& request) override;
     // A mouse move to a new place brings a hidden mouse pointer back.
     bool PreTranslateMessage(platform::MSG* message) override;
     // The tray launcher's registered request to show a tab (lParam: its index) comes here.
@@ -120,6 +127,11 @@ public:
     void MarkBarLayoutChanged() { barLayoutChanged_ = true; }
     // The terminal's right-click menu (menu 132).
     platform::CommandBar* GetContextMenuBar() const;
+    // The command bars' theme number, kept in "Quelltern Toolbar Theme" when the window
+    // closes.
+    int GetTheme() const { return theme_; }
+    void SetTheme(int theme) { theme_ = theme; }
+    FrameCommands& GetFrameCommands() { return commands_; }
 
     // --- Window services the view and the document ask for
 
@@ -153,6 +165,8 @@ public:
     // is off or the document needs the bar; hides it otherwise.
     void UpdateTabBarVisibility();
     bool IsTabBarVisible() const;
+    // Makes the tab at the index (when there is one) the document's active session.
+    void SelectTabAt(int index);
 
     // --- Status bar (the view and the document tell it what to show)
 
@@ -210,8 +224,6 @@ private:
     void LoadMainToolbar(platform::CommandBar& toolbar);
     void SaveBarLayout();
     bool IsPaneShown(platform::UINT paneId) const;
-    // Makes the tab at the index (when there is one) the document's active session.
-    void ActivateTabAt(int index);
     // Shows the window and the tab at the index when there is one.
     void ShowSelectedTab(int index);
 
@@ -225,6 +237,7 @@ private:
     platform::POINT lastMouse_{-1, -1};
     std::unique_ptr<platform::CommandBars> commandBars_;
     int theme_ = 0;
+    FrameCommands commands_{*this};
     TabDialogBar tabBar_;
     platform::ReBar rebar_;
     int statusRows_ = 0;

@@ -104,6 +104,21 @@ public:
     // settings.
     virtual void SaveSessionConfig(ISessionConfig* config) = 0;
 
+    // --- The frame's own commands (frame_commands.h)
+
+    // True while the user keeps the session locked.
+    virtual bool IsSessionLocked(const TermSession& session) = 0;
+    // Kind 1: some tab is not connected; kind 2: some tab is connected (locked tabs only
+    // with includeLocked). False before the document was opened.
+    virtual bool AnySessionInState(int kind, bool includeLocked) = 0;
+    // Reconnects every tab that can be (one after another while connections are
+    // serialised); disconnects every connected tab after the user confirmed it.
+    virtual void ReconnectAll() = 0;
+    virtual void DisconnectAll() = 0;
+    // Every tab's configuration and the global settings, when forced or with "Auto Save
+    // Options"; false when nothing could be saved (the user has been told).
+    virtual bool SaveSessions(bool force) = 0;
+
     // --- The frame: closing and the requests of other instances
 
     // Set while the window closes (the frame's close, the end of the desktop session).
@@ -186,6 +201,9 @@ public:
     };
     virtual TabCommandState GetTabCommandState(int index, platform::UINT command) = 0;
     virtual void RunTabCommand(int index, platform::UINT command) = 0;
+    // The settings of the session of the tab at `index` (null: no such tab), by which the
+    // frame sizes, places and shows itself.
+    virtual ISessionConfig* GetSessionConfigAt(int index) = 0;
 
 protected:
     ~ITermDoc() = default;
@@ -234,6 +252,11 @@ public:
     }
     std::shared_ptr<IPrinterStream> CreatePagePrinter(TermSession&) override { return nullptr; }
     void SaveSessionConfig(ISessionConfig*) override {}
+    bool IsSessionLocked(const TermSession&) override { return false; }
+    bool AnySessionInState(int, bool) override { return false; }
+    void ReconnectAll() override {}
+    void DisconnectAll() override {}
+    bool SaveSessions(bool) override { return false; }
     void SetClosing(bool) override {}
     std::vector<std::u16string> GetTabTitles() override { return {}; }
     bool OpenHandedOverCommandLine(const std::u16string&) override { return false; }
@@ -258,6 +281,7 @@ public:
     }
     void LoadActiveCustomKeymap(const std::u16string&) override {}
     TermSession* GetActiveSession() override { return nullptr; }
+    ISessionConfig* GetSessionConfigAt(int) override { return nullptr; }
     void SetActiveSession(TermSession&) override {}
     void MoveTab(int, int, int) override {}
     void OnTabDropped(int, int, platform::DWORD) override {}
