@@ -28,8 +28,7 @@ struct BarToggle {
 constexpr BarToggle kBarToggles[] = {
     {FrameCommands::kMenuBarCommand, opt::ShowMenuBar, opt::global::ShowMenuBar},
     {FrameCommands::kToolbarCommand, opt::ShowToolbar, opt::global::ShowToolbar},
-    {FrameCommands::kChatWindowCommand, opt::ShowChatWindow,
-     opt::global::ShowChatWindow},
+    {FrameCommands::kChatWindowCommand, opt::ShowChatWindow, opt::global::ShowChatWindow},
     {FrameCommands::kStatusBarCommand, opt::ShowStatusBar, opt::global::ShowStatusBar},
     {FrameCommands::kButtonBarCommand, opt::UserButtonBar, opt::global::UserButtonBar},
 };
@@ -92,8 +91,7 @@ const MessageMap* FrameCommands::ThisMessageMap() {
         MapCommand<&FrameCommands::OnSessionTabs>(kSessionTabsCommand),
         MapUpdateCommand<&FrameCommands::OnUpdateSessionTabs>(kSessionTabsCommand),
         MapCommandRange<&FrameCommands::OnTheme>(kFirstThemeCommand, kLastThemeCommand),
-        MapUpdateCommandRange<&FrameCommands::OnUpdateTheme>(kFirstThemeCommand,
-                                                             kLastThemeCommand),
+        MapUpdateCommandRange<&FrameCommands::OnUpdateTheme>(kFirstThemeCommand, kLastThemeCommand),
         MapCommand<&FrameCommands::OnTransparency>(kTransparencyCommand),
         MapUpdateCommand<&FrameCommands::OnUpdateTransparency>(kTransparencyCommand),
         MapCommand<&FrameCommands::OnReconnectAll>(kReconnectAllCommand),
@@ -144,12 +142,10 @@ void FrameCommands::ApplyBarOptions() {
     const SessionConfig* first = SessionConfigAt(document, 0);
     const MainFrame::StartOptions& options = frame_.GetStartOptions();
     if (CommandBar* menuBar = bars->GetMenuBar()) {
-        menuBar->visible =
-            !options.noMenu && ShownFor(first, *FindBarToggle(kMenuBarCommand));
+        menuBar->visible = !options.noMenu && ShownFor(first, *FindBarToggle(kMenuBarCommand));
     }
     if (CommandBar* toolbar = bars->FindCommandBar(MainFrame::kMainToolbarId)) {
-        toolbar->visible =
-            !options.noToolbar && ShownFor(first, *FindBarToggle(kToolbarCommand));
+        toolbar->visible = !options.noToolbar && ShownFor(first, *FindBarToggle(kToolbarCommand));
     }
     bars->GetStatusBar().visible = ShownFor(first, *FindBarToggle(kStatusBarCommand));
     frame_.RecalcLayout();
@@ -164,8 +160,8 @@ void FrameCommands::OnBarToggle(UINT id) {
     if (toggle == nullptr) {
         return;
     }
-    if (config == nullptr || config->GetTerminalConfig().Get(toggle->session) ==
-                                 YTriStateUseGlobal) {
+    if (config == nullptr ||
+        config->GetTerminalConfig().Get(toggle->session) == YTriStateUseGlobal) {
         const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
         global->Set(toggle->global, !global->Get(toggle->global));
     } else {
@@ -295,8 +291,7 @@ void FrameCommands::OnUpdateCloseActiveTab(CmdUI* ui) {
 // --- The tab list -------------------------------------------------------------------------
 
 std::u16string FrameCommands::TabListText(int index, const std::u16string& title) {
-    return u"&" + std::u16string(1, static_cast<char16_t>(u'0' + (index + 1) % 10)) + u" " +
-           title;
+    return u"&" + std::u16string(1, static_cast<char16_t>(u'0' + (index + 1) % 10)) + u" " + title;
 }
 
 void FrameCommands::OnTabList(UINT id) {
@@ -313,8 +308,7 @@ void FrameCommands::OnUpdateTabList(CmdUI* ui) {
         std::u16string title(256, u'\0');
         const int length =
             frame_.GetSafeHwnd() != nullptr
-                ? GetWindowTextW(frame_.GetSafeHwnd(), title.data(),
-                                 static_cast<int>(title.size()))
+                ? GetWindowTextW(frame_.GetSafeHwnd(), title.data(), static_cast<int>(title.size()))
                 : 0;
         title.resize(static_cast<std::size_t>(std::max(length, 0)));
         ui->SetText(TabListText(0, title));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "linkdesk/config/session_config.h"
 #include "platform/framework/document.h"
 #include "platform/framework/view.h"
 #include "terminal/frame/main_frame.h"
@@ -85,12 +86,27 @@ public:
         calls_.push_back("load-keymap " + std::string(file.begin(), file.end()));
     }
 
+    // ITermDoc: the frame's own commands (each recorded as "reconnect all", "disconnect
+    // all", "save sessions", "close tab<i>")
+    ISessionConfig* GetSessionConfigAt(int index) override;
+    bool IsSessionLocked(const TermSession& session) override;
+    bool AnySessionInState(int kind, bool includeLocked) override;
+    void ReconnectAll() override { calls_.push_back("reconnect all"); }
+    void DisconnectAll() override { calls_.push_back("disconnect all"); }
+    bool SaveSessions(bool) override {
+        calls_.push_back("save sessions");
+        return true;
+    }
+    void CloseTabAt(int index) override { calls_.push_back("close tab" + std::to_string(index)); }
+
 private:
     std::string Name(const TermSession& session) const;
 
     // Each session's token is the address of its slot; the frame never looks inside.
     std::array<int, kMaxSessions> slots_{};
     std::array<Session, kMaxSessions> sessions_{};
+    // Each slot's settings, made when the frame first asks for them.
+    std::array<YUnknownPointer<SessionConfig>, kMaxSessions> configs_;
     // Slots in tab order.
     std::vector<int> order_;
     int active_ = -1;
