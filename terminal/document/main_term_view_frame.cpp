@@ -5,6 +5,7 @@
 #include "platform/commandbars/menus.h"
 #include "platform/window/window.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/right_click_popup.h"
 
 MainFrame* MainTermViewFrame::Frame() const {
     return frame_ != nullptr && platform::IsWindow(frame_) != 0 ? GetTopLevelMainFrame(frame_)
@@ -74,4 +75,13 @@ void MainTermViewFrame::TrackContextMenu(int screenX, int screenY) {
     platform::POINT point{screenX, screenY};
     platform::ScreenToClient(frame_, &point);
     frame->GetCommandBars()->TrackPopupMenu(menu, platform::TPM_RIGHTBUTTON, point.x, point.y);
+}
+
+bool MainTermViewFrame::ShowRightClickPopupDialog() {
+    MainFrame* frame = Frame();
+    if (frame == nullptr) {
+        return false;
+    }
+    RightClickPopup question(frame);
+    return question.DoModal() == platform::IDOK;
 }

@@ -1,11 +1,12 @@
 // MainTermViewFrame: what the terminal view asks of its frame, answered by the program's main
 // frame: the status bar's message and size panes, whether the frame refits itself to the
 // terminal, the mouse pointer, the attention request, the heights of the bars and the
-// terminal's context menu (command bar 132).
+// terminal's context menu (command bar 132), and the one-time question of what the right
+// button does.
 //
 // What the main frame has no part for yet (its sizing states and resizing around the
 // terminal, the tray, the user button bar, the find and Session Options dialogs, the
-// right-click question, transparency and the chat bar) answers as a plain frame does
+// transparency and the chat bar) answers as a plain frame does
 // (NullTermViewFrame).
 //
 // It finds the frame by its window each time, so that a call after the window was destroyed
@@ -29,6 +30,8 @@ public:
     void ShowMouseCursor(bool show) override;
     void FlashIfEnabled() override;
     void TrackContextMenu(int screenX, int screenY) override;
+    // The question of what the right button does (RightClickPopup), over the frame.
+    bool ShowRightClickPopupDialog() override;
 
 private:
     // Null once the window is gone.

@@ -212,7 +212,7 @@ public:
                              const std::u16string& extra);
 
     // --- Connecting, cloning and moving (term_doc_connect.cpp, term_doc_moves.cpp)
-    void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab);
+    void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) override;
     // The connect dialog (caption "Connect" or "Connect in Tab"), then the chosen sessions
     // open (OpenChosenSessions).
     void ConnectFromDialog(const std::u16string& caption, bool inTab);

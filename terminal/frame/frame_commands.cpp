@@ -13,6 +13,7 @@
 #include "platform/framework/message_map.h"
 #include "terminal/frame/about_dialog.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/quick_connect_dialog.h"
 
 using namespace platform;
 
@@ -104,6 +105,7 @@ const MessageMap* FrameCommands::ThisMessageMap() {
         MapUpdateCommandRange<&FrameCommands::OnUpdateTabList>(kFirstTabListCommand,
                                                                kLastTabListCommand),
         MapCommand<&FrameCommands::OnAbout>(kAboutCommand),
+        MapCommand<&FrameCommands::OnQuickConnect>(kQuickConnectCommand),
     };
     static const MessageMap map = MessageMap::Of<CmdTarget>(entries);
     return &map;
@@ -331,6 +333,30 @@ void FrameCommands::OnUpdateTabList(CmdUI* ui) {
 void FrameCommands::OnAbout() {
     AboutDialog about(frame_.GetStartOptions().versionText, &frame_);
     about.DoModal();
+}
+
+// --- Quick Connect ------------------------------------------------------------------------
+
+void FrameCommands::OnQuickConnect() {
+    ITermDoc* document = frame_.GetTermDoc();
+    if (document == nullptr) {
+        return;
+    }
+    // The folder of the active session's path ("Folder\\Session"), the root without one.
+    std::u16string folder;
+    if (const SessionConfig* active = ActiveSessionConfig(document)) {
+        const std::u16string path(active->GetSessionPath());
+        const std::size_t slash = path.rfind(u'\\');
+        folder = slash != std::u16string::npos ? path.substr(0, slash) : std::u16string();
+    }
+    QuickConnectDialog dialog(YUnicodeString(folder.c_str()), &frame_);
+    if (dialog.DoModal() != IDOK || dialog.GetSessionConfig() == nullptr) {
+        return;
+    }
+    // The dialog holds the connection only while it lives.
+    const YUnknownPointer<ISessionConfig> config(dialog.GetSessionConfig());
+    document->ConnectSession(*config.Get(), GetGlobalConfig()->Get(opt::global::OpenSessionsInTab),
+                             false);
 }
 
 // --- The system menu ----------------------------------------------------------------------

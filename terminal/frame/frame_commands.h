@@ -15,7 +15,11 @@
 // enabled while some tab is disconnected or connected; Close (32961) closes the active tab of
 // a window with two or more, unless it is locked or, with "Disable Close", connected. The tab
 // list (32978 .. 32987) names the first ten tabs ("&1 title" .. "&0 title") and selects the
-// one chosen. About (57664) shows the About box.
+// one chosen. About (57664) shows the About box. Quick Connect (32897) shows the Quick Connect
+// dialog on the folder of the active session and connects what it made, in a tab with "Open
+// Sessions In Tab".
+//
+// Global options changed here are applied to this window's bars and tab bar.
 //
 // System menu: in front of its "Close" the frame adds "&Always on Top" (32903, checked
 // while the active session's "AlwaysOnTop" is set), "Save Settings No&w" (32794), "&Toggle
@@ -55,6 +59,7 @@ public:
     static constexpr platform::UINT kFirstTabListCommand = 32978;
     static constexpr platform::UINT kLastTabListCommand = 32987;
     static constexpr platform::UINT kAboutCommand = 57664;
+    static constexpr platform::UINT kQuickConnectCommand = 32897;
     // The items of the system menu.
     static constexpr platform::UINT kAlwaysOnTopCommand = 32903;
     static constexpr platform::UINT kSaveSettingsNowCommand = 32794;
@@ -95,6 +100,7 @@ private:
     void OnTabList(platform::UINT id);
     void OnUpdateTabList(platform::CmdUI* ui);
     void OnAbout();
+    void OnQuickConnect();
 
     // After a toggle: the bars follow the options, and the sessions are saved when the
     // window's state is kept.

@@ -147,6 +147,12 @@ bool FrameTestDocument::AnySessionInState(int kind, bool includeLocked) {
     return false;
 }
 
+void FrameTestDocument::ConnectSession(ISessionConfig& config, bool inTab, bool) {
+    const std::u16string path(config.GetSessionPath());
+    calls_.push_back("connect " + std::string(path.begin(), path.end()) +
+                     (inTab ? " in tab" : " in window"));
+}
+
 bool RegisterFrameClass() {
     static const bool registered = [] {
         WNDCLASSW windowClass{};

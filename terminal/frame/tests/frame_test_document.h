@@ -87,7 +87,7 @@ public:
     }
 
     // ITermDoc: the frame's own commands (each recorded as "reconnect all", "disconnect
-    // all", "save sessions", "close tab<i>")
+    // all", "save sessions", "close tab<i>", "connect ...")
     ISessionConfig* GetSessionConfigAt(int index) override;
     bool IsSessionLocked(const TermSession& session) override;
     bool AnySessionInState(int kind, bool includeLocked) override;
@@ -98,6 +98,8 @@ public:
         return true;
     }
     void CloseTabAt(int index) override { calls_.push_back("close tab" + std::to_string(index)); }
+    // Recorded as "connect <session path> in tab|window".
+    void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) override;
 
 private:
     std::string Name(const TermSession& session) const;

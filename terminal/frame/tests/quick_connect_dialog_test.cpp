@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "dialog_responder.h"
+#include "frame_test_document.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
 #include "platform/controls/combo_box.h"
@@ -15,6 +16,7 @@
 #include "platform/window/window_input.h"
 #include "platform/window/window_styles.h"
 #include "quick_connect_fixture.h"
+#include "terminal/frame/frame_commands.h"
 #include "terminal/frame/quick_connect_dialog.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
@@ -48,6 +50,38 @@ protected:
 
     DialogResponder responder;
 };
+
+TEST_F(QuickConnectTest, TheFramesCommandConnectsWhatTheDialogMadeInTheActiveSessionsFolder) {
+    ASSERT_TRUE(RegisterFrameClass());
+    SessionDatabase(false).InsertFolder(u"", u"Lab", u"", true);
+    GetGlobalConfig()->Set(opt::global::SaveNewConnectEntries, 1);
+    GetGlobalConfig()->Set(opt::global::OpenSessionsInTab, true);
+    FrameTestDocument document;
+    document.AddSession(u"alpha");
+    MainFrame* frame = MakeFrame(document);
+    ASSERT_NE(frame, nullptr);
+    const HWND window = frame->GetSafeHwnd();
+    frame->AddTab(document.Token(0), u"alpha");
+    document.SetActiveSession(document.Token(0));
+    document.GetSessionConfigAt(0)->SetSessionPath(u"Lab\\alpha");
+    document.TakeCalls();
+
+    // Cancelled: nothing connects.
+    responder.dialogs[QuickConnectDialog::kTemplateId] = [](HWND, int) -> std::optional<int> {
+        return IDCANCEL;
+    };
+    frame->SendMessage(WM_COMMAND, FrameCommands::kQuickConnectCommand);
+    EXPECT_TRUE(document.TakeCalls().empty());
+
+    responder.dialogs[QuickConnectDialog::kTemplateId] = [](HWND dialog,
+                                                            int) -> std::optional<int> {
+        TypeHost(dialog, u"h");
+        return IDOK;
+    };
+    frame->SendMessage(WM_COMMAND, FrameCommands::kQuickConnectCommand);
+    EXPECT_EQ(document.TakeCalls(), std::vector<std::string>{"connect Lab\\h in tab"});
+    DestroyWindow(window);
+}
 
 TEST_F(QuickConnectTest, AConnectionIsSavedUnderTheFirstFreeNameOfItsHost) {
     SessionDatabase(false).InsertFolder(u"", u"Lab", u"", true);

@@ -118,6 +118,9 @@ public:
     // Every tab's configuration and the global settings, when forced or with "Auto Save
     // Options"; false when nothing could be saved (the user has been told).
     virtual bool SaveSessions(bool force) = 0;
+    // Connects the configuration: in a tab (a new one when forced, else the active one when
+    // it can be reused) or as the window's session.
+    virtual void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) = 0;
 
     // --- The frame: closing and the requests of other instances
 
@@ -257,6 +260,7 @@ public:
     void ReconnectAll() override {}
     void DisconnectAll() override {}
     bool SaveSessions(bool) override { return false; }
+    void ConnectSession(ISessionConfig&, bool, bool) override {}
     void SetClosing(bool) override {}
     std::vector<std::u16string> GetTabTitles() override { return {}; }
     bool OpenHandedOverCommandLine(const std::u16string&) override { return false; }
