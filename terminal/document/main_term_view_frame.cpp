@@ -3,6 +3,7 @@
 
 #include "platform/commandbars/command_bars.h"
 #include "platform/commandbars/menus.h"
+#include "platform/framework/cmd_ui.h"
 #include "platform/window/window.h"
 #include "terminal/frame/main_frame.h"
 #include "terminal/frame/right_click_popup.h"
@@ -84,4 +85,38 @@ bool MainTermViewFrame::ShowRightClickPopupDialog() {
     }
     RightClickPopup question(frame);
     return question.DoModal() == platform::IDOK;
+}
+
+bool MainTermViewFrame::ChatCanCopy() {
+    MainFrame* frame = Frame();
+    if (frame == nullptr || !frame->GetChatBar().EditHasFocus()) {
+        return false;
+    }
+    platform::CmdUI ui;
+    frame->GetChatBar().OnUpdateEditCopy(ui);
+    return ui.enabled;
+}
+
+void MainTermViewFrame::ChatCopy() {
+    if (MainFrame* frame = Frame()) {
+        frame->GetChatBar().OnEditCopy();
+    }
+}
+
+void MainTermViewFrame::ChatPaste() {
+    if (MainFrame* frame = Frame()) {
+        frame->GetChatBar().OnEditPaste();
+    }
+}
+
+void MainTermViewFrame::ChatSelectAll() {
+    if (MainFrame* frame = Frame()) {
+        frame->GetChatBar().OnSelectAll();
+    }
+}
+
+void MainTermViewFrame::SetChatFont(platform::HFONT font) {
+    if (MainFrame* frame = Frame()) {
+        frame->GetChatBar().SetEditFont(font);
+    }
 }

@@ -6,7 +6,7 @@
 //
 // What the main frame has no part for yet (its sizing states and resizing around the
 // terminal, the tray, the user button bar, the find and Session Options dialogs, the
-// transparency and the chat bar) answers as a plain frame does
+// transparency and the chat bar's focus mark) answers as a plain frame does
 // (NullTermViewFrame).
 //
 // It finds the frame by its window each time, so that a call after the window was destroyed
@@ -32,6 +32,13 @@ public:
     void TrackContextMenu(int screenX, int screenY) override;
     // The question of what the right button does (RightClickPopup), over the frame.
     bool ShowRightClickPopupDialog() override;
+    // The chat window takes Copy, Paste and Select All while it has the focus, and the
+    // terminal's font.
+    bool ChatCanCopy() override;
+    void ChatCopy() override;
+    void ChatPaste() override;
+    void ChatSelectAll() override;
+    void SetChatFont(platform::HFONT font) override;
 
 private:
     // Null once the window is gone.

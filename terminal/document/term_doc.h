@@ -139,6 +139,14 @@ public:
     std::shared_ptr<IPrinterStream> CreatePagePrinter(TermSession& session) override;
     void SaveSessionConfig(ISessionConfig* config) override;
 
+    // --- ITermDoc: the chat window (term_doc_chat.cpp)
+    bool StartChatSend(int index, std::u16string_view text) override;
+    void AddChatHistory(int index, std::u16string_view text) override;
+    bool GetOlderChatHistory(int index, std::u16string& text) override;
+    bool GetNewerChatHistory(int index, std::u16string& text) override;
+    bool IsChatHistoryReset(int index) override;
+    bool GetMappedKeyText(int keyCode, std::u16string& text) override;
+
     // --- ITermDoc: the frame's closing and the requests of other instances
     void SetClosing(bool closing) override { closing_ = closing; }
     std::vector<std::u16string> GetTabTitles() override;

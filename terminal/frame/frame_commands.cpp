@@ -127,12 +127,18 @@ bool FrameCommands::IsBarShown(UINT id) const {
         }
         case kStatusBarCommand:
             return bars->GetStatusBar().visible;
+        case kChatWindowCommand:
+            return frame_.IsChatBarVisible();
         default: {
-            // The chat window and the button bar show as their options say.
+            // The button bar shows as its option says.
             const BarToggle* toggle = FindBarToggle(id);
             return toggle != nullptr && ShownFor(ActiveSessionConfig(frame_.GetTermDoc()), *toggle);
         }
     }
+}
+
+bool FrameCommands::IsChatWindowOn() const {
+    return ShownFor(ActiveSessionConfig(frame_.GetTermDoc()), *FindBarToggle(kChatWindowCommand));
 }
 
 void FrameCommands::ApplyBarOptions() {
@@ -150,6 +156,7 @@ void FrameCommands::ApplyBarOptions() {
         toolbar->visible = !options.noToolbar && ShownFor(first, *FindBarToggle(kToolbarCommand));
     }
     bars->GetStatusBar().visible = ShownFor(first, *FindBarToggle(kStatusBarCommand));
+    frame_.ShowChatBar(IsChatWindowOn());
     frame_.RecalcLayout();
     if (frame_.GetSafeHwnd() != nullptr) {
         InvalidateRect(frame_.GetSafeHwnd(), nullptr, FALSE);

@@ -77,6 +77,8 @@ public:
     // session, else the global options), the menu bar and toolbar never against "/NOMENU"
     // and "/NOTOOLBAR", then lays the frame out again.
     void ApplyBarOptions();
+    // The active session's "Show Chat Window" (the global option without a session).
+    bool IsChatWindowOn() const;
 
     // The text of the tab list's item for tab `index` (from 0): "&" + the digit
     // (index + 1) mod 10, a blank and the title.

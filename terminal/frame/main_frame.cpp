@@ -149,8 +149,11 @@ LRESULT MainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
     if (!CreateCommandBars()) {
         return -1;
     }
-    // The chat bar (ChatDialogBar from template 103, docked at the bottom above the status
-    // bar) and the user button bar are made here, before the tab bar.
+    // The chat window, docked at the bottom above the status bar, and the user button bar
+    // (not yet) come before the tab bar.
+    if (!chatBar_.Create(this, commands_.IsChatWindowOn())) {
+        return -1;
+    }
     if (!CreateTabBar()) {
         return -1;
     }
@@ -254,6 +257,28 @@ void MainFrame::FlashIfEnabled() {
 LRESULT MainFrame::OnDestroy(WPARAM, LPARAM) {
     ShowMouseCursor(true);
     return Default();
+}
+
+bool MainFrame::IsChatBarVisible() const {
+    return chatBar_.GetSafeHwnd() != nullptr && IsWindowVisible(chatBar_.GetSafeHwnd()) != FALSE;
+}
+
+void MainFrame::ShowChatBar(bool show) {
+    if (chatBar_.GetSafeHwnd() != nullptr && show != IsChatBarVisible()) {
+        ShowControlBar(&chatBar_, show, false);
+    }
+}
+
+void MainFrame::SetFocusToSessionOrChat() {
+    const HWND edit = chatBar_.GetEditWindow();
+    View* view = GetActiveView();
+    if (edit != nullptr && GetFocus() == edit) {
+        if (view != nullptr) {
+            SetFocus(view->GetSafeHwnd());
+        }
+    } else if (edit != nullptr && IsChatBarVisible()) {
+        chatBar_.FocusEdit();
+    }
 }
 
 int MainFrame::GetToolbarHeight() const {

@@ -46,7 +46,9 @@
 #include "platform/commandbars/command_bars.h"
 #include "platform/controls/rebar.h"
 #include "platform/framework/frame_wnd.h"
+#include "terminal/frame/chat_dialog_bar.h"
 #include "terminal/frame/customization_dialog.h"
+#include "terminal/frame/frame_chat_host.h"
 #include "terminal/frame/frame_commands.h"
 #include "terminal/frame/tab_dialog_bar.h"
 #include "terminal/session/host/term_doc_interface.h"
@@ -132,6 +134,14 @@ public:
     int GetTheme() const { return theme_; }
     void SetTheme(int theme) { theme_ = theme; }
     FrameCommands& GetFrameCommands() { return commands_; }
+
+    // --- The chat window, docked at the bottom, shown while "Show Chat Window" is on
+    ChatDialogBar& GetChatBar() { return chatBar_; }
+    bool IsChatBarVisible() const;
+    void ShowChatBar(bool show);
+    // Moves the focus from the chat window to the view, or from anywhere else to the chat
+    // window while it shows.
+    void SetFocusToSessionOrChat();
 
     // --- Window services the view and the document ask for
 
@@ -238,6 +248,8 @@ private:
     std::unique_ptr<platform::CommandBars> commandBars_;
     int theme_ = 0;
     FrameCommands commands_{*this};
+    FrameChatHost chatHost_{*this};
+    ChatDialogBar chatBar_{chatHost_};
     TabDialogBar tabBar_;
     platform::ReBar rebar_;
     int statusRows_ = 0;

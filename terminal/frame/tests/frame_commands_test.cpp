@@ -141,6 +141,41 @@ TEST_F(FrameCommandsTest, TheBarsFollowTheTogglesAndTheSessionsAreSavedWhenTheSt
     EXPECT_EQ(document_.TakeCalls(), std::vector<std::string>{"save sessions"});
 }
 
+TEST_F(FrameCommandsTest, TheChatWindowShowsByItsToggleAndSendsToTheActiveTab) {
+    MainFrame& frame = Open({u"alpha", u"beta"});
+    EXPECT_FALSE(frame.IsChatBarVisible()) << "off by default";
+    ActiveTerminal().Set(opt::ShowChatWindow, YTriStateOff);
+    Run(FrameCommands::kChatWindowCommand);
+    ASSERT_TRUE(frame.IsChatBarVisible());
+    EXPECT_EQ(Update(FrameCommands::kChatWindowCommand).check, 1);
+
+    // The focus moves to the chat window and back to the view.
+    frame.SetFocusToSessionOrChat();
+    EXPECT_EQ(GetFocus(), frame.GetChatBar().GetEditWindow());
+    frame.SetFocusToSessionOrChat();
+    EXPECT_EQ(GetFocus(), frame.GetActiveView()->GetSafeHwnd());
+
+    document_.SetActiveSession(document_.Token(1));
+    document_.TakeCalls();
+    SetWindowTextW(frame.GetChatBar().GetEditWindow(), u"ls");
+    frame.GetChatBar().Send();
+    EXPECT_EQ(document_.TakeCalls(),
+              (std::vector<std::string>{"chat tab1 ls\r\n", "history tab1 ls"}));
+
+    // A session still sending keeps the line in the chat window.
+    document_.busy = true;
+    SetWindowTextW(frame.GetChatBar().GetEditWindow(), u"pwd");
+    frame.GetChatBar().Send();
+    char16_t text[16]{};
+    GetWindowTextW(frame.GetChatBar().GetEditWindow(), text, 16);
+    EXPECT_EQ(std::u16string(text), u"pwd");
+
+    // Hidden again from the first tab, whose own setting showed it.
+    document_.SetActiveSession(document_.Token(0));
+    Run(FrameCommands::kChatWindowCommand);
+    EXPECT_FALSE(frame.IsChatBarVisible());
+}
+
 TEST_F(FrameCommandsTest, NoMenuAndNoToolbarKeepTheirBarsHiddenAndTheirItemsDisabled) {
     MainFrame::StartOptions options;
     options.noMenu = true;

@@ -153,6 +153,20 @@ void FrameTestDocument::ConnectSession(ISessionConfig& config, bool inTab, bool)
                      (inTab ? " in tab" : " in window"));
 }
 
+bool FrameTestDocument::StartChatSend(int index, std::u16string_view text) {
+    if (busy) {
+        return false;
+    }
+    calls_.push_back("chat tab" + std::to_string(index) + " " +
+                     std::string(text.begin(), text.end()));
+    return true;
+}
+
+void FrameTestDocument::AddChatHistory(int index, std::u16string_view text) {
+    calls_.push_back("history tab" + std::to_string(index) + " " +
+                     std::string(text.begin(), text.end()));
+}
+
 bool RegisterFrameClass() {
     static const bool registered = [] {
         WNDCLASSW windowClass{};

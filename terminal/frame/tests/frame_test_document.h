@@ -98,6 +98,11 @@ public:
         return true;
     }
     void CloseTabAt(int index) override { calls_.push_back("close tab" + std::to_string(index)); }
+    // Recorded as "chat tab<i> <text>"; the history as "history tab<i> <text>". A tab whose
+    // session is still sending (`busy`) refuses.
+    bool StartChatSend(int index, std::u16string_view text) override;
+    void AddChatHistory(int index, std::u16string_view text) override;
+    bool busy = false;
     // Recorded as "connect <session path> in tab|window".
     void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) override;
 
