@@ -106,6 +106,8 @@ const MessageMap* FrameCommands::ThisMessageMap() {
                                                                kLastTabListCommand),
         MapCommand<&FrameCommands::OnAbout>(kAboutCommand),
         MapCommand<&FrameCommands::OnQuickConnect>(kQuickConnectCommand),
+        MapUpdateCommand<&FrameCommands::OnUpdateRecentSessions>(
+            FrameRecentLists::kSessionListCommand),
     };
     static const MessageMap map = MessageMap::Of<CmdTarget>(entries);
     return &map;
@@ -364,6 +366,13 @@ void FrameCommands::OnQuickConnect() {
     const YUnknownPointer<ISessionConfig> config(dialog.GetSessionConfig());
     document->ConnectSession(*config.Get(), GetGlobalConfig()->Get(opt::global::OpenSessionsInTab),
                              false);
+}
+
+// --- The recent sessions -------------------------------------------------------------------
+
+void FrameCommands::OnUpdateRecentSessions(CmdUI* ui) {
+    // The list is read again, since another window may have changed it.
+    ui->Enable(frame_.GetRecentLists().ReloadSessions());
 }
 
 // --- The system menu ----------------------------------------------------------------------

@@ -103,6 +103,7 @@ private:
     void OnUpdateTabList(platform::CmdUI* ui);
     void OnAbout();
     void OnQuickConnect();
+    void OnUpdateRecentSessions(platform::CmdUI* ui);
 
     // After a toggle: the bars follow the options, and the sessions are saved when the
     // window's state is kept.

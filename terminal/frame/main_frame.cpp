@@ -196,6 +196,7 @@ bool MainFrame::CreateCommandBars() {
             }
         }
     }
+    recentLists_.Create(hwnd_, *commandBars_);
     commandBars_->AddContextMenu(kContextMenuId);
     CommandBar* toolbar = commandBars_->AddToolbar(u"Main Toolbar", kMainToolbarId);
     LoadMainToolbar(*toolbar);
@@ -257,6 +258,10 @@ void MainFrame::FlashIfEnabled() {
 LRESULT MainFrame::OnDestroy(WPARAM, LPARAM) {
     ShowMouseCursor(true);
     return Default();
+}
+
+void MainFrame::AddToRecentSessions(const YUnicodeString& path) {
+    recentLists_.AddSession(path);
 }
 
 bool MainFrame::IsChatBarVisible() const {
@@ -546,6 +551,7 @@ LRESULT MainFrame::OnClose(WPARAM wParam, LPARAM lParam) {
             config->Set(opt::global::ShowToolbar, toolbar->visible);
         }
     }
+    recentLists_.Destroy();
     SaveBarLayout();
     const HWND window = hwnd_;
     FrameWnd::OnClose(wParam, lParam);

@@ -50,6 +50,7 @@
 #include "terminal/frame/customization_dialog.h"
 #include "terminal/frame/frame_chat_host.h"
 #include "terminal/frame/frame_commands.h"
+#include "terminal/frame/frame_recent_lists.h"
 #include "terminal/frame/tab_dialog_bar.h"
 #include "terminal/session/host/term_doc_interface.h"
 
@@ -134,6 +135,13 @@ public:
     int GetTheme() const { return theme_; }
     void SetTheme(int theme) { theme_ = theme; }
     FrameCommands& GetFrameCommands() { return commands_; }
+
+    // --- The recent-session and recent-script lists (frame_recent_lists.h)
+    YXTToolkitRecentFileList* GetRecentSessionList() const { return recentLists_.GetSessionList(); }
+    YXTToolkitRecentFileList* GetRecentScriptList() const { return recentLists_.GetScriptList(); }
+    FrameRecentLists& GetRecentLists() { return recentLists_; }
+    // Lists a session that was opened (not the Default session, nor a path that names none).
+    virtual void AddToRecentSessions(const YUnicodeString& path);
 
     // --- The chat window, docked at the bottom, shown while "Show Chat Window" is on
     ChatDialogBar& GetChatBar() { return chatBar_; }
@@ -249,6 +257,7 @@ private:
     int theme_ = 0;
     FrameCommands commands_{*this};
     FrameChatHost chatHost_{*this};
+    FrameRecentLists recentLists_;
     ChatDialogBar chatBar_{chatHost_};
     TabDialogBar tabBar_;
     platform::ReBar rebar_;
