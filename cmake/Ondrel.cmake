@@ -99,6 +99,14 @@ endif()
 # it may ignore the time stamps of the header and of what it includes and the macros it
 # leaves undefined, when g++ names the header in its preprocessed output and clang writes
 # no time stamp into the header.
+# The test binaries' own sources are checked by AddressSanitizer alone: the code under test,
+# in the libraries, keeps UndefinedBehaviorSanitizer's checks too, which in the tests' macros
+# would double the time they take to compile.
+set(ONDREL_TEST_COMPILE_OPTIONS)
+if(ONDREL_SANITIZE)
+  set(ONDREL_TEST_COMPILE_OPTIONS -fno-sanitize=undefined)
+endif()
+
 option(ONDREL_TEST_PCH "Precompile GoogleTest's headers once for all test binaries" ON)
 if(ONDREL_TESTS AND ONDREL_TEST_PCH)
   set(_pch_source ${PROJECT_BINARY_DIR}/ondrel_test_pch.cpp)
@@ -109,14 +117,15 @@ if(ONDREL_TESTS AND ONDREL_TEST_PCH)
   target_precompile_headers(ondrel_test_pch PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
   # Threads' compile option (_REENTRANT) must be the same in the header and its users: some
   # test binaries get it from the libraries they use, so all have it.
-  target_compile_options(ondrel_test_pch PRIVATE -pthread)
+  target_compile_options(ondrel_test_pch PRIVATE -pthread ${ONDREL_TEST_COMPILE_OPTIONS})
   set_target_properties(ondrel_test_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                                                    ${PROJECT_BINARY_DIR}/tests/pch)
 endif()
 
 # ondrel_use_test_pch(TARGET): a test binary made outside ondrel_tests compiles with the
-# test binaries' shared precompiled header too.
+# test binaries' options and their shared precompiled header too.
 function(ondrel_use_test_pch target)
+  target_compile_options(${target} PRIVATE ${ONDREL_TEST_COMPILE_OPTIONS})
   if(NOT TARGET ondrel_test_pch)
     return()
   endif()

@@ -7,7 +7,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "foundation/strings.h"
+#include "platform/framework/resources.h"
 #include "platform/types.h"
 #include "platform/window/window_types.h"
 
@@ -52,6 +55,16 @@ public:
     virtual void BringToFront() = 0;
     // The frame's window (null: none), which a window that takes its last tab closes.
     virtual platform::HWND GetFrameHandle() = 0;
+    // The frame's shortcuts become these entries; the custom shortcuts of the window's menu
+    // definition file, which are added to them.
+    virtual void SetAccelerators(const std::vector<platform::ACCEL>& entries) = 0;
+    virtual std::vector<platform::ACCEL> GetCustomAccelerators() = 0;
+    // The lock and unlock dialogs, their "all sessions" box starting as given: true when the
+    // user chose OK, with the password typed (a secure string) and the box's state.
+    virtual bool AskLockPassword(bool& allSessions, YUnicodeString& password) = 0;
+    virtual bool AskUnlockPassword(bool& allSessions, YUnicodeString& password) = 0;
+    // The frame's maximise box is offered or taken away ("Disable Resize").
+    virtual void SetMaximizeBox(bool offered) = 0;
 
     // --- the view
     // The view ends a selection on the session it shows before it shows another; it then
@@ -93,6 +106,11 @@ public:
     bool GetNormalPosition(int&, int&) override { return false; }
     void BringToFront() override {}
     platform::HWND GetFrameHandle() override { return nullptr; }
+    void SetAccelerators(const std::vector<platform::ACCEL>&) override {}
+    std::vector<platform::ACCEL> GetCustomAccelerators() override { return {}; }
+    bool AskLockPassword(bool&, YUnicodeString&) override { return false; }
+    bool AskUnlockPassword(bool&, YUnicodeString&) override { return false; }
+    void SetMaximizeBox(bool) override {}
     void BeginSessionSwitch() override {}
     void ShowSession(TermSession*) override {}
     void AddTimedSession(TermSession&) override {}

@@ -7,8 +7,10 @@
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_placement.h"
+#include "platform/window/window_styles.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/session_lock_dialogs.h"
 #include "terminal/view/term_view.h"
 
 TermView* FrameViewWindow::View() {
@@ -182,4 +184,57 @@ void FrameViewWindow::ForgetSession(TermSession& session) {
     if (TermView* view = View()) {
         view->ForgetSession(session);
     }
+}
+
+void FrameViewWindow::SetAccelerators(const std::vector<platform::ACCEL>& entries) {
+    MainFrame* frame = Frame();
+    platform::CommandBars* bars = frame != nullptr ? frame->GetCommandBars() : nullptr;
+    if (bars == nullptr) {
+        return;
+    }
+    bars->SetAccelerators(nullptr);
+    for (const platform::ACCEL& entry : entries) {
+        bars->AddAccelerator(entry.fVirt, entry.key, entry.cmd);
+    }
+}
+
+std::vector<platform::ACCEL> FrameViewWindow::GetCustomAccelerators() {
+    MainFrame* frame = Frame();
+    return frame != nullptr ? frame->GetCustomCommands().GetAccelerators()
+                            : std::vector<platform::ACCEL>();
+}
+
+bool FrameViewWindow::AskLockPassword(bool& allSessions, YUnicodeString& password) {
+    LockSessionDialog dialog(allSessions, Frame());
+    if (dialog.DoModal() != platform::IDOK) {
+        return false;
+    }
+    allSessions = dialog.GetLockFlag();
+    password = dialog.GetPassword();
+    return true;
+}
+
+bool FrameViewWindow::AskUnlockPassword(bool& allSessions, YUnicodeString& password) {
+    UnlockSessionDialog dialog(allSessions, Frame());
+    if (dialog.DoModal() != platform::IDOK) {
+        return false;
+    }
+    allSessions = dialog.GetUnlockAll();
+    password = dialog.GetPassword();
+    return true;
+}
+
+void FrameViewWindow::SetMaximizeBox(bool offered) {
+    if (frame_ == nullptr) {
+        return;
+    }
+    const auto style =
+        static_cast<platform::DWORD>(platform::GetWindowLongW(frame_, platform::GWL_STYLE));
+    const platform::DWORD changed =
+        offered ? style | platform::WS_MAXIMIZEBOX : style & ~platform::WS_MAXIMIZEBOX;
+    platform::SetWindowLongW(frame_, platform::GWL_STYLE, static_cast<platform::LONG>(changed));
+    // The caption is drawn again with its buttons.
+    platform::SetWindowPos(frame_, nullptr, 0, 0, 0, 0,
+                           platform::SWP_NOMOVE | platform::SWP_NOSIZE | platform::SWP_NOZORDER |
+                               platform::SWP_NOACTIVATE | platform::SWP_FRAMECHANGED);
 }

@@ -38,6 +38,11 @@ public:
     bool GetNormalPosition(int& left, int& top) override;
     void BringToFront() override;
     platform::HWND GetFrameHandle() override { return frame_; }
+    void SetAccelerators(const std::vector<platform::ACCEL>& entries) override;
+    std::vector<platform::ACCEL> GetCustomAccelerators() override;
+    bool AskLockPassword(bool& allSessions, YUnicodeString& password) override;
+    bool AskUnlockPassword(bool& allSessions, YUnicodeString& password) override;
+    void SetMaximizeBox(bool offered) override;
     void BeginSessionSwitch() override {}
     void ShowSession(TermSession* session) override;
     void AddTimedSession(TermSession& session) override;

@@ -30,6 +30,12 @@ void MainTermViewFrame::SetStatusCursorPosition(int rows, int columns) {
     }
 }
 
+void MainTermViewFrame::ShowCursorPosition(int row, int column) {
+    if (MainFrame* frame = Frame()) {
+        frame->SetStatusCursorPosition(row, column);
+    }
+}
+
 bool MainTermViewFrame::GetResizeFlag() {
     MainFrame* frame = Frame();
     return frame != nullptr && frame->GetResizeFlag();
@@ -118,5 +124,23 @@ void MainTermViewFrame::ChatSelectAll() {
 void MainTermViewFrame::SetChatFont(platform::HFONT font) {
     if (MainFrame* frame = Frame()) {
         frame->GetChatBar().SetEditFont(font);
+    }
+}
+
+bool MainTermViewFrame::CanAcceptTab(platform::OleDataObject* data, platform::HWND view) {
+    MainFrame* frame = Frame();
+    return frame != nullptr && frame->GetTabControl().CanAcceptTab(data, view);
+}
+
+bool MainTermViewFrame::DropTab(platform::OleDataObject* data) {
+    // A tab dropped on the view goes after the window's last tab.
+    MainFrame* frame = Frame();
+    return frame != nullptr && frame->GetTabControl().DropTab(data, -1);
+}
+
+void MainTermViewFrame::SelectButtonMap(const YUnicodeString& name) {
+    if (MainFrame* frame = Frame()) {
+        frame->GetButtonBar().SelectButtonMap(
+            std::u16string(name, static_cast<std::size_t>(name.GetLength())));
     }
 }

@@ -5,8 +5,8 @@
 // button does.
 //
 // What the main frame has no part for yet (its sizing states and resizing around the
-// terminal, the tray, the user button bar, the find and Session Options dialogs, the
-// transparency and the chat bar's focus mark) answers as a plain frame does
+// terminal, the tray, the find and Session Options dialogs, the transparency and the chat
+// bar's focus mark) answers as a plain frame does
 // (NullTermViewFrame).
 //
 // It finds the frame by its window each time, so that a call after the window was destroyed
@@ -25,6 +25,7 @@ public:
     void SetStatusText(const char16_t* text) override;
     YUnicodeString GetStatusText() override;
     void SetStatusCursorPosition(int rows, int columns) override;
+    void ShowCursorPosition(int row, int column) override;
     bool GetResizeFlag() override;
     int GetBarsHeight() override;
     void ShowMouseCursor(bool show) override;
@@ -39,6 +40,9 @@ public:
     void ChatPaste() override;
     void ChatSelectAll() override;
     void SetChatFont(platform::HFONT font) override;
+    bool CanAcceptTab(platform::OleDataObject* data, platform::HWND view) override;
+    bool DropTab(platform::OleDataObject* data) override;
+    void SelectButtonMap(const YUnicodeString& name) override;
 
 private:
     // Null once the window is gone.

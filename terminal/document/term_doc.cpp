@@ -3,6 +3,9 @@
 
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
+#include "platform/framework/win_thread.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/window_messages.h"
 #include "terminal/document/tab_session_host.h"
 #include "terminal/document/term_doc_tab.h"
 #include "terminal/view/term_view.h"
@@ -119,6 +122,10 @@ bool TermDoc::ProcessPendingInput() {
         // The tab holds the session while it works, should the work close the tab.
         const TabRef tab = sessions_.GetAt(index);
         if (tab->Session().DoIdleWork()) {
+            // What arrived may have moved the cursor the status bar shows.
+            if (TermView* view = GetTermView(); view != nullptr && index == GetActiveIndex()) {
+                view->ReportCursorPosition();
+            }
             return true;
         }
     }
@@ -332,4 +339,38 @@ bool TermDoc::OpenSessionsInNewWindow(const std::vector<std::u16string>& session
         }
     }
     return !queue.empty() && services_->StartWindow(std::move(queue), WindowPlacement(), true);
+}
+
+// --- Find and painting
+
+bool TermDoc::Find(const std::u16string& text, platform::DWORD flags, int& row, int& column) {
+    TermView* view = GetTermView();
+    if (view == nullptr || GetActiveSession() == nullptr) {
+        return false;
+    }
+    if (!view->GetEventHandler().Selection().FindText(YUnicodeString(text.c_str()), flags, row,
+                                                      column)) {
+        return false;
+    }
+    UpdateViews(kUpdateFound, 0);
+    return true;
+}
+
+int TermDoc::GetFirstLineIndex() {
+    TermSession* session = GetActiveSession();
+    return session != nullptr ? session->GetScreen().GetLowestUsedRow() : 0;
+}
+
+void TermDoc::PumpPaintMessages() {
+    // A window that stays invalid is painted once per call: the loop ends when the thread
+    // has no paint message left or every window was offered one.
+    platform::MSG message{};
+    for (int guard = 0; guard < kMaxPaintsPerPump &&
+                        platform::PeekMessageW(&message, nullptr, platform::WM_PAINT,
+                                               platform::WM_PAINT, platform::PM_REMOVE);
+         ++guard) {
+        if (!platform::AfxPreTranslateMessage(&message)) {
+            platform::DispatchMessageW(&message);
+        }
+    }
 }

@@ -47,6 +47,12 @@ public:
     static constexpr platform::DWORD kConnectionFailedReport = 0xE1000009;
     static constexpr platform::DWORD kSessionsLockedReport = 0xA100004A;
     static constexpr platform::DWORD kCannotSendTabReport = 0xE100004B;
+    static constexpr platform::DWORD kFontCharsetReport = 0xE100001B;
+    static constexpr platform::DWORD kSessionNotFoundReport = 0xE100001F;
+    static constexpr platform::DWORD kScriptMissingReport = 0xE1000046;
+    static constexpr platform::DWORD kUnlockMismatchReport = 0xE1000047;
+    static constexpr platform::DWORD kSomeAlreadyLockedReport = 0xA1000048;
+    static constexpr platform::DWORD kSomeNotUnlockedReport = 0xA1000049;
     // The code a script is cancelled with when its session or window goes.
     static constexpr platform::DWORD kScriptCancelledCode = 0xE11D0015;
     // Reports of a connection's end that carry a text of their own.
@@ -67,6 +73,9 @@ public:
     // The frame's icons for a session that is not connected.
     static constexpr int kIcon = 129;
     static constexpr int kOldIcon = 141;
+    // The most paint messages one PumpPaintMessages dispatches (a window that never
+    // validates would otherwise keep it going).
+    static constexpr int kMaxPaintsPerPump = 64;
     // View update kinds (with their argument, UpdateView).
     enum ViewUpdate {
         kUpdateNone = 0,
@@ -162,6 +171,13 @@ public:
     TabCommandState GetTabCommandState(int index, platform::UINT command) override;
     void RunTabCommand(int index, platform::UINT command) override;
 
+    // --- ITermDoc: the frame's find dialog and recent lists
+    bool Find(const std::u16string& text, platform::DWORD flags, int& row, int& column) override;
+    int GetFirstLineIndex() override;
+    void SetRecentLists(IRecentLists* lists) override {
+        recentLists_ = lists != nullptr ? lists : &noRecentLists_;
+    }
+
     // --- ITermDoc: what the view asks
     void NextMruTab() override;
     void PreviousMruTab() override;
@@ -174,6 +190,8 @@ public:
     bool ApplySessionSettings(TermSession& session) override;
     bool GetActiveKeymap(std::u16string& name, std::u16string& file) override;
     void LoadActiveCustomKeymap(const std::u16string& file) override;
+    bool RunButtonFunction(int code, const std::u16string& text) override;
+    void SetActiveButtonBarName(const std::u16string& name) override;
 
     // --- Sessions and tabs
     TermSession* GetActiveSession() override;
@@ -253,6 +271,9 @@ public:
     void StopScriptRecording(TermSession* session);
     bool CanCloseFrame(platform::FrameWnd* frame) override;
     bool SaveModified() override;
+    // The framework opens a session path: the stored session opens as the window's session;
+    // false when the session database has none of that path.
+    bool OnOpenDocument(const std::u16string& path) override;
 
     // --- Saving (term_doc_save.cpp)
     // Every tab's configuration and the global settings, when forced or when "Auto Save
@@ -268,9 +289,32 @@ public:
     void UpdateWindowIcon(TermSession& session);
     int GetAcceleratorKind() const { return acceleratorKind_; }
 
+    // The configuration's font against the session's encoding: 0xE100001B when the
+    // encoding cannot show the font's character set (the settings stay applied).
+    void CheckFontCharset(TermSession& session, SessionConfig& config,
+                          const platform::LOGFONTW& font);
+    // The frame's shortcuts for the active session's "CUA Copy Paste" (table 131 with it,
+    // 128 without) and the window's custom shortcuts; built again only when that option
+    // changed or the session's terminal settings have not had them built yet.
+    void UpdateDefaultAccelerator();
+
     // --- Commands (term_doc_commands.cpp)
     // A connected, unlocked session of a window with other tabs can go to a new window.
     bool CanSendToNewWindow(TermSession* session);
+    // The lock or unlock dialog for the session, and the locks of the other tabs when the
+    // user asks for all of them (term_doc_lock.cpp).
+    void LockOrUnlockSession(TermSession& session);
+    // A session path chosen from the recent list opens; false, with 0xE100001F shown and
+    // the entry removed, when the session database has no such session.
+    bool OpenRecentSession(const std::u16string& path);
+    // Starts the file-transfer program on the configuration folder and, when given, the
+    // session path.
+    void LaunchFileTransfer(const std::u16string& sessionPath);
+    // The session path goes to the frame's recent-session list.
+    void AddToRecentFileList(const std::u16string& path);
+    // Removes and dispatches the thread's pending paint messages, so that what changed shows
+    // before a long operation goes on.
+    void PumpPaintMessages();
 
 private:
     friend class TabSessionHost;
@@ -329,6 +373,23 @@ private:
     void OnStopRecording();
     void OnCancelRecording();
     void OnUpdateRecording(platform::CmdUI* ui);
+    void OnLaunchFileTransfer();
+    void OnUpdateLaunchFileTransfer(platform::CmdUI* ui);
+    void OnConnectionCommand();
+    void OnSendAscii();
+    void OnUpdateConnectedUnlocked(platform::CmdUI* ui);
+    void OnRunScript();
+    void OnUpdateRunScript(platform::CmdUI* ui);
+    void OnCancelScript();
+    void OnUpdateCancelScript(platform::CmdUI* ui);
+    void OnRecentScript(platform::UINT id);
+    void OnUpdateRecentScript(platform::CmdUI* ui);
+    void OnRecentSession(platform::UINT id);
+    void OnLockSession();
+    void OnUpdateLockSession(platform::CmdUI* ui);
+    // Lock all and unlock all: the number of tabs locked, and of those not unlocked.
+    int LockAll(const YUnicodeString& password);
+    int UnlockAll(const YUnicodeString& password);
 
     struct Tab;
     using TabRef = std::shared_ptr<Tab>;
@@ -358,6 +419,18 @@ private:
     IDocumentWindow* window_ = &noWindow_;
     IDocumentServices* services_ = &noServices_;
     ISessionHost* windowHost_ = &noWindowHost_;
+    // The frame's recent lists; until it gives them, lists that hold nothing.
+    struct NoRecentLists final : IRecentLists {
+        void AddRecentSession(const std::u16string&) override {}
+        void RemoveRecentSession(const std::u16string&) override {}
+        std::u16string GetRecentSession(int) override { return {}; }
+        void AddRecentScript(const std::u16string&) override {}
+        void RemoveRecentScript(const std::u16string&) override {}
+        std::u16string GetRecentScript(int) override { return {}; }
+        int GetRecentScriptCount() override { return 0; }
+    };
+    NoRecentLists noRecentLists_;
+    IRecentLists* recentLists_ = &noRecentLists_;
 
     int acceleratorKind_ = 0;
     MruList<TabRef> sessions_;
@@ -377,4 +450,5 @@ private:
     std::u16string viewUpdateName_;
     bool titlePrefixShown_ = false;
     std::u16string configName_;
+    bool lockAllDefault_ = false;
 };

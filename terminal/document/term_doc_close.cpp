@@ -47,6 +47,7 @@ bool TermDoc::ConfirmDisconnect(TermSession* session, bool askForSeveral) {
         }
     }
     StopScriptRecording(session);
+    PumpPaintMessages();
     return true;
 }
 
@@ -79,6 +80,7 @@ void TermDoc::DisconnectAll() {
         const TabRef tab = sessions_.GetAt(i);
         if (tab->Session().CanDisconnect()) {
             tab->Session().Window().StopRecorderAsking();
+            PumpPaintMessages();
             tab->Session().Disconnect();
         }
     }

@@ -2,8 +2,12 @@
 // it through the view) and the update rules that enable, check and rename their items.
 // Every command acts on the active tab's session.
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/sibling_programs.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/message_map.h"
+#include "profile/ini_file_store.h"
+#include "profile/profile_store.h"
+#include "terminal/document/document_text.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
 
@@ -44,6 +48,16 @@ constexpr platform::UINT kZmodemUpload = 32812;
 constexpr platform::UINT kStartRecording = 32975;
 constexpr platform::UINT kStopRecording = 32976;
 constexpr platform::UINT kCancelRecording = 32977;
+constexpr platform::UINT kSendAscii = 32900;
+constexpr platform::UINT kRunScript = 32878;
+constexpr platform::UINT kCancelScript = 32879;
+constexpr platform::UINT kFirstRecentScript = 32880;
+constexpr platform::UINT kLastRecentScript = 32889;
+constexpr platform::UINT kFirstRecentSession = 57616;
+constexpr platform::UINT kLastRecentSession = 57631;
+constexpr platform::UINT kLockSession = 33019;
+constexpr platform::UINT kLaunchFileTransfer = 32937;
+constexpr platform::UINT kConnectionCommand = 32931;
 // The tab menu's own commands.
 constexpr platform::UINT kTabReconnect = 32877;
 constexpr platform::UINT kTabDisconnect = 32964;
@@ -110,6 +124,21 @@ const platform::MessageMap* TermDoc::ThisMessageMap() {
         MapCommand<&TermDoc::OnStopRecording>(kStopRecording),
         MapCommand<&TermDoc::OnCancelRecording>(kCancelRecording),
         MapUpdateCommandRange<&TermDoc::OnUpdateRecording>(kStopRecording, kCancelRecording),
+        MapCommand<&TermDoc::OnSendAscii>(kSendAscii),
+        MapUpdateCommand<&TermDoc::OnUpdateConnectedUnlocked>(kSendAscii),
+        MapCommand<&TermDoc::OnRunScript>(kRunScript),
+        MapUpdateCommand<&TermDoc::OnUpdateRunScript>(kRunScript),
+        MapCommand<&TermDoc::OnCancelScript>(kCancelScript),
+        MapUpdateCommand<&TermDoc::OnUpdateCancelScript>(kCancelScript),
+        MapCommandRange<&TermDoc::OnRecentScript>(kFirstRecentScript, kLastRecentScript),
+        MapUpdateCommandRange<&TermDoc::OnUpdateRecentScript>(kFirstRecentScript,
+                                                              kLastRecentScript),
+        MapCommandRange<&TermDoc::OnRecentSession>(kFirstRecentSession, kLastRecentSession),
+        MapCommand<&TermDoc::OnLaunchFileTransfer>(kLaunchFileTransfer),
+        MapUpdateCommand<&TermDoc::OnUpdateLaunchFileTransfer>(kLaunchFileTransfer),
+        MapCommand<&TermDoc::OnConnectionCommand>(kConnectionCommand),
+        MapCommand<&TermDoc::OnLockSession>(kLockSession),
+        MapUpdateCommand<&TermDoc::OnUpdateLockSession>(kLockSession),
     };
     static const platform::MessageMap map = platform::MessageMap::Of<platform::Document>(entries);
     return &map;
@@ -163,8 +192,12 @@ ITermDoc::TabCommandState TermDoc::GetTabCommandState(int index, platform::UINT 
         case kSendToNewWindow:
             state.enabled = CanSendToNewWindow(session);
             break;
+        case kLockSession:
+            state.enabled = session->HasConnectedOnce() && !session->Window().IsRecordingScript();
+            state.text = unlocked ? u"Loc&k Session..." : u"Unloc&k Session...";
+            break;
         default:
-            break;  // what the document does not run (rename, lock, options) stays off here
+            break;  // what the document does not run (rename, options) stays off here
     }
     return state;
 }
@@ -196,6 +229,9 @@ void TermDoc::RunTabCommand(int index, platform::UINT command) {
             break;
         case kSendToNewWindow:
             SendToNewWindow(index);
+            break;
+        case kLockSession:
+            LockOrUnlockSession(*session);
             break;
         default:
             break;
@@ -304,6 +340,40 @@ void TermDoc::OnExit() {
 
 void TermDoc::OnUpdateExit(platform::CmdUI* ui) {
     ui->Enable(GetGlobalConfig()->Get(opt::global::DisableClose) == 0 || CountConnected() == 0);
+}
+
+void TermDoc::LaunchFileTransfer(const std::u16string& sessionPath) {
+    // The file-transfer program opens on the same configuration folder, and on the session
+    // when one is given; each value is an argument of its own.
+    std::u16string folder;
+    if (const auto* store = dynamic_cast<YIniFileStoreFactory*>(GetProfileStoreFactory())) {
+        folder = ToU16(store->GetRootFolder());
+    }
+    std::vector<std::u16string> arguments{u"/F", folder};
+    if (!sessionPath.empty()) {
+        arguments.insert(arguments.end(), {u"/S", sessionPath});
+    }
+    LaunchFileTransferApp(arguments);
+}
+
+void TermDoc::OnLaunchFileTransfer() {
+    SessionConfig* config = GetActiveSessionConfig();
+    const ConnectConfig* connect = config != nullptr ? config->GetTermConnectConfig() : nullptr;
+    const bool adHoc = connect == nullptr || connect->PassParameters() != 0;
+    LaunchFileTransfer(adHoc ? std::u16string() : ToU16(config->GetSessionPath()));
+}
+
+void TermDoc::OnUpdateLaunchFileTransfer(platform::CmdUI* ui) {
+    ui->Enable(CanLaunchFileTransferApp());
+}
+
+void TermDoc::OnConnectionCommand() {
+    TermSession* session = GetActiveSession();
+    if (const YUnknownPointer<TermStream> stream =
+            session != nullptr ? session->GetStream() : YUnknownPointer<TermStream>();
+        stream.IsValid()) {
+        stream->RunConnectionCommand();
+    }
 }
 
 void TermDoc::OnUpdateSessionList(platform::CmdUI* ui) {
@@ -458,6 +528,10 @@ void TermDoc::OnReceiveAscii() {
     if (TermSession* session = GetActiveSession()) {
         session->Log().ToggleReceiveCapture();
     }
+}
+
+void TermDoc::OnUpdateConnectedUnlocked(platform::CmdUI* ui) {
+    ui->Enable(ActiveConnectedUnlocked());
 }
 
 void TermDoc::OnUpdateReceiveAscii(platform::CmdUI* ui) {

@@ -1,8 +1,6 @@
 // Where a configuration opens (this tab, a new tab, a new window, a new instance), opening
 // and connecting it, connecting one after the other, reconnecting, cloning, and the tab
 // requests of scripts.
-#include <filesystem>
-
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
 #include "linkdesk/connect/connect_dialog_exports.h"
@@ -17,10 +15,6 @@ namespace {
 
 constexpr const char16_t* kCannotConnect =
     u"Cannot connect to session \"%s\" due to a configuration problem.";
-constexpr const char16_t* kScriptMissing =
-    u"The selected script does not exist. Would you like it removed from the recently used "
-    u"script list?";
-
 void ShowCannotConnect(ISessionConfig& config) {
     std::u16string text = kCannotConnect;
     text.replace(text.find(u"%s"), 2, ToU16(config.GetSessionName()));
@@ -78,6 +72,7 @@ void TermDoc::ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTa
             if (auto* session = dynamic_cast<SessionConfig*>(&config)) {
                 services_->LaunchNewInstance(ToU16(session->CommandLine()));
             }
+            AddToRecentFileList(ToU16(config.GetSessionPath()));
             return;
         }
         std::vector<QueuedSessionDescriptor> queue(1);
@@ -159,6 +154,7 @@ bool TermDoc::OpenSession(ISessionConfig& config, TermStream* cloneFrom, bool cl
         return true;
     }
     SetTrace(*sessionConfig, traceFlag_);
+    AddToRecentFileList(ToU16(config.GetSessionPath()));
     const bool made =
         cloneFrom != nullptr ? session.CloneConnection(*cloneFrom, clone) : session.Connect();
     if (!made) {
@@ -216,8 +212,10 @@ bool TermDoc::ConnectInTab(ISessionConfig& config, bool forceNewTab, const std::
         keepTabBar_ = false;
     }
     opened_ = true;
+    AddToRecentFileList(ToU16(config.GetSessionPath()));
     ShowSessionInView(session);
     session->GetScreen().Reset();
+    CheckFontCharset(*session, *sessionConfig, sessionConfig->Get(opt::NormalFont));
     // Held: a connection that fails at once may remove the tab.
     const YUnknownPointer<TermSession> hold2(session);
     if (!session->Connect()) {
@@ -381,20 +379,5 @@ bool TermDoc::HandleTabRequest(TermSession& requester, int code, ISessionConfig*
             return true;
         default:
             return false;
-    }
-}
-
-void TermDoc::RunScript(TermSession&, const std::u16string& path, bool) {
-    std::error_code error;
-    const std::string native = platform::FromUtf16(path, platform::CP_UTF8);
-    if (!std::filesystem::is_regular_file(native, error)) {
-        platform::AfxMessageBox(kScriptMissing, platform::MB_YESNO | platform::MB_ICONQUESTION |
-                                                    platform::MB_DEFBUTTON2);
-        return;
-    }
-    const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
-    {
-        YLock lock(global.Get());
-        global->Set(opt::global::LastScriptRun, YUnicodeString(path.c_str()));
     }
 }

@@ -3,14 +3,21 @@
 #include <algorithm>
 
 #include "linkdesk/config/global_config.h"
+#include "platform/framework/resources.h"
+#include "platform/text.h"
 #include "terminal/document/document_text.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
+#include "terminal/frame/terminal_frame_registration.h"
+#include "terminal/view/view_fonts.h"
 
 namespace {
 
 // The fewest rows a window shows.
 constexpr int kMinimumRows = 5;
+// The frame's shortcut tables: without and with "CUA Copy Paste".
+constexpr platform::UINT kStandardAccelerators = 128;
+constexpr platform::UINT kCuaAccelerators = 131;
 
 template <class Key>
 bool Changed(const SessionConfig& config, Key key, bool force) {
@@ -29,6 +36,10 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
     bool relayout = false;
     if (const YUnknownPointer<TermStream> stream = session.GetStream(); stream.IsValid()) {
         stream->OnSettingsChanged();
+    }
+    if (Changed(config, opt::DisableResize, force)) {
+        // A window that may not be resized offers no maximise box.
+        window_->SetMaximizeBox(!config.GetResolved(opt::DisableResize));
     }
     if ((Changed(config, opt::UseTitleBar, force) || Changed(config, opt::TitleBar, force)) &&
         session.IsConnected()) {
@@ -64,6 +75,10 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
     }
     if (force || Changed(config, opt::OutputTransformerName, false)) {
         session.SetTransformerByName(config.Get(opt::OutputTransformerName));
+        fontChanged = true;
+    }
+    if (fontChanged) {
+        CheckFontCharset(session, config, config.Get(opt::NormalFont));
     }
     // The geometry all tabs share.
     const int configRows = config.Get(opt::Rows);
@@ -135,6 +150,13 @@ void TermDoc::SetColumns(int columns) {
     }
     columnMode132_ = columns == 132;
     UpdateViews(kUpdateFont, 0);
+    // The font of the new width (the narrow one in 132 columns with "Use Narrow Font").
+    TermSession& first = SessionOf(0);
+    if (SessionConfig* config = first.GetSessionConfigObject()) {
+        const bool narrow = columnMode132_ && config->Get(opt::UseNarrowFont);
+        CheckFontCharset(first, *config, config->Get(narrow ? opt::NarrowFont : opt::NormalFont));
+        UpdateViews(kUpdateResizeMode, config->Get(opt::ResizeMode));
+    }
     if (TermSession* active = GetActiveSession()) {
         active->GetScreen().SetColumnMode(columns);
     }
@@ -168,10 +190,49 @@ bool TermDoc::ApplySessionSettings(TermSession& session) {
 }
 
 void TermDoc::ReloadDefaultAccelerator() {
-    // The frame builds the table again from the kind the next time it asks for it.
-    if (SessionConfig* config = GetActiveSessionConfig()) {
-        acceleratorKind_ = config->Get(opt::CuaCopyPaste) ? 1 : 0;
+    UpdateDefaultAccelerator();
+}
+
+void TermDoc::UpdateDefaultAccelerator() {
+    SessionConfig* config = GetActiveSessionConfig();
+    if (config == nullptr) {
+        return;
     }
+    const int kind = config->Get(opt::CuaCopyPaste) ? 1 : 0;
+    TerminalConfig& terminal = config->GetTerminalConfig();
+    if (kind == acceleratorKind_ && terminal.AcceleratorsBuilt()) {
+        return;
+    }
+    std::vector<platform::ACCEL> entries;
+    RegisterTerminalFrameResources();
+    if (const platform::AcceleratorTable* table = platform::FindAcceleratorTable(
+            nullptr, kind != 0 ? kCuaAccelerators : kStandardAccelerators)) {
+        entries.assign(table->entries, table->entries + table->count);
+    }
+    for (const platform::ACCEL& custom : window_->GetCustomAccelerators()) {
+        entries.push_back(custom);
+    }
+    window_->SetAccelerators(entries);
+    acceleratorKind_ = kind;
+    terminal.SetAcceleratorsBuilt(true);
+}
+
+void TermDoc::CheckFontCharset(TermSession& session, SessionConfig& config,
+                               const platform::LOGFONTW& font) {
+    platform::UINT codePage = CodePageOfCharset(font.lfCharSet);
+    if (codePage == 0) {
+        codePage = platform::GetACP();
+    }
+    if (session.GetTransformer().SetCodePage(codePage)) {
+        return;
+    }
+    // The face name need not end with a zero: it is read within its field.
+    const char16_t* face = font.lfFaceName;
+    const std::u16string faceName(face, std::find(face, face + platform::LF_FACESIZE, u'\0'));
+    YReportMessageParams warning(kFontCharsetReport);
+    warning.AddInsert(faceName.c_str());
+    warning.AddInsert(static_cast<const char16_t*>(config.Get(opt::OutputTransformerName)));
+    services_->Report(warning);
 }
 
 bool TermDoc::GetActiveKeymap(std::u16string& name, std::u16string& file) {
@@ -190,5 +251,19 @@ void TermDoc::LoadActiveCustomKeymap(const std::u16string& file) {
     if (TermSession* session = GetActiveSession()) {
         session->Keymaps().LoadKeymap(YUnicodeString(u"Custom"), YUnicodeString(file.c_str()),
                                       session->GetHost());
+    }
+}
+
+bool TermDoc::RunButtonFunction(int code, const std::u16string& text) {
+    TermSession* session = GetActiveSession();
+    if (session == nullptr || session->Window().IsLocked()) {
+        return false;
+    }
+    return session->Send().ExecuteKeyFunction(code, text, false);
+}
+
+void TermDoc::SetActiveButtonBarName(const std::u16string& name) {
+    if (SessionConfig* config = GetActiveSessionConfig()) {
+        config->Set(opt::UserButtonBarName, YUnicodeString(name.c_str()));
     }
 }

@@ -6,6 +6,7 @@
 
 void TermDoc::ShowSessionInView(TermSession* session) {
     window_->ShowSession(session);
+    UpdateDefaultAccelerator();
 }
 
 void TermDoc::SelectSessionAt(int index, bool touchMru) {

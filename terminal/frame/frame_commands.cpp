@@ -388,7 +388,8 @@ bool FrameCommands::IsSystemMenuCommand(UINT id) {
 
 void FrameCommands::AddSystemMenuItems() {
     const HWND window = frame_.GetSafeHwnd();
-    if (window == nullptr || frame_.GetCommandBars() == nullptr) {
+    // A definition file's "[system]" section makes the system menu instead.
+    if (window == nullptr || frame_.GetCommandBars() == nullptr || !frame_.UsesDefaultMenus()) {
         return;
     }
     GetSystemMenu(window, TRUE);

@@ -23,8 +23,8 @@
 //
 // System menu: in front of its "Close" the frame adds "&Always on Top" (32903, checked
 // while the active session's "AlwaysOnTop" is set), "Save Settings No&w" (32794), "&Toggle
-// Menu Bar" (32911) and a separator; they are added again whenever a tab is added, inserted,
-// selected or closed, and run as the commands of the same ids.
+// Menu Bar" (32911) and a separator, while no definition file makes the menus; they are added again
+// whenever a tab is added, inserted, selected or closed, and run as the commands of the same ids.
 #pragma once
 
 #include <string>

@@ -65,6 +65,40 @@ bool FrameRecentLists::ReloadSessions() {
     return sessions_->GetCount() > 0;
 }
 
+void FrameRecentLists::AddRecentSession(const std::u16string& path) {
+    AddSession(YUnicodeString(path.c_str()));
+}
+
+void FrameRecentLists::RemoveRecentSession(const std::u16string& path) {
+    if (sessions_ != nullptr) {
+        sessions_->Remove(YUnicodeString(path.c_str()));
+    }
+}
+
+std::u16string FrameRecentLists::GetRecentSession(int index) {
+    return sessions_ != nullptr ? std::u16string(sessions_->GetItem(index)) : std::u16string();
+}
+
+void FrameRecentLists::AddRecentScript(const std::u16string& path) {
+    if (scripts_ != nullptr && !path.empty()) {
+        scripts_->Add(YUnicodeString(path.c_str()));
+    }
+}
+
+void FrameRecentLists::RemoveRecentScript(const std::u16string& path) {
+    if (scripts_ != nullptr) {
+        scripts_->Remove(YUnicodeString(path.c_str()));
+    }
+}
+
+std::u16string FrameRecentLists::GetRecentScript(int index) {
+    return scripts_ != nullptr ? std::u16string(scripts_->GetItem(index)) : std::u16string();
+}
+
+int FrameRecentLists::GetRecentScriptCount() {
+    return scripts_ != nullptr ? scripts_->GetCount() : 0;
+}
+
 void FrameRecentLists::SetSessionCount(int count) {
     if (sessions_ != nullptr) {
         sessions_->SetMaxCount(count);

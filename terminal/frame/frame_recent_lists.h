@@ -6,6 +6,9 @@
 // Scripts: command 32880 and the next 29, the section "Recent Script List" with values
 // "Script1" ..., ten entries. A list whose first command is in no menu stays empty and
 // shows nothing. The Default session is never listed, nor a path that names no session.
+//
+// The window's document fills and reads the lists through IRecentLists, and runs the entries
+// the user chooses.
 #pragma once
 
 #include <memory>
@@ -13,8 +16,9 @@
 #include "foundation/strings.h"
 #include "foundation_ui/recent_file_list.h"
 #include "platform/commandbars/command_bars.h"
+#include "terminal/session/host/term_doc_interface.h"
 
-class FrameRecentLists {
+class FrameRecentLists final : public IRecentLists {
 public:
     static constexpr platform::UINT kSessionListCommand = 57616;
     static constexpr platform::UINT kScriptListCommand = 32880;
@@ -37,6 +41,15 @@ public:
     bool ReloadSessions();
     // "MRU Count" changed: the session list keeps at most that many entries.
     void SetSessionCount(int count);
+
+    // IRecentLists
+    void AddRecentSession(const std::u16string& path) override;
+    void RemoveRecentSession(const std::u16string& path) override;
+    std::u16string GetRecentSession(int index) override;
+    void AddRecentScript(const std::u16string& path) override;
+    void RemoveRecentScript(const std::u16string& path) override;
+    std::u16string GetRecentScript(int index) override;
+    int GetRecentScriptCount() override;
 
 private:
     std::unique_ptr<YXTToolkitRecentFileList> sessions_;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "foundation/path_variables.h"
 #include "foundation_ui/command_bars_layout_key.h"
 #include "linkdesk/config/global_config.h"
 #include "platform/controls/tab_control.h"
@@ -80,6 +81,12 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapCommand<&MainFrame::OnKeymapEditor>(kKeymapEditorCommand),
         MapUpdateCommand<&MainFrame::OnUpdateKeymapEditor>(kKeymapEditorCommand),
         MapCommand<&MainFrame::OnCustomize>(kCustomizeCommand),
+        MapCommandRange<&MainFrame::OnCustomCommand>(YCustomMenuToolbar::kFirstCustomId,
+                                                     YCustomMenuToolbar::kLastCustomId),
+        MapCommandRange<&MainFrame::OnUserButton>(UserDefinedButtonBar::kFirstButtonCommand,
+                                                  UserDefinedButtonBar::kLastButtonCommand),
+        MapUpdateCommandRange<&MainFrame::OnUpdateUserButton>(
+            UserDefinedButtonBar::kFirstButtonCommand, UserDefinedButtonBar::kLastButtonCommand),
     };
     static const MessageMap map = MessageMap::Of<FrameWnd>(entries);
     return &map;
@@ -122,6 +129,12 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ShowSelectedTab(static_cast<int>(lParam));
         return 0;
     }
+    // A definition file's item chosen in the system menu runs as from the menu bar.
+    if (message == WM_SYSCOMMAND &&
+        YCustomMenuToolbar::IsCustomCommandId(static_cast<int>(wParam & 0xFFFF))) {
+        OnCustomCommand(static_cast<UINT>(wParam & 0xFFFF));
+        return 0;
+    }
     // The items the frame added to its system menu run as the commands of their ids.
     if (message == WM_SYSCOMMAND && FrameCommands::IsSystemMenuCommand(LOWORD(wParam))) {
         SendMessage(WM_COMMAND, LOWORD(wParam));
@@ -149,8 +162,14 @@ LRESULT MainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
     if (!CreateCommandBars()) {
         return -1;
     }
-    // The chat window, docked at the bottom above the status bar, and the user button bar
-    // (not yet) come before the tab bar.
+    // The user button bar, shown by "User Button Bar".
+    if (!buttonBar_.Create(this) || !buttonBar_.LoadButtons()) {
+        return -1;
+    }
+    if (GetGlobalConfig()->Get(opt::global::UserButtonBar)) {
+        ShowWindow(buttonBar_.GetSafeHwnd(), SW_SHOW);
+    }
+    // The chat window, docked at the bottom above the status bar, before the tab bar.
     if (!chatBar_.Create(this, commands_.IsChatWindowOn())) {
         return -1;
     }
@@ -184,23 +203,28 @@ bool MainFrame::CreateCommandBars() {
     }
     status.visible = config->Get(opt::global::ShowStatusBar);
 
-    CommandBar* menuBar = commandBars_->SetMenu(u"Menu Bar", kResourceId);
+    LoadMainMenu();
+    CommandBar* menuBar = commandBars_->GetMenuBar();
     if (menuBar == nullptr) {
         return false;
     }
-    if (config->DisableAllScripting()) {
-        for (int i = 0; i < menuBar->GetCount(); ++i) {
-            if (menuBar->GetAt(i)->caption == u"&Script") {
-                menuBar->Remove(i);
-                break;
-            }
-        }
-    }
     recentLists_.Create(hwnd_, *commandBars_);
-    commandBars_->AddContextMenu(kContextMenuId);
+    if (document_ != nullptr) {
+        document_->SetRecentLists(&recentLists_);
+    }
+    CommandBar* context = commandBars_->AddContextMenu(kContextMenuId);
     CommandBar* toolbar = commandBars_->AddToolbar(u"Main Toolbar", kMainToolbarId);
     LoadMainToolbar(*toolbar);
-    if (!options_.configFolder.empty()) {
+    // A definition file replaces the default bars; its bars are never laid out from the file
+    // of the default ones.
+    std::u16string menuFile = options_.menuToolbarFile;
+    if (menuFile.empty()) {
+        menuFile = static_cast<const char16_t*>(
+            ExpandPath(YUnicodeString(config->Get(opt::global::MenuToolbarFile))));
+    }
+    if (context != nullptr && menuDefinitions_.Load(menuFile, hwnd_, LayoutFilePath())) {
+        menuDefinitions_.Build(*commandBars_, *context, *toolbar, hwnd_);
+    } else if (!options_.configFolder.empty()) {
         YXmlFileStoreFactory factory(YUnicodeString(options_.configFolder.c_str()), u"Settings",
                                      u"1.0");
         YProfileStore store(&factory);
@@ -224,6 +248,24 @@ bool MainFrame::CreateTabBar() {
     rebar_.AddBar(&tabBar_, RBBS_NOGRIPPER);
     UpdateTabBarVisibility();
     return true;
+}
+
+void MainFrame::LoadMainMenu() {
+    const bool visible =
+        commandBars_->GetMenuBar() == nullptr || commandBars_->GetMenuBar()->visible;
+    CommandBar* menuBar = commandBars_->SetMenu(u"Menu Bar", kResourceId);
+    if (menuBar == nullptr) {
+        return;
+    }
+    menuBar->visible = visible;
+    if (GetGlobalConfig()->DisableAllScripting()) {
+        for (int i = 0; i < menuBar->GetCount(); ++i) {
+            if (menuBar->GetAt(i)->caption == u"&Script") {
+                menuBar->Remove(i);
+                break;
+            }
+        }
+    }
 }
 
 void MainFrame::LoadMainToolbar(CommandBar& toolbar) {
@@ -523,8 +565,14 @@ void MainFrame::OnUpdatePane(CmdUI* ui) {
 
 // --- Closing ----------------------------------------------------------------------------
 
+std::u16string MainFrame::LayoutFilePath() const {
+    return options_.configFolder.empty() ? std::u16string()
+                                         : options_.configFolder + u"/" + kLayoutFileName;
+}
+
 void MainFrame::SaveBarLayout() {
-    if (!barLayoutChanged_ || options_.configFolder.empty() || commandBars_ == nullptr) {
+    if (!barLayoutChanged_ || options_.configFolder.empty() || commandBars_ == nullptr ||
+        !UsesDefaultMenus()) {
         return;
     }
     YXmlFileStoreFactory factory(YUnicodeString(options_.configFolder.c_str()), u"Settings",
@@ -550,6 +598,9 @@ LRESULT MainFrame::OnClose(WPARAM wParam, LPARAM lParam) {
         if (!options_.noToolbar && toolbar != nullptr) {
             config->Set(opt::global::ShowToolbar, toolbar->visible);
         }
+    }
+    if (document != nullptr) {
+        document->SetRecentLists(nullptr);
     }
     recentLists_.Destroy();
     SaveBarLayout();
@@ -635,7 +686,9 @@ void MainFrame::OnCustomize() {
 }
 
 void MainFrame::CustomizeSite::ResetCommandBar(CommandBar& bar) {
-    if (bar.GetBarId() == kMainToolbarId) {
+    if (&bar == frame_.commandBars_->GetMenuBar()) {
+        frame_.LoadMainMenu();
+    } else if (bar.GetBarId() == kMainToolbarId) {
         frame_.LoadMainToolbar(bar);
     }
 }
@@ -643,4 +696,27 @@ void MainFrame::CustomizeSite::ResetCommandBar(CommandBar& bar) {
 void MainFrame::CustomizeSite::OnCommandBarsCustomized() {
     frame_.MarkBarLayoutChanged();
     frame_.RecalcLayout();
+}
+
+// --- The user button bar ---------------------------------------------------------------------
+
+void MainFrame::OnUserButton(UINT id) {
+    const int index = static_cast<int>(id - UserDefinedButtonBar::kFirstButtonCommand);
+    ProfileUserButtonMap* map = buttonBar_.GetButtonMap();
+    if (document_ == nullptr || map == nullptr || !buttonBar_.IsButtonActive(index)) {
+        return;
+    }
+    const ProfileUserButtonMap::Item& button = map->GetAt(index);
+    document_->RunButtonFunction(
+        button.functionCode,
+        std::u16string(button.runText, static_cast<std::size_t>(button.runText.GetLength())));
+}
+
+void MainFrame::OnUpdateUserButton(CmdUI* ui) {
+    ui->Enable(buttonBar_.IsButtonActive(
+        static_cast<int>(ui->id - UserDefinedButtonBar::kFirstButtonCommand)));
+}
+
+void MainFrame::OnCustomCommand(UINT id) {
+    menuDefinitions_.RunCustomCommand(id, document_, hwnd_);
 }

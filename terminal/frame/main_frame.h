@@ -50,8 +50,10 @@
 #include "terminal/frame/customization_dialog.h"
 #include "terminal/frame/frame_chat_host.h"
 #include "terminal/frame/frame_commands.h"
+#include "terminal/frame/frame_menu_definitions.h"
 #include "terminal/frame/frame_recent_lists.h"
 #include "terminal/frame/tab_dialog_bar.h"
+#include "terminal/frame/user_button_bar.h"
 #include "terminal/session/host/term_doc_interface.h"
 
 // The MainFrame of a window's top level; null when that frame is not one.
@@ -97,6 +99,9 @@ public:
         std::u16string configFolder;
         // The program's version as the About box shows it.
         std::u16string versionText;
+        // "/MENU_TOOLBAR": the menu and toolbar definition file (empty: the global "Menu
+        // Toolbar File" with its path variables expanded; both empty: the default bars).
+        std::u16string menuToolbarFile;
     };
 
     MainFrame();
@@ -150,6 +155,15 @@ public:
     // Moves the focus from the chat window to the view, or from anywhere else to the chat
     // window while it shows.
     void SetFocusToSessionOrChat();
+
+    // --- Bars from a definition file (frame_menu_definitions.h)
+    // True while no definition file makes the bars.
+    bool UsesDefaultMenus() const { return !menuDefinitions_.InUse(); }
+    // The custom commands the file's items added (ids, items, accelerators).
+    YCustomMenuToolbar& GetCustomCommands() { return menuDefinitions_.GetCustomCommands(); }
+    // The user button bar (user_button_bar.h); its buttons' commands run through the
+    // document.
+    UserDefinedButtonBar& GetButtonBar() { return buttonBar_; }
 
     // --- Window services the view and the document ask for
 
@@ -220,6 +234,9 @@ protected:
     void OnKeymapEditor();
     void OnUpdateKeymapEditor(platform::CmdUI* ui);
     void OnCustomize();
+    void OnUserButton(platform::UINT id);
+    void OnCustomCommand(platform::UINT id);
+    void OnUpdateUserButton(platform::CmdUI* ui);
 
 private:
     // What the customisation sheet asks of the frame.
@@ -241,6 +258,9 @@ private:
     // Gives the main toolbar its default buttons.
     void LoadMainToolbar(platform::CommandBar& toolbar);
     void SaveBarLayout();
+    std::u16string LayoutFilePath() const;
+    // Gives the menu bar its default menus again (without "&Script" while scripting is off).
+    void LoadMainMenu();
     bool IsPaneShown(platform::UINT paneId) const;
     // Shows the window and the tab at the index when there is one.
     void ShowSelectedTab(int index);
@@ -254,6 +274,7 @@ private:
     int cursorCount_ = 0;
     platform::POINT lastMouse_{-1, -1};
     std::unique_ptr<platform::CommandBars> commandBars_;
+    FrameMenuDefinitions menuDefinitions_;
     int theme_ = 0;
     FrameCommands commands_{*this};
     FrameChatHost chatHost_{*this};
@@ -261,6 +282,7 @@ private:
     ChatDialogBar chatBar_{chatHost_};
     TabDialogBar tabBar_;
     platform::ReBar rebar_;
+    UserDefinedButtonBar buttonBar_;
     int statusRows_ = 0;
     int statusColumns_ = 0;
     int cursorRow_ = 0;

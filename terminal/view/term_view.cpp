@@ -131,6 +131,7 @@ void TermView::SetSession(TermSession* session) {
     }
     handler_->DetachSession();
     shown_ = next;
+    shownCursorRow_ = -1;
     handler_->SetSession(next);
     if (next != nullptr) {
         surface_.SetCodePage(handler_->Viewport().GetCodePage());
@@ -222,11 +223,14 @@ void TermView::RecreateFonts(const platform::LOGFONTW& font) {
 
 platform::LRESULT TermView::OnCreate(platform::WPARAM wParam, platform::LPARAM lParam) {
     surface_.SetWindow(hwnd_);
+    // Tabs dragged from the process's tab strips may be dropped on the view.
+    dropTarget_.Register(this);
     return platform::View::OnCreate(wParam, lParam);
 }
 
 platform::LRESULT TermView::OnDestroy(platform::WPARAM wParam, platform::LPARAM lParam) {
     platform::KillTimer(hwnd_, kTimedSessionsTimer);
+    dropTarget_.Revoke();
     timedSessions_.clear();
     handler_->DetachSession();
     handler_->SetSession(nullptr);
@@ -238,7 +242,22 @@ platform::LRESULT TermView::OnDestroy(platform::WPARAM wParam, platform::LPARAM 
 
 platform::LRESULT TermView::OnPaint(platform::WPARAM, platform::LPARAM) {
     surface_.Paint(*handler_);
+    ReportCursorPosition();
     return 0;
+}
+
+void TermView::ReportCursorPosition() {
+    TermSession* session = GetSession();
+    if (session == nullptr) {
+        return;
+    }
+    const int row = session->GetScreen().GetCursorRow();
+    const int column = session->GetScreen().GetCursorColumn();
+    if (row != shownCursorRow_ || column != shownCursorColumn_) {
+        shownCursorRow_ = row;
+        shownCursorColumn_ = column;
+        frame_->ShowCursorPosition(row, column);
+    }
 }
 
 platform::LRESULT TermView::OnEraseBackground(platform::WPARAM, platform::LPARAM) {
@@ -310,6 +329,21 @@ platform::LRESULT TermView::OnHScroll(platform::WPARAM wParam, platform::LPARAM)
 
 void TermView::OnInitialUpdate() {
     platform::View::OnInitialUpdate();
+}
+
+platform::DROPEFFECT TermView::OnDragEnter(platform::OleDataObject* data, platform::DWORD keyState,
+                                           platform::POINT point) {
+    return OnDragOver(data, keyState, point);
+}
+
+platform::DROPEFFECT TermView::OnDragOver(platform::OleDataObject* data, platform::DWORD,
+                                          platform::POINT) {
+    return frame_->CanAcceptTab(data, hwnd_) ? platform::DROPEFFECT_MOVE
+                                             : platform::DROPEFFECT_NONE;
+}
+
+bool TermView::OnDrop(platform::OleDataObject* data, platform::DROPEFFECT, platform::POINT) {
+    return frame_->CanAcceptTab(data, hwnd_) && frame_->DropTab(data);
 }
 
 void TermView::OnUpdate(platform::View*, platform::LPARAM, platform::CmdTarget*) {
@@ -385,6 +419,7 @@ void TermView::DestroyCaret() {
 
 void TermView::SetCaretPos(int x, int y) {
     platform::SetCaretPos(x, y);
+    ReportCursorPosition();
 }
 
 void TermView::ShowCaret() {

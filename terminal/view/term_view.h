@@ -21,6 +21,7 @@
 
 #include "foundation/counted_object.h"
 #include "platform/drawing/gdi_objects.h"
+#include "platform/framework/ole_drop_target.h"
 #include "platform/framework/view.h"
 #include "terminal/emulation/display/term_event_handler.h"
 #include "terminal/emulation/display/term_view.h"
@@ -220,6 +221,19 @@ public:
     void OnUpdate(platform::View* sender, platform::LPARAM hint,
                   platform::CmdTarget* hintObject) override;
     bool PreCreateWindow(platform::CREATESTRUCTW& create) override;
+    // A tab dragged from a tab strip of the process: taken (as the window's last tab) when
+    // the frame's strip accepts it for this view.
+    platform::DROPEFFECT OnDragEnter(platform::OleDataObject* data, platform::DWORD keyState,
+                                     platform::POINT point) override;
+    platform::DROPEFFECT OnDragOver(platform::OleDataObject* data, platform::DWORD keyState,
+                                    platform::POINT point) override;
+    bool OnDrop(platform::OleDataObject* data, platform::DROPEFFECT effect,
+                platform::POINT point) override;
+
+    // The frame's cursor position pane follows the shown session's cursor (called after
+    // the view painted or moved its caret, and after the shown session took received
+    // data; only a change is passed on).
+    void ReportCursorPosition();
 
 protected:
     platform::LRESULT OnCreate(platform::WPARAM wParam, platform::LPARAM lParam);
@@ -313,4 +327,9 @@ private:
     // The last context-menu point, in text-area pixels.
     TermPoint contextMenuPoint_;
     bool trackingContextMenu_ = false;
+    // The view takes tabs dragged from the process's tab strips.
+    platform::OleDropTarget dropTarget_;
+    // The cursor position last shown in the frame's pane (-1: none yet).
+    int shownCursorRow_ = -1;
+    int shownCursorColumn_ = -1;
 };

@@ -10,6 +10,7 @@
 
 #include "foundation/strings.h"
 #include "platform/drawing/gdi_objects.h"
+#include "platform/framework/data_object_wrapper.h"
 #include "platform/types.h"
 
 class ISessionConfig;
@@ -24,6 +25,8 @@ public:
     virtual YUnicodeString GetStatusText() = 0;
     // The rows and columns pane.
     virtual void SetStatusCursorPosition(int rows, int columns) = 0;
+    // The cursor position pane: the shown session's cursor row and column, from 0.
+    virtual void ShowCursorPosition(int row, int column) = 0;
 
     // --- Sizing (the frame's states while it fits itself around the terminal)
     virtual bool GetResizeFlag() = 0;
@@ -65,6 +68,13 @@ public:
     virtual void ChatPaste() = 0;
     virtual void ChatSelectAll() = 0;
     virtual void SetChatFont(platform::HFONT font) = 0;
+
+    // --- Tabs dragged onto the view from a tab strip of the process
+    // Whether the view (its window) may take the dragged data: a tab of this process, not
+    // one of the view's own window.
+    virtual bool CanAcceptTab(platform::OleDataObject* data, platform::HWND view) = 0;
+    // Takes the dragged tab as the window's last tab; false when the data holds none.
+    virtual bool DropTab(platform::OleDataObject* data) = 0;
 };
 
 // A frame without bars, chat bar or menus of its own: it keeps the status text and
@@ -76,6 +86,7 @@ public:
     }
     YUnicodeString GetStatusText() override { return status_; }
     void SetStatusCursorPosition(int, int) override {}
+    void ShowCursorPosition(int, int) override {}
     bool GetResizeFlag() override { return false; }
     bool IsPlacing() override { return false; }
     bool WasZoomedAtSysCommand() override { return false; }
@@ -101,6 +112,8 @@ public:
     void ChatPaste() override {}
     void ChatSelectAll() override {}
     void SetChatFont(platform::HFONT) override {}
+    bool CanAcceptTab(platform::OleDataObject*, platform::HWND) override { return false; }
+    bool DropTab(platform::OleDataObject*) override { return false; }
 
 private:
     YUnicodeString status_;

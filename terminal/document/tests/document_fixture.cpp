@@ -52,7 +52,10 @@ public:
             session_->OnConnectionClosed(nullptr, kTermCloseRequested);
         }
     }
-    int Write(const char*, int count) override { return count; }
+    int Write(const char* bytes, int count) override {
+        written.append(bytes, static_cast<std::size_t>(count));
+        return count;
+    }
     bool IsWriteBlocked(int) override { return false; }
     bool CanSend() override { return true; }
     // The host ends the connection: the session hears it once, as a plug-in tells it.
@@ -62,6 +65,9 @@ public:
         YReportMessageParams report(code);
         session_->OnConnectionClosed(code != 0 ? &report : nullptr, 0);
     }
+
+    // What the session sent.
+    std::string written;
 
 private:
     ITermSession* session_;
@@ -121,6 +127,39 @@ void RecordingDocumentWindow::SetWindowText(const std::u16string& text) {
     Note("title " + DocUtf8(text));
 }
 
+void RecordingDocumentWindow::SetAccelerators(const std::vector<platform::ACCEL>& entries) {
+    accelerators = entries;
+    Note("accelerators " + std::to_string(entries.size()));
+}
+
+namespace {
+
+bool TakePasswordAnswer(std::deque<RecordingDocumentWindow::PasswordAnswer>& answers,
+                        bool& allSessions, YUnicodeString& password) {
+    if (answers.empty()) {
+        return false;
+    }
+    const RecordingDocumentWindow::PasswordAnswer answer = answers.front();
+    answers.pop_front();
+    if (answer.ok) {
+        allSessions = answer.allSessions;
+        password = YUnicodeString(answer.password.c_str());
+    }
+    return answer.ok;
+}
+
+}  // namespace
+
+bool RecordingDocumentWindow::AskLockPassword(bool& allSessions, YUnicodeString& password) {
+    Note(std::string("ask-lock ") + (allSessions ? "1" : "0"));
+    return TakePasswordAnswer(passwordAnswers, allSessions, password);
+}
+
+bool RecordingDocumentWindow::AskUnlockPassword(bool& allSessions, YUnicodeString& password) {
+    Note(std::string("ask-unlock ") + (allSessions ? "1" : "0"));
+    return TakePasswordAnswer(passwordAnswers, allSessions, password);
+}
+
 std::vector<std::string> RecordingDocumentWindow::Matching(const std::string& prefix) const {
     std::vector<std::string> lines;
     for (const std::string& line : calls) {
@@ -153,6 +192,11 @@ bool RecordingDocumentServices::PostTabMove(platform::DWORD threadId,
 
 void RecordingDocumentServices::Report(const YReportMessageParams& report) {
     reports.push_back(report.GetCode());
+    std::vector<std::u16string> texts;
+    for (int i = 0; i < report.GetInsertCount(); ++i) {
+        texts.emplace_back(report.GetInserts()[i]);
+    }
+    inserts.push_back(std::move(texts));
 }
 
 int RecordingDocumentServices::CountReports(platform::DWORD code) const {
@@ -222,6 +266,12 @@ TermSession& DocumentTest::AddTab(SessionConfig& config) {
     TermSession& session = *doc_->GetActiveSession();
     EXPECT_TRUE(WaitForState(session, kTermStateConnected));
     return session;
+}
+
+std::string DocumentTest::Sent(TermSession& session) {
+    const YUnknownPointer<TermStream> stream = session.GetStream();
+    auto* scripted = dynamic_cast<ScriptedStream*>(stream.Get());
+    return scripted != nullptr ? scripted->written : std::string();
 }
 
 void DocumentTest::HostCloses(TermSession& session, platform::DWORD code) {

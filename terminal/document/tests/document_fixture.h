@@ -6,6 +6,7 @@
 // after a disconnect the session asked for comes at once, within the call).
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,7 +21,8 @@
 // The window's frame and view: "add-tab LABEL IMAGE", "insert-tab I LABEL IMAGE",
 // "remove-tab I", "tab-text I TEXT", "tab-image I N", "select-tab I", "alert-tab I",
 // "title TEXT", "icon N", "cursor on|off", "post N", "close", "timed+", "timed-", "flash", "show",
-// "forget". Texts are UTF-8.
+// "forget", "accelerators N", "ask-lock ALL", "ask-unlock ALL",
+// "maximize-box on|off". Texts are UTF-8.
 class RecordingDocumentWindow : public IDocumentWindow {
 public:
     bool HasFrame() override { return true; }
@@ -48,6 +50,13 @@ public:
     }
     void BringToFront() override {}
     platform::HWND GetFrameHandle() override { return frame; }
+    void SetAccelerators(const std::vector<platform::ACCEL>& entries) override;
+    std::vector<platform::ACCEL> GetCustomAccelerators() override { return customAccelerators; }
+    bool AskLockPassword(bool& allSessions, YUnicodeString& password) override;
+    bool AskUnlockPassword(bool& allSessions, YUnicodeString& password) override;
+    void SetMaximizeBox(bool offered) override {
+        Note(std::string("maximize-box ") + (offered ? "on" : "off"));
+    }
     void BeginSessionSwitch() override {}
     void ShowSession(TermSession*) override { Note("show"); }
     void AddTimedSession(TermSession&) override { Note("timed+"); }
@@ -63,6 +72,17 @@ public:
 
     bool maximized = false;
     platform::HWND frame = nullptr;
+    // The frame's shortcuts as last set; the custom shortcuts it offers.
+    std::vector<platform::ACCEL> accelerators;
+    std::vector<platform::ACCEL> customAccelerators;
+    // The answers of the lock and unlock dialogs, in order: OK with the password and the
+    // "all sessions" box, or Cancel (none left: Cancel).
+    struct PasswordAnswer {
+        bool ok = false;
+        bool allSessions = false;
+        std::u16string password;
+    };
+    std::deque<PasswordAnswer> passwordAnswers;
     // Runs when a tab is added (a test looks at the document then).
     std::function<void()> onAddTab;
     std::vector<std::string> calls;
@@ -96,6 +116,8 @@ public:
     bool acceptMoves = true;
     std::vector<std::string> calls;
     std::vector<platform::DWORD> reports;
+    // The inserts of each report, in the same order.
+    std::vector<std::vector<std::u16string>> inserts;
 };
 
 // A configuration folder installed as the store, a document in a recorded window, and
@@ -118,6 +140,8 @@ protected:
     // The host ends the session's "Telnet" connection, with a report code (0: none),
     // as a plug-in reports it.
     void HostCloses(TermSession& session, platform::DWORD code);
+    // What the session sent through its "Telnet" connection.
+    std::string Sent(TermSession& session);
     // The session's tab label as the session holds it, UTF-8.
     std::string Title(int index);
 

@@ -2,18 +2,27 @@
 // what the view tells its frame reaches the frame's status bar and context menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 #include "linkdesk/config/global_config.h"
 #include "platform/commandbars/command_bars.h"
+#include "platform/framework/clipboard_memory.h"
+#include "platform/framework/data_object_source.h"
+#include "platform/framework/data_object_wrapper.h"
 #include "platform/framework/modal_responder.h"
+#include "platform/framework/ole_drop_target.h"
 #include "platform/framework/runtime_class.h"
+#include "platform/process_id.h"
+#include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
 #include "platform/window/window_classes.h"
 #include "platform/window/window_test_hooks.h"
 #include "terminal/document/frame_view_window.h"
 #include "terminal/document/main_term_view_frame.h"
 #include "terminal/document/tests/document_fixture.h"
+#include "terminal/emulation/screen/term_line.h"
 #include "terminal/frame/main_frame.h"
 #include "terminal/view/term_view.h"
 
@@ -125,6 +134,98 @@ TEST_F(MainTermViewFrameTest, CallsAfterTheWindowIsGoneDoNothing) {
     EXPECT_EQ(std::u16string(static_cast<const char16_t*>(viewFrame_->GetStatusText())), u"");
     EXPECT_FALSE(viewFrame_->GetResizeFlag());
     viewFrame_->TrackContextMenu(0, 0);
+}
+
+class ShownSessionTest : public MainTermViewFrameTest {
+protected:
+    void SetUp() override {
+        MainTermViewFrameTest::SetUp();
+        config_ = MakeConfig(u"shown");
+        OpenFirst(*config_.Get());
+        PumpUntilIdle();
+        ASSERT_NE(view_->GetSession(), nullptr);
+    }
+    // The bytes arrive from the host and the window shows them.
+    void Receive(const std::string& bytes) {
+        doc_->InjectReceivedData(bytes.data(), static_cast<int>(bytes.size()));
+        while (doc_->ProcessPendingInput()) {
+        }
+        PumpUntilIdle();
+    }
+
+    YUnknownPointer<SessionConfig> config_;
+};
+
+TEST_F(ShownSessionTest, CursorPaneFollowsTheShownSessionsCursor) {
+    Receive("\x1b[5;12H");
+    EXPECT_EQ(Pane(MainFrame::kCursorPane), u"  5,  12");
+    Receive("abc");
+    EXPECT_EQ(Pane(MainFrame::kCursorPane), u"  5,  15");
+}
+
+TEST_F(ShownSessionTest, FindSelectsTheMatchAndGoesOnPastIt) {
+    Receive("alpha beta\r\nbeta gamma\r\n");
+    int row = doc_->GetFirstLineIndex();
+    int column = 0;
+    ASSERT_TRUE(doc_->Find(u"beta", TERM_FIND_FORWARD, row, column));
+    EXPECT_EQ(row, 0);
+    EXPECT_TRUE(view_->GetEventHandler().Selection().HasSelection());
+    // The next search starts past the first match.
+    ASSERT_TRUE(doc_->Find(u"beta", TERM_FIND_FORWARD, row, column));
+    EXPECT_EQ(row, 1);
+    EXPECT_FALSE(doc_->Find(u"delta", TERM_FIND_FORWARD, row, column));
+}
+
+TEST_F(ShownSessionTest, TheFramesShortcutsAreTheSessionsCopyAndPasteKeys) {
+    const auto runs = [this](BYTE modifiers, WORD key) {
+        const std::vector<ACCEL>& table = frame_->GetCommandBars()->GetAccelerators();
+        const auto found = std::find_if(table.begin(), table.end(), [&](const ACCEL& entry) {
+            return entry.fVirt == (FVIRTKEY | modifiers) && entry.key == key;
+        });
+        return found != table.end() ? found->cmd : 0;
+    };
+    EXPECT_EQ(runs(FCONTROL, VK_INSERT), 57634);
+    EXPECT_EQ(runs(FCONTROL, 'C'), 0);
+    config_->Set(opt::CuaCopyPaste, true);
+    doc_->ReloadDefaultAccelerator();
+    EXPECT_EQ(runs(FCONTROL, VK_INSERT), 0);
+    EXPECT_EQ(runs(FCONTROL, 'C'), 57634);
+    EXPECT_EQ(runs(FCONTROL, 'V'), 57637);
+}
+
+TEST_F(ShownSessionTest, TheViewTakesTabsOfOtherWindowsOfTheProcessOnly) {
+    const HWND ownStrip = frame_->GetTabControl().GetSafeHwnd();
+    struct Case {
+        const char* name;
+        HWND strip;
+        DWORD processId;
+        DROPEFFECT effect;
+    } const cases[] = {
+        {"a tab of another window", frameWindow_, GetCurrentProcessId(), DROPEFFECT_MOVE},
+        {"a tab of its own window", ownStrip, GetCurrentProcessId(), DROPEFFECT_NONE},
+        {"a tab of another process", frameWindow_, GetCurrentProcessId() + 1, DROPEFFECT_NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OleDataSource source;
+        const TabInfo info{c.strip, c.processId};
+        source.CacheGlobalData(TabControl::TabClipboardFormat(),
+                               GlobalFromBytes(&info, sizeof info));
+        OleDataObject data;
+        data.Attach(source.GetDataObject(), false);
+        EXPECT_EQ(view_->OnDragEnter(&data, 0, POINT{10, 10}), c.effect);
+        EXPECT_EQ(view_->OnDragOver(&data, 0, POINT{10, 10}), c.effect);
+        if (c.effect == DROPEFFECT_NONE) {
+            EXPECT_FALSE(view_->OnDrop(&data, DROPEFFECT_MOVE, POINT{10, 10}));
+        }
+        data.Detach();
+    }
+    // Data that holds no tab at all.
+    OleDataObject nothing;
+    EXPECT_EQ(view_->OnDragOver(&nothing, 0, POINT{10, 10}), DROPEFFECT_NONE);
+    // The view's window has its drop target: no other can take its place.
+    OleDropTarget another;
+    EXPECT_FALSE(another.Register(view_));
 }
 
 }  // namespace

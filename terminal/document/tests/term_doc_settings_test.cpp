@@ -1,8 +1,12 @@
 // A session's settings applied to its window: the geometry every tab shares.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "linkdesk/config/global_config.h"
 #include "linkdesk/config/terminal_config.h"
 #include "linkdesk/keymap/keymap.h"
+#include "platform/window/virtual_keys.h"
 #include "terminal/document/tests/document_fixture.h"
 
 namespace {
@@ -68,6 +72,120 @@ TEST_F(TermDocSettingsTest, AMaximisedWindowKeepsItsSizeUnlessTheResizeModeFitsT
     config->Set(opt::ResizeMode, 1);
     doc_->ApplySessionSettings(*doc_->GetSessionAt(0), *config.Get(), false, true);
     ExpectEveryTab(40, 80);
+}
+
+// The command a shortcut of the frame's table runs; 0 when the table has no such shortcut.
+int ShortcutCommand(const std::vector<platform::ACCEL>& table, platform::BYTE modifiers, int key) {
+    const platform::BYTE flags = static_cast<platform::BYTE>(platform::FVIRTKEY | modifiers);
+    const auto found = std::find_if(table.begin(), table.end(), [&](const platform::ACCEL& entry) {
+        return entry.fVirt == flags && entry.key == key;
+    });
+    return found != table.end() ? found->cmd : 0;
+}
+
+TEST_F(TermDocSettingsTest, ShortcutsFollowCuaCopyPasteAndKeepTheWindowsOwn) {
+    window_.customAccelerators.push_back(platform::ACCEL{
+        static_cast<platform::BYTE>(platform::FVIRTKEY | platform::FALT), 'K', 10000});
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Keys");
+    OpenFirst(*config.Get());
+    const std::vector<platform::ACCEL>& table = window_.accelerators;
+    const struct {
+        platform::BYTE modifiers;
+        int key;
+        int standard;
+        int cua;
+    } cases[] = {
+        {platform::FCONTROL, platform::VK_INSERT, 57634, 0},
+        {platform::FSHIFT, platform::VK_INSERT, 57637, 0},
+        {platform::FCONTROL | platform::FSHIFT, 'C', 57634, 0},
+        {platform::FCONTROL | platform::FSHIFT, 'A', 32825, 0},
+        {platform::FCONTROL, 'C', 0, 57634},
+        {platform::FCONTROL, 'V', 0, 57637},
+        {platform::FALT, 'G', 0, 32973},
+        {platform::FALT, 'C', 32816, 32816},
+        {platform::FCONTROL, platform::VK_F4, 32953, 32953},
+        {platform::FALT, platform::VK_RETURN, 32928, 32928},
+        // The window's custom shortcut stays with either table.
+        {platform::FALT, 'K', 10000, 10000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(ShortcutCommand(table, c.modifiers, c.key), c.standard);
+    }
+    // Switched on: the next time the shortcuts are asked for they are the CUA ones.
+    config->Set(opt::CuaCopyPaste, true);
+    doc_->ReloadDefaultAccelerator();
+    EXPECT_EQ(doc_->GetAcceleratorKind(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(ShortcutCommand(table, c.modifiers, c.key), c.cua);
+    }
+    // Nothing changed: the table is not built again.
+    const std::size_t built = window_.Matching("accelerators").size();
+    doc_->ReloadDefaultAccelerator();
+    EXPECT_EQ(window_.Matching("accelerators").size(), built);
+}
+
+TEST_F(TermDocSettingsTest, AFontTheEncodingCannotShowIsReportedOncePerApplication) {
+    const struct {
+        const char16_t* transformer;
+        platform::BYTE charset;
+        int reports;
+    } cases[] = {
+        // EUC-JP shows through the Shift-JIS code page only.
+        {u"EUC-JP", 0, 1},
+        {u"EUC-JP", 128, 0},
+        {u"UTF-8", 0, 0},
+        {u"Default", 238, 0},
+    };
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Font");
+    OpenFirst(*config.Get());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(DocUtf8(c.transformer) + " " + std::to_string(c.charset));
+        config->Set(opt::OutputTransformerName, YUnicodeString(c.transformer));
+        platform::LOGFONTW font = config->Get(opt::NormalFont);
+        font.lfCharSet = c.charset;
+        config->Set(opt::NormalFont, YLogFont(font, 100));
+        services_.reports.clear();
+        services_.inserts.clear();
+        TermSession& session = *doc_->GetActiveSession();
+        doc_->ApplySessionSettings(session, *config.Get(), true, false);
+        ASSERT_EQ(services_.CountReports(TermDoc::kFontCharsetReport), c.reports);
+        if (c.reports > 0) {
+            EXPECT_EQ(services_.inserts.back().at(0),
+                      std::u16string(font.lfFaceName,
+                                     std::find(font.lfFaceName,
+                                               font.lfFaceName + platform::LF_FACESIZE, u'\0')));
+            EXPECT_EQ(services_.inserts.back().at(1), c.transformer);
+        }
+    }
+}
+
+TEST_F(TermDocSettingsTest, DisableResizeTakesTheMaximiseBoxAwayAndTwoFollowsTheGlobalOption) {
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Resize");
+    OpenFirst(*config.Get());
+    const struct {
+        int session;
+        bool global;
+        const char* expected;
+    } cases[] = {
+        {0, true, "maximize-box on"},
+        {1, false, "maximize-box off"},
+        {2, true, "maximize-box off"},
+        {2, false, "maximize-box on"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.session) + (c.global ? " global on" : " global off"));
+        {
+            const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+            YLock lock(global.Get());
+            global->Set(opt::global::DisableResize, c.global);
+        }
+        config->Set(opt::DisableResize, static_cast<YTriState>(c.session));
+        window_.calls.clear();
+        doc_->ApplySessionSettings(*doc_->GetActiveSession(), *config.Get(), true, false);
+        EXPECT_EQ(window_.Matching("maximize-box"), std::vector<std::string>{c.expected});
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The customisation sheet's test frame.
 #include "customize_test_frame.h"
 
+#include "platform/controls/button.h"
+#include "platform/controls/list_box.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
+#include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/frame/tests/customize_test.h"
 
 using namespace platform;
@@ -109,4 +112,14 @@ HWND FindSheetItem(HWND sheet, UINT id) {
         }
     }
     return nullptr;
+}
+
+void ResetSheetBar(HWND sheet, const std::u16string& name) {
+    const HWND list = FindSheetItem(sheet, IDC_CUSTOMIZE_TOOLBAR_LIST);
+    const HWND reset = FindSheetItem(sheet, IDC_CUSTOMIZE_RESET);
+    const LRESULT index = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(name.c_str()));
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(GetParent(reset), WM_COMMAND, MAKEWPARAM(IDC_CUSTOMIZE_RESET, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(reset));
 }

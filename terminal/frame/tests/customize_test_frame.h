@@ -48,3 +48,5 @@ std::string BarsOutline(const platform::CommandBars& bars);
 
 // A control of the sheet: its controls are on its pages, child dialogs of the sheet.
 platform::HWND FindSheetItem(platform::HWND sheet, platform::UINT id);
+// Selects the bar of that name on the sheet's toolbars page and presses "Reset to Default".
+void ResetSheetBar(platform::HWND sheet, const std::u16string& name);

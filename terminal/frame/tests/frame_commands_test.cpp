@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_responder.h"
 #include "frame_test_document.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/terminal_config.h"
@@ -162,13 +163,15 @@ TEST_F(FrameCommandsTest, TheChatWindowShowsByItsToggleAndSendsToTheActiveTab) {
     EXPECT_EQ(document_.TakeCalls(),
               (std::vector<std::string>{"chat tab1 ls\r\n", "history tab1 ls"}));
 
-    // A session still sending keeps the line in the chat window.
+    // A session still sending keeps the line in the chat window, and the user is told.
+    DialogResponder responder;
     document_.busy = true;
     SetWindowTextW(frame.GetChatBar().GetEditWindow(), u"pwd");
     frame.GetChatBar().Send();
     char16_t text[16]{};
     GetWindowTextW(frame.GetChatBar().GetEditWindow(), text, 16);
     EXPECT_EQ(std::u16string(text), u"pwd");
+    EXPECT_EQ(responder.boxes.size(), 1u);
 
     // Hidden again from the first tab, whose own setting showed it.
     document_.SetActiveSession(document_.Token(0));

@@ -85,6 +85,15 @@ public:
     void LoadActiveCustomKeymap(const std::u16string& file) override {
         calls_.push_back("load-keymap " + std::string(file.begin(), file.end()));
     }
+    // The user button bar's requests, recorded ("button 1 uptime", "bar-name Work").
+    bool RunButtonFunction(int code, const std::u16string& text) override {
+        calls_.push_back("button " + std::to_string(code) + " " +
+                         std::string(text.begin(), text.end()));
+        return true;
+    }
+    void SetActiveButtonBarName(const std::u16string& name) override {
+        calls_.push_back("bar-name " + std::string(name.begin(), name.end()));
+    }
 
     // ITermDoc: the frame's own commands (each recorded as "reconnect all", "disconnect
     // all", "save sessions", "close tab<i>", "connect ...")

@@ -865,16 +865,7 @@ TEST_F(MainFrameTest, CustomizeShowsTheSheetAndKeepsWhatItChanged) {
             if (!c.resetToolbar) {
                 return IDCANCEL;
             }
-            const HWND list = FindSheetItem(prompt.window, 9310);
-            const HWND reset = FindSheetItem(prompt.window, 9311);
-            EXPECT_NE(list, nullptr);
-            EXPECT_NE(reset, nullptr);
-            const std::u16string name = u"Main Toolbar";
-            const LRESULT index = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                               reinterpret_cast<LPARAM>(name.c_str()));
-            SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-            SendMessageW(GetParent(reset), WM_COMMAND, MAKEWPARAM(9311, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(reset));
+            ResetSheetBar(prompt.window, u"Main Toolbar");
             return IDOK;
         });
         SendMessageW(frame->GetSafeHwnd(), WM_COMMAND, MainFrame::kCustomizeCommand, 0);

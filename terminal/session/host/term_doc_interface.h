@@ -22,6 +22,23 @@ class ISessionConfig;
 class TermSession;
 class TermStream;
 
+// The frame's recent-session and recent-script lists (most recent first) as the document
+// fills and reads them; the frame shows them as menu entries.
+class IRecentLists {
+public:
+    virtual void AddRecentSession(const std::u16string& path) = 0;
+    virtual void RemoveRecentSession(const std::u16string& path) = 0;
+    // Entry `index` from 0; empty out of range.
+    virtual std::u16string GetRecentSession(int index) = 0;
+    virtual void AddRecentScript(const std::u16string& path) = 0;
+    virtual void RemoveRecentScript(const std::u16string& path) = 0;
+    virtual std::u16string GetRecentScript(int index) = 0;
+    virtual int GetRecentScriptCount() = 0;
+
+protected:
+    ~IRecentLists() = default;
+};
+
 class ITermDoc {
 public:
     // --- Sessions and their states
@@ -183,6 +200,15 @@ public:
     // file it has, so that edits take effect).
     virtual void LoadActiveCustomKeymap(const std::u16string& file) = 0;
 
+    // --- The user button bar
+
+    // The active session carries out a button's function as it does a mapped key's (the
+    // key-function code and the text it runs); false without an active session or while
+    // it is locked.
+    virtual bool RunButtonFunction(int code, const std::u16string& text) = 0;
+    // The active session shows the button bar of that name ("User Button Bar Name").
+    virtual void SetActiveButtonBarName(const std::u16string& name) = 0;
+
     // --- The frame and its tab bar
 
     // The session of the active tab; null without tabs.
@@ -222,6 +248,18 @@ public:
     // The settings of the session of the tab at `index` (null: no such tab), by which the
     // frame sizes, places and shows itself.
     virtual ISessionConfig* GetSessionConfigAt(int index) = 0;
+
+    // --- The frame's find dialog and recent lists
+
+    // Searches the active screen from row and column (negative rows: the scrollback) for
+    // the text with TERM_FIND_... flags; a hit moves row and column past it and the view
+    // selects and shows it. False when nothing was found.
+    virtual bool Find(const std::u16string& text, platform::DWORD flags, int& row, int& column) = 0;
+    // The active screen's first line index (0, or negative into the scrollback).
+    virtual int GetFirstLineIndex() = 0;
+    // The frame's recent lists (null: none). The document adds the sessions it opens and
+    // the scripts it runs, and runs the entries the user chooses (57616-57631, 32880-32889).
+    virtual void SetRecentLists(IRecentLists* lists) = 0;
 
 protected:
     ~ITermDoc() = default;
@@ -305,6 +343,8 @@ public:
         return false;
     }
     void LoadActiveCustomKeymap(const std::u16string&) override {}
+    bool RunButtonFunction(int, const std::u16string&) override { return false; }
+    void SetActiveButtonBarName(const std::u16string&) override {}
     TermSession* GetActiveSession() override { return nullptr; }
     ISessionConfig* GetSessionConfigAt(int) override { return nullptr; }
     void SetActiveSession(TermSession&) override {}
@@ -317,4 +357,7 @@ public:
     void ReportClosedUnseen(TermSession&) override {}
     TabCommandState GetTabCommandState(int, platform::UINT) override { return {}; }
     void RunTabCommand(int, platform::UINT) override {}
+    bool Find(const std::u16string&, platform::DWORD, int&, int&) override { return false; }
+    int GetFirstLineIndex() override { return 0; }
+    void SetRecentLists(IRecentLists*) override {}
 };

@@ -1,18 +1,25 @@
 // The main frame on an X server as a person sees it: its menu bar, toolbar and status bar,
 // and the tab bar with three sessions (two connected, one of them with new output, one not
 // connected), compared with a reviewed image in 8 x 8 blocks; then a tab chosen with a real
-// click and a tab dragged to another place with the real mouse.
+// click and a tab dragged to another place with the real mouse. A frame whose menu bar and
+// toolbar come from a definition file, with its user button bar, compared the same way.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include <fstream>
+
 #include "../frame_test_document.h"
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/session_database.h"
+#include "linkdesk/config/user_button_map.h"
 #include "platform/controls/tab_control.h"
 #include "platform/framework/framework_messages.h"
+#include "platform/tests/temp_folder.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/x11/x11_backend.h"
+#include "profile/ini_file_store.h"
 #include "x11_test_support.h"
 
 using namespace platform;
@@ -107,6 +114,68 @@ TEST_F(FrameOnX11Test, AFrameWithThreeTabsLooksReviewed) {
     EXPECT_TRUE(
         x11test::PumpUntil([&] { return frame->GetTabBar().GetTabText(2) == u"web-01.example"; }));
     EXPECT_EQ(frame->GetTabBar().GetTabText(0), u"db-01.example");
+}
+
+YIniFileStoreFactory* buttonBarStore = nullptr;
+
+TEST_F(FrameOnX11Test, AFrameFromADefinitionFileWithItsButtonBarLooksReviewed) {
+    TempFolder folder("frame-bars");
+    const std::u16string path(folder.Path().begin(), folder.Path().end());
+    YIniFileStoreFactory store(YUnicodeString(path.c_str()));
+    buttonBarStore = &store;
+    SetProfileStoreFactoryGetter([]() -> YProfileStoreFactory* { return buttonBarStore; });
+    {
+        SessionDatabase database;
+        YUnknownPointer<ProfileUserButtonMap> bar(database.GetButtonMap(u"Default"), true);
+        const char16_t* labels[] = {u"uptime", u"Logs", u"Deploy"};
+        for (int i = 0; i < 3; ++i) {
+            ProfileUserButtonMap::Item button;
+            button.functionCode = 1;
+            button.runText = labels[i];
+            button.editText = labels[i];
+            button.label = labels[i];
+            bar->SetItem(i, button);
+        }
+        ASSERT_TRUE(database.SaveButtonMap(bar.Get()));
+    }
+    const std::string menuFile = folder.Path() + "/bars.mnu";
+    std::ofstream(menuFile) << "MENU \"[main]\"\n"
+                               "  POPUPMENU \"&Session\"\n"
+                               "    MENUITEM \"&Connect...\", \"MENU_CONNECT\"\n"
+                               "  END\n"
+                               "  MENUITEM \"&Uptime\", \"SEND\", \"uptime\\r\"\n"
+                               "END\n"
+                               "TOOLBAR \"[toolbar]\"\n"
+                               "  TOOLBARITEM \"MENU_CONNECT\", \"MENU_CONNECT\"\n"
+                               "  SEPARATOR\n"
+                               "  TOOLBARITEM \"MENU_COPY\", \"MENU_COPY\"\n"
+                               "  TOOLBARITEM \"MENU_PASTE\", \"MENU_PASTE\"\n"
+                               "END\n";
+    GetGlobalConfig()->Set(opt::global::UserButtonBar, true);
+    document_.AddSession(u"web-01.example", true);
+    MainFrame::StartOptions options;
+    options.menuToolbarFile = std::u16string(menuFile.begin(), menuFile.end());
+    MainFrame* frame = MakeFrame(document_, options);
+    ASSERT_NE(frame, nullptr);
+    window_ = frame->GetSafeHwnd();
+    SetWindowTextW(window_, u"web-01.example - Ondrel");
+    frame->AddTab(document_.Token(0), u"web-01.example");
+    document_.SetActiveSession(document_.Token(0));
+    frame->SelectTab(document_.Token(0));
+    ShowWindow(window_, SW_SHOWNORMAL);
+    SendMessageW(window_, WM_IDLEUPDATECMDUI, TRUE, 0);
+    UpdateWindow(window_);
+
+    const unsigned long xid = X11WindowOf(window_);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
+    const std::string written = ::testing::TempDir() + "frame_definition_bars.png";
+    EXPECT_LE(x11test::CompareWithReviewedImage(window_, kReviewed + "/frame_definition_bars.png",
+                                                written, kBlockTolerance),
+              kBlockTolerance)
+        << "compare " << written;
+    DestroyWindow(window_);
+    SetProfileStoreFactoryGetter(nullptr);
+    buttonBarStore = nullptr;
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "../dialog_responder.h"
 #include "../quick_connect_fixture.h"
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/session_database.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
+#include "linkdesk/config/user_button_map.h"
 #include "platform/dialogs/install_dialogs.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/view.h"
@@ -21,6 +23,7 @@
 #include "platform/window/window.h"
 #include "platform/x11/x11_backend.h"
 #include "terminal/frame/about_dialog.h"
+#include "terminal/frame/button_bar_dialog.h"
 #include "terminal/frame/chat_dialog_bar.h"
 #include "terminal/frame/chat_host.h"
 #include "terminal/frame/prompt_dialog.h"
@@ -101,6 +104,22 @@ TEST_F(FrameDialogsOnX11Test, TheSmallDialogsLookAsReviewed) {
     });
     ExpectLooksReviewed(RightClickPopup::kTemplateId, "right_click", [] {
         RightClickPopup dialog;
+        dialog.DoModal();
+    });
+}
+
+TEST_F(FrameDialogsOnX11Test, TheMapButtonDialogLooksAsReviewed) {
+    // A button that sends two lines, as the editor opens it.
+    SessionDatabase database;
+    YUnknownPointer<ProfileUserButtonMap> bar(database.GetButtonMap(u"Default"), true);
+    ProfileUserButtonMap::Item button;
+    button.functionCode = 1;
+    button.editText = u"uptime\r\nwho";
+    button.runText = u"uptimewho";
+    button.label = u"Load";
+    bar->SetItem(0, button);
+    ExpectLooksReviewed(ButtonBarDialog::kTemplateId, "map_button", [&] {
+        ButtonBarDialog dialog(bar.Get(), 0);
         dialog.DoModal();
     });
 }

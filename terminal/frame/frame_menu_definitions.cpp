@@ -1,0 +1,156 @@
+// A window's definition file: its load, its messages and the bars built from it.
+#include "terminal/frame/frame_menu_definitions.h"
+
+#include "linkdesk/config/session_config.h"
+#include "linkdesk/config/session_database.h"
+#include "linkdesk/keymap/keymap.h"
+#include "platform/commandbars/system_menu.h"
+#include "platform/files.h"
+#include "platform/framework/app_state.h"
+#include "platform/framework/message_box.h"
+#include "profile/policies.h"
+#include "terminal/frame/menu_toolbar_rep.h"
+#include "terminal/frame/program_launch.h"
+
+using namespace platform;
+
+namespace {
+
+// The actions of definition items, by their base command.
+constexpr int kOpenSession = 33034;
+constexpr int kOpenSessionInTab = 33035;
+constexpr int kRunScript = 33036;
+constexpr int kSendString = 33037;
+// The start's error for a program that cannot run.
+constexpr DWORD kBadExecutable = 11;
+
+std::u16string Trimmed(std::u16string_view text) {
+    const auto first = text.find_first_not_of(u" \t");
+    const auto last = text.find_last_not_of(u" \t");
+    return first == std::u16string_view::npos
+               ? std::u16string()
+               : std::u16string(text.substr(first, last - first + 1));
+}
+
+void Tell(HWND owner, const std::u16string& text) {
+    MessageBoxW(owner, text.c_str(), AfxGetAppName().c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+// A new instance of the program for "path | options".
+void StartInstance(const std::u16string& argument, std::size_t bar, HWND owner) {
+    const std::u16string_view text = argument;
+    const DWORD error =
+        LaunchNewInstance(Trimmed(text.substr(0, bar)), Trimmed(text.substr(bar + 1)));
+    switch (error) {
+        case ERROR_SUCCESS:
+            return;
+        case ERROR_FILE_NOT_FOUND:
+            Tell(owner, u"New session failed: file not found");
+            return;
+        case ERROR_PATH_NOT_FOUND:
+            Tell(owner, u"New session failed: path not found");
+            return;
+        case kBadExecutable:
+            Tell(owner, u"New session failed: bad executable");
+            return;
+        default: {
+            const std::string code = std::to_string(error);
+            Tell(owner, u"New session failed: unexpected error (" +
+                            std::u16string(code.begin(), code.end()) + u")");
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+FrameMenuDefinitions::FrameMenuDefinitions() : menu_(customCommands_), toolbar_(customCommands_) {}
+
+bool FrameMenuDefinitions::Load(const std::u16string& fileName, HWND owner,
+                                const std::u16string& layoutFile) {
+    inUse_ = false;
+    if (fileName.empty()) {
+        return false;
+    }
+    commandTable_.AddBuiltinRows();
+    const int result =
+        customCommands_.LoadDefinitions(YUnicodeString(fileName.c_str()), &commandTable_);
+    const std::u16string warnings = static_cast<const char16_t*>(customCommands_.GetWarningsText());
+    if (result == YMenuToolbarRep::kFatal) {
+        std::u16string text =
+            u"The following fatal error occurred while parsing the custom menu toolbar file:\n\n";
+        text += customCommands_.GetFatalError().GetText();
+        if (!layoutFile.empty() &&
+            GetFileAttributesW(layoutFile.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            text += u"\nMenus and toolbars will be loaded from \"" + layoutFile + u"\".";
+        } else {
+            text += u"\nThe default menus and toolbars will be used.";
+        }
+        if (!warnings.empty()) {
+            text += u"\n\nThe following warnings also occurred:\n" + warnings;
+        }
+        MessageBoxW(owner, text.c_str(), AfxGetAppName().c_str(), MB_OK | MB_ICONERROR);
+        customCommands_.Reset();
+        return false;
+    }
+    if (result == YMenuToolbarRep::kWarnings) {
+        const std::u16string text = u"The following warnings occurred:\n\n" + warnings +
+                                    u"\nSome menu or toolbar items may not appear.";
+        MessageBoxW(owner, text.c_str(), AfxGetAppName().c_str(), MB_OK | MB_ICONWARNING);
+    }
+    inUse_ = true;
+    return true;
+}
+
+void FrameMenuDefinitions::Build(CommandBars& bars, CommandBar& contextMenu, CommandBar& toolbar,
+                                 HWND window) {
+    if (!inUse_) {
+        return;
+    }
+    if (CommandBar* menuBar = bars.GetMenuBar()) {
+        menu_.BuildCommandBar(bars, *menuBar, commandTable_, kMainMenu);
+    }
+    menu_.BuildCommandBar(bars, contextMenu, commandTable_, kContextMenu);
+    if (!menu_.BuildWindowsMenu(kSystemMenu, GetSystemMenu(window, FALSE))) {
+        // Without a section of its own the window keeps the standard items.
+        GetSystemMenu(window, TRUE);
+    }
+    toolbar_.Build(bars, toolbar, commandTable_, kImageSize, kToolbar);
+}
+
+bool FrameMenuDefinitions::RunCustomCommand(UINT id, ITermDoc* document, HWND owner) {
+    YMenuToolbarItem item;
+    if (document == nullptr || !customCommands_.LookupItem(static_cast<int>(id), item)) {
+        return false;
+    }
+    const std::u16string argument = static_cast<const char16_t*>(item.GetArgument());
+    switch (item.GetBaseCommand()) {
+        case kSendString:
+            document->RunButtonFunction(IKeymap::kFunctionSend, argument);
+            return true;
+        case kRunScript:
+            document->RunButtonFunction(
+                IKeymap::kFunctionRun,
+                static_cast<const char16_t*>(ExpandConfigRelativePath(item.GetArgument())));
+            return true;
+        case kOpenSession:
+        case kOpenSessionInTab: {
+            const std::size_t bar = argument.find(u'|');
+            if (item.GetBaseCommand() == kOpenSession && bar != std::u16string::npos) {
+                StartInstance(argument, bar, owner);
+                return true;
+            }
+            SessionDatabase database;
+            YUnknownPointer<ISessionConfig> config(database.Lookup(item.GetArgument()), true);
+            if (!config.IsValid()) {
+                Tell(owner, argument + u" session is not a valid session path");
+                return true;
+            }
+            document->ConnectInTab(*config.Get(), item.GetBaseCommand() == kOpenSessionInTab,
+                                   std::u16string());
+            return true;
+        }
+        default:
+            return false;
+    }
+}
