@@ -121,18 +121,6 @@ TermSession* FrameTestDocument::GetSessionAt(int index) {
     return index >= 0 && index < static_cast<int>(order_.size()) ? &Token(index) : nullptr;
 }
 
-ISessionConfig* FrameTestDocument::GetSessionConfigAt(int index) {
-    if (index < 0 || index >= static_cast<int>(order_.size())) {
-        return nullptr;
-    }
-    YUnknownPointer<SessionConfig>& config =
-        configs_[static_cast<std::size_t>(order_[static_cast<std::size_t>(index)])];
-    if (config.Get() == nullptr) {
-        config.Attach(new SessionConfig(YUnicodeString(StateOf(index).title.c_str()), nullptr));
-    }
-    return config.Get();
-}
-
 bool FrameTestDocument::IsSessionLocked(const TermSession& session) {
     const int index = IndexOfToken(session);
     return index >= 0 && StateOf(index).locked;

@@ -105,7 +105,6 @@ public:
 
     // ITermDoc: the frame's own commands (each recorded as "reconnect all", "disconnect
     // all", "save sessions", "close tab<i>", "connect ...")
-    ISessionConfig* GetSessionConfigAt(int index) override;
     bool IsSessionLocked(const TermSession& session) override;
     bool AnySessionInState(int kind, bool includeLocked) override;
     void ReconnectAll() override { calls_.push_back("reconnect all"); }
@@ -129,7 +128,7 @@ private:
     // Each session's token is the address of its slot; the frame never looks inside.
     std::array<int, kMaxSessions> slots_{};
     std::array<Session, kMaxSessions> sessions_{};
-    // Each slot's settings, made when the frame first asks for them.
+    // Each slot's settings, made when its session is added.
     std::array<YUnknownPointer<SessionConfig>, kMaxSessions> configs_;
     // Slots in tab order.
     std::vector<int> order_;
