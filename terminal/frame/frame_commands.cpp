@@ -430,5 +430,6 @@ void FrameCommands::UpdateSystemMenu() {
     const HMENU menu = GetSystemMenu(window, FALSE);
     const SessionConfig* config = ActiveSessionConfig(frame_.GetTermDoc());
     const bool onTop = config != nullptr && config->Get(opt::AlwaysOnTop);
-    CheckMenuItem(menu, MainFrame::kAlwaysOnTopCommand, MF_BYCOMMAND | (onTop ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, MainFrame::kAlwaysOnTopCommand,
+                  MF_BYCOMMAND | (onTop ? MF_CHECKED : MF_UNCHECKED));
 }

@@ -313,11 +313,17 @@ bool ScriptThread::PrepareEngine(const std::u16string& language) {
         ReleaseEngine();
         return false;
     }
-    if (result = engine_->GetCurrentScriptThreadID(&engineThread_); result != platform::S_OK) {
+    platform::SCRIPTTHREADID engineThread = 0;
+    if (result = engine_->GetCurrentScriptThreadID(&engineThread); result != platform::S_OK) {
         ShowMessage(u"Scripting error\r\nGetCurrentScriptThreadID failed: 0x" +
                     HexText(result, false));
         ReleaseEngine();
         return false;
+    }
+    {
+        // Interrupt reads it from other threads.
+        std::lock_guard<std::mutex> lock(engineMutex_);
+        engineThread_ = engineThread;
     }
     lastLanguage_ = language;
     return true;
