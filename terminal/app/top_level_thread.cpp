@@ -11,6 +11,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "terminal/app/app_command_line.h"
+#include "terminal/app/plugin_services.h"
 #include "terminal/app/term_command_line.h"
 #include "terminal/app/top_level_thread_list.h"
 #include "terminal/frame/main_frame.h"
@@ -94,6 +95,9 @@ bool TopLevelThread::InitInstance() {
     }
     auto* frame = new MainFrame();
     frame->SetTermDoc(document_.get());
+    MainFrame::StartOptions frameOptions;
+    frameOptions.versionText = GetVersionText();
+    frame->SetStartOptions(frameOptions);
     platform::CreateContext context;
     context.newViewClass = platform::RuntimeClass::Of<TermView>();
     context.currentDoc = document_.get();

@@ -3,8 +3,10 @@
 
 #include "platform/commandbars/command_bars.h"
 #include "platform/commandbars/menus.h"
+#include "platform/framework/cmd_ui.h"
 #include "platform/window/window.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/right_click_popup.h"
 
 MainFrame* MainTermViewFrame::Frame() const {
     return frame_ != nullptr && platform::IsWindow(frame_) != 0 ? GetTopLevelMainFrame(frame_)
@@ -120,6 +122,49 @@ void MainTermViewFrame::TrackContextMenu(int screenX, int screenY) {
     platform::POINT point{screenX, screenY};
     platform::ScreenToClient(frame_, &point);
     frame->GetCommandBars()->TrackPopupMenu(menu, platform::TPM_RIGHTBUTTON, point.x, point.y);
+}
+
+bool MainTermViewFrame::ShowRightClickPopupDialog() {
+    MainFrame* frame = Frame();
+    if (frame == nullptr) {
+        return false;
+    }
+    RightClickPopup question(frame);
+    return question.DoModal() == platform::IDOK;
+}
+
+bool MainTermViewFrame::ChatCanCopy() {
+    MainFrame* frame = Frame();
+    if (frame == nullptr || !frame->GetChatBar().EditHasFocus()) {
+        return false;
+    }
+    platform::CmdUI ui;
+    frame->GetChatBar().OnUpdateEditCopy(ui);
+    return ui.enabled;
+}
+
+void MainTermViewFrame::ChatCopy() {
+    if (MainFrame* frame = Frame()) {
+        frame->GetChatBar().OnEditCopy();
+    }
+}
+
+void MainTermViewFrame::ChatPaste() {
+    if (MainFrame* frame = Frame()) {
+        frame->GetChatBar().OnEditPaste();
+    }
+}
+
+void MainTermViewFrame::ChatSelectAll() {
+    if (MainFrame* frame = Frame()) {
+        frame->GetChatBar().OnSelectAll();
+    }
+}
+
+void MainTermViewFrame::SetChatFont(platform::HFONT font) {
+    if (MainFrame* frame = Frame()) {
+        frame->GetChatBar().SetEditFont(font);
+    }
 }
 
 bool MainTermViewFrame::CanAcceptTab(platform::OleDataObject* data, platform::HWND view) {

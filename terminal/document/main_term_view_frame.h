@@ -1,13 +1,14 @@
 // MainTermViewFrame: what the terminal view asks of its frame, answered by the program's main
 // frame: the status bar's message and size panes, whether the frame refits itself to the
 // terminal, the mouse pointer, the attention request, the heights of the bars and the
-// terminal's context menu (command bar 132).
+// terminal's context menu (command bar 132), and the one-time question of what the right
+// button does.
 //
 // The frame fits itself around the terminal (ResizeToTerminal, RefitToTerminal, IsPlacing
 // while it applies a saved placement), shows its bars by the options, follows the tray
 // option and sets its opacity when the focus moves. What the main frame has no part for yet
-// (the find and Session Options dialogs, the right-click question and the chat bar) answers
-// as a plain frame does (NullTermViewFrame).
+// (the find and Session Options dialogs, the chat bar's focus mark) answers as a plain frame
+// does (NullTermViewFrame).
 //
 // It finds the frame by its window each time, so that a call after the window was destroyed
 // does nothing.
@@ -38,6 +39,15 @@ public:
     void ShowMouseCursor(bool show) override;
     void FlashIfEnabled() override;
     void TrackContextMenu(int screenX, int screenY) override;
+    // The question of what the right button does (RightClickPopup), over the frame.
+    bool ShowRightClickPopupDialog() override;
+    // The chat window takes Copy, Paste and Select All while it has the focus, and the
+    // terminal's font.
+    bool ChatCanCopy() override;
+    void ChatCopy() override;
+    void ChatPaste() override;
+    void ChatSelectAll() override;
+    void SetChatFont(platform::HFONT font) override;
     bool CanAcceptTab(platform::OleDataObject* data, platform::HWND view) override;
     bool DropTab(platform::OleDataObject* data) override;
     void SelectButtonMap(const YUnicodeString& name) override;

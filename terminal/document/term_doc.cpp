@@ -204,6 +204,11 @@ bool TermDoc::AnySessionInState(int kind, bool includeLocked) {
     return false;
 }
 
+bool TermDoc::IsSessionLocked(const TermSession& session) {
+    const int index = IndexOfSession(session);
+    return index >= 0 && SessionOf(index).Window().IsLocked();
+}
+
 int TermDoc::CountConnected() {
     int count = 0;
     for (int i = 0; i < GetSessionCount(); ++i) {

@@ -148,6 +148,14 @@ public:
     std::shared_ptr<IPrinterStream> CreatePagePrinter(TermSession& session) override;
     void SaveSessionConfig(ISessionConfig* config) override;
 
+    // --- ITermDoc: the chat window (term_doc_chat.cpp)
+    bool StartChatSend(int index, std::u16string_view text) override;
+    void AddChatHistory(int index, std::u16string_view text) override;
+    bool GetOlderChatHistory(int index, std::u16string& text) override;
+    bool GetNewerChatHistory(int index, std::u16string& text) override;
+    bool IsChatHistoryReset(int index) override;
+    bool GetMappedKeyText(int keyCode, std::u16string& text) override;
+
     // --- ITermDoc: the frame's closing and the requests of other instances
     void SetClosing(bool closing) override { closing_ = closing; }
     std::vector<std::u16string> GetTabTitles() override;
@@ -220,7 +228,8 @@ public:
     bool NeedsTabBar() override { return GetSessionCount() > 1 || keepTabBar_; }
     // kind 1: some tab is not connected; kind 2: some tab is connected (locked tabs only
     // with includeLocked). False before the document was opened.
-    bool AnySessionInState(int kind, bool includeLocked);
+    bool AnySessionInState(int kind, bool includeLocked) override;
+    bool IsSessionLocked(const TermSession& session) override;
     int CountConnected();
     int CountLocked();
     bool IsReusable();
@@ -247,7 +256,7 @@ public:
                              const std::u16string& extra);
 
     // --- Connecting, cloning and moving (term_doc_connect.cpp, term_doc_moves.cpp)
-    void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab);
+    void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) override;
     // The connect dialog (caption "Connect" or "Connect in Tab"), then the chosen sessions
     // open (OpenChosenSessions).
     void ConnectFromDialog(const std::u16string& caption, bool inTab);
@@ -258,7 +267,7 @@ public:
                             bool inTab);
     bool ResetToConfig(ISessionConfig& config);
     void ConnectNextQueued();
-    void ReconnectAll();
+    void ReconnectAll() override;
     void CloneOrSftpTab(TermSession& session, bool sftp);
     // Where a new window for the configuration starts: its own position with "Use
     // Position", its saved placement with "Save Session Window State", else 22 pixels right
@@ -276,7 +285,7 @@ public:
     // --- Disconnecting and closing (term_doc_close.cpp)
     bool ConfirmDisconnect(TermSession* session, bool askForSeveral);
     void DisconnectTabAt(int index);
-    void DisconnectAll();
+    void DisconnectAll() override;
     void StopScriptRecording(TermSession* session);
     bool CanCloseFrame(platform::FrameWnd* frame) override;
     bool SaveModified() override;
@@ -287,7 +296,7 @@ public:
     // --- Saving (term_doc_save.cpp)
     // Every tab's configuration and the global settings, when forced or when "Auto Save
     // Options" is on; false when the save lock was not had (the user has been told).
-    bool SaveSessions(bool force);
+    bool SaveSessions(bool force) override;
     // The global settings and the protocols' global settings; the number of protocol rows.
     int SaveGlobalConfig();
 

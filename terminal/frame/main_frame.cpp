@@ -138,6 +138,10 @@ bool MainFrame::PreTranslateMessage(MSG* message) {
     return FrameWnd::PreTranslateMessage(message);
 }
 
+bool MainFrame::OnCmdMsg(CommandRequest& request) {
+    return FrameWnd::OnCmdMsg(request) || commands_.OnCmdMsg(request);
+}
+
 LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == GlobalConfig::GetKindrowShowSelectionMessage()) {
         ShowSelectedTab(static_cast<int>(lParam));
@@ -152,6 +156,14 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         YCustomMenuToolbar::IsCustomCommandId(static_cast<int>(wParam & 0xFFFF))) {
         OnCustomCommand(static_cast<UINT>(wParam & 0xFFFF));
         return 0;
+    }
+    // The items the frame added to its system menu run as the commands of their ids.
+    if (message == WM_SYSCOMMAND && FrameCommands::IsSystemMenuCommand(LOWORD(wParam))) {
+        SendMessage(WM_COMMAND, LOWORD(wParam));
+        return 0;
+    }
+    if (message == WM_INITMENUPOPUP && HIWORD(lParam) != 0) {
+        commands_.UpdateSystemMenu();
     }
     return FrameWnd::WindowProc(message, wParam, lParam);
 }
@@ -179,8 +191,10 @@ LRESULT MainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
     if (GetGlobalConfig()->Get(opt::global::UserButtonBar)) {
         ShowWindow(buttonBar_.GetSafeHwnd(), SW_SHOW);
     }
-    // The chat bar (ChatDialogBar from template 103, docked at the bottom above the status
-    // bar) is made here, before the tab bar.
+    // The chat window, docked at the bottom above the status bar, before the tab bar.
+    if (!chatBar_.Create(this, commands_.IsChatWindowOn())) {
+        return -1;
+    }
     if (!CreateTabBar()) {
         return -1;
     }
@@ -190,6 +204,7 @@ LRESULT MainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
     GetWindowRect(hwnd_, &window);
     createdAt_ = POINT{window.left, window.top};
     ApplyGlobalOptionsToFrame();
+    commands_.AddSystemMenuItems();
     RecalcLayout();
     if (GetActiveView() != nullptr) {
         SetFocus(GetActiveView()->GetSafeHwnd());
@@ -218,6 +233,10 @@ bool MainFrame::CreateCommandBars() {
     CommandBar* menuBar = commandBars_->GetMenuBar();
     if (menuBar == nullptr) {
         return false;
+    }
+    recentLists_.Create(hwnd_, *commandBars_);
+    if (document_ != nullptr) {
+        document_->SetRecentLists(&recentLists_);
     }
     CommandBar* context = commandBars_->AddContextMenu(kContextMenuId);
     CommandBar* toolbar = commandBars_->AddToolbar(u"Main Toolbar", kMainToolbarId);
@@ -309,6 +328,32 @@ LRESULT MainFrame::OnDestroy(WPARAM, LPARAM) {
     return Default();
 }
 
+void MainFrame::AddToRecentSessions(const YUnicodeString& path) {
+    recentLists_.AddSession(path);
+}
+
+bool MainFrame::IsChatBarVisible() const {
+    return chatBar_.GetSafeHwnd() != nullptr && IsWindowVisible(chatBar_.GetSafeHwnd()) != FALSE;
+}
+
+void MainFrame::ShowChatBar(bool show) {
+    if (chatBar_.GetSafeHwnd() != nullptr && show != IsChatBarVisible()) {
+        ShowControlBar(&chatBar_, show, false);
+    }
+}
+
+void MainFrame::SetFocusToSessionOrChat() {
+    const HWND edit = chatBar_.GetEditWindow();
+    View* view = GetActiveView();
+    if (edit != nullptr && GetFocus() == edit) {
+        if (view != nullptr) {
+            SetFocus(view->GetSafeHwnd());
+        }
+    } else if (edit != nullptr && IsChatBarVisible()) {
+        chatBar_.FocusEdit();
+    }
+}
+
 int MainFrame::GetToolbarHeight() const {
     const CommandBar* toolbar =
         commandBars_ != nullptr ? commandBars_->FindCommandBar(kMainToolbarId) : nullptr;
@@ -323,11 +368,13 @@ int MainFrame::GetToolbarHeight() const {
 void MainFrame::AddTab(TermSession& session, const std::u16string& title) {
     tabBar_.AddTab(&session, title);
     UpdateTabBarVisibility();
+    commands_.AddSystemMenuItems();
 }
 
 void MainFrame::InsertTab(int index, TermSession& session, const std::u16string& title) {
     tabBar_.InsertTab(index, &session, title);
     UpdateTabBarVisibility();
+    commands_.AddSystemMenuItems();
 }
 
 void MainFrame::SelectTab(TermSession& session) {
@@ -336,6 +383,7 @@ void MainFrame::SelectTab(TermSession& session) {
     if (document != nullptr && document->IsSessionConnected(session)) {
         tabBar_.SetTabImage(&session, 1);
     }
+    commands_.AddSystemMenuItems();
 }
 
 void MainFrame::RemoveTab(TermSession& session) {
@@ -345,6 +393,7 @@ void MainFrame::RemoveTab(TermSession& session) {
     tabBar_.LayoutTabs();
     tabBar_.SelectTabAt(0);
     UpdateTabBarVisibility();
+    commands_.AddSystemMenuItems();
 }
 
 void MainFrame::SetTabText(TermSession& session, const std::u16string& text) {
@@ -407,9 +456,10 @@ void MainFrame::OnTabSelChange(NMHDR*, LRESULT* result) {
         document->SetActiveSession(*session);
     }
     tabBar_.StopTabAlert(session);
+    commands_.AddSystemMenuItems();
 }
 
-void MainFrame::ActivateTabAt(int index) {
+void MainFrame::SelectTabAt(int index) {
     TermSession* session = index >= 0 ? tabBar_.GetTabSession(index) : nullptr;
     if (session == nullptr) {
         return;
@@ -422,11 +472,11 @@ void MainFrame::ActivateTabAt(int index) {
 
 void MainFrame::ShowSelectedTab(int index) {
     ShowWindow(hwnd_, IsZoomed(hwnd_) != FALSE ? SW_SHOWMAXIMIZED : SW_RESTORE);
-    ActivateTabAt(index);
+    SelectTabAt(index);
 }
 
 void MainFrame::OnSelectTab(UINT id) {
-    ActivateTabAt(static_cast<int>(id - kFirstTabCommand));
+    SelectTabAt(static_cast<int>(id - kFirstTabCommand));
 }
 
 void MainFrame::OnUpdateSelectTab(CmdUI* ui) {
@@ -575,6 +625,10 @@ LRESULT MainFrame::OnClose(WPARAM wParam, LPARAM lParam) {
             config->Set(opt::global::ShowToolbar, toolbar->visible);
         }
     }
+    if (document != nullptr) {
+        document->SetRecentLists(nullptr);
+    }
+    recentLists_.Destroy();
     SaveBarLayout();
     const HWND window = hwnd_;
     FrameWnd::OnClose(wParam, lParam);

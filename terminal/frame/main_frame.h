@@ -50,8 +50,12 @@
 #include "platform/controls/rebar.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/window/stored_records.h"
+#include "terminal/frame/chat_dialog_bar.h"
 #include "terminal/frame/customization_dialog.h"
+#include "terminal/frame/frame_chat_host.h"
+#include "terminal/frame/frame_commands.h"
 #include "terminal/frame/frame_menu_definitions.h"
+#include "terminal/frame/frame_recent_lists.h"
 #include "terminal/frame/tab_dialog_bar.h"
 #include "terminal/frame/user_button_bar.h"
 #include "terminal/session/host/term_doc_interface.h"
@@ -105,6 +109,8 @@ public:
         bool positionGiven = false;
         bool xRelativeLeft = true;
         bool yRelativeTop = true;
+        // The program's version as the About box shows it.
+        std::u16string versionText;
         // "/MENU_TOOLBAR": the menu and toolbar definition file (empty: the global "Menu
         // Toolbar File" with its path variables expanded; both empty: the default bars).
         std::u16string menuToolbarFile;
@@ -116,8 +122,12 @@ public:
     ITermDoc* GetTermDoc() const { return document_; }
     void SetTermDoc(ITermDoc* document) { document_ = document; }
     void SetStartOptions(const StartOptions& options) { options_ = options; }
+    const StartOptions& GetStartOptions() const { return options_; }
 
     bool PreCreateWindow(platform::CREATESTRUCTW& create) override;
+    // The frame's own commands (frame_commands.h) come after those of its view, its document
+    // and its own map.
+    bool OnCmdMsg(platform::CommandRequest& request) override;
     // A mouse move to a new place brings a hidden mouse pointer back.
     bool PreTranslateMessage(platform::MSG* message) override;
     // The tray launcher's registered request to show a tab (lParam: its index) comes here.
@@ -137,6 +147,27 @@ public:
     void MarkBarLayoutChanged() { barLayoutChanged_ = true; }
     // The terminal's right-click menu (menu 132).
     platform::CommandBar* GetContextMenuBar() const;
+    // The command bars' theme number, kept in "Quelltern Toolbar Theme" when the window
+    // closes.
+    int GetTheme() const { return theme_; }
+    void SetTheme(int theme) { theme_ = theme; }
+    FrameCommands& GetFrameCommands() { return commands_; }
+
+    // --- The recent-session and recent-script lists (frame_recent_lists.h)
+    YXTToolkitRecentFileList* GetRecentSessionList() const { return recentLists_.GetSessionList(); }
+    YXTToolkitRecentFileList* GetRecentScriptList() const { return recentLists_.GetScriptList(); }
+    FrameRecentLists& GetRecentLists() { return recentLists_; }
+    // Lists a session that was opened (not the Default session, nor a path that names none).
+    virtual void AddToRecentSessions(const YUnicodeString& path);
+
+    // --- The chat window, docked at the bottom, shown while "Show Chat Window" is on
+    ChatDialogBar& GetChatBar() { return chatBar_; }
+    bool IsChatBarVisible() const;
+    void ShowChatBar(bool show);
+    // Moves the focus from the chat window to the view, or from anywhere else to the chat
+    // window while it shows.
+    void SetFocusToSessionOrChat();
+
     // --- Bars from a definition file (frame_menu_definitions.h)
     // True while no definition file makes the bars.
     bool UsesDefaultMenus() const { return !menuDefinitions_.InUse(); }
@@ -232,6 +263,8 @@ public:
     // is off or the document needs the bar; hides it otherwise.
     void UpdateTabBarVisibility();
     bool IsTabBarVisible() const;
+    // Makes the tab at the index (when there is one) the document's active session.
+    void SelectTabAt(int index);
 
     // --- Status bar (the view and the document tell it what to show)
 
@@ -306,8 +339,6 @@ private:
     // Gives the menu bar its default menus again (without "&Script" while scripting is off).
     void LoadMainMenu();
     bool IsPaneShown(platform::UINT paneId) const;
-    // Makes the tab at the index (when there is one) the document's active session.
-    void ActivateTabAt(int index);
     // Shows the window and the tab at the index when there is one.
     void ShowSelectedTab(int index);
 
@@ -338,6 +369,10 @@ private:
     std::unique_ptr<platform::CommandBars> commandBars_;
     FrameMenuDefinitions menuDefinitions_;
     int theme_ = 0;
+    FrameCommands commands_{*this};
+    FrameChatHost chatHost_{*this};
+    FrameRecentLists recentLists_;
+    ChatDialogBar chatBar_{chatHost_};
     TabDialogBar tabBar_;
     platform::ReBar rebar_;
     UserDefinedButtonBar buttonBar_;

@@ -106,3 +106,30 @@ TEST_F(TermDocCommandsTest, TabCommandsSelectTabsThatExist) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TermDocCommandsTest, TheChatWindowsRequestsReachTheTabsSessions) {
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Work");
+    OpenFirst(*config.Get());
+    TermSession& session = *doc_->GetActiveSession();
+    EXPECT_FALSE(doc_->IsSessionLocked(session));
+    session.Window().Lock(u"secret");
+    EXPECT_TRUE(doc_->IsSessionLocked(session));
+
+    // A line goes to the tab's session; a tab that does not exist takes nothing.
+    EXPECT_TRUE(doc_->StartChatSend(0, u"ls\r\n"));
+    EXPECT_FALSE(doc_->StartChatSend(5, u"no such tab\r\n"));
+
+    doc_->AddChatHistory(0, u"ls");
+    doc_->AddChatHistory(0, u"pwd");
+    std::u16string text;
+    EXPECT_TRUE(doc_->IsChatHistoryReset(0));
+    ASSERT_TRUE(doc_->GetOlderChatHistory(0, text));
+    EXPECT_EQ(text, u"pwd");
+    ASSERT_TRUE(doc_->GetOlderChatHistory(0, text));
+    EXPECT_EQ(text, u"ls");
+    EXPECT_FALSE(doc_->IsChatHistoryReset(0));
+}
+
+}  // namespace

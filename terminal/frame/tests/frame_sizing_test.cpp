@@ -20,6 +20,7 @@
 #include "platform/window/window_placement.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_test_hooks.h"
+#include "terminal/frame/frame_commands.h"
 #include "terminal/frame/frame_geometry.h"
 #include "terminal/frame/main_frame.h"
 
@@ -297,6 +298,11 @@ TEST_F(FrameSizingTest, FullScreenCoversTheMonitorAndComesBack) {
     bool checked = false;
     Updated(MainFrame::kFullScreenCommand, &checked);
     EXPECT_TRUE(checked);
+    const UINT barToggles[] = {FrameCommands::kMenuBarCommand, FrameCommands::kToolbarCommand,
+                               FrameCommands::kStatusBarCommand};
+    for (UINT toggle : barToggles) {
+        EXPECT_FALSE(Updated(toggle)) << toggle;
+    }
 
     Command(MainFrame::kFullScreenCommand);
     ASSERT_TRUE(GetTopLevelAttributes(Window(), &attributes));
@@ -304,6 +310,9 @@ TEST_F(FrameSizingTest, FullScreenCoversTheMonitorAndComesBack) {
     EXPECT_FALSE(document_.ConfigOf(0).Get(opt::IsFullScreen));
     EXPECT_TRUE(bars.GetMenuBar()->visible);
     EXPECT_TRUE(bars.GetStatusBar().visible);
+    for (UINT toggle : barToggles) {
+        EXPECT_TRUE(Updated(toggle)) << toggle;
+    }
     GetWindowRect(Window(), &window);
     EXPECT_EQ(window.left, 100);
     EXPECT_EQ(window.top, 120);

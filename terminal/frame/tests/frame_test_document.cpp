@@ -121,6 +121,42 @@ TermSession* FrameTestDocument::GetSessionAt(int index) {
     return index >= 0 && index < static_cast<int>(order_.size()) ? &Token(index) : nullptr;
 }
 
+bool FrameTestDocument::IsSessionLocked(const TermSession& session) {
+    const int index = IndexOfToken(session);
+    return index >= 0 && StateOf(index).locked;
+}
+
+bool FrameTestDocument::AnySessionInState(int kind, bool includeLocked) {
+    for (int i = 0; i < static_cast<int>(order_.size()); ++i) {
+        const Session& session = StateOf(i);
+        if ((includeLocked || !session.locked) &&
+            ((kind == 1 && !session.connected) || (kind == 2 && session.connected))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void FrameTestDocument::ConnectSession(ISessionConfig& config, bool inTab, bool) {
+    const std::u16string path(config.GetSessionPath());
+    calls_.push_back("connect " + std::string(path.begin(), path.end()) +
+                     (inTab ? " in tab" : " in window"));
+}
+
+bool FrameTestDocument::StartChatSend(int index, std::u16string_view text) {
+    if (busy) {
+        return false;
+    }
+    calls_.push_back("chat tab" + std::to_string(index) + " " +
+                     std::string(text.begin(), text.end()));
+    return true;
+}
+
+void FrameTestDocument::AddChatHistory(int index, std::u16string_view text) {
+    calls_.push_back("history tab" + std::to_string(index) + " " +
+                     std::string(text.begin(), text.end()));
+}
+
 bool RegisterFrameClass() {
     static const bool registered = [] {
         WNDCLASSW windowClass{};

@@ -103,12 +103,32 @@ public:
         calls_.push_back("bar-name " + std::string(name.begin(), name.end()));
     }
 
+    // ITermDoc: the frame's own commands (each recorded as "reconnect all", "disconnect
+    // all", "save sessions", "close tab<i>", "connect ...")
+    bool IsSessionLocked(const TermSession& session) override;
+    bool AnySessionInState(int kind, bool includeLocked) override;
+    void ReconnectAll() override { calls_.push_back("reconnect all"); }
+    void DisconnectAll() override { calls_.push_back("disconnect all"); }
+    bool SaveSessions(bool) override {
+        calls_.push_back("save sessions");
+        return true;
+    }
+    void CloseTabAt(int index) override { calls_.push_back("close tab" + std::to_string(index)); }
+    // Recorded as "chat tab<i> <text>"; the history as "history tab<i> <text>". A tab whose
+    // session is still sending (`busy`) refuses.
+    bool StartChatSend(int index, std::u16string_view text) override;
+    void AddChatHistory(int index, std::u16string_view text) override;
+    bool busy = false;
+    // Recorded as "connect <session path> in tab|window".
+    void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) override;
+
 private:
     std::string Name(const TermSession& session) const;
 
     // Each session's token is the address of its slot; the frame never looks inside.
     std::array<int, kMaxSessions> slots_{};
     std::array<Session, kMaxSessions> sessions_{};
+    // Each slot's settings, made when its session is added.
     std::array<YUnknownPointer<SessionConfig>, kMaxSessions> configs_;
     // Slots in tab order.
     std::vector<int> order_;

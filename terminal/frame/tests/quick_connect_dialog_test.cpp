@@ -8,13 +8,16 @@
 #include <filesystem>
 
 #include "dialog_responder.h"
+#include "frame_test_document.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
 #include "platform/controls/combo_box.h"
+#include "platform/framework/cmd_ui.h"
 #include "platform/window/window.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_styles.h"
 #include "quick_connect_fixture.h"
+#include "terminal/frame/frame_commands.h"
 #include "terminal/frame/quick_connect_dialog.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
@@ -48,6 +51,77 @@ protected:
 
     DialogResponder responder;
 };
+
+TEST_F(QuickConnectTest, TheFramesCommandConnectsWhatTheDialogMadeInTheActiveSessionsFolder) {
+    ASSERT_TRUE(RegisterFrameClass());
+    SessionDatabase(false).InsertFolder(u"", u"Lab", u"", true);
+    GetGlobalConfig()->Set(opt::global::SaveNewConnectEntries, 1);
+    GetGlobalConfig()->Set(opt::global::OpenSessionsInTab, true);
+    FrameTestDocument document;
+    document.AddSession(u"alpha");
+    MainFrame* frame = MakeFrame(document);
+    ASSERT_NE(frame, nullptr);
+    const HWND window = frame->GetSafeHwnd();
+    frame->AddTab(document.Token(0), u"alpha");
+    document.SetActiveSession(document.Token(0));
+    document.GetSessionConfigAt(0)->SetSessionPath(u"Lab\\alpha");
+    document.TakeCalls();
+
+    // Cancelled: nothing connects.
+    responder.dialogs[QuickConnectDialog::kTemplateId] = [](HWND, int) -> std::optional<int> {
+        return IDCANCEL;
+    };
+    frame->SendMessage(WM_COMMAND, FrameCommands::kQuickConnectCommand);
+    EXPECT_TRUE(document.TakeCalls().empty());
+
+    responder.dialogs[QuickConnectDialog::kTemplateId] = [](HWND dialog,
+                                                            int) -> std::optional<int> {
+        TypeHost(dialog, u"h");
+        return IDOK;
+    };
+    frame->SendMessage(WM_COMMAND, FrameCommands::kQuickConnectCommand);
+    EXPECT_EQ(document.TakeCalls(), std::vector<std::string>{"connect Lab\\h in tab"});
+    DestroyWindow(window);
+}
+
+// (Beside Quick Connect for its stored sessions.)
+TEST_F(QuickConnectTest, TheRecentSessionListTakesStoredSessionsButNotDefault) {
+    ASSERT_TRUE(RegisterFrameClass());
+    SessionDatabase(false).InsertFolder(u"", u"Lab", u"", true);
+    AddStoredSession(u"Lab\\h");
+    AddStoredSession(u"Lab\\k");
+    FrameTestDocument document;
+    document.AddSession(u"alpha");
+    MainFrame* frame = MakeFrame(document);
+    ASSERT_NE(frame, nullptr);
+    const HWND window = frame->GetSafeHwnd();
+    YXTToolkitRecentFileList* list = frame->GetRecentSessionList();
+    ASSERT_NE(list, nullptr);
+    CmdUI empty(FrameRecentLists::kSessionListCommand);
+    empty.DoUpdate(*frame, true);
+    EXPECT_FALSE(empty.enabled);
+
+    frame->AddToRecentSessions(u"Lab\\h");
+    frame->AddToRecentSessions(u"Default");
+    frame->AddToRecentSessions(u"Lab\\missing");
+    frame->AddToRecentSessions(u"Lab\\k");
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(std::u16string(list->GetItem(0)), u"Lab\\k");
+    EXPECT_EQ(std::u16string(list->GetItem(1)), u"Lab\\h");
+    CmdUI filled(FrameRecentLists::kSessionListCommand);
+    filled.DoUpdate(*frame, true);
+    EXPECT_TRUE(filled.enabled);
+    const CommandBarControl* first =
+        frame->GetCommandBars()->FindControl(FrameRecentLists::kSessionListCommand);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->caption, u"&1 Lab\\k");
+
+    // "MRU Count" 0 lists nothing more.
+    GetGlobalConfig()->Set(opt::global::MruCount, 0);
+    frame->AddToRecentSessions(u"Lab\\h");
+    EXPECT_EQ(std::u16string(list->GetItem(0)), u"Lab\\k");
+    DestroyWindow(window);
+}
 
 TEST_F(QuickConnectTest, AConnectionIsSavedUnderTheFirstFreeNameOfItsHost) {
     SessionDatabase(false).InsertFolder(u"", u"Lab", u"", true);

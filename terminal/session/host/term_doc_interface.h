@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/counted_object.h"
@@ -122,6 +123,38 @@ public:
     // With "Auto Save Options" on: saves the configuration (when given) and the global
     // settings.
     virtual void SaveSessionConfig(ISessionConfig* config) = 0;
+
+    // --- The frame's own commands (frame_commands.h)
+
+    // True while the user keeps the session locked.
+    virtual bool IsSessionLocked(const TermSession& session) = 0;
+    // Kind 1: some tab is not connected; kind 2: some tab is connected (locked tabs only
+    // with includeLocked). False before the document was opened.
+    virtual bool AnySessionInState(int kind, bool includeLocked) = 0;
+    // Reconnects every tab that can be (one after another while connections are
+    // serialised); disconnects every connected tab after the user confirmed it.
+    virtual void ReconnectAll() = 0;
+    virtual void DisconnectAll() = 0;
+    // Every tab's configuration and the global settings, when forced or with "Auto Save
+    // Options"; false when nothing could be saved (the user has been told).
+    virtual bool SaveSessions(bool force) = 0;
+    // Connects the configuration: in a tab (a new one when forced, else the active one when
+    // it can be reused) or as the window's session.
+    virtual void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) = 0;
+
+    // --- The chat window: the sessions of the tabs (chat_host.h)
+
+    // Starts sending the text to the tab's session through a paced sender; false when the
+    // tab has no session or its session is still sending earlier text.
+    virtual bool StartChatSend(int index, std::u16string_view text) = 0;
+    // The tab's chat history.
+    virtual void AddChatHistory(int index, std::u16string_view text) = 0;
+    virtual bool GetOlderChatHistory(int index, std::u16string& text) = 0;
+    virtual bool GetNewerChatHistory(int index, std::u16string& text) = 0;
+    virtual bool IsChatHistoryReset(int index) = 0;
+    // The text the active session's key map sends for the key code; false when the key
+    // sends no text of the map.
+    virtual bool GetMappedKeyText(int keyCode, std::u16string& text) = 0;
 
     // --- The frame: closing and the requests of other instances
 
@@ -305,6 +338,18 @@ public:
     }
     std::shared_ptr<IPrinterStream> CreatePagePrinter(TermSession&) override { return nullptr; }
     void SaveSessionConfig(ISessionConfig*) override {}
+    bool IsSessionLocked(const TermSession&) override { return false; }
+    bool AnySessionInState(int, bool) override { return false; }
+    void ReconnectAll() override {}
+    void DisconnectAll() override {}
+    bool SaveSessions(bool) override { return false; }
+    void ConnectSession(ISessionConfig&, bool, bool) override {}
+    bool StartChatSend(int, std::u16string_view) override { return false; }
+    void AddChatHistory(int, std::u16string_view) override {}
+    bool GetOlderChatHistory(int, std::u16string&) override { return false; }
+    bool GetNewerChatHistory(int, std::u16string&) override { return false; }
+    bool IsChatHistoryReset(int) override { return true; }
+    bool GetMappedKeyText(int, std::u16string&) override { return false; }
     void SetClosing(bool) override {}
     std::vector<std::u16string> GetTabTitles() override { return {}; }
     bool OpenHandedOverCommandLine(const std::u16string&) override { return false; }

@@ -1,0 +1,61 @@
+// The chat window's requests, handed to the window's document and frame.
+#include "terminal/frame/frame_chat_host.h"
+
+#include "terminal/frame/main_frame.h"
+#include "terminal/session/host/term_doc_interface.h"
+
+int FrameChatHost::GetChatTabCount() {
+    ITermDoc* document = frame_.GetTermDoc();
+    return document != nullptr ? document->GetSessionCount() : 0;
+}
+
+int FrameChatHost::GetActiveChatTab() {
+    ITermDoc* document = frame_.GetTermDoc();
+    TermSession* active = document != nullptr ? document->GetActiveSession() : nullptr;
+    return active != nullptr ? document->IndexOfSession(*active) : -1;
+}
+
+bool FrameChatHost::IsChatTabOpen(int tab) {
+    ITermDoc* document = frame_.GetTermDoc();
+    TermSession* session = document != nullptr ? document->GetSessionAt(tab) : nullptr;
+    return session != nullptr && !document->IsSessionLocked(*session);
+}
+
+bool FrameChatHost::StartChatSend(int tab, std::u16string_view text) {
+    ITermDoc* document = frame_.GetTermDoc();
+    return document != nullptr && document->StartChatSend(tab, text);
+}
+
+void FrameChatHost::AddChatHistory(int tab, std::u16string_view text) {
+    if (ITermDoc* document = frame_.GetTermDoc()) {
+        document->AddChatHistory(tab, text);
+    }
+}
+
+bool FrameChatHost::GetOlderChatHistory(int tab, std::u16string& text) {
+    ITermDoc* document = frame_.GetTermDoc();
+    return document != nullptr && document->GetOlderChatHistory(tab, text);
+}
+
+bool FrameChatHost::GetNewerChatHistory(int tab, std::u16string& text) {
+    ITermDoc* document = frame_.GetTermDoc();
+    return document != nullptr && document->GetNewerChatHistory(tab, text);
+}
+
+bool FrameChatHost::IsChatHistoryReset(int tab) {
+    ITermDoc* document = frame_.GetTermDoc();
+    return document == nullptr || document->IsChatHistoryReset(tab);
+}
+
+bool FrameChatHost::GetMappedKeyText(int keyCode, std::u16string& text) {
+    ITermDoc* document = frame_.GetTermDoc();
+    return document != nullptr && document->GetMappedKeyText(keyCode, text);
+}
+
+void FrameChatHost::SetFocusToSessionOrChat() {
+    frame_.SetFocusToSessionOrChat();
+}
+
+void FrameChatHost::HideMousePointer() {
+    frame_.ShowMouseCursor(false);
+}

@@ -1,0 +1,114 @@
+// FrameCommands: the commands the main frame runs itself, and the items it adds to its
+// system menu. The frame offers every command to it after its view, its document and its own
+// map (MainFrame::OnCmdMsg), so the commands of the view and the document come first.
+//
+// Bar toggles (menu bar 32911, toolbar 32912, chat window 32913, status bar 32914, button
+// bar 32999) read the active session's option of the bar: "use the global setting" (2)
+// inverts the global option, any other value becomes 1 from 0 and 0 otherwise. The bars then
+// follow the options again, and with "Save Session Window State" the document saves its
+// sessions. The menu bar and the toolbar items are disabled with "/NOMENU" or "/NOTOOLBAR".
+//
+// Session tabs (32945) inverts "Show Session Tabs"; the themes Shaded (33021), Office 2000
+// (33022), Office XP (33023) and Office 2003 (33024) give the bars the theme 4, 0, 2 or 5;
+// window transparency (33038) inverts "Alpha Transparency" and is disabled while both alpha
+// values are opaque. Reconnect All (33039) and Disconnect All (33040) go to the document,
+// enabled while some tab is disconnected or connected; Close (32961) closes the active tab of
+// a window with two or more, unless it is locked or, with "Disable Close", connected. The tab
+// list (32978 .. 32987) names the first ten tabs ("&1 title" .. "&0 title") and selects the
+// one chosen. About (57664) shows the About box. Quick Connect (32897) shows the Quick Connect
+// dialog on the folder of the active session and connects what it made, in a tab with "Open
+// Sessions In Tab".
+//
+// Global options changed here are applied to this window's bars and tab bar.
+//
+// System menu: in front of its "Close" the frame adds "&Always on Top" (32903, checked
+// while the active session's "AlwaysOnTop" is set), "Save Settings No&w" (32794), "&Toggle
+// Menu Bar" (32911) and a separator, while no definition file makes the menus; they are added again
+// whenever a tab is added, inserted, selected or closed, and run as the commands of the same ids.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/framework/cmd_target.h"
+#include "platform/window/window_types.h"
+
+class MainFrame;
+class SessionConfig;
+
+class FrameCommands : public platform::CmdTarget {
+    ONDREL_DECLARE_MESSAGE_MAP()
+
+public:
+    // The bar toggles.
+    static constexpr platform::UINT kMenuBarCommand = 32911;
+    static constexpr platform::UINT kToolbarCommand = 32912;
+    static constexpr platform::UINT kChatWindowCommand = 32913;
+    static constexpr platform::UINT kStatusBarCommand = 32914;
+    static constexpr platform::UINT kButtonBarCommand = 32999;
+    static constexpr platform::UINT kSessionTabsCommand = 32945;
+    // The themes, in command order, and the theme number each gives the bars.
+    static constexpr platform::UINT kFirstThemeCommand = 33021;
+    static constexpr platform::UINT kLastThemeCommand = 33024;
+    static constexpr int kThemes[] = {4, 0, 2, 5};
+    static constexpr platform::UINT kTransparencyCommand = 33038;
+    static constexpr platform::UINT kReconnectAllCommand = 33039;
+    static constexpr platform::UINT kDisconnectAllCommand = 33040;
+    static constexpr platform::UINT kCloseActiveTabCommand = 32961;
+    // The tab list: one item per tab for the first ten tabs.
+    static constexpr platform::UINT kFirstTabListCommand = 32978;
+    static constexpr platform::UINT kLastTabListCommand = 32987;
+    static constexpr platform::UINT kAboutCommand = 57664;
+    static constexpr platform::UINT kQuickConnectCommand = 32897;
+    // The system menu's own item (beside MainFrame's Always on Top).
+    static constexpr platform::UINT kSaveSettingsNowCommand = 32794;
+
+    explicit FrameCommands(MainFrame& frame) : frame_(frame) {}
+
+    // Rebuilds the system menu from the standard items and adds the frame's items.
+    void AddSystemMenuItems();
+    // Brings the system menu's check mark up to date (before the menu shows).
+    void UpdateSystemMenu();
+    // True for a command of an item the frame added to its system menu.
+    static bool IsSystemMenuCommand(platform::UINT id);
+
+    // Shows the menu bar, the toolbar and the status bar as the options say (the first tab's
+    // session, else the global options), the menu bar and toolbar never against "/NOMENU"
+    // and "/NOTOOLBAR", then lays the frame out again.
+    void ApplyBarOptions();
+    // The active session's "Show Chat Window" (the global option without a session).
+    bool IsChatWindowOn() const;
+
+    // The text of the tab list's item for tab `index` (from 0): "&" + the digit
+    // (index + 1) mod 10, a blank and the title.
+    static std::u16string TabListText(int index, const std::u16string& title);
+
+private:
+    void OnBarToggle(platform::UINT id);
+    void OnUpdateBarToggle(platform::CmdUI* ui);
+    void OnSessionTabs();
+    void OnUpdateSessionTabs(platform::CmdUI* ui);
+    void OnTheme(platform::UINT id);
+    void OnUpdateTheme(platform::CmdUI* ui);
+    void OnTransparency();
+    void OnUpdateTransparency(platform::CmdUI* ui);
+    void OnReconnectAll();
+    void OnUpdateReconnectAll(platform::CmdUI* ui);
+    void OnDisconnectAll();
+    void OnUpdateDisconnectAll(platform::CmdUI* ui);
+    void OnCloseActiveTab();
+    void OnUpdateCloseActiveTab(platform::CmdUI* ui);
+    void OnTabList(platform::UINT id);
+    void OnUpdateTabList(platform::CmdUI* ui);
+    void OnAbout();
+    void OnQuickConnect();
+    void OnUpdateRecentSessions(platform::CmdUI* ui);
+
+    // After a toggle: the bars follow the options, and the sessions are saved when the
+    // window's state is kept.
+    void AfterOptionsChanged();
+    // Whether the bar of a toggle command shows now.
+    bool IsBarShown(platform::UINT id) const;
+
+    MainFrame& frame_;
+};

@@ -1,0 +1,106 @@
+// The recent-session and recent-script lists of a window.
+#include "terminal/frame/frame_recent_lists.h"
+
+#include "linkdesk/config/global_config.h"
+#include "linkdesk/config/session_config.h"
+#include "linkdesk/config/session_database.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kSessionControls = 10;
+constexpr int kScriptEntries = 10;
+constexpr int kScriptControls = 30;
+
+}  // namespace
+
+void FrameRecentLists::Create(HWND frame, CommandBars& bars) {
+    if (sessions_ == nullptr) {
+        const int count = GetGlobalConfig()->Get(opt::global::MruCount);
+        sessions_ = std::make_unique<YXTToolkitRecentFileList>(
+            frame, &bars, nullptr, kSessionListCommand, u"Recent Session",
+            u"Recent File List Ondrel", u"File%d", u"Connect to remote host", count,
+            kSessionControls);
+    }
+    if (scripts_ == nullptr) {
+        scripts_ = std::make_unique<YXTToolkitRecentFileList>(
+            frame, &bars, nullptr, kScriptListCommand, u"Recent Script", u"Recent Script List",
+            u"Script%d", u"Run script", kScriptEntries, kScriptControls);
+    }
+}
+
+void FrameRecentLists::Rebind(CommandBars& bars) {
+    for (YXTToolkitRecentFileList* list : {sessions_.get(), scripts_.get()}) {
+        if (list != nullptr) {
+            list->SetCommandBars(&bars);
+            list->ResetMenu();
+        }
+    }
+}
+
+void FrameRecentLists::Destroy() {
+    sessions_.reset();
+    scripts_.reset();
+}
+
+bool FrameRecentLists::AddSession(const YUnicodeString& path) {
+    if (sessions_ == nullptr || GetGlobalConfig()->Get(opt::global::MruCount) == 0) {
+        return false;
+    }
+    const YUnknownPointer<ISessionConfig> config(SessionDatabase(false).Lookup(path), true);
+    if (config.Get() == nullptr || config->IsDefaultSession()) {
+        return false;
+    }
+    sessions_->Add(path);
+    return true;
+}
+
+bool FrameRecentLists::ReloadSessions() {
+    if (sessions_ == nullptr) {
+        return false;
+    }
+    sessions_->Load();
+    sessions_->UpdateMenu();
+    return sessions_->GetCount() > 0;
+}
+
+void FrameRecentLists::AddRecentSession(const std::u16string& path) {
+    AddSession(YUnicodeString(path.c_str()));
+}
+
+void FrameRecentLists::RemoveRecentSession(const std::u16string& path) {
+    if (sessions_ != nullptr) {
+        sessions_->Remove(YUnicodeString(path.c_str()));
+    }
+}
+
+std::u16string FrameRecentLists::GetRecentSession(int index) {
+    return sessions_ != nullptr ? std::u16string(sessions_->GetItem(index)) : std::u16string();
+}
+
+void FrameRecentLists::AddRecentScript(const std::u16string& path) {
+    if (scripts_ != nullptr && !path.empty()) {
+        scripts_->Add(YUnicodeString(path.c_str()));
+    }
+}
+
+void FrameRecentLists::RemoveRecentScript(const std::u16string& path) {
+    if (scripts_ != nullptr) {
+        scripts_->Remove(YUnicodeString(path.c_str()));
+    }
+}
+
+std::u16string FrameRecentLists::GetRecentScript(int index) {
+    return scripts_ != nullptr ? std::u16string(scripts_->GetItem(index)) : std::u16string();
+}
+
+int FrameRecentLists::GetRecentScriptCount() {
+    return scripts_ != nullptr ? scripts_->GetCount() : 0;
+}
+
+void FrameRecentLists::SetSessionCount(int count) {
+    if (sessions_ != nullptr) {
+        sessions_->SetMaxCount(count);
+    }
+}

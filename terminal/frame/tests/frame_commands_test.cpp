@@ -1,0 +1,284 @@
+// The main frame's own commands run through the frame's command route, headless: the bar
+// toggles over the session's three values, the commands' enabling by the tabs' states, the
+// tab list, the themes and the items of the system menu.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialog_responder.h"
+#include "frame_test_document.h"
+#include "linkdesk/config/global_config.h"
+#include "linkdesk/config/terminal_config.h"
+#include "platform/commandbars/menus.h"
+#include "platform/commandbars/system_menu.h"
+#include "platform/framework/cmd_ui.h"
+#include "platform/window/window.h"
+#include "platform/window/window_messages.h"
+#include "platform/window/window_test_hooks.h"
+#include "terminal/frame/frame_commands.h"
+#include "terminal/frame/main_frame.h"
+
+using namespace platform;
+
+namespace {
+
+class FrameCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(RegisterFrameClass());
+        ResetGlobalConfig();
+    }
+    void TearDown() override {
+        // The frame deletes itself with its window.
+        if (window_ != nullptr && IsWindow(window_) != FALSE) {
+            DestroyWindow(window_);
+        }
+        PumpUntilIdle();
+        ResetGlobalConfig();
+    }
+
+    // A frame whose tabs have the titles; the first `connected` are connected.
+    MainFrame& Open(const std::vector<std::u16string>& titles, int connected = 0,
+                    const MainFrame::StartOptions& options = {}) {
+        for (std::size_t i = 0; i < titles.size(); ++i) {
+            document_.AddSession(titles[i], static_cast<int>(i) < connected);
+        }
+        frame_ = MakeFrame(document_, options);
+        EXPECT_NE(frame_, nullptr);
+        window_ = frame_->GetSafeHwnd();
+        for (int i = 0; i < static_cast<int>(titles.size()); ++i) {
+            frame_->AddTab(document_.Token(i), titles[static_cast<std::size_t>(i)]);
+        }
+        if (!titles.empty()) {
+            document_.SetActiveSession(document_.Token(0));
+        }
+        PumpUntilIdle();
+        document_.TakeCalls();
+        return *frame_;
+    }
+
+    void Run(UINT command) {
+        frame_->SendMessage(WM_COMMAND, command);
+        PumpUntilIdle();
+    }
+
+    CmdUI Update(UINT command) {
+        CmdUI ui(command);
+        ui.DoUpdate(*frame_, true);
+        return ui;
+    }
+
+    TerminalConfig& ActiveTerminal() {
+        return dynamic_cast<SessionConfig*>(document_.GetSessionConfigAt(0))->GetTerminalConfig();
+    }
+
+    std::vector<std::u16string> SystemMenuTexts() {
+        const HMENU menu = GetSystemMenu(frame_->GetSafeHwnd(), FALSE);
+        std::vector<std::u16string> texts;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            char16_t text[64]{};
+            GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+            texts.emplace_back(text[0] != 0 ? text : u"-");
+        }
+        return texts;
+    }
+
+    FrameTestDocument document_;
+    MainFrame* frame_ = nullptr;
+    HWND window_ = nullptr;
+};
+
+TEST_F(FrameCommandsTest, ABarToggleFlipsTheGlobalOptionOnlyForASessionThatUsesIt) {
+    struct Case {
+        UINT command;
+        OptionKey<TerminalScope, OptionKind::TriState> session;
+        OptionKey<GlobalScope, OptionKind::Flag> global;
+        YTriState before;
+        YTriState after;  // the session's value afterwards
+        bool globalFlips;
+    };
+    const Case cases[] = {
+        {FrameCommands::kMenuBarCommand, opt::ShowMenuBar, opt::global::ShowMenuBar,
+         YTriStateUseGlobal, YTriStateUseGlobal, true},
+        {FrameCommands::kMenuBarCommand, opt::ShowMenuBar, opt::global::ShowMenuBar, YTriStateOn,
+         YTriStateOff, false},
+        {FrameCommands::kStatusBarCommand, opt::ShowStatusBar, opt::global::ShowStatusBar,
+         YTriStateOff, YTriStateOn, false},
+        {FrameCommands::kChatWindowCommand, opt::ShowChatWindow, opt::global::ShowChatWindow,
+         YTriStateUseGlobal, YTriStateUseGlobal, true},
+        {FrameCommands::kButtonBarCommand, opt::UserButtonBar, opt::global::UserButtonBar,
+         YTriStateOn, YTriStateOff, false},
+        {FrameCommands::kToolbarCommand, opt::ShowToolbar, opt::global::ShowToolbar,
+         YTriStateUseGlobal, YTriStateUseGlobal, true},
+    };
+    Open({u"alpha"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "command " << c.command << " from " << c.before);
+        ActiveTerminal().Set(c.session, c.before);
+        const bool global = GetGlobalConfig()->Get(c.global);
+        Run(c.command);
+        EXPECT_EQ(ActiveTerminal().Get(c.session), c.after);
+        EXPECT_EQ(GetGlobalConfig()->Get(c.global), c.globalFlips ? !global : global);
+        // The item's check mark follows the bar.
+        EXPECT_EQ(Update(c.command).check, ActiveTerminal().GetResolved(c.session) ? 1 : 0);
+    }
+}
+
+TEST_F(FrameCommandsTest, TheBarsFollowTheTogglesAndTheSessionsAreSavedWhenTheStateIsKept) {
+    MainFrame& frame = Open({u"alpha"});
+    CommandBars& bars = *frame.GetCommandBars();
+    ActiveTerminal().Set(opt::ShowMenuBar, YTriStateOn);
+    ActiveTerminal().Set(opt::ShowStatusBar, YTriStateOn);
+    Run(FrameCommands::kMenuBarCommand);
+    Run(FrameCommands::kStatusBarCommand);
+    EXPECT_FALSE(bars.GetMenuBar()->visible);
+    EXPECT_FALSE(bars.GetStatusBar().visible);
+    EXPECT_TRUE(document_.TakeCalls().empty()) << "nothing saved by default";
+
+    GetGlobalConfig()->Set(opt::global::SaveSessionWindowState, 1);
+    Run(FrameCommands::kMenuBarCommand);
+    EXPECT_TRUE(bars.GetMenuBar()->visible);
+    EXPECT_EQ(document_.TakeCalls(), std::vector<std::string>{"save sessions"});
+}
+
+TEST_F(FrameCommandsTest, TheChatWindowShowsByItsToggleAndSendsToTheActiveTab) {
+    MainFrame& frame = Open({u"alpha", u"beta"});
+    EXPECT_FALSE(frame.IsChatBarVisible()) << "off by default";
+    ActiveTerminal().Set(opt::ShowChatWindow, YTriStateOff);
+    Run(FrameCommands::kChatWindowCommand);
+    ASSERT_TRUE(frame.IsChatBarVisible());
+    EXPECT_EQ(Update(FrameCommands::kChatWindowCommand).check, 1);
+
+    // The focus moves to the chat window and back to the view.
+    frame.SetFocusToSessionOrChat();
+    EXPECT_EQ(GetFocus(), frame.GetChatBar().GetEditWindow());
+    frame.SetFocusToSessionOrChat();
+    EXPECT_EQ(GetFocus(), frame.GetActiveView()->GetSafeHwnd());
+
+    document_.SetActiveSession(document_.Token(1));
+    document_.TakeCalls();
+    SetWindowTextW(frame.GetChatBar().GetEditWindow(), u"ls");
+    frame.GetChatBar().Send();
+    EXPECT_EQ(document_.TakeCalls(),
+              (std::vector<std::string>{"chat tab1 ls\r\n", "history tab1 ls"}));
+
+    // A session still sending keeps the line in the chat window, and the user is told.
+    DialogResponder responder;
+    document_.busy = true;
+    SetWindowTextW(frame.GetChatBar().GetEditWindow(), u"pwd");
+    frame.GetChatBar().Send();
+    char16_t text[16]{};
+    GetWindowTextW(frame.GetChatBar().GetEditWindow(), text, 16);
+    EXPECT_EQ(std::u16string(text), u"pwd");
+    EXPECT_EQ(responder.boxes.size(), 1u);
+
+    // Hidden again from the first tab, whose own setting showed it.
+    document_.SetActiveSession(document_.Token(0));
+    Run(FrameCommands::kChatWindowCommand);
+    EXPECT_FALSE(frame.IsChatBarVisible());
+}
+
+TEST_F(FrameCommandsTest, NoMenuAndNoToolbarKeepTheirBarsHiddenAndTheirItemsDisabled) {
+    MainFrame::StartOptions options;
+    options.noMenu = true;
+    options.noToolbar = true;
+    MainFrame& frame = Open({u"alpha"}, 0, options);
+    ActiveTerminal().Set(opt::ShowStatusBar, YTriStateOn);
+    Run(FrameCommands::kStatusBarCommand);
+    EXPECT_FALSE(frame.GetCommandBars()->GetMenuBar()->visible);
+    EXPECT_FALSE(frame.GetCommandBars()->FindCommandBar(MainFrame::kMainToolbarId)->visible);
+    EXPECT_FALSE(Update(FrameCommands::kMenuBarCommand).enabled);
+    EXPECT_FALSE(Update(FrameCommands::kToolbarCommand).enabled);
+    EXPECT_TRUE(Update(FrameCommands::kStatusBarCommand).enabled);
+}
+
+TEST_F(FrameCommandsTest, EveryTabCommandsAreEnabledByTheTabsStates) {
+    Open({u"alpha", u"beta"}, 1);
+    EXPECT_TRUE(Update(FrameCommands::kReconnectAllCommand).enabled);
+    EXPECT_TRUE(Update(FrameCommands::kDisconnectAllCommand).enabled);
+    EXPECT_TRUE(Update(FrameCommands::kCloseActiveTabCommand).enabled);
+    Run(FrameCommands::kReconnectAllCommand);
+    Run(FrameCommands::kDisconnectAllCommand);
+    Run(FrameCommands::kCloseActiveTabCommand);
+    EXPECT_EQ(document_.TakeCalls(),
+              (std::vector<std::string>{"reconnect all", "disconnect all", "close tab0"}));
+
+    // Every tab connected: nothing to reconnect; "Disable Close" keeps a connected tab open.
+    document_.StateOf(1).connected = true;
+    GetGlobalConfig()->Set(opt::global::DisableClose, 1);
+    EXPECT_FALSE(Update(FrameCommands::kReconnectAllCommand).enabled);
+    EXPECT_FALSE(Update(FrameCommands::kCloseActiveTabCommand).enabled);
+    GetGlobalConfig()->Set(opt::global::DisableClose, 0);
+    EXPECT_TRUE(Update(FrameCommands::kCloseActiveTabCommand).enabled);
+
+    // None connected: nothing to disconnect; a locked active tab cannot be closed.
+    document_.StateOf(0).connected = false;
+    document_.StateOf(1).connected = false;
+    document_.StateOf(0).locked = true;
+    EXPECT_FALSE(Update(FrameCommands::kDisconnectAllCommand).enabled);
+    EXPECT_FALSE(Update(FrameCommands::kCloseActiveTabCommand).enabled);
+}
+
+TEST_F(FrameCommandsTest, CloseIsDisabledInAWindowWithOneTab) {
+    Open({u"alpha"});
+    EXPECT_FALSE(Update(FrameCommands::kCloseActiveTabCommand).enabled);
+}
+
+TEST_F(FrameCommandsTest, TheTabListNamesTheFirstTenTabsWithTheirDigits) {
+    std::vector<std::u16string> titles;
+    for (int i = 1; i <= 12; ++i) {
+        titles.push_back(u"tab" + std::u16string(1, static_cast<char16_t>(u'a' + i - 1)));
+    }
+    MainFrame& frame = Open(titles);
+    frame.GetTabBar().SelectTabAt(2);
+    const CmdUI first = Update(FrameCommands::kFirstTabListCommand);
+    EXPECT_EQ(first.text, u"&1 taba");
+    EXPECT_EQ(first.check, 0);
+    EXPECT_EQ(Update(FrameCommands::kFirstTabListCommand + 2).check, 1);
+    EXPECT_EQ(Update(FrameCommands::kFirstTabListCommand + 8).text, u"&9 tabi");
+    EXPECT_EQ(Update(FrameCommands::kLastTabListCommand).text, u"&0 tabj");
+
+    Run(FrameCommands::kFirstTabListCommand + 9);
+    EXPECT_EQ(frame.GetTabBar().GetCurSel(), 9);
+    EXPECT_EQ(document_.GetActiveSession(), &document_.Token(9));
+}
+
+TEST_F(FrameCommandsTest, TheThemesCarryTheirNumbersAndCheckMarks) {
+    MainFrame& frame = Open({u"alpha"});
+    const int themes[] = {4, 0, 2, 5};
+    for (UINT command = FrameCommands::kFirstThemeCommand;
+         command <= FrameCommands::kLastThemeCommand; ++command) {
+        Run(command);
+        EXPECT_EQ(frame.GetTheme(), themes[command - FrameCommands::kFirstThemeCommand]);
+        for (UINT other = FrameCommands::kFirstThemeCommand;
+             other <= FrameCommands::kLastThemeCommand; ++other) {
+            EXPECT_EQ(Update(other).check, other == command ? 1 : 0) << command << " " << other;
+        }
+    }
+    // The theme is kept when the window closes.
+    frame.SendMessage(WM_CLOSE);
+    PumpUntilIdle();
+    EXPECT_EQ(GetGlobalConfig()->Get(opt::global::QuellternToolbarTheme), 5);
+}
+
+TEST_F(FrameCommandsTest, TheSystemMenuCarriesTheFramesItemsBeforeCloseAndRunsThem) {
+    MainFrame& frame = Open({u"alpha"});
+    const std::vector<std::u16string> expected{
+        u"&Restore",         u"&Move", u"&Size",          u"Mi&nimize",
+        u"Ma&ximize",        u"-",     u"&Always on Top", u"Save Settings No&w",
+        u"&Toggle Menu Bar", u"-",     u"&Close\tAlt+F4"};
+    EXPECT_EQ(SystemMenuTexts(), expected);
+    // Added again, once, after a tab is added.
+    document_.AddSession(u"beta");
+    frame.AddTab(document_.Token(1), u"beta");
+    EXPECT_EQ(SystemMenuTexts(), expected);
+
+    ActiveTerminal().Set(opt::ShowMenuBar, YTriStateOn);
+    frame.SendMessage(WM_SYSCOMMAND, FrameCommands::kMenuBarCommand);
+    PumpUntilIdle();
+    EXPECT_EQ(ActiveTerminal().Get(opt::ShowMenuBar), YTriStateOff);
+    EXPECT_FALSE(frame.GetCommandBars()->GetMenuBar()->visible);
+}
+
+}  // namespace
