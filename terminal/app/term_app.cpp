@@ -21,6 +21,7 @@
 #include "linkdesk/config/linkdesk_setup.h"
 #include "linkdesk/config/protocol_loader.h"
 #include "linkdesk/config/protocol_plugin_interface.h"
+#include "linkdesk/config/protocol_products.h"
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/config/session_database.h"
@@ -57,8 +58,6 @@
 
 namespace {
 
-// The product number of the program's own protocol plug-ins.
-constexpr int kOndrelProductId = 1;
 // The exit code of a run that could not show its window.
 constexpr int kNoWindowExitCode = 1;
 constexpr char16_t kDefaultSession[] = u"Default";
@@ -184,7 +183,9 @@ bool TermApp::InitInstance() {
         PluginServicesTable table;
         bool interactive = canShowWindows_;
         pluginsLoaded_ = true;
-        if (!LoadConnectionProtocolDlls(table.Get(), kOndrelProductId, programFolder, nullptr,
+        // The library's dialogs decide by the running product which sessions open here.
+        SetCurrentAppProductID(kProductOndrel);
+        if (!LoadConnectionProtocolDlls(table.Get(), kProductOndrel, programFolder, nullptr,
                                         interactive, report)) {
             if (report.GetCode() != LDK_E_EXIT_APPLICATION) {
                 Show(report);

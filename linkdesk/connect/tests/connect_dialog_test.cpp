@@ -1,9 +1,10 @@
 // The connect dialog as the programs use it through the library's entry points: sessions
 // chosen and read back, the warning above twenty sessions, a folder standing for every
 // session inside it, host names asked for once and saved, a session only the other program
-// can open, the browse modes giving paths back untouched, and the dialog's own rules
-// (buttons in the browse modes, the tab box under one process, Enter on a folder, a
-// disabled accelerator, the context menu per selection, the layout as the window grows).
+// can open, the browse modes giving paths back untouched, and the dialog's own rules (the
+// Connect buttons following the selection, buttons in the browse modes, the tab box under
+// one process, Enter on a folder, a disabled accelerator, the context menu per selection,
+// the layout as the window grows).
 #include <gtest/gtest.h>
 
 #include "connect_test_support.h"
@@ -129,6 +130,30 @@ TEST_F(ConnectDialogEntryTest, AMissingHostIsAskedForOnceAndSaved) {
     EXPECT_EQ(ConnectTo(u"Cancelled"), IDCANCEL);
     EXPECT_TRUE(ChosenSessions().empty());
     EXPECT_EQ(StoredHost(u"Cancelled"), "");
+}
+
+TEST_F(ConnectDialogEntryTest, TheConnectButtonFollowsTheClickedItemWhenOnlyTheDialogIsShown) {
+    AddSession(u"Host", u"Telnet", u"h");
+    AddSession(u"NoHost", u"Telnet", u"");
+    AddSession(u"Folder\\inside", u"Telnet", u"h");
+    AddSession(u"Files", u"None", u"f", u"SFTP");
+    Config().SetShowTransferOnlySessions(true);
+    // The tests' protocol cannot connect without a host; the transfer session belongs to the
+    // other program; a folder stands for the sessions inside it.
+    const struct {
+        const char16_t* item;
+        bool enabled;
+    } cases[] = {
+        {u"Host", true}, {u"NoHost", false}, {u"Folder", true}, {u"Files", false}, {u"", true}};
+    RunEntry([] { return ShowConnectDialog(u"Connect", true, true); },
+             [&](ConnectDialog& live) {
+                 for (const auto& c : cases) {
+                     SCOPED_TRACE(ConnectText(std::u16string(c.item)));
+                     ClickItem(live, c.item);
+                     EXPECT_EQ(IsItemEnabled(live, IDC_CONNECT_BUTTON), c.enabled);
+                     EXPECT_EQ(IsToolbarButtonEnabled(live, ID_CONNECT_TOOLBAR_CONNECT), c.enabled);
+                 }
+             });
 }
 
 TEST_F(ConnectDialogEntryTest, ASessionOnlyTheOtherProgramOpensStartsItAndTheDialogStays) {

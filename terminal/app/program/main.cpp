@@ -11,9 +11,17 @@
 #include "platform/drawing/gdi_object_table.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/raster_text.h"
+#include "platform/version_note.h"
 #include "platform/x11/x11_backend.h"
+#include "terminal/app/plugin_services.h"
 #include "terminal/app/process_objects.h"
 #include "terminal/app/term_app.h"
+
+// The program's version and maker, by which the library counts it among the installed
+// programs of the family: without them the connect dialog would open no session here.
+DEFINE_VERSION_NOTE(gOndrelVersionNote, platform::VFT_APP, (kVersionMajor << 16) | kVersionMinor,
+                    (kVersionPatch << 16) | kVersionBuild, (kVersionMajor << 16) | kVersionMinor,
+                    (kVersionPatch << 16) | kVersionBuild, "Yorlith Software, Inc.", "Ondrel");
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The program as a user starts it: the settings export and import runs, a start without a
 // display, the window under Xvfb, closing it, and a second start that hands its command
 // line to the running instance ("/T"), or starts on its own when that one does not answer;
-// a session whose connection runs a local program.
+// a session whose connection runs a local program; a session chosen in the connect dialog
+// of a dialog-only start.
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
@@ -299,6 +300,32 @@ TEST_F(OndrelProgramTest, AConnectDialogOnlyStartShowsOnlyTheDialogAndEndsWithIt
     ClickAt(OndrelWindows(Kind::Box).front(), 318, 297);  // Close
     EXPECT_EQ(chooser.Wait(), 0) << chooser.ErrorOutput();
     EXPECT_TRUE(OndrelFrames().empty());
+}
+
+TEST_F(OndrelProgramTest, ASessionChosenInAConnectDialogOnlyStartOpensInAWindow) {
+    ONDREL_REQUIRE_XSERVER();
+    auto environment = Environment(true);
+    environment["ONDREL_TEST_PIPE_PROGRAM"] = "exec sleep 600";
+    std::ofstream(root_ / "config" / "Sessions" / "Local.ini")
+        << "S:\"Protocol Name\"=Telnet\r\nS:\"Hostname\"=localhost\r\n"
+        << "D:\"Is Session\"=00000001\r\n";
+    // The dialog opens with the session selected, as the user left it last time; Connect
+    // takes it only when the program knows itself as the terminal program and finds itself
+    // installed.
+    std::ofstream(root_ / "config" / "global.ini", std::ios::app)
+        << "S:\"Connect Expand Path\"=Local\r\n";
+    OndrelProcess chooser(Arguments({"/SHOW_CONNECT_DIALOG_ONLY"}), environment);
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
+        << chooser.ErrorOutput();
+    ClickAt(OndrelWindows(Kind::Box).front(), 237, 297);  // Connect
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << chooser.ErrorOutput();
+
+    CloseWindow(OndrelFrames().front());
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
+        << chooser.ErrorOutput();
+    platform::x11test::PressKeysym(0xff0d, true);  // Yes, close the connected session
+    platform::x11test::PressKeysym(0xff0d, false);
+    EXPECT_EQ(chooser.Wait(), 0) << chooser.ErrorOutput();
 }
 
 TEST_F(OndrelProgramTest, AFirstSessionWithoutAUsableProtocolIsReportedAndNoWindowOpens) {
