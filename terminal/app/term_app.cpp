@@ -204,6 +204,7 @@ bool TermApp::InitInstance() {
         return false;
     }
     configFolder_ = folder.GetFolder();
+    configFolderPath_ = folder.GetExpandedFolder();
     storeFactory_ = std::make_unique<YIniFileStoreFactory>(folder.GetExpandedFolder());
     installedFactory = storeFactory_.get();
 
@@ -306,6 +307,15 @@ bool TermApp::InitInstance() {
     }
     first->ResumeThread();
     return true;
+}
+
+std::u16string TermApp::GetConfigFolderPath() {
+    return {configFolderPath_, static_cast<std::size_t>(configFolderPath_.GetLength())};
+}
+
+std::u16string TermApp::GetMenuToolbarFile() {
+    const YUnicodeString& file = commandLine_.GetMenuToolbarName();
+    return {file, static_cast<std::size_t>(file.GetLength())};
 }
 
 bool TermApp::ChooseSessionsForNewWindow(std::vector<YUnknownPointer<ISessionConfig>>& sessions) {

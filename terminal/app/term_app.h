@@ -55,6 +55,8 @@ public:
 
     // ITermApp. The loops pump the calling thread's messages (message_loops.h).
     TermCommandLine& GetCommandLine() override { return options_; }
+    std::u16string GetConfigFolderPath() override;
+    std::u16string GetMenuToolbarFile() override;
     bool WaitForSession(TermSession& session, int& outcome) override;
     int RunModalLoop(const std::function<int()>& condition) override;
     bool PumpOnce() override;
@@ -88,6 +90,7 @@ private:
     CommandLine commandLine_;
     TermCommandLine options_;
     YUnicodeString configFolder_;
+    YUnicodeString configFolderPath_;  // configFolder_ with its variables expanded
     std::unique_ptr<YProfileStoreFactory> storeFactory_;
     std::unique_ptr<TopLevelThreadList> threads_;
     YUnknownPointer<net::YThreadedHostnameResolver> resolver_;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class TermCommandLine;
 class TermSession;
@@ -13,6 +14,10 @@ class ITermApp {
 public:
     // The application's command line (its second layer).
     virtual TermCommandLine& GetCommandLine() = 0;
+    // The configuration folder as a path (empty before one is chosen) and the menu and
+    // toolbar definition file named by "/MENU_TOOLBAR" (empty: none), for the windows' bars.
+    virtual std::u16string GetConfigFolderPath() = 0;
+    virtual std::u16string GetMenuToolbarFile() = 0;
     // Waits, dispatching messages, while a script waits on a session: true with outcome 0
     // when the session is not connected, true with -1 when WM_QUIT came (it is posted again)
     // or the session's pending script command is gone; false when the connection can take

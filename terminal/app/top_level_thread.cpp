@@ -95,7 +95,16 @@ bool TopLevelThread::InitInstance() {
     }
     auto* frame = new MainFrame();
     frame->SetTermDoc(document_.get());
+    // Every window follows the application's window switches.
+    const TermCommandLine& commandLine = app_.GetCommandLine();
     MainFrame::StartOptions frameOptions;
+    frameOptions.noMenu = commandLine.IsNoMenu();
+    frameOptions.noToolbar = commandLine.IsNoToolbar();
+    frameOptions.positionGiven = commandLine.IsPositionGiven();
+    frameOptions.xRelativeLeft = !commandLine.IsXFromRight();
+    frameOptions.yRelativeTop = !commandLine.IsYFromBottom();
+    frameOptions.configFolder = app_.GetConfigFolderPath();
+    frameOptions.menuToolbarFile = app_.GetMenuToolbarFile();
     frameOptions.versionText = GetVersionText();
     frame->SetStartOptions(frameOptions);
     platform::CreateContext context;

@@ -147,6 +147,8 @@ TEST_F(MessageLoopsTest, WaitingOnASessionWithoutAConnectionEndsAtOnce) {
 class RecordingApp final : public ITermApp {
 public:
     TermCommandLine& GetCommandLine() override { std::abort(); }
+    std::u16string GetConfigFolderPath() override { return {}; }
+    std::u16string GetMenuToolbarFile() override { return {}; }
     bool WaitForSession(TermSession&, int&) override { return true; }
     int RunModalLoop(const std::function<int()>& condition) override {
         calls.push_back("loop");

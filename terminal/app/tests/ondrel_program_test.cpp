@@ -98,6 +98,24 @@ bool WaitFor(const std::function<bool()>& done,
     return true;
 }
 
+// The window's height once it has painted and stopped changing size (a window fits itself
+// to its terminal when its session connects); 0 when it does not settle.
+int SettledHeight(::Window window) {
+    int last = -1;
+    int same = 0;
+    const bool settled = WaitFor([&] {
+        XWindowAttributes attributes{};
+        if (CenterPixel(window) == 0 ||
+            XGetWindowAttributes(Server().peer, window, &attributes) == 0) {
+            return false;
+        }
+        same = attributes.height == last ? same + 1 : 0;
+        last = attributes.height;
+        return same >= 10;
+    });
+    return settled ? last : 0;
+}
+
 // Asks the window to close as a window manager does when the user closes it.
 void CloseWindow(::Window frame) {
     Display* peer = Server().peer;
@@ -110,6 +128,17 @@ void CloseWindow(::Window frame) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(peer, frame, False, NoEventMask, &event);
     XFlush(peer);
+}
+
+// Closes a window with connected sessions: it asks first, and Enter takes the default, Yes.
+bool CloseAndConfirm(::Window frame) {
+    CloseWindow(frame);
+    if (!WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; })) {
+        return false;
+    }
+    platform::x11test::PressKeysym(0xff0d, true);  // Return
+    platform::x11test::PressKeysym(0xff0d, false);
+    return true;
 }
 
 // Clicks the window at a point of it, which gives it the keyboard as a window manager would.
@@ -213,6 +242,31 @@ TEST_F(OndrelProgramTest, TheWindowOpensAndClosingItEndsTheProgram) {
     EXPECT_TRUE(OndrelFrames().empty());
 }
 
+TEST_F(OndrelProgramTest, NoMenuAndNoToolbarReachTheWindowWhichFitsItsTerminalWithoutThem) {
+    ONDREL_REQUIRE_XSERVER();
+    auto environment = Environment(true);
+    environment["ONDREL_TEST_PIPE_PROGRAM"] = "exec sleep 600";
+    std::ofstream(root_ / "config" / "Sessions" / "Alpha.ini")
+        << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
+    const auto heightWith = [&](std::vector<std::string> switches) {
+        switches.insert(switches.end(), {"/S", "Alpha"});
+        OndrelProcess run(Arguments(std::move(switches)), environment);
+        EXPECT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+        const int height = OndrelFrames().empty() ? 0 : SettledHeight(OndrelFrames().front());
+        for (::Window frame : OndrelFrames()) {
+            EXPECT_TRUE(CloseAndConfirm(frame)) << run.ErrorOutput();
+        }
+        EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+        return height;
+    };
+    const int full = heightWith({});
+    const int noMenu = heightWith({"/NOMENU"});
+    const int bare = heightWith({"/NOMENU", "/NOTOOLBAR"});
+    ASSERT_GT(bare, 0);
+    EXPECT_LT(noMenu, full);
+    EXPECT_LT(bare, noMenu);
+}
+
 TEST_F(OndrelProgramTest, ASessionRunsItsLocalProgramUntilTheWindowCloses) {
     ONDREL_REQUIRE_XSERVER();
     // The plug-in's connection runs the command; it says its process id and then waits for
@@ -265,11 +319,7 @@ TEST_F(OndrelProgramTest, ThreeSessionsOpenAsTabsOfOneWindowThatShowsTheirOutput
               kBlockTolerance)
         << "the picture is in " << ::testing::TempDir() << "three_tabs.actual.png";
 
-    // Closing a window with connected sessions asks first; Enter takes the default, Yes.
-    CloseWindow(frame);
-    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; })) << run.ErrorOutput();
-    platform::x11test::PressKeysym(0xff0d, true);  // Return
-    platform::x11test::PressKeysym(0xff0d, false);
+    ASSERT_TRUE(CloseAndConfirm(frame)) << run.ErrorOutput();
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
 }
 
