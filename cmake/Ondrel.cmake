@@ -99,12 +99,16 @@ endif()
 # it may ignore the time stamps of the header and of what it includes and the macros it
 # leaves undefined, when g++ names the header in its preprocessed output and clang writes
 # no time stamp into the header.
-# The test binaries' own sources are checked by AddressSanitizer alone: the code under test,
-# in the libraries, keeps UndefinedBehaviorSanitizer's checks too, which in the tests' macros
-# would double the time they take to compile.
+# In the sanitizer builds the test binaries' own sources are checked by AddressSanitizer
+# alone: the code under test, in the libraries, keeps UndefinedBehaviorSanitizer's checks
+# too, which in the tests' macros would double the time they take to compile. They carry no
+# debug information either (a fifth of their compile time): a failed assertion names its
+# own file and line, and the libraries' frames in a sanitizer's report keep theirs.
 set(ONDREL_TEST_COMPILE_OPTIONS)
 if(ONDREL_SANITIZE)
-  set(ONDREL_TEST_COMPILE_OPTIONS -fno-sanitize=undefined)
+  set(ONDREL_TEST_COMPILE_OPTIONS -fno-sanitize=undefined -g0)
+elseif(ONDREL_SANITIZE_THREAD)
+  set(ONDREL_TEST_COMPILE_OPTIONS -g0)
 endif()
 
 option(ONDREL_TEST_PCH "Precompile GoogleTest's headers once for all test binaries" ON)
@@ -409,6 +413,14 @@ function(ondrel_tests name)
   # each, which adds up to minutes over the whole project.
   add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS ${name} TIMEOUT 900)
+endfunction()
+
+# ondrel_benchmark_only(TARGET...): benchmarks that no test runs. Their numbers come from a
+# build without sanitizers, so the sanitizer builds (the tests') make them only on request.
+function(ondrel_benchmark_only)
+  if(ONDREL_SANITIZE OR ONDREL_SANITIZE_THREAD)
+    set_target_properties(${ARGN} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
 endfunction()
 
 # ondrel_fuzzers(NAME [DEPS lib...])
