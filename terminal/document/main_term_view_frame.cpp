@@ -184,3 +184,9 @@ void MainTermViewFrame::SelectButtonMap(const YUnicodeString& name) {
             std::u16string(name, static_cast<std::size_t>(name.GetLength())));
     }
 }
+
+void MainTermViewFrame::ShowFindDialog() {
+    if (MainFrame* frame = Frame()) {
+        frame->ShowFindDialog();
+    }
+}

@@ -6,9 +6,9 @@
 //
 // The frame fits itself around the terminal (ResizeToTerminal, RefitToTerminal, IsPlacing
 // while it applies a saved placement), shows its bars by the options, follows the tray
-// option and sets its opacity when the focus moves. What the main frame has no part for yet
-// (the find and Session Options dialogs, the chat bar's focus mark) answers as a plain frame
-// does (NullTermViewFrame).
+// option and sets its opacity when the focus moves, and shows its find dialog. What the main
+// frame has no part for yet (the Session Options dialog, the chat bar's focus mark) answers
+// as a plain frame does (NullTermViewFrame).
 //
 // It finds the frame by its window each time, so that a call after the window was destroyed
 // does nothing.
@@ -51,6 +51,7 @@ public:
     bool CanAcceptTab(platform::OleDataObject* data, platform::HWND view) override;
     bool DropTab(platform::OleDataObject* data) override;
     void SelectButtonMap(const YUnicodeString& name) override;
+    void ShowFindDialog() override;
 
 private:
     // Null once the window is gone.

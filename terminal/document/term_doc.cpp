@@ -1,6 +1,8 @@
 // The document of a program window: its tabs, the idle service, the window's requests.
 #include "terminal/document/term_doc.h"
 
+#include <algorithm>
+
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
 #include "platform/framework/win_thread.h"
@@ -354,6 +356,22 @@ bool TermDoc::Find(const std::u16string& text, platform::DWORD flags, int& row, 
     }
     UpdateViews(kUpdateFound, 0);
     return true;
+}
+
+void TermDoc::GetLastPosition(int& row, int& column) {
+    row = 0;
+    column = 0;
+    if (TermSession* session = GetActiveSession()) {
+        const TermScreen& screen = session->GetScreen();
+        row = screen.GetRows() - 1;
+        column = std::max(screen.GetLine(row)->GetLastUsedColumn(), 0);
+    }
+}
+
+void TermDoc::SetActiveInputPaused(bool paused) {
+    if (TermSession* session = GetActiveSession()) {
+        session->SetInputPaused(paused);
+    }
 }
 
 int TermDoc::GetFirstLineIndex() {

@@ -173,6 +173,8 @@ public:
 
     // --- ITermDoc: the frame's find dialog and recent lists
     bool Find(const std::u16string& text, platform::DWORD flags, int& row, int& column) override;
+    void GetLastPosition(int& row, int& column) override;
+    void SetActiveInputPaused(bool paused) override;
     int GetFirstLineIndex() override;
     void SetRecentLists(IRecentLists* lists) override {
         recentLists_ = lists != nullptr ? lists : &noRecentLists_;

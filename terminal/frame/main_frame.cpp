@@ -147,6 +147,10 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ShowSelectedTab(static_cast<int>(lParam));
         return 0;
     }
+    if (message == FrameFind::Message() && lParam != 0) {
+        find_.OnReport(document_, *reinterpret_cast<const FINDREPLACEW*>(lParam));
+        return 0;
+    }
     if (message == GlobalConfig::GetGlobalConfigChangeMessage()) {
         OnGlobalConfigChange(wParam, reinterpret_cast<HWND>(lParam));
         return 0;

@@ -54,6 +54,7 @@
 #include "terminal/frame/customization_dialog.h"
 #include "terminal/frame/frame_chat_host.h"
 #include "terminal/frame/frame_commands.h"
+#include "terminal/frame/frame_find.h"
 #include "terminal/frame/frame_menu_definitions.h"
 #include "terminal/frame/frame_recent_lists.h"
 #include "terminal/frame/tab_dialog_bar.h"
@@ -208,6 +209,10 @@ public:
     // with dontMove it only computes the size.
     void ResizeToTerminal(int width, int height, bool dontMove);
     void RefitToTerminal();
+    // The modeless find dialog over the document's active session (its window: null while
+    // it is closed).
+    void ShowFindDialog() { find_.Show(hwnd_, document_); }
+    platform::HWND GetFindDialog() const { return find_.GetDialog(); }
     // Lays the bars out, then fits the window to the terminal again.
     void RecalcLayout() override;
     // The first activation shows the window as its placement was saved.
@@ -359,6 +364,7 @@ private:
     void OnGlobalConfigChange(platform::WPARAM reloadFileTypes, platform::HWND sender);
 
     ITermDoc* document_ = nullptr;
+    FrameFind find_;
     StartOptions options_;
     bool created_ = false;
     bool barLayoutChanged_ = false;

@@ -8,12 +8,17 @@
 
 #include "linkdesk/config/global_config.h"
 #include "platform/commandbars/command_bars.h"
+#include "platform/dialogs/find_dialog.h"
+#include "platform/dialogs/install_dialogs.h"
 #include "platform/framework/clipboard_memory.h"
+#include "platform/framework/common_dialogs.h"
 #include "platform/framework/data_object_source.h"
 #include "platform/framework/data_object_wrapper.h"
+#include "platform/framework/dialog_controls.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/framework/ole_drop_target.h"
 #include "platform/framework/runtime_class.h"
+#include "platform/framework/win_thread.h"
 #include "platform/process_id.h"
 #include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
@@ -174,6 +179,107 @@ TEST_F(ShownSessionTest, FindSelectsTheMatchAndGoesOnPastIt) {
     ASSERT_TRUE(doc_->Find(u"beta", TERM_FIND_FORWARD, row, column));
     EXPECT_EQ(row, 1);
     EXPECT_FALSE(doc_->Find(u"delta", TERM_FIND_FORWARD, row, column));
+}
+
+// The frame's find dialog, used as a person does: the Find command opens it, Enter finds
+// the next match, Escape closes it.
+class FindDialogTest : public ShownSessionTest {
+protected:
+    using Dialog = platform::dialogs::FindDialog;
+
+    void SetUp() override {
+        ShownSessionTest::SetUp();
+        InstallStandardDialogs();
+        SetModalResponder([this](const ModalPrompt& prompt) -> std::optional<int> {
+            if (prompt.kind != ModalPrompt::Kind::MessageBox) {
+                return std::nullopt;
+            }
+            boxes_.push_back(prompt.text);
+            return IDOK;
+        });
+        Receive("alpha beta\r\nbeta gamma\r\n");
+    }
+    HWND Open() {
+        SendMessageW(frameWindow_, WM_COMMAND, 57636, 0);
+        PumpUntilIdle();
+        return frame_->GetFindDialog();
+    }
+    // The key goes through the thread's message loop, as the program's loop runs it: the
+    // dialog takes its Enter and Escape.
+    void Press(int key) {
+        InjectKeyInput(GetCurrentThreadId(), key, true);
+        InjectKeyInput(GetCurrentThreadId(), key, false);
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (!AfxPreTranslateMessage(&message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+        PumpUntilIdle();
+    }
+    bool Checked(HWND dialog, UINT id) {
+        return SendMessageW(GetDlgItem(dialog, static_cast<int>(id)), BM_GETCHECK, 0, 0) ==
+               BST_CHECKED;
+    }
+    bool InputPaused() { return static_cast<ITermSession&>(*view_->GetSession()).IsInputPaused(); }
+    // The row of the shown match, or -1 without one.
+    int MatchRow() {
+        int firstRow = 0;
+        int firstColumn = 0;
+        int lastRow = 0;
+        int lastColumn = 0;
+        return view_->GetEventHandler().Selection().GetSelectionCells(firstRow, firstColumn,
+                                                                      lastRow, lastColumn)
+                   ? firstRow
+                   : -1;
+    }
+
+    std::vector<std::u16string> boxes_;
+};
+
+TEST_F(FindDialogTest, FindNextGoesFromMatchToMatchWhileTheInputWaits) {
+    const HWND dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(InputPaused());
+    // The command again brings the open dialog up instead of a second one.
+    EXPECT_EQ(Open(), dialog);
+    SetWindowTextW(GetDlgItem(dialog, static_cast<int>(Dialog::kFindWhatId)), u"beta");
+    Press(VK_RETURN);
+    EXPECT_EQ(MatchRow(), 0);
+    Press(VK_RETURN);
+    EXPECT_EQ(MatchRow(), 1);
+    EXPECT_TRUE(boxes_.empty());
+    Press(VK_RETURN);
+    EXPECT_EQ(boxes_, std::vector<std::u16string>{u"End of buffer reached"});
+    Press(VK_ESCAPE);
+    EXPECT_EQ(IsWindow(dialog), FALSE);
+    EXPECT_EQ(frame_->GetFindDialog(), nullptr);
+    EXPECT_FALSE(InputPaused());
+}
+
+TEST_F(FindDialogTest, TheNextOpeningKeepsTheTextAndOptionsAndSearchesAnew) {
+    HWND dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    SetWindowTextW(GetDlgItem(dialog, static_cast<int>(Dialog::kFindWhatId)), u"beta");
+    Press(VK_RETURN);
+    ASSERT_EQ(MatchRow(), 0);
+    SendMessageW(GetDlgItem(dialog, static_cast<int>(Dialog::kUpId)), BM_CLICK, 0, 0);
+    SendMessageW(GetDlgItem(dialog, static_cast<int>(Dialog::kMatchCaseId)), BM_CLICK, 0, 0);
+    Press(VK_ESCAPE);
+    dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    char16_t text[16] = {};
+    GetWindowTextW(GetDlgItem(dialog, static_cast<int>(Dialog::kFindWhatId)), text, 16);
+    EXPECT_EQ(std::u16string(text), u"beta");
+    EXPECT_TRUE(Checked(dialog, Dialog::kUpId));
+    EXPECT_TRUE(Checked(dialog, Dialog::kMatchCaseId));
+    // Upwards a new search starts at the end of the screen: the lower match first.
+    Press(VK_RETURN);
+    EXPECT_EQ(MatchRow(), 1);
+    Press(VK_RETURN);
+    EXPECT_EQ(MatchRow(), 0);
+    Press(VK_ESCAPE);
 }
 
 TEST_F(ShownSessionTest, TheFramesShortcutsAreTheSessionsCopyAndPasteKeys) {

@@ -259,6 +259,12 @@ public:
     virtual bool Find(const std::u16string& text, platform::DWORD flags, int& row, int& column) = 0;
     // The active screen's first line index (0, or negative into the scrollback).
     virtual int GetFirstLineIndex() = 0;
+    // The active screen's last row and that row's last used column, where a search upwards
+    // starts.
+    virtual void GetLastPosition(int& row, int& column) = 0;
+    // Holds (or lets through again) what the active session receives, while the find
+    // dialog is open.
+    virtual void SetActiveInputPaused(bool paused) = 0;
     // The frame's recent lists (null: none). The document adds the sessions it opens and
     // the scripts it runs, and runs the entries the user chooses (57616-57631, 32880-32889).
     virtual void SetRecentLists(IRecentLists* lists) = 0;
@@ -389,6 +395,11 @@ public:
     void RunTabCommand(int, platform::UINT) override {}
     bool Find(const std::u16string&, platform::DWORD, int&, int&) override { return false; }
     int GetFirstLineIndex() override { return 0; }
+    void GetLastPosition(int& row, int& column) override {
+        row = 0;
+        column = 0;
+    }
+    void SetActiveInputPaused(bool) override {}
     void SetRecentLists(IRecentLists*) override {}
     platform::HWND GetFrameWindow() override { return nullptr; }
     bool PromptForText(const std::u16string&, const std::u16string&, const std::u16string&, bool,
