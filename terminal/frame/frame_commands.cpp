@@ -131,16 +131,19 @@ bool FrameCommands::IsBarShown(UINT id) const {
             return bars->GetStatusBar().visible;
         case kChatWindowCommand:
             return frame_.IsChatBarVisible();
-        default: {
-            // The button bar shows as its option says.
-            const BarToggle* toggle = FindBarToggle(id);
-            return toggle != nullptr && ShownFor(ActiveSessionConfig(frame_.GetTermDoc()), *toggle);
-        }
+        case kButtonBarCommand:
+            return frame_.IsButtonBarVisible();
+        default:
+            return false;
     }
 }
 
 bool FrameCommands::IsChatWindowOn() const {
     return ShownFor(ActiveSessionConfig(frame_.GetTermDoc()), *FindBarToggle(kChatWindowCommand));
+}
+
+bool FrameCommands::IsButtonBarOn() const {
+    return ShownFor(ActiveSessionConfig(frame_.GetTermDoc()), *FindBarToggle(kButtonBarCommand));
 }
 
 void FrameCommands::ApplyBarOptions() {
@@ -159,6 +162,7 @@ void FrameCommands::ApplyBarOptions() {
     }
     bars->GetStatusBar().visible = ShownFor(first, *FindBarToggle(kStatusBarCommand));
     frame_.ShowChatBar(IsChatWindowOn());
+    frame_.ShowButtonBar(IsButtonBarOn());
     frame_.RecalcLayout();
     if (frame_.GetSafeHwnd() != nullptr) {
         InvalidateRect(frame_.GetSafeHwnd(), nullptr, FALSE);

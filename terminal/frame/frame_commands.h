@@ -74,10 +74,13 @@ public:
 
     // Shows the menu bar, the toolbar and the status bar as the options say (the first tab's
     // session, else the global options), the menu bar and toolbar never against "/NOMENU"
-    // and "/NOTOOLBAR", then lays the frame out again.
+    // and "/NOTOOLBAR", the chat window and the button bar as the active session says, then
+    // lays the frame out again.
     void ApplyBarOptions();
     // The active session's "Show Chat Window" (the global option without a session).
     bool IsChatWindowOn() const;
+    // The active session's "User Button Bar" (the global option without a session).
+    bool IsButtonBarOn() const;
 
     // The text of the tab list's item for tab `index` (from 0): "&" + the digit
     // (index + 1) mod 10, a blank and the title.

@@ -192,9 +192,7 @@ LRESULT MainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
     if (!buttonBar_.Create(this) || !buttonBar_.LoadButtons()) {
         return -1;
     }
-    if (GetGlobalConfig()->Get(opt::global::UserButtonBar)) {
-        ShowWindow(buttonBar_.GetSafeHwnd(), SW_SHOW);
-    }
+    ShowButtonBar(commands_.IsButtonBarOn());
     // The chat window, docked at the bottom above the status bar, before the tab bar.
     if (!chatBar_.Create(this, commands_.IsChatWindowOn())) {
         return -1;
@@ -343,6 +341,17 @@ bool MainFrame::IsChatBarVisible() const {
 void MainFrame::ShowChatBar(bool show) {
     if (chatBar_.GetSafeHwnd() != nullptr && show != IsChatBarVisible()) {
         ShowControlBar(&chatBar_, show, false);
+    }
+}
+
+bool MainFrame::IsButtonBarVisible() const {
+    return buttonBar_.GetSafeHwnd() != nullptr &&
+           IsWindowVisible(buttonBar_.GetSafeHwnd()) != FALSE;
+}
+
+void MainFrame::ShowButtonBar(bool show) {
+    if (buttonBar_.GetSafeHwnd() != nullptr && show != IsButtonBarVisible()) {
+        ShowControlBar(&buttonBar_, show, false);
     }
 }
 
@@ -743,6 +752,9 @@ void MainFrame::OnUserButton(UINT id) {
 }
 
 void MainFrame::OnUpdateUserButton(CmdUI* ui) {
+    // The bar is locked with the active session: its list disabled, its buttons inert.
+    TermSession* active = document_ != nullptr ? document_->GetActiveSession() : nullptr;
+    buttonBar_.SetLocked(active != nullptr && document_->IsSessionLocked(*active));
     ui->Enable(buttonBar_.IsButtonActive(
         static_cast<int>(ui->id - UserDefinedButtonBar::kFirstButtonCommand)));
 }

@@ -174,9 +174,12 @@ public:
     bool UsesDefaultMenus() const { return !menuDefinitions_.InUse(); }
     // The custom commands the file's items added (ids, items, accelerators).
     YCustomMenuToolbar& GetCustomCommands() { return menuDefinitions_.GetCustomCommands(); }
-    // The user button bar (user_button_bar.h); its buttons' commands run through the
-    // document.
+    // The user button bar (user_button_bar.h), along the top while "User Button Bar" is on;
+    // its buttons' commands run through the document, and it is locked while the active
+    // session is.
     UserDefinedButtonBar& GetButtonBar() { return buttonBar_; }
+    bool IsButtonBarVisible() const;
+    void ShowButtonBar(bool show);
 
     // --- Window services the view and the document ask for
 

@@ -179,6 +179,60 @@ TEST_F(FrameCommandsTest, TheChatWindowShowsByItsToggleAndSendsToTheActiveTab) {
     EXPECT_FALSE(frame.IsChatBarVisible());
 }
 
+TEST_F(FrameCommandsTest, TheButtonBarShowsByTheActiveSessionsOptionAndItsToggle) {
+    struct Case {
+        YTriState session;
+        bool global;
+        bool shown;  // after the options are applied
+    };
+    const Case cases[] = {
+        {YTriStateOn, false, true},
+        {YTriStateOff, true, false},
+        {YTriStateUseGlobal, true, true},
+        {YTriStateUseGlobal, false, false},
+    };
+    MainFrame& frame = Open({u"alpha", u"beta"});
+    const HWND bar = frame.GetButtonBar().GetSafeHwnd();
+    document_.SetActiveSession(document_.Token(1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "session " << c.session << " global " << c.global);
+        // The first tab says the opposite: the active one decides.
+        dynamic_cast<SessionConfig*>(document_.GetSessionConfigAt(0))
+            ->GetTerminalConfig()
+            .Set(opt::UserButtonBar, c.shown ? YTriStateOff : YTriStateOn);
+        dynamic_cast<SessionConfig*>(document_.GetSessionConfigAt(1))
+            ->GetTerminalConfig()
+            .Set(opt::UserButtonBar, c.session);
+        GetGlobalConfig()->Set(opt::global::UserButtonBar, c.global ? 1 : 0);
+        frame.GetFrameCommands().ApplyBarOptions();
+        EXPECT_EQ(frame.IsButtonBarVisible(), c.shown);
+        EXPECT_EQ(IsWindowVisible(bar) != FALSE, c.shown);
+        EXPECT_EQ(Update(FrameCommands::kButtonBarCommand).check, c.shown ? 1 : 0);
+        // The toggle shows or hides the bar at once.
+        Run(FrameCommands::kButtonBarCommand);
+        EXPECT_EQ(frame.IsButtonBarVisible(), !c.shown);
+        EXPECT_EQ(Update(FrameCommands::kButtonBarCommand).check, c.shown ? 0 : 1);
+    }
+}
+
+TEST_F(FrameCommandsTest, TheButtonBarIsLockedWhileTheActiveSessionIs) {
+    MainFrame& frame = Open({u"alpha", u"beta"});
+    UserDefinedButtonBar& bar = frame.GetButtonBar();
+    document_.StateOf(1).locked = true;
+    Update(UserDefinedButtonBar::kFirstButtonCommand);
+    EXPECT_FALSE(bar.IsLocked()) << "the locked session is not the active one";
+
+    document_.SetActiveSession(document_.Token(1));
+    EXPECT_FALSE(Update(UserDefinedButtonBar::kLastButtonCommand).enabled);
+    EXPECT_TRUE(bar.IsLocked());
+    EXPECT_FALSE(IsWindowEnabled(bar.GetList()));
+
+    document_.StateOf(1).locked = false;
+    Update(UserDefinedButtonBar::kFirstButtonCommand);
+    EXPECT_FALSE(bar.IsLocked());
+    EXPECT_TRUE(IsWindowEnabled(bar.GetList()));
+}
+
 TEST_F(FrameCommandsTest, NoMenuAndNoToolbarKeepTheirBarsHiddenAndTheirItemsDisabled) {
     MainFrame::StartOptions options;
     options.noMenu = true;

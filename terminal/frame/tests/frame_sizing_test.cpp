@@ -249,6 +249,32 @@ TEST_F(FrameSizingTest, TheWindowFitsTheTerminalThroughEveryBarChange) {
     EXPECT_EQ(none.cy, 0);
 }
 
+TEST_F(FrameSizingTest, TheButtonBarCountsInTheSizeAroundTheTerminal) {
+    MainFrame& frame = Open();
+    FitTerminal(24, 80);
+    ASSERT_FALSE(frame.IsButtonBarVisible());
+    RECT before{};
+    GetWindowRect(Window(), &before);
+
+    Command(FrameCommands::kButtonBarCommand);
+    ASSERT_TRUE(frame.IsButtonBarVisible());
+    RECT shown{};
+    GetWindowRect(Window(), &shown);
+    RECT bar{};
+    GetWindowRect(frame.GetButtonBar().GetSafeHwnd(), &bar);
+    EXPECT_GT(Height(bar), 0);
+    EXPECT_EQ(Height(shown), Height(before) + Height(bar));
+    EXPECT_EQ(Width(ViewClient()), 80 * 8 + 2);
+    EXPECT_EQ(Height(ViewClient()), 24 * 16);
+
+    Command(FrameCommands::kButtonBarCommand);
+    EXPECT_FALSE(frame.IsButtonBarVisible());
+    RECT hidden{};
+    GetWindowRect(Window(), &hidden);
+    EXPECT_EQ(Height(hidden), Height(before));
+    EXPECT_EQ(Height(ViewClient()), 24 * 16);
+}
+
 TEST_F(FrameSizingTest, DisableResizeFixesTheSizeAndRemovesMaximizeAndFullScreen) {
     Global().Set(opt::global::DisableResize, true);
     MainFrame& frame = Open();
