@@ -15,6 +15,9 @@ public:
     void DispatchOneNotification() override { app_.DispatchSocketNotify(); }
     bool HasDefaultPrinter() override { return app_.HasDefaultPrinter(); }
     void RunModalLoop(const std::function<bool()>& whileTrue) override;
+    bool WaitForSession(TermSession& session, int& outcome) override {
+        return app_.WaitForSession(session, outcome);
+    }
     void ShowMessage(const std::u16string& text) override;
     // Through the calling thread's router: on a window thread a box from its own loop.
     void ReportToUser(const IReportMessageParams& report) override;

@@ -31,20 +31,27 @@ bool Waiting() {
     return platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_NOREMOVE) != 0;
 }
 
-bool ScriptStillWaits(TermSession& session) {
-    return session.Script().GetPendingCommand() != nullptr;
-}
-
 }  // namespace
 
 bool WaitForSession(TermSession& session, int& outcome) {
-    for (;;) {
+    SessionWaitState state;
+    state.isConnected = [&session] { return session.GetStream().IsValid(); };
+    state.canSend = [&session] {
         const YUnknownPointer<TermStream> stream = session.GetStream();
-        if (!stream.IsValid()) {
+        return stream.IsValid() && stream->CanSend();
+    };
+    state.scriptWaits = [&session] { return session.Script().GetPendingCommand() != nullptr; };
+    return WaitForSession(state, outcome);
+}
+
+bool WaitForSession(const SessionWaitState& session, int& outcome) {
+    const bool forScript = session.scriptWaits();
+    for (;;) {
+        if (!session.isConnected()) {
             outcome = 0;
             return true;
         }
-        if (stream->CanSend() && !Waiting()) {
+        if (session.canSend() && !Waiting()) {
             return false;
         }
         // The first message is waited for, the ones already behind it only taken.
@@ -52,7 +59,7 @@ bool WaitForSession(TermSession& session, int& outcome) {
         bool more = GetOne(message);
         while (more) {
             Dispatch(message);
-            if (!ScriptStillWaits(session)) {
+            if (forScript && !session.scriptWaits()) {
                 outcome = -1;
                 return true;
             }

@@ -11,8 +11,19 @@ class TermSession;
 
 namespace message_loops {
 
-// ITermApp::WaitForSession: see term_app_interface.h.
+// What a wait for a session asks of it before and between messages.
+struct SessionWaitState {
+    std::function<bool()> isConnected;
+    std::function<bool()> canSend;
+    // Whether a script still waits on a pending command of the session.
+    std::function<bool()> scriptWaits;
+};
+
+// ITermApp::WaitForSession: see term_app_interface.h. The script's wait counts only when a
+// script waited as the wait began: a paste or a send of the window's own goes on until the
+// connection takes it.
 bool WaitForSession(TermSession& session, int& outcome);
+bool WaitForSession(const SessionWaitState& session, int& outcome);
 // ITermApp::RunModalLoop.
 int RunModalLoop(const std::function<int()>& condition);
 // ITermApp::PumpOnce.

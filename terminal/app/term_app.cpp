@@ -1,6 +1,7 @@
 // The program's application object: start-up, the first window and the exit.
 #include "terminal/app/term_app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -55,6 +56,7 @@
 #include "terminal/frame/main_frame.h"
 #include "terminal/frame/quick_connect_dialog.h"
 #include "terminal/session/session_monitor.h"
+#include "terminal/session/window/ansi_color_table.h"
 
 namespace {
 
@@ -271,6 +273,13 @@ bool TermApp::InitInstance() {
         *this);
     if (!first->Create()) {
         return false;
+    }
+    // Every session's palette starts from the ANSI colours of this start.
+    {
+        const CustomColors ansi = global->Get(opt::global::AnsiColorRgb);
+        AnsiColors table{};
+        std::copy(std::begin(ansi.colors), std::end(ansi.colors), table.begin());
+        SetAnsiColorTable(table);
     }
     // No Session Options dialog and no help file exist yet: the connect dialog offers neither.
     LinkdeskDllInitGUI(nullptr, &RunQuickConnect, nullptr, nullptr);

@@ -20,8 +20,9 @@ public:
     virtual std::u16string GetMenuToolbarFile() = 0;
     // Waits, dispatching messages, while a script waits on a session: true with outcome 0
     // when the session is not connected, true with -1 when WM_QUIT came (it is posted again)
-    // or the session's pending script command is gone; false when the connection can take
-    // output and no message waits (the caller goes on).
+    // or, when a script waited on the session as the wait began, the script's pending
+    // command is gone; false when the connection can take output and no message waits (the
+    // caller goes on). The session's paced sends wait here between their chunks.
     virtual bool WaitForSession(TermSession& session, int& outcome) = 0;
     // Dispatches the waiting keyboard messages away, then waits and dispatches while the
     // condition holds. The condition's last answer, or 0 when WM_QUIT came (it is consumed).

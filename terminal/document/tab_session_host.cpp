@@ -242,6 +242,10 @@ void TabSessionHost::RunModalLoop(const std::function<bool()>& whileTrue) {
     Window().RunModalLoop(whileTrue);
 }
 
+bool TabSessionHost::WaitForSession(TermSession& session, int& outcome) {
+    return Window().WaitForSession(session, outcome);
+}
+
 std::u16string TabSessionHost::AskSaveFile(const std::u16string& title,
                                            const std::u16string& button,
                                            const std::u16string& filter) {

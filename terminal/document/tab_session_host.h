@@ -74,6 +74,7 @@ public:
 
     // The application.
     void RunModalLoop(const std::function<bool()>& whileTrue) override;
+    bool WaitForSession(TermSession& session, int& outcome) override;
     std::u16string AskSaveFile(const std::u16string& title, const std::u16string& button,
                                const std::u16string& filter) override;
     void ShowMessage(const std::u16string& text) override;

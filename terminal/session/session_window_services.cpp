@@ -2,19 +2,15 @@
 // chat history, recording and the document's marks.
 #include "terminal/session/session_window_services.h"
 
-#include <array>
 #include <ctime>
 
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/values/profile_records.h"
 #include "terminal/emulation/screen/term_line.h"
 #include "terminal/session/term_session.h"
+#include "terminal/session/window/ansi_color_table.h"
 
 void SessionWindowServices::ResetPalette() {
-    std::array<platform::DWORD, 16> ansi{};
-    const CustomColors colors = GetGlobalConfig()->Get(opt::global::AnsiColorRgb);
-    std::copy(std::begin(colors.colors), std::end(colors.colors), ansi.begin());
-    palette_.Reset(ansi);
+    palette_.Reset(GetAnsiColorTable());
 }
 
 void SessionWindowServices::SetWordDelimiters(std::u16string_view text) {

@@ -40,7 +40,7 @@ public:
     SessionWindowServices(const SessionWindowServices&) = delete;
     SessionWindowServices& operator=(const SessionWindowServices&) = delete;
 
-    // --- palette: entries 0-15 from the global "ANSI Color RGB", then the colour cube and
+    // --- palette: entries 0-15 from the program's ANSI colour table, then the colour cube and
     //     the greys; 0 (get) or refused (set) outside 0-255
     void ResetPalette();
     platform::DWORD GetPaletteColor(int index) const { return palette_.GetColor(index); }

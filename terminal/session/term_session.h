@@ -237,7 +237,7 @@ private:
     std::string GetKeySequence(int code) override;
     bool IsNewlineMode() override;
     void Sleep(platform::DWORD milliseconds) override;
-    int WaitForSession() override;
+    bool WaitForSession(int& outcome) override;
     bool SetSendPauseTimer(platform::UINT milliseconds) override;
     void KillSendPauseTimer() override;
 

@@ -85,27 +85,9 @@ void TermSession::Sleep(platform::DWORD milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-int TermSession::WaitForSession() {
-    for (;;) {
-        const YUnknownPointer<TermStream> stream = GetStream();
-        if (!stream.IsValid()) {
-            return 1;
-        }
-        if (stream->CanSend()) {
-            return 0;
-        }
-        // The connection's ready notice arrives as a message of this thread.
-        platform::MSG message{};
-        const platform::BOOL got = platform::GetMessageW(&message, nullptr, 0, 0);
-        if (got == 0 || got == -1) {
-            if (got == 0) {
-                platform::PostQuitMessage(static_cast<int>(message.wParam));
-            }
-            return 2;
-        }
-        platform::TranslateMessage(&message);
-        platform::DispatchMessageW(&message);
-    }
+bool TermSession::WaitForSession(int& outcome) {
+    // The application's loop, through the window that shows the session.
+    return host_->WaitForSession(*this, outcome);
 }
 
 bool TermSession::SetSendPauseTimer(platform::UINT milliseconds) {

@@ -143,6 +143,51 @@ TEST_F(MessageLoopsTest, WaitingOnASessionWithoutAConnectionEndsAtOnce) {
     EXPECT_TRUE(messages_.empty());
 }
 
+// The connection is full when the wait begins and takes more after the first message; a
+// script's wait also ends when the script stops waiting, a wait of the window's own (a
+// paste) only by its connection.
+TEST_F(MessageLoopsTest, AWaitOnASessionEndsByItsConnectionOrItsScript) {
+    const struct {
+        const char* name;
+        bool scriptWaitsBefore;
+        bool scriptWaitsAfter;
+        bool quit;
+        bool ended;
+        int outcome;
+    } cases[] = {
+        {"paste", false, false, false, false, 7},
+        {"script, connection frees up", true, true, false, false, 7},
+        {"script stops waiting", true, false, false, true, -1},
+        {"quit", true, true, true, true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool scriptWaits = c.scriptWaitsBefore;
+        bool full = true;
+        message_loops::SessionWaitState state;
+        state.isConnected = [] { return true; };
+        state.canSend = [&] {
+            const bool answer = !full;
+            full = false;
+            scriptWaits = c.scriptWaitsAfter;
+            return answer;
+        };
+        state.scriptWaits = [&] { return scriptWaits; };
+        if (c.quit) {
+            PostQuitMessage(3);
+        } else {
+            PostMessageW(window_, kFirst, 0, 0);
+        }
+        int outcome = 7;
+        EXPECT_EQ(message_loops::WaitForSession(state, outcome), c.ended);
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(QuitWaits(), c.quit);
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+}
+
 // The application as a window's sessions see it, recording what they ask.
 class RecordingApp final : public ITermApp {
 public:

@@ -19,11 +19,13 @@
 #include "foundation/interfaces.h"
 #include "platform/text.h"
 #include "platform/types.h"
+#include "platform/window/message_queue.h"
 #include "terminal/emulation/display/key_state.h"
 #include "terminal/emulation/emulation_services.h"
 #include "terminal/emulation/printer_stream_interface.h"
 
 class ITermDoc;
+class TermSession;
 
 class ISessionHost : public IEmulationDocument, public IEmulationApplication {
 public:
@@ -98,6 +100,11 @@ public:
 
     // Runs a nested message loop until the condition answers false.
     virtual void RunModalLoop(const std::function<bool()>& whileTrue) = 0;
+    // Waits, dispatching the thread's messages, until the session's connection can take
+    // more output: false then (the caller goes on), true when the wait ended instead, with
+    // outcome 0 when the session is no longer connected and -1 when the thread is quitting
+    // or the script that waited stopped waiting.
+    virtual bool WaitForSession(TermSession& session, int& outcome) = 0;
     // A save-file dialog; the chosen path, empty when cancelled.
     virtual std::u16string AskSaveFile(const std::u16string& title, const std::u16string& button,
                                        const std::u16string& filter) = 0;
@@ -167,6 +174,26 @@ public:
     TermKeyState& GetKeyState() override { return keyState_; }
     platform::UINT GetDisplayCodePage() override { return platform::GetACP(); }
     void RunModalLoop(const std::function<bool()>&) override {}
+    // No loop runs for the session: a message already waiting for the thread (the
+    // connection's ready notice) is dispatched, and the caller goes on; a quit is posted
+    // again and ends the wait.
+    bool WaitForSession(TermSession&, int& outcome) override {
+        return DispatchWaitingMessage(outcome);
+    }
+    static bool DispatchWaitingMessage(int& outcome) {
+        platform::MSG message{};
+        if (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE) == 0) {
+            return false;
+        }
+        if (message.message == platform::WM_QUIT) {
+            platform::PostQuitMessage(static_cast<int>(message.wParam));
+            outcome = -1;
+            return true;
+        }
+        platform::TranslateMessage(&message);
+        platform::DispatchMessageW(&message);
+        return false;
+    }
     std::u16string AskSaveFile(const std::u16string&, const std::u16string&,
                                const std::u16string&) override {
         return {};

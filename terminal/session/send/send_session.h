@@ -105,9 +105,10 @@ public:
 
     // --- the session's thread
     virtual void Sleep(platform::DWORD milliseconds) = 0;
-    // Pumps messages until the connection can take more: 0 when it can, else the value the
-    // wait ended with (disconnected or quitting).
-    virtual int WaitForSession() = 0;
+    // Waits, pumping the window's messages, until the connection can take more: false
+    // then; true when the wait ended instead, with its value in outcome (0 disconnected, -1
+    // quitting or the waiting script gone).
+    virtual bool WaitForSession(int& outcome) = 0;
     // Starts (or restarts) the one-shot pause timer kSendPauseTimerId of the session's own
     // notification window; false when it cannot run.
     virtual bool SetSendPauseTimer(platform::UINT milliseconds) = 0;

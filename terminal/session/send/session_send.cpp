@@ -59,7 +59,7 @@ int SessionSend::SendTextPaced(std::u16string_view text, bool dropLineFeeds, boo
                     answer += sent;
                     break;
                 }
-                if (int ended = session_.WaitForSession(); ended != 0) {
+                if (int ended = 0; session_.WaitForSession(ended)) {
                     return ended;
                 }
             }
@@ -67,7 +67,7 @@ int SessionSend::SendTextPaced(std::u16string_view text, bool dropLineFeeds, boo
         if (settings.characterSendDelay > 0) {
             session_.Sleep(settings.characterSendDelay);
         }
-        if (int ended = session_.WaitForSession(); ended != 0) {
+        if (int ended = 0; session_.WaitForSession(ended)) {
             return ended;
         }
         if (endsWithReturn && settings.lineSendDelay > 0) {

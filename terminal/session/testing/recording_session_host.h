@@ -82,6 +82,12 @@ public:
     // Records "modal loop" and runs onModalRound once per round while the condition holds
     // (100 rounds at most).
     void RunModalLoop(const std::function<bool()>& whileTrue) override;
+    // Through the hook when a test set one, else as a session no window shows: a waiting
+    // message is dispatched and the caller goes on.
+    bool WaitForSession(TermSession&, int& outcome) override {
+        return onWaitForSession ? onWaitForSession(outcome)
+                                : NullSessionHost::DispatchWaitingMessage(outcome);
+    }
     // Answers saveFileAnswer.
     std::u16string AskSaveFile(const std::u16string& title, const std::u16string& button,
                                const std::u16string& filter) override;
@@ -111,6 +117,8 @@ public:
     std::u16string saveFileAnswer;
     std::function<void(std::u16string_view)> onPaste;
     std::function<void()> onModalRound;
+    // Answers the application's wait for the session (ISessionHost::WaitForSession).
+    std::function<bool(int&)> onWaitForSession;
     // The window's document (null: none).
     ITermDoc* document = nullptr;
     // The window's key state; hosts of one window share it.

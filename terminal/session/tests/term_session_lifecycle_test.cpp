@@ -208,6 +208,37 @@ TEST_F(SessionLifecycleTest, ReleasingTheSessionStopsARunningPasteAndASendPauseF
     EXPECT_EQ(fake.calls.back(), "disconnect");
 }
 
+// Between its chunks a paced send waits in the application's loop, through the window; how
+// that wait ends decides whether the send goes on.
+TEST_F(SessionLifecycleTest, APacedSendWaitsThroughItsWindowBetweenChunks) {
+    const struct {
+        const char* name;
+        bool ended;
+        int outcome;
+        int answer;
+    } cases[] = {
+        {"the connection takes more", false, 0, 200},
+        {"the connection went away", true, 0, 0},
+        {"the thread quits", true, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeSession();
+        FakeTermStream& fake = ConnectFake();
+        int waits = 0;
+        host_.onWaitForSession = [&](int& outcome) {
+            ++waits;
+            outcome = c.outcome;
+            return c.ended;
+        };
+        const int answer = session_->Send().SendTextPaced(std::u16string(200, u'x'), false, false);
+        host_.onWaitForSession = nullptr;
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(waits, c.ended ? 1 : 3);
+        EXPECT_EQ(fake.written.size(), c.ended ? 80u : 200u);
+    }
+}
+
 TEST_F(SessionLifecycleTest, TheTransformerFollowsItsOptionAndIsHandedToTheConnection) {
     // Made by "Output Transformer Name" and handed to the connection it makes.
     config_.Attach(new SessionConfig(YUnicodeString(u"Test"), nullptr));

@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "terminal/scripting/tests/scripted_prompts.h"
 #include "terminal/session/tests/session_test_support.h"
+#include "terminal/session/window/ansi_color_table.h"
 
 namespace {
 
@@ -192,6 +193,28 @@ TEST_F(SessionWindowServicesTest, PaletteColorsOutsideTheTableReadAsZero) {
     EXPECT_EQ(session_->Window().GetPaletteColor(256), 0u);
     EXPECT_TRUE(session_->Window().SetPaletteColor(21, 0x123456));
     EXPECT_EQ(session_->Window().GetPaletteColor(21), 0x123456u);
+}
+
+// The palette's first 16 entries come from the program's table, copied once at start-up:
+// a later change of the global option does not reach a session's reset.
+TEST_F(SessionWindowServicesTest, APaletteResetTakesTheProgramsAnsiTable) {
+    const AnsiColors before = GetAnsiColorTable();
+    AnsiColors table = before;
+    table[1] = 0x112233;
+    table[15] = 0x445566;
+    SetAnsiColorTable(table);
+    const CustomColors stored = GetGlobalConfig()->Get(opt::global::AnsiColorRgb);
+    CustomColors changed = stored;
+    changed.colors[1] = 0x778899;
+    GetGlobalConfig()->Set(opt::global::AnsiColorRgb, changed);
+    MakeSession();
+    EXPECT_EQ(session_->Window().GetPaletteColor(1), 0x112233u);
+    EXPECT_EQ(session_->Window().GetPaletteColor(15), 0x445566u);
+    EXPECT_TRUE(session_->Window().SetPaletteColor(1, 0xABCDEF));
+    session_->Window().ResetPalette();
+    EXPECT_EQ(session_->Window().GetPaletteColor(1), 0x112233u);
+    SetAnsiColorTable(before);
+    GetGlobalConfig()->Set(opt::global::AnsiColorRgb, stored);
 }
 
 TEST_F(SessionWindowServicesTest, TitlesAreDecoratedAndLockedByWhoSetsThem) {

@@ -93,12 +93,13 @@ void FakeSendSession::Sleep(platform::DWORD milliseconds) {
     sleeps.push_back(milliseconds);
 }
 
-int FakeSendSession::WaitForSession() {
+bool FakeSendSession::WaitForSession(int& outcome) {
     Note("wait");
     if (onWait) {
         onWait();
     }
-    return waitAnswer;
+    outcome = waitAnswer;
+    return waitAnswer != 0;
 }
 
 bool FakeSendSession::SetSendPauseTimer(platform::UINT milliseconds) {

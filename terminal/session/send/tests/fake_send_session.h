@@ -123,7 +123,7 @@ public:
     std::string GetKeySequence(int code) override { return MakeKeySequence(code, modes); }
     bool IsNewlineMode() override { return newlineMode; }
     void Sleep(platform::DWORD milliseconds) override;
-    int WaitForSession() override;
+    bool WaitForSession(int& outcome) override;
     bool SetSendPauseTimer(platform::UINT milliseconds) override;
     void KillSendPauseTimer() override { Note("kill-pause-timer"); }
 
@@ -146,8 +146,8 @@ public:
     int keyNotices = 0;
     // The text a paste starts a paced sender with (none: the paste sends nothing).
     std::u16string clipboardText;
-    // What WaitForSession answers; each wait first runs the hook (a test frees the
-    // connection there).
+    // How WaitForSession ends: 0 lets the caller go on, any other value ends the wait with
+    // it; each wait first runs the hook (a test frees the connection there).
     int waitAnswer = 0;
     std::function<void()> onWait;
     std::u16string recorded;
