@@ -312,8 +312,11 @@ bool TermCommandLine::ApplyProtocolArguments(YList<YUnicodeString>& arguments,
         return false;
     }
     if (!arguments.IsEmpty()) {
+        // The Default session, whether start-up marked it or a command line fell back on
+        // it, takes its protocol from the line.
         ConnectConfig* connect = session.GetTermConnectConfig();
-        if (connect != nullptr && connect->IsDefaultSession() != 0) {
+        if (session.IsDefaultSession() ||
+            (connect != nullptr && connect->IsDefaultSession() != 0)) {
             ChooseProtocol(arguments, session);
         }
         if (ConnectConfig* chosen = session.GetTermConnectConfig()) {

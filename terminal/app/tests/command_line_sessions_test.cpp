@@ -1,6 +1,7 @@
 // The sessions a command line opens (the second layer's "/S" and what is left for the
 // protocol), against a session database of the test's own: which sessions open, which are
-// refused with what report, and the Default session as the fallback.
+// refused with what report, and the Default session as the fallback choosing its protocol
+// from the line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,7 +43,8 @@ protected:
     ReportRecorder router_;
 };
 
-TEST_F(CommandLineSessionsTest, RefusedSessionsAreReportedAndDefaultOpensInstead) {
+TEST_F(CommandLineSessionsTest,
+       RefusedSessionsAreReportedAndDefaultOpensInsteadWithTheLinesProtocol) {
     const struct {
         const char16_t* line;
         bool succeeded;
@@ -53,6 +55,10 @@ TEST_F(CommandLineSessionsTest, RefusedSessionsAreReportedAndDefaultOpensInstead
         {u"/S Missing", false, {0xE100001F}, "Default", ""},
         // The Default session named with "/S" is refused, and opened as the fallback.
         {u"/S Default", false, {0xA1000023}, "Default", ""},
+        // A protocol chosen on the Default session: "/name" is taken, "name:" stays for it.
+        {u"/Telnet host", true, {}, "Default", "Telnet"},
+        {u"/S Default /RLOGIN host", false, {0xA1000023}, "Default", "RLogin"},
+        {u"telnet://host", true, {}, "Default", "Telnet"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(SessionProtocolText(YUnicodeString(c.line)));
