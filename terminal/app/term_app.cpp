@@ -33,6 +33,7 @@
 #include "net/socket_timers.h"
 #include "ondrel/messages.h"
 #include "platform/drawing/system_colors.h"
+#include "platform/framework/app_state.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/wnd.h"
 #include "platform/printing/printer_defaults.h"
@@ -44,6 +45,7 @@
 #include "profile/policies.h"
 #include "profile/registry_store.h"
 #include "terminal/app/config_folder_choice.h"
+#include "terminal/app/further_instance.h"
 #include "terminal/app/instance_handover.h"
 #include "terminal/app/message_loops.h"
 #include "terminal/app/ondrel_module.h"
@@ -206,6 +208,9 @@ bool TermApp::InitInstance() {
         return false;
     }
     configFolder_ = folder.GetFolder();
+    if (!commandLine_.GetConfigFolder().IsEmpty()) {
+        newInstanceOptions_ += u" /F \"" + std::u16string(folder.GetExpandedFolder()) + u"\"";
+    }
     configFolderPath_ = folder.GetExpandedFolder();
     storeFactory_ = std::make_unique<YIniFileStoreFactory>(folder.GetExpandedFolder());
     installedFactory = storeFactory_.get();
@@ -284,6 +289,9 @@ bool TermApp::InitInstance() {
     // No Session Options dialog and no help file exist yet: the connect dialog offers neither.
     LinkdeskDllInitGUI(nullptr, &RunQuickConnect, nullptr, nullptr);
     options_.SetArguments(commandLine_.GetScriptArguments());
+    if (const YUnicodeString& menuFile = commandLine_.GetMenuToolbarName(); !menuFile.IsEmpty()) {
+        newInstanceOptions_ += u" /MENU_TOOLBAR \"" + std::u16string(menuFile) + u"\"";
+    }
     commandLine_.ExtractSwitch(u"/TIME");
 
     std::vector<YUnknownPointer<ISessionConfig>> sessions;
@@ -517,6 +525,23 @@ int TermApp::RunModalLoop(const std::function<int()>& condition) {
 
 bool TermApp::PumpOnce() {
     return message_loops::PumpOnce();
+}
+
+bool TermApp::LaunchNewInstance(const std::u16string& extraArguments) {
+    const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    FurtherInstanceOptions further;
+    further.newInstanceOptions = newInstanceOptions_;
+    further.xPosition = static_cast<int>(global->Get(opt::global::XPosition));
+    further.yPosition = static_cast<int>(global->Get(opt::global::YPosition));
+    further.maxColumns = static_cast<int>(global->Get(opt::global::MaxColumns));
+    further.noMenu = options_.IsNoMenu();
+    further.noToolbar = options_.IsNoToolbar();
+    further.noSave = options_.IsNoSave();
+    further.noSelect = options_.IsNoSelect();
+    const std::u16string program =
+        (std::filesystem::path(std::u16string(GetModuleDirectory())) / platform::AfxGetAppName())
+            .u16string();
+    return LaunchFurtherInstance(FurtherInstanceCommandLine(program, further, extraArguments));
 }
 
 bool TermApp::HasDefaultPrinter() {

@@ -60,6 +60,7 @@ public:
     bool WaitForSession(TermSession& session, int& outcome) override;
     int RunModalLoop(const std::function<int()>& condition) override;
     bool PumpOnce() override;
+    bool LaunchNewInstance(const std::u16string& extraArguments) override;
     // The spooler is asked on the first call only; every later call, on any thread, gets
     // that answer.
     bool HasDefaultPrinter() override;
@@ -86,6 +87,9 @@ private:
     bool RunSettingsTransfer();
 
     std::u16string commandLineText_;
+    // Given to every further instance: " /F \"folder\"" when the folder came from "/F",
+    // " /MENU_TOOLBAR \"file\"" when one was named.
+    std::u16string newInstanceOptions_;
     bool canShowWindows_ = false;
     CommandLine commandLine_;
     TermCommandLine options_;

@@ -30,6 +30,9 @@ public:
     // Waits for one message and dispatches it with every one already waiting; true when it
     // was WM_QUIT.
     virtual bool PumpOnce() = 0;
+    // Starts a further instance of the program with this one's start-up choices and the
+    // arguments; false when it could not be started (the user has been told).
+    virtual bool LaunchNewInstance(const std::u16string& extraArguments) = 0;
     // Whether a default printer exists; asked once per process.
     virtual bool HasDefaultPrinter() = 0;
     // Dispatches one waiting socket notification (message kSocketNotifyMessage whose lParam

@@ -223,8 +223,8 @@ bool TopLevelThread::StartWindow(std::vector<QueuedSessionDescriptor> queue,
     return startNewWindow_ && startNewWindow_(queue, placement, showStartupDialogs);
 }
 
-bool TopLevelThread::LaunchNewInstance(const std::u16string&) {
-    return false;  // this program starts no other instances of itself yet
+bool TopLevelThread::LaunchNewInstance(const std::u16string& options) {
+    return app_.LaunchNewInstance(options);
 }
 
 bool TopLevelThread::PostTabMove(platform::DWORD threadId,

@@ -203,6 +203,7 @@ public:
         return 0;
     }
     bool PumpOnce() override { return false; }
+    bool LaunchNewInstance(const std::u16string&) override { return false; }
     bool HasDefaultPrinter() override {
         calls.push_back("printer");
         return true;
