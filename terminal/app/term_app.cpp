@@ -26,6 +26,7 @@
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/config/session_database.h"
+#include "linkdesk/config/sibling_programs.h"
 #include "linkdesk/connect/connect_dialog_exports.h"
 #include "linkdesk/messages.h"
 #include "net/deferred_delivery.h"
@@ -45,6 +46,7 @@
 #include "profile/policies.h"
 #include "profile/registry_store.h"
 #include "terminal/app/config_folder_choice.h"
+#include "terminal/app/file_type_icons.h"
 #include "terminal/app/further_instance.h"
 #include "terminal/app/instance_handover.h"
 #include "terminal/app/message_loops.h"
@@ -312,6 +314,16 @@ bool TermApp::InitInstance() {
     for (const YUnknownPointer<ISessionConfig>& session : sessions) {
         first->QueueSession(session.Get());
     }
+    // The file-transfer program's file types, with their icons, when it is installed here.
+    if (IsFerrowinInstalled()) {
+        if (!fileTypeIcons_) {
+            fileTypeIcons_ = std::make_unique<FileTypeIcons>();
+        }
+        if (!fileTypeIcons_->Prepare()) {
+            first->Discard();
+            return false;
+        }
+    }
 
     // The main thread's own window: message-only, so never found by a later start.
     hiddenWindow_ = platform::CreateWindowExW(0, MainFrame::kWindowClassName, u"MsgWindow",
@@ -508,6 +520,7 @@ int TermApp::ExitInstance() {
     if (pluginsLoaded_) {
         UnloadConnectionProtocolDlls();
     }
+    fileTypeIcons_.reset();
     installedFactory = nullptr;
     storeFactory_.reset();
     threads_.reset();

@@ -28,6 +28,7 @@
 #include "terminal/app/term_command_line.h"
 #include "terminal/document/document_services.h"
 
+class FileTypeIcons;
 class TopLevelThread;
 class TopLevelThreadList;
 class YTimerQueueWin32;
@@ -97,6 +98,8 @@ private:
     YUnicodeString configFolderPath_;  // configFolder_ with its variables expanded
     std::unique_ptr<YProfileStoreFactory> storeFactory_;
     std::unique_ptr<TopLevelThreadList> threads_;
+    // Made when the file-transfer program is installed beside this one.
+    std::unique_ptr<FileTypeIcons> fileTypeIcons_;
     YUnknownPointer<net::YThreadedHostnameResolver> resolver_;
     YUnknownPointer<YTimerQueueWin32> timerQueue_;
     platform::HWND hiddenWindow_ = nullptr;
