@@ -144,7 +144,9 @@ bool QuickConnectDialog::OnInitDialog() {
 
 void QuickConnectDialog::ShowPage(int row) {
     const HWND previous = page_;
-    page_ = GetConnectProtocolTable()[row].createQuickConnectPane(GetSafeHwnd(), 0, config_.Get());
+    // A protocol may offer no page of its own: the dialog then shows none.
+    const auto makePage = GetConnectProtocolTable()[row].createQuickConnectPane;
+    page_ = makePage != nullptr ? makePage(GetSafeHwnd(), 0, config_.Get()) : nullptr;
     current_ = row;
     if (page_ != nullptr) {
         if (auto* page = dynamic_cast<YDialog*>(Wnd::FromHandle(page_))) {

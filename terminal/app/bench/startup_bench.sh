@@ -8,7 +8,9 @@
 #
 #   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DONDREL_TESTS=ON
 #   cmake --build build-rel --target terminal_app_tests
-#   sh terminal/app/bench/startup_bench.sh build-rel/tests/ondrel_program
+#   sh terminal/app/bench/startup_bench.sh build-rel/tests/ondrel_program [DISPLAY-NUMBER]
+#
+# The X server takes the display number when one is given, else the first free one.
 set -eu
 
 folder=${1:-build/tests/ondrel_program}
@@ -19,14 +21,21 @@ command -v Xvfb >/dev/null || { echo "startup_bench: Xvfb (Debian xvfb) is neede
 command -v xterm >/dev/null || { echo "startup_bench: xterm (Debian xterm) is needed" >&2; exit 1; }
 
 work=$(mktemp -d)
-# The sessions' local programs wait in a command of their own, so that those of an ended
-# program can be found and ended too.
-marker="sleep 6$$"
 xvfb_pid=
 started=
+# A process and everything it started (the sessions' local programs), by process id.
+tree() {
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do tree "$child"; done
+    echo "$1"
+}
+stop() {
+    pids=
+    for pid in "$@"; do pids="$pids $(tree "$pid")"; done
+    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+    sleep 0.3
+}
 cleanup() {
-    for pid in $started; do kill "$pid" 2>/dev/null || true; done
-    pkill -f "$marker" 2>/dev/null || true
+    stop $started
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     rm -rf "$work"
 }
@@ -35,7 +44,7 @@ trap cleanup EXIT INT TERM
 cc -O2 -o "$work/first_paint" "$here/first_paint.c" -lX11
 
 exec 3>"$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 2048x1536x24 2>/dev/null &
+Xvfb ${2:+":$2"} -displayfd 3 -nolisten tcp -screen 0 2048x1536x24 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "startup_bench: Xvfb did not start" >&2; exit 1; }
@@ -48,20 +57,18 @@ mkdir -p "$work/config/Sessions" "$work/runtime" "$work/home"
 chmod 700 "$work/runtime"
 printf 'S:"Protocol Name"=Telnet\r\nS:"Hostname"=localhost\r\nD:"Scrollback"=00002710\r\n' \
     >"$work/config/Sessions/Default.ini"
+# No connect dialog at start-up: the window opens with its session at once.
+printf 'S:"Version"=7B2F2717-85C8-4729-8394-3B7697039CEB\r\nD:"Show Connect Dialog"=00000000\r\n' \
+    >"$work/config/global.ini"
 export ONDREL_REGISTRY_ROOT="$work/registry" XDG_RUNTIME_DIR="$work/runtime" \
     XDG_CONFIG_HOME="$work/home"
-program="seq 10000; exec $marker"
+program="seq 10000; exec sleep 600"
 export ONDREL_TEST_PIPE_PROGRAM="$program"
 
 # Seconds to the first painted window of the class, and the process id ("SECONDS PID").
 paint() { "$work/first_paint" "$@"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
-stop() {
-    kill "$@" 2>/dev/null || true
-    pkill -f "$marker" 2>/dev/null || true
-    sleep 0.3
-}
 
 : >"$work/ours"
 : >"$work/theirs"

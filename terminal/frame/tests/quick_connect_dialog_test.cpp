@@ -10,6 +10,7 @@
 #include "dialog_responder.h"
 #include "frame_test_document.h"
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/session_database.h"
 #include "platform/controls/combo_box.h"
 #include "platform/framework/cmd_ui.h"
@@ -186,6 +187,31 @@ TEST_F(QuickConnectTest, SerialConnectsWithoutAHostAndTheNextDialogStartsFromIt)
         stored.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(stored, (std::vector<std::string>{"Default.ini"}));
+}
+
+// A protocol plug-in that offers no page of its own (the program's first dialog at
+// start-up may well show it): the dialog opens without a page.
+TEST_F(QuickConnectTest, AProtocolWithoutAPageOpensWithoutOne) {
+    ConnectProtocolTable& table = GetConnectProtocolTable();
+    int telnet = -1;
+    for (int i = 0; i < table.GetSize(); ++i) {
+        if (table[i].protocolName == u"Telnet" && table[i].createQuickConnectPane != nullptr) {
+            telnet = i;
+        }
+    }
+    ASSERT_GE(telnet, 0);
+    const auto page = table[telnet].createQuickConnectPane;
+    table[telnet].createQuickConnectPane = nullptr;
+    responder.dialogs[QuickConnectDialog::kTemplateId] = [&](HWND dialog,
+                                                             int) -> std::optional<int> {
+        EXPECT_EQ(ItemText(dialog, IDC_QUICK_PROTOCOL), "Telnet");
+        EXPECT_EQ(HostBox(dialog), nullptr);
+        return IDCANCEL;
+    };
+    QuickConnectDialog dialog(u"");
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(PagesMade(), 0);
+    table[telnet].createQuickConnectPane = page;
 }
 
 TEST_F(QuickConnectTest, CancelKeepsTheTemplateButTheStartUpChoiceIsStored) {
