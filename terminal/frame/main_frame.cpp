@@ -89,6 +89,9 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapCommand<&MainFrame::OnFullScreen>(kFullScreenCommand),
         MapUpdateCommand<&MainFrame::OnUpdateFullScreen>(kFullScreenCommand),
         MapCommand<&MainFrame::OnAlwaysOnTop>(kAlwaysOnTopCommand),
+        MapCommandRange<&MainFrame::OnNeighbourWindow>(kNextWindowCommand, kNextWindowCommand),
+        MapCommandRange<&MainFrame::OnNeighbourWindow>(kPreviousWindowCommand,
+                                                       kPreviousWindowCommand),
         MapUpdateCommand<&MainFrame::OnUpdateAlwaysOnTop>(kAlwaysOnTopCommand),
         MapCommandRange<&MainFrame::OnScrollbar>(kVerticalScrollbarCommand,
                                                  kVerticalScrollbarCommand),
@@ -165,6 +168,9 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SYSCOMMAND && FrameCommands::IsSystemMenuCommand(LOWORD(wParam))) {
         SendMessage(WM_COMMAND, LOWORD(wParam));
         return 0;
+    }
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_RESTORE) {
+        return OnSysRestore(wParam, lParam);
     }
     if (message == WM_INITMENUPOPUP && HIWORD(lParam) != 0) {
         commands_.UpdateSystemMenu();
@@ -397,6 +403,7 @@ void MainFrame::SelectTab(TermSession& session) {
         tabBar_.SetTabImage(&session, 1);
     }
     commands_.AddSystemMenuItems();
+    FollowActiveSessionBars();
 }
 
 void MainFrame::RemoveTab(TermSession& session) {
@@ -470,6 +477,7 @@ void MainFrame::OnTabSelChange(NMHDR*, LRESULT* result) {
     }
     tabBar_.StopTabAlert(session);
     commands_.AddSystemMenuItems();
+    FollowActiveSessionBars();
 }
 
 void MainFrame::SelectTabAt(int index) {

@@ -233,6 +233,9 @@ public:
     void SetMaximizeBox(bool offered);
     void SetAlwaysOnTop(bool on);
     void ToggleFullScreen();
+    // Commands: bring the next (previous) window of the program, by creation time, to the user.
+    static constexpr platform::UINT kNextWindowCommand = 32875;
+    static constexpr platform::UINT kPreviousWindowCommand = 32905;
     // The window's opacity by the global alpha options and where the focus is.
     void ApplyTransparency();
     // The tray mode's word by "Minimize To Tray" (no tray launcher runs here: the window only
@@ -241,8 +244,11 @@ public:
 
     // --- Global options (global_options_apply.cpp)
 
-    // Shows each bar by its option (the active session's, or the global one for 2); in full
-    // screen the menu bar, toolbar and status bar stay out of sight.
+    // Shows each bar by its option (its own value, or the global one for 2): the menu bar,
+    // toolbar and status bar by the first tab's session (never against "/NOMENU" and
+    // "/NOTOOLBAR"), the chat window and the button bar by the active session, the tab bar by
+    // the tab options; then lays the frame out again. In full screen the menu bar, toolbar
+    // and status bar stay out of sight and show as the options say when it ends.
     void UpdateBars();
     // After this window changed the global options: applies them here, saves them when
     // "Auto Save Options" is on and announces the change to every top-level window of every
@@ -316,6 +322,7 @@ protected:
     void OnFullScreen();
     void OnUpdateFullScreen(platform::CmdUI* ui);
     void OnAlwaysOnTop();
+    void OnNeighbourWindow(platform::UINT id);
     void OnUpdateAlwaysOnTop(platform::CmdUI* ui);
     void OnScrollbar(platform::UINT id);
     void OnUpdateScrollbar(platform::CmdUI* ui);
@@ -349,6 +356,8 @@ private:
     bool IsPaneShown(platform::UINT paneId) const;
     // Shows the window and the tab at the index when there is one.
     void ShowSelectedTab(int index);
+    // Another tab became active: the chat window and the button bar show as its options say.
+    void FollowActiveSessionBars();
 
     // The settings of the active and of the first tab's session (null: none).
     SessionConfig* ActiveSessionConfig() const;
@@ -360,6 +369,11 @@ private:
     // The window's client size minus the terminal's area, and the cell the terminal counts in.
     void UpdateResizeIncrements();
     void SetFullScreenBars(bool fullScreen);
+    // The window manager's full-screen state, with the window over its whole monitor.
+    void CoverMonitor();
+    // The system menu's Restore: a full-screen window stays full screen; a minimized one comes
+    // back with the focus in the view.
+    platform::LRESULT OnSysRestore(platform::WPARAM wParam, platform::LPARAM lParam);
     // Once, when the window is first activated: the placement the document asked for while
     // the window was not shown yet, or the Default session's saved placement.
     void OnFirstActivation();
@@ -399,6 +413,7 @@ private:
     bool inLayout_ = false;
     bool placing_ = false;
     bool activated_ = false;
+    bool updatingBars_ = false;
     // A placement the document asked for before the first activation (usePosition then).
     std::optional<bool> pendingPlacement_;
     // Where the window was made: one its opener moved elsewhere keeps that place.

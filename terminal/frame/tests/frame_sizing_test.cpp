@@ -518,3 +518,39 @@ TEST_F(FrameSizingTest, APlacementAskedForBeforeTheWindowShowsIsTakenWhenItDoes)
 }
 
 }  // namespace
+
+TEST_F(FrameSizingTest, TheSystemMenusRestoreKeepsFullScreen) {
+    SetMonitorLayout({{RECT{0, 0, 1280, 1024}, RECT{0, 30, 1280, 1024}}});
+    MainFrame& frame = Open();
+    FitTerminal(24, 80);
+    MoveWindow(Window(), 100, 120, 700, 500, TRUE);
+    PumpUntilIdle();
+    Command(MainFrame::kFullScreenCommand);
+
+    // Restored from the system menu, and restored after a minimize: the window covers its
+    // monitor again, full screen, and a minimized one gets the focus back in its view.
+    for (const bool minimized : {false, true}) {
+        SCOPED_TRACE(minimized ? "minimized" : "shown");
+        if (minimized) {
+            ShowWindow(Window(), SW_MINIMIZE);
+            SetFocus(nullptr);
+            PumpUntilIdle();
+        }
+        SendMessageW(Window(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        PumpUntilIdle();
+        TopLevelAttributes attributes{};
+        ASSERT_TRUE(GetTopLevelAttributes(Window(), &attributes));
+        EXPECT_TRUE(attributes.fullScreen);
+        EXPECT_TRUE(frame.IsFullScreen());
+        RECT window{};
+        GetWindowRect(Window(), &window);
+        EXPECT_EQ(window.left, 0);
+        EXPECT_EQ(window.top, 0);
+        EXPECT_EQ(Width(window), 1280);
+        EXPECT_EQ(Height(window), 1024);
+        EXPECT_FALSE(frame.GetCommandBars()->GetMenuBar()->visible);
+        if (minimized) {
+            EXPECT_EQ(GetFocus(), frame.GetActiveView()->GetSafeHwnd());
+        }
+    }
+}
