@@ -242,11 +242,11 @@ bool MainFrame::CreateCommandBars() {
     if (menuBar == nullptr) {
         return false;
     }
-    recentLists_.Create(hwnd_, *commandBars_);
+    CommandBar* context = commandBars_->AddContextMenu(kContextMenuId);
+    recentLists_.Create(hwnd_, *commandBars_, context);
     if (document_ != nullptr) {
         document_->SetRecentLists(&recentLists_);
     }
-    CommandBar* context = commandBars_->AddContextMenu(kContextMenuId);
     CommandBar* toolbar = commandBars_->AddToolbar(u"Main Toolbar", kMainToolbarId);
     LoadMainToolbar(*toolbar);
     // A definition file replaces the default bars; its bars are never laid out from the file
@@ -264,6 +264,7 @@ bool MainFrame::CreateCommandBars() {
         YProfileStore store(&factory);
         LoadCommandBarsState(*commandBars_, *OpenCommandBarsLayoutKey(store));
     }
+    recentLists_.Rebind(*commandBars_, GetContextMenuBar());
     theme_ = static_cast<int>(config->Get(opt::global::QuellternToolbarTheme));
     menuBar->visible = !options_.noMenu && config->Get(opt::global::ShowMenuBar);
     toolbar->visible = !options_.noToolbar && config->Get(opt::global::ShowToolbar);
