@@ -13,6 +13,7 @@
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/message_map.h"
+#include "platform/framework/resource_images.h"
 #include "platform/framework/resources.h"
 #include "platform/framework/view.h"
 #include "platform/window/top_level_windows.h"
@@ -189,6 +190,11 @@ LRESULT MainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
         return -1;
     }
     // The ticks only wake the message loop, and with it the idle updates of the panes.
+    if (GetGlobalConfig()->Get(opt::global::UseOldIcons) == 0) {
+        if (const HICON icon = LoadIconW(nullptr, MAKEINTRESOURCEW(static_cast<WORD>(kIconId)))) {
+            SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        }
+    }
     SetTimer(hwnd_, kWakeTimerId, kWakeTimerPeriod, nullptr);
     created_ = true;
     if (!CreateCommandBars()) {
@@ -281,6 +287,10 @@ bool MainFrame::CreateTabBar() {
         return false;
     }
     rebar_.AddBar(&tabBar_, RBBS_NOGRIPPER);
+    if (!hiddenToolbar_.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | CBRS_TOP, kHiddenToolbarId) ||
+        !rebar_.AddBar(&hiddenToolbar_, RBBS_NOGRIPPER)) {
+        return false;
+    }
     UpdateTabBarVisibility();
     return true;
 }

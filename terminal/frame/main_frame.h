@@ -48,6 +48,7 @@
 #include "linkdesk/values/profile_records.h"
 #include "platform/commandbars/command_bars.h"
 #include "platform/controls/rebar.h"
+#include "platform/controls/toolbar_bar.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/window/stored_records.h"
 #include "terminal/frame/chat_dialog_bar.h"
@@ -78,7 +79,11 @@ public:
     static constexpr platform::UINT kResourceId = 128;
     static constexpr platform::DWORD kFrameStyle = 0x00CF0000;
     static constexpr platform::UINT kMainToolbarId = 133;
+    // The window's icon (none of the frame's own with "Use Old Icons").
+    static constexpr platform::UINT kIconId = 129;
     static constexpr platform::UINT kRebarId = 59396;
+    // The flat toolbar that shares the rebar with the tab bar, hidden.
+    static constexpr platform::UINT kHiddenToolbarId = 256;
     static constexpr platform::UINT kContextMenuId = 132;
     // The requests of other instances.
     static constexpr platform::UINT kTabTitlesMessage = 1056;
@@ -140,6 +145,7 @@ public:
     platform::CommandBars* GetCommandBars() const { return commandBars_.get(); }
     TabDialogBar& GetTabBar() { return tabBar_; }
     TabControl& GetTabControl() { return tabBar_.GetTabControl(); }
+    platform::ReBar& GetRebar() { return rebar_; }
     // The height of the main toolbar while it shows, else 0.
     int GetToolbarHeight() const;
     // True once the frame's window was made (the view asks before it has the frame refit).
@@ -398,6 +404,7 @@ private:
     ChatDialogBar chatBar_{chatHost_};
     TabDialogBar tabBar_;
     platform::ReBar rebar_;
+    platform::ToolBar hiddenToolbar_;
     UserDefinedButtonBar buttonBar_;
     int statusRows_ = 0;
     int statusColumns_ = 0;
