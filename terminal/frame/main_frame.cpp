@@ -11,6 +11,7 @@
 #include "linkdesk/config/global_config.h"
 #include "platform/controls/tab_control.h"
 #include "platform/framework/cmd_ui.h"
+#include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/message_map.h"
 #include "platform/framework/resource_images.h"
@@ -71,6 +72,7 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapMessage<&MainFrame::OnCreate>(WM_CREATE),
         MapMessage<&MainFrame::OnClose>(WM_CLOSE),
         MapMessage<&MainFrame::OnDestroy>(WM_DESTROY),
+        MapMessage<&MainFrame::OnIdleUpdate>(WM_IDLEUPDATECMDUI),
         MapMessage<&MainFrame::OnTabTitles>(kTabTitlesMessage),
         MapMessage<&MainFrame::OnOpenAsTabs>(kOpenAsTabsMessage),
         MapMessage<&MainFrame::OnOpenInNewWindow>(kOpenInNewWindowMessage),
@@ -544,11 +546,45 @@ void MainFrame::SetStatusText(const char16_t* text) {
         return;
     }
     StatusBarPanes& status = commandBars_->GetStatusBar();
+    promptId_ = text != nullptr ? 0 : kIdlePromptId;
     status.SetPaneText(0,
                        text != nullptr ? std::u16string(text) : LoadResourceString(kIdlePromptId));
     if (hwnd_ != nullptr) {
         InvalidateRect(hwnd_, &status.rect, FALSE);
     }
+}
+
+LRESULT MainFrame::OnIdleUpdate(WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = OnIdleUpdateCmdUI(wParam, lParam);
+    if (promptId_ == lastIdlePrompt_ || commandBars_ == nullptr) {
+        return result;
+    }
+    lastIdlePrompt_ = promptId_;
+    ITermDoc* document = GetTermDoc();
+    if (promptId_ != kIdlePromptId || document == nullptr) {
+        return result;
+    }
+    const ITermDoc::IdleState state = document->GetActiveIdleState();
+    std::u16string prompt;
+    if (state.screenHeld) {
+        prompt = u"Hold screen";
+    } else if (state.outputSuspended) {
+        prompt = u"Suspend output";
+    } else if (state.locked) {
+        prompt = u"Locked";
+    } else {
+        prompt = state.monitorStatus;
+        while (!prompt.empty() && (prompt.back() == u'\n' || prompt.back() == u'\r')) {
+            prompt.pop_back();
+        }
+    }
+    if (!prompt.empty()) {
+        // Shown in place of "Ready", which it still stands for.
+        StatusBarPanes& status = commandBars_->GetStatusBar();
+        status.SetPaneText(0, prompt);
+        InvalidateRect(hwnd_, &status.rect, FALSE);
+    }
+    return result;
 }
 
 std::u16string MainFrame::GetStatusText() const {

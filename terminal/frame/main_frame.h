@@ -288,7 +288,9 @@ public:
 
     // --- Status bar (the view and the document tell it what to show)
 
-    // The prompt pane's message; null shows the idle message ("Ready").
+    // The prompt pane's message; null shows the idle message ("Ready"). When the pane comes
+    // back to "Ready", the next idle update shows instead, for the active session, the first
+    // that holds of: "Hold screen", "Suspend output", "Locked", its monitor server's state.
     void SetStatusText(const char16_t* text);
     std::u16string GetStatusText() const;
     void SetStatusWindowSize(int rows, int columns);
@@ -317,6 +319,7 @@ protected:
     void OnUpdateSelectTab(platform::CmdUI* ui);
     void OnUpdatePane(platform::CmdUI* ui);
     platform::LRESULT OnDestroy(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnIdleUpdate(platform::WPARAM wParam, platform::LPARAM lParam);
     void OnKeymapEditor();
     void OnUpdateKeymapEditor(platform::CmdUI* ui);
     void OnCustomize();
@@ -406,6 +409,10 @@ private:
     platform::ReBar rebar_;
     platform::ToolBar hiddenToolbar_;
     UserDefinedButtonBar buttonBar_;
+    // What the prompt pane shows (57345: the idle message, 0: another text), and what the
+    // last idle update saw.
+    platform::UINT promptId_ = 57345;
+    platform::UINT lastIdlePrompt_ = 0;
     int statusRows_ = 0;
     int statusColumns_ = 0;
     int cursorRow_ = 0;

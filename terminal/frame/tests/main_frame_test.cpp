@@ -23,6 +23,7 @@
 #include "platform/framework/clipboard_memory.h"
 #include "platform/framework/data_object_source.h"
 #include "platform/framework/data_object_wrapper.h"
+#include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/framework/resource_images.h"
@@ -178,6 +179,38 @@ TEST_F(MainFrameTest, TheWindowShowsItsIconUnlessTheOldIconsAreWanted) {
         DestroyWindow(frame->GetSafeHwnd());
         PumpUntilIdle();
     }
+}
+
+TEST_F(MainFrameTest, TheIdlePromptTellsTheActiveSessionsFirstState) {
+    MainFrame* frame = Open(document_, {u"alpha"});
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        ITermDoc::IdleState state;
+        const char16_t* prompt;
+    };
+    const Case cases[] = {
+        {{}, u"Ready"},
+        {{true, true, true, u"Monitor server connection established\r\n"}, u"Hold screen"},
+        {{false, true, true, u"Monitor server ready (127.0.0.1:22)\r\n"}, u"Suspend output"},
+        {{false, false, true, u"Monitor server ready (127.0.0.1:22)\r\n"}, u"Locked"},
+        {{false, false, false, u"Monitor server ready (127.0.0.1:22)\r\n"},
+         u"Monitor server ready (127.0.0.1:22)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.prompt, c.prompt + 4));
+        document_.idleState = c.state;
+        // A menu prompt, then back to the idle message.
+        frame->SetStatusText(u"Connect to remote host");
+        frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
+        EXPECT_EQ(frame->GetStatusText(), u"Connect to remote host");
+        frame->SetStatusText(nullptr);
+        frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
+        EXPECT_EQ(frame->GetStatusText(), c.prompt);
+    }
+    // Only a change of the prompt brings the idle prompt up again.
+    document_.idleState = {};
+    frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
+    EXPECT_EQ(frame->GetStatusText(), u"Monitor server ready (127.0.0.1:22)");
 }
 
 TEST_F(MainFrameTest, TheViewFindsItsFrameAndItsWindowServices) {
