@@ -377,9 +377,9 @@ void TermDoc::SetActiveInputPaused(bool paused) {
 ITermDoc::IdleState TermDoc::GetActiveIdleState() {
     IdleState state;
     if (TermSession* session = GetActiveSession()) {
-        state.screenHeld = session->IsHoldScreen();
+        state.screenHeld = static_cast<ITermSession&>(*session).IsHoldScreen();
         state.outputSuspended = session->IsOutputSuspended();
-        state.locked = session->IsLocked();
+        state.locked = session->Window().IsLocked();
         state.monitorStatus = session->Monitor().GetStatusText();
     }
     return state;

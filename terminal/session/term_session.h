@@ -170,6 +170,8 @@ public:
     SessionLogging& Log() { return log_; }
     SessionTransfers& Transfers() { return transfers_; }
     SessionMonitor& Monitor() { return monitor_; }
+    // The user suspended the output (Ctrl+S) until Ctrl+Q.
+    bool IsOutputSuspended() const { return flowHold_; }
     ReconnectCountdown& Countdown() { return countdown_; }
 
 protected:
@@ -201,8 +203,6 @@ private:
     bool IsHoldScreen() override { return holdScreen_; }
     void SetLocalFlowControl(bool on) override;
     bool IsInputPaused() override { return flowHold_ || selectionPause_; }
-    // The user suspended the output (Ctrl+S) until Ctrl+Q.
-    bool IsOutputSuspended() const { return flowHold_; }
     void BeginBusy() override { ++busyCount_; }
     void EndBusy() override { --busyCount_; }
     bool OnReadyToSend() override;
