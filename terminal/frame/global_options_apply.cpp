@@ -8,8 +8,10 @@
 #include "linkdesk/config/global_config_change.h"
 #include "linkdesk/config/session_config.h"
 #include "platform/commandbars/command_bars.h"
+#include "platform/framework/view.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
+#include "platform/window/window_input.h"
 #include "platform/window/window_paint.h"
 #include "terminal/frame/main_frame.h"
 
@@ -45,7 +47,13 @@ void MainFrame::UpdateBars() {
         }
         commandBars_->GetStatusBar().visible = status;
     }
+    // A chat window that goes while the user types in it leaves the keys to the view.
+    const HWND chatEdit = chatBar_.GetEditWindow();
+    const bool chatFocused = chatEdit != nullptr && GetFocus() == chatEdit;
     ShowChatBar(commands_.IsChatWindowOn());
+    if (chatFocused && !IsChatBarVisible() && GetActiveView() != nullptr) {
+        SetFocus(GetActiveView()->GetSafeHwnd());
+    }
     ShowButtonBar(commands_.IsButtonBarOn());
     UpdateTabBarVisibility();
     RecalcLayout();

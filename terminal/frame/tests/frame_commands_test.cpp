@@ -232,8 +232,11 @@ TEST_F(FrameCommandsTest, TheBarsFollowTheirSessionsAndFullScreenKeepsThemHidden
     EXPECT_FALSE(bars.GetStatusBar().visible);
     // The chat window follows the newly selected tab, there and back.
     EXPECT_TRUE(frame.IsChatBarVisible());
+    frame.SetFocusToSessionOrChat();
+    ASSERT_EQ(GetFocus(), frame.GetChatBar().GetEditWindow());
     frame.SelectTabAt(0);
     EXPECT_FALSE(frame.IsChatBarVisible());
+    EXPECT_EQ(GetFocus(), frame.GetActiveView()->GetSafeHwnd()) << "the keys go to the view";
 
     // Bars that full screen took away stay away when the options are applied meanwhile (the
     // transparency toggle applies them), and come back as the options say when it ends.

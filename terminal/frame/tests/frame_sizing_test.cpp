@@ -204,6 +204,18 @@ protected:
         return ui.enabled;
     }
 
+    // A frame of 24 x 80 cells placed at (100, 120) on a monitor of 1280 x 1024, then put in
+    // full screen.
+    MainFrame& OpenInFullScreen() {
+        SetMonitorLayout({{RECT{0, 0, 1280, 1024}, RECT{0, 30, 1280, 1024}}});
+        MainFrame& frame = Open();
+        FitTerminal(24, 80);
+        MoveWindow(Window(), 100, 120, 700, 500, TRUE);
+        PumpUntilIdle();
+        Command(MainFrame::kFullScreenCommand);
+        return frame;
+    }
+
     void Command(UINT command) {
         SendMessageW(Window(), WM_COMMAND, command, 0);
         PumpUntilIdle();
@@ -300,13 +312,7 @@ TEST_F(FrameSizingTest, DisableResizeFixesTheSizeAndRemovesMaximizeAndFullScreen
 }
 
 TEST_F(FrameSizingTest, FullScreenCoversTheMonitorAndComesBack) {
-    SetMonitorLayout({{RECT{0, 0, 1280, 1024}, RECT{0, 30, 1280, 1024}}});
-    MainFrame& frame = Open();
-    FitTerminal(24, 80);
-    MoveWindow(Window(), 100, 120, 700, 500, TRUE);
-    PumpUntilIdle();
-
-    Command(MainFrame::kFullScreenCommand);
+    MainFrame& frame = OpenInFullScreen();
     TopLevelAttributes attributes{};
     ASSERT_TRUE(GetTopLevelAttributes(Window(), &attributes));
     EXPECT_TRUE(attributes.fullScreen);
@@ -520,12 +526,7 @@ TEST_F(FrameSizingTest, APlacementAskedForBeforeTheWindowShowsIsTakenWhenItDoes)
 }  // namespace
 
 TEST_F(FrameSizingTest, TheSystemMenusRestoreKeepsFullScreen) {
-    SetMonitorLayout({{RECT{0, 0, 1280, 1024}, RECT{0, 30, 1280, 1024}}});
-    MainFrame& frame = Open();
-    FitTerminal(24, 80);
-    MoveWindow(Window(), 100, 120, 700, 500, TRUE);
-    PumpUntilIdle();
-    Command(MainFrame::kFullScreenCommand);
+    MainFrame& frame = OpenInFullScreen();
 
     // Restored from the system menu, and restored after a minimize: the window covers its
     // monitor again, full screen, and a minimized one gets the focus back in its view.
