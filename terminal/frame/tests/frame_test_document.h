@@ -121,6 +121,9 @@ public:
     bool busy = false;
     // Recorded as "connect <session path> in tab|window".
     void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) override;
+    // The active connection's public-key assistant (null: none).
+    IPublicKeyAssistant* assistant = nullptr;
+    IPublicKeyAssistant* GetPublicKeyAssistant() override { return assistant; }
 
 private:
     std::string Name(const TermSession& session) const;

@@ -80,4 +80,18 @@ TEST_F(GlobalOptionsApplyTest, AWindowDoesNotAnswerItsOwnAnnouncement) {
     EXPECT_EQ(taken.Get(), config.Get());
 }
 
+TEST_F(GlobalOptionsApplyTest, ASmallerRecentSessionCountShortensTheOtherWindowsList) {
+    YXTToolkitRecentFileList* list = two_->GetRecentSessionList();
+    ASSERT_NE(list, nullptr);
+    for (const char16_t* path : {u"Lab\\a", u"Lab\\b", u"Lab\\c", u"Lab\\d"}) {
+        list->Add(YUnicodeString(path));
+    }
+    ASSERT_EQ(list->GetCount(), 4);
+    GetGlobalConfig()->Set(opt::global::MruCount, 2);
+    one_->ApplyGlobalOptions(false);
+    PumpUntilIdle();
+    EXPECT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(list->GetItem(0))), u"Lab\\d");
+}
+
 }  // namespace
