@@ -9,9 +9,11 @@
 #include "linkdesk/config/global_config_change.h"
 #include "linkdesk/config/session_config.h"
 #include "platform/commandbars/command_bars.h"
+#include "platform/framework/view.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "platform/window/window_paint.h"
+#include "terminal/frame/frame_view_hints.h"
 #include "terminal/frame/main_frame.h"
 
 using namespace platform;
@@ -58,6 +60,11 @@ void MainFrame::ApplyGlobalOptionsToFrame() {
     values.ansiColors = now.Get(opt::global::AnsiColorRgb);
     values.menuToolbarFile = now.Get(opt::global::MenuToolbarFile);
     values.mruCount = now.Get(opt::global::MruCount);
+    const SessionConfig* active = ActiveSessionConfig();
+    values.activeScheme =
+        now.GetColorSchemes()
+            .Find(active != nullptr ? active->Get(opt::ColorScheme) : YUnicodeString())
+            .GetValue();
     const bool known = appliedValues_.has_value();
     const AppliedValues before = known ? *appliedValues_ : AppliedValues{};
     if (!known || values.disableResize != before.disableResize) {
@@ -70,6 +77,10 @@ void MainFrame::ApplyGlobalOptionsToFrame() {
     UpdateBars();
     if (!known || values.minimizeToTray != before.minimizeToTray) {
         UpdateTrayMode();
+    }
+    // The active session's scheme got other colours: the view shows them.
+    if (known && !(values.activeScheme == before.activeScheme) && GetActiveView() != nullptr) {
+        GetActiveView()->OnUpdate(nullptr, kColorSchemeChangedHint, nullptr);
     }
     if (!known || !(values.ansiColors == before.ansiColors)) {
         InvalidateRect(hwnd_, nullptr, TRUE);

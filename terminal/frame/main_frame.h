@@ -45,6 +45,7 @@
 #include <string>
 
 #include "foundation/counted_object.h"
+#include "linkdesk/config/color_scheme.h"
 #include "linkdesk/values/profile_records.h"
 #include "platform/commandbars/command_bars.h"
 #include "platform/controls/rebar.h"
@@ -442,6 +443,7 @@ private:
         CustomColors ansiColors;
         YUnicodeString menuToolbarFile;
         int mruCount = 0;
+        ColorScheme activeScheme;
     };
     std::optional<AppliedValues> appliedValues_;
 };
