@@ -216,6 +216,20 @@ protected:
         return frame;
     }
 
+    // The window manager's full-screen state, and the window over the whole monitor.
+    void ExpectFullScreenOverTheMonitor(MainFrame& frame) {
+        TopLevelAttributes attributes{};
+        ASSERT_TRUE(GetTopLevelAttributes(Window(), &attributes));
+        EXPECT_TRUE(attributes.fullScreen);
+        EXPECT_TRUE(frame.IsFullScreen());
+        RECT window{};
+        GetWindowRect(Window(), &window);
+        EXPECT_EQ(window.left, 0);
+        EXPECT_EQ(window.top, 0);
+        EXPECT_EQ(Width(window), 1280);
+        EXPECT_EQ(Height(window), 1024);
+    }
+
     void Command(UINT command) {
         SendMessageW(Window(), WM_COMMAND, command, 0);
         PumpUntilIdle();
@@ -313,17 +327,8 @@ TEST_F(FrameSizingTest, DisableResizeFixesTheSizeAndRemovesMaximizeAndFullScreen
 
 TEST_F(FrameSizingTest, FullScreenCoversTheMonitorAndComesBack) {
     MainFrame& frame = OpenInFullScreen();
-    TopLevelAttributes attributes{};
-    ASSERT_TRUE(GetTopLevelAttributes(Window(), &attributes));
-    EXPECT_TRUE(attributes.fullScreen);
-    EXPECT_TRUE(frame.IsFullScreen());
+    ExpectFullScreenOverTheMonitor(frame);
     EXPECT_TRUE(document_.ConfigOf(0).Get(opt::IsFullScreen));
-    RECT window{};
-    GetWindowRect(Window(), &window);
-    EXPECT_EQ(window.left, 0);
-    EXPECT_EQ(window.top, 0);
-    EXPECT_EQ(Width(window), 1280);
-    EXPECT_EQ(Height(window), 1024);
     CommandBars& bars = *frame.GetCommandBars();
     EXPECT_FALSE(bars.GetMenuBar()->visible);
     EXPECT_FALSE(bars.GetStatusBar().visible);
@@ -337,6 +342,7 @@ TEST_F(FrameSizingTest, FullScreenCoversTheMonitorAndComesBack) {
     }
 
     Command(MainFrame::kFullScreenCommand);
+    TopLevelAttributes attributes{};
     ASSERT_TRUE(GetTopLevelAttributes(Window(), &attributes));
     EXPECT_FALSE(attributes.fullScreen);
     EXPECT_FALSE(document_.ConfigOf(0).Get(opt::IsFullScreen));
@@ -345,6 +351,7 @@ TEST_F(FrameSizingTest, FullScreenCoversTheMonitorAndComesBack) {
     for (UINT toggle : barToggles) {
         EXPECT_TRUE(Updated(toggle)) << toggle;
     }
+    RECT window{};
     GetWindowRect(Window(), &window);
     EXPECT_EQ(window.left, 100);
     EXPECT_EQ(window.top, 120);
@@ -539,16 +546,7 @@ TEST_F(FrameSizingTest, TheSystemMenusRestoreKeepsFullScreen) {
         }
         SendMessageW(Window(), WM_SYSCOMMAND, SC_RESTORE, 0);
         PumpUntilIdle();
-        TopLevelAttributes attributes{};
-        ASSERT_TRUE(GetTopLevelAttributes(Window(), &attributes));
-        EXPECT_TRUE(attributes.fullScreen);
-        EXPECT_TRUE(frame.IsFullScreen());
-        RECT window{};
-        GetWindowRect(Window(), &window);
-        EXPECT_EQ(window.left, 0);
-        EXPECT_EQ(window.top, 0);
-        EXPECT_EQ(Width(window), 1280);
-        EXPECT_EQ(Height(window), 1024);
+        ExpectFullScreenOverTheMonitor(frame);
         EXPECT_FALSE(frame.GetCommandBars()->GetMenuBar()->visible);
         if (minimized) {
             EXPECT_EQ(GetFocus(), frame.GetActiveView()->GetSafeHwnd());
