@@ -198,6 +198,9 @@ public:
         return services_->ReadHandedOverCommandLine(arguments, configs);
     }
 
+    // --- ITermDoc: the frame's key tools
+    IPublicKeyAssistant* GetPublicKeyAssistant() override;
+
     // --- ITermDoc: what the view asks
     void NextMruTab() override;
     void PreviousMruTab() override;
