@@ -53,6 +53,34 @@ protected:
         ResetGlobalConfig();
     }
 
+    // Shows a frame of one session whose bars come from the definition file, and compares
+    // what the server shows with the reviewed image `name`.png: the difference, 256 when
+    // the frame never showed.
+    int ShowFrameOfDefinitionFile(const std::string& menuFile, const std::string& name) {
+        document_.AddSession(u"web-01.example", true);
+        MainFrame::StartOptions options;
+        options.menuToolbarFile = std::u16string(menuFile.begin(), menuFile.end());
+        MainFrame* frame = MakeFrame(document_, options);
+        if (frame == nullptr) {
+            return 256;
+        }
+        window_ = frame->GetSafeHwnd();
+        SetWindowTextW(window_, u"web-01.example - Ondrel");
+        frame->AddTab(document_.Token(0), u"web-01.example");
+        document_.SetActiveSession(document_.Token(0));
+        frame->SelectTab(document_.Token(0));
+        ShowWindow(window_, SW_SHOWNORMAL);
+        SendMessageW(window_, WM_IDLEUPDATECMDUI, TRUE, 0);
+        UpdateWindow(window_);
+        const unsigned long xid = X11WindowOf(window_);
+        if (!x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); })) {
+            return 256;
+        }
+        return x11test::CompareWithReviewedImage(window_, kReviewed + "/" + name + ".png",
+                                                 ::testing::TempDir() + name + ".png",
+                                                 kBlockTolerance);
+    }
+
     FrameTestDocument document_;
     HWND window_ = nullptr;
 };
@@ -157,27 +185,8 @@ TEST_F(FrameOnX11Test, AFrameFromADefinitionFileWithItsButtonBarLooksReviewed) {
                                "  TOOLBARITEM \"MENU_PASTE\", \"MENU_PASTE\"\n"
                                "END\n";
     GetGlobalConfig()->Set(opt::global::UserButtonBar, true);
-    document_.AddSession(u"web-01.example", true);
-    MainFrame::StartOptions options;
-    options.menuToolbarFile = std::u16string(menuFile.begin(), menuFile.end());
-    MainFrame* frame = MakeFrame(document_, options);
-    ASSERT_NE(frame, nullptr);
-    window_ = frame->GetSafeHwnd();
-    SetWindowTextW(window_, u"web-01.example - Ondrel");
-    frame->AddTab(document_.Token(0), u"web-01.example");
-    document_.SetActiveSession(document_.Token(0));
-    frame->SelectTab(document_.Token(0));
-    ShowWindow(window_, SW_SHOWNORMAL);
-    SendMessageW(window_, WM_IDLEUPDATECMDUI, TRUE, 0);
-    UpdateWindow(window_);
-
-    const unsigned long xid = X11WindowOf(window_);
-    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
-    const std::string written = ::testing::TempDir() + "frame_definition_bars.png";
-    EXPECT_LE(x11test::CompareWithReviewedImage(window_, kReviewed + "/frame_definition_bars.png",
-                                                written, kBlockTolerance),
-              kBlockTolerance)
-        << "compare " << written;
+    EXPECT_LE(ShowFrameOfDefinitionFile(menuFile, "frame_definition_bars"), kBlockTolerance)
+        << "compare " << ::testing::TempDir() << "frame_definition_bars.png";
     DestroyWindow(window_);
     SetProfileStoreFactoryGetter(nullptr);
     buttonBarStore = nullptr;
@@ -243,27 +252,8 @@ TEST_F(FrameOnX11Test, AToolbarWithPicturesFromImageFilesLooksReviewed) {
            "  SEPARATOR\n"
            "  TOOLBARITEM \"MENU_FIND\", \"MENU_FIND\"\n"
            "END\n";
-    document_.AddSession(u"web-01.example", true);
-    MainFrame::StartOptions options;
-    options.menuToolbarFile = std::u16string(menuFile.begin(), menuFile.end());
-    MainFrame* frame = MakeFrame(document_, options);
-    ASSERT_NE(frame, nullptr);
-    window_ = frame->GetSafeHwnd();
-    SetWindowTextW(window_, u"web-01.example - Ondrel");
-    frame->AddTab(document_.Token(0), u"web-01.example");
-    document_.SetActiveSession(document_.Token(0));
-    frame->SelectTab(document_.Token(0));
-    ShowWindow(window_, SW_SHOWNORMAL);
-    SendMessageW(window_, WM_IDLEUPDATECMDUI, TRUE, 0);
-    UpdateWindow(window_);
-
-    const unsigned long xid = X11WindowOf(window_);
-    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
-    const std::string written = ::testing::TempDir() + "frame_toolbar_pictures.png";
-    EXPECT_LE(x11test::CompareWithReviewedImage(window_, kReviewed + "/frame_toolbar_pictures.png",
-                                                written, kBlockTolerance),
-              kBlockTolerance)
-        << "compare " << written;
+    EXPECT_LE(ShowFrameOfDefinitionFile(menuFile, "frame_toolbar_pictures"), kBlockTolerance)
+        << "compare " << ::testing::TempDir() << "frame_toolbar_pictures.png";
 }
 
 }  // namespace
