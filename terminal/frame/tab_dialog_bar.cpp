@@ -419,7 +419,8 @@ void TabDialogBar::RenameTab(int index) {
     }
     PromptDialog prompt(LoadResourceString(kRenamePromptId), LoadResourceString(kRenameTitleId),
                         TitleOf(session), false, Wnd::FromHandle(platform::GetParent(hwnd_)));
-    if (prompt.DoModal() == IDOK) {
+    // The tab may have closed while the prompt was open (its session disconnected).
+    if (prompt.DoModal() == IDOK && FindTab(session) >= 0) {
         SetTabText(session, prompt.GetText());
         if (document_ != nullptr) {
             document_->SetUserTitle(*session, prompt.GetText());

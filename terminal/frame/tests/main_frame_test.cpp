@@ -527,6 +527,20 @@ TEST_F(MainFrameTest, RenamingATabAsksForItsLabelAndKeepsItOnOk) {
     ClientToScreen(frame->GetTabControl().GetSafeHwnd(), &point);
     SendMessageW(frame->GetTabBar().GetSafeHwnd(), WM_CONTEXTMENU, 0, MAKELPARAM(point.x, point.y));
     EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"user title tab0 first"}));
+
+    // A tab that closes while its prompt is open keeps nothing of the answer.
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        if (prompt.kind != ModalPrompt::Kind::Dialog) {
+            return std::nullopt;
+        }
+        frame->RemoveTab(*document_.GetSessionAt(1));
+        SetWindowTextW(GetDlgItem(prompt.window, 1239), u"gone");
+        return IDOK;
+    });
+    frame->RenameTab(1);
+    for (const std::string& call : document_.TakeCalls()) {
+        EXPECT_EQ(call.find("user title"), std::string::npos) << call;
+    }
 }
 
 TEST_F(MainFrameTest, TheInsertPositionFollowsTheHalvesOfTheTabs) {
