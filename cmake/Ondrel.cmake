@@ -70,6 +70,18 @@ if(ONDREL_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link -O1)
 endif()
 
+# ondrel_fuzz_plain(TARGET...): in the fuzz build, the targets that no fuzz target feeds its
+# input through (the windowing toolkit's upper layers, the build's own tools and seed
+# writers) compile without instrumentation and unoptimised: instrumented, they would cost
+# the build several times as long and check nothing the fuzzers reach.
+function(ondrel_fuzz_plain)
+  if(ONDREL_FUZZ)
+    foreach(_target ${ARGN})
+      target_compile_options(${_target} PRIVATE -fno-sanitize=all -O0)
+    endforeach()
+  endif()
+endfunction()
+
 # Unity builds: each library and test binary compiles its sources in batches, one
 # translation unit per batch, so the heavy headers are parsed once per batch instead of
 # once per file. File-local names must therefore differ between the files of a folder.

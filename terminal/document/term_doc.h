@@ -202,6 +202,9 @@ public:
         return services_->ReadHandedOverCommandLine(arguments, configs);
     }
 
+    // --- ITermDoc: the frame's key tools
+    IPublicKeyAssistant* GetPublicKeyAssistant() override;
+
     // --- ITermDoc: what the view asks
     void NextMruTab() override;
     void PreviousMruTab() override;

@@ -4,13 +4,16 @@
 // values this window last applied: the windows of the process share one instance of the
 // options, changed in place, so neither the instance nor its modified marks (which the
 // answer's checkpoint clears) tell a window what it has not applied yet.
+#include "foundation/path_variables.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/global_config_change.h"
 #include "linkdesk/config/session_config.h"
 #include "platform/commandbars/command_bars.h"
+#include "platform/framework/view.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "platform/window/window_paint.h"
+#include "terminal/frame/frame_view_hints.h"
 #include "terminal/frame/main_frame.h"
 
 using namespace platform;
@@ -55,6 +58,13 @@ void MainFrame::ApplyGlobalOptionsToFrame() {
     values.verticalScrollbar = now.Get(opt::global::VerticalScrollbar);
     values.minimizeToTray = now.Get(opt::global::MinimizeToTray);
     values.ansiColors = now.Get(opt::global::AnsiColorRgb);
+    values.menuToolbarFile = now.Get(opt::global::MenuToolbarFile);
+    values.mruCount = now.Get(opt::global::MruCount);
+    const SessionConfig* active = ActiveSessionConfig();
+    values.activeScheme =
+        now.GetColorSchemes()
+            .Find(active != nullptr ? active->Get(opt::ColorScheme) : YUnicodeString())
+            .GetValue();
     const bool known = appliedValues_.has_value();
     const AppliedValues before = known ? *appliedValues_ : AppliedValues{};
     if (!known || values.disableResize != before.disableResize) {
@@ -68,8 +78,21 @@ void MainFrame::ApplyGlobalOptionsToFrame() {
     if (!known || values.minimizeToTray != before.minimizeToTray) {
         UpdateTrayMode();
     }
+    // The active session's scheme got other colours: the view shows them.
+    if (known && !(values.activeScheme == before.activeScheme) && GetActiveView() != nullptr) {
+        GetActiveView()->OnUpdate(nullptr, kColorSchemeChangedHint, nullptr);
+    }
     if (!known || !(values.ansiColors == before.ansiColors)) {
         InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+    // The bars were made from the definition file and with the count at creation: only a
+    // later change is applied. "/MENU_TOOLBAR" keeps its file.
+    if (known && values.menuToolbarFile != before.menuToolbarFile &&
+        options_.menuToolbarFile.empty()) {
+        ReloadMenus(static_cast<const char16_t*>(ExpandPath(values.menuToolbarFile)));
+    }
+    if (known && values.mruCount != before.mruCount) {
+        recentLists_.SetSessionCount(values.mruCount);
     }
     ApplyTransparency();
     tabBar_.ApplyOptions(now);

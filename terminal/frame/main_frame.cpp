@@ -7,8 +7,10 @@
 #include <ctime>
 
 #include "foundation/path_variables.h"
+#include "foundation/paths.h"
 #include "foundation_ui/command_bars_layout_key.h"
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/linkdesk_setup.h"
 #include "platform/controls/tab_control.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/message_box.h"
@@ -81,6 +83,7 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapCommand<&MainFrame::OnKeymapEditor>(kKeymapEditorCommand),
         MapUpdateCommand<&MainFrame::OnUpdateKeymapEditor>(kKeymapEditorCommand),
         MapCommand<&MainFrame::OnCustomize>(kCustomizeCommand),
+        MapMessage<&MainFrame::OnCustomizeDropDown>(kCustomizeDropDownMessage),
         // Sizing, placement and window modes (main_frame_sizing.cpp, main_frame_modes.cpp).
         MapMessage<&MainFrame::OnGetMinMaxInfo>(WM_GETMINMAXINFO),
         MapMessage<&MainFrame::OnMove>(WM_MOVE),
@@ -111,6 +114,8 @@ const MessageMap* MainFrame::ThisMessageMap() {
 
 MainFrame::MainFrame() {
     RegisterTerminalFrameResources();
+    // The SSH2 plug-in's key wizards, for the key tools' commands.
+    GetSpecialFunctions(static_cast<const char16_t*>(GetModuleDirectory()), u"SSH2.dll");
 }
 
 MainFrame::~MainFrame() = default;
@@ -139,7 +144,7 @@ bool MainFrame::PreTranslateMessage(MSG* message) {
 }
 
 bool MainFrame::OnCmdMsg(CommandRequest& request) {
-    return FrameWnd::OnCmdMsg(request) || commands_.OnCmdMsg(request);
+    return FrameWnd::OnCmdMsg(request) || commands_.OnCmdMsg(request) || tools_.OnCmdMsg(request);
 }
 
 LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -45,6 +45,7 @@
 #include <string>
 
 #include "foundation/counted_object.h"
+#include "linkdesk/config/color_scheme.h"
 #include "linkdesk/values/profile_records.h"
 #include "platform/commandbars/command_bars.h"
 #include "platform/controls/rebar.h"
@@ -57,6 +58,7 @@
 #include "terminal/frame/frame_find.h"
 #include "terminal/frame/frame_menu_definitions.h"
 #include "terminal/frame/frame_recent_lists.h"
+#include "terminal/frame/frame_tool_commands.h"
 #include "terminal/frame/tab_dialog_bar.h"
 #include "terminal/frame/user_button_bar.h"
 #include "terminal/session/host/term_doc_interface.h"
@@ -153,6 +155,7 @@ public:
     int GetTheme() const { return theme_; }
     void SetTheme(int theme) { theme_ = theme; }
     FrameCommands& GetFrameCommands() { return commands_; }
+    FrameToolCommands& GetToolCommands() { return tools_; }
 
     // --- The recent-session and recent-script lists (frame_recent_lists.h)
     YXTToolkitRecentFileList* GetRecentSessionList() const { return recentLists_.GetSessionList(); }
@@ -180,6 +183,25 @@ public:
     UserDefinedButtonBar& GetButtonBar() { return buttonBar_; }
     bool IsButtonBarVisible() const;
     void ShowButtonBar(bool show);
+
+    // --- The default bars back, or another definition file's (main_frame_menus.cpp)
+
+    // The default menu bar (menu 128, without "&Script" while scripting is off) with the
+    // recent lists bound to it again, while a definition file makes the bars; afterwards
+    // the frame uses the default menus.
+    void LoadDefaultMenuBar();
+    // The system menu's standard items, with the frame's own added.
+    void LoadDefaultSystemMenu();
+    // The main toolbar's default buttons (toolbar 133).
+    void LoadDefaultToolbar();
+    // The terminal's context menu made from menu 132 again.
+    void LoadDefaultContextMenu();
+    // The bars of a definition file (empty: the default bars): the four bars go back to
+    // their defaults, then the file's sections replace them; a file that cannot be used
+    // leaves the defaults.
+    void ReloadMenus(const std::u16string& fileName);
+    // The toolkit's request to fill a toolbar's customise drop-down (lParam: its popup).
+    static constexpr platform::UINT kCustomizeDropDownMessage = 10332;
 
     // --- Window services the view and the document ask for
 
@@ -310,6 +332,7 @@ protected:
     void OnKeymapEditor();
     void OnUpdateKeymapEditor(platform::CmdUI* ui);
     void OnCustomize();
+    platform::LRESULT OnCustomizeDropDown(platform::WPARAM wParam, platform::LPARAM lParam);
     // Sizing and window modes.
     platform::LRESULT OnGetMinMaxInfo(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnMove(platform::WPARAM wParam, platform::LPARAM lParam);
@@ -381,6 +404,7 @@ private:
     FrameMenuDefinitions menuDefinitions_;
     int theme_ = 0;
     FrameCommands commands_{*this};
+    FrameToolCommands tools_{*this};
     FrameChatHost chatHost_{*this};
     FrameRecentLists recentLists_;
     ChatDialogBar chatBar_{chatHost_};
@@ -419,6 +443,9 @@ private:
         bool verticalScrollbar = false;
         bool minimizeToTray = false;
         CustomColors ansiColors;
+        YUnicodeString menuToolbarFile;
+        int mruCount = 0;
+        ColorScheme activeScheme;
     };
     std::optional<AppliedValues> appliedValues_;
 };

@@ -326,4 +326,67 @@ TEST_F(FrameMenuDefinitionsTest, ResetInTheSheetGivesTheMenuBarItsDefaultMenus) 
     EXPECT_FALSE(bars.GetMenuBar()->visible) << "a reset keeps the bar hidden";
 }
 
+// The commands that give the bars their defaults back, each its own bar.
+TEST_F(FrameMenuDefinitionsTest, EachResetCommandGivesItsBarTheDefaultBack) {
+    MainFrame* frame = Open(WriteFile("bars.mnu", kDefinitions));
+    ASSERT_NE(frame, nullptr);
+    const HWND window = frame->GetSafeHwnd();
+    CommandBars& bars = *frame->GetCommandBars();
+    const std::string customSystemMenu = "61536 '&Close' - 10002 'Say yes'";
+
+    SendMessageW(window, WM_COMMAND, 32939, 0);
+    EXPECT_TRUE(frame->UsesDefaultMenus());
+    EXPECT_EQ(bars.GetMenuBar()->GetAt(0)->caption, u"&File");
+    YMenuToolbarItem item;
+    EXPECT_FALSE(frame->GetCustomCommands().LookupItem(10000, item));
+    // The other bars keep what the file made until their own command.
+    EXPECT_EQ(Outline(*frame->GetContextMenuBar()), "57634 '&Copy' 10001 'Say bye'");
+    EXPECT_EQ(MenuOutline(GetSystemMenu(window, FALSE)), customSystemMenu);
+
+    SendMessageW(window, WM_COMMAND, 32106, 0);
+    EXPECT_EQ(frame->GetContextMenuBar()->GetAt(1)->id, 57637U);
+    SendMessageW(window, WM_COMMAND, 32942, 0);
+    EXPECT_EQ(bars.FindCommandBar(MainFrame::kMainToolbarId)->GetAt(1)->id, 32897U);
+    SendMessageW(window, WM_COMMAND, 32940, 0);
+    const std::string systemMenu = MenuOutline(GetSystemMenu(window, FALSE));
+    EXPECT_NE(systemMenu.find("32903 '&Always on Top' 32794 'Save Settings No&w' 32911 "
+                              "'&Toggle Menu Bar' - 61536 '&Close"),
+              std::string::npos)
+        << systemMenu;
+}
+
+TEST_F(FrameMenuDefinitionsTest, AnotherDefinitionFileInTheGlobalOptionsRemakesTheBars) {
+    const std::u16string file = WriteFile("bars.mnu", kDefinitions);
+    const std::u16string context =
+        WriteFile("context.mnu", "MENU \"[context]\"\nMENUITEM \"&Paste\", \"MENU_PASTE\"\nEND\n");
+    MainFrame* frame = Open(u"");
+    ASSERT_NE(frame, nullptr);
+    const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
+
+    config->Set(opt::global::MenuToolbarFile, YUnicodeString(file.c_str()));
+    frame->ApplyGlobalOptionsToFrame();
+    EXPECT_FALSE(frame->UsesDefaultMenus());
+    EXPECT_EQ(Outline(*frame->GetContextMenuBar()), "57634 '&Copy' 10001 'Say bye'");
+
+    // A file without a menu bar of its own leaves the default one, not the last file's.
+    config->Set(opt::global::MenuToolbarFile, YUnicodeString(context.c_str()));
+    frame->ApplyGlobalOptionsToFrame();
+    EXPECT_EQ(frame->GetCommandBars()->GetMenuBar()->GetAt(0)->caption, u"&File");
+    EXPECT_EQ(Outline(*frame->GetContextMenuBar()), "57637 '&Paste'");
+
+    config->Set(opt::global::MenuToolbarFile, YUnicodeString());
+    frame->ApplyGlobalOptionsToFrame();
+    EXPECT_TRUE(frame->UsesDefaultMenus());
+    EXPECT_EQ(frame->GetContextMenuBar()->GetAt(0)->id, 57634U);
+    EXPECT_EQ(frame->GetContextMenuBar()->GetAt(1)->id, 57637U);
+
+    // A window started with "/MENU_TOOLBAR" keeps its file.
+    MainFrame* named = Open(context);
+    ASSERT_NE(named, nullptr);
+    config->Set(opt::global::MenuToolbarFile, YUnicodeString(file.c_str()));
+    named->ApplyGlobalOptionsToFrame();
+    EXPECT_EQ(Outline(*named->GetContextMenuBar()), "57637 '&Paste'");
+    EXPECT_TRUE(boxes_.empty());
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/window/window_types.h"
 #include "terminal/emulation/printer_stream_interface.h"
 
+class IPublicKeyAssistant;
 class ISessionConfig;
 class TermSession;
 class TermStream;
@@ -300,6 +301,12 @@ public:
     virtual bool ReadConnectArguments(const std::u16string& arguments,
                                       std::vector<YUnknownPointer<ISessionConfig>>& configs) = 0;
 
+    // --- The frame's key tools
+
+    // The active connection's public-key assistant (public_key_assistant.h); null without
+    // an active session, while it is not connected or when its connection has none.
+    virtual IPublicKeyAssistant* GetPublicKeyAssistant() = 0;
+
 protected:
     ~ITermDoc() = default;
 };
@@ -424,4 +431,5 @@ public:
                               std::vector<YUnknownPointer<ISessionConfig>>&) override {
         return false;
     }
+    IPublicKeyAssistant* GetPublicKeyAssistant() override { return nullptr; }
 };
