@@ -179,6 +179,7 @@ public:
     bool Find(const std::u16string& text, platform::DWORD flags, int& row, int& column) override;
     void GetLastPosition(int& row, int& column) override;
     void SetActiveInputPaused(bool paused) override;
+    IdleState GetActiveIdleState() override;
     int GetFirstLineIndex() override;
     void SetRecentLists(IRecentLists* lists) override {
         recentLists_ = lists != nullptr ? lists : &noRecentLists_;

@@ -12,6 +12,7 @@
 #include "platform/framework/view.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
+#include "platform/window/window_input.h"
 #include "platform/window/window_paint.h"
 #include "terminal/frame/frame_view_hints.h"
 #include "terminal/frame/main_frame.h"
@@ -19,14 +20,17 @@
 using namespace platform;
 
 void MainFrame::UpdateBars() {
-    if (commandBars_ == nullptr) {
+    if (commandBars_ == nullptr || updatingBars_) {
         return;
     }
-    const SessionConfig* session = ActiveSessionConfig();
+    updatingBars_ = true;
+    // The menu bar, toolbar and status bar follow the first tab's session; the chat window and
+    // the button bar the active one, whose toggles change them.
+    const SessionConfig* first = FirstSessionConfig();
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     auto shown = [&](auto sessionKey, auto globalKey) {
-        return session != nullptr ? session->GetTerminalConfig().GetResolved(sessionKey)
-                                  : global->Get(globalKey);
+        return first != nullptr ? first->GetTerminalConfig().GetResolved(sessionKey)
+                                : global->Get(globalKey);
     };
     const bool menu = !options_.noMenu && shown(opt::ShowMenuBar, opt::global::ShowMenuBar);
     const bool toolbar = !options_.noToolbar && shown(opt::ShowToolbar, opt::global::ShowToolbar);
@@ -45,8 +49,27 @@ void MainFrame::UpdateBars() {
         }
         commandBars_->GetStatusBar().visible = status;
     }
+    // A chat window that goes while the user types in it leaves the keys to the view.
+    const HWND chatEdit = chatBar_.GetEditWindow();
+    const bool chatFocused = chatEdit != nullptr && GetFocus() == chatEdit;
+    ShowChatBar(commands_.IsChatWindowOn());
+    if (chatFocused && !IsChatBarVisible() && GetActiveView() != nullptr) {
+        SetFocus(GetActiveView()->GetSafeHwnd());
+    }
+    ShowButtonBar(commands_.IsButtonBarOn());
     UpdateTabBarVisibility();
     RecalcLayout();
+    if (hwnd_ != nullptr) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+    }
+    updatingBars_ = false;
+}
+
+void MainFrame::FollowActiveSessionBars() {
+    if (IsChatBarVisible() != commands_.IsChatWindowOn() ||
+        IsButtonBarVisible() != commands_.IsButtonBarOn()) {
+        UpdateBars();
+    }
 }
 
 void MainFrame::ApplyGlobalOptionsToFrame() {

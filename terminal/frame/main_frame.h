@@ -49,6 +49,7 @@
 #include "linkdesk/values/profile_records.h"
 #include "platform/commandbars/command_bars.h"
 #include "platform/controls/rebar.h"
+#include "platform/controls/toolbar_bar.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/window/stored_records.h"
 #include "terminal/frame/chat_dialog_bar.h"
@@ -80,7 +81,11 @@ public:
     static constexpr platform::UINT kResourceId = 128;
     static constexpr platform::DWORD kFrameStyle = 0x00CF0000;
     static constexpr platform::UINT kMainToolbarId = 133;
+    // The window's icon (none of the frame's own with "Use Old Icons").
+    static constexpr platform::UINT kIconId = 129;
     static constexpr platform::UINT kRebarId = 59396;
+    // The flat toolbar that shares the rebar with the tab bar, hidden.
+    static constexpr platform::UINT kHiddenToolbarId = 256;
     static constexpr platform::UINT kContextMenuId = 132;
     // The requests of other instances.
     static constexpr platform::UINT kTabTitlesMessage = 1056;
@@ -142,6 +147,7 @@ public:
     platform::CommandBars* GetCommandBars() const { return commandBars_.get(); }
     TabDialogBar& GetTabBar() { return tabBar_; }
     TabControl& GetTabControl() { return tabBar_.GetTabControl(); }
+    platform::ReBar& GetRebar() { return rebar_; }
     // The height of the main toolbar while it shows, else 0.
     int GetToolbarHeight() const;
     // True once the frame's window was made (the view asks before it has the frame refit).
@@ -255,6 +261,9 @@ public:
     void SetMaximizeBox(bool offered);
     void SetAlwaysOnTop(bool on);
     void ToggleFullScreen();
+    // Commands: bring the next (previous) window of the program, by creation time, to the user.
+    static constexpr platform::UINT kNextWindowCommand = 32875;
+    static constexpr platform::UINT kPreviousWindowCommand = 32905;
     // The window's opacity by the global alpha options and where the focus is.
     void ApplyTransparency();
     // The tray mode's word by "Minimize To Tray" (no tray launcher runs here: the window only
@@ -263,8 +272,11 @@ public:
 
     // --- Global options (global_options_apply.cpp)
 
-    // Shows each bar by its option (the active session's, or the global one for 2); in full
-    // screen the menu bar, toolbar and status bar stay out of sight.
+    // Shows each bar by its option (its own value, or the global one for 2): the menu bar,
+    // toolbar and status bar by the first tab's session (never against "/NOMENU" and
+    // "/NOTOOLBAR"), the chat window and the button bar by the active session, the tab bar by
+    // the tab options; then lays the frame out again. In full screen the menu bar, toolbar
+    // and status bar stay out of sight and show as the options say when it ends.
     void UpdateBars();
     // After this window changed the global options: applies them here, saves them when
     // "Auto Save Options" is on and announces the change to every top-level window of every
@@ -300,7 +312,9 @@ public:
 
     // --- Status bar (the view and the document tell it what to show)
 
-    // The prompt pane's message; null shows the idle message ("Ready").
+    // The prompt pane's message; null shows the idle message ("Ready"). When the pane comes
+    // back to "Ready", the next idle update shows instead, for the active session, the first
+    // that holds of: "Hold screen", "Suspend output", "Locked", its monitor server's state.
     void SetStatusText(const char16_t* text);
     std::u16string GetStatusText() const;
     void SetStatusWindowSize(int rows, int columns);
@@ -329,6 +343,7 @@ protected:
     void OnUpdateSelectTab(platform::CmdUI* ui);
     void OnUpdatePane(platform::CmdUI* ui);
     platform::LRESULT OnDestroy(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnIdleUpdate(platform::WPARAM wParam, platform::LPARAM lParam);
     void OnKeymapEditor();
     void OnUpdateKeymapEditor(platform::CmdUI* ui);
     void OnCustomize();
@@ -341,6 +356,7 @@ protected:
     void OnFullScreen();
     void OnUpdateFullScreen(platform::CmdUI* ui);
     void OnAlwaysOnTop();
+    void OnNeighbourWindow(platform::UINT id);
     void OnUpdateAlwaysOnTop(platform::CmdUI* ui);
     void OnScrollbar(platform::UINT id);
     void OnUpdateScrollbar(platform::CmdUI* ui);
@@ -374,6 +390,8 @@ private:
     bool IsPaneShown(platform::UINT paneId) const;
     // Shows the window and the tab at the index when there is one.
     void ShowSelectedTab(int index);
+    // Another tab became active: the chat window and the button bar show as its options say.
+    void FollowActiveSessionBars();
 
     // The settings of the active and of the first tab's session (null: none).
     SessionConfig* ActiveSessionConfig() const;
@@ -385,6 +403,11 @@ private:
     // The window's client size minus the terminal's area, and the cell the terminal counts in.
     void UpdateResizeIncrements();
     void SetFullScreenBars(bool fullScreen);
+    // The window manager's full-screen state, with the window over its whole monitor.
+    void CoverMonitor();
+    // The system menu's Restore: a full-screen window stays full screen; a minimized one comes
+    // back with the focus in the view.
+    platform::LRESULT OnSysRestore(platform::WPARAM wParam, platform::LPARAM lParam);
     // Once, when the window is first activated: the placement the document asked for while
     // the window was not shown yet, or the Default session's saved placement.
     void OnFirstActivation();
@@ -410,7 +433,12 @@ private:
     ChatDialogBar chatBar_{chatHost_};
     TabDialogBar tabBar_;
     platform::ReBar rebar_;
+    platform::ToolBar hiddenToolbar_;
     UserDefinedButtonBar buttonBar_;
+    // What the prompt pane shows (57345: the idle message, 0: another text), and what the
+    // last idle update saw.
+    platform::UINT promptId_ = 57345;
+    platform::UINT lastIdlePrompt_ = 0;
     int statusRows_ = 0;
     int statusColumns_ = 0;
     int cursorRow_ = 0;
@@ -425,6 +453,7 @@ private:
     bool inLayout_ = false;
     bool placing_ = false;
     bool activated_ = false;
+    bool updatingBars_ = false;
     // A placement the document asked for before the first activation (usePosition then).
     std::optional<bool> pendingPlacement_;
     // Where the window was made: one its opener moved elsewhere keeps that place.

@@ -11,7 +11,7 @@ void MainFrame::LoadDefaultMenuBar() {
     }
     menuDefinitions_.Unload();
     LoadMainMenu();
-    recentLists_.Rebind(*commandBars_);
+    recentLists_.Rebind(*commandBars_, GetContextMenuBar());
     // The file's shortcuts go with it.
     if (document_ != nullptr) {
         document_->ReloadDefaultAccelerator();
@@ -41,7 +41,7 @@ void MainFrame::LoadDefaultToolbar() {
 void MainFrame::LoadDefaultContextMenu() {
     if (commandBars_ != nullptr && commandBars_->AddContextMenu(kContextMenuId) != nullptr) {
         // The recent scripts of the context menu are in the new menu.
-        recentLists_.Rebind(*commandBars_);
+        recentLists_.Rebind(*commandBars_, GetContextMenuBar());
     }
 }
 
@@ -61,7 +61,7 @@ void MainFrame::ReloadMenus(const std::u16string& fileName) {
         return;
     }
     menuDefinitions_.Build(*commandBars_, *context, *toolbar, hwnd_);
-    recentLists_.Rebind(*commandBars_);
+    recentLists_.Rebind(*commandBars_, GetContextMenuBar());
     if (document_ != nullptr) {
         document_->ReloadDefaultAccelerator();
     }

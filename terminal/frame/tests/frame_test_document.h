@@ -121,6 +121,9 @@ public:
     bool StartChatSend(int index, std::u16string_view text) override;
     void AddChatHistory(int index, std::u16string_view text) override;
     bool busy = false;
+    // What the status bar's idle prompt is told of the active session.
+    IdleState idleState;
+    IdleState GetActiveIdleState() override { return idleState; }
     // Recorded as "connect <session path> in tab|window".
     void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) override;
     // The active connection's public-key assistant (null: none).

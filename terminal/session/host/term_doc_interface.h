@@ -272,6 +272,14 @@ public:
     // The frame's recent lists (null: none). The document adds the sessions it opens and
     // the scripts it runs, and runs the entries the user chooses (57616-57631, 32880-32889).
     virtual void SetRecentLists(IRecentLists* lists) = 0;
+    // What the status bar's idle prompt tells of the active session.
+    struct IdleState {
+        bool screenHeld = false;       // its screen is held
+        bool outputSuspended = false;  // its output is suspended (Ctrl+S)
+        bool locked = false;           // the user locked it
+        std::u16string monitorStatus;  // its monitor server's state; empty: none
+    };
+    virtual IdleState GetActiveIdleState() = 0;
 
     // --- What a session's script asks of the window
 
@@ -412,6 +420,7 @@ public:
     }
     void SetActiveInputPaused(bool) override {}
     void SetRecentLists(IRecentLists*) override {}
+    IdleState GetActiveIdleState() override { return {}; }
     platform::HWND GetFrameWindow() override { return nullptr; }
     bool PromptForText(const std::u16string&, const std::u16string&, const std::u16string&, bool,
                        std::u16string& answer) override {
