@@ -1,14 +1,17 @@
 // A session's settings applied to the window that shows it: its title, emulation, colours,
-// encoding, fonts, key map and the geometry all tabs of the window share.
+// encoding, fonts, key map, printer, user button bar and the geometry all tabs of the
+// window share.
 #include <algorithm>
 
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/options/printer_selection.h"
 #include "platform/framework/resources.h"
 #include "platform/text.h"
 #include "terminal/document/document_text.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
 #include "terminal/frame/terminal_frame_registration.h"
+#include "terminal/session/connection/term_stream.h"
 #include "terminal/view/view_fonts.h"
 
 namespace {
@@ -115,6 +118,12 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
         session.Keymaps().LoadKeymap(config.Get(opt::Emulation), config.Get(opt::KeymapFilename),
                                      session.GetHost());
     }
+    {
+        const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+        SelectConfiguredPrinter(global.Get(),
+                                config.Get(opt::UseGlobalPrintSettings) ? nullptr : &config);
+    }
+    window_->SelectButtonMap(ToU16(config.Get(opt::UserButtonBarName)));
     if (relayout) {
         UpdateViews(kUpdateResizeMode, config.Get(opt::ResizeMode));
     }
@@ -261,6 +270,16 @@ void TermDoc::LoadActiveCustomKeymap(const std::u16string& file) {
         session->Keymaps().LoadKeymap(YUnicodeString(u"Custom"), YUnicodeString(file.c_str()),
                                       session->GetHost());
     }
+}
+
+IPublicKeyAssistant* TermDoc::GetPublicKeyAssistant() {
+    // The connection keeps its assistant while the session holds the connection.
+    TermSession* session = GetActiveSession();
+    if (session == nullptr || session->GetConnectionState() == 1) {
+        return nullptr;
+    }
+    const YUnknownPointer<TermStream> stream = session->GetStream();
+    return stream.IsValid() ? stream->GetPublicKeyAssistant() : nullptr;
 }
 
 bool TermDoc::RunButtonFunction(int code, const std::u16string& text) {

@@ -64,6 +64,8 @@ public:
     bool IsSessionConnected(const TermSession& session) override;
     bool HasNewOutput(const TermSession& session) override;
     void ReportClosedUnseen(TermSession& session) override;
+    // Records "user title tabN TEXT" (UTF-8) and makes the text the tab's title.
+    void SetUserTitle(TermSession& session, const std::u16string& label) override;
     // Every tab command runs; close needs two tabs; a locked session's lock item reads
     // "Unloc&k Session...".
     TabCommandState GetTabCommandState(int index, platform::UINT command) override;
@@ -119,8 +121,14 @@ public:
     bool StartChatSend(int index, std::u16string_view text) override;
     void AddChatHistory(int index, std::u16string_view text) override;
     bool busy = false;
+    // What the status bar's idle prompt is told of the active session.
+    IdleState idleState;
+    IdleState GetActiveIdleState() override { return idleState; }
     // Recorded as "connect <session path> in tab|window".
     void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) override;
+    // The active connection's public-key assistant (null: none).
+    IPublicKeyAssistant* assistant = nullptr;
+    IPublicKeyAssistant* GetPublicKeyAssistant() override { return assistant; }
 
 private:
     std::string Name(const TermSession& session) const;
@@ -137,8 +145,16 @@ private:
     std::vector<std::string> calls_;
 };
 
-// The plain view the test frames show.
-class FrameTestView : public platform::View {};
+// The plain view the test frames show; it keeps the hints of the updates it is given.
+class FrameTestView : public platform::View {
+public:
+    void OnUpdate(platform::View* sender, platform::LPARAM hint,
+                  platform::CmdTarget* hintObject) override {
+        hints.push_back(hint);
+        platform::View::OnUpdate(sender, hint, hintObject);
+    }
+    std::vector<platform::LPARAM> hints;
+};
 
 // Registers the frames' window class once, with the framework's procedure as the program
 // does; false when it cannot be registered.

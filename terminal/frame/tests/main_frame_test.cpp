@@ -23,13 +23,16 @@
 #include "platform/framework/clipboard_memory.h"
 #include "platform/framework/data_object_source.h"
 #include "platform/framework/data_object_wrapper.h"
+#include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/modal_responder.h"
+#include "platform/framework/resource_images.h"
 #include "platform/framework/runtime_class.h"
 #include "platform/framework/shell_execute.h"
 #include "platform/framework/win_thread.h"
 #include "platform/process_id.h"
 #include "platform/tests/temp_folder.h"
+#include "platform/text.h"
 #include "platform/window/message_clock.h"
 #include "platform/window/top_level_windows.h"
 #include "platform/window/virtual_keys.h"
@@ -137,7 +140,7 @@ TEST_F(MainFrameTest, TheBarsComeFromTheFramesResources) {
     ASSERT_NE(bars.GetMenuBar(), nullptr);
     EXPECT_EQ(Captions(*bars.GetMenuBar()),
               (std::vector<std::u16string>{u"&File", u"&Edit", u"&View", u"&Options", u"&Transfer",
-                                           u"&Script", u"T&ools", u"&Help"}));
+                                           u"&Script", u"Too&ls", u"&Help"}));
     const CommandBar* toolbar = bars.FindCommandBar(MainFrame::kMainToolbarId);
     ASSERT_NE(toolbar, nullptr);
     EXPECT_EQ(toolbar->GetAt(0)->caption, u"Connect");
@@ -149,6 +152,66 @@ TEST_F(MainFrameTest, TheBarsComeFromTheFramesResources) {
     EXPECT_EQ(status.CommandToIndex(ID_INDICATOR_NUM), 7);
     EXPECT_NE(GetWindowLongPtrW(frame->GetSafeHwnd(), GWLP_USERDATA), 0);
     EXPECT_TRUE(frame->GetResizeFlag());
+    // The rebar holds the tab bar and, hidden, the flat toolbar 256.
+    ASSERT_EQ(frame->GetRebar().GetBandCount(), 2);
+    const HWND hidden = GetDlgItem(frame->GetRebar().GetSafeHwnd(), MainFrame::kHiddenToolbarId);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(IsWindowVisible(hidden), FALSE);
+}
+
+TEST_F(MainFrameTest, TheWindowShowsItsIconUnlessTheOldIconsAreWanted) {
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "old icons" : "icons");
+        Config().Set(opt::global::UseOldIcons, old ? 1 : 0);
+        FrameTestDocument document;
+        MainFrame* frame = Open(document, {u"alpha"});
+        ASSERT_NE(frame, nullptr);
+        const auto icon =
+            reinterpret_cast<HICON>(SendMessageW(frame->GetSafeHwnd(), WM_GETICON, ICON_BIG, 0));
+        EXPECT_EQ(icon != nullptr, !old);
+        if (icon != nullptr) {
+            ICONINFO info{};
+            ASSERT_NE(GetIconInfo(icon, &info), FALSE);
+            BITMAP picture{};
+            GetObjectW(info.hbmColor, sizeof(picture), &picture);
+            EXPECT_EQ(picture.bmWidth, 48);
+            EXPECT_EQ(picture.bmHeight, 48);
+        }
+        DestroyWindow(frame->GetSafeHwnd());
+        PumpUntilIdle();
+    }
+}
+
+TEST_F(MainFrameTest, TheIdlePromptTellsTheActiveSessionsFirstState) {
+    MainFrame* frame = Open(document_, {u"alpha"});
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        ITermDoc::IdleState state;
+        const char16_t* prompt;
+    };
+    const Case cases[] = {
+        {{}, u"Ready"},
+        {{true, true, true, u"Monitor server connection established\r\n"}, u"Hold screen"},
+        {{false, true, true, u"Monitor server ready (127.0.0.1:22)\r\n"}, u"Suspend output"},
+        {{false, false, true, u"Monitor server ready (127.0.0.1:22)\r\n"}, u"Locked"},
+        {{false, false, false, u"Monitor server ready (127.0.0.1:22)\r\n"},
+         u"Monitor server ready (127.0.0.1:22)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.prompt, c.prompt + 4));
+        document_.idleState = c.state;
+        // A menu prompt, then back to the idle message.
+        frame->SetStatusText(u"Connect to remote host");
+        frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
+        EXPECT_EQ(frame->GetStatusText(), u"Connect to remote host");
+        frame->SetStatusText(nullptr);
+        frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
+        EXPECT_EQ(frame->GetStatusText(), c.prompt);
+    }
+    // Only a change of the prompt brings the idle prompt up again.
+    document_.idleState = {};
+    frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
+    EXPECT_EQ(frame->GetStatusText(), u"Monitor server ready (127.0.0.1:22)");
 }
 
 TEST_F(MainFrameTest, TheViewFindsItsFrameAndItsWindowServices) {
@@ -477,6 +540,69 @@ TEST_F(MainFrameTest, ATabsMenuActsOnTheTabUnderThePointer) {
     SendMessageW(alone->GetTabBar().GetSafeHwnd(), WM_CONTEXTMENU, 0, MAKELPARAM(point.x, point.y));
     EXPECT_EQ(menus.size(), 2u);
     EXPECT_TRUE(single.TakeCalls().empty());
+}
+
+TEST_F(MainFrameTest, RenamingATabAsksForItsLabelAndKeepsItOnOk) {
+    MainFrame* frame = Open(document_, {u"alpha", u"beta"});
+    ASSERT_NE(frame, nullptr);
+    std::vector<std::string> prompts;
+    std::u16string typed;
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        if (prompt.kind != ModalPrompt::Kind::Dialog || prompt.templateId != 191) {
+            return std::nullopt;
+        }
+        char16_t shown[64]{};
+        GetWindowTextW(GetDlgItem(prompt.window, 1239), shown, 64);
+        char16_t label[128]{};
+        GetWindowTextW(GetDlgItem(prompt.window, 1240), label, 128);
+        prompts.push_back(FromUtf16(prompt.caption, CP_UTF8) + "|" + FromUtf16(label, CP_UTF8) +
+                          "|" + FromUtf16(shown, CP_UTF8));
+        if (typed.empty()) {
+            return IDCANCEL;
+        }
+        SetWindowTextW(GetDlgItem(prompt.window, 1239), typed.c_str());
+        return IDOK;
+    });
+    // Cancel leaves the tab as it was; OK gives the tab and its session the new label.
+    frame->RenameTab(1);
+    typed = u"Build & test";
+    frame->RenameTab(1);
+    frame->RenameTab(5);  // no such tab: nothing is asked
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[0], "Rename Label|Please enter a new label for the current connection.|beta");
+    EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"user title tab1 Build & test"}));
+    EXPECT_EQ(FromUtf16(frame->GetTabBar().GetTabText(1), CP_UTF8), "Build && test");
+
+    // The tab menu's Rename acts on the tab under the pointer.
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        if (prompt.kind == ModalPrompt::Kind::PopupMenu) {
+            return 32948;
+        }
+        if (prompt.kind == ModalPrompt::Kind::Dialog) {
+            SetWindowTextW(GetDlgItem(prompt.window, 1239), u"first");
+            return IDOK;
+        }
+        return std::nullopt;
+    });
+    const RECT tab = TabRect(*frame, 0);
+    POINT point{tab.left + 4, (tab.top + tab.bottom) / 2};
+    ClientToScreen(frame->GetTabControl().GetSafeHwnd(), &point);
+    SendMessageW(frame->GetTabBar().GetSafeHwnd(), WM_CONTEXTMENU, 0, MAKELPARAM(point.x, point.y));
+    EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"user title tab0 first"}));
+
+    // A tab that closes while its prompt is open keeps nothing of the answer.
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        if (prompt.kind != ModalPrompt::Kind::Dialog) {
+            return std::nullopt;
+        }
+        frame->RemoveTab(*document_.GetSessionAt(1));
+        SetWindowTextW(GetDlgItem(prompt.window, 1239), u"gone");
+        return IDOK;
+    });
+    frame->RenameTab(1);
+    for (const std::string& call : document_.TakeCalls()) {
+        EXPECT_EQ(call.find("user title"), std::string::npos) << call;
+    }
 }
 
 TEST_F(MainFrameTest, TheInsertPositionFollowsTheHalvesOfTheTabs) {

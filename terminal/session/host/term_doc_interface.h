@@ -20,6 +20,7 @@
 #include "platform/window/window_types.h"
 #include "terminal/emulation/printer_stream_interface.h"
 
+class IPublicKeyAssistant;
 class ISessionConfig;
 class TermSession;
 class TermStream;
@@ -235,6 +236,9 @@ public:
     virtual bool HasNewOutput(const TermSession& session) = 0;
     // The user looked at a tab that blinked: a close that happened unseen is reported now.
     virtual void ReportClosedUnseen(TermSession& session) = 0;
+    // The user renamed the session's tab: the label becomes the session's title, kept over
+    // the titles the host sends; the window title follows when the session is the active one.
+    virtual void SetUserTitle(TermSession& session, const std::u16string& label) = 0;
     // The commands of a tab's context menu (menu 249: rename 32948, reconnect 32877,
     // disconnect 32964, close 32953, lock 33019, clone 32962, clone in a new window 33025,
     // send to a new window 33026, SFTP tab 32950, the file-transfer program 32957, session
@@ -268,6 +272,14 @@ public:
     // The frame's recent lists (null: none). The document adds the sessions it opens and
     // the scripts it runs, and runs the entries the user chooses (57616-57631, 32880-32889).
     virtual void SetRecentLists(IRecentLists* lists) = 0;
+    // What the status bar's idle prompt tells of the active session.
+    struct IdleState {
+        bool screenHeld = false;       // its screen is held
+        bool outputSuspended = false;  // its output is suspended (Ctrl+S)
+        bool locked = false;           // the user locked it
+        std::u16string monitorStatus;  // its monitor server's state; empty: none
+    };
+    virtual IdleState GetActiveIdleState() = 0;
 
     // --- What a session's script asks of the window
 
@@ -296,6 +308,12 @@ public:
     // session options); false when they cannot be read.
     virtual bool ReadConnectArguments(const std::u16string& arguments,
                                       std::vector<YUnknownPointer<ISessionConfig>>& configs) = 0;
+
+    // --- The frame's key tools
+
+    // The active connection's public-key assistant (public_key_assistant.h); null without
+    // an active session, while it is not connected or when its connection has none.
+    virtual IPublicKeyAssistant* GetPublicKeyAssistant() = 0;
 
 protected:
     ~ITermDoc() = default;
@@ -391,6 +409,7 @@ public:
     bool IsSessionConnected(const TermSession&) override { return false; }
     bool HasNewOutput(const TermSession&) override { return false; }
     void ReportClosedUnseen(TermSession&) override {}
+    void SetUserTitle(TermSession&, const std::u16string&) override {}
     TabCommandState GetTabCommandState(int, platform::UINT) override { return {}; }
     void RunTabCommand(int, platform::UINT) override {}
     bool Find(const std::u16string&, platform::DWORD, int&, int&) override { return false; }
@@ -401,6 +420,7 @@ public:
     }
     void SetActiveInputPaused(bool) override {}
     void SetRecentLists(IRecentLists*) override {}
+    IdleState GetActiveIdleState() override { return {}; }
     platform::HWND GetFrameWindow() override { return nullptr; }
     bool PromptForText(const std::u16string&, const std::u16string&, const std::u16string&, bool,
                        std::u16string& answer) override {
@@ -420,4 +440,5 @@ public:
                               std::vector<YUnknownPointer<ISessionConfig>>&) override {
         return false;
     }
+    IPublicKeyAssistant* GetPublicKeyAssistant() override { return nullptr; }
 };
