@@ -1,8 +1,8 @@
 // A window of the program with three sessions, as a user works it through the X server:
 // tabs switched by keys and clicks and reordered by dragging, a session cloned and its tab
-// closed. Each session's local program notes its start, greets, and appends what the session
-// sends it to a file of the session's name (with no echo: the pictures must not depend on
-// when an echo arrives).
+// closed; text pasted from the clipboard of another X client. Each session's local program
+// notes its start, greets, and appends what the session sends it to a file of the session's
+// name (with no echo: the pictures must not depend on when an echo arrives).
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
@@ -222,6 +222,25 @@ TEST_F(TabWindowTest, AClonedSessionRunsBesideItsSourceAndItsTabCloses) {
     }
     EXPECT_TRUE(WaitFor([&] { return RunningSessions() == three; })) << run_->ErrorOutput();
     ExpectPicture(frame_, "tabs_clone_closed");
+    CloseAll();
+}
+
+TEST_F(TabWindowTest, ShiftInsertSendsTheClipboardTextOfAnotherXClient) {
+    ONDREL_REQUIRE_XSERVER();
+    Start({"Alpha", "Beta"});
+    const std::string display = platform::x11test::Server().displayName;
+    // Another client owns the clipboard (for a few seconds); Shift+Insert sends its text.
+    platform::x11test::RunTool({"sh", "-c",
+                                "printf pasted | DISPLAY=" + display +
+                                    " timeout 5 xclip -quiet -selection clipboard -i &"});
+    const fs::path typed = root_ / "Beta.typed";
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            TypeKey(XK_Insert, {XK_Shift_L});
+            return ReadAll(typed).find("pasted") != std::string::npos;
+        },
+        std::chrono::seconds(10)))
+        << ReadAll(typed);
     CloseAll();
 }
 
