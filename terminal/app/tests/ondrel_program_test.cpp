@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 // clang-format on
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +15,7 @@
 #include <thread>
 
 #include "ondrel_process.h"
+#include "ondrel_windows.h"
 #include "x11_test_support.h"
 
 namespace {
@@ -24,79 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using platform::x11test::Server;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using namespace ondreltest;
 
-// The program's top-level windows on the server: mapped windows of class "Ondrel", its
-// frames (wide) or its message boxes (narrower).
-enum class Kind { Frame, Box };
-std::vector<::Window> OndrelWindows(Kind kind) {
-    Display* peer = Server().peer;
-    std::vector<::Window> frames;
-    ::Window root = 0;
-    ::Window parent = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-    XSync(peer, False);
-    if (XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count) == 0) {
-        return frames;
-    }
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes{};
-        XClassHint hint{};
-        if (XGetWindowAttributes(peer, children[i], &attributes) == 0 ||
-            attributes.map_state != IsViewable ||
-            (attributes.width >= 400) != (kind == Kind::Frame)) {
-            continue;
-        }
-        if (XGetClassHint(peer, children[i], &hint) != 0) {
-            if (hint.res_name != nullptr && std::string(hint.res_name) == "Ondrel") {
-                frames.push_back(children[i]);
-            }
-            XFree(hint.res_name);
-            XFree(hint.res_class);
-        }
-    }
-    XFree(children);
-    return frames;
-}
-
-std::vector<::Window> OndrelFrames() {
-    return OndrelWindows(Kind::Frame);
-}
-
-// The colour the server shows at the middle of the window.
-unsigned long CenterPixel(::Window window) {
-    Display* peer = Server().peer;
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(peer, window, &attributes) == 0) {
-        return 0;
-    }
-    XImage* image = XGetImage(peer, window, attributes.width / 2, attributes.height / 2, 1, 1,
-                              AllPlanes, ZPixmap);
-    if (image == nullptr) {
-        return 0;
-    }
-    const unsigned long pixel = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
-    return pixel;
-}
-
-bool WaitFor(const std::function<bool()>& done,
-             std::chrono::seconds limit = std::chrono::seconds(30)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
+class OndrelProgramTest : public OndrelRunTest {};
 
 // The window's height once it has painted and stopped changing size (a window fits itself
 // to its terminal when its session connects); 0 when it does not settle.
@@ -115,83 +44,6 @@ int SettledHeight(::Window window) {
     });
     return settled ? last : 0;
 }
-
-// Asks the window to close as a window manager does when the user closes it.
-void CloseWindow(::Window frame) {
-    Display* peer = Server().peer;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = frame;
-    event.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(peer, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(peer, frame, False, NoEventMask, &event);
-    XFlush(peer);
-}
-
-// Closes a window with connected sessions: it asks first, and Enter takes the default, Yes.
-bool CloseAndConfirm(::Window frame) {
-    CloseWindow(frame);
-    if (!WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; })) {
-        return false;
-    }
-    platform::x11test::PressKeysym(0xff0d, true);  // Return
-    platform::x11test::PressKeysym(0xff0d, false);
-    return true;
-}
-
-// Clicks the window at a point of it, which gives it the keyboard as a window manager would.
-void ClickAt(::Window window, int x, int y) {
-    Display* peer = Server().peer;
-    int rootX = 0;
-    int rootY = 0;
-    ::Window child = 0;
-    XTranslateCoordinates(peer, window, DefaultRootWindow(peer), x, y, &rootX, &rootY, &child);
-    platform::x11test::MovePointer(rootX, rootY);
-    platform::x11test::PressButton(1, true);
-    platform::x11test::PressButton(1, false);
-}
-
-class OndrelProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(OndrelProcess::PrepareProgram());
-        // Short: the runtime folder below it holds the window peers' sockets, whose paths
-        // are limited to about a hundred bytes.
-        static int tests = 0;
-        root_ = fs::temp_directory_path() /
-                ("ondrel_" + std::to_string(getpid()) + "_" + std::to_string(++tests));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "config" / "Sessions");
-        fs::create_directories(root_ / "runtime");
-        chmod((root_ / "runtime").c_str(), 0700);
-        // No connect dialog at start-up, unless a test asks for it.
-        std::ofstream(root_ / "config" / "global.ini")
-            << "S:\"Version\"=7B2F2717-85C8-4729-8394-3B7697039CEB\r\n"
-            << "D:\"Show Connect Dialog\"=00000000\r\n";
-        // The Default session uses the tests' plug-in.
-        std::ofstream(root_ / "config" / "Sessions" / "Default.ini")
-            << "S:\"Protocol Name\"=Telnet\r\nS:\"Hostname\"=localhost\r\n";
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    // The environment of a run: its own registry, runtime folder and settings folder, and
-    // the tests' X server (or none).
-    std::map<std::string, std::string> Environment(bool display) const {
-        return {{"ONDREL_REGISTRY_ROOT", (root_ / "registry").string()},
-                {"XDG_RUNTIME_DIR", (root_ / "runtime").string()},
-                {"XDG_CONFIG_HOME", (root_ / "home").string()},
-                {"DISPLAY", display ? Server().displayName : std::string()}};
-    }
-    std::vector<std::string> Arguments(std::vector<std::string> more) const {
-        std::vector<std::string> arguments{"/F", (root_ / "config").string()};
-        arguments.insert(arguments.end(), more.begin(), more.end());
-        return arguments;
-    }
-
-    fs::path root_;
-};
 
 TEST_F(OndrelProgramTest, SettingsRunsEndWithTheirExitCodes) {
     const std::string exported = (root_ / "settings.xml").string();

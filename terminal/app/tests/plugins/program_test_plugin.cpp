@@ -2,12 +2,17 @@
 // sessions have a configuration of their own (so they are valid sessions of that protocol).
 // Without ONDREL_TEST_PIPE_PROGRAM in the environment they get no connection (they open as
 // tabs that are not connected); with it, each connection runs that shell command as a local
-// program over a socket pair, its far end. Like a shipped plug-in it links only the
+// program over a socket pair, its far end, with the session's name as its first argument
+// ($1). A connection opens channels as a multiplexing protocol's does (a session is cloned
+// on it): each channel runs the command again. Like a shipped plug-in it links only the
 // configuration model's library and takes the connection contract from the program.
 #include <cstdlib>
+#include <string>
 
+#include "foundation/utf8.h"
 #include "linkdesk/config/connect_config.h"
 #include "linkdesk/config/protocol_plugin_interface.h"
+#include "linkdesk/config/session_config_interface.h"
 #include "terminal/session/testing/pipe_term_stream.h"
 
 namespace {
@@ -26,12 +31,42 @@ ConnectConfig* CreateTestConfig(YProfileKey*, ICommonConfig*) {
     return new TestConnectConfig();
 }
 
+std::string SessionName(ITermSession* session) {
+    ISessionConfig* config = session->GetConfig();
+    if (config == nullptr) {
+        return std::string();
+    }
+    const YUnicodeString& name = config->GetSessionName();
+    const YString utf8 = UnicodeToUtf8(name, name.GetLength());
+    return std::string(utf8, static_cast<std::size_t>(utf8.GetLength()));
+}
+
+class TestConnection final : public PipeTermStream {
+public:
+    TestConnection(ITermSession* session, const char* program)
+        : PipeTermStream(session, {"/bin/sh", "-c", program, "sh", SessionName(session)}),
+          program_(program) {}
+    bool CanOpenChannel() override { return true; }
+    // A channel is connected when it is handed over, as a channel of an open connection is.
+    TermStream* OpenChannel(ITermSession* session) override {
+        auto* channel = new TestConnection(session, program_.c_str());
+        if (!channel->Connect()) {
+            channel->Release();
+            return nullptr;
+        }
+        return channel;
+    }
+
+private:
+    const std::string program_;
+};
+
 TermStream* CreateConnection(ITermSession* session) {
     const char* program = std::getenv("ONDREL_TEST_PIPE_PROGRAM");
     if (program == nullptr || *program == '\0') {
         return nullptr;
     }
-    return new PipeTermStream(session, {"/bin/sh", "-c", program});
+    return new TestConnection(session, program);
 }
 
 }  // namespace

@@ -1,0 +1,247 @@
+// A window of the program with three sessions, as a user works it through the X server:
+// tabs switched by keys and clicks and reordered by dragging, a session cloned and its tab
+// closed; text pasted from the clipboard of another X client. Each session's local program
+// notes its start, greets, and appends what the session sends it to a file of the session's
+// name (with no echo: the pictures must not depend on when an echo arrives).
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+// clang-format on
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "ondrel_process.h"
+#include "ondrel_windows.h"
+#include "x11_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ondreltest;
+
+// Where the tab bar shows its tabs in a window of the three sessions (client coordinates).
+constexpr int kTabRow = 57;
+constexpr int kFirstTab = 28;
+constexpr int kSecondTab = 75;
+constexpr int kThirdTab = 128;
+constexpr int kFourthTab = 200;
+// A point of the terminal view.
+constexpr int kViewX = 300;
+constexpr int kViewY = 250;
+
+class TabWindowTest : public OndrelRunTest {
+protected:
+    void SetUp() override {
+        OndrelRunTest::SetUp();
+        fs::create_directories(root_ / "running");
+    }
+
+    // Starts the program with the sessions as tabs of one window; each session's program
+    // greets with its session's name.
+    void Start(const std::vector<std::string>& names) {
+        auto environment = Environment(true);
+        const std::string running = (root_ / "running").string();
+        environment["ONDREL_TEST_PIPE_PROGRAM"] =
+            "echo \"$1\" > " + running + "/$$; printf 'Session %s\\r\\n$ ' \"$1\"; exec cat >> " +
+            root_.string() + "/\"$1\".typed";
+        std::vector<std::string> switches;
+        for (const std::string& name : names) {
+            AddSession(name);
+            switches.insert(switches.end(), {"/S", name});
+        }
+        run_ = std::make_unique<OndrelProcess>(Arguments(switches), environment);
+        ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run_->ErrorOutput();
+        frame_ = OndrelFrames().front();
+        std::vector<std::string> sorted = names;
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_TRUE(WaitFor([&] { return RunningSessions() == sorted; })) << run_->ErrorOutput();
+        ASSERT_TRUE(TakeKeyboard(frame_));
+    }
+
+    // Clicks the window's terminal view until the window has the keyboard.
+    static bool TakeKeyboard(::Window window) {
+        return WaitFor([window] {
+            ClickAt(window, kViewX, kViewY);
+            ::Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(platform::x11test::Server().peer, &focus, &revert);
+            return focus == window;
+        });
+    }
+
+    // The sessions whose local programs run, by name, sorted.
+    std::vector<std::string> RunningSessions() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root_ / "running")) {
+            const std::string name = ReadAll(entry.path());
+            if (!name.empty() && kill(std::stoi(entry.path().filename().string()), 0) == 0) {
+                names.push_back(name.substr(0, name.find('\n')));
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Types the letter and says which session's program got it ("" when none did).
+    std::string SessionTyping(char letter) {
+        TypeText(std::string(1, letter));
+        std::string typedInto;
+        WaitFor(
+            [&] {
+                for (const auto& entry : fs::directory_iterator(root_)) {
+                    if (entry.path().extension() == ".typed" &&
+                        ReadAll(entry.path()).find(letter) != std::string::npos) {
+                        typedInto = entry.path().stem().string();
+                        return true;
+                    }
+                }
+                return false;
+            },
+            std::chrono::seconds(10));
+        return typedInto;
+    }
+
+    // Compares the window with the reviewed picture of the fixtures' folder, taken with
+    // the keyboard elsewhere (so that the caret does not blink in it).
+    void ExpectPicture(::Window window, const std::string& name) {
+        Display* peer = platform::x11test::Server().peer;
+        XSetInputFocus(peer, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XWindowAttributes attributes{};
+        ASSERT_NE(XGetWindowAttributes(peer, window, &attributes), 0);
+        // A tab's mark may differ by colour (connected or active, as the session's output
+        // and the selection met); text and tabs that differ go far beyond.
+        constexpr int kBlockTolerance = 48;
+        EXPECT_LE(platform::x11test::CompareWithReviewed(
+                      window, platform::SIZE{attributes.width, attributes.height},
+                      std::string(ONDREL_APP_FIXTURES) + "/" + name + ".png", name + ".actual.png",
+                      kBlockTolerance),
+                  kBlockTolerance)
+            << "the picture is in " << ::testing::TempDir() << name << ".actual.png";
+        XSetInputFocus(peer, window, RevertToPointerRoot, CurrentTime);
+        XSync(peer, False);
+    }
+
+    // Drags with the left button from one point of the window to a point of another.
+    void Drag(::Window from, int fromX, int fromY, ::Window to, int toX, int toY) {
+        Display* peer = platform::x11test::Server().peer;
+        int startX = 0;
+        int startY = 0;
+        int endX = 0;
+        int endY = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(peer, from, DefaultRootWindow(peer), fromX, fromY, &startX, &startY,
+                              &child);
+        XTranslateCoordinates(peer, to, DefaultRootWindow(peer), toX, toY, &endX, &endY, &child);
+        platform::x11test::MovePointer(startX, startY);
+        platform::x11test::PressButton(1, true);
+        constexpr int kSteps = 10;
+        for (int step = 1; step <= kSteps; ++step) {
+            platform::x11test::MovePointer(startX + (endX - startX) * step / kSteps,
+                                           startY + (endY - startY) * step / kSteps);
+            XSync(peer, False);
+        }
+        platform::x11test::PressButton(1, false);
+        XSync(peer, False);
+    }
+
+    void CloseAll() {
+        for (::Window frame : OndrelFrames()) {
+            EXPECT_TRUE(CloseAndConfirm(frame)) << run_->ErrorOutput();
+        }
+        EXPECT_EQ(run_->Wait(), 0) << run_->ErrorOutput();
+        EXPECT_TRUE(WaitFor([this] { return RunningSessions().empty(); }));
+    }
+
+    std::unique_ptr<OndrelProcess> run_;
+    ::Window frame_ = 0;
+};
+
+TEST_F(TabWindowTest, TabsAreSwitchedByKeysAndClicksAndReorderedByDragging) {
+    ONDREL_REQUIRE_XSERVER();
+    Start({"Alpha", "Beta", "Gamma"});
+    // The last tab opened is the active one; Ctrl+Tab goes on to the next (the first after
+    // the last), Ctrl+Shift+Tab back.
+    EXPECT_EQ(SessionTyping('g'), "Gamma");
+    TypeKey(XK_Tab, {XK_Control_L});
+    EXPECT_EQ(SessionTyping('a'), "Alpha");
+    TypeKey(XK_Tab, {XK_Control_L, XK_Shift_L});
+    EXPECT_EQ(SessionTyping('h'), "Gamma");
+    ClickAt(frame_, kSecondTab, kTabRow);
+    EXPECT_EQ(SessionTyping('b'), "Beta");
+    ExpectPicture(frame_, "tabs_second_clicked");
+    ASSERT_TRUE(TakeKeyboard(frame_));
+
+    // Gamma dragged before Alpha becomes the first tab.
+    Drag(frame_, kThirdTab, kTabRow, frame_, 4, kTabRow);
+    ClickAt(frame_, kFirstTab, kTabRow);
+    EXPECT_EQ(SessionTyping('c'), "Gamma");
+    TypeKey(XK_Tab, {XK_Control_L});
+    EXPECT_EQ(SessionTyping('d'), "Alpha");
+    ExpectPicture(frame_, "tabs_reordered");
+    CloseAll();
+}
+
+TEST_F(TabWindowTest, AClonedSessionRunsBesideItsSourceAndItsTabCloses) {
+    ONDREL_REQUIRE_XSERVER();
+    Start({"Alpha", "Beta", "Gamma"});
+    // File, Clone Session: a fourth tab on a channel of Gamma's connection.
+    TypeKey(XK_f, {XK_Alt_L});
+    TypeKey(XK_n);
+    const std::vector<std::string> four{"Alpha", "Beta", "Gamma", "Gamma"};
+    ASSERT_TRUE(WaitFor([&] { return RunningSessions() == four; })) << run_->ErrorOutput();
+    ExpectPicture(frame_, "tabs_cloned");
+
+    // The clone's tab menu, Close (Yes, when it asks first).
+    Display* peer = platform::x11test::Server().peer;
+    int rootX = 0;
+    int rootY = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(peer, frame_, DefaultRootWindow(peer), kFourthTab, kTabRow, &rootX,
+                          &rootY, &child);
+    platform::x11test::MovePointer(rootX, rootY);
+    platform::x11test::PressButton(3, true);
+    platform::x11test::PressButton(3, false);
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
+        << run_->ErrorOutput();
+    const ::Window menu = OndrelWindows(Kind::Box).front();
+    TypeKey(XK_c);
+    ASSERT_TRUE(WaitFor([menu] {
+        const auto boxes = OndrelWindows(Kind::Box);
+        return std::find(boxes.begin(), boxes.end(), menu) == boxes.end();
+    })) << run_->ErrorOutput();
+    const std::vector<std::string> three{"Alpha", "Beta", "Gamma"};
+    ASSERT_TRUE(WaitFor([&] {
+        return OndrelWindows(Kind::Box).size() == 1 || RunningSessions() == three;
+    })) << run_->ErrorOutput();
+    if (!OndrelWindows(Kind::Box).empty()) {
+        TypeKey(XK_Return);
+    }
+    EXPECT_TRUE(WaitFor([&] { return RunningSessions() == three; })) << run_->ErrorOutput();
+    ExpectPicture(frame_, "tabs_clone_closed");
+    CloseAll();
+}
+
+TEST_F(TabWindowTest, ShiftInsertSendsTheClipboardTextOfAnotherXClient) {
+    ONDREL_REQUIRE_XSERVER();
+    Start({"Alpha", "Beta"});
+    const std::string display = platform::x11test::Server().displayName;
+    // Another client owns the clipboard (for a few seconds); Shift+Insert sends its text.
+    platform::x11test::RunTool({"sh", "-c",
+                                "printf pasted | DISPLAY=" + display +
+                                    " timeout 5 xclip -quiet -selection clipboard -i &"});
+    const fs::path typed = root_ / "Beta.typed";
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            TypeKey(XK_Insert, {XK_Shift_L});
+            return ReadAll(typed).find("pasted") != std::string::npos;
+        },
+        std::chrono::seconds(10)))
+        << ReadAll(typed);
+    CloseAll();
+}
+
+}  // namespace
