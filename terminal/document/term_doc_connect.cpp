@@ -153,6 +153,10 @@ bool TermDoc::OpenSession(ISessionConfig& config, TermStream* cloneFrom, bool cl
         RunScript(session, script, false);
         return true;
     }
+    if (!script.empty()) {
+        // The session runs it when it logs on.
+        services_->SetScriptPath(script);
+    }
     SetTrace(*sessionConfig, traceFlag_);
     AddToRecentFileList(ToU16(config.GetSessionPath()));
     const bool made =
