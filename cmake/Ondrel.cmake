@@ -70,6 +70,18 @@ if(ONDREL_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link -O1)
 endif()
 
+# ondrel_fuzz_plain(TARGET...): in the fuzz build, the targets that no fuzz target feeds its
+# input through (the windowing toolkit's upper layers, the build's own tools and seed
+# writers) compile without instrumentation and unoptimised: instrumented, they would cost
+# the build several times as long and check nothing the fuzzers reach.
+function(ondrel_fuzz_plain)
+  if(ONDREL_FUZZ)
+    foreach(_target ${ARGN})
+      target_compile_options(${_target} PRIVATE -fno-sanitize=all -O0)
+    endforeach()
+  endif()
+endfunction()
+
 # Unity builds: each library and test binary compiles its sources in batches, one
 # translation unit per batch, so the heavy headers are parsed once per batch instead of
 # once per file. File-local names must therefore differ between the files of a folder.
@@ -387,13 +399,16 @@ function(_ondrel_selected_test_sources out)
   set(${out} ${_selected} PARENT_SCOPE)
 endfunction()
 
-# ondrel_tests(NAME [DEPS lib...])
+# ondrel_tests(NAME [DEPS lib...] [SECONDS n])
 # One GoogleTest binary NAME_tests of the folder's tests/*.cpp, labelled NAME in CTest.
+# SECONDS, for the binaries that run longest, is about how long it runs: CTest starts the
+# costliest first, and a build folder without measured costs would start them in folder
+# order, a long binary last running alone at the end.
 function(ondrel_tests name)
   if(NOT ONDREL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SECONDS" "DEPS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(ONDREL_TEST_SOURCES)
     _ondrel_selected_test_sources(_sources ${_sources})
@@ -413,6 +428,9 @@ function(ondrel_tests name)
   # each, which adds up to minutes over the whole project.
   add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS ${name} TIMEOUT 900)
+  if(ARG_SECONDS)
+    set_tests_properties(${name} PROPERTIES COST ${ARG_SECONDS})
+  endif()
 endfunction()
 
 # ondrel_benchmark_only(TARGET...): benchmarks that no test runs. Their numbers come from a

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/commandbars/command_bar.h"
+#include "platform/commandbars/image_manager.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/types.h"
 #include "platform/window/window_types.h"
@@ -33,5 +35,11 @@ SIZE MeasureBarText(const std::u16string& text, HFONT font = BarFont());
 int BarTextHeight();
 // The height of an entry of a combo box's dropped list.
 int ListEntryHeight();
+
+// The area a toolbar button's picture is fitted into: the button size less 7 by 6 pixels.
+SIZE PictureArea(const CommandBar& bar);
+// The picture a toolbar button shows (image_manager.h); null when its style shows the
+// caption only or its command has no picture, and the caption is shown instead.
+HICON ButtonPicture(const CommandBarControl& control, const ImageManager& images);
 
 }  // namespace platform

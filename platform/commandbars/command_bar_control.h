@@ -22,8 +22,8 @@ class CommandBar;
 
 enum class BarControlType { Button, Popup, Edit, ComboBox };
 
-// What a button shows: Automatic is the caption in menus and the icon on toolbars (the
-// caption when it has no icon).
+// What a button shows: Automatic is the caption in menus and the picture on toolbars (the
+// caption when its command has no picture, see image_manager.h).
 enum class BarButtonStyle { Automatic, Caption, Icon, IconAndCaption };
 
 class CommandBarControl {
@@ -49,7 +49,7 @@ public:
     std::u16string tooltip;      // empty: the caption without its marks
     std::u16string parameter;
     UINT_PTR tag = 0;
-    UINT iconId = 0;  // an icon resource, 0 for none
+    UINT iconId = 0;  // the command whose picture it shows (image_manager.h), 0 for none
     BarButtonStyle style = BarButtonStyle::Automatic;
     bool enabled = true;
     bool checked = false;

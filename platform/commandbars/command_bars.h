@@ -56,6 +56,7 @@
 #include <vector>
 
 #include "platform/commandbars/command_bar.h"
+#include "platform/commandbars/image_manager.h"
 #include "platform/commandbars/menus.h"
 #include "platform/commandbars/status_bar_panes.h"
 #include "platform/framework/frame_bars.h"
@@ -113,6 +114,9 @@ public:
     // The first control with the id in the menu bar, the toolbars and the context menus,
     // popups included.
     CommandBarControl* FindControl(UINT id) const;
+    // The pictures of the commands that the toolbar buttons show.
+    ImageManager& GetImageManager() { return images_; }
+    const ImageManager& GetImageManager() const { return images_; }
 
     // --- Shortcuts --------------------------------------------------------------------
 
@@ -235,6 +239,7 @@ private:
     CommandBar* menuBar_ = nullptr;
     StatusBarPanes statusBar_;
     std::vector<ACCEL> accelerators_;
+    ImageManager images_;
 
     bool menuMode_ = false;
     bool altAlone_ = false;  // Alt is down and no other key came since

@@ -41,6 +41,17 @@ int BarTextHeight() {
     return MeasureBarText(u"Ag").cy;
 }
 
+SIZE PictureArea(const CommandBar& bar) {
+    return SIZE{std::max<LONG>(1, bar.buttonSize.cx - 7), std::max<LONG>(1, bar.buttonSize.cy - 6)};
+}
+
+HICON ButtonPicture(const CommandBarControl& control, const ImageManager& images) {
+    if (control.iconId == 0 || control.style == BarButtonStyle::Caption) {
+        return nullptr;
+    }
+    return images.GetIcon(control.iconId);
+}
+
 namespace {
 
 void ClearRects(CommandBar& bar) {
@@ -50,7 +61,7 @@ void ClearRects(CommandBar& bar) {
 }
 
 // Lays a menu bar or toolbar out from the top-left corner; returns its height.
-int LayoutRow(CommandBar& bar, const RECT& client, int top) {
+int LayoutRow(CommandBar& bar, const RECT& client, int top, const ImageManager& images) {
     const bool menu = bar.GetType() == CommandBarType::MenuBar;
     const int height = menu ? BarTextHeight() + 6 : bar.buttonSize.cy + 4;
     int x = client.left + 2;
@@ -72,7 +83,7 @@ int LayoutRow(CommandBar& bar, const RECT& client, int top) {
             width = control.width;
         } else if (control.style == BarButtonStyle::Caption ||
                    control.style == BarButtonStyle::IconAndCaption ||
-                   (control.iconId == 0 && !shown.empty())) {
+                   (ButtonPicture(control, images) == nullptr && !shown.empty())) {
             const int icon = control.style == BarButtonStyle::Caption ? 0 : bar.buttonSize.cx - 4;
             width = std::max(bar.buttonSize.cx, icon + MeasureBarText(shown).cx + 10);
         }
@@ -119,7 +130,7 @@ RECT CommandBars::RecalcLayout(const RECT& client) {
             ClearRects(*bar);
             continue;
         }
-        const int height = LayoutRow(*bar, client, rest.top);
+        const int height = LayoutRow(*bar, client, rest.top, images_);
         bar->rect = RECT{client.left, rest.top, client.right, rest.top + height};
         rest.top += height;
     }

@@ -63,15 +63,15 @@ void PaintMenuBar(HDC dc, const CommandBar& bar, int hot, bool open) {
     }
 }
 
-// A disabled button's icon: drawn over a copy of what lies below it, and every pixel the
-// icon changed becomes a light grey of its brightness.
-void DrawGreyedIcon(HDC dc, int x, int y, HICON icon, int size) {
-    HBITMAP below = CreateBitmap(size, size, 1, 32, nullptr);
+// A disabled button's picture: drawn over a copy of what lies below it, and every pixel the
+// picture changed becomes a light grey of its brightness.
+void DrawGreyedIcon(HDC dc, int x, int y, HICON icon, SIZE size) {
+    HBITMAP below = CreateBitmap(size.cx, size.cy, 1, 32, nullptr);
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ previous = SelectObject(memory, below);
-    BitBlt(memory, 0, 0, size, size, dc, x, y, SRCCOPY);
+    BitBlt(memory, 0, 0, size.cx, size.cy, dc, x, y, SRCCOPY);
     const std::vector<DWORD> before = GetBitmapPixels(below);
-    DrawIconEx(memory, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    DrawIconEx(memory, 0, 0, icon, size.cx, size.cy, 0, nullptr, DI_NORMAL);
     std::vector<DWORD> pixels = GetBitmapPixels(below);
     for (std::size_t at = 0; at < pixels.size() && at < before.size(); ++at) {
         if ((pixels[at] & 0xFFFFFF) == (before[at] & 0xFFFFFF)) {
@@ -83,30 +83,33 @@ void DrawGreyedIcon(HDC dc, int x, int y, HICON icon, int size) {
         const DWORD grey = 128 + (red * 30 + green * 59 + blue * 11) / 200;
         pixels[at] = (grey << 16) | (grey << 8) | grey;
     }
-    HBITMAP greyed = CreateBitmap(size, size, 1, 32, pixels.data());
+    HBITMAP greyed = CreateBitmap(size.cx, size.cy, 1, 32, pixels.data());
     SelectObject(memory, greyed);
-    BitBlt(dc, x, y, size, size, memory, 0, 0, SRCCOPY);
+    BitBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
     SelectObject(memory, previous);
     DeleteDC(memory);
     DeleteObject(greyed);
     DeleteObject(below);
 }
 
-void PaintButton(HDC dc, const CommandBar& bar, const CommandBarControl& control) {
+void PaintButton(HDC dc, const CommandBar& bar, const CommandBarControl& control,
+                 const ImageManager& images) {
     RECT place = control.rect;
     if (control.checked) {
         Fill(dc, place, COLOR_3DLIGHT);
         DrawEdge(dc, &place, BDR_SUNKENOUTER, BF_RECT);
     }
     int textLeft = place.left + 5;
-    if (control.iconId != 0 && control.style != BarButtonStyle::Caption) {
-        const int size = bar.buttonSize.cy - 6;
-        HICON icon = LoadIconW(nullptr, MAKEINTRESOURCEW(static_cast<WORD>(control.iconId)));
-        const int x = place.left + (bar.buttonSize.cx - size) / 2;
+    if (HICON icon = ButtonPicture(control, images)) {
+        SIZE own{};
+        GetBitmapSize(reinterpret_cast<HBITMAP>(icon), &own);
+        const SIZE size = FitPicture(own, PictureArea(bar));
+        const int x = place.left + (bar.buttonSize.cx - size.cx) / 2;
+        const int y = place.top + (bar.buttonSize.cy - size.cy) / 2;
         if (control.enabled) {
-            DrawIconEx(dc, x, place.top + 3, icon, size, size, 0, nullptr, DI_NORMAL);
+            DrawIconEx(dc, x, y, icon, size.cx, size.cy, 0, nullptr, DI_NORMAL);
         } else {
-            DrawGreyedIcon(dc, x, place.top + 3, icon, size);
+            DrawGreyedIcon(dc, x, y, icon, size);
         }
         textLeft = place.left + bar.buttonSize.cx - 2;
         if (control.style != BarButtonStyle::IconAndCaption) {
@@ -161,7 +164,7 @@ void PaintDroppedList(HDC dc, const CommandBarControl& field, const RECT& listRe
     }
 }
 
-void PaintToolbar(HDC dc, const CommandBar& bar) {
+void PaintToolbar(HDC dc, const CommandBar& bar, const ImageManager& images) {
     for (int at = 0; at < bar.GetCount(); ++at) {
         const CommandBarControl& control = *bar.GetAt(at);
         if (!control.visible) {
@@ -175,7 +178,7 @@ void PaintToolbar(HDC dc, const CommandBar& bar) {
             control.GetType() == BarControlType::ComboBox) {
             PaintField(dc, control);
         } else {
-            PaintButton(dc, bar, control);
+            PaintButton(dc, bar, control, images);
         }
     }
 }
@@ -264,7 +267,7 @@ void CommandBars::Paint(HDC dc) const {
         if (bar.get() == menuBar_) {
             PaintMenuBar(dc, *bar, hot_, !open_.empty());
         } else {
-            PaintToolbar(dc, *bar);
+            PaintToolbar(dc, *bar, images_);
             PaintEtchedLine(dc, bar->rect.left, bar->rect.bottom - 2, bar->rect.right,
                             bar->rect.bottom);
         }

@@ -3,6 +3,7 @@
 #include "platform/drawing/bitmap_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -108,9 +109,17 @@ HBITMAP LoadImageW(HINSTANCE, const char16_t* name, UINT type, int cx, int cy, U
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
     }
-    const ScopedDescriptor file(::open(files::NativePath(name).c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a path naming a pipe never waits for a writer; only a regular
+    // file is read.
+    const ScopedDescriptor file(
+        ::open(files::NativePath(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.Get() < 0) {
         SetLastErrorFromErrno();
+        return nullptr;
+    }
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }
     std::string bytes;

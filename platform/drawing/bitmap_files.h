@@ -31,8 +31,8 @@ bool DecodeBitmapFile(const std::uint8_t* data, std::size_t size, DecodedBitmap&
 
 // Loads an image: only bitmaps from files (IMAGE_BITMAP with LR_LOADFROMFILE, `name` the
 // path) in their own size (cx and cy 0). Null with the last error set when the file cannot
-// be read (its error) or is no bitmap file (ERROR_INVALID_DATA), or for other requests
-// (ERROR_NOT_SUPPORTED).
+// be opened (its error) or is no regular file holding a bitmap (ERROR_INVALID_DATA: a pipe
+// or a device is never read), or for other requests (ERROR_NOT_SUPPORTED).
 HBITMAP LoadImageW(HINSTANCE instance, const char16_t* name, UINT type, int cx, int cy, UINT flags);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "platform/descriptor_bytes.h"
 #include "platform/drawing/paint_helpers.h"
+#include "platform/errors.h"
 #include "platform/files_object.h"
 #include "platform/scoped_descriptor.h"
 
@@ -72,6 +73,33 @@ HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL, DWORD, int cx
     std::shared_ptr<PixelImage> image =
         DecodeIconImage(std::string_view(reinterpret_cast<const char*>(bits), size));
     return image ? IconOfImage(*image, cx, cy) : nullptr;
+}
+
+HICON CreateIconIndirect(const ICONINFO* info) {
+    const auto pixelsOf = [](HBITMAP bitmap) -> std::shared_ptr<PixelImage> {
+        std::optional<GdiObject> found = FindGdiObject(bitmap);
+        if (!found || !std::holds_alternative<BitmapObject>(*found)) {
+            return nullptr;
+        }
+        return std::get<BitmapObject>(*found).image;
+    };
+    std::shared_ptr<PixelImage> color = info != nullptr ? pixelsOf(info->hbmColor) : nullptr;
+    std::shared_ptr<PixelImage> mask =
+        info != nullptr && info->hbmMask != nullptr ? pixelsOf(info->hbmMask) : nullptr;
+    if (!color || (info->hbmMask != nullptr &&
+                   (!mask || mask->width != color->width || mask->height != color->height))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    PixelImage image = *color;
+    if (mask) {
+        for (std::size_t at = 0; at < image.pixels.size(); ++at) {
+            if ((mask->pixels[at] & 0x00FFFFFFu) != 0) {
+                image.pixels[at] = 0;
+            }
+        }
+    }
+    return IconOfImage(image, 0, 0);
 }
 
 HICON CopyIcon(HICON icon) {

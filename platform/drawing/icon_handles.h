@@ -23,6 +23,10 @@ namespace platform {
 // are; `flags` change nothing. Null for bits that decode to nothing.
 HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, DWORD version, int cx,
                                int cy, UINT flags);
+// An icon of a colour bitmap and an optional mask bitmap of the same size: the pixels whose
+// mask pixel is not black are transparent. Null with ERROR_INVALID_PARAMETER without a
+// colour bitmap, for a handle that is no bitmap, or for a mask of another size.
+HICON CreateIconIndirect(const ICONINFO* info);
 // A new icon holding the same image.
 HICON CopyIcon(HICON icon);
 BOOL DestroyIcon(HICON icon);

@@ -374,6 +374,17 @@ void TermDoc::SetActiveInputPaused(bool paused) {
     }
 }
 
+ITermDoc::IdleState TermDoc::GetActiveIdleState() {
+    IdleState state;
+    if (TermSession* session = GetActiveSession()) {
+        state.screenHeld = static_cast<ITermSession&>(*session).IsHoldScreen();
+        state.outputSuspended = session->IsOutputSuspended();
+        state.locked = session->Window().IsLocked();
+        state.monitorStatus = session->Monitor().GetStatusText();
+    }
+    return state;
+}
+
 int TermDoc::GetFirstLineIndex() {
     TermSession* session = GetActiveSession();
     return session != nullptr ? session->GetScreen().GetLowestUsedRow() : 0;

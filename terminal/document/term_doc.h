@@ -175,6 +175,7 @@ public:
     bool Find(const std::u16string& text, platform::DWORD flags, int& row, int& column) override;
     void GetLastPosition(int& row, int& column) override;
     void SetActiveInputPaused(bool paused) override;
+    IdleState GetActiveIdleState() override;
     int GetFirstLineIndex() override;
     void SetRecentLists(IRecentLists* lists) override {
         recentLists_ = lists != nullptr ? lists : &noRecentLists_;
@@ -197,6 +198,9 @@ public:
                               std::vector<YUnknownPointer<ISessionConfig>>& configs) override {
         return services_->ReadHandedOverCommandLine(arguments, configs);
     }
+
+    // --- ITermDoc: the frame's key tools
+    IPublicKeyAssistant* GetPublicKeyAssistant() override;
 
     // --- ITermDoc: what the view asks
     void NextMruTab() override;

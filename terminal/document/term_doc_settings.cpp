@@ -9,6 +9,7 @@
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
 #include "terminal/frame/terminal_frame_registration.h"
+#include "terminal/session/connection/term_stream.h"
 #include "terminal/view/view_fonts.h"
 
 namespace {
@@ -261,6 +262,16 @@ void TermDoc::LoadActiveCustomKeymap(const std::u16string& file) {
         session->Keymaps().LoadKeymap(YUnicodeString(u"Custom"), YUnicodeString(file.c_str()),
                                       session->GetHost());
     }
+}
+
+IPublicKeyAssistant* TermDoc::GetPublicKeyAssistant() {
+    // The connection keeps its assistant while the session holds the connection.
+    TermSession* session = GetActiveSession();
+    if (session == nullptr || session->GetConnectionState() == 1) {
+        return nullptr;
+    }
+    const YUnknownPointer<TermStream> stream = session->GetStream();
+    return stream.IsValid() ? stream->GetPublicKeyAssistant() : nullptr;
 }
 
 bool TermDoc::RunButtonFunction(int code, const std::u16string& text) {

@@ -201,6 +201,11 @@ bool YCustomToolbar::Build(CommandBars& frame, CommandBar& toolbar,
     }
     toolbar.buttonSize = SIZE{imageSize.cx + 7, imageSize.cy + 6};
     frame.CloseMenus();
+    // The pictures of the buttons built before go with them.
+    ImageManager& images = frame.GetImageManager();
+    for (int at = 0; at < toolbar.GetCount(); ++at) {
+        images.RemoveIcon(toolbar.GetAt(at)->id);
+    }
     toolbar.RemoveAll();
     bool beginGroup = false;
     for (const auto& child : definition->GetChildren()) {
@@ -216,20 +221,23 @@ bool YCustomToolbar::Build(CommandBars& frame, CommandBar& toolbar,
         if (!AssignCustomId(registry_, item, frame.GetOwner())) {
             continue;
         }
-        CommandBarControl* control =
-            toolbar.Add(BarControlType::Button, static_cast<UINT>(item.GetId()));
+        const auto id = static_cast<UINT>(item.GetId());
+        CommandBarControl* control = toolbar.Add(BarControlType::Button, id);
         FillControl(*control, item, beginGroup, frame, registry_);
         beginGroup = false;
-        // A built-in command's button has its picture and tooltip; a button without a
-        // picture shows its tooltip (or its command's name) instead.
+        // The picture of the item's image file becomes the picture of the button's id; a
+        // built-in command's button has its own picture; a button without a picture shows
+        // its tooltip (or its command's name) instead.
         const auto command = static_cast<UINT>(item.GetBaseCommand());
         if (control->tooltip.empty()) {
             const std::u16string prompt = LoadResourceString(command);
             control->tooltip = prompt.substr(prompt.rfind(u'\n') + 1);
         }
-        if (FindImageTemplate(nullptr, ImageKind::Icon, command) != nullptr) {
+        control->caption.clear();
+        if (item.GetBitmap() && images.SetIcon(item.GetBitmap()->Get(), id)) {
+            control->iconId = id;
+        } else if (FindImageTemplate(nullptr, ImageKind::Icon, command) != nullptr) {
             control->iconId = command;
-            control->caption.clear();
         } else {
             control->caption =
                 !control->tooltip.empty() ? control->tooltip : commandTable.NameOf(command);

@@ -57,7 +57,10 @@ public:
     explicit YCustomToolbar(YCustomMenuToolbar& registry) : registry_(registry) {}
 
     // Sets the button size (the image size and 7 by 6 pixels), then replaces the controls
-    // of the toolbar with the children of the definition.
+    // of the toolbar with the children of the definition. A button shows the picture of
+    // its item's image file (kept in the frame's image manager under the button's id, in
+    // place of the pictures of the buttons it replaces), else its command's own picture,
+    // else its tooltip as its caption.
     bool Build(platform::CommandBars& frame, platform::CommandBar& toolbar,
                const YMenuResourceData& commandTable, platform::SIZE imageSize,
                std::u16string_view name);

@@ -146,29 +146,6 @@ bool FrameCommands::IsButtonBarOn() const {
     return ShownFor(ActiveSessionConfig(frame_.GetTermDoc()), *FindBarToggle(kButtonBarCommand));
 }
 
-void FrameCommands::ApplyBarOptions() {
-    CommandBars* bars = frame_.GetCommandBars();
-    if (bars == nullptr) {
-        return;
-    }
-    ITermDoc* document = frame_.GetTermDoc();
-    const SessionConfig* first = SessionConfigAt(document, 0);
-    const MainFrame::StartOptions& options = frame_.GetStartOptions();
-    if (CommandBar* menuBar = bars->GetMenuBar()) {
-        menuBar->visible = !options.noMenu && ShownFor(first, *FindBarToggle(kMenuBarCommand));
-    }
-    if (CommandBar* toolbar = bars->FindCommandBar(MainFrame::kMainToolbarId)) {
-        toolbar->visible = !options.noToolbar && ShownFor(first, *FindBarToggle(kToolbarCommand));
-    }
-    bars->GetStatusBar().visible = ShownFor(first, *FindBarToggle(kStatusBarCommand));
-    frame_.ShowChatBar(IsChatWindowOn());
-    frame_.ShowButtonBar(IsButtonBarOn());
-    frame_.RecalcLayout();
-    if (frame_.GetSafeHwnd() != nullptr) {
-        InvalidateRect(frame_.GetSafeHwnd(), nullptr, FALSE);
-    }
-}
-
 void FrameCommands::OnBarToggle(UINT id) {
     const BarToggle* toggle = FindBarToggle(id);
     SessionConfig* config = ActiveSessionConfig(frame_.GetTermDoc());
@@ -212,8 +189,7 @@ void FrameCommands::OnUpdateBarToggle(CmdUI* ui) {
 }
 
 void FrameCommands::AfterOptionsChanged() {
-    ApplyBarOptions();
-    frame_.UpdateTabBarVisibility();
+    frame_.UpdateBars();
     ITermDoc* document = frame_.GetTermDoc();
     if (document != nullptr && GetGlobalConfig()->Get(opt::global::SaveSessionWindowState) != 0) {
         document->SaveSessions(false);

@@ -72,11 +72,6 @@ public:
     // True for a command of an item the frame added to its system menu.
     static bool IsSystemMenuCommand(platform::UINT id);
 
-    // Shows the menu bar, the toolbar and the status bar as the options say (the first tab's
-    // session, else the global options), the menu bar and toolbar never against "/NOMENU"
-    // and "/NOTOOLBAR", the chat window and the button bar as the active session says, then
-    // lays the frame out again.
-    void ApplyBarOptions();
     // The active session's "Show Chat Window" (the global option without a session).
     bool IsChatWindowOn() const;
     // The active session's "User Button Bar" (the global option without a session).

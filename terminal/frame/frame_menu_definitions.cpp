@@ -102,6 +102,11 @@ bool FrameMenuDefinitions::Load(const std::u16string& fileName, HWND owner,
     return true;
 }
 
+void FrameMenuDefinitions::Unload() {
+    inUse_ = false;
+    customCommands_.Reset();
+}
+
 void FrameMenuDefinitions::Build(CommandBars& bars, CommandBar& contextMenu, CommandBar& toolbar,
                                  HWND window) {
     if (!inUse_) {

@@ -45,6 +45,8 @@ public:
               const std::u16string& layoutFile);
     // True while a loaded file's definitions make the bars.
     bool InUse() const { return inUse_; }
+    // The window goes back to its default bars: the file's custom commands are forgotten.
+    void Unload();
 
     // Builds the four sections into the menu bar, the context menu, the window's system
     // menu and the toolbar.

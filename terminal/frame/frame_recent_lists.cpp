@@ -15,7 +15,7 @@ constexpr int kScriptControls = 30;
 
 }  // namespace
 
-void FrameRecentLists::Create(HWND frame, CommandBars& bars) {
+void FrameRecentLists::Create(HWND frame, CommandBars& bars, CommandBar* contextMenu) {
     if (sessions_ == nullptr) {
         const int count = GetGlobalConfig()->Get(opt::global::MruCount);
         sessions_ = std::make_unique<YXTToolkitRecentFileList>(
@@ -28,10 +28,19 @@ void FrameRecentLists::Create(HWND frame, CommandBars& bars) {
             frame, &bars, nullptr, kScriptListCommand, u"Recent Script", u"Recent Script List",
             u"Script%d", u"Run script", kScriptEntries, kScriptControls);
     }
+    if (contextScripts_ == nullptr && contextMenu != nullptr) {
+        contextScripts_ = std::make_unique<YXTToolkitRecentFileList>(
+            frame, &bars, contextMenu, kScriptListCommand, u"Recent Script", u"Recent Script List",
+            u"Script%d", u"Run script", kScriptEntries, kScriptControls);
+    }
 }
 
-void FrameRecentLists::Rebind(CommandBars& bars) {
-    for (YXTToolkitRecentFileList* list : {sessions_.get(), scripts_.get()}) {
+void FrameRecentLists::Rebind(CommandBars& bars, CommandBar* contextMenu) {
+    if (contextScripts_ != nullptr) {
+        contextScripts_->SetPopupBar(contextMenu);
+    }
+    for (YXTToolkitRecentFileList* list :
+         {sessions_.get(), scripts_.get(), contextScripts_.get()}) {
         if (list != nullptr) {
             list->SetCommandBars(&bars);
             list->ResetMenu();
@@ -42,6 +51,15 @@ void FrameRecentLists::Rebind(CommandBars& bars) {
 void FrameRecentLists::Destroy() {
     sessions_.reset();
     scripts_.reset();
+    contextScripts_.reset();
+}
+
+void FrameRecentLists::ReloadContextScripts() {
+    // Both script lists keep one stored list: the context menu's reads what the other saved.
+    if (contextScripts_ != nullptr) {
+        contextScripts_->Load();
+        contextScripts_->UpdateMenu();
+    }
 }
 
 bool FrameRecentLists::AddSession(const YUnicodeString& path) {
@@ -82,12 +100,14 @@ std::u16string FrameRecentLists::GetRecentSession(int index) {
 void FrameRecentLists::AddRecentScript(const std::u16string& path) {
     if (scripts_ != nullptr && !path.empty()) {
         scripts_->Add(YUnicodeString(path.c_str()));
+        ReloadContextScripts();
     }
 }
 
 void FrameRecentLists::RemoveRecentScript(const std::u16string& path) {
     if (scripts_ != nullptr) {
         scripts_->Remove(YUnicodeString(path.c_str()));
+        ReloadContextScripts();
     }
 }
 

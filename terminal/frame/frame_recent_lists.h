@@ -23,10 +23,12 @@ public:
     static constexpr platform::UINT kSessionListCommand = 57616;
     static constexpr platform::UINT kScriptListCommand = 32880;
 
-    // Makes the lists that are not made yet on the frame's bars.
-    void Create(platform::HWND frame, platform::CommandBars& bars);
+    // Makes the lists that are not made yet on the frame's bars; the recent scripts show
+    // twice, in the menus and in the terminal's context menu (where it has the list's item).
+    void Create(platform::HWND frame, platform::CommandBars& bars,
+                platform::CommandBar* contextMenu);
     // The bars were rebuilt: every list finds its controls again.
-    void Rebind(platform::CommandBars& bars);
+    void Rebind(platform::CommandBars& bars, platform::CommandBar* contextMenu);
     // Drops the lists (the window closes).
     void Destroy();
 
@@ -52,6 +54,9 @@ public:
     int GetRecentScriptCount() override;
 
 private:
+    void ReloadContextScripts();
+
     std::unique_ptr<YXTToolkitRecentFileList> sessions_;
     std::unique_ptr<YXTToolkitRecentFileList> scripts_;
+    std::unique_ptr<YXTToolkitRecentFileList> contextScripts_;
 };

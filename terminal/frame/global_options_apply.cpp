@@ -4,26 +4,33 @@
 // values this window last applied: the windows of the process share one instance of the
 // options, changed in place, so neither the instance nor its modified marks (which the
 // answer's checkpoint clears) tell a window what it has not applied yet.
+#include "foundation/path_variables.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/global_config_change.h"
 #include "linkdesk/config/session_config.h"
 #include "platform/commandbars/command_bars.h"
+#include "platform/framework/view.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
+#include "platform/window/window_input.h"
 #include "platform/window/window_paint.h"
+#include "terminal/frame/frame_view_hints.h"
 #include "terminal/frame/main_frame.h"
 
 using namespace platform;
 
 void MainFrame::UpdateBars() {
-    if (commandBars_ == nullptr) {
+    if (commandBars_ == nullptr || updatingBars_) {
         return;
     }
-    const SessionConfig* session = ActiveSessionConfig();
+    updatingBars_ = true;
+    // The menu bar, toolbar and status bar follow the first tab's session; the chat window and
+    // the button bar the active one, whose toggles change them.
+    const SessionConfig* first = FirstSessionConfig();
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     auto shown = [&](auto sessionKey, auto globalKey) {
-        return session != nullptr ? session->GetTerminalConfig().GetResolved(sessionKey)
-                                  : global->Get(globalKey);
+        return first != nullptr ? first->GetTerminalConfig().GetResolved(sessionKey)
+                                : global->Get(globalKey);
     };
     const bool menu = !options_.noMenu && shown(opt::ShowMenuBar, opt::global::ShowMenuBar);
     const bool toolbar = !options_.noToolbar && shown(opt::ShowToolbar, opt::global::ShowToolbar);
@@ -42,8 +49,27 @@ void MainFrame::UpdateBars() {
         }
         commandBars_->GetStatusBar().visible = status;
     }
+    // A chat window that goes while the user types in it leaves the keys to the view.
+    const HWND chatEdit = chatBar_.GetEditWindow();
+    const bool chatFocused = chatEdit != nullptr && GetFocus() == chatEdit;
+    ShowChatBar(commands_.IsChatWindowOn());
+    if (chatFocused && !IsChatBarVisible() && GetActiveView() != nullptr) {
+        SetFocus(GetActiveView()->GetSafeHwnd());
+    }
+    ShowButtonBar(commands_.IsButtonBarOn());
     UpdateTabBarVisibility();
     RecalcLayout();
+    if (hwnd_ != nullptr) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+    }
+    updatingBars_ = false;
+}
+
+void MainFrame::FollowActiveSessionBars() {
+    if (IsChatBarVisible() != commands_.IsChatWindowOn() ||
+        IsButtonBarVisible() != commands_.IsButtonBarOn()) {
+        UpdateBars();
+    }
 }
 
 void MainFrame::ApplyGlobalOptionsToFrame() {
@@ -55,6 +81,13 @@ void MainFrame::ApplyGlobalOptionsToFrame() {
     values.verticalScrollbar = now.Get(opt::global::VerticalScrollbar);
     values.minimizeToTray = now.Get(opt::global::MinimizeToTray);
     values.ansiColors = now.Get(opt::global::AnsiColorRgb);
+    values.menuToolbarFile = now.Get(opt::global::MenuToolbarFile);
+    values.mruCount = now.Get(opt::global::MruCount);
+    const SessionConfig* active = ActiveSessionConfig();
+    values.activeScheme =
+        now.GetColorSchemes()
+            .Find(active != nullptr ? active->Get(opt::ColorScheme) : YUnicodeString())
+            .GetValue();
     const bool known = appliedValues_.has_value();
     const AppliedValues before = known ? *appliedValues_ : AppliedValues{};
     if (!known || values.disableResize != before.disableResize) {
@@ -68,8 +101,21 @@ void MainFrame::ApplyGlobalOptionsToFrame() {
     if (!known || values.minimizeToTray != before.minimizeToTray) {
         UpdateTrayMode();
     }
+    // The active session's scheme got other colours: the view shows them.
+    if (known && !(values.activeScheme == before.activeScheme) && GetActiveView() != nullptr) {
+        GetActiveView()->OnUpdate(nullptr, kColorSchemeChangedHint, nullptr);
+    }
     if (!known || !(values.ansiColors == before.ansiColors)) {
         InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+    // The bars were made from the definition file and with the count at creation: only a
+    // later change is applied. "/MENU_TOOLBAR" keeps its file.
+    if (known && values.menuToolbarFile != before.menuToolbarFile &&
+        options_.menuToolbarFile.empty()) {
+        ReloadMenus(static_cast<const char16_t*>(ExpandPath(values.menuToolbarFile)));
+    }
+    if (known && values.mruCount != before.mruCount) {
+        recentLists_.SetSessionCount(values.mruCount);
     }
     ApplyTransparency();
     tabBar_.ApplyOptions(now);

@@ -7,12 +7,16 @@
 #include <ctime>
 
 #include "foundation/path_variables.h"
+#include "foundation/paths.h"
 #include "foundation_ui/command_bars_layout_key.h"
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/linkdesk_setup.h"
 #include "platform/controls/tab_control.h"
 #include "platform/framework/cmd_ui.h"
+#include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/message_map.h"
+#include "platform/framework/resource_images.h"
 #include "platform/framework/resources.h"
 #include "platform/framework/view.h"
 #include "platform/window/top_level_windows.h"
@@ -70,6 +74,7 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapMessage<&MainFrame::OnCreate>(WM_CREATE),
         MapMessage<&MainFrame::OnClose>(WM_CLOSE),
         MapMessage<&MainFrame::OnDestroy>(WM_DESTROY),
+        MapMessage<&MainFrame::OnIdleUpdate>(WM_IDLEUPDATECMDUI),
         MapMessage<&MainFrame::OnTabTitles>(kTabTitlesMessage),
         MapMessage<&MainFrame::OnOpenAsTabs>(kOpenAsTabsMessage),
         MapMessage<&MainFrame::OnOpenInNewWindow>(kOpenInNewWindowMessage),
@@ -81,6 +86,7 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapCommand<&MainFrame::OnKeymapEditor>(kKeymapEditorCommand),
         MapUpdateCommand<&MainFrame::OnUpdateKeymapEditor>(kKeymapEditorCommand),
         MapCommand<&MainFrame::OnCustomize>(kCustomizeCommand),
+        MapMessage<&MainFrame::OnCustomizeDropDown>(kCustomizeDropDownMessage),
         // Sizing, placement and window modes (main_frame_sizing.cpp, main_frame_modes.cpp).
         MapMessage<&MainFrame::OnGetMinMaxInfo>(WM_GETMINMAXINFO),
         MapMessage<&MainFrame::OnMove>(WM_MOVE),
@@ -89,6 +95,9 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapCommand<&MainFrame::OnFullScreen>(kFullScreenCommand),
         MapUpdateCommand<&MainFrame::OnUpdateFullScreen>(kFullScreenCommand),
         MapCommand<&MainFrame::OnAlwaysOnTop>(kAlwaysOnTopCommand),
+        MapCommandRange<&MainFrame::OnNeighbourWindow>(kNextWindowCommand, kNextWindowCommand),
+        MapCommandRange<&MainFrame::OnNeighbourWindow>(kPreviousWindowCommand,
+                                                       kPreviousWindowCommand),
         MapUpdateCommand<&MainFrame::OnUpdateAlwaysOnTop>(kAlwaysOnTopCommand),
         MapCommandRange<&MainFrame::OnScrollbar>(kVerticalScrollbarCommand,
                                                  kVerticalScrollbarCommand),
@@ -111,6 +120,8 @@ const MessageMap* MainFrame::ThisMessageMap() {
 
 MainFrame::MainFrame() {
     RegisterTerminalFrameResources();
+    // The SSH2 plug-in's key wizards, for the key tools' commands.
+    GetSpecialFunctions(static_cast<const char16_t*>(GetModuleDirectory()), u"SSH2.dll");
 }
 
 MainFrame::~MainFrame() = default;
@@ -139,7 +150,7 @@ bool MainFrame::PreTranslateMessage(MSG* message) {
 }
 
 bool MainFrame::OnCmdMsg(CommandRequest& request) {
-    return FrameWnd::OnCmdMsg(request) || commands_.OnCmdMsg(request);
+    return FrameWnd::OnCmdMsg(request) || commands_.OnCmdMsg(request) || tools_.OnCmdMsg(request);
 }
 
 LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -166,6 +177,9 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         SendMessage(WM_COMMAND, LOWORD(wParam));
         return 0;
     }
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_RESTORE) {
+        return OnSysRestore(wParam, lParam);
+    }
     if (message == WM_INITMENUPOPUP && HIWORD(lParam) != 0) {
         commands_.UpdateSystemMenu();
     }
@@ -183,6 +197,11 @@ LRESULT MainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
         return -1;
     }
     // The ticks only wake the message loop, and with it the idle updates of the panes.
+    if (GetGlobalConfig()->Get(opt::global::UseOldIcons) == 0) {
+        if (const HICON icon = LoadIconW(nullptr, MAKEINTRESOURCEW(static_cast<WORD>(kIconId)))) {
+            SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        }
+    }
     SetTimer(hwnd_, kWakeTimerId, kWakeTimerPeriod, nullptr);
     created_ = true;
     if (!CreateCommandBars()) {
@@ -236,11 +255,11 @@ bool MainFrame::CreateCommandBars() {
     if (menuBar == nullptr) {
         return false;
     }
-    recentLists_.Create(hwnd_, *commandBars_);
+    CommandBar* context = commandBars_->AddContextMenu(kContextMenuId);
+    recentLists_.Create(hwnd_, *commandBars_, context);
     if (document_ != nullptr) {
         document_->SetRecentLists(&recentLists_);
     }
-    CommandBar* context = commandBars_->AddContextMenu(kContextMenuId);
     CommandBar* toolbar = commandBars_->AddToolbar(u"Main Toolbar", kMainToolbarId);
     LoadMainToolbar(*toolbar);
     // A definition file replaces the default bars; its bars are never laid out from the file
@@ -258,6 +277,7 @@ bool MainFrame::CreateCommandBars() {
         YProfileStore store(&factory);
         LoadCommandBarsState(*commandBars_, *OpenCommandBarsLayoutKey(store));
     }
+    recentLists_.Rebind(*commandBars_, GetContextMenuBar());
     theme_ = static_cast<int>(config->Get(opt::global::QuellternToolbarTheme));
     menuBar->visible = !options_.noMenu && config->Get(opt::global::ShowMenuBar);
     toolbar->visible = !options_.noToolbar && config->Get(opt::global::ShowToolbar);
@@ -274,6 +294,10 @@ bool MainFrame::CreateTabBar() {
         return false;
     }
     rebar_.AddBar(&tabBar_, RBBS_NOGRIPPER);
+    if (!hiddenToolbar_.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | CBRS_TOP, kHiddenToolbarId) ||
+        !rebar_.AddBar(&hiddenToolbar_, RBBS_NOGRIPPER)) {
+        return false;
+    }
     UpdateTabBarVisibility();
     return true;
 }
@@ -397,6 +421,7 @@ void MainFrame::SelectTab(TermSession& session) {
         tabBar_.SetTabImage(&session, 1);
     }
     commands_.AddSystemMenuItems();
+    FollowActiveSessionBars();
 }
 
 void MainFrame::RemoveTab(TermSession& session) {
@@ -470,6 +495,7 @@ void MainFrame::OnTabSelChange(NMHDR*, LRESULT* result) {
     }
     tabBar_.StopTabAlert(session);
     commands_.AddSystemMenuItems();
+    FollowActiveSessionBars();
 }
 
 void MainFrame::SelectTabAt(int index) {
@@ -525,11 +551,45 @@ void MainFrame::SetStatusText(const char16_t* text) {
         return;
     }
     StatusBarPanes& status = commandBars_->GetStatusBar();
+    promptId_ = text != nullptr ? 0 : kIdlePromptId;
     status.SetPaneText(0,
                        text != nullptr ? std::u16string(text) : LoadResourceString(kIdlePromptId));
     if (hwnd_ != nullptr) {
         InvalidateRect(hwnd_, &status.rect, FALSE);
     }
+}
+
+LRESULT MainFrame::OnIdleUpdate(WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = OnIdleUpdateCmdUI(wParam, lParam);
+    if (promptId_ == lastIdlePrompt_ || commandBars_ == nullptr) {
+        return result;
+    }
+    lastIdlePrompt_ = promptId_;
+    ITermDoc* document = GetTermDoc();
+    if (promptId_ != kIdlePromptId || document == nullptr) {
+        return result;
+    }
+    const ITermDoc::IdleState state = document->GetActiveIdleState();
+    std::u16string prompt;
+    if (state.screenHeld) {
+        prompt = u"Hold screen";
+    } else if (state.outputSuspended) {
+        prompt = u"Suspend output";
+    } else if (state.locked) {
+        prompt = u"Locked";
+    } else {
+        prompt = state.monitorStatus;
+        while (!prompt.empty() && (prompt.back() == u'\n' || prompt.back() == u'\r')) {
+            prompt.pop_back();
+        }
+    }
+    if (!prompt.empty()) {
+        // Shown in place of "Ready", which it still stands for.
+        StatusBarPanes& status = commandBars_->GetStatusBar();
+        status.SetPaneText(0, prompt);
+        InvalidateRect(hwnd_, &status.rect, FALSE);
+    }
+    return result;
 }
 
 std::u16string MainFrame::GetStatusText() const {

@@ -45,9 +45,11 @@
 #include <string>
 
 #include "foundation/counted_object.h"
+#include "linkdesk/config/color_scheme.h"
 #include "linkdesk/values/profile_records.h"
 #include "platform/commandbars/command_bars.h"
 #include "platform/controls/rebar.h"
+#include "platform/controls/toolbar_bar.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/window/stored_records.h"
 #include "terminal/frame/chat_dialog_bar.h"
@@ -57,6 +59,7 @@
 #include "terminal/frame/frame_find.h"
 #include "terminal/frame/frame_menu_definitions.h"
 #include "terminal/frame/frame_recent_lists.h"
+#include "terminal/frame/frame_tool_commands.h"
 #include "terminal/frame/tab_dialog_bar.h"
 #include "terminal/frame/user_button_bar.h"
 #include "terminal/session/host/term_doc_interface.h"
@@ -78,7 +81,11 @@ public:
     static constexpr platform::UINT kResourceId = 128;
     static constexpr platform::DWORD kFrameStyle = 0x00CF0000;
     static constexpr platform::UINT kMainToolbarId = 133;
+    // The window's icon (none of the frame's own with "Use Old Icons").
+    static constexpr platform::UINT kIconId = 129;
     static constexpr platform::UINT kRebarId = 59396;
+    // The flat toolbar that shares the rebar with the tab bar, hidden.
+    static constexpr platform::UINT kHiddenToolbarId = 256;
     static constexpr platform::UINT kContextMenuId = 132;
     // The requests of other instances.
     static constexpr platform::UINT kTabTitlesMessage = 1056;
@@ -140,6 +147,7 @@ public:
     platform::CommandBars* GetCommandBars() const { return commandBars_.get(); }
     TabDialogBar& GetTabBar() { return tabBar_; }
     TabControl& GetTabControl() { return tabBar_.GetTabControl(); }
+    platform::ReBar& GetRebar() { return rebar_; }
     // The height of the main toolbar while it shows, else 0.
     int GetToolbarHeight() const;
     // True once the frame's window was made (the view asks before it has the frame refit).
@@ -153,6 +161,7 @@ public:
     int GetTheme() const { return theme_; }
     void SetTheme(int theme) { theme_ = theme; }
     FrameCommands& GetFrameCommands() { return commands_; }
+    FrameToolCommands& GetToolCommands() { return tools_; }
 
     // --- The recent-session and recent-script lists (frame_recent_lists.h)
     YXTToolkitRecentFileList* GetRecentSessionList() const { return recentLists_.GetSessionList(); }
@@ -180,6 +189,25 @@ public:
     UserDefinedButtonBar& GetButtonBar() { return buttonBar_; }
     bool IsButtonBarVisible() const;
     void ShowButtonBar(bool show);
+
+    // --- The default bars back, or another definition file's (main_frame_menus.cpp)
+
+    // The default menu bar (menu 128, without "&Script" while scripting is off) with the
+    // recent lists bound to it again, while a definition file makes the bars; afterwards
+    // the frame uses the default menus.
+    void LoadDefaultMenuBar();
+    // The system menu's standard items, with the frame's own added.
+    void LoadDefaultSystemMenu();
+    // The main toolbar's default buttons (toolbar 133).
+    void LoadDefaultToolbar();
+    // The terminal's context menu made from menu 132 again.
+    void LoadDefaultContextMenu();
+    // The bars of a definition file (empty: the default bars): the four bars go back to
+    // their defaults, then the file's sections replace them; a file that cannot be used
+    // leaves the defaults.
+    void ReloadMenus(const std::u16string& fileName);
+    // The toolkit's request to fill a toolbar's customise drop-down (lParam: its popup).
+    static constexpr platform::UINT kCustomizeDropDownMessage = 10332;
 
     // --- Window services the view and the document ask for
 
@@ -233,6 +261,9 @@ public:
     void SetMaximizeBox(bool offered);
     void SetAlwaysOnTop(bool on);
     void ToggleFullScreen();
+    // Commands: bring the next (previous) window of the program, by creation time, to the user.
+    static constexpr platform::UINT kNextWindowCommand = 32875;
+    static constexpr platform::UINT kPreviousWindowCommand = 32905;
     // The window's opacity by the global alpha options and where the focus is.
     void ApplyTransparency();
     // The tray mode's word by "Minimize To Tray" (no tray launcher runs here: the window only
@@ -241,8 +272,11 @@ public:
 
     // --- Global options (global_options_apply.cpp)
 
-    // Shows each bar by its option (the active session's, or the global one for 2); in full
-    // screen the menu bar, toolbar and status bar stay out of sight.
+    // Shows each bar by its option (its own value, or the global one for 2): the menu bar,
+    // toolbar and status bar by the first tab's session (never against "/NOMENU" and
+    // "/NOTOOLBAR"), the chat window and the button bar by the active session, the tab bar by
+    // the tab options; then lays the frame out again. In full screen the menu bar, toolbar
+    // and status bar stay out of sight and show as the options say when it ends.
     void UpdateBars();
     // After this window changed the global options: applies them here, saves them when
     // "Auto Save Options" is on and announces the change to every top-level window of every
@@ -276,7 +310,9 @@ public:
 
     // --- Status bar (the view and the document tell it what to show)
 
-    // The prompt pane's message; null shows the idle message ("Ready").
+    // The prompt pane's message; null shows the idle message ("Ready"). When the pane comes
+    // back to "Ready", the next idle update shows instead, for the active session, the first
+    // that holds of: "Hold screen", "Suspend output", "Locked", its monitor server's state.
     void SetStatusText(const char16_t* text);
     std::u16string GetStatusText() const;
     void SetStatusWindowSize(int rows, int columns);
@@ -305,9 +341,11 @@ protected:
     void OnUpdateSelectTab(platform::CmdUI* ui);
     void OnUpdatePane(platform::CmdUI* ui);
     platform::LRESULT OnDestroy(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnIdleUpdate(platform::WPARAM wParam, platform::LPARAM lParam);
     void OnKeymapEditor();
     void OnUpdateKeymapEditor(platform::CmdUI* ui);
     void OnCustomize();
+    platform::LRESULT OnCustomizeDropDown(platform::WPARAM wParam, platform::LPARAM lParam);
     // Sizing and window modes.
     platform::LRESULT OnGetMinMaxInfo(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnMove(platform::WPARAM wParam, platform::LPARAM lParam);
@@ -316,6 +354,7 @@ protected:
     void OnFullScreen();
     void OnUpdateFullScreen(platform::CmdUI* ui);
     void OnAlwaysOnTop();
+    void OnNeighbourWindow(platform::UINT id);
     void OnUpdateAlwaysOnTop(platform::CmdUI* ui);
     void OnScrollbar(platform::UINT id);
     void OnUpdateScrollbar(platform::CmdUI* ui);
@@ -349,6 +388,8 @@ private:
     bool IsPaneShown(platform::UINT paneId) const;
     // Shows the window and the tab at the index when there is one.
     void ShowSelectedTab(int index);
+    // Another tab became active: the chat window and the button bar show as its options say.
+    void FollowActiveSessionBars();
 
     // The settings of the active and of the first tab's session (null: none).
     SessionConfig* ActiveSessionConfig() const;
@@ -360,6 +401,11 @@ private:
     // The window's client size minus the terminal's area, and the cell the terminal counts in.
     void UpdateResizeIncrements();
     void SetFullScreenBars(bool fullScreen);
+    // The window manager's full-screen state, with the window over its whole monitor.
+    void CoverMonitor();
+    // The system menu's Restore: a full-screen window stays full screen; a minimized one comes
+    // back with the focus in the view.
+    platform::LRESULT OnSysRestore(platform::WPARAM wParam, platform::LPARAM lParam);
     // Once, when the window is first activated: the placement the document asked for while
     // the window was not shown yet, or the Default session's saved placement.
     void OnFirstActivation();
@@ -379,12 +425,18 @@ private:
     FrameMenuDefinitions menuDefinitions_;
     int theme_ = 0;
     FrameCommands commands_{*this};
+    FrameToolCommands tools_{*this};
     FrameChatHost chatHost_{*this};
     FrameRecentLists recentLists_;
     ChatDialogBar chatBar_{chatHost_};
     TabDialogBar tabBar_;
     platform::ReBar rebar_;
+    platform::ToolBar hiddenToolbar_;
     UserDefinedButtonBar buttonBar_;
+    // What the prompt pane shows (57345: the idle message, 0: another text), and what the
+    // last idle update saw.
+    platform::UINT promptId_ = 57345;
+    platform::UINT lastIdlePrompt_ = 0;
     int statusRows_ = 0;
     int statusColumns_ = 0;
     int cursorRow_ = 0;
@@ -399,6 +451,7 @@ private:
     bool inLayout_ = false;
     bool placing_ = false;
     bool activated_ = false;
+    bool updatingBars_ = false;
     // A placement the document asked for before the first activation (usePosition then).
     std::optional<bool> pendingPlacement_;
     // Where the window was made: one its opener moved elsewhere keeps that place.
@@ -417,6 +470,9 @@ private:
         bool verticalScrollbar = false;
         bool minimizeToTray = false;
         CustomColors ansiColors;
+        YUnicodeString menuToolbarFile;
+        int mruCount = 0;
+        ColorScheme activeScheme;
     };
     std::optional<AppliedValues> appliedValues_;
 };

@@ -1,18 +1,22 @@
 // The main frame's window modes: full screen (the window manager's full-screen state, with
-// the menu bar, toolbar and status bar out of sight meanwhile), always on top, a fixed size
-// ("Disable Resize"), the window's opacity by the alpha options, the tray mode's word, and
-// the scroll-bar commands that change what the window fits around the terminal.
+// the menu bar, toolbar and status bar out of sight meanwhile, kept through the system menu's
+// Restore), always on top, a fixed size ("Disable Resize"), the window's opacity by the alpha
+// options, the tray mode's word, stepping to the program's next or previous window, and the
+// scroll-bar commands that change what the window fits around the terminal.
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_config.h"
 #include "platform/commandbars/command_bars.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/monitors.h"
+#include "platform/framework/view.h"
 #include "platform/window/top_level_windows.h"
 #include "platform/window/window.h"
 #include "platform/window/window_input.h"
+#include "platform/window/window_messages.h"
 #include "platform/window/window_paint.h"
 #include "platform/window/window_placement.h"
 #include "platform/window/window_styles.h"
+#include "terminal/frame/frame_window_list.h"
 #include "terminal/frame/main_frame.h"
 
 using namespace platform;
@@ -75,6 +79,10 @@ void MainFrame::OnAlwaysOnTop() {
     if (SessionConfig* session = ActiveSessionConfig()) {
         session->Set(opt::AlwaysOnTop, on);
     }
+}
+
+void MainFrame::OnNeighbourWindow(UINT id) {
+    ActivateNeighbourWindow(id == kNextWindowCommand ? 1 : -1, hwnd_);
 }
 
 void MainFrame::OnUpdateAlwaysOnTop(CmdUI* ui) {
@@ -148,6 +156,37 @@ void MainFrame::SetFullScreenBars(bool fullScreen) {
     }
 }
 
+void MainFrame::CoverMonitor() {
+    SetWindowFullScreen(hwnd_, TRUE);
+    // The window covers its monitor, as the window manager shows it (and without one).
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &info) != FALSE) {
+        const RECT& area = info.rcMonitor;
+        SetWindowPos(hwnd_, nullptr, area.left, area.top, area.right - area.left,
+                     area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+LRESULT MainFrame::OnSysRestore(WPARAM wParam, LPARAM lParam) {
+    if (IsIconic(hwnd_) != FALSE) {
+        const LRESULT result = FrameWnd::WindowProc(WM_SYSCOMMAND, wParam, lParam);
+        if (fullScreen_) {
+            CoverMonitor();
+        }
+        if (View* view = GetActiveView()) {
+            SetFocus(view->GetSafeHwnd());
+        }
+        return result;
+    }
+    if (fullScreen_) {
+        CoverMonitor();
+        RecalcLayout();
+        return 0;
+    }
+    return FrameWnd::WindowProc(WM_SYSCOMMAND, wParam, lParam);
+}
+
 void MainFrame::ToggleFullScreen() {
     if (hwnd_ == nullptr) {
         return;
@@ -162,15 +201,7 @@ void MainFrame::ToggleFullScreen() {
         placementBeforeFullScreen_.length = sizeof(WINDOWPLACEMENT);
         GetWindowPlacement(hwnd_, &placementBeforeFullScreen_);
         SetFullScreenBars(true);
-        SetWindowFullScreen(hwnd_, TRUE);
-        // The window covers its monitor, as the window manager shows it (and without one).
-        MONITORINFO info{};
-        info.cbSize = sizeof(info);
-        if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &info) != FALSE) {
-            const RECT& area = info.rcMonitor;
-            SetWindowPos(hwnd_, nullptr, area.left, area.top, area.right - area.left,
-                         area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+        CoverMonitor();
     } else {
         SetWindowFullScreen(hwnd_, FALSE);
         SetFullScreenBars(false);

@@ -74,18 +74,28 @@ void SessionMonitor::Stop() {
     }
 }
 
+std::u16string SessionMonitor::GetStatusText() const {
+    if (state_ == kStateClientConnected) {
+        return kMonitorConnected;
+    }
+    if (state_ != kStateReady) {
+        return {};
+    }
+    YUnicodeString text;
+    text.Format(kMonitorReady,
+                server_.IsValid() ? server_->GetListenAddressText() : YUnicodeString());
+    return std::u16string(static_cast<const char16_t*>(text), text.GetLength());
+}
+
 void SessionMonitor::OnMessage(platform::UINT message, platform::WPARAM wParam,
                                platform::LPARAM lParam) {
     ISessionHost& host = session_.GetHost();
     if (message == kReadyMessage) {
         state_ = kStateReady;
-        YUnicodeString text;
-        text.Format(kMonitorReady,
-                    server_.IsValid() ? server_->GetListenAddressText() : YUnicodeString());
-        host.SetStatusBarText(std::u16string(static_cast<const char16_t*>(text), text.GetLength()));
+        host.SetStatusBarText(GetStatusText());
     } else if (message == kClientMessage) {
         state_ = kStateClientConnected;
-        host.SetStatusBarText(kMonitorConnected);
+        host.SetStatusBarText(GetStatusText());
     } else if (message == kStoppedMessage) {
         // The receiver owns the posted report.
         if (auto* report = reinterpret_cast<IReportMessageParams*>(lParam)) {

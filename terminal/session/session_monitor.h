@@ -47,6 +47,9 @@ public:
     void Stop();
     bool IsRunning() const { return server_.IsValid(); }
     int GetState() const { return state_; }
+    // What the status bar says of the server: ready with its listen address, a client
+    // connected, or nothing (empty) without either.
+    std::u16string GetStatusText() const;
     // The connection went: no client, no readiness.
     void ResetState() { state_ = kStateNone; }
     // A notice posted to the session's window, on its thread.

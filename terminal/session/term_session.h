@@ -168,6 +168,8 @@ public:
     SessionLogging& Log() { return log_; }
     SessionTransfers& Transfers() { return transfers_; }
     SessionMonitor& Monitor() { return monitor_; }
+    // The user suspended the output (Ctrl+S) until Ctrl+Q.
+    bool IsOutputSuspended() const { return flowHold_; }
     ReconnectCountdown& Countdown() { return countdown_; }
 
 protected:

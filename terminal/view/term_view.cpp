@@ -19,6 +19,7 @@
 #include "platform/window/window_scroll_bars.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_timers.h"
+#include "terminal/frame/frame_view_hints.h"
 #include "terminal/session/host/term_doc_interface.h"
 #include "terminal/session/term_session.h"
 #include "terminal/view/term_view_command_ids.h"
@@ -346,7 +347,17 @@ bool TermView::OnDrop(platform::OleDataObject* data, platform::DROPEFFECT, platf
     return frame_->CanAcceptTab(data, hwnd_) && frame_->DropTab(data);
 }
 
-void TermView::OnUpdate(platform::View*, platform::LPARAM, platform::CmdTarget*) {
+void TermView::OnUpdate(platform::View*, platform::LPARAM hint, platform::CmdTarget*) {
+    // The frame's news: the global options changed the active session's colour scheme.
+    if (hint == kColorSchemeChangedHint) {
+        TermSession* session = GetSession();
+        const SessionConfig* config =
+            session != nullptr ? session->GetSessionConfigObject() : nullptr;
+        if (config != nullptr && TakeColorScheme(*config)) {
+            platform::InvalidateRect(hwnd_, nullptr, platform::TRUE);
+        }
+        return;
+    }
     // The change the document announced: a resize mode, a column count, a colour scheme,
     // a font or a found text.
     ITermDoc* document = GetTermDoc();

@@ -32,6 +32,7 @@
 #include "terminal/view/term_view_frame.h"
 
 class ITermDoc;
+class SessionConfig;
 class TermSession;
 
 class TermView : public platform::View,
@@ -112,6 +113,9 @@ public:
     // After the Session Options dialog: cursor, timed checks, bars, the document's share,
     // the colour scheme, a repaint, and a save with "Auto Save Options".
     void ApplySessionOptions(TermSession& session);
+    // The session's colour scheme as the global options hold it, unless the command line
+    // named one; true when the display took other colours.
+    bool TakeColorScheme(const SessionConfig& config);
 
     // --- Clipboard (term_view_commands.cpp) --------------------------------------------------
 

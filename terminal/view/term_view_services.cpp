@@ -119,6 +119,17 @@ void TermView::ShowRightClickPopupDialog() {
     }
 }
 
+bool TermView::TakeColorScheme(const SessionConfig& config) {
+    // A scheme named on the command line stays.
+    const TermColorScheme scheme = options_.FindColorScheme(config.Get(opt::ColorScheme));
+    if (handler_->Painter().ColorSchemeEquals(scheme) ||
+        !commandLine_.GetColorSchemeName().IsEmpty()) {
+        return false;
+    }
+    handler_->ApplyColorScheme(scheme);
+    return true;
+}
+
 void TermView::ApplySessionOptions(TermSession& session) {
     SessionConfig* config = session.GetSessionConfigObject();
     if (config == nullptr) {
@@ -156,12 +167,7 @@ void TermView::ApplySessionOptions(TermSession& session) {
         repaint = true;
     }
     if (&session == GetSession()) {
-        const TermColorScheme scheme = options_.FindColorScheme(config->Get(opt::ColorScheme));
-        if (!handler_->Painter().ColorSchemeEquals(scheme) &&
-            commandLine_.GetColorSchemeName().IsEmpty()) {
-            handler_->ApplyColorScheme(scheme);
-            repaint = true;
-        }
+        repaint = TakeColorScheme(*config) || repaint;
         if (repaint) {
             platform::InvalidateRect(hwnd_, nullptr, platform::TRUE);
         }

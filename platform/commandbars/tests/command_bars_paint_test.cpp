@@ -1,8 +1,9 @@
 // The bars of a frame painted by the raster back end (menu bar in menu mode and with its Edit menu
 // open, toolbar with icons, captions, groups, a checked and a disabled button, status bar with a
 // disabled pane, a tooltip) and compared with the reviewed image frame_bars.png within a tolerance
-// for anti-aliasing. Set ONDREL_WRITE_PAINT_LOG=1 to write the image afresh after a reviewed
-// change.
+// for anti-aliasing; the pictures of commands on toolbar buttons (their size, their mask
+// colour, the caption shown without one). Set ONDREL_WRITE_PAINT_LOG=1 to write the image afresh
+// after a reviewed change.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -181,6 +182,136 @@ TEST(CommandBarsPainting, AFocusedComboShowsItsCaretAndItsDroppedList) {
     const int caret = combo.rect.left + 4 + MeasureBarText(u"Default").cx;
     EXPECT_EQ(at(caret, (combo.rect.top + combo.rect.bottom) / 2), SystemPixel(COLOR_WINDOWTEXT));
     EXPECT_EQ(at(caret + 3, (combo.rect.top + combo.rect.bottom) / 2), SystemPixel(COLOR_WINDOW));
+}
+
+// The size of a picture in a button's picture area: its own when it fits, else scaled down
+// with its proportions kept.
+TEST(CommandBarPictures, PicturesFitTheAreaKeepingTheirProportions) {
+    struct Case {
+        SIZE picture;
+        SIZE drawn;
+    };
+    const Case cases[] = {
+        {{16, 16}, {16, 16}}, {{17, 16}, {17, 16}}, {{8, 5}, {8, 5}},
+        {{32, 32}, {16, 16}}, {{34, 32}, {17, 16}}, {{64, 16}, {17, 4}},
+        {{16, 64}, {4, 16}},  {{1, 200}, {1, 16}},  {{400, 1}, {17, 1}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(::testing::Message() << entry.picture.cx << "x" << entry.picture.cy);
+        const SIZE drawn = FitPicture(entry.picture, SIZE{17, 16});
+        EXPECT_EQ(drawn.cx, entry.drawn.cx);
+        EXPECT_EQ(drawn.cy, entry.drawn.cy);
+    }
+}
+
+// A bitmap of one colour with a square of another in its middle, `inset` from each side.
+HBITMAP SquareOnColor(int side, int inset, DWORD outside, DWORD square) {
+    std::vector<DWORD> pixels(static_cast<std::size_t>(side * side), outside);
+    for (int y = inset; y < side - inset; ++y) {
+        for (int x = inset; x < side - inset; ++x) {
+            pixels[static_cast<std::size_t>(y * side + x)] = square;
+        }
+    }
+    return CreateBitmap(side, side, 1, 32, pixels.data());
+}
+
+TEST(CommandBarPictures, AButtonShowsItsCommandsPictureOrElseItsCaption) {
+    constexpr DWORD kRed = 0xFF0000;
+    constexpr DWORD kMagenta = 0xFF00FF;
+    constexpr UINT kCommand = 10000;
+    BarsFixture fixture;
+    CommandBar& toolbar = *fixture.bars->FindCommandBar(133);
+    CommandBarControl& button = *toolbar.Add(BarControlType::Button, kCommand);
+    button.caption = u"Deploy";
+    button.iconId = kCommand;
+    ImageManager& images = fixture.bars->GetImageManager();
+    HBITMAP picture = SquareOnColor(16, 4, kMagenta, kRed);
+    ASSERT_TRUE(images.SetIcon(picture, kCommand));
+    DeleteObject(picture);  // the manager keeps its own copy
+
+    const RECT client{0, 0, 480, 150};
+    const DWORD face = SystemPixel(COLOR_BTNFACE);
+    auto redCount = [&](const std::vector<DWORD>& pixels, bool& magentaSeen) {
+        int red = 0;
+        magentaSeen = false;
+        for (int y = button.rect.top; y < button.rect.bottom; ++y) {
+            for (int x = button.rect.left; x < button.rect.right; ++x) {
+                const DWORD pixel =
+                    pixels[static_cast<std::size_t>(y * client.right + x)] & 0xFFFFFF;
+                red += pixel == kRed ? 1 : 0;
+                magentaSeen = magentaSeen || pixel == kMagenta;
+            }
+        }
+        return red;
+    };
+
+    // The picture, centred, its magenta background showing the button's face; no caption.
+    fixture.bars->RecalcLayout(client);
+    EXPECT_EQ(button.rect.right - button.rect.left, toolbar.buttonSize.cx);
+    std::vector<DWORD> pixels = PaintedBars(*fixture.bars, client);
+    bool magentaSeen = true;
+    EXPECT_EQ(redCount(pixels, magentaSeen), 8 * 8);
+    EXPECT_FALSE(magentaSeen);
+    const int left = button.rect.left + (toolbar.buttonSize.cx - 16) / 2;
+    const int top = button.rect.top + (toolbar.buttonSize.cy - 16) / 2;
+    EXPECT_EQ(pixels[static_cast<std::size_t>((top + 8) * client.right + left + 8)] & 0xFFFFFF,
+              kRed);
+    EXPECT_EQ(pixels[static_cast<std::size_t>((top + 1) * client.right + left + 1)] & 0xFFFFFF,
+              face);
+
+    // A larger picture replaces it and is scaled down into the picture area.
+    picture = SquareOnColor(64, 0, kRed, kRed);
+    ASSERT_TRUE(images.SetIcon(picture, kCommand));
+    DeleteObject(picture);
+    fixture.bars->RecalcLayout(client);
+    EXPECT_EQ(redCount(PaintedBars(*fixture.bars, client), magentaSeen), 16 * 16);
+
+    // Without a picture the button shows its caption, and is as wide as it needs.
+    images.RemoveIcon(kCommand);
+    fixture.bars->RecalcLayout(client);
+    EXPECT_GT(button.rect.right - button.rect.left, toolbar.buttonSize.cx);
+    pixels = PaintedBars(*fixture.bars, client);
+    EXPECT_EQ(redCount(pixels, magentaSeen), 0);
+    int text = 0;
+    for (int x = button.rect.left; x < button.rect.right; ++x) {
+        for (int y = button.rect.top; y < button.rect.bottom; ++y) {
+            text +=
+                (pixels[static_cast<std::size_t>(y * client.right + x)] & 0xFFFFFF) != face ? 1 : 0;
+        }
+    }
+    EXPECT_GT(text, 20) << "the caption's text";
+}
+
+TEST(CommandBarPictures, TheManagerKeepsBoundedCopiesAndFallsBackToIconResources) {
+    BarsFixture fixture;  // registers the icon resources
+    ImageManager images;
+    EXPECT_FALSE(images.SetIcon(nullptr, 10000));
+    HBRUSH brush = CreateSolidBrush(0x0000FF);
+    EXPECT_FALSE(images.SetIcon(reinterpret_cast<HBITMAP>(brush), 10000));
+    DeleteObject(brush);
+    EXPECT_EQ(images.GetIcon(10000), nullptr);
+
+    // A huge picture is kept at most kMaxPictureSide wide, its proportions kept.
+    HBITMAP huge = CreateBitmap(1000, 500, 1, 32, nullptr);
+    ASSERT_TRUE(images.SetIcon(huge, 10000));
+    DeleteObject(huge);
+    SIZE kept{};
+    ASSERT_TRUE(GetBitmapSize(reinterpret_cast<HBITMAP>(images.GetIcon(10000)), &kept));
+    EXPECT_EQ(kept.cx, kMaxPictureSide);
+    EXPECT_EQ(kept.cy, kMaxPictureSide / 2);
+
+    // Without a picture of its own a command shows its icon resource, if it has one.
+    EXPECT_FALSE(images.HasOwnIcon(ID_CONNECT));
+    EXPECT_NE(images.GetIcon(ID_CONNECT), nullptr);
+    EXPECT_EQ(images.GetIcon(ID_UNHANDLED), nullptr);
+    HBITMAP own = CreateBitmap(16, 16, 1, 32, nullptr);
+    ASSERT_TRUE(images.SetIcon(own, ID_CONNECT));
+    DeleteObject(own);
+    EXPECT_TRUE(images.HasOwnIcon(ID_CONNECT));
+    EXPECT_NE(images.GetIcon(ID_CONNECT), LoadIconW(nullptr, MAKEINTRESOURCEW(ID_CONNECT)));
+    images.RemoveAll();
+    EXPECT_FALSE(images.HasOwnIcon(10000));
+    EXPECT_EQ(images.GetIcon(ID_CONNECT), LoadIconW(nullptr, MAKEINTRESOURCEW(ID_CONNECT)));
 }
 
 }  // namespace

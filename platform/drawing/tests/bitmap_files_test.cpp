@@ -1,6 +1,7 @@
 // Bitmap files: each bit depth with its palette, top-down and bottom-up rows, row padding,
 // and the files refused (truncated, compressed, oversized, an index past the palette).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <fstream>
@@ -133,6 +134,21 @@ TEST(BitmapFilesTest, LoadImageReadsAFileIntoABitmapOfItsSize) {
     EXPECT_EQ(LoadImageW(nullptr, name.c_str(), IMAGE_BITMAP, 16, 16, LR_LOADFROMFILE), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
     std::remove(path.c_str());
+}
+
+// A path from a definition file may name a pipe or a device: it is refused at once instead
+// of waiting for a writer (or reading a device's endless bytes).
+TEST(BitmapFilesTest, LoadImageRefusesWhatIsNoRegularFile) {
+    const std::string pipe = ::testing::TempDir() + "bitmap_files_test.fifo";
+    std::remove(pipe.c_str());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {pipe, std::string("/dev/zero"), ::testing::TempDir()}) {
+        SCOPED_TRACE(path);
+        const std::u16string name(path.begin(), path.end());
+        EXPECT_EQ(LoadImageW(nullptr, name.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_DATA);
+    }
+    std::remove(pipe.c_str());
 }
 
 }  // namespace

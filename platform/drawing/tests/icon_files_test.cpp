@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "icon_file_builders.h"
+#include "platform/drawing/drawing_backends.h"
+#include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/icon_handles.h"
 #include "platform/drawing/icon_resources.h"
 #include "platform/tests/temp_folder.h"
@@ -118,6 +120,36 @@ TEST_F(IconFilesTest, ImagesKeepTheirColoursAndTheirMask) {
         EXPECT_EQ(image->pixels[16], 0xFFFF0000u) << bits;  // red, left
         // Right: opaque, but for a 32-bit image whose alpha there is 0.
         EXPECT_EQ(image->pixels[16 + 15] >> 24, bits == 32 ? 0u : 0xFFu) << bits;
+    }
+}
+
+// An icon made of a colour bitmap and a mask: transparent where the mask is not black.
+TEST_F(IconFilesTest, IconsOfABitmapAndAMaskAreTransparentWhereTheMaskIsSet) {
+    const DWORD colors[] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF};
+    const DWORD maskBits[] = {0, 0x00FFFFFF, 0, 0x00010101};
+    HBITMAP color = CreateBitmap(2, 2, 1, 32, colors);
+    HBITMAP mask = CreateBitmap(2, 2, 1, 32, maskBits);
+    HBITMAP wrongSize = CreateBitmap(1, 2, 1, 32, maskBits);
+
+    ICONINFO info{TRUE, 0, 0, mask, color};
+    HICON icon = CreateIconIndirect(&info);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(GetBitmapPixels(reinterpret_cast<HBITMAP>(icon)),
+              (std::vector<DWORD>{0xFFFF0000, 0, 0xFF0000FF, 0}));
+    DestroyIcon(icon);
+    info.hbmMask = nullptr;
+    icon = CreateIconIndirect(&info);
+    EXPECT_EQ(GetBitmapPixels(reinterpret_cast<HBITMAP>(icon)),
+              (std::vector<DWORD>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}));
+    DestroyIcon(icon);
+
+    info.hbmMask = wrongSize;
+    EXPECT_EQ(CreateIconIndirect(&info), nullptr);
+    info.hbmColor = nullptr;
+    EXPECT_EQ(CreateIconIndirect(&info), nullptr);
+    EXPECT_EQ(CreateIconIndirect(nullptr), nullptr);
+    for (HBITMAP bitmap : {color, mask, wrongSize}) {
+        DeleteObject(bitmap);
     }
 }
 

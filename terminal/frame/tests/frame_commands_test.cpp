@@ -204,7 +204,7 @@ TEST_F(FrameCommandsTest, TheButtonBarShowsByTheActiveSessionsOptionAndItsToggle
             ->GetTerminalConfig()
             .Set(opt::UserButtonBar, c.session);
         GetGlobalConfig()->Set(opt::global::UserButtonBar, c.global ? 1 : 0);
-        frame.GetFrameCommands().ApplyBarOptions();
+        frame.UpdateBars();
         EXPECT_EQ(frame.IsButtonBarVisible(), c.shown);
         EXPECT_EQ(IsWindowVisible(bar) != FALSE, c.shown);
         EXPECT_EQ(Update(FrameCommands::kButtonBarCommand).check, c.shown ? 1 : 0);
@@ -213,6 +213,44 @@ TEST_F(FrameCommandsTest, TheButtonBarShowsByTheActiveSessionsOptionAndItsToggle
         EXPECT_EQ(frame.IsButtonBarVisible(), !c.shown);
         EXPECT_EQ(Update(FrameCommands::kButtonBarCommand).check, c.shown ? 0 : 1);
     }
+}
+
+TEST_F(FrameCommandsTest, TheBarsFollowTheirSessionsAndFullScreenKeepsThemHidden) {
+    MainFrame& frame = Open({u"alpha", u"beta"});
+    CommandBars& bars = *frame.GetCommandBars();
+    auto terminal = [&](int index) -> TerminalConfig& {
+        return dynamic_cast<SessionConfig*>(document_.GetSessionConfigAt(index))
+            ->GetTerminalConfig();
+    };
+    terminal(0).Set(opt::ShowStatusBar, YTriStateOff);
+    terminal(1).Set(opt::ShowStatusBar, YTriStateOn);
+    terminal(0).Set(opt::ShowChatWindow, YTriStateOff);
+    terminal(1).Set(opt::ShowChatWindow, YTriStateOn);
+
+    // The status bar goes by the first tab, whichever tab is active.
+    frame.SelectTabAt(1);
+    EXPECT_FALSE(bars.GetStatusBar().visible);
+    // The chat window follows the newly selected tab, there and back.
+    EXPECT_TRUE(frame.IsChatBarVisible());
+    frame.SetFocusToSessionOrChat();
+    ASSERT_EQ(GetFocus(), frame.GetChatBar().GetEditWindow());
+    frame.SelectTabAt(0);
+    EXPECT_FALSE(frame.IsChatBarVisible());
+    EXPECT_EQ(GetFocus(), frame.GetActiveView()->GetSafeHwnd()) << "the keys go to the view";
+
+    // Bars that full screen took away stay away when the options are applied meanwhile (the
+    // transparency toggle applies them), and come back as the options say when it ends.
+    terminal(0).Set(opt::ShowStatusBar, YTriStateOn);
+    GetGlobalConfig()->Set(opt::global::ActiveWindowAlphaTransparency, 200);
+    ASSERT_TRUE(Update(FrameCommands::kTransparencyCommand).enabled);
+    ASSERT_TRUE(bars.GetMenuBar()->visible);
+    frame.ToggleFullScreen();
+    Run(FrameCommands::kTransparencyCommand);
+    EXPECT_FALSE(bars.GetMenuBar()->visible);
+    EXPECT_FALSE(bars.GetStatusBar().visible);
+    frame.ToggleFullScreen();
+    EXPECT_TRUE(bars.GetMenuBar()->visible);
+    EXPECT_TRUE(bars.GetStatusBar().visible);
 }
 
 TEST_F(FrameCommandsTest, TheButtonBarIsLockedWhileTheActiveSessionIs) {
@@ -336,3 +374,49 @@ TEST_F(FrameCommandsTest, TheSystemMenuCarriesTheFramesItemsBeforeCloseAndRunsTh
 }
 
 }  // namespace
+
+TEST_F(FrameCommandsTest, NextAndPreviousWindowStepThroughTheWindowsByCreationTime) {
+    MainFrame& first = Open({u"alpha"});
+    FrameTestDocument secondDocument;
+    FrameTestDocument thirdDocument;
+    MainFrame* second = MakeFrame(secondDocument, {});
+    MainFrame* third = MakeFrame(thirdDocument, {});
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(third, nullptr);
+    const HWND windows[] = {first.GetSafeHwnd(), second->GetSafeHwnd(), third->GetSafeHwnd()};
+    // Made in this order (the stacking order says otherwise once one is raised).
+    for (int i = 0; i < 3; ++i) {
+        SetWindowLongPtrW(windows[i], GWLP_USERDATA, 1000 + i);
+        ShowWindow(windows[i], SW_SHOW);
+    }
+    PumpUntilIdle();
+
+    struct Step {
+        int from;
+        UINT command;
+        int to;
+    };
+    const Step steps[] = {
+        {0, MainFrame::kNextWindowCommand, 1},     {1, MainFrame::kNextWindowCommand, 2},
+        {2, MainFrame::kNextWindowCommand, 0},      // wraps at the end
+        {0, MainFrame::kPreviousWindowCommand, 2},  // and at the start
+        {2, MainFrame::kPreviousWindowCommand, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.from << " " << step.command);
+        SendMessageW(windows[step.from], WM_COMMAND, step.command, 0);
+        PumpUntilIdle();
+        EXPECT_EQ(GetWindow(windows[0], GW_HWNDFIRST), windows[step.to]);
+    }
+
+    // A minimized window is restored.
+    ShowWindow(windows[1], SW_MINIMIZE);
+    PumpUntilIdle();
+    SendMessageW(windows[0], WM_COMMAND, MainFrame::kNextWindowCommand, 0);
+    PumpUntilIdle();
+    EXPECT_EQ(IsIconic(windows[1]), FALSE);
+
+    DestroyWindow(windows[1]);
+    DestroyWindow(windows[2]);
+    PumpUntilIdle();
+}

@@ -1,7 +1,8 @@
 // A window's bars from a menu and toolbar definition file: the menu bar, the context menu,
 // the system menu and the main toolbar built from their sections, with custom ids in build
-// order, groups, the window list, accelerators and the fallbacks; the messages of a file
-// with a fatal error or warnings; and the customisation sheet's reset of the menu bar.
+// order, groups, the window list, accelerators and the fallbacks; the toolbar's pictures
+// from image files; the messages of a file with a fatal error or warnings; and the
+// customisation sheet's reset of the menu bar.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "bitmap_file_writer.h"
 #include "customize_test_frame.h"
 #include "frame_test_document.h"
 #include "linkdesk/config/global_config.h"
 #include "platform/commandbars/menus.h"
 #include "platform/commandbars/system_menu.h"
+#include "platform/drawing/drawing_backends.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/tests/temp_folder.h"
@@ -240,6 +243,75 @@ TEST_F(FrameMenuDefinitionsTest, MissingSectionsKeepTheDefaultBars) {
     EXPECT_EQ(GetMenuItemID(GetSystemMenu(frame->GetSafeHwnd(), FALSE), 0), UINT{SC_RESTORE});
 }
 
+// Toolbar items whose icon is an image file show its picture (the file's folder in front of
+// a relative name); a missing or damaged file is a warning with its line, and its item is
+// left out. A rebuild replaces the pictures of the buttons it replaces.
+TEST_F(FrameMenuDefinitionsTest, ToolbarButtonsShowThePicturesOfTheirImageFiles) {
+    constexpr std::uint32_t kRed = 0xFF0000;
+    constexpr std::uint32_t kBlue = 0x0000FF;
+    const auto framed = [](std::uint32_t inside) {
+        return [inside](int x, int y) {
+            return x < 2 || y < 2 || x > 13 || y > 13 ? std::uint32_t{0xFF00FF} : inside;
+        };
+    };
+    frame_test::WriteBitmapFile(folder_.Path() + "/deploy.bmp", 16, 16, framed(kRed));
+    TempFolder elsewhere;
+    frame_test::WriteBitmapFile(elsewhere.Path() + "/logs.bmp", 16, 16, framed(kBlue));
+    WriteFile("bad.bmp", "BM not really a bitmap");
+    MainFrame* frame = Open(WriteFile("pictures.mnu",
+                                      "TOOLBAR \"[toolbar]\"\n"
+                                      "  TOOLBARITEM \"deploy.bmp\", \"SEND\", \"deploy\\r\"\n"
+                                      "  TOOLBARITEM \"" +
+                                          elsewhere.Path() +
+                                          "/logs.bmp\", \"MENU_CONNECT\"\n"
+                                          "  TOOLBARITEM \"gone.bmp\", \"MENU_COPY\"\n"
+                                          "  TOOLBARITEM \"bad.bmp\", \"MENU_PASTE\"\n"
+                                          "  TOOLBARITEM \"MENU_FIND\", \"MENU_FIND\"\n"
+                                          "END\n"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(boxes_,
+              std::vector<std::u16string>{
+                  u"The following warnings occurred:\n\n"
+                  u"Line 4: Icon not found.  Bad specifier or could not load bitmap file.\r\n"
+                  u"Line 5: Icon not found.  Bad specifier or could not load bitmap file.\r\n"
+                  u"\nSome menu or toolbar items may not appear."});
+    CommandBars& bars = *frame->GetCommandBars();
+    CommandBar& toolbar = *bars.FindCommandBar(MainFrame::kMainToolbarId);
+    // The buttons with a picture have no caption; the one without shows its tooltip.
+    EXPECT_EQ(Outline(toolbar), "10000 32816 57636 'Find'");
+    const ImageManager& images = bars.GetImageManager();
+    const auto centreAndCorner = [&](UINT id) {
+        const std::vector<DWORD> pixels =
+            GetBitmapPixels(reinterpret_cast<HBITMAP>(images.GetIcon(id)));
+        return pixels.size() == 256 ? std::vector<DWORD>{pixels[8 * 16 + 8], pixels[0]}
+                                    : std::vector<DWORD>{};
+    };
+    EXPECT_EQ(toolbar.GetAt(0)->iconId, 10000U);
+    EXPECT_EQ(centreAndCorner(10000), (std::vector<DWORD>{0xFF000000 | kRed, 0}));
+    EXPECT_EQ(toolbar.GetAt(1)->iconId, 32816U);
+    EXPECT_EQ(centreAndCorner(32816), (std::vector<DWORD>{0xFF000000 | kBlue, 0}));
+    EXPECT_FALSE(images.HasOwnIcon(57636));
+
+    // A later file's toolbar: the connect button now names a built-in picture, and the
+    // custom command's picture is the new file's.
+    frame_test::WriteBitmapFile(folder_.Path() + "/deploy.bmp", 16, 16, framed(kBlue));
+    YMenuResourceData table;
+    table.AddBuiltinRows();
+    ASSERT_EQ(frame->GetCustomCommands().LoadDefinitions(
+                  YUnicodeString(WriteFile("again.mnu",
+                                           "TOOLBAR \"[toolbar]\"\n"
+                                           "  TOOLBARITEM \"deploy.bmp\", \"SEND\", \"x\"\n"
+                                           "  TOOLBARITEM \"MENU_CONNECT\", \"MENU_CONNECT\"\n"
+                                           "END\n")
+                                     .c_str()),
+                  &table),
+              0);
+    YCustomToolbar rebuild(frame->GetCustomCommands());
+    ASSERT_TRUE(rebuild.Build(bars, toolbar, table, SIZE{17, 16}, u"[toolbar]"));
+    EXPECT_EQ(centreAndCorner(10000), (std::vector<DWORD>{0xFF000000 | kBlue, 0}));
+    EXPECT_FALSE(images.HasOwnIcon(32816));
+}
+
 TEST_F(FrameMenuDefinitionsTest, TheUserHearsOfFatalErrorsAndWarnings) {
     const struct {
         const char* what;
@@ -324,6 +396,69 @@ TEST_F(FrameMenuDefinitionsTest, ResetInTheSheetGivesTheMenuBarItsDefaultMenus) 
     SendMessageW(frame->GetSafeHwnd(), WM_COMMAND, MainFrame::kCustomizeCommand, 0);
     EXPECT_EQ(Outline(*bars.GetMenuBar()), defaults);
     EXPECT_FALSE(bars.GetMenuBar()->visible) << "a reset keeps the bar hidden";
+}
+
+// The commands that give the bars their defaults back, each its own bar.
+TEST_F(FrameMenuDefinitionsTest, EachResetCommandGivesItsBarTheDefaultBack) {
+    MainFrame* frame = Open(WriteFile("bars.mnu", kDefinitions));
+    ASSERT_NE(frame, nullptr);
+    const HWND window = frame->GetSafeHwnd();
+    CommandBars& bars = *frame->GetCommandBars();
+    const std::string customSystemMenu = "61536 '&Close' - 10002 'Say yes'";
+
+    SendMessageW(window, WM_COMMAND, 32939, 0);
+    EXPECT_TRUE(frame->UsesDefaultMenus());
+    EXPECT_EQ(bars.GetMenuBar()->GetAt(0)->caption, u"&File");
+    YMenuToolbarItem item;
+    EXPECT_FALSE(frame->GetCustomCommands().LookupItem(10000, item));
+    // The other bars keep what the file made until their own command.
+    EXPECT_EQ(Outline(*frame->GetContextMenuBar()), "57634 '&Copy' 10001 'Say bye'");
+    EXPECT_EQ(MenuOutline(GetSystemMenu(window, FALSE)), customSystemMenu);
+
+    SendMessageW(window, WM_COMMAND, 32106, 0);
+    EXPECT_EQ(frame->GetContextMenuBar()->GetAt(1)->id, 57637U);
+    SendMessageW(window, WM_COMMAND, 32942, 0);
+    EXPECT_EQ(bars.FindCommandBar(MainFrame::kMainToolbarId)->GetAt(1)->id, 32897U);
+    SendMessageW(window, WM_COMMAND, 32940, 0);
+    const std::string systemMenu = MenuOutline(GetSystemMenu(window, FALSE));
+    EXPECT_NE(systemMenu.find("32903 '&Always on Top' 32794 'Save Settings No&w' 32911 "
+                              "'&Toggle Menu Bar' - 61536 '&Close"),
+              std::string::npos)
+        << systemMenu;
+}
+
+TEST_F(FrameMenuDefinitionsTest, AnotherDefinitionFileInTheGlobalOptionsRemakesTheBars) {
+    const std::u16string file = WriteFile("bars.mnu", kDefinitions);
+    const std::u16string context =
+        WriteFile("context.mnu", "MENU \"[context]\"\nMENUITEM \"&Paste\", \"MENU_PASTE\"\nEND\n");
+    MainFrame* frame = Open(u"");
+    ASSERT_NE(frame, nullptr);
+    const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
+
+    config->Set(opt::global::MenuToolbarFile, YUnicodeString(file.c_str()));
+    frame->ApplyGlobalOptionsToFrame();
+    EXPECT_FALSE(frame->UsesDefaultMenus());
+    EXPECT_EQ(Outline(*frame->GetContextMenuBar()), "57634 '&Copy' 10001 'Say bye'");
+
+    // A file without a menu bar of its own leaves the default one, not the last file's.
+    config->Set(opt::global::MenuToolbarFile, YUnicodeString(context.c_str()));
+    frame->ApplyGlobalOptionsToFrame();
+    EXPECT_EQ(frame->GetCommandBars()->GetMenuBar()->GetAt(0)->caption, u"&File");
+    EXPECT_EQ(Outline(*frame->GetContextMenuBar()), "57637 '&Paste'");
+
+    config->Set(opt::global::MenuToolbarFile, YUnicodeString());
+    frame->ApplyGlobalOptionsToFrame();
+    EXPECT_TRUE(frame->UsesDefaultMenus());
+    EXPECT_EQ(frame->GetContextMenuBar()->GetAt(0)->id, 57634U);
+    EXPECT_EQ(frame->GetContextMenuBar()->GetAt(1)->id, 57637U);
+
+    // A window started with "/MENU_TOOLBAR" keeps its file.
+    MainFrame* named = Open(context);
+    ASSERT_NE(named, nullptr);
+    config->Set(opt::global::MenuToolbarFile, YUnicodeString(file.c_str()));
+    named->ApplyGlobalOptionsToFrame();
+    EXPECT_EQ(Outline(*named->GetContextMenuBar()), "57637 '&Paste'");
+    EXPECT_TRUE(boxes_.empty());
 }
 
 }  // namespace

@@ -204,6 +204,32 @@ protected:
         return ui.enabled;
     }
 
+    // A frame of 24 x 80 cells placed at (100, 120) on a monitor of 1280 x 1024, then put in
+    // full screen.
+    MainFrame& OpenInFullScreen() {
+        SetMonitorLayout({{RECT{0, 0, 1280, 1024}, RECT{0, 30, 1280, 1024}}});
+        MainFrame& frame = Open();
+        FitTerminal(24, 80);
+        MoveWindow(Window(), 100, 120, 700, 500, TRUE);
+        PumpUntilIdle();
+        Command(MainFrame::kFullScreenCommand);
+        return frame;
+    }
+
+    // The window manager's full-screen state, and the window over the whole monitor.
+    void ExpectFullScreenOverTheMonitor(MainFrame& frame) {
+        TopLevelAttributes attributes{};
+        ASSERT_TRUE(GetTopLevelAttributes(Window(), &attributes));
+        EXPECT_TRUE(attributes.fullScreen);
+        EXPECT_TRUE(frame.IsFullScreen());
+        RECT window{};
+        GetWindowRect(Window(), &window);
+        EXPECT_EQ(window.left, 0);
+        EXPECT_EQ(window.top, 0);
+        EXPECT_EQ(Width(window), 1280);
+        EXPECT_EQ(Height(window), 1024);
+    }
+
     void Command(UINT command) {
         SendMessageW(Window(), WM_COMMAND, command, 0);
         PumpUntilIdle();
@@ -300,24 +326,9 @@ TEST_F(FrameSizingTest, DisableResizeFixesTheSizeAndRemovesMaximizeAndFullScreen
 }
 
 TEST_F(FrameSizingTest, FullScreenCoversTheMonitorAndComesBack) {
-    SetMonitorLayout({{RECT{0, 0, 1280, 1024}, RECT{0, 30, 1280, 1024}}});
-    MainFrame& frame = Open();
-    FitTerminal(24, 80);
-    MoveWindow(Window(), 100, 120, 700, 500, TRUE);
-    PumpUntilIdle();
-
-    Command(MainFrame::kFullScreenCommand);
-    TopLevelAttributes attributes{};
-    ASSERT_TRUE(GetTopLevelAttributes(Window(), &attributes));
-    EXPECT_TRUE(attributes.fullScreen);
-    EXPECT_TRUE(frame.IsFullScreen());
+    MainFrame& frame = OpenInFullScreen();
+    ExpectFullScreenOverTheMonitor(frame);
     EXPECT_TRUE(document_.ConfigOf(0).Get(opt::IsFullScreen));
-    RECT window{};
-    GetWindowRect(Window(), &window);
-    EXPECT_EQ(window.left, 0);
-    EXPECT_EQ(window.top, 0);
-    EXPECT_EQ(Width(window), 1280);
-    EXPECT_EQ(Height(window), 1024);
     CommandBars& bars = *frame.GetCommandBars();
     EXPECT_FALSE(bars.GetMenuBar()->visible);
     EXPECT_FALSE(bars.GetStatusBar().visible);
@@ -331,6 +342,7 @@ TEST_F(FrameSizingTest, FullScreenCoversTheMonitorAndComesBack) {
     }
 
     Command(MainFrame::kFullScreenCommand);
+    TopLevelAttributes attributes{};
     ASSERT_TRUE(GetTopLevelAttributes(Window(), &attributes));
     EXPECT_FALSE(attributes.fullScreen);
     EXPECT_FALSE(document_.ConfigOf(0).Get(opt::IsFullScreen));
@@ -339,6 +351,7 @@ TEST_F(FrameSizingTest, FullScreenCoversTheMonitorAndComesBack) {
     for (UINT toggle : barToggles) {
         EXPECT_TRUE(Updated(toggle)) << toggle;
     }
+    RECT window{};
     GetWindowRect(Window(), &window);
     EXPECT_EQ(window.left, 100);
     EXPECT_EQ(window.top, 120);
@@ -518,3 +531,25 @@ TEST_F(FrameSizingTest, APlacementAskedForBeforeTheWindowShowsIsTakenWhenItDoes)
 }
 
 }  // namespace
+
+TEST_F(FrameSizingTest, TheSystemMenusRestoreKeepsFullScreen) {
+    MainFrame& frame = OpenInFullScreen();
+
+    // Restored from the system menu, and restored after a minimize: the window covers its
+    // monitor again, full screen, and a minimized one gets the focus back in its view.
+    for (const bool minimized : {false, true}) {
+        SCOPED_TRACE(minimized ? "minimized" : "shown");
+        if (minimized) {
+            ShowWindow(Window(), SW_MINIMIZE);
+            SetFocus(nullptr);
+            PumpUntilIdle();
+        }
+        SendMessageW(Window(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        PumpUntilIdle();
+        ExpectFullScreenOverTheMonitor(frame);
+        EXPECT_FALSE(frame.GetCommandBars()->GetMenuBar()->visible);
+        if (minimized) {
+            EXPECT_EQ(GetFocus(), frame.GetActiveView()->GetSafeHwnd());
+        }
+    }
+}

@@ -119,8 +119,14 @@ public:
     bool StartChatSend(int index, std::u16string_view text) override;
     void AddChatHistory(int index, std::u16string_view text) override;
     bool busy = false;
+    // What the status bar's idle prompt is told of the active session.
+    IdleState idleState;
+    IdleState GetActiveIdleState() override { return idleState; }
     // Recorded as "connect <session path> in tab|window".
     void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) override;
+    // The active connection's public-key assistant (null: none).
+    IPublicKeyAssistant* assistant = nullptr;
+    IPublicKeyAssistant* GetPublicKeyAssistant() override { return assistant; }
 
 private:
     std::string Name(const TermSession& session) const;
@@ -137,8 +143,16 @@ private:
     std::vector<std::string> calls_;
 };
 
-// The plain view the test frames show.
-class FrameTestView : public platform::View {};
+// The plain view the test frames show; it keeps the hints of the updates it is given.
+class FrameTestView : public platform::View {
+public:
+    void OnUpdate(platform::View* sender, platform::LPARAM hint,
+                  platform::CmdTarget* hintObject) override {
+        hints.push_back(hint);
+        platform::View::OnUpdate(sender, hint, hintObject);
+    }
+    std::vector<platform::LPARAM> hints;
+};
 
 // Registers the frames' window class once, with the framework's procedure as the program
 // does; false when it cannot be registered.

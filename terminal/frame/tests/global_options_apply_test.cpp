@@ -4,6 +4,8 @@
 // announcement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "frame_test_document.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/global_config_change.h"
@@ -11,6 +13,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_test_hooks.h"
+#include "terminal/frame/frame_view_hints.h"
 #include "terminal/frame/main_frame.h"
 
 using namespace platform;
@@ -78,6 +81,48 @@ TEST_F(GlobalOptionsApplyTest, AWindowDoesNotAnswerItsOwnAnnouncement) {
     const YUnknownPointer<GlobalConfig> taken =
         TakeGlobalConfigChange(two_->GetSafeHwnd(), one_->GetSafeHwnd(), config.Get(), false);
     EXPECT_EQ(taken.Get(), config.Get());
+}
+
+TEST_F(GlobalOptionsApplyTest, ASmallerRecentSessionCountShortensTheOtherWindowsList) {
+    YXTToolkitRecentFileList* list = two_->GetRecentSessionList();
+    ASSERT_NE(list, nullptr);
+    for (const char16_t* path : {u"Lab\\a", u"Lab\\b", u"Lab\\c", u"Lab\\d"}) {
+        list->Add(YUnicodeString(path));
+    }
+    ASSERT_EQ(list->GetCount(), 4);
+    GetGlobalConfig()->Set(opt::global::MruCount, 2);
+    one_->ApplyGlobalOptions(false);
+    PumpUntilIdle();
+    EXPECT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(list->GetItem(0))), u"Lab\\d");
+}
+
+TEST_F(GlobalOptionsApplyTest, OtherColoursOfTheActiveSessionsSchemeReachTheView) {
+    second_.SetActiveSession(second_.Token(0));
+    auto& view = dynamic_cast<FrameTestView&>(*two_->GetActiveView());
+    const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
+    auto schemeHints = [&view] {
+        return std::count(view.hints.begin(), view.hints.end(), kColorSchemeChangedHint);
+    };
+    // Options applied without a change to the scheme leave the view alone.
+    one_->ApplyGlobalOptions(false);
+    PumpUntilIdle();
+    EXPECT_EQ(schemeHints(), 0);
+
+    ProfileColorSchemeList& schemes = config->GetColorSchemes();
+    const YUnicodeString name = second_.ConfigOf(0).Get(opt::ColorScheme);
+    int index = schemes.GetCount() - 1;
+    while (index >= 0 && schemes.GetAt(index).GetName().CompareNoCase(name) != 0) {
+        --index;
+    }
+    ASSERT_GE(index, 0);
+    ProfileColorScheme scheme = schemes.GetAt(index);
+    ColorScheme colours = scheme.GetValue();
+    colours.foreground[0] ^= 0x00FF00;
+    schemes.SetAt(index, ProfileColorScheme(name, colours), nullptr);
+    one_->ApplyGlobalOptions(false);
+    PumpUntilIdle();
+    EXPECT_EQ(schemeHints(), 1);
 }
 
 }  // namespace

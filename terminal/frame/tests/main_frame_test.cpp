@@ -23,8 +23,10 @@
 #include "platform/framework/clipboard_memory.h"
 #include "platform/framework/data_object_source.h"
 #include "platform/framework/data_object_wrapper.h"
+#include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/modal_responder.h"
+#include "platform/framework/resource_images.h"
 #include "platform/framework/runtime_class.h"
 #include "platform/framework/shell_execute.h"
 #include "platform/framework/win_thread.h"
@@ -137,7 +139,7 @@ TEST_F(MainFrameTest, TheBarsComeFromTheFramesResources) {
     ASSERT_NE(bars.GetMenuBar(), nullptr);
     EXPECT_EQ(Captions(*bars.GetMenuBar()),
               (std::vector<std::u16string>{u"&File", u"&Edit", u"&View", u"&Options", u"&Transfer",
-                                           u"&Script", u"T&ools", u"&Help"}));
+                                           u"&Script", u"Too&ls", u"&Help"}));
     const CommandBar* toolbar = bars.FindCommandBar(MainFrame::kMainToolbarId);
     ASSERT_NE(toolbar, nullptr);
     EXPECT_EQ(toolbar->GetAt(0)->caption, u"Connect");
@@ -149,6 +151,66 @@ TEST_F(MainFrameTest, TheBarsComeFromTheFramesResources) {
     EXPECT_EQ(status.CommandToIndex(ID_INDICATOR_NUM), 7);
     EXPECT_NE(GetWindowLongPtrW(frame->GetSafeHwnd(), GWLP_USERDATA), 0);
     EXPECT_TRUE(frame->GetResizeFlag());
+    // The rebar holds the tab bar and, hidden, the flat toolbar 256.
+    ASSERT_EQ(frame->GetRebar().GetBandCount(), 2);
+    const HWND hidden = GetDlgItem(frame->GetRebar().GetSafeHwnd(), MainFrame::kHiddenToolbarId);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(IsWindowVisible(hidden), FALSE);
+}
+
+TEST_F(MainFrameTest, TheWindowShowsItsIconUnlessTheOldIconsAreWanted) {
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "old icons" : "icons");
+        Config().Set(opt::global::UseOldIcons, old ? 1 : 0);
+        FrameTestDocument document;
+        MainFrame* frame = Open(document, {u"alpha"});
+        ASSERT_NE(frame, nullptr);
+        const auto icon =
+            reinterpret_cast<HICON>(SendMessageW(frame->GetSafeHwnd(), WM_GETICON, ICON_BIG, 0));
+        EXPECT_EQ(icon != nullptr, !old);
+        if (icon != nullptr) {
+            ICONINFO info{};
+            ASSERT_NE(GetIconInfo(icon, &info), FALSE);
+            BITMAP picture{};
+            GetObjectW(info.hbmColor, sizeof(picture), &picture);
+            EXPECT_EQ(picture.bmWidth, 48);
+            EXPECT_EQ(picture.bmHeight, 48);
+        }
+        DestroyWindow(frame->GetSafeHwnd());
+        PumpUntilIdle();
+    }
+}
+
+TEST_F(MainFrameTest, TheIdlePromptTellsTheActiveSessionsFirstState) {
+    MainFrame* frame = Open(document_, {u"alpha"});
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        ITermDoc::IdleState state;
+        const char16_t* prompt;
+    };
+    const Case cases[] = {
+        {{}, u"Ready"},
+        {{true, true, true, u"Monitor server connection established\r\n"}, u"Hold screen"},
+        {{false, true, true, u"Monitor server ready (127.0.0.1:22)\r\n"}, u"Suspend output"},
+        {{false, false, true, u"Monitor server ready (127.0.0.1:22)\r\n"}, u"Locked"},
+        {{false, false, false, u"Monitor server ready (127.0.0.1:22)\r\n"},
+         u"Monitor server ready (127.0.0.1:22)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.prompt, c.prompt + 4));
+        document_.idleState = c.state;
+        // A menu prompt, then back to the idle message.
+        frame->SetStatusText(u"Connect to remote host");
+        frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
+        EXPECT_EQ(frame->GetStatusText(), u"Connect to remote host");
+        frame->SetStatusText(nullptr);
+        frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
+        EXPECT_EQ(frame->GetStatusText(), c.prompt);
+    }
+    // Only a change of the prompt brings the idle prompt up again.
+    document_.idleState = {};
+    frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
+    EXPECT_EQ(frame->GetStatusText(), u"Monitor server ready (127.0.0.1:22)");
 }
 
 TEST_F(MainFrameTest, TheViewFindsItsFrameAndItsWindowServices) {

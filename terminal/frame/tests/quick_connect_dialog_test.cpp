@@ -84,6 +84,37 @@ TEST_F(QuickConnectTest, TheFramesCommandConnectsWhatTheDialogMadeInTheActiveSes
     DestroyWindow(window);
 }
 
+// (Beside the recent sessions, in the same store.)
+TEST_F(QuickConnectTest, TheContextMenusRecentScriptsFollowTheMenus) {
+    ASSERT_TRUE(RegisterFrameClass());
+    FrameTestDocument document;
+    document.AddSession(u"alpha");
+    MainFrame* frame = MakeFrame(document);
+    ASSERT_NE(frame, nullptr);
+    const HWND window = frame->GetSafeHwnd();
+    // A context menu with the list's item (as a definition file's may have).
+    CommandBar* context = frame->GetContextMenuBar();
+    ASSERT_NE(context, nullptr);
+    context->Add(BarControlType::Button, FrameRecentLists::kScriptListCommand, u"Recent Script");
+    frame->GetRecentLists().Rebind(*frame->GetCommandBars(), context);
+
+    frame->GetRecentLists().AddRecentScript(u"/scripts/one.vbs");
+    frame->GetRecentLists().AddRecentScript(u"/scripts/two.js");
+    const CommandBarControl* first = context->FindControl(FrameRecentLists::kScriptListCommand);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->caption, u"&1 /scripts/two.js");
+    const CommandBarControl* second =
+        context->FindControl(FrameRecentLists::kScriptListCommand + 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->caption, u"2 /scripts/one.vbs");
+
+    frame->GetRecentLists().RemoveRecentScript(u"/scripts/two.js");
+    first = context->FindControl(FrameRecentLists::kScriptListCommand);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->caption, u"&1 /scripts/one.vbs");
+    DestroyWindow(window);
+}
+
 // (Beside Quick Connect for its stored sessions.)
 TEST_F(QuickConnectTest, TheRecentSessionListTakesStoredSessionsButNotDefault) {
     ASSERT_TRUE(RegisterFrameClass());

@@ -56,7 +56,7 @@ TermStream* TermStream::OpenChannel(ITermSession*) {
     return nullptr;
 }
 
-void* TermStream::GetPublicKeyAssistant() {
+IPublicKeyAssistant* TermStream::GetPublicKeyAssistant() {
     return nullptr;
 }
 

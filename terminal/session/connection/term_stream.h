@@ -44,6 +44,7 @@
 #include "platform/types.h"
 #include "terminal/session/connection/term_stream_buffer.h"
 
+class IPublicKeyAssistant;
 class IEncodingTransformer;
 class ITermSession;
 
@@ -114,8 +115,8 @@ public:
     // A second connection object on the same connection for another session, with one
     // reference the session takes over; null (the base) when there is none.
     virtual TermStream* OpenChannel(ITermSession* session);
-    // The connection's public-key assistant (opaque to the program), or null (the base).
-    virtual void* GetPublicKeyAssistant();
+    // The connection's public-key assistant (public_key_assistant.h), or null (the base).
+    virtual IPublicKeyAssistant* GetPublicKeyAssistant();
     // Whether OpenChannel can succeed now; the base answers false.
     virtual bool CanOpenChannel();
     // Whether the connection is encrypted; the base answers false.

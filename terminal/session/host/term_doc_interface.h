@@ -20,6 +20,7 @@
 #include "platform/window/window_types.h"
 #include "terminal/emulation/printer_stream_interface.h"
 
+class IPublicKeyAssistant;
 class ISessionConfig;
 class TermSession;
 class TermStream;
@@ -268,6 +269,14 @@ public:
     // The frame's recent lists (null: none). The document adds the sessions it opens and
     // the scripts it runs, and runs the entries the user chooses (57616-57631, 32880-32889).
     virtual void SetRecentLists(IRecentLists* lists) = 0;
+    // What the status bar's idle prompt tells of the active session.
+    struct IdleState {
+        bool screenHeld = false;       // its screen is held
+        bool outputSuspended = false;  // its output is suspended (Ctrl+S)
+        bool locked = false;           // the user locked it
+        std::u16string monitorStatus;  // its monitor server's state; empty: none
+    };
+    virtual IdleState GetActiveIdleState() = 0;
 
     // --- What a session's script asks of the window
 
@@ -296,6 +305,12 @@ public:
     // session options); false when they cannot be read.
     virtual bool ReadConnectArguments(const std::u16string& arguments,
                                       std::vector<YUnknownPointer<ISessionConfig>>& configs) = 0;
+
+    // --- The frame's key tools
+
+    // The active connection's public-key assistant (public_key_assistant.h); null without
+    // an active session, while it is not connected or when its connection has none.
+    virtual IPublicKeyAssistant* GetPublicKeyAssistant() = 0;
 
 protected:
     ~ITermDoc() = default;
@@ -401,6 +416,7 @@ public:
     }
     void SetActiveInputPaused(bool) override {}
     void SetRecentLists(IRecentLists*) override {}
+    IdleState GetActiveIdleState() override { return {}; }
     platform::HWND GetFrameWindow() override { return nullptr; }
     bool PromptForText(const std::u16string&, const std::u16string&, const std::u16string&, bool,
                        std::u16string& answer) override {
@@ -420,4 +436,5 @@ public:
                               std::vector<YUnknownPointer<ISessionConfig>>&) override {
         return false;
     }
+    IPublicKeyAssistant* GetPublicKeyAssistant() override { return nullptr; }
 };

@@ -2,13 +2,18 @@
 // and the tab bar with three sessions (two connected, one of them with new output, one not
 // connected), compared with a reviewed image in 8 x 8 blocks; then a tab chosen with a real
 // click and a tab dragged to another place with the real mouse. A frame whose menu bar and
-// toolbar come from a definition file, with its user button bar, compared the same way.
+// toolbar come from a definition file, with its user button bar, compared the same way; and
+// one whose toolbar shows the pictures of the file's image files (their magenta background
+// transparent, a larger picture scaled down, a disabled command's picture greyed) and a
+// button without a picture its text.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
-#include <fstream>
-
+#include "../bitmap_file_writer.h"
 #include "../frame_test_document.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
@@ -46,6 +51,34 @@ protected:
         }
         x11test::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
         ResetGlobalConfig();
+    }
+
+    // Shows a frame of one session whose bars come from the definition file, and compares
+    // what the server shows with the reviewed image `name`.png: the difference, 256 when
+    // the frame never showed.
+    int ShowFrameOfDefinitionFile(const std::string& menuFile, const std::string& name) {
+        document_.AddSession(u"web-01.example", true);
+        MainFrame::StartOptions options;
+        options.menuToolbarFile = std::u16string(menuFile.begin(), menuFile.end());
+        MainFrame* frame = MakeFrame(document_, options);
+        if (frame == nullptr) {
+            return 256;
+        }
+        window_ = frame->GetSafeHwnd();
+        SetWindowTextW(window_, u"web-01.example - Ondrel");
+        frame->AddTab(document_.Token(0), u"web-01.example");
+        document_.SetActiveSession(document_.Token(0));
+        frame->SelectTab(document_.Token(0));
+        ShowWindow(window_, SW_SHOWNORMAL);
+        SendMessageW(window_, WM_IDLEUPDATECMDUI, TRUE, 0);
+        UpdateWindow(window_);
+        const unsigned long xid = X11WindowOf(window_);
+        if (!x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); })) {
+            return 256;
+        }
+        return x11test::CompareWithReviewedImage(window_, kReviewed + "/" + name + ".png",
+                                                 ::testing::TempDir() + name + ".png",
+                                                 kBlockTolerance);
     }
 
     FrameTestDocument document_;
@@ -152,30 +185,75 @@ TEST_F(FrameOnX11Test, AFrameFromADefinitionFileWithItsButtonBarLooksReviewed) {
                                "  TOOLBARITEM \"MENU_PASTE\", \"MENU_PASTE\"\n"
                                "END\n";
     GetGlobalConfig()->Set(opt::global::UserButtonBar, true);
-    document_.AddSession(u"web-01.example", true);
-    MainFrame::StartOptions options;
-    options.menuToolbarFile = std::u16string(menuFile.begin(), menuFile.end());
-    MainFrame* frame = MakeFrame(document_, options);
-    ASSERT_NE(frame, nullptr);
-    window_ = frame->GetSafeHwnd();
-    SetWindowTextW(window_, u"web-01.example - Ondrel");
-    frame->AddTab(document_.Token(0), u"web-01.example");
-    document_.SetActiveSession(document_.Token(0));
-    frame->SelectTab(document_.Token(0));
-    ShowWindow(window_, SW_SHOWNORMAL);
-    SendMessageW(window_, WM_IDLEUPDATECMDUI, TRUE, 0);
-    UpdateWindow(window_);
-
-    const unsigned long xid = X11WindowOf(window_);
-    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
-    const std::string written = ::testing::TempDir() + "frame_definition_bars.png";
-    EXPECT_LE(x11test::CompareWithReviewedImage(window_, kReviewed + "/frame_definition_bars.png",
-                                                written, kBlockTolerance),
-              kBlockTolerance)
-        << "compare " << written;
+    EXPECT_LE(ShowFrameOfDefinitionFile(menuFile, "frame_definition_bars"), kBlockTolerance)
+        << "compare " << ::testing::TempDir() << "frame_definition_bars.png";
     DestroyWindow(window_);
     SetProfileStoreFactoryGetter(nullptr);
     buttonBarStore = nullptr;
+}
+
+// The pictures of the toolbar test: 16 by 16 on magenta, the colour a toolbar leaves out.
+constexpr std::uint32_t kPictureMask = 0xFF00FF;
+
+// A play mark: a green triangle pointing right.
+std::uint32_t PlayPicture(int x, int y) {
+    const int reach = y < 8 ? y - 2 : 13 - y;
+    return x >= 4 && y >= 2 && y <= 13 && x - 4 <= reach * 2 ? 0x1E9E3C : kPictureMask;
+}
+
+// A page: white with a blue frame and three dark lines of text.
+std::uint32_t PagePicture(int x, int y) {
+    if (x < 3 || x > 12 || y < 1 || y > 14) {
+        return kPictureMask;
+    }
+    if (x == 3 || x == 12 || y == 1 || y == 14) {
+        return 0x2050C0;
+    }
+    return (y == 4 || y == 7 || y == 10) && x >= 5 && x <= 10 ? 0x303030 : 0xFFFFFF;
+}
+
+// A stop sign: a red disc with a white bar.
+std::uint32_t StopPicture(int x, int y) {
+    const int dx = 2 * x - 15;
+    const int dy = 2 * y - 15;
+    if (dx * dx + dy * dy > 14 * 14) {
+        return kPictureMask;
+    }
+    return y >= 7 && y <= 8 && x >= 4 && x <= 11 ? 0xFFFFFF : 0xD02020;
+}
+
+// A 32 by 32 orange diamond, shown at half its size.
+std::uint32_t DiamondPicture(int x, int y) {
+    return std::abs(x - 15) + std::abs(y - 15) <= 14 ? 0xF08020 : kPictureMask;
+}
+
+TEST_F(FrameOnX11Test, AToolbarWithPicturesFromImageFilesLooksReviewed) {
+    TempFolder folder("toolbar-pictures");
+    frame_test::WriteBitmapFile(folder.Path() + "/play.bmp", 16, 16, PlayPicture);
+    frame_test::WriteBitmapFile(folder.Path() + "/page.bmp", 16, 16, PagePicture);
+    frame_test::WriteBitmapFile(folder.Path() + "/stop.bmp", 16, 16, StopPicture);
+    frame_test::WriteBitmapFile(folder.Path() + "/diamond.bmp", 32, 32, DiamondPicture);
+    const std::string menuFile = folder.Path() + "/pictures.mnu";
+    std::ofstream(menuFile)
+        << "STRINGTABLE\n"
+           "  \"deploy\", \"Deploys the build\\nDeploy\"\n"
+           "END\n"
+           "MENU \"[main]\"\n"
+           "  POPUPMENU \"&Session\"\n"
+           "    MENUITEM \"&Connect...\", \"MENU_CONNECT\"\n"
+           "  END\n"
+           "END\n"
+           "TOOLBAR \"[toolbar]\"\n"
+           "  TOOLBARITEM \"play.bmp\", \"SEND\", \"make deploy\\r\", \"deploy\"\n"
+           "  TOOLBARITEM \"stop.bmp\", \"SEND\", \"\\x03\"\n"
+           "  SEPARATOR\n"
+           "  TOOLBARITEM \"diamond.bmp\", \"SEND\", \"ls\\r\"\n"
+           "  TOOLBARITEM \"page.bmp\", \"MENU_CONNECT\"\n"
+           "  SEPARATOR\n"
+           "  TOOLBARITEM \"MENU_FIND\", \"MENU_FIND\"\n"
+           "END\n";
+    EXPECT_LE(ShowFrameOfDefinitionFile(menuFile, "frame_toolbar_pictures"), kBlockTolerance)
+        << "compare " << ::testing::TempDir() << "frame_toolbar_pictures.png";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The main frame's sizing and window modes on an X server, as a window manager reads them:
-// the size hints that make a user's resizing go in whole cells (or fix the size), and the
-// EWMH requests of full screen and always on top.
+// the size hints that make a user's resizing go in whole cells (or fix the size), the EWMH
+// requests of full screen and always on top, and the window's icon.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,6 +13,7 @@
 #include "x11_test_support.h"
 
 // After the program's headers, whose names Xlib's macros would take.
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 using namespace platform;
@@ -109,6 +110,37 @@ TEST_F(FrameModesOnX11Test, FullScreenAndAlwaysOnTopAskTheWindowManager) {
     });
     XSelectInput(peer, DefaultRootWindow(peer), NoEventMask);
     EXPECT_EQ(seen, expected);
+}
+
+TEST_F(FrameModesOnX11Test, TheWindowManagerHasTheProgramsIcon) {
+    Display* peer = x11test::Server().peer;
+    const Atom netWmIcon = XInternAtom(peer, "_NET_WM_ICON", False);
+    std::vector<unsigned long> icon;
+    x11test::PumpUntil([&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        icon.clear();
+        if (XGetWindowProperty(peer, xid_, netWmIcon, 0, 1 << 16, False, XA_CARDINAL, &type,
+                               &format, &count, &after, &data) == Success &&
+            data != nullptr) {
+            const auto* values = reinterpret_cast<const unsigned long*>(data);
+            icon.assign(values, values + count);
+            XFree(data);
+        }
+        return icon.size() >= 2;
+    });
+    ASSERT_GE(icon.size(), 2u);
+    // Width, height, then ARGB rows: a blue case around a dark screen, clear around it.
+    ASSERT_EQ(icon[0], 48u);
+    ASSERT_EQ(icon[1], 48u);
+    ASSERT_EQ(icon.size(), 2u + 48u * 48u);
+    auto pixel = [&](int x, int y) { return icon[2 + static_cast<std::size_t>(y * 48 + x)]; };
+    EXPECT_EQ(pixel(0, 0) >> 24, 0u) << "corner";
+    EXPECT_EQ(pixel(3, 20) & 0xFFFFFFFFu, 0xFF2E60AAu) << "case";
+    EXPECT_EQ(pixel(30, 15) & 0xFFFFFFFFu, 0xFF18202Cu) << "screen";
 }
 
 }  // namespace
