@@ -247,6 +247,10 @@ std::u16string TopLevelThread::TakeScriptPath() {
     return {path, static_cast<std::size_t>(path.GetLength())};
 }
 
+void TopLevelThread::SetScriptPath(const std::u16string& path) {
+    app_.GetCommandLine().SetScriptPath(YUnicodeString(path.c_str()));
+}
+
 std::u16string TopLevelThread::TakeTabName() {
     const YUnicodeString name = app_.GetCommandLine().TakeTabName();
     return {name, static_cast<std::size_t>(name.GetLength())};

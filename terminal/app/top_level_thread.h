@@ -95,6 +95,7 @@ private:
     // The program's command line ("/TITLEBAR", "/SCRIPT", "/N", "/ARG").
     std::u16string GetCommandLineTitle() override;
     std::u16string TakeScriptPath() override;
+    void SetScriptPath(const std::u16string& path) override;
     std::u16string TakeTabName() override;
     std::vector<std::u16string> GetScriptArguments() override;
     bool ReadHandedOverCommandLine(const std::u16string& commandLine,

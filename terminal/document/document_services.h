@@ -69,6 +69,8 @@ public:
     // The command line's script path and tab name, each handed out once.
     virtual std::u16string TakeScriptPath() = 0;
     virtual std::u16string TakeTabName() = 0;
+    // Gives a taken script path back, for the session's logon to take.
+    virtual void SetScriptPath(const std::u16string& path) = 0;
     // The script arguments of the command line ("/ARG"), in order.
     virtual std::vector<std::u16string> GetScriptArguments() = 0;
     // The sessions of another start's command line (see ITermDoc::OpenHandedOverCommandLine);
@@ -93,6 +95,7 @@ public:
     }
     std::u16string GetCommandLineTitle() override { return {}; }
     std::u16string TakeScriptPath() override { return {}; }
+    void SetScriptPath(const std::u16string&) override {}
     std::u16string TakeTabName() override { return {}; }
     std::vector<std::u16string> GetScriptArguments() override { return {}; }
     bool ReadHandedOverCommandLine(const std::u16string&,

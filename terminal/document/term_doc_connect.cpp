@@ -93,7 +93,7 @@ bool TermDoc::ResetToConfig(ISessionConfig& config) {
     }
     const TabRef first = sessions_.GetAt(0);
     TermSession& session = first->Session();
-    session.ApplySessionConfig(sessionConfig, true, false);
+    session.ApplySessionConfig(sessionConfig, true);
     // Tab 0 alone stays, active.
     while (GetSessionCount() > 1) {
         const TabRef tab = sessions_.GetAt(1);
@@ -153,6 +153,10 @@ bool TermDoc::OpenSession(ISessionConfig& config, TermStream* cloneFrom, bool cl
         RunScript(session, script, false);
         return true;
     }
+    if (!script.empty()) {
+        // The session runs it when it logs on.
+        services_->SetScriptPath(script);
+    }
     SetTrace(*sessionConfig, traceFlag_);
     AddToRecentFileList(ToU16(config.GetSessionPath()));
     const bool made =
@@ -191,7 +195,7 @@ bool TermDoc::ConnectInTab(ISessionConfig& config, bool forceNewTab, const std::
     if (active != nullptr && !active->IsConnected() && !active->Countdown().IsPending() &&
         !forceNewTab) {
         session = active;
-        session->ApplySessionConfig(sessionConfig, true, false);
+        session->ApplySessionConfig(sessionConfig, true);
         TakeLinkedSession();
         const std::u16string label = title.empty() ? MakeTabLabel(*session, u"") : title;
         session->Window().SetTitle(label, true, !title.empty());

@@ -162,12 +162,7 @@ HRESULT ScreenDisp::get_Synchronous(LONG* synch) {
     return CallBoolean(Owner(), kRequestGetSynchronous, synch);
 }
 HRESULT ScreenDisp::put_Synchronous(LONG value) {
-    const HRESULT result = CallNone(Owner(), kRequestPutSynchronous, FlagRequest(value));
-    if (result == platform::S_OK) {
-        // The session is remembered, so that its mode ends with the run.
-        Owner()->TrackCurrentSynchronousSession(value != 0);
-    }
-    return result;
+    return CallNone(Owner(), kRequestPutSynchronous, FlagRequest(value));
 }
 HRESULT ScreenDisp::get_Selection(BSTR* chars) {
     return CallText(Owner(), kRequestSelection, chars);

@@ -20,15 +20,14 @@
 
 // The messages of scripting (wParam and lParam as given).
 enum ScriptMessage : platform::UINT {
-    kScriptRunMessage = 1040,             // to the script thread: run the queued script
-    kScriptImmediateRequest = 1041,       // to the session: wParam the request code
-    kScriptBlockingRequest = 1042,        // to the session: wParam the request code
-    kScriptEndedMessage = 1043,           // to the session: wParam 1, the run has ended
-    kScriptReplyMessage = 1044,           // to the script thread: a reply waits
-    kScriptErrorMessage = 1045,           // to the script thread: an error waits
-    kScriptFrameWindowMessage = 1046,     // to the session, sent: the frame window's handle
-    kScriptCloseSinkMessage = 1047,       // to the script thread: close its window
-    kScriptEndSynchronousMessage = 1048,  // to a session: its Synchronous mode ends
+    kScriptRunMessage = 1040,          // to the script thread: run the queued script
+    kScriptImmediateRequest = 1041,    // to the session: wParam the request code
+    kScriptBlockingRequest = 1042,     // to the session: wParam the request code
+    kScriptEndedMessage = 1043,        // to the session: wParam 1, the run has ended
+    kScriptReplyMessage = 1044,        // to the script thread: a reply waits
+    kScriptErrorMessage = 1045,        // to the script thread: an error waits
+    kScriptFrameWindowMessage = 1046,  // to the session, sent: the frame window's handle
+    kScriptCloseSinkMessage = 1047,    // to the script thread: close its window
 };
 
 // The request codes (wParam of 1041 and 1042): the member each serves.

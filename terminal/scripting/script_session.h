@@ -1,6 +1,6 @@
 // IScriptSession: what the script objects ask of a session they hold, a tab that a request
 // names or a reply hands back (ScriptReply::session, TermSessionRequest). Everything else a
-// script wants of a session goes to it as a request; these two are answered on any thread.
+// script wants of a session goes to it as a request; this one is answered on any thread.
 #pragma once
 
 #include "platform/unknown.h"
@@ -14,9 +14,6 @@ class IScriptSession : public platform::IUnknown {
 public:
     // The session's current configuration with a reference for the caller (null: none).
     virtual void GetScriptSessionConfig(ISessionConfig** config) = 0;
-    // Turns the session's Synchronous mode off (a run that set it has ended); the session
-    // does so on its own thread.
-    virtual void EndSynchronous() = 0;
 
 protected:
     ~IScriptSession() = default;

@@ -15,7 +15,6 @@
 #include "platform/window/window.h"
 #include "platform/window/window_timers.h"
 #include "terminal/scripting/script_header.h"
-#include "terminal/scripting/script_session.h"
 #include "terminal/scripting/script_thread_sink.h"
 
 namespace {
@@ -395,15 +394,6 @@ void ScriptThread::ShowEngineFailure(platform::HRESULT result) {
 
 void ScriptThread::OnRunEnded() {
     running_.store(false);
-    for (const YUnknownPointer<platform::IUnknown>& session : synchronousSessions_) {
-        IScriptSession* script = nullptr;
-        if (session->QueryInterface(IID_IScriptSession, reinterpret_cast<void**>(&script)) ==
-            platform::S_OK) {
-            script->EndSynchronous();
-            script->Release();
-        }
-    }
-    synchronousSessions_.clear();
     if (ScriptThreadSink* sink = sessionSink_.load()) {
         sink->PostScriptEnded();
     }
@@ -491,25 +481,6 @@ platform::HRESULT ScriptThread::RaiseError(const ScriptException& error) {
         lastError_ = {error.code, error.text};
     }
     return RaiseScriptError(error);
-}
-
-void ScriptThread::TrackSynchronousSession(platform::IUnknown* session, bool on) {
-    const auto found = std::find_if(synchronousSessions_.begin(), synchronousSessions_.end(),
-                                    [session](const YUnknownPointer<platform::IUnknown>& held) {
-                                        return held.Get() == session;
-                                    });
-    if (found == synchronousSessions_.end()) {
-        synchronousSessions_.emplace_back(session);
-    } else if (!on) {
-        synchronousSessions_.erase(found);
-    }
-}
-
-void ScriptThread::TrackCurrentSynchronousSession(bool on) {
-    ScriptThreadSink* sink = sessionSink_.load();
-    if (platform::IUnknown* session = sink != nullptr ? sink->GetSessionObject() : nullptr) {
-        TrackSynchronousSession(session, on);
-    }
 }
 
 platform::HWND ScriptThread::GetSessionFrameWindow() {

@@ -88,11 +88,6 @@ public:
     // Raises an error of the script thread's own into the engine as a refused request's
     // error is, and makes it the last error: its code.
     platform::HRESULT RaiseError(const ScriptException& error);
-    // Remembers a session whose Synchronous mode the script set (on) or cleared (off): at
-    // the end of the run every session still remembered has the mode turned off.
-    void TrackSynchronousSession(platform::IUnknown* session, bool on);
-    // The same for the session that holds the script now.
-    void TrackCurrentSynchronousSession(bool on);
     // The frame window of the session that holds the script (message 1046; null when none).
     platform::HWND GetSessionFrameWindow();
     // Waits until `window` is enabled (a modal dialog of it has closed), looking every
@@ -166,7 +161,4 @@ private:
 
     std::mutex errorMutex_;
     LastError lastError_;  // guarded by errorMutex_
-
-    // The sessions whose Synchronous mode the running script set (script thread only).
-    std::vector<YUnknownPointer<platform::IUnknown>> synchronousSessions_;
 };

@@ -53,9 +53,6 @@ public:
     // The frame window of the session's window, which owns the script's own windows
     // (message 1046, sent by Window.Show); null when none (a session no window shows).
     virtual platform::HWND GetScriptFrameWindow() { return nullptr; }
-    // The session itself as the script objects name it (IScriptSession), fixed for the
-    // handler's life, so that any thread may ask.
-    virtual platform::IUnknown* GetScriptSessionObject() { return nullptr; }
 };
 
 class ScriptThreadSink final : public YNotificationSink {
@@ -68,9 +65,6 @@ public:
     bool Submit(platform::UINT message, int code, std::unique_ptr<ScriptRequest> request);
     // Tells the session that the run ended (any thread).
     void PostScriptEnded();
-
-    // The session the sink answers for (any thread; null when the handler names none).
-    platform::IUnknown* GetSessionObject() { return handler_.GetScriptSessionObject(); }
 
     // Runs a frozen request again; nothing when none is frozen.
     void ReplayFrozenRequest();

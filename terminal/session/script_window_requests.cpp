@@ -236,7 +236,9 @@ ScriptOutcome ScriptWindowRequests::MoveScriptTo(platform::IUnknown* target) {
     if (tab == &session_) {
         return ScriptOutcome::Done();
     }
-    if (tab->Script().HasScriptThread() || tab->Script().HasActiveScript()) {
+    // The tab's own script is busy, unless it is this one, coming back to a tab it passed.
+    const bool returning = tab->Script().GetHoldingSession() == &session_;
+    if (tab->Script().HasScriptThread() || (tab->Script().HasActiveScript() && !returning)) {
         return ScriptOutcome::Error(MakeScriptError(kTabBusy));
     }
     if (!tab->Script().TakeOverScript(session_)) {

@@ -31,7 +31,7 @@ SessionScriptHost::~SessionScriptHost() {
 }
 
 bool SessionScriptHost::HasActiveScript() const {
-    if (thread_ != nullptr && thread_->IsRunning()) {
+    if (HoldsRunningScript()) {
         return true;
     }
     return holdingSession_ != nullptr && holdingSession_->Script().thread_ != nullptr &&
@@ -421,9 +421,11 @@ void SessionScriptHost::RunLogonList() {
 }
 
 void SessionScriptHost::LogonSender::SendString(std::u16string_view text, bool hidden) {
-    // A hidden reply is a password: a running script recorder does not write it down.
-    const bool recorded = session_.IsSendRecorded();
-    session_.SetSendRecorded(recorded && !hidden);
+    // A hidden reply is a password: a running script recorder does not write it down and
+    // "Local Echo" does not show it.
+    SendPath& path = session_.Send().GetSendPath();
+    const bool secret = path.IsSecret();
+    path.SetSecret(secret || hidden);
     session_.Send().SendString(text);
-    session_.SetSendRecorded(recorded);
+    path.SetSecret(secret);
 }

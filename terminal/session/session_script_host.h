@@ -52,6 +52,8 @@ public:
     bool RunScript(std::u16string_view path, bool synchronous);
     // The held script, or the one that moved on from this session, is running.
     bool HasActiveScript() const;
+    // The session holds a script thread whose run goes on.
+    bool HoldsRunningScript() const { return thread_ != nullptr && thread_->IsRunning(); }
     // Stops the held script with the error `code` (0xE11D0014 cancelled, 0xE11D0015
     // stopped); its run then ends as usual.
     void InterruptScript(platform::DWORD code);
@@ -70,6 +72,8 @@ public:
     // The session the held script started in (itself unless it moved here); null when
     // none is held.
     TermSession* GetStartSession() const { return startSession_; }
+    // Where the script started here runs now (null: here, or none).
+    TermSession* GetHoldingSession() const { return holdingSession_; }
     // The run ended (message 1043), or the session closes: the thread is stopped and
     // deleted, the pending command and Synchronous cleared, and held data looked at again.
     // A script started here that runs in another tab is ended there.

@@ -48,10 +48,6 @@ IScriptThread* SessionScriptRequests::GetScriptReplyChannel() {
     return host_.GetScriptReplyChannel();
 }
 
-platform::IUnknown* SessionScriptRequests::GetScriptSessionObject() {
-    return static_cast<IScriptSession*>(&session_);
-}
-
 platform::HWND SessionScriptRequests::GetScriptFrameWindow() {
     ITermDoc* document = session_.GetHost().GetTermDoc();
     return document != nullptr ? document->GetFrameWindow() : nullptr;
@@ -241,7 +237,7 @@ ScriptOutcome SessionScriptRequests::ConnectTo(const ConnectAndWaitRequest& requ
     host_.SetPendingCommand(
         std::make_unique<ScriptCommand_Connect>(host_, request.waitForFullConnection));
     const bool onlyTab = document->GetSessionCount() <= 1;
-    session_.ApplySessionConfig(first, true, false);
+    session_.ApplySessionConfig(first, true);
     if (!session_.Connect()) {
         host_.SetPendingCommand(nullptr);
         return invalid();

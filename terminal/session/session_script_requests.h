@@ -31,7 +31,6 @@ public:
     ScriptOutcome HandleBlocking(int code, ScriptRequest* request) override;
     void OnScriptEnded() override;
     IScriptThread* GetScriptReplyChannel() override;
-    platform::IUnknown* GetScriptSessionObject() override;
     platform::HWND GetScriptFrameWindow() override;
 
     // Screen.Get and Screen.Get2 of a rectangle given 1-based as the script gave it.

@@ -3,7 +3,8 @@
 // selection, the title and the window title made from it, the connected-time text, the
 // user's lock, the chat history, the cursor's look, script recording, the display's code
 // page, and the marks the document keeps for the session's tab (the status text, new
-// output in a background tab, a close the user did not see).
+// output in a background tab, a close the user did not see, the area it had in the window
+// it left).
 //
 // Titles: the document sets the session's name decorated (" - " and the program's name
 // unless "Use Title Bar" is on) without locking it; the user's rename and scripts lock the
@@ -18,6 +19,7 @@
 #include <string_view>
 
 #include "platform/types.h"
+#include "platform/window/window_types.h"
 #include "terminal/session/window/chat_history.h"
 #include "terminal/session/window/connected_time.h"
 #include "terminal/session/window/cursor_look.h"
@@ -116,6 +118,16 @@ public:
     // Once the session is the active one: 0xE1000008 with the title, then the mark is gone.
     void ReportClosedUnseen();
 
+    // --- the layout rectangle: the area the session had in the window it left (the
+    //     document records it when the session moves on), so that the window that takes it
+    //     can tell whether its area changes size
+    void SetLayoutRect(const platform::RECT& rect) { layoutRect_ = rect; }
+    // True when `rect` has the width and height of the recorded rectangle.
+    bool IsLayoutRectSize(const platform::RECT& rect) const {
+        return rect.right - rect.left == layoutRect_.right - layoutRect_.left &&
+               rect.bottom - rect.top == layoutRect_.bottom - layoutRect_.top;
+    }
+
 private:
     TermSession& session_;
     SessionPalette palette_;
@@ -129,4 +141,5 @@ private:
     std::u16string statusText_;
     bool newOutput_ = false;
     bool closedUnseen_ = false;
+    platform::RECT layoutRect_{};
 };

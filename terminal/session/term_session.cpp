@@ -75,10 +75,6 @@ platform::HRESULT TermSession::QueryInterface(platform::REFIID riid, void** obje
     return platform::S_OK;
 }
 
-void TermSession::EndSynchronous() {
-    notifications_.PostNotification(kScriptEndSynchronousMessage, 0, 0);
-}
-
 // --- The window -------------------------------------------------------------------------------
 
 void TermSession::SetDocument(ISessionHost* host) {
@@ -103,10 +99,6 @@ platform::LRESULT TermSession::NotificationWindow::OnNotify(platform::UINT messa
                                                             platform::LPARAM lParam) {
     if (message >= SessionMonitor::kReadyMessage && message <= SessionMonitor::kStoppedMessage) {
         session_.monitor_.OnMessage(message, wParam, lParam);
-        return 0;
-    }
-    if (message == kScriptEndSynchronousMessage) {
-        session_.script_.EndSynchronous();
         return 0;
     }
     return YNotificationSink::OnNotify(message, wParam, lParam);

@@ -85,8 +85,6 @@ public:
     platform::ULONG AddRef() override { return YUnknown::AddRef(); }
     platform::ULONG Release() override { return YUnknown::Release(); }
     void GetScriptSessionConfig(ISessionConfig** config) override { GetSessionConfig(config); }
-    // Posts the end of Synchronous mode to the session's own thread.
-    void EndSynchronous() override;
 
     // --- The window (term_session.cpp) ---------------------------------------------------
 
@@ -106,8 +104,12 @@ public:
     bool Connect();
     // A second channel of another session's connection for this session.
     bool CloneConnection(TermStream& other, bool sftpTab);
-    // Applies a (new) configuration; closes the session down (keeping the log).
+    // Applies a (new) configuration; closes the session down (keeping the log). With
+    // unlock (and no reconnect countdown) the user's lock is cleared.
     void ApplySessionConfig(SessionConfig* config, bool resetFlags, bool unlock);
+    // The same, unlocking when the session holds no running script: what the window, a
+    // reconnect and a script's Connect apply with.
+    void ApplySessionConfig(SessionConfig* config, bool resetFlags);
     // Releases the connection (disconnecting it when it is still held), the paste, the
     // transfer, the monitor server and, unless keepLog, the log.
     void CloseDown(bool keepLog);
@@ -163,10 +165,6 @@ public:
     SessionPrinting& Printing() { return printing_; }
     SessionWindowServices& Window() { return window_; }
     SessionScriptHost& Script() { return script_; }
-    // Whether what the session sends goes to a running script recorder (off while a secret
-    // is sent).
-    bool IsSendRecorded() const { return sendRecorded_; }
-    void SetSendRecorded(bool on) { sendRecorded_ = on; }
     SessionLogging& Log() { return log_; }
     SessionTransfers& Transfers() { return transfers_; }
     SessionMonitor& Monitor() { return monitor_; }
@@ -302,7 +300,6 @@ private:
     bool disconnectRequested_ = false;
     bool sftpTab_ = false;
     bool connectedOnce_ = false;
-    bool sendRecorded_ = true;
     // A connect waits for the connection's first state, bounded by "Connect Timeout".
     bool awaitingConnection_ = false;
     // The connection did not come up in time and was ended: its close is reported as the

@@ -144,6 +144,10 @@ bool TermSession::CanOpenSftpTab(bool sftpOnly) {
     return stream->CanOpenChannel();
 }
 
+void TermSession::ApplySessionConfig(SessionConfig* config, bool resetFlags) {
+    ApplySessionConfig(config, resetFlags, !script_.HoldsRunningScript());
+}
+
 void TermSession::ApplySessionConfig(SessionConfig* config, bool resetFlags, bool unlock) {
     YUnknownPointer<SessionConfig> previous;
     {

@@ -44,7 +44,7 @@ bool TermSession::ReconnectSession(YReportMessageParams& report, bool byName) {
         }
         config.Attach(loaded);
     }
-    ApplySessionConfig(config.Get(), false, false);
+    ApplySessionConfig(config.Get(), false);
     if (ConnectConfig* terminal = config->GetTermConnectConfig()) {
         const int traceLevel = static_cast<int>(config->Get(opt::TraceLevel));
         terminal->SetTraceLevel(traceLevel > 0 ? traceLevel : (host_->IsTraceOn() ? 1 : 0));

@@ -55,7 +55,7 @@ void TermSession::ClearIdleCounters() {
 }
 
 void TermSession::RecordSentText(std::u16string_view text) {
-    if (ScriptRecorder* recorder = sendRecorded_ ? window_.GetRecorder() : nullptr) {
+    if (ScriptRecorder* recorder = window_.GetRecorder()) {
         recorder->RecordSentText(text);
     }
 }

@@ -108,6 +108,7 @@ public:
     bool PostTabMove(platform::DWORD threadId, std::unique_ptr<SessionMoveRecord>& record) override;
     std::u16string GetCommandLineTitle() override { return commandLineTitle; }
     std::u16string TakeScriptPath() override { return {}; }
+    void SetScriptPath(const std::u16string&) override {}
     std::u16string TakeTabName() override { return {}; }
     std::vector<std::u16string> GetScriptArguments() override { return {}; }
     bool ReadHandedOverCommandLine(const std::u16string&,

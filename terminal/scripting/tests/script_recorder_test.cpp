@@ -108,10 +108,9 @@ TEST_F(ScriptRecorderReplayTest, ARecordedExchangeReplaysWhatWasTyped) {
     const std::u16string script = recorder.BuildScript();
     RunScript("replay.vbs", platform::FromUtf16(script, platform::CP_UTF8));
     EXPECT_TRUE(TakeBoxes().empty());
-    EXPECT_EQ(first_->log,
-              (std::vector<std::string>{"synchronous 1", "wait [\u4e2d \"name\"? ] 0s",
-                                        "send na\u00efve \u4e2d\t{x}\r", "wait [$ ] 0s",
-                                        "send exit", "end synchronous"}));
+    EXPECT_EQ(first_->log, (std::vector<std::string>{"synchronous 1", "wait [\u4e2d \"name\"? ] 0s",
+                                                     "send na\u00efve \u4e2d\t{x}\r",
+                                                     "wait [$ ] 0s", "send exit"}));
 }
 
 }  // namespace

@@ -153,13 +153,13 @@ TEST_F(ScriptTabsTest, LocalArgumentErrorsAreRaisedWithTheirTexts) {
                    "clipboard format 'CF_UNICODETEXT'", "send CF_UNICODETEXT clipped"}));
 }
 
-TEST_F(ScriptTabsTest, SynchronousModeEndsWithTheRunInEveryTabTheScriptSetIt) {
+TEST_F(ScriptTabsTest, SynchronousIsSetInTheTabTheScreenBelongsTo) {
+    // Where the mode ends with the run is the sessions' business (they track the tabs).
     RunScript("sync.vbs",
               "ondrel.Screen.Synchronous = True\r\n"
               "ondrel.GetTab(2).Screen.Synchronous = True\r\n"
               "ondrel.GetTab(2).Screen.Synchronous = False\r\n");
-    EXPECT_EQ(first_->log, (Log{"synchronous 1", "end synchronous"}));
-    // Cleared again by the script itself: nothing to end.
+    EXPECT_EQ(first_->log, (Log{"synchronous 1"}));
     EXPECT_EQ(second_->log, (Log{"synchronous 1", "synchronous 0"}));
 }
 

@@ -58,16 +58,12 @@ public:
             (*out)->AddRef();
         }
     }
-    void EndSynchronous() override { log.push_back("end synchronous"); }
 
     ScriptOutcome HandleImmediate(int code, ScriptRequest* request, ScriptReply& reply) override;
     ScriptOutcome HandleBlocking(int code, ScriptRequest* request) override;
     void OnScriptEnded() override { ++ended; }
     IScriptThread* GetScriptReplyChannel() override { return channel; }
     platform::HWND GetScriptFrameWindow() override { return frame; }
-    platform::IUnknown* GetScriptSessionObject() override {
-        return static_cast<IScriptSession*>(this);
-    }
 
     ScriptThreadSink sink{*this};
     std::string caption;

@@ -23,8 +23,7 @@ int SendPath::SendBytes(const char* bytes, int n) {
     if (!DrainTransformer()) {
         return 0;
     }
-    session_.RecordSentText(
-        platform::ToUtf16(std::string_view(bytes, static_cast<std::size_t>(n))));
+    RecordSent(platform::ToUtf16(std::string_view(bytes, static_cast<std::size_t>(n))));
     return n;
 }
 
@@ -49,7 +48,7 @@ int SendPath::SendTextChecked(const char16_t* text, int n) {
     if (!DrainTransformer()) {
         return 0;
     }
-    session_.RecordSentText(view);
+    RecordSent(view);
     return n;
 }
 
@@ -70,8 +69,7 @@ int SendPath::WriteStraight(const char* bytes, int n, bool direct) {
         return n;
     }
     session_.ClearIdleCounters();
-    session_.RecordSentText(
-        platform::ToUtf16(std::string_view(bytes, static_cast<std::size_t>(n))));
+    RecordSent(platform::ToUtf16(std::string_view(bytes, static_cast<std::size_t>(n))));
     int accepted = direct ? connection->WriteDirect(bytes, n) : connection->Write(bytes, n);
     return std::clamp(accepted, 0, n);
 }
@@ -98,8 +96,33 @@ bool SendPath::Enqueue(const std::string& bytes) {
         }
         return false;
     }
+    if (secret_ && !bytes.empty()) {
+        secretRanges_.emplace_back(queue_.size(), queue_.size() + bytes.size());
+    }
     queue_ += bytes;
     return true;
+}
+
+void SendPath::RecordSent(std::u16string_view text) {
+    if (!secret_) {
+        session_.RecordSentText(text);
+    }
+}
+
+void SendPath::EchoSent(TermStream& connection, std::size_t count) {
+    std::size_t from = 0;
+    for (const auto& [begin, end] : secretRanges_) {
+        if (begin >= count) {
+            break;
+        }
+        if (begin > from) {
+            connection.GetBuffer().Append(queue_.data() + from, static_cast<int>(begin - from));
+        }
+        from = std::min(end, count);
+    }
+    if (count > from) {
+        connection.GetBuffer().Append(queue_.data() + from, static_cast<int>(count - from));
+    }
 }
 
 bool SendPath::FlushSendBuffer() {
@@ -112,10 +135,17 @@ bool SendPath::FlushSendBuffer() {
     }
     int offered = static_cast<int>(std::min<std::size_t>(queue_.size(), INT_MAX));
     int accepted = std::clamp(connection->Write(queue_.data(), offered), 0, offered);
-    if (accepted > 0 && session_.GetSendSettings().localEcho) {
-        connection->GetBuffer().Append(queue_.data(), accepted);
+    const auto taken = static_cast<std::size_t>(accepted);
+    if (taken > 0 && session_.GetSendSettings().localEcho) {
+        EchoSent(*connection.Get(), taken);
     }
-    queue_.erase(0, static_cast<std::size_t>(accepted));
+    queue_.erase(0, taken);
+    // The secret ranges move to the front with the queue; those sent are gone.
+    std::erase_if(secretRanges_, [taken](const auto& range) { return range.second <= taken; });
+    for (auto& [begin, end] : secretRanges_) {
+        begin = begin > taken ? begin - taken : 0;
+        end -= taken;
+    }
     if (queue_.empty()) {
         overflowReported_ = false;
     }

@@ -8,7 +8,8 @@
 // (kSendQueueLimit): a send that does not fit is refused whole (answer 0) and the user is
 // told once until the queue has emptied again. With "Local Echo" on, the bytes the
 // connection took are appended to its receive buffer, so they reach the screen through
-// the receive pump.
+// the receive pump. A secret (SetSecret: a password a logon list replies with) is sent
+// like any text but neither recorded nor echoed, also when it waits in the queue.
 //
 // The answer of the queued sends (SendBytes, SendText) is the number of input units
 // accepted for sending, not the number the connection has taken yet. The direct writes
@@ -19,6 +20,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "terminal/session/send/send_session.h"
 
@@ -50,6 +53,11 @@ public:
     bool FlushSendBuffer();
     std::size_t GetQueuedByteCount() const { return queue_.size(); }
 
+    // While set, what is sent is a secret: a running script recorder does not hear it and
+    // "Local Echo" does not show it.
+    void SetSecret(bool on) { secret_ = on; }
+    bool IsSecret() const { return secret_; }
+
     ISendSession& GetSession() { return session_; }
 
 private:
@@ -57,9 +65,15 @@ private:
     int WriteStraight(const char* bytes, int n, bool direct);
     // Appends to the queue when the bytes fit; otherwise reports once and answers false.
     bool Enqueue(const std::string& bytes);
+    void RecordSent(std::u16string_view text);
+    // With "Local Echo": the first `count` bytes of the queue, without the secret ones.
+    void EchoSent(TermStream& connection, std::size_t count);
 
     ISendSession& session_;
     std::string queue_;
     // The overflow was reported; cleared when the queue empties.
     bool overflowReported_ = false;
+    bool secret_ = false;
+    // The queue's secret bytes: [begin, end) offsets into queue_, in order.
+    std::vector<std::pair<std::size_t, std::size_t>> secretRanges_;
 };

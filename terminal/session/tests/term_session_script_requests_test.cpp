@@ -671,21 +671,27 @@ TEST_F(SessionScriptRequestTableTest, TheLogonListSeesEachReceivedByteOnce) {
     EndWindow();
 }
 
-TEST_F(SessionScriptRequestTableTest, AHiddenLogonReplyIsSentButNotRecorded) {
+TEST_F(SessionScriptRequestTableTest, AHiddenLogonReplyIsSentButNeitherRecordedNorEchoed) {
     MakeSession();
     config_->SetExpectSendScript(
         LogonList({{u"login: ", u"me"}, {u"Password: ", u"secret", true}}));
     config_->Set(opt::UseLoginScript, true);
     config_->Set(opt::SendInitialCarriageReturn, false);
+    config_->GetTerminalConfig().Set(opt::LocalEcho, true);
     session_->Window().StartRecording();
     ASSERT_NE(session_->Window().GetRecorder(), nullptr);
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
     fake.Receive("login: ");
     Idle();
-    fake.Receive("Password: ");
+    fake.Receive("\r\nPassword: ");
     Idle();
     EXPECT_EQ(fake.written, "me\rsecret\r");
+    Idle();
+    // The plain reply is echoed on the screen, the password is not.
+    EXPECT_EQ(Row(0), "login: me");
+    EXPECT_EQ(Row(1).find("secret"), std::string::npos) << Row(1);
+    EXPECT_EQ(Row(1).rfind("Password:", 0), 0u) << Row(1);
     const std::string script = SessionTestUtf8(session_->Window().GetRecorder()->BuildScript());
     EXPECT_NE(script.find("\"me\""), std::string::npos) << script;
     EXPECT_EQ(script.find("secret"), std::string::npos) << script;

@@ -377,6 +377,48 @@ TEST_F(SessionScriptRunTest, AScriptMovedToAnotherTabRunsThereAndEndsFromItsFirs
     }
 }
 
+TEST_F(SessionScriptRunTest, SynchronousEndsWithTheRunInEveryTabTheScriptSetIt) {
+    MakeSession();
+    YUnknownPointer<TermSession> other;
+    other.Attach(new TermSession(&host_, config_.Get(), 24, 80));
+    ScriptRunTabs window;
+    window.tabs = {session_.Get(), other.Get()};
+    host_.document = &window;
+    // Set in the second tab through its objects, which leave it when the call returns;
+    // the script then waits, so both marks can be seen before its end.
+    RunScriptFile("sync.vbs",
+                  "#$language = \"VBScript\"\r\n"
+                  "Sub Main\r\n"
+                  "  ondrel.GetTab(2).Screen.Synchronous = True\r\n"
+                  "  Do : ondrel.Sleep 20 : Loop\r\n"
+                  "End Sub\r\n");
+    ASSERT_TRUE(RunUntil([&] { return other->Script().IsSynchronous(); }));
+    EXPECT_TRUE(session_->Script().IsSynchronous());
+    ASSERT_TRUE(RunUntil([&] { return session_->Script().HasScriptThread(); }));
+    session_->Script().InterruptScript(kScriptErrorStopped);
+    ASSERT_TRUE(RunUntil([&] { return ScriptEnded(); }));
+    EXPECT_FALSE(session_->Script().IsSynchronous());
+    EXPECT_FALSE(other->Script().IsSynchronous());
+    host_.document = nullptr;
+}
+
+TEST_F(SessionScriptRunTest, ApplyingAConfigurationUnlocksOnlyWhileNoScriptRuns) {
+    MakeSession();
+    RunScriptFile("loop.vbs",
+                  "#$language = \"VBScript\"\r\n"
+                  "Sub Main\r\n"
+                  "  Do : ondrel.Sleep 20 : Loop\r\n"
+                  "End Sub\r\n");
+    ASSERT_TRUE(RunUntil([&] { return session_->Script().HasActiveScript(); }));
+    session_->Window().Lock(u"pw");
+    session_->ApplySessionConfig(config_.Get(), false);
+    EXPECT_TRUE(session_->Window().IsLocked());
+    session_->Script().InterruptScript(kScriptErrorStopped);
+    ASSERT_TRUE(RunUntil([&] { return ScriptEnded(); }));
+    session_->ApplySessionConfig(config_.Get(), false);
+    EXPECT_FALSE(session_->Window().IsLocked());
+}
+
 TEST_F(SessionScriptRunTest, TheCommandLineScriptRunsInTheFirstSessionToLogOnOnly) {
     WriteBytes("first.vbs",
                "#$language = \"VBScript\"\r\n"

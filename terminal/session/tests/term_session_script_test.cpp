@@ -255,15 +255,5 @@ TEST_F(SessionScriptCommandTest, ScriptObjectsReachTheSessionThroughItsScriptFac
     script->GetScriptSessionConfig(&config);
     EXPECT_EQ(config, static_cast<ISessionConfig*>(config_.Get()));
     config->Release();
-    // A run that set Synchronous ends it from the script's thread: the session turns it off
-    // on its own.
-    session_->Script().SetSynchronous(true);
-    script->EndSynchronous();
-    EXPECT_TRUE(session_->Script().IsSynchronous());
-    platform::MSG message{};
-    while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
-        platform::DispatchMessageW(&message);
-    }
-    EXPECT_FALSE(session_->Script().IsSynchronous());
     script->Release();
 }

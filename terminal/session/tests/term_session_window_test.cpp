@@ -51,6 +51,22 @@ TEST_F(SessionWindowServicesTest, ApplyingAConfigurationWithUnlockClearsTheLock)
     EXPECT_FALSE(session_->Window().IsLocked());
 }
 
+TEST_F(SessionWindowServicesTest, TheLayoutRectangleComparesSizeNotPosition) {
+    MakeSession();
+    session_->Window().SetLayoutRect({10, 20, 810, 620});
+    struct Case {
+        platform::RECT rect;
+        bool sameSize;
+    };
+    for (const Case& c : {Case{{10, 20, 810, 620}, true}, Case{{0, 0, 800, 600}, true},
+                          Case{{-50, 300, 750, 900}, true}, Case{{10, 20, 811, 620}, false},
+                          Case{{10, 20, 810, 619}, false}, Case{{0, 0, 600, 800}, false}}) {
+        SCOPED_TRACE(testing::Message() << c.rect.left << "," << c.rect.top << "," << c.rect.right
+                                        << "," << c.rect.bottom);
+        EXPECT_EQ(session_->Window().IsLayoutRectSize(c.rect), c.sameSize);
+    }
+}
+
 TEST_F(SessionWindowServicesTest, ConnectedTimeRunsOnlyWhileConnectedAndKeepsTheLastText) {
     struct Case {
         bool neverShowSeconds;

@@ -2,6 +2,7 @@
 // local echo, and the direct writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "terminal/session/send/send_path.h"
@@ -77,6 +78,38 @@ TEST_F(SendPathFixture, LocalEchoAppendsWhatTheConnectionTook) {
     path.FlushSendBuffer();
     EXPECT_EQ(buffer.Read(echoed, 8), 1);
     EXPECT_EQ(echoed[0], 'c');
+}
+
+TEST_F(SendPathFixture, ASecretIsSentButNeitherEchoedNorRecorded) {
+    session.settings.localEcho = true;
+    TermStreamBuffer& buffer = session.Stream().GetBuffer();
+    auto echoed = [&buffer] {
+        char bytes[64] = {};
+        const int n = buffer.Read(bytes, sizeof bytes);
+        return std::string(bytes, static_cast<std::size_t>(std::max(n, 0)));
+    };
+    // Queued behind plain text while the connection is blocked, and taken in pieces that
+    // cut through the secret: only the plain bytes are echoed.
+    session.Stream().blocked = true;
+    path.SendBytes("me\r", 3);
+    path.SetSecret(true);
+    path.SendText(u"pw\r", 3);
+    path.SetSecret(false);
+    path.SendBytes("ls", 2);
+    session.Stream().blocked = false;
+    for (const int limit : {4, 2, -1}) {
+        session.Stream().writeLimit = limit;
+        path.FlushSendBuffer();
+    }
+    EXPECT_EQ(session.Stream().written, "me\rpw\rls");
+    EXPECT_EQ(echoed(), "me\rls");
+    EXPECT_EQ(session.recorded, u"me\rls");
+    // Sent at once, with nothing queued.
+    path.SetSecret(true);
+    path.SendBytes("xy", 2);
+    path.SetSecret(false);
+    EXPECT_EQ(echoed(), "");
+    EXPECT_EQ(session.recorded, u"me\rls");
 }
 
 TEST_F(SendPathFixture, WithoutAConnectionEverythingCountsAsSent) {

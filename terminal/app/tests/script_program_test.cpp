@@ -1,0 +1,318 @@
+// Scripts that the program runs under Xvfb ("/SCRIPT"), each in both script languages: the
+// clipboard shared with another X client (xclip), the tabs of a real two-tab window reached
+// and cloned, and a Zmodem upload to lrzsz's rz that a script starts. The sessions' local
+// programs write what reaches them into files, which the tests read.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+// The platform's headers come before Xlib's, whose macros (MapNotify, None, ...) would break
+// them in the tests that the folder's unity build compiles after this file.
+#include "ondrel_process.h"
+#include "platform/framework/win_thread.h"
+#include "platform/window/window_messages.h"
+#include "terminal/app/top_level_thread_list.h"
+// clang-format off
+#include "x11_test_support.h"
+// clang-format on
+
+namespace script_program_test {
+
+namespace fs = std::filesystem;
+using platform::x11test::Server;
+
+std::string TextOf(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Looks every 50 ms until `done` holds, for at most `limit`.
+bool Within(std::chrono::seconds limit, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// An X client of the tests' server (xclip) started with an argument vector, its standard
+// input and output redirected to files; stopped by its process id when still running.
+class XClient {
+public:
+    XClient(std::vector<std::string> arguments, const fs::path& input, const fs::path& output) {
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        std::string display = "DISPLAY=" + Server().displayName;
+        char* envp[] = {display.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~XClient() {
+        if (pid_ > 0 && !Ended()) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    bool Ended() {
+        if (pid_ <= 0) {
+            return true;
+        }
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+class ScriptProgramTest : public ::testing::Test {
+protected:
+    struct Language {
+        const char* extension;
+        const char* name;
+    };
+    static constexpr Language kLanguages[] = {{".vbs", "VBScript"}, {".js", "JScript"}};
+
+    void SetUp() override {
+        ASSERT_TRUE(OndrelProcess::PrepareProgram());
+        // Short: the runtime folder holds the window peers' sockets.
+        static int runs = 0;
+        root_ = fs::temp_directory_path() /
+                ("ondrel_s" + std::to_string(getpid()) + "_" + std::to_string(++runs));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "config" / "Sessions");
+        fs::create_directories(root_ / "runtime");
+        fs::create_directories(root_ / "out");
+        chmod((root_ / "runtime").c_str(), 0700);
+        std::ofstream(root_ / "config" / "global.ini")
+            << "S:\"Version\"=7B2F2717-85C8-4729-8394-3B7697039CEB\r\n"
+            << "D:\"Show Connect Dialog\"=00000000\r\n";
+        for (const char* name : {"Alpha", "Beta"}) {
+            std::ofstream(root_ / "config" / "Sessions" / (std::string(name) + ".ini"))
+                << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
+        }
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // Starts the program with the sessions and a script of the language; each session's
+    // connection runs `program` (a shell command).
+    std::unique_ptr<OndrelProcess> Start(const std::vector<std::string>& sessions,
+                                         const Language& language, const std::string& script,
+                                         const std::string& program) {
+        const fs::path path = root_ / (std::string("script") + language.extension);
+        std::ofstream(path, std::ios::binary) << "#$language = \"" << language.name << "\"\r\n"
+                                              << script;
+        std::vector<std::string> arguments{"/F", (root_ / "config").string()};
+        for (const std::string& session : sessions) {
+            arguments.insert(arguments.end(), {"/S", session});
+        }
+        arguments.insert(arguments.end(), {"/SCRIPT", path.string()});
+        return std::make_unique<OndrelProcess>(
+            arguments, std::map<std::string, std::string>{
+                           {"ONDREL_REGISTRY_ROOT", (root_ / "registry").string()},
+                           {"XDG_RUNTIME_DIR", (root_ / "runtime").string()},
+                           {"XDG_CONFIG_HOME", (root_ / "home").string()},
+                           {"DISPLAY", Server().displayName},
+                           {"ONDREL_TEST_PIPE_PROGRAM", program}});
+    }
+
+    // What the sessions' programs received, one text per connection.
+    std::vector<std::string> Received() const {
+        std::vector<std::string> texts;
+        for (const fs::directory_entry& entry : fs::directory_iterator(root_ / "out")) {
+            texts.push_back(TextOf(entry.path()));
+        }
+        return texts;
+    }
+    // The one received text that holds `part` (empty when none does).
+    std::string ReceivedWith(const std::string& part) const {
+        for (const std::string& text : Received()) {
+            if (text.find(part) != std::string::npos) {
+                return text;
+            }
+        }
+        return {};
+    }
+    // Each connection keeps what reaches it in a file of its own.
+    std::string Recorder() const { return "exec cat > " + (root_ / "out").string() + "/tab.$$"; }
+
+    fs::path root_;
+};
+
+TEST_F(ScriptProgramTest, ScriptsShareTheClipboardWithAnotherXClient) {
+    ONDREL_REQUIRE_XSERVER();
+    const char* scripts[] = {
+        "Sub Main\r\n"
+        "  ondrel.Screen.Send \"got:\" & ondrel.Clipboard.Text & vbLf\r\n"
+        "  ondrel.Clipboard.Text = \"set by VBScript\"\r\n"
+        "  ondrel.Screen.Send \"done\" & vbLf\r\n"
+        "End Sub\r\n",
+        "ondrel.Screen.Send(\"got:\" + ondrel.Clipboard.Text + \"\\n\");\r\n"
+        "ondrel.Clipboard.Text = \"set by JScript\";\r\n"
+        "ondrel.Screen.Send(\"done\\n\");\r\n"};
+    for (int i = 0; i < 2; ++i) {
+        const Language& language = kLanguages[i];
+        SCOPED_TRACE(language.name);
+        fs::remove_all(root_ / "out");
+        fs::create_directories(root_ / "out");
+        // xclip owns the CLIPBOARD selection until the program takes it.
+        std::ofstream(root_ / "offered.txt") << "from xclip";
+        XClient owner({"xclip", "-quiet", "-selection", "clipboard", "-i"}, root_ / "offered.txt",
+                      root_ / "owner.out");
+        const auto read = [&] {
+            XClient reader({"xclip", "-selection", "clipboard", "-o"}, "/dev/null",
+                           root_ / "read.txt");
+            Within(std::chrono::seconds(5), [&] { return reader.Ended(); });
+            return TextOf(root_ / "read.txt");
+        };
+        ASSERT_TRUE(Within(std::chrono::seconds(5), [&] { return read() == "from xclip"; }));
+
+        const auto run = Start({"Alpha"}, language, scripts[i], Recorder());
+        ASSERT_TRUE(Within(std::chrono::seconds(30), [&] {
+            return !ReceivedWith("done\n").empty();
+        })) << run->ErrorOutput();
+        EXPECT_EQ(ReceivedWith("done\n"), "got:from xclip\ndone\n");
+        const std::string expected = std::string("set by ") + language.name;
+        EXPECT_TRUE(Within(std::chrono::seconds(5), [&] { return read() == expected; })) << read();
+        // xclip lost the selection to the program and ended.
+        EXPECT_TRUE(Within(std::chrono::seconds(5), [&] { return owner.Ended(); }));
+    }
+}
+
+TEST_F(ScriptProgramTest, AScriptReachesTheOtherTabOfItsWindowAndClonesIt) {
+    ONDREL_REQUIRE_XSERVER();
+    // The script waits (bounded) for both tabs and the other tab's connection, writes to
+    // the other tab, clones it, and reports from its own tab. A clone is a second channel
+    // of the tab's connection: where the connection opens none, Clone fails with
+    // "Connection failed" (0xE11D0007) and the window keeps its two tabs; where it does,
+    // the clone is the third tab and hears what the script sends it.
+    const char* scripts[] = {
+        "Sub Main\r\n"
+        "  n = 0\r\n"
+        "  Do While ondrel.GetTabCount < 2 And n < 400 : ondrel.Sleep 25 : n = n + 1 : Loop\r\n"
+        "  Set own = ondrel.GetScriptTab\r\n"
+        "  Set other = ondrel.GetTab(3 - own.Index)\r\n"
+        "  Do While Not other.Session.Connected And n < 400 : ondrel.Sleep 25 : n = n + 1 : "
+        "Loop\r\n"
+        "  other.Screen.Send \"to the other tab\" & vbLf\r\n"
+        "  On Error Resume Next\r\n"
+        "  Set copy = other.Clone\r\n"
+        "  If Err.Number = 0 Then\r\n"
+        "    Do While Not copy.Session.Connected And n < 400 : ondrel.Sleep 25 : n = n + 1 : "
+        "Loop\r\n"
+        "    copy.Screen.Send \"to the clone, tab \" & copy.Index & vbLf\r\n"
+        "    outcome = \"cloned\"\r\n"
+        "  Else\r\n"
+        "    outcome = \"refused \" & Hex(Err.Number)\r\n"
+        "  End If\r\n"
+        "  ondrel.Screen.Send \"tabs \" & ondrel.GetTabCount & \" own \" & own.Caption & "
+        "\" other \" & other.Caption & \" \" & outcome & vbLf\r\n"
+        "End Sub\r\n",
+        "var n = 0, outcome;\r\n"
+        "while (ondrel.GetTabCount() < 2 && n++ < 400) ondrel.Sleep(25);\r\n"
+        "var own = ondrel.GetScriptTab();\r\n"
+        "var other = ondrel.GetTab(3 - own.Index);\r\n"
+        "while (!other.Session.Connected && n++ < 400) ondrel.Sleep(25);\r\n"
+        "other.Screen.Send(\"to the other tab\\n\");\r\n"
+        "try {\r\n"
+        "  var copy = other.Clone();\r\n"
+        "  while (!copy.Session.Connected && n++ < 400) ondrel.Sleep(25);\r\n"
+        "  copy.Screen.Send(\"to the clone, tab \" + copy.Index + \"\\n\");\r\n"
+        "  outcome = \"cloned\";\r\n"
+        "} catch (e) {\r\n"
+        "  outcome = \"refused \" + (ondrel.GetLastError() >>> 0).toString(16).toUpperCase();\r\n"
+        "}\r\n"
+        "ondrel.Screen.Send(\"tabs \" + ondrel.GetTabCount() + \" own \" + own.Caption + "
+        "\" other \" + other.Caption + \" \" + outcome + \"\\n\");\r\n"};
+    for (int i = 0; i < 2; ++i) {
+        const Language& language = kLanguages[i];
+        SCOPED_TRACE(language.name);
+        fs::remove_all(root_ / "out");
+        fs::create_directories(root_ / "out");
+        const auto run = Start({"Alpha", "Beta"}, language, scripts[i], Recorder());
+        ASSERT_TRUE(Within(std::chrono::seconds(30), [&] {
+            return !ReceivedWith("tabs ").empty();
+        })) << run->ErrorOutput();
+        const std::string report = ReceivedWith("tabs ");
+        // The script runs in the first tab to connect: either may be it.
+        const std::string tabs = report.find("own Alpha") != std::string::npos
+                                     ? "own Alpha other Beta "
+                                     : "own Beta other Alpha ";
+        EXPECT_EQ(ReceivedWith("to the other tab"), "to the other tab\n");
+        if (report.find("cloned") != std::string::npos) {
+            EXPECT_EQ(report, "tabs 3 " + tabs + "cloned\n");
+            EXPECT_EQ(ReceivedWith("to the clone"), "to the clone, tab 3\n");
+        } else {
+            EXPECT_EQ(report, "tabs 2 " + tabs + "refused E11D0007\n");
+            EXPECT_EQ(Received().size(), 2u);
+        }
+    }
+}
+
+TEST_F(ScriptProgramTest, AScriptStartsAZmodemUploadToRz) {
+    ONDREL_REQUIRE_XSERVER();
+    const fs::path local = root_ / "upload.bin";
+    std::string contents;
+    for (int i = 0; i < 40000; ++i) {
+        contents += static_cast<char>((i * 7919) >> 3);
+    }
+    std::ofstream(local, std::ios::binary) << contents;
+    // The host runs the one command line it is sent in its own folder.
+    fs::create_directories(root_ / "remote");
+    const std::string host =
+        "cd " + (root_ / "remote").string() + " && read -r line && eval \"$line\"";
+    const std::string scripts[] = {
+        "Sub Main\r\n"
+        "  ondrel.FileTransfer.AddToZModemUploadList \"" +
+            local.string() +
+            "\"\r\n"
+            "  ondrel.Screen.Send \"rz\" & vbLf\r\n"
+            "End Sub\r\n",
+        "ondrel.FileTransfer.AddToZModemUploadList(\"" + local.string() +
+            "\");\r\n"
+            "ondrel.Screen.Send(\"rz\\n\");\r\n"};
+    for (int i = 0; i < 2; ++i) {
+        const Language& language = kLanguages[i];
+        SCOPED_TRACE(language.name);
+        fs::remove(root_ / "remote" / "upload.bin");
+        const auto run = Start({"Alpha"}, language, scripts[i], host);
+        EXPECT_TRUE(Within(std::chrono::seconds(30), [&] {
+            return TextOf(root_ / "remote" / "upload.bin") == contents;
+        })) << run->ErrorOutput();
+    }
+}
+
+}  // namespace script_program_test
