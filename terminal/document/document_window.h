@@ -71,6 +71,12 @@ public:
     virtual bool AskUnlockPassword(bool& allSessions, YUnicodeString& password) = 0;
     // The frame's maximise box is offered or taken away ("Disable Resize").
     virtual void SetMaximizeBox(bool offered) = 0;
+    // The tab bar asks for a new label of the tab at the index.
+    virtual void RenameTab(int index) = 0;
+    // What a status bar pane (59145 connection, 59142 emulation, 59146 connected time) shows.
+    virtual void SetStatusPaneText(platform::UINT paneId, const std::u16string& text) = 0;
+    // The user button bar shows the button map of that name.
+    virtual void SelectButtonMap(const std::u16string& name) = 0;
 
     // --- the view
     // The view ends a selection on the session it shows before it shows another; it then
@@ -120,6 +126,9 @@ public:
     bool AskLockPassword(bool&, YUnicodeString&) override { return false; }
     bool AskUnlockPassword(bool&, YUnicodeString&) override { return false; }
     void SetMaximizeBox(bool) override {}
+    void RenameTab(int) override {}
+    void SetStatusPaneText(platform::UINT, const std::u16string&) override {}
+    void SelectButtonMap(const std::u16string&) override {}
     void BeginSessionSwitch() override {}
     void ShowSession(TermSession*) override {}
     void AddTimedSession(TermSession&) override {}

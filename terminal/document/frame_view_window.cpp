@@ -252,3 +252,21 @@ void FrameViewWindow::SetMaximizeBox(bool offered) {
         frame->SetMaximizeBox(offered);
     }
 }
+
+void FrameViewWindow::RenameTab(int index) {
+    if (MainFrame* frame = Frame()) {
+        frame->RenameTab(index);
+    }
+}
+
+void FrameViewWindow::SetStatusPaneText(platform::UINT paneId, const std::u16string& text) {
+    if (MainFrame* frame = Frame()) {
+        frame->SetStatusPaneText(paneId, text);
+    }
+}
+
+void FrameViewWindow::SelectButtonMap(const std::u16string& name) {
+    if (MainFrame* frame = Frame()) {
+        frame->GetButtonBar().SelectButtonMap(name);
+    }
+}

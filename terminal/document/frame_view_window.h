@@ -46,6 +46,9 @@ public:
     bool AskLockPassword(bool& allSessions, YUnicodeString& password) override;
     bool AskUnlockPassword(bool& allSessions, YUnicodeString& password) override;
     void SetMaximizeBox(bool offered) override;
+    void RenameTab(int index) override;
+    void SetStatusPaneText(platform::UINT paneId, const std::u16string& text) override;
+    void SelectButtonMap(const std::u16string& name) override;
     void BeginSessionSwitch() override {}
     void ShowSession(TermSession* session) override;
     void AddTimedSession(TermSession& session) override;

@@ -168,6 +168,10 @@ public:
     bool IsSessionConnected(const TermSession& session) override;
     bool HasNewOutput(const TermSession& session) override;
     void ReportClosedUnseen(TermSession& session) override;
+    void SetUserTitle(TermSession& session, const std::u16string& label) override;
+    // The text the active session received with its last state change (its connection's
+    // description); empty without a session.
+    std::u16string GetActiveStatusText();
     TabCommandState GetTabCommandState(int index, platform::UINT command) override;
     void RunTabCommand(int index, platform::UINT command) override;
 
@@ -411,6 +415,12 @@ private:
     void OnRecentSession(platform::UINT id);
     void OnLockSession();
     void OnUpdateLockSession(platform::CmdUI* ui);
+    void OnRenameTab();
+    void OnPrintSetup();
+    void OnZmodemUploadList();
+    // The status bar's connection, emulation and connected-time panes of the active session:
+    // their texts go to the frame, which shows them as its options say.
+    void OnUpdateStatusPane(platform::CmdUI* ui);
     // Lock all and unlock all: the number of tabs locked, and of those not unlocked.
     int LockAll(const YUnicodeString& password);
     int UnlockAll(const YUnicodeString& password);

@@ -58,6 +58,13 @@ constexpr platform::UINT kLastRecentSession = 57631;
 constexpr platform::UINT kLockSession = 33019;
 constexpr platform::UINT kLaunchFileTransfer = 32937;
 constexpr platform::UINT kConnectionCommand = 32931;
+constexpr platform::UINT kRenameTab = 32948;
+constexpr platform::UINT kPrintSetup = 57606;
+constexpr platform::UINT kZmodemUploadList = 32809;
+// The status bar's panes of the active session.
+constexpr platform::UINT kConnectionPaneId = 59145;
+constexpr platform::UINT kEmulationPaneId = 59142;
+constexpr platform::UINT kElapsedPaneId = 59146;
 // The tab menu's own commands.
 constexpr platform::UINT kTabReconnect = 32877;
 constexpr platform::UINT kTabDisconnect = 32964;
@@ -139,6 +146,13 @@ const platform::MessageMap* TermDoc::ThisMessageMap() {
         MapCommand<&TermDoc::OnConnectionCommand>(kConnectionCommand),
         MapCommand<&TermDoc::OnLockSession>(kLockSession),
         MapUpdateCommand<&TermDoc::OnUpdateLockSession>(kLockSession),
+        MapCommand<&TermDoc::OnRenameTab>(kRenameTab),
+        MapCommand<&TermDoc::OnPrintSetup>(kPrintSetup),
+        MapCommand<&TermDoc::OnZmodemUploadList>(kZmodemUploadList),
+        MapUpdateCommand<&TermDoc::OnUpdateUnlocked>(kZmodemUploadList),
+        MapUpdateCommand<&TermDoc::OnUpdateStatusPane>(kConnectionPaneId),
+        MapUpdateCommand<&TermDoc::OnUpdateStatusPane>(kEmulationPaneId),
+        MapUpdateCommand<&TermDoc::OnUpdateStatusPane>(kElapsedPaneId),
     };
     static const platform::MessageMap map = platform::MessageMap::Of<platform::Document>(entries);
     return &map;
@@ -192,12 +206,15 @@ ITermDoc::TabCommandState TermDoc::GetTabCommandState(int index, platform::UINT 
         case kSendToNewWindow:
             state.enabled = CanSendToNewWindow(session);
             break;
+        case kRenameTab:
+            state.enabled = true;
+            break;
         case kLockSession:
             state.enabled = session->HasConnectedOnce() && !session->Window().IsRecordingScript();
             state.text = unlocked ? u"Loc&k Session..." : u"Unloc&k Session...";
             break;
         default:
-            break;  // what the document does not run (rename, options) stays off here
+            break;  // what the document does not run (session options) stays off here
     }
     return state;
 }
@@ -235,6 +252,12 @@ void TermDoc::RunTabCommand(int index, platform::UINT command) {
             break;
         default:
             break;
+    }
+}
+
+void TermDoc::OnRenameTab() {
+    if (GetActiveSession() != nullptr) {
+        window_->RenameTab(GetActiveIndex());
     }
 }
 

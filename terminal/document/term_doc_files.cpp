@@ -1,6 +1,6 @@
 // The document's commands that take a file the user chooses or a recent entry: Send ASCII,
-// Run Script and Cancel, the recent scripts and the recent sessions, and running a script
-// file in a session.
+// the Zmodem upload list, Run Script and Cancel, the recent scripts and the recent sessions, and
+// running a script file in a session.
 #include "foundation/file.h"
 #include "foundation/locks.h"
 #include "foundation/path_variables.h"
@@ -13,6 +13,7 @@
 #include "terminal/document/document_text.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
+#include "terminal/frame/transfer_file_list_dialog.h"
 #include "terminal/session/send/paced_text_sender.h"
 
 namespace {
@@ -68,6 +69,20 @@ void TermDoc::OnSendAscii() {
     }
     // Line feeds as the emulator's new-line mode says, the session's delays, no prefix.
     session->Send().StartConfiguredPacedSend(std::move(sender), std::string_view());
+}
+
+// --- The Zmodem upload list
+
+void TermDoc::OnZmodemUploadList() {
+    TermSession* session = GetActiveSession();
+    if (session == nullptr) {
+        return;
+    }
+    const YUnknownPointer<TermSession> hold(session);
+    TransferFileListDialog dialog(
+        u"Select Files to Send using Zmodem", session->Transfers().GetUploadFolder(),
+        session->Transfers().GetUploadList(), platform::Wnd::FromHandle(window_->GetFrameHandle()));
+    dialog.DoModal();
 }
 
 // --- Scripts

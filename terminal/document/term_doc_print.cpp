@@ -1,5 +1,8 @@
 // The printer streams the document makes for its sessions: the screen's print job, the
-// page printer of auto print and the stream of the host's printer-controller data.
+// page printer of auto print and the stream of the host's printer-controller data; and the
+// print set-up of the active session's printer.
+#include "linkdesk/config/global_config.h"
+#include "linkdesk/options/printer_selection.h"
 #include "platform/text.h"
 #include "terminal/document/term_doc.h"
 
@@ -29,4 +32,15 @@ std::shared_ptr<IPrinterStream> TermDoc::CreatePassThroughPrinter(TermSession& s
 
 std::shared_ptr<IPrinterStream> TermDoc::CreatePagePrinter(TermSession& session) {
     return session.Printing().CreatePagePrinter();
+}
+
+void TermDoc::OnPrintSetup() {
+    TermSession* session = GetActiveSession();
+    SessionConfig* config = session != nullptr ? session->GetSessionConfigObject() : nullptr;
+    // A session with "Use Global Print Settings" sets up the global printer.
+    if (config != nullptr && config->Get(opt::UseGlobalPrintSettings)) {
+        config = nullptr;
+    }
+    const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    DoPrintSetup(global.Get(), config, window_->GetFrameHandle());
 }

@@ -1,8 +1,10 @@
 // A session's settings applied to the window that shows it: its title, emulation, colours,
-// encoding, fonts, key map and the geometry all tabs of the window share.
+// encoding, fonts, key map, printer, user button bar and the geometry all tabs of the
+// window share.
 #include <algorithm>
 
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/options/printer_selection.h"
 #include "platform/framework/resources.h"
 #include "platform/text.h"
 #include "terminal/document/document_text.h"
@@ -116,6 +118,12 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
         session.Keymaps().LoadKeymap(config.Get(opt::Emulation), config.Get(opt::KeymapFilename),
                                      session.GetHost());
     }
+    {
+        const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+        SelectConfiguredPrinter(global.Get(),
+                                config.Get(opt::UseGlobalPrintSettings) ? nullptr : &config);
+    }
+    window_->SelectButtonMap(ToU16(config.Get(opt::UserButtonBarName)));
     if (relayout) {
         UpdateViews(kUpdateResizeMode, config.Get(opt::ResizeMode));
     }

@@ -67,6 +67,16 @@ std::u16string TermDoc::MakeTabLabel(TermSession& session, const std::u16string&
     return candidate;
 }
 
+void TermDoc::SetUserTitle(TermSession& session, const std::u16string& label) {
+    if (IndexOfTab(session) < 0) {
+        return;
+    }
+    session.Window().SetTitle(label, false, true);
+    if (GetActiveSession() == &session) {
+        SetWindowTitle(session.Window().GetWindowTitle());
+    }
+}
+
 void TermDoc::SetWindowTitle(const std::u16string& text) {
     const std::u16string given = services_->GetCommandLineTitle();
     window_->SetWindowText(given.empty() ? text : given);

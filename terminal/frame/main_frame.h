@@ -299,6 +299,8 @@ public:
     void MarkTabActivity(TermSession& session);
     // Makes the session's tab blink, with a warning beep.
     void AlertTab(TermSession& session);
+    // Asks for a new label of the tab at the index (the tab bar's rename).
+    void RenameTab(int index) { tabBar_.RenameTab(index); }
     // Shows the tab bar when "Show Session Tabs" is on and either "Show Multiple Tabs Only"
     // is off or the document needs the bar; hides it otherwise.
     void UpdateTabBarVisibility();

@@ -18,10 +18,12 @@
 #include "platform/framework/message_box.h"
 #include "platform/framework/message_map.h"
 #include "platform/framework/resource_images.h"
+#include "platform/framework/resources.h"
 #include "platform/framework/shell_execute.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_timers.h"
+#include "terminal/frame/prompt_dialog.h"
 #include "terminal/frame/tab_label_fit.h"
 #include "terminal/session/host/term_doc_interface.h"
 
@@ -37,6 +39,10 @@ constexpr int kDoubleClickCloses = 1;
 constexpr int kDoubleClickClones = 2;
 constexpr UINT kCloseTabCommand = 32953;
 constexpr UINT kCloneTabCommand = 32962;
+constexpr UINT kRenameTabCommand = 32948;
+// The rename prompt's text and title.
+constexpr UINT kRenamePromptId = 61205;
+constexpr UINT kRenameTitleId = 61206;
 
 }  // namespace
 
@@ -406,6 +412,23 @@ std::vector<std::u16string> TabDialogBar::GetTabTitles() const {
     return titles;
 }
 
+void TabDialogBar::RenameTab(int index) {
+    TermSession* session = GetTabSession(index);
+    if (session == nullptr) {
+        return;
+    }
+    PromptDialog prompt(LoadResourceString(kRenamePromptId), LoadResourceString(kRenameTitleId),
+                        TitleOf(session), false, Wnd::FromHandle(platform::GetParent(hwnd_)));
+    // The tab may have closed while the prompt was open (its session disconnected).
+    if (prompt.DoModal() == IDOK && FindTab(session) >= 0) {
+        SetTabText(session, prompt.GetText());
+        if (document_ != nullptr) {
+            document_->SetUserTitle(*session, prompt.GetText());
+        }
+    }
+    LayoutTabs();
+}
+
 LRESULT TabDialogBar::OnTabMoved(WPARAM, LPARAM lParam) {
     const int to = LOWORD(lParam);
     const int from = HIWORD(lParam);
@@ -468,8 +491,10 @@ LRESULT TabDialogBar::OnContextMenu(WPARAM, LPARAM lParam) {
                                                          screen.x, screen.y, 0, hwnd_, nullptr));
     DestroyMenu(menu);
     // The command acts on the tab under the menu, which may have gone meanwhile.
-    if (chosen != 0 && GetTabSession(index) != nullptr &&
-        document_->GetTabCommandState(index, chosen).enabled) {
+    if (chosen == kRenameTabCommand) {
+        RenameTab(index);
+    } else if (chosen != 0 && GetTabSession(index) != nullptr &&
+               document_->GetTabCommandState(index, chosen).enabled) {
         document_->RunTabCommand(index, chosen);
     }
     return 0;

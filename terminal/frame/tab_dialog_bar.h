@@ -94,6 +94,10 @@ public:
     void ResizeTabControl();
     // Every tab's full title, in tab order.
     std::vector<std::u16string> GetTabTitles() const;
+    // Asks for a new label of the tab at the index (its session's title to start from): on
+    // OK the tab shows it and the session keeps it as the title the user chose. The labels
+    // are laid out again either way.
+    void RenameTab(int index);
 
     bool GetShowIndicators() const { return showIndicators_; }
     int GetMinTabWidth() const { return minTabWidth_; }

@@ -127,6 +127,14 @@ void RecordingDocumentWindow::SetWindowText(const std::u16string& text) {
     Note("title " + DocUtf8(text));
 }
 
+void RecordingDocumentWindow::SetStatusPaneText(platform::UINT paneId, const std::u16string& text) {
+    Note("pane " + std::to_string(paneId) + " " + DocUtf8(text));
+}
+
+void RecordingDocumentWindow::SelectButtonMap(const std::u16string& name) {
+    Note("button-map " + DocUtf8(name));
+}
+
 void RecordingDocumentWindow::SetAccelerators(const std::vector<platform::ACCEL>& entries) {
     accelerators = entries;
     Note("accelerators " + std::to_string(entries.size()));

@@ -22,7 +22,8 @@
 // "remove-tab I", "tab-text I TEXT", "tab-image I N", "select-tab I", "alert-tab I",
 // "title TEXT", "icon N", "cursor on|off", "post N", "close", "timed+", "timed-", "flash", "show",
 // "forget", "accelerators N", "ask-lock ALL", "ask-unlock ALL", "maximize-box on|off",
-// "on-top on|off", "tray", "placement [at-position]". Texts are UTF-8.
+// "on-top on|off", "tray", "placement [at-position]", "rename-tab I", "pane ID TEXT",
+// "button-map NAME". Texts are UTF-8.
 class RecordingDocumentWindow : public IDocumentWindow {
 public:
     bool HasFrame() override { return true; }
@@ -62,6 +63,9 @@ public:
     void SetMaximizeBox(bool offered) override {
         Note(std::string("maximize-box ") + (offered ? "on" : "off"));
     }
+    void RenameTab(int index) override { Note("rename-tab " + std::to_string(index)); }
+    void SetStatusPaneText(platform::UINT paneId, const std::u16string& text) override;
+    void SelectButtonMap(const std::u16string& name) override;
     void BeginSessionSwitch() override {}
     void ShowSession(TermSession*) override { Note("show"); }
     void AddTimedSession(TermSession&) override { Note("timed+"); }

@@ -3,6 +3,7 @@
 
 #include "platform/framework/message_box.h"
 #include "platform/framework/runtime_class.h"
+#include "platform/text.h"
 #include "platform/window/window.h"
 #include "platform/window/window_classes.h"
 #include "platform/window/window_test_hooks.h"
@@ -86,6 +87,15 @@ void FrameTestDocument::OnTabDropped(int tabIndex, int insertPosition, DWORD des
 std::u16string FrameTestDocument::GetSessionTitle(const TermSession& session) {
     const int index = IndexOfToken(session);
     return index < 0 ? std::u16string() : StateOf(index).title;
+}
+
+void FrameTestDocument::SetUserTitle(TermSession& session, const std::u16string& label) {
+    const int index = IndexOfToken(session);
+    if (index >= 0) {
+        StateOf(index).title = label;
+        calls_.push_back("user title tab" + std::to_string(index) + " " +
+                         platform::FromUtf16(label, platform::CP_UTF8));
+    }
 }
 
 bool FrameTestDocument::IsSessionConnected(const TermSession& session) {

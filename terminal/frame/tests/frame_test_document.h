@@ -64,6 +64,8 @@ public:
     bool IsSessionConnected(const TermSession& session) override;
     bool HasNewOutput(const TermSession& session) override;
     void ReportClosedUnseen(TermSession& session) override;
+    // Records "user title tabN TEXT" (UTF-8) and makes the text the tab's title.
+    void SetUserTitle(TermSession& session, const std::u16string& label) override;
     // Every tab command runs; close needs two tabs; a locked session's lock item reads
     // "Unloc&k Session...".
     TabCommandState GetTabCommandState(int index, platform::UINT command) override;

@@ -32,6 +32,7 @@
 #include "platform/framework/win_thread.h"
 #include "platform/process_id.h"
 #include "platform/tests/temp_folder.h"
+#include "platform/text.h"
 #include "platform/window/message_clock.h"
 #include "platform/window/top_level_windows.h"
 #include "platform/window/virtual_keys.h"
@@ -544,6 +545,69 @@ TEST_F(MainFrameTest, ATabsMenuActsOnTheTabUnderThePointer) {
     SendMessageW(alone->GetTabBar().GetSafeHwnd(), WM_CONTEXTMENU, 0, MAKELPARAM(point.x, point.y));
     EXPECT_EQ(menus.size(), 2u);
     EXPECT_TRUE(single.TakeCalls().empty());
+}
+
+TEST_F(MainFrameTest, RenamingATabAsksForItsLabelAndKeepsItOnOk) {
+    MainFrame* frame = Open(document_, {u"alpha", u"beta"});
+    ASSERT_NE(frame, nullptr);
+    std::vector<std::string> prompts;
+    std::u16string typed;
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        if (prompt.kind != ModalPrompt::Kind::Dialog || prompt.templateId != 191) {
+            return std::nullopt;
+        }
+        char16_t shown[64]{};
+        GetWindowTextW(GetDlgItem(prompt.window, 1239), shown, 64);
+        char16_t label[128]{};
+        GetWindowTextW(GetDlgItem(prompt.window, 1240), label, 128);
+        prompts.push_back(FromUtf16(prompt.caption, CP_UTF8) + "|" + FromUtf16(label, CP_UTF8) +
+                          "|" + FromUtf16(shown, CP_UTF8));
+        if (typed.empty()) {
+            return IDCANCEL;
+        }
+        SetWindowTextW(GetDlgItem(prompt.window, 1239), typed.c_str());
+        return IDOK;
+    });
+    // Cancel leaves the tab as it was; OK gives the tab and its session the new label.
+    frame->RenameTab(1);
+    typed = u"Build & test";
+    frame->RenameTab(1);
+    frame->RenameTab(5);  // no such tab: nothing is asked
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[0], "Rename Label|Please enter a new label for the current connection.|beta");
+    EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"user title tab1 Build & test"}));
+    EXPECT_EQ(FromUtf16(frame->GetTabBar().GetTabText(1), CP_UTF8), "Build && test");
+
+    // The tab menu's Rename acts on the tab under the pointer.
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        if (prompt.kind == ModalPrompt::Kind::PopupMenu) {
+            return 32948;
+        }
+        if (prompt.kind == ModalPrompt::Kind::Dialog) {
+            SetWindowTextW(GetDlgItem(prompt.window, 1239), u"first");
+            return IDOK;
+        }
+        return std::nullopt;
+    });
+    const RECT tab = TabRect(*frame, 0);
+    POINT point{tab.left + 4, (tab.top + tab.bottom) / 2};
+    ClientToScreen(frame->GetTabControl().GetSafeHwnd(), &point);
+    SendMessageW(frame->GetTabBar().GetSafeHwnd(), WM_CONTEXTMENU, 0, MAKELPARAM(point.x, point.y));
+    EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"user title tab0 first"}));
+
+    // A tab that closes while its prompt is open keeps nothing of the answer.
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        if (prompt.kind != ModalPrompt::Kind::Dialog) {
+            return std::nullopt;
+        }
+        frame->RemoveTab(*document_.GetSessionAt(1));
+        SetWindowTextW(GetDlgItem(prompt.window, 1239), u"gone");
+        return IDOK;
+    });
+    frame->RenameTab(1);
+    for (const std::string& call : document_.TakeCalls()) {
+        EXPECT_EQ(call.find("user title"), std::string::npos) << call;
+    }
 }
 
 TEST_F(MainFrameTest, TheInsertPositionFollowsTheHalvesOfTheTabs) {

@@ -236,6 +236,9 @@ public:
     virtual bool HasNewOutput(const TermSession& session) = 0;
     // The user looked at a tab that blinked: a close that happened unseen is reported now.
     virtual void ReportClosedUnseen(TermSession& session) = 0;
+    // The user renamed the session's tab: the label becomes the session's title, kept over
+    // the titles the host sends; the window title follows when the session is the active one.
+    virtual void SetUserTitle(TermSession& session, const std::u16string& label) = 0;
     // The commands of a tab's context menu (menu 249: rename 32948, reconnect 32877,
     // disconnect 32964, close 32953, lock 33019, clone 32962, clone in a new window 33025,
     // send to a new window 33026, SFTP tab 32950, the file-transfer program 32957, session
@@ -406,6 +409,7 @@ public:
     bool IsSessionConnected(const TermSession&) override { return false; }
     bool HasNewOutput(const TermSession&) override { return false; }
     void ReportClosedUnseen(TermSession&) override {}
+    void SetUserTitle(TermSession&, const std::u16string&) override {}
     TabCommandState GetTabCommandState(int, platform::UINT) override { return {}; }
     void RunTabCommand(int, platform::UINT) override {}
     bool Find(const std::u16string&, platform::DWORD, int&, int&) override { return false; }
