@@ -21,6 +21,7 @@ constexpr int kPopupFrameRoom = 8;         // the frame and a margin right of th
 constexpr int kPopupSeparatorHeight = 7;   // a group line between two items
 constexpr int kToolbarSeparatorWidth = 8;  // a group line between two buttons
 constexpr int kStatusPanePadding = 8;      // around a pane's sample text
+constexpr int kCustomizeButtonWidth = 13;  // a toolbar's customise button at its end
 // Long entries (paths, say) do not make a popup wider than this.
 constexpr int kMaxPopupWidth = 480;
 

@@ -50,6 +50,9 @@ public:
     SIZE buttonSize{24, 22};
     // Where the last layout placed the bar (client coordinates of the owner).
     RECT rect{};
+    // Where the last layout placed a toolbar's customise button, after its last control
+    // (empty for other bars and for a hidden toolbar).
+    RECT customizeRect{};
 
 private:
     friend class CommandBarControl;

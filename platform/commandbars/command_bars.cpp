@@ -331,7 +331,8 @@ std::size_t CommandBars::ValidOpenDepth() const {
         const CommandBar* popup = open_[depth].bar;
         const bool valid = depth > 0   ? opens(*open_[depth - 1].bar, popup)
                            : tracking_ ? true
-                                       : menuBar_ != nullptr && opens(*menuBar_, popup);
+                                       : popup == customizePopup_.get() ||
+                                             (menuBar_ != nullptr && opens(*menuBar_, popup));
         if (!valid) {
             break;
         }

@@ -16,8 +16,9 @@
 // opens a submenu (or the next menu), Left closes it (or opens the previous menu), Enter
 // runs the item. Disabled items are reached but do not run. Outside menu mode the
 // shortcuts are translated first, so Alt+letter runs a shortcut before it opens a menu.
-// Mouse: a press on a menu opens or closes it; a release over a
-// popup's item runs it; resting on a submenu's item for the menu delay opens the submenu,
+// Mouse: a press on a menu opens or closes it; a press on a toolbar's customise button (the
+// arrow at the bar's end) opens or closes its drop-down, which the owner fills (below); a release
+// over a popup's item runs it; resting on a submenu's item for the menu delay opens the submenu,
 // and moving to another item closes it; a click on a toolbar button runs it; resting on a
 // button for the tooltip delay shows its tooltip, until the pointer leaves it, a key or a
 // click comes or the tooltip's time is up. While menus are open, all keys go to them.
@@ -31,6 +32,11 @@
 // command. A press elsewhere ends the typing and keeps the text.
 // The delays run on the message clock (message_clock.h) through the timers of a hidden
 // child window of the owner.
+//
+// The customise drop-down: before it opens, the owner receives kCustomizeDropDownMessage
+// (sent; wParam: the toolbar's id, lParam: the CommandBar* of an empty popup), fills the
+// popup and returns nonzero. The popup opens below the button unless the owner returns 0 or
+// leaves it without a visible item; a chosen item runs as a menu item does.
 //
 // A frame hosts them (FrameWnd::SetFrameBars): it lays them out, paints them, passes them
 // its messages first and has them update their items at idle time; another owner does
@@ -72,6 +78,9 @@ class CmdTarget;
 constexpr UINT kTooltipInitialDelay = 500;
 constexpr UINT kTooltipAutoPopDelay = 5000;
 constexpr UINT kMenuShowDelay = 400;
+
+// Sent to the owner to fill a toolbar's customise drop-down.
+constexpr UINT kCustomizeDropDownMessage = 10332;
 
 class CommandBars : public FrameBars {
 public:
@@ -231,6 +240,12 @@ private:
     static LRESULT HelperProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void OnHelperTimer(UINT_PTR id);
     bool Choose(const CommandBarControl& control);
+    // The visible toolbar whose customise button lies at the point, or null.
+    CommandBar* CustomizeButtonAt(POINT point) const;
+    // Has the owner fill the toolbar's drop-down and opens it below the button.
+    void OpenCustomizeDropDown(CommandBar& toolbar);
+    // The toolbar whose drop-down is open (compared, never followed), or null.
+    const CommandBar* OpenCustomizeToolbar() const;
 
     HWND owner_;
     Updates updates_;
@@ -240,6 +255,9 @@ private:
     StatusBarPanes statusBar_;
     std::vector<ACCEL> accelerators_;
     ImageManager images_;
+    // The customise drop-down (one at a time) and the toolbar it was opened for.
+    std::unique_ptr<CommandBar> customizePopup_;
+    const CommandBar* customizeToolbar_ = nullptr;
 
     bool menuMode_ = false;
     bool altAlone_ = false;  // Alt is down and no other key came since

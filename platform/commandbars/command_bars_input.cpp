@@ -169,6 +169,8 @@ bool CommandBars::HandleMenuKey(int key) {
             open_.pop_back();
             if (tracking_ && open_.empty()) {
                 trackEnded_ = true;
+            } else if (open_.empty() && hot_ < 0) {
+                CloseMenus();  // a drop-down with no menu of the menu bar to go back to
             }
             break;
         case VK_RETURN:
@@ -311,6 +313,15 @@ bool CommandBars::HandleMouse(const MSG& message) {
         case WM_LBUTTONDBLCLK:  // a quick second press is a press as well
             HideTooltip();
             if (!menus && HandleFieldPress(point, hit)) {
+                return true;
+            }
+            if (CommandBar* toolbar = CustomizeButtonAt(point); toolbar != nullptr && level < 0) {
+                // A second press on the button closes its drop-down again.
+                const bool wasOpen = OpenCustomizeToolbar() == toolbar;
+                CancelMenus();
+                if (!wasOpen && !tracking_) {
+                    OpenCustomizeDropDown(*toolbar);
+                }
                 return true;
             }
             if (onMenuBar) {

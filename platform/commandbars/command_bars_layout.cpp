@@ -55,6 +55,7 @@ HICON ButtonPicture(const CommandBarControl& control, const ImageManager& images
 namespace {
 
 void ClearRects(CommandBar& bar) {
+    bar.customizeRect = RECT{};
     for (int at = 0; at < bar.GetCount(); ++at) {
         bar.GetAt(at)->rect = RECT{};
     }
@@ -91,6 +92,11 @@ int LayoutRow(CommandBar& bar, const RECT& client, int top, const ImageManager& 
         control.rect = RECT{x, top + (height - controlHeight) / 2, x + width,
                             top + (height + controlHeight) / 2};
         x += width;
+    }
+    if (!menu) {
+        bar.customizeRect =
+            RECT{x + 2, top + (height - bar.buttonSize.cy) / 2, x + 2 + kCustomizeButtonWidth,
+                 top + (height + bar.buttonSize.cy) / 2};
     }
     return height;
 }

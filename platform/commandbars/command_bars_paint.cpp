@@ -183,6 +183,26 @@ void PaintToolbar(HDC dc, const CommandBar& bar, const ImageManager& images) {
     }
 }
 
+// A toolbar's customise button: a short line over a small arrow pointing down, pressed
+// while its drop-down is open.
+void PaintCustomizeButton(HDC dc, const RECT& button, bool open) {
+    RECT place = button;
+    if (open) {
+        Fill(dc, place, COLOR_3DLIGHT);
+        DrawEdge(dc, &place, BDR_SUNKENOUTER, BF_RECT);
+    }
+    const int x = (place.left + place.right) / 2 + (open ? 1 : 0);
+    const int y = (place.top + place.bottom) / 2 + (open ? 1 : 0);
+    RECT line{x - 3, y - 3, x + 4, y - 2};
+    Fill(dc, line, COLOR_BTNTEXT);
+    const POINT arrow[] = {{x - 3, y}, {x + 4, y}, {x, y + 4}};
+    HGDIOBJ previousPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    HGDIOBJ previousBrush = SelectObject(dc, GetSysColorBrush(COLOR_BTNTEXT));
+    Polygon(dc, arrow, 3);
+    SelectObject(dc, previousBrush);
+    SelectObject(dc, previousPen);
+}
+
 void PaintCheckMark(HDC dc, const RECT& item, COLORREF color) {
     const int x = item.left + 7;
     const int y = (item.top + item.bottom) / 2;
@@ -268,6 +288,7 @@ void CommandBars::Paint(HDC dc) const {
             PaintMenuBar(dc, *bar, hot_, !open_.empty());
         } else {
             PaintToolbar(dc, *bar, images_);
+            PaintCustomizeButton(dc, bar->customizeRect, OpenCustomizeToolbar() == bar.get());
             PaintEtchedLine(dc, bar->rect.left, bar->rect.bottom - 2, bar->rect.right,
                             bar->rect.bottom);
         }

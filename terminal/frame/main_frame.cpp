@@ -86,7 +86,7 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapCommand<&MainFrame::OnKeymapEditor>(kKeymapEditorCommand),
         MapUpdateCommand<&MainFrame::OnUpdateKeymapEditor>(kKeymapEditorCommand),
         MapCommand<&MainFrame::OnCustomize>(kCustomizeCommand),
-        MapMessage<&MainFrame::OnCustomizeDropDown>(kCustomizeDropDownMessage),
+        MapMessage<&MainFrame::OnCustomizeDropDown>(platform::kCustomizeDropDownMessage),
         // Sizing, placement and window modes (main_frame_sizing.cpp, main_frame_modes.cpp).
         MapMessage<&MainFrame::OnGetMinMaxInfo>(WM_GETMINMAXINFO),
         MapMessage<&MainFrame::OnMove>(WM_MOVE),

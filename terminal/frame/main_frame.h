@@ -206,8 +206,6 @@ public:
     // their defaults, then the file's sections replace them; a file that cannot be used
     // leaves the defaults.
     void ReloadMenus(const std::u16string& fileName);
-    // The toolkit's request to fill a toolbar's customise drop-down (lParam: its popup).
-    static constexpr platform::UINT kCustomizeDropDownMessage = 10332;
 
     // --- Window services the view and the document ask for
 
@@ -347,6 +345,7 @@ protected:
     void OnKeymapEditor();
     void OnUpdateKeymapEditor(platform::CmdUI* ui);
     void OnCustomize();
+    // Fills a toolbar's customise drop-down (lParam: its popup).
     platform::LRESULT OnCustomizeDropDown(platform::WPARAM wParam, platform::LPARAM lParam);
     // Sizing and window modes.
     platform::LRESULT OnGetMinMaxInfo(platform::WPARAM wParam, platform::LPARAM lParam);

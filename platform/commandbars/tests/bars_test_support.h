@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/commandbars/command_bars.h"
@@ -48,8 +49,19 @@ public:
         }
     }
 
+    // Fills a toolbar's customise drop-down with `dropDownItems` (none: declines).
+    LRESULT OnCustomizeDropDown(WPARAM toolbarId, LPARAM popup) {
+        dropDownRequests.push_back(static_cast<UINT>(toolbarId));
+        for (const auto& [id, caption] : dropDownItems) {
+            reinterpret_cast<CommandBar*>(popup)->Add(BarControlType::Button, id, caption);
+        }
+        return dropDownItems.empty() ? 0 : 1;
+    }
+
     std::vector<UINT> commands;
     std::map<UINT, BarsCommandState> states;
+    std::vector<std::pair<UINT, std::u16string>> dropDownItems;
+    std::vector<UINT> dropDownRequests;  // the toolbar ids asked for
 };
 
 inline const MessageMap* BarsFrame::ThisMessageMap() {
@@ -59,6 +71,7 @@ inline const MessageMap* BarsFrame::ThisMessageMap() {
         MapUpdateCommandRange<&BarsFrame::OnUpdateBarCommand>(32800, 32999),
         MapUpdateCommandRange<&BarsFrame::OnUpdateBarCommand>(57600, 57699),
         MapUpdateCommandRange<&BarsFrame::OnUpdateBarCommand>(59137, 59142),
+        MapMessage<&BarsFrame::OnCustomizeDropDown>(kCustomizeDropDownMessage),
     };
     static const MessageMap map = MessageMap::Of<FrameWnd>(entries);
     return &map;

@@ -211,7 +211,7 @@ TEST_F(TermcapCommandTest, AnEntryListedWhileTheDialogWasOpenIsNotListedTwice) {
 TEST_F(FrameToolCommandsTest, TheCustomizeDropDownOffersTheMainBarsAndTheSheet) {
     CommandBar popup(CommandBarType::Popup, 0, u"");
     popup.Add(BarControlType::Button, 57634, u"&Copy");
-    EXPECT_EQ(frame_->SendMessage(MainFrame::kCustomizeDropDownMessage, 0,
+    EXPECT_EQ(frame_->SendMessage(platform::kCustomizeDropDownMessage, 0,
                                   reinterpret_cast<LPARAM>(&popup)),
               1);
     std::vector<std::string> items;

@@ -120,6 +120,16 @@ protected:
 
     GlobalConfig& Config() { return *GetGlobalConfig().Get(); }
 
+    // Dispatches what is queued as the program's pump does: the frame and its bars first.
+    static void PumpAsTheProgram() {
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+            if (!AfxPreTranslateMessage(&message)) {
+                DispatchMessageW(&message);
+            }
+        }
+    }
+
     RECT TabRect(MainFrame& frame, int index) {
         RECT rect{};
         frame.GetTabControl().SendMessage(TCM_GETITEMRECT, static_cast<WPARAM>(index),
@@ -228,12 +238,7 @@ TEST_F(MainFrameTest, TheViewFindsItsFrameAndItsWindowServices) {
     frame->ShowMouseCursor(false);
     EXPECT_FALSE(frame->IsMouseCursorShown());
     InjectMouseInput(frame->GetActiveView()->GetSafeHwnd(), WM_MOUSEMOVE, 30, 40);
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
-        if (!AfxPreTranslateMessage(&message)) {
-            DispatchMessageW(&message);
-        }
-    }
+    PumpAsTheProgram();
     EXPECT_TRUE(frame->IsMouseCursorShown());
 
     // Attention is asked for only while another window is active.
@@ -959,6 +964,41 @@ TEST_F(MainFrameTest, KeymapEditorOpensOnTheActiveSessionsKeymap) {
         DestroyWindow(frame->GetSafeHwnd());
         PumpUntilIdle();
     }
+}
+
+TEST_F(MainFrameTest, TheToolbarsCustomizeDropDownRunsTheChosenCommand) {
+    MainFrame* frame = Open(document_, {u"alpha"});
+    ASSERT_NE(frame, nullptr);
+    CommandBars& bars = *frame->GetCommandBars();
+    CommandBar* toolbar = bars.FindCommandBar(MainFrame::kMainToolbarId);
+    ASSERT_NE(toolbar, nullptr);
+    auto click = [&](const RECT& place) {
+        const int x = (place.left + place.right) / 2;
+        const int y = (place.top + place.bottom) / 2;
+        InjectMouseInput(frame->GetSafeHwnd(), WM_LBUTTONDOWN, x, y);
+        InjectMouseInput(frame->GetSafeHwnd(), WM_LBUTTONUP, x, y);
+        PumpAsTheProgram();
+    };
+    // The item that opens the sheet, then the one that hides the toolbar.
+    int sheets = 0;
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        sheets += prompt.caption == u"Customize" ? 1 : 0;
+        return IDCANCEL;
+    });
+    for (const UINT chosen : {MainFrame::kCustomizeCommand, FrameCommands::kToolbarCommand}) {
+        click(toolbar->customizeRect);
+        ASSERT_EQ(bars.GetOpenPopups().size(), 1u);
+        const CommandBar& dropDown = *bars.GetOpenPopups().front().bar;
+        ASSERT_EQ(dropDown.GetCount(), 3);
+        EXPECT_EQ(dropDown.GetAt(1)->caption, u"Main Toolbar");
+        const CommandBarControl* item = dropDown.FindControl(chosen);
+        ASSERT_NE(item, nullptr);
+        click(item->rect);
+        EXPECT_TRUE(bars.GetOpenPopups().empty());
+    }
+    SetModalResponder({});
+    EXPECT_EQ(sheets, 1);
+    EXPECT_FALSE(toolbar->visible);
 }
 
 TEST_F(MainFrameTest, CustomizeShowsTheSheetAndKeepsWhatItChanged) {
