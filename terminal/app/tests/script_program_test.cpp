@@ -25,32 +25,16 @@
 #include "platform/window/window_messages.h"
 #include "terminal/app/top_level_thread_list.h"
 // clang-format off
+#include "ondrel_windows.h"
 #include "x11_test_support.h"
 // clang-format on
 
 namespace script_program_test {
 
 namespace fs = std::filesystem;
+using ondreltest::ReadAll;
+using ondreltest::WaitFor;
 using platform::x11test::Server;
-
-std::string TextOf(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Looks every 50 ms until `done` holds, for at most `limit`.
-bool Within(std::chrono::seconds limit, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
 
 // An X client of the tests' server (xclip) started with an argument vector, its standard
 // input and output redirected to files; stopped by its process id when still running.
@@ -98,7 +82,7 @@ private:
     pid_t pid_ = -1;
 };
 
-class ScriptProgramTest : public ::testing::Test {
+class ScriptProgramTest : public ondreltest::OndrelRunTest {
 protected:
     struct Language {
         const char* extension;
@@ -107,25 +91,11 @@ protected:
     static constexpr Language kLanguages[] = {{".vbs", "VBScript"}, {".js", "JScript"}};
 
     void SetUp() override {
-        ASSERT_TRUE(OndrelProcess::PrepareProgram());
-        // Short: the runtime folder holds the window peers' sockets.
-        static int runs = 0;
-        root_ = fs::temp_directory_path() /
-                ("ondrel_s" + std::to_string(getpid()) + "_" + std::to_string(++runs));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "config" / "Sessions");
-        fs::create_directories(root_ / "runtime");
+        OndrelRunTest::SetUp();
         fs::create_directories(root_ / "out");
-        chmod((root_ / "runtime").c_str(), 0700);
-        std::ofstream(root_ / "config" / "global.ini")
-            << "S:\"Version\"=7B2F2717-85C8-4729-8394-3B7697039CEB\r\n"
-            << "D:\"Show Connect Dialog\"=00000000\r\n";
-        for (const char* name : {"Alpha", "Beta"}) {
-            std::ofstream(root_ / "config" / "Sessions" / (std::string(name) + ".ini"))
-                << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
-        }
+        AddSession("Alpha");
+        AddSession("Beta");
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     // Starts the program with the sessions and a script of the language; each session's
     // connection runs `program` (a shell command).
@@ -135,25 +105,21 @@ protected:
         const fs::path path = root_ / (std::string("script") + language.extension);
         std::ofstream(path, std::ios::binary) << "#$language = \"" << language.name << "\"\r\n"
                                               << script;
-        std::vector<std::string> arguments{"/F", (root_ / "config").string()};
+        std::vector<std::string> more;
         for (const std::string& session : sessions) {
-            arguments.insert(arguments.end(), {"/S", session});
+            more.insert(more.end(), {"/S", session});
         }
-        arguments.insert(arguments.end(), {"/SCRIPT", path.string()});
-        return std::make_unique<OndrelProcess>(
-            arguments, std::map<std::string, std::string>{
-                           {"ONDREL_REGISTRY_ROOT", (root_ / "registry").string()},
-                           {"XDG_RUNTIME_DIR", (root_ / "runtime").string()},
-                           {"XDG_CONFIG_HOME", (root_ / "home").string()},
-                           {"DISPLAY", Server().displayName},
-                           {"ONDREL_TEST_PIPE_PROGRAM", program}});
+        more.insert(more.end(), {"/SCRIPT", path.string()});
+        std::map<std::string, std::string> environment = Environment(true);
+        environment["ONDREL_TEST_PIPE_PROGRAM"] = program;
+        return std::make_unique<OndrelProcess>(Arguments(more), environment);
     }
 
     // What the sessions' programs received, one text per connection.
     std::vector<std::string> Received() const {
         std::vector<std::string> texts;
         for (const fs::directory_entry& entry : fs::directory_iterator(root_ / "out")) {
-            texts.push_back(TextOf(entry.path()));
+            texts.push_back(ReadAll(entry.path()));
         }
         return texts;
     }
@@ -168,8 +134,6 @@ protected:
     }
     // Each connection keeps what reaches it in a file of its own.
     std::string Recorder() const { return "exec cat > " + (root_ / "out").string() + "/tab.$$"; }
-
-    fs::path root_;
 };
 
 TEST_F(ScriptProgramTest, ScriptsShareTheClipboardWithAnotherXClient) {
@@ -195,20 +159,20 @@ TEST_F(ScriptProgramTest, ScriptsShareTheClipboardWithAnotherXClient) {
         const auto read = [&] {
             XClient reader({"xclip", "-selection", "clipboard", "-o"}, "/dev/null",
                            root_ / "read.txt");
-            Within(std::chrono::seconds(5), [&] { return reader.Ended(); });
-            return TextOf(root_ / "read.txt");
+            WaitFor([&] { return reader.Ended(); }, std::chrono::seconds(5));
+            return ReadAll(root_ / "read.txt");
         };
-        ASSERT_TRUE(Within(std::chrono::seconds(5), [&] { return read() == "from xclip"; }));
+        ASSERT_TRUE(WaitFor([&] { return read() == "from xclip"; }, std::chrono::seconds(5)));
 
         const auto run = Start({"Alpha"}, language, scripts[i], Recorder());
-        ASSERT_TRUE(Within(std::chrono::seconds(30), [&] {
-            return !ReceivedWith("done\n").empty();
-        })) << run->ErrorOutput();
+        ASSERT_TRUE(
+            WaitFor([&] { return !ReceivedWith("done\n").empty(); }, std::chrono::seconds(30)))
+            << run->ErrorOutput();
         EXPECT_EQ(ReceivedWith("done\n"), "got:from xclip\ndone\n");
         const std::string expected = std::string("set by ") + language.name;
-        EXPECT_TRUE(Within(std::chrono::seconds(5), [&] { return read() == expected; })) << read();
+        EXPECT_TRUE(WaitFor([&] { return read() == expected; }, std::chrono::seconds(5))) << read();
         // xclip lost the selection to the program and ended.
-        EXPECT_TRUE(Within(std::chrono::seconds(5), [&] { return owner.Ended(); }));
+        EXPECT_TRUE(WaitFor([&] { return owner.Ended(); }, std::chrono::seconds(5)));
     }
 }
 
@@ -263,9 +227,9 @@ TEST_F(ScriptProgramTest, AScriptReachesTheOtherTabOfItsWindowAndClonesIt) {
         fs::remove_all(root_ / "out");
         fs::create_directories(root_ / "out");
         const auto run = Start({"Alpha", "Beta"}, language, scripts[i], Recorder());
-        ASSERT_TRUE(Within(std::chrono::seconds(30), [&] {
-            return !ReceivedWith("tabs ").empty();
-        })) << run->ErrorOutput();
+        ASSERT_TRUE(
+            WaitFor([&] { return !ReceivedWith("tabs ").empty(); }, std::chrono::seconds(30)))
+            << run->ErrorOutput();
         const std::string report = ReceivedWith("tabs ");
         // The script runs in the first tab to connect: either may be it.
         const std::string tabs = report.find("own Alpha") != std::string::npos
@@ -309,9 +273,9 @@ TEST_F(ScriptProgramTest, AScriptStartsAZmodemUploadToRz) {
         SCOPED_TRACE(language.name);
         fs::remove(root_ / "remote" / "upload.bin");
         const auto run = Start({"Alpha"}, language, scripts[i], host);
-        EXPECT_TRUE(Within(std::chrono::seconds(30), [&] {
-            return TextOf(root_ / "remote" / "upload.bin") == contents;
-        })) << run->ErrorOutput();
+        EXPECT_TRUE(WaitFor([&] { return ReadAll(root_ / "remote" / "upload.bin") == contents; },
+                            std::chrono::seconds(30)))
+            << run->ErrorOutput();
     }
 }
 
