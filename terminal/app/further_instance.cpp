@@ -45,20 +45,6 @@ std::u16string FurtherInstanceCommandLine(std::u16string_view program,
     return line;
 }
 
-std::u16string FurtherInstanceFailureText(platform::DWORD error) {
-    switch (error) {
-        case platform::ERROR_FILE_NOT_FOUND:
-            return u"New session failed: file not found";
-        case platform::ERROR_PATH_NOT_FOUND:
-            return u"New session failed: path not found";
-        case platform::ERROR_BAD_EXE_FORMAT:
-            return u"New session failed: bad executable";
-        default:
-            return u"New session failed: unexpected error (" + Number(static_cast<int>(error)) +
-                   u")";
-    }
-}
-
 bool LaunchFurtherInstance(const std::u16string& commandLine) {
     // The windows are repainted before the wait cursor shows.
     platform::MSG message{};
@@ -68,7 +54,7 @@ bool LaunchFurtherInstance(const std::u16string& commandLine) {
     }
     const platform::DWORD error = LaunchProgram(commandLine);
     if (error != platform::ERROR_SUCCESS) {
-        platform::AfxMessageBox(FurtherInstanceFailureText(error), platform::MB_OK);
+        platform::AfxMessageBox(NewInstanceFailureText(error), platform::MB_OK);
         return false;
     }
     return true;

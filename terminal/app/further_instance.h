@@ -28,9 +28,6 @@ std::u16string FurtherInstanceCommandLine(std::u16string_view program,
                                           const FurtherInstanceOptions& options,
                                           std::u16string_view extraArguments);
 
-// What the user is told when the start failed with the error.
-std::u16string FurtherInstanceFailureText(platform::DWORD error);
-
 // Repaints this thread's windows, then starts the instance with a wait cursor; a failure is
 // shown in a message box. False when it could not be started.
 bool LaunchFurtherInstance(const std::u16string& commandLine);

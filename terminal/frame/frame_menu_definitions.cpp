@@ -21,8 +21,6 @@ constexpr int kOpenSession = 33034;
 constexpr int kOpenSessionInTab = 33035;
 constexpr int kRunScript = 33036;
 constexpr int kSendString = 33037;
-// The start's error for a program that cannot run.
-constexpr DWORD kBadExecutable = 11;
 
 std::u16string TrimmedBlanks(std::u16string_view text) {
     const auto first = text.find_first_not_of(u" \t");
@@ -41,24 +39,8 @@ void StartInstance(const std::u16string& argument, std::size_t bar, HWND owner) 
     const std::u16string_view text = argument;
     const DWORD error =
         LaunchNewInstance(TrimmedBlanks(text.substr(0, bar)), TrimmedBlanks(text.substr(bar + 1)));
-    switch (error) {
-        case ERROR_SUCCESS:
-            return;
-        case ERROR_FILE_NOT_FOUND:
-            Tell(owner, u"New session failed: file not found");
-            return;
-        case ERROR_PATH_NOT_FOUND:
-            Tell(owner, u"New session failed: path not found");
-            return;
-        case kBadExecutable:
-            Tell(owner, u"New session failed: bad executable");
-            return;
-        default: {
-            const std::string code = std::to_string(error);
-            Tell(owner, u"New session failed: unexpected error (" +
-                            std::u16string(code.begin(), code.end()) + u")");
-            return;
-        }
+    if (error != ERROR_SUCCESS) {
+        Tell(owner, NewInstanceFailureText(error));
     }
 }
 

@@ -117,6 +117,22 @@ DWORD LaunchNewInstance(std::u16string_view sessionPath, std::u16string_view opt
         FromProfileText(GetApplicationFolder()) + AfxGetAppName(), sessionPath, options));
 }
 
+std::u16string NewInstanceFailureText(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+            return u"New session failed: file not found";
+        case ERROR_PATH_NOT_FOUND:
+            return u"New session failed: path not found";
+        case ERROR_BAD_EXE_FORMAT:
+            return u"New session failed: bad executable";
+        default: {
+            const std::string code = std::to_string(error);
+            return u"New session failed: unexpected error (" +
+                   std::u16string(code.begin(), code.end()) + u")";
+        }
+    }
+}
+
 std::vector<std::u16string> TrayLauncherArguments(std::u16string_view programFolder,
                                                   bool useOldIcons,
                                                   const std::vector<std::u16string>& options,

@@ -59,6 +59,8 @@ std::vector<std::u16string> NewInstanceArguments(std::u16string_view program,
                                                  std::u16string_view options);
 // Starts the running program anew that way: 0 once it runs, else the error code.
 platform::DWORD LaunchNewInstance(std::u16string_view sessionPath, std::u16string_view options);
+// What the user is told when a new instance could not be started with the error.
+std::u16string NewInstanceFailureText(platform::DWORD error);
 
 // The tray launcher: "Kindrow" in the program's folder, which keeps minimized windows in
 // the notification area, and the named mutex that exists while it runs.
