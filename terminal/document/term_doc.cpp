@@ -123,9 +123,20 @@ bool TermDoc::ProcessPendingInput() {
         const int index = static_cast<int>(roundRobin_ % static_cast<unsigned>(count));
         // The tab holds the session while it works, should the work close the tab.
         const TabRef tab = sessions_.GetAt(index);
-        if (tab->Session().DoIdleWork()) {
+        // The shown session's output is painted a frame at a time while it keeps coming.
+        TermView* shownIn = index == GetActiveIndex() ? GetTermView() : nullptr;
+        if (shownIn != nullptr) {
+            shownIn->BeginReceivedOutput();
+        }
+        const bool worked = tab->Session().DoIdleWork();
+        // The pass may have closed the window (a nested message loop).
+        TermView* view = GetTermView();
+        if (shownIn != nullptr && view == shownIn) {
+            view->EndReceivedOutput();
+        }
+        if (worked) {
             // What arrived may have moved the cursor the status bar shows.
-            if (TermView* view = GetTermView(); view != nullptr && index == GetActiveIndex()) {
+            if (view != nullptr && index == GetActiveIndex()) {
                 view->ReportCursorPosition();
             }
             return true;
