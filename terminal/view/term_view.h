@@ -51,8 +51,10 @@ public:
     static constexpr platform::UINT kTimedSessionsMilliseconds = 1000;
     // Received output is shown at most once in this time while it keeps coming.
     static constexpr platform::DWORD kOutputFrameMilliseconds = 16;
-    // ... nor before this many times the last frame's painting time has passed.
+    // ... nor before this many times the last frame's painting time has passed, up to the
+    // limit.
     static constexpr platform::DWORD kOutputPaintShare = 3;
+    static constexpr platform::DWORD kOutputFrameLimitMilliseconds = 200;
     // Left and right pressed within this time act as the middle button.
     static constexpr platform::DWORD kChordMilliseconds = 150;
     // The cell height of the fonts before the first session's font is made.
@@ -146,9 +148,10 @@ public:
     // Brackets a receive pass of the shown session. Meanwhile what the display draws outside
     // the window's paint is kept as damage; the end of the pass paints it at once when the
     // frame gap has passed since received output was last shown, else when it has (timer
-    // kOutputFrameTimer). The gap is kOutputFrameMilliseconds, or kOutputPaintShare times
-    // the last such paint's time when that is longer. A lone echo shows at once and a flood
-    // a frame at a time, while the screen buffer takes every byte. Brackets nest.
+    // kOutputFrameTimer). The gap is kOutputPaintShare times the last such paint's time,
+    // kept between kOutputFrameMilliseconds and kOutputFrameLimitMilliseconds. A lone echo
+    // shows at once and a flood a frame at a time, while the screen buffer takes every byte.
+    // Brackets nest.
     void BeginReceivedOutput();
     void EndReceivedOutput();
 

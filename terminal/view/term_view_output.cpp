@@ -25,9 +25,10 @@ void TermView::EndReceivedOutput() {
     }
     // A frame no sooner than the frame interval after the last one ended, nor before the
     // stream had a few times that frame's painting to itself: a window that is slow to
-    // paint shows fewer frames instead of taking fewer bytes.
-    const platform::DWORD gap =
-        std::max(kOutputFrameMilliseconds, kOutputPaintShare * lastOutputPaintTime_);
+    // paint shows fewer frames instead of taking fewer bytes. One slow paint (the first
+    // one's fonts) holds output back no longer than the limit.
+    const platform::DWORD gap = std::clamp(kOutputPaintShare * lastOutputPaintTime_,
+                                           kOutputFrameMilliseconds, kOutputFrameLimitMilliseconds);
     const platform::DWORD since = platform::GetTickCount() - lastOutputShown_;
     if (!outputShown_ || since >= gap) {
         ShowKeptOutput();
