@@ -350,6 +350,10 @@ private:
     // Received output kept for the next frame (term_view_output.cpp).
     bool IsKeepingOutput() const { return outputDeferrals_ > 0 && paintDepth_ == 0; }
     void KeepOutputDamage(const TermRect& rect);
+    // True when drawing is kept: the rectangle (null: the client area) joins the damage.
+    bool KeepsDrawing(const TermRect* rect);
+    // Wider and taller than any client area.
+    static constexpr int kWholeArea = 1 << 15;
     void ShowKeptOutput();
     // The window's paint, which shows what was kept with the rest of its invalid part.
     void PaintWithKeptOutput();

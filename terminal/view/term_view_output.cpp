@@ -84,45 +84,47 @@ void TermView::PaintWithKeptOutput() {
 
 // --- ITermSurface: drawing outside the paint is kept while output is deferred ----------------
 
+bool TermView::KeepsDrawing(const TermRect* rect) {
+    if (!IsKeepingOutput()) {
+        return false;
+    }
+    if (rect != nullptr) {
+        KeepOutputDamage(*rect);
+    } else {
+        platform::RECT client{};
+        platform::GetClientRect(hwnd_, &client);
+        KeepOutputDamage(TermRect{client.left, client.top, client.right, client.bottom});
+    }
+    return true;
+}
+
 void TermView::DrawTextRunA(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
                             int cellWidth, int cellHeight, const char* text, int count) {
-    if (IsKeepingOutput()) {
-        // Bold text is struck again one pixel to the right.
-        KeepOutputDamage(TermRect{x, y, x + cellWidth * count + 1, y + cellHeight});
-        return;
+    // Bold text is struck again one pixel to the right.
+    const TermRect run{x, y, x + cellWidth * count + 1, y + cellHeight};
+    if (!KeepsDrawing(&run)) {
+        surface_.DrawTextRunA(dc, fg, bg, flags, x, y, cellWidth, cellHeight, text, count);
     }
-    surface_.DrawTextRunA(dc, fg, bg, flags, x, y, cellWidth, cellHeight, text, count);
 }
 
 void TermView::DrawTextRunW(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
                             int cellWidth, int cellHeight, const char16_t* text, int count) {
-    if (IsKeepingOutput()) {
-        KeepOutputDamage(TermRect{x, y, x + cellWidth * count + 1, y + cellHeight});
-        return;
+    const TermRect run{x, y, x + cellWidth * count + 1, y + cellHeight};
+    if (!KeepsDrawing(&run)) {
+        surface_.DrawTextRunW(dc, fg, bg, flags, x, y, cellWidth, cellHeight, text, count);
     }
-    surface_.DrawTextRunW(dc, fg, bg, flags, x, y, cellWidth, cellHeight, text, count);
 }
 
 void TermView::FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color) {
-    if (IsKeepingOutput()) {
-        KeepOutputDamage(rect);
-        return;
+    if (!KeepsDrawing(&rect)) {
+        surface_.FillSolidRect(dc, rect, color);
     }
-    surface_.FillSolidRect(dc, rect, color);
 }
 
 void TermView::InvalidateRect(const TermRect* rect) {
-    if (!IsKeepingOutput()) {
+    if (!KeepsDrawing(rect)) {
         surface_.InvalidateRect(rect);
-        return;
     }
-    if (rect != nullptr) {
-        KeepOutputDamage(*rect);
-        return;
-    }
-    platform::RECT client{};
-    platform::GetClientRect(hwnd_, &client);
-    KeepOutputDamage(TermRect{client.left, client.top, client.right, client.bottom});
 }
 
 void TermView::UpdateWindow() {
@@ -137,19 +139,12 @@ void TermView::ScrollWindow(int dx, int dy, const TermRect* rect, const TermRect
         return;
     }
     // The rows that moved are painted again from the screen with the next frame.
-    TermRect area{};
-    if (rect != nullptr) {
-        area = *rect;
-    } else {
-        platform::RECT client{};
-        platform::GetClientRect(hwnd_, &client);
-        area = TermRect{client.left, client.top, client.right, client.bottom};
-    }
+    TermRect area = rect != nullptr ? *rect : TermRect{0, 0, kWholeArea, kWholeArea};
     if (clip != nullptr) {
         area.left = std::max(area.left, clip->left);
         area.top = std::max(area.top, clip->top);
         area.right = std::min(area.right, clip->right);
         area.bottom = std::min(area.bottom, clip->bottom);
     }
-    KeepOutputDamage(area);
+    KeepsDrawing(&area);
 }
