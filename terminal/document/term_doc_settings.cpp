@@ -162,6 +162,29 @@ void TermDoc::SetTerminalSize(int rows, int columns, int scrollback) {
     }
 }
 
+void TermDoc::ResizeToWindowGeometry(TermSession& session) {
+    auto* opening = dynamic_cast<SessionConfig*>(openingConfig_.Get());
+    if (opening == nullptr) {
+        return;
+    }
+    int rows = opening->Get(opt::Rows);
+    int columns = opening->Get(opt::Cols);
+    if (window_->IsMaximized()) {
+        for (int i = 0; i < GetSessionCount(); ++i) {
+            if (&SessionOf(i) != &session) {
+                rows = SessionOf(i).GetScreen().GetRows();
+                columns = SessionOf(i).GetScreen().GetColumns();
+                break;
+            }
+        }
+    }
+    rows = std::clamp(rows, kMinimumRows, TerminalConfig::kMaxRows);
+    columns = std::clamp(columns, TerminalConfig::kMinCols, TerminalConfig::kMaxCols);
+    const int scrollback =
+        std::clamp(opening->Get(opt::Scrollback), 0, TerminalConfig::kMaxScrollback);
+    session.Resize(rows, columns, scrollback, session.IsConnected());
+}
+
 void TermDoc::SetColumns(int columns) {
     if (GetSessionCount() == 0 || SessionOf(0).GetScreen().GetColumns() == columns) {
         return;
