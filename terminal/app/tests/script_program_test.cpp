@@ -110,6 +110,9 @@ public:
     // The events heard so far about the window: "maximise", "restore", "iconify", "map",
     // "unmap".
     std::vector<std::string> About(::Window window) {
+        if (display_ == nullptr) {
+            return {};
+        }
         // ICCCM's IconicState; EWMH's _NET_WM_STATE_ADD and _NET_WM_STATE_REMOVE.
         constexpr long kIconicState = 3;
         constexpr long kStateRemove = 0;
@@ -381,23 +384,8 @@ TEST_F(ScriptProgramTest, AScriptDrivesItsWindowAndAsksThroughDialogs) {
         "var answer = ondrel.Dialog.MessageBox(\"Fetch \" + name + \" now?\", \"Script "
         "question\", 36);\r\n"
         "ondrel.Screen.Send(\"box \" + answer + \"\\n\");\r\n"};
-    Display* peer = Server().peer;
-    // Compares the dialog with its reviewed picture, taken with the keyboard elsewhere (so
-    // that the caret does not blink in it), then gives the keyboard back to it.
-    const auto expectPicture = [peer](::Window dialog, const std::string& name) {
-        XSetInputFocus(peer, PointerRoot, RevertToPointerRoot, CurrentTime);
-        XWindowAttributes attributes{};
-        ASSERT_NE(XGetWindowAttributes(peer, dialog, &attributes), 0);
-        constexpr int kBlockTolerance = 24;
-        EXPECT_LE(platform::x11test::CompareWithReviewed(
-                      dialog, platform::SIZE{attributes.width, attributes.height},
-                      std::string(ONDREL_APP_FIXTURES) + "/" + name + ".png", name + ".actual.png",
-                      kBlockTolerance),
-                  kBlockTolerance)
-            << "the picture is in " << ::testing::TempDir() << name << ".actual.png";
-        XSetInputFocus(peer, dialog, RevertToPointerRoot, CurrentTime);
-        XSync(peer, False);
-    };
+    // Message boxes and prompts show text and buttons only: a small tolerance.
+    constexpr int kBlockTolerance = 24;
     const auto oneBox = [] {
         const std::vector<::Window> boxes = OndrelWindows(Kind::Box);
         return boxes.size() == 1 ? boxes.front() : ::Window{0};
@@ -427,7 +415,7 @@ TEST_F(ScriptProgramTest, AScriptDrivesItsWindowAndAsksThroughDialogs) {
         ::Window prompt = 0;
         ASSERT_TRUE(WaitFor([&] { return (prompt = oneBox()) != 0; })) << run->ErrorOutput();
         EXPECT_EQ(platform::x11test::ReadProperty(prompt, "_NET_WM_NAME"), "Script prompt");
-        expectPicture(prompt, "script_prompt");
+        ondreltest::ExpectLooksReviewed(prompt, "script_prompt", kBlockTolerance);
         TypeText("notes.txt");
         TypeKey(0xff0d);  // Return: OK
         ASSERT_TRUE(WaitFor([&] { return !ReceivedWith("prompt ").empty(); }))
@@ -440,7 +428,7 @@ TEST_F(ScriptProgramTest, AScriptDrivesItsWindowAndAsksThroughDialogs) {
         ASSERT_TRUE(WaitFor([&] { return (box = oneBox()) != 0 && box != prompt; }))
             << run->ErrorOutput();
         EXPECT_EQ(platform::x11test::ReadProperty(box, "_NET_WM_NAME"), "Script question");
-        expectPicture(box, "script_question");
+        ondreltest::ExpectLooksReviewed(box, "script_question", kBlockTolerance);
         TypeText("n");
         ASSERT_TRUE(WaitFor([&] { return !ReceivedWith("box ").empty(); })) << run->ErrorOutput();
         EXPECT_NE(ReceivedWith("box ").find("\nbox 7\n"), std::string::npos)
