@@ -114,6 +114,21 @@ YUnicodeString PrinterCfgSection::ReadNext(YTextFile& file) {
     return SectionName(header);
 }
 
+bool FindPrinterCfgSection(const YUnicodeString& path, const YUnicodeString& name,
+                           PrinterCfgSection& section) {
+    YTextFile file;
+    if (!file.Open(path, GENERIC_READ, OPEN_EXISTING)) {
+        return false;
+    }
+    for (YUnicodeString read = section.ReadNext(file); !read.IsEmpty();
+         read = section.ReadNext(file)) {
+        if (read == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 YUnicodeString PrinterCfgSection::Lookup(const YUnicodeString& key) const {
     const auto found = values_.find(std::u16string(ViewOf(key)));
     return found != values_.end() ? found->second : YUnicodeString();
