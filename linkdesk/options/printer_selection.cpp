@@ -40,7 +40,7 @@ void StoreChoice(Config& config, Keys keys, const platform::PrintSetupRecord& re
     config.Set(keys.orientation, record.orientation);
     config.Set(keys.paperSize, record.paperSize);
     config.Set(keys.paperSource, record.paperSource);
-    config.Set(keys.name, YUnicodeString(record.printerName.c_str()));
+    config.Set(keys.name, ToYUnicodeString(record.printerName));
 }
 
 // The keys of the four options in a session and in the global options.
