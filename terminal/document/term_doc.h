@@ -423,6 +423,11 @@ private:
     void OnUpdateLockSession(platform::CmdUI* ui);
     void OnRenameTab();
     void OnPrintSetup();
+    // Print set-up is offered only when the system has a default printer; printing the
+    // screen (the view's command) also needs a session whose host is not printing through
+    // the printer controller.
+    void OnUpdatePrintSetup(platform::CmdUI* ui);
+    void OnUpdatePrintScreen(platform::CmdUI* ui);
     void OnZmodemUploadList();
     // The status bar's connection, emulation and connected-time panes of the active session:
     // their texts go to the frame, which shows them as its options say.

@@ -120,7 +120,7 @@ TEST_F(TermDocConnectTest, ClosingSavesTheOtherTabsOnlyWithAutoSave) {
         OpenFirst(*first.Get());
         AddTab(*second.Get());
         EXPECT_TRUE(doc_->CanCloseFrame(nullptr));
-        EXPECT_EQ(SessionDatabase::Exists(YUnicodeString(name.c_str())), autoSave);
+        EXPECT_EQ(SessionDatabase::Exists(ToYUnicodeString(name)), autoSave);
     }
 }
 

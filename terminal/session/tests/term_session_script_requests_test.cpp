@@ -624,7 +624,7 @@ TEST_F(SessionScriptRequestTableTest,
            std::make_unique<ConnectAndWaitRequest>(true, u"/S First Second"));
     EXPECT_EQ(document_.calls, (std::vector<std::string>{"read /S First Second", "queue in tab"}));
     ASSERT_NE(session_->Script().GetPendingCommand(), nullptr);
-    EXPECT_EQ(SessionTestUtf8(ScriptText(session_->GetSessionConfigObject()->GetSessionPath())),
+    EXPECT_EQ(SessionTestUtf8(ToU16String(session_->GetSessionConfigObject()->GetSessionPath())),
               "First");
     // Set up first: the script waits for the full connection.
     Face().OnConnectionStateChanged(kTermStateSettingUp, YUnicodeString(), nullptr);
