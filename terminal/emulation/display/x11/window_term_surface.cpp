@@ -1,5 +1,6 @@
 // The drawing surface of a terminal window: device contexts of the window, the fonts of the
 // line sizes, text runs, rectangles and invalidation.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,30 @@ void WindowTermSurface::Paint(TermEventHandler& handler) {
     platform::EndPaint(window_, &paint);
 }
 
+void WindowTermSurface::SetDeferredPainting(bool on) {
+    deferPainting_ = on;
+    if (!on && !deferred_.IsEmpty()) {
+        const TermRect gathered = deferred_;
+        deferred_ = TermRect{};
+        InvalidateRect(&gathered);
+    }
+}
+
+void WindowTermSurface::Invalidate(const TermRect& rect) {
+    if (!deferPainting_) {
+        InvalidateRect(&rect);
+        return;
+    }
+    if (rect.IsEmpty()) {
+        return;
+    }
+    deferred_ = deferred_.IsEmpty() ? rect
+                                    : TermRect{std::min(deferred_.left, rect.left),
+                                               std::min(deferred_.top, rect.top),
+                                               std::max(deferred_.right, rect.right),
+                                               std::max(deferred_.bottom, rect.bottom)};
+}
+
 TermDC WindowTermSurface::CreateClientDC() {
     auto* context = new TermDeviceContext;
     context->deferred = deferPainting_;
@@ -86,16 +111,23 @@ void WindowTermSurface::RestoreFont(TermDC dc) {
 
 void WindowTermSurface::DrawTextRunA(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
                                      int cellWidth, int cellHeight, const char* text, int count) {
-    // One cell per byte: each byte is converted on its own.
-    std::u16string cells;
-    for (int i = 0; i < count; ++i) {
-        char16_t unit = u'?';
-        if (platform::MultiByteToWideChar(codePage_, 0, text + i, 1, &unit, 1) != 1) {
-            unit = u'?';
+    // One cell per byte: each byte is converted on its own, through the code page's table.
+    if (byteCharsPage_ != codePage_) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const char single = static_cast<char>(byte);
+            char16_t unit = u'?';
+            if (platform::MultiByteToWideChar(codePage_, 0, &single, 1, &unit, 1) != 1) {
+                unit = u'?';
+            }
+            byteChars_[static_cast<std::size_t>(byte)] = unit;
         }
-        cells.push_back(unit);
+        byteCharsPage_ = codePage_;
     }
-    DrawRun(dc, fg, bg, flags, x, y, cellWidth, cellHeight, cells);
+    runText_.resize(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        runText_[static_cast<std::size_t>(i)] = byteChars_[static_cast<unsigned char>(text[i])];
+    }
+    DrawRun(dc, fg, bg, flags, x, y, cellWidth, cellHeight, runText_);
 }
 
 void WindowTermSurface::DrawTextRunW(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
@@ -110,21 +142,20 @@ void WindowTermSurface::DrawRun(TermDC dc, COLORREF fg, COLORREF bg, int flags, 
     const int count = static_cast<int>(text.size());
     const platform::RECT cells{x, y, x + cellWidth * count, y + cellHeight};
     if (dc->dc == nullptr) {
-        const TermRect area{cells.left, cells.top, cells.right, cells.bottom};
-        InvalidateRect(&area);
+        Invalidate(TermRect{cells.left, cells.top, cells.right, cells.bottom});
         return;
     }
     FillSolidRect(dc, TermRect{cells.left, cells.top, cells.right, cells.bottom}, bg);
     // A double-height row shows the top half of glyphs twice its height, or (line size 3)
     // their bottom half, clipped to the row.
     const int textY = dc->lineSize == 3 ? y - cellHeight : y;
-    const std::vector<int> advances(text.size(), cellWidth);
+    advances_.assign(text.size(), cellWidth);
     platform::SetTextColor(dc->dc, fg);
     platform::SetBkMode(dc->dc, platform::TRANSPARENT);
     const int strikes = (flags & TERM_TEXT_OVERSTRIKE) != 0 ? 2 : 1;
     for (int strike = 0; strike < strikes; ++strike) {
         platform::ExtTextOutW(dc->dc, x + strike, textY, platform::ETO_CLIPPED, &cells, text.data(),
-                              static_cast<platform::UINT>(count), advances.data());
+                              static_cast<platform::UINT>(count), advances_.data());
     }
     if ((flags & TERM_TEXT_UNDERLINE) != 0) {
         FillSolidRect(dc, TermRect{cells.left, y + cellHeight - 2, cells.right, y + cellHeight - 1},
@@ -134,7 +165,7 @@ void WindowTermSurface::DrawRun(TermDC dc, COLORREF fg, COLORREF bg, int flags, 
 
 void WindowTermSurface::FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color) {
     if (dc->dc == nullptr) {
-        InvalidateRect(&rect);
+        Invalidate(rect);
         return;
     }
     const platform::RECT area = ToRect(rect);
@@ -186,7 +217,5 @@ void WindowTermSurface::ScrollWindow(int, int, const TermRect* rect, const TermR
         area.right = std::min(area.right, clip->right);
         area.bottom = std::min(area.bottom, clip->bottom);
     }
-    if (!area.IsEmpty()) {
-        InvalidateRect(&area);
-    }
+    Invalidate(area);
 }
