@@ -55,21 +55,6 @@ void WindowTermSurface::SetDeferredPainting(bool on) {
     }
 }
 
-void WindowTermSurface::Invalidate(const TermRect& rect) {
-    if (!deferPainting_) {
-        InvalidateRect(&rect);
-        return;
-    }
-    if (rect.IsEmpty()) {
-        return;
-    }
-    deferred_ = deferred_.IsEmpty() ? rect
-                                    : TermRect{std::min(deferred_.left, rect.left),
-                                               std::min(deferred_.top, rect.top),
-                                               std::max(deferred_.right, rect.right),
-                                               std::max(deferred_.bottom, rect.bottom)};
-}
-
 TermDC WindowTermSurface::CreateClientDC() {
     auto* context = new TermDeviceContext;
     context->deferred = deferPainting_;
@@ -142,7 +127,8 @@ void WindowTermSurface::DrawRun(TermDC dc, COLORREF fg, COLORREF bg, int flags, 
     const int count = static_cast<int>(text.size());
     const platform::RECT cells{x, y, x + cellWidth * count, y + cellHeight};
     if (dc->dc == nullptr) {
-        Invalidate(TermRect{cells.left, cells.top, cells.right, cells.bottom});
+        const TermRect area{cells.left, cells.top, cells.right, cells.bottom};
+        InvalidateRect(&area);
         return;
     }
     FillSolidRect(dc, TermRect{cells.left, cells.top, cells.right, cells.bottom}, bg);
@@ -165,7 +151,7 @@ void WindowTermSurface::DrawRun(TermDC dc, COLORREF fg, COLORREF bg, int flags, 
 
 void WindowTermSurface::FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color) {
     if (dc->dc == nullptr) {
-        Invalidate(rect);
+        InvalidateRect(&rect);
         return;
     }
     const platform::RECT area = ToRect(rect);
@@ -193,6 +179,20 @@ void WindowTermSurface::InvalidateRect(const TermRect* rect) {
     if (window_ == nullptr) {
         return;
     }
+    if (deferPainting_) {
+        TermRect area{0, 0, 1 << 15, 1 << 15};
+        if (rect != nullptr) {
+            area = *rect;
+        }
+        if (!area.IsEmpty()) {
+            deferred_ = deferred_.IsEmpty() ? area
+                                            : TermRect{std::min(deferred_.left, area.left),
+                                                       std::min(deferred_.top, area.top),
+                                                       std::max(deferred_.right, area.right),
+                                                       std::max(deferred_.bottom, area.bottom)};
+        }
+        return;
+    }
     if (rect == nullptr) {
         platform::InvalidateRect(window_, nullptr, platform::FALSE);
         return;
@@ -217,5 +217,5 @@ void WindowTermSurface::ScrollWindow(int, int, const TermRect* rect, const TermR
         area.right = std::min(area.right, clip->right);
         area.bottom = std::min(area.bottom, clip->bottom);
     }
-    Invalidate(area);
+    InvalidateRect(&area);
 }

@@ -48,6 +48,8 @@ public:
     void FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color) override;
     bool GetSimpleClipBox(TermDC dc, TermRect& rect) override;
     int GetFontMetric(int index) override;
+    // Adds to what the window is to paint (null: all of it): at once, or while painting is
+    // deferred, to the rectangle gathered meanwhile.
     void InvalidateRect(const TermRect* rect) override;
     void UpdateWindow() override;
     void ScrollWindow(int dx, int dy, const TermRect* rect, const TermRect* clip) override;
@@ -60,10 +62,6 @@ private:
     // One text run in the font of the line size selected on the dc.
     void DrawRun(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y, int cellWidth,
                  int cellHeight, std::u16string_view text);
-
-    // Adds to what the window is to paint: at once, or while painting is deferred, to the
-    // rectangle gathered meanwhile.
-    void Invalidate(const TermRect& rect);
 
     const TermFonts* fonts_;
     platform::HWND window_ = nullptr;

@@ -1,6 +1,6 @@
-// The terminal surface of a window while painting is deferred: what the runs drawn meanwhile
-// cover becomes invalid as one rectangle when deferring ends, and not before, so that a
-// received block is painted once at the window's next paint.
+// The terminal surface of a window while painting is deferred: what the runs drawn and the
+// areas invalidated meanwhile cover becomes invalid as one rectangle when deferring ends,
+// and not before, so that a received block is painted once at the window's next paint.
 #include <gtest/gtest.h>
 
 #include "platform/window/window.h"
@@ -30,15 +30,17 @@ TEST(WindowTermSurfaceTest, DeferredDrawingInvalidatesWhatItCoveredWhenDeferring
     surface.DrawTextRunA(dc, 0x000000, 0xFFFFFF, 0, 10, 20, 8, 16, "ab", 2);
     surface.FillSolidRect(dc, TermRect{100, 40, 120, 56}, 0x0000FF);
     surface.ReleaseClientDC(dc);
+    const TermRect asked{5, 60, 30, 70};
+    surface.InvalidateRect(&asked);
     RECT update{};
     EXPECT_FALSE(platform::GetUpdateRect(window, &update, platform::FALSE));
 
     surface.SetDeferredPainting(false);
     ASSERT_TRUE(platform::GetUpdateRect(window, &update, platform::FALSE));
-    EXPECT_EQ(update.left, 10);
+    EXPECT_EQ(update.left, 5);
     EXPECT_EQ(update.top, 20);
     EXPECT_EQ(update.right, 120);
-    EXPECT_EQ(update.bottom, 56);
+    EXPECT_EQ(update.bottom, 70);
     platform::DestroyWindow(window);
 }
 
