@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "platform/drawing/drawing_context.h"
 #include "platform/drawing/gdi_objects.h"
@@ -18,6 +19,17 @@ namespace {
 
 constexpr double kDefaultPixels = 13;
 constexpr double kPixelsPerInch = 96;
+// Characters whose glyphs a font keeps; the text comes from outside (a host's output), so
+// the table is started afresh when it is full rather than grown without end.
+constexpr std::size_t kMaxKeptGlyphs = 4096;
+
+// A character's glyph as shaping it alone gave it: the font that has it (fontconfig may
+// have fallen back to another face) and its place. Text at a fixed pitch draws from these
+// without laying each character out again.
+struct CellGlyph {
+    PangoFont* font = nullptr;  // one reference; null: laid out at each use
+    PangoGlyphInfo info{};
+};
 
 struct LoadedFont {
     PangoFontDescription* description = nullptr;
@@ -25,7 +37,18 @@ struct LoadedFont {
     std::u16string face;
     // The horizontal scale that gives the requested average character width (lfWidth).
     double stretch = 1;
+    // By character (UTF-32), the glyphs shaped so far.
+    std::unordered_map<char32_t, CellGlyph> glyphs;
 };
+
+void ForgetGlyphs(LoadedFont& loaded) {
+    for (auto& [character, glyph] : loaded.glyphs) {
+        if (glyph.font != nullptr) {
+            g_object_unref(glyph.font);
+        }
+    }
+    loaded.glyphs.clear();
+}
 
 // One font map and context for the process; pango's objects are not thread-safe, so every
 // use holds the lock.
@@ -126,7 +149,7 @@ FaceMeasure Measure(FontCache& cache, PangoFontDescription* description) {
     return measure;
 }
 
-const LoadedFont& Load(FontCache& cache, const LOGFONTW& font) {
+LoadedFont& Load(FontCache& cache, const LOGFONTW& font) {
     const std::string key = KeyOf(font);
     auto found = cache.fonts.find(key);
     if (found != cache.fonts.end()) {
@@ -199,12 +222,104 @@ void ShowAt(cairo_t* cairo, PangoLayout* layout, double stretch, double x, doubl
     cairo_restore(cairo);
 }
 
+// The glyph of one character (a surrogate pair is one), shaped once per font. A character
+// that shaping turns into more or less than one glyph, or into the box of a missing one,
+// keeps no glyph and is laid out at each use; so does text of an underlined or struck-out
+// font, whose lines the layout draws.
+const CellGlyph& GlyphOf(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, const LOGFONTW& font,
+                         std::u16string_view character) {
+    char32_t key = character[0];
+    if (character.size() == 2) {
+        key = 0x10000 + ((static_cast<char32_t>(character[0]) - 0xD800) << 10) +
+              (static_cast<char32_t>(character[1]) - 0xDC00);
+    }
+    auto found = loaded.glyphs.find(key);
+    if (found != loaded.glyphs.end()) {
+        return found->second;
+    }
+    CellGlyph glyph;
+    if (font.lfUnderline == 0 && font.lfStrikeOut == 0) {
+        PangoLayout* layout = MakeLayout(cache, loaded, font, FromUtf16(character, CP_UTF8));
+        pango_cairo_update_layout(cairo, layout);
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+        if (line != nullptr && line->runs != nullptr && line->runs->next == nullptr) {
+            const auto* run = static_cast<const PangoGlyphItem*>(line->runs->data);
+            // A character no face has shows as a box as wide as the layout made it: it
+            // keeps that layout.
+            const bool shown = run->glyphs->num_glyphs == 1 &&
+                               (run->glyphs->glyphs[0].glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0;
+            if (shown && run->item->analysis.font != nullptr) {
+                glyph.font = static_cast<PangoFont*>(g_object_ref(run->item->analysis.font));
+                glyph.info = run->glyphs->glyphs[0];
+            }
+        }
+        g_object_unref(layout);
+    }
+    return loaded.glyphs.emplace(key, glyph).first->second;
+}
+
+// Draws glyphs of one font side by side from (x, baseline), each `advance` pixels on.
+void ShowGlyphs(cairo_t* cairo, PangoFont* font, std::vector<PangoGlyphInfo>& glyphs,
+                double stretch, double x, double baseline) {
+    PangoGlyphString run{};
+    run.num_glyphs = static_cast<int>(glyphs.size());
+    run.glyphs = glyphs.data();
+    cairo_save(cairo);
+    cairo_translate(cairo, x, 0);
+    cairo_scale(cairo, stretch, 1);
+    cairo_move_to(cairo, 0, baseline);
+    pango_cairo_show_glyph_string(cairo, font, &run);
+    cairo_restore(cairo);
+    glyphs.clear();
+}
+
+// Each character at its own place, from its kept glyph. Neighbours of one font go out in one
+// call when the font is not stretched (their places are then whole pango units apart).
+void DrawCells(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, const LOGFONTW& font, int x,
+               double baseline, std::u16string_view text, const std::vector<int>& advances) {
+    std::vector<PangoGlyphInfo> pending;
+    PangoFont* pendingFont = nullptr;
+    double pendingLeft = x;
+    double left = x;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00 &&
+                          text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
+        const std::u16string_view character = text.substr(i, pair ? 2 : 1);
+        int advance = i < advances.size() ? advances[i] : 0;
+        if (pair) {
+            advance += i + 1 < advances.size() ? advances[i + 1] : 0;
+            ++i;
+        }
+        const CellGlyph& glyph = GlyphOf(cairo, cache, loaded, font, character);
+        if (!pending.empty() && (glyph.font != pendingFont || loaded.stretch != 1)) {
+            ShowGlyphs(cairo, pendingFont, pending, loaded.stretch, pendingLeft, baseline);
+        }
+        if (glyph.font == nullptr) {
+            PangoLayout* layout = MakeLayout(cache, loaded, font, FromUtf16(character, CP_UTF8));
+            ShowAt(cairo, layout, loaded.stretch, left, baseline);
+            g_object_unref(layout);
+        } else {
+            if (pending.empty()) {
+                pendingFont = glyph.font;
+                pendingLeft = left;
+            }
+            pending.push_back(glyph.info);
+            pending.back().geometry.width = advance * PANGO_SCALE;
+        }
+        left += advance;
+    }
+    if (!pending.empty()) {
+        ShowGlyphs(cairo, pendingFont, pending, loaded.stretch, pendingLeft, baseline);
+    }
+}
+
 }  // namespace
 
 void ReloadRasterFonts() {
     FontCache& cache = Fonts();
     std::lock_guard guard(cache.lock);
     for (auto& [key, loaded] : cache.fonts) {
+        ForgetGlyphs(loaded);
         pango_font_description_free(loaded.description);
     }
     cache.fonts.clear();
@@ -235,7 +350,7 @@ void RasterDrawText(cairo_t* cairo, int x, int y, std::u16string_view text, cons
                     COLORREF color, const std::vector<int>& advances) {
     FontCache& cache = Fonts();
     std::lock_guard guard(cache.lock);
-    const LoadedFont& loaded = Load(cache, font);
+    LoadedFont& loaded = Load(cache, font);
     cairo_set_source_rgb(cairo, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
                          ((color >> 16) & 0xFF) / 255.0);
     const double baseline = y + loaded.metrics.tmAscent;
@@ -245,21 +360,10 @@ void RasterDrawText(cairo_t* cairo, int x, int y, std::u16string_view text, cons
         g_object_unref(layout);
         return;
     }
-    // Each character at its own place; a surrogate pair is one character.
-    double left = x;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00 &&
-                          text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
-        const std::u16string_view character = text.substr(i, pair ? 2 : 1);
-        PangoLayout* layout = MakeLayout(cache, loaded, font, FromUtf16(character, CP_UTF8));
-        ShowAt(cairo, layout, loaded.stretch, left, baseline);
-        g_object_unref(layout);
-        left += i < advances.size() ? advances[i] : 0;
-        if (pair) {
-            ++i;
-            left += i < advances.size() ? advances[i] : 0;
-        }
+    if (loaded.glyphs.size() >= kMaxKeptGlyphs) {
+        ForgetGlyphs(loaded);
     }
+    DrawCells(cairo, cache, loaded, font, x, baseline, text, advances);
 }
 
 }  // namespace platform

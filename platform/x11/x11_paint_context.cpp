@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/drawing/raster_context.h"
+#include "platform/drawing/rectangles.h"
 #include "platform/drawing/window_composition.h"
 #include "platform/window/window.h"
 #include "platform/x11/x11_top_level.h"
@@ -13,6 +14,9 @@ namespace {
 
 constexpr std::uint32_t kScratchFill = 0xFFFFFFFF;
 
+// A window's device context. A paint (BeginPaint) marks its whole paint rectangle changed
+// when released; any other context marks only what its drawing reached, so that a cell
+// drawn at once shows without sending the whole window to the server again.
 class WindowPaintContext : public WindowPixelsContext {
 public:
     // `child`: the context draws a child window's client area, whose paints start clear.
@@ -24,8 +28,11 @@ public:
           painted_{0, 0, area.right - area.left, area.bottom - area.top} {}
 
     ~WindowPaintContext() override {
-        topLevel_->MarkChanged(RECT{area_.left + painted_.left, area_.top + painted_.top,
-                                    area_.left + painted_.right, area_.top + painted_.bottom});
+        RECT changed{};
+        if (IntersectRect(&changed, &painted_, &touched_) != FALSE) {
+            topLevel_->MarkChanged(RECT{area_.left + changed.left, area_.top + changed.top,
+                                        area_.left + changed.right, area_.top + changed.bottom});
+        }
     }
 
     void SetPaintClip(const RECT& paint) override {
@@ -33,12 +40,68 @@ public:
         painted_ = RECT{std::max<LONG>(paint.left, 0), std::max<LONG>(paint.top, 0),
                         std::min(paint.right, area_.right - area_.left),
                         std::min(paint.bottom, area_.bottom - area_.top)};
+        touched_ = painted_;
+    }
+
+    void PaintFill(const RECT& rect, COLORREF color) override {
+        Touch(&rect);
+        WindowPixelsContext::PaintFill(rect, color);
+    }
+    void PaintInvert(const RECT& rect) override {
+        Touch(&rect);
+        WindowPixelsContext::PaintInvert(rect);
+    }
+    void PaintLines(const std::vector<POINT>& points, const PenObject& pen) override {
+        Touch(nullptr);
+        WindowPixelsContext::PaintLines(points, pen);
+    }
+    void PaintPolygon(const std::vector<POINT>& points, const PenObject& pen,
+                      const BrushObject& brush) override {
+        Touch(nullptr);
+        WindowPixelsContext::PaintPolygon(points, pen, brush);
+    }
+    void PaintEllipse(const RECT& bounds, const PenObject& pen, const BrushObject& brush) override {
+        Touch(nullptr);
+        WindowPixelsContext::PaintEllipse(bounds, pen, brush);
+    }
+    // Glyphs may reach past their cells: text counts as far as the clip lets it go (text
+    // drawn clipped to its cells, as a terminal's is, reaches just those).
+    void PaintText(POINT origin, std::u16string_view text, const LOGFONTW& font, COLORREF color,
+                   const std::vector<int>& advances) override {
+        Touch(nullptr);
+        WindowPixelsContext::PaintText(origin, text, font, color, advances);
+    }
+    void PaintBlock(const RECT& dest, DrawingContext* source, const RECT& sourceRect, DWORD rop,
+                    COLORREF pattern) override {
+        Touch(&dest);
+        WindowPixelsContext::PaintBlock(dest, source, sourceRect, rop, pattern);
+    }
+    void PaintImage(POINT dest, const PixelImage& image, const RECT& part, COLORREF blend,
+                    int percent) override {
+        const RECT placed{dest.x, dest.y, dest.x + (part.right - part.left),
+                          dest.y + (part.bottom - part.top)};
+        Touch(&placed);
+        WindowPixelsContext::PaintImage(dest, image, part, blend, percent);
     }
 
 private:
+    // Adds what a primitive may change: `rect` (null: anywhere) within the clip.
+    void Touch(const RECT* rect) {
+        RECT reach = Clip().Box();
+        if (rect != nullptr && IntersectRect(&reach, &reach, rect) == FALSE) {
+            return;
+        }
+        if (IsRectEmpty(&touched_) != FALSE) {
+            touched_ = reach;
+        } else {
+            UnionRect(&touched_, &touched_, &reach);
+        }
+    }
+
     std::shared_ptr<TopLevel> topLevel_;
-    RECT area_;     // where the context's pixels lie in the top-level window's picture
-    RECT painted_;  // what drawing may change, in the window's client coordinates
+    RECT area_;       // where the context's pixels lie in the top-level window's picture
+    RECT painted_;    // what drawing may change, in the window's client coordinates
+    RECT touched_{};  // what drawing reached so far, in the same coordinates
 };
 
 }  // namespace

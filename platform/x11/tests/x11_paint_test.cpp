@@ -8,7 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/drawing/bit_blocks.h"
 #include "platform/drawing/drawing_backends.h"
+#include "platform/drawing/gdi_contexts.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/text_output.h"
@@ -121,6 +123,61 @@ TEST(X11PaintTest, BusyThreadStillShowsItsFrames) {
     MSG leftover{};
     while (PeekMessageW(&leftover, nullptr, 0, 0, PM_REMOVE)) {
     }
+}
+
+// A window's own context (GetDC, outside a paint) sends the server only what its drawing
+// reached, but whatever it drew: a fill, a line and a block transfer all show.
+TEST(X11PaintTest, EveryKindOfDrawingOutsideAPaintIsShown) {
+    ONDREL_REQUIRE_XSERVER();
+    constexpr int kWidth = 100;
+    constexpr int kHeight = 60;
+    HWND window = x11test::MakeRecordingWindow(
+        u"direct", WS_POPUP | WS_VISIBLE, 300, 200, kWidth, kHeight, nullptr, [](HDC dc, HWND) {
+            FillWith(dc, RECT{0, 0, kWidth, kHeight}, RGB(255, 255, 255));
+        });
+    ASSERT_NE(window, nullptr);
+    const unsigned long xid = X11WindowOf(window);
+    // Whether the server shows all the points in their colours.
+    auto shows = [&](const std::vector<std::pair<POINT, DWORD>>& points) {
+        return x11test::PumpUntil([&] {
+            const std::vector<DWORD> pixels = x11test::CaptureWindowPixels(xid, kWidth, kHeight);
+            if (!x11test::IsMappedOnServer(xid) || pixels.size() != kWidth * kHeight) {
+                return false;
+            }
+            for (const auto& [point, colour] : points) {
+                if (pixels[static_cast<std::size_t>(point.y * kWidth + point.x)] != colour) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    };
+    ASSERT_TRUE(shows({{POINT{50, 30}, 0xFFFFFFFF}}));
+
+    const std::vector<DWORD> greenBlock(100, 0x00A000);
+    HBITMAP block = CreateBitmap(10, 10, 1, 32, greenBlock.data());
+    HDC memory = CreateCompatibleDC(nullptr);
+    const HGDIOBJ firstBitmap = SelectObject(memory, block);
+    HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 200));
+    // A fill first: once it shows, nothing the window changed before waits to be shown.
+    HDC dc = GetDC(window);
+    FillWith(dc, RECT{5, 5, 15, 15}, RGB(200, 0, 0));
+    ReleaseDC(window, dc);
+    ASSERT_TRUE(shows({{POINT{10, 10}, 0xFFC80000}}));
+    dc = GetDC(window);
+    const HGDIOBJ firstPen = SelectObject(dc, pen);
+    MoveToEx(dc, 40, 5, nullptr);
+    LineTo(dc, 40, 55);
+    SelectObject(dc, firstPen);
+    BitBlt(dc, 70, 30, 10, 10, memory, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    EXPECT_TRUE(shows(
+        {{POINT{40, 30}, 0xFF0000C8}, {POINT{75, 35}, 0xFF00A000}, {POINT{90, 5}, 0xFFFFFFFF}}));
+    DeleteObject(pen);
+    SelectObject(memory, firstBitmap);
+    DeleteDC(memory);
+    DeleteObject(block);
+    DestroyWindow(window);
 }
 
 // Another thread paints through GetDC into a window whose thread waits for messages with

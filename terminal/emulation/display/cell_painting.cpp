@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "platform/text.h"
 #include "terminal/emulation/display/display_glyphs.h"
@@ -50,37 +49,41 @@ bool MapGlyph(const CellPaintStyle& style, platform::BYTE attributes, platform::
     return false;
 }
 
-// The glyphs of a run: one text call, wide when any glyph is a Unicode one.
+// The glyphs of a run: one text call, wide when any glyph is a Unicode one. The run's
+// strings keep their room from run to run, so that composing allocates nothing once they
+// have grown.
 void ComposeGlyphs(const TermLine& line, int first, int count, const CellPaintStyle& style,
                    CellRun& run) {
     const platform::BYTE attributes = line.GetAttributes(first);
     const platform::BYTE* chars = line.GetChars() + first;
-    run.wideText.assign(static_cast<std::size_t>(count), u' ');
-    run.narrowText.assign(static_cast<std::size_t>(count), ' ');
-    std::vector<bool> isWide(static_cast<std::size_t>(count), false);
+    const auto cells = static_cast<std::size_t>(count);
+    run.narrowText.assign(cells, ' ');
     run.wide = false;
-    for (int i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < cells; ++i) {
         char16_t w = 0;
         platform::BYTE n = 0;
         if (MapGlyph(style, attributes, chars[i], w, n)) {
-            run.wideText[static_cast<std::size_t>(i)] = w;
-            isWide[static_cast<std::size_t>(i)] = true;
             run.wide = true;
         } else {
-            run.narrowText[static_cast<std::size_t>(i)] = static_cast<char>(n);
+            run.narrowText[i] = static_cast<char>(n);
         }
     }
     if (!run.wide) {
         return;
     }
-    // Bytes drawn as they are inside a wide run keep their meaning in the code page.
-    for (int i = 0; i < count; ++i) {
-        if (isWide[static_cast<std::size_t>(i)]) {
+    run.wideText.assign(cells, u' ');
+    for (std::size_t i = 0; i < cells; ++i) {
+        char16_t w = 0;
+        platform::BYTE n = 0;
+        if (MapGlyph(style, attributes, chars[i], w, n)) {
+            run.wideText[i] = w;
             continue;
         }
-        const std::u16string converted = platform::ToUtf16(
-            std::string_view(&run.narrowText[static_cast<std::size_t>(i)], 1), style.codePage);
-        run.wideText[static_cast<std::size_t>(i)] = converted.size() == 1 ? converted[0] : u'?';
+        // Bytes drawn as they are inside a wide run keep their meaning in the code page.
+        const char byte = static_cast<char>(n);
+        const std::u16string converted =
+            platform::ToUtf16(std::string_view(&byte, 1), style.codePage);
+        run.wideText[i] = converted.size() == 1 ? converted[0] : u'?';
     }
 }
 

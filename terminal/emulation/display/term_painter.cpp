@@ -78,7 +78,7 @@ void TermPainter::DrawCells(TermDC dc, const CellPaintStyle& style, int row, con
     surface.SelectTermFont(dc, lineSize);
     const int y = viewport_.RowTop(row);
     const int left = viewport_.GetXOrigin() + viewport_.GetLeftMargin();
-    CellRun run;
+    CellRun& run = run_;
     for (int start = firstColumn; start <= lastColumn;) {
         const int end = CellRunEnd(line, start, lastColumn);
         if (ComposeCellRun(line, start, end, flags, style, run)) {

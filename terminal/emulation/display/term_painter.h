@@ -93,4 +93,6 @@ private:
     bool recreateCaret_ = true;
     bool hasFocus_ = false;
     platform::DWORD blinkCount_ = 0;
+    // The run being drawn, kept so that its text keeps its room from row to row.
+    CellRun run_;
 };

@@ -3,17 +3,25 @@
  * pixels back until they change, and prints the median and the 99th percentile of the
  * times from the press to the changed pixels, in milliseconds.
  *
+ * The pixels are read through shared memory (MIT-SHM) where the server offers it: a read
+ * then costs a copy in the server rather than the whole picture sent over the connection,
+ * so that the time between two reads, which every measurement carries, stays small and
+ * does not grow with the size of the window measured.
+ *
  *   key_latency TITLE COUNT
  *
  * Exit code 1 when the window is not found within 30 seconds or a key shows nothing within
  * 5 seconds. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -49,14 +57,100 @@ static Window FindTitled(Display* display, Window window, const char* title, int
     return found;
 }
 
-/* The window's pixels, or NULL. */
-static XImage* Capture(Display* display, Window window, int width, int height) {
-    return XGetImage(display, window, 0, 0, (unsigned)width, (unsigned)height, AllPlanes,
-                     ZPixmap);
+/* Reads a window's pixels: into shared memory when the server offers it, else over the
+ * connection. */
+typedef struct {
+    Display* display;
+    Window window;
+    int width, height;
+    XImage* shared; /* NULL: read over the connection */
+    XShmSegmentInfo segment;
+} Reader;
+
+static void OpenReader(Reader* reader, Display* display, Window window, int width, int height) {
+    memset(reader, 0, sizeof *reader);
+    reader->display = display;
+    reader->window = window;
+    reader->width = width;
+    reader->height = height;
+    if (!XShmQueryExtension(display)) {
+        return;
+    }
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    XImage* image = XShmCreateImage(display, attributes.visual, (unsigned)attributes.depth,
+                                    ZPixmap, NULL, &reader->segment, (unsigned)width,
+                                    (unsigned)height);
+    if (image == NULL) {
+        return;
+    }
+    reader->segment.shmid =
+        shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * (size_t)image->height, IPC_CREAT | 0600);
+    if (reader->segment.shmid < 0) {
+        XDestroyImage(image);
+        return;
+    }
+    reader->segment.shmaddr = image->data = shmat(reader->segment.shmid, NULL, 0);
+    reader->segment.readOnly = False;
+    /* Marked for removal at once: it goes when both sides have detached. */
+    const int attached = image->data != (char*)-1 && XShmAttach(display, &reader->segment);
+    XSync(display, False);
+    shmctl(reader->segment.shmid, IPC_RMID, NULL);
+    if (!attached) {
+        if (image->data != (char*)-1) {
+            shmdt(image->data);
+        }
+        image->data = NULL;
+        XDestroyImage(image);
+        return;
+    }
+    reader->shared = image;
 }
 
-static int Differs(const XImage* a, const XImage* b) {
-    return memcmp(a->data, b->data, (size_t)a->bytes_per_line * (size_t)a->height) != 0;
+static size_t ImageBytes(const XImage* image) {
+    return (size_t)image->bytes_per_line * (size_t)image->height;
+}
+
+/* The window's pixels into `pixels` (grown as needed); 0 when they cannot be read. */
+static int ReadPixels(Reader* reader, char** pixels, size_t* size) {
+    XImage* image = reader->shared;
+    if (image != NULL) {
+        if (!XShmGetImage(reader->display, reader->window, image, 0, 0, AllPlanes)) {
+            return 0;
+        }
+    } else {
+        image = XGetImage(reader->display, reader->window, 0, 0, (unsigned)reader->width,
+                          (unsigned)reader->height, AllPlanes, ZPixmap);
+        if (image == NULL) {
+            return 0;
+        }
+    }
+    if (*size != ImageBytes(image)) {
+        *size = ImageBytes(image);
+        *pixels = realloc(*pixels, *size);
+    }
+    memcpy(*pixels, image->data, *size);
+    if (image != reader->shared) {
+        XDestroyImage(image);
+    }
+    return 1;
+}
+
+/* Whether the window's pixels now differ from `before`. */
+static int Changed(Reader* reader, const char* before, size_t size) {
+    XImage* image = reader->shared;
+    if (image != NULL) {
+        return XShmGetImage(reader->display, reader->window, image, 0, 0, AllPlanes) &&
+               ImageBytes(image) == size && memcmp(image->data, before, size) != 0;
+    }
+    image = XGetImage(reader->display, reader->window, 0, 0, (unsigned)reader->width,
+                      (unsigned)reader->height, AllPlanes, ZPixmap);
+    if (image == NULL) {
+        return 0;
+    }
+    const int changed = ImageBytes(image) == size && memcmp(image->data, before, size) != 0;
+    XDestroyImage(image);
+    return changed;
 }
 
 /* Windows of other clients may go while they are looked at. */
@@ -101,24 +195,21 @@ int main(int argc, char** argv) {
     usleep(500000);
     const KeyCode key = XKeysymToKeycode(display, XK_a);
     double* times = calloc((size_t)count, sizeof(double));
+    Reader reader;
+    OpenReader(&reader, display, window, attributes.width, attributes.height);
+    char* before = NULL;
+    size_t size = 0;
     for (int i = 0; i < count; ++i) {
-        XImage* before = Capture(display, window, attributes.width, attributes.height);
+        const int read = ReadPixels(&reader, &before, &size);
         const double start = Now();
         XTestFakeKeyEvent(display, key, True, CurrentTime);
         XTestFakeKeyEvent(display, key, False, CurrentTime);
         XFlush(display);
         int changed = 0;
-        while (!changed && Now() - start < 5000.0) {
-            XImage* after = Capture(display, window, attributes.width, attributes.height);
-            changed = before != NULL && after != NULL && Differs(before, after);
-            if (after != NULL) {
-                XDestroyImage(after);
-            }
+        while (read && !changed && Now() - start < 5000.0) {
+            changed = Changed(&reader, before, size);
         }
         times[i] = Now() - start;
-        if (before != NULL) {
-            XDestroyImage(before);
-        }
         if (!changed) {
             fprintf(stderr, "key_latency: key %d showed nothing\n", i);
             return 1;
@@ -128,6 +219,7 @@ int main(int argc, char** argv) {
     qsort(times, (size_t)count, sizeof(double), Compare);
     printf("%.2f %.2f\n", times[count / 2], times[(count * 99) / 100 < count ? (count * 99) / 100 : count - 1]);
     free(times);
+    free(before);
     XCloseDisplay(display);
     return 0;
 }

@@ -26,7 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-cc -O2 -o "$work/key_latency" "$here/key_latency.c" -lX11 -lXtst
+cc -O2 -o "$work/key_latency" "$here/key_latency.c" -lX11 -lXext -lXtst
 
 # 32 MiB of coloured text (the stream of every terminal benchmark).
 python3 "$here/../../emulation/display/x11/bench/coloured_stream.py" "$work/stream.bin"

@@ -1,5 +1,6 @@
 // The drawing surface of a terminal window: device contexts of the window, the fonts of the
 // line sizes, text runs, rectangles and invalidation.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,15 @@ void WindowTermSurface::Paint(TermEventHandler& handler) {
     platform::EndPaint(window_, &paint);
 }
 
+void WindowTermSurface::SetDeferredPainting(bool on) {
+    deferPainting_ = on;
+    if (!on && !deferred_.IsEmpty()) {
+        const TermRect gathered = deferred_;
+        deferred_ = TermRect{};
+        InvalidateRect(&gathered);
+    }
+}
+
 TermDC WindowTermSurface::CreateClientDC() {
     auto* context = new TermDeviceContext;
     context->deferred = deferPainting_;
@@ -86,16 +96,23 @@ void WindowTermSurface::RestoreFont(TermDC dc) {
 
 void WindowTermSurface::DrawTextRunA(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
                                      int cellWidth, int cellHeight, const char* text, int count) {
-    // One cell per byte: each byte is converted on its own.
-    std::u16string cells;
-    for (int i = 0; i < count; ++i) {
-        char16_t unit = u'?';
-        if (platform::MultiByteToWideChar(codePage_, 0, text + i, 1, &unit, 1) != 1) {
-            unit = u'?';
+    // One cell per byte: each byte is converted on its own, through the code page's table.
+    if (byteCharsPage_ != codePage_) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const char single = static_cast<char>(byte);
+            char16_t unit = u'?';
+            if (platform::MultiByteToWideChar(codePage_, 0, &single, 1, &unit, 1) != 1) {
+                unit = u'?';
+            }
+            byteChars_[static_cast<std::size_t>(byte)] = unit;
         }
-        cells.push_back(unit);
+        byteCharsPage_ = codePage_;
     }
-    DrawRun(dc, fg, bg, flags, x, y, cellWidth, cellHeight, cells);
+    runText_.resize(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        runText_[static_cast<std::size_t>(i)] = byteChars_[static_cast<unsigned char>(text[i])];
+    }
+    DrawRun(dc, fg, bg, flags, x, y, cellWidth, cellHeight, runText_);
 }
 
 void WindowTermSurface::DrawTextRunW(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
@@ -118,13 +135,13 @@ void WindowTermSurface::DrawRun(TermDC dc, COLORREF fg, COLORREF bg, int flags, 
     // A double-height row shows the top half of glyphs twice its height, or (line size 3)
     // their bottom half, clipped to the row.
     const int textY = dc->lineSize == 3 ? y - cellHeight : y;
-    const std::vector<int> advances(text.size(), cellWidth);
+    advances_.assign(text.size(), cellWidth);
     platform::SetTextColor(dc->dc, fg);
     platform::SetBkMode(dc->dc, platform::TRANSPARENT);
     const int strikes = (flags & TERM_TEXT_OVERSTRIKE) != 0 ? 2 : 1;
     for (int strike = 0; strike < strikes; ++strike) {
         platform::ExtTextOutW(dc->dc, x + strike, textY, platform::ETO_CLIPPED, &cells, text.data(),
-                              static_cast<platform::UINT>(count), advances.data());
+                              static_cast<platform::UINT>(count), advances_.data());
     }
     if ((flags & TERM_TEXT_UNDERLINE) != 0) {
         FillSolidRect(dc, TermRect{cells.left, y + cellHeight - 2, cells.right, y + cellHeight - 1},
@@ -162,6 +179,20 @@ void WindowTermSurface::InvalidateRect(const TermRect* rect) {
     if (window_ == nullptr) {
         return;
     }
+    if (deferPainting_) {
+        TermRect area{0, 0, 1 << 15, 1 << 15};
+        if (rect != nullptr) {
+            area = *rect;
+        }
+        if (!area.IsEmpty()) {
+            deferred_ = deferred_.IsEmpty() ? area
+                                            : TermRect{std::min(deferred_.left, area.left),
+                                                       std::min(deferred_.top, area.top),
+                                                       std::max(deferred_.right, area.right),
+                                                       std::max(deferred_.bottom, area.bottom)};
+        }
+        return;
+    }
     if (rect == nullptr) {
         platform::InvalidateRect(window_, nullptr, platform::FALSE);
         return;
@@ -186,7 +217,5 @@ void WindowTermSurface::ScrollWindow(int, int, const TermRect* rect, const TermR
         area.right = std::min(area.right, clip->right);
         area.bottom = std::min(area.bottom, clip->bottom);
     }
-    if (!area.IsEmpty()) {
-        InvalidateRect(&area);
-    }
+    InvalidateRect(&area);
 }

@@ -5,11 +5,15 @@
 // program's own view.
 //
 // While painting is deferred, drawing only invalidates: what a received block changed is
-// painted once, at the window's next paint. The window has no scroll bars here; scrolling
+// gathered into one rectangle, handed to the window when deferring ends, and painted once,
+// at the window's next paint. The window has no scroll bars here; scrolling
 // invalidates the rows that moved.
 #pragma once
 
+#include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/window/window_types.h"
 #include "terminal/emulation/display/term_surface.h"
@@ -27,7 +31,7 @@ public:
     void SetFonts(const TermFonts& fonts) { fonts_ = &fonts; }
     // The blank column left of the cells, in pixels (metric TERM_METRIC_LEFT_MARGIN).
     void SetLeftMargin(int pixels) { leftMargin_ = pixels; }
-    void SetDeferredPainting(bool on) { deferPainting_ = on; }
+    void SetDeferredPainting(bool on);
     // The code page of the code-page text runs.
     void SetCodePage(platform::UINT codePage) { codePage_ = codePage; }
     // The window's paint handler: the display paints the invalid part.
@@ -44,6 +48,8 @@ public:
     void FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color) override;
     bool GetSimpleClipBox(TermDC dc, TermRect& rect) override;
     int GetFontMetric(int index) override;
+    // Adds to what the window is to paint (null: all of it): at once, or while painting is
+    // deferred, to the rectangle gathered meanwhile.
     void InvalidateRect(const TermRect* rect) override;
     void UpdateWindow() override;
     void ScrollWindow(int dx, int dy, const TermRect* rect, const TermRect* clip) override;
@@ -62,4 +68,11 @@ private:
     int leftMargin_ = 0;
     platform::UINT codePage_ = 1252;
     bool deferPainting_ = false;
+    TermRect deferred_{};  // gathered while painting is deferred; empty when nothing is
+    // The characters of the bytes 0-255 in the code page byteCharsPage_ (0: none yet).
+    std::array<char16_t, 256> byteChars_{};
+    platform::UINT byteCharsPage_ = 0;
+    // Kept from run to run, so that drawing a run allocates nothing once they have grown.
+    std::u16string runText_;
+    std::vector<int> advances_;
 };
