@@ -113,12 +113,16 @@ endif()
 # no time stamp into the header.
 # In the sanitizer builds the test binaries' own sources are checked by AddressSanitizer
 # alone: the code under test, in the libraries, keeps UndefinedBehaviorSanitizer's checks
-# too, which in the tests' macros would double the time they take to compile. They carry no
-# debug information either (a fifth of their compile time): a failed assertion names its
-# own file and line, and the libraries' frames in a sanitizer's report keep theirs.
+# too, which in the tests' macros would double the time they take to compile. Nor does
+# AddressSanitizer poison each of their locals when its scope ends (the libraries' locals
+# it still does): the temporaries of the tests' macros made that a third of the time they
+# took to compile. They carry no debug information either (a fifth of their compile time):
+# a failed assertion names its own file and line, and the libraries' frames in a
+# sanitizer's report keep theirs.
 set(ONDREL_TEST_COMPILE_OPTIONS)
 if(ONDREL_SANITIZE)
-  set(ONDREL_TEST_COMPILE_OPTIONS -fno-sanitize=undefined -g0)
+  set(ONDREL_TEST_COMPILE_OPTIONS -fno-sanitize=undefined -fno-sanitize-address-use-after-scope
+                                  -g0)
 elseif(ONDREL_SANITIZE_THREAD)
   set(ONDREL_TEST_COMPILE_OPTIONS -g0)
 endif()
