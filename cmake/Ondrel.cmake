@@ -113,12 +113,16 @@ endif()
 # no time stamp into the header.
 # In the sanitizer builds the test binaries' own sources are checked by AddressSanitizer
 # alone: the code under test, in the libraries, keeps UndefinedBehaviorSanitizer's checks
-# too, which in the tests' macros would double the time they take to compile. They carry no
-# debug information either (a fifth of their compile time): a failed assertion names its
-# own file and line, and the libraries' frames in a sanitizer's report keep theirs.
+# too, which in the tests' macros would double the time they take to compile. Nor does
+# AddressSanitizer poison each of their locals when its scope ends (the libraries' locals
+# it still does): the temporaries of the tests' macros made that a third of the time they
+# took to compile. They carry no debug information either (a fifth of their compile time):
+# a failed assertion names its own file and line, and the libraries' frames in a
+# sanitizer's report keep theirs.
 set(ONDREL_TEST_COMPILE_OPTIONS)
 if(ONDREL_SANITIZE)
-  set(ONDREL_TEST_COMPILE_OPTIONS -fno-sanitize=undefined -g0)
+  set(ONDREL_TEST_COMPILE_OPTIONS -fno-sanitize=undefined -fno-sanitize-address-use-after-scope
+                                  -g0)
 elseif(ONDREL_SANITIZE_THREAD)
   set(ONDREL_TEST_COMPILE_OPTIONS -g0)
 endif()
@@ -441,27 +445,47 @@ function(ondrel_benchmark_only)
   endif()
 endfunction()
 
-# ondrel_fuzzers(NAME [DEPS lib...])
+# ondrel_fuzzers(NAME [LIBRARY lib] [DEPS lib...])
 # One libFuzzer target NAME_fuzz_STEM for each fuzz/STEM.cpp of the folder, built only
 # with ONDREL_FUZZ (clang). scripts/fuzz runs them for a bounded time, seeded from
-# fuzz/STEM/ when that folder exists.
+# fuzz/STEM/ when that folder exists. The targets link the library NAME, or LIBRARY in its
+# place: a small library of just the readers they feed, where NAME would bring a stack of
+# libraries (the windows, dialogs and controls) that no fuzz input reaches and that the
+# fuzz build would otherwise compile instrumented.
 function(ondrel_fuzzers name)
   if(NOT ONDREL_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LIBRARY" "DEPS" ${ARGN})
+  if(NOT ARG_LIBRARY)
+    set(ARG_LIBRARY ${name})
+  endif()
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
   foreach(_source ${_sources})
     get_filename_component(_stem ${_source} NAME_WE)
     set(_target ${name}_fuzz_${_stem})
     add_executable(${_target} ${_source})
-    target_link_libraries(${_target} PRIVATE ${name} ${ARG_DEPS})
+    target_link_libraries(${_target} PRIVATE ${ARG_LIBRARY} ${ARG_DEPS})
     target_link_options(${_target} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
     set_property(GLOBAL APPEND PROPERTY ONDREL_FUZZ_MANIFEST
                  "$<TARGET_FILE:${_target}> ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${_stem}")
     set_property(GLOBAL APPEND PROPERTY ONDREL_FUZZ_TARGETS ${_target})
   endforeach()
+endfunction()
+
+# ondrel_fuzz_library(NAME SOURCES file... DEPS lib...)
+# In the fuzz build only, a static library NAME of the given sources (relative to the
+# calling folder) on the given libraries: what a folder's fuzz targets link as the LIBRARY
+# of ondrel_fuzzers in place of the folder's own library.
+function(ondrel_fuzz_library name)
+  if(NOT ONDREL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${ONDREL_GENERATED_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
 # Writes build/fuzz/targets.txt: one line per fuzz target, its binary and its seed folder;
