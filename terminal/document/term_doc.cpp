@@ -335,7 +335,7 @@ bool TermDoc::OpenSessionsInNewWindow(const std::vector<std::u16string>& session
     SessionDatabase database;
     for (const std::u16string& path : sessionPaths) {
         QueuedSessionDescriptor descriptor;
-        descriptor.config.Attach(database.Lookup(YUnicodeString(path.c_str())));
+        descriptor.config.Attach(database.Lookup(ToYUnicodeString(path)));
         if (descriptor.config.IsValid()) {
             queue.push_back(std::move(descriptor));
         }
@@ -350,8 +350,7 @@ bool TermDoc::Find(const std::u16string& text, platform::DWORD flags, int& row, 
     if (view == nullptr || GetActiveSession() == nullptr) {
         return false;
     }
-    if (!view->GetEventHandler().Selection().FindText(YUnicodeString(text.c_str()), flags, row,
-                                                      column)) {
+    if (!view->GetEventHandler().Selection().FindText(ToYUnicodeString(text), flags, row, column)) {
         return false;
     }
     UpdateViews(kUpdateFound, 0);

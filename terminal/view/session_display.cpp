@@ -99,7 +99,7 @@ void SessionDisplay::SaveCurrentSize(int rows, int columns) {
 
 YUnicodeString SessionDisplay::GetWindowTitle() {
     const std::u16string title = session_->Window().GetWindowTitle();
-    return YUnicodeString(title.c_str());
+    return ToYUnicodeString(title);
 }
 
 YUnicodeString SessionDisplay::GetButtonBarName() {

@@ -365,7 +365,7 @@ void TermView::OnUpdate(platform::View*, platform::LPARAM hint, platform::CmdTar
     std::u16string name;
     const int kind = document != nullptr ? document->GetViewUpdate(value, name) : 0;
     if (kind != 0) {
-        handler_->OnOptionsChanged(kind, value, YUnicodeString(name.c_str()));
+        handler_->OnOptionsChanged(kind, value, ToYUnicodeString(name));
     }
     platform::InvalidateRect(hwnd_, nullptr, platform::FALSE);
 }

@@ -98,8 +98,7 @@ protected:
 TEST_F(MainTermViewFrameTest, StatusMessageReachesThePromptPane) {
     view_->SetStatusText(u"Connecting to host.example");
     EXPECT_EQ(Pane(0), u"Connecting to host.example");
-    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(view_->GetStatusText())),
-              u"Connecting to host.example");
+    EXPECT_EQ(ToU16String(view_->GetStatusText()), u"Connecting to host.example");
     // No text: the frame's idle message again.
     view_->SetStatusText(nullptr);
     EXPECT_EQ(Pane(0), u"Ready");
@@ -136,7 +135,7 @@ TEST_F(MainTermViewFrameTest, CallsAfterTheWindowIsGoneDoNothing) {
     DestroyWindow(frameWindow_);
     PumpUntilIdle();
     viewFrame_->SetStatusText(u"late");
-    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(viewFrame_->GetStatusText())), u"");
+    EXPECT_EQ(ToU16String(viewFrame_->GetStatusText()), u"");
     EXPECT_FALSE(viewFrame_->GetResizeFlag());
     viewFrame_->TrackContextMenu(0, 0);
 }
