@@ -51,11 +51,6 @@ bool Keyboard::Load(Display* display) {
         if (context_ == nullptr) {
             return false;
         }
-        composeTable_ = xkb_compose_table_new_from_locale(context_, ComposeLocale(),
-                                                          XKB_COMPOSE_COMPILE_NO_FLAGS);
-        if (composeTable_ != nullptr) {
-            compose_ = xkb_compose_state_new(composeTable_, XKB_COMPOSE_STATE_NO_FLAGS);
-        }
     }
     const int32_t device = xkb_x11_get_core_keyboard_device_id(connection);
     xkb_keymap* keymap =
@@ -96,6 +91,16 @@ KeyMeaning Keyboard::Interpret(std::uint32_t keycode, unsigned int state, bool d
     }
     if (!down) {
         return meaning;
+    }
+    // The locale's compose table is read with the first press, not when the connection opens:
+    // reading it takes longer than the rest of the keyboard's set-up.
+    if (!composeRead_) {
+        composeRead_ = true;
+        composeTable_ = xkb_compose_table_new_from_locale(context_, ComposeLocale(),
+                                                          XKB_COMPOSE_COMPILE_NO_FLAGS);
+        if (composeTable_ != nullptr) {
+            compose_ = xkb_compose_state_new(composeTable_, XKB_COMPOSE_STATE_NO_FLAGS);
+        }
     }
     if (compose_ != nullptr &&
         xkb_compose_state_feed(compose_, shifted) == XKB_COMPOSE_FEED_ACCEPTED) {

@@ -37,7 +37,7 @@ public:
     // false when the server has no XKB or the map cannot be read.
     bool Load(Display* display);
     // The meaning of a press or release of `keycode` under the modifier and group bits of
-    // the event's `state`. Presses advance a compose sequence.
+    // the event's `state`. Presses advance a compose sequence (the first reads the table).
     KeyMeaning Interpret(std::uint32_t keycode, unsigned int state, bool down);
 
 private:
@@ -46,6 +46,7 @@ private:
     xkb_state* state_ = nullptr;
     xkb_compose_table* composeTable_ = nullptr;
     xkb_compose_state* compose_ = nullptr;
+    bool composeRead_ = false;  // the compose table was looked for (with the first press)
 };
 
 }  // namespace platform::x11

@@ -96,10 +96,28 @@ std::shared_ptr<PixelImage> TopLevel::FrameSurfaceOf(HWND window, SIZE size) {
 
 std::shared_ptr<PixelImage> TopLevel::KeptSurface(std::shared_ptr<PixelImage>& surface, SIZE size,
                                                   std::uint32_t fill) {
-    if (!surface || surface->width != size.cx || surface->height != size.cy) {
-        surface = std::make_shared<PixelImage>(std::max<LONG>(size.cx, 0),
-                                               std::max<LONG>(size.cy, 0), fill);
+    const int width = std::max<LONG>(size.cx, 0);
+    const int height = std::max<LONG>(size.cy, 0);
+    if (surface && surface->width == width && surface->height == height) {
+        return surface;
     }
+    if (!surface || surface.use_count() > 1) {
+        // A context still draws into the old pixels: they stay as they are.
+        surface = std::make_shared<PixelImage>(width, height, fill);
+        return surface;
+    }
+    // Nobody else holds the pixels (the table is read under the lock): they are made afresh in
+    // the memory they have, which grows by half again at least, so that a window sized step
+    // by step while it opens or is dragged does not map and fault in new memory each time.
+    const std::size_t needed = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<std::uint32_t>& pixels = surface->pixels;
+    if (needed > pixels.capacity()) {
+        pixels.clear();
+        pixels.reserve(std::max(needed, pixels.capacity() + pixels.capacity() / 2));
+    }
+    pixels.assign(needed, fill);
+    surface->width = width;
+    surface->height = height;
     return surface;
 }
 

@@ -7,7 +7,7 @@
 import os, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from image_drawing import disc, png, rect, render, segment  # noqa: E402
+from image_drawing import disc, png, polygon, rect, render, segment  # noqa: E402
 
 def strip(images, width, height):
     # Joins images of one size left to right.
@@ -21,18 +21,6 @@ def ring(cx, cy, r0, r1):
 
 def frame(l, t, r, b, w=1):
     return lambda x, y: rect(l, t, r, b)(x, y) and not rect(l + w, t + w, r - w, b - w)(x, y)
-
-def polygon(points):
-    def inside(x, y):
-        result = False
-        j = len(points) - 1
-        for i in range(len(points)):
-            (xi, yi), (xj, yj) = points[i], points[j]
-            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                result = not result
-            j = i
-        return result
-    return inside
 
 black = (30, 30, 30)
 white = (255, 255, 255)

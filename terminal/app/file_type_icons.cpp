@@ -19,8 +19,17 @@ bool FileTypeIcons::Prepare() {
         icons_ = std::make_unique<IconManager>(fileTypes_.get(), &smallImages_, &largeImages_);
     }
     int slot = 0;
-    for (const unsigned icon : kFixedImageIcons) {
+    for (const unsigned icon : fixedImageIcons_) {
         icons_->SetResourceNumber(slot++, icon);
     }
-    return icons_->PrepareImageLists();
+    if (!icons_->PrepareImageLists()) {
+        return false;
+    }
+    // Every fixed image but the executables' (which never enters the lists) has a place.
+    for (slot = 0; slot < static_cast<int>(fixedImageIcons_.size()); ++slot) {
+        if (slot != IconManager::IMGINDX_EXECUTABLE && icons_->ImageIndex(slot) < 0) {
+            return false;
+        }
+    }
+    return true;
 }

@@ -1,10 +1,12 @@
 // Registration of the program's module with its message tables (its own, the windows'
 // documents', the frame's, the scripting's and the foundation's): the module a report without
-// a module of its own is formatted from.
+// a module of its own is formatted from; and with the program's own resources.
 #include "terminal/app/ondrel_module.h"
 
 #include "foundation/messages.h"
 #include "ondrel/messages.h"
+#include "ondrel/ondrel_resources.h"
+#include "platform/framework/resources.h"
 #include "platform/module.h"
 #include "terminal/document/document_messages.h"
 #include "terminal/frame/frame_messages.h"
@@ -13,9 +15,12 @@
 namespace {
 
 platform::HMODULE RegisterOndrelModule(const void* addressInside) {
-    return platform::RegisterModule(u"Ondrel", addressInside, true,
-                                    {&kOndrelMessages, &kDocumentMessages, &kTerminalFrameMessages,
-                                     &kScriptingMessages, &kFoundationMessages});
+    const platform::HMODULE module =
+        platform::RegisterModule(u"Ondrel", addressInside, true,
+                                 {&kOndrelMessages, &kDocumentMessages, &kTerminalFrameMessages,
+                                  &kScriptingMessages, &kFoundationMessages});
+    platform::RegisterResources(module, &kOndrelResources);
+    return module;
 }
 
 const platform::HMODULE ondrelModule = RegisterOndrelModule(&ondrelModule);
