@@ -352,8 +352,6 @@ private:
     void KeepOutputDamage(const TermRect& rect);
     // True when drawing is kept: the rectangle (null: the client area) joins the damage.
     bool KeepsDrawing(const TermRect* rect);
-    // Wider and taller than any client area.
-    static constexpr int kWholeArea = 1 << 15;
     void ShowKeptOutput();
     // The window's paint, which shows what was kept with the rest of its invalid part.
     void PaintWithKeptOutput();

@@ -39,17 +39,7 @@ void TermView::EndReceivedOutput() {
 }
 
 void TermView::KeepOutputDamage(const TermRect& rect) {
-    if (rect.IsEmpty()) {
-        return;
-    }
-    if (keptOutput_.IsEmpty()) {
-        keptOutput_ = rect;
-        return;
-    }
-    keptOutput_.left = std::min(keptOutput_.left, rect.left);
-    keptOutput_.top = std::min(keptOutput_.top, rect.top);
-    keptOutput_.right = std::max(keptOutput_.right, rect.right);
-    keptOutput_.bottom = std::max(keptOutput_.bottom, rect.bottom);
+    keptOutput_ = UnitedRect(keptOutput_, rect);
 }
 
 void TermView::ShowKeptOutput() {
@@ -139,12 +129,6 @@ void TermView::ScrollWindow(int dx, int dy, const TermRect* rect, const TermRect
         return;
     }
     // The rows that moved are painted again from the screen with the next frame.
-    TermRect area = rect != nullptr ? *rect : TermRect{0, 0, kWholeArea, kWholeArea};
-    if (clip != nullptr) {
-        area.left = std::max(area.left, clip->left);
-        area.top = std::max(area.top, clip->top);
-        area.right = std::min(area.right, clip->right);
-        area.bottom = std::min(area.bottom, clip->bottom);
-    }
+    const TermRect area = ScrolledArea(rect, clip);
     KeepsDrawing(&area);
 }

@@ -8,6 +8,8 @@
 // user-interface thread of the view's window.
 #pragma once
 
+#include <algorithm>
+
 #include "platform/types.h"
 
 // A colour as the platform spells it: red in the low byte, then green, then blue.
@@ -30,6 +32,34 @@ struct TermRect {
     bool IsEmpty() const { return right <= left || bottom <= top; }
     bool operator==(const TermRect&) const = default;
 };
+
+// Wider and taller than any window: the whole window where no rectangle is given.
+constexpr TermRect kWholeWindow{0, 0, 1 << 15, 1 << 15};
+
+// The smallest rectangle holding both; an empty one adds nothing.
+inline TermRect UnitedRect(const TermRect& a, const TermRect& b) {
+    if (a.IsEmpty()) {
+        return b;
+    }
+    if (b.IsEmpty()) {
+        return a;
+    }
+    return TermRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                    std::max(a.bottom, b.bottom)};
+}
+
+// The area a scroll of the window moves: its rectangle (the whole window when none is
+// given) within its clip rectangle (when one is given).
+inline TermRect ScrolledArea(const TermRect* rect, const TermRect* clip) {
+    TermRect area = rect != nullptr ? *rect : kWholeWindow;
+    if (clip != nullptr) {
+        area.left = std::max(area.left, clip->left);
+        area.top = std::max(area.top, clip->top);
+        area.right = std::min(area.right, clip->right);
+        area.bottom = std::min(area.bottom, clip->bottom);
+    }
+    return area;
+}
 
 // value / divisor rounded down (divisor > 0): the cell of a pixel left of or above the
 // origin is the one before it.

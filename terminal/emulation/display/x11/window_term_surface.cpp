@@ -180,17 +180,7 @@ void WindowTermSurface::InvalidateRect(const TermRect* rect) {
         return;
     }
     if (deferPainting_) {
-        TermRect area{0, 0, 1 << 15, 1 << 15};
-        if (rect != nullptr) {
-            area = *rect;
-        }
-        if (!area.IsEmpty()) {
-            deferred_ = deferred_.IsEmpty() ? area
-                                            : TermRect{std::min(deferred_.left, area.left),
-                                                       std::min(deferred_.top, area.top),
-                                                       std::max(deferred_.right, area.right),
-                                                       std::max(deferred_.bottom, area.bottom)};
-        }
+        deferred_ = UnitedRect(deferred_, rect != nullptr ? *rect : kWholeWindow);
         return;
     }
     if (rect == nullptr) {
@@ -210,12 +200,6 @@ void WindowTermSurface::UpdateWindow() {
 // The display scrolls by whole rows; the moved rows are painted again from the screen at
 // the next paint, which on a busy stream is once per block rather than once per line.
 void WindowTermSurface::ScrollWindow(int, int, const TermRect* rect, const TermRect* clip) {
-    TermRect area = rect != nullptr ? *rect : TermRect{0, 0, 1 << 15, 1 << 15};
-    if (clip != nullptr) {
-        area.left = std::max(area.left, clip->left);
-        area.top = std::max(area.top, clip->top);
-        area.right = std::min(area.right, clip->right);
-        area.bottom = std::min(area.bottom, clip->bottom);
-    }
+    const TermRect area = ScrolledArea(rect, clip);
     InvalidateRect(&area);
 }
