@@ -225,6 +225,38 @@ TEST_F(TabWindowTest, AClonedSessionRunsBesideItsSourceAndItsTabCloses) {
     CloseAll();
 }
 
+TEST_F(TabWindowTest, ReconnectAllReconnectsWhatDisconnectAllEnded) {
+    ONDREL_REQUIRE_XSERVER();
+    Start({"Alpha", "Beta"});
+    // File, Disconnect All, and Yes (Enter) when it asks; each box that then says a session
+    // closed is taken with Enter too.
+    TypeKey(XK_f, {XK_Alt_L});
+    TypeKey(XK_o);
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
+        << run_->ErrorOutput();
+    std::vector<::Window> answered{OndrelWindows(Kind::Box).front()};
+    TypeKey(XK_Return);
+    ASSERT_TRUE(WaitFor([&] {
+        for (::Window box : OndrelWindows(Kind::Box)) {
+            if (std::find(answered.begin(), answered.end(), box) == answered.end()) {
+                answered.push_back(box);
+                TypeKey(XK_Return);
+            }
+        }
+        return RunningSessions().empty() && OndrelWindows(Kind::Box).empty();
+    })) << run_->ErrorOutput();
+    fs::remove_all(root_ / "running");
+    fs::create_directories(root_ / "running");
+    // File, Reconnect All, with the keyboard the boxes gave back: both sessions run their
+    // programs again.
+    TypeKey(XK_f, {XK_Alt_L});
+    TypeKey(XK_a);
+    const std::vector<std::string> both{"Alpha", "Beta"};
+    EXPECT_TRUE(WaitFor([&] { return RunningSessions() == both; }, std::chrono::seconds(10)))
+        << run_->ErrorOutput();
+    CloseAll();
+}
+
 TEST_F(TabWindowTest, ShiftInsertSendsTheClipboardTextOfAnotherXClient) {
     ONDREL_REQUIRE_XSERVER();
     Start({"Alpha", "Beta"});
