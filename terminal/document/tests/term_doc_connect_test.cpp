@@ -150,6 +150,32 @@ TEST_F(TermDocConnectTest, ATabClosedWhileItsReconnectWasQueuedIsSkipped) {
     EXPECT_EQ(doc_->GetSessionCount(), 2);
 }
 
+TEST_F(TermDocConnectTest, ReconnectAllAfterAConfirmedDisconnectAllReconnectsEveryTab) {
+    for (bool serial : {false, true}) {
+        SCOPED_TRACE(serial);
+        SetGlobal(opt::global::SerializeConnections, serial);
+        doc_ = std::make_unique<TermDoc>();
+        doc_->SetWindow(&window_);
+        doc_->SetServices(&services_);
+        const YUnknownPointer<SessionConfig> config = MakeConfig(u"Everyone");
+        ASSERT_TRUE(SessionDatabase(false).Save(config.Get(), true));
+        OpenFirst(*config.Get());
+        AddTab(*config.Get());
+        int asked = 0;
+        platform::SetModalResponder([&](const platform::ModalPrompt&) -> std::optional<int> {
+            ++asked;
+            return platform::IDYES;
+        });
+        doc_->DisconnectAll();
+        platform::SetModalResponder(nullptr);
+        EXPECT_EQ(asked, 1);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return doc_->CountConnected() == 0; }, 10000));
+        doc_->ReconnectAll();
+        EXPECT_TRUE(PumpMessagesUntil([&] { return doc_->CountConnected() == 2; }, 10000))
+            << doc_->CountConnected();
+    }
+}
+
 TEST_F(TermDocConnectTest, ANewWindowStartsBesideThisOneOrWhereTheSessionSaysWhenItKeepsItsOwn) {
     protocol_ = u"Telnet";
     const YUnknownPointer<SessionConfig> config = MakeConfig(u"Placed");
