@@ -222,6 +222,20 @@ TEST_F(TabWindowTest, AClonedSessionRunsBesideItsSourceAndItsTabCloses) {
     }
     EXPECT_TRUE(WaitFor([&] { return RunningSessions() == three; })) << run_->ErrorOutput();
     ExpectPicture(frame_, "tabs_clone_closed");
+
+    // A clone made again closes by Ctrl+F4 as well.
+    ASSERT_TRUE(TakeKeyboard(frame_));
+    TypeKey(XK_f, {XK_Alt_L});
+    TypeKey(XK_n);
+    ASSERT_TRUE(WaitFor([&] { return RunningSessions() == four; })) << run_->ErrorOutput();
+    TypeKey(XK_F4, {XK_Control_L});
+    ASSERT_TRUE(WaitFor([&] {
+        return OndrelWindows(Kind::Box).size() == 1 || RunningSessions() == three;
+    })) << run_->ErrorOutput();
+    if (!OndrelWindows(Kind::Box).empty()) {
+        TypeKey(XK_Return);
+    }
+    EXPECT_TRUE(WaitFor([&] { return RunningSessions() == three; })) << run_->ErrorOutput();
     CloseAll();
 }
 
