@@ -144,6 +144,30 @@ TEST_F(OndrelProgramTest, ASessionRunsItsLocalProgramUntilTheWindowCloses) {
     EXPECT_TRUE(WaitFor([program] { return kill(program, 0) != 0; }));
 }
 
+// Whether the process still runs (a process that ended but is not yet reaped does not).
+bool IsRunning(pid_t process) {
+    const std::string stat = ReadAll(fs::path("/proc") / std::to_string(process) / "stat");
+    const auto nameEnd = stat.rfind(')');
+    return nameEnd != std::string::npos && nameEnd + 2 < stat.size() && stat[nameEnd + 2] != 'Z';
+}
+
+TEST_F(OndrelProgramTest, AProgramItsTestStopsLeavesNoLocalProgramOfItsSessionsRunning) {
+    ONDREL_REQUIRE_XSERVER();
+    const fs::path said = root_ / "program.pid";
+    auto environment = Environment(true);
+    environment["ONDREL_TEST_PIPE_PROGRAM"] = "echo $$ > " + said.string() + "; exec sleep 600";
+    std::ofstream(root_ / "config" / "Sessions" / "Local.ini")
+        << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
+    pid_t program = 0;
+    {
+        OndrelProcess run(Arguments({"/S", "Local"}), environment);
+        ASSERT_TRUE(WaitFor([&said] { return !ReadAll(said).empty(); })) << run.ErrorOutput();
+        program = std::stoi(ReadAll(said));
+        EXPECT_TRUE(IsRunning(program));
+    }  // killed as a test that ends early kills it
+    EXPECT_TRUE(WaitFor([program] { return !IsRunning(program); }));
+}
+
 TEST_F(OndrelProgramTest, ThreeSessionsOpenAsTabsOfOneWindowThatShowsTheirOutput) {
     ONDREL_REQUIRE_XSERVER();
     auto environment = Environment(true);
