@@ -182,6 +182,13 @@ TEST_F(TabWindowTest, TabsAreSwitchedByKeysAndClicksAndReorderedByDragging) {
     TypeKey(XK_Tab, {XK_Control_L});
     EXPECT_EQ(SessionTyping('d'), "Alpha");
     ExpectPicture(frame_, "tabs_reordered");
+
+    // Alt+digit selects a tab by its place, and the keys after it go to that tab's session.
+    TypeKey(XK_3, {XK_Alt_L});
+    EXPECT_EQ(SessionTyping('e'), "Beta");
+    EXPECT_EQ(SessionTyping('i'), "Beta");
+    TypeKey(XK_1, {XK_Alt_L});
+    EXPECT_EQ(SessionTyping('j'), "Gamma");
     CloseAll();
 }
 
