@@ -148,6 +148,20 @@ protected:
         XSync(peer, False);
     }
 
+    // Takes the default answer, Yes, when the program asks before closing; then waits for
+    // the sessions that run to be those named.
+    bool SaysYesIfAskedUntilRunning(const std::vector<std::string>& running) {
+        if (!WaitFor([&] {
+                return OndrelWindows(Kind::Box).size() == 1 || RunningSessions() == running;
+            })) {
+            return false;
+        }
+        if (!OndrelWindows(Kind::Box).empty()) {
+            TypeKey(XK_Return);
+        }
+        return WaitFor([&] { return RunningSessions() == running; });
+    }
+
     void CloseAll() {
         for (::Window frame : OndrelFrames()) {
             EXPECT_TRUE(CloseAndConfirm(frame)) << run_->ErrorOutput();
@@ -221,13 +235,7 @@ TEST_F(TabWindowTest, AClonedSessionRunsBesideItsSourceAndItsTabCloses) {
         return std::find(boxes.begin(), boxes.end(), menu) == boxes.end();
     })) << run_->ErrorOutput();
     const std::vector<std::string> three{"Alpha", "Beta", "Gamma"};
-    ASSERT_TRUE(WaitFor([&] {
-        return OndrelWindows(Kind::Box).size() == 1 || RunningSessions() == three;
-    })) << run_->ErrorOutput();
-    if (!OndrelWindows(Kind::Box).empty()) {
-        TypeKey(XK_Return);
-    }
-    EXPECT_TRUE(WaitFor([&] { return RunningSessions() == three; })) << run_->ErrorOutput();
+    EXPECT_TRUE(SaysYesIfAskedUntilRunning(three)) << run_->ErrorOutput();
     ExpectPicture(frame_, "tabs_clone_closed");
 
     // A clone made again closes by Ctrl+F4 as well.
@@ -236,13 +244,7 @@ TEST_F(TabWindowTest, AClonedSessionRunsBesideItsSourceAndItsTabCloses) {
     TypeKey(XK_n);
     ASSERT_TRUE(WaitFor([&] { return RunningSessions() == four; })) << run_->ErrorOutput();
     TypeKey(XK_F4, {XK_Control_L});
-    ASSERT_TRUE(WaitFor([&] {
-        return OndrelWindows(Kind::Box).size() == 1 || RunningSessions() == three;
-    })) << run_->ErrorOutput();
-    if (!OndrelWindows(Kind::Box).empty()) {
-        TypeKey(XK_Return);
-    }
-    EXPECT_TRUE(WaitFor([&] { return RunningSessions() == three; })) << run_->ErrorOutput();
+    EXPECT_TRUE(SaysYesIfAskedUntilRunning(three)) << run_->ErrorOutput();
     CloseAll();
 }
 
