@@ -38,7 +38,7 @@ bool YCommandLine::IsKnownSwitch(const YUnicodeString& text) const {
                                    static_cast<std::size_t>(text.GetLength() - 1));
     for (int i = 0; i < knownSwitches_.GetSize(); ++i) {
         const YUnicodeString& known = knownSwitches_[i];
-        if (platform::CompareNoCase(name, std::u16string_view(known, known.GetLength())) == 0) {
+        if (platform::CompareNoCase(name, ToU16View(known)) == 0) {
             return true;
         }
     }
@@ -94,7 +94,7 @@ void YCommandLine::Split(const char16_t* commandLine) {
             if (!closed) {
                 break;  // an unterminated quote: the argument is dropped
             }
-            argument.text = YUnicodeString(text.data(), static_cast<int>(text.size()));
+            argument.text = ToYUnicodeString(text);
             argument.quoted = 1;
         } else {
             const char16_t* start = p;
@@ -205,6 +205,6 @@ bool BuildCommandLine(int argc, const char* const* argv, YUnicodeString& command
         }
         text.push_back(u'"');
     }
-    commandLine = YUnicodeString(text.data(), static_cast<int>(text.size()));
+    commandLine = ToYUnicodeString(text);
     return true;
 }

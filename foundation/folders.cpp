@@ -54,7 +54,7 @@ YUnicodeString GetModuleFileNamePath() {
     if (!GetModuleFileName(GetModuleHandleW(nullptr), path)) {
         return YUnicodeString();
     }
-    return YUnicodeString(path.c_str(), static_cast<int>(path.size()));
+    return ToYUnicodeString(path);
 }
 
 YUnicodeString GetUserName() {
@@ -92,6 +92,6 @@ bool GetAppDataFolder(YUnicodeString& path) {
     if (FAILED(SHGetFolderPathW(CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) {
         return false;
     }
-    path = YUnicodeString(folder.c_str(), static_cast<int>(folder.size()));
+    path = ToYUnicodeString(folder);
     return true;
 }

@@ -128,7 +128,7 @@ YUnicodeString QuoteString(const YUnicodeString& item, const char16_t* quotePair
         return item;
     }
     const std::u16string_view special = specials != nullptr ? specials : u"";
-    const std::u16string_view text(item, static_cast<std::size_t>(item.GetLength()));
+    const std::u16string_view text = ToU16View(item);
     if (!special.empty() && text.find_first_of(special) == std::u16string_view::npos) {
         return item;
     }
@@ -224,7 +224,6 @@ YString DecodeBackslashEscapes(const YString& text) {
 }
 
 YUnicodeString DecodeBackslashEscapes(const YUnicodeString& text) {
-    const std::u16string decoded =
-        DecodedEscapes(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
-    return YUnicodeString(decoded.data(), static_cast<int>(decoded.size()), text.IsSecure());
+    const std::u16string decoded = DecodedEscapes(ToU16View(text));
+    return ToYUnicodeString(decoded, text.IsSecure());
 }

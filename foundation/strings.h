@@ -23,6 +23,7 @@
 #include <array>
 #include <concepts>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -235,6 +236,19 @@ extern template class YStringT<char>;
 
 using YUnicodeString = YStringT<char16_t>;
 using YString = YStringT<char>;
+
+// YUnicodeString and the standard library's UTF-16 strings hold the same characters over
+// the whole length (zeros inside it included). The view stays valid while the string is
+// unchanged; a copy made from a secure string is a plain standard string.
+inline std::u16string_view ToU16View(const YUnicodeString& text) {
+    return {static_cast<const char16_t*>(text), static_cast<std::size_t>(text.GetLength())};
+}
+inline std::u16string ToU16String(const YUnicodeString& text) {
+    return std::u16string(ToU16View(text));
+}
+inline YUnicodeString ToYUnicodeString(std::u16string_view text, bool secure = false) {
+    return YUnicodeString(text.data(), static_cast<int>(text.size()), secure);
+}
 
 // The IString form of a string, used as an out-parameter; starts empty.
 template <class Char>

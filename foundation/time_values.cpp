@@ -101,7 +101,7 @@ YUnicodeString YTime::Format(const char16_t* format) const {
         if (length != 0) {
             text.resize(length);
             const std::u16string wide = platform::ToUtf16(text, platform::CP_ACP);
-            return YUnicodeString(wide.data(), static_cast<int>(wide.size()));
+            return ToYUnicodeString(wide);
         }
     }
     return YUnicodeString();

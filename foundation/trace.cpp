@@ -60,7 +60,7 @@ HANDLE OpenTraceFile(TraceFile& trace) {
     }
     program.Append(u".trace.log");
     const std::u16string wideFolder = ToUtf16(folder, CP_UTF8);
-    const YUnicodeString path = CombinePath(YUnicodeString(wideFolder.c_str()), program);
+    const YUnicodeString path = CombinePath(ToYUnicodeString(wideFolder), program);
     const HANDLE file = CreatePrivateFileW(path);
     if (file == INVALID_HANDLE_VALUE) {
         return file;
@@ -94,6 +94,6 @@ void WriteTrace(const YUnicodeString& text) {
     }
     const HANDLE file = OpenTraceFile(trace);
     if (file != INVALID_HANDLE_VALUE) {
-        Write(file, std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
+        Write(file, ToU16View(text));
     }
 }

@@ -56,8 +56,7 @@ YUnicodeString CompactPath(platform::HWND window, const platform::RECT& rect,
                            const YUnicodeString& path) {
     const WindowTextMeasure measure(window);
     const long limit = rect.right - rect.left;
-    std::u16string text(static_cast<const char16_t*>(path),
-                        static_cast<std::size_t>(path.GetLength()));
+    std::u16string text = ToU16String(path);
     if (measure.Width(text) <= limit) {
         return path;
     }
@@ -101,5 +100,5 @@ YUnicodeString CompactPath(platform::HWND window, const platform::RECT& rect,
             unit = unit == u'\\' ? u'/' : unit;
         }
     }
-    return YUnicodeString(result.c_str(), static_cast<int>(result.size()));
+    return ToYUnicodeString(result);
 }

@@ -19,11 +19,11 @@ YFileDialog::YFileDialog(bool openFileDialog, const YUnicodeString& defaultName,
                          const YUnicodeString& title, const YUnicodeString& okText,
                          const YUnicodeString& defaultExtension, const YUnicodeString& fileName,
                          platform::DWORD flags, const YUnicodeString& filter, platform::Wnd* parent)
-    : FileDialog(openFileDialog, ToFrameworkString(defaultExtension), ToFrameworkString(fileName),
-                 flags | platform::OFN_ENABLESIZING, ToFrameworkString(filter), parent),
-      okText_(ToFrameworkString(okText)),
-      defaultName_(ToFrameworkString(defaultName)) {
-    this->title = ToFrameworkString(title);
+    : FileDialog(openFileDialog, ToU16String(defaultExtension), ToU16String(fileName),
+                 flags | platform::OFN_ENABLESIZING, ToU16String(filter), parent),
+      okText_(ToU16String(okText)),
+      defaultName_(ToU16String(defaultName)) {
+    this->title = ToU16String(title);
     FixUpFileName();
 }
 
@@ -69,7 +69,7 @@ platform::LONG_PTR BrowseForFile(platform::HWND edit, platform::Wnd* parent, boo
     YFileDialog dialog(openFileDialog, defaultName, title, okText, defaultExtension, expanded,
                        flags, filter, parent);
     const platform::LONG_PTR result = dialog.DoModal();
-    if (result == platform::IDOK && dialog.GetPathName() != ToFrameworkString(expanded)) {
+    if (result == platform::IDOK && dialog.GetPathName() != ToU16String(expanded)) {
         platform::SetWindowTextW(edit, dialog.GetPathName().c_str());
     }
     return result;

@@ -1,19 +1,10 @@
-// String interop and the data exchange of YUnicodeString.
+// The data exchange of YUnicodeString with edit controls.
 #include "foundation_ui/framework_strings.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/framework/dialog.h"
-
-YUnicodeString ToYUnicodeString(const std::u16string& text, bool secure) {
-    return YUnicodeString(text.c_str(), static_cast<int>(text.size()), secure);
-}
-
-std::u16string ToFrameworkString(const YUnicodeString& text) {
-    return std::u16string(static_cast<const char16_t*>(text),
-                          static_cast<std::size_t>(text.GetLength()));
-}
 
 void DDX_Text(platform::DataExchange* exchange, platform::UINT id, YUnicodeString& value) {
     if (exchange->failed) {

@@ -37,8 +37,8 @@ void GetWindowMonitorWorkArea(platform::HWND window, platform::RECT& area) {
 
 bool BrowseForFolder(platform::HWND owner, const YUnicodeString& title, YUnicodeString& path,
                      platform::UINT flags) {
-    std::u16string chosen = ToFrameworkString(path);
-    if (!platform::BrowseForFolderDialog(owner, ToFrameworkString(title), chosen, flags)) {
+    std::u16string chosen = ToU16String(path);
+    if (!platform::BrowseForFolderDialog(owner, ToU16String(title), chosen, flags)) {
         return false;
     }
     if (chosen.empty()) {

@@ -16,11 +16,6 @@ namespace {
 // Paths up to this many characters are shown whole.
 constexpr int kLongestUncompactedPath = 64;
 
-std::u16string Text(const YUnicodeString& text) {
-    return std::u16string(static_cast<const char16_t*>(text),
-                          static_cast<std::size_t>(text.GetLength()));
-}
-
 std::u16string Number(int number) {
     const std::string digits = std::to_string(number);
     return std::u16string(digits.begin(), digits.end());
@@ -72,12 +67,12 @@ YXTToolkitRecentFileList::YXTToolkitRecentFileList(
 YXTToolkitRecentFileList::~YXTToolkitRecentFileList() = default;
 
 YUnicodeString YXTToolkitRecentFileList::EntryName(int number) const {
-    std::u16string name = Text(entryFormat_);
+    std::u16string name = ToU16String(entryFormat_);
     const std::size_t placeholder = name.find(u"%d");
     if (placeholder != std::u16string::npos) {
         name.replace(placeholder, 2, Number(number));
     }
-    return YUnicodeString(name.c_str(), static_cast<int>(name.size()));
+    return ToYUnicodeString(name);
 }
 
 bool YXTToolkitRecentFileList::Load() {
@@ -204,7 +199,7 @@ void YXTToolkitRecentFileList::ResetMenu() {
     firstControlIndex_ = first->GetIndex();
     controlsPresent_ = 1;
     if (paths_.IsEmpty()) {
-        first->caption = Text(emptyCaption_);
+        first->caption = ToU16String(emptyCaption_);
         return;
     }
     for (int index = 1; index < paths_.GetSize(); ++index) {
@@ -225,7 +220,7 @@ void YXTToolkitRecentFileList::UpdateMenu() {
     }
     first->style = BarButtonStyle::Caption;
     if (paths_.IsEmpty()) {
-        first->caption = Text(emptyCaption_);
+        first->caption = ToU16String(emptyCaption_);
         return;
     }
     CommandBarControl* previous = first;
@@ -244,9 +239,9 @@ void YXTToolkitRecentFileList::UpdateMenu() {
             control->rect.bottom > control->rect.top) {
             path = CompactPath(measuringWindow_, control->rect, path);
         }
-        control->caption = EntryCaption(index, Text(path));
+        control->caption = EntryCaption(index, ToU16String(path));
         if (!description_.IsEmpty()) {
-            control->description = Text(description_);
+            control->description = ToU16String(description_);
         }
         previous = control;
     }

@@ -94,8 +94,7 @@ bool ImportFileBytes(const YXmlFileKey::FileInfo& entry, std::string& bytes) {
 }
 
 std::string NativeText(const YUnicodeString& path) {
-    return FromUtf16(std::u16string_view(path, static_cast<std::size_t>(path.GetLength())),
-                     CP_UTF8);
+    return FromUtf16(ToU16View(path), CP_UTF8);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ YUnicodeString FinalTarget(const YUnicodeString& path) {
         return path;
     }
     const std::u16string final = GetFinalPathName(file.GetHandle());
-    return final.empty() ? path : YUnicodeString(final.c_str(), static_cast<int>(final.size()));
+    return final.empty() ? path : ToYUnicodeString(final);
 }
 
 // The mode a descriptor gives a file created with it.
@@ -68,8 +68,7 @@ bool ReplaceIniValuesFile(const YUnicodeString& path, const YUnicodeString& text
     if (!YTextFile::EncodeFile(YTextFile::BomUtf8, text, bytes)) {
         return false;
     }
-    const std::string nativeTarget = FromUtf16(
-        std::u16string_view(target, static_cast<std::size_t>(target.GetLength())), CP_UTF8);
+    const std::string nativeTarget = FromUtf16(ToU16View(target), CP_UTF8);
     RemoveLeftoverTemporaries(nativeTarget);
     DWORD error = ReplaceFileContents(nativeTarget, bytes, mode);
     if (error == ERROR_PATH_NOT_FOUND) {

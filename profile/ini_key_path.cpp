@@ -18,10 +18,6 @@ bool Exists(const YUnicodeString& path) {
     return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::u16string_view View(const YUnicodeString& text) {
-    return {text, static_cast<std::size_t>(text.GetLength())};
-}
-
 // A search pattern that every name equal to `name` without regard to case matches: '?' for
 // each character whose case may differ (and for the wildcards themselves), the others as
 // they are.
@@ -171,7 +167,7 @@ std::vector<YUnicodeString> ListSubKeyNames(const YUnicodeString& folder) {
 }
 
 bool CodeUnitsBefore(const YUnicodeString& a, const YUnicodeString& b) {
-    return View(a) < View(b);
+    return ToU16View(a) < ToU16View(b);
 }
 
 YUnicodeString FindEntryNoCase(const YUnicodeString& folder, const YUnicodeString& name,
@@ -186,9 +182,9 @@ YUnicodeString FindEntryNoCase(const YUnicodeString& folder, const YUnicodeStrin
     YUnicodeString found;
     ForEachEntry(CombinePath(folder, CandidatePattern(name)),
                  [&](std::u16string_view entry, bool isFolder) {
-                     if (isFolder == wantFolder && CompareNoCase(entry, View(name)) == 0 &&
-                         (found.IsEmpty() || entry < View(found))) {
-                         found = YUnicodeString(entry.data(), static_cast<int>(entry.size()));
+                     if (isFolder == wantFolder && CompareNoCase(entry, ToU16View(name)) == 0 &&
+                         (found.IsEmpty() || entry < ToU16View(found))) {
+                         found = ToYUnicodeString(entry);
                      }
                  });
     return found.IsEmpty() ? exact : CombinePath(folder, found);

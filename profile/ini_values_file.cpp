@@ -6,10 +6,6 @@ namespace {
 // The list's starting room: a session holds about 150 values.
 constexpr std::size_t kInitialEntries = 100;
 
-std::u16string_view NameView(const YUnicodeString& text) {
-    return {text, static_cast<std::size_t>(text.GetLength())};
-}
-
 bool HoldsAny(const YUnicodeString& text, const char16_t* characters) {
     for (const char16_t* c = characters; *c != 0; ++c) {
         if (text.Find(*c) >= 0) {
@@ -26,7 +22,7 @@ YIniFileValues::YIniFileValues() {
 }
 
 YIniFileEntry* YIniFileValues::Find(const YUnicodeString& name) {
-    const auto found = positions_.find(NameView(name));
+    const auto found = positions_.find(ToU16View(name));
     return found != positions_.end() ? &entries_[found->second] : nullptr;
 }
 
@@ -36,7 +32,7 @@ void YIniFileValues::Set(const YUnicodeString& name, std::unique_ptr<YIniFileDat
         return;
     }
     if (!name.IsEmpty()) {
-        positions_.emplace(NameView(name), entries_.size());
+        positions_.emplace(ToU16View(name), entries_.size());
     }
     entries_.push_back(YIniFileEntry{name, std::move(data)});
 }

@@ -93,7 +93,7 @@ bool ReadEntry(const XmlNode& element, YXmlFileKey::FileInfo& entry) {
     std::u16string location;
     element.GetAttribute(kXmlTypeAttribute, type);
     element.GetAttribute(kLocationAttribute, location);
-    entry.location = YUnicodeString(location.c_str(), static_cast<int>(location.size()));
+    entry.location = ToYUnicodeString(location);
     entry.text = type == kXmlTypeTextFile;
     if (entry.text) {
         std::u16string text;
@@ -123,8 +123,7 @@ bool ReadEntry(const XmlNode& element, YXmlFileKey::FileInfo& entry) {
     auto* buffer = new YBasicBuffer(static_cast<DWORD>(text.size()), false);
     entry.data = YUnknownPointer<IBuffer>(buffer, true);
     DWORD length = 0;
-    DecodeBase64Text(length, YUnicodeString(text.c_str(), static_cast<int>(text.size())),
-                     buffer->GetData());
+    DecodeBase64Text(length, ToYUnicodeString(text), buffer->GetData());
     buffer->SetLength(length);
     entry.encoding = 0;
     return true;
@@ -145,11 +144,11 @@ XmlNode EntriesElement(YXmlStoreDocument& document, const YUnicodeString& subKey
 bool WriteFileEntry(YXmlStoreDocument& document, XmlNode& parent,
                     const YXmlFileKey::FileInfo& entry) {
     XmlDocument& dom = document.Dom();
-    XmlNode element = dom.CreateElement(TextView(EscapeElementName(entry.name)));
+    XmlNode element = dom.CreateElement(ToU16View(EscapeElementName(entry.name)));
     if (element.IsNull() ||
         !element.SetAttribute(kXmlTypeAttribute,
                               entry.text ? kXmlTypeTextFile : kXmlTypeBinaryFile) ||
-        !element.SetAttribute(kLocationAttribute, TextView(entry.location))) {
+        !element.SetAttribute(kLocationAttribute, ToU16View(entry.location))) {
         return false;
     }
     if (entry.text) {
@@ -178,7 +177,7 @@ bool WriteFileEntry(YXmlStoreDocument& document, XmlNode& parent,
 bool ReadFileEntries(YXmlStoreDocument& document, XmlNode& parent, const YUnicodeString& name,
                      YXmlFileKey::FileInfoList& entries) {
     const YUnicodeString escaped = EscapeElementName(name);
-    if (parent.IsNull() || !IsXmlName(TextView(escaped))) {
+    if (parent.IsNull() || !IsXmlName(ToU16View(escaped))) {
         return true;  // no entries element, or a name no element can have: no entries
     }
     for (const XmlNode& element : document.ChildrenNamed(parent, escaped)) {

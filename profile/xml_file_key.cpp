@@ -51,7 +51,7 @@ YUnicodeString EncodeHexText(const BYTE* data, DWORD size) {
         text += static_cast<char16_t>(LowerHexDigit(data[i] >> 4));
         text += static_cast<char16_t>(LowerHexDigit(data[i]));
     }
-    return YUnicodeString(text.c_str(), static_cast<int>(text.size()));
+    return ToYUnicodeString(text);
 }
 
 }  // namespace
@@ -212,7 +212,7 @@ bool YXmlFileKey::GetMultiString(const YUnicodeString& name, YStringArray& list)
             text = text.GetNextSibling();
         }
         const std::u16string value = text.GetNodeValue();
-        list.Add(YUnicodeString(value.c_str(), static_cast<int>(value.size())));
+        list.Add(ToYUnicodeString(value));
     }
     return true;
 }
@@ -269,7 +269,7 @@ bool YXmlFileKey::SetPermissions(const YUnicodeString& name, YSecurityDescriptor
 bool YXmlFileKey::SetMultiString(const YUnicodeString& name, const YStringArray& list) {
     // Every item is checked first, so a refused list changes nothing.
     for (int i = 0; i < list.GetSize(); ++i) {
-        if (!IsXmlText(TextView(list[i]))) {
+        if (!IsXmlText(ToU16View(list[i]))) {
             return FailXmlKeyCall(ERROR_INVALID_DATA);
         }
     }

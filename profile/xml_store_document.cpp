@@ -15,11 +15,7 @@ namespace {
 std::u16string FoldedName(const YUnicodeString& name) {
     YUnicodeString folded(name);
     folded.MakeLower();
-    return std::u16string(folded, folded.GetLength());
-}
-
-YUnicodeString FromDomText(const std::u16string& text) {
-    return YUnicodeString(text.c_str(), static_cast<int>(text.size()));
+    return ToU16String(folded);
 }
 
 bool HasKind(const XmlNode& element, const char16_t* kind) {
@@ -46,7 +42,7 @@ XmlNode FirstTextChild(const XmlNode& element) {
 // Appends a text node and sets the kind.
 bool SetElementText(XmlDocument& dom, XmlNode& element, const char16_t* kind,
                     const YUnicodeString& text) {
-    XmlNode node = dom.CreateTextNode(TextView(text));
+    XmlNode node = dom.CreateTextNode(ToU16View(text));
     return !node.IsNull() && element.AppendChild(node) &&
            element.SetAttribute(kXmlTypeAttribute, kind);
 }
@@ -63,7 +59,7 @@ YXmlStoreDocument::NameIndex& YXmlStoreDocument::IndexOf(const XmlNode& parent) 
     NameIndex& index = indexes_[parent.GetId()];
     for (XmlNode child = parent.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
         if (child.GetNodeType() == XML_NODE_ELEMENT) {
-            index[FoldedName(FromDomText(child.GetNodeName()))].push_back(child);
+            index[FoldedName(ToYUnicodeString(child.GetNodeName()))].push_back(child);
         }
     }
     return index;
@@ -82,7 +78,7 @@ bool YXmlStoreDocument::AppendElement(XmlNode& parent, const XmlNode& element) {
     if (!parent.AppendChild(element)) {
         return false;
     }
-    index[FoldedName(FromDomText(element.GetNodeName()))].push_back(element);
+    index[FoldedName(ToYUnicodeString(element.GetNodeName()))].push_back(element);
     return true;
 }
 
@@ -90,7 +86,8 @@ bool YXmlStoreDocument::RemoveElement(XmlNode& parent, const XmlNode& element) {
     if (!parent.RemoveChild(element)) {
         return false;
     }
-    std::vector<XmlNode>& named = IndexOf(parent)[FoldedName(FromDomText(element.GetNodeName()))];
+    std::vector<XmlNode>& named =
+        IndexOf(parent)[FoldedName(ToYUnicodeString(element.GetNodeName()))];
     std::erase(named, element);
     indexes_.erase(element.GetId());
     return true;
@@ -135,7 +132,7 @@ XmlNode FindChildElement(YXmlStoreDocument& document, XmlNode& parent, const YUn
     int index = -1;
     ParseIndexedName(name, base, index);
     const YUnicodeString escaped = EscapeElementName(base);
-    if (!IsXmlName(TextView(escaped))) {
+    if (!IsXmlName(ToU16View(escaped))) {
         SetLastError(ERROR_INVALID_NAME);
         return {};
     }
@@ -153,7 +150,7 @@ XmlNode CreateChildElement(YXmlStoreDocument& document, XmlNode& parent, const Y
     YUnicodeString base;
     int index = -1;
     ParseIndexedName(name, base, index);
-    XmlNode element = document.Dom().CreateElement(TextView(EscapeElementName(base)));
+    XmlNode element = document.Dom().CreateElement(ToU16View(EscapeElementName(base)));
     if (element.IsNull()) {
         return {};
     }
@@ -174,7 +171,7 @@ bool SetElementValue(YXmlStoreDocument& document, XmlNode& parent, const YUnicod
     }
     XmlNode textNode = FirstTextChild(element);
     const bool written = textNode.IsNull() ? SetElementText(document.Dom(), element, kind, text)
-                                           : textNode.SetNodeValue(TextView(text));
+                                           : textNode.SetNodeValue(ToU16View(text));
     if (written) {
         document.SetModified(true);
     }
@@ -187,14 +184,14 @@ bool GetElementText(YXmlStoreDocument& document, XmlNode& parent, const YUnicode
     if (element.IsNull()) {
         return false;
     }
-    text = FromDomText(FirstTextChild(element).GetNodeValue());
+    text = ToYUnicodeString(FirstTextChild(element).GetNodeValue());
     return true;
 }
 
 // --- Documents -----------------------------------------------------------------------------
 
 std::string NativePath(const YUnicodeString& path) {
-    return FromUtf16(TextView(path), CP_UTF8);
+    return FromUtf16(ToU16View(path), CP_UTF8);
 }
 
 namespace {
@@ -216,10 +213,10 @@ YXmlStoreDocumentPtr NewXmlDocument(const YUnicodeString& rootName, const YUnico
         return nullptr;
     }
     XmlNode document = dom.GetDocumentNode();
-    XmlNode root = dom.CreateElement(TextView(EscapeElementName(rootName)));
+    XmlNode root = dom.CreateElement(ToU16View(EscapeElementName(rootName)));
     if (!document.AppendChild(
             dom.CreateProcessingInstruction(u"xml", u"version=\"1.0\" encoding=\"utf-8\"")) ||
-        root.IsNull() || !root.SetAttribute(u"Version", TextView(version)) ||
+        root.IsNull() || !root.SetAttribute(u"Version", ToU16View(version)) ||
         !document.AppendChild(root)) {
         report.Reset(GetLastError());
         return nullptr;
@@ -242,13 +239,13 @@ YXmlStoreDocumentPtr OpenXmlDocument(const YUnicodeString& rootName, const YUnic
         return nullptr;
     }
     const std::u16string found = dom.GetDocumentElement().GetNodeName();
-    if (FromDomText(found) != EscapeElementName(rootName)) {
+    if (ToYUnicodeString(found) != EscapeElementName(rootName)) {
         YReportMessageParams wrongRoot(YRK_E_XML_WRONG_ROOT_ELEMENT);
         wrongRoot.AddInsert(found.c_str());
         wrongRoot.AddInsert(rootName);
         YUnicodeString detail(wrongRoot.GetSingleLineText());
         detail.TrimRight();
-        ReportParseFailure(report, path, std::u16string(detail, detail.GetLength()));
+        ReportParseFailure(report, path, ToU16String(detail));
         return nullptr;
     }
     return std::make_shared<YXmlStoreDocument>(std::move(dom));

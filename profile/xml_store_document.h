@@ -109,10 +109,5 @@ void IndentElement(platform::XmlNode element, int depth);
 // modified flag on success.
 platform::DWORD SaveXmlDocument(YXmlStoreDocument& document, const YUnicodeString& path);
 
-// The characters of a string, for the DOM's calls.
-inline std::u16string_view TextView(const YUnicodeString& text) {
-    return std::u16string_view(text, text.GetLength());
-}
-
 // The native file-system form of a path.
 std::string NativePath(const YUnicodeString& path);

@@ -19,16 +19,13 @@ std::vector<std::string> Texts(const YCommandLine& commandLine) {
     commandLine.GetArguments(arguments);
     std::vector<std::string> texts;
     for (int i = 0; i < arguments.GetSize(); ++i) {
-        texts.push_back(platform::FromUtf16(
-            std::u16string_view(arguments[i], static_cast<std::size_t>(arguments[i].GetLength())),
-            platform::CP_UTF8));
+        texts.push_back(platform::FromUtf16(ToU16View(arguments[i]), platform::CP_UTF8));
     }
     return texts;
 }
 
 std::string Utf8(const YUnicodeString& text) {
-    return platform::FromUtf16(
-        std::u16string_view(text, static_cast<std::size_t>(text.GetLength())), platform::CP_UTF8);
+    return platform::FromUtf16(ToU16View(text), platform::CP_UTF8);
 }
 
 // The program's layer of this test knows /T and /X besides the base class's /F.

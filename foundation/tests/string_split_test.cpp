@@ -204,10 +204,8 @@ TEST(DecodeBackslashEscapes, DecodesUtf16TextWithoutACodePage) {
         {u"\\377\\q\\", u"\u00ffq"},
     };
     for (const auto& c : cases) {
-        const YUnicodeString decoded = DecodeBackslashEscapes(
-            YUnicodeString(c.text.data(), static_cast<int>(c.text.size()), true));
-        EXPECT_EQ(std::u16string(decoded, static_cast<std::size_t>(decoded.GetLength())),
-                  c.decoded);
+        const YUnicodeString decoded = DecodeBackslashEscapes(ToYUnicodeString(c.text, true));
+        EXPECT_EQ(ToU16String(decoded), c.decoded);
         EXPECT_TRUE(decoded.IsSecure());
     }
 }

@@ -24,7 +24,7 @@ void ExpectStringError(Action action) {
 
 // The value of a string as a standard string, for readable comparisons.
 inline std::u16string Text(const YUnicodeString& s) {
-    return std::u16string(static_cast<const char16_t*>(s), static_cast<size_t>(s.GetLength()));
+    return ToU16String(s);
 }
 inline std::string Text(const YString& s) {
     return std::string(static_cast<const char*>(s), static_cast<size_t>(s.GetLength()));

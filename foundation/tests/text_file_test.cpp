@@ -196,7 +196,7 @@ TEST_F(TextFileTest, CreatedFilesGetTheirMarkAndText) {
         file.SetLineEnd(YTextFile::LineEndLf);
         ASSERT_TRUE(file.Open(Path(name), GENERIC_READ | GENERIC_WRITE, c.disposition));
         EXPECT_EQ(file.GetByteOrderMark(), c.kindAfter);
-        ASSERT_TRUE(file.WriteLine(YUnicodeString(text.c_str())));
+        ASSERT_TRUE(file.WriteLine(ToYUnicodeString(text)));
         file.Close();
         EXPECT_EQ(ReadBytes(name), c.bytes);
         // The bytes of a whole file, made without one, are the same.

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    YXmlFileStoreFactory factory(YUnicodeString(LayoutFolder().c_str()), u"Settings", u"1.0");
+    YXmlFileStoreFactory factory(ToYUnicodeString(LayoutFolder()), u"Settings", u"1.0");
     platform::CommandBars bars(nullptr);
     MakeBars(bars);
     {

@@ -152,7 +152,7 @@ public:
 };
 
 TEST(FrameworkStringsTest, DataExchangeCopiesTheWholeTextBothWays) {
-    EXPECT_EQ(ToFrameworkString(ToYUnicodeString(u"a\u00e9b")), u"a\u00e9b");
+    EXPECT_EQ(ToU16String(ToYUnicodeString(u"a\u00e9b")), u"a\u00e9b");
     const std::u16string withZero(u"a\0b", 3);
     EXPECT_EQ(ToYUnicodeString(withZero).GetLength(), 3);
 
@@ -169,7 +169,7 @@ TEST(FrameworkStringsTest, DataExchangeCopiesTheWholeTextBothWays) {
     const std::u16string longText(3000, u'x');
     edit.SetWindowText(longText);
     EXPECT_TRUE(dialog.UpdateData(true));
-    EXPECT_EQ(ToFrameworkString(dialog.secret), longText);
+    EXPECT_EQ(ToU16String(dialog.secret), longText);
     EXPECT_TRUE(dialog.secret.IsSecure());
     dialog.DestroyWindow();
 }
@@ -229,7 +229,7 @@ TEST(MonitorHelpersTest, TheFolderPickerWarnsWhenAPickHasNoPath) {
         });
         YUnicodeString path(u"/start");
         EXPECT_EQ(BrowseForFolder(nullptr, u"Folder", path), testCase.result);
-        EXPECT_EQ(ToFrameworkString(path), testCase.path);
+        EXPECT_EQ(ToU16String(path), testCase.path);
         EXPECT_EQ(warned, testCase.warned);
     }
 }

@@ -81,7 +81,7 @@ protected:
             YUnicodeString value;
             const std::string name = "File" + std::to_string(number);
             values.push_back(key.GetString(YUnicodeString(name.c_str()), value)
-                                 ? RecentNarrow(std::u16string(static_cast<const char16_t*>(value)))
+                                 ? RecentNarrow(ToU16String(value))
                                  : "-");
         }
         while (!values.empty() && values.back() == "-") {
@@ -243,9 +243,9 @@ TEST_F(RecentListFixture, CompactPathDropsLeadingFoldersUntilThePathFits) {
     for (const Case& entry : cases) {
         SCOPED_TRACE(RecentNarrow(entry.path) + " in " + std::to_string(entry.chars));
         const platform::RECT rect{0, 0, entry.chars * one.cx, 10};
-        EXPECT_EQ(std::u16string(static_cast<const char16_t*>(
-                      CompactPath(window.GetSafeHwnd(), rect, YUnicodeString(entry.path.c_str())))),
-                  entry.expected);
+        EXPECT_EQ(
+            ToU16String(CompactPath(window.GetSafeHwnd(), rect, ToYUnicodeString(entry.path))),
+            entry.expected);
     }
     platform::SetDeviceContextFactory(previous);
 }
@@ -260,8 +260,8 @@ TEST_F(RecentListFixture, LongEntriesAreCompactedToTheirControlsWidth) {
     longPath += u"/session.ini";
     ASSERT_GT(longPath.size(), 100u);
     const std::u16string shortPath(64, u'W');  // wide, but never shortened
-    list->Add(YUnicodeString(shortPath.c_str()));
-    list->Add(YUnicodeString(longPath.c_str()));
+    list->Add(ToYUnicodeString(shortPath));
+    list->Add(ToYUnicodeString(longPath));
     // Not laid out yet: shown whole.
     EXPECT_EQ(Captions()[1], "&1 " + RecentNarrow(longPath));
 

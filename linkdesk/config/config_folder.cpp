@@ -43,8 +43,7 @@ constexpr platform::DWORD kMigrateAlreadyRunning = 183;
 enum class FolderContent { None, Older, Valid };
 
 std::string Native(const YUnicodeString& path) {
-    return platform::FromUtf16(
-        std::u16string_view(path, static_cast<std::size_t>(path.GetLength())), platform::CP_UTF8);
+    return platform::FromUtf16(ToU16View(path), platform::CP_UTF8);
 }
 
 bool IsUsableFolder(const YUnicodeString& folder) {
@@ -240,8 +239,7 @@ bool RunMigrate(const std::vector<std::u16string>& arguments, bool updateRegistr
         return false;
     }
     YUnicodeString program = CombinePath(GetApplicationFolder(), kMigrateProgram);
-    std::vector<std::u16string> command{
-        std::u16string(program, static_cast<std::size_t>(program.GetLength()))};
+    std::vector<std::u16string> command{ToU16String(program)};
     if (!updateRegistry) {
         command.emplace_back(kNoRegistryEditSwitch);
     }

@@ -63,10 +63,9 @@ void BuildEmulationLists(const YUnicodeString& applicationName, bool withTermcap
 
     YStringArray& keymaps = KeymapNameListStorage();
     keymaps.RemoveAll();
-    const std::u16string application(static_cast<const char16_t*>(applicationName),
-                                     static_cast<std::size_t>(applicationName.GetLength()));
+    const std::u16string application = ToU16String(applicationName);
     for (const std::u16string& name : GetBuiltinKeymapNames(application)) {
-        keymaps.Add(YUnicodeString(name.c_str()));
+        keymaps.Add(ToYUnicodeString(name));
     }
 }
 

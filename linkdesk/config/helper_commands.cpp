@@ -34,20 +34,15 @@ std::u16string_view CommandProgramOf(std::u16string_view command) {
     return command.substr(0, end);
 }
 
-YUnicodeString CommandTextOf(std::u16string_view view) {
-    return YUnicodeString(view.data(), static_cast<int>(view.size()));
-}
-
 }  // namespace
 
 bool TrimToExecutable(YUnicodeString& commandLine) {
-    const std::u16string_view command = TrimmedCommand(
-        std::u16string_view(commandLine, static_cast<std::size_t>(commandLine.GetLength())));
+    const std::u16string_view command = TrimmedCommand(ToU16View(commandLine));
     if (command.empty()) {
         commandLine.Empty();
         return false;
     }
-    commandLine = CommandTextOf(CommandProgramOf(command));
+    commandLine = ToYUnicodeString(CommandProgramOf(command));
     return true;
 }
 
@@ -58,7 +53,7 @@ YUnicodeString ExtractExecutablePath(const char16_t* commandLine) {
 }
 
 void ExpandEnvironmentVariables(YUnicodeString& text) {
-    const std::u16string_view source(text, static_cast<std::size_t>(text.GetLength()));
+    const std::u16string_view source = ToU16View(text);
     std::u16string result;
     std::size_t position = 0;
     while (position < source.size()) {
@@ -80,5 +75,5 @@ void ExpandEnvironmentVariables(YUnicodeString& text) {
         position = close + 1;
     }
     result.append(source.substr(position));
-    text = YUnicodeString(result.c_str(), static_cast<int>(result.size()));
+    text = ToYUnicodeString(result);
 }

@@ -32,9 +32,7 @@ bool ReadRegistryString(platform::HKEY hive, const YUnicodeString& keyPath, cons
 
 bool IsUsersFolder(const YUnicodeString& folder) {
     const YUnicodeString expanded = SubstitutePathVariables(folder);
-    return platform::IsFolderOfUser(platform::FromUtf16(
-        std::u16string_view(expanded, static_cast<std::size_t>(expanded.GetLength())),
-        platform::CP_UTF8));
+    return platform::IsFolderOfUser(platform::FromUtf16(ToU16View(expanded), platform::CP_UTF8));
 }
 
 // The recent-session list of the older edition becomes this program's.

@@ -50,7 +50,7 @@ ISessionConfig* CreateSessionConfig(const char16_t* text, int& transferType,
     password.MakeSecure();
     int port = 0;
     SessionUrl url(GetDefaultAnonymousPassword());
-    const std::string ansi = platform::FromUtf16(std::u16string_view(input, input.GetLength()));
+    const std::string ansi = platform::FromUtf16(ToU16View(input));
     if (IsNumericHostAddress(ansi.c_str()) ||
         (!url.Parse(input, &report) && report.GetCode() == kSessionNotUrl)) {
         // A host name: the Default session's transfer protocol with its usual port.

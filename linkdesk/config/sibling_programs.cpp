@@ -47,8 +47,7 @@ bool LaunchSibling(const ClientProgram& program, int productId,
                    const std::vector<std::u16string>& arguments) {
     const YUnicodeString path = FoundProgramPath(program);
     if (!path.IsEmpty()) {
-        std::vector<std::u16string> command{
-            std::u16string(path, static_cast<std::size_t>(path.GetLength()))};
+        std::vector<std::u16string> command{ToU16String(path)};
         command.insert(command.end(), arguments.begin(), arguments.end());
         const SiblingLauncher& launcher = TheClientPrograms().launcher;
         const platform::DWORD error =
@@ -141,8 +140,7 @@ std::vector<std::u16string> MakeSiblingSessionArguments(
     const std::vector<std::u16string>& commandLine, const YUnicodeString& sessionPath) {
     std::vector<std::u16string> arguments = commandLine;
     arguments.push_back(u"/S");
-    arguments.push_back(
-        std::u16string(sessionPath, static_cast<std::size_t>(sessionPath.GetLength())));
+    arguments.push_back(ToU16String(sessionPath));
     return arguments;
 }
 

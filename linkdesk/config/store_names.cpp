@@ -23,7 +23,7 @@ bool StoreNameIsSound(std::u16string_view name) {
 }  // namespace
 
 bool CheckStoreName(const YUnicodeString& name, IReportMessageParams* report) {
-    if (StoreNameIsSound(std::u16string_view(name, static_cast<std::size_t>(name.GetLength())))) {
+    if (StoreNameIsSound(ToU16View(name))) {
         return true;
     }
     if (report) {

@@ -221,7 +221,7 @@ void ConnectChoice::QuickConnect() {
                                                   : tree_.GetFolderOf(selected.front());
     }
     ISessionConfig* session = nullptr;
-    const std::u16string path = ToFrameworkString(tree_.GetItemPath(folder));
+    const std::u16string path = ToU16String(tree_.GetItemPath(folder));
     if (quickConnect(path.c_str(), &session) == 1 && session != nullptr) {
         chosen_.push_back(session);
         dialog_.EndDialog(IDOK);

@@ -186,7 +186,7 @@ void ConnectDialog::GetChosenPaths(YStringArray& paths) const {
 
 bool ConnectDialog::OnInitDialog() {
     YPluginDialog::OnInitDialog();
-    SetWindowText(ToFrameworkString(caption_));
+    SetWindowText(ToU16String(caption_));
     if (const HICON icon = GetConnectDialogIcon()) {
         SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
         SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
@@ -284,7 +284,7 @@ void ConnectDialog::ApplyTreeFont() {
     const YUnicodeString face = comma < 0 ? setting : setting.Left(comma);
     int points = 0;
     if (comma >= 0) {
-        for (const char16_t c : ToFrameworkString(TrimName(setting.Mid(comma + 1)))) {
+        for (const char16_t c : ToU16String(TrimName(setting.Mid(comma + 1)))) {
             if (c < u'0' || c > u'9' || points > 1000) {
                 break;
             }

@@ -108,7 +108,7 @@ YUnicodeString ConnectToolbar::ToolTipText(UINT command) {
     const std::size_t lineFeed = whole.rfind(u'\n');
     const std::u16string_view tip =
         lineFeed == std::u16string_view::npos ? whole : whole.substr(lineFeed + 1);
-    return YUnicodeString(tip.data(), static_cast<int>(tip.size()));
+    return ToYUnicodeString(tip);
 }
 
 void ConnectToolbar::FillToolTip(NMTTDISPINFOW* request) {

@@ -26,7 +26,7 @@ YUnicodeString GetDialogItemText(HWND dialog, int id) {
 }
 
 void SetDialogItemText(HWND dialog, int id, const YUnicodeString& text) {
-    SetWindowTextW(GetDlgItem(dialog, id), ToFrameworkString(text).c_str());
+    SetWindowTextW(GetDlgItem(dialog, id), ToU16String(text).c_str());
 }
 
 void EnableItem(HWND dialog, int id, bool enabled) {
@@ -41,7 +41,7 @@ void FillList(HWND dialog, int id, const std::vector<YUnicodeString>& entries) {
     const HWND list = GetDlgItem(dialog, id);
     SendMessageW(list, CB_RESETCONTENT, 0, 0);
     for (const YUnicodeString& entry : entries) {
-        const std::u16string text = ToFrameworkString(entry);
+        const std::u16string text = ToU16String(entry);
         SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
 }
@@ -59,6 +59,6 @@ YUnicodeString GetListText(HWND dialog, int id, int index) {
 }
 
 int ShowMessage(HWND owner, const YUnicodeString& text, UINT type) {
-    return MessageBoxW(owner, ToFrameworkString(text).c_str(),
-                       ToFrameworkString(GetLibraryApplicationName()).c_str(), type);
+    return MessageBoxW(owner, ToU16String(text).c_str(),
+                       ToU16String(GetLibraryApplicationName()).c_str(), type);
 }

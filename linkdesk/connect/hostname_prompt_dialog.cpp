@@ -24,8 +24,7 @@ HostnamePromptDialog::HostnamePromptDialog(const YUnicodeString& sessionName, pl
 
 bool HostnamePromptDialog::OnInitDialog() {
     YPluginDialog::OnInitDialog();
-    platform::SetWindowTextW(GetDlgItem(IDC_HOSTNAME_SESSION),
-                             ToFrameworkString(sessionName_).c_str());
+    platform::SetWindowTextW(GetDlgItem(IDC_HOSTNAME_SESSION), ToU16String(sessionName_).c_str());
     platform::EnableWindow(GetDlgItem(platform::IDOK), platform::FALSE);
     return true;
 }

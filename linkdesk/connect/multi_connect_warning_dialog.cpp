@@ -23,8 +23,8 @@ bool MultiConnectWarningDialog::OnInitDialog() {
     const platform::HWND text = GetDlgItem(IDC_MULTI_CONNECT_TEXT);
     YUnicodeString message;
     message.Format(platform::WindowText(text).c_str(), limit_);
-    platform::SetWindowTextW(text, ToFrameworkString(message).c_str());
-    SetWindowText(ToFrameworkString(GetLibraryApplicationName()));
+    platform::SetWindowTextW(text, ToU16String(message).c_str());
+    SetWindowText(ToU16String(GetLibraryApplicationName()));
     platform::SendMessageW(
         GetDlgItem(IDC_MULTI_CONNECT_ICON), platform::STM_SETICON,
         reinterpret_cast<platform::WPARAM>(platform::LoadIconW(nullptr, platform::IDI_WARNING)), 0);

@@ -102,7 +102,7 @@ void NewSessionWizard::InitPages() {
 void NewSessionWizard::AddWizardPage(int row) {
     ConnectProtocolTableElement& element = GetConnectProtocolTable()[row];
     const YUnicodeString name = WizardProtocolName(element.protocolName);
-    const std::u16string key = ToFrameworkString(name);
+    const std::u16string key = ToU16String(name);
     // The SSH2 pages come once, also for a row that counts as SSH2.
     if (name == u"SSH2" && firstPageIds_.count(key) != 0) {
         return;
@@ -124,7 +124,7 @@ long NewSessionWizard::GetNextID() const {
 }
 
 int NewSessionWizard::GetNextProtocolResourceID(const YUnicodeString& protocol) const {
-    const auto found = firstPageIds_.find(ToFrameworkString(protocol));
+    const auto found = firstPageIds_.find(ToU16String(protocol));
     return found != firstPageIds_.end() ? found->second : 0;
 }
 

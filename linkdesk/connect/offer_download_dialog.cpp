@@ -14,10 +14,6 @@
 
 namespace {
 
-std::u16string OfferText(const YUnicodeString& text) {
-    return std::u16string(text, static_cast<std::size_t>(text.GetLength()));
-}
-
 // The text with each "%s" replaced by the next value.
 std::u16string FillOfferFields(std::u16string text, std::initializer_list<std::u16string> values) {
     std::size_t position = 0;
@@ -87,8 +83,8 @@ const platform::MessageMap* OfferDownloadDialog::ThisMessageMap() {
 }  // namespace
 
 DownloadOfferChoice ShowOfferDownloadDialog(const ProtocolDownloadOffer& offer) {
-    OfferDownloadDialog dialog(OfferText(offer.caption), OfferText(offer.rowProduct),
-                               OfferText(offer.upgradeProduct), OfferText(offer.sessionKind));
+    OfferDownloadDialog dialog(ToU16String(offer.caption), ToU16String(offer.rowProduct),
+                               ToU16String(offer.upgradeProduct), ToU16String(offer.sessionKind));
     if (dialog.DoModal() == platform::IDOK) {
         return DownloadOfferChoice::Continue;
     }

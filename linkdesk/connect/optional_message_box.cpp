@@ -52,14 +52,14 @@ OptionalMessageBox::OptionalMessageBox(const YUnicodeString& message,
 
 bool OptionalMessageBox::OnInitDialog() {
     YPluginDialog::OnInitDialog();
-    SetWindowText(ToFrameworkString(GetLibraryApplicationName()));
+    SetWindowText(ToU16String(GetLibraryApplicationName()));
     SetDialogItemText(hwnd_, IDC_OPTIONAL_MESSAGE_CHECK, checkBoxText_);
     SetItemChecked(hwnd_, IDC_OPTIONAL_MESSAGE_CHECK, checked_ != 0);
     SetDialogItemText(hwnd_, IDOK, firstButtonText_);
     ShowItem(hwnd_, IDCANCEL, showSecondButton_);
     SetDialogItemText(hwnd_, IDC_OPTIONAL_MESSAGE_TEXT, message_);
     const platform::UINT below[] = {IDC_OPTIONAL_MESSAGE_CHECK};
-    FitStaticText(hwnd_, IDC_OPTIONAL_MESSAGE_TEXT, below, ToFrameworkString(message_));
+    FitStaticText(hwnd_, IDC_OPTIONAL_MESSAGE_TEXT, below, ToU16String(message_));
     SendMessageW(GetDlgItem(IDC_OPTIONAL_MESSAGE_ICON), STM_SETICON,
                  reinterpret_cast<WPARAM>(LoadIconW(nullptr, iconName_)), 0);
     if (defaultButton_ != kFirstButtonDefault && defaultButton_ != kSecondButtonDefault) {

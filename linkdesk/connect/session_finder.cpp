@@ -21,7 +21,7 @@ using namespace platform;
 namespace {
 
 std::u16string UpperCase(const YUnicodeString& text) {
-    std::u16string upper = ToFrameworkString(text);
+    std::u16string upper = ToU16String(text);
     for (char16_t& c : upper) {
         c = static_cast<char16_t>(std::towupper(static_cast<wint_t>(c)));
     }
@@ -32,7 +32,7 @@ std::u16string UpperCase(const YUnicodeString& text) {
 
 bool ContainsText(const YUnicodeString& text, const YUnicodeString& pattern, bool matchCase) {
     if (matchCase) {
-        return ToFrameworkString(text).find(ToFrameworkString(pattern)) != std::u16string::npos;
+        return ToU16String(text).find(ToU16String(pattern)) != std::u16string::npos;
     }
     return UpperCase(text).find(UpperCase(pattern)) != std::u16string::npos;
 }

@@ -80,7 +80,7 @@ void SessionTree::OnDeleteItem(LPARAM record) {
 
 HTREEITEM SessionTree::InsertItem(HTREEITEM parent, HTREEITEM position, const YUnicodeString& text,
                                   bool folder, bool button) {
-    std::u16string label = ToFrameworkString(text);
+    std::u16string label = ToU16String(text);
     auto* record = new ItemRecord{folder, false, nullptr};
     TVINSERTSTRUCTW insert{};
     insert.hParent = parent;
@@ -137,7 +137,7 @@ YUnicodeString SessionTree::GetItemText(HTREEITEM item) const {
 }
 
 void SessionTree::SetItemText(HTREEITEM item, const YUnicodeString& text) {
-    std::u16string label = ToFrameworkString(text);
+    std::u16string label = ToU16String(text);
     TVITEMW record{};
     record.mask = TVIF_TEXT | TVIF_HANDLE;
     record.hItem = item;

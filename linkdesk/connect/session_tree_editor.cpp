@@ -413,9 +413,9 @@ bool SessionTreeEditor::CreateDesktopShortcut(const YUnicodeString& target,
     if (!GetDesktopFolder(desktop) || !CreateFolderRecursive(ToYUnicodeString(desktop))) {
         return false;
     }
-    std::vector<std::u16string> command{ToFrameworkString(target)};
+    std::vector<std::u16string> command{ToU16String(target)};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    const std::u16string name = ToFrameworkString(label);
+    const std::u16string name = ToU16String(label);
     return WriteDesktopEntry(desktop + u"/" + name + u".desktop", name, command) == ERROR_SUCCESS;
 }
 
@@ -427,7 +427,7 @@ void SessionTreeEditor::CreateShortcut() {
     std::vector<std::u16string> arguments;
     for (const HTREEITEM session : sessions) {
         arguments.push_back(u"/S");
-        arguments.push_back(ToFrameworkString(tree_.GetItemPath(session)));
+        arguments.push_back(ToU16String(tree_.GetItemPath(session)));
     }
     ShortcutNameDialog names(tree_.GetItemPath(sessions.front()), sessions.size() > 1, &dialog_);
     if (names.DoModal() != IDOK) {

@@ -31,8 +31,7 @@ std::u16string KeymapNumberText(int number) {
 std::u16string KeymapUpper(std::u16string_view text) {
     YUnicodeString upper(text.data(), static_cast<int>(text.size()));
     upper.MakeUpper();
-    return std::u16string(static_cast<const char16_t*>(upper),
-                          static_cast<std::size_t>(upper.GetLength()));
+    return ToU16String(upper);
 }
 
 // The next field: separators before it skipped, up to the next separator.
@@ -209,8 +208,7 @@ bool Keymap::Load(const std::u16string& path, IReportMessageParams* report) {
     YUnicodeString line;
     while (errors.Count() < kKeymapMaxErrors && file.ReadLine(line)) {
         ++lineNumber;
-        const std::u16string_view text(static_cast<const char16_t*>(line),
-                                       static_cast<std::size_t>(line.GetLength()));
+        const std::u16string_view text = ToU16View(line);
         if (text.starts_with(u';')) {
             containsComments_ = true;
             continue;

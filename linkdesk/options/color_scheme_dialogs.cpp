@@ -48,7 +48,7 @@ ColorSchemesDialog::ColorSchemesDialog(const ProfileColorScheme& scheme, GlobalC
 bool ColorSchemesDialog::OnInitDialog() {
     YPluginDialog::OnInitDialog();
     preview_.Create(this, WindowRectInParent(GetDlgItem(kPreviewPlaceId)));
-    SetWindowText(u"Color Scheme: " + ToFrameworkString(editedScheme.GetName()));
+    SetWindowText(u"Color Scheme: " + ToU16String(editedScheme.GetName()));
     FillAttributeList();
 
     const ColorScheme& scheme = editedScheme.GetValue();

@@ -150,7 +150,7 @@ void FirewallPropertiesDialog::ApplyType(bool readControls) {
 }
 
 void FirewallPropertiesDialog::RefuseName(const YUnicodeString& message) {
-    AfxMessageBox(ToFrameworkString(message), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(ToU16String(message), MB_OK | MB_ICONEXCLAMATION);
     GotoDlgCtrl(GetDlgItem(kNameId));
 }
 

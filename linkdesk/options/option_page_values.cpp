@@ -87,7 +87,7 @@ void ExchangeText(DataExchange* exchange, const PageRow& row, PageValue& value) 
     YUnicodeString text = value.text;
     DDX_Text(exchange, row.controlId, text);
     if (row.maxChars > 0) {
-        DDV_MaxChars(exchange, ToFrameworkString(text), row.maxChars);
+        DDV_MaxChars(exchange, ToU16String(text), row.maxChars);
     }
     if (exchange->saveAndValidate && !exchange->failed) {
         value.text = text;
@@ -98,7 +98,7 @@ void ExchangeTextList(DataExchange* exchange, const PageRow& row, PageValue& val
     const HWND combo = exchange->PrepareCtrl(row.controlId);
     if (!exchange->saveAndValidate) {
         std::vector<std::u16string> entries(row.entries.begin(), row.entries.end());
-        FillComboBox(combo, entries, ToFrameworkString(value.text));
+        FillComboBox(combo, entries, ToU16String(value.text));
         return;
     }
     if (SendMessageW(combo, CB_GETCURSEL, 0, 0) >= 0) {

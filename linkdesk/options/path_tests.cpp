@@ -56,7 +56,7 @@ void SplitFullPath(const YUnicodeString& path, YUnicodeString& folder, YUnicodeS
 }  // namespace
 
 bool IsUncShareRoot(const YUnicodeString& path, YUnicodeString* shareName) {
-    const std::u16string_view text(path, static_cast<std::size_t>(path.GetLength()));
+    const std::u16string_view text = ToU16View(path);
     if (text.size() <= 2 || text.substr(0, 2) != u"//") {
         return false;
     }
@@ -73,7 +73,7 @@ bool IsUncShareRoot(const YUnicodeString& path, YUnicodeString* shareName) {
         return false;
     }
     if (shareName != nullptr) {
-        *shareName = YUnicodeString(share.data(), static_cast<int>(share.size()));
+        *shareName = ToYUnicodeString(share);
     }
     return true;
 }

@@ -18,7 +18,7 @@ using namespace platform;
 namespace {
 
 bool WarnPrinter(DWORD messageId) {
-    AfxMessageBox(ToFrameworkString(YReportMessageParams(messageId).GetText()),
+    AfxMessageBox(ToU16String(YReportMessageParams(messageId).GetText()),
                   MB_OK | MB_ICONEXCLAMATION);
     return false;
 }

@@ -15,16 +15,12 @@ bool IsHeader(const YUnicodeString& line) {
     return !line.IsEmpty() && line.GetAt(0) == u'[';
 }
 
-std::u16string_view ViewOf(const YUnicodeString& text) {
-    return {static_cast<const char16_t*>(text), static_cast<std::size_t>(text.GetLength())};
-}
-
 YUnicodeString SectionName(const YUnicodeString& header) {
-    const std::u16string_view text = ViewOf(header).substr(1);
+    const std::u16string_view text = ToU16View(header).substr(1);
     const std::size_t close = text.rfind(u']');
     const std::u16string_view name =
         close == std::u16string_view::npos ? text : text.substr(0, close);
-    return YUnicodeString(name.data(), static_cast<int>(name.size()));
+    return ToYUnicodeString(name);
 }
 
 bool IsWhiteSpace(char16_t c) {
@@ -102,37 +98,51 @@ YUnicodeString PrinterCfgSection::ReadNext(YTextFile& file) {
             hasNextHeader_ = true;
             break;
         }
-        const std::u16string_view text = ViewOf(line);
+        const std::u16string_view text = ToU16View(line);
         const std::size_t equals = text.find(u'=');
         if (equals == std::u16string_view::npos) {
             break;
         }
         const std::u16string_view value = text.substr(equals + 1);
-        values_[std::u16string(text.substr(0, equals))] =
-            YUnicodeString(value.data(), static_cast<int>(value.size()));
+        values_[std::u16string(text.substr(0, equals))] = ToYUnicodeString(value);
     }
     return SectionName(header);
 }
 
+bool FindPrinterCfgSection(const YUnicodeString& path, const YUnicodeString& name,
+                           PrinterCfgSection& section) {
+    YTextFile file;
+    if (!file.Open(path, GENERIC_READ, OPEN_EXISTING)) {
+        return false;
+    }
+    for (YUnicodeString read = section.ReadNext(file); !read.IsEmpty();
+         read = section.ReadNext(file)) {
+        if (read == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 YUnicodeString PrinterCfgSection::Lookup(const YUnicodeString& key) const {
-    const auto found = values_.find(std::u16string(ViewOf(key)));
+    const auto found = values_.find(std::u16string(ToU16View(key)));
     return found != values_.end() ? found->second : YUnicodeString();
 }
 
 YUnicodeString& PrinterCfgSection::ValueOf(const YUnicodeString& key) {
-    return values_[std::u16string(ViewOf(key))];
+    return values_[std::u16string(ToU16View(key))];
 }
 
 void PrinterCfgNumber::Read(const PrinterCfgSection& section, const YUnicodeString& key,
                             DWORD defaultValue) {
     const YUnicodeString text = section.Lookup(key);
-    value = text.IsEmpty() ? defaultValue : HexUnsigned(ViewOf(text));
+    value = text.IsEmpty() ? defaultValue : HexUnsigned(ToU16View(text));
 }
 
 void PrinterCfgMargin::Read(const PrinterCfgSection& section, const YUnicodeString& key,
                             double defaultValue) {
     const YUnicodeString text = section.Lookup(key);
-    value = text.IsEmpty() ? defaultValue : SignedNumber(ViewOf(text), 16) / 1000.0;
+    value = text.IsEmpty() ? defaultValue : SignedNumber(ToU16View(text), 16) / 1000.0;
 }
 
 void PrinterCfgString::Read(const PrinterCfgSection& section, const YUnicodeString& key,
@@ -147,8 +157,8 @@ void PrinterCfgString::Read(const PrinterCfgSection& section, const YUnicodeStri
 void PrinterCfgFont::Read(const PrinterCfgSection& section, const YUnicodeString& key,
                           const YUnicodeString& defaultValue) {
     text.Read(section, key, defaultValue);
-    Parse(ViewOf(defaultValue));
-    Parse(ViewOf(text.value));
+    Parse(ToU16View(defaultValue));
+    Parse(ToU16View(text.value));
 }
 
 bool PrinterCfgFont::Parse(std::u16string_view source) {

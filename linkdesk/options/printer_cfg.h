@@ -43,6 +43,12 @@ private:
     bool hasNextHeader_ = false;
 };
 
+// Reads the sections of the file at `path` in order into `section` until one whose name is
+// `name` exactly (case-sensitive); false when the file cannot be read or no section has
+// that name.
+bool FindPrinterCfgSection(const YUnicodeString& path, const YUnicodeString& name,
+                           PrinterCfgSection& section);
+
 struct PrinterCfgNumber {
     platform::DWORD value = 0;
     void Read(const PrinterCfgSection& section, const YUnicodeString& key,

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "foundation/locks.h"
+#include "foundation/paths.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_config.h"
+#include "linkdesk/options/printer_cfg.h"
 #include "platform/framework/common_dialogs.h"
+#include "platform/framework/cursor.h"
 #include "platform/framework/message_box.h"
 #include "platform/printing/printer_defaults.h"
 
@@ -37,7 +40,7 @@ void StoreChoice(Config& config, Keys keys, const platform::PrintSetupRecord& re
     config.Set(keys.orientation, record.orientation);
     config.Set(keys.paperSize, record.paperSize);
     config.Set(keys.paperSource, record.paperSource);
-    config.Set(keys.name, YUnicodeString(record.printerName.c_str()));
+    config.Set(keys.name, ToYUnicodeString(record.printerName));
 }
 
 // The keys of the four options in a session and in the global options.
@@ -55,16 +58,64 @@ struct GlobalPrinterKeys {
     static constexpr auto paperSource = opt::global::PaperSource;
 };
 
+// A "PRINTER.CFG" section: the printer it names and its page settings go into the choice,
+// its margins and font into the global options (when there are any to write into).
+void TakePrinterCfgSection(const PrinterCfgSection& section, GlobalConfig* global,
+                           PrinterChoice& choice) {
+    PrinterCfgString printer;
+    printer.Read(section, YUnicodeString(u"Printer Name"), YUnicodeString());
+    choice.name = ToU16String(printer.value);
+    const auto number = [&section](const char16_t* key, short fallback) {
+        PrinterCfgNumber read;
+        read.Read(section, YUnicodeString(key), static_cast<platform::DWORD>(fallback));
+        return static_cast<short>(read.value);
+    };
+    choice.orientation = number(u"Orientation", choice.orientation);
+    choice.paperSize = number(u"Paper Size", choice.paperSize);
+    choice.paperSource = number(u"Paper Source", choice.paperSource);
+    if (global == nullptr) {
+        return;
+    }
+    const auto margin = [&section](const char16_t* key) {
+        PrinterCfgMargin read;
+        read.Read(section, YUnicodeString(key));
+        return read.value;
+    };
+    const YMarginData margins(margin(u"Left Margin"), margin(u"Right Margin"),
+                              margin(u"Top Margin"), margin(u"Bottom Margin"));
+    PrinterCfgFont font;
+    font.Read(section, YUnicodeString(u"Printer Font"));
+    YLock lock(global);
+    global->Set(opt::global::PageMargins, margins);
+    global->Set(opt::global::PrinterFont, YLogFont(font.font, font.size));
+}
+
 }  // namespace
 
-int SelectPrinter(GlobalConfig*, std::u16string_view printerName, short orientation,
+int SelectPrinter(GlobalConfig* global, std::u16string_view printerName, short orientation,
                   short paperSize, short paperSource) {
-    if (!printerName.empty() &&
-        platform::SelectPrinter(printerName, orientation, paperSize, paperSource) != 0) {
+    const YUnicodeString path = GetModuleDirectory() + YUnicodeString(u"/PRINTER.CFG");
+    return SelectPrinterWithFile(path, global, printerName, orientation, paperSize, paperSource);
+}
+
+int SelectPrinterWithFile(const YUnicodeString& printerCfgPath, GlobalConfig* global,
+                          std::u16string_view printerName, short orientation, short paperSize,
+                          short paperSource) {
+    const platform::WaitCursor wait;
+    PrinterChoice choice{std::u16string(printerName), orientation, paperSize, paperSource};
+    if (!choice.name.empty()) {
+        PrinterCfgSection section;
+        if (FindPrinterCfgSection(printerCfgPath, ToYUnicodeString(choice.name), section)) {
+            TakePrinterCfgSection(section, global, choice);
+        }
+    }
+    if (!choice.name.empty() &&
+        platform::SelectPrinter(choice.name, choice.orientation, choice.paperSize,
+                                choice.paperSource) != 0) {
         return 1;
     }
     // The system's default printer takes over.
-    platform::SelectPrinter(platform::GetDefaultPrinterName(), orientation, paperSize, paperSource);
+    platform::ForgetPrinter();
     return 0;
 }
 

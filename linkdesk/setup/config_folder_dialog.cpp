@@ -75,10 +75,10 @@ LONG_PTR ConfigFolderDialog::DoModal() {
 }
 
 bool ConfigFolderDialog::OnInitDialog() {
-    SetWindowText(std::u16string(productName_, static_cast<std::size_t>(productName_.GetLength())));
+    SetWindowText(ToU16String(productName_));
     const HWND introduction = GetDlgItem(kIntroductionId);
     std::u16string text;
-    const std::u16string product(productName_, static_cast<std::size_t>(productName_.GetLength()));
+    const std::u16string product = ToU16String(productName_);
     const FormatArg inserts[] = {FormatArg(product.c_str()), FormatArg(ProductMark(productName_))};
     if (FormatMessageW(FORMAT_MESSAGE_FROM_STRING, ItemText(introduction), text, inserts) != 0) {
         SetWindowTextW(introduction, text.c_str());

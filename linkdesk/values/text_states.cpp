@@ -7,10 +7,6 @@
 
 namespace {
 
-std::u16string_view ViewOf(const YUnicodeString& text) {
-    return std::u16string_view(text, static_cast<std::size_t>(text.GetLength()));
-}
-
 // The tokens of a text between commas; runs of commas count as one separator.
 std::vector<std::u16string_view> CommaTokens(std::u16string_view text) {
     std::vector<std::u16string_view> tokens;
@@ -41,7 +37,7 @@ bool LoadAndParse(State& state, YProfileKey* key, const char16_t* name,
 // --- YProfileExplorerFrameState ---------------------------------------------------------------
 
 void YProfileExplorerFrameState::ParseText() {
-    YTextScanner scanner(ViewOf(value_));
+    YTextScanner scanner(ToU16View(value_));
     for (int i = 0; i < 3; ++i) {
         if ((i > 0 && !scanner.ReadChar(u',')) || !scanner.ReadInt(numbers[i])) {
             return;
@@ -104,7 +100,7 @@ void YProfileListViewState::SetDefaults() {
 }
 
 void YProfileListViewState::ParseText() {
-    YTextScanner scanner(ViewOf(value_));
+    YTextScanner scanner(ToU16View(value_));
     std::u16string rest;
     const bool read =
         scanner.ReadInt(number1) && scanner.ReadChar(u',') && scanner.ReadInt(number2) &&

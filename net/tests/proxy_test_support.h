@@ -37,7 +37,7 @@ public:
     std::string prompt;
     std::string command;
 
-    YUnicodeString GetFirewallType() override { return YUnicodeString(type.c_str()); }
+    YUnicodeString GetFirewallType() override { return ToYUnicodeString(type); }
     YString GetFirewallHostname() override { return YString(host.c_str()); }
     platform::WORD GetFirewallPort() override { return port; }
     bool GetFirewallUsername(IString* out) override {

@@ -75,6 +75,7 @@ const MessageMap* Dialog::ThisMessageMap() {
         MapMessage<&Dialog::OnGetDefId>(DM_GETDEFID),
         MapMessage<&Dialog::OnSetDefId>(DM_SETDEFID),
         MapMessage<&Dialog::OnEraseBackground>(WM_ERASEBKGND),
+        MapMessage<&Dialog::OnActivate>(WM_ACTIVATE),
         MapCommand<&Dialog::OnOkCommand>(IDOK),
         MapCommand<&Dialog::OnCancelCommand>(IDCANCEL),
     };
@@ -333,6 +334,29 @@ LRESULT Dialog::OnEraseBackground(WPARAM dc, LPARAM) {
     const auto brush =
         reinterpret_cast<HBRUSH>(SendMessage(WM_CTLCOLORDLG, dc, reinterpret_cast<LPARAM>(hwnd_)));
     return FillBackground(hwnd_, reinterpret_cast<HDC>(dc), brush);
+}
+
+LRESULT Dialog::OnActivate(WPARAM state, LPARAM) {
+    const HWND focus = ::platform::GetFocus();
+    const bool focusInside = focus != nullptr && ::platform::IsChild(hwnd_, focus);
+    if (LOWORD(state) == WA_INACTIVE) {
+        if (focusInside) {
+            lastFocus_ = focus;
+        }
+        return 0;
+    }
+    // Another window may have taken the keyboard while the dialog was active (a window the
+    // window manager activated in between): it goes back to the item that had it, where it
+    // was, else to the first tab stop as when the dialog opened.
+    if (focusInside) {
+        return 0;
+    }
+    if (::platform::IsWindow(lastFocus_) && ::platform::IsChild(hwnd_, lastFocus_)) {
+        ::platform::SetFocus(lastFocus_);
+    } else if (const HWND first = FirstTabStop(hwnd_)) {
+        GotoDlgCtrl(first);
+    }
+    return 0;
 }
 
 LRESULT Dialog::OnGetDefId(WPARAM, LPARAM) {

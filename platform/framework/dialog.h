@@ -24,6 +24,10 @@
 // dialog while the queue is empty. WM_QUIT ends the dialog with -1 and is posted again for the loop
 // outside.
 //
+// Activation: a dialog that becomes active while the keyboard is in none of its items (a
+// window the window manager activated in between took it) gives it back to the item that
+// had it when the dialog was last deactivated, else to its first tab stop.
+//
 // Keys (IsDialogMessageW): Tab and Shift+Tab move among the visible, enabled WS_TABSTOP
 // items; on a radio button the arrow keys move to the next (Right, Down) or previous
 // (Left, Up) visible, enabled radio button of its group, wrapping around, and click it
@@ -93,6 +97,7 @@ protected:
     LRESULT OnGetDefId(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetDefId(WPARAM wParam, LPARAM lParam);
     LRESULT OnEraseBackground(WPARAM dc, LPARAM lParam);
+    LRESULT OnActivate(WPARAM state, LPARAM lParam);
     void OnOkCommand() { OnOK(); }
     void OnCancelCommand() { OnCancel(); }
 
@@ -108,6 +113,8 @@ private:
     HWND ownerWindow_ = nullptr;
     DialogBaseUnits base_{};
     UINT defId_ = IDOK;
+    // The item that had the keyboard when the dialog was last deactivated.
+    HWND lastFocus_ = nullptr;
     bool modal_ = false;
     bool ended_ = false;
     int result_ = -1;

@@ -10,11 +10,15 @@
 namespace platform {
 namespace {
 
+// The application's printer before any choice: an empty name follows the default printer.
+PrinterDefaults NoChosenPrinter() {
+    return PrinterDefaults{u"", DEVMODEW{DMORIENT_PORTRAIT, DMPAPER_LETTER, DMBIN_AUTO}};
+}
+
 struct PrintingState {
     std::mutex lock;
     std::shared_ptr<PrintBackend> backend;
-    // The application's printer; an empty name follows the default printer.
-    PrinterDefaults chosen{u"", DEVMODEW{DMORIENT_PORTRAIT, DMPAPER_LETTER, DMBIN_AUTO}};
+    PrinterDefaults chosen = NoChosenPrinter();
 };
 
 PrintingState& Printing() {
@@ -63,7 +67,7 @@ std::shared_ptr<PrintBackend> SetPrintBackend(std::shared_ptr<PrintBackend> back
     std::lock_guard guard(state.lock);
     std::shared_ptr<PrintBackend> previous = std::move(state.backend);
     state.backend = std::move(backend);
-    state.chosen = PrinterDefaults{u"", DEVMODEW{DMORIENT_PORTRAIT, DMPAPER_LETTER, DMBIN_AUTO}};
+    state.chosen = NoChosenPrinter();
     return previous;
 }
 
@@ -95,6 +99,12 @@ int SelectPrinter(std::u16string_view name, SHORT orientation, SHORT paperSize, 
     }
     state.chosen.mode = DEVMODEW{orientation, paperSize, paperSource};
     return 1;
+}
+
+void ForgetPrinter() {
+    PrintingState& state = Printing();
+    std::lock_guard guard(state.lock);
+    state.chosen = NoChosenPrinter();
 }
 
 bool GetPrinterDefaults(PrinterDefaults* defaults) {

@@ -29,6 +29,9 @@ std::vector<std::u16string> EnumPrinterNames();
 // and paper source; 0 (and no change) when the printer cannot be opened, else 1. An empty
 // name keeps the printer and changes the settings.
 int SelectPrinter(std::u16string_view name, SHORT orientation, SHORT paperSize, SHORT paperSource);
+// Drops the application's choice: its printing follows the system's default printer again,
+// with that printer's own page settings (portrait Letter).
+void ForgetPrinter();
 // The application's printer; false when there is none (no printer chosen and no default
 // printer).
 bool GetPrinterDefaults(PrinterDefaults* defaults);

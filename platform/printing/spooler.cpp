@@ -1,6 +1,7 @@
 // The spooler's printers and their raw documents.
 #include "platform/printing/spooler.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <span>
@@ -41,6 +42,28 @@ BOOL SpoolerOutOfOrder() {
 }
 
 }  // namespace
+
+BOOL GetDefaultPrinterW(char16_t* buffer, DWORD* size) {
+    if (size == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::u16string name = CurrentPrintBackend()->DefaultPrinter();
+    if (name.empty()) {
+        *size = 0;
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    const DWORD needed = static_cast<DWORD>(name.size() + 1);
+    const DWORD room = *size;
+    *size = needed;
+    if (buffer == nullptr || room < needed) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    std::copy(name.c_str(), name.c_str() + needed, buffer);
+    return TRUE;
+}
 
 BOOL OpenPrinterW(const char16_t* printerName, HANDLE* printer, const void* /*defaults*/) {
     if (printer == nullptr) {

@@ -26,6 +26,11 @@ struct DOC_INFO_1W {
     const char16_t* pDatatype;
 };
 
+// The default printer's name with its terminating zero into `buffer` of `*size` characters;
+// `*size` receives the characters needed. Fails with ERROR_INSUFFICIENT_BUFFER when the
+// buffer is null or too small, with ERROR_FILE_NOT_FOUND when there is no default printer
+// (`*size` 0 then).
+BOOL GetDefaultPrinterW(char16_t* buffer, DWORD* size);
 // `defaults` is not used (null).
 BOOL OpenPrinterW(const char16_t* printerName, HANDLE* printer, const void* defaults);
 // Level 1 only; the job's number (above 0), or 0 on failure.

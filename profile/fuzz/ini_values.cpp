@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bytes.erase(0, 3);
     }
     const std::u16string decoded = platform::ToUtf16(bytes, platform::CP_UTF8);
-    const auto first = Read(YUnicodeString(decoded.data(), static_cast<int>(decoded.size())));
+    const auto first = Read(ToYUnicodeString(decoded));
     const YUnicodeString written = first->Format();
     auto second = Read(written);
 

@@ -41,8 +41,7 @@ std::u16string ReadAll(YXmlFileKey& key) {
         YStringArray list;
         seen += key.GetDword(name, number) ? "d" + std::to_string(number) : "-";
         seen += key.GetString(name, text)
-                    ? "s" + platform::FromUtf16(std::u16string_view(text, text.GetLength()),
-                                                platform::CP_UTF8)
+                    ? "s" + platform::FromUtf16(ToU16View(text), platform::CP_UTF8)
                     : "-";
         seen += key.GetBinary(name, nullptr, size) ? "b" + std::to_string(size) : "-";
         seen += key.GetMultiString(name, list) ? "m" + std::to_string(list.GetSize()) : "-";

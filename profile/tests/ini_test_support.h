@@ -21,11 +21,11 @@ namespace ini_test {
 
 inline YUnicodeString U(const std::string& utf8) {
     const std::u16string text = platform::ToUtf16(utf8, platform::CP_UTF8);
-    return YUnicodeString(text.c_str(), static_cast<int>(text.size()));
+    return ToYUnicodeString(text);
 }
 
 inline std::string Utf8(const YUnicodeString& text) {
-    return platform::FromUtf16(std::u16string_view(text, text.GetLength()), platform::CP_UTF8);
+    return platform::FromUtf16(ToU16View(text), platform::CP_UTF8);
 }
 
 // A values file that holds one value, a = 1.

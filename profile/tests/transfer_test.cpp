@@ -61,8 +61,8 @@ protected:
         YProfileStore to(&other_);
         for (const CatalogueValue& value : kCatalogue) {
             SCOPED_TRACE(CaseName(value));
-            YProfileKey a(from.GetRootKey(), YUnicodeString(value.keyPath.c_str()));
-            YProfileKey b(to.GetRootKey(), YUnicodeString(value.keyPath.c_str()));
+            YProfileKey a(from.GetRootKey(), ToYUnicodeString(value.keyPath));
+            YProfileKey b(to.GetRootKey(), ToYUnicodeString(value.keyPath));
             const YUnicodeString name(value.name.c_str());
             DWORD numberA = 1;
             DWORD numberB = 2;
@@ -101,8 +101,7 @@ protected:
     }
 
     static std::string CaseName(const CatalogueValue& value) {
-        return Utf8(YUnicodeString(value.keyPath.c_str())) + " " +
-               Utf8(YUnicodeString(value.name.c_str()));
+        return Utf8(ToYUnicodeString(value.keyPath)) + " " + Utf8(ToYUnicodeString(value.name));
     }
 };
 
@@ -162,7 +161,7 @@ TEST(TransferFileNamesTest, DropTheExtensionAndKeepTheFolder) {
         {u"/cfg.xml", u"/cfg.xml", u"/cfg.bak", u"/cfg.log"},
     };
     for (const Case& c : cases) {
-        const YTransferFileNames names = MakeTransferFileNames(YUnicodeString(c.path.c_str()));
+        const YTransferFileNames names = MakeTransferFileNames(ToYUnicodeString(c.path));
         EXPECT_EQ(names.document, c.document.c_str());
         EXPECT_EQ(names.backup, c.backup.c_str());
         EXPECT_EQ(names.log, c.log.c_str());

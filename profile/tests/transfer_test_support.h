@@ -39,8 +39,7 @@ inline std::unique_ptr<YProfileKey> OpenPath(YProfileKey& root, const std::u16st
         const std::size_t end = std::min(path.find(u'\\', start), path.size());
         const std::u16string segment = path.substr(start, end - start);
         YProfileKey& parent = key ? *key : root;
-        key = std::make_unique<YProfileKey>(
-            parent, YUnicodeString(segment.c_str(), static_cast<int>(segment.size())));
+        key = std::make_unique<YProfileKey>(parent, ToYUnicodeString(segment));
         start = end + 1;
     }
     return key;
@@ -119,7 +118,7 @@ protected:
     void ImportExtra(const YCategorySet&, YProfileKey&) override { calls.push_back("ImportExtra"); }
     void GetImportFileNames(const YCategorySet&, YNameSet& names) override {
         for (const auto& name : importNames) {
-            names.SetAt(YUnicodeString(name.c_str(), static_cast<int>(name.size())), true);
+            names.SetAt(ToYUnicodeString(name), true);
         }
     }
     void OnFileImported(const YUnicodeString& location, const YUnicodeString&) override {
@@ -145,8 +144,7 @@ protected:
     void ExportExtra(const YCategorySet&, YProfileKey&) override { calls.push_back("ExportExtra"); }
     void GetExportFiles(const YCategorySet&, YNameSet& fileEntries) override {
         for (const auto& fileEntry : exportFiles) {
-            fileEntries.SetAt(YUnicodeString(fileEntry.c_str(), static_cast<int>(fileEntry.size())),
-                              true);
+            fileEntries.SetAt(ToYUnicodeString(fileEntry), true);
         }
     }
 

@@ -2,10 +2,19 @@
 #include "terminal/app/application_session_host.h"
 
 #include "foundation/report.h"
+#include "linkdesk/config/global_config.h"
+#include "linkdesk/options/printer_selection.h"
 #include "platform/framework/message_box.h"
 
 void ApplicationSessionHost::RunModalLoop(const std::function<bool()>& whileTrue) {
     app_.RunModalLoop([&whileTrue] { return whileTrue() ? 1 : 0; });
+}
+
+int ApplicationSessionHost::SelectPrinter(std::u16string_view name, int orientation, int paperSize,
+                                          int paperSource) {
+    const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    return ::SelectPrinter(global.Get(), name, static_cast<short>(orientation),
+                           static_cast<short>(paperSize), static_cast<short>(paperSource));
 }
 
 void ApplicationSessionHost::ShowMessage(const std::u16string& text) {

@@ -1,6 +1,7 @@
 // ApplicationSessionHost: a program window's part of what its sessions ask of the window
 // that the window's own document, view and frame do not answer (TermDoc::SetWindowHost):
-// the application's nested message loop and printer answer (ITermApp), and reports and
+// the application's nested message loop and printer answer (ITermApp), the application's
+// printer chosen by name (with its aliases, on the global options), and reports and
 // messages to the user, shown from the window's thread. The rest answers as a window
 // without them (NullSessionHost). One per window, so that key states stay apart.
 #pragma once
@@ -14,6 +15,8 @@ public:
 
     void DispatchOneNotification() override { app_.DispatchSocketNotify(); }
     bool HasDefaultPrinter() override { return app_.HasDefaultPrinter(); }
+    int SelectPrinter(std::u16string_view name, int orientation, int paperSize,
+                      int paperSource) override;
     void RunModalLoop(const std::function<bool()>& whileTrue) override;
     bool WaitForSession(TermSession& session, int& outcome) override {
         return app_.WaitForSession(session, outcome);

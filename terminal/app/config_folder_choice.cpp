@@ -200,7 +200,7 @@ bool ConfigFolderChoice::BuildMigrateCommandLine(const YUnicodeString& oldFolder
                                                  YReportMessageParams&) {
     arguments = {u"/Ondrel"};
     if (!oldFolder.IsEmpty()) {
-        const std::u16string folder(oldFolder, static_cast<std::size_t>(oldFolder.GetLength()));
+        const std::u16string folder = ToU16String(oldFolder);
         arguments.insert(arguments.end(), {u"/Ondrel-config", folder, folder});
     }
     return true;

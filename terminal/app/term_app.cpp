@@ -37,7 +37,6 @@
 #include "platform/framework/app_state.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/wnd.h"
-#include "platform/printing/printer_defaults.h"
 #include "platform/shared_library.h"
 #include "platform/window/window.h"
 #include "platform/window/window_peers.h"
@@ -339,12 +338,12 @@ bool TermApp::InitInstance() {
 }
 
 std::u16string TermApp::GetConfigFolderPath() {
-    return {configFolderPath_, static_cast<std::size_t>(configFolderPath_.GetLength())};
+    return ToU16String(configFolderPath_);
 }
 
 std::u16string TermApp::GetMenuToolbarFile() {
     const YUnicodeString& file = commandLine_.GetMenuToolbarName();
-    return {file, static_cast<std::size_t>(file.GetLength())};
+    return ToU16String(file);
 }
 
 bool TermApp::ChooseSessionsForNewWindow(std::vector<YUnknownPointer<ISessionConfig>>& sessions) {
@@ -558,9 +557,7 @@ bool TermApp::LaunchNewInstance(const std::u16string& extraArguments) {
 }
 
 bool TermApp::HasDefaultPrinter() {
-    std::call_once(printerProbe_,
-                   [this] { hasDefaultPrinter_ = !platform::GetDefaultPrinterName().empty(); });
-    return hasDefaultPrinter_;
+    return printerProbe_.HasDefaultPrinter();
 }
 
 void TermApp::DispatchSocketNotify() {

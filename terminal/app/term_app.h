@@ -14,7 +14,6 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "platform/window/window_types.h"
 #include "profile/profile_store.h"
 #include "terminal/app/app_command_line.h"
+#include "terminal/app/default_printer_probe.h"
 #include "terminal/app/term_app_interface.h"
 #include "terminal/app/term_command_line.h"
 #include "terminal/document/document_services.h"
@@ -107,6 +107,5 @@ private:
     bool pluginsLoaded_ = false;
     bool poolStarted_ = false;
     int exitCode_ = 0;
-    std::once_flag printerProbe_;
-    bool hasDefaultPrinter_ = false;
+    DefaultPrinterProbe printerProbe_;
 };

@@ -21,10 +21,6 @@ constexpr char16_t kDefaultSessionName[] = u"Default";
 constexpr char16_t kFirewallPrefix[] = u"/FIREWALL=";
 constexpr int kFirewallPrefixLength = 10;
 
-std::u16string_view View(const YUnicodeString& text) {
-    return std::u16string_view(text, static_cast<std::size_t>(text.GetLength()));
-}
-
 bool IsOption(const YUnicodeString& argument, const char16_t* name) {
     return argument.CompareNoCase(name) == 0;
 }
@@ -216,14 +212,14 @@ bool TermCommandLine::ParsePosition(YList<YUnicodeString>& arguments, GlobalConf
     bool fromRight = xFromRight_;
     bool fromBottom = yFromBottom_;
     if (!TerminalConfig::ParseXtermPosition(x, left, fromRight)) {
-        TellUser(OND_W_POS_DOES_NOT_PARSE, {u"x", View(x), View(y)});
+        TellUser(OND_W_POS_DOES_NOT_PARSE, {u"x", ToU16View(x), ToU16View(y)});
         return false;
     }
     YLock lock(global);
     global->Set(opt::global::XPosition, left);
     xFromRight_ = fromRight;
     if (!TerminalConfig::ParseXtermPosition(y, top, fromBottom)) {
-        TellUser(OND_W_POS_DOES_NOT_PARSE, {u"y", View(x), View(y)});
+        TellUser(OND_W_POS_DOES_NOT_PARSE, {u"y", ToU16View(x), ToU16View(y)});
         return false;
     }
     global->Set(opt::global::YPosition, top);
@@ -246,11 +242,11 @@ bool TermCommandLine::Process(const CommandLine& commandLine,
         const YUnicodeString& name = parsed.sessionNames[i];
         YUnknownPointer<ISessionConfig> session = LookupSession(name);
         if (!session.IsValid()) {
-            TellUser(OND_E_SESSION_NOT_FOUND, {View(name)});
+            TellUser(OND_E_SESSION_NOT_FOUND, {ToU16View(name)});
         } else if (session->IsDefaultSession()) {
             TellUser(OND_W_DEFAULT_SESSION_WITH_S);
         } else if (!session->CanConnectTerminalConfig()) {
-            TellUser(OND_W_SESSION_WITHOUT_PROTOCOL, {View(name)});
+            TellUser(OND_W_SESSION_WITHOUT_PROTOCOL, {ToU16View(name)});
         } else {
             MarkOpenedFromCommandLine(*session.Get());
             sessions.push_back(session);
@@ -292,7 +288,7 @@ bool TermCommandLine::ProcessConnectString(const YUnicodeString& connectString,
     bool succeeded = true;
     session = LookupSession(name);
     if (!session.IsValid()) {
-        TellUser(OND_E_SESSION_NOT_FOUND, {View(name)});
+        TellUser(OND_E_SESSION_NOT_FOUND, {ToU16View(name)});
         succeeded = false;
         session = LookupSession(kDefaultSessionName);
         if (!session.IsValid()) {
@@ -352,5 +348,5 @@ YUnicodeString TermCommandLine::GetArgument(int i) const {
         return YUnicodeString();
     }
     const std::u16string& argument = arguments_[static_cast<std::size_t>(i)];
-    return YUnicodeString(argument.data(), static_cast<int>(argument.size()));
+    return ToYUnicodeString(argument);
 }

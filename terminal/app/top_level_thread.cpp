@@ -239,21 +239,21 @@ bool TopLevelThread::PostTabMove(platform::DWORD threadId,
 
 std::u16string TopLevelThread::GetCommandLineTitle() {
     const YUnicodeString& title = app_.GetCommandLine().GetTitleBar();
-    return {title, static_cast<std::size_t>(title.GetLength())};
+    return ToU16String(title);
 }
 
 std::u16string TopLevelThread::TakeScriptPath() {
     const YUnicodeString path = app_.GetCommandLine().TakeScriptPath();
-    return {path, static_cast<std::size_t>(path.GetLength())};
+    return ToU16String(path);
 }
 
 void TopLevelThread::SetScriptPath(const std::u16string& path) {
-    app_.GetCommandLine().SetScriptPath(YUnicodeString(path.c_str()));
+    app_.GetCommandLine().SetScriptPath(ToYUnicodeString(path));
 }
 
 std::u16string TopLevelThread::TakeTabName() {
     const YUnicodeString name = app_.GetCommandLine().TakeTabName();
-    return {name, static_cast<std::size_t>(name.GetLength())};
+    return ToU16String(name);
 }
 
 std::vector<std::u16string> TopLevelThread::GetScriptArguments() {

@@ -21,7 +21,7 @@ void MainTermViewFrame::SetStatusText(const char16_t* text) {
 
 YUnicodeString MainTermViewFrame::GetStatusText() {
     MainFrame* frame = Frame();
-    return frame != nullptr ? YUnicodeString(frame->GetStatusText().c_str()) : YUnicodeString();
+    return frame != nullptr ? ToYUnicodeString(frame->GetStatusText()) : YUnicodeString();
 }
 
 void MainTermViewFrame::SetStatusCursorPosition(int rows, int columns) {
@@ -180,8 +180,7 @@ bool MainTermViewFrame::DropTab(platform::OleDataObject* data) {
 
 void MainTermViewFrame::SelectButtonMap(const YUnicodeString& name) {
     if (MainFrame* frame = Frame()) {
-        frame->GetButtonBar().SelectButtonMap(
-            std::u16string(name, static_cast<std::size_t>(name.GetLength())));
+        frame->GetButtonBar().SelectButtonMap(ToU16String(name));
     }
 }
 

@@ -123,9 +123,20 @@ bool TermDoc::ProcessPendingInput() {
         const int index = static_cast<int>(roundRobin_ % static_cast<unsigned>(count));
         // The tab holds the session while it works, should the work close the tab.
         const TabRef tab = sessions_.GetAt(index);
-        if (tab->Session().DoIdleWork()) {
+        // The shown session's output is painted a frame at a time while it keeps coming.
+        TermView* shownIn = index == GetActiveIndex() ? GetTermView() : nullptr;
+        if (shownIn != nullptr) {
+            shownIn->BeginReceivedOutput();
+        }
+        const bool worked = tab->Session().DoIdleWork();
+        // The pass may have closed the window (a nested message loop).
+        TermView* view = GetTermView();
+        if (shownIn != nullptr && view == shownIn) {
+            view->EndReceivedOutput();
+        }
+        if (worked) {
             // What arrived may have moved the cursor the status bar shows.
-            if (TermView* view = GetTermView(); view != nullptr && index == GetActiveIndex()) {
+            if (view != nullptr && index == GetActiveIndex()) {
                 view->ReportCursorPosition();
             }
             return true;
@@ -335,7 +346,7 @@ bool TermDoc::OpenSessionsInNewWindow(const std::vector<std::u16string>& session
     SessionDatabase database;
     for (const std::u16string& path : sessionPaths) {
         QueuedSessionDescriptor descriptor;
-        descriptor.config.Attach(database.Lookup(YUnicodeString(path.c_str())));
+        descriptor.config.Attach(database.Lookup(ToYUnicodeString(path)));
         if (descriptor.config.IsValid()) {
             queue.push_back(std::move(descriptor));
         }
@@ -350,8 +361,7 @@ bool TermDoc::Find(const std::u16string& text, platform::DWORD flags, int& row, 
     if (view == nullptr || GetActiveSession() == nullptr) {
         return false;
     }
-    if (!view->GetEventHandler().Selection().FindText(YUnicodeString(text.c_str()), flags, row,
-                                                      column)) {
+    if (!view->GetEventHandler().Selection().FindText(ToYUnicodeString(text), flags, row, column)) {
         return false;
     }
     UpdateViews(kUpdateFound, 0);

@@ -289,6 +289,8 @@ public:
     YUnknownPointer<TermSession> DetachSession(int index, bool& wasLast);
     void OnTabDropped(int index, int position, platform::DWORD threadId) override;
     void AdoptSession(TermSession& session, int position);
+    // The frame's client area, at the origin.
+    platform::RECT ClientArea();
     // After a disconnect: the reconnect countdown, or the reconnect prompt.
     void OnSessionDisconnected(TermSession& session, const std::u16string& text, bool start);
 
@@ -314,6 +316,10 @@ public:
     bool ApplySessionSettings(TermSession& session, SessionConfig& config, bool force,
                               bool geometryFromConfig);
     void SetTerminalSize(int rows, int columns, int scrollback);
+    // A session that arrives from another window takes this window's geometry: the opening
+    // configuration's "Rows", "Cols" and "Scrollback"; in a maximised window, which keeps
+    // no size in its configuration, the rows and columns its other tabs show.
+    void ResizeToWindowGeometry(TermSession& session);
     void UpdateWindowIcon(TermSession& session);
     int GetAcceleratorKind() const { return acceleratorKind_; }
 
@@ -417,6 +423,11 @@ private:
     void OnUpdateLockSession(platform::CmdUI* ui);
     void OnRenameTab();
     void OnPrintSetup();
+    // Print set-up is offered only when the system has a default printer; printing the
+    // screen (the view's command) also needs a session whose host is not printing through
+    // the printer controller.
+    void OnUpdatePrintSetup(platform::CmdUI* ui);
+    void OnUpdatePrintScreen(platform::CmdUI* ui);
     void OnZmodemUploadList();
     // The status bar's connection, emulation and connected-time panes of the active session:
     // their texts go to the frame, which shows them as its options say.

@@ -1,13 +1,13 @@
 // The commands the document handles (menus, toolbars, accelerators and button bars reach
 // it through the view) and the update rules that enable, check and rename their items.
 // Every command acts on the active tab's session.
+#include "foundation/strings.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/sibling_programs.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/message_map.h"
 #include "profile/ini_file_store.h"
 #include "profile/profile_store.h"
-#include "terminal/document/document_text.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
 
@@ -30,6 +30,7 @@ constexpr platform::UINT kSessionList = 32815;
 constexpr platform::UINT kAutoPrint = 32811;
 constexpr platform::UINT kEjectPage = 32930;
 constexpr platform::UINT kCancelPrint = 32902;
+constexpr platform::UINT kPrintScreen = 32803;  // run by the view
 constexpr platform::UINT kLogSession = 32818;
 constexpr platform::UINT kRawLogSession = 32904;
 constexpr platform::UINT kTraceOptions = 32806;
@@ -102,6 +103,7 @@ const platform::MessageMap* TermDoc::ThisMessageMap() {
         MapUpdateCommand<&TermDoc::OnUpdateEjectPage>(kEjectPage),
         MapCommand<&TermDoc::OnCancelPrint>(kCancelPrint),
         MapUpdateCommand<&TermDoc::OnUpdateCancelPrint>(kCancelPrint),
+        MapUpdateCommand<&TermDoc::OnUpdatePrintScreen>(kPrintScreen),
         MapCommand<&TermDoc::OnLogSession>(kLogSession),
         MapUpdateCommand<&TermDoc::OnUpdateLogSession>(kLogSession),
         MapCommand<&TermDoc::OnRawLogSession>(kRawLogSession),
@@ -148,6 +150,7 @@ const platform::MessageMap* TermDoc::ThisMessageMap() {
         MapUpdateCommand<&TermDoc::OnUpdateLockSession>(kLockSession),
         MapCommand<&TermDoc::OnRenameTab>(kRenameTab),
         MapCommand<&TermDoc::OnPrintSetup>(kPrintSetup),
+        MapUpdateCommand<&TermDoc::OnUpdatePrintSetup>(kPrintSetup),
         MapCommand<&TermDoc::OnZmodemUploadList>(kZmodemUploadList),
         MapUpdateCommand<&TermDoc::OnUpdateUnlocked>(kZmodemUploadList),
         MapUpdateCommand<&TermDoc::OnUpdateStatusPane>(kConnectionPaneId),
@@ -370,7 +373,7 @@ void TermDoc::LaunchFileTransfer(const std::u16string& sessionPath) {
     // when one is given; each value is an argument of its own.
     std::u16string folder;
     if (const auto* store = dynamic_cast<YIniFileStoreFactory*>(GetProfileStoreFactory())) {
-        folder = ToU16(store->GetRootFolder());
+        folder = ToU16String(store->GetRootFolder());
     }
     std::vector<std::u16string> arguments{u"/F", folder};
     if (!sessionPath.empty()) {
@@ -383,7 +386,7 @@ void TermDoc::OnLaunchFileTransfer() {
     SessionConfig* config = GetActiveSessionConfig();
     const ConnectConfig* connect = config != nullptr ? config->GetTermConnectConfig() : nullptr;
     const bool adHoc = connect == nullptr || connect->PassParameters() != 0;
-    LaunchFileTransfer(adHoc ? std::u16string() : ToU16(config->GetSessionPath()));
+    LaunchFileTransfer(adHoc ? std::u16string() : ToU16String(config->GetSessionPath()));
 }
 
 void TermDoc::OnUpdateLaunchFileTransfer(platform::CmdUI* ui) {
@@ -596,8 +599,7 @@ void TermDoc::OnStartZmodemUpload() {
     SessionConfig* config = session != nullptr ? session->GetSessionConfigObject() : nullptr;
     if (config != nullptr && session->IsConnected()) {
         const YUnicodeString command = config->Get(opt::ZModemReceiveCommand);
-        session->Send().SendString(std::u16string_view(
-            static_cast<const char16_t*>(command), static_cast<std::size_t>(command.GetLength())));
+        session->Send().SendString(ToU16View(command));
     }
 }
 

@@ -1,13 +1,13 @@
 // Where a configuration opens (this tab, a new tab, a new window, a new instance), opening
 // and connecting it, connecting one after the other, reconnecting, cloning, and the tab
 // requests of scripts.
+#include "foundation/strings.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
 #include "linkdesk/connect/connect_dialog_exports.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
 #include "platform/text.h"
-#include "terminal/document/document_text.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
 
@@ -17,7 +17,7 @@ constexpr const char16_t* kCannotConnect =
     u"Cannot connect to session \"%s\" due to a configuration problem.";
 void ShowCannotConnect(ISessionConfig& config) {
     std::u16string text = kCannotConnect;
-    text.replace(text.find(u"%s"), 2, ToU16(config.GetSessionName()));
+    text.replace(text.find(u"%s"), 2, ToU16String(config.GetSessionName()));
     platform::AfxMessageBox(text, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
@@ -70,9 +70,9 @@ void TermDoc::ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTa
         }
         if (global->Get(opt::global::LaunchNewWindowsInASeparateProcess)) {
             if (auto* session = dynamic_cast<SessionConfig*>(&config)) {
-                services_->LaunchNewInstance(ToU16(session->CommandLine()));
+                services_->LaunchNewInstance(ToU16String(session->CommandLine()));
             }
-            AddToRecentFileList(ToU16(config.GetSessionPath()));
+            AddToRecentFileList(ToU16String(config.GetSessionPath()));
             return;
         }
         std::vector<QueuedSessionDescriptor> queue(1);
@@ -111,7 +111,7 @@ bool TermDoc::ResetToConfig(ISessionConfig& config) {
     }
     ApplySessionSettings(session, *sessionConfig, true, true);
     TermScreen& screen = session.GetScreen();
-    const std::u16string name = ToU16(config.GetSessionName());
+    const std::u16string name = ToU16String(config.GetSessionName());
     if (name != configName_) {
         configName_ = name;
         screen.Reset();
@@ -158,7 +158,7 @@ bool TermDoc::OpenSession(ISessionConfig& config, TermStream* cloneFrom, bool cl
         services_->SetScriptPath(script);
     }
     SetTrace(*sessionConfig, traceFlag_);
-    AddToRecentFileList(ToU16(config.GetSessionPath()));
+    AddToRecentFileList(ToU16String(config.GetSessionPath()));
     const bool made =
         cloneFrom != nullptr ? session.CloneConnection(*cloneFrom, clone) : session.Connect();
     if (!made) {
@@ -216,7 +216,7 @@ bool TermDoc::ConnectInTab(ISessionConfig& config, bool forceNewTab, const std::
         keepTabBar_ = false;
     }
     opened_ = true;
-    AddToRecentFileList(ToU16(config.GetSessionPath()));
+    AddToRecentFileList(ToU16String(config.GetSessionPath()));
     ShowSessionInView(session);
     session->GetScreen().Reset();
     CheckFontCharset(*session, *sessionConfig, sessionConfig->Get(opt::NormalFont));
@@ -258,7 +258,7 @@ void TermDoc::OpenChosenSessions(const std::vector<YUnknownPointer<ISessionConfi
             std::u16string options;
             for (const YUnknownPointer<ISessionConfig>& config : configs) {
                 if (auto* session = dynamic_cast<SessionConfig*>(config.Get())) {
-                    options += ToU16(session->CommandLine()) + u" ";
+                    options += ToU16String(session->CommandLine()) + u" ";
                 }
             }
             services_->LaunchNewInstance(options);

@@ -4,13 +4,13 @@
 #include "foundation/file.h"
 #include "foundation/locks.h"
 #include "foundation/path_variables.h"
+#include "foundation/strings.h"
 #include "foundation_ui/file_dialog.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
 #include "platform/files.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/message_box.h"
-#include "terminal/document/document_text.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
 #include "terminal/frame/transfer_file_list_dialog.h"
@@ -60,7 +60,7 @@ void TermDoc::OnSendAscii() {
     }
     YFile file;
     std::unique_ptr<PacedTextSender> sender;
-    if (file.Open(YUnicodeString(path.c_str()), platform::GENERIC_READ, platform::OPEN_EXISTING)) {
+    if (file.Open(ToYUnicodeString(path), platform::GENERIC_READ, platform::OPEN_EXISTING)) {
         sender = PacedTextSender::PacedTextSenderFromFile(session->Send().GetPacedSendHost(), file);
     }
     if (sender == nullptr) {
@@ -89,7 +89,7 @@ void TermDoc::OnZmodemUploadList() {
 
 void TermDoc::RunScript(TermSession& session, const std::u16string& path, bool synchronous) {
     const YUnknownPointer<TermSession> hold(&session);
-    if (!YFileStatus(YUnicodeString(path.c_str())).Exists()) {
+    if (!YFileStatus(ToYUnicodeString(path)).Exists()) {
         const int answer =
             platform::AfxMessageBox(kScriptMissing, platform::MB_YESNO | platform::MB_ICONQUESTION |
                                                         platform::MB_DEFBUTTON2);
@@ -102,7 +102,7 @@ void TermDoc::RunScript(TermSession& session, const std::u16string& path, bool s
     recentLists_->AddRecentScript(path);
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     YLock lock(global.Get());
-    global->Set(opt::global::LastScriptRun, YUnicodeString(path.c_str()));
+    global->Set(opt::global::LastScriptRun, ToYUnicodeString(path));
 }
 
 void TermDoc::OnRunScript() {
@@ -155,7 +155,7 @@ void TermDoc::OnUpdateRecentScript(platform::CmdUI* ui) {
 
 bool TermDoc::OnOpenDocument(const std::u16string& path) {
     YUnknownPointer<ISessionConfig> config;
-    config.Attach(SessionDatabase(false).Lookup(YUnicodeString(path.c_str())));
+    config.Attach(SessionDatabase(false).Lookup(ToYUnicodeString(path)));
     return config.IsValid() && OpenSession(*config.Get(), nullptr, false);
 }
 
@@ -174,7 +174,7 @@ void TermDoc::OnRecentSession(platform::UINT id) {
 
 bool TermDoc::OpenRecentSession(const std::u16string& path) {
     YUnknownPointer<ISessionConfig> config;
-    config.Attach(SessionDatabase(false).Lookup(YUnicodeString(path.c_str())));
+    config.Attach(SessionDatabase(false).Lookup(ToYUnicodeString(path)));
     if (!config.IsValid()) {
         YReportMessageParams missing(kSessionNotFoundReport);
         missing.AddInsert(path.c_str());

@@ -1,17 +1,11 @@
 // Locking and unlocking sessions with the user's password: the lock and unlock dialogs of
 // the window, one session or all of the window's tabs at once.
+#include "foundation/strings.h"
 #include "platform/framework/cmd_ui.h"
-#include "terminal/document/document_text.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
 
-namespace {
-
-std::u16string_view TextOf(const YUnicodeString& text) {
-    return {static_cast<const char16_t*>(text), static_cast<std::size_t>(text.GetLength())};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void TermDoc::LockOrUnlockSession(TermSession& session) {
     const YUnknownPointer<TermSession> hold(&session);
@@ -26,7 +20,7 @@ void TermDoc::LockOrUnlockSession(TermSession& session) {
         if (all) {
             LockAll(password);
         } else {
-            session.Window().Lock(TextOf(password));
+            session.Window().Lock(ToU16View(password));
         }
         window_->UpdateBars();
         return;
@@ -39,7 +33,7 @@ void TermDoc::LockOrUnlockSession(TermSession& session) {
         if (!chosen) {
             return;
         }
-        if (session.Window().Unlock(TextOf(password))) {
+        if (session.Window().Unlock(ToU16View(password))) {
             if (all) {
                 UnlockAll(password);
             }
@@ -55,7 +49,7 @@ int TermDoc::LockAll(const YUnicodeString& password) {
     for (int i = 0; i < GetSessionCount(); ++i) {
         TermSession& session = SessionOf(i);
         if (!session.Window().IsLocked()) {
-            session.Window().Lock(TextOf(password));
+            session.Window().Lock(ToU16View(password));
             ++locked;
         }
     }
@@ -71,7 +65,7 @@ int TermDoc::UnlockAll(const YUnicodeString& password) {
     int refused = 0;
     for (int i = 0; i < GetSessionCount(); ++i) {
         TermSession& session = SessionOf(i);
-        if (session.Window().IsLocked() && !session.Window().Unlock(TextOf(password))) {
+        if (session.Window().IsLocked() && !session.Window().Unlock(ToU16View(password))) {
             ++refused;
         }
     }

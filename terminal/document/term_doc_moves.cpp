@@ -64,9 +64,17 @@ YUnknownPointer<TermSession> TermDoc::DetachSession(int index, bool& wasLast) {
     const TabRef tab = sessions_.GetAt(index);
     YUnknownPointer<TermSession> session = tab->Reference();
     wasLast = GetSessionCount() == 1;
+    // The window that takes it compares its own area with this one.
+    session->Window().SetLayoutRect(ClientArea());
     window_->RemoveTimedSession(*session.Get());
     RemoveSessionAt(index);
     return session;
+}
+
+platform::RECT TermDoc::ClientArea() {
+    platform::RECT client{};
+    window_->GetClientSize(client.right, client.bottom);
+    return client;
 }
 
 void TermDoc::OnTabDropped(int index, int position, platform::DWORD threadId) {
@@ -112,17 +120,10 @@ void TermDoc::AdoptSession(TermSession& session, int position) {
     position = std::clamp(position, 0, GetSessionCount());
     sessions_.InsertAt(position, MakeTab(session));
     sessions_.SetActive(position, true);
-    // Every tab of a window shares one geometry.
-    int rows = session.GetScreen().GetRows();
-    int columns = session.GetScreen().GetColumns();
-    if (GetSessionCount() > 1) {
-        TermSession& other = SessionOf(position == 0 ? 1 : 0);
-        rows = other.GetScreen().GetRows();
-        columns = other.GetScreen().GetColumns();
-    }
-    if (rows != session.GetScreen().GetRows() || columns != session.GetScreen().GetColumns()) {
-        session.Resize(rows, columns, session.GetScreen().GetScrollbackCapacity(),
-                       session.IsConnected());
+    // A session whose area in the window it left had another size takes this window's
+    // geometry; one that had an area of this size keeps its rows and columns.
+    if (!session.Window().IsLayoutRectSize(ClientArea())) {
+        ResizeToWindowGeometry(session);
     }
     ShowSessionInView(&session);
     const std::u16string label = MakeTabLabel(session, session.Window().GetTitle());

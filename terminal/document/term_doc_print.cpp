@@ -3,6 +3,7 @@
 // print set-up of the active session's printer.
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/options/printer_selection.h"
+#include "platform/framework/cmd_ui.h"
 #include "platform/text.h"
 #include "terminal/document/term_doc.h"
 
@@ -43,4 +44,12 @@ void TermDoc::OnPrintSetup() {
     }
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     DoPrintSetup(global.Get(), config, window_->GetFrameHandle());
+}
+
+void TermDoc::OnUpdatePrintSetup(platform::CmdUI* ui) {
+    ui->Enable(HasDefaultPrinter());
+}
+
+void TermDoc::OnUpdatePrintScreen(platform::CmdUI* ui) {
+    ui->Enable(GetActiveSession() != nullptr && HasDefaultPrinter() && !ActiveHasPrintSink());
 }

@@ -3,11 +3,11 @@
 // window share.
 #include <algorithm>
 
+#include "foundation/strings.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/options/printer_selection.h"
 #include "platform/framework/resources.h"
 #include "platform/text.h"
-#include "terminal/document/document_text.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
 #include "terminal/frame/terminal_frame_registration.h"
@@ -109,7 +109,7 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
         relayout = true;
     }
     if (Changed(config, opt::ColorScheme, force)) {
-        UpdateViews(kUpdateColorScheme, 0, ToU16(config.Get(opt::ColorScheme)));
+        UpdateViews(kUpdateColorScheme, 0, ToU16String(config.Get(opt::ColorScheme)));
     }
     // The key map of the emulation, and of the file of a "Custom" one.
     const bool custom = config.Get(opt::Emulation).CompareNoCase(u"Custom") == 0;
@@ -123,14 +123,14 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
         SelectConfiguredPrinter(global.Get(),
                                 config.Get(opt::UseGlobalPrintSettings) ? nullptr : &config);
     }
-    window_->SelectButtonMap(ToU16(config.Get(opt::UserButtonBarName)));
+    window_->SelectButtonMap(ToU16String(config.Get(opt::UserButtonBarName)));
     if (relayout) {
         UpdateViews(kUpdateResizeMode, config.Get(opt::ResizeMode));
     }
     if ((force || Changed(config, opt::UseWordDelimiterChars, false) ||
          Changed(config, opt::WordDelimiterChars, false)) &&
         config.Get(opt::UseWordDelimiterChars)) {
-        session.Window().SetWordDelimiters(ToU16(config.Get(opt::WordDelimiterChars)));
+        session.Window().SetWordDelimiters(ToU16String(config.Get(opt::WordDelimiterChars)));
     }
     return relayout;
 }
@@ -160,6 +160,29 @@ void TermDoc::SetTerminalSize(int rows, int columns, int scrollback) {
         TermSession& session = SessionOf(i);
         session.Resize(rows, columns, scrollback, session.IsConnected() && !fullScreen);
     }
+}
+
+void TermDoc::ResizeToWindowGeometry(TermSession& session) {
+    auto* opening = dynamic_cast<SessionConfig*>(openingConfig_.Get());
+    if (opening == nullptr) {
+        return;
+    }
+    int rows = opening->Get(opt::Rows);
+    int columns = opening->Get(opt::Cols);
+    if (window_->IsMaximized()) {
+        for (int i = 0; i < GetSessionCount(); ++i) {
+            if (&SessionOf(i) != &session) {
+                rows = SessionOf(i).GetScreen().GetRows();
+                columns = SessionOf(i).GetScreen().GetColumns();
+                break;
+            }
+        }
+    }
+    rows = std::clamp(rows, kMinimumRows, TerminalConfig::kMaxRows);
+    columns = std::clamp(columns, TerminalConfig::kMinCols, TerminalConfig::kMaxCols);
+    const int scrollback =
+        std::clamp(opening->Get(opt::Scrollback), 0, TerminalConfig::kMaxScrollback);
+    session.Resize(rows, columns, scrollback, session.IsConnected());
 }
 
 void TermDoc::SetColumns(int columns) {
@@ -259,15 +282,15 @@ bool TermDoc::GetActiveKeymap(std::u16string& name, std::u16string& file) {
     if (config == nullptr || session->Window().IsLocked()) {
         return false;
     }
-    name = ToU16(config->Get(opt::KeymapName));
-    file = name == u"Custom" ? ToU16(config->ExpandPath(config->Get(opt::KeymapFilename)))
+    name = ToU16String(config->Get(opt::KeymapName));
+    file = name == u"Custom" ? ToU16String(config->ExpandPath(config->Get(opt::KeymapFilename)))
                              : std::u16string();
     return true;
 }
 
 void TermDoc::LoadActiveCustomKeymap(const std::u16string& file) {
     if (TermSession* session = GetActiveSession()) {
-        session->Keymaps().LoadKeymap(YUnicodeString(u"Custom"), YUnicodeString(file.c_str()),
+        session->Keymaps().LoadKeymap(YUnicodeString(u"Custom"), ToYUnicodeString(file),
                                       session->GetHost());
     }
 }
@@ -292,6 +315,6 @@ bool TermDoc::RunButtonFunction(int code, const std::u16string& text) {
 
 void TermDoc::SetActiveButtonBarName(const std::u16string& name) {
     if (SessionConfig* config = GetActiveSessionConfig()) {
-        config->Set(opt::UserButtonBarName, YUnicodeString(name.c_str()));
+        config->Set(opt::UserButtonBarName, ToYUnicodeString(name));
     }
 }

@@ -1,7 +1,7 @@
 // Tab labels and window titles: the session's name (the host for "Default"), or its
 // "Title Bar" template; "SFTP-" before an SFTP tab's label; " (n)" after a label another
 // tab shows already; the command line's title over every window title.
-#include "terminal/document/document_text.h"
+#include "foundation/strings.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/title_bar_template.h"
 
@@ -9,7 +9,7 @@ namespace {
 
 std::u16string HostOf(ISessionConfig& config) {
     const ConnectConfig* connect = config.GetTermConnectConfig();
-    return connect != nullptr ? ToU16(connect->GetHostname()) : std::u16string();
+    return connect != nullptr ? ToU16String(connect->GetHostname()) : std::u16string();
 }
 
 }  // namespace
@@ -19,19 +19,19 @@ std::u16string TermDoc::FormatTitle(ISessionConfig& config, const std::u16string
     auto* session = dynamic_cast<SessionConfig*>(&config);
     if (session != nullptr && session->Get(opt::UseTitleBar)) {
         TitleBarFields fields;
-        fields.session = ToU16(config.GetSessionName());
+        fields.session = ToU16String(config.GetSessionName());
         if (const ConnectConfig* connect = config.GetTermConnectConfig()) {
-            fields.host = ToU16(connect->GetHostname());
+            fields.host = ToU16String(connect->GetHostname());
             fields.port = connect->GetPort();
-            fields.user = ToU16(connect->GetUsername());
+            fields.user = ToU16String(connect->GetUsername());
         }
         fields.extra = extra;
-        return prefix + ExpandTitleBarTemplate(ToU16(session->Get(opt::TitleBar)), fields);
+        return prefix + ExpandTitleBarTemplate(ToU16String(session->Get(opt::TitleBar)), fields);
     }
     std::u16string name;
     const ConnectConfig* connect = config.GetTermConnectConfig();
     if (connect != nullptr && connect->PassParameters() != 0) {
-        name = ToU16(connect->GetHostname());
+        name = ToU16String(connect->GetHostname());
     } else if (TermSession* active = GetActiveSession()) {
         name = active->Window().GetTitle();
     }
@@ -42,7 +42,7 @@ std::u16string TermDoc::MakeTabLabel(TermSession& session, const std::u16string&
     SessionConfig* config = session.GetSessionConfigObject();
     std::u16string label = requested;
     if (label.empty() && config != nullptr) {
-        label = ToU16(config->GetSessionName());
+        label = ToU16String(config->GetSessionName());
     }
     if (label == kDefaultSession && config != nullptr) {
         label = HostOf(*config);

@@ -30,14 +30,6 @@ constexpr UINT kButtonEscapeControls[] = {
     IDC_BUTTON_ESCAPE_BACKSPACE,
 };
 
-std::u16string ButtonText(const YUnicodeString& text) {
-    return std::u16string(text, static_cast<std::size_t>(text.GetLength()));
-}
-
-YUnicodeString ButtonString(const std::u16string& text) {
-    return YUnicodeString(text.data(), static_cast<int>(text.size()));
-}
-
 // The text without its CR LF pairs, as the button sends it.
 std::u16string WithoutLineBreaks(std::u16string text) {
     for (std::size_t at = text.find(u"\r\n"); at != std::u16string::npos;
@@ -53,15 +45,15 @@ KeyAssignmentForm OpeningButtonForm(const ProfileUserButtonMap::Item& button) {
     KeyAssignmentForm form;
     switch (button.functionCode) {
         case IKeymap::kFunctionSend:
-            form.sendText = ButtonText(button.editText);
+            form.sendText = ToU16String(button.editText);
             break;
         case IKeymap::kFunctionRun:
             form.kind = KeyFunctionKind::RunScript;
-            form.path = ButtonText(button.runText);
+            form.path = ToU16String(button.runText);
             break;
         case IKeymap::kFunctionLaunch:
             form.kind = KeyFunctionKind::LaunchApplication;
-            SplitLaunchText(ButtonText(button.runText), form.path, form.arguments);
+            SplitLaunchText(ToU16String(button.runText), form.path, form.arguments);
             break;
         default:
             if (const KeyFunctionList* list = KeyFunctionListOf(button.functionCode)) {
@@ -80,19 +72,19 @@ ProfileUserButtonMap::Item ButtonOfForm(const KeyAssignmentForm& form,
     const bool noLabel = label.IsEmpty();
     switch (form.kind) {
         case KeyFunctionKind::SendString:
-            button.editText = ButtonString(form.sendText);
-            button.runText = ButtonString(WithoutLineBreaks(form.sendText));
+            button.editText = ToYUnicodeString(form.sendText);
+            button.runText = ToYUnicodeString(WithoutLineBreaks(form.sendText));
             button.functionCode =
                 form.sendText.empty() && noLabel ? IKeymap::kFunctionNone : IKeymap::kFunctionSend;
             break;
         case KeyFunctionKind::RunScript:
-            button.editText = button.runText = ButtonString(form.path);
+            button.editText = button.runText = ToYUnicodeString(form.path);
             button.functionCode =
                 form.path.empty() && noLabel ? IKeymap::kFunctionNone : IKeymap::kFunctionRun;
             break;
         case KeyFunctionKind::LaunchApplication:
             button.editText = button.runText =
-                ButtonString(JoinLaunchText(form.path, form.arguments));
+                ToYUnicodeString(JoinLaunchText(form.path, form.arguments));
             button.functionCode = form.path.empty() && form.arguments.empty() && noLabel
                                       ? IKeymap::kFunctionNone
                                       : IKeymap::kFunctionLaunch;
@@ -153,7 +145,7 @@ void ButtonBarDialog::OnClear() {
 
 void ButtonBarDialog::OnOK() {
     const KeyAssignmentForm form = ReadKeyFunctionForm(*this, kButtonControls);
-    const YUnicodeString label = ButtonString(WindowText(GetDlgItem(IDC_BUTTON_LABEL)));
+    const YUnicodeString label = ToYUnicodeString(WindowText(GetDlgItem(IDC_BUTTON_LABEL)));
     // A bar that cannot be saved keeps its button as it was; the dialog keeps the edits.
     const ProfileUserButtonMap::Item previous = map_->GetAt(index_);
     map_->SetItem(index_, ButtonOfForm(form, label));

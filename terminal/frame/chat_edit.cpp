@@ -206,8 +206,7 @@ void ChatEdit::TypeMappedKey(int key, LPARAM flags) {
     }
     // The escapes are decoded on the UTF-16 text and each unit typed as it is, so that no
     // character is lost to a code page; a carriage return presses Enter.
-    const YUnicodeString decoded =
-        DecodeBackslashEscapes(YUnicodeString(mapped.data(), static_cast<int>(mapped.size())));
+    const YUnicodeString decoded = DecodeBackslashEscapes(ToYUnicodeString(mapped));
     for (int i = 0; i < decoded.GetLength(); ++i) {
         const char16_t unit = decoded[i];
         if (unit == u'\r') {

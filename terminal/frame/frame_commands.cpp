@@ -343,7 +343,7 @@ void FrameCommands::OnQuickConnect() {
         const std::size_t slash = path.rfind(u'\\');
         folder = slash != std::u16string::npos ? path.substr(0, slash) : std::u16string();
     }
-    QuickConnectDialog dialog(YUnicodeString(folder.c_str()), &frame_);
+    QuickConnectDialog dialog(ToYUnicodeString(folder), &frame_);
     if (dialog.DoModal() != IDOK || dialog.GetSessionConfig() == nullptr) {
         return;
     }

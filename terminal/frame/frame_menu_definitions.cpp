@@ -22,14 +22,6 @@ constexpr int kOpenSessionInTab = 33035;
 constexpr int kRunScript = 33036;
 constexpr int kSendString = 33037;
 
-std::u16string TrimmedBlanks(std::u16string_view text) {
-    const auto first = text.find_first_not_of(u" \t");
-    const auto last = text.find_last_not_of(u" \t");
-    return first == std::u16string_view::npos
-               ? std::u16string()
-               : std::u16string(text.substr(first, last - first + 1));
-}
-
 void Tell(HWND owner, const std::u16string& text) {
     MessageBoxW(owner, text.c_str(), AfxGetAppName().c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
@@ -37,8 +29,8 @@ void Tell(HWND owner, const std::u16string& text) {
 // A new instance of the program for "path | options".
 void StartInstance(const std::u16string& argument, std::size_t bar, HWND owner) {
     const std::u16string_view text = argument;
-    const DWORD error =
-        LaunchNewInstance(TrimmedBlanks(text.substr(0, bar)), TrimmedBlanks(text.substr(bar + 1)));
+    const DWORD error = LaunchNewInstance(ToU16String(TrimmedDefinitionText(text.substr(0, bar))),
+                                          ToU16String(TrimmedDefinitionText(text.substr(bar + 1))));
     if (error != ERROR_SUCCESS) {
         Tell(owner, NewInstanceFailureText(error));
     }
@@ -55,8 +47,7 @@ bool FrameMenuDefinitions::Load(const std::u16string& fileName, HWND owner,
         return false;
     }
     commandTable_.AddBuiltinRows();
-    const int result =
-        customCommands_.LoadDefinitions(YUnicodeString(fileName.c_str()), &commandTable_);
+    const int result = customCommands_.LoadDefinitions(ToYUnicodeString(fileName), &commandTable_);
     const std::u16string warnings = static_cast<const char16_t*>(customCommands_.GetWarningsText());
     if (result == YMenuToolbarRep::kFatal) {
         std::u16string text =

@@ -84,12 +84,12 @@ bool FrameRecentLists::ReloadSessions() {
 }
 
 void FrameRecentLists::AddRecentSession(const std::u16string& path) {
-    AddSession(YUnicodeString(path.c_str()));
+    AddSession(ToYUnicodeString(path));
 }
 
 void FrameRecentLists::RemoveRecentSession(const std::u16string& path) {
     if (sessions_ != nullptr) {
-        sessions_->Remove(YUnicodeString(path.c_str()));
+        sessions_->Remove(ToYUnicodeString(path));
     }
 }
 
@@ -99,14 +99,14 @@ std::u16string FrameRecentLists::GetRecentSession(int index) {
 
 void FrameRecentLists::AddRecentScript(const std::u16string& path) {
     if (scripts_ != nullptr && !path.empty()) {
-        scripts_->Add(YUnicodeString(path.c_str()));
+        scripts_->Add(ToYUnicodeString(path));
         ReloadContextScripts();
     }
 }
 
 void FrameRecentLists::RemoveRecentScript(const std::u16string& path) {
     if (scripts_ != nullptr) {
-        scripts_->Remove(YUnicodeString(path.c_str()));
+        scripts_->Remove(ToYUnicodeString(path));
         ReloadContextScripts();
     }
 }

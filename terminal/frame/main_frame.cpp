@@ -272,8 +272,7 @@ bool MainFrame::CreateCommandBars() {
     if (context != nullptr && menuDefinitions_.Load(menuFile, hwnd_, LayoutFilePath())) {
         menuDefinitions_.Build(*commandBars_, *context, *toolbar, hwnd_);
     } else if (!options_.configFolder.empty()) {
-        YXmlFileStoreFactory factory(YUnicodeString(options_.configFolder.c_str()), u"Settings",
-                                     u"1.0");
+        YXmlFileStoreFactory factory(ToYUnicodeString(options_.configFolder), u"Settings", u"1.0");
         YProfileStore store(&factory);
         LoadCommandBarsState(*commandBars_, *OpenCommandBarsLayoutKey(store));
     }
@@ -674,8 +673,7 @@ void MainFrame::SaveBarLayout() {
         !UsesDefaultMenus()) {
         return;
     }
-    YXmlFileStoreFactory factory(YUnicodeString(options_.configFolder.c_str()), u"Settings",
-                                 u"1.0");
+    YXmlFileStoreFactory factory(ToYUnicodeString(options_.configFolder), u"Settings", u"1.0");
     YProfileStore store(&factory);
     SaveCommandBarsState(*commandBars_, *OpenCommandBarsLayoutKey(store));
     barLayoutChanged_ = false;
@@ -806,9 +804,7 @@ void MainFrame::OnUserButton(UINT id) {
         return;
     }
     const ProfileUserButtonMap::Item& button = map->GetAt(index);
-    document_->RunButtonFunction(
-        button.functionCode,
-        std::u16string(button.runText, static_cast<std::size_t>(button.runText.GetLength())));
+    document_->RunButtonFunction(button.functionCode, ToU16String(button.runText));
 }
 
 void MainFrame::OnUpdateUserButton(CmdUI* ui) {

@@ -30,6 +30,10 @@
 
 class YMenuResourceData;
 
+// A definition file's text without the white space around it, trimmed as its lines and
+// arguments are.
+YUnicodeString TrimmedDefinitionText(std::u16string_view text);
+
 class YMenuToolbarRep {
 public:
     // The results of a load.

@@ -67,19 +67,8 @@ struct Statement {
     std::vector<YUnicodeString> arguments;
 };
 
-std::u16string_view ViewOf(const YUnicodeString& text) {
-    return {text, static_cast<std::size_t>(text.GetLength())};
-}
-
 std::u16string KeyOf(const YUnicodeString& text) {
-    return std::u16string(ViewOf(text));
-}
-
-YUnicodeString Trimmed(std::u16string_view text) {
-    YUnicodeString trimmed(text.data(), static_cast<int>(text.size()));
-    trimmed.TrimLeft();
-    trimmed.TrimRight();
-    return trimmed;
+    return std::u16string(ToU16View(text));
 }
 
 // Splits at the commas outside double quotes; each argument is empty or a quoted text,
@@ -97,7 +86,7 @@ bool SplitArguments(std::u16string_view text, std::vector<YUnicodeString>& argum
                 continue;
             }
         }
-        YUnicodeString argument = Trimmed(text.substr(start, index - start));
+        YUnicodeString argument = TrimmedDefinitionText(text.substr(start, index - start));
         const int length = argument.GetLength();
         if (length > 0) {
             if (length < 2 || argument[0] != u'"' || argument[length - 1] != u'"') {
@@ -125,7 +114,7 @@ Statement Classify(std::u16string_view line) {
             break;
         }
     }
-    statement.emptyArguments = Trimmed(argumentText).IsEmpty();
+    statement.emptyArguments = TrimmedDefinitionText(argumentText).IsEmpty();
     statement.valid = line.size() <= YMenuToolbarRep::kMaxLineLength &&
                       SplitArguments(argumentText, statement.arguments);
     return statement;
@@ -142,6 +131,13 @@ bool IsAbsolutePath(const YUnicodeString& path) {
 }
 
 }  // namespace
+
+YUnicodeString TrimmedDefinitionText(std::u16string_view text) {
+    YUnicodeString trimmed = ToYUnicodeString(text);
+    trimmed.TrimLeft();
+    trimmed.TrimRight();
+    return trimmed;
+}
 
 // One pass over the opened file, filling the store.
 class YMenuToolbarTextRep::Reader {
@@ -183,7 +179,7 @@ private:
             ++rep_.lineCount_;
             line.TrimLeft();
             line.TrimRight();
-            const std::u16string_view text = ViewOf(line);
+            const std::u16string_view text = ToU16View(line);
             if (text.empty() || text.starts_with(u"//")) {
                 continue;
             }
@@ -208,7 +204,7 @@ private:
                     return SyntaxFatal();
                 }
                 const YUnicodeString& name = statement.arguments[0];
-                if (rep_.definitions_.contains(ViewOf(name))) {
+                if (rep_.definitions_.contains(ToU16View(name))) {
                     return Fatal(MNU_E_MENU_DEFINED, Line(), name);
                 }
                 auto definition = std::make_unique<YMenuToolbar>();
@@ -263,7 +259,7 @@ private:
                     return SyntaxFatal();
                 }
                 const YUnicodeString& name = statement.arguments[0];
-                if (rep_.definitions_.contains(ViewOf(name))) {
+                if (rep_.definitions_.contains(ToU16View(name))) {
                     return Fatal(MNU_E_MENU_DEFINED, Line(), name);
                 }
                 auto popup = std::make_unique<YMenuToolbar>();
@@ -352,7 +348,7 @@ private:
 
         const YUnicodeString& command = arguments[1];
         // The empty name is the popups' row, never an item's command.
-        const platform::DWORD id = command.IsEmpty() ? 0 : table_.IdOf(ViewOf(command));
+        const platform::DWORD id = command.IsEmpty() ? 0 : table_.IdOf(ToU16View(command));
         if (id == 0) {
             Warn(MNU_W_UNKNOWN_COMMAND, Line(), command);
             return nullptr;
@@ -362,14 +358,14 @@ private:
         item->SetBaseCommand(static_cast<int>(id));
         const ActionCommand* action = nullptr;
         for (const ActionCommand& entry : kActionCommands) {
-            if (ViewOf(command) == entry.name) {
+            if (ToU16View(command) == entry.name) {
                 action = &entry;
             }
         }
         item->SetAction(action != nullptr);
         if (arguments.size() > 2) {
             item->SetArgument(arguments[2]);
-            if (ViewOf(command) == kRunCommand && !ScriptExists(arguments[2])) {
+            if (ToU16View(command) == kRunCommand && !ScriptExists(arguments[2])) {
                 Warn(MNU_W_SCRIPT_NOT_FOUND, Line(), arguments[2]);
                 return nullptr;
             }
@@ -380,7 +376,7 @@ private:
 
         // A toolbar item looks up a present key or name even when it is empty.
         if (arguments.size() > 3 && (toolbar || !arguments[3].IsEmpty())) {
-            const auto text = rep_.strings_.find(ViewOf(arguments[3]));
+            const auto text = rep_.strings_.find(ToU16View(arguments[3]));
             if (text == rep_.strings_.end()) {
                 Warn(MNU_W_STRING_NOT_FOUND, Line(), arguments[3]);
                 return nullptr;
@@ -388,7 +384,7 @@ private:
             SetPromptAndTooltip(text->second, *item);
         }
         if (arguments.size() > 4 && (toolbar || !arguments[4].IsEmpty())) {
-            const auto row = rep_.accelerators_.find(ViewOf(arguments[4]));
+            const auto row = rep_.accelerators_.find(ToU16View(arguments[4]));
             if (row == rep_.accelerators_.end()) {
                 Warn(MNU_W_ACCELERATOR_NOT_FOUND, Line(), arguments[4]);
                 return nullptr;
@@ -405,7 +401,7 @@ private:
             Warn(MNU_W_EMPTY_ICON, Line());
             return false;
         }
-        const int image = table_.ImageOf(ViewOf(icon));
+        const int image = table_.ImageOf(ToU16View(icon));
         if (image >= 0) {
             item.SetImageIndex(image);
             return true;
@@ -457,13 +453,13 @@ private:
         platform::BYTE flags = platform::FNOINVERT;
         YUnicodeString text = item.GetLabel();
         text += u'\t';
-        const std::u16string_view modifiers = ViewOf(row.modifiers);
+        const std::u16string_view modifiers = ToU16View(row.modifiers);
         std::size_t start = 0;
         for (;;) {
             const std::size_t bar = modifiers.find(u'|', start);
-            const YUnicodeString part = Trimmed(modifiers.substr(start, bar - start));
+            const YUnicodeString part = TrimmedDefinitionText(modifiers.substr(start, bar - start));
             for (const Modifier& modifier : kModifiers) {
-                if (platform::CompareNoCase(ViewOf(part), modifier.word) == 0) {
+                if (platform::CompareNoCase(ToU16View(part), modifier.word) == 0) {
                     flags = static_cast<platform::BYTE>(flags | modifier.flag);
                     text += YUnicodeString(modifier.text);
                 }

@@ -25,10 +25,6 @@ bool IsUnsafeAddressCharacter(char16_t c) {
     return c <= u' ' || c == 0x7F;
 }
 
-std::u16string FromProfileText(const YUnicodeString& text) {
-    return std::u16string(text, static_cast<std::size_t>(text.GetLength()));
-}
-
 bool IsFolderSwitch(std::u16string_view argument) {
     return CompareNoCase(argument, u"/F") == 0 || CompareNoCase(argument, u"-F") == 0;
 }
@@ -71,7 +67,7 @@ std::vector<std::u16string> BrowserArguments(std::u16string_view url, bool useSh
     // Only the browser's program is taken from its setting: the address is its one
     // argument, whatever else the setting holds.
     const std::u16string browser(browserCommand);
-    const std::u16string program = FromProfileText(ExtractExecutablePath(browser.c_str()));
+    const std::u16string program = ToU16String(ExtractExecutablePath(browser.c_str()));
     if (program.empty()) {
         return {};
     }
@@ -83,7 +79,7 @@ bool OpenUrlInBrowser(std::u16string_view url) {
     const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
     const std::vector<std::u16string> arguments =
         BrowserArguments(url, config->Get(opt::global::HttpUseRegistryEntry) != 0,
-                         FromProfileText(config->Get(opt::global::HttpBrowserApplication)));
+                         ToU16String(config->Get(opt::global::HttpBrowserApplication)));
     if (arguments.empty() || ::platform::LaunchProgram(arguments) != ERROR_SUCCESS) {
         MessageBeep(MB_ICONWARNING);
         return false;
@@ -114,7 +110,7 @@ std::vector<std::u16string> NewInstanceArguments(std::u16string_view program,
 DWORD LaunchNewInstance(std::u16string_view sessionPath, std::u16string_view options) {
     const WaitCursor wait;
     return ::platform::LaunchProgram(NewInstanceArguments(
-        FromProfileText(GetApplicationFolder()) + AfxGetAppName(), sessionPath, options));
+        ToU16String(GetApplicationFolder()) + AfxGetAppName(), sessionPath, options));
 }
 
 std::u16string NewInstanceFailureText(DWORD error) {
@@ -161,7 +157,7 @@ bool StartTrayLauncher(HWND owner, const std::vector<std::u16string>& newInstanc
     }
     const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
     const std::vector<std::u16string> arguments = TrayLauncherArguments(
-        FromProfileText(GetApplicationFolder()), config->Get(opt::global::UseOldIcons) != 0,
+        ToU16String(GetApplicationFolder()), config->Get(opt::global::UseOldIcons) != 0,
         newInstanceOptions, configFolder);
     {
         const WaitCursor wait;

@@ -48,8 +48,8 @@ bool TermcapEmulationDialog::OnInitDialog() {
     const TermcapEmulationRows rows(namesFields, selectedNames_);
     int index = 0;
     for (const TermcapEmulationRow& row : rows.Rows()) {
-        std::u16string name(row.name, static_cast<std::size_t>(row.name.GetLength()));
-        std::u16string aliases(row.aliases, static_cast<std::size_t>(row.aliases.GetLength()));
+        std::u16string name = ToU16String(row.name);
+        std::u16string aliases = ToU16String(row.aliases);
         LVITEMW item{};
         item.mask = LVIF_TEXT;
         item.iItem = index;

@@ -23,10 +23,6 @@ using namespace platform;
 
 namespace {
 
-YUnicodeString UploadText(const std::u16string& text) {
-    return YUnicodeString(text.c_str(), static_cast<int>(text.size()));
-}
-
 bool CanReadFile(const std::u16string& path) {
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, 0, nullptr);
@@ -51,9 +47,10 @@ std::u16string ListBoxText(HWND list, int index) {
 TransferFileListDialog::TransferFileListDialog(const std::u16string& title,
                                                const std::u16string& initialFolder,
                                                std::vector<std::u16string>& uploadList, Wnd* parent)
-    : YFileDialog(true, YUnicodeString(u"*.*"), UploadText(title), YUnicodeString(u"&Add"),
-                  YUnicodeString(), UploadText(initialFolder.empty() ? u"" : initialFolder + u"/"),
-                  kFlags, YUnicodeString(kFilter), parent),
+    : YFileDialog(true, YUnicodeString(u"*.*"), ToYUnicodeString(title), YUnicodeString(u"&Add"),
+                  YUnicodeString(),
+                  ToYUnicodeString(initialFolder.empty() ? u"" : initialFolder + u"/"), kFlags,
+                  YUnicodeString(kFilter), parent),
       uploadList_(uploadList) {
     RegisterTerminalFrameResources();
     childTemplateId = kTemplateId;

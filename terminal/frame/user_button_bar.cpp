@@ -39,16 +39,12 @@ constexpr int kListRightMargin = 12;
 constexpr int kListTextMargin = 4;
 constexpr char16_t kNewItemName[] = u"New...";
 
-std::u16string U16(const YUnicodeString& text) {
-    return std::u16string(text, static_cast<std::size_t>(text.GetLength()));
-}
-
 std::vector<std::u16string> StoredBarNames() {
     SessionDatabase database;
     const YStringArray names = database.GetButtonBarNames();
     std::vector<std::u16string> listed;
     for (int i = 0; i < names.GetSize(); ++i) {
-        listed.push_back(U16(names[i]));
+        listed.push_back(ToU16String(names[i]));
     }
     return listed;
 }
@@ -160,7 +156,7 @@ void UserDefinedButtonBar::UpdateButton(int index) {
     SendMessage(TB_ENABLEBUTTON, kFirstButtonCommand + static_cast<UINT>(index),
                 MAKELPARAM(IsButtonActive(index) ? 1 : 0, 0));
     const std::u16string label =
-        index < map_->GetCount() ? U16(map_->GetAt(index).label) : std::u16string();
+        index < map_->GetCount() ? ToU16String(map_->GetAt(index).label) : std::u16string();
     SetButtonText(index, label);
 }
 
@@ -191,7 +187,7 @@ void UserDefinedButtonBar::SelectButtonMap(const std::u16string& name) {
 void UserDefinedButtonBar::SwitchTo(const std::u16string& name, bool record) {
     if (name != name_) {
         SessionDatabase database;
-        map_.Attach(database.GetButtonMap(YUnicodeString(name.c_str())));
+        map_.Attach(database.GetButtonMap(ToYUnicodeString(name)));
         name_ = name;
         for (int i = 0; i < kButtonCount; ++i) {
             UpdateButton(i);
@@ -352,8 +348,7 @@ void UserDefinedButtonBar::NewBar() {
     }
     const std::u16string& name = dialog.GetName();
     SessionDatabase database;
-    YUnknownPointer<ProfileUserButtonMap> bar(database.GetButtonMap(YUnicodeString(name.c_str())),
-                                              true);
+    YUnknownPointer<ProfileUserButtonMap> bar(database.GetButtonMap(ToYUnicodeString(name)), true);
     if (!database.SaveButtonMap(bar.Get())) {
         ReportNotSaved(hwnd_, name);
         SelectInList(name_);
@@ -388,7 +383,7 @@ void UserDefinedButtonBar::DeleteBar() {
     }
     SwitchTo(kDefaultName, true);
     SessionDatabase database;
-    database.DeleteButtonMap(YUnicodeString(deleted.c_str()));
+    database.DeleteButtonMap(ToYUnicodeString(deleted));
     MeasureList();
 }
 
@@ -407,7 +402,7 @@ void NewButtonBarDialog::OnOK() {
         refusal = u"There is already a button bar with that name.  Please choose a new name.";
     } else if (CompareNoCase(name_, kNewItemName) == 0) {
         refusal = u"\"New...\" is an invalid name.  Please choose a new name.";
-    } else if (!SessionDatabase::CheckName(YUnicodeString(name_.c_str()), &report)) {
+    } else if (!SessionDatabase::CheckName(ToYUnicodeString(name_), &report)) {
         // The name becomes a value name of the store, which takes no empty or broken name.
         refusal = report.GetText();
     }

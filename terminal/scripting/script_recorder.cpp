@@ -140,7 +140,7 @@ bool ScriptRecorder::Save(const YUnicodeString& path) {
     if (!file.Open(path, platform::GENERIC_WRITE, platform::CREATE_ALWAYS)) {
         return false;
     }
-    return file.Write(YUnicodeString(script.data(), static_cast<int>(script.size())));
+    return file.Write(ToYUnicodeString(script));
 }
 
 bool ScriptRecorder::PromptAndSave() {
@@ -155,7 +155,7 @@ bool ScriptRecorder::PromptAndSave() {
         return false;
     }
     const std::u16string& path = dialog.GetPathName();
-    if (Save(YUnicodeString(path.data(), static_cast<int>(path.size())))) {
+    if (Save(ToYUnicodeString(path))) {
         return true;
     }
     const platform::DWORD error = platform::GetLastError();

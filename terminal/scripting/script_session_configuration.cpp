@@ -18,10 +18,6 @@ namespace {
 // Reading this option is refused: scripts neither see nor copy the agent's forwarding.
 constexpr const char16_t* kRefusedOption = u"Enable Agent Forwarding";
 
-YUnicodeString ConfigurationText(std::u16string_view text) {
-    return YUnicodeString(text.data(), static_cast<int>(text.size()));
-}
-
 }  // namespace
 
 platform::HRESULT MakeSessionConfigurationObject(ISessionConfig* config, platform::IUnknown* live,
@@ -79,7 +75,7 @@ platform::HRESULT SessionConfigurationDisp::GetOption(platform::BSTR name,
                                                       platform::VARIANT* value) {
     platform::VariantInit(value);
     const std::u16string optionName = TextOf(name);
-    if (ConfigurationText(optionName).CompareNoCase(kRefusedOption) == 0) {
+    if (ToYUnicodeString(optionName).CompareNoCase(kRefusedOption) == 0) {
         return Fail(kScriptErrorOptionRefused);
     }
     auto* config = dynamic_cast<SessionConfig*>(config_.Get());
@@ -137,7 +133,7 @@ bool SessionConfigurationDisp::IsValidSessionPath(std::u16string_view path) {
     }
     // Every part a sound name: none empty (a trailing backslash), "." or one the store
     // refuses (a slash, which would name a folder of the file system).
-    return SessionDatabase::CheckPath(ConfigurationText(path), false, nullptr);
+    return SessionDatabase::CheckPath(ToYUnicodeString(path), false, nullptr);
 }
 
 platform::HRESULT SessionConfigurationDisp::Save(platform::BSTR sessionPath) {
@@ -146,7 +142,7 @@ platform::HRESULT SessionConfigurationDisp::Save(platform::BSTR sessionPath) {
         if (!IsValidSessionPath(path)) {
             return Fail(kScriptErrorInvalidSessionPath, {path});
         }
-        const YUnicodeString text = ConfigurationText(path);
+        const YUnicodeString text = ToYUnicodeString(path);
         config_->SetSessionName(SessionDatabase::NameOf(text));
         config_->SetSessionPath(text);
     }
@@ -156,9 +152,7 @@ platform::HRESULT SessionConfigurationDisp::Save(platform::BSTR sessionPath) {
             return Owner()->RaiseError(*MakeScriptError(report));
         }
         const YUnicodeString& stored = config_->GetSessionPath();
-        return Fail(kScriptErrorSaveFailed,
-                    {std::u16string_view(static_cast<const char16_t*>(stored),
-                                         static_cast<std::size_t>(stored.GetLength()))});
+        return Fail(kScriptErrorSaveFailed, {ToU16View(stored)});
     }
     return platform::S_OK;
 }

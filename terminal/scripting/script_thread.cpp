@@ -49,7 +49,7 @@ ScriptLineSource LinesOf(YTextFile& file) {
         if (!file.ReadLine(text)) {
             return false;
         }
-        line.assign(static_cast<const char16_t*>(text), static_cast<std::size_t>(text.GetLength()));
+        line = ToU16String(text);
         return true;
     };
 }
@@ -223,8 +223,7 @@ void ScriptThread::ExecuteScript(const RunOrder& order) {
 bool ScriptThread::ReadScript(const RunOrder& order, std::u16string& language,
                               std::u16string& text) {
     YTextFile file;
-    if (!file.Open(YUnicodeString(order.path.c_str()), platform::GENERIC_READ,
-                   platform::OPEN_EXISTING)) {
+    if (!file.Open(ToYUnicodeString(order.path), platform::GENERIC_READ, platform::OPEN_EXISTING)) {
         const YReportMessageParams reason(platform::GetLastError());
         ShowMessage(u"Failed to open script file:\r\n" + std::u16string(reason.GetText()));
         return false;

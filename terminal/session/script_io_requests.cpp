@@ -97,7 +97,7 @@ bool ScriptIoRequests::HandleImmediate(int code, ScriptRequest* request, ScriptR
             return true;
         case kRequestDownloadFolder:
             if (config != nullptr) {
-                reply.text = ScriptText(config->Get(opt::DownloadDirectory));
+                reply.text = ToU16String(config->Get(opt::DownloadDirectory));
             }
             return true;
         case kRequestLocalAddress:
@@ -119,13 +119,13 @@ bool ScriptIoRequests::HandleImmediate(int code, ScriptRequest* request, ScriptR
                     stream->GetRemoteAddress(address, port);
                 }
             }
-            reply.text = ScriptText(address);
+            reply.text = ToU16String(address);
             reply.integer = port;
             return true;
         }
         case kRequestGetLogFileName:
             if (config != nullptr) {
-                reply.text = ScriptText(config->GetExpandedLogFilename());
+                reply.text = ToU16String(config->GetExpandedLogFilename());
             }
             return true;
         case kRequestPutLogFileName:

@@ -26,6 +26,3 @@ bool RequireScriptConnection(TermSession& session, int mask, const char16_t* mem
 // The text of an inner message (0x611D...) with its insert, without its line end: the
 // insert of an error.
 std::u16string ScriptInnerText(platform::DWORD code, std::u16string_view insert = {});
-
-// A configuration text as UTF-16.
-std::u16string ScriptText(const YUnicodeString& text);

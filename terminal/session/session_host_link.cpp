@@ -161,7 +161,7 @@ void SessionHostLink::StartPacedSend(std::unique_ptr<YTextFile> file) {
     std::u16string text;
     YUnicodeString line;
     while (file->ReadLine(line)) {
-        text.append(static_cast<const char16_t*>(line), line.GetLength());
+        text += ToU16View(line);
         text += u'\r';
     }
     text += u'\x1A';

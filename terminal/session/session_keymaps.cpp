@@ -45,12 +45,11 @@ void SessionKeymaps::LoadKeymap(const YUnicodeString& name, const YUnicodeString
                                 ISessionHost& host) {
     auto keymap = std::make_unique<Keymap>();
     SessionConfig& config = *config_;
-    const std::u16string_view text(static_cast<const char16_t*>(name), name.GetLength());
+    const std::u16string_view text = ToU16View(name);
     if (text == u"Custom") {
         YReportMessageParams report;
         const YUnicodeString path = config.ExpandPath(file);
-        const bool loaded = keymap->Load(
-            std::u16string(static_cast<const char16_t*>(path), path.GetLength()), &report);
+        const bool loaded = keymap->Load(ToU16String(path), &report);
         if (loaded) {
             config.Set(opt::KeymapName, name);
             config.Set(opt::KeymapFilename, file);

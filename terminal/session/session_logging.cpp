@@ -92,11 +92,10 @@ void SessionLogging::ToggleReceiveCapture() {
         return;
     }
     auto file = std::make_unique<YFile>();
-    if (!file->Open(YUnicodeString(path.c_str()), platform::GENERIC_WRITE,
-                    platform::CREATE_ALWAYS)) {
+    if (!file->Open(ToYUnicodeString(path), platform::GENERIC_WRITE, platform::CREATE_ALWAYS)) {
         YUnicodeString text;
-        text.Format(kCaptureOpenFailed, YUnicodeString(path.c_str()));
-        host.ShowMessage(std::u16string(static_cast<const char16_t*>(text), text.GetLength()));
+        text.Format(kCaptureOpenFailed, ToYUnicodeString(path));
+        host.ShowMessage(ToU16String(text));
         return;
     }
     capture_.Begin(std::move(file), false, false);

@@ -84,7 +84,7 @@ std::u16string SessionMonitor::GetStatusText() const {
     YUnicodeString text;
     text.Format(kMonitorReady,
                 server_.IsValid() ? server_->GetListenAddressText() : YUnicodeString());
-    return std::u16string(static_cast<const char16_t*>(text), text.GetLength());
+    return ToU16String(text);
 }
 
 void SessionMonitor::OnMessage(platform::UINT message, platform::WPARAM wParam,

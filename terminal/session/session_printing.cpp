@@ -14,10 +14,6 @@ namespace {
 
 constexpr char16_t kAutoPrintCarriageReturn = u'\r';
 
-std::u16string PrintText(const YUnicodeString& text) {
-    return std::u16string(static_cast<const char16_t*>(text), text.GetLength());
-}
-
 // "Buffer Pass Through Printing" in force.
 bool KeepsPrintJobOpen(SessionConfig& config) {
     return config.Get(opt::UseGlobalAdvancedPrintSettings)
@@ -134,12 +130,12 @@ std::shared_ptr<IPrinterStream> SessionPrinting::CreatePassThroughPrinter() {
         options.disabled = global->Get(opt::global::DisablePassThroughPrinting) != 0;
         options.raw = global->Get(opt::global::UseRawMode) != 0;
         options.usePrinterPort = global->Get(opt::global::UsePrinterPort) != 0;
-        options.printerPort = PrintText(global->GetPrinterSerialSettings().port.GetValue());
+        options.printerPort = ToU16String(global->GetPrinterSerialSettings().port.GetValue());
     } else {
         options.disabled = config.Get(opt::DisablePassThroughPrinting);
         options.raw = config.Get(opt::UseRawMode);
         options.usePrinterPort = config.Get(opt::UsePrinterPort);
-        options.printerPort = PrintText(config.Option(opt::PrinterPortSettings).port.GetValue());
+        options.printerPort = ToU16String(config.Option(opt::PrinterPortSettings).port.GetValue());
     }
     options.portSettings = GetPortSettings(config);
     SetPageOptions(config, options);
@@ -155,12 +151,12 @@ PrintSettings SessionPrinting::GetPrintSettings() {
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     PrintSettings settings;
     if (config.Get(opt::UseGlobalPrintSettings)) {
-        settings.printerName = PrintText(global->Get(opt::global::PrinterName));
+        settings.printerName = ToU16String(global->Get(opt::global::PrinterName));
         settings.orientation = global->Get(opt::global::PageOrientation);
         settings.paperSize = global->Get(opt::global::PaperSize);
         settings.paperSource = global->Get(opt::global::PaperSource);
     } else {
-        settings.printerName = PrintText(config.Get(opt::PrinterName));
+        settings.printerName = ToU16String(config.Get(opt::PrinterName));
         settings.orientation = config.Get(opt::PageOrientation);
         settings.paperSize = config.Get(opt::PaperSize);
         settings.paperSource = config.Get(opt::PaperSource);

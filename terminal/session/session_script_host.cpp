@@ -300,7 +300,7 @@ bool SessionScriptHost::OfferStateToCommand(int state, std::u16string_view text,
 
 void SessionScriptHost::OnConnectionStateChanged(int state, const YUnicodeString& text,
                                                  const IReportMessageParams* report) {
-    const std::u16string_view view(static_cast<const char16_t*>(text), text.GetLength());
+    const std::u16string_view view = ToU16View(text);
     const platform::DWORD code = report != nullptr ? report->GetCode() : 0;
     if (linkedSession_.IsValid()) {
         // The tab a script opened: the requester's Connect waits for this connection.
@@ -378,9 +378,7 @@ bool SessionScriptHost::RunLogonScriptFile() {
         return false;
     }
     const YUnicodeString path = config->ExpandPath(config->Get(opt::ScriptFilename));
-    return RunScript(std::u16string_view(static_cast<const char16_t*>(path),
-                                         static_cast<std::size_t>(path.GetLength())),
-                     true);
+    return RunScript(ToU16View(path), true);
 }
 
 void SessionScriptHost::AskToDisableLogonAction(bool logonList) {

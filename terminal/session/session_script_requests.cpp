@@ -338,8 +338,3 @@ std::u16string ScriptInnerText(platform::DWORD code, std::u16string_view insert)
     }
     return text;
 }
-
-std::u16string ScriptText(const YUnicodeString& text) {
-    return std::u16string(static_cast<const char16_t*>(text),
-                          static_cast<std::size_t>(text.GetLength()));
-}

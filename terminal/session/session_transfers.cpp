@@ -17,7 +17,7 @@ namespace {
 constexpr const char16_t* kAllFilesFilter = u"All Files (*.*)|*.*||";
 
 std::u16string ExpandedFolder(SessionConfig& config, const YUnicodeString& folderOption) {
-    return FromPathString(config.ExpandPath(folderOption));
+    return ToU16String(config.ExpandPath(folderOption));
 }
 
 // A file dialog opened in a folder; the chosen paths (none when cancelled).
@@ -236,8 +236,8 @@ bool SessionTransfers::ChooseDownloadFolder() {
         folder.empty()) {
         return false;
     }
-    if (!config.ExpandedPathEqual(config.Get(opt::DownloadDirectory), PathString(folder))) {
-        config.Set(opt::DownloadDirectory, PathString(folder));
+    if (!config.ExpandedPathEqual(config.Get(opt::DownloadDirectory), ToYUnicodeString(folder))) {
+        config.Set(opt::DownloadDirectory, ToYUnicodeString(folder));
         session_.GetHost().SaveSessionConfig();
     }
     return true;

@@ -102,6 +102,6 @@ void SessionWindowServices::ReportClosedUnseen() {
     }
     closedUnseen_ = false;
     YReportMessageParams report(kSessionClosedReport);
-    report.AddInsert(YUnicodeString(title_.GetTitle().c_str()));
+    report.AddInsert(ToYUnicodeString(title_.GetTitle()));
     session_.GetHost().ReportToUser(report);
 }

@@ -46,6 +46,9 @@ public:
     //     the greys; 0 (get) or refused (set) outside 0-255
     void ResetPalette();
     platform::DWORD GetPaletteColor(int index) const { return palette_.GetColor(index); }
+    std::span<const platform::DWORD, SessionPalette::kSize> GetPaletteColors() const {
+        return palette_.GetColors();
+    }
     bool SetPaletteColor(int index, platform::DWORD color) {
         return palette_.SetColor(index, color);
     }

@@ -40,8 +40,9 @@ SimpleScript::SimpleScript(ISender& sender, const ExpectSendList& items, bool se
         statements_.push_back({false, kCarriageReturnEscape, 0, false});
     }
     for (const ExpectSendItem& item : items) {
-        statements_.push_back({true, ScriptText(item.expect), 0, false});
-        statements_.push_back({false, ScriptText(item.send) + kCarriageReturnEscape, 0, item.hide});
+        statements_.push_back({true, ToU16String(item.expect), 0, false});
+        statements_.push_back(
+            {false, ToU16String(item.send) + kCarriageReturnEscape, 0, item.hide});
     }
 }
 

@@ -29,8 +29,7 @@ void TermSession::ApplyWordDelimiters() {
     const SessionConfig& config = *config_.Get();
     if (config.Get(opt::UseWordDelimiterChars)) {
         const YUnicodeString delimiters = config.Get(opt::WordDelimiterChars);
-        window_.SetWordDelimiters(
-            std::u16string_view(static_cast<const char16_t*>(delimiters), delimiters.GetLength()));
+        window_.SetWordDelimiters(ToU16View(delimiters));
     }
 }
 
@@ -219,9 +218,7 @@ void TermSession::OnConnectionStateChanged(int state, const YUnicodeString& text
         ReleaseConnection(false);
     }
     YReportMessageParams none;
-    host_->OnSessionStateChanged(
-        state, std::u16string(static_cast<const char16_t*>(text), text.GetLength()),
-        report != nullptr ? *report : none);
+    host_->OnSessionStateChanged(state, ToU16String(text), report != nullptr ? *report : none);
     if (!connected) {
         script_.DropLogonList();
         script_.ResetLogonActions();

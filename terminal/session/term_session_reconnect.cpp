@@ -84,8 +84,7 @@ void TermSession::OnIdleCheck() {
         const YUnicodeString idleString = config.Get(opt::IdleString);
         if (idleSeconds_ > config.Get(opt::IdleTimeout) && !idleString.IsEmpty() &&
             stream->CanSend()) {
-            send_->SendString(std::u16string_view(static_cast<const char16_t*>(idleString),
-                                                  idleString.GetLength()));
+            send_->SendString(ToU16View(idleString));
         }
     }
     if (config.Get(opt::IdleNoOpCheck)) {

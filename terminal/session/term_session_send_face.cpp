@@ -66,7 +66,7 @@ std::u16string TermSession::GetSessionUserName() {
         return {};
     }
     const YUnicodeString user = connect->GetUsername();
-    return std::u16string(static_cast<const char16_t*>(user), user.GetLength());
+    return ToU16String(user);
 }
 
 bool TermSession::CanReconnectOnEnter() {

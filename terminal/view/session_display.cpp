@@ -1,6 +1,8 @@
 // A terminal session as the display sees it.
 #include "terminal/view/session_display.h"
 
+#include <algorithm>
+
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/config/terminal_config.h"
 #include "terminal/session/term_session.h"
@@ -57,9 +59,10 @@ void SessionDisplay::SetCursorStyle(int style) {
 }
 
 void SessionDisplay::GetPalette(DisplayPalette& palette) {
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        palette[i] = session_->Window().GetPaletteColor(static_cast<int>(i));
-    }
+    // Asked for each run the display draws: the entries are copied at once.
+    static_assert(std::tuple_size_v<DisplayPalette> == SessionPalette::kSize);
+    const auto colors = session_->Window().GetPaletteColors();
+    std::copy(colors.begin(), colors.end(), palette.begin());
 }
 
 void SessionDisplay::GetDisplayOptions(DisplaySessionOptions& options) {
@@ -99,7 +102,7 @@ void SessionDisplay::SaveCurrentSize(int rows, int columns) {
 
 YUnicodeString SessionDisplay::GetWindowTitle() {
     const std::u16string title = session_->Window().GetWindowTitle();
-    return YUnicodeString(title.c_str());
+    return ToYUnicodeString(title);
 }
 
 YUnicodeString SessionDisplay::GetButtonBarName() {

@@ -231,6 +231,8 @@ platform::LRESULT TermView::OnCreate(platform::WPARAM wParam, platform::LPARAM l
 
 platform::LRESULT TermView::OnDestroy(platform::WPARAM wParam, platform::LPARAM lParam) {
     platform::KillTimer(hwnd_, kTimedSessionsTimer);
+    platform::KillTimer(hwnd_, kOutputFrameTimer);
+    outputFrameTimer_ = false;
     dropTarget_.Revoke();
     timedSessions_.clear();
     handler_->DetachSession();
@@ -242,7 +244,7 @@ platform::LRESULT TermView::OnDestroy(platform::WPARAM wParam, platform::LPARAM 
 }
 
 platform::LRESULT TermView::OnPaint(platform::WPARAM, platform::LPARAM) {
-    surface_.Paint(*handler_);
+    PaintWithKeptOutput();
     ReportCursorPosition();
     return 0;
 }
@@ -289,6 +291,9 @@ platform::LRESULT TermView::OnTimer(platform::WPARAM wParam, platform::LPARAM) {
         }
         case kBlinkTimer:
             handler_->OnBlinkTimer();
+            break;
+        case kOutputFrameTimer:
+            ShowKeptOutput();
             break;
         case kTimedSessionsTimer: {
             // Every session of the window has its idle checks and page ejects now.
@@ -365,7 +370,7 @@ void TermView::OnUpdate(platform::View*, platform::LPARAM hint, platform::CmdTar
     std::u16string name;
     const int kind = document != nullptr ? document->GetViewUpdate(value, name) : 0;
     if (kind != 0) {
-        handler_->OnOptionsChanged(kind, value, YUnicodeString(name.c_str()));
+        handler_->OnOptionsChanged(kind, value, ToYUnicodeString(name));
     }
     platform::InvalidateRect(hwnd_, nullptr, platform::FALSE);
 }

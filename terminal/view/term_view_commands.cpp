@@ -55,9 +55,8 @@ bool TermView::GetClipboardText(std::u16string_view formatName, std::u16string& 
                                 IReportMessageParams& report) {
     text.clear();
     const YUnicodeString stored = GetGlobalConfig()->Get(opt::global::ClipboardDataFormat);
-    const std::u16string name = formatName.empty()
-                                    ? std::u16string(static_cast<const char16_t*>(stored))
-                                    : std::u16string(formatName);
+    const std::u16string name =
+        formatName.empty() ? ToU16String(stored) : std::u16string(formatName);
     platform::UINT format = platform::CF_UNICODETEXT;
     ViewClipboard::FormatFromName(name, format);
     ViewClipboard clipboard(hwnd_);

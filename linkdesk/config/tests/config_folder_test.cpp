@@ -26,8 +26,7 @@
 namespace {
 
 std::string Narrow(const YUnicodeString& text) {
-    return platform::FromUtf16(
-        std::u16string_view(text, static_cast<std::size_t>(text.GetLength())), platform::CP_UTF8);
+    return platform::FromUtf16(ToU16View(text), platform::CP_UTF8);
 }
 
 class ConfigFolderPointerTest : public ConfigFolderTest {
@@ -249,7 +248,7 @@ TEST_F(ConfigFolderPointerTest, AnOlderFolderWithoutARedirectRunsTheMigrationUti
             nullptr, nullptr,
             [&](const YUnicodeString& old, std::vector<std::u16string>& arguments,
                 YReportMessageParams&) {
-                arguments = {u"/Ondrel", u"/Ondrel-config", std::u16string(old, old.GetLength())};
+                arguments = {u"/Ondrel", u"/Ondrel-config", ToU16String(old)};
                 return !c.declined;
             },
             false, [&](const YReportMessageParams& report) { reports.push_back(report.GetCode()); },

@@ -13,8 +13,7 @@
 namespace {
 
 std::string HelperNarrow(const YUnicodeString& text) {
-    return platform::FromUtf16(
-        std::u16string_view(text, static_cast<std::size_t>(text.GetLength())), platform::CP_UTF8);
+    return platform::FromUtf16(ToU16View(text), platform::CP_UTF8);
 }
 
 }  // namespace

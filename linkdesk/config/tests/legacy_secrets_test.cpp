@@ -22,7 +22,7 @@
 namespace {
 
 std::string LegacyUtf8(const YUnicodeString& text) {
-    return platform::FromUtf16(std::u16string_view(text, text.GetLength()), platform::CP_UTF8);
+    return platform::FromUtf16(ToU16View(text), platform::CP_UTF8);
 }
 
 // The value's text in a stored file, or "?" when the file has no such line.

@@ -106,7 +106,7 @@ protected:
     std::vector<std::string> ShownTexts() {
         std::vector<std::string> texts;
         for (const platform::ModalPrompt& prompt : prompts_.Prompts()) {
-            texts.push_back(LoaderText(YUnicodeString(prompt.text.c_str())));
+            texts.push_back(LoaderText(ToYUnicodeString(prompt.text)));
         }
         return texts;
     }

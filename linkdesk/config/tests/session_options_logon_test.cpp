@@ -17,7 +17,7 @@
 namespace {
 
 std::string SessionLogonUtf8(const YUnicodeString& text) {
-    return platform::FromUtf16(std::u16string_view(text, text.GetLength()), platform::CP_UTF8);
+    return platform::FromUtf16(ToU16View(text), platform::CP_UTF8);
 }
 
 // The list as "hide|expect|send;" per item.

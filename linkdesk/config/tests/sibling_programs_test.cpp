@@ -17,10 +17,6 @@
 
 namespace {
 
-std::u16string SiblingText(const YUnicodeString& text) {
-    return std::u16string(text, static_cast<std::size_t>(text.GetLength()));
-}
-
 NoteFields SiblingNote(std::uint32_t major, std::uint32_t type = platform::VFT_APP,
                        const char* company = "Yorlith Software, Inc.") {
     NoteFields fields;
@@ -51,7 +47,7 @@ protected:
         for (const auto& [name, fields] : programs) {
             WriteBytes(name, ElfFile(&fields));
         }
-        DetectClientApplications(SiblingText(Path("")).c_str());
+        DetectClientApplications(ToU16String(Path("")).c_str());
     }
 
     SiblingLauncher previousLauncher_;
@@ -132,7 +128,7 @@ TEST_F(SiblingProgramsTest, FindsTheClientProgramsByTheirVersionNotes) {
         EXPECT_EQ(IsIntegrated(), c.integrated);
         EXPECT_EQ(GetFerrowinPath().IsEmpty(), !c.ferrowin);
         if (c.ferrowin) {
-            EXPECT_EQ(SiblingText(GetFerrowinPath()), folderPath + u"/Ferrowin");
+            EXPECT_EQ(ToU16String(GetFerrowinPath()), folderPath + u"/Ferrowin");
         }
     }
 }
@@ -169,10 +165,10 @@ TEST_F(SiblingProgramsTest, StartsASiblingWithAnArgumentVector) {
     EXPECT_TRUE(LaunchFileTransferApp(arguments));
     EXPECT_TRUE(LaunchTerminalApp({}));
     ASSERT_EQ(launched_.size(), 2u);
-    std::vector<std::u16string> expected = {SiblingText(GetFerrowinPath())};
+    std::vector<std::u16string> expected = {ToU16String(GetFerrowinPath())};
     expected.insert(expected.end(), arguments.begin(), arguments.end());
     EXPECT_EQ(launched_[0], expected);
-    EXPECT_EQ(launched_[1], std::vector<std::u16string>{SiblingText(GetQuellternPath())});
+    EXPECT_EQ(launched_[1], std::vector<std::u16string>{ToU16String(GetQuellternPath())});
     EXPECT_TRUE(prompts.Prompts().empty());
 }
 
@@ -188,7 +184,7 @@ TEST_F(SiblingProgramsTest, WarnsWhenASiblingCannotBeStarted) {
     const std::vector<platform::ModalPrompt> shown = prompts.Prompts();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, u"Ferrowin could not be launched from the following location:\r\n" +
-                                 SiblingText(GetFerrowinPath()) + u"\r\n");
+                                 ToU16String(GetFerrowinPath()) + u"\r\n");
     EXPECT_EQ(shown[1].text, u"Ondrel could not be launched from the following location:\r\n\r\n");
     for (const platform::ModalPrompt& prompt : shown) {
         EXPECT_EQ(prompt.type, platform::MB_OK | platform::MB_ICONEXCLAMATION);

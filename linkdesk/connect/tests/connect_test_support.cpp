@@ -32,7 +32,7 @@
 using namespace platform;
 
 std::string ConnectText(const YUnicodeString& text) {
-    return FromUtf16(ToFrameworkString(text), CP_UTF8);
+    return FromUtf16(ToU16String(text), CP_UTF8);
 }
 
 std::string ConnectText(const std::u16string& text) {
@@ -333,7 +333,7 @@ HTREEITEM FindItem(ConnectDialog& dialog, const std::u16string& path) {
         const std::u16string name = rest.substr(0, slash);
         rest = slash == std::u16string::npos ? u"" : rest.substr(slash + 1);
         HTREEITEM child = tree.Tree().GetChildItem(item);
-        while (child != nullptr && ToFrameworkString(tree.GetItemText(child)) != name) {
+        while (child != nullptr && ToU16String(tree.GetItemText(child)) != name) {
             child = tree.Tree().GetNextSiblingItem(child);
         }
         item = child;

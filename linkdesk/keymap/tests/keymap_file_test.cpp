@@ -34,8 +34,7 @@ protected:
     }
     std::u16string KeymapFilePath(const std::string& name) const {
         const YUnicodeString path = Path(name);
-        return std::u16string(static_cast<const char16_t*>(path),
-                              static_cast<std::size_t>(path.GetLength()));
+        return ToU16String(path);
     }
     // The second insert of the report: the error lines.
     std::u16string ErrorLines() const {

@@ -22,8 +22,7 @@ class KeymapGoldenTest : public TempFolderTest {
 protected:
     std::u16string KeymapTempPath(const std::string& name) const {
         const YUnicodeString path = Path(name);
-        return std::u16string(static_cast<const char16_t*>(path),
-                              static_cast<std::size_t>(path.GetLength()));
+        return ToU16String(path);
     }
 };
 

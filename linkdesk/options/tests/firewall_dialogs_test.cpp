@@ -204,7 +204,7 @@ TEST_F(FirewallDialogsTest, TheLibrarysPromptsAskForMissingCredentialsAndKeepThe
                                             FirewallPasswordDialog::kTemplateId}));
         YUnicodeStringI password;
         EXPECT_TRUE(socks->GetFirewallPassword(&password));
-        EXPECT_EQ(std::u16string(static_cast<const char16_t*>(password.GetString())), u"pa55");
+        EXPECT_EQ(ToU16String(password.GetString()), u"pa55");
         auto reloaded = Load(u"Socks");
         EXPECT_EQ(Narrow(reloaded->Get(opt::FirewallUser)), "carol");
         EXPECT_EQ(reloaded->Get(opt::FirewallPassword).IsEmpty(), !entry.passwordKept);

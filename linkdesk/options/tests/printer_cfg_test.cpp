@@ -46,9 +46,9 @@ protected:
              name = section.ReadNext(file)) {
             std::string line = CfgText(name) + ":";
             for (const std::u16string& key : keys) {
-                const YUnicodeString value = section.Lookup(YUnicodeString(key.c_str()));
+                const YUnicodeString value = section.Lookup(ToYUnicodeString(key));
                 if (!value.IsEmpty()) {
-                    line += " " + CfgText(YUnicodeString(key.c_str())) + "=" + CfgText(value);
+                    line += " " + CfgText(ToYUnicodeString(key)) + "=" + CfgText(value);
                 }
             }
             read.push_back(line);

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string text = platform::ToUtf16(
         std::string(reinterpret_cast<const char*>(data), size), platform::CP_UTF8);
     YProfileListViewState state;
-    state.SetValue(YUnicodeString(text.data(), static_cast<int>(text.size())));
+    state.SetValue(ToYUnicodeString(text));
     state.ParseText();
     Check(state.columns.GetSize() <= static_cast<int>(YProfileListViewState::kMaxColumnText));
     Check(state.columns.GetSize() == (state.columns.IsEmpty() ? 0 : state.columnCount));
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     again.SetValue(formatted);
     again.ParseText();
     // The columns part (after the fifth comma) reads back whole when it fits the bound.
-    const std::u16string_view written(formatted, static_cast<std::size_t>(formatted.GetLength()));
+    const std::u16string_view written = ToU16View(formatted);
     std::size_t columnsAt = 0;
     for (int commas = 0; commas < 5 && columnsAt != std::u16string_view::npos; ++commas) {
         columnsAt = written.find(u',', columnsAt == 0 ? 0 : columnsAt + 1);
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     YProfileExplorerFrameState frame;
-    frame.SetValue(YUnicodeString(text.data(), static_cast<int>(text.size())));
+    frame.SetValue(ToYUnicodeString(text));
     frame.ParseText();
     return 0;
 }

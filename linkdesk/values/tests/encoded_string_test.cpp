@@ -132,7 +132,7 @@ TEST(EncodedStrings, OlderLogonScriptRecords) {
         YStringArray sends;
         expects.Add(YUnicodeString(u"stale"));
         int flags = -1;
-        DecodeSimpleScript(YUnicodeString(c.text.c_str()), &flags, &expects, &sends);
+        DecodeSimpleScript(ToYUnicodeString(c.text), &flags, &expects, &sends);
         EXPECT_EQ(flags, c.flags);
         ASSERT_EQ(expects.GetSize(), static_cast<int>(c.expects.size()));
         ASSERT_EQ(sends.GetSize(), static_cast<int>(c.sends.size()));

@@ -4,13 +4,7 @@
 #include "linkdesk/values/tests/value_test_support.h"
 #include "linkdesk/values/text_states.h"
 
-namespace {
-
-std::u16string Text(const YUnicodeString& text) {
-    return std::u16string(text, static_cast<std::size_t>(text.GetLength()));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST_F(ValueKindTest, ListViewStateForms) {
     struct Case {
@@ -40,7 +34,7 @@ TEST_F(ValueKindTest, ListViewStateForms) {
         ASSERT_TRUE(state.Save(&key, true));
         YUnicodeString stored;
         ASSERT_TRUE(key.GetString(u"Local ListView State", stored));
-        EXPECT_EQ(Text(stored), c.formatted);
+        EXPECT_EQ(ToU16String(stored), c.formatted);
     }
 
     YProfileListViewState state;
@@ -59,7 +53,7 @@ TEST_F(ValueKindTest, ListViewStateForms) {
     ASSERT_TRUE(option->Save(&key, false));
     YUnicodeString stored;
     ASSERT_TRUE(key.GetString(u"State", stored));
-    EXPECT_EQ(Text(stored), u"9,2,3,4,2,100,1,0,120,0,1");
+    EXPECT_EQ(ToU16String(stored), u"9,2,3,4,2,100,1,0,120,0,1");
 }
 
 TEST_F(ValueKindTest, ExplorerFrameStateKeepsNumbersTheTextLacks) {
@@ -80,10 +74,10 @@ TEST_F(ValueKindTest, ExplorerFrameStateKeepsNumbersTheTextLacks) {
     ASSERT_TRUE(option->Save(&key, true));
     YUnicodeString stored;
     ASSERT_TRUE(key.GetString(u"Local ExplorerFrame State", stored));
-    EXPECT_EQ(Text(stored), u"7, 8");
+    EXPECT_EQ(ToU16String(stored), u"7, 8");
     ASSERT_TRUE(state.Save(&key));
     ASSERT_TRUE(key.GetString(u"Local ExplorerFrame State", stored));
-    EXPECT_EQ(Text(stored), u"7,-5,30");
+    EXPECT_EQ(ToU16String(stored), u"7,-5,30");
 
     YProfileExplorerFrameState absent;
     EXPECT_FALSE(absent.Load(&key));

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/controls/combo_box.h"
 #include "platform/controls/list_box.h"
@@ -128,7 +131,9 @@ void Click(HWND dialog, int id) {
 
 FixtureFolder::FixtureFolder() {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = ::testing::TempDir() + "dialogs-" + test->test_suite_name() + "-" + test->name();
+    // The process id keeps runs of the suite in other build folders out of each other's way.
+    root_ = ::testing::TempDir() + "dialogs-" + std::to_string(getpid()) + "-" +
+            test->test_suite_name() + "-" + test->name();
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
 }

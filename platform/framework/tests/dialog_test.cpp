@@ -299,6 +299,28 @@ TEST_F(DialogTest, DialogKeysFollowTheTabOrderMnemonicsAndTheDefaultButton) {
     EXPECT_EQ(dialog.host, u"h");
 }
 
+TEST_F(DialogTest, ADialogActivatedWhileTheKeyboardIsElsewhereTakesItBack) {
+    ConnectDialog dialog(&owner_);
+    ASSERT_TRUE(dialog.Create(IDD_CONNECT, &owner_)) << GetLastError();
+    ShowWindow(dialog.GetSafeHwnd(), SW_SHOW);
+    auto item = [&](UINT id) { return dialog.GetDlgItem(id); };
+    // Another window took the keyboard before the dialog was ever deactivated: the first
+    // tab stop gets it back.
+    SetFocus(owner_.GetSafeHwnd());
+    SendMessageW(dialog.GetSafeHwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(GetFocus(), item(IDC_HOST));
+    // Deactivated with the keyboard in another item: that item gets it back.
+    SetFocus(item(IDC_PORT));
+    SendMessageW(dialog.GetSafeHwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
+    SetFocus(owner_.GetSafeHwnd());
+    SendMessageW(dialog.GetSafeHwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(GetFocus(), item(IDC_PORT));
+    // Activated with the keyboard in an item already: it stays there.
+    SetFocus(item(IDC_SAVE));
+    SendMessageW(dialog.GetSafeHwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(GetFocus(), item(IDC_SAVE));
+}
+
 class ProtocolDialog : public Dialog {
     ONDREL_DECLARE_MESSAGE_MAP()
 

@@ -223,10 +223,37 @@ TEST_F(SpoolerTest, ApplicationPrinterFollowsTheDefaultUntilChosen) {
     EXPECT_EQ(defaults.mode.dmOrientation, DMORIENT_LANDSCAPE);
     EXPECT_EQ(defaults.mode.dmPaperSize, 9);
 
+    // Forgetting the choice follows the default printer with its own page settings again.
+    ForgetPrinter();
+    ASSERT_TRUE(GetPrinterDefaults(&defaults));
+    EXPECT_EQ(defaults.printerName, u"Laser");
+    EXPECT_EQ(defaults.mode.dmOrientation, DMORIENT_PORTRAIT);
+    EXPECT_EQ(defaults.mode.dmPaperSize, DMPAPER_LETTER);
+
     // No printer at all: no defaults.
     SetPrintBackend(std::make_shared<RecordingPrintBackend>(std::vector<std::u16string>{}));
     EXPECT_EQ(GetDefaultPrinterName(), u"");
     EXPECT_FALSE(GetPrinterDefaults(&defaults));
+}
+
+TEST_F(SpoolerTest, DefaultPrinterNameIsAskedWithItsSizeFirst) {
+    // Asked with no buffer: the size it needs, zero included.
+    DWORD size = 0;
+    EXPECT_FALSE(GetDefaultPrinterW(nullptr, &size));
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_EQ(size, 6u);  // "Laser"
+    std::u16string name(size, u'?');
+    size = 5;
+    EXPECT_FALSE(GetDefaultPrinterW(name.data(), &size));
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    ASSERT_TRUE(GetDefaultPrinterW(name.data(), &size));
+    EXPECT_EQ(name, std::u16string(u"Laser", 6));
+
+    SetPrintBackend(std::make_shared<RecordingPrintBackend>(std::vector<std::u16string>{}));
+    size = 10;
+    EXPECT_FALSE(GetDefaultPrinterW(name.data(), &size));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(size, 0u);
 }
 
 }  // namespace

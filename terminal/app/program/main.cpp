@@ -62,8 +62,7 @@ int main(int argc, char** argv) {
     if (windows) {
         platform::InstallStandardDialogs();
     }
-    app.SetCommandLineText(
-        std::u16string(commandLine, static_cast<std::size_t>(commandLine.GetLength())));
+    app.SetCommandLineText(ToU16String(commandLine));
     app.SetCanShowWindows(windows);
     const int code = app.RunApplication();
     if (fonts.joinable()) {

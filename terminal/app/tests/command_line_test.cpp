@@ -98,7 +98,7 @@ TEST_F(CommandLineTest, BothLayersTakeTheirSwitchesAndLeaveTheRestToTheProtocol)
         EXPECT_EQ(Narrow(first.GetMenuToolbarName()), c.menuToolbar);
         std::vector<std::string> scriptArguments;
         for (const std::u16string& argument : first.GetScriptArguments()) {
-            scriptArguments.push_back(Narrow(YUnicodeString(argument.c_str())));
+            scriptArguments.push_back(Narrow(ToYUnicodeString(argument)));
         }
         EXPECT_EQ(Join(scriptArguments), c.scriptArguments);
         EXPECT_EQ(first.IsUrlInvocation(), c.url);

@@ -1,12 +1,18 @@
 // The application's nested message loops on the test's thread: what each dispatches, when
 // it ends, and what it does with WM_QUIT; a window's sessions reach them through the
-// window's application host.
+// window's application host, which also chooses the application's printer for them.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_config.h"
+#include "linkdesk/config/tests/global_config_test_support.h"
+#include "platform/printing/print_backend.h"
+#include "platform/printing/printer_defaults.h"
+#include "platform/printing/recording_print_backend.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
@@ -221,6 +227,40 @@ TEST(ApplicationSessionHostTest, AWindowsSessionsReachTheApplicationsLoopsAndPri
     EXPECT_TRUE(host.HasDefaultPrinter());
     host.DispatchOneNotification();
     EXPECT_EQ(app.calls, (std::vector<std::string>{"loop", "pass", "pass", "printer", "notify"}));
+}
+
+class ApplicationPrinterTest : public ConfigFolderTest {
+protected:
+    void SetUp() override {
+        ConfigFolderTest::SetUp();
+        ResetGlobalConfig();
+        previous_ = platform::SetPrintBackend(std::make_shared<platform::RecordingPrintBackend>(
+            std::vector<std::u16string>{u"Office", u"Lab"}));
+    }
+    void TearDown() override {
+        platform::SetPrintBackend(previous_);
+        ResetGlobalConfig();
+        ConfigFolderTest::TearDown();
+    }
+
+private:
+    std::shared_ptr<platform::PrintBackend> previous_;
+};
+
+TEST_F(ApplicationPrinterTest, ASessionChoosesTheApplicationsPrinterByName) {
+    // What the host's "printer" command and scripts ask of the window.
+    RecordingApp app;
+    ApplicationSessionHost host(app);
+    platform::PrinterDefaults chosen;
+    EXPECT_EQ(host.SelectPrinter(u"Lab", 2, 9, 3), 1);
+    ASSERT_TRUE(platform::GetPrinterDefaults(&chosen));
+    EXPECT_EQ(chosen.printerName, u"Lab");
+    EXPECT_EQ(chosen.mode.dmOrientation, 2);
+    EXPECT_EQ(chosen.mode.dmPaperSize, 9);
+    // A printer the system does not know: back to the default printer.
+    EXPECT_EQ(host.SelectPrinter(u"Plotter", 2, 9, 3), 0);
+    ASSERT_TRUE(platform::GetPrinterDefaults(&chosen));
+    EXPECT_EQ(chosen.printerName, u"Office");
 }
 
 TEST(ApplicationSessionHostTest, ASessionsReportReachesTheWindowThreadsRouter) {

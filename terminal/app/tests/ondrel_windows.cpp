@@ -82,6 +82,21 @@ unsigned long CenterPixel(::Window window) {
     return pixel;
 }
 
+void ExpectLooksReviewed(::Window window, const std::string& name, int tolerance) {
+    Display* peer = Server().peer;
+    XSetInputFocus(peer, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(peer, window, &attributes), 0);
+    EXPECT_LE(platform::x11test::CompareWithReviewed(
+                  window, platform::SIZE{attributes.width, attributes.height},
+                  std::string(ONDREL_APP_FIXTURES) + "/" + name + ".png", name + ".actual.png",
+                  tolerance),
+              tolerance)
+        << "the picture is in " << ::testing::TempDir() << name << ".actual.png";
+    XSetInputFocus(peer, window, RevertToPointerRoot, CurrentTime);
+    XSync(peer, False);
+}
+
 void CloseWindow(::Window frame) {
     Display* peer = Server().peer;
     XEvent event{};

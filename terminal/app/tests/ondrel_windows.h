@@ -32,6 +32,12 @@ std::vector<::Window> OndrelFrames();
 // The colour the server shows at the middle of the window.
 unsigned long CenterPixel(::Window window);
 
+// Compares the window as the server shows it with the reviewed picture `name`.png of the
+// program tests' fixtures within `tolerance` (CompareWithReviewed; this run's picture is
+// written as `name`.actual.png), with the keyboard elsewhere meanwhile so that no caret
+// blinks in it; the keyboard then goes back to the window.
+void ExpectLooksReviewed(::Window window, const std::string& name, int tolerance);
+
 // Asks the window to close as a window manager does when the user closes it.
 void CloseWindow(::Window frame);
 // Closes a window with connected sessions: it asks first, and Enter takes the default, Yes.

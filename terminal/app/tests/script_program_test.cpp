@@ -1,7 +1,9 @@
 // Scripts that the program runs under Xvfb ("/SCRIPT"), each in both script languages: the
 // clipboard shared with another X client (xclip), the tabs of a real two-tab window reached
-// and cloned, and a Zmodem upload to lrzsz's rz that a script starts. The sessions' local
-// programs write what reaches them into files, which the tests read.
+// and cloned, a Zmodem upload to lrzsz's rz that a script starts, and the script's window
+// (caption and show states as a window manager is asked for them) and dialogs (a prompt
+// and a message box answered from the keyboard). The sessions' local programs write what
+// reaches them into files, which the tests read.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -32,7 +34,11 @@
 namespace script_program_test {
 
 namespace fs = std::filesystem;
+using ondreltest::Kind;
+using ondreltest::OndrelWindows;
 using ondreltest::ReadAll;
+using ondreltest::TypeKey;
+using ondreltest::TypeText;
 using ondreltest::WaitFor;
 using platform::x11test::Server;
 
@@ -80,6 +86,72 @@ public:
 
 private:
     pid_t pid_ = -1;
+};
+
+// What a window manager hears of the program's top-level windows: a connection of its own
+// that watches the root window for the requests clients send there (EWMH state changes,
+// ICCCM iconify requests) and for windows mapped and unmapped, one line per event, in order.
+class WindowManagerEar {
+public:
+    WindowManagerEar() : display_(XOpenDisplay(Server().displayName.c_str())) {
+        if (display_ != nullptr) {
+            XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+            XSync(display_, False);
+        }
+    }
+    ~WindowManagerEar() {
+        if (display_ != nullptr) {
+            XCloseDisplay(display_);
+        }
+    }
+    WindowManagerEar(const WindowManagerEar&) = delete;
+    WindowManagerEar& operator=(const WindowManagerEar&) = delete;
+
+    // The events heard so far about the window: "maximise", "restore", "iconify", "map",
+    // "unmap".
+    std::vector<std::string> About(::Window window) {
+        if (display_ == nullptr) {
+            return {};
+        }
+        // ICCCM's IconicState; EWMH's _NET_WM_STATE_ADD and _NET_WM_STATE_REMOVE.
+        constexpr long kIconicState = 3;
+        constexpr long kStateRemove = 0;
+        constexpr long kStateAdd = 1;
+        const Atom changeState = XInternAtom(display_, "WM_CHANGE_STATE", False);
+        const Atom netState = XInternAtom(display_, "_NET_WM_STATE", False);
+        const Atom maximised = XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+        while (XPending(display_) > 0) {
+            XEvent event{};
+            XNextEvent(display_, &event);
+            if (event.type == ClientMessage && event.xclient.message_type == changeState &&
+                event.xclient.data.l[0] == kIconicState) {
+                heard_.emplace_back(event.xclient.window, "iconify");
+            } else if (event.type == ClientMessage && event.xclient.message_type == netState &&
+                       (event.xclient.data.l[1] == static_cast<long>(maximised) ||
+                        event.xclient.data.l[2] == static_cast<long>(maximised))) {
+                if (event.xclient.data.l[0] == kStateAdd) {
+                    heard_.emplace_back(event.xclient.window, "maximise");
+                } else if (event.xclient.data.l[0] == kStateRemove) {
+                    heard_.emplace_back(event.xclient.window, "restore");
+                }
+            } else if (event.type == MapNotify) {
+                heard_.emplace_back(event.xmap.window, "map");
+            } else if (event.type == UnmapNotify) {
+                heard_.emplace_back(event.xunmap.window, "unmap");
+            }
+        }
+        std::vector<std::string> about;
+        for (const auto& [xid, what] : heard_) {
+            if (xid == window && (about.empty() || about.back() != what)) {
+                about.push_back(what);
+            }
+        }
+        return about;
+    }
+
+private:
+    Display* display_;
+    std::vector<std::pair<::Window, std::string>> heard_;
 };
 
 class ScriptProgramTest : public ondreltest::OndrelRunTest {
@@ -276,6 +348,91 @@ TEST_F(ScriptProgramTest, AScriptStartsAZmodemUploadToRz) {
         EXPECT_TRUE(WaitFor([&] { return ReadAll(root_ / "remote" / "upload.bin") == contents; },
                             std::chrono::seconds(30)))
             << run->ErrorOutput();
+    }
+}
+
+TEST_F(ScriptProgramTest, AScriptDrivesItsWindowAndAsksThroughDialogs) {
+    ONDREL_REQUIRE_XSERVER();
+    // The script names its window, maximises, minimises, hides and restores it, reading
+    // the state back after each; then it asks for a file name and whether to fetch it. The
+    // user answers from the keyboard: a new name, then No.
+    const char* scripts[] = {
+        "Sub Main\r\n"
+        "  ondrel.Window.Caption = \"Scripted caption\"\r\n"
+        "  ondrel.Screen.Send \"caption \" & ondrel.Window.Caption & vbLf\r\n"
+        "  For Each state In Array(3, 2, 0, 1)\r\n"
+        "    ondrel.Window.Show state\r\n"
+        "    ondrel.Screen.Send \"state \" & ondrel.Window.State & vbLf\r\n"
+        "  Next\r\n"
+        "  name = ondrel.Dialog.Prompt(\"File to fetch:\", \"Script prompt\", \"report.txt\", "
+        "False)\r\n"
+        "  ondrel.Screen.Send \"prompt \" & name & vbLf\r\n"
+        "  answer = ondrel.Dialog.MessageBox(\"Fetch \" & name & \" now?\", \"Script question\", "
+        "36)\r\n"
+        "  ondrel.Screen.Send \"box \" & answer & vbLf\r\n"
+        "End Sub\r\n",
+        "ondrel.Window.Caption = \"Scripted caption\";\r\n"
+        "ondrel.Screen.Send(\"caption \" + ondrel.Window.Caption + \"\\n\");\r\n"
+        "var states = [3, 2, 0, 1];\r\n"
+        "for (var i = 0; i < states.length; i++) {\r\n"
+        "  ondrel.Window.Show(states[i]);\r\n"
+        "  ondrel.Screen.Send(\"state \" + ondrel.Window.State + \"\\n\");\r\n"
+        "}\r\n"
+        "var name = ondrel.Dialog.Prompt(\"File to fetch:\", \"Script prompt\", \"report.txt\", "
+        "false);\r\n"
+        "ondrel.Screen.Send(\"prompt \" + name + \"\\n\");\r\n"
+        "var answer = ondrel.Dialog.MessageBox(\"Fetch \" + name + \" now?\", \"Script "
+        "question\", 36);\r\n"
+        "ondrel.Screen.Send(\"box \" + answer + \"\\n\");\r\n"};
+    // Message boxes and prompts show text and buttons only: a small tolerance.
+    constexpr int kBlockTolerance = 24;
+    const auto oneBox = [] {
+        const std::vector<::Window> boxes = OndrelWindows(Kind::Box);
+        return boxes.size() == 1 ? boxes.front() : ::Window{0};
+    };
+    for (int i = 0; i < 2; ++i) {
+        const Language& language = kLanguages[i];
+        SCOPED_TRACE(language.name);
+        fs::remove_all(root_ / "out");
+        fs::create_directories(root_ / "out");
+        WindowManagerEar ear;
+        const auto run = Start({"Alpha"}, language, scripts[i], Recorder());
+        ASSERT_TRUE(WaitFor([&] { return !ReceivedWith("state 1\n").empty(); }))
+            << run->ErrorOutput();
+        EXPECT_EQ(ReceivedWith("caption"),
+                  "caption Scripted caption\nstate 3\nstate 2\nstate 0\nstate 1\n");
+        ASSERT_EQ(ondreltest::OndrelFrames().size(), 1u);
+        const ::Window frame = ondreltest::OndrelFrames().front();
+        EXPECT_EQ(platform::x11test::ReadProperty(frame, "_NET_WM_NAME"), "Scripted caption");
+        // Each state reached the window manager in the script's order, and the hidden
+        // window was shown again.
+        const std::vector<std::string> expected{"map",     "maximise", "restore",
+                                                "iconify", "unmap",    "map"};
+        EXPECT_TRUE(WaitFor([&] { return ear.About(frame) == expected; }, std::chrono::seconds(5)))
+            << ::testing::PrintToString(ear.About(frame));
+
+        // The prompt, its default selected: the typed name replaces it.
+        ::Window prompt = 0;
+        ASSERT_TRUE(WaitFor([&] { return (prompt = oneBox()) != 0; })) << run->ErrorOutput();
+        EXPECT_EQ(platform::x11test::ReadProperty(prompt, "_NET_WM_NAME"), "Script prompt");
+        ondreltest::ExpectLooksReviewed(prompt, "script_prompt", kBlockTolerance);
+        TypeText("notes.txt");
+        TypeKey(0xff0d);  // Return: OK
+        ASSERT_TRUE(WaitFor([&] { return !ReceivedWith("prompt ").empty(); }))
+            << run->ErrorOutput();
+        EXPECT_NE(ReceivedWith("prompt ").find("\nprompt notes.txt\n"), std::string::npos)
+            << ReceivedWith("prompt ");
+
+        // The question: N presses No (7).
+        ::Window box = 0;
+        ASSERT_TRUE(WaitFor([&] { return (box = oneBox()) != 0 && box != prompt; }))
+            << run->ErrorOutput();
+        EXPECT_EQ(platform::x11test::ReadProperty(box, "_NET_WM_NAME"), "Script question");
+        ondreltest::ExpectLooksReviewed(box, "script_question", kBlockTolerance);
+        TypeText("n");
+        ASSERT_TRUE(WaitFor([&] { return !ReceivedWith("box ").empty(); })) << run->ErrorOutput();
+        EXPECT_NE(ReceivedWith("box ").find("\nbox 7\n"), std::string::npos)
+            << ReceivedWith("box ");
     }
 }
 

@@ -108,21 +108,10 @@ protected:
     // Compares the window with the reviewed picture of the fixtures' folder, taken with
     // the keyboard elsewhere (so that the caret does not blink in it).
     void ExpectPicture(::Window window, const std::string& name) {
-        Display* peer = platform::x11test::Server().peer;
-        XSetInputFocus(peer, PointerRoot, RevertToPointerRoot, CurrentTime);
-        XWindowAttributes attributes{};
-        ASSERT_NE(XGetWindowAttributes(peer, window, &attributes), 0);
         // A tab's mark may differ by colour (connected or active, as the session's output
         // and the selection met); text and tabs that differ go far beyond.
         constexpr int kBlockTolerance = 48;
-        EXPECT_LE(platform::x11test::CompareWithReviewed(
-                      window, platform::SIZE{attributes.width, attributes.height},
-                      std::string(ONDREL_APP_FIXTURES) + "/" + name + ".png", name + ".actual.png",
-                      kBlockTolerance),
-                  kBlockTolerance)
-            << "the picture is in " << ::testing::TempDir() << name << ".actual.png";
-        XSetInputFocus(peer, window, RevertToPointerRoot, CurrentTime);
-        XSync(peer, False);
+        ondreltest::ExpectLooksReviewed(window, name, kBlockTolerance);
     }
 
     // Drags with the left button from one point of the window to a point of another.

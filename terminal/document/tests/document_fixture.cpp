@@ -151,7 +151,7 @@ bool TakePasswordAnswer(std::deque<RecordingDocumentWindow::PasswordAnswer>& ans
     answers.pop_front();
     if (answer.ok) {
         allSessions = answer.allSessions;
-        password = YUnicodeString(answer.password.c_str());
+        password = ToYUnicodeString(answer.password);
     }
     return answer.ok;
 }
@@ -253,7 +253,7 @@ void DocumentTest::TearDown() {
 YUnknownPointer<SessionConfig> DocumentTest::MakeConfig(const std::u16string& name,
                                                         const std::u16string& host) {
     YUnknownPointer<SessionConfig> config;
-    config.Attach(new SessionConfig(YUnicodeString(name.c_str()), nullptr));
+    config.Attach(new SessionConfig(ToYUnicodeString(name), nullptr));
     config->SetTerminalProtocol(protocol_.c_str());
     config->GetTermConnectConfig()->SetHostname(host.c_str());
     return config;

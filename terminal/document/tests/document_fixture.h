@@ -48,7 +48,10 @@ public:
     }
     void PostCommand(platform::UINT command) override { Note("post " + std::to_string(command)); }
     void PostClose() override { Note("close"); }
-    void GetClientSize(int& width, int& height) override { width = height = 0; }
+    void GetClientSize(int& width, int& height) override {
+        width = clientWidth;
+        height = clientHeight;
+    }
     bool GetNormalPosition(int& left, int& top) override {
         left = 100;
         top = 50;
@@ -80,6 +83,8 @@ public:
     std::vector<std::string> labels;
 
     bool maximized = false;
+    int clientWidth = 0;
+    int clientHeight = 0;
     platform::HWND frame = nullptr;
     // The frame's shortcuts as last set; the custom shortcuts it offers.
     std::vector<platform::ACCEL> accelerators;

@@ -10,6 +10,7 @@
 #include "platform/commandbars/command_bars.h"
 #include "platform/dialogs/find_dialog.h"
 #include "platform/dialogs/install_dialogs.h"
+#include "platform/drawing/drawing_backends.h"
 #include "platform/framework/clipboard_memory.h"
 #include "platform/framework/common_dialogs.h"
 #include "platform/framework/data_object_source.h"
@@ -20,6 +21,7 @@
 #include "platform/framework/runtime_class.h"
 #include "platform/framework/win_thread.h"
 #include "platform/process_id.h"
+#include "platform/window/message_clock.h"
 #include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
 #include "platform/window/window_classes.h"
@@ -98,8 +100,7 @@ protected:
 TEST_F(MainTermViewFrameTest, StatusMessageReachesThePromptPane) {
     view_->SetStatusText(u"Connecting to host.example");
     EXPECT_EQ(Pane(0), u"Connecting to host.example");
-    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(view_->GetStatusText())),
-              u"Connecting to host.example");
+    EXPECT_EQ(ToU16String(view_->GetStatusText()), u"Connecting to host.example");
     // No text: the frame's idle message again.
     view_->SetStatusText(nullptr);
     EXPECT_EQ(Pane(0), u"Ready");
@@ -136,7 +137,7 @@ TEST_F(MainTermViewFrameTest, CallsAfterTheWindowIsGoneDoNothing) {
     DestroyWindow(frameWindow_);
     PumpUntilIdle();
     viewFrame_->SetStatusText(u"late");
-    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(viewFrame_->GetStatusText())), u"");
+    EXPECT_EQ(ToU16String(viewFrame_->GetStatusText()), u"");
     EXPECT_FALSE(viewFrame_->GetResizeFlag());
     viewFrame_->TrackContextMenu(0, 0);
 }
@@ -179,6 +180,29 @@ TEST_F(ShownSessionTest, FindSelectsTheMatchAndGoesOnPastIt) {
     ASSERT_TRUE(doc_->Find(u"beta", TERM_FIND_FORWARD, row, column));
     EXPECT_EQ(row, 1);
     EXPECT_FALSE(doc_->Find(u"delta", TERM_FIND_FORWARD, row, column));
+}
+
+TEST_F(ShownSessionTest, TheIdleServicePaintsTheShownSessionsOutputAFrameAtATime) {
+    VirtualClock clock;
+    auto log = std::make_shared<DrawingLog>();
+    const DeviceContextFactory previous = SetDeviceContextFactory(RecordingContextFactory(log));
+    const auto drawn = [&log](const std::string& text) {
+        const bool found = std::any_of(
+            log->lines.begin(), log->lines.end(),
+            [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+        log->lines.clear();
+        return found;
+    };
+    clock.Advance(1000);
+    Receive("first line\r\n");
+    EXPECT_TRUE(drawn("first line"));
+    // More output within the same frame is painted with the next frame.
+    Receive("second line\r\n");
+    EXPECT_FALSE(drawn("second line"));
+    clock.Advance(TermView::kOutputFrameMilliseconds);
+    PumpUntilIdle();
+    EXPECT_TRUE(drawn("second line"));
+    SetDeviceContextFactory(previous);
 }
 
 // The frame's find dialog, used as a person does: the Find command opens it, Enter finds

@@ -33,8 +33,8 @@ bool WaitForFile(const std::string& path) {
 }
 
 TEST(SaveLockTest, TheNameEndsWithTheUsersSid) {
-    const std::string name = platform::FromUtf16(
-        std::u16string(static_cast<const char16_t*>(SaveLock::GetName())), platform::CP_UTF8);
+    const std::string name =
+        platform::FromUtf16(ToU16String(SaveLock::GetName()), platform::CP_UTF8);
     EXPECT_EQ(name, "Yorlith Software, Inc.; Ondrel_Quelltern_Ferrowin Save Mutex S-1-22-1-" +
                         std::to_string(getuid()));
 }
@@ -120,7 +120,7 @@ TEST_F(SaveLockDocumentTest, TwoWindowsSavingAtOnceLoseNothing) {
             YUnknownPointer<SessionConfig> config;
             const std::string number = std::to_string(i);
             const std::u16string name = prefix + std::u16string(number.begin(), number.end());
-            config.Attach(new SessionConfig(YUnicodeString(name.c_str()), nullptr));
+            config.Attach(new SessionConfig(ToYUnicodeString(name), nullptr));
             config->Set(opt::Rows, 30 + i);
             window.SaveSessionConfig(config.Get());
         }
@@ -135,7 +135,7 @@ TEST_F(SaveLockDocumentTest, TwoWindowsSavingAtOnceLoseNothing) {
             const std::string number = std::to_string(i);
             const std::u16string name = prefix + std::u16string(number.begin(), number.end());
             YUnknownPointer<ISessionConfig> stored;
-            stored.Attach(database.Lookup(YUnicodeString(name.c_str())));
+            stored.Attach(database.Lookup(ToYUnicodeString(name)));
             ASSERT_TRUE(stored.IsValid()) << DocUtf8(name);
             EXPECT_EQ(dynamic_cast<SessionConfig*>(stored.Get())->Get(opt::Rows), 30 + i);
         }

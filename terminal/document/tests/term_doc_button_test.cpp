@@ -40,8 +40,7 @@ TEST_F(TermDocButtonTest, AButtonRunsOnTheActiveSessionUnlessItIsLocked) {
     EXPECT_EQ(Echoed(), "");
 
     doc_->SetActiveButtonBarName(u"Work");
-    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(config->Get(opt::UserButtonBarName))),
-              u"Work");
+    EXPECT_EQ(ToU16String(config->Get(opt::UserButtonBarName)), u"Work");
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(TermDocConnectTest, ClosingSavesTheOtherTabsOnlyWithAutoSave) {
         OpenFirst(*first.Get());
         AddTab(*second.Get());
         EXPECT_TRUE(doc_->CanCloseFrame(nullptr));
-        EXPECT_EQ(SessionDatabase::Exists(YUnicodeString(name.c_str())), autoSave);
+        EXPECT_EQ(SessionDatabase::Exists(ToYUnicodeString(name)), autoSave);
     }
 }
 
@@ -256,6 +256,8 @@ TEST_F(TermDocMoveTest, AMovedSessionKeepsItsConnectionAndTakesTheNewWindowsGeom
     other_->SetOpeningConfig(*tall.Get());
     ASSERT_TRUE(other_->OpenSession(*tall.Get(), nullptr, false));
     ASSERT_TRUE(WaitForState(*other_->GetSessionAt(0), kTermStateConnected));
+    otherWindow_.clientWidth = 800;
+    otherWindow_.clientHeight = 600;
 
     doc_->OnTabDropped(1, 1, 42);
     ASSERT_EQ(services_.moves.size(), 1u);
@@ -274,6 +276,62 @@ TEST_F(TermDocMoveTest, AMovedSessionKeepsItsConnectionAndTakesTheNewWindowsGeom
     EXPECT_EQ(moving.GetScreen().GetRows(), 30);
     EXPECT_NE(DocUtf8(moving.Window().GetTitle()).find("Moving"), std::string::npos);
     EXPECT_EQ(otherWindow_.labels.back(), DocUtf8(moving.Window().GetTitle()));
+}
+
+TEST_F(TermDocMoveTest, AMovedSessionIsResizedOnlyWhenItsAreaChangesSize) {
+    struct Case {
+        const char* name;
+        int width;  // of the window that takes the session; the source is 640 by 480
+        bool maximized;
+        int rows;
+        int columns;
+        bool scrollbackFromTarget;
+    };
+    const Case cases[] = {
+        {"an area of the same size keeps the session's rows and columns", 640, false, 24, 80,
+         false},
+        {"another size gives the opening configuration's", 800, false, 30, 100, true},
+        {"a maximised window gives the size its tabs show", 800, true, 40, 120, true},
+    };
+    window_.clientWidth = 640;
+    window_.clientHeight = 480;
+    const YUnknownPointer<SessionConfig> source = MakeConfig(u"Moving");
+    OpenFirst(*source.Get());
+    const YUnknownPointer<SessionConfig> tall = MakeConfig(u"Tall");
+    tall->Set(opt::Rows, 30);
+    tall->Set(opt::Cols, 100);
+    tall->Set(opt::Scrollback, 200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TermSession& moving = AddTab(*source.Get());
+        ASSERT_EQ(moving.GetScreen().GetRows(), 24);
+        const int scrollback = moving.GetScreen().GetScrollbackCapacity();
+        ASSERT_NE(scrollback, 200);
+        RecordingDocumentWindow targetWindow;
+        targetWindow.clientWidth = c.width;
+        targetWindow.clientHeight = 480;
+        targetWindow.maximized = c.maximized;
+        RecordingDocumentServices targetServices;
+        TermDoc target;
+        target.SetWindow(&targetWindow);
+        target.SetServices(&targetServices);
+        target.SetOpeningConfig(*tall.Get());
+        ASSERT_TRUE(target.OpenSession(*tall.Get(), nullptr, false));
+        TermSession& shown = *target.GetSessionAt(0);
+        ASSERT_TRUE(WaitForState(shown, kTermStateConnected));
+        shown.Resize(40, 120, 200, false);
+
+        doc_->OnTabDropped(1, 1, 42);
+        ASSERT_EQ(services_.moves.size(), 1u);
+        const std::unique_ptr<SessionMoveRecord> record = std::move(services_.moves.front());
+        services_.moves.clear();
+        target.AdoptSession(*record->session.Get(), record->position);
+        EXPECT_EQ(moving.GetScreen().GetRows(), c.rows);
+        EXPECT_EQ(moving.GetScreen().GetColumns(), c.columns);
+        EXPECT_EQ(moving.GetScreen().GetScrollbackCapacity(),
+                  c.scrollbackFromTarget ? 200 : scrollback);
+        EXPECT_TRUE(moving.IsConnected());
+    }
 }
 
 TEST_F(TermDocMoveTest, DraggingTheOnlyTabClosesTheSourceWindow) {

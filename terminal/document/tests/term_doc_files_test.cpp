@@ -4,12 +4,12 @@
 
 #include <optional>
 
+#include "foundation/strings.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
 #include "platform/framework/cmd_target.h"
 #include "platform/framework/common_dialogs.h"
 #include "platform/framework/modal_responder.h"
-#include "terminal/document/document_text.h"
 #include "terminal/document/tests/document_fixture.h"
 #include "terminal/session/testing/message_pump.h"
 
@@ -92,7 +92,7 @@ TEST_F(TermDocFilesTest, SendAsciiSendsTheChosenFile) {
     const YUnknownPointer<SessionConfig> config = MakeConfig(u"Ascii");
     OpenFirst(*config.Get());
     WriteBytes("lines.txt", "first line\nsecond line\n");
-    chosen_ = ToU16(Path("lines.txt"));
+    chosen_ = ToU16String(Path("lines.txt"));
     Run(32900);
     Idle();
     EXPECT_EQ(dialogTitles_, std::vector<std::string>{"Select File to Send as ASCII"});
@@ -105,7 +105,7 @@ TEST_F(TermDocFilesTest, SendAsciiSendsTheChosenFile) {
 TEST_F(TermDocFilesTest, SendAsciiOfAFileThatCannotBeOpenedSaysSoAndSendsNothing) {
     const YUnknownPointer<SessionConfig> config = MakeConfig(u"Ascii");
     OpenFirst(*config.Get());
-    chosen_ = ToU16(Path("missing.txt"));
+    chosen_ = ToU16String(Path("missing.txt"));
     Run(32900);
     Idle();
     EXPECT_EQ(boxes_, std::vector<std::string>{"Unable to open: " + DocUtf8(chosen_)});
@@ -120,7 +120,7 @@ TEST_F(TermDocFilesTest, AScriptThatRunsGoesToTheRecentListAndIsRememberedAsTheL
     const YUnknownPointer<SessionConfig> config = MakeConfig(u"Scripted");
     OpenFirst(*config.Get());
     WriteBytes("hello.vbs", "Sub Main\r\nEnd Sub\r\n");
-    chosen_ = ToU16(Path("hello.vbs"));
+    chosen_ = ToU16String(Path("hello.vbs"));
     recent_.calls.clear();
     Run(32878);
     TermSession& session = *doc_->GetActiveSession();
@@ -130,13 +130,13 @@ TEST_F(TermDocFilesTest, AScriptThatRunsGoesToTheRecentListAndIsRememberedAsTheL
     EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(dialogTitles_, std::vector<std::string>{"Select Script to Run"});
     EXPECT_EQ(recent_.calls, std::vector<std::string>{"add-script " + DocUtf8(chosen_)});
-    EXPECT_EQ(ToU16(GetGlobalConfig()->Get(opt::global::LastScriptRun)), chosen_);
+    EXPECT_EQ(ToU16String(GetGlobalConfig()->Get(opt::global::LastScriptRun)), chosen_);
 }
 
 TEST_F(TermDocFilesTest, AMissingRecentScriptLeavesTheListWhenTheUserSaysSo) {
     const YUnknownPointer<SessionConfig> config = MakeConfig(u"Scripted");
     OpenFirst(*config.Get());
-    const std::u16string gone = ToU16(Path("gone.vbs"));
+    const std::u16string gone = ToU16String(Path("gone.vbs"));
     recent_.scripts = {gone};
     const struct {
         int answer;

@@ -126,7 +126,7 @@ TEST_F(TermDocStatesTest, AClosedSessionIsSavedOnlyWithAutoSave) {
         doc_->SetServices(&services_);
         OpenFirst(*config.Get());
         HostCloses(*doc_->GetSessionAt(0), 0);
-        EXPECT_EQ(SessionDatabase::Exists(YUnicodeString(name.c_str())), autoSave);
+        EXPECT_EQ(SessionDatabase::Exists(ToYUnicodeString(name)), autoSave);
     }
 }
 

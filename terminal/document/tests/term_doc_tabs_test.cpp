@@ -93,8 +93,7 @@ TEST_F(TermDocTabsTest, TheLastTabRemovedLeavesAPlaceholderDefaultTab) {
     ASSERT_EQ(doc_->GetSessionCount(), 1);
     TermSession& placeholder = *doc_->GetSessionAt(0);
     EXPECT_FALSE(placeholder.IsConnected());
-    EXPECT_EQ(DocUtf8(std::u16string(static_cast<const char16_t*>(
-                  placeholder.GetSessionConfigObject()->GetSessionName()))),
+    EXPECT_EQ(DocUtf8(ToU16String(placeholder.GetSessionConfigObject()->GetSessionName())),
               "Default");
     // Removing and closing tabs never leaves the window empty.
     doc_->RemoveSessionAtAndSave(0, true);

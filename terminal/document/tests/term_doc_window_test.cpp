@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "foundation/strings.h"
 #include "linkdesk/config/global_config.h"
 #include "platform/framework/cmd_target.h"
 #include "platform/framework/cmd_ui.h"
@@ -14,7 +15,6 @@
 #include "platform/printing/print_backend.h"
 #include "platform/printing/printer_defaults.h"
 #include "platform/printing/recording_print_backend.h"
-#include "terminal/document/document_text.h"
 #include "terminal/document/tests/document_fixture.h"
 
 namespace {
@@ -195,23 +195,45 @@ TEST_F(TermDocWindowTest, PrintSetupStoresTheChoiceWhereTheSessionKeepsItsPrinte
                                    (c.useGlobal ? " |Office\n1\n1\n7" : " |Lab\n2\n1\n7"));
         const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
         if (c.useGlobal) {
-            EXPECT_EQ(DocUtf8(ToU16(global->Get(opt::global::PrinterName))), "Lab");
+            EXPECT_EQ(DocUtf8(ToU16String(global->Get(opt::global::PrinterName))), "Lab");
             EXPECT_EQ(global->Get(opt::global::PageOrientation), 2);
             EXPECT_EQ(global->Get(opt::global::PaperSize), 5);
             EXPECT_EQ(global->Get(opt::global::PaperSource), 3);
-            EXPECT_EQ(DocUtf8(ToU16(config->Get(opt::PrinterName))), "Lab");
+            EXPECT_EQ(DocUtf8(ToU16String(config->Get(opt::PrinterName))), "Lab");
             EXPECT_EQ(config->Get(opt::PageOrientation), 2);  // untouched
         } else {
-            EXPECT_EQ(DocUtf8(ToU16(config->Get(opt::PrinterName))), "Office");
+            EXPECT_EQ(DocUtf8(ToU16String(config->Get(opt::PrinterName))), "Office");
             EXPECT_EQ(config->Get(opt::PageOrientation), 1);
             EXPECT_EQ(config->Get(opt::PaperSize), 9);
             EXPECT_EQ(config->Get(opt::PaperSource), 4);
-            EXPECT_EQ(DocUtf8(ToU16(global->Get(opt::global::PrinterName))), "Office");
+            EXPECT_EQ(DocUtf8(ToU16String(global->Get(opt::global::PrinterName))), "Office");
         }
         // The chosen printer is the one the program prints to now.
         EXPECT_EQ(Printer(), c.useGlobal ? "Lab" : "Office");
     }
     EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(TermDocWindowTest, PrintSetupAndPrintScreenAreOfferedOnlyWithADefaultPrinter) {
+    // The window's answer to whether the system has a default printer.
+    struct PrinterHost : NullSessionHost {
+        bool hasPrinter = false;
+        bool HasDefaultPrinter() override { return hasPrinter; }
+    } host;
+    doc_->SetWindowHost(&host);
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Work");
+    OpenFirst(*config.Get());
+    for (bool hasPrinter : {false, true}) {
+        SCOPED_TRACE(hasPrinter ? "with a printer" : "without a printer");
+        host.hasPrinter = hasPrinter;
+        for (platform::UINT command : {57606u, 32803u}) {
+            SCOPED_TRACE(command);
+            bool routed = true;
+            EXPECT_EQ(Update(command, &routed).enabled, hasPrinter);
+            EXPECT_FALSE(routed);
+        }
+    }
+    doc_->SetWindowHost(nullptr);
 }
 
 TEST_F(TermDocWindowTest, PrintSetupWithoutAnyPrinterSaysSo) {

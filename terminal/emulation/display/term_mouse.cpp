@@ -361,7 +361,7 @@ bool TermMouse::OpenUrlAt(YUnicodeString& text, int x, int y) {
         return false;
     }
     const std::u16string wide = platform::ToUtf16(bytes, viewport_.GetCodePage());
-    text = YUnicodeString(wide.data(), static_cast<int>(wide.size()));
+    text = ToYUnicodeString(wide);
     return !text.IsEmpty();
 }
 

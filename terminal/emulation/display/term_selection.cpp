@@ -383,9 +383,7 @@ bool TermSelection::FindText(const YUnicodeString& pattern, platform::DWORD flag
     if (screen == nullptr || pattern.IsEmpty()) {
         return false;
     }
-    std::string narrow = platform::FromUtf16(
-        std::u16string_view(pattern, static_cast<std::size_t>(pattern.GetLength())),
-        viewport_.GetCodePage());
+    std::string narrow = platform::FromUtf16(ToU16View(pattern), viewport_.GetCodePage());
     const int step = (flags & TERM_FIND_FORWARD) ? 1 : -1;
     // Backwards the line is read from the right, so the pattern is too.
     if (step < 0) {

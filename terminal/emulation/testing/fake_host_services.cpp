@@ -49,8 +49,7 @@ void FakeSession::StartPacedSend(std::unique_ptr<YTextFile> file) {
     std::string lines;
     YUnicodeString line;
     for (bool first = true; file->ReadLine(line); first = false) {
-        lines += (first ? "" : "|") +
-                 Utf8(std::u16string_view(static_cast<const char16_t*>(line), line.GetLength()));
+        lines += (first ? "" : "|") + Utf8(ToU16View(line));
     }
     calls.push_back("paced send " + lines);
 }

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(file != nullptr && std::fwrite(data, 1, size, file) == size &&
                 std::fclose(file) == 0);
     YMenuToolbarTextRep rep;
-    const int result = rep.Load(YUnicodeString(path.c_str()), table);
+    const int result = rep.Load(ToYUnicodeString(path), table);
     const bool fatal = rep.GetFatalError().has_value();
     fuzz::Check((result == YMenuToolbarRep::kFatal) == fatal);
     fuzz::Check(result != YMenuToolbarRep::kLoaded || rep.GetWarnings().empty());

@@ -38,17 +38,13 @@ TEST(MenuFunctionsTest, MenuFunctionCodesGiveTheFramesCommands) {
     }
 }
 
-std::u16string Text(const YUnicodeString& text) {
-    return std::u16string(text, static_cast<std::size_t>(text.GetLength()));
-}
-
 TEST(ButtonFormTest, ButtonsOpenAndAreMadeAsTheEditorShowsThem) {
     KeyAssignmentForm twoLines;
     twoLines.sendText = u"ls\r\ncd /tmp";
     const ProfileUserButtonMap::Item sent = ButtonOfForm(twoLines, u"Go");
     EXPECT_EQ(sent.functionCode, 1);
-    EXPECT_EQ(Text(sent.editText), u"ls\r\ncd /tmp");
-    EXPECT_EQ(Text(sent.runText), u"lscd /tmp");
+    EXPECT_EQ(ToU16String(sent.editText), u"ls\r\ncd /tmp");
+    EXPECT_EQ(ToU16String(sent.runText), u"lscd /tmp");
     EXPECT_EQ(OpeningButtonForm(sent).sendText, u"ls\r\ncd /tmp");
 
     EXPECT_EQ(ButtonOfForm(KeyAssignmentForm(), u"").functionCode, 0);
@@ -63,7 +59,7 @@ TEST(ButtonFormTest, ButtonsOpenAndAreMadeAsTheEditorShowsThem) {
     launch.arguments = u"--new";
     const ProfileUserButtonMap::Item launched = ButtonOfForm(launch, u"");
     EXPECT_EQ(launched.functionCode, 3);
-    EXPECT_EQ(Text(launched.runText), u"\"/opt/my tools/viewer\" --new");
+    EXPECT_EQ(ToU16String(launched.runText), u"\"/opt/my tools/viewer\" --new");
     const KeyAssignmentForm reopened = OpeningButtonForm(launched);
     EXPECT_EQ(reopened.kind, KeyFunctionKind::LaunchApplication);
     EXPECT_EQ(reopened.path, launch.path);
@@ -91,7 +87,7 @@ protected:
         const std::string& folder = temp_.Path();
         ASSERT_FALSE(folder.empty());
         const std::u16string path(folder.begin(), folder.end());
-        factory_ = std::make_unique<YIniFileStoreFactory>(YUnicodeString(path.c_str()));
+        factory_ = std::make_unique<YIniFileStoreFactory>(ToYUnicodeString(path));
         installed = factory_.get();
         SetProfileStoreFactoryGetter([]() -> YProfileStoreFactory* { return installed; });
     }
@@ -145,9 +141,9 @@ TEST_F(ButtonBarDialogFixture, AButtonIsSavedAndReadBack) {
     YUnknownPointer<ProfileUserButtonMap> read(database_.GetButtonMap(u"Work"), true);
     const ProfileUserButtonMap::Item& button = read->GetAt(3);
     EXPECT_EQ(button.functionCode, 1);
-    EXPECT_EQ(Text(button.label), u"Load");
-    EXPECT_EQ(Text(button.runText), u"uptimew");
-    EXPECT_EQ(Text(button.editText), u"uptime\r\nw");
+    EXPECT_EQ(ToU16String(button.label), u"Load");
+    EXPECT_EQ(ToU16String(button.runText), u"uptimew");
+    EXPECT_EQ(ToU16String(button.editText), u"uptime\r\nw");
 
     // Reopened, it shows the two lines; "&Clear" empties it, and OK leaves an empty button.
     ButtonBarDialog again(read.Get(), 3);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialog_responder.h"
-#include "frame_test_document.h"
+#include "frame_command_fixture.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/terminal_config.h"
 #include "platform/commandbars/menus.h"
@@ -23,52 +23,8 @@ using namespace platform;
 
 namespace {
 
-class FrameCommandsTest : public ::testing::Test {
+class FrameCommandsTest : public FrameCommandFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(RegisterFrameClass());
-        ResetGlobalConfig();
-    }
-    void TearDown() override {
-        // The frame deletes itself with its window.
-        if (window_ != nullptr && IsWindow(window_) != FALSE) {
-            DestroyWindow(window_);
-        }
-        PumpUntilIdle();
-        ResetGlobalConfig();
-    }
-
-    // A frame whose tabs have the titles; the first `connected` are connected.
-    MainFrame& Open(const std::vector<std::u16string>& titles, int connected = 0,
-                    const MainFrame::StartOptions& options = {}) {
-        for (std::size_t i = 0; i < titles.size(); ++i) {
-            document_.AddSession(titles[i], static_cast<int>(i) < connected);
-        }
-        frame_ = MakeFrame(document_, options);
-        EXPECT_NE(frame_, nullptr);
-        window_ = frame_->GetSafeHwnd();
-        for (int i = 0; i < static_cast<int>(titles.size()); ++i) {
-            frame_->AddTab(document_.Token(i), titles[static_cast<std::size_t>(i)]);
-        }
-        if (!titles.empty()) {
-            document_.SetActiveSession(document_.Token(0));
-        }
-        PumpUntilIdle();
-        document_.TakeCalls();
-        return *frame_;
-    }
-
-    void Run(UINT command) {
-        frame_->SendMessage(WM_COMMAND, command);
-        PumpUntilIdle();
-    }
-
-    CmdUI Update(UINT command) {
-        CmdUI ui(command);
-        ui.DoUpdate(*frame_, true);
-        return ui;
-    }
-
     TerminalConfig& ActiveTerminal() {
         return dynamic_cast<SessionConfig*>(document_.GetSessionConfigAt(0))->GetTerminalConfig();
     }
@@ -83,10 +39,6 @@ protected:
         }
         return texts;
     }
-
-    FrameTestDocument document_;
-    MainFrame* frame_ = nullptr;
-    HWND window_ = nullptr;
 };
 
 TEST_F(FrameCommandsTest, ABarToggleFlipsTheGlobalOptionOnlyForASessionThatUsesIt) {

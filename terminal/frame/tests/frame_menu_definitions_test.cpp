@@ -199,7 +199,7 @@ TEST_F(FrameMenuDefinitionsTest, TheFilesSectionsMakeTheBarsWithCustomIdsInBuild
     EXPECT_TRUE(accelerated);
     YMenuToolbarItem item;
     ASSERT_TRUE(frame->GetCustomCommands().LookupItem(10003, item));
-    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(item.GetArgument())), u"ls\\r");
+    EXPECT_EQ(ToU16String(item.GetArgument()), u"ls\\r");
     EXPECT_FALSE(frame->GetCustomCommands().LookupItem(10004, item));
 
     // The items run from the menu bar and from the system menu alike.
@@ -435,13 +435,13 @@ TEST_F(FrameMenuDefinitionsTest, AnotherDefinitionFileInTheGlobalOptionsRemakesT
     ASSERT_NE(frame, nullptr);
     const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
 
-    config->Set(opt::global::MenuToolbarFile, YUnicodeString(file.c_str()));
+    config->Set(opt::global::MenuToolbarFile, ToYUnicodeString(file));
     frame->ApplyGlobalOptionsToFrame();
     EXPECT_FALSE(frame->UsesDefaultMenus());
     EXPECT_EQ(Outline(*frame->GetContextMenuBar()), "57634 '&Copy' 10001 'Say bye'");
 
     // A file without a menu bar of its own leaves the default one, not the last file's.
-    config->Set(opt::global::MenuToolbarFile, YUnicodeString(context.c_str()));
+    config->Set(opt::global::MenuToolbarFile, ToYUnicodeString(context));
     frame->ApplyGlobalOptionsToFrame();
     EXPECT_EQ(frame->GetCommandBars()->GetMenuBar()->GetAt(0)->caption, u"&File");
     EXPECT_EQ(Outline(*frame->GetContextMenuBar()), "57637 '&Paste'");
@@ -455,7 +455,7 @@ TEST_F(FrameMenuDefinitionsTest, AnotherDefinitionFileInTheGlobalOptionsRemakesT
     // A window started with "/MENU_TOOLBAR" keeps its file.
     MainFrame* named = Open(context);
     ASSERT_NE(named, nullptr);
-    config->Set(opt::global::MenuToolbarFile, YUnicodeString(file.c_str()));
+    config->Set(opt::global::MenuToolbarFile, ToYUnicodeString(file));
     named->ApplyGlobalOptionsToFrame();
     EXPECT_EQ(Outline(*named->GetContextMenuBar()), "57637 '&Paste'");
     EXPECT_TRUE(boxes_.empty());

@@ -29,7 +29,7 @@ int FrameTestDocument::AddSession(const std::u16string& title, bool connected) {
     const int slot = static_cast<int>(order_.size());
     sessions_[static_cast<std::size_t>(slot)] = Session{title, connected, false};
     configs_[static_cast<std::size_t>(slot)].Attach(
-        new SessionConfig(YUnicodeString(title.c_str()), nullptr));
+        new SessionConfig(ToYUnicodeString(title), nullptr));
     order_.push_back(slot);
     if (active_ < 0) {
         active_ = 0;

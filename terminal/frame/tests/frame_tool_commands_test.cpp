@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_test_document.h"
+#include "frame_command_fixture.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/linkdesk_setup.h"
 #include "linkdesk/config/public_key_assistant.h"
@@ -50,47 +50,27 @@ std::vector<std::string> SelectedTermcapEntries() {
     const YStringArray entries = GetGlobalConfig()->Get(opt::global::SelectedTermcapEntries);
     std::vector<std::string> names;
     for (int i = 0; i < entries.GetSize(); ++i) {
-        const std::u16string_view name(entries[i],
-                                       static_cast<std::size_t>(entries[i].GetLength()));
+        const std::u16string_view name = ToU16View(entries[i]);
         names.emplace_back(name.begin(), name.end());
     }
     return names;
 }
 
-class FrameToolCommandsTest : public ::testing::Test {
+// A frame with one connected tab.
+class FrameToolCommandsTest : public FrameCommandFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(RegisterFrameClass());
-        ResetGlobalConfig();
+        FrameCommandFixture::SetUp();
         GetGlobalConfig()->Set(opt::global::AutoSaveOptions, false);
         g_toolCalls.clear();
-        document_.AddSession(u"alpha", true);
-        frame_ = MakeFrame(document_);
-        ASSERT_NE(frame_, nullptr);
-        frame_->AddTab(document_.Token(0), u"alpha");
-        document_.SetActiveSession(document_.Token(0));
-        PumpUntilIdle();
+        Open({u"alpha"}, 1);
     }
     void TearDown() override {
         g_pfnLaunchKeygenWizard = nullptr;
         g_pfnLaunchConvertKeyWizard = nullptr;
         g_pfnExportPublickKey = nullptr;
         SetModalResponder({});
-        if (frame_ != nullptr && IsWindow(frame_->GetSafeHwnd()) != FALSE) {
-            DestroyWindow(frame_->GetSafeHwnd());
-        }
-        PumpUntilIdle();
-        ResetGlobalConfig();
-    }
-
-    void Run(UINT command) {
-        frame_->SendMessage(WM_COMMAND, command);
-        PumpUntilIdle();
-    }
-    CmdUI Update(UINT command) {
-        CmdUI ui(command);
-        ui.DoUpdate(*frame_, true);
-        return ui;
+        FrameCommandFixture::TearDown();
     }
 
     // The ids of the items the menu bar's "Too&ls" menu shows when the user opens it.
@@ -120,9 +100,6 @@ protected:
         bars.CloseMenus();
         return shown;
     }
-
-    FrameTestDocument document_;
-    MainFrame* frame_ = nullptr;
 };
 
 TEST_F(FrameToolCommandsTest, TheKeyWizardsRunOnlyWhenThePluginOffersThem) {

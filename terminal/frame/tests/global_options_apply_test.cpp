@@ -94,7 +94,7 @@ TEST_F(GlobalOptionsApplyTest, ASmallerRecentSessionCountShortensTheOtherWindows
     one_->ApplyGlobalOptions(false);
     PumpUntilIdle();
     EXPECT_EQ(list->GetCount(), 2);
-    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(list->GetItem(0))), u"Lab\\d");
+    EXPECT_EQ(ToU16String(list->GetItem(0)), u"Lab\\d");
 }
 
 TEST_F(GlobalOptionsApplyTest, OtherColoursOfTheActiveSessionsSchemeReachTheView) {

@@ -33,7 +33,7 @@ std::string NarrowText(std::u16string_view text) {
 }
 
 std::string NarrowText(const YUnicodeString& text) {
-    return NarrowText(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
+    return NarrowText(ToU16View(text));
 }
 
 // A message's text without its line end.

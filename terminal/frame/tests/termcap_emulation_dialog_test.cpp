@@ -16,7 +16,7 @@ using namespace platform;
 namespace {
 
 std::string Narrow(const YUnicodeString& text) {
-    const std::u16string_view view(text, static_cast<std::size_t>(text.GetLength()));
+    const std::u16string_view view = ToU16View(text);
     return std::string(view.begin(), view.end());
 }
 

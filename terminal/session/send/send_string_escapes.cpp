@@ -76,11 +76,6 @@ std::u16string SendEscapeValueText(SendEscapeValue value, ISendStringSources& so
     return {};
 }
 
-std::u16string SendEscapeText(const YUnicodeString& text) {
-    return std::u16string(static_cast<const char16_t*>(text),
-                          static_cast<std::size_t>(text.GetLength()));
-}
-
 }  // namespace
 
 SendStringPiece ExpandSendStringPiece(std::u16string_view text, ISendStringSources& sources) {
@@ -122,11 +117,11 @@ SendStringPiece ExpandSendStringPiece(std::u16string_view text, ISendStringSourc
 }
 
 std::u16string MachineSendStringSources::GetUserName() {
-    return SendEscapeText(::GetUserName());
+    return ToU16String(::GetUserName());
 }
 
 std::u16string MachineSendStringSources::GetComputerName() {
-    return SendEscapeText(::GetComputerName());
+    return ToU16String(::GetComputerName());
 }
 
 std::u16string MachineSendStringSources::GetFirstAddress(int family) {
@@ -144,5 +139,5 @@ std::u16string MachineSendStringSources::GetFirstHardwareAddress() {
     if (!net::GetLocalAddresses(0, lists) || lists.macAddresses.empty()) {
         return {};
     }
-    return SendEscapeText(FormatHardwareAddress(lists.macAddresses.front()));
+    return ToU16String(FormatHardwareAddress(lists.macAddresses.front()));
 }

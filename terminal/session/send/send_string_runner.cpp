@@ -27,15 +27,21 @@ void DeferredSender::Cancel() {
 }
 
 void SendStringRunner::SendString(std::u16string_view text) {
-    pending_ += text;
+    if (!text.empty()) {
+        pending_.push_back({std::u16string(text), path_.IsSecret()});
+    }
     // A paste or a pause in progress: the text waits for its end, in order.
     if (owner_.IsPasting() || pause_.IsScheduled()) {
         return;
     }
     while (!pending_.empty()) {
-        SendStringPiece piece = ExpandSendStringPiece(pending_, sources_);
-        Send(piece.text);
-        pending_.erase(0, piece.consumed);
+        PendingString& front = pending_.front();
+        SendStringPiece piece = ExpandSendStringPiece(front.text, sources_);
+        Send(piece.text, front.secret);
+        front.text.erase(0, piece.consumed);
+        if (front.text.empty()) {
+            pending_.pop_front();
+        }
         if (piece.stop == SendStringStop::kPause) {
             if (pause_.Schedule()) {
                 return;
@@ -68,8 +74,12 @@ std::string SendStringRunner::ExpandSendString(std::string_view text) {
     return platform::FromUtf16(expanded);
 }
 
-void SendStringRunner::Send(const std::u16string& text) {
-    if (!text.empty()) {
-        path_.SendText(text.data(), static_cast<int>(text.size()));
+void SendStringRunner::Send(const std::u16string& text, bool secret) {
+    if (text.empty()) {
+        return;
     }
+    const bool wasSecret = path_.IsSecret();
+    path_.SetSecret(secret);
+    path_.SendText(text.data(), static_cast<int>(text.size()));
+    path_.SetSecret(wasSecret);
 }

@@ -6,9 +6,11 @@
 // sent and the rest waits for the pause timer of the session's own notification window,
 // so the continuation runs on the session's thread like every other send. At \v what was
 // collected is sent and the clipboard pasted; when that starts a paced sender, the rest
-// waits for the paste to end.
+// waits for the paste to end. A string handed in while the send path sends a secret (a
+// hidden logon reply) stays a secret to its end, also the part sent after a pause.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -44,19 +46,25 @@ public:
     ~SendStringRunner() { pause_.Cancel(); }
 
     // Appends the text to the pending text and works through it (an empty text continues
-    // the pending one).
+    // the pending one). The text is a secret when the send path is sending one now.
     void SendString(std::u16string_view text);
     void OnPauseTimer();
     std::string ExpandSendString(std::string_view text);
     bool HasPendingText() const { return !pending_.empty(); }
 
 private:
-    void Send(const std::u16string& text);
+    // A string not yet worked through, with whether it was handed in as a secret.
+    struct PendingString {
+        std::u16string text;
+        bool secret = false;
+    };
+
+    void Send(const std::u16string& text, bool secret);
 
     SessionSend& owner_;
     ISendSession& session_;
     SendPath& path_;
     ISendStringSources& sources_;
     DeferredSender pause_;
-    std::u16string pending_;
+    std::deque<PendingString> pending_;
 };

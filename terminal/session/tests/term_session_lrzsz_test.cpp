@@ -109,7 +109,7 @@ protected:
     }
     std::u16string LocalPath(const std::string& name) {
         const YUnicodeString path = Path(name);
-        return std::u16string(static_cast<const char16_t*>(path), path.GetLength());
+        return ToU16String(path);
     }
 };
 
@@ -174,8 +174,7 @@ TEST_F(SessionLrzszTest, ZmodemUploadsThroughTheReceiveCommand) {
         session_->Transfers().GetUploadList() = {LocalPath("first.bin"), LocalPath("second.txt")};
         // The window's Start Zmodem Upload: the receive command goes to the host.
         const YUnicodeString command = config_->Get(opt::ZModemReceiveCommand);
-        session_->Send().SendString(
-            std::u16string(static_cast<const char16_t*>(command), command.GetLength()));
+        session_->Send().SendString(ToU16String(command));
         RunUntilPeerEnds();
         EXPECT_TRUE(SameBytes(ReadBytes("remote/first.bin"), first));
         EXPECT_EQ(ReadBytes("remote/second.txt"), "two\r\n");

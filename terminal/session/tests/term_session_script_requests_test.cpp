@@ -11,11 +11,13 @@
 
 #include "linkdesk/config/global_config.h"
 #include "platform/framework/modal_responder.h"
+#include "platform/window/message_clock.h"
 #include "platform/window/message_queue.h"
 #include "terminal/scripting/script_reply.h"
 #include "terminal/scripting/script_request.h"
 #include "terminal/session/host/term_doc_interface.h"
 #include "terminal/session/script_request_support.h"
+#include "terminal/session/testing/message_pump.h"
 #include "terminal/session/tests/session_test_support.h"
 
 namespace {
@@ -622,7 +624,7 @@ TEST_F(SessionScriptRequestTableTest,
            std::make_unique<ConnectAndWaitRequest>(true, u"/S First Second"));
     EXPECT_EQ(document_.calls, (std::vector<std::string>{"read /S First Second", "queue in tab"}));
     ASSERT_NE(session_->Script().GetPendingCommand(), nullptr);
-    EXPECT_EQ(SessionTestUtf8(ScriptText(session_->GetSessionConfigObject()->GetSessionPath())),
+    EXPECT_EQ(SessionTestUtf8(ToU16String(session_->GetSessionConfigObject()->GetSessionPath())),
               "First");
     // Set up first: the script waits for the full connection.
     Face().OnConnectionStateChanged(kTermStateSettingUp, YUnicodeString(), nullptr);
@@ -672,28 +674,37 @@ TEST_F(SessionScriptRequestTableTest, TheLogonListSeesEachReceivedByteOnce) {
 }
 
 TEST_F(SessionScriptRequestTableTest, AHiddenLogonReplyIsSentButNeitherRecordedNorEchoed) {
-    MakeSession();
-    config_->SetExpectSendScript(
-        LogonList({{u"login: ", u"me"}, {u"Password: ", u"secret", true}}));
-    config_->Set(opt::UseLoginScript, true);
-    config_->Set(opt::SendInitialCarriageReturn, false);
-    config_->GetTerminalConfig().Set(opt::LocalEcho, true);
-    session_->Window().StartRecording();
-    ASSERT_NE(session_->Window().GetRecorder(), nullptr);
-    FakeTermStream& fake = ConnectFake();
-    const YUnknownPointer<TermStream> stream(&fake);
-    fake.Receive("login: ");
-    Idle();
-    fake.Receive("\r\nPassword: ");
-    Idle();
-    EXPECT_EQ(fake.written, "me\rsecret\r");
-    Idle();
-    // The plain reply is echoed on the screen, the password is not.
-    EXPECT_EQ(Row(0), "login: me");
-    EXPECT_EQ(Row(1).find("secret"), std::string::npos) << Row(1);
-    EXPECT_EQ(Row(1).rfind("Password:", 0), 0u) << Row(1);
-    const std::string script = SessionTestUtf8(session_->Window().GetRecorder()->BuildScript());
-    EXPECT_NE(script.find("\"me\""), std::string::npos) << script;
-    EXPECT_EQ(script.find("secret"), std::string::npos) << script;
-    session_->Window().CancelRecording();
+    // The password whole, and split by a pause: the part sent after the pause is as secret.
+    for (const char16_t* password : {u"secret", u"sec\\pret"}) {
+        SCOPED_TRACE(SessionTestUtf8(password));
+        platform::VirtualClock clock;
+        MakeSession();
+        config_->SetExpectSendScript(
+            LogonList({{u"login: ", u"me"}, {u"Password: ", password, true}}));
+        config_->Set(opt::UseLoginScript, true);
+        config_->Set(opt::SendInitialCarriageReturn, false);
+        config_->GetTerminalConfig().Set(opt::LocalEcho, true);
+        session_->Window().StartRecording();
+        ASSERT_NE(session_->Window().GetRecorder(), nullptr);
+        FakeTermStream& fake = ConnectFake();
+        const YUnknownPointer<TermStream> stream(&fake);
+        fake.Receive("login: ");
+        Idle();
+        fake.Receive("\r\nPassword: ");
+        Idle();
+        clock.Advance(1000);
+        PumpMessagesUntil([&fake] { return fake.written == "me\rsecret\r"; }, 5000);
+        EXPECT_EQ(fake.written, "me\rsecret\r");
+        Idle();
+        // The plain reply is echoed on the screen, the password is not.
+        EXPECT_EQ(Row(0), "login: me");
+        EXPECT_EQ(Row(1).find("sec"), std::string::npos) << Row(1);
+        EXPECT_EQ(Row(1).find("ret"), std::string::npos) << Row(1);
+        EXPECT_EQ(Row(1).rfind("Password:", 0), 0u) << Row(1);
+        const std::string script = SessionTestUtf8(session_->Window().GetRecorder()->BuildScript());
+        EXPECT_NE(script.find("\"me\""), std::string::npos) << script;
+        EXPECT_EQ(script.find("sec"), std::string::npos) << script;
+        EXPECT_EQ(script.find("ret"), std::string::npos) << script;
+        session_->Window().CancelRecording();
+    }
 }

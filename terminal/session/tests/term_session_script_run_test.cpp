@@ -317,6 +317,13 @@ TEST_F(SessionScriptRunTest, WithScriptingDisabledTheUserMayTurnTheLogonListOff)
 
 namespace {
 
+// A script that runs until it is stopped.
+constexpr char kEndlessScript[] =
+    "#$language = \"VBScript\"\r\n"
+    "Sub Main\r\n"
+    "  Do : ondrel.Sleep 20 : Loop\r\n"
+    "End Sub\r\n";
+
 // A window of the given tabs.
 class ScriptRunTabs : public NullTermDoc {
 public:
@@ -331,59 +338,73 @@ public:
     std::u16string scriptPath;
 };
 
+// The fixture's session as the first tab of a window (window_) and a second session of the
+// same configuration (other_) as its second tab.
+class SessionScriptTabsTest : public SessionScriptRunTest {
+protected:
+    void TearDown() override {
+        CloseWindow();
+        SessionScriptRunTest::TearDown();
+    }
+    // Makes the second session and shows both in the window (the first made before).
+    void OpenSecondTab() {
+        other_.Attach(new TermSession(&host_, config_.Get(), 24, 80));
+        window_.tabs = {session_.Get(), other_.Get()};
+        host_.document = &window_;
+    }
+
+    // The window goes; then its second session.
+    void CloseWindow() {
+        host_.document = nullptr;
+        window_.tabs.clear();
+        other_ = YUnknownPointer<TermSession>();
+    }
+
+    ScriptRunTabs window_;
+    YUnknownPointer<TermSession> other_;
+};
+
 }  // namespace
 
-TEST_F(SessionScriptRunTest, AScriptMovedToAnotherTabRunsThereAndEndsFromItsFirstTab) {
+TEST_F(SessionScriptTabsTest, AScriptMovedToAnotherTabRunsThereAndEndsFromItsFirstTab) {
     // The first tab ends the script that moved on: cancelled from it, or by its closing.
     for (const bool closeFirstTab : {false, true}) {
         SCOPED_TRACE(closeFirstTab ? "closed" : "cancelled");
         MakeSession();
-        YUnknownPointer<TermSession> other;
-        other.Attach(new TermSession(&host_, config_.Get(), 24, 80));
-        ScriptRunTabs window;
-        window.tabs = {session_.Get(), other.Get()};
-        host_.document = &window;
-        RunScriptFile("loop.vbs",
-                      "#$language = \"VBScript\"\r\n"
-                      "Sub Main\r\n"
-                      "  Do : ondrel.Sleep 20 : Loop\r\n"
-                      "End Sub\r\n");
+        OpenSecondTab();
+        RunScriptFile("loop.vbs", kEndlessScript);
         ASSERT_TRUE(RunUntil([&] { return session_->Script().HasActiveScript(); }));
         // The script asks to move to the second tab, as a call through that tab's objects
         // does.
         ASSERT_TRUE(session_->Script().GetSink().Submit(
             kScriptImmediateRequest, kRequestSetCurrentTab,
-            std::make_unique<TermSessionRequest>(static_cast<ITermSession*>(other.Get()))));
-        ASSERT_TRUE(RunUntil([&] { return other->Script().HasScriptThread(); }));
+            std::make_unique<TermSessionRequest>(static_cast<ITermSession*>(other_.Get()))));
+        ASSERT_TRUE(RunUntil([&] { return other_->Script().HasScriptThread(); }));
         EXPECT_FALSE(session_->Script().HasScriptThread());
-        EXPECT_EQ(other->Script().GetStartSession(), session_.Get());
+        EXPECT_EQ(other_->Script().GetStartSession(), session_.Get());
         // The first tab still knows its script runs.
         EXPECT_TRUE(session_->Script().HasActiveScript());
         if (closeFirstTab) {
-            window.tabs = {other.Get()};
+            window_.tabs = {other_.Get()};
             session_ = YUnknownPointer<TermSession>();
-            EXPECT_FALSE(other->Script().HasScriptThread());
-            EXPECT_EQ(other->Script().GetStartSession(), nullptr);
+            EXPECT_FALSE(other_->Script().HasScriptThread());
+            EXPECT_EQ(other_->Script().GetStartSession(), nullptr);
         } else {
             session_->Script().CancelScript();
-            EXPECT_TRUE(RunUntil([&] { return !other->Script().HasScriptThread(); }));
+            EXPECT_TRUE(RunUntil([&] { return !other_->Script().HasScriptThread(); }));
             EXPECT_FALSE(session_->Script().HasActiveScript());
             const std::vector<std::string> boxes = Boxes();
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].rfind("Script Cancelled", 0), 0u) << boxes[0];
             ClearBoxes();
         }
-        host_.document = nullptr;
+        CloseWindow();
     }
 }
 
-TEST_F(SessionScriptRunTest, SynchronousEndsWithTheRunInEveryTabTheScriptSetIt) {
+TEST_F(SessionScriptTabsTest, SynchronousEndsWithTheRunInEveryTabTheScriptSetIt) {
     MakeSession();
-    YUnknownPointer<TermSession> other;
-    other.Attach(new TermSession(&host_, config_.Get(), 24, 80));
-    ScriptRunTabs window;
-    window.tabs = {session_.Get(), other.Get()};
-    host_.document = &window;
+    OpenSecondTab();
     // Set in the second tab through its objects, which leave it when the call returns;
     // the script then waits, so both marks can be seen before its end.
     RunScriptFile("sync.vbs",
@@ -392,23 +413,18 @@ TEST_F(SessionScriptRunTest, SynchronousEndsWithTheRunInEveryTabTheScriptSetIt) 
                   "  ondrel.GetTab(2).Screen.Synchronous = True\r\n"
                   "  Do : ondrel.Sleep 20 : Loop\r\n"
                   "End Sub\r\n");
-    ASSERT_TRUE(RunUntil([&] { return other->Script().IsSynchronous(); }));
+    ASSERT_TRUE(RunUntil([&] { return other_->Script().IsSynchronous(); }));
     EXPECT_TRUE(session_->Script().IsSynchronous());
     ASSERT_TRUE(RunUntil([&] { return session_->Script().HasScriptThread(); }));
     session_->Script().InterruptScript(kScriptErrorStopped);
     ASSERT_TRUE(RunUntil([&] { return ScriptEnded(); }));
     EXPECT_FALSE(session_->Script().IsSynchronous());
-    EXPECT_FALSE(other->Script().IsSynchronous());
-    host_.document = nullptr;
+    EXPECT_FALSE(other_->Script().IsSynchronous());
 }
 
 TEST_F(SessionScriptRunTest, ApplyingAConfigurationUnlocksOnlyWhileNoScriptRuns) {
     MakeSession();
-    RunScriptFile("loop.vbs",
-                  "#$language = \"VBScript\"\r\n"
-                  "Sub Main\r\n"
-                  "  Do : ondrel.Sleep 20 : Loop\r\n"
-                  "End Sub\r\n");
+    RunScriptFile("loop.vbs", kEndlessScript);
     ASSERT_TRUE(RunUntil([&] { return session_->Script().HasActiveScript(); }));
     session_->Window().Lock(u"pw");
     session_->ApplySessionConfig(config_.Get(), false);
@@ -419,36 +435,27 @@ TEST_F(SessionScriptRunTest, ApplyingAConfigurationUnlocksOnlyWhileNoScriptRuns)
     EXPECT_FALSE(session_->Window().IsLocked());
 }
 
-TEST_F(SessionScriptRunTest, TheCommandLineScriptRunsInTheFirstSessionToLogOnOnly) {
-    WriteBytes("first.vbs",
-               "#$language = \"VBScript\"\r\n"
-               "Sub Main\r\n"
-               "  Do : ondrel.Sleep 20 : Loop\r\n"
-               "End Sub\r\n");
-    ScriptRunTabs window;
-    window.scriptPath = platform::ToUtf16(Native("first.vbs"), platform::CP_UTF8);
-    host_.document = &window;
+TEST_F(SessionScriptTabsTest, TheCommandLineScriptRunsInTheFirstSessionToLogOnOnly) {
+    WriteBytes("first.vbs", kEndlessScript);
+    window_.scriptPath = platform::ToUtf16(Native("first.vbs"), platform::CP_UTF8);
+    host_.document = &window_;
     MakeSession();
     config_->SetExpectSendScript(LogonList({{u"login: ", u"me"}}));
     config_->Set(opt::UseLoginScript, true);
-    YUnknownPointer<TermSession> second;
-    second.Attach(new TermSession(&host_, config_.Get(), 24, 80));
-    window.tabs = {session_.Get(), second.Get()};
+    OpenSecondTab();
 
     const YUnknownPointer<TermStream> firstStream(&ConnectFake());
     EXPECT_TRUE(session_->Script().HasActiveScript());
     EXPECT_FALSE(session_->Script().HasLogonList());
-    ASSERT_TRUE(second->Connect());
+    ASSERT_TRUE(other_->Connect());
     const YUnknownPointer<TermStream> secondStream(LastFakeStream());
-    static_cast<ITermSession&>(*second.Get())
+    static_cast<ITermSession&>(*other_.Get())
         .OnConnectionStateChanged(kTermStateConnected, YUnicodeString(), nullptr);
-    EXPECT_FALSE(second->Script().HasScriptThread());
-    EXPECT_TRUE(second->Script().HasLogonList());
+    EXPECT_FALSE(other_->Script().HasScriptThread());
+    EXPECT_TRUE(other_->Script().HasLogonList());
 
     session_->Script().CancelScript();
     EXPECT_TRUE(RunUntil([&] { return ScriptEnded(); }));
-    second = YUnknownPointer<TermSession>();
-    host_.document = nullptr;
 }
 
 TEST_F(SessionScriptRunTest, ScriptsTypeKeysAskTheUserAndReadTheirArguments) {

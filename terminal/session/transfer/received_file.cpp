@@ -83,7 +83,7 @@ DWORD ReceivedFile::OpenPartial(bool resume) {
         // An earlier attempt's partial file, when it is a plain file of the folder (not a
         // link to anything).
         const std::u16string path = InFolder(folder_, name_ + kPartialSuffix);
-        if (file_.Open(PathString(path), platform::GENERIC_WRITE, platform::OPEN_EXISTING)) {
+        if (file_.Open(ToYUnicodeString(path), platform::GENERIC_WRITE, platform::OPEN_EXISTING)) {
             if (platform::GetFinalPathName(file_.GetHandle()) == path &&
                 file_.Seek(0, platform::FILE_END)) {
                 size_ = file_.GetSize();
@@ -97,7 +97,7 @@ DWORD ReceivedFile::OpenPartial(bool resume) {
     }
     for (int number = 0; number < kNumberedNames; ++number) {
         const std::u16string path = InFolder(folder_, NumberedName(name_, number) + kPartialSuffix);
-        if (file_.Open(PathString(path), platform::GENERIC_WRITE, platform::CREATE_NEW)) {
+        if (file_.Open(ToYUnicodeString(path), platform::GENERIC_WRITE, platform::CREATE_NEW)) {
             partialPath_ = path;
             return platform::ERROR_SUCCESS;
         }

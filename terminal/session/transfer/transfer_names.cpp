@@ -110,12 +110,3 @@ FileAnnouncement ReadFileAnnouncement(std::string_view data) {
     }
     return announcement;
 }
-
-YUnicodeString PathString(std::u16string_view path) {
-    return YUnicodeString(path.data(), static_cast<int>(path.size()));
-}
-
-std::u16string FromPathString(const YUnicodeString& path) {
-    return std::u16string(static_cast<const char16_t*>(path),
-                          static_cast<std::size_t>(path.GetLength()));
-}

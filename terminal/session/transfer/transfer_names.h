@@ -12,10 +12,6 @@
 
 class IEncodingTransformer;
 
-// A path as the foundation's files take it, and back.
-YUnicodeString PathString(std::u16string_view path);
-std::u16string FromPathString(const YUnicodeString& path);
-
 // The bytes of a name as the session's transformer sends text (the transformer itself is
 // left as it was). Characters it cannot convert are left out.
 std::string NameToBytes(IEncodingTransformer& transformer, std::u16string_view name);

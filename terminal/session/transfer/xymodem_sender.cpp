@@ -165,7 +165,7 @@ void XYModemSender::ProtocolError(int limit) {
 bool XYModemSender::OpenNextFile() {
     const std::u16string path = paths_.front();
     paths_.pop_front();
-    if (!file_.Open(PathString(path), platform::GENERIC_READ,
+    if (!file_.Open(ToYUnicodeString(path), platform::GENERIC_READ,
                     platform::FILE_SHARE_READ | platform::FILE_SHARE_WRITE, platform::OPEN_EXISTING,
                     platform::FILE_ATTRIBUTE_NORMAL)) {
         const platform::DWORD error = platform::GetLastError();
@@ -196,7 +196,7 @@ void XYModemSender::SendHeader() {
             return;
         }
         const std::string name = NameToBytes(session_.GetTransformer(), LastPathPart(path));
-        content = name + '\0' + SizeAndTime(fileSize_, PathString(path));
+        content = name + '\0' + SizeAndTime(fileSize_, ToYUnicodeString(path));
         if (content.size() > size - 1) {
             content = name.substr(0, std::min(name.size(), size - 2)) + '\0';
         }

@@ -53,12 +53,12 @@ std::u16string AnnouncedName(const std::u16string& path, bool lowerCaseAllCaps) 
         name.pop_back();
     }
     if (lowerCaseAllCaps) {
-        YUnicodeString upper = PathString(name);
-        YUnicodeString lower = PathString(name);
+        YUnicodeString upper = ToYUnicodeString(name);
+        YUnicodeString lower = ToYUnicodeString(name);
         upper.MakeUpper();
         lower.MakeLower();
-        if (FromPathString(upper) == name && FromPathString(lower) != name) {
-            name = FromPathString(lower);
+        if (ToU16String(upper) == name && ToU16String(lower) != name) {
+            name = ToU16String(lower);
         }
     }
     return name;
@@ -524,7 +524,7 @@ void ZModemTransfer::SendNextFile() {
 void ZModemTransfer::StartFile(const std::u16string& path) {
     sendPath_ = path;
     sendFile_.Close();
-    if (!sendFile_.Open(PathString(path), platform::GENERIC_READ,
+    if (!sendFile_.Open(ToYUnicodeString(path), platform::GENERIC_READ,
                         platform::FILE_SHARE_READ | platform::FILE_SHARE_WRITE,
                         platform::OPEN_EXISTING, platform::FILE_ATTRIBUTE_NORMAL)) {
         session_.ShowTransferMessage(Formatted(kCannotOpenText, path));

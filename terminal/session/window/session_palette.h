@@ -21,6 +21,8 @@ public:
     void Reset(std::span<const platform::DWORD, 16> ansiColors);
     // The entry, or 0 outside 0-255.
     platform::DWORD GetColor(int index) const;
+    // Every entry, in index order.
+    std::span<const platform::DWORD, kSize> GetColors() const { return colors_; }
     // False outside 0-255; else stores the colour.
     bool SetColor(int index, platform::DWORD color);
 

@@ -36,8 +36,7 @@ int WordClasses::DefaultClass(platform::BYTE byte) {
 }
 
 void WordClasses::SetDelimiters(std::u16string_view text) {
-    const YString decoded =
-        DecodeBackslashEscapes(YString(YUnicodeString(text.data(), static_cast<int>(text.size()))));
+    const YString decoded = DecodeBackslashEscapes(YString(ToYUnicodeString(text)));
     if (!custom_) {
         custom_ = std::make_unique<std::array<int, 256>>();
     }

@@ -164,7 +164,11 @@ int main(int argc, char** argv) {
             break;
         }
         connected = connected || session->IsConnected();
-        if (session->DoIdleWork()) {
+        // As the program's document serves the shown session: its output a frame at a time.
+        view->BeginReceivedOutput();
+        const bool worked = session->DoIdleWork();
+        view->EndReceivedOutput();
+        if (worked) {
             continue;
         }
         if (exitWhenDone && connected && !session->IsConnected()) {

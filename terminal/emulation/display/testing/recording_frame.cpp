@@ -8,8 +8,7 @@
 namespace {
 
 std::string FrameUtf8(const YUnicodeString& text) {
-    return platform::FromUtf16(
-        std::u16string_view(text, static_cast<std::size_t>(text.GetLength())), platform::CP_UTF8);
+    return platform::FromUtf16(ToU16View(text), platform::CP_UTF8);
 }
 
 }  // namespace
@@ -47,7 +46,7 @@ void RecordingFrame::SetStatusText(const char16_t* text) {
 }
 
 YUnicodeString RecordingFrame::GetStatusText() {
-    return YUnicodeString(statusText.c_str(), static_cast<int>(statusText.size()));
+    return ToYUnicodeString(statusText);
 }
 
 void RecordingFrame::TrackContextMenu(int x, int y) {

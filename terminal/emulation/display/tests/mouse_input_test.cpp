@@ -217,7 +217,7 @@ TEST_F(MouseInput, UrlUnderAPointOrTheSelectionIsOpened) {
     // View pixels: with no scrolling they are the client pixels.
     YUnicodeString url;
     ASSERT_TRUE(handler.Mouse().OpenUrlAt(url, X(12), Y(5)));
-    EXPECT_EQ(std::u16string(url, std::size_t(url.GetLength())), u"HTTPS://example.org/a");
+    EXPECT_EQ(ToU16String(url), u"HTTPS://example.org/a");
     EXPECT_FALSE(handler.Mouse().OpenUrlAt(url, X(3), Y(5)));
     EXPECT_FALSE(handler.Mouse().OpenUrlAt(url, X(30), Y(5)));  // the closing parenthesis
     EXPECT_TRUE(handler.Mouse().OpenUrlAt(X(29), Y(5)));
@@ -226,10 +226,10 @@ TEST_F(MouseInput, UrlUnderAPointOrTheSelectionIsOpened) {
     // A point in the selection answers the selected text, trimmed, in the code page.
     Drag(X(0), Y(6), X(14, true), Y(6));
     ASSERT_TRUE(handler.Mouse().OpenUrlAt(url, X(4), Y(6)));
-    EXPECT_EQ(std::u16string(url, std::size_t(url.GetLength())), u"plain words");
+    EXPECT_EQ(ToU16String(url), u"plain words");
     Drag(X(33), Y(5), X(35, true), Y(5));
     ASSERT_TRUE(handler.Mouse().OpenUrlAt(url, X(34), Y(5)));
-    EXPECT_EQ(std::u16string(url, std::size_t(url.GetLength())), u"\u00e9t\u00e9");
+    EXPECT_EQ(ToU16String(url), u"\u00e9t\u00e9");
 }
 
 }  // namespace

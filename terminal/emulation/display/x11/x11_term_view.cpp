@@ -231,8 +231,7 @@ void X11TermView::StopBlinkTimer() {
 void X11TermView::CopyTextA(std::string_view text) {
     YUnicodeString converted;
     converted.Append(text.data(), static_cast<int>(text.size()), codePage_);
-    platform::SetClipboardText(
-        std::u16string(converted, static_cast<std::size_t>(converted.GetLength())));
+    platform::SetClipboardText(ToU16String(converted));
 }
 
 void X11TermView::Paste(IDisplaySession* session, std::u16string_view prefix) {

@@ -154,7 +154,7 @@ YIniFileStoreFactory* buttonBarStore = nullptr;
 TEST_F(FrameOnX11Test, AFrameFromADefinitionFileWithItsButtonBarLooksReviewed) {
     TempFolder folder("frame-bars");
     const std::u16string path(folder.Path().begin(), folder.Path().end());
-    YIniFileStoreFactory store(YUnicodeString(path.c_str()));
+    YIniFileStoreFactory store(ToYUnicodeString(path));
     buttonBarStore = &store;
     SetProfileStoreFactoryGetter([]() -> YProfileStoreFactory* { return buttonBarStore; });
     {

@@ -1,6 +1,7 @@
 // Send strings: the escape table, the pause and the paste.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/text.h"
@@ -77,6 +78,24 @@ TEST_F(SendStringFixture, PauseWaitsForTheTimerAndKeepsOrder) {
     // A stray tick does nothing.
     session.FirePauseTimer();
     EXPECT_EQ(session.Stream().written, "abc");
+}
+
+TEST_F(SendStringFixture, ASecretStaysSecretAcrossItsPause) {
+    // A hidden logon reply split by \p: the part sent after the pause is still a secret,
+    // while plain text handed in during the pause is echoed and recorded as usual.
+    session.settings.localEcho = true;
+    SendPath& path = send.GetSendPath();
+    path.SetSecret(true);
+    send.SendString(u"se\\pcret\\r");
+    path.SetSecret(false);
+    send.SendString(u"ls");
+    session.FirePauseTimer();
+    EXPECT_EQ(session.Stream().written, "secret\rls");
+    EXPECT_FALSE(path.IsSecret());
+    EXPECT_EQ(session.recorded, u"ls");
+    char echoed[64] = {};
+    const int n = session.Stream().GetBuffer().Read(echoed, sizeof echoed);
+    EXPECT_EQ(std::string(echoed, static_cast<std::size_t>(std::max(n, 0))), "ls");
 }
 
 TEST_F(SendStringFixture, PasteEscapeWaitsForThePasteToEnd) {

@@ -33,7 +33,7 @@ protected:
     }
     std::u16string Folder(const std::string& name) const {
         const YUnicodeString path = Path(name);
-        return std::u16string(static_cast<const char16_t*>(path), path.GetLength());
+        return ToU16String(path);
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(Native(name)); }
     // The names in a folder of the temporary folder, sorted.
