@@ -56,6 +56,7 @@
 // the capture going to another window.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -197,6 +198,9 @@ private:
     std::size_t ValidOpenDepth() const;
     void DropRemovedPopups();
     bool HandleKey(const MSG& message);
+    // Whether a key other than Alt went down since Alt did, seen here or not: a window
+    // before the bars (a view that runs Alt+digit itself) may have taken it.
+    bool OtherKeyPressedSinceAlt() const;
     bool HandleMenuKey(int key);
     bool HandleMouse(const MSG& message);
     void OpenMenu(int index, bool selectFirst);
@@ -261,6 +265,8 @@ private:
 
     bool menuMode_ = false;
     bool altAlone_ = false;  // Alt is down and no other key came since
+    // The thread's key state when Alt went down.
+    std::array<BYTE, 256> keysAtAlt_{};
     int hot_ = -1;
     std::vector<PopupLevel> open_;
     // TrackPopupMenu in progress: the command chosen (0 while none), whether it ended.

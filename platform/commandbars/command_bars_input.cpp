@@ -37,6 +37,24 @@ char16_t MnemonicKey(int key) {
     return letter || digit ? static_cast<char16_t>(key) : char16_t{0};
 }
 
+bool IsKeyDownIn(const std::array<BYTE, 256>& keys, int key) {
+    return (keys[static_cast<std::size_t>(key & 0xFF)] & 0x80) != 0;
+}
+
+bool IsAltOrMouseButton(int key) {
+    switch (key) {
+        case VK_MENU:
+        case VK_LMENU:
+        case VK_RMENU:
+        case VK_LBUTTON:
+        case VK_RBUTTON:
+        case VK_MBUTTON:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 bool CommandBars::PreTranslateMessage(MSG* message) {
@@ -64,10 +82,12 @@ bool CommandBars::HandleKey(const MSG& message) {
     if (key == VK_MENU && (down || up)) {
         if (down) {
             altAlone_ = true;
+            GetKeyboardState(keysAtAlt_.data());
             HideTooltip();
             return menus;
         }
-        if (!altAlone_) {
+        if (!altAlone_ || OtherKeyPressedSinceAlt()) {
+            altAlone_ = false;
             return menus;
         }
         altAlone_ = false;
@@ -85,6 +105,8 @@ bool CommandBars::HandleKey(const MSG& message) {
     if (down) {
         altAlone_ = false;
         HideTooltip();
+    } else if (up && !IsKeyDownIn(keysAtAlt_, key)) {
+        altAlone_ = false;  // a key pressed after Alt, whose press another window took
     }
     if (menus) {
         if (down) {
@@ -106,6 +128,22 @@ bool CommandBars::HandleKey(const MSG& message) {
     if (message.message == WM_SYSKEYDOWN && !ctrl && menuBar_ != nullptr && menuBar_->visible) {
         const char16_t mnemonic = MnemonicKey(key);
         return mnemonic != 0 && PickMnemonic(*menuBar_, mnemonic);
+    }
+    return false;
+}
+
+bool CommandBars::OtherKeyPressedSinceAlt() const {
+    std::array<BYTE, 256> now{};
+    GetKeyboardState(now.data());
+    for (int key = 0; key < static_cast<int>(now.size()); ++key) {
+        if (IsAltOrMouseButton(key)) {
+            continue;
+        }
+        // Down now and not then, or pressed since (each press flips the toggle bit).
+        const bool pressed = IsKeyDownIn(now, key) && !IsKeyDownIn(keysAtAlt_, key);
+        if (pressed || ((now[key] ^ keysAtAlt_[key]) & 0x01) != 0) {
+            return true;
+        }
     }
     return false;
 }

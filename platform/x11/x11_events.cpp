@@ -131,6 +131,7 @@ void Connection::Handle(XEvent& event) {
             HandleConfigure(display_, *topLevel, event.xconfigure);
             break;
         case KeyPress:
+            FocusForKeys(*topLevel);
             if (topLevel->inputContext != nullptr) {
                 const std::u16string committed = CommittedText(topLevel->inputContext, event.xkey);
                 HandleKey(keyboardLoaded_ ? &keyboard_ : nullptr, event.xkey, &committed);

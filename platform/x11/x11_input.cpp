@@ -197,6 +197,15 @@ void SyncLockKeys(Display* display) {
     SetKeyboardState(keys);
 }
 
+void FocusForKeys(const TopLevel& topLevel) {
+    const HWND window = topLevel.Handle();
+    if (GetFocus() != nullptr || topLevel.popup || IsWindowEnabled(window) == FALSE) {
+        return;
+    }
+    const HWND last = topLevel.lastFocus;
+    SetFocus(IsWindow(last) && IsWithin(last, window) ? last : window);
+}
+
 void HandleFocus(TopLevel& topLevel, bool gained) {
     const HWND window = topLevel.Handle();
     const HWND focus = GetFocus();

@@ -32,6 +32,10 @@ void HandleMotion(const TopLevel& topLevel, int x, int y);
 void HandleLeave(const TopLevel& topLevel, int rootX, int rootY);
 // The X window got or lost the input focus: activation and the focus window follow.
 void HandleFocus(TopLevel& topLevel, bool gained);
+// A key reached the X window while the thread has no focus window (the one that had it went,
+// as a dialog does at its end, and the server gave its focus back with no event we follow):
+// the window's last focus window, or the window, takes the keys again.
+void FocusForKeys(const TopLevel& topLevel);
 
 // The lock keys (Caps Lock, Num Lock) take the state the server's keyboard has, so that the
 // thread's key state knows it before the first press.

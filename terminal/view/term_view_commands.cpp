@@ -301,7 +301,13 @@ void TermView::OnCloseTab() {
     if (GetGlobalConfig()->Get(opt::global::DisableClose) != 0 && session->IsConnected()) {
         return;
     }
-    document->CloseSession(*session);
+    // As the tab's own Close: a connected session is asked about and disconnected first
+    // (a clone's channel ends with it); the last tab closes the window.
+    if (document->GetSessionCount() == 1) {
+        document->CloseSession(*session);
+    } else {
+        document->CloseTabAt(document->IndexOfSession(*session));
+    }
 }
 
 void TermView::OnResetContextMenu() {

@@ -20,7 +20,20 @@
 namespace platform {
 namespace {
 
-class HostView : public View {};
+// Runs Alt+digit itself, as a terminal view switching tabs does: the bars never see the
+// digit go down.
+class HostView : public View {
+public:
+    bool PreTranslateMessage(MSG* message) override {
+        const bool digit = message->wParam >= '0' && message->wParam <= '9';
+        if (message->message == WM_SYSKEYDOWN && digit) {
+            PostMessageW(GetParentFrame()->GetSafeHwnd(), WM_COMMAND, 32900 + message->wParam - '0',
+                         0);
+            return true;
+        }
+        return View::PreTranslateMessage(message);
+    }
+};
 
 // A frame with the test commands: those of 32800-32999 run and are noted; ID_CHAT_CLEAR has
 // no handler at all.
@@ -104,10 +117,13 @@ protected:
             }
         }
     }
-    void Press(int key) {
-        InjectKeyInput(GetCurrentThreadId(), key, true);
-        InjectKeyInput(GetCurrentThreadId(), key, false);
+    void Key(int key, bool down) {
+        InjectKeyInput(GetCurrentThreadId(), key, down);
         Pump();
+    }
+    void Press(int key) {
+        Key(key, true);
+        Key(key, false);
     }
 
     HostFrame* frame_ = nullptr;
@@ -200,6 +216,43 @@ TEST_F(FrameBarsTest, KeysReachTheMenusThroughTheFrame) {
     Press(VK_ESCAPE);
     Press(VK_ESCAPE);
     EXPECT_FALSE(bars_->IsInMenuMode());
+}
+
+TEST_F(FrameBarsTest, AKeyTheViewTookWhileAltWasDownKeepsTheMenusClosed) {
+    struct Step {
+        int key;
+        bool down;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<UINT> commands;
+    } const cases[] = {
+        {"Alt+1, the digit released first",
+         {{VK_MENU, true}, {'1', true}, {'1', false}, {VK_MENU, false}},
+         {32901}},
+        {"Alt+1, Alt released first",
+         {{VK_MENU, true}, {'1', true}, {VK_MENU, false}, {'1', false}},
+         {32901}},
+        {"Alt+2 pressed twice",
+         {{VK_MENU, true}, {'2', true}, {'2', false}, {'2', true}, {'2', false}, {VK_MENU, false}},
+         {32902, 32902}},
+    };
+    SetFocus(frame_->GetDlgItem(AFX_IDW_PANE_FIRST));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Step& step : c.steps) {
+            Key(step.key, step.down);
+        }
+        EXPECT_FALSE(bars_->IsInMenuMode());
+        EXPECT_EQ(frame_->commands, c.commands);
+        frame_->commands.clear();
+    }
+    // Alt alone still opens menu mode.
+    Press(VK_MENU);
+    EXPECT_TRUE(bars_->IsInMenuMode());
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
 }
 
 TEST_F(FrameBarsTest, LockKeyIndicatorsShowTheKeysState) {

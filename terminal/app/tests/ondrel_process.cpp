@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -18,6 +19,36 @@ namespace {
 
 std::string ProgramCopy() {
     return std::string(ONDREL_TEST_PROGRAM_FOLDER) + "/Ondrel";
+}
+
+// The processes whose session is the one given, from /proc (a process's session stays when
+// its parent ends).
+std::vector<pid_t> ProcessesOfSession(pid_t session) {
+    std::vector<pid_t> found;
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", failed)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream file(entry.path() / "stat");
+        std::string stat;
+        std::getline(file, stat);
+        // "pid (name) state ppid pgrp session ...": the name may hold blanks and parentheses.
+        const auto nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos) {
+            continue;
+        }
+        std::istringstream fields(stat.substr(nameEnd + 1));
+        char state = 0;
+        long parent = 0;
+        long group = 0;
+        long sessionOf = 0;
+        if (fields >> state >> parent >> group >> sessionOf && sessionOf == session) {
+            found.push_back(static_cast<pid_t>(std::stol(name)));
+        }
+    }
+    return found;
 }
 
 }  // namespace
@@ -72,19 +103,39 @@ OndrelProcess::OndrelProcess(std::vector<std::string> arguments,
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile_.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    if (posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0) {
         pid_ = -1;
     }
+    session_ = pid_;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
 }
 
 OndrelProcess::~OndrelProcess() {
     if (pid_ > 0 && !HasEnded()) {
-        kill(pid_, SIGCONT);
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        Kill();
     }
+    StopLeftovers();
     std::filesystem::remove(errorFile_);
+}
+
+void OndrelProcess::Kill() {
+    kill(pid_, SIGCONT);
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    StopLeftovers();
+}
+
+void OndrelProcess::StopLeftovers() const {
+    if (session_ <= 0) {
+        return;
+    }
+    for (const pid_t left : ProcessesOfSession(session_)) {
+        kill(left, SIGKILL);
+    }
 }
 
 bool OndrelProcess::HasEnded() {
@@ -103,9 +154,7 @@ int OndrelProcess::Wait(std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!HasEnded()) {
         if (std::chrono::steady_clock::now() > end) {
-            kill(pid_, SIGCONT);
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
+            Kill();
             exitCode_ = -1;
             pid_ = -1;
             return -1;

@@ -1,7 +1,9 @@
 // The program Ondrel as its tests run it: a copy in a program folder of the tests' own
 // (beside the tests' protocol plug-in), started with an argument vector and an environment
 // of the test's choosing, its standard error kept, waited for with a time limit and
-// stopped by its process id.
+// stopped by its process id. It starts as the leader of a session of its own, so that what
+// it starts (its sessions' local programs, which lead process groups of their own) can be
+// found and stopped after it ended or was killed.
 #pragma once
 
 #include <sys/types.h>
@@ -30,7 +32,13 @@ public:
     std::string ErrorOutput() const;
 
 private:
+    // Kills the program, then whatever it started that still runs.
+    void Kill();
+    // Kills the processes left in the program's session.
+    void StopLeftovers() const;
+
     pid_t pid_ = -1;
+    pid_t session_ = -1;
     int exitCode_ = -1;
     std::string errorFile_;
 };

@@ -25,7 +25,19 @@ using platform::x11test::Server;
 
 using namespace ondreltest;
 
-class OndrelProgramTest : public OndrelRunTest {};
+class OndrelProgramTest : public OndrelRunTest {
+protected:
+    // The environment of a run with the session "Local", whose program writes its process
+    // id to the file `said` and then waits for nothing but a signal. (A session of its own:
+    // the Default session opens an empty window without connecting.)
+    std::map<std::string, std::string> LocalSessionSayingItsProgram(const fs::path& said) const {
+        std::ofstream(root_ / "config" / "Sessions" / "Local.ini")
+            << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
+        auto environment = Environment(true);
+        environment["ONDREL_TEST_PIPE_PROGRAM"] = "echo $$ > " + said.string() + "; exec sleep 600";
+        return environment;
+    }
+};
 
 // The window's height once it has painted and stopped changing size (a window fits itself
 // to its terminal when its session connects); 0 when it does not settle.
@@ -121,15 +133,8 @@ TEST_F(OndrelProgramTest, NoMenuAndNoToolbarReachTheWindowWhichFitsItsTerminalWi
 
 TEST_F(OndrelProgramTest, ASessionRunsItsLocalProgramUntilTheWindowCloses) {
     ONDREL_REQUIRE_XSERVER();
-    // The plug-in's connection runs the command; it says its process id and then waits for
-    // nothing but a signal.
     const fs::path said = root_ / "program.pid";
-    auto environment = Environment(true);
-    environment["ONDREL_TEST_PIPE_PROGRAM"] = "echo $$ > " + said.string() + "; exec sleep 600";
-    // A session of its own: the Default session opens an empty window without connecting.
-    std::ofstream(root_ / "config" / "Sessions" / "Local.ini")
-        << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n";
-    OndrelProcess run(Arguments({"/S", "Local"}), environment);
+    OndrelProcess run(Arguments({"/S", "Local"}), LocalSessionSayingItsProgram(said));
     ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
     ASSERT_TRUE(WaitFor([&said] { return !ReadAll(said).empty(); })) << run.ErrorOutput();
     const pid_t program = std::stoi(ReadAll(said));
@@ -142,6 +147,26 @@ TEST_F(OndrelProgramTest, ASessionRunsItsLocalProgramUntilTheWindowCloses) {
     platform::x11test::PressKeysym(0xff0d, false);
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
     EXPECT_TRUE(WaitFor([program] { return kill(program, 0) != 0; }));
+}
+
+// Whether the process still runs (a process that ended but is not yet reaped does not).
+bool IsRunning(pid_t process) {
+    const std::string stat = ReadAll(fs::path("/proc") / std::to_string(process) / "stat");
+    const auto nameEnd = stat.rfind(')');
+    return nameEnd != std::string::npos && nameEnd + 2 < stat.size() && stat[nameEnd + 2] != 'Z';
+}
+
+TEST_F(OndrelProgramTest, AProgramItsTestStopsLeavesNoLocalProgramOfItsSessionsRunning) {
+    ONDREL_REQUIRE_XSERVER();
+    const fs::path said = root_ / "program.pid";
+    pid_t program = 0;
+    {
+        OndrelProcess run(Arguments({"/S", "Local"}), LocalSessionSayingItsProgram(said));
+        ASSERT_TRUE(WaitFor([&said] { return !ReadAll(said).empty(); })) << run.ErrorOutput();
+        program = std::stoi(ReadAll(said));
+        EXPECT_TRUE(IsRunning(program));
+    }  // killed as a test that ends early kills it
+    EXPECT_TRUE(WaitFor([program] { return !IsRunning(program); }));
 }
 
 TEST_F(OndrelProgramTest, ThreeSessionsOpenAsTabsOfOneWindowThatShowsTheirOutput) {

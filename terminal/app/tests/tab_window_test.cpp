@@ -137,6 +137,20 @@ protected:
         XSync(peer, False);
     }
 
+    // Takes the default answer, Yes, when the program asks before closing; then waits for
+    // the sessions that run to be those named.
+    bool SaysYesIfAskedUntilRunning(const std::vector<std::string>& running) {
+        if (!WaitFor([&] {
+                return OndrelWindows(Kind::Box).size() == 1 || RunningSessions() == running;
+            })) {
+            return false;
+        }
+        if (!OndrelWindows(Kind::Box).empty()) {
+            TypeKey(XK_Return);
+        }
+        return WaitFor([&] { return RunningSessions() == running; });
+    }
+
     void CloseAll() {
         for (::Window frame : OndrelFrames()) {
             EXPECT_TRUE(CloseAndConfirm(frame)) << run_->ErrorOutput();
@@ -171,6 +185,13 @@ TEST_F(TabWindowTest, TabsAreSwitchedByKeysAndClicksAndReorderedByDragging) {
     TypeKey(XK_Tab, {XK_Control_L});
     EXPECT_EQ(SessionTyping('d'), "Alpha");
     ExpectPicture(frame_, "tabs_reordered");
+
+    // Alt+digit selects a tab by its place, and the keys after it go to that tab's session.
+    TypeKey(XK_3, {XK_Alt_L});
+    EXPECT_EQ(SessionTyping('e'), "Beta");
+    EXPECT_EQ(SessionTyping('i'), "Beta");
+    TypeKey(XK_1, {XK_Alt_L});
+    EXPECT_EQ(SessionTyping('j'), "Gamma");
     CloseAll();
 }
 
@@ -203,14 +224,48 @@ TEST_F(TabWindowTest, AClonedSessionRunsBesideItsSourceAndItsTabCloses) {
         return std::find(boxes.begin(), boxes.end(), menu) == boxes.end();
     })) << run_->ErrorOutput();
     const std::vector<std::string> three{"Alpha", "Beta", "Gamma"};
-    ASSERT_TRUE(WaitFor([&] {
-        return OndrelWindows(Kind::Box).size() == 1 || RunningSessions() == three;
-    })) << run_->ErrorOutput();
-    if (!OndrelWindows(Kind::Box).empty()) {
-        TypeKey(XK_Return);
-    }
-    EXPECT_TRUE(WaitFor([&] { return RunningSessions() == three; })) << run_->ErrorOutput();
+    EXPECT_TRUE(SaysYesIfAskedUntilRunning(three)) << run_->ErrorOutput();
     ExpectPicture(frame_, "tabs_clone_closed");
+
+    // A clone made again closes by Ctrl+F4 as well.
+    ASSERT_TRUE(TakeKeyboard(frame_));
+    TypeKey(XK_f, {XK_Alt_L});
+    TypeKey(XK_n);
+    ASSERT_TRUE(WaitFor([&] { return RunningSessions() == four; })) << run_->ErrorOutput();
+    TypeKey(XK_F4, {XK_Control_L});
+    EXPECT_TRUE(SaysYesIfAskedUntilRunning(three)) << run_->ErrorOutput();
+    CloseAll();
+}
+
+TEST_F(TabWindowTest, ReconnectAllReconnectsWhatDisconnectAllEnded) {
+    ONDREL_REQUIRE_XSERVER();
+    Start({"Alpha", "Beta"});
+    // File, Disconnect All, and Yes (Enter) when it asks; each box that then says a session
+    // closed is taken with Enter too.
+    TypeKey(XK_f, {XK_Alt_L});
+    TypeKey(XK_o);
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
+        << run_->ErrorOutput();
+    std::vector<::Window> answered{OndrelWindows(Kind::Box).front()};
+    TypeKey(XK_Return);
+    ASSERT_TRUE(WaitFor([&] {
+        for (::Window box : OndrelWindows(Kind::Box)) {
+            if (std::find(answered.begin(), answered.end(), box) == answered.end()) {
+                answered.push_back(box);
+                TypeKey(XK_Return);
+            }
+        }
+        return RunningSessions().empty() && OndrelWindows(Kind::Box).empty();
+    })) << run_->ErrorOutput();
+    fs::remove_all(root_ / "running");
+    fs::create_directories(root_ / "running");
+    // File, Reconnect All, with the keyboard the boxes gave back: both sessions run their
+    // programs again.
+    TypeKey(XK_f, {XK_Alt_L});
+    TypeKey(XK_a);
+    const std::vector<std::string> both{"Alpha", "Beta"};
+    EXPECT_TRUE(WaitFor([&] { return RunningSessions() == both; }, std::chrono::seconds(10)))
+        << run_->ErrorOutput();
     CloseAll();
 }
 

@@ -18,6 +18,16 @@ protected:
         YLock lock(global.Get());
         global->Set(key, value);
     }
+    // Answers every question Yes and counts them in asked_.
+    void AnswerYes() {
+        asked_ = 0;
+        platform::SetModalResponder([this](const platform::ModalPrompt&) -> std::optional<int> {
+            ++asked_;
+            return platform::IDYES;
+        });
+    }
+
+    int asked_ = 0;
 };
 
 TEST_F(TermDocConnectTest, SerializedConnectionsStartOneAfterTheOther) {
@@ -94,14 +104,10 @@ TEST_F(TermDocConnectTest, ClosingAskedAndAgreedDisconnectsEveryTab) {
     const YUnknownPointer<SessionConfig> config = MakeConfig(u"Busy");
     OpenFirst(*config.Get());
     AddTab(*config.Get());
-    int asked = 0;
-    platform::SetModalResponder([&](const platform::ModalPrompt&) -> std::optional<int> {
-        ++asked;
-        return platform::IDYES;
-    });
+    AnswerYes();
     EXPECT_TRUE(doc_->CanCloseFrame(nullptr));
     platform::SetModalResponder(nullptr);
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked_, 1);
     EXPECT_EQ(doc_->CountConnected(), 0);
 }
 
@@ -148,6 +154,28 @@ TEST_F(TermDocConnectTest, ATabClosedWhileItsReconnectWasQueuedIsSkipped) {
         },
         10000));
     EXPECT_EQ(doc_->GetSessionCount(), 2);
+}
+
+TEST_F(TermDocConnectTest, ReconnectAllAfterAConfirmedDisconnectAllReconnectsEveryTab) {
+    for (bool serial : {false, true}) {
+        SCOPED_TRACE(serial);
+        SetGlobal(opt::global::SerializeConnections, serial);
+        doc_ = std::make_unique<TermDoc>();
+        doc_->SetWindow(&window_);
+        doc_->SetServices(&services_);
+        const YUnknownPointer<SessionConfig> config = MakeConfig(u"Everyone");
+        ASSERT_TRUE(SessionDatabase(false).Save(config.Get(), true));
+        OpenFirst(*config.Get());
+        AddTab(*config.Get());
+        AnswerYes();
+        doc_->DisconnectAll();
+        platform::SetModalResponder(nullptr);
+        EXPECT_EQ(asked_, 1);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return doc_->CountConnected() == 0; }, 10000));
+        doc_->ReconnectAll();
+        EXPECT_TRUE(PumpMessagesUntil([&] { return doc_->CountConnected() == 2; }, 10000))
+            << doc_->CountConnected();
+    }
 }
 
 TEST_F(TermDocConnectTest, ANewWindowStartsBesideThisOneOrWhereTheSessionSaysWhenItKeepsItsOwn) {

@@ -1,7 +1,7 @@
 // FakeTermDoc: a document of the view tests that holds the sessions it is given as its tabs
 // and records, one line each, what the view asks of it: "close N" (the tab index),
-// "print N", "reconnect-allowed", "accelerators", "apply N", "save", "resize R C",
-// "next-mru", "previous-mru", "end-mru".
+// "close-tab N" (closed as the tab's Close does), "print N", "reconnect-allowed", "accelerators",
+// "apply N", "save", "resize R C", "next-mru", "previous-mru", "end-mru".
 #pragma once
 
 #include <string>
@@ -18,6 +18,7 @@ public:
     bool relayout = false;
 
     void CloseSession(TermSession& session) override;
+    void CloseTabAt(int index) override { calls.push_back("close-tab " + std::to_string(index)); }
     int IndexOfSession(const TermSession& session) override;
     void PrintScreen(TermSession& session) override;
     bool HasFrame() override { return true; }

@@ -95,6 +95,11 @@ TEST_F(TermViewCommandsTest, CloseAsksTheDocumentUnlessCloseIsDisabledForAConnec
     GetGlobalConfig()->Set(opt::global::DisableClose, 0);
     Command(view_command::kCloseTab);
     EXPECT_EQ(document_.calls, std::vector<std::string>{"close 0"});
+    // Beside another tab it closes as the tab's own Close: asked about and disconnected.
+    document_.sessions.insert(document_.sessions.begin(), nullptr);
+    document_.calls.clear();
+    Command(view_command::kCloseTab);
+    EXPECT_EQ(document_.calls, std::vector<std::string>{"close-tab 1"});
 }
 
 TEST_F(TermViewCommandsTest, ReconnectFollowsTheDocumentAndPrintGoesToIt) {
