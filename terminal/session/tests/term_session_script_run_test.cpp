@@ -43,13 +43,14 @@ protected:
             });
     }
     void TearDown() override {
-        session_ = YUnknownPointer<TermSession>();
+        EndSession();
         platform::SetModalResponder(previous_);
         SessionFixture::TearDown();
     }
 
-    // A session connected to `program` over a pipe.
+    // A session connected to `program` over a pipe; the session made before ends first.
     void ConnectTo(const std::vector<std::string>& program) {
+        EndSession();
         SetPipeConnection(
             [program](ITermSession* session) { return new PipeTermStream(session, program); });
         MakeSession(u"PipeProto");
@@ -182,7 +183,7 @@ TEST_F(SessionScriptRunTest, ClosingTheSessionStopsAScriptWaitingInAHostCall) {
     ASSERT_TRUE(RunUntil([&] { return session_->Script().GetPendingCommand() != nullptr; }));
     // The session goes while the script thread waits for its answer: the thread is
     // stopped and joined first, and a stopped script shows nothing.
-    session_ = YUnknownPointer<TermSession>();
+    EndSession();
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -246,6 +247,12 @@ TEST_F(SessionScriptRunTest, ARecordedExchangeIsSavedAsTheReviewedScriptAndRepla
         std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "fixtures" / "recorded_greeting.vbs",
         std::ios::binary);
     EXPECT_EQ(ReadBytes("recorded.vbs"), std::string(std::istreambuf_iterator<char>(fixture), {}));
+
+    // The recording session ends, asking whether to save what it recorded.
+    EndSession();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes().front().find("is recording a script"), std::string::npos);
+    ClearBoxes();
 
     // The same program in a new session, driven by the saved script alone, ends on the
     // same screen.

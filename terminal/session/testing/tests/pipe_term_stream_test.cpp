@@ -4,8 +4,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,32 @@ namespace {
 
 bool PipeProcessExists(int processId) {
     return ::kill(processId, 0) == 0 || errno != ESRCH;
+}
+
+// Whether a process of the program's group (it leads one of its own) still runs: one that
+// has not ended, from /proc (an ended one waits there to be reaped by its parent).
+bool PipeGroupRuns(int processId) {
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", failed)) {
+        std::ifstream file(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(file, stat)) {
+            continue;
+        }
+        // "pid (name) state ppid pgrp ...": the name may hold blanks and parentheses.
+        const std::size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos) {
+            continue;
+        }
+        std::istringstream fields(stat.substr(nameEnd + 1));
+        char state = 0;
+        long parent = 0;
+        long group = 0;
+        if (fields >> state >> parent >> group && group == processId && state != 'Z') {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Bytes that show their own position, so a lost or repeated chunk shows.
@@ -70,6 +99,10 @@ TEST_F(PipeStreamTest, DisconnectEndsTheProgramPromptly) {
         {"interactive shell", {"/bin/sh", "-i"}, ""},
         {"sleeper", {"sleep", "30"}, ""},
         {"ignores hang-ups", {"/bin/sh", "-c", "trap '' HUP; echo ready; sleep 30"}, "ready"},
+        // The shell ends at the hang-up; what it started in the background does not.
+        {"leaves a job that ignores hang-ups",
+         {"/bin/sh", "-c", "(trap '' HUP; echo ready; exec sleep 31) & wait"},
+         "ready"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +119,9 @@ TEST_F(PipeStreamTest, DisconnectEndsTheProgramPromptly) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
         EXPECT_FALSE(stream_->IsReading());
         EXPECT_FALSE(PipeProcessExists(child));
+        // What was killed with it ends a moment later.
+        EXPECT_TRUE(PumpMessagesUntil([&] { return !PipeGroupRuns(child); }, kPipeTestWait));
+        EXPECT_EQ(PipeTermStream::GetRunningPrograms(), std::vector<int>());
         ASSERT_TRUE(WaitForCall("closed"));
         EXPECT_EQ(session_->GetCalls().back(), "closed 1");
         session_->AttachStream(nullptr);
