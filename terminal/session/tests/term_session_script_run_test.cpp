@@ -174,17 +174,22 @@ TEST_F(SessionScriptRunTest, CancellingABusyScriptStopsItAndSaysWhere) {
 }
 
 TEST_F(SessionScriptRunTest, ClosingTheSessionStopsAScriptWaitingInAHostCall) {
-    ConnectTo(kGreeter);
+    // A connection that holds no reference on its session, so that the session goes with
+    // the test's reference while it is still connected (the end of the connection would
+    // wake the script first).
+    MakeSession();
+    FakeTermStream& fake = ConnectFake();
+    const YUnknownPointer<TermStream> connection(&fake);
     RunScriptFile("wait.js",
                   "#$language = \"JScript\"\n"
                   "ondrel.Screen.Send(\"waiting\\n\");\n"
                   "ondrel.Screen.WaitForString(\"never comes\");\n");
-    ASSERT_TRUE(RunUntil([&] { return ScreenShows("hello waiting"); }));
+    ASSERT_TRUE(RunUntil([&] { return fake.written.find("waiting") != std::string::npos; }));
     ASSERT_TRUE(RunUntil([&] { return session_->Script().GetPendingCommand() != nullptr; }));
     // The session goes while the script thread waits for its answer: the thread is
     // stopped and joined first, and a stopped script shows nothing.
-    EndSession();
-    EXPECT_TRUE(Boxes().empty());
+    session_ = YUnknownPointer<TermSession>();
+    EXPECT_EQ(Boxes(), std::vector<std::string>());
 }
 
 TEST_F(SessionScriptRunTest, ErrorsOfRequestsReachTheScript) {
