@@ -64,8 +64,9 @@ struct PipeRunningPrograms {
 };
 
 PipeRunningPrograms& RunningPrograms() {
-    static PipeRunningPrograms programs;
-    return programs;
+    // Never destroyed: the kill at exit may run after the statics went.
+    static auto* programs = new PipeRunningPrograms();
+    return *programs;
 }
 
 void AddRunningProgram(int id) {
