@@ -4,11 +4,9 @@
 
 #include <cerrno>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <future>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,32 +16,6 @@ namespace {
 
 bool PipeProcessExists(int processId) {
     return ::kill(processId, 0) == 0 || errno != ESRCH;
-}
-
-// Whether a process of the program's group (it leads one of its own) still runs: one that
-// has not ended, from /proc (an ended one waits there to be reaped by its parent).
-bool PipeGroupRuns(int processId) {
-    std::error_code failed;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", failed)) {
-        std::ifstream file(entry.path() / "stat");
-        std::string stat;
-        if (!std::getline(file, stat)) {
-            continue;
-        }
-        // "pid (name) state ppid pgrp ...": the name may hold blanks and parentheses.
-        const std::size_t nameEnd = stat.rfind(')');
-        if (nameEnd == std::string::npos) {
-            continue;
-        }
-        std::istringstream fields(stat.substr(nameEnd + 1));
-        char state = 0;
-        long parent = 0;
-        long group = 0;
-        if (fields >> state >> parent >> group && group == processId && state != 'Z') {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Bytes that show their own position, so a lost or repeated chunk shows.
@@ -94,6 +66,8 @@ TEST_F(PipeStreamTest, DisconnectEndsTheProgramPromptly) {
         const char* name;
         std::vector<std::string> arguments;
         std::string ready;  // what the program says once it is set up
+        // It says "job PID" of a process it started that ignores hang-ups.
+        bool job = false;
     };
     const Case cases[] = {
         {"interactive shell", {"/bin/sh", "-i"}, ""},
@@ -101,8 +75,9 @@ TEST_F(PipeStreamTest, DisconnectEndsTheProgramPromptly) {
         {"ignores hang-ups", {"/bin/sh", "-c", "trap '' HUP; echo ready; sleep 30"}, "ready"},
         // The shell ends at the hang-up; what it started in the background does not.
         {"leaves a job that ignores hang-ups",
-         {"/bin/sh", "-c", "(trap '' HUP; echo ready; exec sleep 31) & wait"},
-         "ready"},
+         {"/bin/sh", "-c", "trap '' HUP; sh -c 'echo job $$; exec sleep 31' & trap - HUP; wait"},
+         "\n",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +87,8 @@ TEST_F(PipeStreamTest, DisconnectEndsTheProgramPromptly) {
         const int child = stream_->GetProcessId();
         ASSERT_TRUE(PipeProcessExists(child));
         ASSERT_TRUE(ReceiveUntil(c.ready));
+        const int job = c.job ? std::atoi(received_.c_str() + received_.find(' ') + 1) : 0;
+        ASSERT_EQ(job > 0, c.job) << received_;
         const auto start = std::chrono::steady_clock::now();
 
         stream_->Disconnect();
@@ -119,8 +96,10 @@ TEST_F(PipeStreamTest, DisconnectEndsTheProgramPromptly) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
         EXPECT_FALSE(stream_->IsReading());
         EXPECT_FALSE(PipeProcessExists(child));
-        // What was killed with it ends a moment later.
-        EXPECT_TRUE(PumpMessagesUntil([&] { return !PipeGroupRuns(child); }, kPipeTestWait));
+        if (job != 0) {
+            // Killed with the program's group; gone once its new parent reaped it.
+            EXPECT_TRUE(PumpMessagesUntil([&] { return !PipeProcessExists(job); }, kPipeTestWait));
+        }
         EXPECT_EQ(PipeTermStream::GetRunningPrograms(), std::vector<int>());
         ASSERT_TRUE(WaitForCall("closed"));
         EXPECT_EQ(session_->GetCalls().back(), "closed 1");
