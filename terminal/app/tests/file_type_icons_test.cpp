@@ -1,15 +1,27 @@
 // The file types' image lists made at start-up: the program's icons fill both lists in step,
-// each image drawn, and a fixed image without an icon fails the preparation.
+// each image drawn, and a fixed image without an icon fails the preparation; start-up then
+// ends without a window, a message, a thread or a loaded plug-in left.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/drawing/drawing_backends.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/image_lists.h"
 #include "platform/framework/device_context.h"
+#include "platform/tests/temp_folder.h"
 #include "terminal/app/file_type_icons.h"
 #include "terminal/app/ondrel_module.h"
 
@@ -96,6 +108,94 @@ TEST(FileTypeIconsTest, AFixedImageWithoutAnIconFailsThePreparation) {
         FileTypeIcons icons(table);
         EXPECT_EQ(icons.Prepare(), c.prepared) << "slot " << c.slot;
     }
+}
+
+// Runs the program with the arguments and the environment's additions; its standard output
+// once it ended, or nothing when it did not end within a minute (it is then killed).
+std::optional<std::string> RunProgram(const std::string& program,
+                                      const std::vector<std::string>& arguments,
+                                      const std::vector<std::string>& additions) {
+    std::vector<std::string> texts{program};
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& text : texts) {
+        argv.push_back(text.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> environment(additions);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        environment.emplace_back(*entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    int ends[2] = {-1, -1};
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        return std::nullopt;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(ends[1], STDOUT_FILENO);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(ends[1]);
+    std::string output;
+    pollfd watched{ends[0], POLLIN, 0};
+    char chunk[512];
+    ssize_t read = 0;
+    while (poll(&watched, 1, 60000) > 0 && (read = ::read(ends[0], chunk, sizeof chunk)) > 0) {
+        output.append(chunk, static_cast<std::size_t>(read));
+    }
+    close(ends[0]);
+    if (read != 0) {
+        kill(child, SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (read != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return output;
+}
+
+// The file-transfer program is installed beside the program (any program file of the maker
+// counts), and the program's icons fail: start-up ends there, without a message, with exit
+// code 0, its threads ended and the plug-ins it loaded unloaded.
+TEST(FileTypeIconsStartupTest, AStartWhoseIconsCannotBePreparedEndsCleanly) {
+    namespace fs = std::filesystem;
+    const fs::path probe = ONDREL_STARTUP_PROBE;
+    const fs::path folder = probe.parent_path();
+    std::error_code failed;
+    for (const auto& [from, to] : {std::pair{fs::path(ONDREL_TEST_PROGRAM_FOLDER) / "Telnet.so",
+                                             folder / "Telnet.so"},
+                                   std::pair{probe, folder / "Ferrowin"}}) {
+        fs::remove(to, failed);
+        fs::create_hard_link(from, to, failed);
+        if (failed) {
+            fs::copy_file(from, to, failed);
+        }
+        ASSERT_FALSE(failed) << to;
+    }
+    TempFolder root("ondrel-icons");
+    const fs::path config = fs::path(root.Path()) / "config";
+    fs::create_directories(config / "Sessions");
+    fs::create_directories(fs::path(root.Path()) / "runtime");
+    fs::permissions(fs::path(root.Path()) / "runtime", fs::perms::owner_all);
+    std::ofstream(config / "global.ini") << "S:\"Version\"=7B2F2717-85C8-4729-8394-3B7697039CEB\r\n"
+                                         << "D:\"Show Connect Dialog\"=00000000\r\n";
+    std::ofstream(config / "Sessions" / "Default.ini")
+        << "S:\"Protocol Name\"=Telnet\r\nS:\"Hostname\"=localhost\r\n";
+
+    const std::optional<std::string> said =
+        RunProgram(probe.string(), {"/F", config.string()},
+                   {"ONDREL_REGISTRY_ROOT=" + root.Path() + "/registry",
+                    "XDG_RUNTIME_DIR=" + root.Path() + "/runtime",
+                    "XDG_CONFIG_HOME=" + root.Path() + "/home", "DISPLAY="});
+    ASSERT_TRUE(said.has_value());
+    EXPECT_EQ(*said, "exit 0\nunloaded 1\nthreads 0\n");
 }
 
 }  // namespace
