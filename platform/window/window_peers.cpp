@@ -440,7 +440,8 @@ void PostToPeers(UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace windowing
 
 PeerCallDeadline::PeerCallDeadline(DWORD milliseconds) : previous_(peerCallDeadline) {
-    const std::int64_t deadline = SteadyNanoseconds() + static_cast<std::int64_t>(milliseconds) * 1000000;
+    const std::int64_t deadline =
+        SteadyNanoseconds() + static_cast<std::int64_t>(milliseconds) * 1000000;
     peerCallDeadline = std::min(previous_, deadline);
 }
 
@@ -454,8 +455,9 @@ DWORD PeerCallDeadline::Left() {
     }
     const std::int64_t left = peerCallDeadline - SteadyNanoseconds();
     // Rounded up, so that a wait never ends before the deadline.
-    return left <= 0 ? 0 : static_cast<DWORD>(std::min<std::int64_t>((left + 999999) / 1000000,
-                                                                        INFINITE - 1));
+    return left <= 0 ? 0
+                     : static_cast<DWORD>(
+                           std::min<std::int64_t>((left + 999999) / 1000000, INFINITE - 1));
 }
 
 BOOL ShareWindowsWithOtherProcesses() {

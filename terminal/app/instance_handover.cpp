@@ -34,8 +34,7 @@ void BringToFront(platform::HWND window) {
 
 HandoverResult InstanceHandover::SendToRunningInstance(platform::UINT message,
                                                        const std::vector<std::u16string>& strings,
-                                                       bool bringToFront,
-                                                       platform::DWORD timeout) {
+                                                       bool bringToFront, platform::DWORD timeout) {
     // The calls to the other process end by this deadline; the waits for the other sender
     // and for the answer get what is left of it.
     const platform::PeerCallDeadline deadline(timeout);

@@ -169,9 +169,9 @@ TEST(FileTypeIconsStartupTest, AStartWhoseIconsCannotBePreparedEndsCleanly) {
     const fs::path probe = ONDREL_STARTUP_PROBE;
     const fs::path folder = probe.parent_path();
     std::error_code failed;
-    for (const auto& [from, to] : {std::pair{fs::path(ONDREL_TEST_PROGRAM_FOLDER) / "Telnet.so",
-                                             folder / "Telnet.so"},
-                                   std::pair{probe, folder / "Ferrowin"}}) {
+    for (const auto& [from, to] :
+         {std::pair{fs::path(ONDREL_TEST_PROGRAM_FOLDER) / "Telnet.so", folder / "Telnet.so"},
+          std::pair{probe, folder / "Ferrowin"}}) {
         fs::remove(to, failed);
         fs::create_hard_link(from, to, failed);
         if (failed) {

@@ -232,18 +232,38 @@ TEST_F(InstanceHandoverTest, AReceiverThatDoesNotAnswerInTimeCostsTheSenderOneTi
     };
     const Case cases[] = {
         {"accepts and never reads", Stall::NeverRead, {}, 1, HandoverResult::NoInstance, 1},
-        {"never answers the search", Stall::NeverAnswer, {PeerOperation::Find}, 1,
-         HandoverResult::NoInstance, 1},
-        {"never answers the questions about its window", Stall::NeverAnswer,
-         {PeerOperation::Query}, 1, HandoverResult::NotTaken, 1},
-        {"never answers the message", Stall::NeverAnswer, {PeerOperation::Send}, 1,
-         HandoverResult::NotTaken, 1},
-        {"answers 1 after the sender gave up", Stall::AnswerLate, {PeerOperation::Send}, 1,
-         HandoverResult::NotTaken, 1},
+        {"never answers the search",
+         Stall::NeverAnswer,
+         {PeerOperation::Find},
+         1,
+         HandoverResult::NoInstance,
+         1},
+        {"never answers the questions about its window",
+         Stall::NeverAnswer,
+         {PeerOperation::Query},
+         1,
+         HandoverResult::NotTaken,
+         1},
+        {"never answers the message",
+         Stall::NeverAnswer,
+         {PeerOperation::Send},
+         1,
+         HandoverResult::NotTaken,
+         1},
+        {"answers 1 after the sender gave up",
+         Stall::AnswerLate,
+         {PeerOperation::Send},
+         1,
+         HandoverResult::NotTaken,
+         1},
         // The window gets less than the sender's whole time, so that its process can still
         // tell the sender that the window did not answer.
-        {"says in time that its window did not answer", Stall::WindowLate,
-         {PeerOperation::Send}, 1, HandoverResult::NotTaken, 0},
+        {"says in time that its window did not answer",
+         Stall::WindowLate,
+         {PeerOperation::Send},
+         1,
+         HandoverResult::NotTaken,
+         0},
         {"answers 0", Stall::None, {}, 0, HandoverResult::NotTaken, 0},
     };
     for (const Case& c : cases) {
@@ -297,8 +317,8 @@ TEST_F(InstanceHandoverTest, AReceiverWhoseProcessStopsInTheMiddleOfTheRequestIs
             close(connection);
         }
     }
-    EXPECT_EQ(InstanceHandover::SendToRunningInstance(MainFrame::kOpenAsTabsMessage,
-                                                      {u"Ondrel /T"}, true, kTimeout),
+    EXPECT_EQ(InstanceHandover::SendToRunningInstance(MainFrame::kOpenAsTabsMessage, {u"Ondrel /T"},
+                                                      true, kTimeout),
               HandoverResult::NotTaken);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
@@ -315,8 +335,8 @@ TEST_F(InstanceHandoverTest, TwoSendersAtOneMomentEachGetTheirOwnAnswer) {
         Receiver receiver(Stall::None, {});
         HandoverResult results[2] = {};
         std::thread other([&] {
-            results[1] = InstanceHandover::SendToRunningInstance(
-                MainFrame::kOpenInNewWindowMessage, second, false, kTimeout);
+            results[1] = InstanceHandover::SendToRunningInstance(MainFrame::kOpenInNewWindowMessage,
+                                                                 second, false, kTimeout);
         });
         results[0] = InstanceHandover::SendToRunningInstance(MainFrame::kOpenInNewWindowMessage,
                                                              first, false, kTimeout);
@@ -333,8 +353,8 @@ TEST_F(InstanceHandoverTest, TwoSendersAtOneMomentEachGetTheirOwnAnswer) {
         Receiver receiver(Stall::NeverAnswer, {PeerOperation::Send});
         HandoverResult results[2] = {};
         std::thread other([&] {
-            results[1] = InstanceHandover::SendToRunningInstance(
-                MainFrame::kOpenInNewWindowMessage, second, false, kTimeout);
+            results[1] = InstanceHandover::SendToRunningInstance(MainFrame::kOpenInNewWindowMessage,
+                                                                 second, false, kTimeout);
         });
         results[0] = InstanceHandover::SendToRunningInstance(MainFrame::kOpenInNewWindowMessage,
                                                              first, false, kTimeout);

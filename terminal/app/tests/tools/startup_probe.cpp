@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
     });
     // Slot 0 names no icon of the program.
     std::array<unsigned, 15> icons{};
-    std::copy(std::begin(FileTypeIcons::kFixedImageIcons), std::end(FileTypeIcons::kFixedImageIcons),
-              icons.begin());
+    std::copy(std::begin(FileTypeIcons::kFixedImageIcons),
+              std::end(FileTypeIcons::kFixedImageIcons), icons.begin());
     icons[0] = 1;
     int code = 0;
     int unloads = -1;
