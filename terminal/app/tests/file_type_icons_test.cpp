@@ -3,17 +3,10 @@
 // ends without a window, a message, a thread or a loaded plug-in left.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +17,7 @@
 #include "platform/tests/temp_folder.h"
 #include "terminal/app/file_type_icons.h"
 #include "terminal/app/ondrel_module.h"
+#include "terminal/app/tests/ondrel_process.h"
 
 namespace {
 
@@ -110,57 +104,6 @@ TEST(FileTypeIconsTest, AFixedImageWithoutAnIconFailsThePreparation) {
     }
 }
 
-// Runs the program with the arguments and the environment's additions; its standard output
-// once it ended, or nothing when it did not end within a minute (it is then killed).
-std::optional<std::string> RunProgram(const std::string& program,
-                                      const std::vector<std::string>& arguments,
-                                      const std::vector<std::string>& additions) {
-    std::vector<std::string> texts{program};
-    texts.insert(texts.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& text : texts) {
-        argv.push_back(text.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> environment(additions);
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        environment.emplace_back(*entry);
-    }
-    std::vector<char*> envp;
-    for (std::string& entry : environment) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-    int ends[2] = {-1, -1};
-    if (pipe2(ends, O_CLOEXEC) != 0) {
-        return std::nullopt;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(ends[1], STDOUT_FILENO);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    close(ends[1]);
-    std::string output;
-    pollfd watched{ends[0], POLLIN, 0};
-    char chunk[512];
-    ssize_t read = 0;
-    while (poll(&watched, 1, 60000) > 0 && (read = ::read(ends[0], chunk, sizeof chunk)) > 0) {
-        output.append(chunk, static_cast<std::size_t>(read));
-    }
-    close(ends[0]);
-    if (read != 0) {
-        kill(child, SIGKILL);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (read != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return std::nullopt;
-    }
-    return output;
-}
-
 // The file-transfer program is installed beside the program (any program file of the maker
 // counts), and the program's icons fail: start-up ends there, without a message, with exit
 // code 0, its threads ended and the plug-ins it loaded unloaded.
@@ -189,13 +132,15 @@ TEST(FileTypeIconsStartupTest, AStartWhoseIconsCannotBePreparedEndsCleanly) {
     std::ofstream(config / "Sessions" / "Default.ini")
         << "S:\"Protocol Name\"=Telnet\r\nS:\"Hostname\"=localhost\r\n";
 
-    const std::optional<std::string> said =
-        RunProgram(probe.string(), {"/F", config.string()},
-                   {"ONDREL_REGISTRY_ROOT=" + root.Path() + "/registry",
-                    "XDG_RUNTIME_DIR=" + root.Path() + "/runtime",
-                    "XDG_CONFIG_HOME=" + root.Path() + "/home", "DISPLAY="});
-    ASSERT_TRUE(said.has_value());
-    EXPECT_EQ(*said, "exit 0\nunloaded 1\nthreads 0\n");
+    // Whatever the run writes itself comes before the probe's account of it.
+    OndrelProcess run({"/F", config.string()},
+                      {{"ONDREL_REGISTRY_ROOT", root.Path() + "/registry"},
+                       {"XDG_RUNTIME_DIR", root.Path() + "/runtime"},
+                       {"XDG_CONFIG_HOME", root.Path() + "/home"},
+                       {"DISPLAY", ""}},
+                      probe.string());
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(run.ErrorOutput(), "exit 0\nunloaded 1\nthreads 0\n");
 }
 
 }  // namespace

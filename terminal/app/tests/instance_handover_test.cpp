@@ -328,21 +328,27 @@ TEST_F(InstanceHandoverTest, AReceiverWhoseProcessStopsInTheMiddleOfTheRequestIs
     unlink(SocketOf(kReceiverPid).c_str());
 }
 
+// Hands both lists over at one moment, from two threads.
+std::pair<HandoverResult, HandoverResult> SendTogether(const std::vector<std::u16string>& first,
+                                                       const std::vector<std::u16string>& second) {
+    HandoverResult other = HandoverResult::NoInstance;
+    std::thread sender([&] {
+        other = InstanceHandover::SendToRunningInstance(MainFrame::kOpenInNewWindowMessage, second,
+                                                        false, kTimeout);
+    });
+    const HandoverResult own = InstanceHandover::SendToRunningInstance(
+        MainFrame::kOpenInNewWindowMessage, first, false, kTimeout);
+    sender.join();
+    return {own, other};
+}
+
 TEST_F(InstanceHandoverTest, TwoSendersAtOneMomentEachGetTheirOwnAnswer) {
     const std::vector<std::u16string> first = {u"First\\A", u"First\\B"};
     const std::vector<std::u16string> second = {u"Second"};
     {
         Receiver receiver(Stall::None, {});
-        HandoverResult results[2] = {};
-        std::thread other([&] {
-            results[1] = InstanceHandover::SendToRunningInstance(MainFrame::kOpenInNewWindowMessage,
-                                                                 second, false, kTimeout);
-        });
-        results[0] = InstanceHandover::SendToRunningInstance(MainFrame::kOpenInNewWindowMessage,
-                                                             first, false, kTimeout);
-        other.join();
-        EXPECT_EQ(results[0], HandoverResult::Taken);
-        EXPECT_EQ(results[1], HandoverResult::Taken);
+        EXPECT_EQ(SendTogether(first, second),
+                  std::pair(HandoverResult::Taken, HandoverResult::Taken));
         const auto taken = receiver.Taken();
         ASSERT_EQ(taken.size(), 2u);
         EXPECT_TRUE((taken[0] == first && taken[1] == second) ||
@@ -351,16 +357,8 @@ TEST_F(InstanceHandoverTest, TwoSendersAtOneMomentEachGetTheirOwnAnswer) {
     {
         // The second waits for the first only within its own time-out.
         Receiver receiver(Stall::NeverAnswer, {PeerOperation::Send});
-        HandoverResult results[2] = {};
-        std::thread other([&] {
-            results[1] = InstanceHandover::SendToRunningInstance(MainFrame::kOpenInNewWindowMessage,
-                                                                 second, false, kTimeout);
-        });
-        results[0] = InstanceHandover::SendToRunningInstance(MainFrame::kOpenInNewWindowMessage,
-                                                             first, false, kTimeout);
-        other.join();
-        EXPECT_EQ(results[0], HandoverResult::NotTaken);
-        EXPECT_EQ(results[1], HandoverResult::NotTaken);
+        EXPECT_EQ(SendTogether(first, second),
+                  std::pair(HandoverResult::NotTaken, HandoverResult::NotTaken));
         EXPECT_LE(receiver.Unanswered(), 2);
     }
 }

@@ -1,7 +1,7 @@
 // ondrel_startup_probe: the program's start-up as the program runs it, on the window core
 // alone (no display), with the file types' icons made to fail: one of the fixed images
 // names an icon the program does not have. When the run is over it writes to standard
-// output what the run left behind, one line each:
+// error, after whatever the run wrote there itself, what the run left behind, one line each:
 //   box TEXT        a message box it showed (answered OK)
 //   exit N          the run's exit code
 //   unloaded N      how often the loaded test plug-in was unloaded
@@ -118,10 +118,10 @@ int main(int argc, char** argv) {
         usleep(10000);
         threads = OtherThreads();
     }
-    std::printf("%sexit %d\nunloaded %d\nthreads %d\n", boxes.c_str(), code, unloads,
-                static_cast<int>(threads.size() - threadsBefore));
+    std::fprintf(stderr, "%sexit %d\nunloaded %d\nthreads %d\n", boxes.c_str(), code, unloads,
+                 static_cast<int>(threads.size() - threadsBefore));
     for (std::size_t i = 0; threads.size() > threadsBefore && i < threads.size(); ++i) {
-        std::printf("thread %s\n", threads[i].c_str());
+        std::fprintf(stderr, "thread %s\n", threads[i].c_str());
     }
     return 0;
 }
