@@ -336,6 +336,36 @@ TEST_F(RegistryKeysTest, ReadOnlyMachineHiveRefusesWritesButOpensForReading) {
     EXPECT_FALSE(SimulateReadOnlyHive(reinterpret_cast<HKEY>(ULONG_PTR{0x1000}), true));
 }
 
+// Whether a hive may be changed is decided when a change is asked for, not when the handle
+// was opened: a handle opened for writing loses its writes when the hive turns read-only
+// and gets them back after, while handles that only read go on reading throughout.
+TEST_F(RegistryKeysTest, ReadOnlyIsDecidedWhenAChangeIsAsked) {
+    HKEY writer = Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Yorlith\\Product");
+    ASSERT_EQ(SetDword(writer, u"Policy", 1), 0);
+    RegCloseKey(Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Yorlith\\Product\\Child"));
+    HKEY reader = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Yorlith\\Product", 0, KEY_READ,
+                            &reader),
+              0);
+
+    const LONG denied = static_cast<LONG>(ERROR_ACCESS_DENIED);
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly);
+        ASSERT_TRUE(SimulateReadOnlyHive(HKEY_LOCAL_MACHINE, readOnly));
+        EXPECT_EQ(SetDword(writer, u"Policy", 2), readOnly ? denied : 0);
+        EXPECT_EQ(RegDeleteKeyW(writer, u"Missing"),
+                  readOnly ? denied : static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+        EXPECT_EQ(Query(reader, u"policy"),
+                  (std::vector<BYTE>{readOnly ? BYTE{1} : BYTE{2}, 0, 0, 0}));
+        char16_t name[16];
+        DWORD length = 16;
+        EXPECT_EQ(RegEnumKeyExW(reader, 0, name, &length, nullptr, nullptr, nullptr, nullptr), 0);
+        EXPECT_EQ(std::u16string(name, length), u"Child");
+    }
+    RegCloseKey(reader);
+    RegCloseKey(writer);
+}
+
 TEST_F(RegistryKeysTest, ReadOnlyFolderMakesTheHiveReadOnly) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "the superuser may write any folder";
