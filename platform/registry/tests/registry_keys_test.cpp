@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <filesystem>
 
 #include "platform/registry/registry_hive.h"
 #include "platform/registry/tests/registry_fixture.h"
@@ -379,6 +380,34 @@ TEST_F(RegistryKeysTest, ReadOnlyFolderMakesTheHiveReadOnly) {
     EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Key", 0, KEY_READ, &key), 0);
     RegCloseKey(key);
     chmod(folder.c_str(), 0700);
+}
+
+// A hive whose folder is not there has no keys; one that another process makes (or
+// removes) later is seen at the next read, also by a handle opened before.
+TEST_F(RegistryKeysTest, HiveFolderThatComesAndGoesIsSeenAtTheNextRead) {
+    HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Kept");
+    ASSERT_EQ(SetDword(key, u"x", 7), 0);
+    RegCloseKey(key);
+    namespace fs = std::filesystem;
+    const fs::path folder = GetHiveFolderForTesting(HKEY_CURRENT_USER);
+    const fs::path aside = folder.string() + ".aside";
+    fs::rename(folder, aside);
+
+    HKEY root = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software", 0, KEY_READ, &root),
+              static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        fs::rename(aside, folder);
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Kept", 0, KEY_READ, &key), 0);
+        EXPECT_EQ(Query(key, u"x"), (std::vector<BYTE>{7, 0, 0, 0}));
+        fs::rename(folder, aside);
+        EXPECT_EQ(Query(key, u"x"), std::vector<BYTE>{});
+        EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Kept", 0, KEY_READ, &root),
+                  static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+        RegCloseKey(key);
+    }
+    fs::rename(aside, folder);
 }
 
 // A descriptor granting the current user everything, in self-relative form.
