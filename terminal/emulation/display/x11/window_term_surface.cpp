@@ -42,16 +42,14 @@ void WindowTermSurface::SetWindow(platform::HWND window) {
     }
     frameTimer_ = false;
     kept_ = TermRect{};
+    outputInvalid_ = false;
     window_ = window;
 }
 
 void WindowTermSurface::Paint(TermEventHandler& handler) {
-    const bool showsOutput = !kept_.IsEmpty();
-    if (showsOutput) {
-        const platform::RECT area = ToRect(kept_);
-        kept_ = TermRect{};
-        platform::InvalidateRect(window_, &area, platform::FALSE);
-    }
+    HandKeptOutputToWindow();
+    const bool showsOutput = outputInvalid_;
+    outputInvalid_ = false;
     const platform::DWORD start = platform::GetTickCount();
     platform::PAINTSTRUCT paint{};
     TermDeviceContext context;
@@ -101,10 +99,19 @@ void WindowTermSurface::ShowKeptOutput() {
     if (kept_.IsEmpty() || window_ == nullptr) {
         return;
     }
-    // The window's paint (Paint) takes the kept damage with the rest of its invalid part.
-    const platform::RECT area = ToRect(kept_);
-    platform::InvalidateRect(window_, &area, platform::FALSE);
+    HandKeptOutputToWindow();
     platform::UpdateWindow(window_);
+}
+
+void WindowTermSurface::HandKeptOutputToWindow() {
+    if (kept_.IsEmpty()) {
+        return;
+    }
+    // The window's paint takes the kept damage with the rest of its invalid part.
+    const platform::RECT area = ToRect(kept_);
+    kept_ = TermRect{};
+    outputInvalid_ = true;
+    platform::InvalidateRect(window_, &area, platform::FALSE);
 }
 
 TermDC WindowTermSurface::CreateClientDC() {

@@ -88,7 +88,10 @@ private:
     bool IsKeepingOutput() const { return receivePasses_ > 0 && painting_ == 0; }
     int receivePasses_ = 0;
     int painting_ = 0;
+    // Makes the kept output part of the window's invalid area.
+    void HandKeptOutputToWindow();
     TermRect kept_{};  // empty when nothing is kept
+    bool outputInvalid_ = false;  // kept output was handed to the window, not yet painted
     bool frameTimer_ = false;
     bool outputShown_ = false;
     // When the last paint that showed received output ended, and how long it took.
