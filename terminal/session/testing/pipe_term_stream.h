@@ -12,11 +12,11 @@
 //   When the socket holds nothing it wakes the I/O thread unless that waits for the socket
 //   already. The I/O thread waits for the socket (until a read of it fills what it asked
 //   for, so that the session's thread reads on; it also looks again after a quiet while),
-//   reads at most the room less what it read but the session's thread has not yet appended,
-//   and hands the bytes to the session's thread. The session's thread reads only when every handed-over byte
-//   was appended, so bytes keep their order. With no room the I/O thread waits for a wake
-//   (asking again now and then, so that a session that frees room without a notice is not
-//   left waiting).
+//   reads at most the room less what it read but the session's thread has not yet
+//   appended, and hands the bytes to the session's thread. The session's thread reads only
+//   when every handed-over byte was appended, so bytes keep their order. With no room the
+//   I/O thread waits for a wake (asking again now and then, so that a session that frees
+//   room without a notice is not left waiting).
 // - Write accepts what the socket takes without waiting (possibly fewer bytes than given,
 //   or none); when the socket is full, output is blocked (CanSend false, IsWriteBlocked
 //   true) until it can take more, and then the session hears OnReadyToSend and the

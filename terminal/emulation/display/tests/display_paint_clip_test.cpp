@@ -46,8 +46,8 @@ TEST_F(DisplayPaintClipTest, APaintDrawsOnlyTheCellsItsClipMeets) {
     struct Case {
         const char* name;
         platform::UINT codePage;
-        int first, last;             // the cells invalidated (row 2)
-        int drawnFirst, drawnLast;   // the columns the runs cover
+        int first, last;            // the cells invalidated (row 2)
+        int drawnFirst, drawnLast;  // the columns the runs cover
     };
     // Row 2: "ab", a double-byte character of 932 in columns 2 and 3, "cdef".
     const Case cases[] = {
@@ -58,8 +58,9 @@ TEST_F(DisplayPaintClipTest, APaintDrawsOnlyTheCellsItsClipMeets) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         Build({}, test.codePage);
-        Put(2, 0, "ab\x82\xA0"
-                  "cdef");
+        Put(2, 0,
+            "ab\x82\xA0"
+            "cdef");
         PaintCells(2, test.first, test.last);
         int drawnFirst = 1 << 20;
         int drawnLast = -1;

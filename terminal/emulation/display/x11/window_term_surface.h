@@ -79,19 +79,21 @@ private:
     // One text run in the font of the line size selected on the dc.
     void DrawRun(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y, int cellWidth,
                  int cellHeight, std::u16string_view text);
+    // Drawing outside the window's paint is kept, not drawn.
+    bool IsKeepingOutput() const { return receivePasses_ > 0 && painting_ == 0; }
+    // Makes the kept output part of the window's invalid area.
+    void HandKeptOutputToWindow();
 
     const TermFonts* fonts_;
     platform::HWND window_ = nullptr;
     int leftMargin_ = 0;
     platform::UINT codePage_ = 1252;
-    // Drawing outside the window's paint is kept, not drawn.
-    bool IsKeepingOutput() const { return receivePasses_ > 0 && painting_ == 0; }
     int receivePasses_ = 0;
     int painting_ = 0;
-    // Makes the kept output part of the window's invalid area.
-    void HandKeptOutputToWindow();
-    TermRect kept_{};  // empty when nothing is kept
-    bool outputInvalid_ = false;  // kept output was handed to the window, not yet painted
+    // Drawn outside the paint during a receive pass; empty when nothing is kept.
+    TermRect kept_{};
+    // Kept output was handed to the window and is not yet painted.
+    bool outputInvalid_ = false;
     bool frameTimer_ = false;
     bool outputShown_ = false;
     // When the last paint that showed received output ended, and how long it took.
