@@ -37,6 +37,8 @@ class YThreadedHostnameResolver;
 }
 
 class TermApp final : public platform::WinApp, public ITermApp {
+    ONDREL_DECLARE_MESSAGE_MAP()
+
 public:
     TermApp();
     ~TermApp() override;
@@ -68,6 +70,14 @@ public:
     void DispatchSocketNotify() override;
 
     const YUnicodeString& GetConfigFolder() const { return configFolder_; }
+
+    // The program's own commands, reached from every window (term_app_commands.cpp): "Auto
+    // Save Options" turns the global option over and shows it checked while it is on;
+    // after "/NOSAVE" it is disabled and unchecked, and so is "Save Settings Now" (whose
+    // command is the window's), so that nothing of that run is saved.
+    void OnAutoSaveOptions();
+    void OnUpdateAutoSaveOptions(platform::CmdUI* ui);
+    void OnUpdateSaveSettingsNow(platform::CmdUI* ui);
 
     // The running application, or null.
     static TermApp* Get();
