@@ -47,6 +47,9 @@ public:
     void SetCommandLineText(const std::u16string& text) { commandLineText_ = text; }
     // Whether windows and dialogs can be shown (a window back end runs).
     void SetCanShowWindows(bool canShow) { canShowWindows_ = canShow; }
+    // The file types' icons that start-up prepares when the file-transfer program is
+    // installed (start-up makes them when none were given).
+    void SetFileTypeIcons(std::unique_ptr<FileTypeIcons> icons);
 
     bool InitApplication() override;
     bool InitInstance() override;

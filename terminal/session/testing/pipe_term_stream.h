@@ -23,8 +23,9 @@
 //   observers OnStreamReady. BlockWrites makes output blocked for a while on purpose.
 // - When the far end closes (the program exits, the script returns), the session hears
 //   OnConnectionClosed with reason 0 (and a report for a read error). Disconnect stops the
-//   I/O thread, shuts the socket down, ends the program (SIGHUP to its group, SIGKILL when it
-//   is still there half a second later, then reaped) and waits for the script's thread;
+//   I/O thread, shuts the socket down, ends the program (SIGHUP to its group; once the
+//   program ended, or half a second later, SIGKILL to what is left of the group; then
+//   reaped) and waits for the script's thread;
 //   the session then hears OnConnectionClosed with kTermCloseRequested. Events not yet
 //   delivered when Disconnect is called are dropped. A script must return once its end
 //   reports the connection's end (PipePeerEnd's reads and writes fail then), since
@@ -75,6 +76,13 @@ public:
     void BlockWrites(int milliseconds);
     // The started program's process id (0 before Connect or for a script).
     int GetProcessId() const { return processId_; }
+    // The programs that pipe connections of this process started and have not ended yet
+    // (a connection ends its program at Disconnect and when it goes), by process id.
+    static std::vector<int> GetRunningPrograms();
+    // Kills and reaps the process groups of those programs: what a test left running when it
+    // failed half-way, or the program of a connection that was never let go (it then hears
+    // the far end close). Also done when the process exits.
+    static void KillRunningPrograms();
     // The size the session last set (0 before any).
     int GetRows() const { return rows_.load(); }
     int GetColumns() const { return columns_.load(); }
