@@ -158,9 +158,8 @@ DWORD RegistryHiveFile::Refresh(int lockFile, bool folderMissing) {
     now.saves = ReadSaveCount(lockFile);
     DWORD opened = ERROR_PATH_NOT_FOUND;
     struct stat status {};
-    ScopedDescriptor file(folderMissing ? -1
-                                        : OpenTrustedFile(file_, O_RDONLY, kRegistryFileRule,
-                                                          opened, &status));
+    ScopedDescriptor file(
+        folderMissing ? -1 : OpenTrustedFile(file_, O_RDONLY, kRegistryFileRule, opened, &status));
     if (file.Get() < 0) {
         if (!IsMissingHiveEntry(opened)) {
             return opened;

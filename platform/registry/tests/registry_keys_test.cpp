@@ -345,9 +345,8 @@ TEST_F(RegistryKeysTest, ReadOnlyIsDecidedWhenAChangeIsAsked) {
     ASSERT_EQ(SetDword(writer, u"Policy", 1), 0);
     RegCloseKey(Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Yorlith\\Product\\Child"));
     HKEY reader = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Yorlith\\Product", 0, KEY_READ,
-                            &reader),
-              0);
+    ASSERT_EQ(
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Yorlith\\Product", 0, KEY_READ, &reader), 0);
 
     const LONG denied = static_cast<LONG>(ERROR_ACCESS_DENIED);
     for (const bool readOnly : {true, false}) {

@@ -180,24 +180,21 @@ TEST_F(X11CursorTest, AWindowShownLaterTakesTheThreadsCursor) {
     const ShownCursor watch = CursorOfFontShape(XC_watch);
     const ShownCursor ibeam = CursorOfFontShape(XC_xterm);
     ASSERT_NE(watch, ibeam);
-    const HWND later = x11test::MakeRecordingWindow(u"later", WS_OVERLAPPEDWINDOW, 400, 100, 200,
-                                                    150);
+    const HWND later =
+        x11test::MakeRecordingWindow(u"later", WS_OVERLAPPEDWINDOW, 400, 100, 200, 150);
     SetCursor(LoadSystemCursor(IDC_WAIT));
     SetCursor(LoadSystemCursor(IDC_IBEAM));
     ShowWindow(later, SW_SHOW);
-    ASSERT_TRUE(
-        x11test::PumpUntil([&] { return x11test::IsMappedOnServer(X11WindowOf(later)); }));
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(X11WindowOf(later)); }));
     const RECT placed = x11test::ServerGeometry(X11WindowOf(later));
     x11test::MovePointer(placed.left + 20, placed.top + 20);
     EXPECT_TRUE(x11test::PumpUntil([&] { return CursorShownNow() == ibeam; }));
-    // The hidden window changes with the thread's cursor again after it hides.
+    // Hidden again, it takes the cursor set meanwhile when it shows again.
     ShowWindow(later, SW_HIDE);
-    ASSERT_TRUE(
-        x11test::PumpUntil([&] { return !x11test::IsMappedOnServer(X11WindowOf(later)); }));
+    ASSERT_TRUE(x11test::PumpUntil([&] { return !x11test::IsMappedOnServer(X11WindowOf(later)); }));
     SetCursor(LoadSystemCursor(IDC_WAIT));
     ShowWindow(later, SW_SHOW);
-    ASSERT_TRUE(
-        x11test::PumpUntil([&] { return x11test::IsMappedOnServer(X11WindowOf(later)); }));
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(X11WindowOf(later)); }));
     x11test::MovePointer(placed.left + 30, placed.top + 30);
     EXPECT_TRUE(x11test::PumpUntil([&] { return CursorShownNow() == watch; }));
     DestroyWindow(later);
