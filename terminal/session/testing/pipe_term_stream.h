@@ -9,14 +9,14 @@
 //   session's thread reads what the socket holds when kTermStreamConsumedNotice comes and
 //   after it appended bytes the I/O thread handed over (a few reads while the room lasts),
 //   appending them at once, so a steady stream goes without a hand-over between threads.
-//   When the socket holds nothing it wakes the I/O thread, which waits for the socket
-//   (until it reads once; it also looks again after a quiet while), lets other threads of
-//   its processor run once it is readable (a far end there writes on), reads at most the room
-//   less what it read but the session's thread has not yet appended, and hands the bytes
-//   to the session's thread. The session's thread reads only when every handed-over byte
-//   was appended, so bytes keep their order. With no room the I/O thread waits for a wake
-//   (asking again now and then, so that a session that frees room without a notice is not
-//   left waiting).
+//   When the socket holds nothing it wakes the I/O thread unless that waits for the socket
+//   already. The I/O thread waits for the socket (until a read of it fills what it asked
+//   for, so that the session's thread reads on; it also looks again after a quiet while),
+//   reads at most the room less what it read but the session's thread has not yet
+//   appended, and hands the bytes to the session's thread. The session's thread reads only
+//   when every handed-over byte was appended, so bytes keep their order. With no room the
+//   I/O thread waits for a wake (asking again now and then, so that a session that frees
+//   room without a notice is not left waiting).
 // - Write accepts what the socket takes without waiting (possibly fewer bytes than given,
 //   or none); when the socket is full, output is blocked (CanSend false, IsWriteBlocked
 //   true) until it can take more, and then the session hears OnReadyToSend and the
@@ -147,8 +147,8 @@ private:
     std::atomic<int> pendingBytes_{0};
     // One reader at a time: a read, with the hand-over or append of what it got.
     std::mutex readMutex_;
-    // The I/O thread waits for bytes (the session's thread found none, or a while passed
-    // without any wake).
+    // The I/O thread waits for bytes (its last read emptied the socket, the session's
+    // thread found none, or a while passed without any wake).
     std::atomic<bool> watchReads_{true};
     std::vector<char> sessionReadBuffer_;
 
