@@ -56,7 +56,11 @@ YTime::YTime(int year, int month, int day, int hour, int minute, int second, int
 }
 
 YTime YTime::GetCurrentTime() {
-    return YTime(static_cast<LONGLONG>(time(nullptr)));
+    // The system clock itself, as the file times are read: time() reads a coarser clock that
+    // can still show the second before.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return YTime(static_cast<LONGLONG>(now.tv_sec));
 }
 
 YTime YTime::operator-(const YTimeSpan& span) const {

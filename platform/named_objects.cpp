@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 
 #include "platform/errors.h"
 #include "platform/hex_digits.h"
@@ -19,6 +20,10 @@ namespace {
 // Attempts before giving up on a name that keeps changing under us (a holder closing as we
 // open, a creator racing us); each step normally succeeds at the first try.
 constexpr int kAttempts = 64;
+// How long an opener waits for a holder that is removing the object: the holder keeps the
+// write lock on byte 0 for a few system calls, so only a holder stopped in between (a
+// stopped or traced process) makes it wait this long.
+constexpr auto kRemovalWait = std::chrono::seconds(1);
 
 enum class Outcome { Found, Missing, Retry, Failed };
 
@@ -32,6 +37,19 @@ bool PathNamesFile(const std::string& path, int descriptor) {
     }, byDescriptor{};
     return lstat(path.c_str(), &byPath) == 0 && fstat(descriptor, &byDescriptor) == 0 &&
            SameFile(byPath, byDescriptor);
+}
+
+// Takes the read lock on byte 0, waiting at most kRemovalWait for a holder that is removing
+// the object; false with errno set.
+bool TakeHold(int descriptor) {
+    const auto deadline = std::chrono::steady_clock::now() + kRemovalWait;
+    while (!LockObjectByte(descriptor, 0, F_RDLCK, false)) {
+        if ((errno != EAGAIN && errno != EACCES) || std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        usleep(1000);
+    }
+    return true;
 }
 
 // Opens an existing object and takes the hold on it.
@@ -54,8 +72,8 @@ Outcome OpenExisting(const std::string& path, int* descriptor, DWORD* error) {
         *error = ERROR_ACCESS_DENIED;
         return Outcome::Failed;
     }
-    if (!LockObjectByte(fd, 0, F_RDLCK, true)) {
-        *error = ErrorFromErrno(errno);
+    if (!TakeHold(fd)) {
+        *error = errno == EAGAIN || errno == EACCES ? ERROR_BUSY : ErrorFromErrno(errno);
         close(fd);
         return Outcome::Failed;
     }

@@ -12,7 +12,8 @@
 //
 // Lifetime: every process that holds an object keeps a read lock on byte 0 of its file
 // (an open-file-description lock). The last holder to close turns it into a write lock,
-// which only succeeds when no one else holds the file, and removes the name. A file that
+// which only succeeds when no one else holds the file, and removes the name; an opener waits
+// at most a second for a holder that is removing it (ERROR_BUSY after). A file that
 // nobody holds (its last holder died) is stale: whoever finds it removes it and carries on
 // as if it were not there. Bytes 1 and up are free for the kind's own locks.
 #pragma once

@@ -92,10 +92,14 @@ void TakePrinterCfgSection(const PrinterCfgSection& section, GlobalConfig* globa
 
 }  // namespace
 
+YUnicodeString PrinterCfgPath() {
+    return GetModuleDirectory() + YUnicodeString(u"/PRINTER.CFG");
+}
+
 int SelectPrinter(GlobalConfig* global, std::u16string_view printerName, short orientation,
                   short paperSize, short paperSource) {
-    const YUnicodeString path = GetModuleDirectory() + YUnicodeString(u"/PRINTER.CFG");
-    return SelectPrinterWithFile(path, global, printerName, orientation, paperSize, paperSource);
+    return SelectPrinterWithFile(PrinterCfgPath(), global, printerName, orientation, paperSize,
+                                 paperSource);
 }
 
 int SelectPrinterWithFile(const YUnicodeString& printerCfgPath, GlobalConfig* global,

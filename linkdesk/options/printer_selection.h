@@ -8,7 +8,8 @@
 // an alias: its "Printer Name" is the printer chosen (none when it lacks one), its
 // "Orientation", "Paper Size" and "Paper Source" replace the given settings, and its four
 // margins and "Printer Font" replace the global "Page Margins" and "Printer Font v2" (when
-// global options are given). SelectPrinterWithFile does the same with the file at a path.
+// global options are given). SelectPrinterWithFile does the same with the file at a path;
+// PrinterCfgPath is the program's own.
 //
 // SelectConfiguredPrinter selects the printer of the session's "Printer Name", "Page
 // Orientation", "Paper Size" and "Paper Source" (of the global options when no session is
@@ -27,6 +28,7 @@
 class GlobalConfig;
 class SessionConfig;
 
+YUnicodeString PrinterCfgPath();
 int SelectPrinter(GlobalConfig* global, std::u16string_view printerName, short orientation,
                   short paperSize, short paperSource);
 int SelectPrinterWithFile(const YUnicodeString& printerCfgPath, GlobalConfig* global,

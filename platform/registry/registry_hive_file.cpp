@@ -99,11 +99,13 @@ RegistryHiveFile::RegistryHiveFile(std::string rootFolder, std::string_view name
       lockFile_(folder_ + "/hive.lock"),
       initialTree_(std::move(initialTree)) {}
 
-DWORD RegistryHiveFile::CheckFolders() const {
+DWORD RegistryHiveFile::CheckFolders(bool& missing) const {
     // A folder not made yet holds nothing to distrust; the folders a writer makes are its own.
+    missing = false;
     for (const std::string* folder : {&rootFolder_, &folder_}) {
         const DWORD error = CheckTrustedPath(*folder, kRegistryFolderRule);
         if (IsMissingHiveEntry(error)) {
+            missing = true;
             return ERROR_SUCCESS;
         }
         if (error != ERROR_SUCCESS) {
@@ -113,8 +115,8 @@ DWORD RegistryHiveFile::CheckFolders() const {
     return ERROR_SUCCESS;
 }
 
-int RegistryHiveFile::Lock(bool exclusive, DWORD& error) {
-    error = CheckFolders();
+int RegistryHiveFile::Lock(bool exclusive, DWORD& error, bool& folderMissing) {
+    error = CheckFolders(folderMissing);
     if (error != ERROR_SUCCESS) {
         return -1;
     }
@@ -124,13 +126,17 @@ int RegistryHiveFile::Lock(bool exclusive, DWORD& error) {
         if (error != ERROR_SUCCESS) {
             return -1;
         }
+        folderMissing = false;
         opened = OpenTrustedFile(lockFile_, O_RDWR | O_CREAT, kRegistryFileRule, error);
         if (opened < 0) {
             return -1;
         }
     } else {
         // A reader that cannot use the lock file (none was ever made, or it is root's and
-        // not readable) goes by the file's stamp alone.
+        // not readable) goes by the file's stamp alone; a folder not made yet has neither.
+        if (folderMissing) {
+            return -1;
+        }
         DWORD ignored = ERROR_SUCCESS;
         opened = OpenTrustedFile(lockFile_, O_RDONLY, kRegistryFileRule, ignored);
         if (opened < 0) {
@@ -147,12 +153,13 @@ int RegistryHiveFile::Lock(bool exclusive, DWORD& error) {
     return descriptor.Release();
 }
 
-DWORD RegistryHiveFile::Refresh(int lockFile) {
+DWORD RegistryHiveFile::Refresh(int lockFile, bool folderMissing) {
     Stamp now;
     now.saves = ReadSaveCount(lockFile);
-    DWORD opened = ERROR_SUCCESS;
+    DWORD opened = ERROR_PATH_NOT_FOUND;
     struct stat status {};
-    ScopedDescriptor file(OpenTrustedFile(file_, O_RDONLY, kRegistryFileRule, opened, &status));
+    ScopedDescriptor file(
+        folderMissing ? -1 : OpenTrustedFile(file_, O_RDONLY, kRegistryFileRule, opened, &status));
     if (file.Get() < 0) {
         if (!IsMissingHiveEntry(opened)) {
             return opened;
@@ -215,11 +222,12 @@ DWORD RegistryHiveFile::Read(const std::function<DWORD(const RegistryKeyNode& ro
     PreserveLastError keep;
     std::lock_guard guard(mutex_);
     DWORD error = ERROR_SUCCESS;
-    ScopedDescriptor lock(Lock(false, error));
+    bool folderMissing = false;
+    ScopedDescriptor lock(Lock(false, error, folderMissing));
     if (error != ERROR_SUCCESS) {
         return error;
     }
-    error = Refresh(lock.Get());
+    error = Refresh(lock.Get(), folderMissing);
     return error != ERROR_SUCCESS ? error : read(root_);
 }
 
@@ -228,11 +236,12 @@ DWORD RegistryHiveFile::Change(
     PreserveLastError keep;
     std::lock_guard guard(mutex_);
     DWORD error = ERROR_SUCCESS;
-    ScopedDescriptor lock(Lock(true, error));
+    bool folderMissing = false;
+    ScopedDescriptor lock(Lock(true, error, folderMissing));
     if (lock.Get() < 0) {
         return error;
     }
-    error = Refresh(lock.Get());
+    error = Refresh(lock.Get(), folderMissing);
     if (error != ERROR_SUCCESS) {
         return error;
     }

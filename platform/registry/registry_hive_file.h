@@ -84,13 +84,16 @@ private:
         void Take(const struct stat& status);
     };
 
-    // ERROR_SUCCESS when the root and hive folders are trusted or not made yet.
-    DWORD CheckFolders() const;
+    // ERROR_SUCCESS when the root and hive folders are trusted or not made yet; `missing`
+    // tells whether one is not made yet (the hive then has no files to open).
+    DWORD CheckFolders(bool& missing) const;
     // Checks the folders, opens the lock file and takes the lock; -1 when there is none to
     // take (a reader whose folder has no lock file it can use), or -1 with `error` set.
-    int Lock(bool exclusive, DWORD& error);
+    // `folderMissing` as CheckFolders gives it (false once a writer made the folders).
+    int Lock(bool exclusive, DWORD& error, bool& folderMissing);
     // Brings the tree up to the newest saved copy (kept when the file did not change).
-    DWORD Refresh(int lockFile);
+    // A hive whose folder is missing has no file to open.
+    DWORD Refresh(int lockFile, bool folderMissing);
     // Writes `tree` as the hive file and counts the save; the tree is refused when it could
     // not be read back (too many keys, too large).
     DWORD Save(int lockFile, const RegistryKeyNode& tree);

@@ -90,7 +90,7 @@ DWORD ChangeRegistryKey(HKEY handle, REGSAM needed,
     if (error != ERROR_SUCCESS) {
         return error;
     }
-    if ((key.access & needed) != needed || key.readOnly) {
+    if ((key.access & needed) != needed || key.IsReadOnly()) {
         return ERROR_ACCESS_DENIED;
     }
     return key.hive->Change([&](RegistryKeyNode& root, bool& modified) -> DWORD {

@@ -32,7 +32,7 @@ DWORD PrepareOpen(HKEY parent, const char16_t* subKey, REGSAM access, KeyToOpen&
     }
     target.key = target.parent;
     target.key.access = MapRegistryAccess(access);
-    if (target.key.readOnly && (target.key.access & kKeyWriteRights) != 0) {
+    if ((target.key.access & kKeyWriteRights) != 0 && target.key.IsReadOnly()) {
         return ERROR_ACCESS_DENIED;
     }
     target.key.path = FoldedPath(target.parent.path, target.names);
@@ -158,7 +158,7 @@ LONG RegDeleteKeyW(HKEY key, const char16_t* subKey) {
     // handle's rights are not asked for: deleting is a right on the key deleted, and keys'
     // descriptors are not enforced.
     std::vector<std::u16string> parentPath = FoldedPath(opened.path, names);
-    if (opened.readOnly || parentPath.empty()) {
+    if (parentPath.empty() || opened.IsReadOnly()) {
         return static_cast<LONG>(ERROR_ACCESS_DENIED);
     }
     // The last name is the key's; the path becomes its parent's.

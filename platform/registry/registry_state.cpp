@@ -100,7 +100,7 @@ DWORD ResolveRegistryKey(HKEY handle, RegistryKeyRef& key) {
         if (!key.hive) {
             return ERROR_PATH_NOT_FOUND;
         }
-        key.readOnly = simulatedReadOnly || !key.hive->IsFolderWritable();
+        key.simulatedReadOnly = simulatedReadOnly;
         key.path.clear();
         key.id = 0;
         key.access = KEY_ALL_ACCESS;
@@ -125,7 +125,7 @@ DWORD ResolveRegistryKey(HKEY handle, RegistryKeyRef& key) {
         return ERROR_INVALID_HANDLE;
     }
     key = object->key;
-    key.readOnly = simulatedReadOnly || !key.hive->IsFolderWritable();
+    key.simulatedReadOnly = simulatedReadOnly;
     return ERROR_SUCCESS;
 }
 

@@ -23,10 +23,14 @@ constexpr REGSAM kKeyWriteRights =
 // the id of the key it was opened on (see RegistryKeyNode::id), and its rights.
 struct RegistryKeyRef {
     std::shared_ptr<RegistryHiveFile> hive;
-    bool readOnly = false;  // the process may not change this hive
+    bool simulatedReadOnly = false;  // a test made the hive read-only
     std::vector<std::u16string> path;
     std::uint64_t id = 0;  // 0 for a hive's root, which is never deleted
     REGSAM access = 0;
+
+    // Whether the process may not change this hive. Asked only by the calls that change a
+    // key: reading goes without looking at the hive's folder.
+    bool IsReadOnly() const { return simulatedReadOnly || !hive->IsFolderWritable(); }
 };
 
 // The key a handle names: ERROR_SUCCESS, ERROR_INVALID_HANDLE, or the error that kept the

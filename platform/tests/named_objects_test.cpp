@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <thread>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/file_mapping.h"
@@ -268,6 +272,31 @@ TEST_F(NamedObjectTest, StaleObjectsAreReplaced) {
     UnmapViewOfFile(view);
     CloseHandle(mapping);
     CloseHandle(mutex);
+}
+
+TEST_F(NamedObjectTest, AHolderStoppedWhileRemovingTheObjectIsNotWaitedForever) {
+    // The last holder of "Removed" took the write lock to remove it, and stopped there.
+    Plant("mutex.Removed", 0600);
+    const int remover = open(PathOf("mutex.Removed").c_str(), O_RDWR);
+    ASSERT_GE(remover, 0);
+    ASSERT_TRUE(LockObjectByte(remover, 0, F_WRLCK, false));
+    std::promise<std::pair<HANDLE, DWORD>> opened;
+    std::thread opener([&] {
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Removed");
+        opened.set_value({mutex, GetLastError()});
+    });
+    std::future<std::pair<HANDLE, DWORD>> result = opened.get_future();
+    const bool ended = result.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    close(remover);  // lets an opener that still waits go on
+    opener.join();
+    ASSERT_TRUE(ended);
+    const auto [mutex, error] = result.get();
+    EXPECT_EQ(mutex, nullptr);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_BUSY));
+    // Once it is gone the name can be made again.
+    HANDLE again = CreateMutexW(nullptr, FALSE, u"Removed");
+    EXPECT_NE(again, nullptr);
+    CloseHandle(again);
 }
 
 TEST_F(NamedObjectTest, NamedMutexIsOneObjectPerProcess) {

@@ -10,7 +10,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -20,6 +22,7 @@
 #include "platform/errors.h"
 #include "platform/runtime_folder.h"
 #include "platform/scoped_descriptor.h"
+#include "platform/synch.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
 #include "platform/window/window_peer_protocol.h"
@@ -41,6 +44,28 @@ constexpr std::size_t kMaxAnswering = 16;
 constexpr DWORD kBroadcastTimeout = 500;
 
 static_assert(sizeof(HWND) == sizeof(std::uint64_t), "handles of other processes need 64 bits");
+
+constexpr std::int64_t kNoPeerCallDeadline = INT64_MAX;
+
+// This thread's nearest PeerCallDeadline, in nanoseconds of the steady clock.
+thread_local std::int64_t peerCallDeadline = kNoPeerCallDeadline;
+
+std::int64_t SteadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A call's own time-out cut to this thread's deadline.
+DWORD WithinDeadline(DWORD timeout) {
+    return std::min(timeout, PeerCallDeadline::Left());
+}
+
+// The part of an exchange of `exchange` milliseconds that the other process's window gets
+// to answer a send: the rest lets that process say it did not, before the caller gives up.
+DWORD SendTimeWithin(DWORD exchange) {
+    return exchange > 2 * kPeerExchangeMargin ? exchange - kPeerExchangeMargin : exchange / 2;
+}
 
 bool IsSendableMessage(UINT message) {
     return message == WM_NULL || message == WM_CLOSE || message >= WM_USER;
@@ -356,6 +381,17 @@ std::optional<PeerReply> AskPeerWindow(HWND window, PeerRequest request, DWORD t
         return std::nullopt;
     }
     request.window = ValueOf(window) & kHandleBits;
+    const DWORD left = PeerCallDeadline::Left();
+    if (left == 0) {
+        SetLastError(ERROR_TIMEOUT);
+        return std::nullopt;
+    }
+    if (left < timeout) {
+        timeout = left;
+        if (request.operation == PeerOperation::Send) {
+            request.timeout = std::min(request.timeout, SendTimeWithin(left));
+        }
+    }
     std::optional<PeerReply> reply =
         AskPeer(PeerSocketPath(folder, ProcessOfPeerWindow(window)), request, timeout);
     if (!reply || reply->error != 0) {
@@ -393,11 +429,36 @@ void PostToPeers(UINT message, WPARAM wParam, LPARAM lParam) {
     request.wParam = static_cast<std::uint64_t>(wParam);
     request.lParam = static_cast<std::int64_t>(lParam);
     for (const auto& [pid, path] : PeerSockets()) {
-        AskPeer(path, request, kBroadcastTimeout);
+        const DWORD timeout = WithinDeadline(kBroadcastTimeout);
+        if (timeout == 0) {
+            break;
+        }
+        AskPeer(path, request, timeout);
     }
 }
 
 }  // namespace windowing
+
+PeerCallDeadline::PeerCallDeadline(DWORD milliseconds) : previous_(peerCallDeadline) {
+    const std::int64_t deadline =
+        SteadyNanoseconds() + static_cast<std::int64_t>(milliseconds) * 1000000;
+    peerCallDeadline = std::min(previous_, deadline);
+}
+
+PeerCallDeadline::~PeerCallDeadline() {
+    peerCallDeadline = previous_;
+}
+
+DWORD PeerCallDeadline::Left() {
+    if (peerCallDeadline == kNoPeerCallDeadline) {
+        return INFINITE;
+    }
+    const std::int64_t left = peerCallDeadline - SteadyNanoseconds();
+    // Rounded up, so that a wait never ends before the deadline.
+    return left <= 0 ? 0
+                     : static_cast<DWORD>(
+                           std::min<std::int64_t>((left + 999999) / 1000000, INFINITE - 1));
+}
 
 BOOL ShareWindowsWithOtherProcesses() {
     std::string folder;
@@ -424,10 +485,16 @@ HWND FindWindowW(const char16_t* className, const char16_t* windowName) {
     }
     if (request.className.size() <= kMaxPeerName &&
         (!request.windowName || request.windowName->size() <= kMaxPeerName)) {
+        // The processes are asked one after another, all within one time-out however many
+        // of them do not answer.
+        const PeerCallDeadline whole(kPeerQueryTimeout);
         for (const auto& [pid, path] : PeerSockets()) {
+            const DWORD timeout = PeerCallDeadline::Left();
+            if (timeout == 0) {
+                break;
+            }
             bool refused = false;
-            const std::optional<PeerReply> reply =
-                AskPeer(path, request, kPeerQueryTimeout, &refused);
+            const std::optional<PeerReply> reply = AskPeer(path, request, timeout, &refused);
             if (refused) {
                 unlink(path.c_str());  // its process ended without removing it
             }

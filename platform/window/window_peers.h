@@ -19,7 +19,14 @@
 // are messages to windows that are not top-level. PostMessageW to HWND_BROADCAST of a
 // registered message (RegisterWindowMessageW) reaches the sharing processes' top-level
 // windows too, waiting at most half a second for each process to take it.
+//
+// Each call to another process waits a bounded time, and so does FindWindowW over all the
+// processes together (kPeerQueryTimeout). A caller that makes several calls in a row and
+// must be done by a given time (a later start of a program handing its work over) sets a
+// PeerCallDeadline: while it lives, the calls of its thread to other processes end by it.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/types.h"
 #include "platform/window/window_types.h"
@@ -28,6 +35,26 @@ namespace platform {
 
 // How long SendMessageW waits for another process's window.
 constexpr DWORD kPeerSendTimeout = 30000;
+
+// Ends the calls this thread makes to other processes' windows (FindWindowW, sends, posts
+// and questions) by `milliseconds` from its making, for as long as it lives: a call that
+// would wait longer waits only until then, and one made after it has passed fails at once
+// with ERROR_TIMEOUT. A send leaves the other process part of the time to answer that the
+// window did not answer in time, rather than be cut off. Deadlines nest; the nearest
+// counts. Not copied: it belongs to the thread that made it.
+class PeerCallDeadline {
+public:
+    explicit PeerCallDeadline(DWORD milliseconds);
+    ~PeerCallDeadline();
+    PeerCallDeadline(const PeerCallDeadline&) = delete;
+    PeerCallDeadline& operator=(const PeerCallDeadline&) = delete;
+
+    // Milliseconds left before this thread's nearest deadline (INFINITE without one).
+    static DWORD Left();
+
+private:
+    std::int64_t previous_;
+};
 
 // Starts answering the user's other processes; TRUE when it runs (also when it already
 // did), FALSE with the last error when the runtime folder or the socket cannot be had.

@@ -56,18 +56,18 @@ BOOL StartX11Backend(const std::string& displayName) {
         return FALSE;
     }
     XSetErrorHandler(&IgnoreProtocolError);
-    Display* probe = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
-    if (probe == nullptr) {
+    // The first connection reads the monitors and then serves the clipboard.
+    Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
+    if (display == nullptr) {
         return FALSE;
     }
-    x11::LoadMonitorLayout(probe);
-    XCloseDisplay(probe);
+    x11::LoadMonitorLayout(display);
     x11::SetDisplayName(displayName);
     SetWindowBackend(&Backend());
     SetKeyCharactersHook(&x11::KeyCharactersOf);
     state.previousFactory = SetDeviceContextFactory(x11::WindowContextFactory());
     InstallWindowPainters();
-    state.clipboard = x11::SelectionClipboard::Open(displayName);
+    state.clipboard = x11::SelectionClipboard::Open(display);
     SetClipboardBackend(state.clipboard.get());
     state.started = true;
     return TRUE;

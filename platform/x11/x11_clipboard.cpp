@@ -95,8 +95,7 @@ struct SelectionClipboard::Outgoing {
     Atom type;
 };
 
-std::unique_ptr<SelectionClipboard> SelectionClipboard::Open(const std::string& displayName) {
-    Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
+std::unique_ptr<SelectionClipboard> SelectionClipboard::Open(Display* display) {
     if (display == nullptr) {
         return nullptr;
     }
@@ -117,14 +116,25 @@ SelectionClipboard::SelectionClipboard(Display* display, int wakeDescriptor)
     const long extended = XExtendedMaxRequestSize(display_);
     const long largest = (extended > 0 ? extended : XMaxRequestSize(display_)) * 4 - 100;
     pieceSize_ = std::min(kLargestPiece, static_cast<std::size_t>(std::max(largest, 4096L)));
-    clipboard_ = XInternAtom(display_, "CLIPBOARD", False);
-    targets_ = XInternAtom(display_, "TARGETS", False);
-    utf8_ = XInternAtom(display_, "UTF8_STRING", False);
-    text_ = XInternAtom(display_, "TEXT", False);
-    plainUtf8_ = XInternAtom(display_, "text/plain;charset=utf-8", False);
-    incr_ = XInternAtom(display_, "INCR", False);
-    multiple_ = XInternAtom(display_, "MULTIPLE", False);
-    property_ = XInternAtom(display_, "ONDREL_SELECTION", False);
+    // One round trip for every name.
+    char* names[] = {const_cast<char*>("CLIPBOARD"),
+                     const_cast<char*>("TARGETS"),
+                     const_cast<char*>("UTF8_STRING"),
+                     const_cast<char*>("TEXT"),
+                     const_cast<char*>("text/plain;charset=utf-8"),
+                     const_cast<char*>("INCR"),
+                     const_cast<char*>("MULTIPLE"),
+                     const_cast<char*>("ONDREL_SELECTION")};
+    Atom atoms[std::size(names)] = {};
+    XInternAtoms(display_, names, static_cast<int>(std::size(names)), False, atoms);
+    clipboard_ = atoms[0];
+    targets_ = atoms[1];
+    utf8_ = atoms[2];
+    text_ = atoms[3];
+    plainUtf8_ = atoms[4];
+    incr_ = atoms[5];
+    multiple_ = atoms[6];
+    property_ = atoms[7];
     XFlush(display_);
     server_ = std::thread([this] { Serve(); });
 }

@@ -32,8 +32,9 @@ namespace platform::x11 {
 
 class SelectionClipboard : public ClipboardBackend {
 public:
-    // Null when the display cannot be opened.
-    static std::unique_ptr<SelectionClipboard> Open(const std::string& displayName);
+    // Serves the clipboard over `display`, which it takes over (and closes, also when it
+    // returns null).
+    static std::unique_ptr<SelectionClipboard> Open(Display* display);
     ~SelectionClipboard() override;
 
     void Publish(const std::vector<ClipboardItem>& items) override;

@@ -20,9 +20,11 @@ public:
     CursorShapes(const CursorShapes&) = delete;
     CursorShapes& operator=(const CursorShapes&) = delete;
 
-    // Makes `cursor` the thread's (null: hidden) and defines it on these windows.
+    // Makes `cursor` the thread's (null: hidden) and defines it on these windows (the mapped
+    // ones: the X cursor is made only when a window shows it).
     void Show(HCURSOR cursor, const std::vector<::Window>& windows);
-    // Gives a new window the thread's cursor, when one was set (else it keeps the root's).
+    // Gives a window that maps the thread's cursor, when one was set (else it keeps the
+    // root's).
     void Apply(::Window window);
 
 private:

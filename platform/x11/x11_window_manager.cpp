@@ -45,6 +45,19 @@ void SetTitle(const Connection& connection, ::Window xid, HWND window) {
                     bytes, static_cast<int>(utf8.size()));
 }
 
+// Maps the window with the thread's cursor: an unmapped window shows none, so a cursor set
+// while it is hidden (the wait cursor of a window that opens) is made only when it shows.
+void Map(TopLevel& topLevel, bool raised) {
+    Connection& connection = topLevel.Owner();
+    connection.cursors().Apply(topLevel.Xid());
+    if (raised) {
+        XMapRaised(connection.display(), topLevel.Xid());
+    } else {
+        XMapWindow(connection.display(), topLevel.Xid());
+    }
+    topLevel.mapped = true;
+}
+
 void ApplyShowState(TopLevel& topLevel) {
     const Connection& connection = topLevel.Owner();
     Display* display = connection.display();
@@ -73,8 +86,7 @@ void ApplyShowState(TopLevel& topLevel) {
     if (topLevel.popup) {
         // A pop-up shows above everything, where the program placed it.
         if (!topLevel.mapped) {
-            XMapRaised(display, topLevel.Xid());
-            topLevel.mapped = true;
+            Map(topLevel, true);
         }
         return;
     }
@@ -82,8 +94,7 @@ void ApplyShowState(TopLevel& topLevel) {
         topLevel.minimized = minimized;
         topLevel.maximized = maximized;
         SetInitialStates(topLevel);
-        XMapWindow(display, topLevel.Xid());
-        topLevel.mapped = true;
+        Map(topLevel, false);
         return;
     }
     if (maximized != topLevel.maximized) {
@@ -166,7 +177,6 @@ void X11WindowBackend::TopLevelCreated(HWND window) {
         RemoveDecorations(*connection, xid);
     }
     SetTitle(*connection, xid, window);
-    connection->cursors().Apply(xid);
     auto topLevel = std::make_shared<TopLevel>(window, *connection, xid);
     topLevel->placed = placed;
     topLevel->popup = popup;
@@ -203,8 +213,11 @@ void X11WindowBackend::CursorChanged(HCURSOR cursor) {
         return;
     }
     std::vector<::Window> windows;
+    // Windows not mapped yet take the cursor when they map.
     for (const auto& topLevel : TopLevelsOf(*connection)) {
-        windows.push_back(topLevel->Xid());
+        if (topLevel->mapped) {
+            windows.push_back(topLevel->Xid());
+        }
     }
     connection->cursors().Show(cursor, windows);
 }

@@ -3,7 +3,6 @@
 
 #include "foundation/report.h"
 #include "linkdesk/config/global_config.h"
-#include "linkdesk/options/printer_selection.h"
 #include "platform/framework/message_box.h"
 
 void ApplicationSessionHost::RunModalLoop(const std::function<bool()>& whileTrue) {
@@ -13,8 +12,9 @@ void ApplicationSessionHost::RunModalLoop(const std::function<bool()>& whileTrue
 int ApplicationSessionHost::SelectPrinter(std::u16string_view name, int orientation, int paperSize,
                                           int paperSource) {
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
-    return ::SelectPrinter(global.Get(), name, static_cast<short>(orientation),
-                           static_cast<short>(paperSize), static_cast<short>(paperSource));
+    return SelectPrinterWithFile(printerCfgPath_, global.Get(), name,
+                                 static_cast<short>(orientation), static_cast<short>(paperSize),
+                                 static_cast<short>(paperSource));
 }
 
 void ApplicationSessionHost::ShowMessage(const std::u16string& text) {

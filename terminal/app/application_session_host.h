@@ -1,17 +1,23 @@
 // ApplicationSessionHost: a program window's part of what its sessions ask of the window
 // that the window's own document, view and frame do not answer (TermDoc::SetWindowHost):
 // the application's nested message loop and printer answer (ITermApp), the application's
-// printer chosen by name (with its aliases, on the global options), and reports and
+// printer chosen by name (with the aliases of the "PRINTER.CFG" file it is given, the
+// program's own unless a test names another, on the global options), and reports and
 // messages to the user, shown from the window's thread. The rest answers as a window
 // without them (NullSessionHost). One per window, so that key states stay apart.
 #pragma once
 
+#include <utility>
+
+#include "foundation/strings.h"
+#include "linkdesk/options/printer_selection.h"
 #include "terminal/app/term_app_interface.h"
 #include "terminal/session/host/session_host.h"
 
 class ApplicationSessionHost final : public NullSessionHost {
 public:
-    explicit ApplicationSessionHost(ITermApp& app) : app_(app) {}
+    explicit ApplicationSessionHost(ITermApp& app, YUnicodeString printerCfgPath = PrinterCfgPath())
+        : app_(app), printerCfgPath_(std::move(printerCfgPath)) {}
 
     void DispatchOneNotification() override { app_.DispatchSocketNotify(); }
     bool HasDefaultPrinter() override { return app_.HasDefaultPrinter(); }
@@ -27,4 +33,5 @@ public:
 
 private:
     ITermApp& app_;
+    YUnicodeString printerCfgPath_;
 };

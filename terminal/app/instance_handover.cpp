@@ -34,14 +34,19 @@ void BringToFront(platform::HWND window) {
 
 HandoverResult InstanceHandover::SendToRunningInstance(platform::UINT message,
                                                        const std::vector<std::u16string>& strings,
-                                                       bool bringToFront) {
+                                                       bool bringToFront, platform::DWORD timeout) {
+    // The calls to the other process end by this deadline; the waits for the other sender
+    // and for the answer get what is left of it.
+    const platform::PeerCallDeadline deadline(timeout);
     YUnknownPointer<YMutex> mutex;
     mutex.Attach(new YMutex(kMutexName, nullptr));
-    if (!mutex->IsValid() || platform::WaitForSingleObject(mutex->GetHandle(), kMutexTimeout) ==
-                                 platform::WAIT_TIMEOUT) {
-        return platform::FindWindowW(MainFrame::kWindowClassName, nullptr) != nullptr
-                   ? HandoverResult::NotTaken
-                   : HandoverResult::NoInstance;
+    if (!mutex->IsValid()) {
+        return HandoverResult::NotTaken;
+    }
+    const platform::DWORD waited =
+        platform::WaitForSingleObject(mutex->GetHandle(), platform::PeerCallDeadline::Left());
+    if (waited != platform::WAIT_OBJECT_0 && waited != platform::WAIT_ABANDONED) {
+        return HandoverResult::NotTaken;  // the other sender is not done in time
     }
     struct Release {
         platform::HANDLE mutex;
@@ -72,10 +77,13 @@ HandoverResult InstanceHandover::SendToRunningInstance(platform::UINT message,
     if (bringToFront) {
         BringToFront(window);
     }
+    const platform::DWORD left = platform::PeerCallDeadline::Left();
+    if (left == 0) {
+        return HandoverResult::NotTaken;
+    }
     platform::DWORD_PTR answer = 0;
     const platform::LRESULT sent = platform::SendMessageTimeoutW(
         window, message, static_cast<platform::WPARAM>(strings.size()),
-        static_cast<platform::LPARAM>(block.size()), platform::SMTO_ABORTIFHUNG, kAnswerTimeout,
-        &answer);
+        static_cast<platform::LPARAM>(block.size()), platform::SMTO_ABORTIFHUNG, left, &answer);
     return sent != 0 && answer == 1 ? HandoverResult::Taken : HandoverResult::NotTaken;
 }

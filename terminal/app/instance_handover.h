@@ -4,11 +4,13 @@
 // (terminal/frame/handover_buffer.h) and the messages windows of the user's processes
 // exchange.
 //
-// The sender waits at most kAnswerTimeout for the window's answer and relies on it: only a
-// window that answers 1 has taken the request. No window, a window that answers 0 or does
-// not answer in time, or a mapping that cannot be made: the sender does the work itself.
-// Two senders at one moment are serialised by a named mutex of the user, so they never meet
-// in one mapping; one that cannot get the mutex in time does the work itself too.
+// The sender relies on the window's answer: only a window that answers 1 has taken the
+// request. No window, a window that answers 0, a mapping that cannot be made: the sender
+// does the work itself. The whole hand-over (waiting for another sender, finding the
+// window, bringing it to the front, the window's answer) ends within kAnswerTimeout, however
+// the other processes behave; one not done by then was not taken, and the sender does the
+// work itself too. Two senders at one moment are serialised by a named mutex of the user,
+// so they never meet in one mapping.
 #pragma once
 
 #include <string>
@@ -24,16 +26,16 @@ enum class HandoverResult {
 
 class InstanceHandover {
 public:
-    // How long a sender waits for the window's answer, and for the other sender.
-    static constexpr platform::UINT kAnswerTimeout = 5000;
-    static constexpr platform::DWORD kMutexTimeout = 10000;
+    // How long a hand-over may take in all, the wait for another sender included.
+    static constexpr platform::DWORD kAnswerTimeout = 5000;
     // The mutex that serialises the senders.
     static constexpr char16_t kMutexName[] = u"70F6E206-AD2E-41f7-8D7B-B86DEA207E8E Sender";
 
     // Sends the message with the strings to a window of the program's class; with
     // `bringToFront` (1057) a minimised window is restored and its last active pop-up
-    // brought to the front first.
+    // brought to the front first. Done within `timeout` milliseconds.
     static HandoverResult SendToRunningInstance(platform::UINT message,
                                                 const std::vector<std::u16string>& strings,
-                                                bool bringToFront);
+                                                bool bringToFront,
+                                                platform::DWORD timeout = kAnswerTimeout);
 };

@@ -132,10 +132,8 @@ PluginServicesTable::PluginServicesTable() {
     table_.createSocket = reinterpret_cast<void*>(&CreateSocket);
     table_.GetAppName = &GetAppName;
     table_.GetVersionText = &GetVersionText;
-    if (net::IHostnameResolver* resolver = net::GetHostnameResolver()) {
-        resolver->AddRef();
-        table_.hostnameResolver = resolver;
-    }
+    // Comes with the table's own reference.
+    table_.hostnameResolver = net::GetHostnameResolver();
     if (ProcessServices* services = GetProcessServices()) {
         if (services->dispatcher.IsValid()) {
             services->dispatcher->AddRef();

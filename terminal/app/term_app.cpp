@@ -121,6 +121,10 @@ TermApp* TermApp::Get() {
     return runningApp;
 }
 
+void TermApp::SetFileTypeIcons(std::unique_ptr<FileTypeIcons> icons) {
+    fileTypeIcons_ = std::move(icons);
+}
+
 bool TermApp::InitApplication() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     GetOndrelModule();

@@ -37,6 +37,8 @@ class YThreadedHostnameResolver;
 }
 
 class TermApp final : public platform::WinApp, public ITermApp {
+    ONDREL_DECLARE_MESSAGE_MAP()
+
 public:
     TermApp();
     ~TermApp() override;
@@ -45,6 +47,9 @@ public:
     void SetCommandLineText(const std::u16string& text) { commandLineText_ = text; }
     // Whether windows and dialogs can be shown (a window back end runs).
     void SetCanShowWindows(bool canShow) { canShowWindows_ = canShow; }
+    // The file types' icons that start-up prepares when the file-transfer program is
+    // installed (start-up makes them when none were given).
+    void SetFileTypeIcons(std::unique_ptr<FileTypeIcons> icons);
 
     bool InitApplication() override;
     bool InitInstance() override;
@@ -68,6 +73,14 @@ public:
     void DispatchSocketNotify() override;
 
     const YUnicodeString& GetConfigFolder() const { return configFolder_; }
+
+    // The program's own commands, reached from every window (term_app_commands.cpp): "Auto
+    // Save Options" turns the global option over and shows it checked while it is on;
+    // after "/NOSAVE" it is disabled and unchecked, and so is "Save Settings Now" (whose
+    // command is the window's), so that nothing of that run is saved.
+    void OnAutoSaveOptions();
+    void OnUpdateAutoSaveOptions(platform::CmdUI* ui);
+    void OnUpdateSaveSettingsNow(platform::CmdUI* ui);
 
     // The running application, or null.
     static TermApp* Get();

@@ -233,6 +233,7 @@ public:
     void NextTab();
     void PreviousTab();
     void MoveTab(int to, int from, int newActive) override;
+    // The tab goes, and its session ends with it (its connection too).
     void RemoveSessionAt(int index);
     void RemoveSessionAtAndSave(int index, bool save);
     bool NeedsTabBar() override { return GetSessionCount() > 1 || keepTabBar_; }
@@ -441,6 +442,9 @@ private:
 
     // A new tab for the session (the document's reference, its host).
     TabRef MakeTab(TermSession& session);
+    // Removes the tab; with `endSession` its session is closed down once it has left the
+    // window, else it keeps its connection for a window that takes it over.
+    void RemoveTabAt(int index, bool endSession);
     TermSession& SessionOf(int index);
     int IndexOfTab(const TermSession& session);
     // A new session of the document for the configuration with the given screen.

@@ -67,7 +67,7 @@ YUnknownPointer<TermSession> TermDoc::DetachSession(int index, bool& wasLast) {
     // The window that takes it compares its own area with this one.
     session->Window().SetLayoutRect(ClientArea());
     window_->RemoveTimedSession(*session.Get());
-    RemoveSessionAt(index);
+    RemoveTabAt(index, false);
     return session;
 }
 

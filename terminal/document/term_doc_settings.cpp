@@ -27,6 +27,18 @@ bool Changed(const SessionConfig& config, Key key, bool force) {
     return force || config.Option(key).IsModified();
 }
 
+// The screen takes no more than the terminal settings allow (a session file is outside
+// input: a huge size must not make every tab allocate a huge screen), and at least
+// kMinimumRows rows.
+void ClampTerminalSize(int& rows, int& columns) {
+    rows = std::clamp(rows, kMinimumRows, TerminalConfig::kMaxRows);
+    columns = std::clamp(columns, TerminalConfig::kMinCols, TerminalConfig::kMaxCols);
+}
+
+int ClampScrollback(int lines) {
+    return std::clamp(lines, 0, TerminalConfig::kMaxScrollback);
+}
+
 std::string Narrow(const YUnicodeString& text) {
     const YString narrow(text);
     return std::string(static_cast<const char*>(narrow), narrow.GetLength());
@@ -139,15 +151,12 @@ void TermDoc::SetTerminalSize(int rows, int columns, int scrollback) {
     if (GetSessionCount() == 0) {
         return;
     }
-    // The screen takes no more than the terminal settings allow (a session file is outside
-    // input: a huge size must not make every tab allocate a huge screen).
-    rows = std::clamp(rows, kMinimumRows, TerminalConfig::kMaxRows);
-    columns = std::clamp(columns, TerminalConfig::kMinCols, TerminalConfig::kMaxCols);
+    ClampTerminalSize(rows, columns);
     auto* opening = dynamic_cast<SessionConfig*>(openingConfig_.Get());
     if (scrollback < 0) {
         scrollback = SessionOf(0).GetScreen().GetScrollbackCapacity();
     } else {
-        scrollback = std::min(scrollback, TerminalConfig::kMaxScrollback);
+        scrollback = ClampScrollback(scrollback);
         if (opening != nullptr) {
             opening->Set(opt::Scrollback, scrollback);
         }
@@ -178,11 +187,9 @@ void TermDoc::ResizeToWindowGeometry(TermSession& session) {
             }
         }
     }
-    rows = std::clamp(rows, kMinimumRows, TerminalConfig::kMaxRows);
-    columns = std::clamp(columns, TerminalConfig::kMinCols, TerminalConfig::kMaxCols);
-    const int scrollback =
-        std::clamp(opening->Get(opt::Scrollback), 0, TerminalConfig::kMaxScrollback);
-    session.Resize(rows, columns, scrollback, session.IsConnected());
+    ClampTerminalSize(rows, columns);
+    session.Resize(rows, columns, ClampScrollback(opening->Get(opt::Scrollback)),
+                   session.IsConnected());
 }
 
 void TermDoc::SetColumns(int columns) {

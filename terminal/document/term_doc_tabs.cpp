@@ -71,6 +71,10 @@ void TermDoc::MoveTab(int to, int from, int newActive) {
 }
 
 void TermDoc::RemoveSessionAt(int index) {
+    RemoveTabAt(index, true);
+}
+
+void TermDoc::RemoveTabAt(int index, bool endSession) {
     if (index < 0 || index >= GetSessionCount()) {
         return;
     }
@@ -84,7 +88,13 @@ void TermDoc::RemoveSessionAt(int index) {
         linkedSession_ = YUnknownPointer<TermSession>();
     }
     window_->ForgetSession(tab->Session());
+    const YUnknownPointer<TermSession> session = tab->Reference();
     tab->Close();
+    if (endSession) {
+        // Nobody else ends it: a connection that holds its session would keep both, and
+        // the connection's local program or link, running for good.
+        session->CloseDown(false);
+    }
     if (GetSessionCount() > 0) {
         if (index == active) {
             const int next = active >= GetSessionCount() ? active - 1 : active;

@@ -73,11 +73,15 @@ bool ScriptIoRequests::HandleImmediate(int code, ScriptRequest* request, ScriptR
         }
         case kRequestPutActivePrinter: {
             const std::u16string& name = ScriptRecordOf<SingleStringRequest>(request).text;
-            platform::PrinterDefaults defaults;
-            const bool known = platform::GetPrinterDefaults(&defaults);
-            if (platform::SelectPrinter(name, known ? defaults.mode.dmOrientation : 1,
-                                        known ? defaults.mode.dmPaperSize : 1,
-                                        known ? defaults.mode.dmDefaultSource : 0) == 0) {
+            // The window chooses it as the application does (its aliases included), with
+            // the page settings of the printer in use (portrait Letter without one).
+            platform::PrinterDefaults inUse;
+            inUse.mode = {platform::DMORIENT_PORTRAIT, platform::DMPAPER_LETTER,
+                          platform::DMBIN_AUTO};
+            platform::GetPrinterDefaults(&inUse);
+            if (session_.GetHost().SelectPrinter(name, inUse.mode.dmOrientation,
+                                                 inUse.mode.dmPaperSize,
+                                                 inUse.mode.dmDefaultSource) == 0) {
                 outcome = ScriptOutcome::Error(MakeScriptError(kSelectPrinterFailed, {name}));
             }
             return true;

@@ -169,6 +169,11 @@ PrintSettings SessionPrinting::GetPrintSettings() {
     return settings;
 }
 
+int SessionPrinting::SelectPrinter(std::u16string_view name, int orientation, int paperSize,
+                                   int paperSource) {
+    return session_.GetHost().SelectPrinter(name, orientation, paperSize, paperSource);
+}
+
 void SessionPrinting::ReportPrintFailure(platform::DWORD code, std::u16string_view text) {
     YReportMessageParams report(code);
     report.AddInsert(YUnicodeString(std::u16string(text).c_str()));

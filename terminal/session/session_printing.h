@@ -60,6 +60,9 @@ public:
 
     // IPrintSession.
     PrintSettings GetPrintSettings() override;
+    // The window's choice of the application's printer (ISessionHost::SelectPrinter).
+    int SelectPrinter(std::u16string_view name, int orientation, int paperSize,
+                      int paperSource) override;
     void ReportPrintFailure(platform::DWORD code, std::u16string_view text) override;
     void ShowPrintMessage(std::u16string_view text) override;
     void SetSelectionPause(bool paused) override;

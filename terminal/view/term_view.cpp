@@ -231,8 +231,6 @@ platform::LRESULT TermView::OnCreate(platform::WPARAM wParam, platform::LPARAM l
 
 platform::LRESULT TermView::OnDestroy(platform::WPARAM wParam, platform::LPARAM lParam) {
     platform::KillTimer(hwnd_, kTimedSessionsTimer);
-    platform::KillTimer(hwnd_, kOutputFrameTimer);
-    outputFrameTimer_ = false;
     dropTarget_.Revoke();
     timedSessions_.clear();
     handler_->DetachSession();
@@ -244,7 +242,7 @@ platform::LRESULT TermView::OnDestroy(platform::WPARAM wParam, platform::LPARAM 
 }
 
 platform::LRESULT TermView::OnPaint(platform::WPARAM, platform::LPARAM) {
-    PaintWithKeptOutput();
+    surface_.Paint(*handler_);
     ReportCursorPosition();
     return 0;
 }
@@ -293,7 +291,7 @@ platform::LRESULT TermView::OnTimer(platform::WPARAM wParam, platform::LPARAM) {
             handler_->OnBlinkTimer();
             break;
         case kOutputFrameTimer:
-            ShowKeptOutput();
+            surface_.ShowKeptOutput();
             break;
         case kTimedSessionsTimer: {
             // Every session of the window has its idle checks and page ejects now.

@@ -46,15 +46,12 @@ public:
     static constexpr platform::UINT_PTR kAutoScrollTimer = 1;
     static constexpr platform::UINT_PTR kBlinkTimer = 2;
     static constexpr platform::UINT_PTR kTimedSessionsTimer = 4;
-    static constexpr platform::UINT_PTR kOutputFrameTimer = 5;
+    static constexpr platform::UINT_PTR kOutputFrameTimer = WindowTermSurface::kOutputFrameTimer;
     static constexpr platform::UINT kAutoScrollMilliseconds = 25;
     static constexpr platform::UINT kTimedSessionsMilliseconds = 1000;
     // Received output is shown at most once in this time while it keeps coming.
-    static constexpr platform::DWORD kOutputFrameMilliseconds = 16;
-    // ... nor before this many times the last frame's painting time has passed, up to the
-    // limit.
-    static constexpr platform::DWORD kOutputPaintShare = 3;
-    static constexpr platform::DWORD kOutputFrameLimitMilliseconds = 200;
+    static constexpr platform::DWORD kOutputFrameMilliseconds =
+        WindowTermSurface::kOutputFrameMilliseconds;
     // Left and right pressed within this time act as the middle button.
     static constexpr platform::DWORD kChordMilliseconds = 150;
     // The cell height of the fonts before the first session's font is made.
@@ -143,17 +140,13 @@ public:
     void RemoveTimedSession(TermSession& session);
     bool IsTimedSession(const TermSession& session) const;
 
-    // --- Received output (term_view_output.cpp) ----------------------------------------------
+    // --- Received output ---------------------------------------------------------------------
 
-    // Brackets a receive pass of the shown session. Meanwhile what the display draws outside
-    // the window's paint is kept as damage; the end of the pass paints it at once when the
-    // frame gap has passed since received output was last shown, else when it has (timer
-    // kOutputFrameTimer). The gap is kOutputPaintShare times the last such paint's time,
-    // kept between kOutputFrameMilliseconds and kOutputFrameLimitMilliseconds. A lone echo
-    // shows at once and a flood a frame at a time, while the screen buffer takes every byte.
-    // Brackets nest.
-    void BeginReceivedOutput();
-    void EndReceivedOutput();
+    // Brackets a receive pass of the shown session: the window's surface keeps what the
+    // display draws meanwhile and paints it at once or with the next frame (a lone echo at
+    // once, a flood a frame at a time; window_term_surface.h). Brackets nest.
+    void BeginReceivedOutput() { surface_.BeginReceivedOutput(); }
+    void EndReceivedOutput() { surface_.EndReceivedOutput(); }
 
     // --- Input --------------------------------------------------------------------------
 
@@ -175,20 +168,26 @@ public:
     void ReleaseClientDC(TermDC dc) override { surface_.ReleaseClientDC(dc); }
     void SelectTermFont(TermDC dc, int index) override { surface_.SelectTermFont(dc, index); }
     void RestoreFont(TermDC dc) override { surface_.RestoreFont(dc); }
-    // Drawing, invalidation and scrolling: kept as damage while received output is deferred
-    // (term_view_output.cpp).
     void DrawTextRunA(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y, int cellWidth,
-                      int cellHeight, const char* text, int count) override;
+                      int cellHeight, const char* text, int count) override {
+        surface_.DrawTextRunA(dc, fg, bg, flags, x, y, cellWidth, cellHeight, text, count);
+    }
     void DrawTextRunW(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y, int cellWidth,
-                      int cellHeight, const char16_t* text, int count) override;
-    void FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color) override;
+                      int cellHeight, const char16_t* text, int count) override {
+        surface_.DrawTextRunW(dc, fg, bg, flags, x, y, cellWidth, cellHeight, text, count);
+    }
+    void FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color) override {
+        surface_.FillSolidRect(dc, rect, color);
+    }
     bool GetSimpleClipBox(TermDC dc, TermRect& rect) override {
         return surface_.GetSimpleClipBox(dc, rect);
     }
     int GetFontMetric(int index) override { return surface_.GetFontMetric(index); }
-    void InvalidateRect(const TermRect* rect) override;
-    void UpdateWindow() override;
-    void ScrollWindow(int dx, int dy, const TermRect* rect, const TermRect* clip) override;
+    void InvalidateRect(const TermRect* rect) override { surface_.InvalidateRect(rect); }
+    void UpdateWindow() override { surface_.UpdateWindow(); }
+    void ScrollWindow(int dx, int dy, const TermRect* rect, const TermRect* clip) override {
+        surface_.ScrollWindow(dx, dy, rect, clip);
+    }
     // term_view_scroll_bars.cpp
     void SetVerticalScrollPos(int position) override;
     void UpdateVerticalScrollBar() override;
@@ -347,22 +346,6 @@ private:
     bool trackingContextMenu_ = false;
     // The view takes tabs dragged from the process's tab strips.
     platform::OleDropTarget dropTarget_;
-    // Received output kept for the next frame (term_view_output.cpp).
-    bool IsKeepingOutput() const { return outputDeferrals_ > 0 && paintDepth_ == 0; }
-    void KeepOutputDamage(const TermRect& rect);
-    // True when drawing is kept: the rectangle (null: the client area) joins the damage.
-    bool KeepsDrawing(const TermRect* rect);
-    void ShowKeptOutput();
-    // The window's paint, which shows what was kept with the rest of its invalid part.
-    void PaintWithKeptOutput();
-    int outputDeferrals_ = 0;
-    int paintDepth_ = 0;
-    TermRect keptOutput_;
-    bool outputFrameTimer_ = false;
-    bool outputShown_ = false;
-    // When the last paint that showed received output ended, and how long it took.
-    platform::DWORD lastOutputShown_ = 0;
-    platform::DWORD lastOutputPaintTime_ = 0;
     // The cursor position last shown in the frame's pane (-1: none yet).
     int shownCursorRow_ = -1;
     int shownCursorColumn_ = -1;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <filesystem>
 
 #include "platform/registry/registry_hive.h"
 #include "platform/registry/tests/registry_fixture.h"
@@ -336,6 +337,35 @@ TEST_F(RegistryKeysTest, ReadOnlyMachineHiveRefusesWritesButOpensForReading) {
     EXPECT_FALSE(SimulateReadOnlyHive(reinterpret_cast<HKEY>(ULONG_PTR{0x1000}), true));
 }
 
+// Whether a hive may be changed is decided when a change is asked for, not when the handle
+// was opened: a handle opened for writing loses its writes when the hive turns read-only
+// and gets them back after, while handles that only read go on reading throughout.
+TEST_F(RegistryKeysTest, ReadOnlyIsDecidedWhenAChangeIsAsked) {
+    HKEY writer = Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Yorlith\\Product");
+    ASSERT_EQ(SetDword(writer, u"Policy", 1), 0);
+    RegCloseKey(Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Yorlith\\Product\\Child"));
+    HKEY reader = nullptr;
+    ASSERT_EQ(
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Yorlith\\Product", 0, KEY_READ, &reader), 0);
+
+    const LONG denied = static_cast<LONG>(ERROR_ACCESS_DENIED);
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly);
+        ASSERT_TRUE(SimulateReadOnlyHive(HKEY_LOCAL_MACHINE, readOnly));
+        EXPECT_EQ(SetDword(writer, u"Policy", 2), readOnly ? denied : 0);
+        EXPECT_EQ(RegDeleteKeyW(writer, u"Missing"),
+                  readOnly ? denied : static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+        EXPECT_EQ(Query(reader, u"policy"),
+                  (std::vector<BYTE>{readOnly ? BYTE{1} : BYTE{2}, 0, 0, 0}));
+        char16_t name[16];
+        DWORD length = 16;
+        EXPECT_EQ(RegEnumKeyExW(reader, 0, name, &length, nullptr, nullptr, nullptr, nullptr), 0);
+        EXPECT_EQ(std::u16string(name, length), u"Child");
+    }
+    RegCloseKey(reader);
+    RegCloseKey(writer);
+}
+
 TEST_F(RegistryKeysTest, ReadOnlyFolderMakesTheHiveReadOnly) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "the superuser may write any folder";
@@ -349,6 +379,34 @@ TEST_F(RegistryKeysTest, ReadOnlyFolderMakesTheHiveReadOnly) {
     EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Key", 0, KEY_READ, &key), 0);
     RegCloseKey(key);
     chmod(folder.c_str(), 0700);
+}
+
+// A hive whose folder is not there has no keys; one that another process makes (or
+// removes) later is seen at the next read, also by a handle opened before.
+TEST_F(RegistryKeysTest, HiveFolderThatComesAndGoesIsSeenAtTheNextRead) {
+    HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Kept");
+    ASSERT_EQ(SetDword(key, u"x", 7), 0);
+    RegCloseKey(key);
+    namespace fs = std::filesystem;
+    const fs::path folder = GetHiveFolderForTesting(HKEY_CURRENT_USER);
+    const fs::path aside = folder.string() + ".aside";
+    fs::rename(folder, aside);
+
+    HKEY root = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software", 0, KEY_READ, &root),
+              static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        fs::rename(aside, folder);
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Kept", 0, KEY_READ, &key), 0);
+        EXPECT_EQ(Query(key, u"x"), (std::vector<BYTE>{7, 0, 0, 0}));
+        fs::rename(folder, aside);
+        EXPECT_EQ(Query(key, u"x"), std::vector<BYTE>{});
+        EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Kept", 0, KEY_READ, &root),
+                  static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+        RegCloseKey(key);
+    }
+    fs::rename(aside, folder);
 }
 
 // A descriptor granting the current user everything, in self-relative form.

@@ -1,7 +1,9 @@
 // Windows shared between the processes of one user: another process's window found by its
 // class, sent and posted messages answered there, its placement, show state, last active
 // pop-up and activation; broadcasts of registered messages; sockets of ended processes
-// removed; and processes of another user refused both ways (run as root only).
+// removed; processes that do not answer, which cost a search one time-out in all and end a
+// caller's series of calls by its deadline; and processes of another user refused both ways
+// (run as root only).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -21,6 +23,7 @@
 
 #include "platform/errors.h"
 #include "platform/runtime_folder.h"
+#include "platform/synch.h"
 #include "platform/tests/private_runtime_folder.h"
 #include "platform/window/window.h"
 #include "platform/window/window_peer_protocol.h"
@@ -223,6 +226,69 @@ TEST(WindowPeers, TheSocketOfAnEndedProcessIsRemovedWhenMet) {
     ASSERT_EQ(lstat(dead.c_str(), &status), 0);
     EXPECT_EQ(FindWindowW(u"Ondrel Peer Test", nullptr), nullptr);
     EXPECT_NE(lstat(dead.c_str(), &status), 0);
+}
+
+// A socket whose process takes no connection (stopped, or hung): the system queues the
+// callers' connections, which this counts.
+class SilentPeer {
+public:
+    explicit SilentPeer(pid_t pid) : path_(windowing::PeerSocketPath(RuntimeObjects(), pid)) {
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
+        EXPECT_EQ(bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(listen(listener_, 8), 0);
+    }
+    ~SilentPeer() {
+        close(listener_);
+        unlink(path_.c_str());
+    }
+    SilentPeer(const SilentPeer&) = delete;
+    SilentPeer& operator=(const SilentPeer&) = delete;
+    // The connections made to it since the last call.
+    int Connections() {
+        int count = 0;
+        for (int connection = 0; (connection = accept(listener_, nullptr, nullptr)) >= 0;) {
+            close(connection);
+            ++count;
+        }
+        return count;
+    }
+
+private:
+    std::string path_;
+    int listener_ = -1;
+};
+
+TEST(WindowPeers, ProcessesThatDoNotAnswerCostOneTimeOutInAll) {
+    PrivateRuntimeFolder runtime;
+    SilentPeer peers[] = {SilentPeer(4194101), SilentPeer(4194102), SilentPeer(4194103)};
+    auto connections = [&] {
+        int count = 0;
+        for (SilentPeer& peer : peers) {
+            count += peer.Connections();
+        }
+        return count;
+    };
+    // The search asks them one after another within one time-out: the first that does not
+    // answer uses it up, and the others are not asked.
+    EXPECT_EQ(FindWindowW(u"Ondrel Peer Test", nullptr), nullptr);
+    EXPECT_EQ(connections(), 1);
+
+    // A deadline of the caller's bounds a series of calls the same way; once it has passed,
+    // a call to another process fails at once.
+    {
+        PeerCallDeadline deadline(300);
+        EXPECT_EQ(FindWindowW(u"Ondrel Peer Test", nullptr), nullptr);
+        EXPECT_EQ(connections(), 1);
+        const HWND remote = windowing::PeerWindowOf(4194102, 0x10);
+        EXPECT_EQ(SendMessageW(remote, kDoubling, 1, 1), 0);
+        EXPECT_FALSE(IsWindow(remote));
+        EXPECT_EQ(connections(), 0);
+        EXPECT_EQ(PeerCallDeadline::Left(), 0u);
+    }
+    EXPECT_EQ(PeerCallDeadline::Left(), INFINITE);
 }
 
 TEST(WindowPeers, AProcessOfAnotherUserIsRefused) {

@@ -13,7 +13,9 @@
 #include "platform/framework/resource_images.h"
 #include "platform/window/window.h"
 #include "platform/x11/x11_backend.h"
-#include "x11_test_support.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
 
 namespace platform {
 namespace {
@@ -171,6 +173,33 @@ TEST_F(X11CursorTest, MovingOntoAWindowShowsItsClassCursor) {
     EXPECT_EQ(GetCursor(), LoadSystemCursor(IDC_CROSS));
     DestroyWindow(crossed);
     UnregisterClassW(u"X11CursorTestCross", nullptr);
+}
+
+// A window opening while the thread shows a cursor (a wait cursor during start-up) shows
+// that cursor once it maps, as do windows already shown.
+TEST_F(X11CursorTest, AWindowShownLaterTakesTheThreadsCursor) {
+    ONDREL_REQUIRE_XSERVER();
+    const ShownCursor watch = CursorOfFontShape(XC_watch);
+    const ShownCursor ibeam = CursorOfFontShape(XC_xterm);
+    ASSERT_NE(watch, ibeam);
+    const HWND later =
+        x11test::MakeRecordingWindow(u"later", WS_OVERLAPPEDWINDOW, 400, 100, 200, 150);
+    SetCursor(LoadSystemCursor(IDC_WAIT));
+    SetCursor(LoadSystemCursor(IDC_IBEAM));
+    ShowWindow(later, SW_SHOW);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(X11WindowOf(later)); }));
+    const RECT placed = x11test::ServerGeometry(X11WindowOf(later));
+    x11test::MovePointer(placed.left + 20, placed.top + 20);
+    EXPECT_TRUE(x11test::PumpUntil([&] { return CursorShownNow() == ibeam; }));
+    // Hidden again, it takes the cursor set meanwhile when it shows again.
+    ShowWindow(later, SW_HIDE);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return !x11test::IsMappedOnServer(X11WindowOf(later)); }));
+    SetCursor(LoadSystemCursor(IDC_WAIT));
+    ShowWindow(later, SW_SHOW);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(X11WindowOf(later)); }));
+    x11test::MovePointer(placed.left + 30, placed.top + 30);
+    EXPECT_TRUE(x11test::PumpUntil([&] { return CursorShownNow() == watch; }));
+    DestroyWindow(later);
 }
 
 }  // namespace

@@ -1,17 +1,23 @@
 // The file types' image lists made at start-up: the program's icons fill both lists in step,
-// each image drawn, and a fixed image without an icon fails the preparation.
+// each image drawn, and a fixed image without an icon fails the preparation; start-up then
+// ends without a window, a message, a thread or a loaded plug-in left.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/drawing/drawing_backends.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/image_lists.h"
 #include "platform/framework/device_context.h"
+#include "platform/tests/temp_folder.h"
 #include "terminal/app/file_type_icons.h"
 #include "terminal/app/ondrel_module.h"
+#include "terminal/app/tests/ondrel_process.h"
 
 namespace {
 
@@ -96,6 +102,45 @@ TEST(FileTypeIconsTest, AFixedImageWithoutAnIconFailsThePreparation) {
         FileTypeIcons icons(table);
         EXPECT_EQ(icons.Prepare(), c.prepared) << "slot " << c.slot;
     }
+}
+
+// The file-transfer program is installed beside the program (any program file of the maker
+// counts), and the program's icons fail: start-up ends there, without a message, with exit
+// code 0, its threads ended and the plug-ins it loaded unloaded.
+TEST(FileTypeIconsStartupTest, AStartWhoseIconsCannotBePreparedEndsCleanly) {
+    namespace fs = std::filesystem;
+    const fs::path probe = ONDREL_STARTUP_PROBE;
+    const fs::path folder = probe.parent_path();
+    std::error_code failed;
+    for (const auto& [from, to] :
+         {std::pair{fs::path(ONDREL_TEST_PROGRAM_FOLDER) / "Telnet.so", folder / "Telnet.so"},
+          std::pair{probe, folder / "Ferrowin"}}) {
+        fs::remove(to, failed);
+        fs::create_hard_link(from, to, failed);
+        if (failed) {
+            fs::copy_file(from, to, failed);
+        }
+        ASSERT_FALSE(failed) << to;
+    }
+    TempFolder root("ondrel-icons");
+    const fs::path config = fs::path(root.Path()) / "config";
+    fs::create_directories(config / "Sessions");
+    fs::create_directories(fs::path(root.Path()) / "runtime");
+    fs::permissions(fs::path(root.Path()) / "runtime", fs::perms::owner_all);
+    std::ofstream(config / "global.ini") << "S:\"Version\"=7B2F2717-85C8-4729-8394-3B7697039CEB\r\n"
+                                         << "D:\"Show Connect Dialog\"=00000000\r\n";
+    std::ofstream(config / "Sessions" / "Default.ini")
+        << "S:\"Protocol Name\"=Telnet\r\nS:\"Hostname\"=localhost\r\n";
+
+    // Whatever the run writes itself comes before the probe's account of it.
+    OndrelProcess run({"/F", config.string()},
+                      {{"ONDREL_REGISTRY_ROOT", root.Path() + "/registry"},
+                       {"XDG_RUNTIME_DIR", root.Path() + "/runtime"},
+                       {"XDG_CONFIG_HOME", root.Path() + "/home"},
+                       {"DISPLAY", ""}},
+                      probe.string());
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(run.ErrorOutput(), "exit 0\nunloaded 1\nthreads 0\n");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The application's nested message loops on the test's thread: what each dispatches, when
 // it ends, and what it does with WM_QUIT; a window's sessions reach them through the
-// window's application host, which also chooses the application's printer for them.
+// window's application host, which also chooses the application's printer for them (with
+// the program's printer aliases).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,9 +12,11 @@
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
+#include "linkdesk/values/profile_records.h"
 #include "platform/printing/print_backend.h"
 #include "platform/printing/printer_defaults.h"
 #include "platform/printing/recording_print_backend.h"
+#include "platform/text.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
@@ -20,6 +24,9 @@
 #include "terminal/app/application_session_host.h"
 #include "terminal/app/message_loops.h"
 #include "terminal/app/term_app_interface.h"
+#include "terminal/scripting/script_reply.h"
+#include "terminal/scripting/script_request.h"
+#include "terminal/session/script_io_requests.h"
 #include "terminal/session/term_session.h"
 
 namespace {
@@ -229,19 +236,23 @@ TEST(ApplicationSessionHostTest, AWindowsSessionsReachTheApplicationsLoopsAndPri
     EXPECT_EQ(app.calls, (std::vector<std::string>{"loop", "pass", "pass", "printer", "notify"}));
 }
 
+// "Office" is the system's default printer, "Lab" another.
 class ApplicationPrinterTest : public ConfigFolderTest {
 protected:
     void SetUp() override {
         ConfigFolderTest::SetUp();
         ResetGlobalConfig();
-        previous_ = platform::SetPrintBackend(std::make_shared<platform::RecordingPrintBackend>(
-            std::vector<std::u16string>{u"Office", u"Lab"}));
+        previous_ = platform::SetPrintBackend(printers_);
     }
     void TearDown() override {
         platform::SetPrintBackend(previous_);
         ResetGlobalConfig();
         ConfigFolderTest::TearDown();
     }
+
+    const std::shared_ptr<platform::RecordingPrintBackend> printers_ =
+        std::make_shared<platform::RecordingPrintBackend>(
+            std::vector<std::u16string>{u"Office", u"Lab"});
 
 private:
     std::shared_ptr<platform::PrintBackend> previous_;
@@ -261,6 +272,98 @@ TEST_F(ApplicationPrinterTest, ASessionChoosesTheApplicationsPrinterByName) {
     EXPECT_EQ(host.SelectPrinter(u"Plotter", 2, 9, 3), 0);
     ASSERT_TRUE(platform::GetPrinterDefaults(&chosen));
     EXPECT_EQ(chosen.printerName, u"Office");
+}
+
+// A window's session chooses the application's printer through the program's aliases
+// ("PRINTER.CFG"), both for its page printer (with the session's printer options) and for
+// a script's Application.ActivePrinter (with the page settings of the printer in use): an
+// alias names the printer and its page settings and sets the global margins; a printer the
+// print system does not know leaves the default printer, which fails the script while the
+// page printer prints there; without any printer the page printer reports that it has none.
+TEST_F(ApplicationPrinterTest, ASessionsPrinterChoicesGoThroughTheProgramsAliases) {
+    WriteBytes("PRINTER.CFG",
+               "[Accounts]\r\nPrinter Name=Lab\r\nOrientation=2\r\nPaper Size=9\r\n"
+               "Left Margin=3E8\r\n");
+    const struct {
+        std::u16string printer;
+        bool printersExist;
+        // The application's printer afterwards (empty: none) with its orientation, paper
+        // size and paper source.
+        std::u16string chosen;
+        std::array<int, 3> mode;
+        double leftMargin;
+        platform::DWORD pagePrinterReport;
+        platform::DWORD scriptError;
+    } cases[] = {
+        {u"Accounts", true, u"Lab", {2, 9, 3}, 1.0, 0, 0},
+        {u"Lab", true, u"Lab", {1, 5, 3}, 0.5, 0, 0},
+        {u"Plotter", true, u"Office", {1, 1, 7}, 0.5, 0, 0xE11D000B},
+        {u"Lab", false, u"", {}, 0.5, 0xE1000005, 0xE11D000B},
+    };
+    RecordingApp app;
+    ApplicationSessionHost host(app, Path("PRINTER.CFG"));
+    YUnknownPointer<SessionConfig> config;
+    config.Attach(new SessionConfig(YUnicodeString(u"Printing"), nullptr));
+    config->Set(opt::UseGlobalPrintSettings, false);
+    config->Set(opt::PageOrientation, 1);
+    config->Set(opt::PaperSize, 5);
+    config->Set(opt::PaperSource, 3);
+    YUnknownPointer<TermSession> session;
+    session.Attach(new TermSession(&host, config.Get(), 24, 80));
+    for (const bool script : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(platform::FromUtf16(c.printer, platform::CP_UTF8) +
+                         (script ? " by a script" : " by the page printer") +
+                         (c.printersExist ? "" : " without printers"));
+            const std::shared_ptr<platform::RecordingPrintBackend> printers =
+                c.printersExist ? printers_
+                                : std::make_shared<platform::RecordingPrintBackend>(
+                                      std::vector<std::u16string>{});
+            platform::SetPrintBackend(printers);
+            GetGlobalConfig()->Set(opt::global::PageMargins, YMarginData(0.5, 0.5, 0.5, 0.5));
+            ReportRecorder reports;
+            if (script) {
+                // The printer in use, whose page settings the script's choice keeps.
+                if (c.printersExist) {
+                    ASSERT_EQ(platform::SelectPrinter(u"Office", 1, 5, 3), 1);
+                }
+                ScriptIoRequests requests(*session.Get(), session->Script());
+                SingleStringRequest request(c.printer);
+                ScriptReply reply;
+                ScriptOutcome outcome;
+                ASSERT_TRUE(
+                    requests.HandleImmediate(kRequestPutActivePrinter, &request, reply, outcome));
+                EXPECT_EQ(outcome.error != nullptr ? outcome.error->code : 0, c.scriptError);
+                EXPECT_TRUE(reports.codes.empty());
+            } else {
+                const std::size_t jobs = printers->Jobs().size();
+                config->Set(opt::PrinterName, ToYUnicodeString(c.printer));
+                std::shared_ptr<IPrinterStream> printer = session->Printing().CreatePagePrinter();
+                ASSERT_NE(printer, nullptr);
+                printer->PutChar(u'a', 0);
+                printer->PutChar(u'\r', 0);
+                printer.reset();
+                if (c.pagePrinterReport == 0) {
+                    ASSERT_EQ(printers->Jobs().size(), jobs + 1);
+                    EXPECT_EQ(printers->Jobs().back()->printer, c.chosen);
+                    EXPECT_TRUE(reports.codes.empty());
+                } else {
+                    EXPECT_EQ(printers->Jobs().size(), jobs);
+                    EXPECT_EQ(reports.codes, std::vector<platform::DWORD>{c.pagePrinterReport});
+                }
+            }
+            platform::PrinterDefaults chosen;
+            ASSERT_EQ(platform::GetPrinterDefaults(&chosen), !c.chosen.empty());
+            if (!c.chosen.empty()) {
+                EXPECT_EQ(chosen.printerName, c.chosen);
+                EXPECT_EQ((std::array<int, 3>{chosen.mode.dmOrientation, chosen.mode.dmPaperSize,
+                                              chosen.mode.dmDefaultSource}),
+                          c.mode);
+            }
+            EXPECT_EQ(GetGlobalConfig()->Get(opt::global::PageMargins).left, c.leftMargin);
+        }
+    }
+    session = YUnknownPointer<TermSession>();
 }
 
 TEST(ApplicationSessionHostTest, ASessionsReportReachesTheWindowThreadsRouter) {

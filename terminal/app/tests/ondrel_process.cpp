@@ -64,7 +64,7 @@ bool OndrelProcess::PrepareProgram() {
 }
 
 OndrelProcess::OndrelProcess(std::vector<std::string> arguments,
-                             std::map<std::string, std::string> environment) {
+                             std::map<std::string, std::string> environment, std::string program) {
     static int counter = 0;
     errorFile_ = std::filesystem::temp_directory_path() /
                  ("ondrel_stderr_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
@@ -92,7 +92,9 @@ OndrelProcess::OndrelProcess(std::vector<std::string> arguments,
         envp.push_back(text.data());
     }
     envp.push_back(nullptr);
-    std::string program = ProgramCopy();
+    if (program.empty()) {
+        program = ProgramCopy();
+    }
     std::vector<char*> argv{program.data()};
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());

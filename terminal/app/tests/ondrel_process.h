@@ -18,8 +18,10 @@ public:
     // Copies the program into the tests' program folder (once per binary).
     static bool PrepareProgram();
 
+    // Runs the copy in the program folder, or `program` when given (a test's own build of
+    // the program).
     OndrelProcess(std::vector<std::string> arguments,
-                  std::map<std::string, std::string> environment);
+                  std::map<std::string, std::string> environment, std::string program = {});
     ~OndrelProcess();
     OndrelProcess(const OndrelProcess&) = delete;
     OndrelProcess& operator=(const OndrelProcess&) = delete;

@@ -9,6 +9,7 @@
 #include "linkdesk/config/session_database.h"
 #include "platform/text.h"
 #include "profile/profile_store.h"
+#include "terminal/session/testing/leftover_programs.h"
 #include "terminal/session/testing/message_pump.h"
 #include "terminal/session/testing/pipe_term_stream.h"
 
@@ -241,10 +242,24 @@ void DocumentTest::SetUp() {
 
 void DocumentTest::TearDown() {
     doc_.reset();
+    // Sessions that left for other windows end as those windows end them.
+    for (const std::unique_ptr<SessionMoveRecord>& move : services_.moves) {
+        if (move != nullptr && move->session.IsValid()) {
+            move->session->CloseDown(false);
+        }
+    }
+    for (const std::vector<QueuedSessionDescriptor>& queue : services_.windows) {
+        for (const QueuedSessionDescriptor& descriptor : queue) {
+            if (descriptor.liveSession.IsValid()) {
+                descriptor.liveSession->CloseDown(false);
+            }
+        }
+    }
     services_.moves.clear();
     services_.windows.clear();
     // Connections that were ending deliver their last events before the store goes.
     PumpMessagesFor(50);
+    EXPECT_EQ(EndLeftoverPrograms(), std::vector<int>()) << "local programs outlived the window";
     ResetGlobalConfig();
     SetProfileStoreFactoryGetter(nullptr);
     InstalledDocumentStore() = nullptr;

@@ -1,12 +1,14 @@
 // Where sessions open, connecting one after the other, closing a window, and sessions that
 // move to another window with their connections.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
 #include "platform/framework/modal_responder.h"
 #include "terminal/document/tests/document_fixture.h"
 #include "terminal/session/testing/message_pump.h"
+#include "terminal/session/testing/pipe_term_stream.h"
 
 namespace {
 
@@ -128,6 +130,25 @@ TEST_F(TermDocConnectTest, ClosingSavesTheOtherTabsOnlyWithAutoSave) {
         EXPECT_TRUE(doc_->CanCloseFrame(nullptr));
         EXPECT_EQ(SessionDatabase::Exists(ToYUnicodeString(name)), autoSave);
     }
+}
+
+TEST_F(TermDocConnectTest, AWindowThatGoesWhileATabConnectsEndsItsLocalProgram) {
+    const YUnknownPointer<SessionConfig> work = MakeConfig(u"Work");
+    OpenFirst(*work.Get());
+    ASSERT_TRUE(doc_->ConnectInTab(*work.Get(), true, u""));
+    TermSession& connecting = *doc_->GetActiveSession();
+    // Its connection has started and told nothing yet.
+    ASSERT_EQ(connecting.GetConnectionState(), kTermStateNotConnected);
+    const YUnknownPointer<TermStream> stream = connecting.GetStream();
+    auto* pipe = dynamic_cast<PipeTermStream*>(stream.Get());
+    ASSERT_NE(pipe, nullptr);
+    const int program = pipe->GetProcessId();
+    ASSERT_EQ(::kill(program, 0), 0);
+
+    doc_.reset();
+
+    // Ended and reaped within the window's end.
+    EXPECT_NE(::kill(program, 0), 0);
 }
 
 TEST_F(TermDocConnectTest, ATabClosedWhileItsReconnectWasQueuedIsSkipped) {

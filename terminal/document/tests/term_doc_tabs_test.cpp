@@ -1,10 +1,12 @@
 // A document's tabs: labels, selection and removal with the placeholder, moving tabs, and
 // the idle service's round robin.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "linkdesk/config/global_config.h"
 #include "terminal/document/tests/document_fixture.h"
 #include "terminal/session/testing/message_pump.h"
+#include "terminal/session/testing/pipe_term_stream.h"
 
 namespace {
 
@@ -28,6 +30,14 @@ protected:
     int Unread(int index) {
         return doc_->GetSessionAt(index)->GetStream()->GetBuffer().UnreadCount();
     }
+    // The process id of the local program behind the tab's connection.
+    int LocalProgram(int index) {
+        const YUnknownPointer<TermStream> stream = doc_->GetSessionAt(index)->GetStream();
+        auto* pipe = dynamic_cast<PipeTermStream*>(stream.Get());
+        return pipe != nullptr ? pipe->GetProcessId() : 0;
+    }
+    // Whether a local program runs (a connection that ends its program reaps it at once).
+    static bool IsRunning(int processId) { return processId > 0 && ::kill(processId, 0) == 0; }
 
     YUnknownPointer<SessionConfig> a_, b_, c_;
 };
@@ -99,6 +109,26 @@ TEST_F(TermDocTabsTest, TheLastTabRemovedLeavesAPlaceholderDefaultTab) {
     doc_->RemoveSessionAtAndSave(0, true);
     doc_->CloseTabAt(0);
     EXPECT_EQ(doc_->GetSessionCount(), 1);
+}
+
+TEST_F(TermDocTabsTest, ARemovedTabEndsItsLocalProgramAndATabSentAwayKeepsIt) {
+    OpenThree();
+    const int removed = LocalProgram(2);
+    const int sent = LocalProgram(1);
+    ASSERT_TRUE(IsRunning(removed));
+    ASSERT_TRUE(IsRunning(sent));
+
+    // The document lets the session go; nothing else would end its connection.
+    doc_->RemoveSessionAt(2);
+    EXPECT_FALSE(IsRunning(removed));
+
+    // A session sent to a new window goes there with its connection.
+    doc_->SendToNewWindow(1);
+    ASSERT_EQ(services_.windows.size(), 1u);
+    const YUnknownPointer<TermSession> moving = services_.windows.front().front().liveSession;
+    ASSERT_TRUE(moving.IsValid());
+    EXPECT_TRUE(moving->IsConnected());
+    EXPECT_TRUE(IsRunning(sent));
 }
 
 TEST_F(TermDocTabsTest, CyclingWalksTheMostRecentlyUsedOrderWithoutChangingIt) {

@@ -114,7 +114,8 @@ void TermPainter::Paint(TermDC dc) {
 
     TermRect clip;
     int bottom = viewport_.GetClientHeight();
-    if (surface.GetSimpleClipBox(dc, clip)) {
+    const bool clipped = surface.GetSimpleClipBox(dc, clip);
+    if (clipped) {
         firstRow = std::max(FloorDivide(clip.top - yOrigin, height), screen->GetLowestUsedRow());
         lastRow = std::min(FloorDivide(clip.bottom - 1 - yOrigin, height), lastRow);
         bottom = clip.bottom;
@@ -125,7 +126,13 @@ void TermPainter::Paint(TermDC dc) {
     const int columns = screen->GetColumns();
     for (int row = firstRow; row <= lastRow; ++row) {
         const TermLine& line = *screen->GetLine(row);
-        DrawCells(dc, style, row, line, 0, columns - 1, 0);
+        int firstColumn = 0;
+        int lastColumn = columns - 1;
+        if (clipped) {
+            // Only the cells the paint covers: an echo paints a cell or two, not its row.
+            ClipColumns(line, clip, firstColumn, lastColumn);
+        }
+        DrawCells(dc, style, row, line, firstColumn, lastColumn, 0);
         const int top = viewport_.RowTop(row);
         if (leftMargin > 0) {
             surface.FillSolidRect(dc, {0, top, leftMargin, top + height}, margin);
@@ -145,6 +152,27 @@ void TermPainter::Paint(TermDC dc) {
     if (cursorShown_) {
         ShowCursor(dc);
     }
+}
+
+void TermPainter::ClipColumns(const TermLine& line, const TermRect& clip, int& firstColumn,
+                              int& lastColumn) const {
+    const int width = viewport_.GetCellWidth(line.GetLineSize());
+    if (width <= 0) {
+        return;
+    }
+    const int left = viewport_.GetXOrigin() + viewport_.GetLeftMargin();
+    firstColumn = std::max(firstColumn, FloorDivide(clip.left - left, width));
+    lastColumn = std::min(lastColumn, FloorDivide(clip.right - 1 - left, width));
+    if (firstColumn > lastColumn) {
+        return;
+    }
+    // A double-byte character at either edge is drawn whole, from its first byte.
+    int first = firstColumn;
+    int last = firstColumn;
+    line.GetDbcsCell(firstColumn, viewport_.GetCodePage(), first, last);
+    firstColumn = first;
+    line.GetDbcsCell(lastColumn, viewport_.GetCodePage(), first, last);
+    lastColumn = last;
 }
 
 void TermPainter::RedrawRows(TermDC dc, int firstRow, int lastRow) {

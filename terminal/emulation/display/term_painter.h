@@ -83,6 +83,9 @@ public:
 
 private:
     void DrawCursorSpan(TermDC dc, const TermRect& rect, bool show);
+    // Narrows first..last to the columns of the line whose cells meet the clip's width.
+    void ClipColumns(const TermLine& line, const TermRect& clip, int& firstColumn,
+                     int& lastColumn) const;
 
     TermViewport& viewport_;
     TermColorScheme colorScheme_;

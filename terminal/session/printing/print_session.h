@@ -1,6 +1,7 @@
-// What the printer streams use of their session: the print settings in force, the reports
-// of failures, and the pause of received data while a print job starts. The session
-// implements it (a test gives a stand-in); the streams never see the session itself.
+// What the printer streams use of their session: the print settings in force, the choice
+// of the application's printer, the reports of failures, and the pause of received data
+// while a print job starts. The session implements it (a test gives a stand-in); the
+// streams never see the session itself.
 #pragma once
 
 #include <array>
@@ -37,6 +38,11 @@ public:
     virtual ~IPrintSession() = default;
 
     virtual PrintSettings GetPrintSettings() = 0;
+    // Makes the named printer the application's printer with those page settings, as the
+    // application chooses a printer by name (its aliases included); 0 when the application
+    // went back to the system's default printer.
+    virtual int SelectPrinter(std::u16string_view name, int orientation, int paperSize,
+                              int paperSource) = 0;
     // A failure of printing, reported through the report router: its code and text.
     virtual void ReportPrintFailure(platform::DWORD code, std::u16string_view text) = 0;
     // A message box.

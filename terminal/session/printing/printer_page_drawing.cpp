@@ -28,10 +28,10 @@ bool PrintFaceIsVt100(const char16_t* face) {
 
 void PrinterStream::SetUpPrinter(const PrintSettings& settings, const PrintMargins& margins,
                                  platform::LOGFONTW font) {
-    platform::SelectPrinter(settings.printerName,
-                            static_cast<platform::SHORT>(settings.orientation),
-                            static_cast<platform::SHORT>(settings.paperSize),
-                            static_cast<platform::SHORT>(settings.paperSource));
+    // What is printed on follows from the application's printer once the session's choice
+    // is made; a choice that fell back leaves the system's default printer.
+    session_.SelectPrinter(settings.printerName, settings.orientation, settings.paperSize,
+                           settings.paperSource);
     platform::PrinterDefaults defaults;
     if (!platform::GetPrinterDefaults(&defaults)) {
         Fail(kPrinterDefaultsFailed.code, kPrinterDefaultsFailed.text);

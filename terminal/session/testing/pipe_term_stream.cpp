@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <set>
 
 #include "foundation/report.h"
 
@@ -54,7 +57,53 @@ int PipeSpawnProgram(const std::vector<std::string>& arguments, int socket) {
     return failed == 0 ? static_cast<int>(child) : 0;
 }
 
+// The process ids of the programs started and not yet ended, for the whole process.
+struct PipeRunningPrograms {
+    std::mutex mutex;
+    std::set<int> ids;
+};
+
+PipeRunningPrograms& RunningPrograms() {
+    // Never destroyed: the kill at exit may run after the statics went.
+    static auto* programs = new PipeRunningPrograms();
+    return *programs;
+}
+
+void AddRunningProgram(int id) {
+    static const bool killedAtExit = [] {
+        return std::atexit(PipeTermStream::KillRunningPrograms) == 0;
+    }();
+    static_cast<void>(killedAtExit);
+    PipeRunningPrograms& programs = RunningPrograms();
+    std::lock_guard<std::mutex> lock(programs.mutex);
+    programs.ids.insert(id);
+}
+
+void RemoveRunningProgram(int id) {
+    PipeRunningPrograms& programs = RunningPrograms();
+    std::lock_guard<std::mutex> lock(programs.mutex);
+    programs.ids.erase(id);
+}
+
 }  // namespace
+
+std::vector<int> PipeTermStream::GetRunningPrograms() {
+    PipeRunningPrograms& programs = RunningPrograms();
+    std::lock_guard<std::mutex> lock(programs.mutex);
+    return std::vector<int>(programs.ids.begin(), programs.ids.end());
+}
+
+void PipeTermStream::KillRunningPrograms() {
+    for (const int id : GetRunningPrograms()) {
+        // The program leads its own group: what it started goes with it. Reaped here, its
+        // connection finds no child left to end.
+        ::kill(-id, SIGKILL);
+        int status = 0;
+        while (::waitpid(id, &status, 0) < 0 && errno == EINTR) {
+        }
+        RemoveRunningProgram(id);
+    }
+}
 
 PipeTermStream::PipeTermStream(ITermSession* session, std::vector<std::string> arguments)
     : session_(session), arguments_(std::move(arguments)) {}
@@ -101,6 +150,7 @@ bool PipeTermStream::Connect() {
             ::close(wake);
             return false;
         }
+        AddRunningProgram(processId_);
     }
     socket_ = sockets[0];
     wake_ = wake;
@@ -159,20 +209,28 @@ void PipeTermStream::EndProgram() {
     const pid_t child = processId_;
     ::kill(-child, SIGHUP);
     const auto end = std::chrono::steady_clock::now() + kPipeProgramGrace;
-    int status = 0;
     for (;;) {
-        const pid_t done = ::waitpid(child, &status, WNOHANG);
-        if (done == child || (done < 0 && errno != EINTR)) {
+        // Not reaped yet: while the program is a zombie its group id cannot be reused.
+        siginfo_t ended{};
+        if (::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            RemoveRunningProgram(child);  // no child of ours any more
             return;
         }
-        if (std::chrono::steady_clock::now() >= end) {
+        if (ended.si_pid == child || std::chrono::steady_clock::now() >= end) {
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    // What is left of the group goes now: the program itself when it outlived its grace, or
+    // what it started that ignores hang-ups.
     ::kill(-child, SIGKILL);
+    int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    RemoveRunningProgram(child);
 }
 
 void PipeTermStream::QueueEvent(Event event) {

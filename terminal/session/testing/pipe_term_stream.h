@@ -9,22 +9,23 @@
 //   session's thread reads what the socket holds when kTermStreamConsumedNotice comes and
 //   after it appended bytes the I/O thread handed over (a few reads while the room lasts),
 //   appending them at once, so a steady stream goes without a hand-over between threads.
-//   When the socket holds nothing it wakes the I/O thread, which waits for the socket
-//   (until it reads once; it also looks again after a quiet while), lets other threads of
-//   its processor run once it is readable (a far end there writes on), reads at most the room
-//   less what it read but the session's thread has not yet appended, and hands the bytes
-//   to the session's thread. The session's thread reads only when every handed-over byte
-//   was appended, so bytes keep their order. With no room the I/O thread waits for a wake
-//   (asking again now and then, so that a session that frees room without a notice is not
-//   left waiting).
+//   When the socket holds nothing it wakes the I/O thread unless that waits for the socket
+//   already. The I/O thread waits for the socket (until a read of it fills what it asked
+//   for, so that the session's thread reads on; it also looks again after a quiet while),
+//   reads at most the room less what it read but the session's thread has not yet
+//   appended, and hands the bytes to the session's thread. The session's thread reads only
+//   when every handed-over byte was appended, so bytes keep their order. With no room the
+//   I/O thread waits for a wake (asking again now and then, so that a session that frees
+//   room without a notice is not left waiting).
 // - Write accepts what the socket takes without waiting (possibly fewer bytes than given,
 //   or none); when the socket is full, output is blocked (CanSend false, IsWriteBlocked
 //   true) until it can take more, and then the session hears OnReadyToSend and the
 //   observers OnStreamReady. BlockWrites makes output blocked for a while on purpose.
 // - When the far end closes (the program exits, the script returns), the session hears
 //   OnConnectionClosed with reason 0 (and a report for a read error). Disconnect stops the
-//   I/O thread, shuts the socket down, ends the program (SIGHUP to its group, SIGKILL when it
-//   is still there half a second later, then reaped) and waits for the script's thread;
+//   I/O thread, shuts the socket down, ends the program (SIGHUP to its group; once the
+//   program ended, or half a second later, SIGKILL to what is left of the group; then
+//   reaped) and waits for the script's thread;
 //   the session then hears OnConnectionClosed with kTermCloseRequested. Events not yet
 //   delivered when Disconnect is called are dropped. A script must return once its end
 //   reports the connection's end (PipePeerEnd's reads and writes fail then), since
@@ -75,6 +76,13 @@ public:
     void BlockWrites(int milliseconds);
     // The started program's process id (0 before Connect or for a script).
     int GetProcessId() const { return processId_; }
+    // The programs that pipe connections of this process started and have not ended yet
+    // (a connection ends its program at Disconnect and when it goes), by process id.
+    static std::vector<int> GetRunningPrograms();
+    // Kills and reaps the process groups of those programs: what a test left running when it
+    // failed half-way, or the program of a connection that was never let go (it then hears
+    // the far end close). Also done when the process exits.
+    static void KillRunningPrograms();
     // The size the session last set (0 before any).
     int GetRows() const { return rows_.load(); }
     int GetColumns() const { return columns_.load(); }
@@ -139,8 +147,8 @@ private:
     std::atomic<int> pendingBytes_{0};
     // One reader at a time: a read, with the hand-over or append of what it got.
     std::mutex readMutex_;
-    // The I/O thread waits for bytes (the session's thread found none, or a while passed
-    // without any wake).
+    // The I/O thread waits for bytes (its last read emptied the socket, the session's
+    // thread found none, or a while passed without any wake).
     std::atomic<bool> watchReads_{true};
     std::vector<char> sessionReadBuffer_;
 

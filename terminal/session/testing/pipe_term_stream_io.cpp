@@ -109,39 +109,48 @@ void PipeTermStream::ReadOnSessionThread() {
             GetBuffer().Append(sessionReadBuffer_.data(), static_cast<int>(got));
         }
     }
-    if (armIo) {
-        watchReads_ = true;
+    // The I/O thread is woken only when it does not wait for the socket already.
+    if (armIo && !watchReads_.exchange(true)) {
         WakeIo();
     }
 }
 
 bool PipeTermStream::ReadAvailable() {
-    std::lock_guard<std::mutex> lock(readMutex_);
-    const int room = session_->GetReceiveRoom() - pendingBytes_;
-    if (room <= 0) {
-        return true;
+    std::string bytes;
+    {
+        std::lock_guard<std::mutex> lock(readMutex_);
+        const int room = session_->GetReceiveRoom() - pendingBytes_;
+        if (room <= 0) {
+            return true;
+        }
+        bytes.resize(static_cast<std::size_t>(std::min(room, kPipeReadLimit)));
+        const ssize_t got = ::recv(socket_, bytes.data(), bytes.size(), MSG_DONTWAIT);
+        if (got > 0) {
+            // The session's thread reads on after it appended these when they filled the
+            // read (more is on its way); after a short read, which emptied the socket,
+            // this thread goes on waiting for the next bytes (an echo comes without a wake
+            // from the session's thread first). Bytes read meanwhile join the queue behind
+            // these, and the session's thread reads only once all were appended.
+            watchReads_ = static_cast<std::size_t>(got) < bytes.size();
+            bytes.resize(static_cast<std::size_t>(got));
+            pendingBytes_ += static_cast<int>(got);
+        } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            return true;
+        } else {
+            Event closed{Event::Kind::Closed, {}, 0};
+            if (got < 0 && !stopping_) {
+                closed.error = platform::ErrorFromErrno(errno);
+            }
+            if (!stopping_) {
+                QueueEvent(std::move(closed));
+            }
+            return false;
+        }
     }
-    std::string bytes(static_cast<std::size_t>(std::min(room, kPipeReadLimit)), '\0');
-    const ssize_t got = ::recv(socket_, bytes.data(), bytes.size(), MSG_DONTWAIT);
-    if (got > 0) {
-        bytes.resize(static_cast<std::size_t>(got));
-        pendingBytes_ += static_cast<int>(got);
-        QueueEvent(Event{Event::Kind::Data, std::move(bytes), 0});
-        // The session's thread reads on after it appended these.
-        watchReads_ = false;
-        return true;
-    }
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-        return true;
-    }
-    Event closed{Event::Kind::Closed, {}, 0};
-    if (got < 0 && !stopping_) {
-        closed.error = platform::ErrorFromErrno(errno);
-    }
-    if (!stopping_) {
-        QueueEvent(std::move(closed));
-    }
-    return false;
+    // Queued outside the read lock: the session's thread, woken by the queue's message,
+    // must not wait for this thread to let go of it.
+    QueueEvent(Event{Event::Kind::Data, std::move(bytes), 0});
+    return true;
 }
 
 void PipeTermStream::RunIo() {
@@ -201,9 +210,6 @@ void PipeTermStream::RunIo() {
             }
         }
         if (room > 0 && (events & (POLLIN | POLLHUP | POLLERR)) != 0) {
-            // A far end on the same processor writes on first, so that a stream arrives
-            // in reads of the room rather than one read for each of its writes.
-            std::this_thread::yield();
             if (!ReadAvailable()) {
                 break;
             }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/text.h"
 
@@ -64,9 +65,11 @@ platform::DWORD RecordingSessionHost::LaunchProgram(const std::vector<std::u16st
     return 0;
 }
 
-int RecordingSessionHost::SelectPrinter(std::u16string_view name, int, int, int) {
-    Note("printer " + HostText(name));
-    return 1;
+int RecordingSessionHost::SelectPrinter(std::u16string_view name, int orientation, int paperSize,
+                                        int paperSource) {
+    Note("printer " + HostText(name) + " " + std::to_string(orientation) + " " +
+         std::to_string(paperSize) + " " + std::to_string(paperSource));
+    return printerAnswer;
 }
 
 void RecordingSessionHost::OnSessionStateChanged(int state, const std::u16string& text,

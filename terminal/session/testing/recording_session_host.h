@@ -8,7 +8,7 @@
 // "previous-tab", "end-tab-switching", "paste PREFIX", "press-numlock", "modal loop",
 // "save TITLE", "message TEXT", "report HEX", "print screen", "title changed",
 // "frame title TEXT", "open TARGET", "run PATH", "columns N", "url URL", "launch-program
-// ARGUMENTS", "printer NAME". Texts are UTF-8.
+// ARGUMENTS", "printer NAME ORIENTATION PAPER-SIZE PAPER-SOURCE". Texts are UTF-8.
 #pragma once
 
 #include <functional>
@@ -41,7 +41,9 @@ public:
     bool HasDefaultPrinter() override { return false; }
     bool OpenUrlInBrowser(std::u16string_view url) override;
     platform::DWORD LaunchProgram(const std::vector<std::u16string>& arguments) override;
-    int SelectPrinter(std::u16string_view name, int, int, int) override;
+    // Answers printerAnswer.
+    int SelectPrinter(std::u16string_view name, int orientation, int paperSize,
+                      int paperSource) override;
     std::string GetVersionText() override { return "6.0.1.42"; }
 
     // The document.
@@ -108,6 +110,7 @@ public:
     bool active = true;
     bool traceOn = false;
     bool passThroughPrinter = false;
+    int printerAnswer = 1;
     platform::UINT displayCodePage = 1252;
     // Menu and scrolling codes the view takes (12, to the bottom, always); codes the
     // document takes.

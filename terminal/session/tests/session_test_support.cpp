@@ -8,8 +8,14 @@
 #include "platform/text.h"
 #include "profile/profile_store.h"
 #include "terminal/emulation/testing/render_stream.h"
+#include "terminal/session/testing/leftover_programs.h"
+#include "terminal/session/testing/message_pump.h"
+#include "terminal/session/testing/pipe_term_stream.h"
 
 namespace {
+
+// How long a closed-down session's pipe connection gets to deliver its last events.
+constexpr int kSessionEndMilliseconds = 10000;
 
 FakeTermStream*& LastFake() {
     static FakeTermStream* stream = nullptr;
@@ -125,7 +131,9 @@ void SessionFixture::SetUp() {
 }
 
 void SessionFixture::TearDown() {
-    session_ = YUnknownPointer<TermSession>();
+    EndSession();
+    EXPECT_EQ(EndLeftoverPrograms(), std::vector<int>())
+        << "local programs outlived their sessions";
     config_ = YUnknownPointer<SessionConfig>();
     LastFake() = nullptr;
     SetFakeConnectAnswer(true);
@@ -133,6 +141,18 @@ void SessionFixture::TearDown() {
     ResetGlobalConfig();
     SetProfileStoreFactoryGetter(nullptr);
     InstalledSessionStore() = nullptr;
+}
+
+void SessionFixture::EndSession() {
+    if (!session_.IsValid()) {
+        return;
+    }
+    const YUnknownPointer<TermStream> stream = session_->GetStream();
+    session_->CloseDown(false);
+    session_ = YUnknownPointer<TermSession>();
+    if (auto* pipe = dynamic_cast<PipeTermStream*>(stream.Get())) {
+        PumpMessagesUntil([&] { return pipe->HasReportedEnd(); }, kSessionEndMilliseconds);
+    }
 }
 
 void SessionFixture::MakeSession(const char16_t* protocol, SessionConfig* config) {

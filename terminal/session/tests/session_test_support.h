@@ -85,6 +85,9 @@ protected:
 
     // A new session over `config` (null: a fresh "Test" configuration of `protocol`).
     void MakeSession(const char16_t* protocol = u"FakeProto", SessionConfig* config = nullptr);
+    // The session is closed down, as its window does when it lets a session go (its
+    // connection ends), and released once its connection's last events reached it.
+    void EndSession();
     // Connects through the protocol and reports states 4 and 2.
     FakeTermStream& ConnectFake();
     // The screen's row as text.

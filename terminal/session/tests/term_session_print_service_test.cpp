@@ -1,5 +1,5 @@
-// The printing side of the session: the print settings in force for its streams and the
-// stream that pass-through printing gets.
+// The printing side of the session: the print settings in force for its streams, the
+// stream that pass-through printing gets, and the printer chosen through the window.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -7,12 +7,20 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "linkdesk/config/global_config.h"
+#include "platform/printing/print_backend.h"
+#include "platform/printing/printer_defaults.h"
+#include "platform/printing/recording_print_backend.h"
+#include "terminal/scripting/script_reply.h"
+#include "terminal/scripting/script_request.h"
 #include "terminal/session/printing/printer_port_stream.h"
 #include "terminal/session/printing/printer_stream.h"
 #include "terminal/session/printing/raw_printer_stream.h"
+#include "terminal/session/script_io_requests.h"
 #include "terminal/session/tests/session_test_support.h"
 
 namespace {
@@ -150,4 +158,67 @@ TEST_F(SessionPrintServiceTest, APrinterPortGetsTheLineSettingsOfTheOptions) {
         EXPECT_EQ(::cfgetospeed(&settings), c.speed);
     }
     ::close(master);
+}
+
+// The page printer and a script's Application.ActivePrinter choose the printer through the
+// window, which knows the program's aliases: the page printer with the session's printer
+// options, the script with the page settings of the printer in use. A choice the window
+// refuses fails the script; a page printer without any printer reports it.
+TEST_F(SessionPrintServiceTest, PrintersAreChosenThroughTheWindow) {
+    enum class Path { kPagePrinter, kScript };
+    const struct {
+        const char* name;
+        Path path;
+        std::vector<std::u16string> printers;
+        int answer;
+        std::vector<std::string> window;
+        platform::DWORD scriptError;
+    } cases[] = {
+        {"page printer", Path::kPagePrinter, {u"Laser"}, 1, {"printer Lab 2 9 3"}, 0},
+        {"page printer, refused", Path::kPagePrinter, {u"Laser"}, 0, {"printer Lab 2 9 3"}, 0},
+        {"page printer without printers",
+         Path::kPagePrinter,
+         {},
+         0,
+         {"printer Lab 2 9 3", "report E1000005"},
+         0},
+        {"script", Path::kScript, {u"Laser"}, 1, {"printer Lab 2 9 3"}, 0},
+        {"script, refused", Path::kScript, {u"Laser"}, 0, {"printer Lab 2 9 3"}, 0xE11D000B},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_.calls.clear();
+        host_.printerAnswer = c.answer;
+        const std::shared_ptr<platform::PrintBackend> previous = platform::SetPrintBackend(
+            std::make_shared<platform::RecordingPrintBackend>(c.printers));
+        MakeSession();
+        config_->Set(opt::UseGlobalPrintSettings, false);
+        config_->Set(opt::PrinterName, YUnicodeString(u"Lab"));
+        config_->Set(opt::PageOrientation, 2);
+        config_->Set(opt::PaperSize, 9);
+        config_->Set(opt::PaperSource, 3);
+        std::unique_ptr<ScriptException> error;
+        if (c.path == Path::kPagePrinter) {
+            EXPECT_NE(session_->Printing().CreatePagePrinter(), nullptr);
+        } else {
+            ASSERT_EQ(platform::SelectPrinter(u"Laser", 2, 9, 3), 1);
+            ScriptIoRequests requests(*session_.Get(), session_->Script());
+            SingleStringRequest request(u"Lab");
+            ScriptReply reply;
+            ScriptOutcome outcome;
+            ASSERT_TRUE(
+                requests.HandleImmediate(kRequestPutActivePrinter, &request, reply, outcome));
+            error = std::move(outcome.error);
+        }
+        std::vector<std::string> window = host_.Matching("printer");
+        for (const std::string& report : host_.Matching("report")) {
+            window.push_back(report);
+        }
+        EXPECT_EQ(window, c.window);
+        EXPECT_EQ(error != nullptr ? error->code : 0, c.scriptError);
+        if (error != nullptr) {
+            EXPECT_NE(error->text.find(u"Lab"), std::u16string::npos);
+        }
+        platform::SetPrintBackend(previous);
+    }
 }

@@ -11,6 +11,8 @@
 
 #include "linkdesk/config/global_config.h"
 #include "platform/framework/modal_responder.h"
+#include "platform/printing/print_backend.h"
+#include "platform/printing/recording_print_backend.h"
 #include "platform/window/message_clock.h"
 #include "platform/window/message_queue.h"
 #include "terminal/scripting/script_reply.h"
@@ -145,9 +147,14 @@ protected:
         SessionFixture::SetUp();
         previous_ = platform::SetModalResponder(
             [](const platform::ModalPrompt&) -> std::optional<int> { return 6; });
+        // The window chooses printers (RecordingSessionHost); "Laser" is the printer in use.
+        previousPrinters_ =
+            platform::SetPrintBackend(std::make_shared<platform::RecordingPrintBackend>(
+                std::vector<std::u16string>{u"Laser"}));
     }
     void TearDown() override {
         other_ = YUnknownPointer<TermSession>();
+        platform::SetPrintBackend(previousPrinters_);
         platform::SetModalResponder(previous_);
         SessionFixture::TearDown();
     }
@@ -198,6 +205,7 @@ protected:
     YUnknownPointer<TermSession> other_;
     YUnknownPointer<TermStream> stream_;
     platform::ModalResponder previous_;
+    std::shared_ptr<platform::PrintBackend> previousPrinters_;
 };
 
 }  // namespace

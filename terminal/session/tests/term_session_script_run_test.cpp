@@ -43,13 +43,14 @@ protected:
             });
     }
     void TearDown() override {
-        session_ = YUnknownPointer<TermSession>();
+        EndSession();
         platform::SetModalResponder(previous_);
         SessionFixture::TearDown();
     }
 
-    // A session connected to `program` over a pipe.
+    // A session connected to `program` over a pipe; the session made before ends first.
     void ConnectTo(const std::vector<std::string>& program) {
+        EndSession();
         SetPipeConnection(
             [program](ITermSession* session) { return new PipeTermStream(session, program); });
         MakeSession(u"PipeProto");
@@ -173,17 +174,22 @@ TEST_F(SessionScriptRunTest, CancellingABusyScriptStopsItAndSaysWhere) {
 }
 
 TEST_F(SessionScriptRunTest, ClosingTheSessionStopsAScriptWaitingInAHostCall) {
-    ConnectTo(kGreeter);
+    // A connection that holds no reference on its session, so that the session goes with
+    // the test's reference while it is still connected (the end of the connection would
+    // wake the script first).
+    MakeSession();
+    FakeTermStream& fake = ConnectFake();
+    const YUnknownPointer<TermStream> connection(&fake);
     RunScriptFile("wait.js",
                   "#$language = \"JScript\"\n"
                   "ondrel.Screen.Send(\"waiting\\n\");\n"
                   "ondrel.Screen.WaitForString(\"never comes\");\n");
-    ASSERT_TRUE(RunUntil([&] { return ScreenShows("hello waiting"); }));
+    ASSERT_TRUE(RunUntil([&] { return fake.written.find("waiting") != std::string::npos; }));
     ASSERT_TRUE(RunUntil([&] { return session_->Script().GetPendingCommand() != nullptr; }));
     // The session goes while the script thread waits for its answer: the thread is
     // stopped and joined first, and a stopped script shows nothing.
     session_ = YUnknownPointer<TermSession>();
-    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Boxes(), std::vector<std::string>());
 }
 
 TEST_F(SessionScriptRunTest, ErrorsOfRequestsReachTheScript) {
@@ -246,6 +252,12 @@ TEST_F(SessionScriptRunTest, ARecordedExchangeIsSavedAsTheReviewedScriptAndRepla
         std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "fixtures" / "recorded_greeting.vbs",
         std::ios::binary);
     EXPECT_EQ(ReadBytes("recorded.vbs"), std::string(std::istreambuf_iterator<char>(fixture), {}));
+
+    // The recording session ends, asking whether to save what it recorded.
+    EndSession();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes().front().find("is recording a script"), std::string::npos);
+    ClearBoxes();
 
     // The same program in a new session, driven by the saved script alone, ends on the
     // same screen.

@@ -85,6 +85,15 @@ __attribute__((visibility("default"))) bool LoadProtocol(YAppFnTable*,
     return true;
 }
 
-__attribute__((visibility("default"))) void UnloadProtocol() {}
+static int unloads = 0;
+
+__attribute__((visibility("default"))) void UnloadProtocol() {
+    ++unloads;
+}
+
+// For the tests: how often the program unloaded the plug-in.
+__attribute__((visibility("default"))) int TestPluginUnloadCount() {
+    return unloads;
+}
 
 }  // extern "C"

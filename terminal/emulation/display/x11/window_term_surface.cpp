@@ -9,18 +9,19 @@
 #include "platform/drawing/text_output.h"
 #include "platform/framework/device_context.h"
 #include "platform/text.h"
+#include "platform/window/message_clock.h"
 #include "platform/window/window.h"
 #include "platform/window/window_paint.h"
+#include "platform/window/window_timers.h"
 #include "terminal/emulation/display/term_event_handler.h"
 #include "terminal/emulation/display/x11/window_term_surface.h"
 
 // A device context of the view: the window's context, the line size whose font is
-// selected, and the font that selection replaced. A context made while painting is
-// deferred has no window context: what is drawn on it becomes invalid instead, to be
-// painted from the screen once.
+// selected, and the font that selection replaced. A context made while output is kept has
+// no window context: what is drawn on it is kept instead, to be painted from the screen
+// once.
 struct TermDeviceContext {
     platform::HDC dc = nullptr;
-    bool deferred = false;
     int lineSize = 0;
     platform::HGDIOBJ keptFont = nullptr;
 };
@@ -35,30 +36,87 @@ platform::RECT ToRect(const TermRect& rect) {
 
 WindowTermSurface::WindowTermSurface(const TermFonts& fonts) : fonts_(&fonts) {}
 
+void WindowTermSurface::SetWindow(platform::HWND window) {
+    if (frameTimer_ && window_ != nullptr) {
+        platform::KillTimer(window_, kOutputFrameTimer);
+    }
+    frameTimer_ = false;
+    kept_ = TermRect{};
+    outputInvalid_ = false;
+    window_ = window;
+}
+
 void WindowTermSurface::Paint(TermEventHandler& handler) {
+    HandKeptOutputToWindow();
+    const bool showsOutput = outputInvalid_;
+    outputInvalid_ = false;
+    const platform::DWORD start = platform::GetTickCount();
     platform::PAINTSTRUCT paint{};
     TermDeviceContext context;
+    ++painting_;
     context.dc = platform::BeginPaint(window_, &paint);
     if (context.dc != nullptr) {
         handler.Paint(&context);
         RestoreFont(&context);
     }
     platform::EndPaint(window_, &paint);
+    --painting_;
+    if (showsOutput) {
+        outputShown_ = true;
+        lastOutputShown_ = platform::GetTickCount();
+        lastOutputPaintTime_ = lastOutputShown_ - start;
+    }
 }
 
-void WindowTermSurface::SetDeferredPainting(bool on) {
-    deferPainting_ = on;
-    if (!on && !deferred_.IsEmpty()) {
-        const TermRect gathered = deferred_;
-        deferred_ = TermRect{};
-        InvalidateRect(&gathered);
+void WindowTermSurface::BeginReceivedOutput() {
+    ++receivePasses_;
+}
+
+void WindowTermSurface::EndReceivedOutput() {
+    if (receivePasses_ == 0 || --receivePasses_ > 0 || kept_.IsEmpty()) {
+        return;
     }
+    // A frame no sooner than the frame interval after the last one ended, nor before the
+    // stream had a few times that frame's painting to itself: a window that is slow to
+    // paint shows fewer frames instead of taking fewer bytes. One slow paint (the first
+    // one's fonts) holds output back no longer than the limit.
+    const platform::DWORD gap = std::clamp(kOutputPaintShare * lastOutputPaintTime_,
+                                           kOutputFrameMilliseconds, kOutputFrameLimitMilliseconds);
+    const platform::DWORD since = platform::GetTickCount() - lastOutputShown_;
+    if (!outputShown_ || since >= gap) {
+        ShowKeptOutput();
+    } else if (!frameTimer_ && window_ != nullptr) {
+        frameTimer_ = true;
+        platform::SetTimer(window_, kOutputFrameTimer, gap - since, nullptr);
+    }
+}
+
+void WindowTermSurface::ShowKeptOutput() {
+    if (frameTimer_) {
+        frameTimer_ = false;
+        platform::KillTimer(window_, kOutputFrameTimer);
+    }
+    if (kept_.IsEmpty() || window_ == nullptr) {
+        return;
+    }
+    HandKeptOutputToWindow();
+    platform::UpdateWindow(window_);
+}
+
+void WindowTermSurface::HandKeptOutputToWindow() {
+    if (kept_.IsEmpty()) {
+        return;
+    }
+    // The window's paint takes the kept damage with the rest of its invalid part.
+    const platform::RECT area = ToRect(kept_);
+    kept_ = TermRect{};
+    outputInvalid_ = true;
+    platform::InvalidateRect(window_, &area, platform::FALSE);
 }
 
 TermDC WindowTermSurface::CreateClientDC() {
     auto* context = new TermDeviceContext;
-    context->deferred = deferPainting_;
-    if (!context->deferred) {
+    if (!IsKeepingOutput()) {
         context->dc = platform::GetDC(window_);
     }
     return context;
@@ -179,8 +237,8 @@ void WindowTermSurface::InvalidateRect(const TermRect* rect) {
     if (window_ == nullptr) {
         return;
     }
-    if (deferPainting_) {
-        deferred_ = UnitedRect(deferred_, rect != nullptr ? *rect : kWholeWindow);
+    if (IsKeepingOutput()) {
+        kept_ = UnitedRect(kept_, rect != nullptr ? *rect : kWholeWindow);
         return;
     }
     if (rect == nullptr) {
@@ -192,7 +250,7 @@ void WindowTermSurface::InvalidateRect(const TermRect* rect) {
 }
 
 void WindowTermSurface::UpdateWindow() {
-    if (window_ != nullptr && !deferPainting_) {
+    if (window_ != nullptr && !IsKeepingOutput()) {
         platform::UpdateWindow(window_);
     }
 }

@@ -4,10 +4,14 @@
 // Any terminal window draws through one: the X11 terminal view of the tools and the
 // program's own view.
 //
-// While painting is deferred, drawing only invalidates: what a received block changed is
-// gathered into one rectangle, handed to the window when deferring ends, and painted once,
-// at the window's next paint. The window has no scroll bars here; scrolling
-// invalidates the rows that moved.
+// Received output: while a receive pass runs (BeginReceivedOutput .. EndReceivedOutput),
+// what the display draws outside the window's paint is kept as one damaged rectangle. The
+// end of the pass paints it at once when the frame gap has passed since received output was
+// last shown, else when it has (the window's timer kOutputFrameTimer, whose ticks the
+// window's owner hands to ShowKeptOutput). The gap is kOutputPaintShare times the last such
+// paint's time, kept between kOutputFrameMilliseconds and kOutputFrameLimitMilliseconds: a
+// lone echo shows at once and a flood a frame at a time, while the screen takes every byte.
+// The window has no scroll bars here; scrolling invalidates the rows that moved.
 #pragma once
 
 #include <array>
@@ -26,16 +30,29 @@ public:
     // The fonts outlive the surface; the window is given once it exists.
     explicit WindowTermSurface(const TermFonts& fonts);
 
-    void SetWindow(platform::HWND window) { window_ = window; }
+    void SetWindow(platform::HWND window);
     // Fonts made afresh (the session's font changed); they outlive their use here.
     void SetFonts(const TermFonts& fonts) { fonts_ = &fonts; }
     // The blank column left of the cells, in pixels (metric TERM_METRIC_LEFT_MARGIN).
     void SetLeftMargin(int pixels) { leftMargin_ = pixels; }
-    void SetDeferredPainting(bool on);
     // The code page of the code-page text runs.
     void SetCodePage(platform::UINT codePage) { codePage_ = codePage; }
-    // The window's paint handler: the display paints the invalid part.
+    // The window's paint handler: the display paints the invalid part, with the kept output.
     void Paint(TermEventHandler& handler);
+
+    // The window timer that shows the next frame of received output.
+    static constexpr platform::UINT_PTR kOutputFrameTimer = 5;
+    // Received output is shown at most once in this time while it keeps coming ...
+    static constexpr platform::DWORD kOutputFrameMilliseconds = 16;
+    // ... nor before this many times the last frame's painting time has passed, up to the
+    // limit.
+    static constexpr platform::DWORD kOutputPaintShare = 3;
+    static constexpr platform::DWORD kOutputFrameLimitMilliseconds = 200;
+    // Brackets a receive pass; brackets nest.
+    void BeginReceivedOutput();
+    void EndReceivedOutput();
+    // Paints the kept output now (the frame timer's tick).
+    void ShowKeptOutput();
 
     TermDC CreateClientDC() override;
     void ReleaseClientDC(TermDC dc) override;
@@ -48,8 +65,8 @@ public:
     void FillSolidRect(TermDC dc, const TermRect& rect, COLORREF color) override;
     bool GetSimpleClipBox(TermDC dc, TermRect& rect) override;
     int GetFontMetric(int index) override;
-    // Adds to what the window is to paint (null: all of it): at once, or while painting is
-    // deferred, to the rectangle gathered meanwhile.
+    // Adds to what the window is to paint (null: all of it): at once, or during a receive
+    // pass, to the output kept for the next frame.
     void InvalidateRect(const TermRect* rect) override;
     void UpdateWindow() override;
     void ScrollWindow(int dx, int dy, const TermRect* rect, const TermRect* clip) override;
@@ -62,13 +79,26 @@ private:
     // One text run in the font of the line size selected on the dc.
     void DrawRun(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y, int cellWidth,
                  int cellHeight, std::u16string_view text);
+    // Drawing outside the window's paint is kept, not drawn.
+    bool IsKeepingOutput() const { return receivePasses_ > 0 && painting_ == 0; }
+    // Makes the kept output part of the window's invalid area.
+    void HandKeptOutputToWindow();
 
     const TermFonts* fonts_;
     platform::HWND window_ = nullptr;
     int leftMargin_ = 0;
     platform::UINT codePage_ = 1252;
-    bool deferPainting_ = false;
-    TermRect deferred_{};  // gathered while painting is deferred; empty when nothing is
+    int receivePasses_ = 0;
+    int painting_ = 0;
+    // Drawn outside the paint during a receive pass; empty when nothing is kept.
+    TermRect kept_{};
+    // Kept output was handed to the window and is not yet painted.
+    bool outputInvalid_ = false;
+    bool frameTimer_ = false;
+    bool outputShown_ = false;
+    // When the last paint that showed received output ended, and how long it took.
+    platform::DWORD lastOutputShown_ = 0;
+    platform::DWORD lastOutputPaintTime_ = 0;
     // The characters of the bytes 0-255 in the code page byteCharsPage_ (0: none yet).
     std::array<char16_t, 256> byteChars_{};
     platform::UINT byteCharsPage_ = 0;

@@ -103,6 +103,8 @@ bool X11TermView::HandleMessage(platform::UINT message, platform::WPARAM wParam,
                 handler_->OnBlinkTimer();
             } else if (wParam == kAutoScrollTimer) {
                 handler_->Mouse().OnMouseMove(lastMouseFlags_, lastMouseX_, lastMouseY_);
+            } else if (wParam == WindowTermSurface::kOutputFrameTimer) {
+                surface_.ShowKeptOutput();
             }
             return true;
         default:

@@ -40,9 +40,6 @@ public:
     platform::HWND Window() const { return window_; }
     // Sizes the client area and shows the window with the focus.
     void Show(int clientWidth, int clientHeight);
-    // While on, UpdateWindow paints nothing: what became invalid is painted once, when the
-    // window next paints (a received block is shown once, not once per line it scrolled).
-    void SetDeferredPainting(bool on) { surface_.SetDeferredPainting(on); }
     // The code page of the code-page text runs and the clipboard.
     void SetCodePage(platform::UINT codePage) {
         codePage_ = codePage;

@@ -22,6 +22,7 @@ namespace {
 class FuzzPrintSession : public IPrintSession {
 public:
     PrintSettings GetPrintSettings() override { return {}; }
+    int SelectPrinter(std::u16string_view, int, int, int) override { return 0; }
     void ReportPrintFailure(platform::DWORD, std::u16string_view) override {}
     void ShowPrintMessage(std::u16string_view) override {}
     void SetSelectionPause(bool) override {}

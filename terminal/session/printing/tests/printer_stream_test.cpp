@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/drawing/gdi_objects.h"
 #include "platform/window/message_clock.h"
@@ -260,6 +261,38 @@ TEST_F(PageStreamTest, AbortAbandonsTheDocument) {
     ASSERT_EQ(printers_->Jobs().size(), 1u);
     EXPECT_TRUE(printers_->Jobs()[0]->aborted);
     EXPECT_FALSE(printers_->Jobs()[0]->finished);
+}
+
+// The session chooses the printer before the page is set up from the printer's defaults;
+// a printer it cannot choose leaves the system's default printer.
+TEST_F(PageStreamTest, TheSessionChoosesThePrinterBeforeThePageIsSetUp) {
+    const struct {
+        std::u16string name;
+        std::string selection;
+        std::u16string printedOn;
+    } cases[] = {
+        {u"Lab", "Lab 2 9 3", u"Lab"},
+        {u"Plotter", "Plotter 2 9 3", u"Laser"},
+        {u"", " 2 9 3", u"Laser"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selection);
+        InstalledRecordingPrinters printers({u"Laser", u"Lab"});
+        RecordingPrintSession session;
+        session.settings.printerName = c.name;
+        session.settings.orientation = 2;
+        session.settings.paperSize = 9;
+        session.settings.paperSource = 3;
+        {
+            PrinterStream stream(session, PrintMargins{}, PageTestFont(-12), "VT100", 0);
+            EXPECT_EQ(session.selections, std::vector<std::string>{c.selection});
+            Put(stream, u"a\r");
+        }
+        ASSERT_EQ(printers->Jobs().size(), 1u);
+        EXPECT_EQ(printers->Jobs()[0]->printer, c.printedOn);
+        EXPECT_TRUE(printers->Jobs()[0]->finished);
+        EXPECT_TRUE(session.reports.empty());
+    }
 }
 
 TEST_F(PageStreamTest, FailuresAreReportedOnceAndPrintNothing) {

@@ -5,9 +5,20 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/printing/printer_defaults.h"
 #include "platform/text.h"
 
 namespace printing_test {
+
+int RecordingPrintSession::SelectPrinter(std::u16string_view name, int orientation, int paperSize,
+                                         int paperSource) {
+    selections.push_back(platform::FromUtf16(name, platform::CP_UTF8) + " " +
+                         std::to_string(orientation) + " " + std::to_string(paperSize) + " " +
+                         std::to_string(paperSource));
+    return platform::SelectPrinter(name, static_cast<platform::SHORT>(orientation),
+                                   static_cast<platform::SHORT>(paperSize),
+                                   static_cast<platform::SHORT>(paperSource));
+}
 
 int RecordingConnection::Write(const char* bytes, int count) {
     std::lock_guard guard(lock_);

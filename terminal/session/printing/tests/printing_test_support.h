@@ -1,7 +1,7 @@
-// Stand-ins for the printer streams' tests: a session that records what the streams
-// report, a connection that records what it is sent, the recording print back end
-// installed for a test, and the text that a recorded page shows. The received bytes are a
-// StringReceiveSource.
+// Stand-ins for the printer streams' tests: a session that records the printers the
+// streams choose and what they report, a connection that records what it is sent, the
+// recording print back end installed for a test, and the text that a recorded page shows.
+// The received bytes are a StringReceiveSource.
 #pragma once
 
 #include <condition_variable>
@@ -22,6 +22,10 @@ namespace printing_test {
 class RecordingPrintSession : public IPrintSession {
 public:
     PrintSettings GetPrintSettings() override { return settings; }
+    // Records "NAME ORIENTATION PAPER-SIZE PAPER-SOURCE" and chooses the printer on the
+    // print back end (no aliases).
+    int SelectPrinter(std::u16string_view name, int orientation, int paperSize,
+                      int paperSource) override;
     void ReportPrintFailure(platform::DWORD code, std::u16string_view text) override {
         reports.push_back({code, std::u16string(text)});
     }
@@ -33,6 +37,7 @@ public:
         std::u16string text;
     };
     PrintSettings settings;
+    std::vector<std::string> selections;
     std::vector<Report> reports;
     std::vector<std::u16string> messages;
     std::vector<bool> pauses;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <string>
@@ -65,11 +66,18 @@ TEST_F(PipeStreamTest, DisconnectEndsTheProgramPromptly) {
         const char* name;
         std::vector<std::string> arguments;
         std::string ready;  // what the program says once it is set up
+        // It says "job PID" of a process it started that ignores hang-ups.
+        bool job = false;
     };
     const Case cases[] = {
         {"interactive shell", {"/bin/sh", "-i"}, ""},
         {"sleeper", {"sleep", "30"}, ""},
         {"ignores hang-ups", {"/bin/sh", "-c", "trap '' HUP; echo ready; sleep 30"}, "ready"},
+        // The shell ends at the hang-up; what it started in the background does not.
+        {"leaves a job that ignores hang-ups",
+         {"/bin/sh", "-c", "trap '' HUP; sh -c 'echo job $$; exec sleep 31' & trap - HUP; wait"},
+         "\n",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,6 +87,8 @@ TEST_F(PipeStreamTest, DisconnectEndsTheProgramPromptly) {
         const int child = stream_->GetProcessId();
         ASSERT_TRUE(PipeProcessExists(child));
         ASSERT_TRUE(ReceiveUntil(c.ready));
+        const int job = c.job ? std::atoi(received_.c_str() + received_.find(' ') + 1) : 0;
+        ASSERT_EQ(job > 0, c.job) << received_;
         const auto start = std::chrono::steady_clock::now();
 
         stream_->Disconnect();
@@ -86,6 +96,11 @@ TEST_F(PipeStreamTest, DisconnectEndsTheProgramPromptly) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
         EXPECT_FALSE(stream_->IsReading());
         EXPECT_FALSE(PipeProcessExists(child));
+        if (job != 0) {
+            // Killed with the program's group; gone once its new parent reaped it.
+            EXPECT_TRUE(PumpMessagesUntil([&] { return !PipeProcessExists(job); }, kPipeTestWait));
+        }
+        EXPECT_EQ(PipeTermStream::GetRunningPrograms(), std::vector<int>());
         ASSERT_TRUE(WaitForCall("closed"));
         EXPECT_EQ(session_->GetCalls().back(), "closed 1");
         session_->AttachStream(nullptr);

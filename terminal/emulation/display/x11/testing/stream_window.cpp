@@ -107,21 +107,24 @@ int StreamWindow::ClientHeight() {
 }
 
 void StreamWindow::Feed(std::string_view bytes) {
-    view_.SetDeferredPainting(true);
+    // The surface paints the block at once or with the next frame.
+    WindowTermSurface& surface = view_.Surface();
+    surface.BeginReceivedOutput();
     handler_->UpdateCursor(false);
     session_.Feed(bytes);
     emulator_->RunReceived(session_);
-    if (std::chrono::steady_clock::now() - lastShown_ >= kFrameInterval) {
-        ShowFed();
+    handler_->UpdateCursor(true);
+    surface.EndReceivedOutput();
+    if (std::chrono::steady_clock::now() - lastDispatched_ >= kFrameInterval) {
+        DispatchWaiting();
+        lastDispatched_ = std::chrono::steady_clock::now();
     }
 }
 
 void StreamWindow::ShowFed() {
-    view_.SetDeferredPainting(false);
-    view_.Surface().UpdateWindow();
-    handler_->UpdateCursor(true);
+    view_.Surface().ShowKeptOutput();
     DispatchWaiting();
-    lastShown_ = std::chrono::steady_clock::now();
+    lastDispatched_ = std::chrono::steady_clock::now();
 }
 
 bool StreamWindow::DispatchWaiting() {

@@ -1,7 +1,8 @@
 // StreamWindow: an emulation of a given size whose screen the terminal display shows in an
 // X11 terminal view, fed a byte stream the way a session's receive loop feeds it (a block
-// at a time, one interpreter run each; what changed is painted, the cursor drawn and the
-// window's messages dispatched at most once a frame), and read back as the X server shows
+// at a time, one interpreter run each, in a receive pass of the window's surface, which
+// paints what changed at once or with the next frame; the window's messages dispatched once
+// a frame), and read back as the X server shows
 // it. The termview tool and the display's X11 tests share it.
 #pragma once
 
@@ -30,7 +31,7 @@ class StreamWindow {
 public:
     // What a session's receive loop takes in at a time.
     static constexpr std::size_t kBlockSize = 16 * 1024;
-    // The shortest time between two paints while blocks keep coming.
+    // How often the window's messages are dispatched while blocks keep coming.
     static constexpr std::chrono::milliseconds kFrameInterval{20};
 
     // The window, shown; null with the reason in `error` when the emulation is unknown or
@@ -41,11 +42,11 @@ public:
     StreamWindow& operator=(const StreamWindow&) = delete;
     ~StreamWindow();
 
-    // One received block: the interpreter takes it in; when a frame's time has passed since
-    // the last paint, ShowFed follows.
+    // One received block: the interpreter takes it in and the cursor is drawn again, in one
+    // receive pass of the window's surface.
     void Feed(std::string_view bytes);
-    // Paints what the blocks fed since the last paint changed, draws the cursor and
-    // dispatches the messages waiting.
+    // Paints what the surface keeps for the next frame now and dispatches the messages
+    // waiting.
     void ShowFed();
     // Dispatches the messages waiting; false once the window is gone.
     bool DispatchWaiting();
@@ -86,7 +87,7 @@ private:
     FakeDisplayCommandLine commandLine_;
     X11TermView view_;
     std::unique_ptr<TermEventHandler> handler_;
-    std::chrono::steady_clock::time_point lastShown_{};
+    std::chrono::steady_clock::time_point lastDispatched_{};
 };
 
 // The standard 256-colour palette: the 16 system colours, the 6 x 6 x 6 colour cube and
