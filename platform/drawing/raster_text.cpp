@@ -4,11 +4,14 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/drawing/drawing_context.h"
 #include "platform/drawing/gdi_objects.h"
@@ -50,6 +53,14 @@ void ForgetGlyphs(LoadedFont& loaded) {
     loaded.glyphs.clear();
 }
 
+// A request a font was loaded for lately, ahead of the table's key (which takes building a
+// string at each run of text drawn).
+struct RecentFont {
+    LOGFONTW request{};
+    LoadedFont* loaded = nullptr;
+};
+constexpr std::size_t kRecentFonts = 4;
+
 // One font map and context for the process; pango's objects are not thread-safe, so every
 // use holds the lock.
 struct FontCache {
@@ -57,6 +68,10 @@ struct FontCache {
     PangoFontMap* map = nullptr;
     PangoContext* context = nullptr;
     std::map<std::string, LoadedFont> fonts;
+    std::array<RecentFont, kRecentFonts> recent;
+    std::size_t nextRecent = 0;
+    // The glyphs of a run waiting to go out together; kept for its memory.
+    std::vector<PangoGlyphInfo> pending;
 };
 
 FontCache& Fonts() {
@@ -149,7 +164,25 @@ FaceMeasure Measure(FontCache& cache, PangoFontDescription* description) {
     return measure;
 }
 
-LoadedFont& Load(FontCache& cache, const LOGFONTW& font) {
+// Whether two requests name the same font (the fields its key is made of).
+bool SameRequest(const LOGFONTW& a, const LOGFONTW& b) {
+    if (a.lfHeight != b.lfHeight || a.lfWidth != b.lfWidth || a.lfWeight != b.lfWeight ||
+        a.lfItalic != b.lfItalic || a.lfUnderline != b.lfUnderline ||
+        a.lfStrikeOut != b.lfStrikeOut || a.lfPitchAndFamily != b.lfPitchAndFamily) {
+        return false;
+    }
+    for (std::size_t i = 0; i < std::size(a.lfFaceName); ++i) {
+        if (a.lfFaceName[i] != b.lfFaceName[i]) {
+            return false;
+        }
+        if (a.lfFaceName[i] == 0) {
+            return true;
+        }
+    }
+    return true;
+}
+
+LoadedFont& LoadByKey(FontCache& cache, const LOGFONTW& font) {
     const std::string key = KeyOf(font);
     auto found = cache.fonts.find(key);
     if (found != cache.fonts.end()) {
@@ -185,6 +218,18 @@ LoadedFont& Load(FontCache& cache, const LOGFONTW& font) {
     // TMPF_FIXED_PITCH set means a font of variable pitch.
     metrics.tmPitchAndFamily |= narrow != wide ? TMPF_FIXED_PITCH : 0;
     return cache.fonts.emplace(key, loaded).first->second;
+}
+
+LoadedFont& Load(FontCache& cache, const LOGFONTW& font) {
+    for (const RecentFont& recent : cache.recent) {
+        if (recent.loaded != nullptr && SameRequest(recent.request, font)) {
+            return *recent.loaded;
+        }
+    }
+    LoadedFont& loaded = LoadByKey(cache, font);
+    cache.recent[cache.nextRecent] = RecentFont{font, &loaded};
+    cache.nextRecent = (cache.nextRecent + 1) % kRecentFonts;
+    return loaded;
 }
 
 PangoLayout* MakeLayout(FontCache& cache, const LoadedFont& loaded, const LOGFONTW& font,
@@ -277,7 +322,8 @@ void ShowGlyphs(cairo_t* cairo, PangoFont* font, std::vector<PangoGlyphInfo>& gl
 // call when the font is not stretched (their places are then whole pango units apart).
 void DrawCells(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, const LOGFONTW& font, int x,
                double baseline, std::u16string_view text, const std::vector<int>& advances) {
-    std::vector<PangoGlyphInfo> pending;
+    std::vector<PangoGlyphInfo>& pending = cache.pending;
+    pending.clear();
     PangoFont* pendingFont = nullptr;
     double pendingLeft = x;
     double left = x;
@@ -323,6 +369,7 @@ void ReloadRasterFonts() {
         pango_font_description_free(loaded.description);
     }
     cache.fonts.clear();
+    cache.recent = {};
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(cache.map));
 }
 

@@ -1,6 +1,8 @@
 // The queue calls: retrieval, posting, quitting and dispatching.
 #include "platform/window/message_queue.h"
 
+#include <memory>
+
 #include "platform/errors.h"
 #include "platform/window/message_clock.h"
 #include "platform/window/message_retrieval.h"
@@ -13,9 +15,12 @@ using namespace windowing;
 
 namespace {
 
-void PostLocked(ThreadQueue& queue, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// Queues the message; the descriptor returned is to be written once the lock is left (the
+// thread waiting on it then takes the lock at once).
+std::shared_ptr<ScopedDescriptor> PostLocked(ThreadQueue& queue, HWND window, UINT message,
+                                             WPARAM wParam, LPARAM lParam) {
     queue.posted.push_back(MSG{window, message, wParam, lParam, GetTickCount(), System().cursor});
-    WakeLocked(queue);
+    return WakeLaterLocked(queue);
 }
 
 }  // namespace
@@ -55,40 +60,46 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         PostToPeers(message, wParam, lParam);
     }
     WindowSystem& system = System();
-    std::lock_guard guard(system.lock);
-    if (window == nullptr) {
-        auto queue = CurrentQueueLocked();
-        if (!queue) {
-            SetLastError(ERROR_INVALID_THREAD_ID);
-            return FALSE;
-        }
-        PostLocked(*queue, nullptr, message, wParam, lParam);
-        return TRUE;
-    }
-    if (window == HWND_BROADCAST) {
-        for (HWND topLevel : system.topLevel) {
-            if (Window* found = FindLiveWindowLocked(topLevel)) {
-                PostLocked(*found->thread, topLevel, message, wParam, lParam);
+    std::shared_ptr<ScopedDescriptor> wake;
+    {
+        std::lock_guard guard(system.lock);
+        if (window == nullptr) {
+            auto queue = CurrentQueueLocked();
+            if (!queue) {
+                SetLastError(ERROR_INVALID_THREAD_ID);
+                return FALSE;
             }
+            wake = PostLocked(*queue, nullptr, message, wParam, lParam);
+        } else if (window == HWND_BROADCAST) {
+            for (HWND topLevel : system.topLevel) {
+                if (Window* found = FindLiveWindowLocked(topLevel)) {
+                    WakeSource(PostLocked(*found->thread, topLevel, message, wParam, lParam));
+                }
+            }
+        } else {
+            Window* found = FindLiveWindowLocked(window);
+            if (found == nullptr) {
+                return FALSE;
+            }
+            wake = PostLocked(*found->thread, window, message, wParam, lParam);
         }
-        return TRUE;
     }
-    Window* found = FindLiveWindowLocked(window);
-    if (found == nullptr) {
-        return FALSE;
-    }
-    PostLocked(*found->thread, window, message, wParam, lParam);
+    WakeSource(wake);
     return TRUE;
 }
 
 BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowSystem& system = System();
-    std::lock_guard guard(system.lock);
-    auto queue = LiveQueueLocked(threadId);
-    if (!queue) {
-        return FALSE;
+    std::shared_ptr<ScopedDescriptor> wake;
+    {
+        std::lock_guard guard(system.lock);
+        auto queue = LiveQueueLocked(threadId);
+        if (!queue) {
+            return FALSE;
+        }
+        wake = PostLocked(*queue, nullptr, message, wParam, lParam);
     }
-    PostLocked(*queue, nullptr, message, wParam, lParam);
+    WakeSource(wake);
     return TRUE;
 }
 

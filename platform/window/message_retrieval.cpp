@@ -223,6 +223,8 @@ void FetchFromSourceLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& que
 void WaitOnSourceLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue, int timeout) {
     std::shared_ptr<MessageSource> source = queue.source;
     std::shared_ptr<ScopedDescriptor> wake = queue.wakeDescriptor;
+    const bool outerWait = queue.waitingOnSource;  // idle work may wait in a nested loop
+    queue.waitingOnSource = true;
     guard.unlock();
     const bool inputWaiting = source->Idle();
     pollfd watched[2] = {{wake->Get(), POLLIN, 0}, {source->Descriptor(), POLLIN, 0}};
@@ -231,6 +233,7 @@ void WaitOnSourceLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue,
         (void)!::read(wake->Get(), &count, sizeof count);
     }
     guard.lock();
+    queue.waitingOnSource = outerWait;
 }
 
 }  // namespace

@@ -226,10 +226,21 @@ void RemoveWindowsLocked(const std::vector<HWND>& handles) {
 }
 
 void WakeLocked(ThreadQueue& queue) {
+    WakeSource(WakeLaterLocked(queue));
+}
+
+std::shared_ptr<ScopedDescriptor> WakeLaterLocked(ThreadQueue& queue) {
     queue.wake.notify_all();
-    if (queue.wakeDescriptor) {
+    // The thread itself, outside its wait, looks at its queues again before it waits: only
+    // another thread, or the thread's own idle work within the wait, needs the descriptor.
+    const bool ownThreadAwake = &queue == currentQueue && !queue.waitingOnSource;
+    return ownThreadAwake ? nullptr : queue.wakeDescriptor;
+}
+
+void WakeSource(const std::shared_ptr<ScopedDescriptor>& wake) {
+    if (wake) {
         const std::uint64_t one = 1;
-        (void)!::write(queue.wakeDescriptor->Get(), &one, sizeof one);
+        (void)!::write(wake->Get(), &one, sizeof one);
     }
 }
 

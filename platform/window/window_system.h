@@ -79,6 +79,9 @@ struct ThreadQueue {
     // wakes the thread's wait on both.
     std::shared_ptr<MessageSource> source;
     std::shared_ptr<ScopedDescriptor> wakeDescriptor;
+    // Set from the moment the thread leaves the lock to wait on its source until it takes
+    // the lock again (its source's idle work runs within).
+    bool waitingOnSource = false;
 };
 
 // The values of one of a window's scroll bars (window_scroll_bars.h).
@@ -201,6 +204,11 @@ void RemoveWindowsLocked(const std::vector<HWND>& handles);
 
 // Wakes the queue's thread.
 void WakeLocked(ThreadQueue& queue);
+// Wakes the queue's thread from a wait on its condition at once; its wait on the source
+// needs the descriptor returned written (WakeSource), which may be done once the lock is
+// left. Null: that wait needs no wake.
+std::shared_ptr<ScopedDescriptor> WakeLaterLocked(ThreadQueue& queue);
+void WakeSource(const std::shared_ptr<ScopedDescriptor>& wake);
 
 // The screen position of the window's client area.
 POINT ClientOriginLocked(const Window& window);

@@ -116,5 +116,42 @@ TEST(CellTextTest, ManyDistinctCharactersStillDrawAsAlone) {
     EXPECT_EQ(Drawn(request, text, true), Drawn(request, text, false));
 }
 
+// Fonts that differ in one request field each are told apart however their runs alternate:
+// each draws as it did the first time, and unlike the plain font.
+TEST(CellTextTest, FontsDifferingInOneFieldKeepTheirOwnLook) {
+    LOGFONTW plain = test::FontOf(u"monospace", -14);
+    plain.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    struct Variant {
+        const char* name;
+        void (*change)(LOGFONTW&);
+    };
+    const Variant variants[] = {
+        {"height", [](LOGFONTW& font) { font.lfHeight = -18; }},
+        {"width", [](LOGFONTW& font) { font.lfWidth = 14; }},
+        {"weight", [](LOGFONTW& font) { font.lfWeight = FW_BOLD; }},
+        {"italic", [](LOGFONTW& font) { font.lfItalic = 1; }},
+        {"underline", [](LOGFONTW& font) { font.lfUnderline = 1; }},
+        {"strike-out", [](LOGFONTW& font) { font.lfStrikeOut = 1; }},
+        {"face",
+         [](LOGFONTW& font) {
+             font.lfFaceName[0] = u'X';
+             font.lfPitchAndFamily = FF_ROMAN;
+         }},
+    };
+    const std::u16string text = u"Wig_";
+    const std::vector<DWORD> plainLook = Drawn(plain, text, true);
+    for (const Variant& variant : variants) {
+        SCOPED_TRACE(variant.name);
+        LOGFONTW changed = plain;
+        variant.change(changed);
+        const std::vector<DWORD> look = Drawn(changed, text, true);
+        EXPECT_NE(look, plainLook);
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_EQ(Drawn(plain, text, true), plainLook);
+            EXPECT_EQ(Drawn(changed, text, true), look);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,10 +1,18 @@
 // Message queues: retrieval order, filters, thread messages, WM_QUIT, posting to windows
-// whose thread has ended.
+// whose thread has ended, and the wait on a thread's message source.
 #include <gtest/gtest.h>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/synch.h"
 #include "platform/threads.h"
@@ -242,6 +250,95 @@ TEST_F(WindowQueueTest, AThreadsMessageSourceIsReleasedBeforeItsHandleIsSignalle
     ASSERT_EQ(WaitForSingleObject(thread.handle, 5000), WAIT_OBJECT_0);
     EXPECT_EQ(thread.release->load(), SourceRelease::BeforeTheHandle);
     CloseHandle(thread.handle);
+}
+
+// A source with nothing to read whose idle work runs `idle` once.
+class IdleWorkSource final : public MessageSource {
+public:
+    explicit IdleWorkSource(std::function<void()> idle)
+        : idle_(std::move(idle)), descriptor_(::eventfd(0, EFD_CLOEXEC)) {}
+    ~IdleWorkSource() override { ::close(descriptor_); }
+    void Fetch() override {}
+    bool Idle() override {
+        if (auto idle = std::exchange(idle_, nullptr)) {
+            idle();
+        }
+        idled_.store(true);
+        return false;
+    }
+    int Descriptor() const override { return descriptor_; }
+    bool Idled() const { return idled_.load(); }
+
+private:
+    std::function<void()> idle_;
+    int descriptor_;
+    std::atomic<bool> idled_{false};
+};
+
+TEST_F(WindowQueueTest, AWaitOnTheSourceWakesForWhatIsPostedMeanwhile) {
+    // The wait must end for what the thread's own idle work posts within it and for what
+    // another thread posts while it waits. A wake that is lost leaves the thread waiting
+    // until a rescuer posts to it a few seconds later.
+    HWND window = Make("w");
+    const DWORD self = GetCurrentThreadId();
+    struct Case {
+        const char* name;
+        bool fromAnotherThread;
+        std::function<void()> post;
+        UINT expected;
+    };
+    const Case cases[] = {
+        {"thread message from idle work", false,
+         [&] { PostThreadMessageW(self, WM_USER + 1, 0, 0); }, WM_USER + 1},
+        {"window message from idle work", false, [&] { PostMessageW(window, WM_USER + 2, 0, 0); },
+         WM_USER + 2},
+        {"quit from idle work", false, [] { PostQuitMessage(3); }, WM_QUIT},
+        {"thread message from another thread", true,
+         [&] { PostThreadMessageW(self, WM_USER + 4, 0, 0); }, WM_USER + 4},
+        {"window message from another thread", true,
+         [&] { PostMessageW(window, WM_USER + 5, 0, 0); }, WM_USER + 5},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::mutex lock;
+        std::condition_variable changed;
+        bool returned = false;
+        bool rescued = false;
+        std::thread rescuer([&] {
+            std::unique_lock guard(lock);
+            if (!changed.wait_for(guard, std::chrono::seconds(5), [&] { return returned; })) {
+                rescued = true;
+                PostThreadMessageW(self, WM_NULL, 0, 0);
+            }
+        });
+        auto source = std::make_shared<IdleWorkSource>(
+            test.fromAnotherThread ? std::function<void()>{} : test.post);
+        EXPECT_TRUE(SetThreadMessageSource(source));
+        std::thread poster;
+        if (test.fromAnotherThread) {
+            poster = std::thread([&] {
+                while (!source->Idled()) {
+                    std::this_thread::yield();
+                }
+                test.post();
+            });
+        }
+        MSG message{};
+        GetMessageW(&message, nullptr, 0, 0);
+        {
+            std::lock_guard guard(lock);
+            returned = true;
+        }
+        changed.notify_all();
+        rescuer.join();
+        if (poster.joinable()) {
+            poster.join();
+        }
+        EXPECT_FALSE(rescued);
+        EXPECT_EQ(message.message, test.expected);
+        SetThreadMessageSource(nullptr);
+        Drain();
+    }
 }
 
 TEST_F(WindowQueueTest, MessagesCarryTheMessageClock) {

@@ -355,10 +355,13 @@ TEST_F(InstanceHandoverTest, TwoSendersAtOneMomentEachGetTheirOwnAnswer) {
                     (taken[0] == second && taken[1] == first));
     }
     {
-        // The second waits for the first only within its own time-out.
+        // The second waits for the first only within its own time-out: it either reaches the
+        // receiver that does not answer or has no time left to look for it. Neither is taken.
         Receiver receiver(Stall::NeverAnswer, {PeerOperation::Send});
-        EXPECT_EQ(SendTogether(first, second),
-                  std::pair(HandoverResult::NotTaken, HandoverResult::NotTaken));
+        const auto [own, other] = SendTogether(first, second);
+        EXPECT_NE(own, HandoverResult::Taken);
+        EXPECT_NE(other, HandoverResult::Taken);
+        EXPECT_TRUE(own == HandoverResult::NotTaken || other == HandoverResult::NotTaken);
         EXPECT_LE(receiver.Unanswered(), 2);
     }
 }

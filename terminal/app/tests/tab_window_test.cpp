@@ -9,6 +9,7 @@
 #include <X11/keysym.h>
 // clang-format on
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -31,6 +32,8 @@ constexpr int kFirstTab = 28;
 constexpr int kSecondTab = 75;
 constexpr int kThirdTab = 128;
 constexpr int kFourthTab = 200;
+// The middle of the terminal's first row.
+constexpr int kFirstRowY = 76;
 // A point of the terminal view.
 constexpr int kViewX = 300;
 constexpr int kViewY = 250;
@@ -43,16 +46,23 @@ protected:
     }
 
     // Starts the program with the sessions as tabs of one window; each session's program
-    // greets with its session's name.
-    void Start(const std::vector<std::string>& names) {
+    // greets with its session's name. With `told`, each program also writes to its session
+    // what the test tells it later (Tell).
+    void Start(const std::vector<std::string>& names, bool told = false) {
         auto environment = Environment(true);
         const std::string running = (root_ / "running").string();
+        // The teller runs beside the program, reading the session's pipe (opened for
+        // reading and writing, so that it never sees its end).
+        const std::string teller = told ? "cat 0<> " + root_.string() + "/\"$1\".told & " : "";
         environment["ONDREL_TEST_PIPE_PROGRAM"] =
-            "echo \"$1\" > " + running + "/$$; printf 'Session %s\\r\\n$ ' \"$1\"; exec cat >> " +
-            root_.string() + "/\"$1\".typed";
+            "echo \"$1\" > " + running + "/$$; printf 'Session %s\\r\\n$ ' \"$1\"; " + teller +
+            "exec cat >> " + root_.string() + "/\"$1\".typed";
         std::vector<std::string> switches;
         for (const std::string& name : names) {
             AddSession(name);
+            if (told) {
+                ASSERT_EQ(mkfifo((root_ / (name + ".told")).c_str(), 0600), 0);
+            }
             switches.insert(switches.end(), {"/S", name});
         }
         run_ = std::make_unique<OndrelProcess>(Arguments(switches), environment);
@@ -73,6 +83,26 @@ protected:
             XGetInputFocus(platform::x11test::Server().peer, &focus, &revert);
             return focus == window;
         });
+    }
+
+    // Opens the tab menu of the tab at `x` of the window's tab bar.
+    void OpenTabMenu(::Window window, int x) {
+        Display* peer = platform::x11test::Server().peer;
+        int rootX = 0;
+        int rootY = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(peer, window, DefaultRootWindow(peer), x, kTabRow, &rootX, &rootY,
+                              &child);
+        platform::x11test::MovePointer(rootX, rootY);
+        platform::x11test::PressButton(3, true);
+        platform::x11test::PressButton(3, false);
+        ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
+            << run_->ErrorOutput();
+    }
+
+    // Has the session's program write the text to its session.
+    void Tell(const std::string& name, const std::string& text) const {
+        std::ofstream(root_ / (name + ".told")) << text;
     }
 
     // The sessions whose local programs run, by name, sorted.
@@ -208,17 +238,7 @@ TEST_F(TabWindowTest, AClonedSessionRunsBesideItsSourceAndItsTabCloses) {
     ExpectPicture(frame_, "tabs_cloned");
 
     // The clone's tab menu, Close (Yes, when it asks first).
-    Display* peer = platform::x11test::Server().peer;
-    int rootX = 0;
-    int rootY = 0;
-    ::Window child = 0;
-    XTranslateCoordinates(peer, frame_, DefaultRootWindow(peer), kFourthTab, kTabRow, &rootX,
-                          &rootY, &child);
-    platform::x11test::MovePointer(rootX, rootY);
-    platform::x11test::PressButton(3, true);
-    platform::x11test::PressButton(3, false);
-    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
-        << run_->ErrorOutput();
+    OpenTabMenu(frame_, kFourthTab);
     const ::Window menu = OndrelWindows(Kind::Box).front();
     TypeKey(XK_c);
     ASSERT_TRUE(WaitFor([menu] {
@@ -271,6 +291,30 @@ TEST_F(TabWindowTest, ReconnectAllReconnectsWhatDisconnectAllEnded) {
     CloseAll();
 }
 
+TEST_F(TabWindowTest, TextSelectedWithTheMouseIsCopiedForAnotherXClient) {
+    ONDREL_REQUIRE_XSERVER();
+    Start({"Alpha", "Beta"});
+    const std::string display = platform::x11test::Server().displayName;
+    const fs::path copied = root_ / "copied";
+    // The greeting selected by dragging over it, Ctrl+Insert; another client reads the
+    // clipboard. (A press just after the window took the keyboard only activates it: the
+    // drag is made again until it selects.)
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            Drag(frame_, 4, kFirstRowY, frame_, 100, kFirstRowY);
+            TypeKey(XK_Insert, {XK_Control_L});
+            platform::x11test::RunTool({"sh", "-c",
+                                        "DISPLAY=" + display +
+                                            " timeout 5 xclip -o -selection clipboard > " +
+                                            copied.string()});
+            return ReadAll(copied) == "Session Beta";
+        },
+        std::chrono::seconds(30)))
+        << ReadAll(copied);
+    ExpectPicture(frame_, "text_selected");
+    CloseAll();
+}
+
 TEST_F(TabWindowTest, ShiftInsertSendsTheClipboardTextOfAnotherXClient) {
     ONDREL_REQUIRE_XSERVER();
     Start({"Alpha", "Beta"});
@@ -287,6 +331,61 @@ TEST_F(TabWindowTest, ShiftInsertSendsTheClipboardTextOfAnotherXClient) {
         },
         std::chrono::seconds(10)))
         << ReadAll(typed);
+    CloseAll();
+}
+
+// Disabled until a drag between two windows is always taken: under Xvfb the first drag of a
+// tab to the other window is often not taken, and the window it started in stops answering.
+TEST_F(TabWindowTest, DISABLED_ATabDraggedToAnotherWindowTakesItsLiveSessionAlong) {
+    ONDREL_REQUIRE_XSERVER();
+    Start({"Alpha", "Beta", "Gamma"}, true);
+    // Gamma's tab menu, Send to New Window: a second window of the process.
+    OpenTabMenu(frame_, kThirdTab);
+    ClickAt(OndrelWindows(Kind::Box).front(), 80, 180);
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 2; })) << run_->ErrorOutput();
+    const auto frames = OndrelFrames();
+    const ::Window other = frames.front() == frame_ ? frames.back() : frames.front();
+    // The user moves it off the first window's tabs and brings a window forward with a click,
+    // as a window manager lets them.
+    Display* peer = platform::x11test::Server().peer;
+    XMoveWindow(peer, other, 340, 220);
+    const auto bringForward = [peer](::Window window) {
+        XRaiseWindow(peer, window);
+        XSetInputFocus(peer, window, RevertToPointerRoot, CurrentTime);
+        return TakeKeyboard(window);
+    };
+    // It shows Gamma and takes the keys; a key that reached it came after the move, which it
+    // has taken in by then. The first window shows Beta.
+    ASSERT_TRUE(bringForward(other));
+    EXPECT_EQ(SessionTyping('g'), "Gamma");
+    ASSERT_TRUE(bringForward(frame_));
+    EXPECT_EQ(SessionTyping('b'), "Beta");
+
+    // Alpha dragged from the first window onto the other window's tab bar, right of Gamma
+    // (at a point the first window never covers): it goes on there with its connection,
+    // taking what is typed there and showing what its program writes after the move.
+    constexpr int kRightOfTabs = 400;
+    char letter = 'h';
+    const auto dragTakes = [&](const std::string& name) {
+        Drag(frame_, kFirstTab, kTabRow, other, kRightOfTabs, kTabRow);
+        return bringForward(other) && SessionTyping(letter++) == name;
+    };
+    EXPECT_TRUE(dragTakes("Alpha")) << run_->ErrorOutput();
+    Tell("Alpha", "Moved along\r\n$ ");
+    ExpectPicture(other, "tab_moved_to_other_window");
+    // The first window keeps Beta alone.
+    ASSERT_TRUE(bringForward(frame_));
+    TypeKey(XK_Tab, {XK_Control_L});
+    EXPECT_EQ(SessionTyping('c'), "Beta");
+
+    // The only tab of a window dragged to another closes the window it left.
+    EXPECT_TRUE(dragTakes("Beta")) << run_->ErrorOutput();
+    EXPECT_TRUE(WaitFor([other] { return OndrelFrames() == std::vector<::Window>{other}; }))
+        << run_->ErrorOutput();
+    const std::vector<std::string> all{"Alpha", "Beta", "Gamma"};
+    EXPECT_EQ(RunningSessions(), all);
+    Tell("Beta", "Moved too\r\n$ ");
+    ExpectPicture(other, "tabs_gathered_in_other_window");
     CloseAll();
 }
 

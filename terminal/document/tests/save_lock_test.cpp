@@ -1,5 +1,6 @@
 // The save lock: windows of one process and programs of the user save one at a time, a
-// save waits for the lock a bounded time, and what two windows save at once is all kept.
+// save waits for the lock a bounded time, and what two windows or two processes save at once
+// is all kept.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
@@ -24,6 +27,86 @@ namespace {
 
 // The child process of the two-process test holds the lock while this file's folder says.
 constexpr const char* kChildFolderVariable = "ONDREL_SAVE_LOCK_CHILD_FOLDER";
+
+// The two-process save test's children save sessions of this name prefix into the
+// settings folder the variable above names.
+constexpr const char* kChildPrefixVariable = "ONDREL_SAVE_LOCK_CHILD_PREFIX";
+// Sessions each window or process saves, and how often each.
+constexpr int kPerWindow = 20;
+constexpr int kRounds = 5;
+
+std::u16string NumberedName(const std::u16string& prefix, int number) {
+    const std::string digits = std::to_string(number);
+    return prefix + std::u16string(digits.begin(), digits.end());
+}
+
+// Saves the prefix's sessions through a window's save path, round after round; in the last
+// round each session has 30 + its number rows and 80 + the round columns.
+void SaveNumberedSessions(const std::u16string& prefix) {
+    TermDoc window;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < kPerWindow; ++i) {
+            YUnknownPointer<SessionConfig> config;
+            config.Attach(new SessionConfig(ToYUnicodeString(NumberedName(prefix, i)), nullptr));
+            config->Set(opt::Rows, 30 + i);
+            config->Set(opt::Cols, 80 + round);
+            window.SaveSessionConfig(config.Get());
+        }
+    }
+}
+
+void TurnOnAutoSave() {
+    const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    YLock lock(global.Get());
+    global->Set(opt::global::AutoSaveOptions, true);
+}
+
+// Every session the prefixes' saves wrote is there with its last values, and nothing else.
+void ExpectNumberedSessions(const std::vector<std::u16string>& prefixes) {
+    SessionDatabase database;
+    for (const std::u16string& prefix : prefixes) {
+        for (int i = 0; i < kPerWindow; ++i) {
+            const std::u16string name = NumberedName(prefix, i);
+            YUnknownPointer<ISessionConfig> stored;
+            stored.Attach(database.Lookup(ToYUnicodeString(name)));
+            ASSERT_TRUE(stored.IsValid()) << DocUtf8(name);
+            const auto* config = dynamic_cast<SessionConfig*>(stored.Get());
+            ASSERT_NE(config, nullptr) << DocUtf8(name);
+            EXPECT_EQ(config->Get(opt::Rows), 30 + i) << DocUtf8(name);
+            EXPECT_EQ(config->Get(opt::Cols), 80 + kRounds - 1) << DocUtf8(name);
+        }
+    }
+    YStringArray names;
+    database.GetSessionList(YUnicodeString(), names);
+    EXPECT_EQ(names.GetSize(), static_cast<int>(prefixes.size()) * kPerWindow);
+}
+
+// Starts this test binary again with only the test of the filter, and the variables.
+pid_t SpawnChild(const std::string& test, const std::vector<std::string>& variables) {
+    std::vector<std::string> environment = variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        environment.emplace_back(*entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=" + test;
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
+        return -1;
+    }
+    return child;
+}
+
+bool EndsWell(pid_t child) {
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
 
 bool WaitForFile(const std::string& path) {
     for (int i = 0; i < 1000 && !std::filesystem::exists(path); ++i) {
@@ -77,21 +160,9 @@ TEST(SaveLockChild, HoldsTheLockUntilReleased) {
 class SaveLockDocumentTest : public DocumentTest {};
 
 TEST_F(SaveLockDocumentTest, AnotherProcessHoldingTheLockHoldsUpSaves) {
-    const std::string variable = std::string(kChildFolderVariable) + "=" + folder_;
-    std::vector<std::string> environment{variable};
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        environment.emplace_back(*entry);
-    }
-    std::vector<char*> envp;
-    for (std::string& entry : environment) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=SaveLockChild.HoldsTheLockUntilReleased";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    const pid_t child = SpawnChild("SaveLockChild.HoldsTheLockUntilReleased",
+                                   {std::string(kChildFolderVariable) + "=" + folder_});
+    ASSERT_GT(child, 0);
     ASSERT_TRUE(WaitForFile(folder_ + "/held"));
 
     // While the other process holds the lock, nothing is written; the save is reported.
@@ -100,49 +171,51 @@ TEST_F(SaveLockDocumentTest, AnotherProcessHoldingTheLockHoldsUpSaves) {
         EXPECT_FALSE(attempt.IsHeld());
     }
     std::ofstream(folder_ + "/release") << "release";
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(EndsWell(child));
     SaveLock after(0);
     EXPECT_TRUE(after.IsHeld());
 }
 
 TEST_F(SaveLockDocumentTest, TwoWindowsSavingAtOnceLoseNothing) {
-    {
-        const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
-        YLock lock(global.Get());
-        global->Set(opt::global::AutoSaveOptions, true);
-    }
-    constexpr int kPerWindow = 20;
-    auto saveAll = [](const char16_t* prefix) {
-        TermDoc window;
-        for (int i = 0; i < kPerWindow; ++i) {
-            YUnknownPointer<SessionConfig> config;
-            const std::string number = std::to_string(i);
-            const std::u16string name = prefix + std::u16string(number.begin(), number.end());
-            config.Attach(new SessionConfig(ToYUnicodeString(name), nullptr));
-            config->Set(opt::Rows, 30 + i);
-            window.SaveSessionConfig(config.Get());
-        }
-    };
-    std::thread first(saveAll, u"Left");
-    std::thread second(saveAll, u"Right");
+    TurnOnAutoSave();
+    std::thread first(SaveNumberedSessions, u"Left");
+    std::thread second(SaveNumberedSessions, u"Right");
     first.join();
     second.join();
-    SessionDatabase database;
-    for (const char16_t* prefix : {u"Left", u"Right"}) {
-        for (int i = 0; i < kPerWindow; ++i) {
-            const std::string number = std::to_string(i);
-            const std::u16string name = prefix + std::u16string(number.begin(), number.end());
-            YUnknownPointer<ISessionConfig> stored;
-            stored.Attach(database.Lookup(ToYUnicodeString(name)));
-            ASSERT_TRUE(stored.IsValid()) << DocUtf8(name);
-            EXPECT_EQ(dynamic_cast<SessionConfig*>(stored.Get())->Get(opt::Rows), 30 + i);
-        }
+    ExpectNumberedSessions({u"Left", u"Right"});
+}
+
+// Run by the two-process test in a child process: saves its sessions into the settings
+// folder it is given.
+TEST(SaveLockChild, SavesItsSessions) {
+    const char* folder = std::getenv(kChildFolderVariable);
+    const char* prefix = std::getenv(kChildPrefixVariable);
+    if (folder == nullptr || prefix == nullptr) {
+        GTEST_SKIP() << "run by SaveLockDocumentTest.TwoProcessesSavingAtOnceLoseNothing";
     }
-    YStringArray names;
-    database.GetSessionList(YUnicodeString(), names);
-    EXPECT_EQ(names.GetSize(), 2 * kPerWindow);
+    static YIniFileStoreFactory* store = nullptr;
+    YIniFileStoreFactory factory(YUnicodeString(
+        platform::ToUtf16(std::string(folder) + "/config", platform::CP_UTF8).c_str()));
+    store = &factory;
+    SetProfileStoreFactoryGetter([]() -> YProfileStoreFactory* { return store; });
+    ResetGlobalConfig();
+    TurnOnAutoSave();
+    SaveNumberedSessions(platform::ToUtf16(prefix, platform::CP_UTF8));
+    ResetGlobalConfig();
+    SetProfileStoreFactoryGetter(nullptr);
+}
+
+TEST_F(SaveLockDocumentTest, TwoProcessesSavingAtOnceLoseNothing) {
+    std::vector<pid_t> children;
+    for (const char* prefix : {"Left", "Right"}) {
+        children.push_back(SpawnChild("SaveLockChild.SavesItsSessions",
+                                      {std::string(kChildFolderVariable) + "=" + folder_,
+                                       std::string(kChildPrefixVariable) + "=" + prefix}));
+    }
+    for (const pid_t child : children) {
+        EXPECT_TRUE(EndsWell(child));
+    }
+    ExpectNumberedSessions({u"Left", u"Right"});
 }
 
 }  // namespace
