@@ -19,8 +19,10 @@ if(ONDREL_LLD)
 endif()
 
 # The sanitizer and fuzz builds keep line tables only: enough for the sanitizers' reports,
-# at a fraction of the cost of full debug information.
-if(ONDREL_SANITIZE OR ONDREL_SANITIZE_THREAD OR ONDREL_FUZZ)
+# at a fraction of the cost of full debug information. ONDREL_FULL_DEBUG_INFO gives them, the
+# test sources included, full debug information, for stepping through a failure in a debugger.
+option(ONDREL_FULL_DEBUG_INFO "Full debug information in the sanitizer and fuzz builds" OFF)
+if((ONDREL_SANITIZE OR ONDREL_SANITIZE_THREAD OR ONDREL_FUZZ) AND NOT ONDREL_FULL_DEBUG_INFO)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     set(CMAKE_CXX_FLAGS_DEBUG "-gline-tables-only")
   else()
@@ -116,15 +118,15 @@ endif()
 # too, which in the tests' macros would double the time they take to compile. Nor does
 # AddressSanitizer poison each of their locals when its scope ends (the libraries' locals
 # it still does): the temporaries of the tests' macros made that a third of the time they
-# took to compile. They carry no debug information either (a fifth of their compile time):
-# a failed assertion names its own file and line, and the libraries' frames in a
-# sanitizer's report keep theirs.
+# took to compile. They carry no debug information either (a fifth of their compile time;
+# ONDREL_FULL_DEBUG_INFO keeps it): a failed assertion names its own file and line, and the
+# libraries' frames in a sanitizer's report keep theirs.
 set(ONDREL_TEST_COMPILE_OPTIONS)
 if(ONDREL_SANITIZE)
-  set(ONDREL_TEST_COMPILE_OPTIONS -fno-sanitize=undefined -fno-sanitize-address-use-after-scope
-                                  -g0)
-elseif(ONDREL_SANITIZE_THREAD)
-  set(ONDREL_TEST_COMPILE_OPTIONS -g0)
+  set(ONDREL_TEST_COMPILE_OPTIONS -fno-sanitize=undefined -fno-sanitize-address-use-after-scope)
+endif()
+if((ONDREL_SANITIZE OR ONDREL_SANITIZE_THREAD) AND NOT ONDREL_FULL_DEBUG_INFO)
+  list(APPEND ONDREL_TEST_COMPILE_OPTIONS -g0)
 endif()
 
 option(ONDREL_TEST_PCH "Precompile GoogleTest's headers once for all test binaries" ON)

@@ -23,7 +23,9 @@
 #include "platform/window/window_paint.h"
 #include "platform/window/window_styles.h"
 #include "platform/x11/x11_backend.h"
-#include "x11_test_support.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
 
 using namespace platform;
 

@@ -18,7 +18,9 @@
 #include "linkdesk/options/tests/options_test_support.h"
 #include "linkdesk/options/tests/sample_options_dialog.h"
 #include "platform/x11/x11_backend.h"
-#include "x11_test_support.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
 
 using namespace platform;
 using namespace optionstest;

@@ -31,7 +31,9 @@
 #include "platform/window/window_messages.h"
 #include "platform/window/window_timers.h"
 #include "platform/x11/x11_backend.h"
-#include "x11_test_support.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
 
 namespace platform {
 namespace {

@@ -13,8 +13,10 @@
 
 #include "platform/framework/clipboard.h"
 #include "platform/text.h"
-#include "x11_test_support.h"
-#include "xclip_peer.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
+#include "platform/x11/testing/xclip_peer.h"
 
 namespace platform {
 namespace {

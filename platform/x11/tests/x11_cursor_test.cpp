@@ -13,7 +13,9 @@
 #include "platform/framework/resource_images.h"
 #include "platform/window/window.h"
 #include "platform/x11/x11_backend.h"
-#include "x11_test_support.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
 
 namespace platform {
 namespace {

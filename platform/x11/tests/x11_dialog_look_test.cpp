@@ -17,7 +17,7 @@
 #include "platform/x11/tests/test_dialog_look.h"
 #include "platform/x11/x11_backend.h"
 // Xlib comes after the framework, whose names its macros (MapNotify) would take.
-#include "x11_test_support.h"
+#include "platform/x11/testing/x11_test_support.h"
 
 namespace platform {
 namespace {

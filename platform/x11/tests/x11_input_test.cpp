@@ -11,7 +11,9 @@
 
 #include "platform/window/window.h"
 #include "platform/x11/x11_backend.h"
-#include "x11_test_support.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
 // clang-format off
 #include <X11/XKBlib.h>
 // clang-format on

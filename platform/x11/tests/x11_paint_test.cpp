@@ -16,7 +16,9 @@
 #include "platform/drawing/text_output.h"
 #include "platform/window/window.h"
 #include "platform/x11/x11_backend.h"
-#include "x11_test_support.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
 
 namespace platform {
 namespace {

@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "ondrel_process.h"
-#include "x11_test_support.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
 
 namespace ondreltest {
 

@@ -28,7 +28,9 @@
 #include "terminal/app/top_level_thread_list.h"
 // clang-format off
 #include "ondrel_windows.h"
-#include "x11_test_support.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
 // clang-format on
 
 namespace script_program_test {

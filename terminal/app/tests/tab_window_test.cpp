@@ -16,7 +16,9 @@
 
 #include "ondrel_process.h"
 #include "ondrel_windows.h"
-#include "x11_test_support.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
 
 namespace {
 

@@ -21,7 +21,9 @@
 #include "platform/x11/x11_backend.h"
 #include "terminal/frame/keymap_editor_dialog.h"
 #include "terminal/frame/keymap_editor_layout.h"
-#include "x11_test_support.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
 
 using namespace platform;
 

@@ -5,17 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "customize_test_frame.h"
 #include "frame_test_document.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/keymap/keymap.h"
+#include "main_frame_fixture.h"
 #include "platform/controls/button.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/tab_control.h"
@@ -73,75 +72,6 @@ std::vector<std::u16string> Captions(const CommandBar& bar) {
     }
     return captions;
 }
-
-class MainFrameTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(RegisterFrameClass());
-        ResetGlobalConfig();
-        previousBeep_ = SetBeepHandler([this](UINT type) {
-            if (type == MB_ICONWARNING) {
-                ++beeps_;
-            }
-        });
-    }
-    void TearDown() override {
-        // The frames delete themselves with their windows.
-        for (HWND window : windows_) {
-            if (IsWindow(window) != FALSE) {
-                DestroyWindow(window);
-            }
-        }
-        PumpUntilIdle();
-        SetModalResponder({});
-        SetBeepHandler(previousBeep_);
-        ResetGlobalConfig();
-    }
-
-    // A frame on the document with the sessions' titles (the first `connected` connected),
-    // each added as a tab by the document's way.
-    MainFrame* Open(FrameTestDocument& document, const std::vector<std::u16string>& titles,
-                    int connected = 0, const MainFrame::StartOptions& options = {}, int x = 0) {
-        for (std::size_t i = 0; i < titles.size(); ++i) {
-            document.AddSession(titles[i], static_cast<int>(i) < connected);
-        }
-        MainFrame* frame = MakeFrame(document, options, x);
-        if (frame == nullptr) {
-            return nullptr;
-        }
-        windows_.push_back(frame->GetSafeHwnd());
-        for (int i = 0; i < static_cast<int>(titles.size()); ++i) {
-            frame->AddTab(document.Token(i), titles[static_cast<std::size_t>(i)]);
-        }
-        PumpUntilIdle();
-        document.TakeCalls();
-        return frame;
-    }
-
-    GlobalConfig& Config() { return *GetGlobalConfig().Get(); }
-
-    // Dispatches what is queued as the program's pump does: the frame and its bars first.
-    static void PumpAsTheProgram() {
-        MSG message{};
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
-            if (!AfxPreTranslateMessage(&message)) {
-                DispatchMessageW(&message);
-            }
-        }
-    }
-
-    RECT TabRect(MainFrame& frame, int index) {
-        RECT rect{};
-        frame.GetTabControl().SendMessage(TCM_GETITEMRECT, static_cast<WPARAM>(index),
-                                          reinterpret_cast<LPARAM>(&rect));
-        return rect;
-    }
-
-    FrameTestDocument document_;
-    std::vector<HWND> windows_;
-    int beeps_ = 0;
-    BeepHandler previousBeep_;
-};
 
 TEST_F(MainFrameTest, TheBarsComeFromTheFramesResources) {
     MainFrame* frame = Open(document_, {u"alpha"});
@@ -748,62 +678,6 @@ TEST_F(MainFrameTest, ATabDroppedOnAnotherWindowIsHandedToItsOwnDocument) {
     SendMessageW(source->GetSafeHwnd(), kTabDroppedMessage, 0,
                  reinterpret_cast<LPARAM>(stale.release()));
     EXPECT_TRUE(document_.TakeCalls().empty());
-}
-
-TEST_F(MainFrameTest, ATabDroppedOnAWindowOfAnotherThreadGoesThere) {
-    MainFrame* source = Open(document_, {u"alpha", u"beta"});
-    ASSERT_NE(source, nullptr);
-    // The other window runs on a thread of its own, as every program window does.
-    std::promise<HWND> made;
-    std::promise<DWORD> threadId;
-    std::thread other([&] {
-        FrameTestDocument document;
-        document.AddSession(u"one");
-        MainFrame* frame = MakeFrame(document, {}, 900);
-        threadId.set_value(GetCurrentThreadId());
-        if (frame == nullptr) {
-            made.set_value(nullptr);
-            return;
-        }
-        frame->AddTab(document.Token(0), u"one");
-        made.set_value(frame->GetSafeHwnd());
-        MSG message{};
-        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-            if (!AfxPreTranslateMessage(&message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-        }
-        DestroyWindow(frame->GetSafeHwnd());
-    });
-    const DWORD otherThread = threadId.get_future().get();
-    const HWND destination = made.get_future().get();
-    ASSERT_NE(destination, nullptr);
-    MainFrame* target = GetTopLevelMainFrame(destination);
-    ASSERT_NE(target, nullptr);
-
-    const RECT second = TabRect(*source, 1);
-    const int y = (second.top + second.bottom) / 2;
-    RECT first{};
-    SendMessageW(target->GetTabControl().GetSafeHwnd(), TCM_GETITEMRECT, 0,
-                 reinterpret_cast<LPARAM>(&first));
-    POINT over{first.right - 3, (first.top + first.bottom) / 2};
-    ClientToScreen(target->GetTabControl().GetSafeHwnd(), &over);
-    const HWND strip = source->GetTabControl().GetSafeHwnd();
-    ScreenToClient(strip, &over);
-    InjectMouseInput(strip, WM_LBUTTONDOWN, second.left + 5, y);
-    InjectMouseInput(strip, WM_MOUSEMOVE, second.left + 30, y);
-    InjectMouseInput(strip, WM_MOUSEMOVE, over.x, over.y);
-    InjectMouseInput(strip, WM_LBUTTONUP, over.x, over.y);
-    PumpUntilIdle();
-    // The drop reached this thread's strip as a posted record: let it arrive.
-    for (int round = 0; round < 100 && document_.Calls().empty(); ++round) {
-        WaitForThreadIdle(otherThread, 1000);
-        PumpUntilIdle();
-    }
-    EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"dropped tab1 before 1 elsewhere"}));
-    PostThreadMessageW(otherThread, WM_QUIT, 0, 0);
-    other.join();
 }
 
 TEST_F(MainFrameTest, OnlyTabsOfThisProcessAreTaken) {

@@ -10,7 +10,9 @@
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/x11/x11_backend.h"
-#include "x11_test_support.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
 
 // After the program's headers, whose names Xlib's macros would take.
 #include <X11/Xatom.h>

@@ -31,7 +31,9 @@
 #include "terminal/frame/right_click_popup.h"
 #include "terminal/frame/session_lock_dialogs.h"
 #include "terminal/frame/transfer_file_list_dialog.h"
-#include "x11_test_support.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
 
 using namespace platform;
 

@@ -11,8 +11,8 @@
 #include "terminal/view/term_view_command_ids.h"
 #include "terminal/view/tests/view_fixture.h"
 // Xlib's macros (None, Bool, Status) come after the project's headers.
-#include "x11_test_support.h"
-#include "xclip_peer.h"
+#include "platform/x11/testing/x11_test_support.h"
+#include "platform/x11/testing/xclip_peer.h"
 
 namespace {
 

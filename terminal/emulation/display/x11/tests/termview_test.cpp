@@ -16,7 +16,9 @@
 #include "platform/x11/x11_backend.h"
 #include "terminal/emulation/display/x11/testing/stream_window.h"
 #include "terminal/emulation/display/x11/testing/window_capture.h"
-#include "x11_test_support.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
 
 namespace {
 

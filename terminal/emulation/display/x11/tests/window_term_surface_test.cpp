@@ -11,7 +11,9 @@
 #include "platform/window/window_styles.h"
 #include "terminal/emulation/display/x11/term_fonts.h"
 #include "terminal/emulation/display/x11/window_term_surface.h"
-#include "x11_test_support.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
 
 namespace {
 

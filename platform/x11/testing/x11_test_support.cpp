@@ -1,5 +1,5 @@
 // The shared X server, peer connection and pump of the X11 back end's tests.
-#include "x11_test_support.h"
+#include "platform/x11/testing/x11_test_support.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

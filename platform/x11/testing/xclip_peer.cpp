@@ -1,5 +1,5 @@
 // xclip, another X client of the tests' display.
-#include "xclip_peer.h"
+#include "platform/x11/testing/xclip_peer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "x11_test_support.h"
+#include "platform/x11/testing/x11_test_support.h"
 
 extern char** environ;
 
