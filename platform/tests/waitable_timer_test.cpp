@@ -50,8 +50,11 @@ TEST(WaitableTimerTest, RelativeDueTimeSignalsNoEarlier) {
     EXPECT_EQ(WaitForSingleObject(timer, 0), WAIT_TIMEOUT);  // not running yet
     const auto start = Clock::now();
     ASSERT_TRUE(SetTimerIn(timer, 15));
-    EXPECT_EQ(WaitForSingleObject(timer, 0), WAIT_TIMEOUT);
-    EXPECT_EQ(WaitForSingleObject(timer, 5000), WAIT_OBJECT_0);
+    // A loaded machine may come back from setting it after the due time: whenever it is
+    // found signalled, the due time has passed.
+    if (WaitForSingleObject(timer, 0) != WAIT_OBJECT_0) {
+        EXPECT_EQ(WaitForSingleObject(timer, 5000), WAIT_OBJECT_0);
+    }
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(15));
 }
 
