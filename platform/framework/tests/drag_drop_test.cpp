@@ -3,6 +3,7 @@
 // targets on another thread and the repeated drag over of a resting pointer.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -339,6 +340,75 @@ TEST(DragDropThreadsTest, ATargetOnAnotherThreadIsCalledThereAndAskedAgainWhileT
     EXPECT_EQ(dropTarget.CallThread(), targetThread.Id());
 
     targetThread.Run([&] {
+        dropTarget.Revoke();
+        targetObject.Detach();
+        DestroyWindow(target);
+    });
+}
+
+// The window system could not give the drag's capture the whole screen: the release goes
+// to the window under the pointer, another thread's. The drag still drops there and ends.
+TEST(DragDropThreadsTest, AReleaseHeardOnlyByAnotherThreadStillEndsTheDrag) {
+    VirtualClock clock;
+    EventLog log;
+    RecordingDropTarget dropTarget(log);
+    Wnd targetObject;
+    HWND target = nullptr;
+    test::LoopThread targetThread([&] {
+        target = MakeDragWindow(1000, 200);
+        targetObject.Attach(target);
+        dropTarget.Register(&targetObject);
+    });
+
+    std::promise<HWND> sourceMade;
+    std::promise<void> start;
+    DWORD draggerId = 0;
+    HRESULT result = E_FAIL;
+    DWORD effect = 0;
+    HWND captureAfter = nullptr;
+    std::promise<void> dragEnded;
+    std::thread dragger([&] {
+        draggerId = GetCurrentThreadId();
+        HWND source = MakeDragWindow(0, 100);
+        OleDataSource data;
+        data.CacheGlobalData(CF_TEXT, test::BlockOf(std::string("moved")));
+        sourceMade.set_value(source);
+        start.get_future().wait();
+        PumpUntilIdle();  // takes the press
+        result = DoDragDrop(data.GetDataObject(), DROPEFFECT_COPY, &effect);
+        captureAfter = GetCapture();
+        DestroyWindow(source);
+        dragEnded.set_value();
+    });
+    HWND source = sourceMade.get_future().get();
+    InjectMouseInput(source, WM_LBUTTONDOWN, 10, 10);
+    InjectMouseInput(source, WM_MOUSEMOVE, 1000 + 40, 60);
+    start.set_value();
+    ASSERT_TRUE(WaitForThreadIdle(draggerId, 5000));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"enter L 40,60"}));
+
+    // Moved on and released over the target, as its own thread hears it.
+    targetThread.Run([&] {
+        InjectMouseInput(target, WM_MOUSEMOVE, 50, 60);
+        InjectMouseInput(target, WM_LBUTTONUP, 50, 60);
+    });
+    // The drag notices at its next look at the pointer (it asks the target again first).
+    clock.Advance(kDragOverInterval);
+    const bool ended =
+        dragEnded.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!ended) {
+        InjectKeyInput(draggerId, VK_ESCAPE, true);  // a drag still waiting is let go
+    }
+    dragger.join();
+    EXPECT_TRUE(ended) << "the drag still waited for a release";
+    EXPECT_EQ(result, DRAGDROP_S_DROP);
+    EXPECT_EQ(effect, DROPEFFECT_COPY);
+    EXPECT_EQ(log.Take(),
+              (std::vector<std::string>{"over L 40,60", "over L 50,60", "drop copy 50,60"}));
+    EXPECT_EQ(captureAfter, nullptr);
+
+    targetThread.Run([&] {
+        PumpUntilIdle();  // the stray move and release reach the target's window
         dropTarget.Revoke();
         targetObject.Detach();
         DestroyWindow(target);
