@@ -95,7 +95,6 @@ Connection::Connection(Display* display) : display_(display), cursors_(display) 
     for (int i = 0; i < kCount; ++i) {
         *fields[i] = values[i];
     }
-    keyboardLoaded_ = keyboard_.Load(display_);
     // A new layout (setxkbmap, a layout switch of the desktop) reloads the key map.
     int opcode = 0;
     int errorBase = 0;
@@ -114,6 +113,13 @@ Connection::Connection(Display* display) : display_(display), cursors_(display) 
     if (!settingsWatched.exchange(true)) {
         settings_ = std::make_unique<DesktopSettings>(display_);
     }
+}
+
+Keyboard* Connection::LoadedKeyboard() {
+    if (keyMap_ == KeyMap::Unread) {
+        keyMap_ = keyboard_.Load(display_) ? KeyMap::Loaded : KeyMap::Missing;
+    }
+    return keyMap_ == KeyMap::Loaded ? &keyboard_ : nullptr;
 }
 
 Connection::~Connection() {

@@ -68,7 +68,11 @@ private:
     std::unique_ptr<InputMethod> inputMethod_;
     // The desktop's settings, watched by one connection of the process at a time.
     std::unique_ptr<DesktopSettings> settings_;
-    bool keyboardLoaded_ = false;
+    // The key map, read with the first key event rather than at start-up (reading takes
+    // several requests and a compile), and again with the first key after the server's map
+    // changed; null when it cannot be read.
+    Keyboard* LoadedKeyboard();
+    enum class KeyMap { Unread, Loaded, Missing } keyMap_ = KeyMap::Unread;
     int xkbEventBase_ = -1;  // -1: the server's key map changes go unheard
 };
 

@@ -96,7 +96,7 @@ void Connection::Handle(XEvent& event) {
     if (event.type == MappingNotify) {
         XRefreshKeyboardMapping(&event.xmapping);
         if (event.xmapping.request == MappingKeyboard) {
-            keyboardLoaded_ = keyboard_.Load(display_);
+            keyMap_ = KeyMap::Unread;
         }
         return;
     }
@@ -104,7 +104,7 @@ void Connection::Handle(XEvent& event) {
         XkbAnyEvent xkb{};
         std::memcpy(&xkb, &event, sizeof xkb);
         if (xkb.xkb_type == XkbNewKeyboardNotify || xkb.xkb_type == XkbMapNotify) {
-            keyboardLoaded_ = keyboard_.Load(display_);
+            keyMap_ = KeyMap::Unread;
         }
         return;
     }
@@ -134,14 +134,14 @@ void Connection::Handle(XEvent& event) {
             FocusForKeys(*topLevel);
             if (topLevel->inputContext != nullptr) {
                 const std::u16string committed = CommittedText(topLevel->inputContext, event.xkey);
-                HandleKey(keyboardLoaded_ ? &keyboard_ : nullptr, event.xkey, &committed);
-            } else if (keyboardLoaded_) {
-                HandleKey(&keyboard_, event.xkey);
+                HandleKey(LoadedKeyboard(), event.xkey, &committed);
+            } else if (Keyboard* keyboard = LoadedKeyboard()) {
+                HandleKey(keyboard, event.xkey);
             }
             break;
         case KeyRelease:
-            if (keyboardLoaded_) {
-                HandleKey(&keyboard_, event.xkey);
+            if (Keyboard* keyboard = LoadedKeyboard()) {
+                HandleKey(keyboard, event.xkey);
             }
             break;
         case ButtonPress:

@@ -15,6 +15,7 @@
 #include "terminal/app/term_command_line.h"
 #include "terminal/app/top_level_thread_list.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/session/term_session.h"
 #include "terminal/view/term_view.h"
 
 namespace {
@@ -22,6 +23,17 @@ namespace {
 // The document's commands that open the connect dialogs.
 constexpr platform::UINT kConnectCommand = 32816;
 constexpr platform::UINT kQuickConnectCommand = 32897;
+
+// A session moved from another window that no window takes over. Nothing else would end
+// it: its connection holds it, so both, and the local program or link behind the
+// connection, would run for the life of the program. It comes to this thread and closes
+// down here; its connection's last notices then come to this thread's queue.
+void EndUnadoptedSession(const YUnknownPointer<TermSession>& session) {
+    if (session.IsValid()) {
+        session->AttachToCurrentThread();
+        session->CloseDown(false);
+    }
+}
 
 }  // namespace
 
@@ -47,8 +59,15 @@ TopLevelThread::TopLevelThread(TopLevelThreadList& list, NewWindowStarter startN
 
 TopLevelThread::~TopLevelThread() {
     // A thread that never ran still holds its queue and its document.
-    queued_.clear();
+    EndQueuedSessions();
     document_.reset();
+}
+
+void TopLevelThread::EndQueuedSessions() {
+    for (const QueuedSessionDescriptor& descriptor : queued_) {
+        EndUnadoptedSession(descriptor.liveSession);
+    }
+    queued_.clear();
 }
 
 bool TopLevelThread::Create() {
@@ -74,7 +93,7 @@ void TopLevelThread::Discard() {
     list_.Discard(this);
     // Resumed with nothing queued, the thread ends at once; it is waited for, so that no
     // part of it runs after the program's services are gone.
-    queued_.clear();
+    EndQueuedSessions();
     autoDelete = false;
     ResumeThread();
     platform::WaitForSingleObject(GetThreadHandle(), platform::INFINITE);
@@ -174,6 +193,8 @@ bool TopLevelThread::OnIdle(platform::LONG count) {
 }
 
 int TopLevelThread::ExitInstance() {
+    // What a window that could not open was given ends with it.
+    EndQueuedSessions();
     if (TermView* view = document_->GetTermView()) {
         view->SetViewFrame(nullptr);
     }
@@ -184,20 +205,24 @@ int TopLevelThread::ExitInstance() {
     viewFrame_.reset();
     // The connections just ended post their last notices to their sessions on this thread:
     // they are delivered before the thread ends, so that nothing waits for them in vain.
-    DrainMessages(true);
+    DrainMessages();
     const int code = platform::WinThread::ExitInstance();
     list_.Remove(this);
-    // No window posts a session here any more; one that came meanwhile goes with its record.
-    DrainMessages(false);
+    // No window posts a session here any more; one that came meanwhile ends here too.
+    DrainMessages();
     return code;
 }
 
-void TopLevelThread::DrainMessages(bool dispatch) {
+void TopLevelThread::DrainMessages() {
     platform::MSG message{};
     while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
         if (message.hwnd == nullptr && message.message == kAdoptSessionMessage) {
-            delete reinterpret_cast<SessionMoveRecord*>(message.lParam);
-        } else if (dispatch) {
+            const std::unique_ptr<SessionMoveRecord> record(
+                reinterpret_cast<SessionMoveRecord*>(message.lParam));
+            if (record != nullptr) {
+                EndUnadoptedSession(record->session);
+            }
+        } else {
             platform::DispatchMessageW(&message);
         }
     }
@@ -210,7 +235,8 @@ void TopLevelThread::OnAdoptSession(platform::WPARAM, platform::LPARAM lParam) {
         return;
     }
     if (document_ == nullptr) {
-        return;  // the window is gone; the record's reference goes with it
+        EndUnadoptedSession(record->session);  // the window is gone
+        return;
     }
     document_->AdoptSession(*record->session.Get(), record->position);
     if (record->sourceFrame != nullptr) {

@@ -4,7 +4,9 @@
 // with this thread's document) when it starts, feeds the sessions from its idle time, takes
 // sessions that other windows of the process move to it (thread message kAdoptSessionMessage,
 // a SessionMoveRecord it then owns), and leaves the program's thread list when it ends (the last
-// one to leave ends the program). It is its document's services (IDocumentServices).
+// one to leave ends the program). A moved session that reaches no document (the window never
+// opened, or has gone) is closed down by the thread, never merely let go: its connection
+// would keep it, and itself, running. It is its document's services (IDocumentServices).
 //
 // It is the report router of its thread: a report raised on it is queued and shown as a
 // message box from the thread's own loop (thread message kShowReportsMessage), never
@@ -78,9 +80,12 @@ public:
 private:
     void OnShowReports(platform::WPARAM, platform::LPARAM);
     void OnAdoptSession(platform::WPARAM, platform::LPARAM lParam);
-    // Takes every waiting message: a moved session's record is deleted (its session goes
-    // with it), the others are dispatched when asked.
-    void DrainMessages(bool dispatch);
+    // Takes every waiting message: a moved session's record is deleted and its session
+    // ended (no window takes it any more), the others are dispatched. The sessions ended
+    // meanwhile get their connections' last notices from here.
+    void DrainMessages();
+    // Ends the live sessions of the queue (a window that never opened) and empties it.
+    void EndQueuedSessions();
     // A window whose first session did not connect offers the connect dialogs the global
     // options ask for: the Connect dialog (Quick Connect while the database holds only
     // "Default"), or Quick Connect. Never for a window that received a moved session, nor

@@ -300,6 +300,9 @@ public:
     void DisconnectTabAt(int index);
     void DisconnectAll() override;
     void StopScriptRecording(TermSession* session);
+    // The session's tab goes, or (null) the window: the session's script, or every tab's,
+    // is stopped with kScriptCancelledCode, which ends it without a word to the user.
+    void CancelScripts(TermSession* session);
     bool CanCloseFrame(platform::FrameWnd* frame) override;
     bool SaveModified() override;
     // The framework opens a session path: the stored session opens as the window's session;

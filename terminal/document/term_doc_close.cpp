@@ -61,6 +61,16 @@ void TermDoc::StopScriptRecording(TermSession* session) {
     }
 }
 
+void TermDoc::CancelScripts(TermSession* session) {
+    if (session != nullptr) {
+        session->Script().CancelScript(kScriptCancelledCode);
+        return;
+    }
+    for (int i = 0; i < GetSessionCount(); ++i) {
+        SessionOf(i).Script().CancelScript(kScriptCancelledCode);
+    }
+}
+
 void TermDoc::DisconnectTabAt(int index) {
     TermSession* session = GetSessionAt(index);
     if (session != nullptr && ConfirmDisconnect(session, false)) {
@@ -107,11 +117,15 @@ bool TermDoc::SaveModified() {
         services_->Report(locked);
         return false;
     }
-    if (CountConnected() == 0) {
-        return true;
-    }
-    if (!ConfirmDisconnect(nullptr, true)) {
+    const bool anyConnected = CountConnected() > 0;
+    if (anyConnected && !ConfirmDisconnect(nullptr, true)) {
         return false;
+    }
+    // The window goes. Its scripts stop before their connections end: a script waiting on
+    // a connection would otherwise fail with the connection's loss, in a box of its own.
+    CancelScripts(nullptr);
+    if (!anyConnected) {
+        return true;
     }
     // The state changes are handled here, while the window is closing.
     const bool wasClosing = closing_;

@@ -135,6 +135,8 @@ void TermDoc::RemoveSessionAtAndSave(int index, bool save) {
 
 void TermDoc::CloseSession(TermSession& session) {
     const YUnknownPointer<TermSession> hold(&session);
+    // Before the connection goes with the tab (see CancelScripts).
+    CancelScripts(&session);
     const int index = IndexOfTab(session);
     if (index < 0) {
         return;

@@ -136,17 +136,17 @@ void SessionScriptHost::InterruptScript(platform::DWORD code) {
     }
 }
 
-void SessionScriptHost::CancelScript() {
+void SessionScriptHost::CancelScript(platform::DWORD code) {
     if (holdingSession_ != nullptr) {
         SessionScriptHost& holder = holdingSession_->Script();
         holder.SetPendingCommand(nullptr);
         if (holder.thread_ != nullptr) {
-            holder.thread_->Interrupt(kScriptErrorCancelled);
+            holder.thread_->Interrupt(code);
         }
         holdingSession_ = nullptr;
     } else if (thread_ != nullptr) {
         SetPendingCommand(nullptr);
-        thread_->Interrupt(kScriptErrorCancelled);
+        thread_->Interrupt(code);
     } else {
         return;
     }

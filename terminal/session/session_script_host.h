@@ -28,6 +28,7 @@
 #include "platform/types.h"
 #include "terminal/emulation/emulation_services.h"
 #include "terminal/scripting/script_command.h"
+#include "terminal/scripting/script_reply.h"
 #include "terminal/scripting/script_thread.h"
 #include "terminal/scripting/script_thread_sink.h"
 #include "terminal/session/session_script_requests.h"
@@ -57,9 +58,10 @@ public:
     // Stops the held script with the error `code` (0xE11D0014 cancelled, 0xE11D0015
     // stopped); its run then ends as usual.
     void InterruptScript(platform::DWORD code);
-    // Script > Cancel: drops the pending command, interrupts the script (0xE11D0014) where
-    // it runs now and clears Synchronous.
-    void CancelScript();
+    // Script > Cancel (0xE11D0014), or the session's tab or window closing (0xE11D0015):
+    // drops the pending command, interrupts the script with `code` where it runs now and
+    // clears Synchronous.
+    void CancelScript(platform::DWORD code = kScriptErrorCancelled);
     // Moves the script that `from` holds to this session (both tabs of one window; this
     // session holds none); `from` lets it go. False, with nothing moved, when this
     // session's end of the requests cannot be made.

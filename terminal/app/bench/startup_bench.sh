@@ -11,12 +11,21 @@
 #   sh terminal/app/bench/startup_bench.sh build-rel/tests/ondrel_program [DISPLAY-NUMBER]
 #
 # The X server takes the display number when one is given, else the first free one.
+#
+# To compare with an earlier build, give a copy of its program folder (Ondrel, Telnet.so and
+# its libLinkdesk.so) in ONDREL_BENCH_BEFORE: the start-up is then timed in ONDREL_BENCH_PAIRS
+# rounds (7 unless set), each starting the earlier and this build, which goes first in turn,
+# and xterm, so that the load of a shared machine falls on both alike; it prints the medians
+# of the times and of their ratios, and no memory.
 set -eu
 
 folder=${1:-build/tests/ondrel_program}
+before=${ONDREL_BENCH_BEFORE:-}
 here=$(cd "$(dirname "$0")" && pwd)
-[ -x "$folder/Ondrel" ] && [ -f "$folder/Telnet.so" ] ||
-    { echo "startup_bench: no Ondrel with Telnet.so in $folder" >&2; exit 1; }
+for program_folder in "$folder" $before; do
+    [ -x "$program_folder/Ondrel" ] && [ -f "$program_folder/Telnet.so" ] ||
+        { echo "startup_bench: no Ondrel with Telnet.so in $program_folder" >&2; exit 1; }
+done
 command -v Xvfb >/dev/null || { echo "startup_bench: Xvfb (Debian xvfb) is needed" >&2; exit 1; }
 command -v xterm >/dev/null || { echo "startup_bench: xterm (Debian xterm) is needed" >&2; exit 1; }
 
@@ -69,21 +78,54 @@ export ONDREL_TEST_PIPE_PROGRAM="$program"
 paint() { "$work/first_paint" "$@"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# Seconds to the first painted frame of one start of the Ondrel in a folder (which loads the
+# libLinkdesk.so beside it, if there is one).
+ondrel_start() {
+    set -- $(LD_LIBRARY_PATH="$1${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+        paint Ondrel "$1/Ondrel" /F "$work/config")
+    stop "$2"
+    echo "$1"
+}
+xterm_start() {
+    set -- $(paint xterm xterm -sl 10000 -e sh -c "$program")
+    stop "$2"
+    echo "$1"
+}
+
+if [ -n "$before" ]; then
+    : >"$work/pairs"
+    for round in $(seq "${ONDREL_BENCH_PAIRS:-7}"); do
+        if [ $((round % 2)) -eq 1 ]; then
+            earlier=$(ondrel_start "$before")
+            later=$(ondrel_start "$folder")
+        else
+            later=$(ondrel_start "$folder")
+            earlier=$(ondrel_start "$before")
+        fi
+        reference=$(xterm_start)
+        echo "$earlier $later $reference" >>"$work/pairs"
+    done
+    column() { awk -v c="$1" '{ print $c }' "$work/pairs" | median; }
+    column_ratio() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$work/pairs" | median; }
+    printf '%-22s %12s %12s %12s\n' "start-up (s), median" before after xterm
+    printf '%-22s %12.3f %12.3f %12.3f\n' "of $(wc -l <"$work/pairs") rounds" "$(column 1)" \
+        "$(column 2)" "$(column 3)"
+    printf '%-22s %12.2f %12.2f %12s\n' "ratio to xterm" "$(column_ratio 1 3)" \
+        "$(column_ratio 2 3)" -
+    printf '%-22s %12s %12.2f\n' "after / before" - "$(column_ratio 2 1)"
+    exit 0
+fi
 
 : >"$work/ours"
 : >"$work/theirs"
 for _ in 1 2 3 4 5; do
-    set -- $(paint Ondrel "$folder/Ondrel" /F "$work/config")
-    echo "$1" >>"$work/ours"
-    stop "$2"
-    set -- $(paint xterm xterm -sl 10000 -e sh -c "$program")
-    echo "$1" >>"$work/theirs"
-    stop "$2"
+    ondrel_start "$folder" >>"$work/ours"
+    xterm_start >>"$work/theirs"
 done
 ours=$(median <"$work/ours")
 theirs=$(median <"$work/theirs")
 printf '%-22s %12s %12s %8s\n' measure ondrel xterm ratio
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 printf '%-22s %12.3f %12.3f %8s\n' "start-up (s)" "$ours" "$theirs" "$(ratio "$ours" "$theirs")"
 
 # One tab, then 20 (each further one handed over by a second start with /T); xterm: one

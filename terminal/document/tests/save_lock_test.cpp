@@ -172,7 +172,8 @@ TEST_F(SaveLockDocumentTest, AnotherProcessHoldingTheLockHoldsUpSaves) {
     }
     std::ofstream(folder_ + "/release") << "release";
     EXPECT_TRUE(EndsWell(child));
-    SaveLock after(0);
+    // Other processes of the user (other tests among them) may be saving at this moment.
+    SaveLock after;
     EXPECT_TRUE(after.IsHeld());
 }
 
