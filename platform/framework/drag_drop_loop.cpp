@@ -16,12 +16,19 @@ constexpr UINT_PTR kDragOverTimer = 1;
 // The buttons of a key state.
 constexpr DWORD kButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 
-DWORD DragKeyState() {
-    auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+// The buttons down by a key state: the thread's (GetKeyState) or the input's (GetAsyncKeyState).
+DWORD ButtonsDown(short (*keyState)(int)) {
+    auto down = [keyState](int key) { return (keyState(key) & 0x8000) != 0; };
     DWORD state = 0;
     state |= down(VK_LBUTTON) ? MK_LBUTTON : 0;
     state |= down(VK_RBUTTON) ? MK_RBUTTON : 0;
     state |= down(VK_MBUTTON) ? MK_MBUTTON : 0;
+    return state;
+}
+
+DWORD DragKeyState() {
+    auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+    DWORD state = ButtonsDown(&GetKeyState);
     state |= down(VK_SHIFT) ? MK_SHIFT : 0;
     state |= down(VK_CONTROL) ? MK_CONTROL : 0;
     state |= down(VK_MENU) ? MK_ALT : 0;
@@ -122,6 +129,16 @@ bool IsMouseMessage(UINT message) {
     return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
 }
 
+// Whether the buttons came up where this thread does not hear it: the input has them up
+// and no mouse input waits for the thread (a window system that could not give the capture
+// the whole screen sends the release to the window under the pointer, which may be another
+// thread's).
+bool ReleasedElsewhere(DWORD startButtons) {
+    MSG waiting{};
+    return (ButtonsDown(&GetAsyncKeyState) & startButtons) == 0 &&
+           PeekMessageW(&waiting, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE) == FALSE;
+}
+
 // Runs the loop until the drag drops (true) or is cancelled (false).
 bool RunDragLoop(DragSession& session, HWND tracker, DWORD startButtons, DWORD* effect) {
     POINT cursor{};
@@ -129,6 +146,13 @@ bool RunDragLoop(DragSession& session, HWND tracker, DWORD startButtons, DWORD* 
     session.Follow(cursor);
     for (;;) {
         if ((DragKeyState() & startButtons) == 0) {
+            *effect = session.Drop();
+            return true;
+        }
+        if (ReleasedElsewhere(startButtons)) {
+            // It drops where the pointer was released.
+            GetCursorPos(&cursor);
+            session.Follow(cursor);
             *effect = session.Drop();
             return true;
         }

@@ -3,6 +3,7 @@
 // targets on another thread and the repeated drag over of a resting pointer.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -279,70 +280,126 @@ TEST_F(DragDropTest, RegistrationErrors) {
     other.Run([&] { DestroyWindow(foreign); });
 }
 
-// The drag runs on one thread, the target lives on another; a pointer resting on the
-// target is asked again at every interval of the message clock.
-TEST(DragDropThreadsTest, ATargetOnAnotherThreadIsCalledThereAndAskedAgainWhileThePointerRests) {
-    VirtualClock clock;
-    EventLog log;
-    RecordingDropTarget dropTarget(log);
-    Wnd targetObject;
-    HWND target = nullptr;
-    test::LoopThread targetThread([&] {
-        target = MakeDragWindow(1000, 200);
-        targetObject.Attach(target);
-        dropTarget.Register(&targetObject);
-    });
+// A drop target on a thread of its own, and a drag run on another thread from a window
+// pressed on there.
+class DragDropThreadsTest : public ::testing::Test {
+protected:
+    DragDropThreadsTest()
+        : dropTarget_(log_), targetThread_([this] {
+              target_ = MakeDragWindow(1000, 200);
+              targetObject_.Attach(target_);
+              dropTarget_.Register(&targetObject_);
+          }) {}
 
-    std::promise<HWND> sourceMade;
-    std::promise<void> start;
-    std::promise<void> sourceDone;
-    DWORD draggerId = 0;
-    HRESULT result = E_FAIL;
-    DWORD effect = 0;
-    std::thread dragger([&] {
-        draggerId = GetCurrentThreadId();
-        HWND source = MakeDragWindow(0, 100);
-        OleDataSource data;
-        data.CacheGlobalData(CF_TEXT, test::BlockOf(std::string("moved")));
-        sourceMade.set_value(source);
-        start.get_future().wait();
-        PumpUntilIdle();  // takes the press
-        result = DoDragDrop(data.GetDataObject(), DROPEFFECT_MOVE, &effect);
-        DestroyWindow(source);
-        sourceDone.set_value();
-    });
-    HWND source = sourceMade.get_future().get();
-    InjectMouseInput(source, WM_LBUTTONDOWN, 10, 10);
-    // The pointer moves over the target's window, on the other side of the screen.
-    InjectMouseInput(source, WM_MOUSEMOVE, 1000 + 50, 60);
-    start.set_value();
-    auto settle = [&] { ASSERT_TRUE(WaitForThreadIdle(draggerId, 5000)); };
-    settle();
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"enter L 50,60"}));
-    EXPECT_EQ(dropTarget.CallThread(), targetThread.Id());
+    ~DragDropThreadsTest() override {
+        if (dragger_.joinable()) {
+            EndDrag();
+        }
+        targetThread_.Run([this] {
+            PumpUntilIdle();  // input the target's window heard
+            dropTarget_.Revoke();
+            targetObject_.Detach();
+            DestroyWindow(target_);
+        });
+    }
 
-    clock.Advance(kDragOverInterval);
-    settle();
-    clock.Advance(kDragOverInterval);
-    settle();
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"over L 50,60", "over L 50,60"}));
+    // Presses on the source window, moves the pointer to `x`,`y` of the target's window,
+    // and starts the drag with the effects allowed; returns once it waits for input.
+    void StartDrag(DWORD allowed, int x, int y) {
+        std::promise<HWND> sourceMade;
+        std::promise<void> start;
+        dragger_ = std::thread([this, allowed, &sourceMade, &start] {
+            draggerId_ = GetCurrentThreadId();
+            HWND source = MakeDragWindow(0, 100);
+            OleDataSource data;
+            data.CacheGlobalData(CF_TEXT, test::BlockOf(std::string("moved")));
+            sourceMade.set_value(source);
+            start.get_future().wait();
+            PumpUntilIdle();  // takes the press
+            result_ = DoDragDrop(data.GetDataObject(), allowed, &effect_);
+            captureAfter_ = GetCapture();
+            DestroyWindow(source);
+            dragEnded_.set_value();
+        });
+        source_ = sourceMade.get_future().get();
+        InjectMouseInput(source_, WM_LBUTTONDOWN, 10, 10);
+        InjectMouseInput(source_, WM_MOUSEMOVE, 1000 + x, y);
+        start.set_value();
+        Settle();
+    }
 
-    InjectKeyInput(draggerId, VK_MENU, true);
-    InjectMouseInput(source, WM_LBUTTONUP, 1000 + 50, 60);
-    InjectKeyInput(draggerId, VK_MENU, false);  // queued after the drop
-    sourceDone.get_future().wait();
-    dragger.join();
-    EXPECT_EQ(result, DRAGDROP_S_DROP);
-    EXPECT_EQ(effect, DROPEFFECT_MOVE);
-    EXPECT_EQ(log.Take(),
+    void Settle() { ASSERT_TRUE(WaitForThreadIdle(draggerId_, 5000)); }
+
+    // Waits for the drag to end: false when it still went on after a while (it is then
+    // cancelled with Escape).
+    bool EndDrag() {
+        const bool ended =
+            dragEnded_.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        if (!ended) {
+            InjectKeyInput(draggerId_, VK_ESCAPE, true);
+        }
+        dragger_.join();
+        return ended;
+    }
+
+    VirtualClock clock_;
+    EventLog log_;
+    RecordingDropTarget dropTarget_;
+    Wnd targetObject_;
+    HWND target_ = nullptr;
+    test::LoopThread targetThread_;
+    std::thread dragger_;
+    DWORD draggerId_ = 0;
+    HWND source_ = nullptr;
+    HRESULT result_ = E_FAIL;
+    DWORD effect_ = 0;
+    HWND captureAfter_ = nullptr;
+    std::promise<void> dragEnded_;
+};
+
+// The target is called on its own thread; a pointer resting on it is asked again at every
+// interval of the message clock.
+TEST_F(DragDropThreadsTest, ATargetOnAnotherThreadIsCalledThereAndAskedAgainWhileThePointerRests) {
+    StartDrag(DROPEFFECT_MOVE, 50, 60);
+    EXPECT_EQ(log_.Take(), (std::vector<std::string>{"enter L 50,60"}));
+    EXPECT_EQ(dropTarget_.CallThread(), targetThread_.Id());
+
+    clock_.Advance(kDragOverInterval);
+    Settle();
+    clock_.Advance(kDragOverInterval);
+    Settle();
+    EXPECT_EQ(log_.Take(), (std::vector<std::string>{"over L 50,60", "over L 50,60"}));
+
+    InjectKeyInput(draggerId_, VK_MENU, true);
+    InjectMouseInput(source_, WM_LBUTTONUP, 1000 + 50, 60);
+    InjectKeyInput(draggerId_, VK_MENU, false);  // queued after the drop
+    EXPECT_TRUE(EndDrag());
+    EXPECT_EQ(result_, DRAGDROP_S_DROP);
+    EXPECT_EQ(effect_, DROPEFFECT_MOVE);
+    EXPECT_EQ(log_.Take(),
               (std::vector<std::string>{"over LA 50,60", "over A 50,60", "drop move 50,60"}));
-    EXPECT_EQ(dropTarget.CallThread(), targetThread.Id());
+    EXPECT_EQ(dropTarget_.CallThread(), targetThread_.Id());
+}
 
-    targetThread.Run([&] {
-        dropTarget.Revoke();
-        targetObject.Detach();
-        DestroyWindow(target);
+// The window system could not give the drag's capture the whole screen: the release goes
+// to the window under the pointer, another thread's. The drag still drops there and ends.
+TEST_F(DragDropThreadsTest, AReleaseHeardOnlyByAnotherThreadStillEndsTheDrag) {
+    StartDrag(DROPEFFECT_COPY, 40, 60);
+    EXPECT_EQ(log_.Take(), (std::vector<std::string>{"enter L 40,60"}));
+
+    // Moved on and released over the target, as its own thread hears it.
+    targetThread_.Run([&] {
+        InjectMouseInput(target_, WM_MOUSEMOVE, 50, 60);
+        InjectMouseInput(target_, WM_LBUTTONUP, 50, 60);
     });
+    // The drag notices at its next look at the pointer (it asks the target again first).
+    clock_.Advance(kDragOverInterval);
+    EXPECT_TRUE(EndDrag()) << "the drag still waited for a release";
+    EXPECT_EQ(result_, DRAGDROP_S_DROP);
+    EXPECT_EQ(effect_, DROPEFFECT_COPY);
+    EXPECT_EQ(log_.Take(),
+              (std::vector<std::string>{"over L 40,60", "over L 50,60", "drop copy 50,60"}));
+    EXPECT_EQ(captureAfter_, nullptr);
 }
 
 TEST(DragDetectTest, APressBecomesADragOnlyOnceThePointerLeavesTheDragRectangle) {

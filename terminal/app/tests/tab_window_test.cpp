@@ -334,9 +334,7 @@ TEST_F(TabWindowTest, ShiftInsertSendsTheClipboardTextOfAnotherXClient) {
     CloseAll();
 }
 
-// Disabled until a drag between two windows is always taken: under Xvfb the first drag of a
-// tab to the other window is often not taken, and the window it started in stops answering.
-TEST_F(TabWindowTest, DISABLED_ATabDraggedToAnotherWindowTakesItsLiveSessionAlong) {
+TEST_F(TabWindowTest, ATabDraggedToAnotherWindowTakesItsLiveSessionAlong) {
     ONDREL_REQUIRE_XSERVER();
     Start({"Alpha", "Beta", "Gamma"}, true);
     // Gamma's tab menu, Send to New Window: a second window of the process.
@@ -368,7 +366,11 @@ TEST_F(TabWindowTest, DISABLED_ATabDraggedToAnotherWindowTakesItsLiveSessionAlon
     char letter = 'h';
     const auto dragTakes = [&](const std::string& name) {
         Drag(frame_, kFirstTab, kTabRow, other, kRightOfTabs, kTabRow);
-        return bringForward(other) && SessionTyping(letter++) == name;
+        // Until the program has taken the drop, what is typed there still reaches the
+        // session the window showed before: each try types a fresh letter.
+        return WaitFor([&] {
+            return letter <= 'z' && bringForward(other) && SessionTyping(letter++) == name;
+        });
     };
     EXPECT_TRUE(dragTakes("Alpha")) << run_->ErrorOutput();
     Tell("Alpha", "Moved along\r\n$ ");
