@@ -2,12 +2,21 @@
 // whose window never opens, a window that cannot open with the session queued, and a
 // window given up before it ran. Each time the thread closes the session down, so the local
 // program behind its connection ends with it instead of running on without a window.
+// The thread that ends it never waits for the window the session came from: two windows
+// ending each other's moved sessions at once, or one whose source window is blocked, end
+// them all the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,6 +38,30 @@
 namespace {
 
 constexpr const char16_t* kMovedProtocol = u"MovedPipe";
+// How long the tests below give window threads to end the sessions moved to them.
+constexpr int kEndMilliseconds = 15000;
+
+// Hands a session over to a window thread, as a window that drops a tab on it does (from
+// the thread that holds the session's windows).
+bool PostMove(TopLevelThreadList& list, platform::DWORD threadId,
+              YUnknownPointer<TermSession> session) {
+    auto record = std::make_unique<SessionMoveRecord>();
+    record->session = std::move(session);
+    return TopLevelThread::PostSessionMove(list, threadId, record);
+}
+
+// Waits, without serving the calling thread's messages, until `done` answers true or the
+// time runs out; the last answer.
+bool WaitBlockedUntil(const std::function<bool()>& done, int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 TermStream* MakeMovedConnection(ITermSession* session) {
     return new PipeTermStream(session, std::vector<std::string>{"sleep", "600"});
@@ -96,6 +129,11 @@ protected:
         session->SetDocument(nullptr);
         return session;
     }
+    static int ProgramOf(const YUnknownPointer<TermSession>& session) {
+        const YUnknownPointer<TermStream> stream = session->GetStream();
+        auto* pipe = dynamic_cast<PipeTermStream*>(stream.Get());
+        return pipe != nullptr ? pipe->GetProcessId() : 0;
+    }
     static bool Running(int program) {
         const std::vector<int> running = PipeTermStream::GetRunningPrograms();
         return std::find(running.begin(), running.end(), program) != running.end();
@@ -114,19 +152,11 @@ TEST_F(UnadoptedSessionTest, AMovedSessionNoWindowTakesEndsWithTheThread) {
         End end;
     } cases[] = {
         {"a tab dropped on the window as it fails to open",
-         [](TopLevelThreadList& list, TopLevelThread& thread, QuietApp& app,
+         [](TopLevelThreadList& list, TopLevelThread& thread, QuietApp&,
             YUnknownPointer<TermSession> session) {
              thread.QueueDescriptor(QueuedSessionDescriptor());
-             auto* record = new SessionMoveRecord();
-             record->session = std::move(session);
-             // Posted from the thread itself, once it runs and can take thread messages.
-             app.onStart = [&list, &thread, record] {
-                 if (!list.PostToThread(thread.GetThreadId(), TopLevelThread::kAdoptSessionMessage,
-                                        0, reinterpret_cast<platform::LPARAM>(record))) {
-                     ADD_FAILURE() << "the move was not posted";
-                     delete record;
-                 }
-             };
+             // The thread takes thread messages before it runs.
+             EXPECT_TRUE(PostMove(list, thread.GetThreadId(), std::move(session)));
          },
          End::kRuns},
         {"a session sent to a new window that cannot open",
@@ -180,6 +210,107 @@ TEST_F(UnadoptedSessionTest, AMovedSessionNoWindowTakesEndsWithTheThread) {
         // before it ended), so neither holds the other any more.
         EXPECT_TRUE(PumpMessagesUntil([&] { return pipe->HasReportedEnd(); }, 5000));
     }
+}
+
+// Window threads that are stuck waiting for each other can be neither ended nor joined:
+// the test binary stops, rather than hang, once their local programs are gone.
+void StopStuckThreads(const char* what) {
+    EndLeftoverPrograms();
+    ADD_FAILURE() << what;
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+// Two windows each drop a tab on the other, and both close before taking the tab dropped
+// on them: each thread ends the session that came from the other at the same moment.
+TEST_F(UnadoptedSessionTest, TwoWindowsEndingEachOthersMovedSessionsAtOnceEndBoth) {
+    QuietApp firstApp;
+    QuietApp secondApp;
+    TopLevelThreadList list(platform::GetCurrentThreadId());
+    auto* first = new TopLevelThread(list, nullptr, firstApp);
+    auto* second = new TopLevelThread(list, nullptr, secondApp);
+    ASSERT_TRUE(first->Create());
+    ASSERT_TRUE(second->Create());
+    std::mutex lock;
+    std::vector<YUnknownPointer<TermStream>> streams;
+    std::atomic<int> made{0};
+    std::atomic<int> posted{0};
+    // On each thread as it starts: a session of its own (made while the other thread takes
+    // no messages of its own loop yet), moved to the other; then, once both have moved
+    // theirs, the window fails to open and the thread ends.
+    const auto moveTo = [&](TopLevelThread& other) {
+        YUnknownPointer<TermSession> session = MovingSession();
+        {
+            std::lock_guard guard(lock);
+            streams.push_back(session->GetStream());
+        }
+        ++made;
+        EXPECT_TRUE(WaitBlockedUntil([&] { return made == 2; }, kEndMilliseconds));
+        EXPECT_TRUE(PostMove(list, other.GetThreadId(), std::move(session)));
+        ++posted;
+        EXPECT_TRUE(WaitBlockedUntil([&] { return posted == 2; }, kEndMilliseconds));
+    };
+    firstApp.onStart = [&] { moveTo(*second); };
+    secondApp.onStart = [&] { moveTo(*first); };
+    for (TopLevelThread* thread : {first, second}) {
+        thread->QueueDescriptor(QueuedSessionDescriptor());
+        thread->ResumeThread();
+    }
+    if (!PumpMessagesUntil([&] { return list.GetCount() == 0; }, kEndMilliseconds)) {
+        StopStuckThreads("the two windows wait for each other");
+    }
+    list.JoinAll();
+    platform::MSG quit{};
+    platform::PeekMessageW(&quit, nullptr, platform::WM_QUIT, platform::WM_QUIT,
+                           platform::PM_REMOVE);
+
+    ASSERT_EQ(streams.size(), 2u);
+    for (const YUnknownPointer<TermStream>& stream : streams) {
+        auto* pipe = dynamic_cast<PipeTermStream*>(stream.Get());
+        ASSERT_NE(pipe, nullptr);
+        EXPECT_FALSE(Running(pipe->GetProcessId()));
+        EXPECT_TRUE(pipe->HasReportedEnd());
+    }
+}
+
+// The window a session came from is blocked (in a long call, say) while the window it was
+// dropped on closes before taking it: the session ends all the same, at once.
+TEST_F(UnadoptedSessionTest, AMovedSessionEndsWhileTheWindowItLeftIsBlocked) {
+    YUnknownPointer<TermSession> session = MovingSession();
+    const YUnknownPointer<TermStream> stream = session->GetStream();
+    const int program = ProgramOf(session);
+    ASSERT_TRUE(Running(program));
+
+    QuietApp app;
+    TopLevelThreadList list(platform::GetCurrentThreadId());
+    auto* thread = new TopLevelThread(list, nullptr, app);
+    ASSERT_TRUE(thread->Create());
+    thread->QueueDescriptor(QueuedSessionDescriptor());
+    std::atomic<bool> started{false};
+    std::atomic<bool> moved{false};
+    app.onStart = [&] {
+        started = true;
+        EXPECT_TRUE(WaitBlockedUntil([&] { return moved.load(); }, kEndMilliseconds));
+    };
+    thread->ResumeThread();
+    ASSERT_TRUE(WaitBlockedUntil([&] { return started.load(); }, kEndMilliseconds));
+    ASSERT_TRUE(PostMove(list, thread->GetThreadId(), std::move(session)));
+    moved = true;
+    // This thread serves none of its messages meanwhile.
+    EXPECT_TRUE(WaitBlockedUntil([&] { return list.GetCount() == 0; }, kEndMilliseconds))
+        << "the window that closed waits for the blocked one";
+    EXPECT_FALSE(Running(program));
+    // Once this thread serves its messages again, the stuck thread (if any) goes on.
+    if (!PumpMessagesUntil([&] { return list.GetCount() == 0; }, kEndMilliseconds)) {
+        StopStuckThreads("the window that closed never ends");
+    }
+    list.JoinAll();
+    platform::MSG quit{};
+    platform::PeekMessageW(&quit, nullptr, platform::WM_QUIT, platform::WM_QUIT,
+                           platform::PM_REMOVE);
+    auto* pipe = dynamic_cast<PipeTermStream*>(stream.Get());
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return pipe->HasReportedEnd(); }, 5000));
 }
 
 }  // namespace
