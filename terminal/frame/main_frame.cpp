@@ -19,6 +19,7 @@
 #include "platform/framework/resource_images.h"
 #include "platform/framework/resources.h"
 #include "platform/framework/view.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/top_level_windows.h"
 #include "platform/window/window.h"
 #include "platform/window/window_cursor.h"
@@ -727,7 +728,11 @@ LRESULT MainFrame::OnOpenAsTabs(WPARAM, LPARAM lParam) {
         return 0;
     }
     const auto strings = ReadHandoverStrings(static_cast<DWORD>(lParam), 1);
-    return strings && document->OpenHandedOverCommandLine(strings->front()) ? 1 : 0;
+    // A sender that no longer waits opens the sessions itself.
+    return strings && platform::ClaimSentMessage() &&
+                   document->OpenHandedOverCommandLine(strings->front())
+               ? 1
+               : 0;
 }
 
 LRESULT MainFrame::OnOpenInNewWindow(WPARAM wParam, LPARAM lParam) {
@@ -737,7 +742,9 @@ LRESULT MainFrame::OnOpenInNewWindow(WPARAM wParam, LPARAM lParam) {
     }
     const auto strings =
         ReadHandoverStrings(static_cast<DWORD>(lParam), static_cast<DWORD>(wParam));
-    return strings && document->OpenSessionsInNewWindow(*strings) ? 1 : 0;
+    return strings && platform::ClaimSentMessage() && document->OpenSessionsInNewWindow(*strings)
+               ? 1
+               : 0;
 }
 
 // --- The keymap editor and the customisation sheet ---------------------------------------
