@@ -201,8 +201,8 @@ PeerReply Answer(const PeerRequest& request, int connection) {
     const DWORD timeout = std::min<DWORD>(request.timeout, kPeerSendTimeout);
     // The window may claim the message only while the other process still waits.
     SendsOnBehalfCheck() = [connection] { return StillWaits(connection); };
-    const LRESULT sent = SendMessageTimeoutW(window, request.message, wParam, lParam,
-                                             SMTO_NORMAL, timeout, &result);
+    const LRESULT sent =
+        SendMessageTimeoutW(window, request.message, wParam, lParam, SMTO_NORMAL, timeout, &result);
     SendsOnBehalfCheck() = nullptr;
     if (sent == 0) {
         return Failure(GetLastError());
@@ -306,18 +306,17 @@ private:
             std::lock_guard guard(lock_);
             JoinFinishedLocked();
             auto finished = std::make_shared<std::atomic<bool>>(false);
-            answering_.push_back(
-                Answering{std::thread([this, connection, finished] {
-                              ScopedDescriptor owned(connection);
-                              if (std::optional<PeerRequest> request =
-                                      ReceivePeerRequest(owned.Get(), kRequestTimeout)) {
-                                  SendPeerReply(owned.Get(), Answer(*request, owned.Get()),
-                                                kRequestTimeout);
-                              }
-                              --active_;
-                              finished->store(true);
-                          }),
-                          finished});
+            answering_.push_back(Answering{
+                std::thread([this, connection, finished] {
+                    ScopedDescriptor owned(connection);
+                    if (std::optional<PeerRequest> request =
+                            ReceivePeerRequest(owned.Get(), kRequestTimeout)) {
+                        SendPeerReply(owned.Get(), Answer(*request, owned.Get()), kRequestTimeout);
+                    }
+                    --active_;
+                    finished->store(true);
+                }),
+                finished});
         }
     }
 

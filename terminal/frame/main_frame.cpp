@@ -29,6 +29,7 @@
 #include "profile/profile_store.h"
 #include "profile/xml_file_store.h"
 #include "terminal/frame/handover_buffer.h"
+#include "terminal/frame/instance_config_folder.h"
 #include "terminal/frame/keymap_editor_dialog.h"
 #include "terminal/frame/terminal_frame_registration.h"
 #include "terminal/session/host/term_doc_interface.h"
@@ -155,6 +156,10 @@ bool MainFrame::OnCmdMsg(CommandRequest& request) {
 }
 
 LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // A later start hands its work only to an instance of its own configuration folder.
+    if (message == ConfigFolderQueryMessage()) {
+        return wParam != 0 && wParam == ConfigFolderMark(options_.configFolder) ? 1 : 0;
+    }
     if (message == GlobalConfig::GetKindrowShowSelectionMessage()) {
         ShowSelectedTab(static_cast<int>(lParam));
         return 0;

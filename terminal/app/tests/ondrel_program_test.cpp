@@ -1,8 +1,9 @@
 // The program as a user starts it: the settings export and import runs, a start without a
-// display, the window under Xvfb, closing it, and a second start that hands its command
-// line to the running instance ("/T"), or starts on its own when that one does not answer;
-// a session whose connection runs a local program; a session chosen in the connect dialog
-// of a dialog-only start.
+// display, the library it loads whatever LD_LIBRARY_PATH names, the window under Xvfb,
+// closing it, and a second start that hands its command line to the running instance
+// ("/T"), or starts on its own when that one does not answer or uses another configuration
+// folder; a session whose connection runs a local program; a session chosen in the connect
+// dialog of a dialog-only start.
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
@@ -109,8 +110,8 @@ SearchPaths ReadSearchPaths(const std::string& program) {
     const auto read = [&](std::uint64_t at, void* into, std::size_t size) {
         file.clear();
         file.seekg(static_cast<std::streamoff>(at));
-        return static_cast<bool>(file.read(static_cast<char*>(into),
-                                           static_cast<std::streamsize>(size)));
+        return static_cast<bool>(
+            file.read(static_cast<char*>(into), static_cast<std::streamsize>(size)));
     };
     SearchPaths paths;
     Elf64_Ehdr header{};
@@ -159,7 +160,10 @@ TEST_F(OndrelProgramTest, TheProgramLoadsItsOwnLinkdeskWhateverLdLibraryPathName
     } cases[] = {
         {"the program", ONDREL_PROGRAM, {{"LD_LIBRARY_PATH", foreignFolder}}, true},
         {"a copy of it elsewhere", {}, {{"LD_LIBRARY_PATH", foreignFolder}}, true},
-        {"the program with the library preloaded", ONDREL_PROGRAM, {{"LD_PRELOAD", foreign}}, false},
+        {"the program with the library preloaded",
+         ONDREL_PROGRAM,
+         {{"LD_PRELOAD", foreign}},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -366,6 +370,25 @@ TEST_F(OndrelProgramTest, ASecondStartWithTHandsItsCommandLineToTheRunningWindow
     EXPECT_FALSE(first.HasEnded());
 
     CloseWindow(OndrelFrames().front());
+    EXPECT_EQ(first.Wait(), 0) << first.ErrorOutput();
+}
+
+// The running instance would look the sessions up in its own configuration folder: a start
+// with another folder opens them itself.
+TEST_F(OndrelProgramTest, ASecondStartWithTAndAnotherConfigurationFolderStartsOnItsOwn) {
+    ONDREL_REQUIRE_XSERVER();
+    OndrelProcess first(Arguments({}), Environment(true));
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << first.ErrorOutput();
+    const fs::path other = root_ / "other config";
+    fs::copy(root_ / "config", other, fs::copy_options::recursive);
+
+    OndrelProcess second({"/F", other.string(), "/T"}, Environment(true));
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 2; })) << second.ErrorOutput();
+    EXPECT_FALSE(second.HasEnded());
+    for (::Window frame : OndrelFrames()) {
+        CloseWindow(frame);
+    }
+    EXPECT_EQ(second.Wait(), 0) << second.ErrorOutput();
     EXPECT_EQ(first.Wait(), 0) << first.ErrorOutput();
 }
 
