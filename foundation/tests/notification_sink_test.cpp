@@ -62,6 +62,24 @@ private:
     std::vector<platform::UINT_PTR> timers_;
 };
 
+// Waits a while for the sink's one notice (wParam 1) and for its timer 7, due after 100 ms
+// of the virtual clock, and expects both on `thread`.
+void ExpectNoticeAndTimerOn(RecordingSink& sink, platform::VirtualClock& clock,
+                            platform::DWORD thread) {
+    for (int round = 0; round < 1000 && sink.Notices().empty(); ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(sink.Notices().size(), 1u);
+    EXPECT_EQ(sink.Notices()[0].thread, thread);
+    EXPECT_EQ(sink.Notices()[0].wParam, 1u);
+
+    clock.Advance(100);
+    for (int round = 0; round < 1000 && sink.Timers().empty(); ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(sink.Timers(), std::vector<platform::UINT_PTR>{7});
+}
+
 TEST(NotificationSinkTest, MakesOneMessageOnlyWindowOfItsClass) {
     RecordingSink sink;
     EXPECT_EQ(sink.GetWindow(), nullptr);
@@ -207,18 +225,7 @@ TEST(NotificationSinkTest, AMoveLosesNeitherTimersNorNoticesWaitingAtTheOldWindo
     release.set_value();
     mover.join();
     EXPECT_FALSE(platform::IsWindow(old));
-    for (int round = 0; round < 1000 && sink.Notices().empty(); ++round) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_EQ(sink.Notices().size(), 1u);
-    EXPECT_EQ(sink.Notices()[0].thread, second.Id());
-    EXPECT_EQ(sink.Notices()[0].wParam, 1u);
-
-    clock.Advance(100);
-    for (int round = 0; round < 1000 && sink.Timers().empty(); ++round) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(sink.Timers(), std::vector<platform::UINT_PTR>{7});
+    ExpectNoticeAndTimerOn(sink, clock, second.Id());
     second.Run([&] { sink.Destroy(); });
 }
 
@@ -246,17 +253,7 @@ TEST(NotificationSinkTest, AHandOverByTheOwnerTakesWaitingNoticesAndTimersAlong)
     ASSERT_TRUE(platform::PostMessageW(first.CallWindow(), LoopThread::kRunMessage, 0,
                                        reinterpret_cast<LPARAM>(&busy)));
 
-    for (int round = 0; round < 1000 && sink.Notices().empty(); ++round) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_EQ(sink.Notices().size(), 1u);
-    EXPECT_EQ(sink.Notices()[0].thread, second.Id());
-    EXPECT_EQ(sink.Notices()[0].wParam, 1u);
-    clock.Advance(100);
-    for (int round = 0; round < 1000 && sink.Timers().empty(); ++round) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(sink.Timers(), std::vector<platform::UINT_PTR>{7});
+    ExpectNoticeAndTimerOn(sink, clock, second.Id());
     release.set_value();
 
     // Nothing to move: a sink without a window, or one the thread owns already.

@@ -212,13 +212,21 @@ TEST_F(UnadoptedSessionTest, AMovedSessionNoWindowTakesEndsWithTheThread) {
     }
 }
 
-// Window threads that are stuck waiting for each other can be neither ended nor joined:
-// the test binary stops, rather than hang, once their local programs are gone.
-void StopStuckThreads(const char* what) {
-    EndLeftoverPrograms();
-    ADD_FAILURE() << what;
-    std::fflush(stdout);
-    std::_Exit(1);
+// Serves this thread's messages until every window thread of the list has ended, then
+// joins them. Window threads that are stuck waiting for each other can be neither ended
+// nor joined: the test binary stops, rather than hang, once their local programs are gone.
+void JoinWindowThreads(TopLevelThreadList& list, const char* stuck) {
+    if (!PumpMessagesUntil([&] { return list.GetCount() == 0; }, kEndMilliseconds)) {
+        EndLeftoverPrograms();
+        ADD_FAILURE() << stuck;
+        std::fflush(stdout);
+        std::_Exit(1);
+    }
+    list.JoinAll();
+    // The quit the last window posts is not for this test's loop.
+    platform::MSG quit{};
+    platform::PeekMessageW(&quit, nullptr, platform::WM_QUIT, platform::WM_QUIT,
+                           platform::PM_REMOVE);
 }
 
 // Two windows each drop a tab on the other, and both close before taking the tab dropped
@@ -256,13 +264,7 @@ TEST_F(UnadoptedSessionTest, TwoWindowsEndingEachOthersMovedSessionsAtOnceEndBot
         thread->QueueDescriptor(QueuedSessionDescriptor());
         thread->ResumeThread();
     }
-    if (!PumpMessagesUntil([&] { return list.GetCount() == 0; }, kEndMilliseconds)) {
-        StopStuckThreads("the two windows wait for each other");
-    }
-    list.JoinAll();
-    platform::MSG quit{};
-    platform::PeekMessageW(&quit, nullptr, platform::WM_QUIT, platform::WM_QUIT,
-                           platform::PM_REMOVE);
+    JoinWindowThreads(list, "the two windows wait for each other");
 
     ASSERT_EQ(streams.size(), 2u);
     for (const YUnknownPointer<TermStream>& stream : streams) {
@@ -301,13 +303,7 @@ TEST_F(UnadoptedSessionTest, AMovedSessionEndsWhileTheWindowItLeftIsBlocked) {
         << "the window that closed waits for the blocked one";
     EXPECT_FALSE(Running(program));
     // Once this thread serves its messages again, the stuck thread (if any) goes on.
-    if (!PumpMessagesUntil([&] { return list.GetCount() == 0; }, kEndMilliseconds)) {
-        StopStuckThreads("the window that closed never ends");
-    }
-    list.JoinAll();
-    platform::MSG quit{};
-    platform::PeekMessageW(&quit, nullptr, platform::WM_QUIT, platform::WM_QUIT,
-                           platform::PM_REMOVE);
+    JoinWindowThreads(list, "the window that closed never ends");
     auto* pipe = dynamic_cast<PipeTermStream*>(stream.Get());
     ASSERT_NE(pipe, nullptr);
     EXPECT_TRUE(PumpMessagesUntil([&] { return pipe->HasReportedEnd(); }, 5000));
