@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -213,61 +211,69 @@ TEST_F(UnadoptedSessionTest, AMovedSessionNoWindowTakesEndsWithTheThread) {
 }
 
 // Serves this thread's messages until every window thread of the list has ended, then
-// joins them. Window threads that are stuck waiting for each other can be neither ended
-// nor joined: the test binary stops, rather than hang, once their local programs are gone.
-void JoinWindowThreads(TopLevelThreadList& list, const char* stuck) {
+// joins them; false, with a failure, when they do not end in time.
+bool JoinWindowThreads(TopLevelThreadList& list, const char* stuck) {
     if (!PumpMessagesUntil([&] { return list.GetCount() == 0; }, kEndMilliseconds)) {
-        EndLeftoverPrograms();
         ADD_FAILURE() << stuck;
-        std::fflush(stdout);
-        std::_Exit(1);
+        return false;
     }
     list.JoinAll();
     // The quit the last window posts is not for this test's loop.
     platform::MSG quit{};
     platform::PeekMessageW(&quit, nullptr, platform::WM_QUIT, platform::WM_QUIT,
                            platform::PM_REMOVE);
+    return true;
 }
 
-// Two windows each drop a tab on the other, and both close before taking the tab dropped
-// on them: each thread ends the session that came from the other at the same moment.
-TEST_F(UnadoptedSessionTest, TwoWindowsEndingEachOthersMovedSessionsAtOnceEndBoth) {
+// What window threads of a test use. Threads stuck waiting for each other can be neither
+// ended nor joined: a test that finds them so leaves this to them and goes on.
+struct WindowThreads {
     QuietApp firstApp;
     QuietApp secondApp;
-    TopLevelThreadList list(platform::GetCurrentThreadId());
-    auto* first = new TopLevelThread(list, nullptr, firstApp);
-    auto* second = new TopLevelThread(list, nullptr, secondApp);
-    ASSERT_TRUE(first->Create());
-    ASSERT_TRUE(second->Create());
+    TopLevelThreadList list{platform::GetCurrentThreadId()};
     std::mutex lock;
     std::vector<YUnknownPointer<TermStream>> streams;
     std::atomic<int> made{0};
     std::atomic<int> posted{0};
+};
+
+// Two windows each drop a tab on the other, and both close before taking the tab dropped
+// on them: each thread ends the session that came from the other at the same moment.
+TEST_F(UnadoptedSessionTest, TwoWindowsEndingEachOthersMovedSessionsAtOnceEndBoth) {
+    auto shared = std::make_unique<WindowThreads>();
+    WindowThreads& w = *shared;
+    auto* first = new TopLevelThread(w.list, nullptr, w.firstApp);
+    auto* second = new TopLevelThread(w.list, nullptr, w.secondApp);
+    ASSERT_TRUE(first->Create());
+    ASSERT_TRUE(second->Create());
     // On each thread as it starts: a session of its own (made while the other thread takes
     // no messages of its own loop yet), moved to the other; then, once both have moved
     // theirs, the window fails to open and the thread ends.
-    const auto moveTo = [&](TopLevelThread& other) {
+    const auto moveTo = [this, &w](TopLevelThread& other) {
         YUnknownPointer<TermSession> session = MovingSession();
         {
-            std::lock_guard guard(lock);
-            streams.push_back(session->GetStream());
+            std::lock_guard guard(w.lock);
+            w.streams.push_back(session->GetStream());
         }
-        ++made;
-        EXPECT_TRUE(WaitBlockedUntil([&] { return made == 2; }, kEndMilliseconds));
-        EXPECT_TRUE(PostMove(list, other.GetThreadId(), std::move(session)));
-        ++posted;
-        EXPECT_TRUE(WaitBlockedUntil([&] { return posted == 2; }, kEndMilliseconds));
+        ++w.made;
+        EXPECT_TRUE(WaitBlockedUntil([&] { return w.made == 2; }, kEndMilliseconds));
+        EXPECT_TRUE(PostMove(w.list, other.GetThreadId(), std::move(session)));
+        ++w.posted;
+        EXPECT_TRUE(WaitBlockedUntil([&] { return w.posted == 2; }, kEndMilliseconds));
     };
-    firstApp.onStart = [&] { moveTo(*second); };
-    secondApp.onStart = [&] { moveTo(*first); };
+    w.firstApp.onStart = [moveTo, second] { moveTo(*second); };
+    w.secondApp.onStart = [moveTo, first] { moveTo(*first); };
     for (TopLevelThread* thread : {first, second}) {
         thread->QueueDescriptor(QueuedSessionDescriptor());
         thread->ResumeThread();
     }
-    JoinWindowThreads(list, "the two windows wait for each other");
+    if (!JoinWindowThreads(w.list, "the two windows wait for each other")) {
+        static_cast<void>(shared.release());
+        return;
+    }
 
-    ASSERT_EQ(streams.size(), 2u);
-    for (const YUnknownPointer<TermStream>& stream : streams) {
+    ASSERT_EQ(w.streams.size(), 2u);
+    for (const YUnknownPointer<TermStream>& stream : w.streams) {
         auto* pipe = dynamic_cast<PipeTermStream*>(stream.Get());
         ASSERT_NE(pipe, nullptr);
         EXPECT_FALSE(Running(pipe->GetProcessId()));
@@ -283,27 +289,29 @@ TEST_F(UnadoptedSessionTest, AMovedSessionEndsWhileTheWindowItLeftIsBlocked) {
     const int program = ProgramOf(session);
     ASSERT_TRUE(Running(program));
 
-    QuietApp app;
-    TopLevelThreadList list(platform::GetCurrentThreadId());
-    auto* thread = new TopLevelThread(list, nullptr, app);
+    auto shared = std::make_unique<WindowThreads>();
+    WindowThreads& w = *shared;
+    auto* thread = new TopLevelThread(w.list, nullptr, w.firstApp);
     ASSERT_TRUE(thread->Create());
     thread->QueueDescriptor(QueuedSessionDescriptor());
-    std::atomic<bool> started{false};
-    std::atomic<bool> moved{false};
-    app.onStart = [&] {
-        started = true;
-        EXPECT_TRUE(WaitBlockedUntil([&] { return moved.load(); }, kEndMilliseconds));
+    // The thread takes the session once it runs, while this thread is blocked.
+    w.firstApp.onStart = [&w] {
+        ++w.made;
+        EXPECT_TRUE(WaitBlockedUntil([&] { return w.posted == 1; }, kEndMilliseconds));
     };
     thread->ResumeThread();
-    ASSERT_TRUE(WaitBlockedUntil([&] { return started.load(); }, kEndMilliseconds));
-    ASSERT_TRUE(PostMove(list, thread->GetThreadId(), std::move(session)));
-    moved = true;
+    ASSERT_TRUE(WaitBlockedUntil([&] { return w.made == 1; }, kEndMilliseconds));
+    ASSERT_TRUE(PostMove(w.list, thread->GetThreadId(), std::move(session)));
+    ++w.posted;
     // This thread serves none of its messages meanwhile.
-    EXPECT_TRUE(WaitBlockedUntil([&] { return list.GetCount() == 0; }, kEndMilliseconds))
+    EXPECT_TRUE(WaitBlockedUntil([&] { return w.list.GetCount() == 0; }, kEndMilliseconds))
         << "the window that closed waits for the blocked one";
     EXPECT_FALSE(Running(program));
-    // Once this thread serves its messages again, the stuck thread (if any) goes on.
-    JoinWindowThreads(list, "the window that closed never ends");
+    // Once this thread serves its messages again, a thread that waited for it goes on.
+    if (!JoinWindowThreads(w.list, "the window that closed never ends")) {
+        static_cast<void>(shared.release());
+        return;
+    }
     auto* pipe = dynamic_cast<PipeTermStream*>(stream.Get());
     ASSERT_NE(pipe, nullptr);
     EXPECT_TRUE(PumpMessagesUntil([&] { return pipe->HasReportedEnd(); }, 5000));
