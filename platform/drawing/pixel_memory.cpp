@@ -5,6 +5,18 @@
 
 #include <cstdint>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ONDREL_PIXEL_MEMORY_POISON 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ONDREL_PIXEL_MEMORY_POISON 1
+#endif
+#if defined(ONDREL_PIXEL_MEMORY_POISON)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -12,6 +24,25 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 std::size_t MappedLength(std::size_t bytes) {
     return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+// Under the address checker, the rounding beyond what was asked for counts as out of bounds,
+// as the end of a heap block does; it is made usable again before the mapping goes back, so
+// that a later mapping at the same address starts clean.
+void MarkRoundingUnusable(void* block, std::size_t bytes, std::size_t length) {
+#if defined(ONDREL_PIXEL_MEMORY_POISON)
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + bytes, length - bytes);
+#else
+    (void)block, (void)bytes, (void)length;
+#endif
+}
+
+void MarkRoundingUsable(void* block, std::size_t bytes, std::size_t length) {
+#if defined(ONDREL_PIXEL_MEMORY_POISON)
+    ASAN_UNPOISON_MEMORY_REGION(static_cast<char*>(block) + bytes, length - bytes);
+#else
+    (void)block, (void)bytes, (void)length;
+#endif
 }
 
 }  // namespace
@@ -44,6 +75,7 @@ void* AllocatePixelMemory(std::size_t bytes) {
     void* block = reinterpret_cast<void*>(aligned);
     // Only advice: where the kernel gives no huge pages, the block is ordinary memory.
     madvise(block, length, MADV_HUGEPAGE);
+    MarkRoundingUnusable(block, bytes, length);
     return block;
 }
 
@@ -55,7 +87,9 @@ void FreePixelMemory(void* block, std::size_t bytes) noexcept {
         ::operator delete(block);
         return;
     }
-    munmap(block, MappedLength(bytes));
+    const std::size_t length = MappedLength(bytes);
+    MarkRoundingUsable(block, bytes, length);
+    munmap(block, length);
 }
 
 }  // namespace platform

@@ -80,5 +80,27 @@ TEST(PixelMemoryTest, LargeBlocksLieOnHugePageBoundaries) {
     }
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ONDREL_TEST_ADDRESS_CHECKER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ONDREL_TEST_ADDRESS_CHECKER 1
+#endif
+
+#if defined(ONDREL_TEST_ADDRESS_CHECKER)
+TEST(PixelMemoryDeathTest, APixelWrittenPastTheEndOfALargeBlockIsReported) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            PixelVector pixels(kThresholdPixels + 1);
+            // Past the end, within the mapping's rounding to whole huge pages.
+            *(pixels.data() + pixels.size()) = 1;
+        },
+        "AddressSanitizer");
+}
+#endif
+
 }  // namespace
 }  // namespace platform
