@@ -253,6 +253,36 @@ TEST(X11WindowTest, CloseRequestClosesEnabledWindowsOnly) {
     XSetErrorHandler(previous);
 }
 
+// A thread that always has a message waiting never waits on its connection; what the
+// server sends it is read all the same (the close button works while a stream of output
+// keeps the thread busy).
+TEST(X11WindowTest, ABusyThreadStillTakesTheServersEvents) {
+    ONDREL_REQUIRE_XSERVER();
+    Display* peer = x11test::Server().peer;
+    HWND window =
+        x11test::MakeRecordingWindow(u"busy", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+    const unsigned long xid = X11WindowOf(window);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xid;
+    event.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(peer, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(peer, xid, False, NoEventMask, &event);
+    XSync(peer, False);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (IsWindow(window) && std::chrono::steady_clock::now() < limit) {
+        PostMessageW(window, WM_USER, 0, 0);
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        }
+    }
+    EXPECT_FALSE(IsWindow(window));
+}
+
 // The monitor model is the server's: its one screen, with the work area the desktop
 // published.
 TEST(X11WindowTest, MonitorsComeFromTheServer) {
