@@ -67,6 +67,7 @@ public:
     bool fullScreen = false;
     bool alwaysOnTop = false;
     bool attention = false;
+    bool focusWhenShown = false;  // activated before the server showed it
     BYTE opacity = 255;
     HICON icon = nullptr;  // the one published (the window's own, else its class's)
     // The last size hints set: flags, minimum, maximum, base and increment sizes.

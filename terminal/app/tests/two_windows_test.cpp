@@ -1,0 +1,188 @@
+// Two windows of one program, each on its own interface thread: while one of them waits in
+// a modal loop (the question before it closes, its tab menu), the other one goes on showing
+// its sessions, and the question takes the keyboard from whichever window had it.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+// clang-format on
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "ondrel_process.h"
+#include "ondrel_windows.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ondreltest;
+
+// Where the tab bar shows the tabs of three sessions (client coordinates), and where the
+// tab menu shows "Send to New Window".
+constexpr int kTabRow = 57;
+constexpr int kSecondTab = 75;
+constexpr int kThirdTab = 128;
+constexpr int kSendToNewWindowX = 80;
+constexpr int kSendToNewWindowY = 180;
+// A point of the terminal view.
+constexpr int kViewX = 300;
+constexpr int kViewY = 250;
+// Where the second window is moved, clear of the first one's tab bar and of the question,
+// which shows in the middle of the screen.
+constexpr int kOtherX = 540;
+constexpr int kOtherY = 525;
+constexpr int kOtherWidth = 470;
+constexpr int kOtherHeight = 240;
+// Text and tabs that went missing differ far beyond this.
+constexpr int kBlockTolerance = 48;
+
+class TwoWindowsTest : public OndrelRunTest {
+protected:
+    // Starts the program with Alpha, Beta and Gamma as tabs of one window, each session's
+    // program greeting with its name and appending what it is sent to a file of that
+    // name; then sends Gamma to a window of its own, which is moved aside.
+    void StartTwoWindows() {
+        auto environment = Environment(true);
+        const std::string pids = (root_ / "pids").string();
+        environment["ONDREL_TEST_PIPE_PROGRAM"] =
+            "echo $$ >> " + pids + "-\"$1\"; printf 'Session %s\\r\\n$ ' \"$1\"; exec cat >> " +
+            root_.string() + "/\"$1\".typed";
+        std::vector<std::string> switches;
+        for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+            AddSession(name);
+            switches.insert(switches.end(), {"/S", name});
+        }
+        run_ = std::make_unique<OndrelProcess>(Arguments(switches), environment);
+        ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run_->ErrorOutput();
+        first_ = OndrelFrames().front();
+        ASSERT_TRUE(WaitFor([this] {
+            return Runs("Alpha") && Runs("Beta") && Runs("Gamma");
+        })) << run_->ErrorOutput();
+        ASSERT_TRUE(TakeKeyboard(first_));
+
+        OpenTabMenu(first_, kThirdTab);
+        ClickAt(OndrelWindows(Kind::Box).front(), kSendToNewWindowX, kSendToNewWindowY);
+        ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 2; })) << run_->ErrorOutput();
+        const auto frames = OndrelFrames();
+        second_ = frames.front() == first_ ? frames.back() : frames.front();
+        Display* peer = platform::x11test::Server().peer;
+        XMoveResizeWindow(peer, second_, kOtherX, kOtherY, kOtherWidth, kOtherHeight);
+        XSync(peer, False);
+        ASSERT_TRUE(TakeKeyboard(second_));
+        ASSERT_TRUE(TakeKeyboard(first_));
+    }
+
+    // Whether the session's program runs.
+    bool Runs(const std::string& name) const {
+        const std::string pid = ReadAll(root_ / ("pids-" + name));
+        return !pid.empty() && kill(std::stoi(pid), 0) == 0;
+    }
+
+    // Brings the window forward and gives it the keyboard, as a window manager does when the
+    // user clicks it; clicks its terminal view until it has the keyboard.
+    static bool TakeKeyboard(::Window window) {
+        Display* peer = platform::x11test::Server().peer;
+        XRaiseWindow(peer, window);
+        XSetInputFocus(peer, window, RevertToPointerRoot, CurrentTime);
+        return WaitFor([window] {
+            ClickAt(window, kViewX, kViewY);
+            return FocusWindow() == window;
+        });
+    }
+
+    static ::Window FocusWindow() {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(platform::x11test::Server().peer, &focus, &revert);
+        return focus;
+    }
+
+    // Opens the tab menu of the tab at `x` of the window's tab bar with a right click.
+    void OpenTabMenu(::Window window, int x) {
+        Display* peer = platform::x11test::Server().peer;
+        int rootX = 0;
+        int rootY = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(peer, window, DefaultRootWindow(peer), x, kTabRow, &rootX, &rootY,
+                              &child);
+        platform::x11test::MovePointer(rootX, rootY);
+        platform::x11test::PressButton(3, true);
+        platform::x11test::PressButton(3, false);
+        ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
+            << run_->ErrorOutput();
+    }
+
+    // Compares the window as the server shows it with the reviewed picture, leaving the
+    // keyboard where it is.
+    static void ExpectShows(::Window window, const std::string& name) {
+        XWindowAttributes attributes{};
+        ASSERT_NE(XGetWindowAttributes(platform::x11test::Server().peer, window, &attributes), 0);
+        EXPECT_LE(platform::x11test::CompareWithReviewed(
+                      window, platform::SIZE{attributes.width, attributes.height},
+                      std::string(ONDREL_APP_FIXTURES) + "/" + name + ".png",
+                      name + ".actual.png", kBlockTolerance),
+                  kBlockTolerance)
+            << "the picture is in " << ::testing::TempDir() << name << ".actual.png";
+    }
+
+    // Closes each window, answering Yes when it asks, until the program ends.
+    void CloseAllAndEnd() {
+        for (::Window frame : OndrelFrames()) {
+            EXPECT_TRUE(CloseAndConfirm(frame)) << run_->ErrorOutput();
+            EXPECT_TRUE(WaitFor([frame] {
+                const auto frames = OndrelFrames();
+                return std::find(frames.begin(), frames.end(), frame) == frames.end() &&
+                       OndrelWindows(Kind::Box).empty();
+            })) << run_->ErrorOutput();
+        }
+        EXPECT_EQ(run_->Wait(), 0) << run_->ErrorOutput();
+    }
+
+    std::unique_ptr<OndrelProcess> run_;
+    ::Window first_ = 0;
+    ::Window second_ = 0;
+};
+
+TEST_F(TwoWindowsTest, TheQuestionBeforeAWindowClosesTakesTheKeysWhileTheOtherWindowShows) {
+    ONDREL_REQUIRE_XSERVER();
+    StartTwoWindows();
+    // The user works in the second window, then closes the first one: it asks first.
+    ASSERT_TRUE(TakeKeyboard(second_));
+    CloseWindow(first_);
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
+        << run_->ErrorOutput();
+    const ::Window question = OndrelWindows(Kind::Box).front();
+    EXPECT_TRUE(WaitFor([question] { return FocusWindow() == question; },
+                        std::chrono::seconds(10)))
+        << "the keyboard stayed with " << FocusWindow();
+    // The second window keeps showing Gamma's tab and text meanwhile.
+    ExpectShows(second_, "second_window_of_gamma");
+
+    // Enter answers Yes: the first window closes with its sessions, and the second window's
+    // session got nothing.
+    TypeKey(XK_Return);
+    EXPECT_TRUE(WaitFor([this] { return !Runs("Alpha") && !Runs("Beta"); }))
+        << run_->ErrorOutput();
+    EXPECT_TRUE(WaitFor([this] { return OndrelFrames() == std::vector<::Window>{second_}; }));
+    EXPECT_TRUE(Runs("Gamma"));
+    EXPECT_EQ(ReadAll(root_ / "Gamma.typed"), "");
+
+    CloseAllAndEnd();
+}
+
+TEST_F(TwoWindowsTest, TheOtherWindowShowsWhileATabMenuIsOpen) {
+    ONDREL_REQUIRE_XSERVER();
+    StartTwoWindows();
+    OpenTabMenu(first_, kSecondTab);
+    ExpectShows(second_, "second_window_of_gamma");
+    TypeKey(XK_Escape);
+    EXPECT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).empty(); })) << run_->ErrorOutput();
+    CloseAllAndEnd();
+}
+
+}  // namespace
