@@ -266,10 +266,9 @@ void Activate(TopLevel& topLevel) {
 }
 
 void FocusWhenShown(TopLevel& topLevel) {
-    if (!topLevel.focusWhenShown) {
+    if (!topLevel.focusWhenShown.exchange(false)) {
         return;
     }
-    topLevel.focusWhenShown = false;
     Display* display = topLevel.Owner().display();
     XSetInputFocus(display, topLevel.Xid(), RevertToParent, CurrentTime);
     XFlush(display);

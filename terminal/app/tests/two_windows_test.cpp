@@ -102,7 +102,8 @@ protected:
         return focus;
     }
 
-    // Opens the tab menu of the tab at `x` of the window's tab bar with a right click.
+    // Opens the tab menu of the tab at `x` of the window's tab bar with a right click (again
+    // when a click came before the window was ready for it).
     void OpenTabMenu(::Window window, int x) {
         Display* peer = platform::x11test::Server().peer;
         int rootX = 0;
@@ -110,11 +111,13 @@ protected:
         ::Window child = 0;
         XTranslateCoordinates(peer, window, DefaultRootWindow(peer), x, kTabRow, &rootX, &rootY,
                               &child);
-        platform::x11test::MovePointer(rootX, rootY);
-        platform::x11test::PressButton(3, true);
-        platform::x11test::PressButton(3, false);
-        ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
-            << run_->ErrorOutput();
+        const auto menuShown = [] { return OndrelWindows(Kind::Box).size() == 1; };
+        ASSERT_TRUE(WaitFor([&] {
+            platform::x11test::MovePointer(rootX, rootY);
+            platform::x11test::PressButton(3, true);
+            platform::x11test::PressButton(3, false);
+            return WaitFor(menuShown, std::chrono::seconds(3));
+        })) << run_->ErrorOutput();
     }
 
     // Compares the window as the server shows it with the reviewed picture, leaving the
