@@ -33,6 +33,13 @@ endif()
 # Deliverables and tools side by side: this is the program's folder at run time.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+# The programs load the libLinkdesk.so of their own folder (the tests' copies of a program,
+# elsewhere, that of the build) before any LD_LIBRARY_PATH names: a library of another build
+# or installation never loads into them. The loader reads DT_RPATH before LD_LIBRARY_PATH,
+# DT_RUNPATH (the linkers' default) only after it.
+set(CMAKE_BUILD_RPATH "\$ORIGIN")
+set(CMAKE_INSTALL_RPATH "\$ORIGIN")
+add_link_options(LINKER:--disable-new-dtags)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 set(ONDREL_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/pixel_memory.h"
 #include "platform/drawing/region_set.h"
 #include "platform/framework/device_context.h"
 
@@ -23,7 +24,7 @@ namespace platform {
 struct PixelImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> pixels;
 
     PixelImage(int w, int h, std::uint32_t fill) : width(w), height(h), pixels(w * h, fill) {}
 };

@@ -86,6 +86,13 @@ LRESULT SendMessageTimeoutW(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                             UINT timeout, DWORD_PTR* result);
 // True while the calling thread runs a window procedure for a message another thread sent.
 BOOL InSendMessage();
+// For a procedure about to do what cannot be undone for a message another thread sent
+// (another process's, through window_peers.h): TRUE when the sender still waits for the
+// answer (its time-out has not run out and, for another process, that process has not
+// hung up); the send is then claimed, and its sender waits for the procedure's result
+// however long it takes. FALSE when the sender gave up: the procedure should leave the
+// message undone, as the sender does the work itself. TRUE outside a cross-thread send.
+BOOL ClaimSentMessage();
 
 // The framework's object for the calling thread (its user-interface thread object, say),
 // kept per thread by the message core; null until set.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/window/message_clock.h"
@@ -258,8 +259,10 @@ bool ServeSentLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue) {
         const WNDPROC procedure = window->procedure;
         guard.unlock();
         ++InSendDepth();
+        std::shared_ptr<SentMessage> outer = std::exchange(ServedSend(), record);
         const LRESULT result =
             procedure(record->window, record->message, record->wParam, record->lParam);
+        ServedSend() = std::move(outer);
         --InSendDepth();
         guard.lock();
         if (record->state == SentMessage::State::Running) {

@@ -50,10 +50,18 @@ bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, D
         return false;
     }
     auto record = std::make_shared<SentMessage>();
-    *record = SentMessage{window, message, wParam, lParam, self};
+    record->window = window;
+    record->message = message;
+    record->wParam = wParam;
+    record->lParam = lParam;
+    record->sender = self;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    if (timeout != INFINITE) {
+        record->deadline = deadline;
+    }
+    record->senderWaits = SendsOnBehalfCheck();
     found->thread->sent.push_back(record);
     WakeLocked(*found->thread);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
     for (;;) {
         if (record->state == SentMessage::State::Done) {
             *result = record->result;
@@ -66,7 +74,9 @@ bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, D
         if ((flags & SMTO_BLOCK) == 0 && ServeSentLocked(guard, *self)) {
             continue;
         }
-        if (timeout == INFINITE) {
+        // A procedure that claimed the message is past the point of no return: its result
+        // is waited for.
+        if (timeout == INFINITE || record->claimed) {
             self->wake.wait(guard);
             continue;
         }
@@ -105,6 +115,27 @@ bool SendToPeer(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD t
 }
 
 }  // namespace
+
+BOOL ClaimSentMessage() {
+    const std::shared_ptr<SentMessage> record = ServedSend();
+    if (!record) {
+        return TRUE;
+    }
+    WindowSystem& system = System();
+    std::lock_guard guard(system.lock);
+    if (record->claimed) {
+        return TRUE;
+    }
+    // While the send runs its sender waits in Send, so what the check looks at (another
+    // process's connection) is still there.
+    if (record->state != SentMessage::State::Running ||
+        std::chrono::steady_clock::now() >= record->deadline ||
+        (record->senderWaits && !record->senderWaits())) {
+        return FALSE;
+    }
+    record->claimed = true;
+    return TRUE;
+}
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;

@@ -141,8 +141,22 @@ PeerReply AnswerQuery(HWND window, const PeerRequest& request) {
     return reply;
 }
 
-// What this process answers a request of another.
-PeerReply Answer(const PeerRequest& request) {
+// Whether the process at the other end of a connection still waits for its answer: it
+// sends nothing after its request, so the connection becomes readable only once it hung up.
+bool StillWaits(int connection) {
+    pollfd watched{connection, POLLIN, 0};
+    if (poll(&watched, 1, 0) == 0) {
+        return true;
+    }
+    if ((watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        return false;
+    }
+    BYTE byte = 0;
+    return recv(connection, &byte, 1, MSG_PEEK | MSG_DONTWAIT) != 0;
+}
+
+// What this process answers a request of another, that came on `connection`.
+PeerReply Answer(const PeerRequest& request, int connection) {
     if (request.operation == PeerOperation::Find) {
         PeerReply reply;
         reply.result = static_cast<std::int64_t>(
@@ -185,8 +199,12 @@ PeerReply Answer(const PeerRequest& request) {
     }
     DWORD_PTR result = 0;
     const DWORD timeout = std::min<DWORD>(request.timeout, kPeerSendTimeout);
-    if (SendMessageTimeoutW(window, request.message, wParam, lParam, SMTO_NORMAL, timeout,
-                            &result) == 0) {
+    // The window may claim the message only while the other process still waits.
+    SendsOnBehalfCheck() = [connection] { return StillWaits(connection); };
+    const LRESULT sent =
+        SendMessageTimeoutW(window, request.message, wParam, lParam, SMTO_NORMAL, timeout, &result);
+    SendsOnBehalfCheck() = nullptr;
+    if (sent == 0) {
         return Failure(GetLastError());
     }
     PeerReply reply;
@@ -288,17 +306,17 @@ private:
             std::lock_guard guard(lock_);
             JoinFinishedLocked();
             auto finished = std::make_shared<std::atomic<bool>>(false);
-            answering_.push_back(
-                Answering{std::thread([this, connection, finished] {
-                              ScopedDescriptor owned(connection);
-                              if (std::optional<PeerRequest> request =
-                                      ReceivePeerRequest(owned.Get(), kRequestTimeout)) {
-                                  SendPeerReply(owned.Get(), Answer(*request), kRequestTimeout);
-                              }
-                              --active_;
-                              finished->store(true);
-                          }),
-                          finished});
+            answering_.push_back(Answering{
+                std::thread([this, connection, finished] {
+                    ScopedDescriptor owned(connection);
+                    if (std::optional<PeerRequest> request =
+                            ReceivePeerRequest(owned.Get(), kRequestTimeout)) {
+                        SendPeerReply(owned.Get(), Answer(*request, owned.Get()), kRequestTimeout);
+                    }
+                    --active_;
+                    finished->store(true);
+                }),
+                finished});
         }
     }
 

@@ -13,12 +13,14 @@
 //   IsWindow, IsIconic, GetWindowThreadProcessId, GetWindowPlacement, ShowWindow,
 //   SetForegroundWindow and GetLastActivePopup.
 // A call that cannot reach the process fails with ERROR_INVALID_WINDOW_HANDLE, one that
-// runs out of time with ERROR_TIMEOUT. Message parameters travel as numbers, so only
-// messages whose parameters are numbers cross: WM_NULL, WM_CLOSE and those from WM_USER on
-// (the program's own and registered ones); others are refused with ERROR_ACCESS_DENIED, as
-// are messages to windows that are not top-level. PostMessageW to HWND_BROADCAST of a
-// registered message (RegisterWindowMessageW) reaches the sharing processes' top-level
-// windows too, waiting at most half a second for each process to take it.
+// runs out of time with ERROR_TIMEOUT. A window procedure may claim a message sent from
+// another process (ClaimSentMessage, message_queue.h) only while that process still waits
+// for the answer; its result is then passed on however long it takes. Message parameters
+// travel as numbers, so only messages whose parameters are numbers cross: WM_NULL, WM_CLOSE
+// and those from WM_USER on (the program's own and registered ones); others are refused
+// with ERROR_ACCESS_DENIED, as are messages to windows that are not top-level. PostMessageW to
+// HWND_BROADCAST of a registered message (RegisterWindowMessageW) reaches the sharing processes'
+// top-level windows too, waiting at most half a second for each process to take it.
 //
 // Each call to another process waits a bounded time, and so does FindWindowW over all the
 // processes together (kPeerQueryTimeout). A caller that makes several calls in a row and

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,6 +49,12 @@ struct SentMessage {
     State state = State::Queued;
     LRESULT result = 0;
     DWORD error = 0;
+    // When the sender stops waiting, and for a send made on behalf of another process
+    // whether that process still waits; a claimed send is waited for to its end
+    // (ClaimSentMessage).
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    std::function<bool()> senderWaits;
+    bool claimed = false;
 };
 
 struct Timer {
@@ -248,6 +256,11 @@ LPARAM ClientPositionParameter(const Window& window);
 
 // The calling thread's count of cross-thread sends being served.
 int& InSendDepth();
+// The cross-thread send whose procedure the calling thread runs now (null: none).
+std::shared_ptr<SentMessage>& ServedSend();
+// While set, the calling thread's sends are made on behalf of another process: the check
+// tells their receiver whether that process still waits for the answer.
+std::function<bool()>& SendsOnBehalfCheck();
 
 // Tell the window back end, if one is installed, of a top-level window (no lock held;
 // nothing for child and message-only windows).

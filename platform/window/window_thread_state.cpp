@@ -27,6 +27,16 @@ int& InSendDepth() {
     return depth;
 }
 
+std::shared_ptr<SentMessage>& ServedSend() {
+    thread_local std::shared_ptr<SentMessage> served;
+    return served;
+}
+
+std::function<bool()>& SendsOnBehalfCheck() {
+    thread_local std::function<bool()> check;
+    return check;
+}
+
 }  // namespace windowing
 
 LONG GetMessageTime() {

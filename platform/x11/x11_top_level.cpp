@@ -110,7 +110,7 @@ std::shared_ptr<PixelImage> TopLevel::KeptSurface(std::shared_ptr<PixelImage>& s
     // the memory they have, which grows by half again at least, so that a window sized step
     // by step while it opens or is dragged does not map and fault in new memory each time.
     const std::size_t needed = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::vector<std::uint32_t>& pixels = surface->pixels;
+    auto& pixels = surface->pixels;
     if (needed > pixels.capacity()) {
         pixels.clear();
         pixels.reserve(std::max(needed, pixels.capacity() + pixels.capacity() / 2));

@@ -93,15 +93,42 @@ bool ConfigFolderChoice::Choose(const YUnicodeString& commandLineFolder) {
     return true;
 }
 
-void ConfigFolderChoice::ChooseU3Folder(const YUnicodeString& documents) {
-    const YUnicodeString local = SubstitutePathVariables(folder_);
-    YUnicodeString u3 = CombinePath(documents, u"Yorlith/Config");
+YUnicodeString ConfigFolderChoice::FolderFoundAtOnce(
+    const YUnicodeString& commandLineFolder) const {
+    const YUnicodeString documents = Environment(u"U3_DEVICE_DOCUMENT_PATH");
+    if (!documents.IsEmpty()) {
+        return U3Folder(documents);
+    }
+    YUnicodeString folder;
+    if (!commandLineFolder.IsEmpty()) {
+        YReportMessageParams report;
+        return CheckAppConfigPathCommandLine(commandLineFolder, folder, report) ? folder
+                                                                                : YUnicodeString();
+    }
+    folder = GetAppConfigPathUnderExe(programFolder_);
+    if (folder.IsEmpty()) {
+        folder = GetAppConfigPath(applicationName_);
+    }
+    if (folder.IsEmpty()) {
+        folder = GetAppConfigPathAlpha();
+    }
+    return folder;
+}
+
+YUnicodeString ConfigFolderChoice::U3Folder(const YUnicodeString& documents) {
+    const YUnicodeString u3 = CombinePath(documents, u"Yorlith/Config");
     if (!GlobalFileIn(u3)) {
         const YUnicodeString data = Environment(u"U3_APP_DATA_PATH");
         if (!data.IsEmpty() && GlobalFileIn(data)) {
-            u3 = data;
+            return data;
         }
     }
+    return u3;
+}
+
+void ConfigFolderChoice::ChooseU3Folder(const YUnicodeString& documents) {
+    const YUnicodeString local = SubstitutePathVariables(folder_);
+    const YUnicodeString u3 = U3Folder(documents);
     folder_ = u3;
     const YUnicodeString expanded = SubstitutePathVariables(u3);
     if (local.IsEmpty() || !YFileStatus(local).IsDirectory() || GlobalFileIn(u3)) {

@@ -42,6 +42,11 @@ public:
     const YUnicodeString& GetFolder() const { return folder_; }
     YUnicodeString GetExpandedFolder() const;
 
+    // The folder a start with that "/F" value uses when it needs to ask nothing, move nothing
+    // and follow no redirect (steps 1 to 4 and the U3 drive's folder); empty when it would
+    // have to migrate or ask.
+    YUnicodeString FolderFoundAtOnce(const YUnicodeString& commandLineFolder) const;
+
     // The folder dialog, proposing the application-data folder's "Yorlith/Ondrel/Config";
     // false (and the folder emptied) when the user cancelled or it cannot be shown.
     bool PromptForConfigFolder(YUnicodeString& folder);
@@ -58,7 +63,8 @@ public:
     static void ShowMigrationWarning(const YReportMessageParams& report);
 
 private:
-    // Step 4: the U3 drive's folder.
+    // Step 4: the U3 drive's folder, and the offer to copy the local configuration there.
+    static YUnicodeString U3Folder(const YUnicodeString& documents);
     void ChooseU3Folder(const YUnicodeString& documents);
     // Step 6: the redirect check, the dialog and the import question, until settled.
     bool Settle(bool& importOlder, YUnicodeString& oldFolder, YUnicodeString& oldInstallation);

@@ -14,6 +14,7 @@
 #include "platform/window/window_placement.h"
 #include "platform/window/window_styles.h"
 #include "terminal/frame/handover_buffer.h"
+#include "terminal/frame/instance_config_folder.h"
 #include "terminal/frame/main_frame.h"
 
 namespace {
@@ -34,6 +35,7 @@ void BringToFront(platform::HWND window) {
 
 HandoverResult InstanceHandover::SendToRunningInstance(platform::UINT message,
                                                        const std::vector<std::u16string>& strings,
+                                                       std::u16string_view configFolder,
                                                        bool bringToFront, platform::DWORD timeout) {
     // The calls to the other process end by this deadline; the waits for the other sender
     // and for the answer get what is left of it.
@@ -56,6 +58,13 @@ HandoverResult InstanceHandover::SendToRunningInstance(platform::UINT message,
     const platform::HWND window = platform::FindWindowW(MainFrame::kWindowClassName, nullptr);
     if (window == nullptr) {
         return HandoverResult::NoInstance;
+    }
+    platform::DWORD_PTR sameFolder = 0;
+    if (platform::SendMessageTimeoutW(window, ConfigFolderQueryMessage(),
+                                      ConfigFolderMark(configFolder), 0, platform::SMTO_ABORTIFHUNG,
+                                      platform::PeerCallDeadline::Left(), &sameFolder) == 0 ||
+        sameFolder != 1) {
+        return HandoverResult::NotTaken;
     }
     const std::vector<platform::BYTE> block = PackHandoverStrings(strings);
     YUnknownPointer<YMemoryMappedBuffer> mapping;

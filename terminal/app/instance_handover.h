@@ -5,15 +5,19 @@
 // exchange.
 //
 // The sender relies on the window's answer: only a window that answers 1 has taken the
-// request. No window, a window that answers 0, a mapping that cannot be made: the sender
-// does the work itself. The whole hand-over (waiting for another sender, finding the
-// window, bringing it to the front, the window's answer) ends within kAnswerTimeout, however
-// the other processes behave; one not done by then was not taken, and the sender does the
-// work itself too. Two senders at one moment are serialised by a named mutex of the user,
-// so they never meet in one mapping.
+// request, and a window takes it only while the sender still waits (it claims the message,
+// platform/window/message_queue.h). The sessions are named as in the sender's
+// configuration folder, so only an instance of the same folder is asked
+// (terminal/frame/instance_config_folder.h). No window, one of another folder, a window
+// that answers 0, a mapping that cannot be made: the sender does the work itself. The whole
+// hand-over (waiting for another sender, finding the window, bringing it to the front, the window's
+// answer) ends within kAnswerTimeout, however the other processes behave; one not done by then was
+// not taken, and the sender does the work itself too. Two senders at one moment are serialised by a
+// named mutex of the user, so they never meet in one mapping.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/types.h"
@@ -31,11 +35,12 @@ public:
     // The mutex that serialises the senders.
     static constexpr char16_t kMutexName[] = u"70F6E206-AD2E-41f7-8D7B-B86DEA207E8E Sender";
 
-    // Sends the message with the strings to a window of the program's class; with
-    // `bringToFront` (1057) a minimised window is restored and its last active pop-up
-    // brought to the front first. Done within `timeout` milliseconds.
+    // Sends the message with the strings to a window of the program's class whose instance
+    // uses `configFolder` (its variables substituted); with `bringToFront` (1057) a
+    // minimised window is restored and its last active pop-up brought to the front first.
+    // Done within `timeout` milliseconds.
     static HandoverResult SendToRunningInstance(platform::UINT message,
                                                 const std::vector<std::u16string>& strings,
-                                                bool bringToFront,
+                                                std::u16string_view configFolder, bool bringToFront,
                                                 platform::DWORD timeout = kAnswerTimeout);
 };

@@ -11,6 +11,7 @@
 #include "foundation/console_destination.h"
 #include "foundation/messages.h"
 #include "foundation/msg_deferred_procedure_dispatcher.h"
+#include "foundation/path_variables.h"
 #include "foundation/paths.h"
 #include "foundation/string_array.h"
 #include "foundation/string_split.h"
@@ -171,10 +172,17 @@ bool TermApp::InitInstance() {
     if (commandLine_.ExtractSwitch(u"/TRACE")) {
         EnableTrace(true);
     }
-    if (commandLine_.ExtractSwitch(u"/T") &&
-        InstanceHandover::SendToRunningInstance(MainFrame::kOpenAsTabsMessage, {commandLineText_},
-                                                true) == HandoverResult::Taken) {
-        return false;
+    if (commandLine_.ExtractSwitch(u"/T")) {
+        // The configuration folder is not chosen yet: the running instance must use the one
+        // this start finds without asking.
+        const YUnicodeString folder =
+            SubstitutePathVariables(ConfigFolderChoice(u"Ondrel", GetModuleDirectory())
+                                        .FolderFoundAtOnce(commandLine_.GetConfigFolder()));
+        if (!folder.IsEmpty() && InstanceHandover::SendToRunningInstance(
+                                     MainFrame::kOpenAsTabsMessage, {commandLineText_},
+                                     ToU16String(folder), true) == HandoverResult::Taken) {
+            return false;
+        }
     }
 
     resolver_.Attach(new net::YThreadedHostnameResolver());
@@ -369,6 +377,7 @@ bool TermApp::ChooseSessionsForNewWindow(std::vector<YUnknownPointer<ISessionCon
     // A running instance opens them in a new window of its own; without one (or when it
     // does not take them) this process opens them.
     return InstanceHandover::SendToRunningInstance(MainFrame::kOpenInNewWindowMessage, paths,
+                                                   ToU16String(configFolderPath_),
                                                    false) != HandoverResult::Taken;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/framework/resource_images.h"
 #include "platform/framework/resources.h"
 #include "platform/framework/view.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/top_level_windows.h"
 #include "platform/window/window.h"
 #include "platform/window/window_cursor.h"
@@ -28,6 +29,7 @@
 #include "profile/profile_store.h"
 #include "profile/xml_file_store.h"
 #include "terminal/frame/handover_buffer.h"
+#include "terminal/frame/instance_config_folder.h"
 #include "terminal/frame/keymap_editor_dialog.h"
 #include "terminal/frame/terminal_frame_registration.h"
 #include "terminal/session/host/term_doc_interface.h"
@@ -154,6 +156,10 @@ bool MainFrame::OnCmdMsg(CommandRequest& request) {
 }
 
 LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // A later start hands its work only to an instance of its own configuration folder.
+    if (message == ConfigFolderQueryMessage()) {
+        return wParam != 0 && wParam == ConfigFolderMark(options_.configFolder) ? 1 : 0;
+    }
     if (message == GlobalConfig::GetKindrowShowSelectionMessage()) {
         ShowSelectedTab(static_cast<int>(lParam));
         return 0;
@@ -727,7 +733,11 @@ LRESULT MainFrame::OnOpenAsTabs(WPARAM, LPARAM lParam) {
         return 0;
     }
     const auto strings = ReadHandoverStrings(static_cast<DWORD>(lParam), 1);
-    return strings && document->OpenHandedOverCommandLine(strings->front()) ? 1 : 0;
+    // A sender that no longer waits opens the sessions itself.
+    return strings && platform::ClaimSentMessage() &&
+                   document->OpenHandedOverCommandLine(strings->front())
+               ? 1
+               : 0;
 }
 
 LRESULT MainFrame::OnOpenInNewWindow(WPARAM wParam, LPARAM lParam) {
@@ -737,7 +747,9 @@ LRESULT MainFrame::OnOpenInNewWindow(WPARAM wParam, LPARAM lParam) {
     }
     const auto strings =
         ReadHandoverStrings(static_cast<DWORD>(lParam), static_cast<DWORD>(wParam));
-    return strings && document->OpenSessionsInNewWindow(*strings) ? 1 : 0;
+    return strings && platform::ClaimSentMessage() && document->OpenSessionsInNewWindow(*strings)
+               ? 1
+               : 0;
 }
 
 // --- The keymap editor and the customisation sheet ---------------------------------------

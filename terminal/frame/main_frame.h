@@ -110,7 +110,9 @@ public:
     struct StartOptions {
         bool noMenu = false;     // "/NOMENU": the menu bar stays hidden
         bool noToolbar = false;  // "/NOTOOLBAR": the main toolbar starts hidden
-        // Where the bars' layout is kept (empty: nowhere).
+        // The instance's configuration folder, its variables substituted: where the bars'
+        // layout is kept (empty: nowhere), and what a later start that hands over its
+        // sessions must use too.
         std::u16string configFolder;
         // "/POS" or "/POS_INTERNAL": the global "X Position" and "Y Position" place the window,
         // measured from the left (top) edge unless the flag says from the right (bottom).

@@ -1,6 +1,8 @@
 // The terminal view's keyboard and mouse: keys decided before dispatch (key_decision.h),
 // key and character messages to the shown session, mouse messages to the display, the
 // focus, and the two buttons pressed together as the middle one.
+#include <algorithm>
+
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_config.h"
 #include "platform/framework/frame_wnd.h"
@@ -16,6 +18,9 @@
 #include "terminal/view/term_view.h"
 
 namespace {
+
+// How often the chord's wait looks at the queue.
+constexpr platform::DWORD kChordPollMilliseconds = 5;
 
 platform::DWORD RepeatOf(platform::LPARAM keyData) {
     return static_cast<platform::DWORD>(keyData & 0xFFFF);
@@ -172,20 +177,34 @@ bool TermView::CheckButtonChord(platform::UINT& flags, int, int, bool right) {
     if (handler_->Selection().IsSelecting()) {
         return false;
     }
-    // The other button pressed within the chord time of this one makes the pair the middle
-    // button. The wait is the message clock's: a virtual clock stands still, and the presses
-    // a test queued carry their own times.
+    // The other button pressed within the chord time of this one, while this one is still
+    // held, makes the pair the middle button. The time counts from when the press came, on
+    // the message clock. Meanwhile the queue is looked at again and again, so that what the
+    // display sends is read (and timed) as it comes; the wait ends early once this button
+    // is let go, since the two were then never held together. A virtual clock stands
+    // still: the presses a test queued carry their own times.
     const auto pressTime = static_cast<platform::DWORD>(platform::GetMessageTime());
-    if (!platform::IsMessageClockVirtual()) {
-        platform::Sleep(kChordMilliseconds);
-    }
     const platform::UINT other = right ? platform::WM_LBUTTONDOWN : platform::WM_RBUTTONDOWN;
+    const platform::UINT release = right ? platform::WM_RBUTTONUP : platform::WM_LBUTTONUP;
+    // The first of the two to come, whichever window it came for.
     platform::MSG pending{};
-    if (!platform::PeekMessageW(&pending, hwnd_, other, other, platform::PM_NOREMOVE) ||
-        pending.time - pressTime > kChordMilliseconds) {
+    for (;;) {
+        if (platform::PeekMessageW(&pending, nullptr, std::min(other, release),
+                                   std::max(other, release), platform::PM_NOREMOVE)) {
+            break;
+        }
+        const auto waited = static_cast<platform::DWORD>(platform::GetTickCount() - pressTime);
+        if (platform::IsMessageClockVirtual() || waited >= kChordMilliseconds) {
+            return false;
+        }
+        platform::Sleep(std::min(kChordPollMilliseconds, kChordMilliseconds - waited));
+    }
+    const bool onView =
+        pending.hwnd == hwnd_ || platform::IsChild(hwnd_, pending.hwnd) != platform::FALSE;
+    if (pending.message != other || !onView || pending.time - pressTime > kChordMilliseconds) {
         return false;
     }
-    platform::PeekMessageW(&pending, hwnd_, other, other, platform::PM_REMOVE);
+    platform::PeekMessageW(&pending, pending.hwnd, other, other, platform::PM_REMOVE);
     flags = (flags & ~static_cast<platform::UINT>(platform::MK_LBUTTON | platform::MK_RBUTTON)) |
             static_cast<platform::UINT>(platform::MK_MBUTTON);
     return true;

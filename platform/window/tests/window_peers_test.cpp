@@ -36,6 +36,7 @@ namespace {
 constexpr UINT kDoubling = WM_USER + 100;
 constexpr UINT kSlow = WM_USER + 101;
 constexpr UINT kTell = WM_USER + 102;
+constexpr UINT kClaim = WM_USER + 103;
 constexpr const char* kPeerClass = "Ondrel Peer Test";
 // Registered before any test runs: other tests register thousands of names, and one that
 // took this name's number first would move it here but not in peer_window.
@@ -216,6 +217,70 @@ TEST(WindowPeers, AnotherProcessesWindowIsFoundAndAnswersThere) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
     EXPECT_EQ(FindWindowW(u"Ondrel Peer Test", nullptr), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+// The work a message asks for is done exactly once: by the window that claimed it while
+// the sender still waited, and then the sender learns of it, or else by the sender. The
+// peer's window is slowed before its claim (between receiving the message and taking it)
+// or after it; the sender allows the exchange kExchange milliseconds, of which the window
+// gets about half.
+TEST(WindowPeers, AMessageIsClaimedOnlyWhileItsSenderWaits) {
+    constexpr DWORD kExchange = 4000;
+    PrivateRuntimeFolder runtime;
+    PeerProcess peer({"serve", kPeerClass});
+    ASSERT_EQ(peer.ReadLine(), "ready " + std::to_string(peer.Pid()));
+    const HWND remote = FindWindowW(u"Ondrel Peer Test", nullptr);
+    ASSERT_NE(remote, nullptr);
+
+    struct Case {
+        const char* peer;
+        WPARAM beforeClaim;
+        LPARAM afterClaim;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"claims at once", 0, 0, true},
+        {"claims at once and answers after its own time", 0, kExchange * 5 / 8, true},
+        {"claims after its own time", kExchange * 5 / 8, 0, false},
+        {"claims after the sender gave up", kExchange + 500, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.peer);
+        DWORD_PTR answer = 0;
+        bool taken = false;
+        {
+            const PeerCallDeadline deadline(kExchange);
+            taken = SendMessageTimeoutW(remote, kClaim, c.beforeClaim, c.afterClaim,
+                                        SMTO_ABORTIFHUNG, PeerCallDeadline::Left(), &answer) != 0 &&
+                    answer == 1;
+        }
+        EXPECT_EQ(taken, c.taken);
+        const std::string claim = peer.ReadLine();
+        EXPECT_EQ(claim, c.taken ? "claimed" : "dropped");
+    }
+
+    // A sender that hangs up before its time is over (its process ended) is not waited for
+    // either: the request as such a process leaves it.
+    windowing::PeerRequest request;
+    request.operation = windowing::PeerOperation::Send;
+    request.window = reinterpret_cast<std::uintptr_t>(remote) & 0xFFFFFFFF;
+    request.message = kClaim;
+    request.wParam = 1000;
+    request.timeout = 30000;
+    const std::vector<BYTE> bytes = windowing::EncodePeerRequest(request);
+    const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = windowing::PeerSocketPath(RuntimeObjects(), peer.Pid());
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(bytes.size()));
+    close(connection);
+    EXPECT_EQ(peer.ReadLine(), "dropped");
+
+    ASSERT_TRUE(PostMessageW(remote, WM_CLOSE, 0, 0));
+    EXPECT_EQ(peer.Wait(), 0);
 }
 
 TEST(WindowPeers, TheSocketOfAnEndedProcessIsRemovedWhenMet) {

@@ -11,7 +11,9 @@
 //
 // The served window answers kDoubling with wParam * 2 + lParam, kSlow after half a
 // second, writes "posted N" for a posted kTell, and "broadcast N" for the registered message
-// "Ondrel Peer Test Broadcast".
+// "Ondrel Peer Test Broadcast". For kClaim it waits wParam milliseconds, then claims the
+// message: claimed, it writes "claimed" and answers 1 after lParam milliseconds more; else
+// it writes "dropped" and answers 0.
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -33,6 +35,7 @@ using namespace platform;
 constexpr UINT kDoubling = WM_USER + 100;
 constexpr UINT kSlow = WM_USER + 101;
 constexpr UINT kTell = WM_USER + 102;
+constexpr UINT kClaim = WM_USER + 103;
 constexpr UINT_PTR kGiveUpTimer = 1;
 constexpr UINT kGiveUpAfter = 60000;
 
@@ -57,6 +60,16 @@ LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kTell) {
         Say("posted " + std::to_string(wParam));
         return 0;
+    }
+    if (message == kClaim) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(wParam));
+        if (!ClaimSentMessage()) {
+            Say("dropped");
+            return 0;
+        }
+        Say("claimed");
+        std::this_thread::sleep_for(std::chrono::milliseconds(lParam));
+        return 1;
     }
     if (message == BroadcastMessage()) {
         Say("broadcast " + std::to_string(wParam));

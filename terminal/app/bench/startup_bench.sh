@@ -79,8 +79,9 @@ paint() { "$work/first_paint" "$@"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-# Seconds to the first painted frame of one start of the Ondrel in a folder (which loads the
-# libLinkdesk.so beside it, if there is one).
+# Seconds to the first painted frame of one start of the Ondrel in a folder, with the
+# libLinkdesk.so beside it if there is one (a program searches its own folder first; builds
+# from before it did are pointed there by LD_LIBRARY_PATH).
 ondrel_start() {
     set -- $(LD_LIBRARY_PATH="$1${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
         paint Ondrel "$1/Ondrel" /F "$work/config")

@@ -1,10 +1,11 @@
 // The sending side of the hand-over against receivers that misbehave: one that accepts the
 // connection and never reads, one that reads and never answers, one whose process stops in
 // the middle of the request, one that answers just after the sender gave up, one that says
-// no; a socket left by an ended process; two senders at one moment. Whatever the receiver
-// does, the sender is done within its one time-out (it never starts another exchange once
-// one has used that time up) and learns "taken" only from a receiver that answered 1 in
-// time, so it does the work itself in every other case.
+// no, one of another configuration folder; a socket left by an ended process; two senders
+// at one moment. Whatever the receiver does, the sender is done within its one time-out (it
+// never starts another exchange once one has used that time up) and learns "taken" only
+// from a receiver of its own folder that answered 1 in time, so it does the work itself in
+// every other case.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <string>
@@ -27,11 +29,13 @@
 #include "platform/runtime_folder.h"
 #include "platform/scoped_descriptor.h"
 #include "platform/tests/private_runtime_folder.h"
+#include "platform/tests/temp_folder.h"
 #include "platform/window/window_peer_protocol.h"
 #include "platform/window/window_placement.h"
 #include "platform/window/window_styles.h"
 #include "terminal/app/instance_handover.h"
 #include "terminal/frame/handover_buffer.h"
+#include "terminal/frame/instance_config_folder.h"
 #include "terminal/frame/main_frame.h"
 
 namespace {
@@ -49,6 +53,8 @@ constexpr DWORD kTimeout = 1500;
 constexpr pid_t kReceiverPid = 4194001;
 constexpr pid_t kEndedPid = 4194002;
 constexpr std::uint64_t kReceiverWindow = 0x1234;
+// The senders' configuration folder.
+constexpr char16_t kFolder[] = u"/ondrel-handover-test/Config";
 
 std::string SocketOf(pid_t pid) {
     std::string folder;
@@ -98,10 +104,12 @@ enum class Stall {
 // answered on threads of this process.
 class Receiver {
 public:
-    Receiver(Stall stall, std::set<PeerOperation> stalledOn, std::int64_t answer = 1)
+    Receiver(Stall stall, std::set<PeerOperation> stalledOn, std::int64_t answer = 1,
+             std::u16string folder = kFolder)
         : stall_(stall),
           stalledOn_(std::move(stalledOn)),
           answer_(answer),
+          folder_(std::move(folder)),
           listener_(Listen(SocketOf(kReceiverPid))),
           stop_(eventfd(0, EFD_CLOEXEC)) {
         accepting_ = std::thread([this] { Accept(); });
@@ -159,6 +167,13 @@ private:
         const std::optional<PeerRequest> request =
             platform::windowing::ReceivePeerRequest(connection.Get(), 2000);
         ASSERT_TRUE(request.has_value());
+        if (request->operation == PeerOperation::Send &&
+            request->message == ConfigFolderQueryMessage()) {
+            PeerReply reply;
+            reply.result = request->wParam == ConfigFolderMark(folder_) ? 1 : 0;
+            platform::windowing::SendPeerReply(connection.Get(), reply, 2000);
+            return;
+        }
         const bool stalled = stalledOn_.count(request->operation) != 0;
         if (stalled && stall_ == Stall::NeverAnswer) {
             unanswered_ += SenderLeft(connection.Get()) ? 1 : 0;
@@ -193,6 +208,7 @@ private:
     const Stall stall_;
     const std::set<PeerOperation> stalledOn_;
     const std::int64_t answer_;
+    const std::u16string folder_;
     platform::ScopedDescriptor listener_;
     platform::ScopedDescriptor stop_;
     std::thread accepting_;
@@ -211,11 +227,11 @@ TEST_F(InstanceHandoverTest, AReceiverThatTakesTheRequestGetsTheStringsWhole) {
     Receiver receiver(Stall::None, {});
     const std::vector<std::u16string> commandLine = {u"Ondrel /T /S \"Caf\u00e9\\Host\""};
     EXPECT_EQ(InstanceHandover::SendToRunningInstance(MainFrame::kOpenAsTabsMessage, commandLine,
-                                                      true, kTimeout),
+                                                      kFolder, true, kTimeout),
               HandoverResult::Taken);
     const std::vector<std::u16string> paths = {u"Folder\\One", u"Two"};
     EXPECT_EQ(InstanceHandover::SendToRunningInstance(MainFrame::kOpenInNewWindowMessage, paths,
-                                                      false, kTimeout),
+                                                      kFolder, false, kTimeout),
               HandoverResult::Taken);
     EXPECT_EQ(receiver.Taken(), (std::vector<std::vector<std::u16string>>{commandLine, paths}));
     EXPECT_EQ(receiver.Unanswered(), 0);
@@ -270,7 +286,7 @@ TEST_F(InstanceHandoverTest, AReceiverThatDoesNotAnswerInTimeCostsTheSenderOneTi
         SCOPED_TRACE(c.receiver);
         Receiver receiver(c.stall, c.stalledOn, c.answer);
         EXPECT_EQ(InstanceHandover::SendToRunningInstance(MainFrame::kOpenAsTabsMessage,
-                                                          {u"Ondrel /T"}, true, kTimeout),
+                                                          {u"Ondrel /T"}, kFolder, true, kTimeout),
                   c.result);
         // One exchange held to the end uses the whole time-out: none may follow it.
         EXPECT_LE(receiver.Unanswered(), c.mostUnanswered);
@@ -281,13 +297,46 @@ TEST_F(InstanceHandoverTest, TheSocketOfAnEndedInstanceIsPassedOver) {
     close(Listen(SocketOf(kEndedPid)));  // nobody listens there any more
     Receiver receiver(Stall::None, {});
     EXPECT_EQ(InstanceHandover::SendToRunningInstance(MainFrame::kOpenInNewWindowMessage,
-                                                      {u"Session"}, false, kTimeout),
+                                                      {u"Session"}, kFolder, false, kTimeout),
               HandoverResult::Taken);
     EXPECT_NE(access(SocketOf(kEndedPid).c_str(), F_OK), 0);
 }
 
-// A receiver in a process of its own that stops (SIGSTOP) once it has the message. Only
-// system calls run in the child.
+// The sessions are named as in the sender's configuration folder: only a receiver of the
+// same folder, however it spells it, is given them.
+TEST_F(InstanceHandoverTest, OnlyAReceiverOfTheSendersConfigurationFolderIsGivenTheSessions) {
+    TempFolder root("ondrel-handover");
+    const std::filesystem::path config = std::filesystem::path(root.Path()) / "Config";
+    std::filesystem::create_directories(config);
+    std::filesystem::create_directory_symlink(config, std::filesystem::path(root.Path()) / "Link");
+    const std::u16string folder = config.u16string();
+    struct Case {
+        const char* sender;
+        std::u16string senderFolder;
+        HandoverResult result;
+    };
+    const Case cases[] = {
+        {"of the same folder", folder, HandoverResult::Taken},
+        {"ending in a separator", folder + u"/", HandoverResult::Taken},
+        {"through a symbolic link", (std::filesystem::path(root.Path()) / "Link").u16string(),
+         HandoverResult::Taken},
+        {"of another folder", (std::filesystem::path(root.Path()) / "Other").u16string(),
+         HandoverResult::NotTaken},
+        {"of a folder it has not found", u"", HandoverResult::NotTaken},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sender);
+        Receiver receiver(Stall::None, {}, 1, folder);
+        EXPECT_EQ(
+            InstanceHandover::SendToRunningInstance(MainFrame::kOpenInNewWindowMessage,
+                                                    {u"Session"}, c.senderFolder, false, kTimeout),
+            c.result);
+        EXPECT_EQ(receiver.Taken().size(), c.result == HandoverResult::Taken ? 1u : 0u);
+    }
+}
+
+// A receiver in a process of its own that stops (SIGSTOP) once it has the message (having
+// said that it uses the sender's folder). Only system calls run in the child.
 TEST_F(InstanceHandoverTest, AReceiverWhoseProcessStopsInTheMiddleOfTheRequestIsNotWaitedFor) {
     platform::ScopedDescriptor listener(Listen(SocketOf(kReceiverPid)));
     PeerRequest find;
@@ -307,7 +356,9 @@ TEST_F(InstanceHandoverTest, AReceiverWhoseProcessStopsInTheMiddleOfTheRequestIs
                 _exit(1);
             }
             const int operation = request[6] | request[7] << 8;
-            if (operation == static_cast<int>(PeerOperation::Send)) {
+            const int message = read < 24 ? 0 : request[20] | request[21] << 8;
+            if (operation == static_cast<int>(PeerOperation::Send) &&
+                message == static_cast<int>(MainFrame::kOpenAsTabsMessage)) {
                 raise(SIGSTOP);
                 _exit(0);
             }
@@ -318,7 +369,7 @@ TEST_F(InstanceHandoverTest, AReceiverWhoseProcessStopsInTheMiddleOfTheRequestIs
         }
     }
     EXPECT_EQ(InstanceHandover::SendToRunningInstance(MainFrame::kOpenAsTabsMessage, {u"Ondrel /T"},
-                                                      true, kTimeout),
+                                                      kFolder, true, kTimeout),
               HandoverResult::NotTaken);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
@@ -334,10 +385,10 @@ std::pair<HandoverResult, HandoverResult> SendTogether(const std::vector<std::u1
     HandoverResult other = HandoverResult::NoInstance;
     std::thread sender([&] {
         other = InstanceHandover::SendToRunningInstance(MainFrame::kOpenInNewWindowMessage, second,
-                                                        false, kTimeout);
+                                                        kFolder, false, kTimeout);
     });
     const HandoverResult own = InstanceHandover::SendToRunningInstance(
-        MainFrame::kOpenInNewWindowMessage, first, false, kTimeout);
+        MainFrame::kOpenInNewWindowMessage, first, kFolder, false, kTimeout);
     sender.join();
     return {own, other};
 }

@@ -1,18 +1,24 @@
 // The program as a user starts it: the settings export and import runs, a start without a
-// display, the window under Xvfb, closing it, and a second start that hands its command
-// line to the running instance ("/T"), or starts on its own when that one does not answer;
-// a session whose connection runs a local program; a session chosen in the connect dialog
-// of a dialog-only start.
+// display, the library it loads whatever LD_LIBRARY_PATH names, the window under Xvfb,
+// closing it, and a second start that hands its command line to the running instance
+// ("/T"), or starts on its own when that one does not answer or uses another configuration
+// folder; a session whose connection runs a local program; a session chosen in the connect
+// dialog of a dialog-only start.
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
 // clang-format on
+#include <elf.h>
 #include <signal.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "ondrel_process.h"
 #include "ondrel_windows.h"
@@ -90,6 +96,90 @@ TEST_F(OndrelProgramTest, WithoutADisplayTheProgramSaysSoAndEndsWithOne) {
     ASSERT_TRUE(run.Started());
     EXPECT_EQ(run.Wait(), 1);
     EXPECT_NE(run.ErrorOutput().find("no X display"), std::string::npos) << run.ErrorOutput();
+}
+
+// The library search paths of a program's dynamic section: DT_RPATH, which the loader
+// reads before LD_LIBRARY_PATH, and DT_RUNPATH, which it reads after it.
+struct SearchPaths {
+    std::optional<std::string> rpath;
+    std::optional<std::string> runpath;
+};
+
+SearchPaths ReadSearchPaths(const std::string& program) {
+    std::ifstream file(program, std::ios::binary);
+    const auto read = [&](std::uint64_t at, void* into, std::size_t size) {
+        file.clear();
+        file.seekg(static_cast<std::streamoff>(at));
+        return static_cast<bool>(
+            file.read(static_cast<char*>(into), static_cast<std::streamsize>(size)));
+    };
+    SearchPaths paths;
+    Elf64_Ehdr header{};
+    if (!read(0, &header, sizeof header)) {
+        return paths;
+    }
+    for (std::size_t index = 0; index < header.e_shnum; ++index) {
+        Elf64_Shdr dynamic{};
+        Elf64_Shdr strings{};
+        if (!read(header.e_shoff + index * header.e_shentsize, &dynamic, sizeof dynamic) ||
+            dynamic.sh_type != SHT_DYNAMIC ||
+            !read(header.e_shoff + dynamic.sh_link * header.e_shentsize, &strings,
+                  sizeof strings)) {
+            continue;
+        }
+        std::string texts(strings.sh_size, '\0');
+        std::vector<Elf64_Dyn> entries(dynamic.sh_size / sizeof(Elf64_Dyn));
+        if (!read(strings.sh_offset, texts.data(), texts.size()) ||
+            !read(dynamic.sh_offset, entries.data(), entries.size() * sizeof(Elf64_Dyn))) {
+            continue;
+        }
+        for (const Elf64_Dyn& entry : entries) {
+            if ((entry.d_tag == DT_RPATH || entry.d_tag == DT_RUNPATH) &&
+                entry.d_un.d_val < texts.size()) {
+                (entry.d_tag == DT_RPATH ? paths.rpath : paths.runpath) =
+                    std::string(texts.c_str() + entry.d_un.d_val);
+            }
+        }
+    }
+    return paths;
+}
+
+// An older libLinkdesk.so that LD_LIBRARY_PATH names never loads into the program: it
+// finds the library of its own folder (or, for the tests' copy, of the build) first, and
+// runs until it says why it ends (no display; no plug-in beside the build's program). The
+// foreign library lacks what the
+// program needs, as preloading it in place of the program's own shows.
+TEST_F(OndrelProgramTest, TheProgramLoadsItsOwnLinkdeskWhateverLdLibraryPathNames) {
+    const std::string foreign = ONDREL_FOREIGN_LINKDESK;
+    const std::string foreignFolder = fs::path(foreign).parent_path().string();
+    const struct {
+        const char* what;
+        std::string program;  // empty: the tests' copy
+        std::map<std::string, std::string> environment;
+        bool starts;
+    } cases[] = {
+        {"the program", ONDREL_PROGRAM, {{"LD_LIBRARY_PATH", foreignFolder}}, true},
+        {"a copy of it elsewhere", {}, {{"LD_LIBRARY_PATH", foreignFolder}}, true},
+        {"the program with the library preloaded",
+         ONDREL_PROGRAM,
+         {{"LD_PRELOAD", foreign}},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto environment = Environment(false);
+        environment.insert(c.environment.begin(), c.environment.end());
+        OndrelProcess run(Arguments({}), environment, c.program);
+        ASSERT_TRUE(run.Started());
+        const int exitCode = run.Wait();
+        EXPECT_EQ(exitCode == 1 && run.ErrorOutput().find("Ondrel: ") != std::string::npos,
+                  c.starts)
+            << exitCode << ": " << run.ErrorOutput();
+    }
+    const SearchPaths paths = ReadSearchPaths(ONDREL_PROGRAM);
+    ASSERT_TRUE(paths.rpath.has_value());
+    EXPECT_EQ(paths.rpath->rfind("$ORIGIN", 0), 0u) << *paths.rpath;
+    EXPECT_FALSE(paths.runpath.has_value()) << *paths.runpath;
 }
 
 TEST_F(OndrelProgramTest, TheWindowOpensAndClosingItEndsTheProgram) {
@@ -280,6 +370,25 @@ TEST_F(OndrelProgramTest, ASecondStartWithTHandsItsCommandLineToTheRunningWindow
     EXPECT_FALSE(first.HasEnded());
 
     CloseWindow(OndrelFrames().front());
+    EXPECT_EQ(first.Wait(), 0) << first.ErrorOutput();
+}
+
+// The running instance would look the sessions up in its own configuration folder: a start
+// with another folder opens them itself.
+TEST_F(OndrelProgramTest, ASecondStartWithTAndAnotherConfigurationFolderStartsOnItsOwn) {
+    ONDREL_REQUIRE_XSERVER();
+    OndrelProcess first(Arguments({}), Environment(true));
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << first.ErrorOutput();
+    const fs::path other = root_ / "other config";
+    fs::copy(root_ / "config", other, fs::copy_options::recursive);
+
+    OndrelProcess second({"/F", other.string(), "/T"}, Environment(true));
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 2; })) << second.ErrorOutput();
+    EXPECT_FALSE(second.HasEnded());
+    for (::Window frame : OndrelFrames()) {
+        CloseWindow(frame);
+    }
+    EXPECT_EQ(second.Wait(), 0) << second.ErrorOutput();
     EXPECT_EQ(first.Wait(), 0) << first.ErrorOutput();
 }
 

@@ -291,19 +291,20 @@ TEST_F(TabWindowTest, ReconnectAllReconnectsWhatDisconnectAllEnded) {
     CloseAll();
 }
 
-// Disabled until a drag over the text always selects it: on a quiet machine the program's
-// view often selects nothing however often the drag is made (it passes under load).
-TEST_F(TabWindowTest, DISABLED_TextSelectedWithTheMouseIsCopiedForAnotherXClient) {
+TEST_F(TabWindowTest, TextSelectedWithTheMouseIsCopiedForAnotherXClient) {
     ONDREL_REQUIRE_XSERVER();
     Start({"Alpha", "Beta"});
     const std::string display = platform::x11test::Server().displayName;
     const fs::path copied = root_ / "copied";
     // The greeting selected by dragging over it, Ctrl+Insert; another client reads the
-    // clipboard. (A press just after the window took the keyboard only activates it: the
-    // drag is made again until it selects.)
+    // clipboard. (The greeting may not be shown yet at the first drag: the drag is made
+    // again, each time a few pixels up or down the row from the last one, so that two
+    // presses never make a double-click.)
+    int dragY = kFirstRowY - 3;
     EXPECT_TRUE(WaitFor(
         [&] {
-            Drag(frame_, 4, kFirstRowY, frame_, 100, kFirstRowY);
+            dragY = 2 * kFirstRowY - dragY;
+            Drag(frame_, 4, dragY, frame_, 100, dragY);
             TypeKey(XK_Insert, {XK_Control_L});
             platform::x11test::RunTool({"sh", "-c",
                                         "DISPLAY=" + display +

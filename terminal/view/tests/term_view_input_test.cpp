@@ -61,17 +61,24 @@ struct ChordCase {
     platform::UINT first;
     platform::UINT second;
     platform::ULONGLONG gap;
+    // The first button is let go before the second goes down.
+    bool firstLetGo;
     bool pasted;
 };
 
 TEST_F(TermViewInputTest, LeftAndRightPressedTogetherActAsTheMiddleButton) {
     const ChordCase cases[] = {
         {"left then right within the chord time", platform::WM_LBUTTONDOWN,
-         platform::WM_RBUTTONDOWN, 100, true},
+         platform::WM_RBUTTONDOWN, 100, false, true},
         {"right then left within the chord time", platform::WM_RBUTTONDOWN,
-         platform::WM_LBUTTONDOWN, 150, true},
-        {"left then right too late", platform::WM_LBUTTONDOWN, platform::WM_RBUTTONDOWN, 151,
+         platform::WM_LBUTTONDOWN, 150, false, true},
+        {"left then right too late", platform::WM_LBUTTONDOWN, platform::WM_RBUTTONDOWN, 151, false,
          false},
+        // A click ends the wait for the other button: the two were never held together.
+        {"left clicked, then right within the chord time", platform::WM_LBUTTONDOWN,
+         platform::WM_RBUTTONDOWN, 20, true, false},
+        {"right clicked, then left within the chord time", platform::WM_RBUTTONDOWN,
+         platform::WM_LBUTTONDOWN, 20, true, false},
     };
     platform::VirtualClock clock;
     OpenView(document_);
@@ -86,6 +93,11 @@ TEST_F(TermViewInputTest, LeftAndRightPressedTogetherActAsTheMiddleButton) {
         stream.written.clear();
         clock.Advance(1000);
         Mouse(row.first, 40, 40);
+        if (row.firstLetGo) {
+            Mouse(row.first == platform::WM_LBUTTONDOWN ? platform::WM_LBUTTONUP
+                                                        : platform::WM_RBUTTONUP,
+                  40, 40);
+        }
         clock.Advance(row.gap);
         Mouse(row.second, 40, 40);
         Pump();

@@ -1,0 +1,50 @@
+// Memory for the pixels of windows and bitmaps.
+//
+// A window's picture is a few megabytes written at once when it first shows. Taken page by
+// page, fresh memory costs a fault for every 4 KiB, which on a virtual machine is the
+// larger part of painting the first frame; large blocks are therefore mapped on 2 MiB
+// boundaries and offered to the kernel for transparent huge pages, so that one fault brings
+// in 2 MiB. Small blocks come from the ordinary heap.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+namespace platform {
+
+// Blocks of at least this many bytes are mapped on huge-page boundaries; smaller ones come
+// from operator new.
+inline constexpr std::size_t kHugePixelBlock = std::size_t{1} << 20;
+
+// Memory for n bytes, aligned for any pixel type; throws std::bad_alloc when there is none.
+void* AllocatePixelMemory(std::size_t bytes);
+// Gives back what AllocatePixelMemory returned for the same number of bytes.
+void FreePixelMemory(void* block, std::size_t bytes) noexcept;
+
+// The allocator of the pixel vectors.
+template <typename T>
+struct PixelAllocator {
+    using value_type = T;
+
+    PixelAllocator() noexcept = default;
+    template <typename U>
+    PixelAllocator(const PixelAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) {
+        if (count > static_cast<std::size_t>(-1) / sizeof(T)) {
+            throw std::bad_array_new_length();
+        }
+        return static_cast<T*>(AllocatePixelMemory(count * sizeof(T)));
+    }
+    void deallocate(T* block, std::size_t count) noexcept {
+        FreePixelMemory(block, count * sizeof(T));
+    }
+
+    template <typename U>
+    bool operator==(const PixelAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+}  // namespace platform
