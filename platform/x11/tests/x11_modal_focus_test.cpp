@@ -46,8 +46,9 @@ class OtherThreadWindow {
 public:
     OtherThreadWindow() {
         thread_ = std::thread([this] {
-            HWND window = CreateWindowExW(0, kPlainClass, u"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                          520, 320, 240, 160, nullptr, nullptr, nullptr, nullptr);
+            HWND window =
+                CreateWindowExW(0, kPlainClass, u"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 520,
+                                320, 240, 160, nullptr, nullptr, nullptr, nullptr);
             threadId_ = GetCurrentThreadId();
             xid_ = X11WindowOf(window);
             MSG message{};
@@ -122,8 +123,8 @@ TEST(X11ModalFocusTest, AWindowActivatedAsItShowsTakesTheKeyboardOnceTheWindowMa
     // The peer plays the window manager: map requests come to it.
     XSelectInput(peer, root, SubstructureRedirectMask);
     XSync(peer, False);
-    HWND window = CreateWindowExW(0, kPlainClass, u"asks", WS_POPUP | WS_CAPTION, 60, 80, 200,
-                                  120, nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExW(0, kPlainClass, u"asks", WS_POPUP | WS_CAPTION, 60, 80, 200, 120,
+                                  nullptr, nullptr, nullptr, nullptr);
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
     const unsigned long xid = X11WindowOf(window);
@@ -138,7 +139,8 @@ TEST(X11ModalFocusTest, AWindowActivatedAsItShowsTakesTheKeyboardOnceTheWindowMa
             }
         }
         return requested && FocusedXid() == xid;
-    })) << "map requested: " << requested << ", the keyboard is with " << FocusedXid();
+    })) << "map requested: "
+        << requested << ", the keyboard is with " << FocusedXid();
     XSelectInput(peer, root, NoEventMask);
     XSync(peer, True);
     DestroyWindow(window);

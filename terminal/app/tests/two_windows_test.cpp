@@ -19,7 +19,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace ondreltest;
 
 // Where the tab bar shows the tabs of three sessions (client coordinates), and where the
@@ -32,8 +31,8 @@ constexpr int kSendToNewWindowY = 180;
 // A point of the terminal view.
 constexpr int kViewX = 300;
 constexpr int kViewY = 250;
-// Where the second window is moved, clear of the first one's tab bar and of the question,
-// which shows in the middle of the screen.
+// Where the second window is moved and how large it is made: below the first window, clear
+// of it, of its tab menu and of its question (which shows centred on it).
 constexpr int kOtherX = 540;
 constexpr int kOtherY = 525;
 constexpr int kOtherWidth = 470;
@@ -60,9 +59,8 @@ protected:
         run_ = std::make_unique<OndrelProcess>(Arguments(switches), environment);
         ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run_->ErrorOutput();
         first_ = OndrelFrames().front();
-        ASSERT_TRUE(WaitFor([this] {
-            return Runs("Alpha") && Runs("Beta") && Runs("Gamma");
-        })) << run_->ErrorOutput();
+        ASSERT_TRUE(WaitFor([this] { return Runs("Alpha") && Runs("Beta") && Runs("Gamma"); }))
+            << run_->ErrorOutput();
         ASSERT_TRUE(TakeKeyboard(first_));
 
         OpenTabMenu(first_, kThirdTab);
@@ -127,8 +125,8 @@ protected:
         ASSERT_NE(XGetWindowAttributes(platform::x11test::Server().peer, window, &attributes), 0);
         EXPECT_LE(platform::x11test::CompareWithReviewed(
                       window, platform::SIZE{attributes.width, attributes.height},
-                      std::string(ONDREL_APP_FIXTURES) + "/" + name + ".png",
-                      name + ".actual.png", kBlockTolerance),
+                      std::string(ONDREL_APP_FIXTURES) + "/" + name + ".png", name + ".actual.png",
+                      kBlockTolerance),
                   kBlockTolerance)
             << "the picture is in " << ::testing::TempDir() << name << ".actual.png";
     }
@@ -160,8 +158,7 @@ TEST_F(TwoWindowsTest, TheQuestionBeforeAWindowClosesTakesTheKeysWhileTheOtherWi
     ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
         << run_->ErrorOutput();
     const ::Window question = OndrelWindows(Kind::Box).front();
-    EXPECT_TRUE(WaitFor([question] { return FocusWindow() == question; },
-                        std::chrono::seconds(10)))
+    EXPECT_TRUE(WaitFor([question] { return FocusWindow() == question; }, std::chrono::seconds(10)))
         << "the keyboard stayed with " << FocusWindow();
     // The second window keeps showing Gamma's tab and text meanwhile.
     ExpectShows(second_, "second_window_of_gamma");
@@ -169,8 +166,7 @@ TEST_F(TwoWindowsTest, TheQuestionBeforeAWindowClosesTakesTheKeysWhileTheOtherWi
     // Enter answers Yes: the first window closes with its sessions, and the second window's
     // session got nothing.
     TypeKey(XK_Return);
-    EXPECT_TRUE(WaitFor([this] { return !Runs("Alpha") && !Runs("Beta"); }))
-        << run_->ErrorOutput();
+    EXPECT_TRUE(WaitFor([this] { return !Runs("Alpha") && !Runs("Beta"); })) << run_->ErrorOutput();
     EXPECT_TRUE(WaitFor([this] { return OndrelFrames() == std::vector<::Window>{second_}; }));
     EXPECT_TRUE(Runs("Gamma"));
     EXPECT_EQ(ReadAll(root_ / "Gamma.typed"), "");
