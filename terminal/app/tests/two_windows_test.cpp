@@ -21,22 +21,19 @@ namespace {
 
 using namespace ondreltest;
 
-// Where the tab bar shows the tabs of three sessions (client coordinates), and where the
-// tab menu shows "Send to New Window".
-constexpr int kTabRow = 57;
-constexpr int kSecondTab = 75;
-constexpr int kThirdTab = 128;
-constexpr int kSendToNewWindowX = 80;
-constexpr int kSendToNewWindowY = 180;
-// A point of the terminal view.
-constexpr int kViewX = 300;
-constexpr int kViewY = 250;
+// Points of a window's client area: the tabs of three sessions, "Send to New Window" in a
+// tab menu, and the terminal view.
+struct Spot {
+    int x;
+    int y;
+};
+constexpr Spot kSecondTab{75, 57};
+constexpr Spot kThirdTab{128, 57};
+constexpr Spot kSendToNewWindow{80, 180};
+constexpr Spot kView{300, 250};
 // Where the second window is moved and how large it is made: below the first window, clear
 // of it, of its tab menu and of its question (which shows centred on it).
-constexpr int kOtherX = 540;
-constexpr int kOtherY = 525;
-constexpr int kOtherWidth = 470;
-constexpr int kOtherHeight = 240;
+constexpr platform::RECT kOtherPlace{540, 525, 540 + 470, 525 + 240};
 // Text and tabs that went missing differ far beyond this.
 constexpr int kBlockTolerance = 48;
 
@@ -64,12 +61,14 @@ protected:
         ASSERT_TRUE(TakeKeyboard(first_));
 
         OpenTabMenu(first_, kThirdTab);
-        ClickAt(OndrelWindows(Kind::Box).front(), kSendToNewWindowX, kSendToNewWindowY);
+        ClickAt(OndrelWindows(Kind::Box).front(), kSendToNewWindow.x, kSendToNewWindow.y);
         ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 2; })) << run_->ErrorOutput();
         const auto frames = OndrelFrames();
         second_ = frames.front() == first_ ? frames.back() : frames.front();
         Display* peer = platform::x11test::Server().peer;
-        XMoveResizeWindow(peer, second_, kOtherX, kOtherY, kOtherWidth, kOtherHeight);
+        XMoveResizeWindow(peer, second_, kOtherPlace.left, kOtherPlace.top,
+                          kOtherPlace.right - kOtherPlace.left,
+                          kOtherPlace.bottom - kOtherPlace.top);
         XSync(peer, False);
         ASSERT_TRUE(TakeKeyboard(second_));
         ASSERT_TRUE(TakeKeyboard(first_));
@@ -88,47 +87,19 @@ protected:
         XRaiseWindow(peer, window);
         XSetInputFocus(peer, window, RevertToPointerRoot, CurrentTime);
         return WaitFor([window] {
-            ClickAt(window, kViewX, kViewY);
-            return FocusWindow() == window;
+            ClickAt(window, kView.x, kView.y);
+            return KeyboardWindow() == window;
         });
     }
 
-    static ::Window FocusWindow() {
-        ::Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(platform::x11test::Server().peer, &focus, &revert);
-        return focus;
-    }
-
-    // Opens the tab menu of the tab at `x` of the window's tab bar with a right click (again
-    // when a click came before the window was ready for it).
-    void OpenTabMenu(::Window window, int x) {
-        Display* peer = platform::x11test::Server().peer;
-        int rootX = 0;
-        int rootY = 0;
-        ::Window child = 0;
-        XTranslateCoordinates(peer, window, DefaultRootWindow(peer), x, kTabRow, &rootX, &rootY,
-                              &child);
+    // Opens the tab menu of a tab with a right click (again when a click came before the
+    // window was ready for it).
+    void OpenTabMenu(::Window window, Spot tab) {
         const auto menuShown = [] { return OndrelWindows(Kind::Box).size() == 1; };
         ASSERT_TRUE(WaitFor([&] {
-            platform::x11test::MovePointer(rootX, rootY);
-            platform::x11test::PressButton(3, true);
-            platform::x11test::PressButton(3, false);
+            ClickAt(window, tab.x, tab.y, 3);
             return WaitFor(menuShown, std::chrono::seconds(3));
         })) << run_->ErrorOutput();
-    }
-
-    // Compares the window as the server shows it with the reviewed picture, leaving the
-    // keyboard where it is.
-    static void ExpectShows(::Window window, const std::string& name) {
-        XWindowAttributes attributes{};
-        ASSERT_NE(XGetWindowAttributes(platform::x11test::Server().peer, window, &attributes), 0);
-        EXPECT_LE(platform::x11test::CompareWithReviewed(
-                      window, platform::SIZE{attributes.width, attributes.height},
-                      std::string(ONDREL_APP_FIXTURES) + "/" + name + ".png", name + ".actual.png",
-                      kBlockTolerance),
-                  kBlockTolerance)
-            << "the picture is in " << ::testing::TempDir() << name << ".actual.png";
     }
 
     // Closes each window, answering Yes when it asks, until the program ends.
@@ -158,10 +129,11 @@ TEST_F(TwoWindowsTest, TheQuestionBeforeAWindowClosesTakesTheKeysWhileTheOtherWi
     ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
         << run_->ErrorOutput();
     const ::Window question = OndrelWindows(Kind::Box).front();
-    EXPECT_TRUE(WaitFor([question] { return FocusWindow() == question; }, std::chrono::seconds(10)))
-        << "the keyboard stayed with " << FocusWindow();
+    EXPECT_TRUE(
+        WaitFor([question] { return KeyboardWindow() == question; }, std::chrono::seconds(10)))
+        << "the keyboard stayed with " << KeyboardWindow();
     // The second window keeps showing Gamma's tab and text meanwhile.
-    ExpectShows(second_, "second_window_of_gamma");
+    ExpectShowsReviewed(second_, "second_window_of_gamma", kBlockTolerance);
 
     // Enter answers Yes: the first window closes with its sessions, and the second window's
     // session got nothing.
@@ -178,7 +150,7 @@ TEST_F(TwoWindowsTest, TheOtherWindowShowsWhileATabMenuIsOpen) {
     ONDREL_REQUIRE_XSERVER();
     StartTwoWindows();
     OpenTabMenu(first_, kSecondTab);
-    ExpectShows(second_, "second_window_of_gamma");
+    ExpectShowsReviewed(second_, "second_window_of_gamma", kBlockTolerance);
     TypeKey(XK_Escape);
     EXPECT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).empty(); })) << run_->ErrorOutput();
     CloseAllAndEnd();
