@@ -433,6 +433,19 @@ void PressButton(unsigned int button, bool down) {
     XFlush(Server().peer);
 }
 
+void AskToClose(unsigned long xid) {
+    Display* peer = Server().peer;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xid;
+    event.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(peer, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(peer, xid, False, NoEventMask, &event);
+    XFlush(peer);
+}
+
 int CompareShownWindowWithReviewed(HWND window, const std::string& folder, const std::string& name,
                                    int tolerance) {
     const unsigned long xid = X11WindowOf(window);

@@ -114,5 +114,7 @@ void PressKeysym(unsigned long keysym, bool down);
 void PressKeycode(unsigned int keycode, bool down);
 void MovePointer(int x, int y);
 void PressButton(unsigned int button, bool down);
+// What a window manager's close button sends the window: WM_DELETE_WINDOW.
+void AskToClose(unsigned long xid);
 
 }  // namespace platform::x11test

@@ -204,19 +204,6 @@ TEST(X11WindowTest, StateChangesGoBothWays) {
     DestroyWindow(window);
 }
 
-// What the window manager's close button sends: WM_DELETE_WINDOW.
-void AskToClose(Display* peer, unsigned long xid) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = xid;
-    event.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(peer, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(peer, xid, False, NoEventMask, &event);
-    XFlush(peer);
-}
-
 // The window manager's close button: WM_DELETE_WINDOW becomes WM_CLOSE, which the default
 // procedure answers by destroying the window and with it the X window; a disabled window
 // (the owner of a modal dialog) stays.
@@ -227,7 +214,7 @@ TEST(X11WindowTest, CloseRequestClosesEnabledWindowsOnly) {
         x11test::MakeRecordingWindow(u"closing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
     const unsigned long xid = X11WindowOf(window);
     ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
-    auto askToClose = [&] { AskToClose(peer, xid); };
+    auto askToClose = [&] { x11test::AskToClose(xid); };
     auto closes = [&] {
         return std::count_if(Recorded().begin(), Recorded().end(), [&](const auto& seen) {
             return seen.window == window && seen.message == WM_CLOSE;
@@ -266,7 +253,7 @@ TEST(X11WindowTest, ABusyThreadStillTakesTheServersEvents) {
         x11test::MakeRecordingWindow(u"busy", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
     const unsigned long xid = X11WindowOf(window);
     ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
-    AskToClose(peer, xid);
+    x11test::AskToClose(xid);
     XSync(peer, False);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (IsWindow(window) && std::chrono::steady_clock::now() < limit) {
@@ -363,7 +350,7 @@ TEST(X11WindowTest, TwoThreadsRunTheirWindowsAtOnce) {
     EXPECT_TRUE(painted);
     Display* peer = x11test::Server().peer;
     for (int i = 0; i < 2; ++i) {
-        AskToClose(peer, xids[i]);
+        x11test::AskToClose(xids[i]);
     }
     for (std::thread& thread : threads) {
         thread.join();  // each ends when its window is closed

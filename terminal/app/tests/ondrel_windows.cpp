@@ -104,16 +104,7 @@ void ExpectLooksReviewed(::Window window, const std::string& name, int tolerance
 }
 
 void CloseWindow(::Window frame) {
-    Display* peer = Server().peer;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = frame;
-    event.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(peer, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(peer, frame, False, NoEventMask, &event);
-    XFlush(peer);
+    platform::x11test::AskToClose(frame);
 }
 
 bool CloseAndConfirm(::Window frame) {
