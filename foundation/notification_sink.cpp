@@ -69,6 +69,18 @@ bool YNotificationSink::AttachToCurrentThread() {
     return true;
 }
 
+bool YNotificationSink::MoveToThread(platform::DWORD threadId) {
+    const platform::HWND window = window_.load();
+    if (window == nullptr || ownerThread_.load() == threadId) {
+        return true;
+    }
+    if (!platform::MoveWindowToThread(window, threadId)) {
+        return false;
+    }
+    ownerThread_ = threadId;
+    return true;
+}
+
 bool YNotificationSink::Destroy() {
     {
         std::lock_guard guard(timersLock_);

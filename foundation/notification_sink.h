@@ -12,9 +12,12 @@
 // A subclass whose OnNotify or OnTimer uses its own members calls Destroy in its own
 // destructor, since the owner thread may otherwise call it while the subclass is gone.
 //
-// Moving a sink to another thread (AttachToCurrentThread) loses nothing: its running timers
-// run on in the new window, and notices that still wait at the old window when it closes
-// are posted on to the new one, so they reach the new thread, never the old.
+// Moving a sink to another thread loses nothing. Its owner thread hands it over at once
+// (MoveToThread): the window itself goes, with the notices waiting for it and its running
+// timers, and nobody waits. A thread may also take it (AttachToCurrentThread): its running
+// timers run on in a new window, and notices that still wait at the old window when it
+// closes are posted on to the new one, so they reach the new thread, never the old; that
+// waits for the old thread to close its window.
 #pragma once
 
 #include <atomic>
@@ -43,6 +46,12 @@ public:
     // waited there on to the new window. False when the window cannot be made; the sink
     // stays as it was.
     virtual bool AttachToCurrentThread();
+    // Hands the window, with what waits for it and its timers, to another thread that has a
+    // message queue; true at once when the sink has no window or the thread owns it already.
+    // Called by the owner thread (between its messages, so that no notice of the sink is
+    // being handled meanwhile), or while the owner serves none of the sink's messages (it
+    // never ran). False when the window or the thread is gone; the sink stays as it was.
+    bool MoveToThread(platform::DWORD threadId);
     // Destroys the window (see the file comment for another thread); the sink has no
     // window afterwards. On the owner thread the result of the destroy; false with
     // ERROR_INVALID_WINDOW_HANDLE when there was no window; true after a close through

@@ -62,6 +62,24 @@ private:
     std::vector<platform::UINT_PTR> timers_;
 };
 
+// Waits a while for the sink's one notice (wParam 1) and for its timer 7, due after 100 ms
+// of the virtual clock, and expects both on `thread`.
+void ExpectNoticeAndTimerOn(RecordingSink& sink, platform::VirtualClock& clock,
+                            platform::DWORD thread) {
+    for (int round = 0; round < 1000 && sink.Notices().empty(); ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(sink.Notices().size(), 1u);
+    EXPECT_EQ(sink.Notices()[0].thread, thread);
+    EXPECT_EQ(sink.Notices()[0].wParam, 1u);
+
+    clock.Advance(100);
+    for (int round = 0; round < 1000 && sink.Timers().empty(); ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(sink.Timers(), std::vector<platform::UINT_PTR>{7});
+}
+
 TEST(NotificationSinkTest, MakesOneMessageOnlyWindowOfItsClass) {
     RecordingSink sink;
     EXPECT_EQ(sink.GetWindow(), nullptr);
@@ -207,19 +225,46 @@ TEST(NotificationSinkTest, AMoveLosesNeitherTimersNorNoticesWaitingAtTheOldWindo
     release.set_value();
     mover.join();
     EXPECT_FALSE(platform::IsWindow(old));
-    for (int round = 0; round < 1000 && sink.Notices().empty(); ++round) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_EQ(sink.Notices().size(), 1u);
-    EXPECT_EQ(sink.Notices()[0].thread, second.Id());
-    EXPECT_EQ(sink.Notices()[0].wParam, 1u);
-
-    clock.Advance(100);
-    for (int round = 0; round < 1000 && sink.Timers().empty(); ++round) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(sink.Timers(), std::vector<platform::UINT_PTR>{7});
+    ExpectNoticeAndTimerOn(sink, clock, second.Id());
     second.Run([&] { sink.Destroy(); });
+}
+
+// The owner hands its sink over between two of its messages: the notice waiting at the
+// window and the running timer go with it, the window stays the same, and the old thread
+// may be blocked from then on without holding anything up.
+TEST(NotificationSinkTest, AHandOverByTheOwnerTakesWaitingNoticesAndTimersAlong) {
+    platform::VirtualClock clock;
+    RecordingSink sink;
+    LoopThread first;
+    LoopThread second;
+    first.Run([&] {
+        ASSERT_TRUE(sink.Create());
+        ASSERT_TRUE(sink.SetTimer(7, 100));
+        ASSERT_TRUE(sink.PostNotification(0x0600, 1, 2));  // waits: this thread is busy
+        ASSERT_TRUE(sink.MoveToThread(second.Id()));
+        EXPECT_FALSE(sink.IsOwnerThread());
+    });
+    const platform::HWND window = sink.GetWindow();
+    EXPECT_EQ(sink.GetOwnerThreadId(), second.Id());
+    EXPECT_EQ(platform::GetWindowThreadProcessId(window, nullptr), second.Id());
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    const std::function<void()> busy = [released] { released.wait(); };
+    ASSERT_TRUE(platform::PostMessageW(first.CallWindow(), LoopThread::kRunMessage, 0,
+                                       reinterpret_cast<LPARAM>(&busy)));
+
+    ExpectNoticeAndTimerOn(sink, clock, second.Id());
+    release.set_value();
+
+    // Nothing to move: a sink without a window, or one the thread owns already.
+    RecordingSink empty;
+    EXPECT_TRUE(empty.MoveToThread(second.Id()));
+    EXPECT_EQ(empty.GetWindow(), nullptr);
+    second.Run([&] {
+        EXPECT_TRUE(sink.MoveToThread(second.Id()));
+        EXPECT_EQ(sink.GetWindow(), window);
+        sink.Destroy();
+    });
 }
 
 }  // namespace

@@ -214,6 +214,9 @@ LONG_PTR Dialog::DoModal() {
     }
     if (!ended_) {
         ShowWindow(hwnd_, SW_SHOWNORMAL);
+        // The dialog takes the keyboard, from whichever window of the process had it: the
+        // question is what the user answers next.
+        SetForegroundWindow(hwnd_);
         AnswerFromResponder();
     }
     if (!ended_) {

@@ -29,45 +29,86 @@ const MessageMap* WinThread::ThisMessageMap() {
     return &map;
 }
 
+struct WinThread::StartGate {
+    StartGate() : resume(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    ~StartGate() {
+        if (resume != nullptr) {
+            CloseHandle(resume);
+        }
+    }
+    StartGate(const StartGate&) = delete;
+    StartGate& operator=(const StartGate&) = delete;
+
+    HANDLE resume;
+    // Set before `resume` is: whether the thread runs (resumed) or ends at once.
+    bool run = false;
+    bool opened = false;
+};
+
 WinThread::~WinThread() {
+    if (gate_ != nullptr && !gate_->opened) {
+        // Never resumed: the thread ends without running.
+        gate_->opened = true;
+        SetEvent(gate_->resume);
+    }
     if (handle_ != nullptr) {
         CloseHandle(handle_);
     }
 }
 
 bool WinThread::CreateThread(DWORD creationFlags) {
-    const bool suspended = (creationFlags & CREATE_SUSPENDED) != 0;
+    if ((creationFlags & CREATE_SUSPENDED) != 0) {
+        gate_ = std::make_shared<StartGate>();
+        if (gate_->resume == nullptr) {
+            gate_.reset();
+            return false;
+        }
+    }
     // The creator keeps the start event: an auto-deleting thread may be gone when it wakes.
-    HANDLE started = suspended ? nullptr : CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (started == nullptr) {
+        gate_.reset();
+        return false;
+    }
     started_ = started;
     handle_ =
         ::platform::CreateThread(nullptr, 0, &WinThread::ThreadEntry, this, CREATE_SUSPENDED, &id_);
     if (handle_ == nullptr) {
-        if (started != nullptr) {
-            CloseHandle(started);
-        }
+        CloseHandle(started);
+        gate_.reset();
         return false;
     }
-    if (started != nullptr) {
-        ::platform::ResumeThread(handle_);
-        WaitForSingleObject(started, INFINITE);
-        CloseHandle(started);
-    }
+    ::platform::ResumeThread(handle_);
+    WaitForSingleObject(started, INFINITE);
+    CloseHandle(started);
     return true;
 }
 
 DWORD WinThread::ResumeThread() {
-    return ::platform::ResumeThread(handle_);
+    if (gate_ == nullptr || gate_->opened) {
+        return 0;
+    }
+    gate_->run = true;
+    gate_->opened = true;
+    SetEvent(gate_->resume);
+    return 1;
 }
 
 DWORD WinThread::ThreadEntry(void* parameter) {
     auto* thread = static_cast<WinThread*>(parameter);
-    SetCurrentThreadObject(thread);
     MSG ignored{};
     PeekMessageW(&ignored, nullptr, 0, 0, PM_NOREMOVE);  // makes the queue
-    if (thread->started_ != nullptr) {
-        SetEvent(thread->started_);
+    // The object may be gone once the creator wakes (a held thread given up, or one that
+    // ran and deleted itself): what the thread needs of it is taken first.
+    const std::shared_ptr<StartGate> gate = thread->gate_;
+    SetEvent(thread->started_);
+    if (gate != nullptr) {
+        WaitForSingleObject(gate->resume, INFINITE);
+        if (!gate->run) {
+            return 0;
+        }
     }
+    SetCurrentThreadObject(thread);
     const int exitCode = thread->RunInstance();
     SetCurrentThreadObject(nullptr);
     if (thread->autoDelete) {

@@ -1,12 +1,13 @@
 // User-interface threads: a WinThread object runs one thread with a message loop.
 //
-// Start: CreateThread starts the thread (suspended with CREATE_SUSPENDED, until
-// ResumeThread); it becomes the thread's object (AfxGetThread), runs InitInstance and then
-// Run, or ExitInstance at once when InitInstance fails; the exit code is ExitInstance's
-// result. A thread created running has its message queue before CreateThread returns, so
-// thread messages can be posted to it at once. With `autoDelete` (the default) the object
-// is deleted when its thread ends; without it the owner waits on GetThreadHandle and
-// deletes it.
+// Start: CreateThread starts the thread (held with CREATE_SUSPENDED, until ResumeThread);
+// it becomes the thread's object (AfxGetThread), runs InitInstance and then Run, or
+// ExitInstance at once when InitInstance fails; the exit code is ExitInstance's result.
+// Every thread, held or running, has its message queue before CreateThread returns, so
+// thread messages can be posted and windows moved to it at once (a held thread takes them
+// once it runs). A held thread that is never resumed ends without running when its object
+// is destroyed. With `autoDelete` (the default) the object is deleted when its thread
+// ends; without it the owner waits on GetThreadHandle and deletes it.
 //
 // The loop (Run): while the queue is empty, OnIdle is called with a count that starts at 0
 // and grows by one for each call, until it returns false; a message that is not an idle
@@ -21,6 +22,8 @@
 //
 // Destroying the thread's main window ends its loop (WM_QUIT with 0).
 #pragma once
+
+#include <memory>
 
 #include "platform/framework/app_state.h"
 #include "platform/framework/cmd_target.h"
@@ -66,12 +69,17 @@ public:
     bool autoDelete = true;
 
 private:
+    // Where a held thread waits until it is resumed, or told that it never runs (its
+    // object is destroyed first); shared by the object and the thread.
+    struct StartGate;
+
     static DWORD ThreadEntry(void* parameter);
     int RunInstance();
 
     HANDLE handle_ = nullptr;
     DWORD id_ = 0;
     HANDLE started_ = nullptr;
+    std::shared_ptr<StartGate> gate_;
     Wnd* mainWnd_ = nullptr;
     MSG lastMessage_{};
     MSG lastMouseMove_{};

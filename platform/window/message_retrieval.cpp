@@ -229,10 +229,13 @@ void WaitOnSourceLocked(std::unique_lock<std::mutex>& guard, ThreadQueue& queue,
     guard.unlock();
     const bool inputWaiting = source->Idle();
     pollfd watched[2] = {{wake->Get(), POLLIN, 0}, {source->Descriptor(), POLLIN, 0}};
-    if (::poll(watched, 2, inputWaiting ? 0 : timeout) > 0 && (watched[0].revents & POLLIN) != 0) {
+    const int ready = ::poll(watched, 2, inputWaiting ? 0 : timeout);
+    if (ready > 0 && (watched[0].revents & POLLIN) != 0) {
         std::uint64_t count = 0;
         (void)!::read(wake->Get(), &count, sizeof count);
     }
+    // A failed poll tells nothing: the source then reads as though its descriptor were ready.
+    source->Waited(ready < 0 || watched[1].revents != 0);
     guard.lock();
     queue.waitingOnSource = outerWait;
 }

@@ -57,13 +57,16 @@ void NoteForegroundWindow(HWND window);
 // has nothing to hand out and must wait, it calls Idle and then waits until either its
 // queue is woken or Descriptor() becomes readable; Idle answers true when input has already
 // been read from the descriptor and waits to be fetched (it would never make the descriptor
-// readable again), and the thread then fetches at once. All three run on the thread
-// itself, without the core's lock.
+// readable again), and the thread then fetches at once. After each wait Waited tells
+// whether the descriptor was found readable (or broken), so that a source need not read
+// it after a wait that found it quiet. All run on the thread itself, without the core's
+// lock.
 class MessageSource {
 public:
     virtual ~MessageSource() = default;
     virtual void Fetch() = 0;
     virtual bool Idle() = 0;
+    virtual void Waited(bool /*readable*/) {}
     virtual int Descriptor() const = 0;
 };
 

@@ -231,10 +231,10 @@ void WakeLocked(ThreadQueue& queue) {
 
 std::shared_ptr<ScopedDescriptor> WakeLaterLocked(ThreadQueue& queue) {
     queue.wake.notify_all();
-    // The thread itself, outside its wait, looks at its queues again before it waits: only
-    // another thread, or the thread's own idle work within the wait, needs the descriptor.
-    const bool ownThreadAwake = &queue == currentQueue && !queue.waitingOnSource;
-    return ownThreadAwake ? nullptr : queue.wakeDescriptor;
+    // A thread outside its wait looks at its queues again, under the lock, before it waits:
+    // the descriptor is written only while it waits (its own idle work within the wait
+    // too). Written otherwise, it would end the thread's next wait for what it took already.
+    return queue.waitingOnSource ? queue.wakeDescriptor : nullptr;
 }
 
 void WakeSource(const std::shared_ptr<ScopedDescriptor>& wake) {

@@ -27,6 +27,8 @@ std::atomic<bool> settingsWatched{false};
 
 // How often a busy thread's windows are shown.
 constexpr std::chrono::milliseconds kBusyFrameInterval{20};
+// How often a thread that does not wait reads its socket.
+constexpr std::chrono::milliseconds kBusyReadInterval{1};
 
 }  // namespace
 
@@ -136,7 +138,14 @@ Connection::~Connection() {
 }
 
 void Connection::Fetch() {
-    while (XPending(display_) > 0) {
+    const auto now = std::chrono::steady_clock::now();
+    if (readable_ || now - lookedAt_ >= kBusyReadInterval) {
+        // Sends what waits to be sent and reads what the socket holds, in one go.
+        XEventsQueued(display_, QueuedAfterFlush);
+        readable_ = false;
+        lookedAt_ = now;
+    }
+    while (XEventsQueued(display_, QueuedAlready) > 0) {
         XEvent event{};
         XNextEvent(display_, &event);
         // The input method takes the events it needs (keys of a conversion under way).
@@ -160,6 +169,12 @@ bool Connection::Idle() {
     // A reply awaited while presenting (or by a handler since the last fetch) may have read
     // events into Xlib's queue: the descriptor then stays quiet although they wait.
     return XEventsQueued(display_, QueuedAlready) > 0;
+}
+
+void Connection::Waited(bool readable) {
+    // A quiet socket counts as looked at: what comes later makes the next wait end.
+    readable_ = readable;
+    lookedAt_ = std::chrono::steady_clock::now();
 }
 
 int Connection::Descriptor() const {

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,7 @@ public:
 
     void Fetch() override;
     bool Idle() override;
+    void Waited(bool readable) override;
     int Descriptor() const override;
 
 private:
@@ -74,6 +76,11 @@ private:
     Keyboard* LoadedKeyboard();
     enum class KeyMap { Unread, Loaded, Missing } keyMap_ = KeyMap::Unread;
     int xkbEventBase_ = -1;  // -1: the server's key map changes go unheard
+    // The socket is read when the thread's wait found it readable, or when nobody looked at
+    // it for a while (a thread that always has messages never waits); a fetch between, as
+    // every retrieval makes, takes only what Xlib holds already.
+    bool readable_ = true;
+    std::chrono::steady_clock::time_point lookedAt_{};
 };
 
 // The calling thread's connection: opened on first use and made the thread's message

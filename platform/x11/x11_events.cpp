@@ -10,6 +10,7 @@
 #include "platform/x11/x11_input.h"
 #include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_top_level.h"
+#include "platform/x11/x11_window_hints.h"
 #include "platform/x11/x11_window_manager.h"
 
 namespace platform::x11 {
@@ -122,6 +123,9 @@ void Connection::Handle(XEvent& event) {
                 RECT{expose.x, expose.y, expose.x + expose.width, expose.y + expose.height});
             break;
         }
+        case MapNotify:
+            FocusWhenShown(*topLevel);
+            break;
         case ConfigureNotify:
             // A window manager may tell the new size of a maximise before the state: the
             // state goes first, so that the normal rectangle stays as it was.

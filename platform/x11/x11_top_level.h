@@ -15,6 +15,7 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -67,6 +68,7 @@ public:
     bool fullScreen = false;
     bool alwaysOnTop = false;
     bool attention = false;
+    std::atomic<bool> focusWhenShown{false};  // activated before the server showed it
     BYTE opacity = 255;
     HICON icon = nullptr;  // the one published (the window's own, else its class's)
     // The last size hints set: flags, minimum, maximum, base and increment sizes.

@@ -245,7 +245,7 @@ void ApplyAttributes(TopLevel& topLevel) {
     ApplySizeHints(topLevel, SIZE{client.right, client.bottom});
 }
 
-void Activate(const TopLevel& topLevel) {
+void Activate(TopLevel& topLevel) {
     if (!topLevel.mapped) {
         return;
     }
@@ -254,11 +254,41 @@ void Activate(const TopLevel& topLevel) {
                {kSourceApplication, CurrentTime, 0, 0});
     XRaiseWindow(display, topLevel.Xid());
     XWindowAttributes attributes{};
-    if (!topLevel.popup && XGetWindowAttributes(display, topLevel.Xid(), &attributes) != 0 &&
-        attributes.map_state == IsViewable) {
-        XSetInputFocus(display, topLevel.Xid(), RevertToParent, CurrentTime);
+    if (!topLevel.popup && XGetWindowAttributes(display, topLevel.Xid(), &attributes) != 0) {
+        if (attributes.map_state == IsViewable) {
+            XSetInputFocus(display, topLevel.Xid(), RevertToParent, CurrentTime);
+        } else {
+            // The server refuses the focus to a window it does not show yet.
+            topLevel.focusWhenShown = true;
+        }
     }
     XFlush(display);
+}
+
+void FocusWhenShown(TopLevel& topLevel) {
+    if (!topLevel.focusWhenShown.exchange(false)) {
+        return;
+    }
+    Display* display = topLevel.Owner().display();
+    XSetInputFocus(display, topLevel.Xid(), RevertToParent, CurrentTime);
+    XFlush(display);
+}
+
+void HandFocusToOwner(const TopLevel& topLevel) {
+    const HWND ownerWindow = GetWindow(topLevel.Handle(), GW_OWNER);
+    const auto owner = ownerWindow != nullptr ? TopLevelOf(ownerWindow) : nullptr;
+    if (!owner || owner.get() == &topLevel || owner->popup) {
+        return;
+    }
+    Display* display = topLevel.Owner().display();
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    XWindowAttributes attributes{};
+    if (focus == topLevel.Xid() && XGetWindowAttributes(display, owner->Xid(), &attributes) != 0 &&
+        attributes.map_state == IsViewable) {
+        XSetInputFocus(display, owner->Xid(), RevertToParent, CurrentTime);
+    }
 }
 
 }  // namespace platform::x11

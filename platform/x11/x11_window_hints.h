@@ -39,7 +39,14 @@ void ApplySizeHints(TopLevel& topLevel, SIZE clientSize);
 // Brings the server up to date with what the window core keeps for the window (always on
 // top, opacity, attention, the icon, the size hints), changing only what differs.
 void ApplyAttributes(TopLevel& topLevel);
-// Asks the window manager to activate the window, raises it and gives it the input focus.
-void Activate(const TopLevel& topLevel);
+// Asks the window manager to activate the window, raises it and gives it the input focus;
+// a window the server does not show yet (a window manager still places it) takes the focus
+// when it shows (FocusWhenShown).
+void Activate(TopLevel& topLevel);
+// The server shows the window: it takes the input focus when an activation waited for that.
+void FocusWhenShown(TopLevel& topLevel);
+// The window is hidden or destroyed: when it held the input focus, the focus goes to its
+// owner, as a window manager gives it back from a dialog to the window it belongs to.
+void HandFocusToOwner(const TopLevel& topLevel);
 
 }  // namespace platform::x11

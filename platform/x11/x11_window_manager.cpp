@@ -74,6 +74,7 @@ void ApplyShowState(TopLevel& topLevel) {
     }
     if (!visible) {
         if (topLevel.mapped) {
+            HandFocusToOwner(topLevel);
             if (topLevel.popup) {
                 XUnmapWindow(display, topLevel.Xid());
             } else {
@@ -197,6 +198,9 @@ void X11WindowBackend::TopLevelDestroyed(HWND window) {
     if (topLevel->inputContext != nullptr) {
         XDestroyIC(topLevel->inputContext);
         topLevel->inputContext = nullptr;
+    }
+    if (topLevel->mapped) {
+        HandFocusToOwner(*topLevel);
     }
     XDestroyWindow(topLevel->Owner().display(), topLevel->Xid());
     XFlush(topLevel->Owner().display());

@@ -26,11 +26,13 @@ constexpr platform::UINT kQuickConnectCommand = 32897;
 
 // A session moved from another window that no window takes over. Nothing else would end
 // it: its connection holds it, so both, and the local program or link behind the
-// connection, would run for the life of the program. It comes to this thread and closes
-// down here; its connection's last notices then come to this thread's queue.
+// connection, would run for the life of the program. It closes down on this thread, which
+// holds its windows (they came with it; for a window given up before it ran, they come back
+// from a thread that never served them); its connection's last notices then come to this
+// thread's queue.
 void EndUnadoptedSession(const YUnknownPointer<TermSession>& session) {
     if (session.IsValid()) {
-        session->AttachToCurrentThread();
+        session->MoveToThread(platform::GetCurrentThreadId());
         session->CloseDown(false);
     }
 }
@@ -86,6 +88,11 @@ void TopLevelThread::QueueSession(ISessionConfig* config) {
 }
 
 void TopLevelThread::QueueDescriptor(QueuedSessionDescriptor descriptor) {
+    if (descriptor.liveSession.IsValid()) {
+        // The session's windows go to this thread now: it has its queue though it has not
+        // run, and serves them once it does.
+        descriptor.liveSession->MoveToThread(GetThreadId());
+    }
     queued_.push_back(std::move(descriptor));
 }
 
@@ -255,12 +262,25 @@ bool TopLevelThread::LaunchNewInstance(const std::u16string& options) {
 
 bool TopLevelThread::PostTabMove(platform::DWORD threadId,
                                  std::unique_ptr<SessionMoveRecord>& record) {
-    if (!list_.PostToThread(threadId, kAdoptSessionMessage, 0,
-                            reinterpret_cast<platform::LPARAM>(record.get()))) {
+    return PostSessionMove(list_, threadId, record);
+}
+
+bool TopLevelThread::PostSessionMove(TopLevelThreadList& list, platform::DWORD threadId,
+                                     std::unique_ptr<SessionMoveRecord>& record) {
+    if (record == nullptr || !record->session.IsValid()) {
         return false;
     }
-    static_cast<void>(record.release());  // the receiving thread owns it now
-    return true;
+    // Both under the list's lock: a listed thread's queue lives, so the windows cannot
+    // reach a thread that then never takes the record.
+    const bool posted = list.PostToThread(threadId, [&] {
+        return record->session->MoveToThread(threadId) &&
+               platform::PostThreadMessageW(threadId, kAdoptSessionMessage, 0,
+                                            reinterpret_cast<platform::LPARAM>(record.get())) != 0;
+    });
+    if (posted) {
+        static_cast<void>(record.release());  // the receiving thread owns it now
+    }
+    return posted;
 }
 
 std::u16string TopLevelThread::GetCommandLineTitle() {

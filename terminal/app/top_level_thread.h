@@ -8,6 +8,11 @@
 // opened, or has gone) is closed down by the thread, never merely let go: its connection
 // would keep it, and itself, running. It is its document's services (IDocumentServices).
 //
+// A moved session comes with its notification windows: the window that lets it go hands
+// them to this thread before it posts the move or queues the session (the windows' waiting
+// notices and timers go with them). So adopting or ending it never waits for the window it
+// came from, which may be blocked, in a modal loop, ending, or ending a session of ours.
+//
 // It is the report router of its thread: a report raised on it is queued and shown as a
 // message box from the thread's own loop (thread message kShowReportsMessage), never
 // inside the call that raised it; the console and log topics go to its destinations.
@@ -57,9 +62,16 @@ public:
 
     // Creates the thread suspended and adds it to the list; false when it cannot be made.
     bool Create();
-    // What the window opens, in tab order (before the thread runs).
+    // What the window opens, in tab order (before the thread runs, after Create). A live
+    // session's windows come to this thread at once (the caller holds them).
     void QueueSession(ISessionConfig* config);
     void QueueDescriptor(QueuedSessionDescriptor descriptor);
+    // Moves a session to the listed window thread of that id: its windows go to that thread
+    // and the record (which that thread then owns) is posted to it. False, with the record
+    // and the windows left to the caller, when no such thread is listed. Called by the
+    // thread that holds the session's windows.
+    static bool PostSessionMove(TopLevelThreadList& list, platform::DWORD threadId,
+                                std::unique_ptr<SessionMoveRecord>& record);
     void SetShowStartupDialogs(bool show) { showStartupDialogs_ = show; }
     // Where the window starts (not given: where the window manager puts it).
     void SetInitialPosition(const WindowPlacement& placement) { placement_ = placement; }

@@ -64,10 +64,16 @@ platform::WinThread* TopLevelThreadList::Find(platform::DWORD threadId) {
 
 bool TopLevelThreadList::PostToThread(platform::DWORD threadId, platform::UINT message,
                                       platform::WPARAM wParam, platform::LPARAM lParam) {
+    return PostToThread(threadId, [&] {
+        return platform::PostThreadMessageW(threadId, message, wParam, lParam) != 0;
+    });
+}
+
+bool TopLevelThreadList::PostToThread(platform::DWORD threadId, const std::function<bool()>& post) {
     std::lock_guard guard(lock_);
     for (const Entry& entry : running_) {
         if (entry.thread->GetThreadId() == threadId) {
-            return platform::PostThreadMessageW(threadId, message, wParam, lParam) != 0;
+            return post();
         }
     }
     return false;

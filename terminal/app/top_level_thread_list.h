@@ -9,6 +9,7 @@
 // under it.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
     // the post failed.
     bool PostToThread(platform::DWORD threadId, platform::UINT message, platform::WPARAM wParam,
                       platform::LPARAM lParam);
+    // The same for a post of several steps: `post` runs under the list's lock while the
+    // thread is listed (its queue lives until it leaves); false when it is not listed or
+    // `post` answers false.
+    bool PostToThread(platform::DWORD threadId, const std::function<bool()>& post);
     int GetCount();
     // Waits until every thread that joined and was not discarded has ended.
     void JoinAll();

@@ -52,15 +52,17 @@ class IDocumentServices {
 public:
     // Starts a window thread that opens the descriptors (the first as the window's session,
     // the rest as tabs); `showStartupDialogs` false for a window that receives a moved
-    // session. False when no thread could be started.
+    // session, whose windows go to the new thread with it. False when no thread could be
+    // started.
     virtual bool StartWindow(std::vector<QueuedSessionDescriptor> queue,
                              const WindowPlacement& placement, bool showStartupDialogs) = 0;
     // Starts another instance of the program with the session options; false when it could
     // not be started (the user has been told).
     virtual bool LaunchNewInstance(const std::u16string& options) = 0;
-    // Posts the record to the window thread of that id as thread message 1024; the thread
-    // then owns it. False, with the record left to the caller, when no such thread runs or
-    // the post failed.
+    // Posts the record to the window thread of that id as thread message 1024, the
+    // session's windows handed to that thread first; the thread then owns it. False, with
+    // the record and the windows left to the caller, when no such thread runs or the post
+    // failed.
     virtual bool PostTabMove(platform::DWORD threadId,
                              std::unique_ptr<SessionMoveRecord>& record) = 0;
 

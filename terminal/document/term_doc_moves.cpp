@@ -98,8 +98,9 @@ void TermDoc::OnTabDropped(int index, int position, platform::DWORD threadId) {
 }
 
 void TermDoc::AdoptSession(TermSession& session, int position) {
+    // The session's windows are this thread's already: the window it left handed them over
+    // with it (or it never left).
     const YUnknownPointer<TermSession> hold(&session);
-    session.AttachToCurrentThread();
     TakeLinkedSession();
     window_->BeginSessionSwitch();
     SessionConfig* config = session.GetSessionConfigObject();

@@ -81,17 +81,16 @@ void TermSession::SetDocument(ISessionHost* host) {
     host_ = host != nullptr ? host : &noHost_;
 }
 
-bool TermSession::AttachToCurrentThread() {
-    if (!notifications_.AttachToCurrentThread()) {
+bool TermSession::MoveToThread(platform::DWORD threadId) {
+    if (!notifications_.MoveToThread(threadId)) {
         return false;
     }
     // The script's requests follow the session to its new thread.
-    ScriptThreadSink& sink = script_.GetSink();
-    if (sink.GetWindow() != nullptr && !sink.AttachToCurrentThread()) {
+    if (!script_.GetSink().MoveToThread(threadId)) {
         return false;
     }
     const YUnknownPointer<TermStream> stream = GetStream();
-    return !stream.IsValid() || stream->AttachNotificationsToCurrentThread();
+    return !stream.IsValid() || stream->MoveNotificationsToThread(threadId);
 }
 
 platform::LRESULT TermSession::NotificationWindow::OnNotify(platform::UINT message,

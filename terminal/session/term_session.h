@@ -90,10 +90,13 @@ public:
 
     // The session now belongs to this window's host (null: none); the interpreter follows.
     void SetDocument(ISessionHost* host);
-    // Moves the session's notification window and the connection's to the calling thread
-    // (a session that moved to another window): timers keep running, and notices posted
-    // meanwhile are delivered there. False when a window could not be made.
-    bool AttachToCurrentThread();
+    // Hands the session's notification windows (its own, its script's and its
+    // connection's) to another window's thread, which takes the session over: timers keep
+    // running, and notices that wait or come meanwhile are delivered there. Called by the
+    // thread that holds them (the window the session leaves, between its messages), or
+    // while that thread serves none of them; nobody waits. False when the thread has no
+    // queue or has ended.
+    bool MoveToThread(platform::DWORD threadId);
     ISessionHost& GetHost() override { return *host_; }
 
     // --- Connecting (term_session_connection.cpp) -------------------------------------------

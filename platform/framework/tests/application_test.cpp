@@ -7,11 +7,13 @@
 #include <thread>
 
 #include "framework_test_support.h"
+#include "platform/errors.h"
 #include "platform/framework/doc_template.h"
 #include "platform/framework/document.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/view.h"
 #include "platform/framework/win_app.h"
+#include "platform/handles.h"
 #include "platform/synch.h"
 #include "platform/threads.h"
 #include "platform/window/window_test_hooks.h"
@@ -115,6 +117,58 @@ TEST(UserInterfaceThreadTest, IdleProcessingPreTranslationAndThreadMessages) {
     GetExitCodeThread(thread->GetThreadHandle(), &exitCode);
     EXPECT_EQ(exitCode, 40u);
     EXPECT_EQ(loopLog.Take(), std::vector<std::string>{"exit"});
+}
+
+constexpr UINT kNotice = WM_APP + 11;
+
+LRESULT NoticeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kNotice) {
+        const bool own = GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+        loopLog.Add(std::string("notice on the window's thread: ") + (own ? "yes" : "no"));
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A thread created suspended has its queue at once: a thread message posted to it and a
+// window moved to it, with the notice that waits for that window, reach it once it runs.
+// One given up before it ran ends without running.
+TEST(UserInterfaceThreadTest, AHeldThreadTakesMessagesAndWindowsBeforeItRuns) {
+    WNDCLASSW noticeClass{};
+    noticeClass.lpfnWndProc = &NoticeProcedure;
+    noticeClass.lpszClassName = u"HeldThreadNotice";
+    if (RegisterClassW(&noticeClass) == 0) {
+        ASSERT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
+    }
+    const HWND window = CreateWindowExW(0, u"HeldThreadNotice", u"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                        nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+
+    auto thread = std::make_unique<IdleThread>();
+    thread->autoDelete = false;
+    ASSERT_TRUE(thread->CreateThread(CREATE_SUSPENDED));
+    const DWORD id = thread->GetThreadId();
+    ASSERT_TRUE(PostThreadMessageW(id, kPing, 7, 0));
+    ASSERT_TRUE(PostMessageW(window, kNotice, 0, 0));
+    ASSERT_TRUE(MoveWindowToThread(window, id));
+    EXPECT_EQ(loopLog.Take(), std::vector<std::string>()) << "it has not run";
+    EXPECT_EQ(thread->ResumeThread(), 1u);
+    ASSERT_TRUE(WaitForThreadIdle(id, 5000));
+    EXPECT_EQ(loopLog.Take(),
+              (std::vector<std::string>{"ping 7", "notice on the window's thread: yes", "idle 0",
+                                        "idle 1", "idle 2"}));
+    PostMessageW(thread->GetMainWnd()->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(thread->GetThreadHandle(), 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(loopLog.Take(), std::vector<std::string>{"exit"});
+    EXPECT_FALSE(IsWindow(window)) << "it died with its new thread";
+
+    auto givenUp = std::make_unique<IdleThread>();
+    ASSERT_TRUE(givenUp->CreateThread(CREATE_SUSPENDED));
+    const HANDLE handle = InsertHandle(LookupHandle(givenUp->GetThreadHandle()));
+    givenUp.reset();
+    EXPECT_EQ(WaitForSingleObject(handle, 5000), WAIT_OBJECT_0);
+    CloseHandle(handle);
+    EXPECT_EQ(loopLog.Take(), std::vector<std::string>()) << "it never ran";
 }
 
 // An application whose two window threads each open a frame; it runs one command on each,

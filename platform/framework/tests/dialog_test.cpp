@@ -299,6 +299,19 @@ TEST_F(DialogTest, DialogKeysFollowTheTabOrderMnemonicsAndTheDefaultButton) {
     EXPECT_EQ(dialog.host, u"h");
 }
 
+TEST_F(DialogTest, AModalDialogIsTheForegroundWindowWhileItAsks) {
+    SetForegroundWindow(owner_.GetSafeHwnd());
+    HWND foregroundWhileAsking = nullptr;
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        foregroundWhileAsking = GetForegroundWindow();
+        EXPECT_EQ(foregroundWhileAsking, prompt.window);
+        return IDCANCEL;
+    });
+    ConnectDialog dialog(&owner_);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_NE(foregroundWhileAsking, nullptr);
+}
+
 TEST_F(DialogTest, ADialogActivatedWhileTheKeyboardIsElsewhereTakesItBack) {
     ConnectDialog dialog(&owner_);
     ASSERT_TRUE(dialog.Create(IDD_CONNECT, &owner_)) << GetLastError();

@@ -8,11 +8,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/synch.h"
 #include "platform/threads.h"
@@ -336,6 +338,102 @@ TEST_F(WindowQueueTest, AWaitOnTheSourceWakesForWhatIsPostedMeanwhile) {
         }
         EXPECT_FALSE(rescued);
         EXPECT_EQ(message.message, test.expected);
+        SetThreadMessageSource(nullptr);
+        Drain();
+    }
+}
+
+// A source whose descriptor (an event descriptor) the test makes readable, which its fetch
+// turns into kArrived; notes what each wait told it.
+class ArrivalSource final : public MessageSource {
+public:
+    static constexpr UINT kArrived = WM_USER + 9;
+    ArrivalSource() : descriptor_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    ~ArrivalSource() override { ::close(descriptor_); }
+    void Fetch() override {
+        std::uint64_t count = 0;
+        if (::read(descriptor_, &count, sizeof count) == sizeof count) {
+            PostThreadMessageW(GetCurrentThreadId(), kArrived, 0, 0);
+        }
+    }
+    bool Idle() override {
+        ++idles_;
+        return false;
+    }
+    void Waited(bool readable) override { waits_.push_back(readable); }
+    int Descriptor() const override { return descriptor_; }
+
+    void Arrive() const {
+        const std::uint64_t one = 1;
+        EXPECT_EQ(::write(descriptor_, &one, sizeof one), static_cast<ssize_t>(sizeof one));
+    }
+    int Idles() const { return idles_.load(); }
+    std::vector<bool> TakeWaits() { return std::exchange(waits_, {}); }
+
+private:
+    int descriptor_;
+    std::atomic<int> idles_{0};
+    std::vector<bool> waits_;  // the thread's own
+};
+
+TEST_F(WindowQueueTest, AWaitEndsOnceForWhatEndsIt) {
+    // Each wait tells the source whether its descriptor was ready, so that a display
+    // connection reads its socket only then. A post from another thread to a thread that is
+    // busy (not waiting) must not leave a wake behind that ends the next wait for nothing.
+    HWND window = Make("w");
+    const DWORD self = GetCurrentThreadId();
+    struct Case {
+        const char* name;
+        bool postedWhileBusy;
+        bool endedBySource;  // else by a post from another thread
+        std::vector<bool> waits;
+        UINT expected;
+    };
+    const Case cases[] = {
+        {"the source's descriptor", false, true, {true}, ArrivalSource::kArrived},
+        {"a post from another thread", false, false, {false}, WM_USER + 1},
+        {"the source's descriptor after a post while busy",
+         true,
+         true,
+         {true},
+         ArrivalSource::kArrived},
+        {"a post from another thread after a post while busy", true, false, {false}, WM_USER + 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto source = std::make_shared<ArrivalSource>();
+        EXPECT_TRUE(SetThreadMessageSource(source));
+        MSG message{};
+        if (test.postedWhileBusy) {
+            std::thread([&] { PostMessageW(window, WM_USER + 2, 0, 0); }).join();
+            ASSERT_TRUE(GetMessageW(&message, nullptr, 0, 0));
+            EXPECT_EQ(message.message, WM_USER + 2u);
+        }
+        source->TakeWaits();
+        std::atomic<bool> returned{false};
+        std::thread ender([&] {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (source->Idles() == 0 && std::chrono::steady_clock::now() < limit) {
+                std::this_thread::yield();
+            }
+            if (test.endedBySource) {
+                source->Arrive();
+            } else {
+                PostMessageW(window, WM_USER + 1, 0, 0);
+            }
+            // A lost wake would leave the thread waiting for good.
+            while (!returned.load() && std::chrono::steady_clock::now() < limit) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (!returned.load()) {
+                PostThreadMessageW(self, WM_NULL, 0, 0);
+            }
+        });
+        ASSERT_TRUE(GetMessageW(&message, nullptr, 0, 0));
+        returned.store(true);
+        ender.join();
+        EXPECT_EQ(message.message, test.expected);
+        EXPECT_EQ(source->TakeWaits(), test.waits);
         SetThreadMessageSource(nullptr);
         Drain();
     }

@@ -204,6 +204,19 @@ TEST(X11WindowTest, StateChangesGoBothWays) {
     DestroyWindow(window);
 }
 
+// What the window manager's close button sends: WM_DELETE_WINDOW.
+void AskToClose(Display* peer, unsigned long xid) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xid;
+    event.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(peer, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(peer, xid, False, NoEventMask, &event);
+    XFlush(peer);
+}
+
 // The window manager's close button: WM_DELETE_WINDOW becomes WM_CLOSE, which the default
 // procedure answers by destroying the window and with it the X window; a disabled window
 // (the owner of a modal dialog) stays.
@@ -214,17 +227,7 @@ TEST(X11WindowTest, CloseRequestClosesEnabledWindowsOnly) {
         x11test::MakeRecordingWindow(u"closing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
     const unsigned long xid = X11WindowOf(window);
     ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
-    auto askToClose = [&] {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = xid;
-        event.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(peer, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(peer, xid, False, NoEventMask, &event);
-        XFlush(peer);
-    };
+    auto askToClose = [&] { AskToClose(peer, xid); };
     auto closes = [&] {
         return std::count_if(Recorded().begin(), Recorded().end(), [&](const auto& seen) {
             return seen.window == window && seen.message == WM_CLOSE;
@@ -251,6 +254,29 @@ TEST(X11WindowTest, CloseRequestClosesEnabledWindowsOnly) {
         return XGetWindowAttributes(peer, xid, &attributes) == 0;
     }));
     XSetErrorHandler(previous);
+}
+
+// A thread that always has a message waiting never waits on its connection; what the
+// server sends it is read all the same (the close button works while a stream of output
+// keeps the thread busy).
+TEST(X11WindowTest, ABusyThreadStillTakesTheServersEvents) {
+    ONDREL_REQUIRE_XSERVER();
+    Display* peer = x11test::Server().peer;
+    HWND window =
+        x11test::MakeRecordingWindow(u"busy", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+    const unsigned long xid = X11WindowOf(window);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); }));
+    AskToClose(peer, xid);
+    XSync(peer, False);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (IsWindow(window) && std::chrono::steady_clock::now() < limit) {
+        PostMessageW(window, WM_USER, 0, 0);
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        }
+    }
+    EXPECT_FALSE(IsWindow(window));
 }
 
 // The monitor model is the server's: its one screen, with the work area the desktop
@@ -337,15 +363,8 @@ TEST(X11WindowTest, TwoThreadsRunTheirWindowsAtOnce) {
     EXPECT_TRUE(painted);
     Display* peer = x11test::Server().peer;
     for (int i = 0; i < 2; ++i) {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = xids[i];
-        event.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(peer, "WM_DELETE_WINDOW", False));
-        XSendEvent(peer, xids[i], False, NoEventMask, &event);
+        AskToClose(peer, xids[i]);
     }
-    XFlush(peer);
     for (std::thread& thread : threads) {
         thread.join();  // each ends when its window is closed
     }

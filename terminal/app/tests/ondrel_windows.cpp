@@ -84,17 +84,21 @@ unsigned long CenterPixel(::Window window) {
     return pixel;
 }
 
-void ExpectLooksReviewed(::Window window, const std::string& name, int tolerance) {
-    Display* peer = Server().peer;
-    XSetInputFocus(peer, PointerRoot, RevertToPointerRoot, CurrentTime);
+void ExpectShowsReviewed(::Window window, const std::string& name, int tolerance) {
     XWindowAttributes attributes{};
-    ASSERT_NE(XGetWindowAttributes(peer, window, &attributes), 0);
+    ASSERT_NE(XGetWindowAttributes(Server().peer, window, &attributes), 0);
     EXPECT_LE(platform::x11test::CompareWithReviewed(
                   window, platform::SIZE{attributes.width, attributes.height},
                   std::string(ONDREL_APP_FIXTURES) + "/" + name + ".png", name + ".actual.png",
                   tolerance),
               tolerance)
         << "the picture is in " << ::testing::TempDir() << name << ".actual.png";
+}
+
+void ExpectLooksReviewed(::Window window, const std::string& name, int tolerance) {
+    Display* peer = Server().peer;
+    XSetInputFocus(peer, PointerRoot, RevertToPointerRoot, CurrentTime);
+    ExpectShowsReviewed(window, name, tolerance);
     XSetInputFocus(peer, window, RevertToPointerRoot, CurrentTime);
     XSync(peer, False);
 }
@@ -121,15 +125,22 @@ bool CloseAndConfirm(::Window frame) {
     return true;
 }
 
-void ClickAt(::Window window, int x, int y) {
+void ClickAt(::Window window, int x, int y, unsigned int button) {
     Display* peer = Server().peer;
     int rootX = 0;
     int rootY = 0;
     ::Window child = 0;
     XTranslateCoordinates(peer, window, DefaultRootWindow(peer), x, y, &rootX, &rootY, &child);
     platform::x11test::MovePointer(rootX, rootY);
-    platform::x11test::PressButton(1, true);
-    platform::x11test::PressButton(1, false);
+    platform::x11test::PressButton(button, true);
+    platform::x11test::PressButton(button, false);
+}
+
+::Window KeyboardWindow() {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(Server().peer, &focus, &revert);
+    return focus;
 }
 
 void TypeKey(unsigned long keysym, const std::vector<unsigned long>& modifiers) {

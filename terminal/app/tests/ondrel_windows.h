@@ -37,13 +37,18 @@ unsigned long CenterPixel(::Window window);
 // written as `name`.actual.png), with the keyboard elsewhere meanwhile so that no caret
 // blinks in it; the keyboard then goes back to the window.
 void ExpectLooksReviewed(::Window window, const std::string& name, int tolerance);
+// The same with the keyboard left where it is.
+void ExpectShowsReviewed(::Window window, const std::string& name, int tolerance);
 
 // Asks the window to close as a window manager does when the user closes it.
 void CloseWindow(::Window frame);
 // Closes a window with connected sessions: it asks first, and Enter takes the default, Yes.
 bool CloseAndConfirm(::Window frame);
-// Clicks the window at a point of it, which gives it the keyboard as a window manager would.
-void ClickAt(::Window window, int x, int y);
+// Clicks the window at a point of it (with the left button unless told), which gives it the
+// keyboard as a window manager would.
+void ClickAt(::Window window, int x, int y, unsigned int button = 1);
+// The window that has the keyboard on the tests' server.
+::Window KeyboardWindow();
 // Presses and releases the key, with the modifier keys held (keysyms, may be empty).
 void TypeKey(unsigned long keysym, const std::vector<unsigned long>& modifiers = {});
 // Types the text (letters, digits, blank, '.' and '-').

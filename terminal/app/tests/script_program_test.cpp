@@ -430,7 +430,7 @@ TEST_F(ScriptProgramTest, AScriptDrivesItsWindowAndAsksThroughDialogs) {
         ASSERT_TRUE(WaitFor([&] { return (box = oneBox()) != 0 && box != prompt; }))
             << run->ErrorOutput();
         EXPECT_EQ(platform::x11test::ReadProperty(box, "_NET_WM_NAME"), "Script question");
-        ondreltest::ExpectLooksReviewed(box, "script_question", kBlockTolerance);
+        ondreltest::ExpectShowsReviewed(box, "script_question", kBlockTolerance);
         TypeText("n");
         ASSERT_TRUE(WaitFor([&] { return !ReceivedWith("box ").empty(); })) << run->ErrorOutput();
         EXPECT_NE(ReceivedWith("box ").find("\nbox 7\n"), std::string::npos)

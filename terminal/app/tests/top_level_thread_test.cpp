@@ -2,12 +2,19 @@
 // whose window never opens, a window that cannot open with the session queued, and a
 // window given up before it ran. Each time the thread closes the session down, so the local
 // program behind its connection ends with it instead of running on without a window.
+// The thread that ends it never waits for the window the session came from: two windows
+// ending each other's moved sessions at once, or one whose source window is blocked, end
+// them all the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,6 +36,30 @@
 namespace {
 
 constexpr const char16_t* kMovedProtocol = u"MovedPipe";
+// How long the tests below give window threads to end the sessions moved to them.
+constexpr int kEndMilliseconds = 15000;
+
+// Hands a session over to a window thread, as a window that drops a tab on it does (from
+// the thread that holds the session's windows).
+bool PostMove(TopLevelThreadList& list, platform::DWORD threadId,
+              YUnknownPointer<TermSession> session) {
+    auto record = std::make_unique<SessionMoveRecord>();
+    record->session = std::move(session);
+    return TopLevelThread::PostSessionMove(list, threadId, record);
+}
+
+// Waits, without serving the calling thread's messages, until `done` answers true or the
+// time runs out; the last answer.
+bool WaitBlockedUntil(const std::function<bool()>& done, int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 TermStream* MakeMovedConnection(ITermSession* session) {
     return new PipeTermStream(session, std::vector<std::string>{"sleep", "600"});
@@ -96,6 +127,11 @@ protected:
         session->SetDocument(nullptr);
         return session;
     }
+    static int ProgramOf(const YUnknownPointer<TermSession>& session) {
+        const YUnknownPointer<TermStream> stream = session->GetStream();
+        auto* pipe = dynamic_cast<PipeTermStream*>(stream.Get());
+        return pipe != nullptr ? pipe->GetProcessId() : 0;
+    }
     static bool Running(int program) {
         const std::vector<int> running = PipeTermStream::GetRunningPrograms();
         return std::find(running.begin(), running.end(), program) != running.end();
@@ -114,19 +150,11 @@ TEST_F(UnadoptedSessionTest, AMovedSessionNoWindowTakesEndsWithTheThread) {
         End end;
     } cases[] = {
         {"a tab dropped on the window as it fails to open",
-         [](TopLevelThreadList& list, TopLevelThread& thread, QuietApp& app,
+         [](TopLevelThreadList& list, TopLevelThread& thread, QuietApp&,
             YUnknownPointer<TermSession> session) {
              thread.QueueDescriptor(QueuedSessionDescriptor());
-             auto* record = new SessionMoveRecord();
-             record->session = std::move(session);
-             // Posted from the thread itself, once it runs and can take thread messages.
-             app.onStart = [&list, &thread, record] {
-                 if (!list.PostToThread(thread.GetThreadId(), TopLevelThread::kAdoptSessionMessage,
-                                        0, reinterpret_cast<platform::LPARAM>(record))) {
-                     ADD_FAILURE() << "the move was not posted";
-                     delete record;
-                 }
-             };
+             // The thread takes thread messages before it runs.
+             EXPECT_TRUE(PostMove(list, thread.GetThreadId(), std::move(session)));
          },
          End::kRuns},
         {"a session sent to a new window that cannot open",
@@ -180,6 +208,113 @@ TEST_F(UnadoptedSessionTest, AMovedSessionNoWindowTakesEndsWithTheThread) {
         // before it ended), so neither holds the other any more.
         EXPECT_TRUE(PumpMessagesUntil([&] { return pipe->HasReportedEnd(); }, 5000));
     }
+}
+
+// Serves this thread's messages until every window thread of the list has ended, then
+// joins them; false, with a failure, when they do not end in time.
+bool JoinWindowThreads(TopLevelThreadList& list, const char* stuck) {
+    if (!PumpMessagesUntil([&] { return list.GetCount() == 0; }, kEndMilliseconds)) {
+        ADD_FAILURE() << stuck;
+        return false;
+    }
+    list.JoinAll();
+    // The quit the last window posts is not for this test's loop.
+    platform::MSG quit{};
+    platform::PeekMessageW(&quit, nullptr, platform::WM_QUIT, platform::WM_QUIT,
+                           platform::PM_REMOVE);
+    return true;
+}
+
+// What window threads of a test use. Threads stuck waiting for each other can be neither
+// ended nor joined: a test that finds them so leaves this to them and goes on.
+struct WindowThreads {
+    QuietApp firstApp;
+    QuietApp secondApp;
+    TopLevelThreadList list{platform::GetCurrentThreadId()};
+    std::mutex lock;
+    std::vector<YUnknownPointer<TermStream>> streams;
+    std::atomic<int> made{0};
+    std::atomic<int> posted{0};
+};
+
+// Two windows each drop a tab on the other, and both close before taking the tab dropped
+// on them: each thread ends the session that came from the other at the same moment.
+TEST_F(UnadoptedSessionTest, TwoWindowsEndingEachOthersMovedSessionsAtOnceEndBoth) {
+    auto shared = std::make_unique<WindowThreads>();
+    WindowThreads& w = *shared;
+    auto* first = new TopLevelThread(w.list, nullptr, w.firstApp);
+    auto* second = new TopLevelThread(w.list, nullptr, w.secondApp);
+    ASSERT_TRUE(first->Create());
+    ASSERT_TRUE(second->Create());
+    // On each thread as it starts: a session of its own (made while the other thread takes
+    // no messages of its own loop yet), moved to the other; then, once both have moved
+    // theirs, the window fails to open and the thread ends.
+    const auto moveTo = [this, &w](TopLevelThread& other) {
+        YUnknownPointer<TermSession> session = MovingSession();
+        {
+            std::lock_guard guard(w.lock);
+            w.streams.push_back(session->GetStream());
+        }
+        ++w.made;
+        EXPECT_TRUE(WaitBlockedUntil([&] { return w.made == 2; }, kEndMilliseconds));
+        EXPECT_TRUE(PostMove(w.list, other.GetThreadId(), std::move(session)));
+        ++w.posted;
+        EXPECT_TRUE(WaitBlockedUntil([&] { return w.posted == 2; }, kEndMilliseconds));
+    };
+    w.firstApp.onStart = [moveTo, second] { moveTo(*second); };
+    w.secondApp.onStart = [moveTo, first] { moveTo(*first); };
+    for (TopLevelThread* thread : {first, second}) {
+        thread->QueueDescriptor(QueuedSessionDescriptor());
+        thread->ResumeThread();
+    }
+    if (!JoinWindowThreads(w.list, "the two windows wait for each other")) {
+        static_cast<void>(shared.release());
+        return;
+    }
+
+    ASSERT_EQ(w.streams.size(), 2u);
+    for (const YUnknownPointer<TermStream>& stream : w.streams) {
+        auto* pipe = dynamic_cast<PipeTermStream*>(stream.Get());
+        ASSERT_NE(pipe, nullptr);
+        EXPECT_FALSE(Running(pipe->GetProcessId()));
+        EXPECT_TRUE(pipe->HasReportedEnd());
+    }
+}
+
+// The window a session came from is blocked (in a long call, say) while the window it was
+// dropped on closes before taking it: the session ends all the same, at once.
+TEST_F(UnadoptedSessionTest, AMovedSessionEndsWhileTheWindowItLeftIsBlocked) {
+    YUnknownPointer<TermSession> session = MovingSession();
+    const YUnknownPointer<TermStream> stream = session->GetStream();
+    const int program = ProgramOf(session);
+    ASSERT_TRUE(Running(program));
+
+    auto shared = std::make_unique<WindowThreads>();
+    WindowThreads& w = *shared;
+    auto* thread = new TopLevelThread(w.list, nullptr, w.firstApp);
+    ASSERT_TRUE(thread->Create());
+    thread->QueueDescriptor(QueuedSessionDescriptor());
+    // The thread takes the session once it runs, while this thread is blocked.
+    w.firstApp.onStart = [&w] {
+        ++w.made;
+        EXPECT_TRUE(WaitBlockedUntil([&] { return w.posted == 1; }, kEndMilliseconds));
+    };
+    thread->ResumeThread();
+    ASSERT_TRUE(WaitBlockedUntil([&] { return w.made == 1; }, kEndMilliseconds));
+    ASSERT_TRUE(PostMove(w.list, thread->GetThreadId(), std::move(session)));
+    ++w.posted;
+    // This thread serves none of its messages meanwhile.
+    EXPECT_TRUE(WaitBlockedUntil([&] { return w.list.GetCount() == 0; }, kEndMilliseconds))
+        << "the window that closed waits for the blocked one";
+    EXPECT_FALSE(Running(program));
+    // Once this thread serves its messages again, a thread that waited for it goes on.
+    if (!JoinWindowThreads(w.list, "the window that closed never ends")) {
+        static_cast<void>(shared.release());
+        return;
+    }
+    auto* pipe = dynamic_cast<PipeTermStream*>(stream.Get());
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return pipe->HasReportedEnd(); }, 5000));
 }
 
 }  // namespace

@@ -128,9 +128,11 @@ public:
 
     TermStreamBuffer& GetBuffer() { return buffer_; }
     YNotificationSink& GetNotificationSink() { return notificationSink_; }
-    // Moves the notification sink to the calling thread (a session that moves to
-    // another window's thread); false when its window cannot be made.
-    bool AttachNotificationsToCurrentThread() { return notificationSink_.AttachToCurrentThread(); }
+    // Hands the notification sink to another thread (a session that moves to another
+    // window's thread; see YNotificationSink::MoveToThread).
+    bool MoveNotificationsToThread(platform::DWORD threadId) {
+        return notificationSink_.MoveToThread(threadId);
+    }
 
     // Stores the observer in the first empty slot of the list, else appends it.
     void AddSink(ITermStreamSink* sink);

@@ -79,19 +79,10 @@ TEST_F(SessionThreadsTest, ASessionMovedToAnotherWindowsThreadLosesNothing) {
     ASSERT_TRUE(session_->Script().GetSink().Create());
     RecordingSessionHost other;
     platform::test::LoopThread window;
-    std::atomic<bool> done{false};
-    bool moved = false;
-    std::thread mover([&] {
-        window.Run([&] {
-            session_->SetDocument(&other);
-            moved = session_->AttachToCurrentThread();
-        });
-        done = true;
-    });
-    // This thread closes the old window when the new thread asks it to.
-    PumpMessagesUntil([&] { return done.load(); }, kThreadsWaitMilliseconds);
-    mover.join();
-    ASSERT_TRUE(moved);
+    // This thread holds the session's windows and hands them over; the new thread serves
+    // them from then on.
+    session_->SetDocument(&other);
+    ASSERT_TRUE(session_->MoveToThread(window.Id()));
     // A script's requests reach the new thread too.
     EXPECT_EQ(session_->Script().GetSink().GetOwnerThreadId(), window.Id());
 
