@@ -1,9 +1,13 @@
 #!/bin/sh
 # Under a private Xvfb, beside xterm (Debian package xterm) started the same way in the same
-# run: the time from starting Ondrel to the first painted frame of its window (median of
-# five starts), and its resident memory with one tab and with 20 tabs, each holding 10,000
-# lines of scrollback that its local program printed. Ondrel runs from a program folder that
-# holds the tests' protocol plug-in ("Telnet.so", whose connections run a local program).
+# run: the time from starting Ondrel to the first frame it painted in its window, and to the
+# map of that window (medians of five starts), and its resident memory with one tab and with
+# 20 tabs, each holding 10,000 lines of scrollback that its local program printed. Ondrel runs
+# from a program folder that holds the tests' protocol plug-in ("Telnet.so", whose connections
+# run a local program).
+# A window counts as painted once its pixels hold more than one colour (first_paint.c): the
+# server's fill at the map (xterm's window has a background, Ondrel's has none and shows the
+# black screen) does not count for either program, only what the program drew itself.
 # Not run by ctest; real numbers come from a build without sanitizers:
 #
 #   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DONDREL_TESTS=ON
@@ -27,6 +31,8 @@ for program_folder in "$folder" $before; do
         { echo "startup_bench: no Ondrel with Telnet.so in $program_folder" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "startup_bench: Xvfb (Debian xvfb) is needed" >&2; exit 1; }
+[ -f /usr/include/X11/extensions/XShm.h ] ||
+    { echo "startup_bench: the X extension headers (Debian libxext-dev) are needed" >&2; exit 1; }
 command -v xterm >/dev/null || { echo "startup_bench: xterm (Debian xterm) is needed" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -50,10 +56,13 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-cc -O2 -o "$work/first_paint" "$here/first_paint.c" -lX11
+cc -O2 -o "$work/first_paint" "$here/first_paint.c" -lX11 -lXext
 
+# -noreset: the server keeps its state when the last client leaves, as a desktop's does.
+# Reset between two starts, it would hand the next program a framebuffer of fresh memory, and
+# the first frame drawn over it would wait while the server faults its pages in.
 exec 3>"$work/display"
-Xvfb ${2:+":$2"} -displayfd 3 -nolisten tcp -screen 0 2048x1536x24 2>/dev/null &
+Xvfb ${2:+":$2"} -displayfd 3 -noreset -nolisten tcp -screen 0 2048x1536x24 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "startup_bench: Xvfb did not start" >&2; exit 1; }
@@ -74,25 +83,31 @@ export ONDREL_REGISTRY_ROOT="$work/registry" XDG_RUNTIME_DIR="$work/runtime" \
 program="seq 10000; exec sleep 600"
 export ONDREL_TEST_PIPE_PROGRAM="$program"
 
-# Seconds to the first painted window of the class, and the process id ("SECONDS PID").
+# Seconds to the first painted frame of a window of the class, to its map, and the process id
+# ("PAINTED MAPPED PID").
 paint() { "$work/first_paint" "$@"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-# Seconds to the first painted frame of one start of the Ondrel in a folder, with the
-# libLinkdesk.so beside it if there is one (a program searches its own folder first; builds
-# from before it did are pointed there by LD_LIBRARY_PATH).
+# Seconds to the first painted frame and to the map ("PAINTED MAPPED") of one start of the
+# Ondrel in a folder, with the libLinkdesk.so beside it if there is one (a program searches
+# its own folder first; builds from before it did are pointed there by LD_LIBRARY_PATH).
 ondrel_start() {
     set -- $(LD_LIBRARY_PATH="$1${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
         paint Ondrel "$1/Ondrel" /F "$work/config")
-    stop "$2"
-    echo "$1"
+    stop "$3"
+    echo "$1 $2"
 }
 xterm_start() {
     set -- $(paint xterm xterm -sl 10000 -e sh -c "$program")
-    stop "$2"
-    echo "$1"
+    stop "$3"
+    echo "$1 $2"
 }
+
+# One start of each, not timed: the first window drawn over the screen's memory would fault in
+# its pages, as no window on a desktop does.
+ondrel_start "$folder" >/dev/null
+xterm_start >/dev/null
 
 if [ -n "$before" ]; then
     : >"$work/pairs"
@@ -109,12 +124,16 @@ if [ -n "$before" ]; then
     done
     column() { awk -v c="$1" '{ print $c }' "$work/pairs" | median; }
     column_ratio() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$work/pairs" | median; }
-    printf '%-22s %12s %12s %12s\n' "start-up (s), median" before after xterm
-    printf '%-22s %12.3f %12.3f %12.3f\n' "of $(wc -l <"$work/pairs") rounds" "$(column 1)" \
-        "$(column 2)" "$(column 3)"
-    printf '%-22s %12.2f %12.2f %12s\n' "ratio to xterm" "$(column_ratio 1 3)" \
-        "$(column_ratio 2 3)" -
-    printf '%-22s %12s %12.2f\n' "after / before" - "$(column_ratio 2 1)"
+    # Columns: painted and mapped of before, of after, of xterm.
+    echo "medians of $(wc -l <"$work/pairs") rounds"
+    printf '%-22s %12s %12s %12s\n' "start-up (s)" before after xterm
+    printf '%-22s %12.3f %12.3f %12.3f\n' "first frame" "$(column 1)" "$(column 3)" "$(column 5)"
+    printf '%-22s %12.3f %12.3f %12.3f\n' "map" "$(column 2)" "$(column 4)" "$(column 6)"
+    printf '%-22s %12.2f %12.2f %12s\n' "first frame / xterm's" "$(column_ratio 1 5)" \
+        "$(column_ratio 3 5)" -
+    printf '%-22s %12.2f %12.2f %12s\n' "map / xterm's" "$(column_ratio 2 6)" \
+        "$(column_ratio 4 6)" -
+    printf '%-22s %12s %12.2f\n' "after / before" - "$(column_ratio 3 1)"
     exit 0
 fi
 
@@ -124,18 +143,21 @@ for _ in 1 2 3 4 5; do
     ondrel_start "$folder" >>"$work/ours"
     xterm_start >>"$work/theirs"
 done
-ours=$(median <"$work/ours")
-theirs=$(median <"$work/theirs")
 printf '%-22s %12s %12s %8s\n' measure ondrel xterm ratio
-printf '%-22s %12.3f %12.3f %8s\n' "start-up (s)" "$ours" "$theirs" "$(ratio "$ours" "$theirs")"
+for measure in 1 2; do
+    ours=$(awk -v c="$measure" '{ print $c }' "$work/ours" | median)
+    theirs=$(awk -v c="$measure" '{ print $c }' "$work/theirs" | median)
+    [ "$measure" -eq 1 ] && name="first frame (s)" || name="map (s)"
+    printf '%-22s %12.3f %12.3f %8s\n' "$name" "$ours" "$theirs" "$(ratio "$ours" "$theirs")"
+done
 
 # One tab, then 20 (each further one handed over by a second start with /T); xterm: one
 # window, then 20 windows (their memory summed).
 set -- $(paint Ondrel "$folder/Ondrel" /F "$work/config")
-ondrel=$2
+ondrel=$3
 started="$ondrel"
 set -- $(paint xterm xterm -sl 10000 -e sh -c "$program")
-xterms=$2
+xterms=$3
 started="$started $xterms"
 sleep 2
 one_ours=$(rss_kib "$ondrel")
