@@ -348,7 +348,6 @@ TEST(X11WindowTest, TwoThreadsRunTheirWindowsAtOnce) {
         return true;
     });
     EXPECT_TRUE(painted);
-    Display* peer = x11test::Server().peer;
     for (int i = 0; i < 2; ++i) {
         x11test::AskToClose(xids[i]);
     }
