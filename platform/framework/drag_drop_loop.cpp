@@ -16,22 +16,26 @@ constexpr UINT_PTR kDragOverTimer = 1;
 // The buttons of a key state.
 constexpr DWORD kButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 
-// The buttons down by a key state: the thread's (GetKeyState) or the input's (GetAsyncKeyState).
+// Whether the key is down by a key state: the thread's (GetKeyState) or the input's
+// (GetAsyncKeyState).
+bool IsDown(short (*keyState)(int), int key) {
+    return (keyState(key) & 0x8000) != 0;
+}
+
+// The buttons down by a key state.
 DWORD ButtonsDown(short (*keyState)(int)) {
-    auto down = [keyState](int key) { return (keyState(key) & 0x8000) != 0; };
     DWORD state = 0;
-    state |= down(VK_LBUTTON) ? MK_LBUTTON : 0;
-    state |= down(VK_RBUTTON) ? MK_RBUTTON : 0;
-    state |= down(VK_MBUTTON) ? MK_MBUTTON : 0;
+    state |= IsDown(keyState, VK_LBUTTON) ? MK_LBUTTON : 0;
+    state |= IsDown(keyState, VK_RBUTTON) ? MK_RBUTTON : 0;
+    state |= IsDown(keyState, VK_MBUTTON) ? MK_MBUTTON : 0;
     return state;
 }
 
 DWORD DragKeyState() {
-    auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
     DWORD state = ButtonsDown(&GetKeyState);
-    state |= down(VK_SHIFT) ? MK_SHIFT : 0;
-    state |= down(VK_CONTROL) ? MK_CONTROL : 0;
-    state |= down(VK_MENU) ? MK_ALT : 0;
+    state |= IsDown(&GetKeyState, VK_SHIFT) ? MK_SHIFT : 0;
+    state |= IsDown(&GetKeyState, VK_CONTROL) ? MK_CONTROL : 0;
+    state |= IsDown(&GetKeyState, VK_MENU) ? MK_ALT : 0;
     return state;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/window/message_queue.h"
 
 #include <memory>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/window/message_clock.h"
@@ -60,7 +61,9 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         PostToPeers(message, wParam, lParam);
     }
     WindowSystem& system = System();
+    // The threads are woken after the lock is left, so that they can take it at once.
     std::shared_ptr<ScopedDescriptor> wake;
+    std::vector<std::shared_ptr<ScopedDescriptor>> broadcastWakes;
     {
         std::lock_guard guard(system.lock);
         if (window == nullptr) {
@@ -73,7 +76,8 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         } else if (window == HWND_BROADCAST) {
             for (HWND topLevel : system.topLevel) {
                 if (Window* found = FindLiveWindowLocked(topLevel)) {
-                    WakeSource(PostLocked(*found->thread, topLevel, message, wParam, lParam));
+                    broadcastWakes.push_back(
+                        PostLocked(*found->thread, topLevel, message, wParam, lParam));
                 }
             }
         } else {
@@ -85,6 +89,9 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
     }
     WakeSource(wake);
+    for (const auto& broadcastWake : broadcastWakes) {
+        WakeSource(broadcastWake);
+    }
     return TRUE;
 }
 

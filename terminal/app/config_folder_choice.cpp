@@ -46,26 +46,14 @@ YUnicodeString ConfigFolderChoice::GetExpandedFolder() const {
 }
 
 bool ConfigFolderChoice::Choose(const YUnicodeString& commandLineFolder) {
-    folder_.Empty();
-    if (!commandLineFolder.IsEmpty()) {
-        YReportMessageParams report;
-        if (!CheckAppConfigPathCommandLine(commandLineFolder, folder_, report)) {
-            Ask(report, platform::MB_OK | platform::MB_ICONWARNING);
-            return false;
-        }
+    YReportMessageParams report;
+    bool pinned = false;
+    if (!FindFolder(commandLineFolder, folder_, pinned, report)) {
+        Ask(report, platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
+    }
+    if (pinned) {
         saveConfigPath_ = false;
-    }
-    if (folder_.IsEmpty()) {
-        folder_ = GetAppConfigPathUnderExe(programFolder_);
-        if (!folder_.IsEmpty()) {
-            saveConfigPath_ = false;
-        }
-    }
-    if (folder_.IsEmpty()) {
-        folder_ = GetAppConfigPath(applicationName_);
-    }
-    if (folder_.IsEmpty()) {
-        folder_ = GetAppConfigPathAlpha();
     }
     const YUnicodeString documents = Environment(u"U3_DEVICE_DOCUMENT_PATH");
     if (!documents.IsEmpty()) {
@@ -100,19 +88,34 @@ YUnicodeString ConfigFolderChoice::FolderFoundAtOnce(
         return U3Folder(documents);
     }
     YUnicodeString folder;
+    bool pinned = false;
+    YReportMessageParams report;
+    return FindFolder(commandLineFolder, folder, pinned, report) ? folder : YUnicodeString();
+}
+
+bool ConfigFolderChoice::FindFolder(const YUnicodeString& commandLineFolder,
+                                    YUnicodeString& folder, bool& pinned,
+                                    YReportMessageParams& report) const {
+    folder.Empty();
     if (!commandLineFolder.IsEmpty()) {
-        YReportMessageParams report;
-        return CheckAppConfigPathCommandLine(commandLineFolder, folder, report) ? folder
-                                                                                : YUnicodeString();
+        if (!CheckAppConfigPathCommandLine(commandLineFolder, folder, report)) {
+            return false;
+        }
+        pinned = true;
     }
-    folder = GetAppConfigPathUnderExe(programFolder_);
+    if (folder.IsEmpty()) {
+        folder = GetAppConfigPathUnderExe(programFolder_);
+        if (!folder.IsEmpty()) {
+            pinned = true;
+        }
+    }
     if (folder.IsEmpty()) {
         folder = GetAppConfigPath(applicationName_);
     }
     if (folder.IsEmpty()) {
         folder = GetAppConfigPathAlpha();
     }
-    return folder;
+    return true;
 }
 
 YUnicodeString ConfigFolderChoice::U3Folder(const YUnicodeString& documents) {

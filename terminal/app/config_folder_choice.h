@@ -42,9 +42,8 @@ public:
     const YUnicodeString& GetFolder() const { return folder_; }
     YUnicodeString GetExpandedFolder() const;
 
-    // The folder a start with that "/F" value uses when it needs to ask nothing, move nothing
-    // and follow no redirect (steps 1 to 4 and the U3 drive's folder); empty when it would
-    // have to migrate or ask.
+    // The folder a start with that "/F" value finds before it asks, migrates or checks for a
+    // redirect (the U3 drive's folder, or steps 1 to 3 as found); empty when it finds none.
     YUnicodeString FolderFoundAtOnce(const YUnicodeString& commandLineFolder) const;
 
     // The folder dialog, proposing the application-data folder's "Yorlith/Ondrel/Config";
@@ -63,6 +62,11 @@ public:
     static void ShowMigrationWarning(const YReportMessageParams& report);
 
 private:
+    // Steps 1 to 3: the "/F" folder, the program folder's, the saved "Config Path" or the
+    // shared one; `pinned` when it is one that is not saved as "Config Path" ("/F" or the
+    // program folder's). False when the "/F" value is refused (`report` says why).
+    bool FindFolder(const YUnicodeString& commandLineFolder, YUnicodeString& folder, bool& pinned,
+                    YReportMessageParams& report) const;
     // Step 4: the U3 drive's folder, and the offer to copy the local configuration there.
     static YUnicodeString U3Folder(const YUnicodeString& documents);
     void ChooseU3Folder(const YUnicodeString& documents);

@@ -3,11 +3,11 @@
 #include "linkdesk/config/global_config.h"
 #include "platform/framework/cmd_ui.h"
 #include "terminal/app/term_app.h"
+#include "terminal/frame/frame_commands.h"
 
 namespace {
 
 constexpr platform::UINT kAutoSaveOptions = 32822;
-constexpr platform::UINT kSaveSettingsNow = 32794;
 
 }  // namespace
 
@@ -17,7 +17,7 @@ const platform::MessageMap* TermApp::ThisMessageMap() {
     static const platform::MessageMapEntry entries[] = {
         MapCommand<&TermApp::OnAutoSaveOptions>(kAutoSaveOptions),
         MapUpdateCommand<&TermApp::OnUpdateAutoSaveOptions>(kAutoSaveOptions),
-        MapUpdateCommand<&TermApp::OnUpdateSaveSettingsNow>(kSaveSettingsNow),
+        MapUpdateCommand<&TermApp::OnUpdateSaveSettingsNow>(FrameCommands::kSaveSettingsNowCommand),
     };
     static const platform::MessageMap map = platform::MessageMap::Of<platform::WinApp>(entries);
     return &map;

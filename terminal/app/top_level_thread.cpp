@@ -273,9 +273,14 @@ bool TopLevelThread::PostSessionMove(TopLevelThreadList& list, platform::DWORD t
     // Both under the list's lock: a listed thread's queue lives, so the windows cannot
     // reach a thread that then never takes the record.
     const bool posted = list.PostToThread(threadId, [&] {
-        return record->session->MoveToThread(threadId) &&
-               platform::PostThreadMessageW(threadId, kAdoptSessionMessage, 0,
-                                            reinterpret_cast<platform::LPARAM>(record.get())) != 0;
+        if (record->session->MoveToThread(threadId) &&
+            platform::PostThreadMessageW(threadId, kAdoptSessionMessage, 0,
+                                         reinterpret_cast<platform::LPARAM>(record.get())) != 0) {
+            return true;
+        }
+        // What went over comes back: the caller keeps the session.
+        record->session->MoveToThread(platform::GetCurrentThreadId());
+        return false;
     });
     if (posted) {
         static_cast<void>(record.release());  // the receiving thread owns it now

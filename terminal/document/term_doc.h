@@ -53,8 +53,6 @@ public:
     static constexpr platform::DWORD kUnlockMismatchReport = 0xE1000047;
     static constexpr platform::DWORD kSomeAlreadyLockedReport = 0xA1000048;
     static constexpr platform::DWORD kSomeNotUnlockedReport = 0xA1000049;
-    // The code a script is cancelled with when its session or window goes.
-    static constexpr platform::DWORD kScriptCancelledCode = 0xE11D0015;
     // Reports of a connection's end that carry a text of their own.
     static constexpr platform::DWORD kConnectionResetCode = 0xE104000A;
     static constexpr platform::DWORD kConnectionAbortedCode = 0xE104000C;
@@ -301,7 +299,7 @@ public:
     void DisconnectAll() override;
     void StopScriptRecording(TermSession* session);
     // The session's tab goes, or (null) the window: the session's script, or every tab's,
-    // is stopped with kScriptCancelledCode, which ends it without a word to the user.
+    // is stopped with kScriptErrorStopped, which ends it without a word to the user.
     void CancelScripts(TermSession* session);
     bool CanCloseFrame(platform::FrameWnd* frame) override;
     bool SaveModified() override;

@@ -3,6 +3,7 @@
 #include "platform/framework/message_box.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
+#include "terminal/scripting/script_reply.h"
 
 namespace {
 
@@ -63,11 +64,11 @@ void TermDoc::StopScriptRecording(TermSession* session) {
 
 void TermDoc::CancelScripts(TermSession* session) {
     if (session != nullptr) {
-        session->Script().CancelScript(kScriptCancelledCode);
+        session->Script().CancelScript(kScriptErrorStopped);
         return;
     }
     for (int i = 0; i < GetSessionCount(); ++i) {
-        SessionOf(i).Script().CancelScript(kScriptCancelledCode);
+        SessionOf(i).Script().CancelScript(kScriptErrorStopped);
     }
 }
 

@@ -74,7 +74,8 @@ bool ScriptIoRequests::HandleImmediate(int code, ScriptRequest* request, ScriptR
         case kRequestPutActivePrinter: {
             const std::u16string& name = ScriptRecordOf<SingleStringRequest>(request).text;
             // The window chooses it as the application does (its aliases included), with
-            // the page settings of the printer in use (portrait Letter without one).
+            // the page settings of the printer in use (without one: portrait Letter from the
+            // automatic tray).
             platform::PrinterDefaults inUse;
             inUse.mode = {platform::DMORIENT_PORTRAIT, platform::DMPAPER_LETTER,
                           platform::DMBIN_AUTO};

@@ -150,6 +150,9 @@ private:
     // The I/O thread waits for bytes (its last read emptied the socket, the session's
     // thread found none, or a while passed without any wake).
     std::atomic<bool> watchReads_{true};
+    // Whether the I/O thread's current wait includes the socket's bytes (it leaves them out
+    // while the session has no room).
+    std::atomic<bool> socketWatched_{false};
     std::vector<char> sessionReadBuffer_;
 
     std::atomic<int> rows_{0};

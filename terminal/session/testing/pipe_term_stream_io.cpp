@@ -110,7 +110,7 @@ void PipeTermStream::ReadOnSessionThread() {
         }
     }
     // The I/O thread is woken only when it does not wait for the socket already.
-    if (armIo && !watchReads_.exchange(true)) {
+    if (armIo && (!watchReads_.exchange(true) || !socketWatched_.load())) {
         WakeIo();
     }
 }
@@ -173,9 +173,13 @@ void PipeTermStream::RunIo() {
         }
         // Bytes are watched for only when the session's thread found none; else it reads
         // them itself when it has room.
+        // Cleared before the room is looked at: a session's thread that then makes room and
+        // finds it clear wakes this thread, which looks again.
+        socketWatched_ = false;
         const bool watching = watchReads_.load();
         const int room = watching ? session_->GetReceiveRoom() - pendingBytes_ : 0;
         pollfd waiting[2] = {{wake_, POLLIN, 0}, {socket_, 0, 0}};
+        socketWatched_ = room > 0;
         if (room > 0) {
             waiting[1].events |= POLLIN;
         } else {

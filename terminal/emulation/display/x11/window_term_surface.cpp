@@ -154,6 +154,9 @@ void WindowTermSurface::RestoreFont(TermDC dc) {
 
 void WindowTermSurface::DrawTextRunA(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
                                      int cellWidth, int cellHeight, const char* text, int count) {
+    if (MarkForPaint(dc, x, y, cellWidth, cellHeight, count)) {
+        return;
+    }
     // One cell per byte: each byte is converted on its own, through the code page's table.
     if (byteCharsPage_ != codePage_) {
         for (int byte = 0; byte < 256; ++byte) {
@@ -176,19 +179,27 @@ void WindowTermSurface::DrawTextRunA(TermDC dc, COLORREF fg, COLORREF bg, int fl
 void WindowTermSurface::DrawTextRunW(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
                                      int cellWidth, int cellHeight, const char16_t* text,
                                      int count) {
+    if (MarkForPaint(dc, x, y, cellWidth, cellHeight, count)) {
+        return;
+    }
     DrawRun(dc, fg, bg, flags, x, y, cellWidth, cellHeight,
             std::u16string_view(text, static_cast<std::size_t>(count)));
+}
+
+bool WindowTermSurface::MarkForPaint(TermDC dc, int x, int y, int cellWidth, int cellHeight,
+                                     int count) {
+    if (dc->dc != nullptr) {
+        return false;
+    }
+    const TermRect area{x, y, x + cellWidth * count, y + cellHeight};
+    InvalidateRect(&area);
+    return true;
 }
 
 void WindowTermSurface::DrawRun(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y,
                                 int cellWidth, int cellHeight, std::u16string_view text) {
     const int count = static_cast<int>(text.size());
     const platform::RECT cells{x, y, x + cellWidth * count, y + cellHeight};
-    if (dc->dc == nullptr) {
-        const TermRect area{cells.left, cells.top, cells.right, cells.bottom};
-        InvalidateRect(&area);
-        return;
-    }
     FillSolidRect(dc, TermRect{cells.left, cells.top, cells.right, cells.bottom}, bg);
     // A double-height row shows the top half of glyphs twice its height, or (line size 3)
     // their bottom half, clipped to the row.

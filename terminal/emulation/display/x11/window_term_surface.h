@@ -77,6 +77,9 @@ public:
 
 private:
     // One text run in the font of the line size selected on the dc.
+    // Without a context (a receive pass paints later) a run only marks its cells for the
+    // paint: true then.
+    bool MarkForPaint(TermDC dc, int x, int y, int cellWidth, int cellHeight, int count);
     void DrawRun(TermDC dc, COLORREF fg, COLORREF bg, int flags, int x, int y, int cellWidth,
                  int cellHeight, std::u16string_view text);
     // Drawing outside the window's paint is kept, not drawn.
