@@ -93,9 +93,8 @@ YUnicodeString ConfigFolderChoice::FolderFoundAtOnce(
     return FindFolder(commandLineFolder, folder, pinned, report) ? folder : YUnicodeString();
 }
 
-bool ConfigFolderChoice::FindFolder(const YUnicodeString& commandLineFolder,
-                                    YUnicodeString& folder, bool& pinned,
-                                    YReportMessageParams& report) const {
+bool ConfigFolderChoice::FindFolder(const YUnicodeString& commandLineFolder, YUnicodeString& folder,
+                                    bool& pinned, YReportMessageParams& report) const {
     folder.Empty();
     if (!commandLineFolder.IsEmpty()) {
         if (!CheckAppConfigPathCommandLine(commandLineFolder, folder, report)) {
