@@ -227,6 +227,7 @@ private:
     // The pointer rests on a popup's item: a submenu item opens after the menu delay.
     void HoverMenuItem(const CommandBarControl* item);
     void HideTooltip();
+    bool TooltipMayShow() const;
     // Whether the control is still in a toolbar (pointers are compared, never followed).
     bool IsToolbarControl(const CommandBarControl* control) const;
     bool HandleFieldKey(const MSG& message);

@@ -277,6 +277,7 @@ void CommandBars::OpenMenu(int index, bool selectFirst) {
 }
 
 void CommandBars::OpenPopup(CommandBar* bar, bool selectFirst) {
+    HideTooltip();
     UpdateBar(*bar);
     DropRemovedPopups();
     const CommandBarControl* owner = bar->GetOwnerControl();

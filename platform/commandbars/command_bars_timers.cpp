@@ -60,7 +60,7 @@ LRESULT CommandBars::HelperProcedure(HWND window, UINT message, WPARAM wParam, L
 void CommandBars::OnHelperTimer(UINT_PTR id) {
     KillTimer(helper_, id);
     if (id == kTooltipShowTimer) {
-        if (IsToolbarControl(hover_)) {
+        if (IsToolbarControl(hover_) && TooltipMayShow()) {
             ShowTooltip(hover_);
             SetTimer(helper_, kTooltipPopTimer, kTooltipAutoPopDelay, nullptr);
         }
@@ -91,6 +91,11 @@ void CommandBars::HoverControl(const CommandBarControl* control) {
     if (control != nullptr && control->GetType() == BarControlType::Button && helper_ != nullptr) {
         SetTimer(helper_, kTooltipShowTimer, kTooltipInitialDelay, nullptr);
     }
+}
+
+bool CommandBars::TooltipMayShow() const {
+    // A tip never covers an open menu, nor shows for a window that a modal dialog disabled.
+    return open_.empty() && !tracking_ && IsWindowEnabled(owner_) != FALSE;
 }
 
 void CommandBars::HideTooltip() {

@@ -88,6 +88,37 @@ TEST(CommandBarsTooltips, AButtonRemovedDuringTheDelayShowsNoTip) {
     EXPECT_EQ(fixture.bars->GetTooltipText(), u"");
 }
 
+TEST(CommandBarsTooltips, NoTipCoversAnOpenMenuOrShowsBehindAModalDialog) {
+    struct Case {
+        const char* what;
+        bool menuOpen;  // the File menu opened by a click before pointing
+        bool disabled;  // the frame disabled during the delay, as a modal dialog does
+        std::u16string shown;
+    };
+    const Case cases[] = {
+        {"nothing in the way", false, false, u"Copy"},
+        {"a menu is open", true, false, u""},
+        {"a modal dialog came up during the delay", false, true, u""},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        VirtualClock clock;
+        BarsFixture fixture;
+        if (entry.menuOpen) {
+            fixture.Click(fixture.bars->GetMenuBar()->GetAt(0)->rect);
+            ASSERT_EQ(fixture.bars->GetOpenPopups().size(), 1u);
+        }
+        fixture.Mouse(WM_MOUSEMOVE, fixture.bars->FindCommandBar(133)->GetAt(2)->rect);
+        if (entry.disabled) {
+            EnableWindow(fixture.frame.GetSafeHwnd(), FALSE);
+        }
+        clock.Advance(kTooltipInitialDelay);
+        fixture.Pump();
+        EXPECT_EQ(fixture.bars->GetTooltipText(), entry.shown);
+        EnableWindow(fixture.frame.GetSafeHwnd(), TRUE);
+    }
+}
+
 // The File menu opened by a click, and the pointer then moved over its items.
 class HoverMenuFixture : public BarsFixture {
 public:
