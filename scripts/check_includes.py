@@ -16,6 +16,11 @@ testing folder (a row whose folder ends in testing/: doubles and fixtures, which
 tests alone), but no other folder above their library. Includes that name no file of the tree (system headers,
 generated headers) are not checked.
 
+The map itself is checked against the tree: every row names a folder that exists, every
+source file lies in a folder some row owns, and a folder's CMakeLists.txt agrees with its
+row: each library it links is one the row lets it use, and each folder the row names is
+reached by what it links (a library part reaches what its shared library holds).
+
 Usage: check_includes.py [source root]   (exit status 1 and one line per finding)
 """
 
@@ -28,6 +33,9 @@ SOURCE_SUFFIXES = (".cpp", ".h")
 TEST_PARTS = ("tests", "fuzz", "bench", "tools")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 BACKTICKED = re.compile(r"`([^`]+)`")
+PLAIN_LIBRARY = re.compile(r"\badd_library\(\s*([A-Za-z0-9_]+)")
+LIBRARY_CALL = re.compile(
+    r"\bondrel_(library|shared_library|library_part)\(\s*([A-Za-z0-9_]+)([^)]*)\)")
 
 
 def read_code_map(readme_path):
@@ -81,25 +89,116 @@ def is_test_code(path, folder):
     return len(rest) > 1 and rest[0] in TEST_PARTS
 
 
+def source_tops(root):
+    """The top-level folders that may hold sources: all but hidden and build folders."""
+    tops = []
+    for name in sorted(os.listdir(root)):
+        path = os.path.join(root, name)
+        if (os.path.isdir(path) and not name.startswith(".") and
+                not os.path.isfile(os.path.join(path, "CMakeCache.txt"))):
+            tops.append(name)
+    return tops
+
+
+def read_libraries(root, folders):
+    """Returns ({target: folder}, {folder: (kind, [targets it links])}) from the first
+    library that each folder's CMakeLists.txt declares. A library part links the shared
+    library it belongs to; imported and generated items are left out."""
+    target_folder = {}
+    declared = {}
+    for folder in folders:
+        path = os.path.join(root, folder, "CMakeLists.txt")
+        if not os.path.isfile(path):
+            continue
+        with open(path, encoding="utf-8") as cmake:
+            text = re.sub(r"#[^\n]*", "", cmake.read())
+        for plain in PLAIN_LIBRARY.finditer(text):
+            target_folder[plain.group(1)] = folder
+        match = LIBRARY_CALL.search(text)
+        if match is None:
+            continue
+        kind, target, arguments = match.groups()
+        words = arguments.split()
+        if kind == "library_part":
+            linked = words[words.index("OF") + 1:][:1] if "OF" in words else []
+        else:
+            linked = []
+            if "DEPS" in words:
+                for word in words[words.index("DEPS") + 1:]:
+                    if word == "SOURCES":
+                        break
+                    if "::" not in word and "$" not in word:
+                        linked.append(word)
+        target_folder[target] = folder
+        declared[folder] = (kind, linked)
+    return target_folder, declared
+
+
+def check_libraries(root, uses, closure):
+    """Findings where a folder's CMakeLists.txt and its code-map row disagree."""
+    target_folder, declared = read_libraries(root, list(uses))
+    parts = {}
+    for folder, (kind, linked) in declared.items():
+        if kind == "library_part":
+            for holder in linked:
+                parts.setdefault(target_folder.get(holder), []).append(folder)
+
+    def reached(folder, seen):
+        for target in declared.get(folder, ("", []))[1]:
+            below = target_folder.get(target)
+            if below is not None and below not in seen:
+                seen.add(below)
+                reached(below, seen)
+        for part in parts.get(folder, []):
+            if part not in seen:
+                seen.add(part)
+                reached(part, seen)
+        return seen
+
+    findings = []
+    for folder, (kind, linked) in sorted(declared.items()):
+        cmake = "%s/CMakeLists.txt" % folder
+        if kind == "library":  # a shared library's list is what it holds for others
+            for target in linked:
+                below = target_folder.get(target)
+                if below is None:
+                    findings.append("%s: links %s, which no code-map folder declares" %
+                                    (cmake, target))
+                elif below != folder and below not in closure[folder]:
+                    findings.append("%s: links %s (%s/), which its code-map row does not let it"
+                                    " use" % (cmake, target, below))
+        links = reached(folder, set())
+        for used in uses[folder]:
+            if used in uses and used not in links:
+                findings.append("%s: its code-map row lets it use %s/, but nothing it links"
+                                " reaches it" % (cmake, used))
+    return findings
+
+
 def check(root):
     uses = read_code_map(os.path.join(root, "README.md"))
     if not uses:
         return ["README.md: no code map found under '%s'" % CODE_MAP_HEADING]
     unknown = sorted({name for used in uses.values() for name in used if name not in uses})
     findings = ["README.md: the code map names %s, which has no row" % name for name in unknown]
+    findings.extend("README.md: the code map's row %s/ names no folder of the tree" % folder
+                    for folder in sorted(uses) if not os.path.isdir(os.path.join(root, folder)))
     closure = reachable(uses)
     folders = list(uses)
-    for top in sorted({folder.split("/")[0] for folder in folders}):
+    for top in source_tops(root):
         for directory, subdirectories, files in os.walk(os.path.join(root, top)):
-            subdirectories.sort()
+            subdirectories[:] = sorted(name for name in subdirectories
+                                       if not name.startswith("."))
             for name in sorted(files):
                 if not name.endswith(SOURCE_SUFFIXES):
                     continue
                 path = os.path.relpath(os.path.join(directory, name), root)
                 folder = owner(path, folders)
                 if folder is None:
+                    findings.append("%s: no row of the README's code map owns this file" % path)
                     continue
                 findings.extend(check_file(root, path, folder, closure, folders))
+    findings.extend(check_libraries(root, uses, closure))
     return findings
 
 
@@ -129,7 +228,7 @@ def main():
     for finding in findings:
         print(finding)
     if findings:
-        print("%d include(s) cross the code map" % len(findings))
+        print("%d finding(s) against the code map" % len(findings))
         return 1
     return 0
 
