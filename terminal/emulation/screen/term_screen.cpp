@@ -216,15 +216,16 @@ void TermScreen::FillScreen(BYTE ch) {
     pattern.bytes[0] = ch;
     pattern.foreground = foreground_;
     pattern.background = background_;
+    // Every row is reported, even when it still holds the last fill and the same fill
+    // changes nothing.
+    display_->RedrawRange(0, 0, rows_ - 1, columns_ - 1);
     if (screenFill_ == pattern && screenFillChanges_ == changes_) {
-        // Every row still holds the last fill: the same fill changes nothing.
         return;
     }
     RowEdit fill;
     fill.fill = true;
     fill.pattern = pattern;
     AddPendingEdit(fill);
-    display_->RedrawRange(0, 0, rows_ - 1, columns_ - 1);
     screenFill_ = pattern;
     screenFillChanges_ = changes_;
 }
