@@ -89,13 +89,14 @@ constexpr std::array<platform::BYTE, 128> BuildSequenceTable(
 }
 
 // A table of CSI finals (after CSI or CSI ?): invalid bytes by default, and an intermediate
-// byte that the rules do not name is read with the rest of its sequence and ignored
-// (`intermediates`), so that its final never prints.
+// byte or a private marker (< = > ?) that the rules do not name is read with the rest of
+// its sequence and ignored (`intermediates`), so that no byte of a sequence the emulation
+// does not know prints.
 constexpr std::array<platform::BYTE, 128> BuildCsiTable(SequenceControls controls,
                                                         std::initializer_list<TableRule> rules,
                                                         TermAction intermediates) {
     std::array<platform::BYTE, 128> table = BuildSequenceTable(TERM_INVALID, controls, {});
-    ApplyRules(table, {Range(' ', '/', intermediates)});
+    ApplyRules(table, {Range(' ', '/', intermediates), Range('<', '?', intermediates)});
     ApplyRules(table, rules);
     return table;
 }

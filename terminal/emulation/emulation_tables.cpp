@@ -158,10 +158,12 @@ constexpr auto kAnsiDecPrivate = BuildDecPrivateTable(
 // terminal description sends is read and keeps ASCII.
 constexpr auto kAnsiDesignation = BuildSequenceTable(TERM_INVALID, SC::Ansi, {On("B", TERM_SCS)});
 
-// CSI = A..E and H..M each have a code of their own, in letter order.
+// CSI = A..E and H..M each have a code of their own, in letter order. An intermediate or
+// another private marker is read with the rest of its sequence and ignored.
 constexpr auto kAnsiCsiEquals = BuildSequenceTable(
     TERM_INVALID, SC::AnsiWithoutEsc,
-    {Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP), On(":", TERM_PARAM_SUB),
+    {Range(' ', '/', TERM_CSI_INTERMEDIATE), Range('<', '?', TERM_CSI_INTERMEDIATE),
+     Range('0', '9', TERM_PARAM), On(";", TERM_PARAM_SEP), On(":", TERM_PARAM_SUB),
      On("F", TERM_SCO_FG), On("G", TERM_SCO_BG), On("A", static_cast<TermAction>(0x78)),
      On("B", static_cast<TermAction>(0x79)), On("C", static_cast<TermAction>(0x7A)),
      On("D", static_cast<TermAction>(0x7B)), On("E", static_cast<TermAction>(0x7C)),

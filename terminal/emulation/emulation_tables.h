@@ -158,7 +158,8 @@ enum TermAction : platform::BYTE {
     TERM_PARAM_SUB = 0x92,  // ':' between the sub-parameters of a parameter
     TERM_REP = 0x93,        // CSI n b: the preceding character n more times
     TERM_CHT = 0x94,        // CSI n I: forward n tab stops
-    // CSI ... I ... F: an intermediate byte; the rest of the sequence is read and ignored.
+    // CSI ... I ... F: an intermediate byte, or a private marker the emulation does not know
+    // (CSI > 4 ; m); the rest of the sequence is read and ignored.
     TERM_CSI_INTERMEDIATE = 0x95,
     // CSI ? ... I ... F: the same after the DEC private marker.
     TERM_DEC_PRIVATE_INTERMEDIATE = 0x96,

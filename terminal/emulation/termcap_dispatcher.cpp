@@ -1,8 +1,9 @@
 // TermcapDispatcher: the termcap mode, in which a termcap entry describes the terminal. The
 // received bytes collect in a pending sequence that is matched against the entry's
 // sequences byte by byte: a complete match performs its capability on the screen, a
-// partial one waits for more bytes, and a byte that starts nothing is printed (or, for
-// HT, CR and LF, handled as the matching capability would be).
+// partial one waits for more bytes, a control sequence with a private marker or an
+// intermediate that the entry does not name is dropped whole, and a byte that starts
+// nothing is printed (or, for HT, CR and LF, handled as the matching capability would be).
 #include <algorithm>
 
 #include "terminal/emulation/control_bytes.h"
@@ -19,6 +20,32 @@ using namespace control_bytes;
 // The names that choose the built-in tables; every other name may be a termcap entry.
 constexpr std::string_view kTableEmulations[] = {"WYSE50", "WYSE60", "ANSI",  "SCOANSI",
                                                  "Linux",  "VT220",  "Xterm", "VT102"};
+
+// Where an unmatched control sequence stands: a CSI (ESC [) with a private marker (< = > ?)
+// or an intermediate byte is read up to its final byte and dropped whole, so that none of
+// it prints; any other unmatched bytes are handled one by one.
+enum class UnknownSequence { None, Open, Complete };
+
+bool IsMarkerOrIntermediate(char b) {
+    return (b >= ' ' && b <= '/') || (b >= '<' && b <= '?');
+}
+
+UnknownSequence ClassifyUnknownSequence(std::string_view pending) {
+    if (pending.size() < 3 || pending[0] != ESC || pending[1] != '[') {
+        return UnknownSequence::None;
+    }
+    // Parameters, markers and intermediates, then the byte just received.
+    const std::string_view body = pending.substr(2);
+    const char last = body.back();
+    if (!std::all_of(body.begin(), body.end() - 1, [](char b) { return b >= ' ' && b <= '?'; }) ||
+        std::none_of(body.begin(), body.end(), IsMarkerOrIntermediate)) {
+        return UnknownSequence::None;
+    }
+    if (last >= ' ' && last <= '?') {
+        return UnknownSequence::Open;
+    }
+    return last >= '@' && last <= '~' ? UnknownSequence::Complete : UnknownSequence::None;
+}
 
 }  // namespace
 
@@ -67,6 +94,13 @@ TermcapDispatcher::Step TermcapDispatcher::Dispatch(int b, bool textMode, bool& 
             waiting = pending_.size() < kMaxSequence;
             break;
         case Termcap::MatchResult::None:
+            if (const UnknownSequence unknown = ClassifyUnknownSequence(pending_);
+                unknown != UnknownSequence::None) {
+                // Dropped whole: waiting for its final byte (within the bound of a
+                // sequence), or ended by it.
+                waiting = unknown == UnknownSequence::Open && pending_.size() < kMaxSequence;
+                break;
+            }
             if ((b >= 0x20 && b <= 0x7E) || (textMode && b >= 0x80)) {
                 core_.PrintChar(b, rendition_, false, true);
                 printed = true;

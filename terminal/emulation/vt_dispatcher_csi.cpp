@@ -126,7 +126,8 @@ void VtDispatcher::ExecuteCsi(int action, int b) {
         case TERM_CSI_INTERMEDIATE:
         case TERM_DEC_PRIVATE_INTERMEDIATE:
             // CSI ' x, CSI { x and the sequences with other intermediates (the cursor style
-            // CSI Ps SP q among them): read to their end and ignored.
+            // CSI Ps SP q among them) or a private marker the emulation does not know: read
+            // to their end and ignored.
             break;
         case TERM_DECRQM:
         case TERM_DECRQM_PRIVATE:

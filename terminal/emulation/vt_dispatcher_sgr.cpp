@@ -1,8 +1,6 @@
 // VtDispatcher: select graphic rendition: the VT forms (attributes, the eight colours,
 // the 256-colour and direct-colour forms of 38 and 48, with ';' or with ':' between their
 // sub-parameters) and the SCO form.
-#include <climits>
-
 #include "terminal/emulation/fixed_palette.h"
 #include "terminal/emulation/vt_dispatcher.h"
 
@@ -28,24 +26,6 @@ int AttributeOf(int parameter) {
         default:
             return 0;
     }
-}
-
-// The palette entry nearest to a colour among the fixed entries of the 256-colour palette
-// (the 16 base colours follow the colour scheme and are no fixed target).
-int NearestPaletteEntry(int red, int green, int blue) {
-    int best = kFirstFixedPaletteEntry;
-    int bestDistance = INT_MAX;
-    for (int index = kFirstFixedPaletteEntry; index < kPaletteEntries; ++index) {
-        const PaletteRgb color = FixedPaletteColor(index);
-        const int distance = (color.red - red) * (color.red - red) +
-                             (color.green - green) * (color.green - green) +
-                             (color.blue - blue) * (color.blue - blue);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = index;
-        }
-    }
-    return best;
 }
 
 // The palette entry of 38 or 48 given as sub-parameters (38:5:n, 38:2:r:g:b, 38:2::r:g:b),

@@ -42,6 +42,7 @@ TermScreen::TermScreen(int rows, int columns, int lineCapacity, int scrollbackCa
         ring_[static_cast<std::size_t>(RingIndex(row))] = NewLine();
     }
     scrollBottom_ = rows_ - 1;
+    rowStamps_.assign(static_cast<std::size_t>(rows_), 0);
     SetForegroundColor(-1);
     SetBackgroundColor(-1);
 }
@@ -63,6 +64,19 @@ TermLine* TermScreen::NewLine() const {
 }
 
 TermLine* TermScreen::GetLine(int row) {
+    // The caller may change the line.
+    if (row >= 0) {
+        SettleRows();
+    }
+    return LineOrBlank(row);
+}
+
+const TermLine* TermScreen::GetLine(int row) const {
+    ReadRow(row);
+    return const_cast<TermScreen*>(this)->LineOrBlank(row);
+}
+
+TermLine* TermScreen::LineOrBlank(int row) {
     if (row >= -scrollbackCapacity_ && row < rows_) {
         if (TermLine* line = ring_[static_cast<std::size_t>(RingIndex(row))]) {
             return line;
@@ -80,10 +94,6 @@ TermLine* TermScreen::GetLine(int row) {
     return blankLine_.get();
 }
 
-const TermLine* TermScreen::GetLine(int row) const {
-    return const_cast<TermScreen*>(this)->GetLine(row);
-}
-
 TermLine*& TermScreen::EnsureSlot(int row) {
     TermLine*& slot = ring_[static_cast<std::size_t>(RingIndex(row))];
     if (!slot) {
@@ -93,6 +103,7 @@ TermLine*& TermScreen::EnsureSlot(int row) {
 }
 
 TermLine*& TermScreen::GetLineSlot(int row) {
+    SettleRows();
     return EnsureSlot(std::clamp(row, 0, rows_ - 1));
 }
 
@@ -142,6 +153,7 @@ int TermScreen::PutRepeated(const CellPattern& pattern, int repeats, bool insert
     if (count == 0) {
         return 0;
     }
+    SettleRows();
     if (runLength_ == 0) {
         runStartChanges_ = changes_;
     }
@@ -157,6 +169,7 @@ int TermScreen::PutRepeated(const CellPattern& pattern, int repeats, bool insert
 }
 
 void TermScreen::WrapCursorLine() {
+    SettleRows();
     const bool blankKnown = BlankRowsCurrent();
     const bool fillKnown = filledRows_.changes == changes_;
     EnsureSlot(cursorRow_)->SetWrapped(true);
@@ -164,6 +177,7 @@ void TermScreen::WrapCursorLine() {
 }
 
 bool TermScreen::IsRegionFilledWith(const CellPattern& pattern) const {
+    SettleRows();
     const TermLine* bottom = ring_[static_cast<std::size_t>(RingIndex(scrollBottom_))];
     if (bottom == nullptr || !bottom->IsFilledWith(pattern, columns_ - 1)) {
         return false;
@@ -202,19 +216,22 @@ void TermScreen::FillScreen(BYTE ch) {
     pattern.bytes[0] = ch;
     pattern.foreground = foreground_;
     pattern.background = background_;
+    // Every row is reported, even when it still holds the last fill and the same fill
+    // changes nothing.
+    display_->RedrawRange(0, 0, rows_ - 1, columns_ - 1);
     if (screenFill_ == pattern && screenFillChanges_ == changes_) {
-        // Every row still holds the last fill: the same fill changes nothing.
         return;
     }
-    for (int row = 0; row < rows_; ++row) {
-        EnsureSlot(row)->FillCells(0, columns_, pattern);
-        display_->RedrawCells(row, 0, columns_ - 1);
-    }
+    RowEdit fill;
+    fill.fill = true;
+    fill.pattern = pattern;
+    AddPendingEdit(fill);
     screenFill_ = pattern;
     screenFillChanges_ = changes_;
 }
 
 int TermScreen::ReportRun(bool toEndOfLine) {
+    SettleRows();
     AccountRun();
     const int count = runLength_;
     const int last =
@@ -246,6 +263,8 @@ void TermScreen::SetBackgroundColor(int index) {
 }
 
 void TermScreen::SetColorMode(bool colorArrays, bool schemeOverrides) {
+    SettleRows();
+    uniformScrollback_.count = 0;
     // Every line changes, perhaps while a run is pending: nothing known about them holds.
     blankRows_.changes = filledRows_.changes = ~std::uint64_t{0};
     colorArrays_ = colorArrays;

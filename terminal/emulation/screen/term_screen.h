@@ -30,6 +30,7 @@
 #include "platform/format.h"
 #include "platform/types.h"
 #include "terminal/emulation/screen/known_rows.h"
+#include "terminal/emulation/screen/row_edit.h"
 #include "terminal/emulation/screen/term_display.h"
 #include "terminal/emulation/screen/term_line.h"
 
@@ -107,6 +108,7 @@ public:
         if (static_cast<unsigned>(column) >= static_cast<unsigned>(columns_)) {
             return;
         }
+        SettleRows();
         if (runLength_ == 0) {
             runStartChanges_ = changes_;
         }
@@ -136,6 +138,7 @@ public:
             }
             return stored;
         }
+        SettleRows();
         if (runLength_ == 0) {
             runStartChanges_ = changes_;
         }
@@ -173,6 +176,7 @@ public:
     int GetCursorRow() const { return cursorRow_; }
     // The size (TermLine::GetLineSize) of the cursor row's line; 0 while the row holds none.
     int GetCursorLineSize() const {
+        ReadRow(cursorRow_);
         const TermLine* line = ring_[static_cast<std::size_t>(RingIndex(cursorRow_))];
         return line != nullptr ? line->GetLineSize() : 0;
     }
@@ -333,6 +337,8 @@ private:
     }
     // The line of a ring slot, made blank when no line has reached the slot yet.
     TermLine*& EnsureSlot(int row);
+    // GetLine without the pending edit.
+    TermLine* LineOrBlank(int row);
     TermLine* NewLine() const;
     static void MapCharset(int& ch, platform::BYTE& attributes, Charset left, Charset right);
     void ScrollUpOne(int top);
@@ -391,6 +397,34 @@ private:
     // FlushRun of a pending run.
     int ReportRun(bool toEndOfLine);
 
+    // --- The edit pending on every visible row (RowEdit) ---------------------------------
+
+    // Every visible row receives the pending edit: before anything but a read of a row
+    // changes or reads lines.
+    void SettleRows() const {
+        if (pendingStamp_ != 0) {
+            SettleAllRows();
+        }
+    }
+    void SettleAllRows() const;
+    // A visible row that is about to be read receives the pending edit.
+    void ReadRow(int row) const {
+        if (pendingStamp_ != 0 && row >= 0 && row < rows_ &&
+            rowStamps_[static_cast<std::size_t>(row)] != pendingStamp_) {
+            ApplyPendingEdit(row);
+        }
+    }
+    void ApplyPendingEdit(int row) const;
+    // Every visible row is to receive the edit (after the one pending, if any): a change of
+    // the screen that no line shows yet.
+    void AddPendingEdit(const RowEdit& edit);
+    // The scrollback holds in every slot the lines that the pending edit leaves: pushing the
+    // screen into it changes none of its lines.
+    bool ScrollbackHoldsPendingRows() const;
+    // The whole screen moves into the scrollback (a full erase with the push): the ring's
+    // base moves by the rows, whose lines keep what they hold.
+    void PushScreen();
+
     ITermDisplay* display_;
     std::vector<TermLine*> ring_;
     int rows_;
@@ -434,4 +468,23 @@ private:
     mutable KnownRows filledRows_;
     // The change count when the pending run stored its first cell.
     std::uint64_t runStartChanges_ = 0;
+    // The edit that every visible row is still to receive, and its stamp (0: none); each
+    // visible row's stamp of the edit it has received. The rows do not move while an edit
+    // is pending: everything that moves them settles the rows first.
+    mutable RowEdit pendingEdit_;
+    mutable std::uint64_t pendingStamp_ = 0;
+    std::uint64_t lastStamp_ = 0;
+    mutable std::vector<std::uint64_t> rowStamps_;
+    // The newest `count` scrollback lines are lines as `edit` leaves them, as long as the
+    // change count and the scrolled lines are those noted.
+    struct UniformScrollback {
+        RowEdit edit;
+        int count = 0;
+        std::uint64_t changes = ~std::uint64_t{0};
+        std::int64_t scrolled = -1;
+        bool Holds(std::uint64_t changesNow, std::int64_t scrolledNow) const {
+            return changes == changesNow && scrolled == scrolledNow;
+        }
+    };
+    UniformScrollback uniformScrollback_;
 };

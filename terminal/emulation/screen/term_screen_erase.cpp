@@ -20,6 +20,7 @@ void TermScreen::EraseRowRange(int row, int first, int last, bool full) {
 
 void TermScreen::InsertCells(int count) {
     FlushRun();
+    SettleRows();
     if (count <= 0) {
         return;
     }
@@ -34,6 +35,7 @@ void TermScreen::InsertCells(int count) {
 
 void TermScreen::DeleteCells(int count) {
     FlushRun();
+    SettleRows();
     if (count <= 0) {
         return;
     }
@@ -48,6 +50,7 @@ void TermScreen::DeleteCells(int count) {
 
 void TermScreen::EraseCells(int count, bool full) {
     FlushRun();
+    SettleRows();
     if (count <= 0) {
         return;
     }
@@ -67,6 +70,7 @@ void TermScreen::EraseCells(int count, bool full) {
 
 void TermScreen::EraseInLine(int mode, bool full) {
     FlushRun();
+    SettleRows();
     int first = 0;
     int last = columns_ - 1;
     if (mode == 0) {
@@ -94,6 +98,7 @@ void TermScreen::EraseInDisplay(int mode, bool full) {
         EraseScreen(mode, full);
         return;
     }
+    SettleRows();
     // A selective erase leaves blank rows as they are, whatever their colours; a full one
     // only when it would give them the same colours.
     const bool known = full ? BlankRowsHold() : BlankRowsCurrent();
@@ -137,26 +142,49 @@ void TermScreen::EraseScreen(int mode, bool full) {
                       full;
     const bool known = full ? BlankRowsHold() : BlankRowsCurrent();
     const bool screenBlank = known && blankRows_.Covers(0, rows_ - 1);
+    // Only the visible rows change, unless the screen is pushed into the scrollback.
+    bool scrollbackKnown = uniformScrollback_.Holds(changes_, linesScrolled_);
+    RowEdit blank;
+    blank.erase = true;
+    blank.eraseForeground = foreground_;
+    blank.eraseBackground = background_;
     if (push) {
+        const int newBlankScrollback =
+            screenBlank ? std::min(blankRows_.scrollback + rows_, scrollbackCapacity_) : 0;
         if (screenBlank && blankRows_.scrollback == scrollbackCapacity_) {
             // Every line of the ring is blank: pushing the screen moves blank lines only.
             lowestUsedRow_ = std::max(lowestUsedRow_ - rows_, -scrollbackCapacity_);
+        } else if (ScrollbackHoldsPendingRows()) {
+            // Every scrollback line is already what the rows are: pushing them changes no
+            // scrollback line, and only the rows become blank.
+            lowestUsedRow_ = std::max(lowestUsedRow_ - rows_, -scrollbackCapacity_);
+            AddPendingEdit(blank);
+            blankRows_.scrollback = newBlankScrollback;
         } else {
-            for (int i = 0; i < rows_; ++i) {
-                ScrollUpOne(0);
-                EnsureSlot(rows_ - 1);
+            // The rows the pending edit leaves alike become the newest scrollback lines.
+            const bool alike = pendingStamp_ != 0 && pendingEdit_.erase;
+            const RowEdit pushed = pendingEdit_;
+            SettleRows();
+            PushScreen();
+            AddPendingEdit(blank);
+            blankRows_.scrollback = newBlankScrollback;
+            UniformScrollback& record = uniformScrollback_;
+            if (!alike) {
+                record.count = 0;
+            } else if (scrollbackKnown && record.edit == pushed) {
+                record.count = std::min(record.count + rows_, scrollbackCapacity_);
+            } else {
+                record.edit = pushed;
+                record.count = std::min(rows_, scrollbackCapacity_);
             }
-            for (int row = 0; row < rows_; ++row) {
-                EraseRowRange(row, 0, lineCapacity_ - 1, full);
-                GetLineSlot(row)->SetLineSize(0);
-            }
-            // The pushed screen is the scrollback's newest part.
-            blankRows_.scrollback =
-                screenBlank ? std::min(blankRows_.scrollback + rows_, scrollbackCapacity_) : 0;
+            scrollbackKnown = true;
         }
         // The text moved up like a scroll: marks made on it must follow it.
         linesScrolled_ += rows_;
+    } else if (!screenBlank && full) {
+        AddPendingEdit(blank);
     } else if (!screenBlank) {
+        SettleRows();
         for (int row = 0; row < rows_; ++row) {
             EraseRowRange(row, 0, lineCapacity_ - 1, full);
             GetLineSlot(row)->SetLineSize(0);
@@ -167,6 +195,10 @@ void TermScreen::EraseScreen(int mode, bool full) {
         KeepBlankRows();
     } else if (known) {
         KeepBlankRows();
+    }
+    if (scrollbackKnown) {
+        uniformScrollback_.changes = changes_;
+        uniformScrollback_.scrolled = linesScrolled_;
     }
     if (push) {
         display_->ScrollbackChanged();
@@ -181,6 +213,7 @@ void TermScreen::EraseLines(int firstRow, int lastRow, bool repaint) {
     if (firstRow > lastRow) {
         return;
     }
+    SettleRows();
     if (!BlankRowsHold() || !blankRows_.Covers(firstRow, lastRow)) {
         for (int row = firstRow; row <= lastRow; ++row) {
             EraseLine(*EnsureSlot(row));

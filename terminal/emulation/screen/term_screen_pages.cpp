@@ -6,6 +6,7 @@
 
 void TermScreen::SaveScreen() {
     FlushRun();
+    SettleRows();
     savedScreen_.clear();
     savedScreen_.resize(static_cast<std::size_t>(rows_));
     for (int row = 0; row < rows_; ++row) {
@@ -15,6 +16,7 @@ void TermScreen::SaveScreen() {
 
 void TermScreen::RestoreScreen() {
     FlushRun();
+    SettleRows();
     if (savedScreen_.empty() || !savedScreen_[0]) {
         return;
     }
@@ -36,6 +38,7 @@ void TermScreen::RestoreScreen() {
 
 void TermScreen::SwitchPage(int index) {
     FlushRun();
+    SettleRows();
     if (index < 0 || index >= TERM_PAGE_COUNT) {
         return;
     }

@@ -9,6 +9,8 @@
 
 void TermScreen::Resize(int rows, int columns, int scrollbackCapacity) {
     FlushRun();
+    SettleRows();
+    uniformScrollback_.count = 0;
     rows = std::max(rows, 1);
     columns = std::clamp(columns, 1, lineCapacity_);
     scrollbackCapacity = std::max(scrollbackCapacity, 0);
@@ -31,6 +33,7 @@ void TermScreen::Resize(int rows, int columns, int scrollbackCapacity) {
     if (rows != oldRows || scrollbackCapacity != oldCapacity) {
         RebuildRing(rows, scrollbackCapacity);
     }
+    rowStamps_.assign(static_cast<std::size_t>(rows_), 0);
     if (cursorColumn_ >= columns) {
         SetCursorColumn(columns - 1, true);
     }

@@ -67,6 +67,7 @@ void TermScreen::FollowScrollUpOne(int top, int bottom, bool pushed, bool fillKn
 
 void TermScreen::ScrollUp(int count) {
     FlushRun();
+    SettleRows();
     if (count <= 0) {
         return;
     }
@@ -137,6 +138,7 @@ void RotateRows(std::vector<TermLine*>& ring, IndexOf indexOf, int first, int mi
 
 void TermScreen::ScrollDown(int count) {
     FlushRun();
+    SettleRows();
     const int top = scrollTop_;
     const int bottom = scrollBottom_;
     count = std::min(count, bottom - top + 1);
@@ -163,6 +165,7 @@ void TermScreen::ScrollDown(int count) {
 
 void TermScreen::InsertLines(int count) {
     FlushRun();
+    SettleRows();
     const int row = cursorRow_;
     if (row < scrollTop_ || row > scrollBottom_ || count <= 0) {
         return;
@@ -183,6 +186,7 @@ void TermScreen::InsertLines(int count) {
 
 void TermScreen::DeleteLines(int count) {
     FlushRun();
+    SettleRows();
     const int row = cursorRow_;
     if (row < scrollTop_ || row > scrollBottom_ || count <= 0) {
         return;

@@ -51,7 +51,8 @@ std::string DumpScreenAndScrollback(const TermScreen& screen) {
                           line->GetBackground(column));
             dump += text;
         }
-        dump += '\n';
+        // What a copy reads: the raw character array.
+        dump += " |" + line->GetText(0, screen.GetColumns() - 1) + "|\n";
     }
     std::snprintf(text, sizeof text, "used %d scrolled %lld moves %lld cursor %d %d region %d %d",
                   screen.GetLowestUsedRow(), static_cast<long long>(screen.GetLinesScrolled()),
@@ -126,7 +127,10 @@ std::string RandomFlood(const FloodScreen& size, std::uint32_t seed) {
         // A region full of copies, then one of its rows changed (by an erase, by text) or all
         // of them, and the copies again.
         "Z\033[99b", "\033[A\033[1KZ\033[99b", "\033[AY\033[BZ\033[99b",
-        "Z\033[99b\033[2JZ\033[99b", "Z\033[99b\033[LZ\033[99b"};
+        "Z\033[99b\033[2JZ\033[99b", "Z\033[99b\033[LZ\033[99b",
+        // The alignment test alone and between erases of the screen, and one cell of it
+        // changed.
+        "\033#8", "\033#8\033[2J", "\033#8\033[H\033[J", "\033#8\033[2JZ", "\033#8\033[?2J"};
     FloodRandom random(seed);
     const auto at = [&] {
         return "\033[" + std::to_string(1 + random.Below(size.rows)) + ';' +
@@ -194,6 +198,84 @@ TEST_P(WholeScreenFloodTest, LeavesWhatThePerRowWorkLeaves) {
             ASSERT_EQ(outcome.screen, reference.screen) << "split after byte " << split;
             ASSERT_EQ(outcome.events, reference.events) << "split after byte " << split;
         }
+    }
+}
+
+// A screen filled by the alignment test and erased, over and over, holds its rows as one
+// edit for all of them and pushes rows like those already in the scrollback without moving
+// a line: what is read back afterwards, after one cell changes, after scrolling into the
+// scrollback and after a resize, must be what the per-row work leaves.
+struct AlignmentFloodCase {
+    const char* name;
+    int pairs;           // "ESC # 8 ESC [ 2 J" so many times
+    std::string before;  // then these bytes
+    int rows = 0;        // then a resize, unless 0
+    int cols = 0;
+    std::string after;  // then these bytes
+};
+
+const AlignmentFloodCase kAlignmentFloodCases[] = {
+    {"filled", 0, "\033#8", 0, 0, ""},
+    {"erased", 9, "", 0, 0, ""},
+    {"filled after many", 9, "\033#8", 0, 0, ""},
+    {"one cell changed", 9, "\033#8\033[3;4HZ", 0, 0, ""},
+    {"one cell changed then erased", 9, "\033#8\033[3;4HZ\033[2J\033#8", 0, 0, ""},
+    {"scrolled into the scrollback", 9, "\033#8\033[99;1H\n\nq\n", 0, 0, ""},
+    {"region scrolled", 9, "\033#8\033[2;4r\033[4;1H\n\n\033[r", 0, 0, ""},
+    {"colours change between floods", 3,
+     "\033[31;44m\033#8\033[2J\033[32m\033#8\033[2J\033[m\033#8\033[2J\033#8", 0, 0, ""},
+    {"selective erase", 9, "\033#8\033[?2J", 0, 0, ""},
+    {"scrollback erased between", 9, "\033[3J\033#8\033[2J\033#8", 0, 0, ""},
+    {"saved screen", 9, "\033#8\033[?1049h\033#8\033[2J\033[?1049l", 0, 0, ""},
+    {"line sizes", 9, "\033#8\033[2;1H\033#6\033#8\033[2J", 0, 0, ""},
+    {"resized larger", 9, "\033#8", 9, 14, ""},
+    {"resized smaller", 9, "\033#8", 3, 5, "\033#8\033[2J\033#8"},
+    {"resized then flooded", 2, "", 8, 12, "\033#8\033[2J\033#8\033[2J\033#8Y"},
+};
+
+// Each case's run, a byte at a time (the reference touches a line before each byte).
+FloodOutcome RunAlignmentFlood(const FloodScreen& size, const AlignmentFloodCase& flood,
+                               bool forget) {
+    std::string bytes;
+    for (int i = 0; i < flood.pairs; ++i) {
+        bytes += "\033#8\033[2J";
+    }
+    bytes += flood.before;
+    if (flood.rows == 0) {
+        bytes += flood.after;
+        return RunFlood(size, OneRunPerByte(bytes), forget);
+    }
+    FakeSession session(FakeSessionSettings{.rows = size.rows,
+                                            .columns = size.cols,
+                                            .scrollback = size.scrollback,
+                                            .colorArrays = size.colorArrays});
+    RecordingDisplay display;
+    TermScreen& screen = session.GetScreen();
+    screen.SetDisplay(&display);
+    std::unique_ptr<TermEmulator> emulator = CreateEmulator("Xterm", session);
+    const auto feed = [&](std::string_view part) {
+        for (std::string_view run : OneRunPerByte(part)) {
+            if (forget) {
+                TermLine* line = screen.GetLine(0);
+                line->SetLineSize(line->GetLineSize());
+            }
+            session.Feed(run);
+            emulator->RunReceived(session);
+        }
+    };
+    feed(bytes);
+    screen.Resize(flood.rows, flood.cols, size.scrollback);
+    feed(flood.after);
+    return {DumpScreenAndScrollback(screen), display.calls, session.events};
+}
+
+TEST_P(WholeScreenFloodTest, AlignmentFloodsLeaveWhatThePerRowWorkLeaves) {
+    for (const AlignmentFloodCase& flood : kAlignmentFloodCases) {
+        SCOPED_TRACE(flood.name);
+        const FloodOutcome reference = RunAlignmentFlood(GetParam(), flood, true);
+        const FloodOutcome outcome = RunAlignmentFlood(GetParam(), flood, false);
+        EXPECT_EQ(outcome.screen, reference.screen);
+        EXPECT_EQ(outcome.display, reference.display);
     }
 }
 

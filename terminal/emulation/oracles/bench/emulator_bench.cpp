@@ -1,11 +1,12 @@
 // Throughput of our interpreter against libvterm on the same generated workloads, in one
 // run: plain ASCII lines, SGR-coloured text, cursor-addressed full-screen redraws,
 // scrolling into the scrollback, UTF-8 text, text among NUL and BEL runs, cursor-addressed
-// short writes, UTF-8 text in short runs, the REP and DECALN floods and floods of the
-// sequences that erase, scroll or move whole screens, regions, lines or cells, at 24×80, 50×200
-// and the largest screen the configuration allows (1000×1024). Both are fed the bytes in
-// receive-sized chunks. After the usual benchmark output, a table gives MB/s of each and
-// the ratio ours/libvterm per workload and size.
+// short writes, UTF-8 text in short runs, the REP and DECALN floods, DECALN and ED 2 in
+// turn, and floods of the sequences that erase, scroll or move whole screens, regions,
+// lines or cells, at 24×80, 50×200 and the largest screen the configuration allows
+// (1000×1024). Both are fed the bytes in receive-sized chunks. After the usual benchmark
+// output, a table gives MB/s of each and the ratio ours/libvterm per workload and size,
+// and a second how much slower each of ours runs at the largest size than at the smallest.
 //
 // --workload_kb=N sets the bytes of each workload; --write_workloads=DIR writes the
 // workloads of 24x80 into DIR as NAME.bin and ends (process_bench.sh times whole processes
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -151,6 +153,25 @@ public:
         }
     }
 
+    // How much slower each workload runs at the largest size than at the smallest: a flood
+    // whose cost follows the screen's size shows a large factor, one held once for the
+    // whole screen stays near 1.
+    void PrintGrowth(const std::vector<std::string>& workloads) const {
+        const auto suffix = [](const Size& size) {
+            return "/" + std::to_string(size.rows) + "x" + std::to_string(size.cols);
+        };
+        const std::string smallest = suffix(kSizes[0]);
+        const std::string largest = suffix(kSizes[std::size(kSizes) - 1]);
+        std::printf("\n%-16s %22s\n", "workload", "slowdown largest/smallest");
+        for (const std::string& workload : workloads) {
+            const auto small = rates_.find("ours/" + workload + smallest);
+            const auto large = rates_.find("ours/" + workload + largest);
+            if (small != rates_.end() && large != rates_.end() && large->second > 0) {
+                std::printf("%-16s %21.2fx\n", workload.c_str(), small->second / large->second);
+            }
+        }
+    }
+
 private:
     std::map<std::string, double> rates_;
 };
@@ -234,6 +255,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintTable(workloadNames);
+    reporter.PrintGrowth(workloadNames);
     benchmark::Shutdown();
     return 0;
 }

@@ -289,7 +289,10 @@ std::vector<Workload> MakeWorkloads(int rows, int cols, std::size_t size) {
                                     // A character with the largest repeat count, and the alignment
                                     // test: each asks for a whole screen of cells in a few bytes.
                                     {"rep_flood", Repeated("W\033[999999999b", size), false},
-                                    {"decaln_flood", Repeated("\033#8", size), false}};
+                                    {"decaln_flood", Repeated("\033#8", size), false},
+                                    // The alignment test and a clear of the screen in turn: each
+                                    // fills and clears every cell.
+                                    {"decaln_ed2_flood", Repeated("\033#8\033[2J", size), false}};
     for (Workload& flood : WholeScreenFloods(rows, cols, size)) {
         workloads.push_back(std::move(flood));
     }

@@ -18,9 +18,10 @@ struct Workload {
 // About `size` bytes of each workload for a screen of rows × cols: plain ASCII lines,
 // SGR-coloured text, cursor-addressed full-screen redraws, full-width lines scrolling into
 // the scrollback, UTF-8 text, text among runs of NUL and BEL, cursor-addressed short
-// writes, UTF-8 text in short runs, and two floods that ask for a screen of cells in a few
-// bytes (REP with the largest count, DECALN), and floods of the sequences that erase,
-// scroll or move whole screens, regions, lines or cells. The same seed gives the same bytes.
+// writes, UTF-8 text in short runs, and floods that ask for a screen of cells in a few
+// bytes (REP with the largest count, DECALN, DECALN and ED 2 in turn), and floods of the sequences
+// that erase, scroll or move whole screens, regions, lines or cells. The same seed gives the same
+// bytes.
 std::vector<Workload> MakeWorkloads(int rows, int cols, std::size_t size);
 
 }  // namespace oracles
