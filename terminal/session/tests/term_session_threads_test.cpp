@@ -12,6 +12,7 @@
 #include "platform/window/tests/window_test_support.h"
 #include "terminal/session/testing/message_pump.h"
 #include "terminal/session/tests/session_test_support.h"
+#include "terminal/session/transfer/zmodem_transfer.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST_F(SessionThreadsTest, ARunningTransfersTimersFollowTheSessionToItsNewWindow
     ASSERT_TRUE(session_->MoveToThread(window.Id()));
 
     // No header came: the transfer asks the sender to start (a hex ZRQINIT) after a while.
-    clock.Advance(5000);
+    clock.Advance(ZModemTransfer::kStartMilliseconds);
     bool asked = false;
     for (int round = 0; round < kThreadsWaitMilliseconds && !asked; ++round) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
