@@ -52,11 +52,33 @@ std::u16string FitTabLabel(const std::u16string& title, int limit, const TabText
     if (measure(text) + kTabTextPadding <= limit) {
         return EscapeAmpersands(text);
     }
-    while (!text.empty()) {
-        text.pop_back();
-        if (measure(text + u"...") + kTabTextPadding <= limit) {
-            break;
+    // The longest start shorter than the whole text that fits with "..." after it: widths
+    // grow with the length, so the lengths that fit lie below those that do not.
+    const auto fits = [&](std::size_t length) {
+        return measure(text.substr(0, length) + u"...") + kTabTextPadding <= limit;
+    };
+    std::size_t fitting = 0;            // the longest length known to fit (0 always does)
+    std::size_t failing = text.size();  // the shortest length known not to fit
+    while (failing - fitting > 1) {
+        const std::size_t middle = fitting + (failing - fitting) / 2;
+        if (fits(middle)) {
+            fitting = middle;
+        } else {
+            failing = middle;
         }
     }
+    text.resize(fitting);
     return EscapeAmpersands(text) + u"...";
+}
+
+std::u16string BoundTabTitle(const std::u16string& title) {
+    if (title.size() <= kMaxTabTitleLength) {
+        return title;
+    }
+    std::size_t length = kMaxTabTitleLength;
+    // A high surrogate at the end would lose its partner.
+    if (title[length - 1] >= 0xD800 && title[length - 1] <= 0xDBFF) {
+        --length;
+    }
+    return title.substr(0, length);
 }

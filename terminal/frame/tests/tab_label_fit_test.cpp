@@ -71,4 +71,31 @@ TEST(TabLabelFitTest, ATitleBecomesOneLineFittedWithAmpersandsDoubled) {
     }
 }
 
+// A host's or a script's long title must not cost a measurement per character it loses:
+// each measurement lays the whole rest out again, and 4,000 of them froze the window.
+TEST(TabLabelFitTest, ALongTitleIsFittedWithAFewMeasurements) {
+    for (const std::size_t length : {std::size_t{100}, std::size_t{4096}, std::size_t{100000}}) {
+        SCOPED_TRACE(length);
+        const std::u16string title(length, u'x');
+        int measured = 0;
+        const TabTextMeasure counting = [&measured](const std::u16string& text) {
+            ++measured;
+            return TenPerCharacter(text);
+        };
+        // Room for 7 characters and the dots.
+        EXPECT_EQ(FitTabLabel(title, 114, counting), u"xxxxxxx...");
+        EXPECT_LE(measured, 20);
+    }
+}
+
+TEST(TabLabelFitTest, TitlesAreBoundedWithoutSplittingACharacter) {
+    const std::u16string longTitle(kMaxTabTitleLength + 500, u'a');
+    EXPECT_EQ(BoundTabTitle(longTitle).size(), kMaxTabTitleLength);
+    EXPECT_EQ(BoundTabTitle(u"short"), u"short");
+    // A character outside the basic plane that would straddle the bound goes whole.
+    std::u16string straddling(kMaxTabTitleLength - 1, u'a');
+    straddling += u"\U0001F600tail";
+    EXPECT_EQ(BoundTabTitle(straddling), std::u16string(kMaxTabTitleLength - 1, u'a'));
+}
+
 }  // namespace
