@@ -10,16 +10,20 @@
 #include <string>
 
 #include "linkdesk/config/global_config.h"
+#include "platform/drawing/drawing_backends.h"
+#include "platform/framework/device_context.h"
 #include "platform/window/window.h"
 #include "platform/window/window_test_hooks.h"
 #include "terminal/frame/tests/frame_test_document.h"
 
 namespace {
 
-// A frame over a document of `sessions` sessions, none of them shown as tabs yet.
+// A frame over a document of `sessions` sessions, none of them shown as tabs yet, painted
+// and measured by the raster back end (cairo and pango) as on a display.
 class BenchFrame {
 public:
-    explicit BenchFrame(int sessions) {
+    explicit BenchFrame(int sessions)
+        : previous_(platform::SetDeviceContextFactory(windows_.Factory())) {
         RegisterFrameClass();
         for (int i = 0; i < sessions; ++i) {
             document_.AddSession(u"session " + Number(i));
@@ -31,6 +35,7 @@ public:
             platform::DestroyWindow(frame_->GetSafeHwnd());
             platform::PumpUntilIdle();
         }
+        platform::SetDeviceContextFactory(previous_);
     }
     BenchFrame(const BenchFrame&) = delete;
     BenchFrame& operator=(const BenchFrame&) = delete;
@@ -40,6 +45,8 @@ public:
         return std::u16string(digits.begin(), digits.end());
     }
 
+    platform::RasterWindows windows_;
+    platform::DeviceContextFactory previous_;
     FrameTestDocument document_;
     MainFrame* frame_ = nullptr;
 };
