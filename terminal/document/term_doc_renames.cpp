@@ -1,6 +1,8 @@
 // A window's tabs and its recent-session list following sessions renamed in the session
 // database: without it a tab kept its old path, and its next save stored the session again
 // under the old name.
+#include <algorithm>
+
 #include "linkdesk/config/session_database.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
@@ -29,24 +31,37 @@ void TermDoc::FollowSessionRenames() {
     if (renames.empty()) {
         return;
     }
+    // Tabs may share one configuration: it is renamed once, and each of its tabs follows.
+    struct Renamed {
+        const SessionConfig* config;
+        std::u16string oldName;
+        std::u16string newName;
+    };
+    std::vector<Renamed> renamed;
     for (int i = 0; i < GetSessionCount(); ++i) {
         TermSession& session = SessionOf(i);
         SessionConfig* config = session.GetSessionConfigObject();
         if (config == nullptr || config->IsDefaultSession()) {
             continue;
         }
-        const std::u16string oldPath = ToU16String(config->GetSessionPath());
-        const std::u16string newPath = RenamedSessionPath(oldPath, renames);
-        if (newPath == oldPath) {
-            continue;
+        auto done = std::find_if(renamed.begin(), renamed.end(),
+                                 [config](const Renamed& entry) { return entry.config == config; });
+        if (done == renamed.end()) {
+            const std::u16string oldPath = ToU16String(config->GetSessionPath());
+            const std::u16string newPath = RenamedSessionPath(oldPath, renames);
+            if (newPath == oldPath) {
+                continue;
+            }
+            const YUnicodeString newName = SessionDatabase::NameOf(ToYUnicodeString(newPath));
+            renamed.push_back(
+                {config, ToU16String(config->GetSessionName()), ToU16String(newName)});
+            config->SetSessionPath(ToYUnicodeString(newPath));
+            config->SetSessionName(newName);
+            done = renamed.end() - 1;
         }
-        const std::u16string oldName = ToU16String(config->GetSessionName());
-        const YUnicodeString newName = SessionDatabase::NameOf(ToYUnicodeString(newPath));
-        config->SetSessionPath(ToYUnicodeString(newPath));
-        config->SetSessionName(newName);
         // A label the user or a script chose stays (the session keeps it locked).
         const std::u16string label =
-            RenamedLabel(session.Window().GetTitle(), oldName, ToU16String(newName));
+            RenamedLabel(session.Window().GetTitle(), done->oldName, done->newName);
         if (!label.empty() && !session.Window().IsTitleLocked()) {
             session.Window().SetTitle(label, true, false);
             window_->SetTabText(i, session.Window().GetTitle());
@@ -62,11 +77,11 @@ void TermDoc::FollowSessionRenames() {
          !(path = recentLists_->GetRecentSession(static_cast<int>(recent.size()))).empty();) {
         recent.push_back(path);
     }
-    bool renamed = false;
+    bool listedRenamed = false;
     for (const std::u16string& path : recent) {
-        renamed = renamed || RenamedSessionPath(path, renames) != path;
+        listedRenamed = listedRenamed || RenamedSessionPath(path, renames) != path;
     }
-    if (!renamed) {
+    if (!listedRenamed) {
         return;
     }
     for (const std::u16string& path : recent) {

@@ -83,15 +83,19 @@ TEST_F(TermDocRenamesTest, ARenamedSessionsTabsSaveUnderTheNewNameAndShowIt) {
 
     Rename(u"Servers\\Work", u"Build");
     ASSERT_FALSE(Exists(u"Servers\\Work"));
-    // Closing a tab saves it (auto-save): under its new name, and the old one stays gone.
-    doc_->RemoveSessionAtAndSave(2, true);
-    EXPECT_FALSE(Exists(u"Servers\\Work"));
-    EXPECT_TRUE(Exists(u"Servers\\Build"));
+    // The window's next idle moment (the rename came from any window's connect dialog).
+    doc_->ProcessPendingInput();
     EXPECT_EQ(PathOf(1), u"Servers\\Build");
+    EXPECT_EQ(PathOf(2), u"Servers\\Build");
     EXPECT_EQ(Title(1), "Build");
+    EXPECT_EQ(Title(2), "Build (1)");
     EXPECT_EQ(Title(0), "my label");
     EXPECT_EQ(recent_.sessions,
               (std::vector<std::u16string>{u"Servers\\Build", u"Servers\\Other"}));
+    // Closing a tab saves it (auto-save): under its new name; the old one stays gone.
+    doc_->RemoveSessionAtAndSave(2, true);
+    EXPECT_FALSE(Exists(u"Servers\\Work"));
+    EXPECT_TRUE(Exists(u"Servers\\Build"));
 
     // A folder renamed moves the sessions below it; the window's close saves them there.
     Rename(u"Servers", u"Hosts");
