@@ -35,7 +35,9 @@ int ComputeTabWidthCap(const std::vector<int>& widths, int available, int minimu
 // The label of a title in a tab of `limit` pixels: the title with each line feed (and a
 // carriage return just before it) made a blank; whole when its width + padding fits, else the
 // longest start of it that fits with "..." after it (just "..." when none does); "&"
-// doubled. The start is found by halving, so a long title costs a few measurements only.
+// doubled. A title that ends in the number of a tab of the same session (" (2)") keeps the
+// number after the dots. The start is found by halving, so a long title costs a few
+// measurements only.
 std::u16string FitTabLabel(const std::u16string& title, int limit, const TabTextMeasure& measure);
 
 // The text with every "&" doubled.

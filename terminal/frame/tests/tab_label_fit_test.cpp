@@ -64,6 +64,14 @@ TEST(TabLabelFitTest, ATitleBecomesOneLineFittedWithAmpersandsDoubled) {
         // A title that starts with a line feed starts with a blank, not a crash.
         {"a leading line feed", u"\nrest", 64, u" rest"},
         {"a carriage return alone stays", u"a\rb", 60, u"a\rb"},
+        // Tabs of one session stay apart when cut: the number follows the dots.
+        {"a numbered title keeps its number", u"webserver (2)", 114, u"web... (2)"},
+        {"a long number", u"webserver (12)", 124, u"web... (12)"},
+        {"only the number and the dots", u"webserver (2)", 84, u"... (2)"},
+        {"not even the number", u"webserver (2)", 60, u"..."},
+        {"brackets without a number", u"webserver (a)", 84, u"webs..."},
+        {"a number without its blank", u"webserver(2)", 84, u"webs..."},
+        {"a numbered title that fits", u"web (2)", 84, u"web (2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
