@@ -113,11 +113,16 @@ TEST_F(SessionConfigurationTest, ARefusedNewPathLeavesTheLiveSessionAsItWas) {
               "On Error Resume Next\r\n"
               "Set mine = ondrel.Session.Config\r\n"
               "mine.Save \"Blocked\\renamed\"\r\n"
-              "ondrel.Screen.Send Hex(Err.Number)\r\n"
+              "ondrel.Screen.Send Hex(Err.Number) & \" \" & Err.Description\r\n"
               "Err.Clear\r\n"
               "mine.Save\r\n"
               "ondrel.Screen.Send Hex(Err.Number)\r\n");
-    EXPECT_EQ(first_->log, (Log{"send E1090055", "send 0"}));
+    ASSERT_EQ(first_->log.size(), 2u);
+    // The store's report, with its text.
+    EXPECT_EQ(first_->log[0].rfind("send E1090055 The session or folder \"Blocked\\renamed\"", 0),
+              0u)
+        << first_->log[0];
+    EXPECT_EQ(first_->log[1], "send 0");
     EXPECT_EQ(first_->config->GetSessionName(), YUnicodeString(u"first"));
     EXPECT_EQ(first_->config->GetSessionPath(), YUnicodeString(u"Lab\\first"));
     EXPECT_NE(StoredLine("Lab/first.ini", "Rows"), "");
