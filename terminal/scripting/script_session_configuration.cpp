@@ -143,14 +143,15 @@ platform::HRESULT SessionConfigurationDisp::Save(platform::BSTR sessionPath) {
     auto* session = dynamic_cast<SessionConfig*>(config_.Get());
     const bool wasTemporary = session != nullptr && session->IsTemporary();
     // A save under the session's own path writes only what changed, so that what another
-    // instance stored meanwhile survives; under another path it writes every value.
-    bool force = false;
+    // instance stored meanwhile survives; under another path it writes every value. The
+    // database stores the Default session only when forced.
+    bool force = oldPath == u"Default";
     if (!path.empty()) {
         if (!IsValidSessionPath(path)) {
             return Fail(kScriptErrorInvalidSessionPath, {path});
         }
         const YUnicodeString text = ToYUnicodeString(path);
-        force = text.CompareNoCase(oldPath) != 0;
+        force = force || text.CompareNoCase(oldPath) != 0;
         config_->SetSessionName(SessionDatabase::NameOf(text));
         config_->SetSessionPath(text);
     }

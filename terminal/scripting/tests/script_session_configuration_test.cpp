@@ -145,11 +145,15 @@ TEST_F(SessionConfigurationTest, SavesOfOneSessionKeepWhatOtherHoldersSaved) {
     EXPECT_EQ(StoredLine("Lab/h.ini", "Cols"), "\"Cols\"=0000005d");
 }
 
-TEST_F(SessionConfigurationTest, TheDefaultSessionIsFoundWithoutRegardToCase) {
+TEST_F(SessionConfigurationTest, TheDefaultSessionIsFoundWithoutRegardToCaseAndSaved) {
     RunScript("default.vbs",
               "Set c = ondrel.OpenSessionConfiguration()\r\n"
-              "ondrel.Screen.Send c.GetOption(\"Emulation\")\r\n");
+              "ondrel.Screen.Send c.GetOption(\"Emulation\")\r\n"
+              "c.SetOption \"Rows\", 41\r\n"
+              "c.Save\r\n");
     EXPECT_EQ(first_->log, Log{"send VT100"});
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(StoredLine("Default.ini", "Rows"), "\"Rows\"=00000029");
 }
 
 TEST_F(SessionConfigurationTest, ALiveConfigurationIsAppliedInItsTabAtOnce) {
