@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/text_file.h"
+#include "linkdesk/config/global_config.h"
 #include "platform/automation/error_info.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -52,6 +53,25 @@ ScriptLineSource LinesOf(YTextFile& file) {
         line = ToU16String(text);
         return true;
     };
+}
+
+// Gives the engine the bound of a script's heap from the global options.
+void ApplyHeapLimit(platform::IActiveScript* engine) {
+    platform::IActiveScriptProperty* property = nullptr;
+    if (engine->QueryInterface(platform::IID_IActiveScriptProperty,
+                               reinterpret_cast<void**>(&property)) != platform::S_OK) {
+        return;
+    }
+    platform::VARIANT limit;
+    platform::VariantInit(&limit);
+    limit.vt = platform::VT_I4;
+    {
+        const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+        YLock lock(global.Get());
+        limit.lVal = global->Get(opt::global::ScriptHeapLimit);
+    }
+    property->SetProperty(platform::SCRIPTPROP_HEAP_LIMIT, nullptr, &limit);
+    property->Release();
 }
 
 }  // namespace
@@ -264,6 +284,7 @@ bool ScriptThread::PrepareEngine(const std::u16string& language) {
             ReleaseEngine();
             return false;
         }
+        ApplyHeapLimit(engine_);
         return true;
     }
     ReleaseEngine();
@@ -324,6 +345,7 @@ bool ScriptThread::PrepareEngine(const std::u16string& language) {
         engineThread_ = engineThread;
     }
     lastLanguage_ = language;
+    ApplyHeapLimit(engine_);
     return true;
 }
 

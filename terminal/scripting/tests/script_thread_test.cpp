@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "linkdesk/config/global_config.h"
 #include "platform/errors.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/tests/temp_folder.h"
@@ -138,6 +139,39 @@ TEST_F(ScriptThreadTest, BothLanguagesReachTheSessionAndAKeptEngineIsReused) {
     EXPECT_EQ(session_.sent,
               (std::vector<std::string>{"vb 80", "global code only", "js 80", "vb 80"}));
     EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// Sets the global "Script Heap Limit" for the scope's life.
+class ScopedScriptHeapLimit {
+public:
+    explicit ScopedScriptHeapLimit(int megabytes) : previous_(Exchange(megabytes)) {}
+    ~ScopedScriptHeapLimit() { Exchange(previous_); }
+    ScopedScriptHeapLimit(const ScopedScriptHeapLimit&) = delete;
+    ScopedScriptHeapLimit& operator=(const ScopedScriptHeapLimit&) = delete;
+
+private:
+    static int Exchange(int megabytes) {
+        const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+        YLock lock(global.Get());
+        const int previous = global->Get(opt::global::ScriptHeapLimit);
+        global->Set(opt::global::ScriptHeapLimit, megabytes);
+        return previous;
+    }
+    int previous_;
+};
+
+TEST_F(ScriptThreadTest, AScriptPastTheGlobalHeapLimitEndsWithAnError) {
+    const ScopedScriptHeapLimit limit(16);
+    // 64 strings of 1 MiB each.
+    const std::string vbs = Write("heap.vbs",
+                                  "s = String(524288, \"x\")\r\nReDim kept(63)\r\n"
+                                  "For i = 0 To 63\r\n  kept(i) = s & i\r\nNext\r\n"
+                                  "ondrel.Screen.Send \"filled\"\r\n");
+    RunFile(vbs, u"VBScript");
+    EXPECT_TRUE(session_.sent.empty());
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Out of"), std::string::npos) << boxes[0];
 }
 
 TEST_F(ScriptThreadTest, ErrorsNameTheLineOfTheFile) {
