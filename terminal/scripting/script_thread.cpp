@@ -215,15 +215,15 @@ void ScriptThread::ExecuteScript(const RunOrder& order) {
     scriptPath_.clear();
     std::u16string language;
     std::u16string text;
-    bool read = false;
     try {
-        read = !stopping_.load() && ReadScript(order, language, text);
+        if (!stopping_.load() && ReadScript(order, language, text) && PrepareEngine(language)) {
+            RunText(text);
+        }
     } catch (const std::bad_alloc&) {
-        // A script too large for the memory left is an error of this run, not of the program.
+        // A run that finds no memory left is an error of this run, not of the program; its
+        // engine may be half-way through something and is not used again.
+        ReleaseEngine();
         ShowReport(YReportMessageParams(platform::ERROR_NOT_ENOUGH_MEMORY));
-    }
-    if (read && PrepareEngine(language)) {
-        RunText(text);
     }
     OnRunEnded();
 }
