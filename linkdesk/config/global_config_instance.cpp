@@ -71,17 +71,20 @@ void ResetGlobalConfig() {
 }
 
 bool SaveGlobalConfig(bool force) {
+    bool saved = false;
     {
         YLock lock(&GlobalConfigLock());
         if (!g_globalConfig) {
             return false;
         }
-        if (g_globalConfig->Save(force)) {
-            return true;
-        }
+        saved = g_globalConfig->Save(force);
     }
-    ReportSettingsNotSaved(kGlobalKey);
-    return false;
+    if (saved) {
+        NoteSettingsSaved(kGlobalKey);
+    } else {
+        ReportSettingsNotSaved(kGlobalKey);
+    }
+    return saved;
 }
 
 void MergeGlobalConfig(YProfileKey& key) {

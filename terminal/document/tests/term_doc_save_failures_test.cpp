@@ -1,7 +1,7 @@
 // A window's saves that do not reach the configuration folder: the save answers false and
-// each file that was not written is reported once, by name, through the thread's report
-// routing. A folder standing where a settings file belongs makes its save fail whoever runs
-// the test (root writes read-only files).
+// each file that was not written is reported by name through the thread's report routing,
+// once while its saves keep failing. A folder standing where a settings file belongs makes its save
+// fail whoever runs the test (root writes read-only files).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -106,14 +106,25 @@ TEST_F(TermDocSaveFailuresTest, EachFileThatWasNotWrittenIsReportedByName) {
     }
 }
 
-TEST_F(TermDocSaveFailuresTest, AnAutoSaveOfOneSessionReportsItsFailure) {
+TEST_F(TermDocSaveFailuresTest, AutoSavesThatKeepFailingReportTheFileOnce) {
     const YUnknownPointer<SessionConfig> work = MakeConfig(u"Work");
     ASSERT_TRUE(SessionDatabase(false).Save(work.Get(), true));
     ChangeGlobal(10);
     OpenFirst(*work.Get());
-    work->Set(opt::Rows, 41);
-    Block("Sessions/Work.ini");
+    const std::string file = Native("config/Sessions/Work.ini");
     NotSavedRecorder recorder;
+    Block("Sessions/Work.ini");
+    for (int rows = 41; rows < 44; ++rows) {
+        work->Set(opt::Rows, rows);
+        doc_->SaveSessionConfig(work.Get());
+    }
+    EXPECT_EQ(recorder.files, std::vector<std::string>{file});
+    // Saved again in between: the next failure is told again.
+    std::filesystem::remove(file);
+    work->Set(opt::Rows, 50);
     doc_->SaveSessionConfig(work.Get());
-    EXPECT_EQ(recorder.files, std::vector<std::string>{Native("config/Sessions/Work.ini")});
+    Block("Sessions/Work.ini");
+    work->Set(opt::Rows, 51);
+    doc_->SaveSessionConfig(work.Get());
+    EXPECT_EQ(recorder.files, (std::vector<std::string>{file, file}));
 }
