@@ -462,8 +462,12 @@ private:
     // A new session of the document for the configuration with the given screen.
     YUnknownPointer<TermSession> CreateSession(SessionConfig& config, int rows, int columns);
     // Saves the configuration (null: none) and, with `global`, the global settings, under
-    // the save lock; false when the lock was not had.
+    // the save lock; false when the lock was not had or a save failed (each failed file
+    // is reported).
     bool SaveUnderLock(const std::vector<ISessionConfig*>& configs, bool global);
+    // The global options and every protocol's global save; false when the options did not
+    // reach their file (reported).
+    bool SaveGlobalOptions();
     bool IsAutoSaveOn();
     void SetColumns(int columns);
     // Stores the hint the views read (GetViewUpdate) and updates them.

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/text_file.h"
 #include "linkdesk/config/global_config.h"
 #include "platform/errors.h"
 #include "platform/framework/modal_responder.h"
@@ -218,6 +219,11 @@ TEST_F(ScriptThreadTest, RunsThatCannotStartSayWhy) {
         {"an engine nobody has", Write("x.py", "x = 1\r\n"), u"Python",
          "Could not locate script engine for language 'Python'"},
         {"a wrong interface", Write("v.vbs", "#$interface = \"1.1\"\r\n"), u"VBScript", "1.1"},
+        // Files that would grow the program without bound are refused before they are read.
+        {"a device that never ends", "/dev/zero", u"VBScript", "is not a regular file"},
+        {"a line without an end",
+         Write("endless.vbs", "x = 1\r\n' " + std::string(YTextFile::kMaxLineBytes, 'z')),
+         u"VBScript", "Line 2 of "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
