@@ -108,6 +108,10 @@ UINT GetACP() {
     return codePage;
 }
 
+UINT CellCodePageOf(UINT codePage) {
+    return codePage == CP_UTF8 ? kDefaultAnsiCodePage : codePage;
+}
+
 UINT GetOEMCP() {
     return kOemCodePage;
 }

@@ -61,6 +61,10 @@ constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x400;
 
 UINT GetACP();
 UINT GetOEMCP();
+// The code page whose bytes stand for the characters of a code page on a screen that keeps
+// one byte per cell (two cells for a double-byte character): the page itself, except UTF-8,
+// whose characters take up to four bytes; 1252 stands in for it.
+UINT CellCodePageOf(UINT codePage);
 // True for a real code page that can be converted; CP_ACP and CP_OEMCP are not pages.
 bool IsValidCodePage(UINT codePage);
 // True when the byte starts a two-byte character in that multi-byte code page.
