@@ -82,8 +82,8 @@ TEST_F(TermViewX11Test, TheMiddleButtonPastesAnotherClientsPrimarySelection) {
     EXPECT_EQ(x11test::RunXclip({"-selection", "primary", "-o"}, "", true).output,
               "selected\nrows");
 
-    x11test::ClipPeer writer = x11test::RunXclip({"-selection", "primary", "-i", "-quiet"},
-                                                 "ls -l\necho done\n", false);
+    x11test::ClipPeer writer =
+        x11test::RunXclip({"-selection", "primary", "-i", "-quiet"}, "ls -l\necho done\n", false);
     ASSERT_TRUE(writer.started);
     ASSERT_TRUE(x11test::PumpUntil(
         [] { return platform::GetPrimarySelectionText() == u"ls -l\necho done\n"; }));
