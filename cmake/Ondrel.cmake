@@ -151,10 +151,23 @@ if(ONDREL_TESTS AND ONDREL_TEST_PCH)
                                                    ${PROJECT_BINARY_DIR}/tests/pch)
 endif()
 
+# Every test binary's main function (test_main.cpp) pins the ANSI code page and gives
+# fontconfig the tests' own configuration, which names only the fonts of the test packages.
+if(ONDREL_TESTS)
+  set(ONDREL_TEST_FONT_CACHE ${PROJECT_BINARY_DIR}/test-fonts/cache)
+  set(ONDREL_TEST_FONTCONFIG_FILE ${PROJECT_BINARY_DIR}/test-fonts/fonts.conf)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/test_fonts.conf.in ${ONDREL_TEST_FONTCONFIG_FILE} @ONLY)
+  add_library(ondrel_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/test_main.cpp)
+  target_link_libraries(ondrel_test_main PUBLIC GTest::gtest)
+  target_compile_definitions(ondrel_test_main PRIVATE
+                             ONDREL_TEST_FONTCONFIG_FILE="${ONDREL_TEST_FONTCONFIG_FILE}")
+endif()
+
 # ondrel_use_test_pch(TARGET): a test binary made outside ondrel_tests compiles with the
-# test binaries' options and their shared precompiled header too.
+# test binaries' options and their shared precompiled header too, and has their main.
 function(ondrel_use_test_pch target)
   target_compile_options(${target} PRIVATE ${ONDREL_TEST_COMPILE_OPTIONS})
+  target_link_libraries(${target} PRIVATE ondrel_test_main)
   if(NOT TARGET ondrel_test_pch)
     return()
   endif()
@@ -430,7 +443,7 @@ function(ondrel_tests name)
     return()
   endif()
   add_executable(${name}_tests ${_sources})
-  target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPS} GTest::gmock GTest::gtest)
   ondrel_use_test_pch(${name}_tests)
   set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   # The tests find their fixtures below their own folder, wherever they run from and however
