@@ -285,29 +285,29 @@ void IndentElement(XmlNode element, int depth) {
         u"\r\n" + std::u16string(2 * static_cast<std::size_t>(depth), u' ');
     const bool keepText = HoldsMixedText(element);
     bool hasElements = false;
-    for (XmlNode child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
-        if (child.GetNodeType() != XML_NODE_ELEMENT) {
-            continue;
+    for (XmlNode child = element.GetFirstChild(); !child.IsNull();) {
+        const XmlNode next = child.GetNextSibling();
+        if (child.GetNodeType() == XML_NODE_ELEMENT) {
+            hasElements = true;
+            if (IsContainer(child)) {
+                IndentElement(child, depth + 1);
+            }
         }
-        hasElements = true;
-        if (IsContainer(child)) {
-            IndentElement(child, depth + 1);
-        }
-        if (keepText) {
-            continue;
-        }
-        const XmlNode previous = child.GetPreviousSibling();
-        if (previous.GetNodeType() == XML_NODE_TEXT) {
-            element.RemoveChild(previous);
-        }
-        element.InsertBefore(dom.CreateTextNode(indent), child);
+        child = next;
     }
     if (!hasElements || keepText) {
         return;
     }
-    const XmlNode last = element.GetLastChild();
-    if (last.GetNodeType() == XML_NODE_TEXT) {
-        element.RemoveChild(last);
+    // Every text between the children is white space (HoldsMixedText): all of it goes, also
+    // the indentation a removed element left behind, and each element gets its one line.
+    for (XmlNode child = element.GetFirstChild(); !child.IsNull();) {
+        const XmlNode next = child.GetNextSibling();
+        if (child.GetNodeType() == XML_NODE_TEXT) {
+            element.RemoveChild(child);
+        } else if (child.GetNodeType() == XML_NODE_ELEMENT) {
+            element.InsertBefore(dom.CreateTextNode(indent), child);
+        }
+        child = next;
     }
     element.AppendChild(dom.CreateTextNode(indent.substr(0, indent.size() - 2)));
 }
