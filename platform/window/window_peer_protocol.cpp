@@ -91,8 +91,7 @@ using Clock = std::chrono::steady_clock;
 // Whole milliseconds until the deadline, rounded up: a poll for that long never ends
 // before it.
 int MillisecondsLeft(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left < 0 ? 0 : static_cast<int>(std::min<std::int64_t>(left, INT32_MAX));
 }
 
