@@ -199,8 +199,8 @@ DWORD RegistryHiveFile::Save(int lockFile, const RegistryKeyNode& tree) {
     if (bytes.size() > kMaxRegistryHiveFileSize) {
         return ERROR_FILE_TOO_LARGE;
     }
-    RemoveLeftoverTemporaries(file_);
-    const DWORD replaced = ReplaceFileContents(file_, bytes);
+    // Every writer of the hive holds its exclusive lock: any leftover is a dead process's.
+    const DWORD replaced = ReplaceFileContents(file_, bytes, 0600, LeftoverSweep::All);
     if (replaced != ERROR_SUCCESS) {
         return replaced;
     }
