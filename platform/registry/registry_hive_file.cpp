@@ -185,6 +185,7 @@ DWORD RegistryHiveFile::Refresh(int lockFile, bool folderMissing) {
     if (brokenError_ == ERROR_SUCCESS) {
         AdoptRegistryKeyIds(fresh, root_);
         root_ = std::move(fresh);
+        treeCopy_ = NewRegistryKeyId();
     }
     stamp_ = now;
     loaded_ = true;
@@ -256,6 +257,7 @@ DWORD RegistryHiveFile::Change(
     error = Save(lock.Get(), working);
     if (error == ERROR_SUCCESS) {
         root_ = std::move(working);
+        treeCopy_ = NewRegistryKeyId();
     }
     return error;
 }
