@@ -18,7 +18,7 @@
 namespace platform::windowing {
 namespace {
 
-constexpr std::size_t kRequestHeader = 12;
+constexpr std::size_t kRequestHeader = kPeerRequestHeader;
 constexpr std::size_t kReplyHeader = 20;
 constexpr std::uint32_t kNoName = 0xFFFFFFFF;
 constexpr char kSocketPrefix[] = "window-peer.";
@@ -205,6 +205,17 @@ std::vector<BYTE> EncodePeerRequest(const PeerRequest& request) {
     record.Put(static_cast<std::uint32_t>(payload.bytes.size()));
     record.bytes.insert(record.bytes.end(), payload.bytes.begin(), payload.bytes.end());
     return record.bytes;
+}
+
+std::optional<std::size_t> PeerRequestLength(const BYTE* bytes, std::size_t size) {
+    if (size < kRequestHeader) {
+        return 0;
+    }
+    const std::uint32_t length = LittleEndian32(bytes + 8);
+    if (LittleEndian32(bytes) != kPeerMagic || length > kMaxPeerPayload) {
+        return std::nullopt;
+    }
+    return kRequestHeader + length;
 }
 
 bool DecodePeerRequest(const BYTE* bytes, std::size_t size, PeerRequest* request) {
