@@ -3,13 +3,16 @@
 // each case, the time per item at every size and its growth from the smallest size to the
 // largest. A cost that grows with the square of the size passes a small bound by far (ten
 // times the time per item at ten times the size); a linear one stays well below it.
+// RunGrowthBenchmarks is the whole main of such a benchmark.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GrowthReporter : public benchmark::ConsoleReporter {
@@ -65,3 +68,28 @@ private:
     // Case name -> size -> seconds per item.
     std::map<std::string, std::map<int, double>> perItem_;
 };
+
+// One case of a growth benchmark: its name and its function, run once per size.
+using GrowthCase = std::pair<const char*, void (*)(benchmark::State&)>;
+
+// Runs every case at every size (smallest first), in milliseconds, then checks the growth:
+// the exit status of a benchmark's main (1 when a growth passes `maxGrowth`).
+inline int RunGrowthBenchmarks(int argc, char** argv, std::span<const GrowthCase> cases,
+                               std::span<const int> sizes, double maxGrowth, const char* item) {
+    for (const auto& [name, run] : cases) {
+        auto* benchmark = benchmark::RegisterBenchmark(name, run);
+        for (const int size : sizes) {
+            benchmark->Arg(size);
+        }
+        benchmark->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    GrowthReporter reporter(sizes.size(), maxGrowth, item);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool linear = reporter.CheckGrowth();
+    benchmark::Shutdown();
+    return linear ? 0 : 1;
+}

@@ -138,26 +138,15 @@ void ParseOnly(benchmark::State& state) {
     }
 }
 
+const GrowthCase kCases[] = {
+    {"Values", &LoadAndReadEveryName<Layout::Values>},
+    {"SubKeys", &LoadAndReadEveryName<Layout::SubKeys>},
+    {"SharedName", &LoadAndReadEveryName<Layout::SharedName>},
+    {"ParseOnly", &ParseOnly},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const auto& [name, run] : {std::pair{"Values", &LoadAndReadEveryName<Layout::Values>},
-                                    {"SubKeys", &LoadAndReadEveryName<Layout::SubKeys>},
-                                    {"SharedName", &LoadAndReadEveryName<Layout::SharedName>},
-                                    {"ParseOnly", &ParseOnly}}) {
-        auto* benchmark = benchmark::RegisterBenchmark(name, run);
-        for (const int size : kSizes) {
-            benchmark->Arg(size);
-        }
-        benchmark->Unit(benchmark::kMillisecond);
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    GrowthReporter reporter(std::size(kSizes), kMaxGrowth, "name");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool linear = reporter.CheckGrowth();
-    benchmark::Shutdown();
-    return linear ? 0 : 1;
+    return RunGrowthBenchmarks(argc, argv, kCases, kSizes, kMaxGrowth, "name");
 }

@@ -127,24 +127,13 @@ constexpr int kSizes[] = {2000, 6000, 20000};
 // The most the time per extension may grow from the smallest size to the largest.
 constexpr double kMaxGrowth = 2.5;
 
+const GrowthCase kCases[] = {
+    {"LoadFileTypes", &LoadFileTypes},
+    {"EnumerateClassRoot", &EnumerateClassRoot},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const auto& [name, run] : {std::pair{"LoadFileTypes", &LoadFileTypes},
-                                    {"EnumerateClassRoot", &EnumerateClassRoot}}) {
-        auto* benchmark = benchmark::RegisterBenchmark(name, run);
-        for (const int size : kSizes) {
-            benchmark->Arg(size);
-        }
-        benchmark->Unit(benchmark::kMillisecond);
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    GrowthReporter reporter(std::size(kSizes), kMaxGrowth, "extension");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool linear = reporter.CheckGrowth();
-    benchmark::Shutdown();
-    return linear ? 0 : 1;
+    return RunGrowthBenchmarks(argc, argv, kCases, kSizes, kMaxGrowth, "extension");
 }
