@@ -72,8 +72,11 @@ DWORD WriteTemporary(const std::string& path, std::string_view bytes, mode_t mod
         // The temporary is made with O_CREAT: a missing name is a missing folder.
         return errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno);
     }
-    if (::flock(file.Get(), LOCK_EX) != 0 || ::fchmod(file.Get(), mode) != 0 ||
-        !WriteAllBytes(file.Get(), bytes) || ::fdatasync(file.Get()) != 0) {
+    // A file system without locks (ENOLCK, EOPNOTSUPP) still takes the write: the lock only
+    // tells sweeps what is in use, and the age rule alone then keeps them off it.
+    if ((::flock(file.Get(), LOCK_EX) != 0 && errno != ENOLCK && errno != EOPNOTSUPP) ||
+        ::fchmod(file.Get(), mode) != 0 || !WriteAllBytes(file.Get(), bytes) ||
+        ::fdatasync(file.Get()) != 0) {
         const DWORD error = ErrorFromErrno(errno);
         ::unlink(temporary.c_str());
         return error;

@@ -7,8 +7,8 @@
 // system. It is created exclusively and given exactly the mode asked for, whatever the
 // umask, before any byte is written; its data is flushed to the device before it takes the
 // file's place. The writer holds an exclusive lock (flock) on its temporary from just after
-// making it until the temporary is in place or gone, so a temporary whose lock can be taken
-// was left by a process that died mid-write.
+// making it until the temporary is in place or gone (where the file system has locks), so
+// a temporary whose lock can be taken was left by a process that died mid-write.
 //
 // Every write of a file first removes such leftovers of earlier writes of the same file:
 // only files named as a write of it names them, regular files of the process's user (never
