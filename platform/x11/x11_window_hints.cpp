@@ -94,6 +94,29 @@ void RemoveDecorations(const Connection& connection, ::Window xid) {
                     reinterpret_cast<const unsigned char*>(hints), kMotifHintItems);
 }
 
+void ApplyOwner(TopLevel& topLevel) {
+    if (topLevel.popup) {
+        return;
+    }
+    const Connection& connection = topLevel.Owner();
+    Display* display = connection.display();
+    const HWND window = topLevel.Handle();
+    const HWND ownerWindow = GetWindow(window, GW_OWNER);
+    auto owner = ownerWindow != nullptr ? TopLevelOf(ownerWindow) : nullptr;
+    if (owner.get() == &topLevel) {
+        owner = nullptr;
+    }
+    if (owner) {
+        XSetTransientForHint(display, topLevel.Xid(), owner->Xid());
+    } else {
+        XDeleteProperty(display, topLevel.Xid(), XA_WM_TRANSIENT_FOR);
+    }
+    const Atom type = WindowTypeOf(connection, window, false, owner != nullptr);
+    XChangeProperty(display, topLevel.Xid(), connection.atoms().netWmWindowType, XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
+    topLevel.modal = owner && IsWindowEnabled(owner->Handle()) == FALSE;
+}
+
 void SetInitialStates(const TopLevel& topLevel) {
     const Connection& connection = topLevel.Owner();
     const Atoms& atoms = connection.atoms();
@@ -107,6 +130,9 @@ void SetInitialStates(const TopLevel& topLevel) {
     }
     if (topLevel.alwaysOnTop) {
         states.push_back(atoms.netWmStateAbove);
+    }
+    if (topLevel.modal) {
+        states.push_back(atoms.netWmStateModal);
     }
     XChangeProperty(connection.display(), topLevel.Xid(), atoms.netWmState, XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(states.data()),
@@ -141,7 +167,10 @@ void ApplySizeHints(TopLevel& topLevel, SIZE clientSize) {
         return;
     }
     XSizeHints hints{};
-    hints.flags = USPosition | USSize;
+    // The X window is the client area, placed where the window core has it: the window
+    // manager puts its frame around it (static gravity) rather than moving it by the frame.
+    hints.flags = USPosition | USSize | PWinGravity;
+    hints.win_gravity = StaticGravity;
     hints.width = static_cast<int>(std::max<LONG>(clientSize.cx, 1));
     hints.height = static_cast<int>(std::max<LONG>(clientSize.cy, 1));
     if ((attributes.style & WS_THICKFRAME) == 0) {

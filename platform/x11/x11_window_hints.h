@@ -24,6 +24,12 @@ Atom WindowTypeOf(const Connection& connection, HWND window, bool popup, bool ow
 // Asks window managers not to decorate a caption-less WS_POPUP window they manage.
 void RemoveDecorations(const Connection& connection, ::Window xid);
 
+// What window managers read of the window's owner, brought up to date before the window
+// maps (a dialog's owner is set after the window is made): transient for the owner's X
+// window, a dialog's type, and modal while the owner is disabled (a modal loop runs for the
+// window).
+void ApplyOwner(TopLevel& topLevel);
+
 // The EWMH states of a window that is not mapped yet, which it sets itself, with its ICCCM
 // hints.
 void SetInitialStates(const TopLevel& topLevel);
