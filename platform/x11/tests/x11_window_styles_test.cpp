@@ -216,6 +216,47 @@ TEST(X11WindowStylesTest, AFixedSizeWindowLaidOutAsItShowsKeepsItsLastSize) {
     }
 }
 
+// A window sized again where it is (a frame fitted to a terminal after each connect) stays
+// there: the window manager frames its client area where the program put it, rather than
+// putting its own frame there and the window below it.
+TEST(X11WindowStylesTest, AWindowSizedAgainWhereItIsStaysThere) {
+    ONDREL_REQUIRE_XSERVER();
+    HWND window =
+        x11test::MakeRecordingWindow(u"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 90, 400, 300);
+    const unsigned long xid = X11WindowOf(window);
+    const auto shownWhereKept = [&] {
+        RECT client{};
+        GetClientRect(window, &client);
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        return x11test::IsMappedOnServer(xid) &&
+               x11test::SameRect(
+                   x11test::ServerGeometry(xid),
+                   RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+    };
+    ASSERT_TRUE(x11test::PumpUntil(shownWhereKept));
+    RECT first{};
+    GetWindowRect(window, &first);
+    EXPECT_EQ(first.left, 120);
+    EXPECT_EQ(first.top, 90);
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        RECT now{};
+        GetWindowRect(window, &now);
+        MoveWindow(window, now.left, now.top, now.right - now.left, now.bottom - now.top + 20,
+                   TRUE);
+        EXPECT_TRUE(x11test::PumpUntil([&] {
+            RECT placed{};
+            GetWindowRect(window, &placed);
+            return shownWhereKept() && placed.bottom - placed.top == 300 + 20 * step;
+        }));
+        GetWindowRect(window, &now);
+        EXPECT_EQ(now.left, first.left);
+        EXPECT_EQ(now.top, first.top);
+    }
+    DestroyWindow(window);
+}
+
 TEST(X11WindowStylesTest, OnTopOpacityUrgencyIconAndActivationReachTheServer) {
     ONDREL_REQUIRE_XSERVER();
     Display* peer = x11test::Server().peer;
