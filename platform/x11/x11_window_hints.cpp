@@ -23,8 +23,16 @@ constexpr long kStateAdd = 1;
 constexpr long kSourceApplication = 1;
 // The largest size X takes.
 constexpr LONG kLargestSize = 32767;
-// _MOTIF_WM_HINTS: five items, of which the flags say that the decorations item counts.
+// _MOTIF_WM_HINTS: five items (flags, functions, decorations, input mode, status), of which
+// the flags say which count.
+constexpr long kMotifFunctionsFlag = 1;
 constexpr long kMotifDecorationsFlag = 2;
+// The functions item: resize, move, minimise, maximise, close.
+constexpr long kMotifResize = 2;
+constexpr long kMotifMove = 4;
+constexpr long kMotifMinimize = 8;
+constexpr long kMotifMaximize = 16;
+constexpr long kMotifClose = 32;
 constexpr int kMotifHintItems = 5;
 
 void SendToRoot(const TopLevel& topLevel, Atom type, const long (&data)[4]) {
@@ -87,8 +95,14 @@ Atom WindowTypeOf(const Connection& connection, HWND window, bool popup, bool ow
     return owned ? atoms.netWmWindowTypeDialog : atoms.netWmWindowTypeNormal;
 }
 
-void RemoveDecorations(const Connection& connection, ::Window xid) {
-    const long hints[kMotifHintItems] = {kMotifDecorationsFlag, 0, 0, 0, 0};
+void WriteMotifHints(const Connection& connection, ::Window xid, DWORD style) {
+    long hints[kMotifHintItems] = {kMotifDecorationsFlag, 0, 0, 0, 0};
+    if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_POPUP) == 0) {
+        hints[0] = kMotifFunctionsFlag;
+        hints[1] = kMotifMove | kMotifClose | ((style & WS_THICKFRAME) != 0 ? kMotifResize : 0) |
+                   ((style & WS_MINIMIZEBOX) != 0 ? kMotifMinimize : 0) |
+                   ((style & WS_MAXIMIZEBOX) != 0 ? kMotifMaximize : 0);
+    }
     XChangeProperty(connection.display(), xid, connection.atoms().motifWmHints,
                     connection.atoms().motifWmHints, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(hints), kMotifHintItems);

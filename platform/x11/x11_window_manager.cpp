@@ -95,6 +95,8 @@ void ApplyShowState(TopLevel& topLevel) {
         topLevel.minimized = minimized;
         topLevel.maximized = maximized;
         ApplyOwner(topLevel);
+        WriteMotifHints(connection, topLevel.Xid(),
+                        static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)));
         SetInitialStates(topLevel);
         Map(topLevel, false);
         return;
@@ -177,8 +179,8 @@ void X11WindowBackend::TopLevelCreated(HWND window) {
         XChangeProperty(display, xid, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&type), 1);
     }
-    if (!popup && (style & WS_POPUP) != 0 && (style & WS_CAPTION) != WS_CAPTION) {
-        RemoveDecorations(*connection, xid);
+    if (!popup) {
+        WriteMotifHints(*connection, xid, style);
     }
     SetTitle(*connection, xid, window);
     auto topLevel = std::make_shared<TopLevel>(window, *connection, xid);

@@ -183,6 +183,13 @@ TEST(X11ModalFocusTest, AModalDialogIsTheModalTransientOfItsOwnerCentredOverItWh
         EXPECT_EQ(transientFor, ownerXid);
         EXPECT_TRUE(Holds(AtomNames(xid, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_DIALOG"));
         EXPECT_TRUE(Holds(AtomNames(xid, "_NET_WM_STATE"), "_NET_WM_STATE_MODAL"));
+        // Neither minimised nor maximised nor resized: its style has no such box or frame.
+        const std::string motif = x11test::ReadProperty(xid, "_MOTIF_WM_HINTS");
+        long motifItems[2] = {0, 0};
+        EXPECT_GE(motif.size(), sizeof motifItems);
+        std::memcpy(motifItems, motif.data(), std::min(motif.size(), sizeof motifItems));
+        EXPECT_EQ(motifItems[0] & 1, 1) << "no functions given";
+        EXPECT_EQ(motifItems[1] & (2 | 8 | 16), 0) << "functions " << motifItems[1];
         RECT own{};
         RECT over{};
         GetWindowRect(dialog, &own);
