@@ -17,8 +17,6 @@
 namespace platform::x11 {
 namespace {
 
-// The server moved or resized the X window (the user, the window manager, or our own
-// request): the window core takes the new client area.
 // Whether a report of the server is of a size asked before the last one asked, which the
 // window left already; the sizes asked up to the reported one are done with.
 bool IsStaleSize(TopLevel& topLevel, int width, int height) {
@@ -36,6 +34,8 @@ bool IsStaleSize(TopLevel& topLevel, int width, int height) {
     return true;
 }
 
+// The server moved or resized the X window (the user, the window manager, or our own
+// request): the window core takes the new client area.
 void HandleConfigure(Display* display, TopLevel& topLevel, const XConfigureEvent& event) {
     if (IsStaleSize(topLevel, event.width, event.height)) {
         return;
