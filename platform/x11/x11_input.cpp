@@ -84,22 +84,28 @@ void ReleaseLostModifiers(unsigned int heldMasks) {
     }
 }
 
-// A disabled top-level window (the owner of a modal dialog) takes no mouse input: a press
-// on it brings forward the window that holds it up instead, as the user is to answer that.
-bool RefusesMouse(const TopLevel& topLevel, bool pressed) {
+// Brings forward the shown, enabled window that the disabled window owns (its modal
+// dialog), which the user is to answer first.
+void ActivateOwnedWindow(const TopLevel& topLevel) {
     const HWND window = topLevel.Handle();
-    if (topLevel.popup || GetCapture() != nullptr || IsWindowEnabled(window) != FALSE) {
+    for (const auto& other : TopLevelsOf(topLevel.Owner())) {
+        const HWND candidate = other->Handle();
+        if (!other->popup && GetWindow(candidate, GW_OWNER) == window &&
+            IsWindowVisible(candidate) != FALSE && IsWindowEnabled(candidate) != FALSE) {
+            SetForegroundWindow(candidate);
+            return;
+        }
+    }
+}
+
+// A disabled top-level window (the owner of a modal dialog) takes no mouse input: a press
+// on it brings forward the window that holds it up instead.
+bool RefusesMouse(const TopLevel& topLevel, bool pressed) {
+    if (topLevel.popup || GetCapture() != nullptr || IsWindowEnabled(topLevel.Handle()) != FALSE) {
         return false;
     }
     if (pressed) {
-        for (const auto& other : TopLevelsOf(topLevel.Owner())) {
-            const HWND candidate = other->Handle();
-            if (!other->popup && GetWindow(candidate, GW_OWNER) == window &&
-                IsWindowVisible(candidate) != FALSE && IsWindowEnabled(candidate) != FALSE) {
-                SetForegroundWindow(candidate);
-                break;
-            }
-        }
+        ActivateOwnedWindow(topLevel);
     }
     return true;
 }
@@ -256,6 +262,11 @@ void FocusForKeys(const TopLevel& topLevel) {
 void HandleFocus(TopLevel& topLevel, bool gained) {
     const HWND window = topLevel.Handle();
     const HWND focus = GetFocus();
+    if (gained && IsWindowEnabled(window) == FALSE && !topLevel.popup) {
+        // A disabled window takes no keys: its modal dialog takes the focus instead.
+        ActivateOwnedWindow(topLevel);
+        return;
+    }
     if (gained) {
         SyncLockKeys(topLevel.Owner().display());
         NoteForegroundWindow(window);

@@ -141,7 +141,7 @@ TEST(X11InputTest, AModifierReleasedToAnotherClientIsUpForTheNextKey) {
         ASSERT_TRUE(x11test::PumpUntil([&] {
             return std::any_of(Recorded().begin() + static_cast<long>(first), Recorded().end(),
                                [](const auto& seen) {
-                                   return seen.message == WM_KEYUP || seen.message == WM_SYSKEYUP;
+                                   return seen.message == WM_KEYUP && seen.wParam == VK_RETURN;
                                });
         }));
         std::vector<UINT> messages;

@@ -20,6 +20,9 @@
 #include "platform/x11/x11_backend.h"
 // Xlib comes after the framework, whose names its macros (MapNotify) would take.
 #include "platform/x11/testing/x11_test_support.h"
+// clang-format off
+#include <X11/keysym.h>
+// clang-format on
 
 namespace platform {
 namespace {
@@ -208,6 +211,33 @@ TEST(X11ModalFocusTest, AModalDialogIsTheModalTransientOfItsOwnerCentredOverItWh
         clickAt(x11test::ServerGeometry(witnessXid));
         EXPECT_TRUE(x11test::PumpUntil([&] { return clicksOf(witness) > witnessClicks; }));
         EXPECT_EQ(clicksOf(owner), ownerClicks) << "the owner took a click";
+        // The keyboard given to the owner goes on to the dialog: a key typed meanwhile
+        // reaches the dialog, never the owner.
+        XSetInputFocus(x11test::Server().peer, ownerXid, RevertToParent, CurrentTime);
+        XSync(x11test::Server().peer, False);
+        EXPECT_TRUE(x11test::PumpUntil([&] {
+            ::Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(x11test::Server().peer, &focus, &revert);
+            return focus == xid && GetForegroundWindow() == dialog;
+        })) << "the owner kept the keyboard";
+        const auto keysOf = [](HWND window) {
+            return std::count_if(x11test::Recorded().begin(), x11test::Recorded().end(),
+                                 [window](const x11test::RecordedMessage& seen) {
+                                     return seen.window == window && seen.message == WM_KEYDOWN;
+                                 });
+        };
+        x11test::PressKeysym(XK_x, true);
+        x11test::PressKeysym(XK_x, false);
+        // A key typed into the witness after it: once the witness has it, the first was
+        // handled too.
+        XSetInputFocus(x11test::Server().peer, witnessXid, RevertToParent, CurrentTime);
+        XSync(x11test::Server().peer, False);
+        EXPECT_TRUE(x11test::PumpUntil([&] { return GetFocus() == witness; }));
+        x11test::PressKeysym(XK_y, true);
+        x11test::PressKeysym(XK_y, false);
+        EXPECT_TRUE(x11test::PumpUntil([&] { return keysOf(witness) > 0; }));
+        EXPECT_EQ(keysOf(owner), 0) << "the owner took a key";
         return IDCANCEL;
     });
     Dialog dialog(IDD_LOOK_PAGE, nullptr);
