@@ -459,6 +459,20 @@ function(ondrel_tests name)
   endif()
 endfunction()
 
+# ondrel_window_manager_test(NAME TARGET LABEL FILTER)
+# The X server tests of the test binary TARGET that FILTER (a GoogleTest filter) picks, run
+# again with a window manager (openbox) on their server, as a person's desktop has one: the
+# sizes, places, stacking and focus it decides differ from those of a bare server. The test
+# NAME is labelled LABEL.
+function(ondrel_window_manager_test name target label filter)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${target} --gtest_brief=1 --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 900
+                       ENVIRONMENT ONDREL_X11_WINDOW_MANAGER=openbox)
+endfunction()
+
 # ondrel_benchmark_only(TARGET...): benchmarks that no test runs. Their numbers come from a
 # build without sanitizers, so the sanitizer builds (the tests') make them only on request.
 function(ondrel_benchmark_only)

@@ -9,6 +9,7 @@
 #include "platform/controls/list_box.h"
 #include "platform/dialogs/dialog_placement.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/window_centring.h"
 #include "platform/window/window.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_messages.h"
@@ -156,7 +157,7 @@ bool FileChooser::OnInitDialog() {
             ShowWindow(GetDlgItem(id), SW_HIDE);
         }
     }
-    CentreDialog(hwnd_);
+    CenterWindow(hwnd_);
     GotoDlgCtrl(GetDlgItem(kFileNameBoxId));
     return false;
 }

@@ -27,6 +27,7 @@
 #include "platform/printing/print_backend.h"
 #include "platform/printing/recording_print_backend.h"
 #include "platform/window/registered_messages.h"
+#include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_messages.h"
@@ -103,10 +104,16 @@ POINT OnScreen(HWND dialog, int id, POINT inItem = POINT{-1, -1}) {
     return point;
 }
 
+// Clicks at a point of the screen, each half of the click waited for as a person's hand
+// would: a window manager holds the pointer while it looks at a press, and a press that
+// comes meanwhile may go to it.
 void ClickOnScreen(POINT point) {
     x11test::MovePointer(point.x, point.y);
-    x11test::PressButton(1, true);
-    x11test::PressButton(1, false);
+    for (const bool down : {true, false}) {
+        x11test::PressButton(1, down);
+        EXPECT_TRUE(x11test::PumpUntil(
+            [down] { return ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) == down; }));
+    }
 }
 
 void TapKeysym(unsigned long keysym) {
