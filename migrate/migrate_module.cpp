@@ -1,13 +1,21 @@
-// Registration of the utility's module with its message tables.
+// Registration of the utility's module with its message tables and the wizard's pages.
 #include "migrate/migrate_module.h"
 
 #include "foundation/messages.h"
 #include "migrate/messages.h"
+#include "migrate/migrate_resources.h"
+#include "platform/framework/resources.h"
 
 namespace {
 
-const platform::HMODULE migrateModule = platform::RegisterModule(
-    u"migrate", &migrateModule, true, {&kMigrateMessages, &kFoundationMessages});
+platform::HMODULE RegisterMigrateModule(const void* addressInside) {
+    const platform::HMODULE module = platform::RegisterModule(
+        u"migrate", addressInside, true, {&kMigrateMessages, &kFoundationMessages});
+    platform::RegisterResources(module, &kMigrateResources);
+    return module;
+}
+
+const platform::HMODULE migrateModule = RegisterMigrateModule(&migrateModule);
 
 }  // namespace
 

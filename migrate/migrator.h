@@ -56,9 +56,9 @@ private:
     YUnicodeString destination_;
 };
 
-// Loads the protocol plug-ins of the product from the program's folder, once per process
-// for product 3: 0, or the code it reported as critical.
-int LoadProtocols(int product);
+// Loads the protocol plug-ins of the product from the folder (the program's), once per
+// process for product 3: 0, or the code it reported as critical.
+int LoadProtocols(int product, const YUnicodeString& folder);
 
 // The folder the older edition is registered to use ("Config Path" of HKEY_CURRENT_USER
 // "SOFTWARE\Yorlith\Ondrel", else of its subkey "Global"); empty when unset.

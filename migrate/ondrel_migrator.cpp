@@ -88,7 +88,7 @@ YUnicodeString GetProgramFolder() {
     return GetModuleDirectory();
 }
 
-int LoadProtocols(int product) {
+int LoadProtocols(int product, const YUnicodeString& folder) {
     static bool loaded = false;
     if (product == kProductQuelltern && loaded) {
         return 0;
@@ -102,7 +102,6 @@ int LoadProtocols(int product) {
     services.hostnameResolver = GetMigrateHostnameResolver();
     bool interactive = true;
     YReportMessageParams report;
-    const YUnicodeString folder = GetProgramFolder();
     if (LoadProductConnectionProtocolDlls(product, folder, services, nullptr, interactive, report) >
         0) {
         loaded = loaded || product == kProductQuelltern;
@@ -192,7 +191,7 @@ int OndrelMigrator::Migrate() {
         return code;
     }
     WriteStatus(kStatusStarted);
-    if (const int code = LoadProtocols(kProductQuelltern); code != 0) {
+    if (const int code = LoadProtocols(kProductQuelltern, GetProgramFolder()); code != 0) {
         return code;
     }
     ReportMessage(kTopicInformation,
