@@ -183,6 +183,9 @@ bool MigrationWizardLogPage::OnSetActive() {
     ShowWindow(sheet->GetDlgItem(ID_WIZBACK), SW_HIDE);
     ShowWindow(sheet->GetDlgItem(IDCANCEL), SW_HIDE);
     SetWindowTextW(sheet->GetDlgItem(ID_WIZFINISH), u"Close");
+    // Child controls are drawn into the sheet's window: the place of the hidden ones is
+    // painted again.
+    InvalidateRect(sheet->GetSafeHwnd(), nullptr, TRUE);
     if (!log_) {
         log_ = std::make_unique<WindowDestination>(GetMigrateRouter(), GetDlgItem(kLogEdit));
     }
