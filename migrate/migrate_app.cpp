@@ -45,8 +45,8 @@ std::unique_ptr<Migrator> MakeMigrator(const CommandLineInfo& info) {
 
 }  // namespace
 
-void ShowMigrateMessage(const std::u16string& text, platform::UINT type) {
-    if (platform::MessageBoxW(nullptr, text.c_str(), kCaption, type) == 0) {
+void ShowMigrateMessage(const std::u16string& text, platform::UINT type, platform::HWND owner) {
+    if (platform::MessageBoxW(owner, text.c_str(), kCaption, type) == 0) {
         std::fprintf(stderr, "%s\n", platform::FromUtf16(text, platform::CP_UTF8).c_str());
     }
 }

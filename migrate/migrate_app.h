@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "platform/window/window_types.h"
 
 class MigrateApp {
 public:
@@ -28,6 +29,7 @@ public:
     platform::DWORD Run(const std::vector<std::u16string>& arguments);
 };
 
-// Shows the text without owner under the caption; on standard error when no box can be
-// shown.
-void ShowMigrateMessage(const std::u16string& text, platform::UINT type);
+// Shows the text under the utility's caption, owned by the window (none: the run's own
+// messages); on standard error when no box can be shown.
+void ShowMigrateMessage(const std::u16string& text, platform::UINT type,
+                        platform::HWND owner = nullptr);

@@ -18,8 +18,8 @@
 
 namespace {
 
-void ShowWarning(const YReportMessageParams& report) {
-    ShowMigrateMessage(report.GetText(), platform::MB_ICONWARNING);
+void ShowWarning(const YReportMessageParams& report, platform::HWND owner) {
+    ShowMigrateMessage(report.GetText(), platform::MB_ICONWARNING, owner);
 }
 
 }  // namespace
@@ -106,14 +106,14 @@ int MigrationWizard::ValidateDestination(YReportMessageParams& report, bool show
     if (destination_.IsEmpty()) {
         report = YReportMessageParams(MIG_E_SPECIFY_FOLDER, GetMigrateModule());
         if (showMessage) {
-            ShowWarning(report);
+            ShowWarning(report, GetSafeHwnd());
         }
         return static_cast<int>(MIG_E_SPECIFY_FOLDER);
     }
     OndrelMigrator migrator(source_, destination_, updateRegistry_);
     const int code = migrator.Validate(report);
     if (code != 0 && showMessage) {
-        ShowWarning(report);
+        ShowWarning(report, GetSafeHwnd());
     }
     return code;
 }
@@ -137,7 +137,8 @@ void MigrationWizard::RunMigration() {
     OndrelMigrator migrator(source_, destination_, updateRegistry_);
     result_ = migrator.Migrate();
     if (result_ != 0) {
-        ShowWarning(YReportMessageParams(MIG_E_MIGRATION_FAILED, GetMigrateModule()));
+        ShowWarning(YReportMessageParams(MIG_E_MIGRATION_FAILED, GetMigrateModule()),
+                    GetSafeHwnd());
     }
 }
 

@@ -126,7 +126,7 @@ LONG_PTR MigrationWizardOldFolderPage::OnWizardNext() {
     if (!MigrationWizard::SourceHoldsConfiguration(wizard_.GetSource())) {
         YReportMessageParams report(MIG_E_NO_CONFIGURATION, GetMigrateModule());
         report.AddInsert(wizard_.GetSource());
-        ShowMigrateMessage(report.GetText(), MB_ICONWARNING);
+        ShowMigrateMessage(report.GetText(), MB_ICONWARNING, GetSheet()->GetSafeHwnd());
         FocusEdit();
         return -1;
     }
@@ -155,7 +155,7 @@ LONG_PTR MigrationWizardNewFolderPage::OnWizardNext() {
         IsSameFolder(wizard_.GetDestination(), registered)) {
         ShowMigrateMessage(
             YReportMessageParams(MIG_E_REGISTERED_FOLDER, GetMigrateModule()).GetText(),
-            MB_ICONWARNING);
+            MB_ICONWARNING, GetSheet()->GetSafeHwnd());
         FocusEdit();
         return -1;
     }

@@ -64,6 +64,8 @@ protected:
     int Run(MigrationWizard& wizard, const std::vector<std::function<int()>>& steps) {
         SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
             if (prompt.kind == ModalPrompt::Kind::MessageBox) {
+                // Shown over the wizard, which owns them.
+                EXPECT_EQ(prompt.window, wizard.GetSafeHwnd());
                 boxes_.push_back(Narrow(prompt.text));
                 return IDOK;
             }
