@@ -9,6 +9,7 @@
 #include "migrate/simple_router.h"
 #include "migrate/tests/migrate_test_support.h"
 #include "platform/text.h"
+#include "profile/ini_file_store.h"
 
 namespace {
 
@@ -107,6 +108,25 @@ TEST_F(MigratePathCopyTest, FoldersAreSetAndFailedCopiesKeepTheValue) {
         EXPECT_EQ(log.Texts()[0].rfind(c.logged, 0), 0u) << log.Texts()[0];
     }
     EXPECT_FALSE(Exists("program/upload"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MigratePathCopyTest, ASessionWithoutAProtocolIsSkippedAndKeepsItsValues) {
+    WriteBytes("new/Sessions/bare.ini", "S:\"Log Filename\"=" + Native("old") + "/bare.log\r\n");
+    YIniFileStoreFactory factory(Path("new"));
+    YProfileStore store(false, &factory);
+    YProfileKey key(store.GetRootKey(), YUnicodeString(u"Sessions\\bare"));
+    SessionStepContext context{Path("old"), Path("new"), Path("program")};
+    RecordingDestination log({kTopicInformation});
+    FixSessionPaths(key, u"bare", u"bare", &context);
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{
+                               "Skipping migration of session 'bare': invalid protocol ''\r\n"});
+    YUnicodeString value;
+    ASSERT_TRUE(key.GetString(u"Log Filename", value));
+    EXPECT_EQ(Narrow(value), Native("old") + "/bare.log");
 }
 
 }  // namespace

@@ -108,6 +108,8 @@ TEST_F(MigrationWizardTest, ProposalsRefusalsBackAndOneMigration) {
     MarkStatus("appdata/Yorlith/ConfigYorlith", 2);
     ASSERT_EQ(
         LoadProtocols(3, YUnicodeString(ToUtf16(MIGRATE_TEST_PROGRAM_FOLDER, CP_UTF8).c_str())), 0);
+    // Once per process: a second load asks no folder again.
+    EXPECT_EQ(LoadProtocols(3, Path("no plug-ins here")), 0);
 
     // With the older folder known, the proposal passes the migrated folders.
     EXPECT_EQ(MigrationWizard(0, Path("old"), YUnicodeString(), true).GetDestination(),
