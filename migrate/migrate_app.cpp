@@ -34,11 +34,15 @@ std::u16string LockFailureText(platform::DWORD error) {
            platform::ToUtf16(number, platform::CP_UTF8);
 }
 
-std::unique_ptr<Migrator> MakeMigrator(const CommandLineInfo& info) {
+// The migrator the command line asks for; null for a wizard that cannot be shown.
+std::unique_ptr<Migrator> MakeMigrator(const CommandLineInfo& info, bool canShowWindows) {
     const YUnicodeString source(info.sourceFolder.c_str());
     const YUnicodeString destination(info.destinationFolder.c_str());
     if (ChooseMigrator(info, IsQuellternOrOndrelInstalled()) == MigratorChoice::Silent) {
         return std::make_unique<OndrelMigrator>(source, destination, info.updateRegistry);
+    }
+    if (!canShowWindows) {
+        return nullptr;
     }
     return std::make_unique<GuiMigrator>(info.product, source, destination, info.updateRegistry);
 }
@@ -83,10 +87,13 @@ platform::DWORD MigrateApp::Run(const std::vector<std::u16string>& arguments) {
         ShowMigrateMessage(report.GetSingleLineText(), platform::MB_ICONWARNING);
         code = MIG_E_BAD_COMMAND_LINE;
     } else {
-        std::unique_ptr<Migrator> migrator = MakeMigrator(info);
+        std::unique_ptr<Migrator> migrator = MakeMigrator(info, canShowWindows_);
         YReportMessageParams report;
-        code = static_cast<platform::DWORD>(migrator->Validate(report));
-        if (code != 0) {
+        code = migrator ? static_cast<platform::DWORD>(migrator->Validate(report)) : 0;
+        if (!migrator) {
+            std::fputs("migrate: the migration wizard needs a display\n", stderr);
+            code = kMigrateWizardClosed;
+        } else if (code != 0) {
             // The refusal reaches whoever started the run on its standard error.
             std::fprintf(stderr, "%s",
                          platform::FromUtf16(report.GetText(), platform::CP_UTF8).c_str());

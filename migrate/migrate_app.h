@@ -11,7 +11,8 @@
 //      with it;
 //   5. the migrator: the wizard for the product switch, the silent migrator when both
 //      folders are given and the terminal program is installed, else the wizard; its
-//      Validate, then its Migrate, give the result;
+//      Validate, then its Migrate, give the result. Without a display the wizard cannot
+//      be shown: the run says so on standard error and ends with 2, as if it was closed;
 //   6. the resolver is released (delivering what it still holds), then the protocol
 //      plug-ins are unloaded.
 // Messages go to a message box, or to standard error when no box can be shown.
@@ -25,8 +26,13 @@
 
 class MigrateApp {
 public:
+    // Whether windows reach a display (the wizard needs one).
+    void SetCanShowWindows(bool canShow) { canShowWindows_ = canShow; }
     // The result code of the run (exit_status.h turns it into the exit status).
     platform::DWORD Run(const std::vector<std::u16string>& arguments);
+
+private:
+    bool canShowWindows_ = true;
 };
 
 // Shows the text under the utility's caption, owned by the window (none: the run's own

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         platform::InstallStandardDialogs();
     }
     MigrateApp app;
+    app.SetCanShowWindows(windows);
     const platform::DWORD code = app.Run(arguments);
     if (windows) {
         platform::StopX11Backend();

@@ -74,6 +74,7 @@ TEST_F(MigrateProgramTest, EachOutcomeGivesItsStatusAndItsFullCode) {
          {"/Ondrel-config", Native("old"), Native("migrated")},
          1,
          "migrate: code 0xE10D0002"},
+        {"the wizard without a display", {Native("new")}, 2, "migrate: code 0x00000002"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
