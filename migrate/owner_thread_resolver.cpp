@@ -2,6 +2,8 @@
 #include "migrate/owner_thread_resolver.h"
 
 #include <atomic>
+#include <future>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -23,16 +25,39 @@ private:
     YUnknownPointer<net::IHostnameResolverSink> sink_;
 };
 
+// The threaded resolver, telling when it is gone. A lookup in progress holds a reference of
+// its own, so the last release may come from the worker; the notice follows the whole
+// destruction (the worker joined, or ending on its own after its last delivery).
+class StoppableResolver : public net::YThreadedHostnameResolver {
+public:
+    explicit StoppableResolver(std::shared_ptr<std::promise<void>> stopped)
+        : stopped_(std::move(stopped)) {}
+
+protected:
+    void DeleteThis() override {
+        const std::shared_ptr<std::promise<void>> stopped = stopped_;
+        delete this;
+        stopped->set_value();
+    }
+
+private:
+    std::shared_ptr<std::promise<void>> stopped_;
+};
+
 std::atomic<net::IHostnameResolver*> programResolver{nullptr};
 
 }  // namespace
 
-YHostnameResolver::YHostnameResolver() : worker_(new net::YThreadedHostnameResolver, true) {
+YHostnameResolver::YHostnameResolver() {
+    auto stopped = std::make_shared<std::promise<void>>();
+    workerStopped_ = stopped->get_future();
+    worker_.Attach(new StoppableResolver(std::move(stopped)));
     Create();
 }
 
 YHostnameResolver::~YHostnameResolver() {
     worker_ = YUnknownPointer<net::IHostnameResolver>();
+    workerStopped_.wait();
     Destroy();
     DeliverQueued();
 }

@@ -7,14 +7,15 @@
 // window. On the owner thread 1025 delivers everything queued, in the order it finished,
 // in one pass.
 //
-// Teardown first stops the worker (releasing the threaded resolver joins it, answering
-// lookups still waiting with ERROR_OPERATION_ABORTED on the destroying thread), then
-// destroys the window and delivers what is left on the destroying thread, so no answer
-// arrives after the resolver is gone. The program releases it before it unloads the
-// protocol plug-ins whose sinks it calls.
+// Teardown first releases the threaded resolver and waits until it is gone (a lookup in
+// progress finishes on the worker; lookups still waiting are answered with
+// ERROR_OPERATION_ABORTED), then destroys the window and delivers what is left on the
+// destroying thread, so no answer arrives after the resolver is gone. The program releases it
+// before it unloads the protocol plug-ins whose sinks it calls.
 #pragma once
 
 #include <deque>
+#include <future>
 #include <mutex>
 
 #include "foundation/counted_object.h"
@@ -55,6 +56,8 @@ private:
     std::mutex lock_;
     std::deque<Result> queue_;
     YUnknownPointer<net::IHostnameResolver> worker_;
+    // Ready once the threaded resolver, and with it its worker, is gone.
+    std::future<void> workerStopped_;
 };
 
 // The program-wide resolver handed to the plug-ins (without a reference), null outside
