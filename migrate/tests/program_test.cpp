@@ -175,3 +175,23 @@ TEST_F(MigrateProgramTest, WithoutRegistryEditsOnlyTheRedirectIsWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MigrateProgramTest, ALockThatCannotBeMadeIsAFailureNotASuccess) {
+    // No usable runtime folder: one that others may read, and a temp folder that is a file.
+    fs::create_directories(Native("shared"));
+    fs::permissions(Native("shared"), fs::perms::owner_all | fs::perms::group_read |
+                                          fs::perms::others_read | fs::perms::others_exec);
+    WriteBytes("not-a-folder", "");
+    const std::string program = Program(true);
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", Native("shared"));
+    const ScopedEnvironment temp("TMPDIR", Native("not-a-folder"));
+    const MigrateRun run = RunProgram(program, {"/Ondrel-config", Native("old"), Native("new")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(LastLine(run.errorOutput).rfind("migrate: code 0x8007", 0), 0u) << run.errorOutput;
+    EXPECT_NE(run.errorOutput.find("Yorlith Migrator failed to initialize."), std::string::npos);
+    EXPECT_FALSE(Exists("new"));
+}
+
+}  // namespace
