@@ -33,10 +33,15 @@ bool IsBlank(char16_t c) {
 // standard output.
 class SpawnSettings {
 public:
-    explicit SpawnSettings(int output = -1) {
+    explicit SpawnSettings(int output = -1, int errors = -1) {
         posix_spawn_file_actions_init(&actions_);
         posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (errors >= 0) {
+            posix_spawn_file_actions_adddup2(&actions_, errors, STDERR_FILENO);
+            posix_spawn_file_actions_addclose(&actions_, errors);
+        } else {
+            posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        }
         if (output >= 0) {
             posix_spawn_file_actions_adddup2(&actions_, output, STDOUT_FILENO);
             posix_spawn_file_actions_addclose(&actions_, output);
@@ -138,12 +143,13 @@ bool ToNativeArguments(const std::vector<std::u16string>& arguments, NativeArgum
 
 // Starts the program (see LaunchProgram) with its standard output on `output` (-1: none)
 // and gives its process id.
-DWORD SpawnProgram(const std::vector<std::u16string>& arguments, pid_t& child, int output = -1) {
+DWORD SpawnProgram(const std::vector<std::u16string>& arguments, pid_t& child, int output = -1,
+                   int errors = -1) {
     NativeArguments native;
     if (!ToNativeArguments(arguments, native)) {
         return ERROR_INVALID_PARAMETER;
     }
-    const SpawnSettings settings(output);
+    const SpawnSettings settings(output, errors);
     const int result = posix_spawnp(&child, native.argv[0], settings.Actions(),
                                     settings.Attributes(), native.argv.data(), environ);
     return result == 0 ? ERROR_SUCCESS : ErrorFromErrno(result);
@@ -155,6 +161,13 @@ int WaitForChild(pid_t child) {
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     return status;
+}
+
+// The exit code of a wait status: 128 + the signal's number when a signal ended it.
+DWORD ExitCodeOf(int status) {
+    return WIFEXITED(status)     ? static_cast<DWORD>(WEXITSTATUS(status))
+           : WIFSIGNALED(status) ? static_cast<DWORD>(128 + WTERMSIG(status))
+                                 : 0;
 }
 
 }  // namespace
@@ -183,10 +196,43 @@ DWORD RunProgram(const std::vector<std::u16string>& arguments, DWORD& exitCode) 
     if (error != ERROR_SUCCESS) {
         return error;
     }
-    const int status = WaitForChild(child);
-    exitCode = WIFEXITED(status)     ? static_cast<DWORD>(WEXITSTATUS(status))
-               : WIFSIGNALED(status) ? static_cast<DWORD>(128 + WTERMSIG(status))
-                                     : 0;
+    exitCode = ExitCodeOf(WaitForChild(child));
+    return ERROR_SUCCESS;
+}
+
+DWORD RunProgram(const std::vector<std::u16string>& arguments, DWORD& exitCode,
+                 std::string& errorOutput) {
+    exitCode = 0;
+    errorOutput.clear();
+    int pipeEnds[2] = {-1, -1};
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        return ErrorFromErrno(errno);
+    }
+    pid_t child = 0;
+    const DWORD error = SpawnProgram(arguments, child, -1, pipeEnds[1]);
+    ::close(pipeEnds[1]);
+    if (error != ERROR_SUCCESS) {
+        ::close(pipeEnds[0]);
+        return error;
+    }
+    // Read to the end, so the program never blocks on a full pipe; only the tail is kept.
+    constexpr std::size_t kErrorLimit = 4096;
+    std::array<char, 4096> chunk{};
+    for (;;) {
+        const ssize_t count = ::read(pipeEnds[0], chunk.data(), chunk.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        errorOutput.append(chunk.data(), static_cast<std::size_t>(count));
+        if (errorOutput.size() > kErrorLimit) {
+            errorOutput.erase(0, errorOutput.size() - kErrorLimit);
+        }
+    }
+    ::close(pipeEnds[0]);
+    exitCode = ExitCodeOf(WaitForChild(child));
     return ERROR_SUCCESS;
 }
 

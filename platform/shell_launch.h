@@ -39,6 +39,10 @@ DWORD RunProgramForOutput(const std::vector<std::u16string>& arguments, std::str
 // Starts the program as LaunchProgram does and waits until it ends: ERROR_SUCCESS once it
 // ran, with its exit code in `exitCode` (128 + the signal's number when a signal ended it).
 DWORD RunProgram(const std::vector<std::u16string>& arguments, DWORD& exitCode);
+// The same, with the last 4 KiB the program wrote on its standard error in `errorOutput`
+// (otherwise a program's standard error goes nowhere).
+DWORD RunProgram(const std::vector<std::u16string>& arguments, DWORD& exitCode,
+                 std::string& errorOutput);
 
 // Splits a command line as the platform's CommandLineToArgvW does: blanks (space and tab)
 // separate arguments; double quotes group blanks into an argument; 2n backslashes before a

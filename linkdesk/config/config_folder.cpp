@@ -3,6 +3,8 @@
 #include "linkdesk/config/config_folder.h"
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "foundation/file.h"
 #include "foundation/path_variables.h"
@@ -18,6 +20,7 @@
 #include "linkdesk/values/application_name.h"
 #include "linkdesk/values/folder_utilities.h"
 #include "platform/errors.h"
+#include "platform/hex_digits.h"
 #include "platform/shell_launch.h"
 #include "platform/text.h"
 #include "platform/trusted_files.h"
@@ -41,6 +44,31 @@ constexpr char16_t kU3FormFolder[] = u"%u3doc%/Yorlith";
 constexpr platform::DWORD kMigrateAlreadyRunning = 183;
 
 enum class FolderContent { None, Older, Valid };
+
+// The utility's full result code: the last line "migrate: code 0x<8 hex digits>" of its
+// standard error, else its exit status.
+platform::DWORD FullMigrateCode(const std::string& errorOutput, platform::DWORD exitStatus) {
+    constexpr std::string_view kPrefix = "migrate: code 0x";
+    std::string_view text(errorOutput);
+    while (!text.empty() && text.back() == '\n') {
+        text.remove_suffix(1);
+    }
+    const std::size_t lineEnd = text.rfind('\n');
+    const std::string_view line =
+        lineEnd == std::string_view::npos ? text : text.substr(lineEnd + 1);
+    if (line.size() != kPrefix.size() + 8 || line.substr(0, kPrefix.size()) != kPrefix) {
+        return exitStatus;
+    }
+    platform::DWORD code = 0;
+    for (const char digit : line.substr(kPrefix.size())) {
+        const int value = platform::HexDigitValue(digit);
+        if (value < 0) {
+            return exitStatus;
+        }
+        code = (code << 4) | static_cast<platform::DWORD>(value);
+    }
+    return code;
+}
 
 std::string Native(const YUnicodeString& path) {
     return platform::FromUtf16(ToU16View(path), platform::CP_UTF8);
@@ -245,7 +273,8 @@ bool RunMigrate(const std::vector<std::u16string>& arguments, bool updateRegistr
     }
     command.insert(command.end(), arguments.begin(), arguments.end());
     platform::DWORD exitCode = 0;
-    const platform::DWORD error = platform::RunProgram(command, exitCode);
+    std::string errorOutput;
+    const platform::DWORD error = platform::RunProgram(command, exitCode, errorOutput);
     if (error != platform::ERROR_SUCCESS) {
         YReportMessageParams reason(error);
         report = YReportMessageParams(LDK_E_MIGRATE_FAILED, GetLinkdeskModule());
@@ -259,8 +288,9 @@ bool RunMigrate(const std::vector<std::u16string>& arguments, bool updateRegistr
     if (exitCode == kMigrateAlreadyRunning) {
         report = YReportMessageParams(LDK_E_MIGRATE_ALREADY_RUNNING, GetLinkdeskModule());
     } else {
+        // The exit status holds 8 bits; the utility's full code follows on standard error.
         report = YReportMessageParams(LDK_E_MIGRATE_EXIT_CODE, GetLinkdeskModule());
-        report.AddFormattedInsert(u"%1!d!", exitCode);
+        report.AddFormattedInsert(u"%1!d!", FullMigrateCode(errorOutput, exitCode));
     }
     return false;
 }

@@ -80,8 +80,10 @@ bool CheckAppConfigPathRedirect(const char16_t* applicationName, const char16_t*
 // Runs the migration utility ("migrate" in the program's folder) with "/NoRegEdit" when
 // the registry pointer must not be written, then the arguments, each passed as it is, and
 // waits for it. At most once per process (a later call is false without a report).
-// Exit code 0: true. 183: 0xE109001B. Any other code: 0xE1090040 with the code. A utility
-// that cannot be started: 0xE109001C with the system's text.
+// Exit code 0: true. 183: 0xE109001B. Any other code: 0xE1090040 with the utility's full
+// result code, which it writes as the last line of its standard error ("migrate: code
+// 0xE10D0019"; an exit status holds only 8 bits), else with the exit code. A utility that
+// cannot be started: 0xE109001C with the system's text.
 bool RunMigrate(const std::vector<std::u16string>& arguments, bool updateRegistry,
                 YReportMessageParams& report);
 // For tests, which run the utility more than once in one process: forgets that it ran.

@@ -141,6 +141,21 @@ TEST_F(ShellLaunchTest, RunProgramWaitsAndGivesTheExitCode) {
     EXPECT_EQ(exitCode, 0u);
 }
 
+TEST_F(ShellLaunchTest, RunProgramCanKeepTheTailOfTheStandardError) {
+    // 3000 lines of 10 bytes on standard error, then a last line, and nothing on output.
+    std::ofstream(Path("talks"))
+        << "#!/bin/sh\ni=0\nwhile [ $i -lt 3000 ]; do echo 'noise line' >&2; i=$((i+1)); done\n"
+           "echo 'last line' >&2\necho 'output'\nexit 7\n";
+    std::filesystem::permissions(Path("talks"), std::filesystem::perms::owner_all);
+    DWORD exitCode = 0;
+    std::string errors;
+    EXPECT_EQ(RunProgram({U(Path("talks").string())}, exitCode, errors), ERROR_SUCCESS);
+    EXPECT_EQ(exitCode, 7u);
+    EXPECT_EQ(errors.size(), 4096u);
+    EXPECT_EQ(errors.substr(errors.size() - 21), "noise line\nlast line\n");
+    EXPECT_EQ(errors.find("output"), std::string::npos);
+}
+
 // The opener is found on PATH; a recorder in its place shows that it gets one argument.
 TEST_F(ShellLaunchTest, UrlsAndDocumentsGoToTheOpenerAsOneArgument) {
     WriteRecorder(Path(kShellOpener));

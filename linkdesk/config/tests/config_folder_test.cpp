@@ -292,6 +292,32 @@ TEST_F(ConfigFolderPointerTest, TheUtilityGetsEachArgumentWholeAndRunsOncePerPro
     EXPECT_FALSE(std::filesystem::exists(Native("migrate.log")));
 }
 
+TEST_F(ConfigFolderPointerTest, AFailedRunIsReportedWithTheUtilitysFullCode) {
+    struct Case {
+        const char* exitCode;
+        const char* errors;
+        const char* insert;
+    } const cases[] = {
+        {"1", "The command line is not valid.\nmigrate: code 0xE10D0019\n", "-519241703"},
+        {"1", "migrate: code 0xE10D0100\n", "-519241472"},
+        {"2", "migrate: code 0x00000002\n", "2"},
+        {"7", "", "7"},
+        {"1", "migrate: code 0xE10D001\n", "1"},
+        {"1", "migrate: code 0xE10D0019\nlater text\n", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.errors);
+        ForgetMigrationRunForTesting();
+        const ScopedEnvironment exitCode("FAKE_MIGRATE_EXIT", c.exitCode);
+        const ScopedEnvironment errors("FAKE_MIGRATE_ERRORS", c.errors);
+        YReportMessageParams report;
+        EXPECT_FALSE(RunMigrate({u"/srv/new"}, true, report));
+        EXPECT_EQ(report.GetCode(), LDK_E_MIGRATE_EXIT_CODE);
+        ASSERT_EQ(report.GetInsertCount(), 1);
+        EXPECT_EQ(Narrow(YUnicodeString(report.GetInserts()[0])), c.insert);
+    }
+}
+
 TEST_F(ConfigFolderPointerTest, MovingOntoAU3DriveCopiesTheMenuFileAndForgetsTheSounds) {
     std::filesystem::create_directories(Native("u3"));
     const ScopedEnvironment documents("U3_DEVICE_DOCUMENT_PATH", Native("u3"));
