@@ -168,6 +168,12 @@ YUnicodeString DecodeProfileString(const char16_t* stored, bool* decoded) {
     return text;
 }
 
+SecretRead LoadEncodedSecret(const YUnicodeString& name, const YUnicodeString& stored) {
+    return LoadSecretOption(name, stored, [](const YUnicodeString& older, bool* decoded) {
+        return DecodeProfileString(older, decoded);
+    });
+}
+
 void DecodeSimpleScript(const YUnicodeString& text, int* flags, YStringArray* expects,
                         YStringArray* sends) {
     expects->RemoveAll();
@@ -204,10 +210,7 @@ bool YProfileEncodedString::Init(YProfileKey* key, const char16_t* name,
     encodedForm_ = false;
     YUnicodeString stored;
     if (key != nullptr && YProfileSz::LoadString(*key, GetName(), stored)) {
-        const SecretRead read =
-            LoadSecretOption(GetName(), stored, [](const YUnicodeString& older, bool* decoded) {
-                return DecodeProfileString(older, decoded);
-            });
+        const SecretRead read = LoadEncodedSecret(GetName(), stored);
         value_ = read.text;
         undecodable_ = read.undecodable;
         encodedForm_ = !read.sealed && !read.undecodable && !stored.IsEmpty();
