@@ -4,13 +4,12 @@
 #include "foundation/map.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
+#include "linkdesk/config/session_key_paths.h"
 #include "profile/profile_store.h"
 
 namespace {
 
-constexpr char16_t kFolderOrderSessionsRoot[] = u"Sessions";
 constexpr char16_t kFolderOrderTemporaryName[] = u"_@@TMP@@_";
-constexpr char16_t kFolderOrderDefaultSession[] = u"Default";
 constexpr int kFolderOrderBuckets = 25;
 
 using FolderOrderSet = YMap<YUnicodeString, int>;
@@ -103,11 +102,7 @@ void FolderOrderAppend(YStringArray& target, const YStringArray& source) {
 }  // namespace
 
 YUnicodeString ProfileFolderData::RecordPath(const YUnicodeString& folder) {
-    YUnicodeString path(kFolderOrderSessionsRoot);
-    if (!folder.IsEmpty()) {
-        path += u'\\';
-        path += folder;
-    }
+    YUnicodeString path = SessionKeyPaths::KeyPath(folder);
     path += u'\\';
     path += kRecordName;
     return path;
@@ -121,11 +116,11 @@ ProfileFolderData::ProfileFolderData(const YUnicodeString& folder, bool sortFlag
     FolderOrderSet folders(kFolderOrderBuckets);
     FolderOrderSet sessions(kFolderOrderBuckets);
     YProfileStore store;
-    YProfileKey folderKey(store.GetRootKey(), SessionDatabase::KeyPath(folder));
+    YProfileKey folderKey(store.GetRootKey(), SessionKeyPaths::KeyPath(folder));
     YProfileKeyIterator children(folderKey, false);
     YUnicodeString name;
     while (children.Next(name)) {
-        if (name != kFolderOrderDefaultSession && name != kRecordName) {
+        if (name != SessionKeyPaths::kDefaultSession && name != kRecordName) {
             hasChildren_ = true;
         }
         if ((hideDotNames && name.GetLength() > 0 && name[0] == u'.') ||

@@ -172,6 +172,9 @@ YCriticalSection& GlobalConfigLock();
 // The published instance, created from the key "Global" of the default store on the
 // first call.
 YUnknownPointer<GlobalConfig> GetGlobalConfig();
+// A tri-state row of `record` with the published instance's option in place of "use the
+// global setting" (OptionRecord::ResolveTriState under the configuration lock).
+bool ResolveWithGlobalConfig(const OptionRecord& record, int index);
 // Builds a new instance from the store and publishes it in place of the current one (when
 // there is one); returns the new one.
 YUnknownPointer<GlobalConfig> ReloadGlobalConfig();

@@ -97,3 +97,9 @@ void MergeGlobalConfig(YProfileKey& key) {
 YUnknownPointer<GlobalConfig> CreateGlobalConfig(YProfileKey* key) {
     return YUnknownPointer<GlobalConfig>(new GlobalConfig(key, GetLibraryApplicationName()), true);
 }
+
+bool ResolveWithGlobalConfig(const OptionRecord& record, int index) {
+    const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    YLock lock(global.Get());
+    return record.ResolveTriState(index, *global.Get());
+}

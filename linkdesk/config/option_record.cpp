@@ -5,7 +5,6 @@
 #include <typeinfo>
 
 #include "foundation/report.h"
-#include "linkdesk/config/global_config.h"
 #include "linkdesk/config/linkdesk_module.h"
 #include "linkdesk/config/option_factory.h"
 #include "linkdesk/messages.h"
@@ -171,16 +170,14 @@ YProfileData* OptionRecord::FindOption(const char16_t* name, IReportMessageParam
     return nullptr;
 }
 
-bool OptionRecord::ResolveTriState(int index) const {
+bool OptionRecord::ResolveTriState(int index, const OptionRecord& global) const {
     const YTriState state = static_cast<const YProfile<YTriState>&>(RowOption(index)).GetValue();
     const int link = rows_[static_cast<std::size_t>(index)].globalLink;
     if (state != YTriStateUseGlobal || link < 0) {
         return state == YTriStateOn;
     }
-    YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
-    YLock lock(global.Get());
-    const YProfileData& option = global->RowOption(link);
-    if (global->Rows()[static_cast<std::size_t>(link)].kind == OptionKind::Flag) {
+    const YProfileData& option = global.RowOption(link);
+    if (global.Rows()[static_cast<std::size_t>(link)].kind == OptionKind::Flag) {
         return static_cast<const YProfile<bool>&>(option).GetValue();
     }
     return static_cast<const YProfile<int>&>(option).GetValue() != 0;

@@ -74,6 +74,11 @@ public:
     std::span<const OptionRow> Rows() const { return rows_; }
     YProfileData& RowOption(int index) const { return *options_[static_cast<std::size_t>(index)]; }
 
+    // The value of a tri-state row: on or off, or for "use the global setting" the option of
+    // `global` (the global record, locked by the caller) it is linked to (a flag or a number,
+    // on when not 0).
+    bool ResolveTriState(int index, const OptionRecord& global) const;
+
 protected:
     OptionRecord(std::span<const OptionRow> rows, OptionCorrection correction,
                  OptionRecordSave save);
@@ -118,9 +123,6 @@ protected:
             option.Init(key, value);
         }
     }
-    // The value of a tri-state row: on or off, or for "use the global setting" the global
-    // option it is linked to (a flag or a number, on when not 0).
-    bool ResolveTriState(int index) const;
 
 private:
     void ApplyRow(const OptionRow& row, YProfileData& option, YProfileKey* key) const;
@@ -158,10 +160,6 @@ public:
     requires OptionKindWithValue<K>
     void Set(OptionKey<Scope, K> key, const typename OptionKindTraits<K>::Value& value) {
         OptionKindTraits<K>::Write(Option(key), value);
-    }
-    // A tri-state with its global option in place of "use the global setting".
-    bool GetResolved(OptionKey<Scope, OptionKind::TriState> key) const {
-        return ResolveTriState(key.index);
     }
 
 protected:

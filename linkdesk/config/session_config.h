@@ -95,6 +95,8 @@ public:
     using ScopedOptionRecord::Get;
     using ScopedOptionRecord::Option;
     using ScopedOptionRecord::Set;
+    // A tri-state with the global option in place of "use the global setting".
+    bool GetResolved(OptionKey<SessionScope, OptionKind::TriState> key) const;
     template <OptionKind K>
     typename OptionKindTraits<K>::Option& Option(OptionKey<TerminalScope, K> key) {
         return terminalConfig_->Option(key);

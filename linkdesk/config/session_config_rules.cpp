@@ -20,10 +20,7 @@ bool SessionReadOlderList(YProfileKey& key, YUnicodeString& older) {
     if (!YProfileSz::LoadString(key, kSessionOlderList, stored) || stored.IsEmpty()) {
         return true;
     }
-    const SecretRead read =
-        LoadSecretOption(kSessionOlderList, stored, [](const YUnicodeString& form, bool* decoded) {
-            return DecodeProfileString(form, decoded);
-        });
+    const SecretRead read = LoadEncodedSecret(kSessionOlderList, stored);
     older = read.text;
     return !read.undecodable;
 }
@@ -103,4 +100,8 @@ void SessionConfig::ApplyRemoteLayouts(bool defaultLayouts) {
         }
         Correct(list, text);
     }
+}
+
+bool SessionConfig::GetResolved(OptionKey<SessionScope, OptionKind::TriState> key) const {
+    return ResolveWithGlobalConfig(*this, key.index);
 }

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr char16_t kSessionDatabaseRoot[] = u"Sessions";
-constexpr char16_t kSessionDatabaseDefault[] = u"Default";
-
 void SessionDatabaseEnumerate(YProfileKey& folderKey, const YUnicodeString& folder,
                               SessionDatabase::EnumSessionsCallback callback, void* context) {
     YProfileKeyIterator children(folderKey, false);
@@ -36,34 +33,6 @@ bool SessionDatabase::Refuse(IReportMessageParams* report, platform::DWORD id,
                              const YUnicodeString& insert) {
     FillLinkdeskReport(report, id, insert);
     return false;
-}
-
-YUnicodeString SessionDatabase::KeyPath(const YUnicodeString& path) {
-    YUnicodeString key(kSessionDatabaseRoot);
-    if (!path.IsEmpty()) {
-        key += u'\\';
-        key += path;
-    }
-    return key;
-}
-
-YUnicodeString SessionDatabase::JoinPath(const YUnicodeString& folder, const YUnicodeString& name) {
-    if (folder.IsEmpty()) {
-        return name;
-    }
-    YUnicodeString path(folder);
-    path += u'\\';
-    path += name;
-    return path;
-}
-
-YUnicodeString SessionDatabase::ParentOf(const YUnicodeString& path) {
-    const int slash = path.ReverseFind(u'\\');
-    return slash < 0 ? YUnicodeString() : path.Left(slash);
-}
-
-YUnicodeString SessionDatabase::NameOf(const YUnicodeString& path) {
-    return path.Mid(path.ReverseFind(u'\\') + 1);
 }
 
 bool SessionDatabase::CheckName(const YUnicodeString& name, IReportMessageParams* report) {
@@ -134,7 +103,7 @@ bool SessionDatabase::IsHidden(YProfileKey& key) {
 bool SessionDatabase::Exists(const YUnicodeString& path) {
     if (path.IsEmpty()) {
         YProfileStore store;
-        return store.GetRootKey().SubKeyExists(kSessionDatabaseRoot);
+        return store.GetRootKey().SubKeyExists(SessionKeyPaths::kSessionsRoot);
     }
     return Exists(ParentOf(path), NameOf(path));
 }
@@ -150,8 +119,9 @@ ISessionConfig* SessionDatabase::Lookup(const YUnicodeString& path) {
         return nullptr;
     }
     if (!Exists(path)) {
-        return path == kSessionDatabaseDefault ? MakeSessionConfig(kSessionDatabaseDefault, nullptr)
-                                               : nullptr;
+        return path == SessionKeyPaths::kDefaultSession
+                   ? MakeSessionConfig(SessionKeyPaths::kDefaultSession, nullptr)
+                   : nullptr;
     }
     YProfileStore store;
     YProfileKey key(store.GetRootKey(), KeyPath(path));
@@ -179,7 +149,7 @@ ISessionConfig* SessionDatabase::GetSessionConfig(const YUnicodeString& path,
 
 void SessionDatabase::EnumAllSessions(EnumSessionsCallback callback, void* context) {
     YProfileStore store;
-    YProfileKey root(store.GetRootKey(), kSessionDatabaseRoot);
+    YProfileKey root(store.GetRootKey(), SessionKeyPaths::kSessionsRoot);
     SessionDatabaseEnumerate(root, YUnicodeString(), callback, context);
 }
 
@@ -192,7 +162,7 @@ bool SessionDatabase::HasChildren(const YUnicodeString& path) {
     YProfileKeyIterator children(key, false);
     YUnicodeString name;
     while (children.Next(name)) {
-        if (name != kSessionDatabaseDefault && name != ProfileFolderData::kRecordName) {
+        if (name != SessionKeyPaths::kDefaultSession && name != ProfileFolderData::kRecordName) {
             return true;
         }
     }

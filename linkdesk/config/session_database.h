@@ -28,6 +28,7 @@
 #include "foundation/string_array.h"
 #include "foundation/strings.h"
 #include "linkdesk/config/session_database_sessions.h"
+#include "linkdesk/config/session_key_paths.h"
 
 class FirewallConfig;
 class IBuffer;
@@ -41,18 +42,12 @@ struct GlobalChangeTally {
     platform::DWORD total = 0;
 };
 
-class SessionDatabase {
+class SessionDatabase : public SessionKeyPaths {
 public:
     explicit SessionDatabase(bool sortFlag = false) : sortFlag_(sortFlag) {}
 
     // --- Paths ------------------------------------------------------------------------------
-    // "Sessions", or "Sessions\" and the path.
-    static YUnicodeString KeyPath(const YUnicodeString& path);
-    // The folder and the name joined (the name alone for the root).
-    static YUnicodeString JoinPath(const YUnicodeString& folder, const YUnicodeString& name);
-    // The part before the last backslash (empty when there is none), and the part after.
-    static YUnicodeString ParentOf(const YUnicodeString& path);
-    static YUnicodeString NameOf(const YUnicodeString& path);
+    // KeyPath, JoinPath, ParentOf and NameOf (session_key_paths.h).
     // True when every part of the path is a sound name (below); the empty path only when
     // `rootAllowed`.
     static bool CheckPath(const YUnicodeString& path, bool rootAllowed,

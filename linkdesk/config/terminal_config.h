@@ -26,6 +26,8 @@
 
 class TerminalConfig : public ScopedOptionRecord<TerminalScope> {
 public:
+    // A tri-state with the global option in place of "use the global setting".
+    bool GetResolved(OptionKey<TerminalScope, OptionKind::TriState> key) const;
     static constexpr int kOptionCount = 80;
 
     // The screen sizes that a session may load. The screen needs at least one row and one

@@ -77,3 +77,7 @@ std::shared_ptr<const UserFontMap> TerminalConfig::LoadUserFontMap(const YUnicod
     }
     return std::make_shared<const UserFontMap>(reader.GetMap());
 }
+
+bool TerminalConfig::GetResolved(OptionKey<TerminalScope, OptionKind::TriState> key) const {
+    return ResolveWithGlobalConfig(*this, key.index);
+}

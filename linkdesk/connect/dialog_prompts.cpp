@@ -5,6 +5,7 @@
 #include "linkdesk/connect/offer_download_dialog.h"
 #include "linkdesk/connect/optional_message_box.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/resource_images.h"
 
 namespace {
 
@@ -16,8 +17,10 @@ public:
     int ShowOptionalMessage(const YUnicodeString& message, const YUnicodeString& checkBoxText,
                             YProfile<int>& option, const YUnicodeString& buttonText,
                             platform::UINT icon) override {
+        // A prompt without an MB_ICON... flag shows the information icon.
+        const char16_t* iconName = platform::MessageBoxIconName(icon);
         OptionalMessageBox box(message, checkBoxText, option, buttonText, true,
-                               MessageBoxIconName(icon), 0);
+                               iconName != nullptr ? iconName : platform::IDI_INFORMATION, 0);
         return box.DoModal() == 1 ? platform::IDOK : platform::IDCANCEL;
     }
     DownloadOfferChoice OfferProtocolDownload(const ProtocolDownloadOffer& offer) override {

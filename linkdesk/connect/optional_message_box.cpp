@@ -78,16 +78,3 @@ void OptionalMessageBox::OnCheckClicked() {
     checked_ = IsItemChecked(hwnd_, IDC_OPTIONAL_MESSAGE_CHECK) ? 1 : 0;
     option_ = checked_;
 }
-
-const char16_t* MessageBoxIconName(UINT style) {
-    switch (style & MB_ICONMASK) {
-        case MB_ICONERROR:
-            return IDI_ERROR;
-        case MB_ICONQUESTION:
-            return IDI_QUESTION;
-        case MB_ICONWARNING:
-            return IDI_WARNING;
-        default:
-            return IDI_INFORMATION;
-    }
-}

@@ -34,6 +34,3 @@ private:
     unsigned int defaultButton_;
     int checked_;
 };
-
-// The system icon of a message box's MB_ICON... flag, IDI_INFORMATION when it has none.
-const char16_t* MessageBoxIconName(platform::UINT style);

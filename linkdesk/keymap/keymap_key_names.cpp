@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "linkdesk/keymap/keymap.h"
+#include "platform/hex_digits.h"
 
 namespace {
 
@@ -104,11 +105,10 @@ std::u16string LookupVirtualKeyName(int virtualKey) {
             return row.name;
         }
     }
-    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
     std::u16string digits;
     unsigned int value = static_cast<unsigned int>(virtualKey);
     do {
-        digits.insert(digits.begin(), kDigits[value % 16]);
+        digits.insert(digits.begin(), static_cast<char16_t>(platform::UpperHexDigit(value)));
         value /= 16;
     } while (value != 0);
     return u"0x" + digits;

@@ -168,6 +168,12 @@ YUnicodeString DecodeProfileString(const char16_t* stored, bool* decoded) {
     return text;
 }
 
+SecretRead LoadEncodedSecret(const YUnicodeString& name, const YUnicodeString& stored) {
+    return LoadSecretOption(name, stored, [](const YUnicodeString& older, bool* decoded) {
+        return DecodeProfileString(older, decoded);
+    });
+}
+
 void DecodeSimpleScript(const YUnicodeString& text, int* flags, YStringArray* expects,
                         YStringArray* sends) {
     expects->RemoveAll();
@@ -197,27 +203,15 @@ void DecodeSimpleScript(const YUnicodeString& text, int* flags, YStringArray* ex
 
 bool YProfileEncodedString::Init(YProfileKey* key, const char16_t* name,
                                  const char16_t* defaultText) {
-    SetName(name);
-    value_.MakeSecure();
-    previous_.MakeSecure();
     undecodable_ = false;
     encodedForm_ = false;
-    YUnicodeString stored;
-    if (key != nullptr && YProfileSz::LoadString(*key, GetName(), stored)) {
-        const SecretRead read =
-            LoadSecretOption(GetName(), stored, [](const YUnicodeString& older, bool* decoded) {
-                return DecodeProfileString(older, decoded);
-            });
-        value_ = read.text;
-        undecodable_ = read.undecodable;
-        encodedForm_ = !read.sealed && !read.undecodable && !stored.IsEmpty();
-        SetModified(false);
-    } else {
-        value_ = defaultText;
-        SetModified(true);
-    }
-    previous_ = value_;
-    return true;
+    return InitSecretOption(
+        *this, value_, previous_, key, name, defaultText, [this](const YUnicodeString& stored) {
+            const SecretRead read = LoadEncodedSecret(GetName(), stored);
+            value_ = read.text;
+            undecodable_ = read.undecodable;
+            encodedForm_ = !read.sealed && !read.undecodable && !stored.IsEmpty();
+        });
 }
 
 bool YProfileEncodedString::Save(YProfileKey* key, bool force) {

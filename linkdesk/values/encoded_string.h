@@ -41,6 +41,11 @@ YUnicodeString EncodeProfileString(const char16_t* text, IReportMessageParams* r
 // page. `decoded` (may be null) is false for a damaged form, which gives the empty text.
 YUnicodeString DecodeProfileString(const char16_t* stored, bool* decoded = nullptr);
 
+// Reads the stored form of the secret option `name` that is kept sealed or in the encoded
+// form (LoadSecretOption, profile_capi_string.h, with DecodeProfileString for the older form).
+struct SecretRead;
+SecretRead LoadEncodedSecret(const YUnicodeString& name, const YUnicodeString& stored);
+
 // Decodes the older logon-script record: *flags gets the flag byte (0 when there is
 // none), and each expected text and reply are appended (secure) to expects and sends.
 // Both lists are emptied first. A string that runs past the end of the record ends there;

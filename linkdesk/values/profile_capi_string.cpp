@@ -109,21 +109,12 @@ bool YProfileCapiString::Unprotect(const YUnicodeString& stored, YUnicodeString&
 
 bool YProfileCapiString::Init(YProfileKey* key, const char16_t* name,
                               const YUnicodeString& defaultText) {
-    SetName(name);
-    value_.MakeSecure();
-    previous_.MakeSecure();
     undecodable_ = false;
-    YUnicodeString stored;
-    if (key != nullptr && YProfileSz::LoadString(*key, GetName(), stored)) {
-        value_ = Unprotect(stored);
-        undecodable_ = !stored.IsEmpty() && lastError_.GetCode() != 0;
-        SetModified(false);
-    } else {
-        value_ = defaultText;
-        SetModified(true);
-    }
-    previous_ = value_;
-    return true;
+    return InitSecretOption(*this, value_, previous_, key, name, defaultText,
+                            [this](const YUnicodeString& stored) {
+                                value_ = Unprotect(stored);
+                                undecodable_ = !stored.IsEmpty() && lastError_.GetCode() != 0;
+                            });
 }
 
 bool YProfileCapiString::Save(YProfileKey* key, bool force) {

@@ -106,6 +106,28 @@ SecretRead LoadSecretOption(const YUnicodeString& name, const YUnicodeString& st
     }
     return read;
 }
+// Reads a secret option by the rule every such option shares (its Init): sets the name and
+// makes the value buffers secure; a value stored in `key` is handed to `decode`, which sets
+// the value from it, and the option is unmodified; an absent one takes the default and is
+// marked modified. The value is then also the previous one.
+template <class Decode>
+bool InitSecretOption(YProfileSz& option, YUnicodeString& value, YUnicodeString& previous,
+                      YProfileKey* key, const char16_t* name, const YUnicodeString& defaultText,
+                      Decode&& decode) {
+    option.SetName(name);
+    value.MakeSecure();
+    previous.MakeSecure();
+    YUnicodeString stored;
+    if (key != nullptr && YProfileSz::LoadString(*key, option.GetName(), stored)) {
+        decode(stored);
+        option.SetModified(false);
+    } else {
+        value = defaultText;
+        option.SetModified(true);
+    }
+    previous = value;
+    return true;
+}
 // True when the save got as far as the store: the option's value is then the saved one.
 inline bool SecretSaveReachedStore(SecretSave result) {
     return result == SecretSave::kWritten || result == SecretSave::kWriteFailed;

@@ -2,7 +2,7 @@
 // name lookup and documentation in type_info.cpp, Invoke in type_info_invoke.cpp.
 #pragma once
 
-#include "platform/automation/counted_object.h"
+#include "platform/automation/counted_interfaces.h"
 
 namespace platform::type_info_internal {
 

@@ -27,21 +27,6 @@ constexpr int kButtonGap = 6;
 constexpr int kMinimumTextWidth = 120;
 constexpr int kTextSlack = 4;
 
-const char16_t* IconOf(UINT type) {
-    switch (type & MB_ICONMASK) {
-        case MB_ICONERROR:
-            return IDI_ERROR;
-        case MB_ICONQUESTION:
-            return IDI_QUESTION;
-        case MB_ICONWARNING:
-            return IDI_WARNING;
-        case MB_ICONINFORMATION:
-            return IDI_INFORMATION;
-        default:
-            return nullptr;
-    }
-}
-
 // The text with every word wider than `width` broken by line feeds where the line is
 // full, so that a long path or a name without spaces wraps like the words around it.
 std::u16string BreakLongWords(HWND window, const std::u16string& text, int width) {
@@ -129,7 +114,7 @@ MessageBoxDialog::MessageBoxDialog(HWND owner, std::u16string text, std::u16stri
         layout_.Button(buttons_[i].text, static_cast<UINT>(buttons_[i].id), Place{0, 0, 50, 14},
                        i == defaultIndex);
     }
-    if (IconOf(type) != nullptr) {
+    if (MessageBoxIconName(type) != nullptr) {
         layout_.Add(WC_STATIC, u"", kIconId, SS_ICON, Place{0, 0, 21, 20});
     }
     layout_.Add(WC_STATIC, text_, kTextId, SS_LEFT | SS_NOPREFIX, Place{0, 0, 50, 8});
@@ -137,7 +122,7 @@ MessageBoxDialog::MessageBoxDialog(HWND owner, std::u16string text, std::u16stri
 
 bool MessageBoxDialog::OnInitDialog() {
     StandardDialog::OnInitDialog();
-    if (const char16_t* icon = IconOf(type_)) {
+    if (const char16_t* icon = MessageBoxIconName(type_)) {
         SendMessageW(GetDlgItem(kIconId), STM_SETICON,
                      reinterpret_cast<WPARAM>(LoadIconW(nullptr, icon)), 0);
     }
@@ -169,7 +154,7 @@ void MessageBoxDialog::Arrange() {
     const int maxHeight =
         static_cast<int>(monitor.rcWork.bottom - monitor.rcWork.top) - frameHeight;
 
-    const bool hasIcon = IconOf(type_) != nullptr;
+    const bool hasIcon = MessageBoxIconName(type_) != nullptr;
     const int textLeft = kMargin + (hasIcon ? kIconSize + kIconGap : 0);
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int wrapWidth = std::max(

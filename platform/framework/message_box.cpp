@@ -4,11 +4,27 @@
 #include "platform/errors.h"
 #include "platform/framework/app_state.h"
 #include "platform/framework/modal_responder.h"
+#include "platform/framework/resource_images.h"
 #include "platform/framework/resources.h"
 #include "platform/framework/standard_dialogs.h"
 #include "platform/framework/wnd.h"
 
 namespace platform {
+
+const char16_t* MessageBoxIconName(UINT type) {
+    switch (type & MB_ICONMASK) {
+        case MB_ICONERROR:
+            return IDI_ERROR;
+        case MB_ICONQUESTION:
+            return IDI_QUESTION;
+        case MB_ICONWARNING:
+            return IDI_WARNING;
+        case MB_ICONINFORMATION:
+            return IDI_INFORMATION;
+        default:
+            return nullptr;
+    }
+}
 
 int MessageBoxW(HWND owner, const char16_t* text, const char16_t* caption, UINT type) {
     ModalPrompt prompt;

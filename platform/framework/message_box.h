@@ -44,6 +44,9 @@ constexpr UINT MB_TASKMODAL = 0x00002000;
 constexpr UINT MB_SETFOREGROUND = 0x00010000;
 constexpr UINT MB_TOPMOST = 0x00040000;
 
+// The system icon (IDI_...) of a message box's MB_ICON... flag; null when it has none.
+const char16_t* MessageBoxIconName(UINT type);
+
 int MessageBoxW(HWND owner, const char16_t* text, const char16_t* caption, UINT type);
 int AfxMessageBox(const std::u16string& text, UINT type = MB_OK);
 int AfxMessageBox(UINT stringId, UINT type = MB_OK);

@@ -1,7 +1,7 @@
 // The error object an engine hands to its site.
 #include "platform/scripting/script_error.h"
 
-#include "platform/automation/counted_object.h"
+#include "platform/automation/counted_interfaces.h"
 
 namespace platform {
 

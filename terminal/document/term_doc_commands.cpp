@@ -599,7 +599,7 @@ void TermDoc::OnStartZmodemUpload() {
     SessionConfig* config = session != nullptr ? session->GetSessionConfigObject() : nullptr;
     if (config != nullptr && session->IsConnected()) {
         const YUnicodeString command = config->Get(opt::ZModemReceiveCommand);
-        session->Send().SendString(ToU16View(command));
+        session->Send().Strings().SendString(ToU16View(command));
     }
 }
 

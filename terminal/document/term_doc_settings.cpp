@@ -317,7 +317,7 @@ bool TermDoc::RunButtonFunction(int code, const std::u16string& text) {
     if (session == nullptr || session->Window().IsLocked()) {
         return false;
     }
-    return session->Send().ExecuteKeyFunction(code, text, false);
+    return session->Send().Keys().ExecuteKeyFunction(code, text, false);
 }
 
 void TermDoc::SetActiveButtonBarName(const std::u16string& name) {

@@ -244,6 +244,15 @@ public:
     virtual std::string GetVersionText() = 0;
 };
 
+// EmulationHost: the document and the application an interpreter reaches (either may be
+// null: local screens, tests). Whoever owns it may point it at another window's while the
+// interpreter lives (a session that moves between windows): the interpreter and its parts
+// read it at every call.
+struct EmulationHost {
+    IEmulationDocument* document = nullptr;
+    IEmulationApplication* app = nullptr;
+};
+
 // A script's pending blocking command, offered every received character.
 class IReceiveObserver {
 public:

@@ -68,9 +68,8 @@ bool OpenHostFile(IHostCommandServices& services, const std::u16string& name, bo
 }  // namespace
 
 HostCommandChannel::HostCommandChannel(IHostLink& link, IHostCommandServices& services,
-                                       const EmulationOptions& options,
-                                       IEmulationDocument* document, IEmulationApplication* app)
-    : link_(link), services_(services), options_(options), document_(document), app_(app) {}
+                                       const EmulationOptions& options, const EmulationHost& host)
+    : link_(link), services_(services), options_(options), host_(host) {}
 
 void HostCommandChannel::Open() {
     open_ = true;
@@ -149,43 +148,43 @@ void HostCommandChannel::ReportResult(bool success) {
 }
 
 void HostCommandChannel::OpenUrl(const std::u16string& argument) {
-    ReportResult(app_ != nullptr && app_->OpenUrlInBrowser(argument));
+    ReportResult(host_.app != nullptr && host_.app->OpenUrlInBrowser(argument));
 }
 
 void HostCommandChannel::OpenDocument(const std::u16string& argument) {
     // The shell's result: above 32 is success.
-    ReportResult(document_ != nullptr && document_->ShellOpen(argument) > 32);
+    ReportResult(host_.document != nullptr && host_.document->ShellOpen(argument) > 32);
 }
 
 void HostCommandChannel::SelectPrinter(const std::u16string& argument) {
-    ReportResult(app_ != nullptr &&
-                 app_->SelectPrinter(argument, kHostPrinterOrientation, kHostPrinterPaperSize,
-                                     kHostPrinterPaperSource) != 0);
+    ReportResult(host_.app != nullptr &&
+                 host_.app->SelectPrinter(argument, kHostPrinterOrientation, kHostPrinterPaperSize,
+                                          kHostPrinterPaperSource) != 0);
 }
 
 // The text is split into the program and its arguments as the platform splits a command
 // line; the program is started without a shell.
 void HostCommandChannel::LaunchProgram(const std::u16string& argument) {
     const std::vector<std::u16string> arguments = platform::CommandLineToArgvW(argument);
-    ReportResult(app_ != nullptr && !arguments.empty() &&
-                 app_->LaunchProgram(arguments) == platform::ERROR_SUCCESS);
+    ReportResult(host_.app != nullptr && !arguments.empty() &&
+                 host_.app->LaunchProgram(arguments) == platform::ERROR_SUCCESS);
 }
 
 void HostCommandChannel::RunScript(const std::u16string& argument) {
-    if (document_ == nullptr) {
+    if (host_.document == nullptr) {
         ReportResult(false);
         return;
     }
-    document_->RunScript(argument);
+    host_.document->RunScript(argument);
     ReportResult(true);
 }
 
 void HostCommandChannel::SendVersion() {
-    if (app_ == nullptr) {
+    if (host_.app == nullptr) {
         ReportResult(false);
         return;
     }
-    SendReply(app_->GetVersionText() + "\r");
+    SendReply(host_.app->GetVersionText() + "\r");
     ReportResult(true);
 }
 

@@ -22,8 +22,7 @@ public:
     // The options are the interpreter's, read when a command ends; document and app may be
     // null (every command that needs one fails).
     HostCommandChannel(IHostLink& link, IHostCommandServices& services,
-                       const EmulationOptions& options, IEmulationDocument* document,
-                       IEmulationApplication* app);
+                       const EmulationOptions& options, const EmulationHost& host);
 
     // Starts collecting a command (ESC &, ESC e X), dropping one in progress.
     void Open();
@@ -57,8 +56,7 @@ private:
     IHostLink& link_;
     IHostCommandServices& services_;
     const EmulationOptions& options_;
-    IEmulationDocument* document_;
-    IEmulationApplication* app_;
+    const EmulationHost& host_;
     bool open_ = false;
     std::string text_;
 };

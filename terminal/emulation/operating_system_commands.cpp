@@ -89,8 +89,8 @@ bool IsTitleNumber(const std::string& number) {
 
 OperatingSystemCommands::OperatingSystemCommands(ISessionTitles& titles, ISessionSettings& settings,
                                                  const EmulationOptions& options,
-                                                 IEmulationDocument* document)
-    : titles_(titles), settings_(settings), options_(options), document_(document) {}
+                                                 const EmulationHost& host)
+    : titles_(titles), settings_(settings), options_(options), host_(host) {}
 
 // The command's number comes first, up to its ';'.
 void OperatingSystemCommands::Open() {
@@ -177,17 +177,17 @@ void OperatingSystemCommands::ApplyTitle(const std::string& text) {
         return;
     }
     std::u16string title = DecodeHostText(settings_.GetEncodingTransformer(), text);
-    if (options_.useTitleBar && document_ != nullptr) {
+    if (options_.useTitleBar && host_.document != nullptr) {
         const std::string titleBar = settings_.GetEmulationText(EmulationTextOption::TitleBar);
         if (titleBar.find("%x") != std::string::npos || titleBar.find("%X") != std::string::npos) {
-            title = document_->ExpandTitleBar(title);
+            title = host_.document->ExpandTitleBar(title);
         }
     }
     titles_.SetTitle(title);
-    if (document_ != nullptr) {
-        document_->OnTitleChanged();
-        if (document_->IsActiveSession()) {
-            document_->SetFrameTitle(titles_.GetWindowTitle());
+    if (host_.document != nullptr) {
+        host_.document->OnTitleChanged();
+        if (host_.document->IsActiveSession()) {
+            host_.document->SetFrameTitle(titles_.GetWindowTitle());
         }
     }
 }

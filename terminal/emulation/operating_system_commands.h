@@ -25,7 +25,7 @@ public:
 
     // The options are the interpreter's; document may be null.
     OperatingSystemCommands(ISessionTitles& titles, ISessionSettings& settings,
-                            const EmulationOptions& options, IEmulationDocument* document);
+                            const EmulationOptions& options, const EmulationHost& host);
 
     // ESC ]: a command begins (its number first).
     void Open();
@@ -51,7 +51,7 @@ private:
     ISessionTitles& titles_;
     ISessionSettings& settings_;
     const EmulationOptions& options_;
-    IEmulationDocument* document_;
+    const EmulationHost& host_;
     int state_ = kNone;
     // After ESC: the start of ST, or the end of the command.
     bool afterEscape_ = false;

@@ -3,9 +3,8 @@
 
 #include "terminal/emulation/printer_stream_interface.h"
 
-PassThroughPrinter::PassThroughPrinter(const EmulationOptions& options,
-                                       IEmulationDocument* document)
-    : options_(options), document_(document) {}
+PassThroughPrinter::PassThroughPrinter(const EmulationOptions& options, const EmulationHost& host)
+    : options_(options), host_(host) {}
 
 bool PassThroughPrinter::IsDisabled() const {
     return options_.useGlobalAdvancedPrintSettings ? options_.globalDisablePassThroughPrinting
@@ -20,8 +19,8 @@ bool PassThroughPrinter::IsBuffered() const {
 void PassThroughPrinter::StartController() {
     if (stream_ == nullptr || !IsBuffered()) {
         stream_.reset();
-        if (document_ != nullptr) {
-            stream_ = document_->CreatePassThroughPrinter();
+        if (host_.document != nullptr) {
+            stream_ = host_.document->CreatePassThroughPrinter();
         }
     }
     controllerOn_ = stream_ != nullptr;
@@ -47,8 +46,8 @@ bool PassThroughPrinter::FeedController(IReceiveSource& received) {
 }
 
 void PassThroughPrinter::PrintScreen() {
-    if (document_ != nullptr) {
-        document_->PrintScreen();
+    if (host_.document != nullptr) {
+        host_.document->PrintScreen();
     }
 }
 

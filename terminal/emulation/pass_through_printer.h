@@ -15,7 +15,7 @@
 class PassThroughPrinter {
 public:
     // The options are the interpreter's; document may be null (no printer).
-    PassThroughPrinter(const EmulationOptions& options, IEmulationDocument* document);
+    PassThroughPrinter(const EmulationOptions& options, const EmulationHost& host);
 
     bool IsDisabled() const;
     bool IsBuffered() const;
@@ -43,7 +43,7 @@ public:
 
 private:
     const EmulationOptions& options_;
-    IEmulationDocument* document_;
+    const EmulationHost& host_;
     std::shared_ptr<IPrinterStream> stream_;
     bool controllerOn_ = false;
 };

@@ -29,17 +29,24 @@ private:
 
 TermEmulator::TermEmulator(IEmulationDocument* document, ITermSessionServices& session,
                            IEmulationApplication* app)
-    : document_(document),
+    : TermEmulator(ownHost_, session, EmulationHost{document, app}) {}
+
+TermEmulator::TermEmulator(const EmulationHost& host, ITermSessionServices& session)
+    : TermEmulator(host, session, EmulationHost{}) {}
+
+TermEmulator::TermEmulator(const EmulationHost& host, ITermSessionServices& session,
+                           const EmulationHost& own)
+    : ownHost_(own),
+      host_(host),
       session_(session),
-      app_(app),
       screen_(session.GetScreen()),
       sound_(&DefaultSoundHook()),
       sleeper_(&DefaultSleeper()),
-      hostCommands_(session, session, options_, document, app),
-      operatingSystemCommands_(session, session, options_, document),
+      hostCommands_(session, session, options_, host_),
+      operatingSystemCommands_(session, session, options_, host_),
       userKeys_(session.GetRuntimeKeymap()),
-      printer_(options_, document),
-      vtDispatcher_(*this, state_, parser_, screen_, session, app),
+      printer_(options_, host_),
+      vtDispatcher_(*this, state_, parser_, screen_, session, host_),
       wyseDispatcher_(*this, state_, screen_, session),
       termcapDispatcher_(*this, screen_, session) {
     session_.GetEmulationOptions(options_);
@@ -131,8 +138,8 @@ void TermEmulator::FlushPending() {
 
 void TermEmulator::BeginRun(IReceiveObserver* observer) {
     // The termcap mode dispatches no notification.
-    if (app_ != nullptr && termcapDispatcher_.GetTermcap() == nullptr) {
-        app_->DispatchOneNotification();
+    if (host_.app != nullptr && termcapDispatcher_.GetTermcap() == nullptr) {
+        host_.app->DispatchOneNotification();
     }
     session_.GetEmulationOptions(options_);
     bellBudget_ = kBellsPerRun;
@@ -253,7 +260,7 @@ bool TermEmulator::RunBatch() {
     }
     // The document can only start closing from its own thread's message loop, which does
     // not run inside a batch: one look per batch is enough.
-    if (document_ != nullptr && document_->IsClosing()) {
+    if (host_.document != nullptr && host_.document->IsClosing()) {
         return false;
     }
     passThroughLimit_ = session_.GetEncodingTransformer().GetPassThroughLimit();

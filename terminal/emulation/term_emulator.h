@@ -63,6 +63,9 @@ public:
     // document and app may be null (local screens, tests).
     TermEmulator(IEmulationDocument* document, ITermSessionServices& session,
                  IEmulationApplication* app = nullptr);
+    // The document and application of `host`, read at every call: its owner keeps it alive
+    // as long as the interpreter and may point it elsewhere meanwhile.
+    TermEmulator(const EmulationHost& host, ITermSessionServices& session);
     TermEmulator(const TermEmulator&) = delete;
     TermEmulator& operator=(const TermEmulator&) = delete;
     ~TermEmulator() override;
@@ -139,6 +142,10 @@ public:
     void SetSleeper(ISleeper& sleeper) { sleeper_ = &sleeper; }
 
 private:
+    // Reads `host`; `own` is what the first constructor was given (host is then ownHost_).
+    TermEmulator(const EmulationHost& host, ITermSessionServices& session,
+                 const EmulationHost& own);
+
     using Charset = EmulatorState::Charset;
 
     // --- The core the dispatchers act on ----------------------------------------------------
@@ -305,9 +312,10 @@ private:
 
     // --- Neighbours ---------------------------------------------------------------------
 
-    IEmulationDocument* document_;
+    // The host given at construction (the first constructor's own), then the one read.
+    const EmulationHost ownHost_;
+    const EmulationHost& host_;
     ITermSessionServices& session_;
-    IEmulationApplication* app_;
     TermScreen& screen_;
     ISoundHook* sound_;
     ISleeper* sleeper_;

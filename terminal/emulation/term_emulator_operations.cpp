@@ -55,8 +55,8 @@ void TermEmulator::SwitchColumns(int columns) {
     screen_.SetCursorColumn(0, true);
     screen_.EraseLines(0, screen_.GetRows() - 1, true);
     screen_.SetColumnMode(columns);
-    if (document_ != nullptr) {
-        document_->SwitchColumns(columns);
+    if (host_.document != nullptr) {
+        host_.document->SwitchColumns(columns);
     }
 }
 

@@ -33,7 +33,7 @@ int ObserverAction(int b) {
 // text is shown through the entry as well, with a pending sequence of its own, so that
 // the host's partial sequence waits for the host's next bytes.
 bool TermEmulator::RunTermcapBatch() {
-    if (document_ != nullptr && document_->IsClosing()) {
+    if (host_.document != nullptr && host_.document->IsClosing()) {
         return false;
     }
     termcapTracing_ = session_.IsTracing();

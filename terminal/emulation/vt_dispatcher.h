@@ -22,13 +22,13 @@ public:
 
     // app may be null (local screens, tests).
     VtDispatcher(IEmulatorCore& core, EmulatorState& state, SequenceParser& parser,
-                 TermScreen& screen, ITermSessionServices& session, IEmulationApplication* app)
+                 TermScreen& screen, ITermSessionServices& session, const EmulationHost& host)
         : core_(core),
           state_(state),
           parser_(parser),
           screen_(screen),
           session_(session),
-          app_(app) {}
+          host_(host) {}
 
     // Carries out an action other than printing (b is the byte that completed it, the
     // parameters and arguments are the parser's). Actions of other grammars are ignored.
@@ -105,5 +105,5 @@ private:
     SequenceParser& parser_;
     TermScreen& screen_;
     ITermSessionServices& session_;
-    IEmulationApplication* app_;
+    const EmulationHost& host_;
 };

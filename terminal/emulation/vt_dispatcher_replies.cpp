@@ -55,7 +55,7 @@ void VtDispatcher::ReplyStatusReport(int action) {
     if (action == TERM_VT100_DSR2) {
         // The VT100's printer status: ready with a default printer, else no printer.
         if (parser_.LastParameter() == 0 && report == 15) {
-            const bool printer = app_ != nullptr && app_->HasDefaultPrinter();
+            const bool printer = host_.app != nullptr && host_.app->HasDefaultPrinter();
             core_.SendReply(printer ? "\033[?10n" : "\033[?13n");
         }
         return;

@@ -2,13 +2,16 @@
 #include "terminal/session/reconnect_countdown.h"
 
 #include "linkdesk/config/global_config.h"
-#include "terminal/session/term_session.h"
+#include "linkdesk/config/session_config.h"
+#include "terminal/emulation/screen/term_screen.h"
+#include "terminal/emulation/term_emulator.h"
+#include "terminal/session/host/session_host.h"
 
 void ReconnectCountdown::Start(const char16_t* message) {
     seconds_ = GetGlobalConfig()->Get(opt::global::AutoReconnectInterval);
     StartTimer();
     session_.GetHost().FlashFrame();
-    static_cast<ITermSession&>(session_).BeginBusy();
+    session_.BeginBusy();
     TermScreen& screen = session_.GetScreen();
     if (message != nullptr) {
         screen.WriteFormatted(u"\r\n");
@@ -43,7 +46,7 @@ void ReconnectCountdown::ReconnectNow() {
 
 void ReconnectCountdown::Cancel(bool quiet) {
     session_.GetScreen().WriteFormatted(kCanceled);
-    static_cast<ITermSession&>(session_).EndBusy();
+    session_.EndBusy();
     seconds_ = 0;
     window_.KillTimer(timerId_);
     if (!quiet && session_.GetSessionConfigObject()->Get(opt::CloseOnDisconnect)) {

@@ -8,8 +8,7 @@
 
 #include "foundation/notification_sink.h"
 #include "platform/types.h"
-
-class TermSession;
+#include "terminal/session/session_core.h"
 
 class ReconnectCountdown {
 public:
@@ -19,7 +18,7 @@ public:
     static constexpr const char16_t* kReconnectingIn = u"\r\nReconnecting in %1!d! seconds...";
     static constexpr const char16_t* kCanceled = u"\r\nReconnect canceled.";
 
-    ReconnectCountdown(TermSession& session, YNotificationSink& window, platform::UINT_PTR timerId)
+    ReconnectCountdown(ISessionCore& session, YNotificationSink& window, platform::UINT_PTR timerId)
         : session_(session), window_(window), timerId_(timerId) {}
     ReconnectCountdown(const ReconnectCountdown&) = delete;
     ReconnectCountdown& operator=(const ReconnectCountdown&) = delete;
@@ -39,7 +38,7 @@ public:
     void OnTick();
 
 private:
-    TermSession& session_;
+    ISessionCore& session_;
     YNotificationSink& window_;
     platform::UINT_PTR timerId_;
     int seconds_ = 0;

@@ -290,7 +290,7 @@ ScriptOutcome ScriptIoRequests::SendSpecial(const std::u16string& name) {
             return ScriptOutcome::Error(MakeScriptError(
                 kIoArgumentError, {u"Screen.SendSpecial", ScriptInnerText(kUnknownSpecial)}));
         }
-        session_.Send().SendKeyFunction(code);
+        session_.Send().Keys().SendKeyFunction(code);
     }
     if (IScriptThread* channel = host_.GetScriptReplyChannel()) {
         channel->PostReply(std::make_unique<ScriptReply>());
@@ -348,13 +348,13 @@ void ScriptIoRequests::TypeKey(bool isCharacter, char16_t character, int virtual
     const platform::DWORD flags = extended ? kExtendedKeyFlag : 0;
     for (int i = 0; i < count; ++i) {
         if (virtualKey != 0) {
-            session_.Send().OnKeyDown(virtualKey, 1, flags, keyModifiers, true);
+            session_.Send().Keys().OnKeyDown(virtualKey, 1, flags, keyModifiers, true);
         }
         if (typed != 0) {
-            session_.Send().OnChar(typed, 1, flags, keyModifiers);
+            session_.Send().Keys().OnChar(typed, 1, flags, keyModifiers);
         }
         if (virtualKey != 0) {
-            session_.Send().OnKeyUp(virtualKey, 1, flags, keyModifiers, false);
+            session_.Send().Keys().OnKeyUp(virtualKey, 1, flags, keyModifiers, false);
         }
     }
 }

@@ -3,7 +3,16 @@
 
 #include "foundation/text_file.h"
 #include "linkdesk/config/global_config.h"
-#include "terminal/session/term_session.h"
+#include "linkdesk/config/session_config.h"
+#include "terminal/emulation/screen/term_screen.h"
+#include "terminal/emulation/term_emulator.h"
+#include "terminal/session/host/session_host.h"
+#include "terminal/session/send/session_send.h"
+#include "terminal/session/session_keymaps.h"
+#include "terminal/session/session_logging.h"
+#include "terminal/session/session_printing.h"
+#include "terminal/session/session_transfers.h"
+#include "terminal/session/session_window_services.h"
 
 // --- Options ----------------------------------------------------------------------------------
 
@@ -78,11 +87,11 @@ std::string SessionHostLink::GetEmulationText(EmulationTextOption option) {
 // --- The host link, the log and printing ------------------------------------------------------
 
 bool SessionHostLink::IsInputPaused() {
-    return static_cast<ITermSession&>(session_).IsInputPaused();
+    return session_.IsInputPaused();
 }
 
 void SessionHostLink::SendBytes(const char* bytes, std::size_t length) {
-    session_.Send().SendBytes(bytes, static_cast<int>(length));
+    roles_.send.GetSendPath().SendBytes(bytes, static_cast<int>(length));
 }
 
 IEncodingTransformer& SessionHostLink::GetEncodingTransformer() {
@@ -90,53 +99,53 @@ IEncodingTransformer& SessionHostLink::GetEncodingTransformer() {
 }
 
 void SessionHostLink::PrintCursorLine(platform::BYTE terminator) {
-    session_.Printing().PrintCursorLine(terminator);
+    roles_.printing.PrintCursorLine(terminator);
 }
 
 bool SessionHostLink::IsLoggingText() {
-    return session_.Log().IsLoggingText();
+    return roles_.log.IsLoggingText();
 }
 
 void SessionHostLink::LogScreenLine() {
-    session_.Log().LogScreenLine();
+    roles_.log.LogScreenLine();
 }
 
 void SessionHostLink::ContinueLogLine() {
-    session_.Log().ContinueLine();
+    roles_.log.ContinueLine();
 }
 
 void SessionHostLink::StartPrinting() {
-    session_.Printing().StartPrinting();
+    roles_.printing.StartPrinting();
 }
 
 void SessionHostLink::StopPrinting() {
-    session_.Printing().StopPrinting();
+    roles_.printing.StopPrinting();
 }
 
 // --- Titles, palette and cursor -----------------------------------------------------------------
 
 void SessionHostLink::SetTitle(std::u16string_view title) {
-    session_.Window().SetTitle(title, false, false);
+    roles_.window.SetTitle(title, false, false);
 }
 
 std::u16string SessionHostLink::GetWindowTitle() {
-    return session_.Window().GetWindowTitle();
+    return roles_.window.GetWindowTitle();
 }
 
 bool SessionHostLink::SetPaletteColor(int index, platform::DWORD color) {
-    return session_.Window().SetPaletteColor(index, color);
+    return roles_.window.SetPaletteColor(index, color);
 }
 
 void SessionHostLink::ResetPalette() {
-    session_.Window().ResetPalette();
+    roles_.window.ResetPalette();
 }
 
 void SessionHostLink::SetCursorBlink(bool on) {
-    session_.Window().Cursor().SetBlink(on);
+    roles_.window.Cursor().SetBlink(on);
 }
 
 void SessionHostLink::SetCursorStyle(int style) {
-    session_.Window().Cursor().SetStyle(style);
+    roles_.window.Cursor().SetStyle(style);
 }
 
 // --- Host commands, termcap and key maps ------------------------------------------------------
@@ -149,11 +158,11 @@ void SessionHostLink::PassHostCommand(std::string_view command) {
 }
 
 std::u16string SessionHostLink::GetDownloadFolder() {
-    return session_.Transfers().GetDownloadFolder();
+    return roles_.transfers.GetDownloadFolder();
 }
 
 HostReceiveFile& SessionHostLink::GetHostReceiveFile() {
-    return session_.Log().GetReceiveCapture();
+    return roles_.log.GetReceiveCapture();
 }
 
 void SessionHostLink::StartPacedSend(std::unique_ptr<YTextFile> file) {
@@ -165,7 +174,7 @@ void SessionHostLink::StartPacedSend(std::unique_ptr<YTextFile> file) {
         text += u'\r';
     }
     text += u'\x1A';
-    session_.Send().StartTextPacedSend(text);
+    roles_.send.StartTextPacedSend(text);
 }
 
 bool SessionHostLink::IsValidTermcap(std::string_view name) {
@@ -173,7 +182,7 @@ bool SessionHostLink::IsValidTermcap(std::string_view name) {
 }
 
 void SessionHostLink::SetKeymap(std::unique_ptr<Keymap> keymap) {
-    session_.Keymaps().SetEmulationKeymap(std::move(keymap));
+    roles_.keymaps.SetEmulationKeymap(std::move(keymap));
 }
 
 bool SessionHostLink::IsTracing() {
@@ -193,76 +202,9 @@ TermScreen& SessionHostLink::GetScreen() {
 }
 
 IKeymap& SessionHostLink::GetRuntimeKeymap() {
-    return session_.Keymaps().GetRuntimeKeymap();
+    return roles_.keymaps.GetRuntimeKeymap();
 }
 
 std::string SessionHostLink::ExpandSendString(std::string_view text) {
-    return session_.Send().ExpandSendString(text);
-}
-
-// --- The session's current window -------------------------------------------------------------
-
-bool SessionHostLink::IsClosing() {
-    return session_.GetHost().IsClosing();
-}
-
-void SessionHostLink::SwitchColumns(int columns) {
-    session_.GetHost().SwitchColumns(columns);
-}
-
-void SessionHostLink::PrintScreen() {
-    session_.GetHost().PrintScreen();
-}
-
-std::shared_ptr<IPrinterStream> SessionHostLink::CreatePassThroughPrinter() {
-    return session_.GetHost().CreatePassThroughPrinter();
-}
-
-std::u16string SessionHostLink::ExpandTitleBar(std::u16string_view title) {
-    return session_.GetHost().ExpandTitleBar(title);
-}
-
-void SessionHostLink::OnTitleChanged() {
-    session_.GetHost().OnTitleChanged();
-}
-
-bool SessionHostLink::IsActiveSession() {
-    return session_.GetHost().IsActiveSession();
-}
-
-void SessionHostLink::SetFrameTitle(std::u16string_view caption) {
-    session_.GetHost().SetFrameTitle(caption);
-}
-
-std::intptr_t SessionHostLink::ShellOpen(std::u16string_view target) {
-    return session_.GetHost().ShellOpen(target);
-}
-
-void SessionHostLink::RunScript(std::u16string_view path) {
-    session_.GetHost().RunScript(path);
-}
-
-void SessionHostLink::DispatchOneNotification() {
-    session_.GetHost().DispatchOneNotification();
-}
-
-bool SessionHostLink::HasDefaultPrinter() {
-    return session_.GetHost().HasDefaultPrinter();
-}
-
-bool SessionHostLink::OpenUrlInBrowser(std::u16string_view url) {
-    return session_.GetHost().OpenUrlInBrowser(url);
-}
-
-platform::DWORD SessionHostLink::LaunchProgram(const std::vector<std::u16string>& arguments) {
-    return session_.GetHost().LaunchProgram(arguments);
-}
-
-int SessionHostLink::SelectPrinter(std::u16string_view name, int orientation, int paperSize,
-                                   int paperSource) {
-    return session_.GetHost().SelectPrinter(name, orientation, paperSize, paperSource);
-}
-
-std::string SessionHostLink::GetVersionText() {
-    return session_.GetHost().GetVersionText();
+    return roles_.send.Strings().ExpandSendString(text);
 }

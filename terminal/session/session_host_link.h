@@ -1,9 +1,9 @@
 // SessionHostLink: the interpreter's partner in one session: everything the interpreter
 // asks of its session (ITermSessionServices: replies to the host, the options, the log
 // and printing hooks, titles and palette, the host command services, termcap, the key
-// maps) and of the session's window (IEmulationDocument, IEmulationApplication). The
-// window's calls go to the session's current host, so an interpreter keeps working when
-// its session moves to another window.
+// maps). What it asks of the session's window goes to the session's current host
+// directly (the session's EmulationHost), so an interpreter keeps working when its
+// session moves to another window.
 //
 // It keeps the interpreter's copy of the session's options (reloaded whenever the
 // configuration changes) and the session's termcap database.
@@ -17,15 +17,29 @@
 
 #include "terminal/emulation/emulation_services.h"
 #include "terminal/emulation/termcap.h"
+#include "terminal/session/session_core.h"
 
 class SessionConfig;
-class TermSession;
+class SessionKeymaps;
+class SessionLogging;
+class SessionPrinting;
+class SessionSend;
+class SessionTransfers;
+class SessionWindowServices;
 
-class SessionHostLink final : public ITermSessionServices,
-                              public IEmulationDocument,
-                              public IEmulationApplication {
+class SessionHostLink final : public ITermSessionServices {
 public:
-    explicit SessionHostLink(TermSession& session) : session_(session) {}
+    // The session's roles the interpreter's requests go to.
+    struct Roles {
+        SessionSend& send;
+        SessionKeymaps& keymaps;
+        SessionLogging& log;
+        SessionPrinting& printing;
+        SessionWindowServices& window;
+        SessionTransfers& transfers;
+    };
+
+    SessionHostLink(ISessionCore& session, const Roles& roles) : session_(session), roles_(roles) {}
     SessionHostLink(const SessionHostLink&) = delete;
     SessionHostLink& operator=(const SessionHostLink&) = delete;
 
@@ -68,27 +82,9 @@ public:
     IKeymap& GetRuntimeKeymap() override;
     std::string ExpandSendString(std::string_view text) override;
 
-    // --- IEmulationDocument and IEmulationApplication: the session's current host
-    bool IsClosing() override;
-    void SwitchColumns(int columns) override;
-    void PrintScreen() override;
-    std::shared_ptr<IPrinterStream> CreatePassThroughPrinter() override;
-    std::u16string ExpandTitleBar(std::u16string_view title) override;
-    void OnTitleChanged() override;
-    bool IsActiveSession() override;
-    void SetFrameTitle(std::u16string_view caption) override;
-    std::intptr_t ShellOpen(std::u16string_view target) override;
-    void RunScript(std::u16string_view path) override;
-    void DispatchOneNotification() override;
-    bool HasDefaultPrinter() override;
-    bool OpenUrlInBrowser(std::u16string_view url) override;
-    platform::DWORD LaunchProgram(const std::vector<std::u16string>& arguments) override;
-    int SelectPrinter(std::u16string_view name, int orientation, int paperSize,
-                      int paperSource) override;
-    std::string GetVersionText() override;
-
 private:
-    TermSession& session_;
+    ISessionCore& session_;
+    const Roles roles_;
     EmulationOptions options_;
     std::unique_ptr<Termcap> termcap_;
 };

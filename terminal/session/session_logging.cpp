@@ -2,11 +2,14 @@
 #include "terminal/session/session_logging.h"
 
 #include "linkdesk/config/connect_config.h"
+#include "linkdesk/config/session_config.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "terminal/emulation/screen/term_screen.h"
+#include "terminal/emulation/term_emulator.h"
+#include "terminal/session/host/session_host.h"
 #include "terminal/session/log/log_file_name_store.h"
-#include "terminal/session/term_session.h"
 
 SessionLogSettings SessionLogging::GetLogSettings() {
     const SessionConfig& config = *session_.GetSessionConfigObject();
@@ -45,11 +48,11 @@ void SessionLogging::ToggleLogWith(LogStarter start) {
 }
 
 LogMenuState SessionLogging::GetLogMenuState() const {
-    return GetLogSessionMenuState(log_.get(), session_.Window().IsLocked());
+    return GetLogSessionMenuState(log_.get(), window_.IsLocked());
 }
 
 LogMenuState SessionLogging::GetRawLogMenuState() const {
-    return GetRawLogSessionMenuState(log_.get(), session_.Window().IsLocked());
+    return GetRawLogSessionMenuState(log_.get(), window_.IsLocked());
 }
 
 void SessionLogging::CloseLog(bool keep) {

@@ -14,8 +14,8 @@
 #include "terminal/emulation/host_receive_file.h"
 #include "terminal/session/log/session_log.h"
 #include "terminal/session/log/session_log_control.h"
-
-class TermSession;
+#include "terminal/session/session_core.h"
+#include "terminal/session/session_window_services.h"
 
 class SessionLogging {
 public:
@@ -25,7 +25,9 @@ public:
         u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
     static constexpr const char16_t* kCaptureOpenFailed = u"Unable to open %1 for writing";
 
-    explicit SessionLogging(TermSession& session) : session_(session) {}
+    // `window` tells whether the session is locked (the menu states).
+    SessionLogging(ISessionCore& session, const SessionWindowServices& window)
+        : session_(session), window_(window) {}
     SessionLogging(const SessionLogging&) = delete;
     SessionLogging& operator=(const SessionLogging&) = delete;
 
@@ -69,7 +71,8 @@ private:
     SessionLogSettings GetLogSettings();
     void ToggleLogWith(LogStarter start);
 
-    TermSession& session_;
+    ISessionCore& session_;
+    const SessionWindowServices& window_;
     std::unique_ptr<SessionLog> log_;
     HostReceiveFile capture_;
 };

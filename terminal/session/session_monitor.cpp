@@ -4,8 +4,11 @@
 #include <atomic>
 
 #include "linkdesk/config/connect_config.h"
+#include "linkdesk/config/session_config.h"
 #include "net/internet_address.h"
-#include "terminal/session/term_session.h"
+#include "terminal/emulation/screen/term_screen.h"
+#include "terminal/emulation/term_emulator.h"
+#include "terminal/session/host/session_host.h"
 
 namespace {
 
@@ -116,11 +119,11 @@ platform::HRESULT SessionMonitor::QueryInterface(platform::REFIID, void** object
 }
 
 platform::ULONG SessionMonitor::AddRef() {
-    return static_cast<ITermSession&>(session_).AddRef();
+    return session_.AddRef();
 }
 
 platform::ULONG SessionMonitor::Release() {
-    return static_cast<ITermSession&>(session_).Release();
+    return session_.Release();
 }
 
 void SessionMonitor::OnMonitorReady() {

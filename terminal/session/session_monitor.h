@@ -15,8 +15,7 @@
 #include "foundation/notification_sink.h"
 #include "platform/types.h"
 #include "terminal/session/connection/monitor_server.h"
-
-class TermSession;
+#include "terminal/session/session_core.h"
 
 // The address of the SSH2 plug-in's export, remembered at start-up when that plug-in is
 // loaded; null (the default) means no monitor server. Set before sessions run.
@@ -35,7 +34,7 @@ public:
     static constexpr int kStateClientConnected = 1;
     static constexpr int kStateReady = 2;
 
-    SessionMonitor(TermSession& session, YNotificationSink& window)
+    SessionMonitor(ISessionCore& session, YNotificationSink& window)
         : session_(session), window_(window) {}
     SessionMonitor(const SessionMonitor&) = delete;
     SessionMonitor& operator=(const SessionMonitor&) = delete;
@@ -64,7 +63,7 @@ public:
     void OnMonitorStopped(const IReportMessageParams* report, bool stopped) override;
 
 private:
-    TermSession& session_;
+    ISessionCore& session_;
     YNotificationSink& window_;
     YUnknownPointer<IMonitorServer> server_;
     int state_ = kStateNone;

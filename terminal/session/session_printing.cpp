@@ -3,12 +3,15 @@
 #include "terminal/session/session_printing.h"
 
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/session_config.h"
 #include "linkdesk/values/profile_records.h"
 #include "linkdesk/values/serial_device_config.h"
 #include "platform/text.h"
 #include "terminal/emulation/screen/term_line.h"
+#include "terminal/emulation/screen/term_screen.h"
+#include "terminal/emulation/term_emulator.h"
+#include "terminal/session/host/session_host.h"
 #include "terminal/session/printing/pass_through_choice.h"
-#include "terminal/session/term_session.h"
 
 namespace {
 

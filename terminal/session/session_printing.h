@@ -16,14 +16,14 @@
 #include "platform/comm_state.h"
 #include "terminal/emulation/printer_stream_interface.h"
 #include "terminal/session/printing/print_session.h"
+#include "terminal/session/session_core.h"
 
 class SessionConfig;
 struct PassThroughOptions;
-class TermSession;
 
 class SessionPrinting final : public IPrintSession {
 public:
-    explicit SessionPrinting(TermSession& session) : session_(session) {}
+    explicit SessionPrinting(ISessionCore& session) : session_(session) {}
     SessionPrinting(const SessionPrinting&) = delete;
     SessionPrinting& operator=(const SessionPrinting&) = delete;
 
@@ -70,7 +70,7 @@ public:
 private:
     static void SetPageOptions(const SessionConfig& config, PassThroughOptions& options);
 
-    TermSession& session_;
+    ISessionCore& session_;
     std::shared_ptr<IPrinterStream> printer_;
     bool autoPrint_ = false;
 };

@@ -424,6 +424,6 @@ void SessionScriptHost::LogonSender::SendString(std::u16string_view text, bool h
     SendPath& path = session_.Send().GetSendPath();
     const bool secret = path.IsSecret();
     path.SetSecret(secret || hidden);
-    session_.Send().SendString(text);
+    session_.Send().Strings().SendString(text);
     path.SetSecret(secret);
 }

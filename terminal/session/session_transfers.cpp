@@ -2,11 +2,16 @@
 #include "terminal/session/session_transfers.h"
 
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/session_config.h"
 #include "platform/format.h"
 #include "platform/framework/common_dialogs.h"
 #include "platform/framework/framework_messages.h"
+#include "terminal/emulation/screen/term_screen.h"
+#include "terminal/emulation/term_emulator.h"
 #include "terminal/session/connection/held_receive_source.h"
-#include "terminal/session/term_session.h"
+#include "terminal/session/host/session_host.h"
+#include "terminal/session/send/send_path.h"
+#include "terminal/session/session_script_host.h"
 #include "terminal/session/transfer/file_transfer_screen.h"
 #include "terminal/session/transfer/transfer_names.h"
 #include "terminal/session/transfer/xymodem_transfer.h"
@@ -36,9 +41,11 @@ std::vector<std::u16string> AskForFiles(bool open, const std::u16string& title,
 
 }  // namespace
 
-SessionTransfers::SessionTransfers(TermSession& session)
-    : session_(session), zmodemFactory_([](TermSession& owner) {
-          SessionTransfers& transfers = owner.Transfers();
+SessionTransfers::SessionTransfers(ISessionCore& session, SessionScriptHost& script, SendPath& path)
+    : session_(session),
+      script_(script),
+      path_(path),
+      zmodemFactory_([](SessionTransfers& transfers) {
           return std::make_unique<ZModemTransfer>(transfers, transfers.GetZmodemOptions());
       }) {}
 
@@ -98,7 +105,7 @@ bool SessionTransfers::Cancel() {
 
 void SessionTransfers::StartZmodemReceive() {
     if (zmodemFactory_) {
-        Start(zmodemFactory_(session_));
+        Start(zmodemFactory_(*this));
     }
 }
 
@@ -251,15 +258,15 @@ bool SessionTransfers::CanTransferSend() {
 }
 
 void SessionTransfers::OnTransferEnded() {
-    session_.Script().OnTransferEnded();
+    script_.OnTransferEnded();
 }
 
 int SessionTransfers::TransferWrite(const char* bytes, int count) {
-    return session_.Send().TransferWrite(bytes, count);
+    return path_.TransferWrite(bytes, count);
 }
 
 int SessionTransfers::TransferWriteDirect(const char* bytes, int count) {
-    return session_.Send().SendBytesDirect(bytes, count);
+    return path_.SendBytesDirect(bytes, count);
 }
 
 void SessionTransfers::SetTransferMode(bool on) {
@@ -301,11 +308,11 @@ void SessionTransfers::ShowTerminalCursor(bool show) {
 }
 
 void SessionTransfers::BeginBusy() {
-    static_cast<ITermSession&>(session_).BeginBusy();
+    session_.BeginBusy();
 }
 
 void SessionTransfers::EndBusy() {
-    static_cast<ITermSession&>(session_).EndBusy();
+    session_.EndBusy();
 }
 
 bool SessionTransfers::HasConfiguration() {

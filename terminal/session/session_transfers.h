@@ -14,15 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "terminal/session/session_core.h"
 #include "terminal/session/transfer/file_transfer.h"
 #include "terminal/session/transfer/transfer_session.h"
 
-class TermSession;
+class SendPath;
+class SessionScriptHost;
+class SessionTransfers;
 class TermStream;
 
 // Makes the Zmodem transfer that the start pattern starts, for a session; the pump looks
 // for the pattern only while one is set (a session has the Zmodem engine's from the start).
-using ZmodemReceiveFactory = std::function<std::unique_ptr<FileTransfer>(TermSession&)>;
+using ZmodemReceiveFactory = std::function<std::unique_ptr<FileTransfer>(SessionTransfers&)>;
 
 class SessionTransfers final : public ITransferSession {
 public:
@@ -36,7 +39,8 @@ public:
     static constexpr const char16_t* kDownloadFolderTitle =
         u"Select a folder to be used as the download directory:";
 
-    explicit SessionTransfers(TermSession& session);
+    // The engines write through `path`; `script` hears when a transfer ends.
+    SessionTransfers(ISessionCore& session, SessionScriptHost& script, SendPath& path);
     SessionTransfers(const SessionTransfers&) = delete;
     SessionTransfers& operator=(const SessionTransfers&) = delete;
 
@@ -125,7 +129,9 @@ private:
     void SetTransfer(std::unique_ptr<FileTransfer> transfer);
     int GetXmodemPacketSize();
 
-    TermSession& session_;
+    ISessionCore& session_;
+    SessionScriptHost& script_;
+    SendPath& path_;
     std::unique_ptr<FileTransfer> transfer_;
     std::atomic<bool> running_{false};
     ZmodemReceiveFactory zmodemFactory_;

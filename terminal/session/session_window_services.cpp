@@ -5,8 +5,11 @@
 #include <ctime>
 
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/session_config.h"
 #include "terminal/emulation/screen/term_line.h"
-#include "terminal/session/term_session.h"
+#include "terminal/emulation/screen/term_screen.h"
+#include "terminal/emulation/term_emulator.h"
+#include "terminal/session/host/session_host.h"
 #include "terminal/session/window/ansi_color_table.h"
 
 void SessionWindowServices::ResetPalette() {
@@ -19,7 +22,7 @@ void SessionWindowServices::SetWordDelimiters(std::u16string_view text) {
 
 namespace {
 
-bool UsesWordDelimiters(TermSession& session) {
+bool UsesWordDelimiters(ISessionCore& session) {
     return session.GetSessionConfigObject()->Get(opt::UseWordDelimiterChars);
 }
 

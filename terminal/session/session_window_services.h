@@ -20,6 +20,7 @@
 
 #include "platform/types.h"
 #include "platform/window/window_types.h"
+#include "terminal/session/session_core.h"
 #include "terminal/session/window/chat_history.h"
 #include "terminal/session/window/connected_time.h"
 #include "terminal/session/window/cursor_look.h"
@@ -29,8 +30,6 @@
 #include "terminal/session/window/session_title.h"
 #include "terminal/session/window/word_classes.h"
 
-class TermSession;
-
 class SessionWindowServices {
 public:
     // The program's name, which decorated titles end with.
@@ -38,7 +37,7 @@ public:
     // Shown when a session closed while its tab was not the active one.
     static constexpr platform::DWORD kSessionClosedReport = 0xE1000008;
 
-    explicit SessionWindowServices(TermSession& session) : session_(session) {}
+    explicit SessionWindowServices(ISessionCore& session) : session_(session) {}
     SessionWindowServices(const SessionWindowServices&) = delete;
     SessionWindowServices& operator=(const SessionWindowServices&) = delete;
 
@@ -132,7 +131,7 @@ public:
     }
 
 private:
-    TermSession& session_;
+    ISessionCore& session_;
     SessionPalette palette_;
     WordClasses wordClasses_;
     SessionTitle title_;

@@ -18,15 +18,16 @@ constexpr int kSessionLineCapacity = 132;
 TermSession::TermSession(ISessionHost* host, SessionConfig* config, int rows, int columns)
     : host_(host != nullptr ? host : &noHost_),
       config_(config),
+      send_(std::make_unique<SessionSend>(static_cast<ISendSession&>(*this))),
       keymaps_(),
-      window_(*this),
-      log_(*this),
-      printing_(*this),
+      window_(Core()),
+      log_(Core(), window_),
+      printing_(Core()),
       script_(*this, notifications_, kScriptWaitTimerId),
-      transfers_(*this),
-      monitor_(*this, notifications_),
-      countdown_(*this, notifications_, kReconnectTimerId),
-      hostLink_(*this) {
+      transfers_(Core(), script_, send_->GetSendPath()),
+      monitor_(Core(), notifications_),
+      countdown_(Core(), notifications_, kReconnectTimerId),
+      hostLink_(Core(), {*send_, keymaps_, log_, printing_, window_, transfers_}) {
     ApplyWordDelimiters();
     hostLink_.LoadTermcap();
     const TerminalConfig& terminal = config->GetTerminalConfig();
@@ -40,7 +41,6 @@ TermSession::TermSession(ISessionHost* host, SessionConfig* config, int rows, in
     window_.Cursor() =
         CursorLook(terminal.Get(opt::BlinkingCursor), terminal.Get(opt::CursorStyle));
     hostLink_.ReloadOptions(*config);
-    send_ = std::make_unique<SessionSend>(static_cast<ISendSession&>(*this));
     notifications_.Create();
 }
 
@@ -79,6 +79,7 @@ platform::HRESULT TermSession::QueryInterface(platform::REFIID riid, void** obje
 
 void TermSession::SetDocument(ISessionHost* host) {
     host_ = host != nullptr ? host : &noHost_;
+    emulationHost_ = EmulationHost{host_, host_};
 }
 
 bool TermSession::MoveToThread(platform::DWORD threadId) {
@@ -106,7 +107,7 @@ platform::LRESULT TermSession::NotificationWindow::OnNotify(platform::UINT messa
 
 platform::LRESULT TermSession::NotificationWindow::OnTimer(platform::UINT_PTR id) {
     if (id == kSendPauseTimerId) {
-        session_.send_->OnSendPauseTimer();
+        session_.send_->Strings().OnPauseTimer();
     } else if (id == kReconnectTimerId) {
         session_.countdown_.OnTick();
     } else if (id == kConnectTimerId) {

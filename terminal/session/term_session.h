@@ -14,7 +14,8 @@
 //
 // Faces: the connection calls the session back as ITermSession (its operations are the
 // plug-in contract, reached through that interface; the few the window uses as well are
-// public here); the send road reaches it as ISendSession. Its own notification window
+// public here); the send road reaches it as ISendSession, and the other roles as
+// ISessionCore, each with the sibling roles it uses. Its own notification window
 // (created on the constructing thread) runs its timers: the script wait (3), the reconnect
 // countdown (4), the send-string pause (5) and the connect time-out (7), and receives the
 // monitor server's notices (1025-1027).
@@ -48,6 +49,7 @@
 #include "terminal/session/reconnect_countdown.h"
 #include "terminal/session/send/send_session.h"
 #include "terminal/session/send/session_send.h"
+#include "terminal/session/session_core.h"
 #include "terminal/session/session_host_link.h"
 #include "terminal/session/session_keymaps.h"
 #include "terminal/session/session_logging.h"
@@ -58,7 +60,10 @@
 #include "terminal/session/session_window_services.h"
 #include "terminal/session/zmodem_start_detector.h"
 
-class TermSession : public YUnknown<ITermSession>, public IScriptSession, private ISendSession {
+class TermSession : public YUnknown<ITermSession>,
+                    public IScriptSession,
+                    private ISendSession,
+                    private ISessionCore {
 public:
     // The timers of the session's notification window.
     static constexpr platform::UINT_PTR kScriptWaitTimerId = 3;
@@ -127,11 +132,11 @@ public:
     bool IsSecureConnection();
     // The connection with a reference for the caller, taken under the session's lock;
     // null when not connected.
-    YUnknownPointer<TermStream> GetStream();
+    YUnknownPointer<TermStream> GetStream() override;
     // The session's encoding transformer (it always has one).
     IEncodingTransformer& GetTransformer() override { return *transformer_; }
     // 1 without a connection, else the state last reported.
-    int GetConnectionState();
+    int GetConnectionState() override;
     bool IsConnected() override;
     void Disconnect() override;
     bool IsSftpTab() override { return sftpTab_; }
@@ -155,14 +160,14 @@ public:
     // One pass; drain is true when a disconnect or close-down empties what is left.
     void PumpReceivedData(bool drain);
     // Holds received data while the mouse selects (and while a print job starts).
-    void SetInputPaused(bool paused);
+    void SetInputPaused(bool paused) override;
 
     // --- The roles --------------------------------------------------------------------------
 
-    TermScreen& GetScreen() { return *screen_; }
+    TermScreen& GetScreen() override { return *screen_; }
     // The interpreter (replaced at every connect, clone and configuration change).
-    TermEmulator* GetEmulator() { return emulator_.get(); }
-    SessionConfig* GetSessionConfigObject();
+    TermEmulator* GetEmulator() override { return emulator_.get(); }
+    SessionConfig* GetSessionConfigObject() override;
     SessionKeymaps& Keymaps() { return keymaps_; }
     SessionSend& Send() { return *send_; }
     SessionPrinting& Printing() { return printing_; }
@@ -244,6 +249,9 @@ private:
     bool SetSendPauseTimer(platform::UINT milliseconds) override;
     void KillSendPauseTimer() override;
 
+    // The face the session's roles are made with.
+    ISessionCore& Core() { return *this; }
+
     // term_session_connection.cpp
     bool CreateConnection(const YUnicodeString& protocolName);
     // The connection's protocol asks for its logon prompts in the terminal: logon actions
@@ -270,12 +278,17 @@ private:
 
     ISessionHost* host_;
     NullSessionHost noHost_;
+    // The interpreter's document and application: the current host.
+    EmulationHost emulationHost_{host_, host_};
     YCriticalSection lock_;
     YUnknownPointer<SessionConfig> config_;
     YUnknownPointer<TermStream> connection_;
     std::unique_ptr<TermScreen> screen_;
     std::unique_ptr<IEncodingTransformer> transformer_;
     NotificationWindow notifications_{*this};
+    // Made first, since the roles below write through its send path; reset in the
+    // destructor's body: its paste and pause call back into the session.
+    std::unique_ptr<SessionSend> send_;
     SessionKeymaps keymaps_;
     SessionWindowServices window_;
     SessionLogging log_;
@@ -286,8 +299,6 @@ private:
     ReconnectCountdown countdown_;
     SessionHostLink hostLink_;
     std::unique_ptr<TermEmulator> emulator_;
-    // Reset in the destructor's body: its paste and pause call back into the session.
-    std::unique_ptr<SessionSend> send_;
     // Also counts the unread bytes at the front of the buffer that an earlier pass already
     // handed to the raw log, the recorder and the capture (the interpreter left them unread).
     ZmodemStartDetector zmodem_;

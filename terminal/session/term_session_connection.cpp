@@ -16,7 +16,7 @@ constexpr platform::UINT kMillisecondsPerSecond = 1000;
 
 void TermSession::MakeEmulator() {
     emulator_.reset();
-    emulator_ = std::make_unique<TermEmulator>(&hostLink_, hostLink_, &hostLink_);
+    emulator_ = std::make_unique<TermEmulator>(emulationHost_, hostLink_);
     emulator_->SelectEmulation(hostLink_.GetEmulationText(EmulationTextOption::Emulation));
 }
 

@@ -84,7 +84,7 @@ void TermSession::OnIdleCheck() {
         const YUnicodeString idleString = config.Get(opt::IdleString);
         if (idleSeconds_ > config.Get(opt::IdleTimeout) && !idleString.IsEmpty() &&
             stream->CanSend()) {
-            send_->SendString(ToU16View(idleString));
+            send_->Strings().SendString(ToU16View(idleString));
         }
     }
     if (config.Get(opt::IdleNoOpCheck)) {

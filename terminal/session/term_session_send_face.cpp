@@ -9,19 +9,20 @@
 #include "terminal/session/term_session.h"
 
 int TermSession::SendBytes(const char* bytes, int count) {
-    return count <= 0 ? 0 : send_->SendBytes(bytes, count);
+    return count <= 0 ? 0 : send_->GetSendPath().SendBytes(bytes, count);
 }
 
 int TermSession::SendText(const char16_t* text, int count) {
-    return count <= 0 ? 0 : send_->SendText(text, count);
+    return count <= 0 ? 0 : send_->GetSendPath().SendText(text, count);
 }
 
 int TermSession::SendBytesDirect(const char* bytes, int count) {
-    return count <= 0 ? 0 : send_->SendBytesDirect(bytes, count);
+    return count <= 0 ? 0 : send_->GetSendPath().SendBytesDirect(bytes, count);
 }
 
 bool TermSession::OnReadyToSend() {
-    return transfers_.OnReadyToSend() || script_.OfferReadyToSend() || send_->FlushSendBuffer();
+    return transfers_.OnReadyToSend() || script_.OfferReadyToSend() ||
+           send_->GetSendPath().FlushSendBuffer();
 }
 
 SendSettings TermSession::GetSendSettings() {

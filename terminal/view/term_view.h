@@ -25,7 +25,7 @@
 #include "platform/framework/ole_drop_target.h"
 #include "platform/framework/view.h"
 #include "terminal/emulation/display/term_event_handler.h"
-#include "terminal/emulation/display/term_view.h"
+#include "terminal/emulation/display/term_view_roles.h"
 #include "terminal/emulation/display/x11/term_fonts.h"
 #include "terminal/emulation/display/x11/window_term_surface.h"
 #include "terminal/view/global_display_options.h"

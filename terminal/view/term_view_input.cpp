@@ -84,24 +84,26 @@ platform::LRESULT TermView::DefWindowProc(platform::UINT message, platform::WPAR
 
 platform::LRESULT TermView::OnKeyDown(platform::WPARAM wParam, platform::LPARAM lParam) {
     if (TermSession* session = GetSession()) {
-        session->Send().OnKeyDown(static_cast<int>(wParam), RepeatOf(lParam),
-                                  static_cast<platform::DWORD>(lParam), GetModifierBits(), false);
+        session->Send().Keys().OnKeyDown(static_cast<int>(wParam), RepeatOf(lParam),
+                                         static_cast<platform::DWORD>(lParam), GetModifierBits(),
+                                         false);
     }
     return 0;
 }
 
 platform::LRESULT TermView::OnKeyUp(platform::WPARAM wParam, platform::LPARAM lParam) {
     if (TermSession* session = GetSession()) {
-        session->Send().OnKeyUp(static_cast<int>(wParam), RepeatOf(lParam),
-                                static_cast<platform::DWORD>(lParam), GetModifierBits(), true);
+        session->Send().Keys().OnKeyUp(static_cast<int>(wParam), RepeatOf(lParam),
+                                       static_cast<platform::DWORD>(lParam), GetModifierBits(),
+                                       true);
     }
     return Default();
 }
 
 platform::LRESULT TermView::OnChar(platform::WPARAM wParam, platform::LPARAM lParam) {
     if (TermSession* session = GetSession()) {
-        session->Send().OnChar(static_cast<char16_t>(wParam), RepeatOf(lParam),
-                               static_cast<platform::DWORD>(lParam), GetModifierBits());
+        session->Send().Keys().OnChar(static_cast<char16_t>(wParam), RepeatOf(lParam),
+                                      static_cast<platform::DWORD>(lParam), GetModifierBits());
     }
     return 0;
 }

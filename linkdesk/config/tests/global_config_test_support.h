@@ -1,5 +1,5 @@
-// Shared by the tests of the global configuration and the colour schemes: a configuration
-// folder in a fresh temporary folder, installed as the default store while the test runs.
+// Shared by the tests of the configuration model: a configuration folder in a fresh
+// temporary folder, installed as the default store while the test runs.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/tests/temp_folder_fixture.h"
+#include "linkdesk/config/global_config.h"
 #include "profile/ini_file_store.h"
 #include "profile/profile_store.h"
 
@@ -43,4 +44,19 @@ private:
         return factory;
     }
     std::unique_ptr<YIniFileStoreFactory> factory_;
+};
+
+// A configuration folder with an empty "Sessions" folder, the global configuration read
+// afresh from it for each test.
+class SessionsFolderTest : public ConfigFolderTest {
+protected:
+    void SetUp() override {
+        ConfigFolderTest::SetUp();
+        ResetGlobalConfig();
+        std::filesystem::create_directories(Native("config/Sessions"));
+    }
+    void TearDown() override {
+        ResetGlobalConfig();
+        ConfigFolderTest::TearDown();
+    }
 };

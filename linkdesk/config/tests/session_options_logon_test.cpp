@@ -136,18 +136,8 @@ TEST(SessionLogonForm, OlderListFlagsBecomeHideFlagsAndInitialReturn) {
     EXPECT_TRUE(text == u"kept");
 }
 
-class SessionLogonTest : public ConfigFolderTest {
+class SessionLogonTest : public SessionsFolderTest {
 protected:
-    void SetUp() override {
-        ConfigFolderTest::SetUp();
-        ResetGlobalConfig();
-        std::filesystem::create_directories(Native("config/Sessions"));
-    }
-    void TearDown() override {
-        ResetGlobalConfig();
-        ConfigFolderTest::TearDown();
-    }
-
     YUnknownPointer<SessionConfig> Load() {
         YProfileStore store;
         YProfileKey key(store.GetRootKey(), u"Sessions\\S");

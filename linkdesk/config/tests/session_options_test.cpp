@@ -39,18 +39,8 @@ struct SessionOptRuleCase {
     long long expected;
 };
 
-class SessionOptionsTest : public ConfigFolderTest {
+class SessionOptionsTest : public SessionsFolderTest {
 protected:
-    void SetUp() override {
-        ConfigFolderTest::SetUp();
-        ResetGlobalConfig();
-        std::filesystem::create_directories(Native("config/Sessions"));
-    }
-    void TearDown() override {
-        ResetGlobalConfig();
-        ConfigFolderTest::TearDown();
-    }
-
     // The session of the file S holding `lines`.
     // `lines` end in LF; the file's lines end in CR LF.
     YUnknownPointer<SessionConfig> LoadStored(const std::string& lines) {

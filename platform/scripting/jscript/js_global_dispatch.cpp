@@ -7,31 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/counted_object.h"
 #include "platform/scripting/jscript/js_heap.h"
 #include "platform/scripting/jscript/js_host_objects.h"
+#include "platform/scripting/scope_global_dispatch.h"
 #include "platform/text.h"
 
 namespace platform::jscript {
 
 namespace {
 
-class JsGlobalDispatch final : public DynamicDispatch {
+class JsGlobalDispatch final : public ScopeGlobalDispatch<JsGlobalScope> {
 public:
-    explicit JsGlobalDispatch(JsGlobalScope& scope)
-        : scope_(scope), generation_(scope.Generation()) {
-        scope_.KeepAlive();
-    }
+    using ScopeGlobalDispatch::ScopeGlobalDispatch;
 
     HRESULT GetIDsOfNames(REFIID, OLECHAR** names, UINT count, LCID, DISPID* ids) override {
-        if (names == nullptr || ids == nullptr || count == 0) {
-            return E_INVALIDARG;
-        }
-        if (scope_.Generation() != generation_) {
-            return E_UNEXPECTED;
-        }
-        for (UINT i = 0; i < count; ++i) {
-            ids[i] = DISPID_UNKNOWN;
+        if (const HRESULT begun = BeginLookup(names, count, ids); FAILED(begun)) {
+            return begun;
         }
         const std::string name = FindGlobal(names[0] != nullptr ? names[0] : u"");
         if (name.empty()) {
@@ -51,7 +42,7 @@ public:
 
     HRESULT Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO*, UINT*) override {
-        if (scope_.Generation() != generation_) {
+        if (FAILED(CheckGeneration())) {
             return E_UNEXPECTED;
         }
         if (member < 1 || static_cast<std::size_t>(member) > names_.size()) {
@@ -106,8 +97,6 @@ public:
     }
 
 private:
-    ~JsGlobalDispatch() override { scope_.LetGo(); }
-
     // The global's own name: the one written exactly, else one differing only in case.
     std::string FindGlobal(std::u16string_view wanted) {
         duk_context* ctx = scope_.Context();
@@ -130,8 +119,6 @@ private:
         return found;
     }
 
-    JsGlobalScope& scope_;
-    const std::uint64_t generation_;
     std::vector<std::string> names_;  // DISPID n is names_[n - 1]
 };
 

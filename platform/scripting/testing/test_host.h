@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/counted_object.h"
+#include "platform/automation/counted_interfaces.h"
 
 namespace scripting_testing {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/automation/counted_object.h"
+#include "platform/automation/counted_interfaces.h"
 
 namespace platform::vbscript {
 

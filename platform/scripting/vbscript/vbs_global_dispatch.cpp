@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/automation/counted_object.h"
+#include "platform/scripting/scope_global_dispatch.h"
 
 namespace platform::vbscript {
 
@@ -13,21 +13,13 @@ namespace {
 // Procedure p is DISPID p + 1, variable v is kVariableBase + v.
 constexpr DISPID kVariableBase = 0x40000000;
 
-class GlobalDispatch final : public DynamicDispatch {
+class GlobalDispatch final : public ScopeGlobalDispatch<GlobalScope> {
 public:
-    explicit GlobalDispatch(GlobalScope& scope) : scope_(scope), generation_(scope.Generation()) {
-        scope_.KeepAlive();
-    }
+    using ScopeGlobalDispatch::ScopeGlobalDispatch;
 
     HRESULT GetIDsOfNames(REFIID, OLECHAR** names, UINT count, LCID, DISPID* ids) override {
-        if (names == nullptr || ids == nullptr || count == 0) {
-            return E_INVALIDARG;
-        }
-        if (scope_.Generation() != generation_) {
-            return E_UNEXPECTED;
-        }
-        for (UINT i = 0; i < count; ++i) {
-            ids[i] = DISPID_UNKNOWN;
+        if (const HRESULT begun = BeginLookup(names, count, ids); FAILED(begun)) {
+            return begun;
         }
         const std::u16string_view name = names[0] != nullptr ? names[0] : u"";
         if (auto procedure = scope_.FindProcedure(name)) {
@@ -42,7 +34,7 @@ public:
 
     HRESULT Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO*, UINT*) override {
-        if (scope_.Generation() != generation_) {
+        if (FAILED(CheckGeneration())) {
             return E_UNEXPECTED;
         }
         DISPPARAMS none{nullptr, nullptr, 0, 0};
@@ -77,8 +69,6 @@ public:
     }
 
 private:
-    ~GlobalDispatch() override { scope_.LetGo(); }
-
     HRESULT InvokeVariable(std::uint32_t index, WORD flags, const DISPPARAMS& params,
                            VARIANT* result) {
         if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0) {
@@ -104,9 +94,6 @@ private:
         }
         return S_OK;
     }
-
-    GlobalScope& scope_;
-    const std::uint64_t generation_;
 };
 
 }  // namespace

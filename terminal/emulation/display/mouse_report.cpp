@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "terminal/emulation/display/term_view.h"
+#include "terminal/emulation/display/term_view_roles.h"
 
 namespace {
 

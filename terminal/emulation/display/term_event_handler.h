@@ -9,7 +9,7 @@
 // the view and the session reach through it: the viewport (the shown session, the scroll
 // positions and the cell geometry), the painter (cells, the cursor and blinking), the
 // selection and the mouse. None of them draws itself: every primitive is an operation of
-// one of the view's roles (term_view.h): the drawing surface, the frame, and the pointer
+// one of the view's roles (term_view_roles.h): the drawing surface, the frame, and the pointer
 // and caret.
 //
 // Used only on the user-interface thread of the view's window.
@@ -22,7 +22,7 @@
 #include "terminal/emulation/display/term_mouse.h"
 #include "terminal/emulation/display/term_painter.h"
 #include "terminal/emulation/display/term_selection.h"
-#include "terminal/emulation/display/term_view.h"
+#include "terminal/emulation/display/term_view_roles.h"
 #include "terminal/emulation/display/term_viewport.h"
 #include "terminal/emulation/screen/term_display.h"
 

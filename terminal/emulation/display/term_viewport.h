@@ -19,7 +19,7 @@
 #include "platform/types.h"
 #include "terminal/emulation/display/display_services.h"
 #include "terminal/emulation/display/session_view_state.h"
-#include "terminal/emulation/display/term_view.h"
+#include "terminal/emulation/display/term_view_roles.h"
 #include "terminal/emulation/display/view_point.h"
 #include "terminal/emulation/screen/term_screen.h"
 

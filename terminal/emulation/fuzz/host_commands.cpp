@@ -79,8 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FakeApplication application;
     std::unique_ptr<IEncodingTransformer> transformer =
         MakeTestTransformer((flags & 0x02) != 0 ? TestEncoding::Utf8 : TestEncoding::Ansi);
-    HostCommandChannel channel(link, services, options, withLaunchers ? &document : nullptr,
-                               withLaunchers ? &application : nullptr);
+    const EmulationHost host =
+        withLaunchers ? EmulationHost{&document, &application} : EmulationHost{};
+    HostCommandChannel channel(link, services, options, host);
 
     channel.Open();
     for (std::size_t i = 1; i < size; ++i) {

@@ -22,10 +22,10 @@ namespace {
 class RecordingCore : public IEmulatorCore {
 public:
     explicit RecordingCore(FakeSession& session)
-        : hostCommands_(session, session, options_, nullptr, nullptr),
-          operatingSystemCommands_(session, session, options_, nullptr),
+        : hostCommands_(session, session, options_, noHost_),
+          operatingSystemCommands_(session, session, options_, noHost_),
           userKeys_(session.GetRuntimeKeymap()),
-          printer_(options_, nullptr) {}
+          printer_(options_, noHost_) {}
 
     const EmulationOptions& Options() const override { return options_; }
     PassThroughPrinter& Printer() override { return printer_; }
@@ -66,6 +66,7 @@ public:
 
 private:
     EmulationOptions options_;
+    const EmulationHost noHost_;
     HostCommandChannel hostCommands_;
     OperatingSystemCommands operatingSystemCommands_;
     UserDefinedKeys userKeys_;
@@ -122,7 +123,8 @@ constexpr int kWyseActions[] = {
 };
 
 TEST_F(DispatchersTest, TheVtDispatcherLeavesWyseActionsAlone) {
-    VtDispatcher vt(core, state, parser, session.GetScreen(), session, nullptr);
+    const EmulationHost noHost;
+    VtDispatcher vt(core, state, parser, session.GetScreen(), session, noHost);
     for (int action : kWyseActions) {
         EXPECT_EQ(vt.Dispatch(action, 0x12), IEmulatorCore::Step::Done) << action;
         ExpectNothingChanged(action);

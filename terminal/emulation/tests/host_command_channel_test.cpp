@@ -45,7 +45,8 @@ protected:
     FakeDocument document_;
     FakeApplication app_;
     std::unique_ptr<IEncodingTransformer> transformer_ = MakeTestTransformer(TestEncoding::Utf8);
-    HostCommandChannel channel_{link_, services_, options_, &document_, &app_};
+    const EmulationHost host_{&document_, &app_};
+    HostCommandChannel channel_{link_, services_, options_, host_};
 };
 
 struct CommandCase {
@@ -95,7 +96,8 @@ TEST_F(HostCommandChannelTest, CommandsReachTheirLaunchersAndReplyExactly) {
         if (c.setup) {
             c.setup(app, document);
         }
-        HostCommandChannel channel(link, services, options_, &document, &app);
+        const EmulationHost host{&document, &app};
+        HostCommandChannel channel(link, services, options_, host);
         EXPECT_FALSE(channel.Execute(c.command, *transformer_));
         EXPECT_EQ(link.replies, c.replies);
         EXPECT_EQ(app.calls, c.appCalls);
@@ -105,7 +107,8 @@ TEST_F(HostCommandChannelTest, CommandsReachTheirLaunchersAndReplyExactly) {
 }
 
 TEST_F(HostCommandChannelTest, WithoutLaunchersEveryCommandFails) {
-    HostCommandChannel channel(link_, services_, options_, nullptr, nullptr);
+    const EmulationHost noHost;
+    HostCommandChannel channel(link_, services_, options_, noHost);
     for (const char* command : {"url x", "open x", "printer x", "shell x", "script x", "version"}) {
         link_.replies.clear();
         channel.Execute(command, *transformer_);

@@ -1,13 +1,14 @@
 // Operating-system commands: titles ended by BEL or ST, palette entries and their colour
 // specifications, the palette reset, commands the terminal does not handle (collected to
 // their terminator and never printed), and the caps. Every case runs whole and one byte
-// per run, with the same result.
+// per run, with the same result. Titles reach the document a host handle names now.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "terminal/emulation/term_emulator.h"
 #include "terminal/emulation/testing/emulator_factory.h"
 #include "terminal/emulation/testing/fake_session.h"
 #include "terminal/emulation/testing/render_stream.h"
@@ -185,5 +186,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, OscTest, ::testing::ValuesIn(kCases),
                              }
                              return name + "_" + std::to_string(info.index);
                          });
+
+// An interpreter made on a host handle reaches the document the handle names at each call:
+// a session that moves to another window points the handle there, and the next title
+// goes to the new window only.
+TEST(OscHostHandle, TitlesReachTheDocumentTheHandleNamesNow) {
+    FakeSession session;
+    session.emulation = "Xterm";
+    session.windowTitle = u"caption";
+    FakeDocument first;
+    FakeDocument second;
+    EmulationHost host{&first, nullptr};
+    TermEmulator emulator(host, session);
+    session.Feed("\x1b]0;one\a");
+    emulator.RunReceived(session);
+    host.document = &second;
+    session.Feed("\x1b]0;two\a");
+    emulator.RunReceived(session);
+    EXPECT_EQ(first.calls, kTitled);
+    EXPECT_EQ(second.calls, kTitled);
+}
 
 }  // namespace

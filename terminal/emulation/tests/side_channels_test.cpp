@@ -34,7 +34,8 @@ protected:
     RecordingTitles titles_;
     FixedSettings settings_;
     FakeDocument document_;
-    OperatingSystemCommands commands_{titles_, settings_, settings_.options, &document_};
+    const EmulationHost host_{&document_, nullptr};
+    OperatingSystemCommands commands_{titles_, settings_, settings_.options, host_};
 };
 
 TEST_F(OperatingSystemCommandsTest, TerminatorsAndWhatTheyLeaveToTheInterpreter) {
@@ -143,7 +144,8 @@ protected:
     StringReceiveSource received_;
     EmulationOptions options_;
     FakeDocument document_;
-    PassThroughPrinter printer_{options_, &document_};
+    const EmulationHost host_{&document_, nullptr};
+    PassThroughPrinter printer_{options_, host_};
 };
 
 TEST_F(PassThroughPrinterTest, EachPassageIsAJobUnlessBuffered) {
@@ -199,7 +201,8 @@ TEST_F(PassThroughPrinterTest, GlobalOrSessionOptionsDecide) {
 
 TEST(PassThroughPrinterWithoutPrinter, TheControllerStaysOff) {
     EmulationOptions options;
-    PassThroughPrinter printer(options, nullptr);
+    const EmulationHost noHost;
+    PassThroughPrinter printer(options, noHost);
     printer.StartController();
     EXPECT_FALSE(printer.IsControllerOn());
     EXPECT_FALSE(printer.HasPrintSink());

@@ -30,60 +30,20 @@ public:
     SessionSend(const SessionSend&) = delete;
     SessionSend& operator=(const SessionSend&) = delete;
 
-    // --- keys from the view (modifiers: 0x200 Ctrl, 0x400 Shift, 0x800 Alt)
-    void OnKeyDown(int virtualKey, platform::DWORD repeat, platform::DWORD flags, int modifiers,
-                   bool fromScript) {
-        keys_.OnKeyDown(virtualKey, repeat, flags, modifiers, fromScript);
-    }
-    void OnChar(char16_t ch, platform::DWORD repeat, platform::DWORD flags, int modifiers) {
-        keys_.OnChar(ch, repeat, flags, modifiers);
-    }
-    void OnKeyUp(int virtualKey, platform::DWORD repeat, platform::DWORD flags, int modifiers,
-                 bool realKey) {
-        keys_.OnKeyUp(virtualKey, repeat, flags, modifiers, realKey);
-    }
-    bool IsModifierDown(int virtualKey) const { return keys_.IsModifierDown(virtualKey); }
-    bool OfferKeyToConnection(int virtualKey, platform::DWORD repeat, platform::DWORD flags) {
-        return keys_.OfferKeyToConnection(virtualKey, repeat, flags);
-    }
-    bool KeyToFunction(int virtualKey, platform::DWORD repeat, platform::DWORD flags, bool meta) {
-        return keys_.KeyToFunction(virtualKey, repeat, flags, meta);
-    }
-    bool ExecuteKeyFunction(int code, std::u16string_view text, bool meta) {
-        return keys_.ExecuteKeyFunction(code, text, meta);
-    }
-    // The number of bytes a connection or VT key function sent (0 for a locked session).
-    int SendKeyFunction(int code) { return keys_.SendKeyFunction(code); }
+    // --- the parts: the keys (key_input.h, modifiers 0x200 Ctrl, 0x400 Shift, 0x800 Alt),
+    // the send path (send_path.h) and the send strings (send_string_runner.h)
+    KeyInput& Keys() { return keys_; }
+    SendPath& GetSendPath() { return path_; }
+    SendStringRunner& Strings() { return strings_; }
+
     // Ctrl+C while busy: 0x03 in an SFTP tab, else cancels a transfer and stops a paste.
     void CancelSending();
 
-    // --- the send path (send_path.h)
-    int SendBytes(const char* bytes, int n) { return path_.SendBytes(bytes, n); }
-    int SendText(const char16_t* text, int n) { return path_.SendText(text, n); }
-    int SendTextEvenIfLocked(const char16_t* text, int n) {
-        return path_.SendTextEvenIfLocked(text, n);
-    }
-    int SendBytesDirect(const char* bytes, int n) { return path_.SendBytesDirect(bytes, n); }
-    int TransferWrite(const char* bytes, int n) { return path_.TransferWrite(bytes, n); }
-    int SendTypedBytes(const char* bytes, int n) { return keys_.SendTypedBytes(bytes, n); }
-    int SendTypedText(const char16_t* text, int n) { return keys_.SendTypedText(text, n); }
-    // Offers the queued bytes to the connection again; false when none were queued. The
-    // session calls it when the connection is ready to send and no transfer or script
-    // command takes the notice.
-    bool FlushSendBuffer() { return path_.FlushSendBuffer(); }
-    std::size_t GetQueuedByteCount() const { return path_.GetQueuedByteCount(); }
-
     // --- send strings (send_string_runner.h)
-    void SendString(std::u16string_view text) { strings_.SendString(text); }
     void SendStringTyped(std::u16string_view text) {
         keys_.BeforeTypedSend();
         strings_.SendString(text);
     }
-    // The session's pause timer (kSendPauseTimerId) ticked.
-    void OnSendPauseTimer() { strings_.OnPauseTimer(); }
-    // The bytes of a text with its escapes expanded (the answerback): characters in the
-    // ANSI code page; a pause or paste escape adds nothing.
-    std::string ExpandSendString(std::string_view text) { return strings_.ExpandSendString(text); }
 
     // --- paced sending
     // The scripting side's paced send: chunks of 80 characters (1 with a character delay),
@@ -112,7 +72,6 @@ public:
     // Stops and deletes the running sender (close-down, Ctrl+C).
     void StopPacedSender();
 
-    SendPath& GetSendPath() { return path_; }
     // What a new PacedTextSender for this session is made with.
     IPacedSendHost& GetPacedSendHost() { return *this; }
 

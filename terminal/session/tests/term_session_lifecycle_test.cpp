@@ -201,7 +201,7 @@ TEST_F(SessionLifecycleTest, ReleasingTheSessionStopsARunningPasteAndASendPauseF
     const YUnknownPointer<TermStream> stream(&fake);
     fake.canSend = false;
     session_->Send().StartTextPacedSend(std::u16string(500, u'x'));
-    session_->Send().SendString(u"a\\pb");
+    session_->Send().Strings().SendString(u"a\\pb");
     ASSERT_TRUE(session_->Send().IsPasting());
     EXPECT_TRUE(session_->Send().IsBusy());
     session_ = YUnknownPointer<TermSession>();

@@ -232,7 +232,7 @@ TEST_F(SessionLrzszTest, ZmodemUploadsThroughTheReceiveCommand) {
         session_->Transfers().GetUploadList() = {LocalPath("first.bin"), LocalPath("second.txt")};
         // The window's Start Zmodem Upload: the receive command goes to the host.
         const YUnicodeString command = config_->Get(opt::ZModemReceiveCommand);
-        session_->Send().SendString(ToU16String(command));
+        session_->Send().Strings().SendString(ToU16String(command));
         RunUntilPeerEnds();
         EXPECT_TRUE(SameBytes(ReadBytes("remote/first.bin"), first));
         EXPECT_EQ(ReadBytes("remote/second.txt"), "two\r\n");

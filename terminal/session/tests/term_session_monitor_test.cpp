@@ -82,7 +82,7 @@ protected:
 TEST_F(SessionMonitorTest, TheToggleStartsTheServerWithTheSettingsAndWritesThemBack) {
     FakeTermStream& fake = ConnectWithMonitorSettings(u"127.0.0.1:0");
     const YUnknownPointer<TermStream> stream(&fake);
-    session_->Send().SendKeyFunction(kToggleMonitorServer);
+    session_->Send().Keys().SendKeyFunction(kToggleMonitorServer);
     ASSERT_TRUE(session_->Monitor().IsRunning());
     EXPECT_EQ(MonitorStarts(), std::vector<std::string>{"127.0.0.1:0 watcher secret 1 0"});
     // The address it listens on and what it changed are the session's now, and saved.
@@ -91,7 +91,7 @@ TEST_F(SessionMonitorTest, TheToggleStartsTheServerWithTheSettingsAndWritesThemB
     EXPECT_FALSE(config_->Get(opt::MonitorAllowRemoteInput));
     EXPECT_EQ(host_.Count("save config"), 1);
 
-    session_->Send().SendKeyFunction(kToggleMonitorServer);
+    session_->Send().Keys().SendKeyFunction(kToggleMonitorServer);
     EXPECT_FALSE(session_->Monitor().IsRunning());
     EXPECT_EQ(session_->Monitor().GetState(), SessionMonitor::kStateNone);
     EXPECT_EQ(LastMonitorServer()->stops, 1);
@@ -116,7 +116,7 @@ TEST_F(SessionMonitorTest, NothingStartsWithoutTheExportAConnectionOrAnAddress) 
         if (!c.connected) {
             session_->Disconnect();
         }
-        session_->Send().SendKeyFunction(kToggleMonitorServer);
+        session_->Send().Keys().SendKeyFunction(kToggleMonitorServer);
         session_->Monitor().Toggle();
         EXPECT_FALSE(session_->Monitor().IsRunning());
         EXPECT_TRUE(MonitorStarts().empty());

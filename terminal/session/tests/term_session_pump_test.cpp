@@ -60,7 +60,7 @@ class SessionPumpTest : public SessionFixture {
 protected:
     void ConnectWithZmodem() {
         MakeSession();
-        session_->Transfers().SetZmodemReceiveFactory([this](TermSession&) {
+        session_->Transfers().SetZmodemReceiveFactory([this](SessionTransfers&) {
             return std::make_unique<StartRecordingTransfer>(transferStarts_);
         });
         stream_ = &ConnectFake();

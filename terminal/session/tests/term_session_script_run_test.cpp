@@ -238,7 +238,7 @@ TEST_F(SessionScriptRunTest, ARecordedExchangeIsSavedAsTheReviewedScriptAndRepla
     ASSERT_TRUE(RunUntil([&] { return ScreenShows("name?"); }));
     for (const char16_t* line : {u"world\r", u"again\r"}) {
         for (const char16_t* c = line; *c != 0; ++c) {
-            session_->Send().OnChar(*c, 1, 0, 0);
+            session_->Send().Keys().OnChar(*c, 1, 0, 0);
         }
         ASSERT_TRUE(RunUntil(
             [&] { return ScreenShows(line[0] == u'w' ? "hello world" : "echo:[again]"); }));

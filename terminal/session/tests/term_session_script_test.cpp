@@ -119,7 +119,7 @@ TEST_F(SessionScriptCommandTest, KeysPassesAndRoomToSendReachThePendingCommand) 
     FakeTermStream& fake = ConnectFake();
     const YUnknownPointer<TermStream> stream(&fake);
     StartProbe(true);
-    session_->Send().SendTypedText(u"k", 1);
+    session_->Send().Keys().SendTypedText(u"k", 1);
     fake.Receive("z");
     Idle();
     EXPECT_TRUE(Face().OnReadyToSend());

@@ -1,6 +1,7 @@
 // Zmodem frames as they are sent.
 #include "terminal/session/transfer/zmodem_frames.h"
 
+#include "platform/hex_digits.h"
 #include "terminal/session/transfer/transfer_crc.h"
 #include "terminal/session/transfer/xymodem_block.h"
 
@@ -8,11 +9,9 @@ namespace zmodem {
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789abcdef";
-
 void AppendHex(std::string& out, std::uint8_t byte) {
-    out.push_back(kHexDigits[byte >> 4]);
-    out.push_back(kHexDigits[byte & 0x0F]);
+    out.push_back(platform::LowerHexDigit(byte >> 4));
+    out.push_back(platform::LowerHexDigit(byte));
 }
 
 }  // namespace

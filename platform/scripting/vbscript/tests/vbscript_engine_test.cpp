@@ -3,7 +3,7 @@
 // failure code.
 #include <gtest/gtest.h>
 
-#include "platform/automation/counted_object.h"
+#include "platform/automation/counted_interfaces.h"
 #include "platform/scripting/testing/script_run.h"
 #include "platform/scripting/vbscript/vbs_engine.h"
 

@@ -3,7 +3,7 @@
 // call in order and reaches each role's state through one object.
 #pragma once
 
-#include "terminal/emulation/display/term_view.h"
+#include "terminal/emulation/display/term_view_roles.h"
 #include "terminal/emulation/display/testing/fake_display_services.h"
 #include "terminal/emulation/display/testing/recording_frame.h"
 #include "terminal/emulation/display/testing/recording_log.h"

@@ -59,7 +59,7 @@ void FakeSendSession::Attach(SessionSend* send) {
 
 void FakeSendSession::FirePauseTimer() {
     if (send_ != nullptr) {
-        send_->OnSendPauseTimer();
+        send_->Strings().OnPauseTimer();
     }
 }
 

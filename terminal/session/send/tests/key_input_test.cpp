@@ -51,13 +51,13 @@ protected:
         for (const KeyTestEvent& event : events) {
             switch (event.kind) {
                 case KeyTestEvent::Kind::kDown:
-                    send.OnKeyDown(event.key, 1, event.flags, event.modifiers, false);
+                    send.Keys().OnKeyDown(event.key, 1, event.flags, event.modifiers, false);
                     break;
                 case KeyTestEvent::Kind::kChar:
-                    send.OnChar(static_cast<char16_t>(event.key), 1, 0, event.modifiers);
+                    send.Keys().OnChar(static_cast<char16_t>(event.key), 1, 0, event.modifiers);
                     break;
                 case KeyTestEvent::Kind::kUp:
-                    send.OnKeyUp(event.key, 1, event.flags, event.modifiers, true);
+                    send.Keys().OnKeyUp(event.key, 1, event.flags, event.modifiers, true);
                     break;
             }
         }
@@ -295,41 +295,41 @@ TEST(KeyInputTabs, TabSwitchingEndsInTheTabItSwitchedTo) {
         session->settings.enableTabSwitchingHistory = true;
         session->keymap.SetKeyCode(platform::VK_TAB | kCtrl, 67);
     }
-    firstSend.OnKeyDown(platform::VK_TAB, 1, 0, kCtrl, false);
-    secondSend.OnKeyUp(platform::VK_CONTROL, 1, 0, 0, true);
+    firstSend.Keys().OnKeyDown(platform::VK_TAB, 1, 0, kCtrl, false);
+    secondSend.Keys().OnKeyUp(platform::VK_CONTROL, 1, 0, 0, true);
     EXPECT_TRUE(first.Called("next-tab"));
     EXPECT_TRUE(second.Called("end-tab-switching"));
     EXPECT_EQ(first.Keys().tabSwitching, 0u);
 }
 
 TEST_F(KeyInputFixture, VtKeyFunctionAnswersItsLength) {
-    EXPECT_EQ(send.SendKeyFunction(VT_PF1), 3);
+    EXPECT_EQ(send.Keys().SendKeyFunction(VT_PF1), 3);
     session.modes.keypadApplication = false;
     session.newlineMode = true;
     // The numeric keypad's Enter is CR: in newline mode an LF follows and counts.
-    EXPECT_EQ(send.SendKeyFunction(VT_KEYPAD_ENTER), 2);
+    EXPECT_EQ(send.Keys().SendKeyFunction(VT_KEYPAD_ENTER), 2);
     EXPECT_EQ(session.Stream().written, "\x1bOP\r\n");
 }
 
 TEST_F(KeyInputFixture, ConnectionFunctionsNeedAConnection) {
-    EXPECT_EQ(send.SendKeyFunction(107), 0);
-    EXPECT_EQ(send.SendKeyFunction(109), 0);
+    EXPECT_EQ(send.Keys().SendKeyFunction(107), 0);
+    EXPECT_EQ(send.Keys().SendKeyFunction(109), 0);
     EXPECT_EQ(session.Stream().calls, (std::vector<std::string>{"abort-output", "break"}));
     session.SetConnected(false);
-    send.SendKeyFunction(108);
-    send.SendKeyFunction(115);
+    send.Keys().SendKeyFunction(108);
+    send.Keys().SendKeyFunction(115);
     EXPECT_FALSE(session.Called("disconnect"));
     // The screen keys work without a connection.
-    send.SendKeyFunction(VT_HOLD_SCREEN);
+    send.Keys().SendKeyFunction(VT_HOLD_SCREEN);
     EXPECT_TRUE(session.holdScreen);
     session.locked = true;
-    send.SendKeyFunction(VT_HOLD_SCREEN);
+    send.Keys().SendKeyFunction(VT_HOLD_SCREEN);
     EXPECT_TRUE(session.holdScreen);
 }
 
 TEST_F(KeyInputFixture, DocumentTakesSessionSwitchingFirst) {
     session.host.documentCodes = {113};
-    EXPECT_EQ(send.SendKeyFunction(113), 0);
+    EXPECT_EQ(send.Keys().SendKeyFunction(113), 0);
     EXPECT_TRUE(session.Called("document 113"));
     EXPECT_EQ(session.Stream().written, "");
 }
@@ -348,10 +348,10 @@ TEST_F(KeyInputFixture, CharacterDelaySleepsAfterEachCharacter) {
 
 TEST_F(KeyInputFixture, ModifiersOfTheLastKeyDown) {
     Run({Down('A', kCtrl | kShift)});
-    EXPECT_TRUE(send.IsModifierDown(platform::VK_CONTROL));
-    EXPECT_TRUE(send.IsModifierDown(platform::VK_SHIFT));
-    EXPECT_FALSE(send.IsModifierDown(platform::VK_MENU));
-    EXPECT_FALSE(send.IsModifierDown('A'));
+    EXPECT_TRUE(send.Keys().IsModifierDown(platform::VK_CONTROL));
+    EXPECT_TRUE(send.Keys().IsModifierDown(platform::VK_SHIFT));
+    EXPECT_FALSE(send.Keys().IsModifierDown(platform::VK_MENU));
+    EXPECT_FALSE(send.Keys().IsModifierDown('A'));
 }
 
 }  // namespace

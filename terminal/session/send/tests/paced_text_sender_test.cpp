@@ -190,7 +190,7 @@ TEST_F(PacedSessionFixture, OnePasteAtATimeAndBusyWhileItRuns) {
 TEST_F(PacedSessionFixture, CtrlCStopsThePasteOutsideSftpTabs) {
     send.StartPacedSend(PacedTextSender::PacedTextSenderFromText(send.GetPacedSendHost(),
                                                                  std::u16string(200, u'a')));
-    send.OnChar(3, 1, 0, 0);
+    send.Keys().OnChar(3, 1, 0, 0);
     EXPECT_FALSE(send.IsPasting());
     EXPECT_EQ(session.busy, 0);
     EXPECT_EQ(session.Stream().written, std::string(80, 'a'));
@@ -200,7 +200,7 @@ TEST_F(PacedSessionFixture, CtrlCInAnSftpTabIsSentAndThePasteGoesOn) {
     session.settings.sftpTab = true;
     send.StartPacedSend(PacedTextSender::PacedTextSenderFromText(send.GetPacedSendHost(),
                                                                  std::u16string(200, u'a')));
-    send.OnChar(3, 1, 0, 0);
+    send.Keys().OnChar(3, 1, 0, 0);
     EXPECT_TRUE(send.IsPasting());
     EXPECT_EQ(session.Stream().written, std::string(80, 'a') + "\x03");
 }
@@ -236,10 +236,10 @@ TEST_F(PacedSessionFixture, ScriptPacedSendChunksEndAtCarriageReturn) {
 TEST_F(PacedSessionFixture, ScriptPacedSendWaitsOutAFullQueue) {
     session.Stream().blocked = true;
     std::string fill(SendPath::kSendQueueLimit, 'f');
-    send.SendBytes(fill.data(), static_cast<int>(fill.size()));
+    send.GetSendPath().SendBytes(fill.data(), static_cast<int>(fill.size()));
     session.onWait = [this] {
         session.Stream().blocked = false;
-        send.FlushSendBuffer();
+        send.GetSendPath().FlushSendBuffer();
     };
     EXPECT_EQ(send.SendTextPaced(u"abc", false, false), 3);
     EXPECT_EQ(session.Stream().written, fill + "abc");

@@ -39,7 +39,7 @@ TEST_P(SendStringEscapes, Expand) {
     FakeSendSession session;
     FakeSendSources sources;
     SessionSend send(session, &sources);
-    send.SendString(GetParam().text);
+    send.Strings().SendString(GetParam().text);
     EXPECT_EQ(session.Stream().written, GetParam().sent);
 }
 
@@ -52,7 +52,7 @@ TEST(SendStringSources, MissingValuesInsertNothing) {
     sources.ipv6.clear();
     sources.hardwareAddress.clear();
     SessionSend send(session, &sources);
-    send.SendString(u"[\\a][\\m]");
+    send.Strings().SendString(u"[\\a][\\m]");
     EXPECT_EQ(session.Stream().written, "[][]");
 }
 
@@ -66,11 +66,11 @@ protected:
 };
 
 TEST_F(SendStringFixture, PauseWaitsForTheTimerAndKeepsOrder) {
-    send.SendString(u"a\\pb");
+    send.Strings().SendString(u"a\\pb");
     EXPECT_EQ(session.Stream().written, "a");
     EXPECT_TRUE(session.Called("pause-timer 1000"));
     // Text sent during the pause waits behind the paused rest.
-    send.SendString(u"c");
+    send.Strings().SendString(u"c");
     EXPECT_EQ(session.Stream().written, "a");
     session.FirePauseTimer();
     EXPECT_EQ(session.Stream().written, "abc");
@@ -86,9 +86,9 @@ TEST_F(SendStringFixture, ASecretStaysSecretAcrossItsPause) {
     session.settings.localEcho = true;
     SendPath& path = send.GetSendPath();
     path.SetSecret(true);
-    send.SendString(u"se\\pcret\\r");
+    send.Strings().SendString(u"se\\pcret\\r");
     path.SetSecret(false);
-    send.SendString(u"ls");
+    send.Strings().SendString(u"ls");
     session.FirePauseTimer();
     EXPECT_EQ(session.Stream().written, "secret\rls");
     EXPECT_FALSE(path.IsSecret());
@@ -100,7 +100,7 @@ TEST_F(SendStringFixture, ASecretStaysSecretAcrossItsPause) {
 
 TEST_F(SendStringFixture, PasteEscapeWaitsForThePasteToEnd) {
     session.clipboardText = std::u16string(100, u'p');
-    send.SendString(u"x\\vy");
+    send.Strings().SendString(u"x\\vy");
     EXPECT_TRUE(send.IsPasting());
     EXPECT_EQ(session.Stream().written, "x" + std::string(80, 'p'));
     EXPECT_FALSE(send.AdvancePaste());
@@ -108,13 +108,13 @@ TEST_F(SendStringFixture, PasteEscapeWaitsForThePasteToEnd) {
 }
 
 TEST_F(SendStringFixture, PasteOfNothingGoesOn) {
-    send.SendString(u"x\\vy");
+    send.Strings().SendString(u"x\\vy");
     EXPECT_TRUE(session.Called("paste"));
     EXPECT_EQ(session.Stream().written, "xy");
 }
 
 TEST_F(SendStringFixture, AnswerbackExpansionIgnoresPauseAndPaste) {
-    EXPECT_EQ(send.ExpandSendString("id\\p\\v \\l\\r"), "id alice\r");
+    EXPECT_EQ(send.Strings().ExpandSendString("id\\p\\v \\l\\r"), "id alice\r");
     EXPECT_FALSE(session.Called("paste"));
     EXPECT_EQ(session.Stream().written, "");
 }

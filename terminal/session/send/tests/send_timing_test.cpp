@@ -40,7 +40,7 @@ private:
         ~Window() override { Destroy(); }
         platform::LRESULT OnTimer(platform::UINT_PTR id) override {
             if (id == kSendPauseTimerId && send != nullptr) {
-                send->OnSendPauseTimer();
+                send->Strings().OnPauseTimer();
             }
             return 0;
         }
@@ -54,7 +54,7 @@ TEST(SendTiming, PausedRestFollowsOneSecondLater) {
     TimerSendSession session;
     SessionSend send(session);
     session.Attach(&send);
-    send.SendString(u"a\\pb");
+    send.Strings().SendString(u"a\\pb");
     EXPECT_EQ(session.Stream().written, "a");
     clock.Advance(999);
     PumpMessagesFor(50);
@@ -73,7 +73,7 @@ class SendTimingTermSession : public RecordingTermSession {
 public:
     bool OnReadyToSend() override {
         RecordingTermSession::OnReadyToSend();
-        return send != nullptr && send->FlushSendBuffer();
+        return send != nullptr && send->GetSendPath().FlushSendBuffer();
     }
     SessionSend* send = nullptr;
 };
@@ -111,17 +111,17 @@ TEST(SendTiming, NothingIsLostWhileThePipeIsBlocked) {
     for (int i = 0; i < 2000; ++i) {
         std::u16string text = u"line " + platform::ToUtf16(std::to_string(i)) + u"\r\n";
         // Typed, pasted and replied text alike: each is taken on while output is blocked.
-        ASSERT_EQ(send.SendText(text.data(), static_cast<int>(text.size())),
+        ASSERT_EQ(send.GetSendPath().SendText(text.data(), static_cast<int>(text.size())),
                   static_cast<int>(text.size()));
     }
-    EXPECT_GT(send.GetQueuedByteCount(), 0u);
+    EXPECT_GT(send.GetSendPath().GetQueuedByteCount(), 0u);
     stream->BlockWrites(0);
     ASSERT_TRUE(PumpMessagesUntil([&] { return done.load(); }, kSendTimingWait));
     {
         std::lock_guard<std::mutex> lock(mutex);
         EXPECT_EQ(received, expected);
     }
-    EXPECT_EQ(send.GetQueuedByteCount(), 0u);
+    EXPECT_EQ(send.GetSendPath().GetQueuedByteCount(), 0u);
     EXPECT_EQ(session.host.Count("report"), 0);
 
     stream->Disconnect();

@@ -14,7 +14,7 @@
 
 #include "terminal/emulation/display/term_event_handler.h"
 #include "terminal/emulation/display/testing/fake_display_services.h"
-#include "terminal/emulation/display/x11/x11_term_view.h"
+#include "terminal/emulation/display/x11/testing/x11_term_view.h"
 #include "terminal/emulation/term_emulator.h"
 #include "terminal/emulation/testing/fake_session.h"
 

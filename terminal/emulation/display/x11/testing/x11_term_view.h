@@ -1,5 +1,5 @@
 // X11TermView: a terminal view in a top-level window of the X11 back end. It plays the
-// three roles of the terminal display's view (term_view.h): the drawing surface (the
+// three roles of the terminal display's view (term_view_roles.h): the drawing surface (the
 // window's surface, window_term_surface.h, with the monospace fonts of the four line
 // sizes), the frame (sized around the terminal, titled) and the pointer (capture, timers,
 // clipboard), and it hands the window's paint, size, focus, timer and mouse messages to the
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/window/window_types.h"
-#include "terminal/emulation/display/term_view.h"
+#include "terminal/emulation/display/term_view_roles.h"
 #include "terminal/emulation/display/x11/term_fonts.h"
 #include "terminal/emulation/display/x11/window_term_surface.h"
 

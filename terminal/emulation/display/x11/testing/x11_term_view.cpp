@@ -1,5 +1,5 @@
 // The terminal view's window, its messages, and its frame and pointer roles.
-#include "terminal/emulation/display/x11/x11_term_view.h"
+#include "terminal/emulation/display/x11/testing/x11_term_view.h"
 
 #include <optional>
 #include <string>
