@@ -305,6 +305,35 @@ TEST_F(OndrelProgramTest, ThreeSessionsOpenAsTabsOfOneWindowThatShowsTheirOutput
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
 }
 
+// A UTF-8 session shows Greek words, an arrow and CJK characters that the screen's code
+// page lacks as themselves, the CJK ones two cells wide.
+TEST_F(OndrelProgramTest, AUtf8SessionShowsCharactersBeyondTheCodePageAsThemselves) {
+    ONDREL_REQUIRE_XSERVER();
+    auto environment = Environment(true);
+    environment["ONDREL_TEST_PIPE_PROGRAM"] =
+        "printf '\\316\\273\\317\\214\\316\\263\\316\\277\\317\\202 "
+        "\\316\\251\\316\\274\\316\\255\\316\\263\\316\\261 \\342\\206\\222 "
+        "\\344\\270\\255\\346\\226\\207|\\r\\n$ '; exec sleep 600";
+    std::ofstream(root_ / "config" / "Sessions" / "Words.ini")
+        << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n"
+           "S:\"Output Transformer Name\"=UTF-8\r\n";
+    OndrelProcess run(Arguments({"/S", "Words"}), environment);
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    const ::Window frame = OndrelFrames().front();
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(Server().peer, frame, &attributes), 0);
+    const std::string reviewed = std::string(ONDREL_APP_FIXTURES) + "/utf8_words.png";
+    constexpr int kBlockTolerance = 24;
+    EXPECT_LE(platform::x11test::CompareWithReviewed(
+                  frame, platform::SIZE{attributes.width, attributes.height}, reviewed,
+                  "utf8_words.actual.png", kBlockTolerance),
+              kBlockTolerance)
+        << "the picture is in " << ::testing::TempDir() << "utf8_words.actual.png";
+
+    ASSERT_TRUE(CloseAndConfirm(frame)) << run.ErrorOutput();
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+}
+
 TEST_F(OndrelProgramTest, AWindowWhoseSessionDidNotConnectOffersTheConnectDialog) {
     ONDREL_REQUIRE_XSERVER();
     // The global options as a new installation has them: the Connect dialog at start-up.
