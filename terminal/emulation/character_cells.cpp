@@ -74,6 +74,9 @@ CharacterCells CellsOfOtherCharacter(char32_t ch, const char* bytes, int count) 
         }
         cells.bytes[0] = cells.bytes[1] = '?';
         cells.count = width;
+        if (ch != 0xFFFD) {
+            cells.character = ch;
+        }
         return cells;
     }
     cells.bytes[0] = bytes[0];

@@ -2,8 +2,9 @@
 // the session's code page: as many cells as the host counts for it (two for East Asian wide
 // and fullwidth characters, none for combining marks and other zero-width characters), so
 // that the rest of the line stays where the host put it. A character that the code page
-// lacks shows as '?' in each of its cells, except the box-drawing characters, which become
-// the DEC line-drawing cell of the same shape (double and heavy lines as single ones).
+// lacks is '?' in each of its byte cells and is kept as a code point beside them, except the
+// box-drawing characters, which become the DEC line-drawing cell of the same shape (double
+// and heavy lines as single ones).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,8 @@ struct CharacterCells {
     int count = 0;
     // The bytes are DEC Special Graphics codes, stored as line-drawing cells.
     bool lineDrawing = false;
+    // The character itself when the code page lacks it (the bytes are then '?'), else 0.
+    char32_t character = 0;
 };
 
 // The cells of a character that is not one of the plain ones below.
@@ -30,9 +33,9 @@ CharacterCells CellsOfOtherCharacter(char32_t ch, const char* bytes, int count);
 // The cells of a decoded character whose display bytes in the session's code page are
 // `bytes` (count 1 or 2; a lone '?' for a character that the code page lacks).
 inline CharacterCells CellsOfCharacter(char32_t ch, const char* bytes, int count) {
-    // Below the combining marks every character takes one cell (or, in a double-byte code
-    // page, its two), '?' where the code page lacks it: the display bytes as they are.
-    if (ch < 0x300 && count >= 1) {
+    // Below the combining marks every character that the code page holds takes one cell
+    // (or, in a double-byte code page, its two): the display bytes as they are.
+    if (ch < 0x300 && count >= 1 && (bytes[0] != '?' || ch == '?')) {
         CharacterCells cells;
         cells.bytes[0] = bytes[0];
         cells.bytes[1] = count > 1 ? bytes[1] : '\0';

@@ -151,6 +151,9 @@ void TermEmulator::PrintCells(const CharacterCells& cells, int rendition, bool i
             left = LeftCharset();
         }
     }
+    if (cells.character != 0) {
+        screen_.KeepCodePoint(cells.character, count);
+    }
     if (EagerWrap(insert) && state_.autoWrap && screen_.GetCursorColumn() >= columns) {
         WrapLine();
     }
@@ -178,7 +181,7 @@ void TermEmulator::RepeatLastCharacter(int count) {
                                             state_.rendition, left, RightCharset(), pattern);
     while (count > 0) {
         const int width = LineWidth();
-        if (!inRuns || width < cells.count) {
+        if (!inRuns || width < cells.count || cells.character != 0) {
             PrintCells(cells, state_.rendition, insert);
             --count;
             continue;

@@ -49,7 +49,7 @@ inline bool TermEmulator::TakeEncodedByte(IEncodingTransformer& transformer, int
 // The converted characters of input bytes [at, end), at most room - storedCount of them,
 // appended to stored while each takes one plain cell; `at` moves past those stored. False
 // when the run must end before a character (one that does not print in the ground table,
-// or of no cells, of two or of line drawing).
+// or of no cells, of two, of line drawing or beyond the display code page).
 bool TermEmulator::StoreConvertedCharacters(IEncodingTransformer& transformer, std::size_t& at,
                                             std::size_t end, int room, BYTE* stored,
                                             int& storedCount) {
@@ -74,7 +74,7 @@ bool TermEmulator::StoreConvertedCharacters(IEncodingTransformer& transformer, s
         if (first > limit) {
             const CharacterCells& cells =
                 CachedCellsOf(character.ch, character.bytes, character.count);
-            if (cells.count != 1 || cells.lineDrawing) {
+            if (cells.count != 1 || cells.lineDrawing || cells.character != 0) {
                 whole = false;
                 break;
             }
@@ -195,8 +195,8 @@ void TermEmulator::PrintEncodedRun() {
             if (!TakeEncodedByte(transformer, b, cells)) {
                 continue;
             }
-            if (cells.count != 1 || cells.lineDrawing) {
-                // No cell, two cells or a line-drawing cell.
+            if (cells.count != 1 || cells.lineDrawing || cells.character != 0) {
+                // No cell, two cells, a line-drawing cell or a character kept as itself.
                 if (cells.count != 0) {
                     lastByte = -1;
                 }

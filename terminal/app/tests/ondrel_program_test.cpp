@@ -274,6 +274,20 @@ TEST_F(OndrelProgramTest, AProgramItsTestStopsLeavesNoLocalProgramOfItsSessionsR
     EXPECT_TRUE(WaitFor([program] { return !IsRunning(program); }));
 }
 
+// The frame window looks as the reviewed picture `name`.png of the fixtures; this run's
+// picture is written as `name`.actual.png.
+void ExpectFrameLooksReviewed(::Window frame, const std::string& name) {
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(Server().peer, frame, &attributes), 0);
+    const std::string reviewed = std::string(ONDREL_APP_FIXTURES) + "/" + name + ".png";
+    constexpr int kBlockTolerance = 24;
+    EXPECT_LE(platform::x11test::CompareWithReviewed(
+                  frame, platform::SIZE{attributes.width, attributes.height}, reviewed,
+                  name + ".actual.png", kBlockTolerance),
+              kBlockTolerance)
+        << "the picture is in " << ::testing::TempDir() << name << ".actual.png";
+}
+
 TEST_F(OndrelProgramTest, ThreeSessionsOpenAsTabsOfOneWindowThatShowsTheirOutput) {
     ONDREL_REQUIRE_XSERVER();
     auto environment = Environment(true);
@@ -289,17 +303,30 @@ TEST_F(OndrelProgramTest, ThreeSessionsOpenAsTabsOfOneWindowThatShowsTheirOutput
     OndrelProcess run(Arguments(arguments), environment);
     ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
     const ::Window frame = OndrelFrames().front();
-    XWindowAttributes attributes{};
-    ASSERT_NE(XGetWindowAttributes(Server().peer, frame, &attributes), 0);
     // The last tab opened is the active one, its output in the view; the tab bar names all
     // three.
-    const std::string reviewed = std::string(ONDREL_APP_FIXTURES) + "/three_tabs.png";
-    constexpr int kBlockTolerance = 24;
-    EXPECT_LE(platform::x11test::CompareWithReviewed(
-                  frame, platform::SIZE{attributes.width, attributes.height}, reviewed,
-                  "three_tabs.actual.png", kBlockTolerance),
-              kBlockTolerance)
-        << "the picture is in " << ::testing::TempDir() << "three_tabs.actual.png";
+    ExpectFrameLooksReviewed(frame, "three_tabs");
+
+    ASSERT_TRUE(CloseAndConfirm(frame)) << run.ErrorOutput();
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+}
+
+// A UTF-8 session shows Greek words, an arrow and CJK characters that the screen's code
+// page lacks as themselves, the CJK ones two cells wide.
+TEST_F(OndrelProgramTest, AUtf8SessionShowsCharactersBeyondTheCodePageAsThemselves) {
+    ONDREL_REQUIRE_XSERVER();
+    auto environment = Environment(true);
+    environment["ONDREL_TEST_PIPE_PROGRAM"] =
+        "printf '\\316\\273\\317\\214\\316\\263\\316\\277\\317\\202 "
+        "\\316\\251\\316\\274\\316\\255\\316\\263\\316\\261 \\342\\206\\222 "
+        "\\344\\270\\255\\346\\226\\207|\\r\\n$ '; exec sleep 600";
+    std::ofstream(root_ / "config" / "Sessions" / "Words.ini")
+        << "S:\"Protocol Name\"=Telnet\r\nD:\"Is Session\"=00000001\r\n"
+           "S:\"Output Transformer Name\"=UTF-8\r\n";
+    OndrelProcess run(Arguments({"/S", "Words"}), environment);
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    const ::Window frame = OndrelFrames().front();
+    ExpectFrameLooksReviewed(frame, "utf8_words");
 
     ASSERT_TRUE(CloseAndConfirm(frame)) << run.ErrorOutput();
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();

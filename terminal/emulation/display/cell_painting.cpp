@@ -68,11 +68,26 @@ void ComposeGlyphs(const TermLine& line, int first, int count, const CellPaintSt
             run.narrowText[i] = static_cast<char>(n);
         }
     }
+    if (line.HasCodePoints()) {
+        for (int column = first; column < first + count && !run.wide; ++column) {
+            run.wide = line.GetCodePoint(column) != 0;
+        }
+    }
     if (!run.wide) {
         return;
     }
     run.wideText.assign(cells, u' ');
     for (std::size_t i = 0; i < cells; ++i) {
+        const char32_t kept = line.GetCodePoint(first + static_cast<int>(i));
+        if (kept == TERM_WIDE_TRAIL) {
+            // The second cell of a wide character, which the first one's glyph covers.
+            continue;
+        }
+        if (kept != 0) {
+            // One unit a cell: a character beyond the basic plane shows as the replacement.
+            run.wideText[i] = kept < 0x10000 ? static_cast<char16_t>(kept) : u'\uFFFD';
+            continue;
+        }
         char16_t w = 0;
         platform::BYTE n = 0;
         if (MapGlyph(style, attributes, chars[i], w, n)) {

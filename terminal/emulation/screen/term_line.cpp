@@ -41,11 +41,31 @@ TermLine::TermLine(const TermLine& other)
         std::memcpy(foreground_, other.foreground_,
                     2 * static_cast<std::size_t>(cellCount_) * sizeof(std::int16_t));
     }
+    if (other.codePoints_) {
+        codePoints_ = new char32_t[static_cast<std::size_t>(cellCount_)];
+        std::copy_n(other.codePoints_, cellCount_, codePoints_);
+    }
 }
 
 TermLine::~TermLine() {
     delete[] chars_;
     delete[] foreground_;
+    delete[] codePoints_;
+}
+
+void TermLine::SetCodePoint(int column, char32_t ch) {
+    if (!IsCell(column)) {
+        return;
+    }
+    Touch();
+    Reach(column);
+    if (codePoints_ == nullptr) {
+        if (ch == 0) {
+            return;
+        }
+        codePoints_ = new char32_t[static_cast<std::size_t>(cellCount_)]();
+    }
+    codePoints_[column] = ch;
 }
 
 void TermLine::SetColorArrays(bool on) {
@@ -73,6 +93,7 @@ void TermLine::SetChar(int column, BYTE ch) {
     Touch();
     Reach(column);
     chars_[column] = ch;
+    ClearCodePoints(column, column);
 }
 
 void TermLine::SetAttributes(int column, BYTE attributes) {
@@ -157,6 +178,7 @@ inline void TermLine::CloseRun(int column, int count, BYTE attributes, int foreg
         hasBlink_ = true;
     }
     const int last = column + count - 1;
+    ClearCodePoints(column, last);
     lastUsed_ = std::max(lastUsed_, last);
     extent_ = std::max(extent_, last);
 }
@@ -199,6 +221,10 @@ bool TermLine::ReadFill(const CellPattern& pattern, int last) const {
         return false;
     }
     const auto count = static_cast<std::size_t>(last + 1);
+    if (codePoints_ != nullptr &&
+        std::any_of(codePoints_, codePoints_ + count, [](char32_t ch) { return ch != 0; })) {
+        return false;
+    }
     if (pattern.length == 2) {
         for (std::size_t column = 0; column < count; ++column) {
             if (chars_[column] != pattern.bytes[column & 1]) {
@@ -230,6 +256,7 @@ void TermLine::FillBlank(int first, int last) const {
     const auto count = static_cast<std::size_t>(last - first + 1);
     std::memset(chars_ + first, ' ', count);
     std::memset(attrs_ + first, 0, count);
+    ClearCodePoints(first, last);
     if (foreground_) {
         std::fill_n(foreground_ + first, count, tailForeground_);
         std::fill_n(background_ + first, count, tailBackground_);
@@ -258,6 +285,11 @@ void TermLine::Erase(int first, int last, int foreground, int background, bool f
     const auto fg = static_cast<std::int16_t>(foreground);
     const auto bg = static_cast<std::int16_t>(background);
     const bool sameTail = !foreground_ || (fg == tailForeground_ && bg == tailBackground_);
+    if (full && first == 0 && last == cellCount_ - 1) {
+        // A whole blank line keeps no code points: a reused line costs no more than new.
+        delete[] codePoints_;
+        codePoints_ = nullptr;
+    }
     if (full && last == cellCount_ - 1 && first <= extent_ + 1) {
         // Everything from first on becomes the blank tail: no cell is written.
         if (first <= extent_ || !sameTail) {
@@ -278,10 +310,12 @@ void TermLine::Erase(int first, int last, int foreground, int background, bool f
         // The attribute goes first, so protected cells lose their character too.
         std::memset(attrs_ + first, 0, static_cast<std::size_t>(touched - first + 1));
         std::memset(chars_ + first, ' ', static_cast<std::size_t>(touched - first + 1));
+        ClearCodePoints(first, touched);
     } else if (!full) {
         for (int column = first; column <= touched; ++column) {
             if (!(attrs_[column] & TERM_ATTR_PROTECTED)) {
                 chars_[column] = ' ';
+                ClearCodePoints(column, column);
             }
         }
     }
@@ -319,7 +353,12 @@ void TermLine::InsertCells(int first, int last, int lastColumn, int foreground, 
             std::memmove(background_ + last + 1, background_ + first,
                          static_cast<std::size_t>(moved) * sizeof(std::int16_t));
         }
+        if (codePoints_) {
+            std::memmove(codePoints_ + last + 1, codePoints_ + first,
+                         static_cast<std::size_t>(moved) * sizeof(char32_t));
+        }
     }
+    ClearCodePoints(first, last);
     const BYTE attribute = attrs_[first];
     std::memset(chars_ + first, ' ', static_cast<std::size_t>(width));
     std::memset(attrs_ + first, attribute, static_cast<std::size_t>(width));
@@ -351,11 +390,16 @@ void TermLine::DeleteCells(int first, int last, int columns, int foreground, int
             std::memmove(background_ + first, background_ + last + 1,
                          static_cast<std::size_t>(moved) * sizeof(std::int16_t));
         }
+        if (codePoints_) {
+            std::memmove(codePoints_ + first, codePoints_ + last + 1,
+                         static_cast<std::size_t>(moved) * sizeof(char32_t));
+        }
     }
     // The freed cells take the attribute of the last used cell after the move; an empty
     // line has none, and they get 0.
     const BYTE attribute = lastUsed_ >= 0 ? attrs_[lastUsed_] : 0;
     const int freed = limit - count + 1;
+    ClearCodePoints(freed, limit);
     std::memset(chars_ + freed, ' ', static_cast<std::size_t>(count));
     std::memset(attrs_ + freed, attribute, static_cast<std::size_t>(count));
     if (foreground_) {

@@ -4,7 +4,10 @@
 // line size.
 //
 // Characters are single bytes in the session's code page; a double-byte character of a
-// multi-byte page occupies two adjacent cells. Every column argument is checked: reads
+// multi-byte page occupies two adjacent cells. A character that the code page lacks keeps
+// '?' in its byte cells and its code point in an array of code points beside them, which
+// only a line holding such a character has (an East Asian wide one fills two cells: its
+// code point, then TERM_WIDE_TRAIL). Every column argument is checked: reads
 // outside the line give a blank cell and writes outside it do nothing.
 #pragma once
 
@@ -26,6 +29,9 @@ constexpr platform::BYTE TERM_ATTR_INVISIBLE = 0x10;
 constexpr platform::BYTE TERM_ATTR_PROTECTED = 0x20;
 constexpr platform::BYTE TERM_ATTR_LINE_DRAWING = 0x40;
 constexpr platform::BYTE TERM_ATTR_WYSE_GRAPHICS = 0x80;
+
+// The code point of the second cell of a two-cell character kept as a code point.
+constexpr char32_t TERM_WIDE_TRAIL = 0x110000;
 
 // Find flags.
 constexpr platform::DWORD TERM_FIND_FORWARD = 0x01;
@@ -88,6 +94,17 @@ public:
     int GetBackground(int column) const;
     // Only when the line has colour arrays.
     void SetCellColors(int column, int foreground, int background);
+
+    // The character that a cell holds beyond its code page (TERM_WIDE_TRAIL for the second
+    // cell of a wide one); 0 when the byte cell is the character.
+    char32_t GetCodePoint(int column) const {
+        return codePoints_ != nullptr && IsStored(column) ? codePoints_[column] : 0;
+    }
+    // Keeps the character of a cell that its byte cannot hold (the byte stays as it is); the
+    // array of code points is made on the first one. Any later store into the cell forgets
+    // it.
+    void SetCodePoint(int column, char32_t ch);
+    bool HasCodePoints() const { return codePoints_ != nullptr; }
 
     int GetLastUsedColumn() const { return lastUsed_; }
     void SetLastUsedColumn(int column);
@@ -160,6 +177,10 @@ public:
     int CopyPlainText(char* destination, int first, int maximum, bool translateBox) const;
     // The characters of columns first..last as bytes (clamped to the line).
     std::string GetText(int first, int last) const;
+    // The characters of columns first..last (clamped to the line) as UTF-16: the bytes in
+    // the code page, and the characters that the line keeps as code points as themselves
+    // (a wide one once, for its two cells).
+    std::u16string GetTextW(int first, int last, platform::UINT codePage) const;
 
     // The first and last column of the character that covers the column in that code
     // page: past the last used column both are the column itself.
@@ -213,6 +234,9 @@ public:
         }
         chars_[column] = ch;
         attrs_[column] = attributes;
+        if (codePoints_ != nullptr) {
+            codePoints_[column] = 0;
+        }
         if (attributes & TERM_ATTR_BLINK) {
             hasBlink_ = true;
         }
@@ -249,6 +273,12 @@ private:
     }
     // Writes blanks of the tail colours into cells first..last of the arrays.
     void FillBlank(int first, int last) const;
+    // Cells first..last (within the line) keep no code point.
+    void ClearCodePoints(int first, int last) const {
+        if (codePoints_ != nullptr && first <= last) {
+            std::fill(codePoints_ + first, codePoints_ + last + 1, char32_t{0});
+        }
+    }
     // The start and end of a run of cells that is written whole (PutCells, FillCells): the
     // count cut to the line, false when nothing of it is on the line; then the attribute,
     // the colours and the line's marks.
@@ -294,6 +324,8 @@ private:
     // One block when present: cellCount_ foregrounds, then cellCount_ backgrounds.
     std::int16_t* foreground_ = nullptr;
     std::int16_t* background_ = nullptr;
+    // Present once a cell holds a character beyond the code page: cellCount_ code points.
+    char32_t* codePoints_ = nullptr;
     bool wrapped_ = false;
     bool hasBlink_ = false;
     int lastUsed_ = -1;

@@ -92,6 +92,47 @@ std::string TermLine::GetText(int first, int last) const {
                        static_cast<std::size_t>(last - first + 1));
 }
 
+namespace {
+
+void AppendCodePoint(std::u16string& text, char32_t ch) {
+    if (ch < 0x10000) {
+        text += static_cast<char16_t>(ch);
+        return;
+    }
+    ch -= 0x10000;
+    text += static_cast<char16_t>(0xD800 + (ch >> 10));
+    text += static_cast<char16_t>(0xDC00 + (ch & 0x3FF));
+}
+
+}  // namespace
+
+std::u16string TermLine::GetTextW(int first, int last, platform::UINT codePage) const {
+    const std::string bytes = GetText(first, last);
+    if (codePoints_ == nullptr) {
+        return platform::ToUtf16(bytes, codePage);
+    }
+    first = std::max(first, 0);
+    std::u16string text;
+    std::size_t plain = 0;  // the first byte not yet converted
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::size_t column = static_cast<std::size_t>(first) + i;
+        const char32_t ch = codePoints_[column];
+        // The second cell of a wide character whose first cell was overwritten shows its byte.
+        const bool orphan = ch == TERM_WIDE_TRAIL && (column == 0 || codePoints_[column - 1] == 0 ||
+                                                      codePoints_[column - 1] == TERM_WIDE_TRAIL);
+        if (ch == 0 || orphan) {
+            continue;
+        }
+        text += platform::ToUtf16(std::string_view(bytes).substr(plain, i - plain), codePage);
+        plain = i + 1;
+        if (ch != TERM_WIDE_TRAIL) {
+            AppendCodePoint(text, ch);
+        }
+    }
+    text += platform::ToUtf16(std::string_view(bytes).substr(plain), codePage);
+    return text;
+}
+
 void TermLine::GetDbcsCell(int column, platform::UINT codePage, int& first, int& last) const {
     MaterializeTail();
     first = last = column;

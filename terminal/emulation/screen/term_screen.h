@@ -148,6 +148,20 @@ public:
         runLength_ += stored;
         return stored;
     }
+    // The last `cells` cells of the pending run hold a character that their bytes cannot:
+    // they keep its code point (TermLine::SetCodePoint), the second of two as
+    // TERM_WIDE_TRAIL. Cells that the run dropped past the column count keep nothing.
+    void KeepCodePoint(char32_t ch, int cells) {
+        const int column = cursorColumn_ + runLength_ - cells;
+        if (column < 0 || cells < 1 || column + cells > columns_) {
+            return;
+        }
+        TermLine* line = ring_[static_cast<std::size_t>(RingIndex(cursorRow_))];
+        line->SetCodePoint(column, ch);
+        for (int i = 1; i < cells; ++i) {
+            line->SetCodePoint(column + i, TERM_WIDE_TRAIL);
+        }
+    }
     // The cells that PutChar stores for the bytes of one character (1 or 2), with the
     // current colours; false when its bytes would not share one attribute byte.
     bool MakePattern(const platform::BYTE* bytes, int length, int flags, Charset left,

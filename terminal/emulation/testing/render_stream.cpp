@@ -73,15 +73,22 @@ std::string RenderLine(const TermScreen& screen, int row) {
     constexpr platform::BYTE kMapped = TERM_ATTR_LINE_DRAWING | TERM_ATTR_WYSE_GRAPHICS;
     int plain = 0;
     while (plain < cells && static_cast<unsigned char>(chars[plain]) < 0x80 &&
-           (attributes[plain] & kMapped) == 0) {
+           (attributes[plain] & kMapped) == 0 && line->GetCodePoint(plain) == 0) {
         ++plain;
     }
     // ASCII shows as itself.
     std::string out(chars, static_cast<std::size_t>(plain));
     for (int column = plain; column < cells; ++column) {
         const platform::BYTE ch = static_cast<platform::BYTE>(chars[column]);
+        const char32_t kept = line->GetCodePoint(column);
+        if (kept == TERM_WIDE_TRAIL) {
+            // The second cell of a wide character shows nothing of its own.
+            continue;
+        }
         char32_t shown = ch;
-        if (attributes[column] & TERM_ATTR_LINE_DRAWING) {
+        if (kept != 0) {
+            shown = kept;
+        } else if (attributes[column] & TERM_ATTR_LINE_DRAWING) {
             shown = DecSpecialGraphicsToUnicode(ch);
         } else if (attributes[column] & TERM_ATTR_WYSE_GRAPHICS) {
             shown = WyseGraphicsToBoxDrawing(ch);
@@ -166,6 +173,11 @@ std::string DumpCells(const TermScreen& screen) {
                           line->GetAttributes(column), line->GetForeground(column),
                           line->GetBackground(column));
             dump += cell;
+            if (line->GetCodePoint(column) != 0) {
+                std::snprintf(cell, sizeof cell, "/U+%04X",
+                              static_cast<unsigned>(line->GetCodePoint(column)));
+                dump += cell;
+            }
         }
         dump += '\n';
     }

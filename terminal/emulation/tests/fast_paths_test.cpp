@@ -244,6 +244,10 @@ std::string Utf8Words(int count) {
     return text;
 }
 
+// "λόγος Ωμέγα" in UTF-8.
+constexpr const char* kGreekWords =
+    "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1";
+
 const FastPathCase kEncodedRuns[] = {
     {"RunsFillAndWrapLines", Utf8Words(30) + "\r\n" + Utf8Words(3) + "\xC3\xA9\x1b[3b"},
     {"WideZeroWidthAndLineDrawingCharacters",
@@ -260,6 +264,13 @@ const FastPathCase kEncodedRuns[] = {
                                                 "\x1b*0\x1bO" + Utf8Words(2)},
     {"RunsLongerThanOneConversion", "\x1b[?3h" + Utf8Words(40) + "\r\n\x1b[7m" + Utf8Words(35)},
     {"NoWrapKeepsTheLastColumn", "\x1b[?7l" + Utf8Words(20) + "\r\n" + Utf8Words(2)},
+    // Characters that the display code page lacks, kept as themselves: wrapped, repeated,
+    // inserted before, deleted and overwritten.
+    {"CharactersBeyondTheCodePage",
+     std::string(kGreekWords) + " \xE2\x86\x92 \xE4\xB8\xAD" + kGreekWords + "\xE2\x86\x92\x1b[3b" +
+         Utf8Words(3) + kGreekWords +
+         "\r\n\x1b[4h\xE4\xB8\xAD\xCE\xA9\x1b[4l\x1b[2P\x1b[1;3H\xE4\xB8\xAD"
+         "x\x1b[?7l\x1b[1;39H\xE4\xB8\xAD\xCE\xBB"},
 };
 
 // Forwards the per-byte calls of a UTF-8 transformer and keeps the interface's run

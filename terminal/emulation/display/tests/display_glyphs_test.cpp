@@ -113,4 +113,23 @@ TEST_F(DisplayGlyphTest, PlainBytesAreDrawnNarrow) {
     EXPECT_FALSE(view.Cell(2, 0).wide);
 }
 
+// Characters beyond the code page are drawn as themselves in a wide run: a wide one's glyph
+// in its first cell covers the second, and the bytes beside them keep their code page meaning.
+TEST_F(DisplayGlyphTest, KeptCharactersAreDrawnAsThemselves) {
+    Put(0, 0, "a?\xE9??b?");
+    TermLine& line = *Screen().GetLine(0);
+    line.SetCodePoint(1, U'\u03A9');
+    line.SetCodePoint(3, U'\u4E2D');
+    line.SetCodePoint(4, TERM_WIDE_TRAIL);
+    line.SetCodePoint(6, U'\u2192');
+    Draw(0, 0, 6);
+    EXPECT_EQ(view.RowText(0).substr(0, 13), "a\u03A9\xC3\xA9\u4E2D b\u2192");
+    EXPECT_TRUE(view.Cell(0, 0).wide);
+    // A line without them stays narrow.
+    Put(1, 0, "a?\xE9");
+    Draw(1, 0, 2);
+    EXPECT_EQ(view.RowText(1).substr(0, 4), "a?\xC3\xA9");
+    EXPECT_FALSE(view.Cell(0, 1).wide);
+}
+
 }  // namespace

@@ -445,3 +445,82 @@ TEST(TermLine, ShortRunsLeaveTheCellsAfterThemAlone) {
 }
 
 }  // namespace
+
+// Characters beyond the code page: '?' in their byte cells and their code points beside them,
+// which every edit of the line moves, keeps or forgets with the cells.
+namespace kept_characters {
+
+// "ab", a Greek lambda, "c", a wide CJK character in two cells, "d".
+TermLine LineWithKeptCharacters() {
+    TermLine line = MakeLine("ab?c??d");
+    line.SetCodePoint(2, U'\u03BB');
+    line.SetCodePoint(4, U'\u4E2D');
+    line.SetCodePoint(5, TERM_WIDE_TRAIL);
+    return line;
+}
+
+std::u16string TextW(const TermLine& line) {
+    return line.GetTextW(0, line.GetLastUsedColumn(), 1252);
+}
+
+struct Edit {
+    const char* name;
+    void (*apply)(TermLine&);
+    std::u16string text;
+};
+
+const Edit kEdits[] = {
+    {"None", [](TermLine&) {}, u"ab\u03BBc\u4E2Dd"},
+    {"InsertMovesThemRight", [](TermLine& l) { l.InsertCells(1, 1, 79, 7, 0); },
+     u"a b\u03BBc\u4E2Dd"},
+    {"DeleteMovesThemLeft", [](TermLine& l) { l.DeleteCells(0, 0, 80, 7, 0); },
+     u"b\u03BBc\u4E2Dd "},
+    {"AByteOverwritesOne", [](TermLine& l) { l.PutCell(2, 'x', 0, 7, 0); }, u"abxc\u4E2Dd"},
+    {"ARunOverwritesThem",
+     [](TermLine& l) { l.PutCells(1, reinterpret_cast<const platform::BYTE*>("xyz"), 3, 0, 7, 0); },
+     u"axyz\u4E2Dd"},
+    {"AFillOverwritesThem", [](TermLine& l) { l.FillCells(0, 6, CellPattern{{'-'}}); }, u"------d"},
+    {"SetCharOverwritesOne", [](TermLine& l) { l.SetChar(2, 'x'); }, u"abxc\u4E2Dd"},
+    {"EraseBlanksThem", [](TermLine& l) { l.Erase(2, 4, 7, 0, true); }, u"ab   ?d"},
+    {"EraseToTheEnd", [](TermLine& l) { l.Erase(3, 79, 7, 0, true); }, u"ab\u03BB"},
+    // The second cell of a wide character whose first cell was overwritten shows its byte.
+    {"OverwrittenWideLeavesItsByte", [](TermLine& l) { l.PutCell(4, 'y', 0, 7, 0); },
+     u"ab\u03BBcy?d"},
+    {"SelectiveEraseKeepsProtected",
+     [](TermLine& l) {
+         l.SetAttributes(2, TERM_ATTR_PROTECTED);
+         l.Erase(0, 79, 7, 0, false);
+     },
+     u"  \u03BB    "},
+};
+
+TEST(TermLineKeptCharacters, EditsMoveKeepAndForgetThemWithTheirCells) {
+    for (const Edit& edit : kEdits) {
+        TermLine line = LineWithKeptCharacters();
+        edit.apply(line);
+        EXPECT_EQ(TextW(line), edit.text) << edit.name;
+        // A copy of the line (scrollback, resize) holds the same.
+        EXPECT_EQ(TermLine(line).GetTextW(0, line.GetLastUsedColumn(), 1252), edit.text)
+            << edit.name << " (copy)";
+    }
+}
+
+TEST(TermLineKeptCharacters, AWholeEraseFreesThemAndAFillOfQuestionMarksIsNotThem) {
+    TermLine line = LineWithKeptCharacters();
+    EXPECT_TRUE(line.HasCodePoints());
+    // Question marks in every byte cell, but three of them are other characters.
+    TermLine marks = MakeLine("???");
+    marks.SetCodePoint(1, U'\u2192');
+    EXPECT_FALSE(marks.IsFilledWith(CellPattern{{'?'}}, 2));
+    EXPECT_EQ(marks.GetTextW(0, 2, 1252), u"?\u2192?");
+
+    line.Erase(0, 79, 7, 0, true);
+    EXPECT_FALSE(line.HasCodePoints());
+    EXPECT_EQ(line.GetCodePoint(2), 0u);
+    // A character beyond the basic plane comes back as its surrogate pair.
+    line.PutCell(0, '?', 0, 7, 0);
+    line.SetCodePoint(0, U'\U0001F600');
+    EXPECT_EQ(line.GetTextW(0, 0, 1252), u"\U0001F600");
+}
+
+}  // namespace kept_characters
