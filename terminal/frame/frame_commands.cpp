@@ -106,6 +106,7 @@ const MessageMap* FrameCommands::ThisMessageMap() {
                                                                kLastTabListCommand),
         MapCommand<&FrameCommands::OnAbout>(kAboutCommand),
         MapCommand<&FrameCommands::OnQuickConnect>(kQuickConnectCommand),
+        MapCommand<&FrameCommands::OnGoToChat>(kGoToChatCommand),
         MapUpdateCommand<&FrameCommands::OnUpdateRecentSessions>(
             FrameRecentLists::kSessionListCommand),
     };
@@ -351,6 +352,12 @@ void FrameCommands::OnQuickConnect() {
     const YUnknownPointer<ISessionConfig> config(dialog.GetSessionConfig());
     document->ConnectSession(*config.Get(), GetGlobalConfig()->Get(opt::global::OpenSessionsInTab),
                              false);
+}
+
+// --- The chat window ----------------------------------------------------------------------
+
+void FrameCommands::OnGoToChat() {
+    frame_.SetFocusToSessionOrChat();
 }
 
 // --- The recent sessions -------------------------------------------------------------------

@@ -60,6 +60,8 @@ public:
     static constexpr platform::UINT kLastTabListCommand = 32987;
     static constexpr platform::UINT kAboutCommand = 57664;
     static constexpr platform::UINT kQuickConnectCommand = 32897;
+    // Moves the focus between the view and the chat window.
+    static constexpr platform::UINT kGoToChatCommand = 32973;
     // The system menu's own item (beside MainFrame's Always on Top).
     static constexpr platform::UINT kSaveSettingsNowCommand = 32794;
 
@@ -100,6 +102,7 @@ private:
     void OnUpdateTabList(platform::CmdUI* ui);
     void OnAbout();
     void OnQuickConnect();
+    void OnGoToChat();
     void OnUpdateRecentSessions(platform::CmdUI* ui);
 
     // After a toggle: the bars follow the options, and the sessions are saved when the

@@ -396,6 +396,23 @@ void MainFrame::SetFocusToSessionOrChat() {
     }
 }
 
+void MainFrame::UpdateChatFocus(HWND losing, HWND gaining) {
+    View* view = GetActiveView();
+    chatFocus_ = ChatFocusAfter(losing, gaining, chatBar_.GetEditWindow(),
+                                view != nullptr ? view->GetSafeHwnd() : nullptr);
+}
+
+void MainFrame::RestoreChatFocus() {
+    const HWND edit = chatBar_.GetEditWindow();
+    if (edit == nullptr || GetFocus() == edit || !chatFocus_) {
+        return;
+    }
+    chatFocus_ = false;
+    if (IsChatBarVisible()) {
+        chatBar_.FocusEdit();
+    }
+}
+
 int MainFrame::GetToolbarHeight() const {
     const CommandBar* toolbar =
         commandBars_ != nullptr ? commandBars_->FindCommandBar(kMainToolbarId) : nullptr;

@@ -179,6 +179,11 @@ public:
     // Moves the focus from the chat window to the view, or from anywhere else to the chat
     // window while it shows.
     void SetFocusToSessionOrChat();
+    // A focus change between the chat window and the view: the chat keeps a claim on the
+    // focus for the window's next activation when it lost the focus to anything but the view.
+    void UpdateChatFocus(platform::HWND losing, platform::HWND gaining);
+    // On activation: the chat window gets the focus back when it held it last.
+    void RestoreChatFocus();
 
     // --- Bars from a definition file (frame_menu_definitions.h)
     // True while no definition file makes the bars.
@@ -427,6 +432,8 @@ private:
     std::unique_ptr<platform::CommandBars> commandBars_;
     FrameMenuDefinitions menuDefinitions_;
     int theme_ = 0;
+    // Set while the chat window should get the focus at the next activation.
+    bool chatFocus_ = false;
     FrameCommands commands_{*this};
     FrameToolCommands tools_{*this};
     FrameChatHost chatHost_{*this};

@@ -131,6 +131,45 @@ TEST_F(FrameCommandsTest, TheChatWindowShowsByItsToggleAndSendsToTheActiveTab) {
     EXPECT_FALSE(frame.IsChatBarVisible());
 }
 
+TEST_F(FrameCommandsTest, GoToChatSwitchesTheFocusAndTheChatGetsItBackOnActivation) {
+    MainFrame& frame = Open({u"alpha"});
+    ActiveTerminal().Set(opt::ShowChatWindow, YTriStateOn);
+    frame.UpdateBars();
+    ASSERT_TRUE(frame.IsChatBarVisible());
+    const HWND edit = frame.GetChatBar().GetEditWindow();
+    const HWND view = frame.GetActiveView()->GetSafeHwnd();
+    SetFocus(view);
+
+    // Alt+G's command, from the view to the chat window and back.
+    Run(FrameCommands::kGoToChatCommand);
+    EXPECT_EQ(GetFocus(), edit);
+    Run(FrameCommands::kGoToChatCommand);
+    EXPECT_EQ(GetFocus(), view);
+
+    // Another window activated while the chat window had the focus: activating this one again
+    // gives the focus back to the chat window, not to the view.
+    const HWND other = CreateWindowExW(0, u"STATIC", u"other", WS_OVERLAPPED | WS_VISIBLE, 0, 0,
+                                       100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    Run(FrameCommands::kGoToChatCommand);
+    ASSERT_EQ(GetFocus(), edit);
+    SetForegroundWindow(other);
+    PumpUntilIdle();
+    EXPECT_NE(GetFocus(), edit);
+    SetForegroundWindow(window_);
+    PumpUntilIdle();
+    EXPECT_EQ(GetFocus(), edit);
+
+    // After the view had the focus the activation gives it to the view.
+    SetFocus(view);
+    SetForegroundWindow(other);
+    PumpUntilIdle();
+    SetForegroundWindow(window_);
+    PumpUntilIdle();
+    EXPECT_EQ(GetFocus(), view);
+    DestroyWindow(other);
+}
+
 TEST_F(FrameCommandsTest, TheButtonBarShowsByTheActiveSessionsOptionAndItsToggle) {
     struct Case {
         YTriState session;

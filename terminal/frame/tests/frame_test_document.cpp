@@ -1,6 +1,9 @@
 // The frame tests' document: sessions as tokens, and the calls the frame makes.
 #include "frame_test_document.h"
 
+#include <algorithm>
+
+#include "platform/framework/cmd_ui.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/runtime_class.h"
 #include "platform/text.h"
@@ -193,4 +196,21 @@ MainFrame* MakeFrame(FrameTestDocument& document, const MainFrame::StartOptions&
     MoveWindow(frame->GetSafeHwnd(), x, 0, 800, 400, TRUE);
     PumpUntilIdle();
     return frame;
+}
+
+bool FrameTestDocument::OnCmdMsg(platform::CommandRequest& request) {
+    const bool taken =
+        std::find(takenCommands.begin(), takenCommands.end(), request.id) != takenCommands.end();
+    if (!taken || request.kind == platform::CommandRequest::Kind::Notify) {
+        return Document::OnCmdMsg(request);
+    }
+    if (request.probe) {
+        return true;
+    }
+    if (request.kind == platform::CommandRequest::Kind::UpdateCommand) {
+        request.cmdUI->Enable(true);
+    } else {
+        calls_.push_back("command " + std::to_string(request.id));
+    }
+    return true;
 }

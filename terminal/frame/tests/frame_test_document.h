@@ -38,6 +38,11 @@ public:
     std::vector<std::string> TakeCalls();
     const std::vector<std::string>& Calls() const { return calls_; }
 
+    // Commands of the document's own (a terminal's, such as Clear Scrollback) that this one
+    // takes: enabled, and recorded as "command <id>" when run.
+    std::vector<platform::UINT> takenCommands;
+    bool OnCmdMsg(platform::CommandRequest& request) override;
+
     // "Disable Close" with a connected tab refuses; a connected tab is confirmed through a
     // message box (Yes closes).
     bool disableClose = false;
