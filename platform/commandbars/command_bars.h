@@ -191,11 +191,17 @@ public:
     // the tooltip), and the painting of one of them in its own client coordinates.
     std::vector<HWND> GetPopupWindows() const;
     void PaintPopupWindow(HWND window, HDC dc) const;
+    // The owner is sent WM_MENUSELECT whenever the highlighted item of the open menus
+    // changes: wParam holds the item's id (0 for a popup or none) and 0 as flags, lParam the
+    // CommandBarControl (null for none); when the menus close, wParam's high word is 0xFFFF
+    // and lParam 0.
 
 private:
     // How many open popups are still in the bars: controls may be removed while a menu is
     // open (by an update handler, say), and a popup whose control went is closed.
     std::size_t ValidOpenDepth() const;
+    // Sends WM_MENUSELECT when the highlighted item changed since it was last sent.
+    void ReportMenuSelection();
     void DropRemovedPopups();
     bool HandleKey(const MSG& message);
     // Whether a key other than Alt went down since Alt did, seen here or not: a window
@@ -270,6 +276,9 @@ private:
     std::array<BYTE, 256> keysAtAlt_{};
     int hot_ = -1;
     std::vector<PopupLevel> open_;
+    // What WM_MENUSELECT last told the owner: whether menus were open, and their item.
+    bool menuReported_ = false;
+    const CommandBarControl* reportedItem_ = nullptr;
     // TrackPopupMenu in progress: the command chosen (0 while none), whether it ended.
     bool tracking_ = false;
     bool trackEnded_ = false;

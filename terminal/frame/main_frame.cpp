@@ -94,6 +94,7 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapMessage<&MainFrame::OnMove>(WM_MOVE),
         MapMessage<&MainFrame::OnSizeChanged>(WM_SIZE),
         MapMessage<&MainFrame::OnActivate>(WM_ACTIVATE),
+        MapMessage<&MainFrame::OnMenuSelect>(WM_MENUSELECT),
         MapCommand<&MainFrame::OnFullScreen>(kFullScreenCommand),
         MapUpdateCommand<&MainFrame::OnUpdateFullScreen>(kFullScreenCommand),
         MapCommand<&MainFrame::OnAlwaysOnTop>(kAlwaysOnTopCommand),
@@ -579,6 +580,22 @@ void MainFrame::SetStatusText(const char16_t* text) {
     if (hwnd_ != nullptr) {
         InvalidateRect(hwnd_, &status.rect, FALSE);
     }
+}
+
+LRESULT MainFrame::OnMenuSelect(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == 0xFFFF && lParam == 0) {
+        SetStatusText(nullptr);
+        return 0;
+    }
+    // A definition file's item carries its own prompt; a built-in one has the string of its id.
+    const auto* item = reinterpret_cast<const CommandBarControl*>(lParam);
+    std::u16string prompt = item != nullptr ? item->description : std::u16string();
+    if (prompt.empty() && LOWORD(wParam) != 0) {
+        prompt = LoadResourceString(LOWORD(wParam));
+        prompt = prompt.substr(0, prompt.find(u'\n'));
+    }
+    SetStatusText(prompt.c_str());
+    return 0;
 }
 
 LRESULT MainFrame::OnIdleUpdate(WPARAM wParam, LPARAM lParam) {

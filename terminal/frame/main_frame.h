@@ -359,6 +359,9 @@ protected:
     platform::LRESULT OnMove(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnSizeChanged(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnActivate(platform::WPARAM wParam, platform::LPARAM lParam);
+    // The highlighted menu item's prompt in the status bar's first pane, "Ready" again when
+    // the menus close.
+    platform::LRESULT OnMenuSelect(platform::WPARAM wParam, platform::LPARAM lParam);
     void OnFullScreen();
     void OnUpdateFullScreen(platform::CmdUI* ui);
     void OnAlwaysOnTop();

@@ -9,6 +9,7 @@
 #include "frame_test_document.h"
 #include "main_frame_fixture.h"
 #include "platform/commandbars/command_bars.h"
+#include "platform/window/virtual_keys.h"
 #include "terminal/frame/main_frame.h"
 
 using namespace platform;
@@ -166,6 +167,28 @@ TEST_F(MainFrameTest, TheTerminalsContextMenuHoldsItsCommands) {
                          "32973 &Go to Chat Window\tAlt+G", "32797 Clear Scroll&back",
                          "32796 Clear &Screen", "32946 Clear Screen and Scrollbac&k",
                          "32798 &Reset", "-", "32814 &Session Options..."}));
+}
+
+TEST_F(MainFrameTest, TheHighlightedItemsPromptShowsInTheStatusBar) {
+    MainFrame* frame = Open(document_, {u"alpha"});
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetStatusText(), u"Ready");
+    // Edit opens with its first item highlighted; Down goes on to the next.
+    TypeFrameKey('E', true);
+    EXPECT_EQ(frame->GetStatusText(), u"Copy the selection and put it on the Clipboard");
+    TypeFrameKey(VK_DOWN);
+    EXPECT_EQ(frame->GetStatusText(), u"Insert Clipboard contents");
+    // A sub-popup's own item has no prompt.
+    TypeFrameKey(VK_ESCAPE);
+    TypeFrameKey(VK_ESCAPE);
+    EXPECT_EQ(frame->GetStatusText(), u"Ready");
+    TypeFrameKey('V', true);
+    TypeFrameKey('E');
+    EXPECT_EQ(frame->GetStatusText(), u"Draw the bars shaded");
+    TypeFrameKey(VK_ESCAPE);
+    TypeFrameKey(VK_ESCAPE);
+    TypeFrameKey(VK_ESCAPE);
+    EXPECT_EQ(frame->GetStatusText(), u"Ready");
 }
 
 }  // namespace

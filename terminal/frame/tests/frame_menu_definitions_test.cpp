@@ -21,6 +21,7 @@
 #include "platform/framework/modal_responder.h"
 #include "platform/tests/temp_folder.h"
 #include "platform/window/message_clock.h"
+#include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
@@ -161,6 +162,29 @@ protected:
     std::vector<HWND> windows_;
     std::vector<std::u16string> boxes_;
 };
+
+TEST_F(FrameMenuDefinitionsTest, AnItemsPromptFromTheFileShowsInTheStatusBar) {
+    MainFrame* frame =
+        Open(WriteFile("prompts.mnu",
+                       "STRINGTABLE\n"
+                       "\"hello\", \"Says hello\\nHello\"\n"
+                       "END\n"
+                       "MENU \"[main]\"\n"
+                       "  POPUPMENU \"&Actions\"\n"
+                       "    MENUITEM \"Say &hello\", \"SEND\", \"hello\\r\", \"hello\"\n"
+                       "    MENUITEM \"&Connect...\", \"MENU_CONNECT\"\n"
+                       "  END\n"
+                       "END\n"));
+    ASSERT_NE(frame, nullptr);
+    TypeFrameKey('A', true);
+    EXPECT_EQ(frame->GetStatusText(), u"Says hello");
+    // A built-in command of the file has its own prompt.
+    TypeFrameKey(VK_DOWN);
+    EXPECT_EQ(frame->GetStatusText(), u"Connect to remote host");
+    TypeFrameKey(VK_ESCAPE);
+    TypeFrameKey(VK_ESCAPE);
+    EXPECT_EQ(frame->GetStatusText(), u"Ready");
+}
 
 TEST_F(FrameMenuDefinitionsTest, TheFilesSectionsMakeTheBarsWithCustomIdsInBuildOrder) {
     MainFrame* frame = Open(WriteFile("bars.mnu", kDefinitions));

@@ -6,7 +6,9 @@
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/runtime_class.h"
+#include "platform/framework/win_thread.h"
 #include "platform/text.h"
+#include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
 #include "platform/window/window_classes.h"
 #include "platform/window/window_test_hooks.h"
@@ -213,4 +215,25 @@ bool FrameTestDocument::OnCmdMsg(platform::CommandRequest& request) {
         calls_.push_back("command " + std::to_string(request.id));
     }
     return true;
+}
+
+void TypeFrameKey(int key, bool alt) {
+    const platform::DWORD thread = platform::GetCurrentThreadId();
+    if (alt) {
+        platform::InjectKeyInput(thread, platform::VK_MENU, true);
+    }
+    platform::InjectKeyInput(thread, key, true);
+    platform::InjectKeyInput(thread, key, false);
+    if (alt) {
+        platform::InjectKeyInput(thread, platform::VK_MENU, false);
+    }
+    platform::MSG message{};
+    while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE) !=
+           platform::FALSE) {
+        if (!platform::AfxPreTranslateMessage(&message)) {
+            platform::TranslateMessage(&message);
+            platform::DispatchMessageW(&message);
+        }
+    }
+    platform::PumpUntilIdle();
 }

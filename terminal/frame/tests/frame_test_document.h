@@ -168,3 +168,6 @@ bool RegisterFrameClass();
 // not be made. The frame deletes itself with its window.
 MainFrame* MakeFrame(FrameTestDocument& document, const MainFrame::StartOptions& options = {},
                      int x = 0);
+// A key typed (with Alt held when `alt`) and the thread's messages run as the program's loop
+// runs them: the windows' pre-translation, with the frame's bars, first.
+void TypeFrameKey(int key, bool alt = false);
