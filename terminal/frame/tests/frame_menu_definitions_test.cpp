@@ -386,6 +386,31 @@ TEST_F(FrameMenuDefinitionsTest, TheUserHearsOfFatalErrorsAndWarnings) {
     }
 }
 
+TEST_F(FrameMenuDefinitionsTest, AReloadOfAFileWithAFatalErrorKeepsTheBarsInUse) {
+    MainFrame* frame =
+        Open(WriteFile("good.mnu", "MENU \"[main]\"\nMENUITEM \"b\", \"MENU_COPY\"\nEND\n"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_FALSE(frame->UsesDefaultMenus());
+    const std::u16string bad = WriteFile("bad.mnu", "// nothing here\n");
+    boxes_.clear();
+    frame->ReloadMenus(bad);
+    EXPECT_EQ(boxes_, std::vector<std::u16string>{
+                          u"The following fatal error occurred while parsing the custom menu "
+                          u"toolbar file:\n\n\"" +
+                          bad +
+                          u"\" file is empty or does not contain any valid menu or toolbar "
+                          u"definitions.\r\n\nThe menus and toolbars in use are kept."});
+    EXPECT_FALSE(frame->UsesDefaultMenus());
+    const CommandBar& menuBar = *frame->GetCommandBars()->GetMenuBar();
+    ASSERT_EQ(menuBar.GetCount(), 1);
+    EXPECT_EQ(menuBar.GetAt(0)->caption, u"b");
+
+    // A good file replaces them.
+    frame->ReloadMenus(
+        WriteFile("other.mnu", "MENU \"[main]\"\nMENUITEM \"c\", \"MENU_PASTE\"\nEND\n"));
+    EXPECT_EQ(frame->GetCommandBars()->GetMenuBar()->GetAt(0)->caption, u"c");
+}
+
 TEST_F(FrameMenuDefinitionsTest, UsedUpCustomIdsLeaveTheItemsOutAndSayWhich) {
     std::string file = "MENU \"[main]\"\n";
     for (int i = 0; i < 2001; ++i) {
