@@ -369,15 +369,6 @@ void FrameCommands::OnUpdateRecentSessions(CmdUI* ui) {
 
 // --- The system menu ----------------------------------------------------------------------
 
-bool FrameCommands::IsSystemMenuCommand(UINT id) {
-    for (const SystemMenuItem& item : kSystemMenuItems) {
-        if (item.id != 0 && item.id == id) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void FrameCommands::AddSystemMenuItems() {
     const HWND window = frame_.GetSafeHwnd();
     // A definition file's "[system]" section makes the system menu instead.
@@ -419,4 +410,8 @@ void FrameCommands::UpdateSystemMenu() {
     const bool onTop = config != nullptr && config->Get(opt::AlwaysOnTop);
     CheckMenuItem(menu, MainFrame::kAlwaysOnTopCommand,
                   MF_BYCOMMAND | (onTop ? MF_CHECKED : MF_UNCHECKED));
+    // A window whose size is fixed offers no sizing.
+    if (frame_.IsResizeDisabled()) {
+        EnableMenuItem(menu, static_cast<UINT>(SC_SIZE), MF_BYCOMMAND | MF_GRAYED);
+    }
 }

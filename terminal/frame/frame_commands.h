@@ -71,8 +71,6 @@ public:
     void AddSystemMenuItems();
     // Brings the system menu's check mark up to date (before the menu shows).
     void UpdateSystemMenu();
-    // True for a command of an item the frame added to its system menu.
-    static bool IsSystemMenuCommand(platform::UINT id);
 
     // The active session's "Show Chat Window" (the global option without a session).
     bool IsChatWindowOn() const;

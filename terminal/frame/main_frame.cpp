@@ -179,13 +179,18 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCustomCommand(static_cast<UINT>(wParam & 0xFFFF));
         return 0;
     }
-    // The items the frame added to its system menu run as the commands of their ids.
-    if (message == WM_SYSCOMMAND && FrameCommands::IsSystemMenuCommand(LOWORD(wParam))) {
-        SendMessage(WM_COMMAND, LOWORD(wParam));
-        return 0;
-    }
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_RESTORE) {
         return OnSysRestore(wParam, lParam);
+    }
+    // Any other item of the system menu (the frame's own, or a definition file's naming a
+    // built-in command) runs as the command of its id when some handler takes it; the
+    // system handles the rest.
+    if (message == WM_SYSCOMMAND) {
+        CommandRequest request;
+        request.id = LOWORD(wParam);
+        if (OnCmdMsg(request)) {
+            return 0;
+        }
     }
     if (message == WM_INITMENUPOPUP && HIWORD(lParam) != 0) {
         commands_.UpdateSystemMenu();

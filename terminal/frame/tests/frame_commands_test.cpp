@@ -364,6 +364,22 @@ TEST_F(FrameCommandsTest, TheSystemMenuCarriesTheFramesItemsBeforeCloseAndRunsTh
     EXPECT_FALSE(frame.GetCommandBars()->GetMenuBar()->visible);
 }
 
+TEST_F(FrameCommandsTest, SizeIsGreyedInTheSystemMenuWhileResizingIsDisabled) {
+    for (const bool disabled : {false, true}) {
+        SCOPED_TRACE(disabled ? "Disable Resize" : "resizable");
+        GetGlobalConfig()->Set(opt::global::DisableResize, disabled ? 1 : 0);
+        MainFrame& frame = Open({u"alpha"});
+        const HMENU menu = GetSystemMenu(frame.GetSafeHwnd(), FALSE);
+        EnableMenuItem(menu, static_cast<UINT>(SC_SIZE), MF_BYCOMMAND | MF_ENABLED);
+        // As the system menu is about to show.
+        frame.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
+        EXPECT_EQ((GetMenuState(menu, static_cast<UINT>(SC_SIZE), MF_BYCOMMAND) & MF_GRAYED) != 0,
+                  disabled);
+        DestroyWindow(frame.GetSafeHwnd());
+        PumpUntilIdle();
+    }
+}
+
 }  // namespace
 
 TEST_F(FrameCommandsTest, NextAndPreviousWindowStepThroughTheWindowsByCreationTime) {

@@ -386,6 +386,24 @@ TEST_F(FrameMenuDefinitionsTest, TheUserHearsOfFatalErrorsAndWarnings) {
     }
 }
 
+TEST_F(FrameMenuDefinitionsTest, ASystemMenuItemNamingABuiltInCommandRunsIt) {
+    MainFrame* frame = Open(WriteFile("system.mnu",
+                                      "MENU \"[system]\"\n"
+                                      "  MENUITEM \"&Status Bar\", \"MENU_TOGGLE_STATUS_BAR\"\n"
+                                      "  MENUITEM \"&Close\", \"SYS_MENU_CLOSE\"\n"
+                                      "END\n"));
+    ASSERT_NE(frame, nullptr);
+    const HWND window = frame->GetSafeHwnd();
+    EXPECT_EQ(MenuOutline(GetSystemMenu(window, FALSE)), "32914 '&Status Bar' 61536 '&Close'");
+    const bool shown = frame->GetCommandBars()->GetStatusBar().visible;
+    SendMessageW(window, WM_SYSCOMMAND, 32914, 0);
+    EXPECT_NE(frame->GetCommandBars()->GetStatusBar().visible, shown);
+    // A system command no handler takes is the system's: Close closes the window.
+    SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PumpUntilIdle();
+    EXPECT_EQ(IsWindow(window), FALSE);
+}
+
 TEST_F(FrameMenuDefinitionsTest, AReloadOfAFileWithAFatalErrorKeepsTheBarsInUse) {
     MainFrame* frame =
         Open(WriteFile("good.mnu", "MENU \"[main]\"\nMENUITEM \"b\", \"MENU_COPY\"\nEND\n"));

@@ -201,4 +201,35 @@ TEST_F(FrameMenusOnX11Test, ItemsOfTheMenusRunByTheirMnemonics) {
     EXPECT_TRUE(Pump([&] { return frame_->GetTheme() == 2; }));
 }
 
+TEST_F(FrameMenusOnX11Test, MoveAndSizeOfTheSystemMenuAskTheWindowManager) {
+    Display* peer = x11test::Server().peer;
+    const ::Window root = DefaultRootWindow(peer);
+    XWindowAttributes before{};
+    XGetWindowAttributes(peer, root, &before);
+    XSelectInput(peer, root, before.your_event_mask | SubstructureNotifyMask);
+    XSync(peer, False);
+    const Atom moveResize = XInternAtom(peer, "_NET_WM_MOVERESIZE", False);
+    const unsigned long xid = X11WindowOf(window_);
+    for (const bool size : {false, true}) {
+        SCOPED_TRACE(size ? "Size" : "Move");
+        SendMessageW(window_, WM_SYSCOMMAND, size ? SC_SIZE : SC_MOVE, 0);
+        long direction = -1;
+        Pump([&] {
+            while (XPending(peer) > 0) {
+                XEvent event{};
+                XNextEvent(peer, &event);
+                if (event.type == ClientMessage && event.xclient.message_type == moveResize &&
+                    event.xclient.window == xid) {
+                    direction = event.xclient.data.l[2];
+                }
+            }
+            return direction != -1;
+        });
+        // By the keyboard: 9 sizes, 10 moves.
+        EXPECT_EQ(direction, size ? 9 : 10);
+    }
+    XSelectInput(peer, root, before.your_event_mask);
+    XSync(peer, False);
+}
+
 }  // namespace
