@@ -13,6 +13,7 @@
 #include "platform/framework/message_map.h"
 #include "terminal/frame/about_dialog.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/program_launch.h"
 #include "terminal/frame/quick_connect_dialog.h"
 
 using namespace platform;
@@ -107,6 +108,7 @@ const MessageMap* FrameCommands::ThisMessageMap() {
         MapCommand<&FrameCommands::OnAbout>(kAboutCommand),
         MapCommand<&FrameCommands::OnQuickConnect>(kQuickConnectCommand),
         MapCommand<&FrameCommands::OnGoToChat>(kGoToChatCommand),
+        MapCommand<&FrameCommands::OnWebPage>(kWebPageCommand),
         MapUpdateCommand<&FrameCommands::OnUpdateRecentSessions>(
             FrameRecentLists::kSessionListCommand),
     };
@@ -295,11 +297,33 @@ void FrameCommands::OnTabList(UINT id) {
     frame_.SelectTabAt(static_cast<int>(id - kFirstTabListCommand));
 }
 
+void FrameCommands::MakeTabListItems(int shown) {
+    CommandBars* bars = frame_.GetCommandBars();
+    CommandBarControl* first = bars != nullptr ? bars->FindControl(kFirstTabListCommand) : nullptr;
+    if (first == nullptr || first->GetParent() == nullptr) {
+        return;
+    }
+    // The items follow the first one in its popup, in id order.
+    CommandBar& popup = *first->GetParent();
+    int at = popup.IndexOf(first);
+    for (UINT id = kFirstTabListCommand + 1; id <= kLastTabListCommand; ++id) {
+        ++at;
+        CommandBarControl* item = popup.GetAt(at);
+        if (item == nullptr || item->id != id) {
+            item = popup.Add(BarControlType::Button, id, {}, at < popup.GetCount() ? at : -1);
+        }
+        item->visible = static_cast<int>(id - kFirstTabListCommand) < shown;
+    }
+}
+
 void FrameCommands::OnUpdateTabList(CmdUI* ui) {
     const int index = static_cast<int>(ui->id - kFirstTabListCommand);
     ITermDoc* document = frame_.GetTermDoc();
     TabDialogBar& tabs = frame_.GetTabBar();
     const int count = tabs.GetTabCount();
+    if (index == 0) {
+        MakeTabListItems(std::max(count, 1));
+    }
     if (count == 0 && index == 0) {
         // A window without tabs lists itself.
         std::u16string title(256, u'\0');
@@ -328,6 +352,10 @@ void FrameCommands::OnUpdateTabList(CmdUI* ui) {
 void FrameCommands::OnAbout() {
     AboutDialog about(frame_.GetStartOptions().versionText, &frame_);
     about.DoModal();
+}
+
+void FrameCommands::OnWebPage() {
+    OpenUrlInBrowser(AboutDialog::kWebPage);
 }
 
 // --- Quick Connect ------------------------------------------------------------------------

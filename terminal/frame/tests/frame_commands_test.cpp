@@ -13,6 +13,7 @@
 #include "platform/commandbars/menus.h"
 #include "platform/commandbars/system_menu.h"
 #include "platform/framework/cmd_ui.h"
+#include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
@@ -325,6 +326,42 @@ TEST_F(FrameCommandsTest, TheTabListNamesTheFirstTenTabsWithTheirDigits) {
     Run(FrameCommands::kFirstTabListCommand + 9);
     EXPECT_EQ(frame.GetTabBar().GetCurSel(), 9);
     EXPECT_EQ(document_.GetActiveSession(), &document_.Token(9));
+}
+
+TEST_F(FrameCommandsTest, TheWindowMenuMakesTheTabListsItemsAndHidesTheUnused) {
+    std::vector<std::u16string> titles;
+    for (int i = 1; i <= 12; ++i) {
+        titles.push_back(u"tab" + std::u16string(1, static_cast<char16_t>(u'a' + i - 1)));
+    }
+    MainFrame& frame = Open(titles);
+    // The shown items of the tab list, as the Window menu shows them.
+    auto shownItems = [&] {
+        TypeFrameKey('W', true);
+        std::vector<std::u16string> shown;
+        const CommandBarControl* first =
+            frame.GetCommandBars()->FindControl(FrameCommands::kFirstTabListCommand);
+        const CommandBar& popup = *first->GetParent();
+        for (int at = popup.IndexOf(first); at < popup.GetCount(); ++at) {
+            const CommandBarControl& item = *popup.GetAt(at);
+            if (item.id < FrameCommands::kFirstTabListCommand ||
+                item.id > FrameCommands::kLastTabListCommand) {
+                break;
+            }
+            if (item.visible) {
+                shown.push_back(item.caption);
+            }
+        }
+        TypeFrameKey(VK_ESCAPE);
+        TypeFrameKey(VK_ESCAPE);
+        return shown;
+    };
+    EXPECT_EQ(shownItems(), (std::vector<std::u16string>{
+                                u"&1 taba", u"&2 tabb", u"&3 tabc", u"&4 tabd", u"&5 tabe",
+                                u"&6 tabf", u"&7 tabg", u"&8 tabh", u"&9 tabi", u"&0 tabj"}));
+    for (int i = 11; i >= 2; --i) {
+        frame.RemoveTab(document_.Token(i));
+    }
+    EXPECT_EQ(shownItems(), (std::vector<std::u16string>{u"&1 taba", u"&2 tabb"}));
 }
 
 TEST_F(FrameCommandsTest, TheThemesCarryTheirNumbersAndCheckMarks) {
