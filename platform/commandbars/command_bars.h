@@ -191,6 +191,10 @@ public:
     // the tooltip), and the painting of one of them in its own client coordinates.
     std::vector<HWND> GetPopupWindows() const;
     void PaintPopupWindow(HWND window, HDC dc) const;
+    // The look of the bars and menus (see command_bars_paint.cpp): 4 (the default) shaded,
+    // 0 raised, 2 framed highlights, 5 framed highlights on gradient bars. The caller repaints.
+    void SetTheme(int theme) { theme_ = theme; }
+    int GetTheme() const { return theme_; }
     // The owner is sent WM_MENUSELECT whenever the highlighted item of the open menus
     // changes: wParam holds the item's id (0 for a popup or none) and 0 as flags, lParam the
     // CommandBarControl (null for none); when the menus close, wParam's high word is 0xFFFF
@@ -270,6 +274,7 @@ private:
     std::unique_ptr<CommandBar> customizePopup_;
     const CommandBar* customizeToolbar_ = nullptr;
 
+    int theme_ = 4;
     bool menuMode_ = false;
     bool altAlone_ = false;  // Alt is down and no other key came since
     // The thread's key state when Alt went down.

@@ -289,7 +289,7 @@ bool MainFrame::CreateCommandBars() {
         LoadCommandBarsState(*commandBars_, *OpenCommandBarsLayoutKey(store));
     }
     recentLists_.Rebind(*commandBars_, GetContextMenuBar());
-    theme_ = static_cast<int>(config->Get(opt::global::QuellternToolbarTheme));
+    SetTheme(static_cast<int>(config->Get(opt::global::QuellternToolbarTheme)));
     menuBar->visible = !options_.noMenu && config->Get(opt::global::ShowMenuBar);
     toolbar->visible = !options_.noToolbar && config->Get(opt::global::ShowToolbar);
     SetFrameBars(commandBars_.get());
@@ -416,6 +416,13 @@ void MainFrame::RestoreChatFocus() {
     chatFocus_ = false;
     if (IsChatBarVisible()) {
         chatBar_.FocusEdit();
+    }
+}
+
+void MainFrame::SetTheme(int theme) {
+    theme_ = theme;
+    if (commandBars_ != nullptr) {
+        commandBars_->SetTheme(theme);
     }
 }
 

@@ -161,7 +161,8 @@ public:
     // The command bars' theme number, kept in "Quelltern Toolbar Theme" when the window
     // closes.
     int GetTheme() const { return theme_; }
-    void SetTheme(int theme) { theme_ = theme; }
+    // The theme number of the bars' look (CommandBars::SetTheme), which they take at once.
+    void SetTheme(int theme);
     FrameCommands& GetFrameCommands() { return commands_; }
     FrameToolCommands& GetToolCommands() { return tools_; }
 

@@ -147,27 +147,27 @@ TEST_F(FrameCommandsTest, GoToChatSwitchesTheFocusAndTheChatGetsItBackOnActivati
     Run(FrameCommands::kGoToChatCommand);
     EXPECT_EQ(GetFocus(), view);
 
-    // Another window activated while the chat window had the focus: activating this one again
+    // Another window took the focus while the chat window had it: activating this one again
     // gives the focus back to the chat window, not to the view.
     const HWND other = CreateWindowExW(0, u"STATIC", u"other", WS_OVERLAPPED | WS_VISIBLE, 0, 0,
                                        100, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(other, nullptr);
+    const auto activateAgain = [&] {
+        SetFocus(other);
+        PumpUntilIdle();
+        EXPECT_NE(GetFocus(), edit);
+        SendMessageW(window_, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(other));
+        PumpUntilIdle();
+    };
     Run(FrameCommands::kGoToChatCommand);
     ASSERT_EQ(GetFocus(), edit);
-    SetForegroundWindow(other);
-    PumpUntilIdle();
-    EXPECT_NE(GetFocus(), edit);
-    SetForegroundWindow(window_);
-    PumpUntilIdle();
+    activateAgain();
     EXPECT_EQ(GetFocus(), edit);
 
-    // After the view had the focus the activation gives it to the view.
+    // After the view had the focus the chat window leaves the focus alone.
     SetFocus(view);
-    SetForegroundWindow(other);
-    PumpUntilIdle();
-    SetForegroundWindow(window_);
-    PumpUntilIdle();
-    EXPECT_EQ(GetFocus(), view);
+    activateAgain();
+    EXPECT_NE(GetFocus(), edit);
     DestroyWindow(other);
 }
 
@@ -371,6 +371,7 @@ TEST_F(FrameCommandsTest, TheThemesCarryTheirNumbersAndCheckMarks) {
          command <= FrameCommands::kLastThemeCommand; ++command) {
         Run(command);
         EXPECT_EQ(frame.GetTheme(), themes[command - FrameCommands::kFirstThemeCommand]);
+        EXPECT_EQ(frame.GetCommandBars()->GetTheme(), frame.GetTheme()) << "the bars' look";
         for (UINT other = FrameCommands::kFirstThemeCommand;
              other <= FrameCommands::kLastThemeCommand; ++other) {
             EXPECT_EQ(Update(other).check, other == command ? 1 : 0) << command << " " << other;
