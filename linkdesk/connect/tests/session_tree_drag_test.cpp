@@ -235,18 +235,7 @@ TEST_F(SessionTreeDragTest, NoTipShowsWhileADragIsOverTheTree) {
     block.path[0] = u'a';
     block.move = 1;
     Act(false, [&](ConnectDialog& live) {
-        const auto tip = [&](const std::u16string& path) {
-            char16_t text[256] = {};
-            NMTVGETINFOTIPW request{};
-            request.hdr.hwndFrom = live.GetSessionTree().Tree().GetSafeHwnd();
-            request.hdr.idFrom = IDC_CONNECT_TREE;
-            request.hdr.code = TVN_GETINFOTIPW;
-            request.pszText = text;
-            request.cchTextMax = 256;
-            request.hItem = FindItem(live, path);
-            live.SendMessage(WM_NOTIFY, IDC_CONNECT_TREE, reinterpret_cast<LPARAM>(&request));
-            return std::u16string(text);
-        };
+        const auto tip = [&](const std::u16string& path) { return ItemTip(live, path); };
         ASSERT_FALSE(tip(u"b").empty());
         SessionTreeDrag& drag = live.GetSessionTreeDrag();
         ForeignDrag carried(&block, sizeof(block));
