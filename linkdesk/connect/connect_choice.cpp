@@ -142,12 +142,18 @@ void ConnectChoice::Connect() {
             }
         }
     }
+    // The flags of the last item prepared: one that fails (its host prompt cancelled) does not
+    // take them from the ones before it.
     std::vector<HTREEITEM> prepared;
     bool terminal = false;
     bool transfer = false;
     for (const HTREEITEM item : items) {
-        if (PrepareSessionForConnect(item, terminal, transfer)) {
+        bool itemTerminal = false;
+        bool itemTransfer = false;
+        if (PrepareSessionForConnect(item, itemTerminal, itemTransfer)) {
             prepared.push_back(item);
+            terminal = itemTerminal;
+            transfer = itemTransfer;
         }
     }
     const int product = GetCurrentAppProductID();

@@ -540,7 +540,8 @@ void ConnectDialog::OnDeleteItem(NMHDR* header, LRESULT*) {
 
 void ConnectDialog::OnGetInfoTip(NMHDR* header, LRESULT*) {
     auto* request = reinterpret_cast<NMTVGETINFOTIPW*>(header);
-    if (!tree_.Options().showDetails || editor_.IsEditing() || !tree_.IsSession(request->hItem)) {
+    if (!tree_.Options().showDetails || editor_.IsEditing() || drag_.IsDragging() ||
+        !tree_.IsSession(request->hItem)) {
         return;
     }
     CopyInfoTip(tree_.GetInfoTip(request->hItem), request->pszText, request->cchTextMax);

@@ -64,7 +64,9 @@ void SessionTreeDrag::BeginDrag(HTREEITEM item) {
         OleDataSource source;
         source.CacheGlobalData(FolderTreeFormat(), block);
         ImageList_BeginDrag(image, 0, 0, 0);
+        dragging_ = true;
         source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+        dragging_ = false;
         ImageList_EndDrag();
     }
     ImageList_Destroy(image);

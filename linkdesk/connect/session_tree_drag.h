@@ -52,6 +52,9 @@ public:
     // The dialog's WM_TIMER; false for a timer that is not the drag's.
     bool OnTimer(platform::UINT_PTR id);
 
+    // True while an item of this tree is dragged, or a drag this tree takes is over it.
+    bool IsDragging() const { return dragging_ || accepted_; }
+
     // The effect the keys ask for: copy with none or Ctrl alone, move with Alt alone.
     static platform::DROPEFFECT EffectOfKeys(platform::DWORD keyState);
 
@@ -82,6 +85,7 @@ private:
 
     YUnicodeString draggedPath_;  // what the drag carries, as its block names it
     bool draggedFolder_ = false;
+    bool dragging_ = false;  // inside BeginDrag's drag
     bool accepted_ = false;
     platform::HTREEITEM highlighted_ = nullptr;
     Part lastPart_ = Part::None;

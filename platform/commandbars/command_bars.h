@@ -191,11 +191,21 @@ public:
     // the tooltip), and the painting of one of them in its own client coordinates.
     std::vector<HWND> GetPopupWindows() const;
     void PaintPopupWindow(HWND window, HDC dc) const;
+    // The look of the bars and menus (see command_bars_paint.cpp): 4 (the default) shaded,
+    // 0 raised, 2 framed highlights, 5 framed highlights on gradient bars. The caller repaints.
+    void SetTheme(int theme) { theme_ = theme; }
+    int GetTheme() const { return theme_; }
+    // The owner is sent WM_MENUSELECT whenever the highlighted item of the open menus
+    // changes: wParam holds the item's id (0 for a popup or none) and 0 as flags, lParam the
+    // CommandBarControl (null for none); when the menus close, wParam's high word is 0xFFFF
+    // and lParam 0.
 
 private:
     // How many open popups are still in the bars: controls may be removed while a menu is
     // open (by an update handler, say), and a popup whose control went is closed.
     std::size_t ValidOpenDepth() const;
+    // Sends WM_MENUSELECT when the highlighted item changed since it was last sent.
+    void ReportMenuSelection();
     void DropRemovedPopups();
     bool HandleKey(const MSG& message);
     // Whether a key other than Alt went down since Alt did, seen here or not: a window
@@ -264,12 +274,16 @@ private:
     std::unique_ptr<CommandBar> customizePopup_;
     const CommandBar* customizeToolbar_ = nullptr;
 
+    int theme_ = 4;
     bool menuMode_ = false;
     bool altAlone_ = false;  // Alt is down and no other key came since
     // The thread's key state when Alt went down.
     std::array<BYTE, 256> keysAtAlt_{};
     int hot_ = -1;
     std::vector<PopupLevel> open_;
+    // What WM_MENUSELECT last told the owner: whether menus were open, and their item.
+    bool menuReported_ = false;
+    const CommandBarControl* reportedItem_ = nullptr;
     // TrackPopupMenu in progress: the command chosen (0 while none), whether it ended.
     bool tracking_ = false;
     bool trackEnded_ = false;

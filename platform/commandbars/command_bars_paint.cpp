@@ -8,6 +8,7 @@
 #include "platform/drawing/bit_blocks.h"
 #include "platform/drawing/drawing_backends.h"
 #include "platform/drawing/gdi_contexts.h"
+#include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/system_colors.h"
 #include "platform/drawing/text_output.h"
@@ -38,12 +39,67 @@ std::u16string CaptionPart(const std::u16string& caption) {
     return caption.substr(0, caption.find(u'\t'));
 }
 
+// The themes' looks (the frame's theme numbers): 4, shaded, solid highlights on flat bars; 0
+// raised highlights; 2 framed, lightly filled highlights; 5 those on bars shaded from light
+// at the top to the face colour at the bottom.
+constexpr int kRaisedTheme = 0;
+constexpr int kFramedTheme = 2;
+constexpr int kGradientTheme = 5;
+
+COLORREF Blend(COLORREF a, COLORREF b, int percentOfA) {
+    const auto channel = [&](int shift) {
+        const int mixed = (static_cast<int>((a >> shift) & 0xFF) * percentOfA +
+                           static_cast<int>((b >> shift) & 0xFF) * (100 - percentOfA)) /
+                          100;
+        return static_cast<COLORREF>(mixed) << shift;
+    };
+    return channel(0) | channel(8) | channel(16);
+}
+
+void FillColor(HDC dc, const RECT& rect, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+void PaintBarBackground(HDC dc, const RECT& rect, int colorIndex, int theme) {
+    if (theme != kGradientTheme) {
+        Fill(dc, rect, colorIndex);
+        return;
+    }
+    const int height = std::max<int>(rect.bottom - rect.top, 1);
+    for (int y = 0; y < height; ++y) {
+        const RECT row{rect.left, rect.top + y, rect.right, rect.top + y + 1};
+        FillColor(dc, row,
+                  Blend(GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(colorIndex),
+                        100 - y * 100 / height));
+    }
+}
+
+// Paints a highlighted menu item; the colour index of its text.
+int PaintHighlight(HDC dc, RECT rect, bool enabled, int theme) {
+    const int grey = COLOR_GRAYTEXT;
+    switch (theme) {
+        case kRaisedTheme:
+            DrawEdge(dc, &rect, BDR_RAISEDINNER, BF_RECT);
+            return enabled ? COLOR_MENUTEXT : grey;
+        case kFramedTheme:
+        case kGradientTheme:
+            FillColor(dc, rect, Blend(GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_WINDOW), 30));
+            FrameRect(dc, &rect, GetSysColorBrush(COLOR_HIGHLIGHT));
+            return enabled ? COLOR_MENUTEXT : grey;
+        default:
+            Fill(dc, rect, COLOR_HIGHLIGHT);
+            return enabled ? COLOR_HIGHLIGHTTEXT : grey;
+    }
+}
+
 void PaintEtchedLine(HDC dc, int left, int top, int right, int bottom) {
     RECT line{left, top, right, bottom};
     DrawEdge(dc, &line, EDGE_ETCHED, right - left > bottom - top ? BF_TOP : BF_LEFT);
 }
 
-void PaintMenuBar(HDC dc, const CommandBar& bar, int hot, bool open) {
+void PaintMenuBar(HDC dc, const CommandBar& bar, int hot, bool open, int theme) {
     for (int at = 0; at < bar.GetCount(); ++at) {
         const CommandBarControl& control = *bar.GetAt(at);
         if (!control.visible) {
@@ -52,8 +108,7 @@ void PaintMenuBar(HDC dc, const CommandBar& bar, int hot, bool open) {
         int color = control.enabled ? COLOR_MENUTEXT : COLOR_GRAYTEXT;
         if (at == hot) {
             if (open) {
-                Fill(dc, control.rect, COLOR_HIGHLIGHT);
-                color = COLOR_HIGHLIGHTTEXT;
+                color = PaintHighlight(dc, control.rect, true, theme);
             } else {
                 RECT frame = control.rect;
                 DrawEdge(dc, &frame, BDR_RAISEDINNER, BF_RECT);
@@ -215,7 +270,7 @@ void PaintCheckMark(HDC dc, const RECT& item, COLORREF color) {
 }
 
 // A popup in a window of its size.
-void PaintPopup(HDC dc, const CommandBar& bar, int selected) {
+void PaintPopup(HDC dc, const CommandBar& bar, int selected, int theme) {
     const POINT origin{bar.rect.left, bar.rect.top};
     RECT frame = Local(bar.rect, origin);
     Fill(dc, frame, COLOR_MENU);
@@ -232,8 +287,7 @@ void PaintPopup(HDC dc, const CommandBar& bar, int selected) {
         }
         int color = control.enabled ? COLOR_MENUTEXT : COLOR_GRAYTEXT;
         if (at == selected) {
-            Fill(dc, item, COLOR_HIGHLIGHT);
-            color = control.enabled ? COLOR_HIGHLIGHTTEXT : COLOR_GRAYTEXT;
+            color = PaintHighlight(dc, item, control.enabled, theme);
         }
         if (control.checked) {
             PaintCheckMark(dc, item, GetSysColor(color));
@@ -283,9 +337,11 @@ void CommandBars::Paint(HDC dc) const {
         if (!bar->visible) {
             continue;
         }
-        Fill(dc, bar->rect, bar->GetType() == CommandBarType::MenuBar ? COLOR_MENU : COLOR_BTNFACE);
+        PaintBarBackground(dc, bar->rect,
+                           bar->GetType() == CommandBarType::MenuBar ? COLOR_MENU : COLOR_BTNFACE,
+                           theme_);
         if (bar.get() == menuBar_) {
-            PaintMenuBar(dc, *bar, hot_, !open_.empty());
+            PaintMenuBar(dc, *bar, hot_, !open_.empty(), theme_);
         } else {
             PaintToolbar(dc, *bar, images_);
             PaintCustomizeButton(dc, bar->customizeRect, OpenCustomizeToolbar() == bar.get());
@@ -318,7 +374,7 @@ void CommandBars::PaintPopupWindow(HWND window, HDC dc) const {
     switch (shown->kind) {
         case PopupWindow::Kind::Menu:
             if (shown->level < ValidOpenDepth()) {
-                PaintPopup(dc, *open_[shown->level].bar, open_[shown->level].selected);
+                PaintPopup(dc, *open_[shown->level].bar, open_[shown->level].selected, theme_);
             }
             break;
         case PopupWindow::Kind::List:

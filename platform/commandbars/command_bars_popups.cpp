@@ -28,10 +28,33 @@ bool RegisterPopupClass(WNDPROC procedure) {
 
 }  // namespace
 
+void CommandBars::ReportMenuSelection() {
+    const std::size_t depth = ValidOpenDepth();
+    const CommandBarControl* item = nullptr;
+    for (std::size_t level = depth; level > 0 && item == nullptr; --level) {
+        const PopupLevel& open = open_[level - 1];
+        item = open.selected >= 0 ? open.bar->GetAt(open.selected) : nullptr;
+    }
+    const bool open = depth > 0;
+    if (open == menuReported_ && item == reportedItem_) {
+        return;
+    }
+    menuReported_ = open;
+    reportedItem_ = item;
+    if (!open) {
+        SendMessageW(owner_, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+        return;
+    }
+    const UINT id = item != nullptr && item->GetCommandBar() == nullptr ? item->id : 0;
+    SendMessageW(owner_, WM_MENUSELECT, MAKEWPARAM(static_cast<WORD>(id), 0),
+                 reinterpret_cast<LPARAM>(const_cast<CommandBarControl*>(item)));
+}
+
 void CommandBars::SyncPopupWindows() {
     if (owner_ == nullptr || !IsWindow(owner_) || !RegisterPopupClass(&PopupProcedure)) {
         return;
     }
+    ReportMenuSelection();
     // What should show now.
     std::vector<PopupWindow> wanted;
     const std::size_t depth = ValidOpenDepth();

@@ -90,6 +90,12 @@ void TellBackendCapture(HWND window) {
     }
 }
 
+void TellBackendMoveResize(HWND window, bool size) {
+    if (WindowBackend* backend = BackendFor(window)) {
+        backend->MoveResizeRequested(window, size);
+    }
+}
+
 void TellBackendCursor(HCURSOR cursor) {
     if (WindowBackend* backend = installedBackend.load()) {
         backend->CursorChanged(cursor);

@@ -43,6 +43,9 @@ public:
     virtual void CaptureChanged(HWND /*window*/) {}
     // The calling thread's cursor changed (null: hidden), to be shown over its windows.
     virtual void CursorChanged(HCURSOR /*cursor*/) {}
+    // The window's system menu asked to move it (or, `size`, to size it): the window manager
+    // that draws its frame takes over, by keys and by the pointer.
+    virtual void MoveResizeRequested(HWND /*window*/, bool /*size*/) {}
 };
 
 // Installs the back end (null: none) for the whole process; returns the previous one.

@@ -106,8 +106,9 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_SETCURSOR:
             return DefaultSetCursor(window, wParam, lParam);
         case WM_SYSCOMMAND:
-            // Moving and sizing by the frame belong to the desktop that draws it; the system
-            // menu is shown by the installed shower (window_system_menu.h).
+            // Moving and sizing by the frame belong to the desktop that draws it, which the
+            // back end asks to take them over; the system menu is shown by the installed
+            // shower (window_system_menu.h).
             switch (wParam & 0xFFF0) {
                 case SC_CLOSE:
                     return SendMessageW(window, WM_CLOSE, 0, 0);
@@ -119,6 +120,12 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
                     return 0;
                 case SC_RESTORE:
                     ShowWindow(window, SW_RESTORE);
+                    return 0;
+                case SC_MOVE:
+                    TellBackendMoveResize(window, false);
+                    return 0;
+                case SC_SIZE:
+                    TellBackendMoveResize(window, true);
                     return 0;
                 case SC_KEYMENU:
                     if (lParam == u' ') {

@@ -58,6 +58,7 @@ constexpr UINT WM_COMMAND = 0x0111;
 // A command of the window's system menu (wParam: the SC_ command, its low four bits the
 // platform's own); DefWindowProcW carries out the ones below that change the window.
 constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT WM_MENUSELECT = 0x011F;
 constexpr WPARAM SC_SIZE = 0xF000;
 constexpr WPARAM SC_MOVE = 0xF010;
 constexpr WPARAM SC_MINIMIZE = 0xF020;

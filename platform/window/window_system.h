@@ -272,6 +272,8 @@ void TellBackendChanged(HWND window, WindowChange change);
 void TellBackendCapture(HWND window);
 // Tell the window back end, if one is installed, of the calling thread's new cursor.
 void TellBackendCursor(HCURSOR cursor);
+// Tell the window back end, if one is installed, that the window is to be moved or sized.
+void TellBackendMoveResize(HWND window, bool size);
 // Sends WM_SETCURSOR for a mouse message taken from the thread's input, to the window
 // that gets it, with the hit-test code RouteMouseInput found (no lock held).
 void SendSetCursor(const MSG& input, WORD hit);

@@ -17,6 +17,8 @@ public:
     void TopLevelChanged(HWND window, WindowChange change) override;
     void CaptureChanged(HWND window) override;
     void CursorChanged(HCURSOR cursor) override;
+    // x11_move_resize.cpp
+    void MoveResizeRequested(HWND window, bool size) override;
 };
 
 // While one lives, changes the server told us of are being applied to the window core,

@@ -116,6 +116,9 @@ LRESULT ChatEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CONTEXTMENU:
             ShowContextMenu(lParam);
             return 0;
+        case WM_KILLFOCUS:
+            host_.OnChatEditLostFocus(reinterpret_cast<HWND>(wParam));
+            break;
         default:
             break;
     }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/window/window_types.h"
+
 class IChatHost {
 public:
     // --- The sessions, one per tab
@@ -38,6 +40,8 @@ public:
     // Moves the focus between the chat window and the session (MainFrame's
     // SetFocusToSessionOrChat).
     virtual void SetFocusToSessionOrChat() = 0;
+    // The edit box lost the focus to `gaining` (null: to no window of this program).
+    virtual void OnChatEditLostFocus(platform::HWND gaining) = 0;
     // Hides the mouse pointer until the mouse moves again.
     virtual void HideMousePointer() = 0;
 

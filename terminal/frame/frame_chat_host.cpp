@@ -56,6 +56,10 @@ void FrameChatHost::SetFocusToSessionOrChat() {
     frame_.SetFocusToSessionOrChat();
 }
 
+void FrameChatHost::OnChatEditLostFocus(platform::HWND gaining) {
+    frame_.UpdateChatFocus(frame_.GetChatBar().GetEditWindow(), gaining);
+}
+
 void FrameChatHost::HideMousePointer() {
     frame_.ShowMouseCursor(false);
 }

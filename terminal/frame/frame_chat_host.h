@@ -23,6 +23,7 @@ public:
     bool IsChatHistoryReset(int tab) override;
     bool GetMappedKeyText(int keyCode, std::u16string& text) override;
     void SetFocusToSessionOrChat() override;
+    void OnChatEditLostFocus(platform::HWND gaining) override;
     void HideMousePointer() override;
 
 private:

@@ -13,6 +13,7 @@
 #include "platform/framework/message_map.h"
 #include "terminal/frame/about_dialog.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/program_launch.h"
 #include "terminal/frame/quick_connect_dialog.h"
 
 using namespace platform;
@@ -106,6 +107,8 @@ const MessageMap* FrameCommands::ThisMessageMap() {
                                                                kLastTabListCommand),
         MapCommand<&FrameCommands::OnAbout>(kAboutCommand),
         MapCommand<&FrameCommands::OnQuickConnect>(kQuickConnectCommand),
+        MapCommand<&FrameCommands::OnGoToChat>(kGoToChatCommand),
+        MapCommand<&FrameCommands::OnWebPage>(kWebPageCommand),
         MapUpdateCommand<&FrameCommands::OnUpdateRecentSessions>(
             FrameRecentLists::kSessionListCommand),
     };
@@ -294,11 +297,33 @@ void FrameCommands::OnTabList(UINT id) {
     frame_.SelectTabAt(static_cast<int>(id - kFirstTabListCommand));
 }
 
+void FrameCommands::MakeTabListItems(int shown) {
+    CommandBars* bars = frame_.GetCommandBars();
+    CommandBarControl* first = bars != nullptr ? bars->FindControl(kFirstTabListCommand) : nullptr;
+    if (first == nullptr || first->GetParent() == nullptr) {
+        return;
+    }
+    // The items follow the first one in its popup, in id order.
+    CommandBar& popup = *first->GetParent();
+    int at = popup.IndexOf(first);
+    for (UINT id = kFirstTabListCommand + 1; id <= kLastTabListCommand; ++id) {
+        ++at;
+        CommandBarControl* item = popup.GetAt(at);
+        if (item == nullptr || item->id != id) {
+            item = popup.Add(BarControlType::Button, id, {}, at < popup.GetCount() ? at : -1);
+        }
+        item->visible = static_cast<int>(id - kFirstTabListCommand) < shown;
+    }
+}
+
 void FrameCommands::OnUpdateTabList(CmdUI* ui) {
     const int index = static_cast<int>(ui->id - kFirstTabListCommand);
     ITermDoc* document = frame_.GetTermDoc();
     TabDialogBar& tabs = frame_.GetTabBar();
     const int count = tabs.GetTabCount();
+    if (index == 0) {
+        MakeTabListItems(std::max(count, 1));
+    }
     if (count == 0 && index == 0) {
         // A window without tabs lists itself.
         std::u16string title(256, u'\0');
@@ -329,6 +354,10 @@ void FrameCommands::OnAbout() {
     about.DoModal();
 }
 
+void FrameCommands::OnWebPage() {
+    OpenUrlInBrowser(AboutDialog::kWebPage);
+}
+
 // --- Quick Connect ------------------------------------------------------------------------
 
 void FrameCommands::OnQuickConnect() {
@@ -353,6 +382,12 @@ void FrameCommands::OnQuickConnect() {
                              false);
 }
 
+// --- The chat window ----------------------------------------------------------------------
+
+void FrameCommands::OnGoToChat() {
+    frame_.SetFocusToSessionOrChat();
+}
+
 // --- The recent sessions -------------------------------------------------------------------
 
 void FrameCommands::OnUpdateRecentSessions(CmdUI* ui) {
@@ -361,15 +396,6 @@ void FrameCommands::OnUpdateRecentSessions(CmdUI* ui) {
 }
 
 // --- The system menu ----------------------------------------------------------------------
-
-bool FrameCommands::IsSystemMenuCommand(UINT id) {
-    for (const SystemMenuItem& item : kSystemMenuItems) {
-        if (item.id != 0 && item.id == id) {
-            return true;
-        }
-    }
-    return false;
-}
 
 void FrameCommands::AddSystemMenuItems() {
     const HWND window = frame_.GetSafeHwnd();
@@ -412,4 +438,8 @@ void FrameCommands::UpdateSystemMenu() {
     const bool onTop = config != nullptr && config->Get(opt::AlwaysOnTop);
     CheckMenuItem(menu, MainFrame::kAlwaysOnTopCommand,
                   MF_BYCOMMAND | (onTop ? MF_CHECKED : MF_UNCHECKED));
+    // A window whose size is fixed offers no sizing.
+    if (frame_.IsResizeDisabled()) {
+        EnableMenuItem(menu, static_cast<UINT>(SC_SIZE), MF_BYCOMMAND | MF_GRAYED);
+    }
 }

@@ -15,9 +15,9 @@
 // enabled while some tab is disconnected or connected; Close (32961) closes the active tab of
 // a window with two or more, unless it is locked or, with "Disable Close", connected. The tab
 // list (32978 .. 32987) names the first ten tabs ("&1 title" .. "&0 title") and selects the
-// one chosen. About (57664) shows the About box. Quick Connect (32897) shows the Quick Connect
-// dialog on the folder of the active session and connects what it made, in a tab with "Open
-// Sessions In Tab".
+// one chosen. About (57664) shows the About box, Web Page (32934) opens the product's page. Quick
+// Connect (32897) shows the Quick Connect dialog on the folder of the active session and connects
+// what it made, in a tab with "Open Sessions In Tab".
 //
 // Global options changed here are applied to this window's bars and tab bar.
 //
@@ -60,6 +60,10 @@ public:
     static constexpr platform::UINT kLastTabListCommand = 32987;
     static constexpr platform::UINT kAboutCommand = 57664;
     static constexpr platform::UINT kQuickConnectCommand = 32897;
+    // Opens the product's web page in the browser.
+    static constexpr platform::UINT kWebPageCommand = 32934;
+    // Moves the focus between the view and the chat window.
+    static constexpr platform::UINT kGoToChatCommand = 32973;
     // The system menu's own item (beside MainFrame's Always on Top).
     static constexpr platform::UINT kSaveSettingsNowCommand = 32794;
 
@@ -69,8 +73,6 @@ public:
     void AddSystemMenuItems();
     // Brings the system menu's check mark up to date (before the menu shows).
     void UpdateSystemMenu();
-    // True for a command of an item the frame added to its system menu.
-    static bool IsSystemMenuCommand(platform::UINT id);
 
     // The active session's "Show Chat Window" (the global option without a session).
     bool IsChatWindowOn() const;
@@ -98,8 +100,13 @@ private:
     void OnUpdateCloseActiveTab(platform::CmdUI* ui);
     void OnTabList(platform::UINT id);
     void OnUpdateTabList(platform::CmdUI* ui);
+    // Makes the tab list's items after its first one where they are missing, and shows the
+    // first `shown` of them.
+    void MakeTabListItems(int shown);
     void OnAbout();
     void OnQuickConnect();
+    void OnGoToChat();
+    void OnWebPage();
     void OnUpdateRecentSessions(platform::CmdUI* ui);
 
     // After a toggle: the bars follow the options, and the sessions are saved when the

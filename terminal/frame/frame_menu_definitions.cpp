@@ -40,6 +40,34 @@ void StartInstance(const std::u16string& argument, std::size_t bar, HWND owner) 
 
 FrameMenuDefinitions::FrameMenuDefinitions() : menu_(customCommands_), toolbar_(customCommands_) {}
 
+namespace {
+
+// Tells the user of a load's fatal error, with what the window uses instead (`instead`).
+void ReportFatalError(const YCustomMenuToolbar& loaded, const std::u16string& instead, HWND owner) {
+    std::u16string text =
+        u"The following fatal error occurred while parsing the custom menu toolbar file:\n\n";
+    text += loaded.GetFatalError().GetText();
+    text += u"\n" + instead;
+    const std::u16string warnings = static_cast<const char16_t*>(loaded.GetWarningsText());
+    if (!warnings.empty()) {
+        text += u"\n\nThe following warnings also occurred:\n" + warnings;
+    }
+    MessageBoxW(owner, text.c_str(), AfxGetAppName().c_str(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+bool FrameMenuDefinitions::CanLoad(const std::u16string& fileName, HWND owner) {
+    commandTable_.AddBuiltinRows();
+    YCustomMenuToolbar scratch;
+    if (scratch.LoadDefinitions(ToYUnicodeString(fileName), &commandTable_) !=
+        YMenuToolbarRep::kFatal) {
+        return true;
+    }
+    ReportFatalError(scratch, u"The menus and toolbars in use are kept.", owner);
+    return false;
+}
+
 bool FrameMenuDefinitions::Load(const std::u16string& fileName, HWND owner,
                                 const std::u16string& layoutFile) {
     inUse_ = false;
@@ -50,19 +78,13 @@ bool FrameMenuDefinitions::Load(const std::u16string& fileName, HWND owner,
     const int result = customCommands_.LoadDefinitions(ToYUnicodeString(fileName), &commandTable_);
     const std::u16string warnings = static_cast<const char16_t*>(customCommands_.GetWarningsText());
     if (result == YMenuToolbarRep::kFatal) {
-        std::u16string text =
-            u"The following fatal error occurred while parsing the custom menu toolbar file:\n\n";
-        text += customCommands_.GetFatalError().GetText();
-        if (!layoutFile.empty() &&
-            GetFileAttributesW(layoutFile.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            text += u"\nMenus and toolbars will be loaded from \"" + layoutFile + u"\".";
-        } else {
-            text += u"\nThe default menus and toolbars will be used.";
-        }
-        if (!warnings.empty()) {
-            text += u"\n\nThe following warnings also occurred:\n" + warnings;
-        }
-        MessageBoxW(owner, text.c_str(), AfxGetAppName().c_str(), MB_OK | MB_ICONERROR);
+        const bool layoutSaved = !layoutFile.empty() &&
+                                 GetFileAttributesW(layoutFile.c_str()) != INVALID_FILE_ATTRIBUTES;
+        ReportFatalError(customCommands_,
+                         layoutSaved
+                             ? u"Menus and toolbars will be loaded from \"" + layoutFile + u"\"."
+                             : u"The default menus and toolbars will be used.",
+                         owner);
         customCommands_.Reset();
         return false;
     }

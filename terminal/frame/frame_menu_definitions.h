@@ -8,7 +8,8 @@
 // A load with a fatal error shows "The following fatal error occurred while parsing the
 // custom menu toolbar file:" with the error, what is used instead (the default bars, or the
 // saved layout when "OndrelMenuToolbar.xml" exists) and any warnings too; the window then
-// keeps its default bars. A load with warnings shows "The following warnings occurred:"
+// keeps its default bars. A reload (CanLoad first) whose file has a fatal error keeps the
+// bars the window has. A load with warnings shows "The following warnings occurred:"
 // and the warnings, and the file's bars are used.
 //
 // The window's custom commands (ids 10000 to 11999, their items and accelerators) live in
@@ -43,6 +44,9 @@ public:
     // layout the frame falls back to. True when the file's definitions are in use.
     bool Load(const std::u16string& fileName, platform::HWND owner,
               const std::u16string& layoutFile);
+    // Parses the file aside, leaving the definitions in use alone: false, after telling the
+    // user of the fatal error (the bars in use are kept), when the file cannot be used.
+    bool CanLoad(const std::u16string& fileName, platform::HWND owner);
     // True while a loaded file's definitions make the bars.
     bool InUse() const { return inUse_; }
     // The window goes back to its default bars: the file's custom commands are forgotten.

@@ -94,6 +94,7 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapMessage<&MainFrame::OnMove>(WM_MOVE),
         MapMessage<&MainFrame::OnSizeChanged>(WM_SIZE),
         MapMessage<&MainFrame::OnActivate>(WM_ACTIVATE),
+        MapMessage<&MainFrame::OnMenuSelect>(WM_MENUSELECT),
         MapCommand<&MainFrame::OnFullScreen>(kFullScreenCommand),
         MapUpdateCommand<&MainFrame::OnUpdateFullScreen>(kFullScreenCommand),
         MapCommand<&MainFrame::OnAlwaysOnTop>(kAlwaysOnTopCommand),
@@ -178,13 +179,18 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCustomCommand(static_cast<UINT>(wParam & 0xFFFF));
         return 0;
     }
-    // The items the frame added to its system menu run as the commands of their ids.
-    if (message == WM_SYSCOMMAND && FrameCommands::IsSystemMenuCommand(LOWORD(wParam))) {
-        SendMessage(WM_COMMAND, LOWORD(wParam));
-        return 0;
-    }
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_RESTORE) {
         return OnSysRestore(wParam, lParam);
+    }
+    // Any other item of the system menu (the frame's own, or a definition file's naming a
+    // built-in command) runs as the command of its id when some handler takes it; the
+    // system handles the rest.
+    if (message == WM_SYSCOMMAND) {
+        CommandRequest request;
+        request.id = LOWORD(wParam);
+        if (OnCmdMsg(request)) {
+            return 0;
+        }
     }
     if (message == WM_INITMENUPOPUP && HIWORD(lParam) != 0) {
         commands_.UpdateSystemMenu();
@@ -283,7 +289,7 @@ bool MainFrame::CreateCommandBars() {
         LoadCommandBarsState(*commandBars_, *OpenCommandBarsLayoutKey(store));
     }
     recentLists_.Rebind(*commandBars_, GetContextMenuBar());
-    theme_ = static_cast<int>(config->Get(opt::global::QuellternToolbarTheme));
+    SetTheme(static_cast<int>(config->Get(opt::global::QuellternToolbarTheme)));
     menuBar->visible = !options_.noMenu && config->Get(opt::global::ShowMenuBar);
     toolbar->visible = !options_.noToolbar && config->Get(opt::global::ShowToolbar);
     SetFrameBars(commandBars_.get());
@@ -393,6 +399,30 @@ void MainFrame::SetFocusToSessionOrChat() {
         }
     } else if (edit != nullptr && IsChatBarVisible()) {
         chatBar_.FocusEdit();
+    }
+}
+
+void MainFrame::UpdateChatFocus(HWND losing, HWND gaining) {
+    View* view = GetActiveView();
+    chatFocus_ = ChatFocusAfter(losing, gaining, chatBar_.GetEditWindow(),
+                                view != nullptr ? view->GetSafeHwnd() : nullptr);
+}
+
+void MainFrame::RestoreChatFocus() {
+    const HWND edit = chatBar_.GetEditWindow();
+    if (edit == nullptr || GetFocus() == edit || !chatFocus_) {
+        return;
+    }
+    chatFocus_ = false;
+    if (IsChatBarVisible()) {
+        chatBar_.FocusEdit();
+    }
+}
+
+void MainFrame::SetTheme(int theme) {
+    theme_ = theme;
+    if (commandBars_ != nullptr) {
+        commandBars_->SetTheme(theme);
     }
 }
 
@@ -562,6 +592,22 @@ void MainFrame::SetStatusText(const char16_t* text) {
     if (hwnd_ != nullptr) {
         InvalidateRect(hwnd_, &status.rect, FALSE);
     }
+}
+
+LRESULT MainFrame::OnMenuSelect(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == 0xFFFF && lParam == 0) {
+        SetStatusText(nullptr);
+        return 0;
+    }
+    // A definition file's item carries its own prompt; a built-in one has the string of its id.
+    const auto* item = reinterpret_cast<const CommandBarControl*>(lParam);
+    std::u16string prompt = item != nullptr ? item->description : std::u16string();
+    if (prompt.empty() && LOWORD(wParam) != 0) {
+        prompt = LoadResourceString(LOWORD(wParam));
+        prompt = prompt.substr(0, prompt.find(u'\n'));
+    }
+    SetStatusText(prompt.c_str());
+    return 0;
 }
 
 LRESULT MainFrame::OnIdleUpdate(WPARAM wParam, LPARAM lParam) {

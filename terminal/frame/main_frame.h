@@ -161,7 +161,8 @@ public:
     // The command bars' theme number, kept in "Quelltern Toolbar Theme" when the window
     // closes.
     int GetTheme() const { return theme_; }
-    void SetTheme(int theme) { theme_ = theme; }
+    // The theme number of the bars' look (CommandBars::SetTheme), which they take at once.
+    void SetTheme(int theme);
     FrameCommands& GetFrameCommands() { return commands_; }
     FrameToolCommands& GetToolCommands() { return tools_; }
 
@@ -179,6 +180,11 @@ public:
     // Moves the focus from the chat window to the view, or from anywhere else to the chat
     // window while it shows.
     void SetFocusToSessionOrChat();
+    // A focus change between the chat window and the view: the chat keeps a claim on the
+    // focus for the window's next activation when it lost the focus to anything but the view.
+    void UpdateChatFocus(platform::HWND losing, platform::HWND gaining);
+    // On activation: the chat window gets the focus back when it held it last.
+    void RestoreChatFocus();
 
     // --- Bars from a definition file (frame_menu_definitions.h)
     // True while no definition file makes the bars.
@@ -354,6 +360,9 @@ protected:
     platform::LRESULT OnMove(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnSizeChanged(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnActivate(platform::WPARAM wParam, platform::LPARAM lParam);
+    // The highlighted menu item's prompt in the status bar's first pane, "Ready" again when
+    // the menus close.
+    platform::LRESULT OnMenuSelect(platform::WPARAM wParam, platform::LPARAM lParam);
     void OnFullScreen();
     void OnUpdateFullScreen(platform::CmdUI* ui);
     void OnAlwaysOnTop();
@@ -427,6 +436,8 @@ private:
     std::unique_ptr<platform::CommandBars> commandBars_;
     FrameMenuDefinitions menuDefinitions_;
     int theme_ = 0;
+    // Set while the chat window should get the focus at the next activation.
+    bool chatFocus_ = false;
     FrameCommands commands_{*this};
     FrameToolCommands tools_{*this};
     FrameChatHost chatHost_{*this};

@@ -46,7 +46,9 @@ void MainFrame::LoadDefaultContextMenu() {
 }
 
 void MainFrame::ReloadMenus(const std::u16string& fileName) {
-    if (commandBars_ == nullptr) {
+    // A file that cannot be used leaves the bars in use as they are.
+    if (commandBars_ == nullptr ||
+        (!fileName.empty() && !menuDefinitions_.CanLoad(fileName, hwnd_))) {
         return;
     }
     // The defaults first, so that a section the new file lacks shows its default.

@@ -316,7 +316,11 @@ LRESULT MainFrame::OnActivate(WPARAM wParam, LPARAM) {
     }
     SavePlacement();
     ApplyTransparency();
-    return Default();
+    const LRESULT result = Default();
+    if (LOWORD(wParam) != WA_INACTIVE) {
+        RestoreChatFocus();
+    }
+    return result;
 }
 
 LRESULT MainFrame::OnMove(WPARAM, LPARAM) {

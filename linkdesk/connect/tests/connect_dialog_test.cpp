@@ -132,6 +132,24 @@ TEST_F(ConnectDialogEntryTest, AMissingHostIsAskedForOnceAndSaved) {
     EXPECT_EQ(StoredHost(u"Cancelled"), "");
 }
 
+TEST_F(ConnectDialogEntryTest, AFolderOpensItsPreparedSessionWhenAnotherPromptIsCancelled) {
+    prompts.dialogs[IDD_HOSTNAME_PROMPT] = [](HWND) -> std::optional<int> { return IDCANCEL; };
+    // Either session may be prepared last.
+    const struct {
+        const char16_t* folder;
+        const char16_t* withHost;
+        const char16_t* withoutHost;
+    } cases[] = {{u"First", u"First\\a", u"First\\b"}, {u"Second", u"Second\\b", u"Second\\a"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ConnectText(std::u16string(c.folder)));
+        AddSession(c.withHost, u"Telnet", u"h");
+        AddSession(c.withoutHost, u"Telnet", u"");
+        EXPECT_EQ(ConnectTo(c.folder), IDOK);
+        EXPECT_EQ(ChosenSessions(),
+                  std::vector<std::string>{ConnectText(std::u16string(c.withHost))});
+    }
+}
+
 TEST_F(ConnectDialogEntryTest, TheConnectButtonFollowsTheClickedItemWhenOnlyTheDialogIsShown) {
     AddSession(u"Host", u"Telnet", u"h");
     AddSession(u"NoHost", u"Telnet", u"");

@@ -485,3 +485,17 @@ std::string ShownOrder(ConnectDialog& dialog, const std::u16string& folder) {
     }
     return folders + "|" + sessions;
 }
+
+std::u16string ItemTip(ConnectDialog& dialog, const std::u16string& path) {
+    char16_t text[1024] = {};
+    platform::NMTVGETINFOTIPW request{};
+    request.hdr.hwndFrom = dialog.GetSessionTree().Tree().GetSafeHwnd();
+    request.hdr.idFrom = IDC_CONNECT_TREE;
+    request.hdr.code = platform::TVN_GETINFOTIPW;
+    request.pszText = text;
+    request.cchTextMax = 1024;
+    request.hItem = FindItem(dialog, path);
+    dialog.SendMessage(platform::WM_NOTIFY, IDC_CONNECT_TREE,
+                       reinterpret_cast<platform::LPARAM>(&request));
+    return std::u16string(text);
+}

@@ -109,6 +109,8 @@ protected:
 void PumpConnectMessages();
 // The tree item of a path ("" the root), found among the items the tree holds now.
 platform::HTREEITEM FindItem(ConnectDialog& dialog, const std::u16string& path);
+// The tip the dialog gives the tree's item of that path, as the tree asks for it.
+std::u16string ItemTip(ConnectDialog& dialog, const std::u16string& path);
 // A click on the item's label, with Shift and Ctrl held as asked, and the keys pumped.
 void ClickItem(ConnectDialog& dialog, const std::u16string& path, bool shift = false,
                bool control = false, platform::UINT button = 0x0201 /* WM_LBUTTONDOWN */);

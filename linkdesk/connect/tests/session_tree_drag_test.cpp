@@ -229,4 +229,23 @@ TEST_F(SessionTreeDragTest, ARestingMouseOpensAFolderAndTheEdgesScroll) {
     }
 }
 
+TEST_F(SessionTreeDragTest, NoTipShowsWhileADragIsOverTheTree) {
+    Config().SetShowDetailsOnConnectDialog(true);
+    FolderTreeBlock block{};
+    block.path[0] = u'a';
+    block.move = 1;
+    Act(false, [&](ConnectDialog& live) {
+        const auto tip = [&](const std::u16string& path) { return ItemTip(live, path); };
+        ASSERT_FALSE(tip(u"b").empty());
+        SessionTreeDrag& drag = live.GetSessionTreeDrag();
+        ForeignDrag carried(&block, sizeof(block));
+        const POINT onB = PointOn(live, u"b", Part::On);
+        drag.DragEnter(carried.Data(), MK_LBUTTON, onB);
+        drag.DragOver(MK_LBUTTON, onB);
+        EXPECT_EQ(tip(u"b"), u"");
+        drag.DragLeave();
+        EXPECT_FALSE(tip(u"b").empty());
+    });
+}
+
 }  // namespace

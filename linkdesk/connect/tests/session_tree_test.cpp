@@ -368,16 +368,7 @@ TEST_F(SessionTreeTest, ASessionsTipIsItsDescriptionWhileDescriptionsAreShown) {
     ConnectDialog dialog(u"Connect", Config(), false, false);
     Run(dialog, [&](ConnectDialog& live) {
         const auto tip = [&](const std::u16string& path) {
-            char16_t text[1024] = {};
-            NMTVGETINFOTIPW request{};
-            request.hdr.hwndFrom = live.GetSessionTree().Tree().GetSafeHwnd();
-            request.hdr.idFrom = IDC_CONNECT_TREE;
-            request.hdr.code = TVN_GETINFOTIPW;
-            request.pszText = text;
-            request.cchTextMax = 1024;
-            request.hItem = FindItem(live, path);
-            live.SendMessage(WM_NOTIFY, IDC_CONNECT_TREE, reinterpret_cast<LPARAM>(&request));
-            return ConnectText(std::u16string(text));
+            return ConnectText(ItemTip(live, path));
         };
         EXPECT_EQ(tip(u"Web"), "Hostname: web.example\nThe web server");
         EXPECT_EQ(tip(u""), "");

@@ -157,6 +157,28 @@ TEST(CommandBarsPainting, ADisabledButtonsIconIsGreyed) {
     EXPECT_GT(drawn, 20) << "disabled: the icon still shows";
 }
 
+TEST(CommandBarsPainting, EachThemeHasALookOfItsOwn) {
+    BarsFixture fixture;
+    CommandBars& bars = *fixture.bars;
+    const RECT client{0, 0, 480, 150};
+    bars.RecalcLayout(client);
+    // The Edit menu open with an item highlighted.
+    fixture.Press(VK_MENU);
+    fixture.Press(VK_RIGHT);
+    fixture.Press(VK_DOWN);
+    fixture.Press(VK_DOWN);
+    std::vector<std::vector<DWORD>> looks;
+    for (const int theme : {4, 0, 2, 5}) {
+        bars.SetTheme(theme);
+        looks.push_back(PaintedBars(bars, client));
+    }
+    for (std::size_t a = 0; a < looks.size(); ++a) {
+        for (std::size_t b = a + 1; b < looks.size(); ++b) {
+            EXPECT_NE(looks[a], looks[b]) << "themes " << a << " and " << b;
+        }
+    }
+}
+
 TEST(CommandBarsPainting, AFocusedComboShowsItsCaretAndItsDroppedList) {
     BarsFixture fixture;
     CommandBarControl& combo =

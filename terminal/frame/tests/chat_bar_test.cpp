@@ -73,6 +73,7 @@ public:
         return true;
     }
     void SetFocusToSessionOrChat() override { ++focusSwitches; }
+    void OnChatEditLostFocus(HWND) override {}
     void HideMousePointer() override { ++pointerHides; }
 
     std::vector<Tab> tabs;

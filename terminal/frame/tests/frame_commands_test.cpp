@@ -13,6 +13,7 @@
 #include "platform/commandbars/menus.h"
 #include "platform/commandbars/system_menu.h"
 #include "platform/framework/cmd_ui.h"
+#include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
@@ -129,6 +130,45 @@ TEST_F(FrameCommandsTest, TheChatWindowShowsByItsToggleAndSendsToTheActiveTab) {
     document_.SetActiveSession(document_.Token(0));
     Run(FrameCommands::kChatWindowCommand);
     EXPECT_FALSE(frame.IsChatBarVisible());
+}
+
+TEST_F(FrameCommandsTest, GoToChatSwitchesTheFocusAndTheChatGetsItBackOnActivation) {
+    MainFrame& frame = Open({u"alpha"});
+    ActiveTerminal().Set(opt::ShowChatWindow, YTriStateOn);
+    frame.UpdateBars();
+    ASSERT_TRUE(frame.IsChatBarVisible());
+    const HWND edit = frame.GetChatBar().GetEditWindow();
+    const HWND view = frame.GetActiveView()->GetSafeHwnd();
+    SetFocus(view);
+
+    // Alt+G's command, from the view to the chat window and back.
+    Run(FrameCommands::kGoToChatCommand);
+    EXPECT_EQ(GetFocus(), edit);
+    Run(FrameCommands::kGoToChatCommand);
+    EXPECT_EQ(GetFocus(), view);
+
+    // Another window took the focus while the chat window had it: activating this one again
+    // gives the focus back to the chat window, not to the view.
+    const HWND other = CreateWindowExW(0, u"STATIC", u"other", WS_OVERLAPPED | WS_VISIBLE, 0, 0,
+                                       100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    const auto activateAgain = [&] {
+        SetFocus(other);
+        PumpUntilIdle();
+        EXPECT_NE(GetFocus(), edit);
+        SendMessageW(window_, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(other));
+        PumpUntilIdle();
+    };
+    Run(FrameCommands::kGoToChatCommand);
+    ASSERT_EQ(GetFocus(), edit);
+    activateAgain();
+    EXPECT_EQ(GetFocus(), edit);
+
+    // After the view had the focus the chat window leaves the focus alone.
+    SetFocus(view);
+    activateAgain();
+    EXPECT_NE(GetFocus(), edit);
+    DestroyWindow(other);
 }
 
 TEST_F(FrameCommandsTest, TheButtonBarShowsByTheActiveSessionsOptionAndItsToggle) {
@@ -288,6 +328,42 @@ TEST_F(FrameCommandsTest, TheTabListNamesTheFirstTenTabsWithTheirDigits) {
     EXPECT_EQ(document_.GetActiveSession(), &document_.Token(9));
 }
 
+TEST_F(FrameCommandsTest, TheWindowMenuMakesTheTabListsItemsAndHidesTheUnused) {
+    std::vector<std::u16string> titles;
+    for (int i = 1; i <= 12; ++i) {
+        titles.push_back(u"tab" + std::u16string(1, static_cast<char16_t>(u'a' + i - 1)));
+    }
+    MainFrame& frame = Open(titles);
+    // The shown items of the tab list, as the Window menu shows them.
+    auto shownItems = [&] {
+        TypeFrameKey('W', true);
+        std::vector<std::u16string> shown;
+        const CommandBarControl* first =
+            frame.GetCommandBars()->FindControl(FrameCommands::kFirstTabListCommand);
+        const CommandBar& popup = *first->GetParent();
+        for (int at = popup.IndexOf(first); at < popup.GetCount(); ++at) {
+            const CommandBarControl& item = *popup.GetAt(at);
+            if (item.id < FrameCommands::kFirstTabListCommand ||
+                item.id > FrameCommands::kLastTabListCommand) {
+                break;
+            }
+            if (item.visible) {
+                shown.push_back(item.caption);
+            }
+        }
+        TypeFrameKey(VK_ESCAPE);
+        TypeFrameKey(VK_ESCAPE);
+        return shown;
+    };
+    EXPECT_EQ(shownItems(), (std::vector<std::u16string>{
+                                u"&1 taba", u"&2 tabb", u"&3 tabc", u"&4 tabd", u"&5 tabe",
+                                u"&6 tabf", u"&7 tabg", u"&8 tabh", u"&9 tabi", u"&0 tabj"}));
+    for (int i = 11; i >= 2; --i) {
+        frame.RemoveTab(document_.Token(i));
+    }
+    EXPECT_EQ(shownItems(), (std::vector<std::u16string>{u"&1 taba", u"&2 tabb"}));
+}
+
 TEST_F(FrameCommandsTest, TheThemesCarryTheirNumbersAndCheckMarks) {
     MainFrame& frame = Open({u"alpha"});
     const int themes[] = {4, 0, 2, 5};
@@ -295,6 +371,7 @@ TEST_F(FrameCommandsTest, TheThemesCarryTheirNumbersAndCheckMarks) {
          command <= FrameCommands::kLastThemeCommand; ++command) {
         Run(command);
         EXPECT_EQ(frame.GetTheme(), themes[command - FrameCommands::kFirstThemeCommand]);
+        EXPECT_EQ(frame.GetCommandBars()->GetTheme(), frame.GetTheme()) << "the bars' look";
         for (UINT other = FrameCommands::kFirstThemeCommand;
              other <= FrameCommands::kLastThemeCommand; ++other) {
             EXPECT_EQ(Update(other).check, other == command ? 1 : 0) << command << " " << other;
@@ -323,6 +400,22 @@ TEST_F(FrameCommandsTest, TheSystemMenuCarriesTheFramesItemsBeforeCloseAndRunsTh
     PumpUntilIdle();
     EXPECT_EQ(ActiveTerminal().Get(opt::ShowMenuBar), YTriStateOff);
     EXPECT_FALSE(frame.GetCommandBars()->GetMenuBar()->visible);
+}
+
+TEST_F(FrameCommandsTest, SizeIsGreyedInTheSystemMenuWhileResizingIsDisabled) {
+    for (const bool disabled : {false, true}) {
+        SCOPED_TRACE(disabled ? "Disable Resize" : "resizable");
+        GetGlobalConfig()->Set(opt::global::DisableResize, disabled ? 1 : 0);
+        MainFrame& frame = Open({u"alpha"});
+        const HMENU menu = GetSystemMenu(frame.GetSafeHwnd(), FALSE);
+        EnableMenuItem(menu, static_cast<UINT>(SC_SIZE), MF_BYCOMMAND | MF_ENABLED);
+        // As the system menu is about to show.
+        frame.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
+        EXPECT_EQ((GetMenuState(menu, static_cast<UINT>(SC_SIZE), MF_BYCOMMAND) & MF_GRAYED) != 0,
+                  disabled);
+        DestroyWindow(frame.GetSafeHwnd());
+        PumpUntilIdle();
+    }
 }
 
 }  // namespace

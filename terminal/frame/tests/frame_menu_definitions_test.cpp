@@ -21,6 +21,7 @@
 #include "platform/framework/modal_responder.h"
 #include "platform/tests/temp_folder.h"
 #include "platform/window/message_clock.h"
+#include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
@@ -161,6 +162,29 @@ protected:
     std::vector<HWND> windows_;
     std::vector<std::u16string> boxes_;
 };
+
+TEST_F(FrameMenuDefinitionsTest, AnItemsPromptFromTheFileShowsInTheStatusBar) {
+    MainFrame* frame =
+        Open(WriteFile("prompts.mnu",
+                       "STRINGTABLE\n"
+                       "\"hello\", \"Says hello\\nHello\"\n"
+                       "END\n"
+                       "MENU \"[main]\"\n"
+                       "  POPUPMENU \"&Actions\"\n"
+                       "    MENUITEM \"Say &hello\", \"SEND\", \"hello\\r\", \"hello\"\n"
+                       "    MENUITEM \"&Connect...\", \"MENU_CONNECT\"\n"
+                       "  END\n"
+                       "END\n"));
+    ASSERT_NE(frame, nullptr);
+    TypeFrameKey('A', true);
+    EXPECT_EQ(frame->GetStatusText(), u"Says hello");
+    // A built-in command of the file has its own prompt.
+    TypeFrameKey(VK_DOWN);
+    EXPECT_EQ(frame->GetStatusText(), u"Connect to remote host");
+    TypeFrameKey(VK_ESCAPE);
+    TypeFrameKey(VK_ESCAPE);
+    EXPECT_EQ(frame->GetStatusText(), u"Ready");
+}
 
 TEST_F(FrameMenuDefinitionsTest, TheFilesSectionsMakeTheBarsWithCustomIdsInBuildOrder) {
     MainFrame* frame = Open(WriteFile("bars.mnu", kDefinitions));
@@ -360,6 +384,49 @@ TEST_F(FrameMenuDefinitionsTest, TheUserHearsOfFatalErrorsAndWarnings) {
         DestroyWindow(frame->GetSafeHwnd());
         PumpUntilIdle();
     }
+}
+
+TEST_F(FrameMenuDefinitionsTest, ASystemMenuItemNamingABuiltInCommandRunsIt) {
+    MainFrame* frame = Open(WriteFile("system.mnu",
+                                      "MENU \"[system]\"\n"
+                                      "  MENUITEM \"&Status Bar\", \"MENU_TOGGLE_STATUS_BAR\"\n"
+                                      "  MENUITEM \"&Close\", \"SYS_MENU_CLOSE\"\n"
+                                      "END\n"));
+    ASSERT_NE(frame, nullptr);
+    const HWND window = frame->GetSafeHwnd();
+    EXPECT_EQ(MenuOutline(GetSystemMenu(window, FALSE)), "32914 '&Status Bar' 61536 '&Close'");
+    const bool shown = frame->GetCommandBars()->GetStatusBar().visible;
+    SendMessageW(window, WM_SYSCOMMAND, 32914, 0);
+    EXPECT_NE(frame->GetCommandBars()->GetStatusBar().visible, shown);
+    // A system command no handler takes is the system's: Close closes the window.
+    SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PumpUntilIdle();
+    EXPECT_EQ(IsWindow(window), FALSE);
+}
+
+TEST_F(FrameMenuDefinitionsTest, AReloadOfAFileWithAFatalErrorKeepsTheBarsInUse) {
+    MainFrame* frame =
+        Open(WriteFile("good.mnu", "MENU \"[main]\"\nMENUITEM \"b\", \"MENU_COPY\"\nEND\n"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_FALSE(frame->UsesDefaultMenus());
+    const std::u16string bad = WriteFile("bad.mnu", "// nothing here\n");
+    boxes_.clear();
+    frame->ReloadMenus(bad);
+    EXPECT_EQ(boxes_, std::vector<std::u16string>{
+                          u"The following fatal error occurred while parsing the custom menu "
+                          u"toolbar file:\n\n\"" +
+                          bad +
+                          u"\" file is empty or does not contain any valid menu or toolbar "
+                          u"definitions.\r\n\nThe menus and toolbars in use are kept."});
+    EXPECT_FALSE(frame->UsesDefaultMenus());
+    const CommandBar& menuBar = *frame->GetCommandBars()->GetMenuBar();
+    ASSERT_EQ(menuBar.GetCount(), 1);
+    EXPECT_EQ(menuBar.GetAt(0)->caption, u"b");
+
+    // A good file replaces them.
+    frame->ReloadMenus(
+        WriteFile("other.mnu", "MENU \"[main]\"\nMENUITEM \"c\", \"MENU_PASTE\"\nEND\n"));
+    EXPECT_EQ(frame->GetCommandBars()->GetMenuBar()->GetAt(0)->caption, u"c");
 }
 
 TEST_F(FrameMenuDefinitionsTest, UsedUpCustomIdsLeaveTheItemsOutAndSayWhich) {

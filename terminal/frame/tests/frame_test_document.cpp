@@ -1,9 +1,14 @@
 // The frame tests' document: sessions as tokens, and the calls the frame makes.
 #include "frame_test_document.h"
 
+#include <algorithm>
+
+#include "platform/framework/cmd_ui.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/runtime_class.h"
+#include "platform/framework/win_thread.h"
 #include "platform/text.h"
+#include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
 #include "platform/window/window_classes.h"
 #include "platform/window/window_test_hooks.h"
@@ -193,4 +198,42 @@ MainFrame* MakeFrame(FrameTestDocument& document, const MainFrame::StartOptions&
     MoveWindow(frame->GetSafeHwnd(), x, 0, 800, 400, TRUE);
     PumpUntilIdle();
     return frame;
+}
+
+bool FrameTestDocument::OnCmdMsg(platform::CommandRequest& request) {
+    const bool taken =
+        std::find(takenCommands.begin(), takenCommands.end(), request.id) != takenCommands.end();
+    if (!taken || request.kind == platform::CommandRequest::Kind::Notify) {
+        return Document::OnCmdMsg(request);
+    }
+    if (request.probe) {
+        return true;
+    }
+    if (request.kind == platform::CommandRequest::Kind::UpdateCommand) {
+        request.cmdUI->Enable(true);
+    } else {
+        calls_.push_back("command " + std::to_string(request.id));
+    }
+    return true;
+}
+
+void TypeFrameKey(int key, bool alt) {
+    const platform::DWORD thread = platform::GetCurrentThreadId();
+    if (alt) {
+        platform::InjectKeyInput(thread, platform::VK_MENU, true);
+    }
+    platform::InjectKeyInput(thread, key, true);
+    platform::InjectKeyInput(thread, key, false);
+    if (alt) {
+        platform::InjectKeyInput(thread, platform::VK_MENU, false);
+    }
+    platform::MSG message{};
+    while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE) !=
+           platform::FALSE) {
+        if (!platform::AfxPreTranslateMessage(&message)) {
+            platform::TranslateMessage(&message);
+            platform::DispatchMessageW(&message);
+        }
+    }
+    platform::PumpUntilIdle();
 }

@@ -38,6 +38,11 @@ public:
     std::vector<std::string> TakeCalls();
     const std::vector<std::string>& Calls() const { return calls_; }
 
+    // Commands of the document's own (a terminal's, such as Clear Scrollback) that this one
+    // takes: enabled, and recorded as "command <id>" when run.
+    std::vector<platform::UINT> takenCommands;
+    bool OnCmdMsg(platform::CommandRequest& request) override;
+
     // "Disable Close" with a connected tab refuses; a connected tab is confirmed through a
     // message box (Yes closes).
     bool disableClose = false;
@@ -163,3 +168,6 @@ bool RegisterFrameClass();
 // not be made. The frame deletes itself with its window.
 MainFrame* MakeFrame(FrameTestDocument& document, const MainFrame::StartOptions& options = {},
                      int x = 0);
+// A key typed (with Alt held when `alt`) and the thread's messages run as the program's loop
+// runs them: the windows' pre-translation, with the frame's bars, first.
+void TypeFrameKey(int key, bool alt = false);

@@ -80,7 +80,7 @@ TEST_F(MainFrameTest, TheBarsComeFromTheFramesResources) {
     ASSERT_NE(bars.GetMenuBar(), nullptr);
     EXPECT_EQ(Captions(*bars.GetMenuBar()),
               (std::vector<std::u16string>{u"&File", u"&Edit", u"&View", u"&Options", u"&Transfer",
-                                           u"&Script", u"Too&ls", u"&Help"}));
+                                           u"&Script", u"Too&ls", u"&Window", u"&Help"}));
     const CommandBar* toolbar = bars.FindCommandBar(MainFrame::kMainToolbarId);
     ASSERT_NE(toolbar, nullptr);
     EXPECT_EQ(toolbar->GetAt(0)->caption, u"Connect");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "frame_test_document.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
 #include "platform/errors.h"
@@ -176,6 +177,21 @@ TEST_F(LaunchTest, TheConfiguredBrowserGetsTheAddressAsOneArgument) {
     EXPECT_TRUE(OpenUrlInBrowser(u"example.com/a?b=1&c=2;rm"));
     EXPECT_EQ(RecordedArguments(), "http://example.com/a?b=1&c=2;rm\n");
     EXPECT_TRUE(beeps.empty());
+}
+
+TEST_F(LaunchTest, TheWebPageCommandOpensTheProductsPage) {
+    const std::string browser = InstallRecordingBrowser();
+    GetGlobalConfig()->Set(opt::global::HttpUseRegistryEntry, 0);
+    GetGlobalConfig()->Set(opt::global::HttpBrowserApplication,
+                           YUnicodeString(ToUtf16("\"" + browser + "\"", CP_UTF8).c_str()));
+    ASSERT_TRUE(RegisterFrameClass());
+    FrameTestDocument document;
+    MainFrame* frame = MakeFrame(document);
+    ASSERT_NE(frame, nullptr);
+    frame->SendMessage(WM_COMMAND, 32934);
+    EXPECT_EQ(RecordedArguments(), "https://www.yorlith.com/\n");
+    DestroyWindow(frame->GetSafeHwnd());
+    PumpUntilIdle();
 }
 
 TEST_F(LaunchTest, ARefusedAddressOrAMissingBrowserBeepsAndStartsNothing) {
