@@ -4,6 +4,7 @@
 // cannot take, and interrupting and stopping a script that waits in a host call.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include "platform/tests/temp_folder.h"
 #include "platform/text.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/window.h"
 #include "terminal/scripting/script_thread.h"
 #include "terminal/scripting/script_thread_sink.h"
 #include "terminal/scripting/tests/script_test_pump.h"
@@ -65,8 +67,10 @@ public:
     }
     void OnScriptEnded() override { ++ended; }
     IScriptThread* GetScriptReplyChannel() override { return thread; }
+    platform::HWND GetScriptFrameWindow() override { return frame; }
 
     ScriptThread* thread = nullptr;
+    platform::HWND frame = nullptr;
     bool connecting = false;
     int freezes = 0;
     int waits = 0;
@@ -292,6 +296,87 @@ TEST_F(ScriptThreadTest, StopEndsAScriptWaitingInAHostCallWithoutABox) {
     EXPECT_TRUE(TakeBoxes().empty());
     // A stopped thread takes no further runs.
     EXPECT_FALSE(thread_.Run(u"VBScript", platform::ToUtf16(path, platform::CP_UTF8)));
+}
+
+// A box the script shows disables its owner, the frame of the session's thread, while it
+// is up and enables it again when it closes: both are sends to that thread. The session
+// goes while the box is up, so the enabling send comes while the session waits for the
+// script thread to end.
+TEST(ScriptThreadStopTest, ASessionClosedUnderAScriptsBoxDoesNotHang) {
+    TempFolder folder;
+    const std::string path = folder.Path() + "/box.vbs";
+    std::ofstream(path, std::ios::binary) << "x = 1 / 0\r\n";
+    SessionStandIn session;
+    ScriptThreadSink sink{session};
+    ASSERT_TRUE(sink.Create());
+    const platform::HWND frame = sink.GetWindow();
+    std::atomic<bool> boxUp{false};
+    std::atomic<bool> closing{false};
+    const platform::ModalResponder previous =
+        platform::SetModalResponder([&](const platform::ModalPrompt& prompt) -> std::optional<int> {
+            platform::EnableWindow(prompt.window, platform::FALSE);
+            boxUp.store(true);
+            while (!closing.load()) {
+                std::this_thread::yield();
+            }
+            platform::EnableWindow(prompt.window, platform::TRUE);
+            return 1;
+        });
+    auto thread = std::make_unique<ScriptThread>(frame);
+    ASSERT_TRUE(thread->Init());
+    thread->SetSessionSink(&sink);
+    session.thread = thread.get();
+    ASSERT_TRUE(thread->Run(u"VBScript", platform::ToUtf16(path, platform::CP_UTF8)));
+    ASSERT_TRUE(PumpScriptTestMessagesUntil([&] { return boxUp.load(); }));
+    EXPECT_FALSE(platform::IsWindowEnabled(frame));
+    closing.store(true);
+    thread.reset();
+    EXPECT_TRUE(platform::IsWindowEnabled(frame));
+    platform::SetModalResponder(previous);
+}
+
+// The engine's dialogs and the thread's own boxes are owned by the frame the session has
+// now: the one the thread was made for until the session names another (a move).
+TEST(ScriptSiteWindowTest, DialogsAreOwnedByTheSessionsCurrentFrame) {
+    SessionStandIn session;
+    ScriptThreadSink sink{session};
+    ASSERT_TRUE(sink.Create());
+    const platform::HWND made = sink.GetWindow();
+    ScriptThread thread{made};
+    thread.SetSessionSink(&sink);
+    ApplicationDisp application;
+    ScriptSite site;
+    site.Attach(&thread, &application);
+
+    platform::IActiveScriptSiteWindow* window = nullptr;
+    ASSERT_EQ(site.QueryInterface(platform::IID_IActiveScriptSiteWindow,
+                                  reinterpret_cast<void**>(&window)),
+              platform::S_OK);
+    EXPECT_EQ(window->GetWindow(nullptr), platform::E_FAIL);
+    EXPECT_EQ(window->EnableModeless(platform::FALSE), platform::S_OK);
+    struct Case {
+        const char* name;
+        platform::HWND sessionFrame;
+        platform::HWND owner;
+    };
+    const platform::HWND moved = reinterpret_cast<platform::HWND>(0x5150);
+    const Case cases[] = {{"no frame named", nullptr, made}, {"after a move", moved, moved}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.frame = c.sessionFrame;
+        platform::HWND owner = nullptr;
+        EXPECT_EQ(window->GetWindow(&owner), platform::S_OK);
+        EXPECT_EQ(owner, c.owner);
+        std::optional<platform::HWND> boxOwner;
+        const platform::ModalResponder previous = platform::SetModalResponder(
+            [&](const platform::ModalPrompt& prompt) -> std::optional<int> {
+                boxOwner = prompt.window;
+                return 1;
+            });
+        thread.ShowMessage(u"box");
+        platform::SetModalResponder(previous);
+        EXPECT_EQ(boxOwner, c.owner);
+    }
 }
 
 // A reply channel that keeps what the sink posts.
