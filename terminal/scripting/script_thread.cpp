@@ -17,6 +17,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_timers.h"
 #include "terminal/scripting/script_header.h"
+#include "terminal/scripting/script_thread_dialogs.h"
 #include "terminal/scripting/script_thread_sink.h"
 
 namespace {
@@ -131,6 +132,9 @@ bool ScriptThread::Init() {
 
 void ScriptThread::ThreadMain() {
     threadId_.store(platform::GetCurrentThreadId());
+    // The engines' own dialogs (MsgBox, InputBox), for the thread's life.
+    ScriptThreadDialogs dialogs(*this);
+    platform::SetThreadScriptDialogs(&dialogs);
     // Asking for a message makes the thread's queue before anyone posts to it.
     platform::MSG message{};
     platform::PeekMessageW(&message, nullptr, 0, 0, 0);
@@ -163,6 +167,7 @@ void ScriptThread::ThreadMain() {
         }
     }
     ReleaseEngine();
+    platform::SetThreadScriptDialogs(nullptr);
     {
         std::lock_guard<std::mutex> lock(startMutex_);
         startState_ = kThreadEnded;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/scripting/testing/case_dialogs.h"
 #include "platform/scripting/testing/script_cases.h"
 #include "platform/scripting/testing/test_host.h"
 #include "platform/text.h"
@@ -14,6 +15,7 @@ using namespace platform;
 ScriptRun RunScript(const EngineFactory& create, std::u16string_view text) {
     ScriptRun run;
     TestHost* host = TestHost::Create();
+    CaseDialogs dialogs(*host);
     RecordingSite site;
     site.AddItem(u"host", host);
     site.AddItem(u"ondrel", host);

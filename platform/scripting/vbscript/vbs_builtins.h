@@ -5,18 +5,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
 
+#include "platform/scripting/active_script.h"
 #include "platform/scripting/vbscript/vbs_value.h"
 
 namespace platform::vbscript {
 
-// What built-ins keep between calls: the Err object they hand out and the random
-// generator's state.
+// What built-ins keep between calls: the Err object they hand out, the random
+// generator's state, and where the owner of the script's dialogs comes from.
 struct BuiltinState {
     IDispatch* errObject = nullptr;  // not owned
+    std::function<HWND()> dialogOwner;
     std::uint32_t randomSeed = 0x50000;
     float lastRandom = 0.0f;
 };
@@ -54,6 +57,7 @@ std::span<const Builtin> ConversionBuiltins();
 std::span<const Builtin> NumberBuiltins();
 std::span<const Builtin> DateBuiltins();
 std::span<const Builtin> ValueBuiltins();
+std::span<const Builtin> DialogBuiltins();
 
 // A built-in by name (without regard to case), as an index for GetBuiltin.
 std::optional<std::uint32_t> FindBuiltin(std::u16string_view name);

@@ -122,6 +122,7 @@ private:
         return std::nullopt;
     }
     bool IsInterrupted() override { return ScriptEngineBase::IsInterrupted(); }
+    HWND DialogOwner() override { return ScriptEngineBase::DialogOwner(); }
     void FillInterrupt(RuntimeError& error) override {
         ScriptErrorReport report;
         FillInterruptReport(report);

@@ -20,6 +20,7 @@ constexpr ErrorTextEntry kErrorTexts[] = {
     {kTypeMismatch, u"Type mismatch"},
     {kOutOfStringSpace, u"Out of string space"},
     {kOutOfStackSpace, u"Out of stack space"},
+    {kPermissionDenied, u"Permission denied"},
     {kSubNotDefined, u"Sub or Function not defined"},
     {kObjectVariableNotSet, u"Object variable not set"},
     {kForLoopNotInitialized, u"For loop not initialized"},

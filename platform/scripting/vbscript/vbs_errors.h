@@ -20,6 +20,7 @@ enum RuntimeErrorNumber : LONG {
     kTypeMismatch = 13,
     kOutOfStringSpace = 14,
     kOutOfStackSpace = 28,
+    kPermissionDenied = 70,
     kSubNotDefined = 35,
     kObjectVariableNotSet = 91,
     kForLoopNotInitialized = 92,

@@ -111,6 +111,7 @@ private:
 Interpreter::Interpreter(Program& program, InterpreterHost& host)
     : program_(program), host_(host), err_(ErrObject::Create()) {
     builtins_.errObject = err_;
+    builtins_.dialogOwner = [this] { return host_.DialogOwner(); };
 }
 
 Interpreter::~Interpreter() {

@@ -42,6 +42,8 @@ public:
     // Whether the script is to stop, and with what error (scode, source, description).
     virtual bool IsInterrupted() = 0;
     virtual void FillInterrupt(RuntimeError& error) = 0;
+    // The owner of the script's own dialogs (MsgBox, InputBox); null when none.
+    virtual HWND DialogOwner() = 0;
 
 protected:
     ~InterpreterHost() = default;

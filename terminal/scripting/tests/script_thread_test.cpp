@@ -45,6 +45,11 @@ public:
             reply.integer = 6;  // Yes
             return ScriptOutcome::Done();
         }
+        if (code == kRequestPrompt) {
+            const auto& prompt = *static_cast<DlgPromptRequest*>(request);
+            reply.text = prompt.title + u"|" + prompt.prompt + u"|" + prompt.defaultText;
+            return ScriptOutcome::Done();
+        }
         if (code == kRequestCurrentRow) {
             if (connecting) {
                 ++freezes;
@@ -258,6 +263,17 @@ TEST_F(ScriptThreadTest, AScriptsMessageBoxKeepsOnlyItsButtonsIconAndDefault) {
     RunFile(path, u"VBScript");
     EXPECT_EQ(session_.messageBoxButtons, 0x124);
     EXPECT_EQ(session_.sent, std::vector<std::string>{"answer 6"});
+}
+
+// VBScript's own dialogs: MsgBox is the platform's box (the responder answers it with 1,
+// vbOK), InputBox the session's prompt.
+TEST_F(ScriptThreadTest, TheLanguagesDialogsAreTheBoxAndTheSessionsPrompt) {
+    RunFile(Write("d.vbs",
+                  "ondrel.Screen.Send CStr(MsgBox(\"Go on?\", vbOKCancel, \"Ask\"))\r\n"
+                  "ondrel.Screen.Send InputBox(\"Host?\", \"Open\", \"alpha\")\r\n"),
+            u"VBScript");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Go on?"});
+    EXPECT_EQ(session_.sent, (std::vector<std::string>{"1", "Open|Host?|alpha"}));
 }
 
 TEST_F(ScriptThreadTest, AFrozenRequestIsAnsweredWhenItIsReplayed) {
