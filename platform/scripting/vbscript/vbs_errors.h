@@ -26,9 +26,11 @@ enum RuntimeErrorNumber : LONG {
     kForLoopNotInitialized = 92,
     kInvalidUseOfNull = 94,
     kObjectRequired = 424,
+    kCannotCreateObject = 429,
     kNoSuchMember = 438,
     kWrongArgumentCount = 450,
     kNotACollection = 451,
+    kKeyExists = 457,
     kVariableUndefined = 500,
     kIllegalAssignment = 501,
 };
