@@ -15,10 +15,6 @@
 namespace platform {
 namespace {
 
-constexpr LONG kKeyExists = 457;
-constexpr LONG kElementNotFound = 32811;
-constexpr LONG kInvalidCall = 5;
-
 constexpr IID kDictionaryIid = {
     0x3A1C52E4, 0x7B20, 0x4C61, {0x8E, 0x19, 0x2D, 0x44, 0x6F, 0x10, 0x5B, 0x73}};
 
@@ -34,12 +30,10 @@ public:
     HRESULT Add(VARIANT key, VARIANT item) {
         std::u16string index;
         if (!IndexOf(key, &index)) {
-            return RaiseRuntimeError(kInvalidCall, u"Invalid procedure call or argument");
+            return RaiseRuntimeError(kRuntimeInvalidCall);
         }
         if (positions_.count(index) != 0) {
-            return RaiseRuntimeError(kKeyExists,
-                                     u"This key is already associated with an element of this "
-                                     u"collection");
+            return RaiseRuntimeError(kRuntimeKeyExists);
         }
         Append(index, Plain(key), Plain(item));
         return S_OK;
@@ -53,7 +47,7 @@ public:
     HRESULT get_Item(VARIANT key, VARIANT* item) {
         std::u16string index;
         if (!IndexOf(key, &index)) {
-            return RaiseRuntimeError(kInvalidCall, u"Invalid procedure call or argument");
+            return RaiseRuntimeError(kRuntimeInvalidCall);
         }
         auto found = positions_.find(index);
         if (found == positions_.end()) {
@@ -67,7 +61,7 @@ public:
     HRESULT put_Item(VARIANT key, VARIANT item) {
         std::u16string index;
         if (!IndexOf(key, &index)) {
-            return RaiseRuntimeError(kInvalidCall, u"Invalid procedure call or argument");
+            return RaiseRuntimeError(kRuntimeInvalidCall);
         }
         const auto found = positions_.find(index);
         if (found == positions_.end()) {
@@ -92,7 +86,7 @@ public:
         std::u16string index;
         const auto found = IndexOf(key, &index) ? positions_.find(index) : positions_.end();
         if (found == positions_.end()) {
-            return RaiseRuntimeError(kElementNotFound, u"Element not found");
+            return RaiseRuntimeError(kRuntimeElementNotFound);
         }
         const std::size_t position = found->second;
         Clear(entries_[position]);
@@ -119,7 +113,7 @@ public:
     // Set only while the dictionary is empty, as the keys' index depends on it.
     HRESULT put_CompareMode(LONG mode) {
         if (!entries_.empty() || mode < 0) {
-            return RaiseRuntimeError(kInvalidCall, u"Invalid procedure call or argument");
+            return RaiseRuntimeError(kRuntimeInvalidCall);
         }
         compareMode_ = mode;
         return S_OK;

@@ -5,14 +5,32 @@
 
 #include "platform/automation/error_info.h"
 #include "platform/scripting/runtime_dictionary.h"
+#include "platform/scripting/runtime_file_system.h"
 #include "platform/text.h"
 
 namespace platform {
 namespace {
 
-constexpr LONG kCannotCreateObject = 429;
 // The source of the objects' errors.
 constexpr std::u16string_view kRuntimeSource = u"Script runtime error";
+
+struct ErrorText {
+    RuntimeError error;
+    std::u16string_view text;
+};
+
+constexpr ErrorText kErrorTexts[] = {
+    {kRuntimeInvalidCall, u"Invalid procedure call or argument"},
+    {kRuntimeFileNotFound, u"File not found"},
+    {kRuntimeBadFileMode, u"Bad file mode"},
+    {kRuntimeFileExists, u"File already exists"},
+    {kRuntimeInputPastEnd, u"Input past end of file"},
+    {kRuntimePermissionDenied, u"Permission denied"},
+    {kRuntimePathNotFound, u"Path not found"},
+    {kRuntimeCannotCreateObject, u"ActiveX component can't create object"},
+    {kRuntimeKeyExists, u"This key is already associated with an element of this collection"},
+    {kRuntimeElementNotFound, u"Element not found"},
+};
 
 struct RuntimeClass {
     std::u16string_view progId;
@@ -21,6 +39,7 @@ struct RuntimeClass {
 
 constexpr RuntimeClass kClasses[] = {
     {u"Scripting.Dictionary", &CreateRuntimeDictionary},
+    {u"Scripting.FileSystemObject", &CreateRuntimeFileSystem},
 };
 
 }  // namespace
@@ -33,10 +52,20 @@ HRESULT CreateRuntimeObject(std::u16string_view progId, IDispatch** object) {
             return *object != nullptr ? S_OK : E_OUTOFMEMORY;
         }
     }
-    return RaiseRuntimeError(kCannotCreateObject, u"ActiveX component can't create object");
+    return RaiseRuntimeError(kRuntimeCannotCreateObject);
 }
 
-HRESULT RaiseRuntimeError(LONG number, std::u16string_view description) {
+BSTR NewRuntimeText(std::u16string_view text) {
+    return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
+
+HRESULT RaiseRuntimeError(RuntimeError error) {
+    std::u16string_view description;
+    for (const ErrorText& entry : kErrorTexts) {
+        if (entry.error == error) {
+            description = entry.text;
+        }
+    }
     ICreateErrorInfo* create = nullptr;
     if (SUCCEEDED(CreateErrorInfo(&create))) {
         create->SetSource(std::u16string(kRuntimeSource).c_str());
@@ -48,7 +77,7 @@ HRESULT RaiseRuntimeError(LONG number, std::u16string_view description) {
         }
         create->Release();
     }
-    return static_cast<HRESULT>(0x800A0000u | static_cast<ULONG>(number & 0xFFFF));
+    return static_cast<HRESULT>(0x800A0000u | static_cast<ULONG>(error & 0xFFFF));
 }
 
 }  // namespace platform

@@ -10,12 +10,29 @@
 
 namespace platform {
 
+// The run-time errors the objects raise, by their numbers.
+enum RuntimeError : LONG {
+    kRuntimeInvalidCall = 5,
+    kRuntimeFileNotFound = 53,
+    kRuntimeBadFileMode = 54,
+    kRuntimeFileExists = 58,
+    kRuntimeInputPastEnd = 62,
+    kRuntimePermissionDenied = 70,
+    kRuntimePathNotFound = 76,
+    kRuntimeCannotCreateObject = 429,
+    kRuntimeKeyExists = 457,
+    kRuntimeElementNotFound = 32811,
+};
+
 // A new object of the ProgID with one reference for the caller: S_OK, or for a name no
 // object answers to the error "ActiveX component can't create object" (429).
 HRESULT CreateRuntimeObject(std::u16string_view progId, IDispatch** object);
 
-// The scode of a run-time error by its number (0x800A0000 + number), with the description
-// set as the calling thread's error information.
-HRESULT RaiseRuntimeError(LONG number, std::u16string_view description);
+// The scode of a run-time error (0x800A0000 + its number), with its description set as
+// the calling thread's error information.
+HRESULT RaiseRuntimeError(RuntimeError error);
+
+// A new BSTR of the text.
+BSTR NewRuntimeText(std::u16string_view text);
 
 }  // namespace platform
