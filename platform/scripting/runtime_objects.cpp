@@ -6,6 +6,7 @@
 #include "platform/automation/error_info.h"
 #include "platform/scripting/runtime_dictionary.h"
 #include "platform/scripting/runtime_file_system.h"
+#include "platform/scripting/runtime_shell.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -40,6 +41,7 @@ struct RuntimeClass {
 constexpr RuntimeClass kClasses[] = {
     {u"Scripting.Dictionary", &CreateRuntimeDictionary},
     {u"Scripting.FileSystemObject", &CreateRuntimeFileSystem},
+    {u"WScript.Shell", &CreateRuntimeShell},
 };
 
 }  // namespace

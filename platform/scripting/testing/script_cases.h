@@ -15,7 +15,8 @@
 // without one.
 // Numbers in "error" are the language's in decimal, other scodes as 0x80040005; lines count
 // from the script's first line. "$TEMP" in a script is a scratch folder of the case's own
-// (removed after it), and its path reads "$TEMP" again in the output and the calls.
+// (removed after it), and its path reads "$TEMP" again in the output and the calls. The
+// environment variable ONDREL_CASE_VALUE is "case value" while cases run.
 #pragma once
 
 #include <optional>

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/scripting/testing/case_dialogs.h"
@@ -125,6 +126,8 @@ std::vector<std::string> CheckScriptCases(const std::string& path, const EngineF
     if (cases.empty()) {
         return {path + ": no cases"};
     }
+    // A variable of known value, for the cases that read the environment.
+    ::setenv("ONDREL_CASE_VALUE", "case value", 1);
     std::vector<std::string> differences;
     for (const ScriptCase& test : cases) {
         const std::string where = path + ":" + std::to_string(test.fileLine) + ": " + test.name;
