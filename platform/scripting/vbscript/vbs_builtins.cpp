@@ -17,7 +17,8 @@ struct BuiltinIndex {
     BuiltinIndex() {
         for (const std::span<const Builtin> table :
              {TextBuiltins(), ConversionBuiltins(), NumberBuiltins(), DateBuiltins(),
-              ValueBuiltins(), DialogBuiltins(), ObjectBuiltins()}) {
+              ValueBuiltins(), DialogBuiltins(), ObjectBuiltins(), MathBuiltins(),
+              ByteBuiltins()}) {
             for (const Builtin& builtin : table) {
                 names.Set(builtin.name, static_cast<std::uint32_t>(all.size()));
                 all.push_back(&builtin);
