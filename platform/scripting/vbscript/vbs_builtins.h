@@ -61,6 +61,7 @@ std::span<const Builtin> DialogBuiltins();
 std::span<const Builtin> ObjectBuiltins();
 std::span<const Builtin> MathBuiltins();
 std::span<const Builtin> ByteBuiltins();
+std::span<const Builtin> FormatBuiltins();
 
 // A built-in by name (without regard to case), as an index for GetBuiltin.
 std::optional<std::uint32_t> FindBuiltin(std::u16string_view name);

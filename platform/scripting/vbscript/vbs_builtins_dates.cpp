@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/scripting/vbscript/vbs_builtin_support.h"
+#include "platform/scripting/vbscript/vbs_date_text.h"
 #include "platform/text.h"
 #include "platform/time.h"
 
@@ -376,12 +377,6 @@ HRESULT Weekday(BuiltinCall& call) {
     return S_OK;
 }
 
-constexpr std::u16string_view kDayNames[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
-                                             u"Thursday", u"Friday", u"Saturday"};
-constexpr std::u16string_view kMonthNames[] = {u"January",   u"February", u"March",    u"April",
-                                               u"May",       u"June",     u"July",     u"August",
-                                               u"September", u"October",  u"November", u"December"};
-
 HRESULT NameArgument(const BuiltinCall& call, LONG count, LONG* number, bool* abbreviate) {
     VBS_TRY(LongArg(call, 0, number));
     *abbreviate = false;
@@ -398,7 +393,7 @@ HRESULT WeekdayName(BuiltinCall& call) {
     LONG firstDay = 1;
     VBS_TRY(NameArgument(call, 7, &day, &abbreviate));
     VBS_TRY(FirstDayArgument(call, 2, &firstDay));
-    const std::u16string_view name = kDayNames[(day - 1 + firstDay - 1) % 7];
+    const std::u16string_view name = DayName(day - 1 + firstDay - 1);
     return ReturnText(call, abbreviate ? name.substr(0, 3) : name);
 }
 
@@ -407,7 +402,7 @@ HRESULT MonthName(BuiltinCall& call) {
     LONG month = 0;
     bool abbreviate = false;
     VBS_TRY(NameArgument(call, 12, &month, &abbreviate));
-    const std::u16string_view name = kMonthNames[month - 1];
+    const std::u16string_view name = vbscript::MonthName(month);
     return ReturnText(call, abbreviate ? name.substr(0, 3) : name);
 }
 
@@ -438,6 +433,56 @@ HRESULT DatePartOf(BuiltinCall& call, bool datePart) {
     return S_OK;
 }
 
+// DatePart(interval, date[, firstDay[, firstWeek]]): "yyyy" the year, "q" the quarter, "m"
+// the month, "y" the day of the year, "d" the day of the month, "w" the day of the week
+// (from firstDay), "ww" the week of the year (the week holding 1 January being week 1),
+// "h", "n" and "s" the hour, minute and second. Only the first week that holds 1 January is
+// known.
+HRESULT DatePart(BuiltinCall& call) {
+    std::u16string interval;
+    VBS_TRY(TextArg(call, 0, &interval));
+    LONG firstDay = 1;
+    VBS_TRY(FirstDayArgument(call, 2, &firstDay));
+    if (IsNullArg(call, 1)) {
+        call.result = Value::Null();
+        return S_OK;
+    }
+    DATE date = 0;
+    SYSTEMTIME time{};
+    VBS_TRY(ToDate(call.Arg(1), &date));
+    VBS_TRY(DateArgument(call, 1, &time));
+    const std::int64_t day = DayNumber(time.wYear, time.wMonth, time.wDay);
+    const std::int64_t dayOfYear = day - DayNumber(time.wYear, 1, 1) + 1;
+    const struct {
+        std::u16string_view name;
+        LONG value;
+    } parts[] = {
+        {u"yyyy", time.wYear},
+        {u"q", (time.wMonth - 1) / 3 + 1},
+        {u"m", time.wMonth},
+        {u"y", static_cast<LONG>(dayOfYear)},
+        {u"d", time.wDay},
+        {u"w", WeekdayOf(date, firstDay)},
+        {u"ww",
+         static_cast<LONG>(
+             (dayOfYear - 1 +
+              (WeekdayOf(static_cast<DATE>(DayNumber(time.wYear, 1, 1) - kDateEpochDay), firstDay) -
+               1)) /
+                 7 +
+             1)},
+        {u"h", time.wHour},
+        {u"n", time.wMinute},
+        {u"s", time.wSecond},
+    };
+    for (const auto& part : parts) {
+        if (CompareNoCase(interval, part.name) == 0) {
+            call.result = Value::Long(part.value);
+            return S_OK;
+        }
+    }
+    return InvalidCall();
+}
+
 HRESULT DateValue(BuiltinCall& call) {
     return DatePartOf(call, true);
 }
@@ -459,6 +504,7 @@ constexpr Builtin kDateBuiltins[] = {
     {u"Second", 1, 1, Second},
     {u"DateAdd", 3, 3, DateAdd},
     {u"DateDiff", 3, 5, DateDiff},
+    {u"DatePart", 2, 4, DatePart},
     {u"DateSerial", 3, 3, DateSerial},
     {u"TimeSerial", 3, 3, TimeSerial},
     {u"Weekday", 1, 2, Weekday},
