@@ -378,17 +378,24 @@ Interpreter::Flow Interpreter::ExecBlock(const Block& block) {
         if (flow != Flow::kError) {
             return flow;
         }
-        if (error_.text == nullptr) {
-            error_.text = frame_->text;
-            error_.pos = statement->pos;
-        }
-        if (!frame_->resumeNext || error_.uncatchable) {
+        if (!ResumeAfterError(*statement)) {
             return Flow::kError;
         }
-        err_->Set(NumberOfScode(error_.scode), error_.source, error_.description);
-        error_ = RuntimeError{};
     }
     return Flow::kNormal;
+}
+
+bool Interpreter::ResumeAfterError(const Stmt& statement) {
+    if (error_.text == nullptr) {
+        error_.text = frame_->text;
+        error_.pos = statement.pos;
+    }
+    if (!frame_->resumeNext || error_.uncatchable) {
+        return false;
+    }
+    err_->Set(NumberOfScode(error_.scode), error_.source, error_.description);
+    error_ = RuntimeError{};
+    return true;
 }
 
 Interpreter::Flow Interpreter::Exec(const Stmt& statement) {
@@ -516,7 +523,9 @@ Interpreter::Flow Interpreter::ExecIf(const IfStmt& statement) {
     for (const IfStmt::Branch& branch : statement.branches) {
         bool taken = false;
         if (!EvalCondition(*branch.condition, &taken)) {
-            return Flow::kError;
+            // Under On Error Resume Next the language goes on into the branch whose
+            // condition failed.
+            return ResumeAfterError(statement) ? ExecBlock(branch.body) : Flow::kError;
         }
         if (taken) {
             return ExecBlock(branch.body);

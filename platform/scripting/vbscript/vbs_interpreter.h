@@ -97,6 +97,9 @@ private:
     bool Charge(const VARIANT& value);
 
     // --- Statements ---
+    // Records the error of a failed statement in Err and clears it when the frame resumes
+    // next (and the error may be caught); false when it must end the procedure.
+    bool ResumeAfterError(const Stmt& statement);
     Flow ExecBlock(const Block& block);
     Flow Exec(const Stmt& statement);
     Flow ExecAssign(const AssignStmt& statement);
