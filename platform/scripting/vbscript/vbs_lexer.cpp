@@ -183,6 +183,10 @@ private:
             ScanString();
             return;
         }
+        if (c == u'#') {
+            ScanDate();
+            return;
+        }
         ScanSymbol();
     }
 
@@ -342,6 +346,40 @@ private:
             }
             token.text.push_back(c);
         }
+        Push(std::move(token));
+    }
+
+    // A date literal, #1/31/2024# or #2024-01-31 13:45#, on one line: a number token of
+    // kind VT_DATE. A text that is no date is a syntax error.
+    void ScanDate() {
+        Token token;
+        token.kind = TokenKind::kNumber;
+        token.pos = Here();
+        const std::size_t start = ++position_;
+        while (position_ < text_.size() && text_[position_] != u'#' &&
+               LineEndLength(position_) == 0) {
+            ++position_;
+        }
+        if (position_ >= text_.size() || text_[position_] != u'#') {
+            Fail(kSyntaxError, token.pos);
+            return;
+        }
+        const std::u16string_view written = text_.substr(start, position_ - start);
+        ++position_;
+        VARIANT text;
+        VariantInit(&text);
+        text.vt = VT_BSTR;
+        text.bstrVal = SysAllocStringLen(written.data(), static_cast<UINT>(written.size()));
+        VARIANT date;
+        VariantInit(&date);
+        const HRESULT read = VariantChangeType(&date, &text, 0, VT_DATE);
+        VariantClear(&text);
+        if (FAILED(read)) {
+            Fail(kSyntaxError, token.pos);
+            return;
+        }
+        token.numberType = VT_DATE;
+        token.number = date.date;
         Push(std::move(token));
     }
 
