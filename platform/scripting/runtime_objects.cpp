@@ -6,6 +6,7 @@
 #include "platform/automation/error_info.h"
 #include "platform/scripting/runtime_dictionary.h"
 #include "platform/scripting/runtime_file_system.h"
+#include "platform/scripting/runtime_regexp.h"
 #include "platform/scripting/runtime_shell.h"
 #include "platform/text.h"
 
@@ -30,6 +31,7 @@ constexpr ErrorText kErrorTexts[] = {
     {kRuntimePathNotFound, u"Path not found"},
     {kRuntimeCannotCreateObject, u"ActiveX component can't create object"},
     {kRuntimeKeyExists, u"This key is already associated with an element of this collection"},
+    {kRuntimeRegExpSyntax, u"Syntax error in regular expression"},
     {kRuntimeElementNotFound, u"Element not found"},
 };
 
@@ -42,6 +44,7 @@ constexpr RuntimeClass kClasses[] = {
     {u"Scripting.Dictionary", &CreateRuntimeDictionary},
     {u"Scripting.FileSystemObject", &CreateRuntimeFileSystem},
     {u"WScript.Shell", &CreateRuntimeShell},
+    {u"VBScript.RegExp", &CreateRuntimeRegExp},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ enum RuntimeError : LONG {
     kRuntimePathNotFound = 76,
     kRuntimeCannotCreateObject = 429,
     kRuntimeKeyExists = 457,
+    kRuntimeRegExpSyntax = 5017,
     kRuntimeElementNotFound = 32811,
 };
 

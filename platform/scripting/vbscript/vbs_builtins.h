@@ -63,6 +63,10 @@ std::span<const Builtin> MathBuiltins();
 std::span<const Builtin> ByteBuiltins();
 std::span<const Builtin> FormatBuiltins();
 
+// The name of the built-in that `New ClassName` calls with the class name: a name no script
+// can write.
+inline constexpr std::u16string_view kNewBuiltin = u" New";
+
 // A built-in by name (without regard to case), as an index for GetBuiltin.
 std::optional<std::uint32_t> FindBuiltin(std::u16string_view name);
 const Builtin& GetBuiltin(std::uint32_t index);

@@ -32,6 +32,7 @@ constexpr ErrorTextEntry kErrorTexts[] = {
     {kNotACollection, u"Object not a collection"},
     {kKeyExists, u"This key is already associated with an element of this collection"},
     {kVariableUndefined, u"Variable is undefined"},
+    {kClassNotDefined, u"Class not defined"},
     {kIllegalAssignment, u"Illegal assignment"},
     {kSyntaxError, u"Syntax error"},
     {kExpectedOpenParen, u"Expected '('"},

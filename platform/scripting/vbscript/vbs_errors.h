@@ -32,6 +32,7 @@ enum RuntimeErrorNumber : LONG {
     kNotACollection = 451,
     kKeyExists = 457,
     kVariableUndefined = 500,
+    kClassNotDefined = 506,
     kIllegalAssignment = 501,
 };
 

@@ -974,6 +974,22 @@ private:
         return ExpectSymbol(Symbol::kCloseParen, kExpectedCloseParen);
     }
 
+    // New ClassName: a call of the built-in that makes objects by class name (a name no
+    // script can write), with the name as its text.
+    ExprPtr ParseNew() {
+        const SourcePos pos = Take().pos;
+        const Token& name = Take();
+        auto call = std::make_unique<CallExpr>(
+            pos, std::make_unique<NameExpr>(pos, std::u16string(kNewBuiltin)));
+        VARIANT literal;
+        VariantInit(&literal);
+        literal.vt = VT_BSTR;
+        literal.bstrVal = SysAllocStringLen(name.text.data(), static_cast<UINT>(name.text.size()));
+        call->args.push_back(std::make_unique<LiteralExpr>(name.pos, literal));
+        VariantClear(&literal);
+        return call;
+    }
+
     ExprPtr ParsePrimary() {
         const Token& token = Peek();
         VARIANT literal;
@@ -992,6 +1008,9 @@ private:
                 return expr;
             }
             case TokenKind::kName:
+                if (CompareNoCase(token.text, u"New") == 0 && Peek(1).kind == TokenKind::kName) {
+                    return ParseNew();
+                }
                 Take();
                 return std::make_unique<NameExpr>(token.pos, token.text);
             case TokenKind::kKeyword:
