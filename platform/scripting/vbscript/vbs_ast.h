@@ -150,6 +150,7 @@ enum class StmtKind : std::uint8_t {
     kExit,
     kOnError,
     kOptionExplicit,
+    kErase,
 };
 
 struct Stmt {
@@ -183,6 +184,12 @@ struct DimItem {
 struct DimStmt : Stmt {
     explicit DimStmt(SourcePos pos) : Stmt(StmtKind::kDim, pos) {}
     std::vector<DimItem> items;
+};
+
+// Erase: a fixed array's elements become Empty, a dynamic array loses them all.
+struct EraseStmt : Stmt {
+    explicit EraseStmt(SourcePos pos) : Stmt(StmtKind::kErase, pos) {}
+    std::vector<std::unique_ptr<NameExpr>> names;
 };
 
 struct ReDimStmt : Stmt {

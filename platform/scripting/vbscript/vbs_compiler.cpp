@@ -599,6 +599,11 @@ private:
                     }
                 }
                 return true;
+            case StmtKind::kErase:
+                for (std::unique_ptr<NameExpr>& name : static_cast<EraseStmt&>(statement).names) {
+                    ResolveName(*name, false);
+                }
+                return true;
             case StmtKind::kIf: {
                 auto& ifStatement = static_cast<IfStmt&>(statement);
                 for (IfStmt::Branch& branch : ifStatement.branches) {

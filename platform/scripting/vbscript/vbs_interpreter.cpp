@@ -414,6 +414,8 @@ Interpreter::Flow Interpreter::Exec(const Stmt& statement) {
             return ExecDim(static_cast<const DimStmt&>(statement));
         case StmtKind::kReDim:
             return ExecReDim(static_cast<const ReDimStmt&>(statement));
+        case StmtKind::kErase:
+            return ExecErase(static_cast<const EraseStmt&>(statement));
         case StmtKind::kIf:
             return ExecIf(static_cast<const IfStmt&>(statement));
         case StmtKind::kDoLoop:
@@ -513,6 +515,44 @@ Interpreter::Flow Interpreter::ExecReDim(const ReDimStmt& statement) {
             return Flow::kError;
         }
         if (!Charge(*variable)) {
+            return Flow::kError;
+        }
+    }
+    return Flow::kNormal;
+}
+
+Interpreter::Flow Interpreter::ExecErase(const EraseStmt& statement) {
+    for (const std::unique_ptr<NameExpr>& name : statement.names) {
+        const NameRef ref = Resolve(*name);
+        VARIANT* variable = VariableAt(ref);
+        if (variable == nullptr) {
+            RaiseNamed(ScodeOfNumber(kVariableUndefined), name->name);
+            return Flow::kError;
+        }
+        if (!IsArray(*variable) || variable->parray == nullptr) {
+            Raise(ScodeOfNumber(kTypeMismatch));
+            return Flow::kError;
+        }
+        const Variable* slot = SlotAt(ref);
+        if (slot != nullptr && slot->fixedArray) {
+            SAFEARRAY* array = variable->parray;
+            ULONG count = 1;
+            for (UINT dimension = 0; dimension < SafeArrayGetDim(array); ++dimension) {
+                count *= array->rgsabound[dimension].cElements;
+            }
+            auto* elements = static_cast<VARIANT*>(array->pvData);
+            for (ULONG i = 0; i < count; ++i) {
+                VariantClear(&elements[i]);
+            }
+            continue;
+        }
+        Value empty;
+        const HRESULT made = MakeArray({-1}, empty);
+        if (FAILED(made)) {
+            Raise(made);
+            return Flow::kError;
+        }
+        if (!Store(*variable, empty)) {
             return Flow::kError;
         }
     }

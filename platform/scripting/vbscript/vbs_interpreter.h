@@ -104,6 +104,7 @@ private:
     Flow Exec(const Stmt& statement);
     Flow ExecAssign(const AssignStmt& statement);
     Flow ExecDim(const DimStmt& statement);
+    Flow ExecErase(const EraseStmt& statement);
     Flow ExecReDim(const ReDimStmt& statement);
     Flow ExecIf(const IfStmt& statement);
     Flow ExecDoLoop(const DoLoopStmt& statement);

@@ -29,6 +29,7 @@ enum class Keyword {
     kElseIf,
     kEmpty,
     kEnd,
+    kErase,
     kExit,
     kFalse,
     kFor,

@@ -310,6 +310,8 @@ private:
                 return ParseDim();
             case Keyword::kReDim:
                 return ParseReDim();
+            case Keyword::kErase:
+                return ParseErase();
             case Keyword::kConst:
                 return ParseConst();
             case Keyword::kIf:
@@ -387,6 +389,18 @@ private:
             statement->preserve = true;
         }
         return ParseDimItems(statement->items, true) ? std::move(statement) : nullptr;
+    }
+
+    StmtPtr ParseErase() {
+        auto statement = std::make_unique<EraseStmt>(Take().pos);
+        do {
+            std::unique_ptr<NameExpr> name = TakeName(kExpectedIdentifier);
+            if (!name) {
+                return nullptr;
+            }
+            statement->names.push_back(std::move(name));
+        } while (IsSymbol(Symbol::kComma) && (Take(), true));
+        return statement;
     }
 
     StmtPtr ParseConst() {
