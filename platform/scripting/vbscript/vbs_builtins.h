@@ -20,6 +20,8 @@ namespace platform::vbscript {
 struct BuiltinState {
     IDispatch* errObject = nullptr;  // not owned
     std::function<HWND()> dialogOwner;
+    // A new reference to the dispatch of the scripts' globals, or null.
+    std::function<IDispatch*()> globalDispatch;
     std::uint32_t randomSeed = 0x50000;
     float lastRandom = 0.0f;
 };

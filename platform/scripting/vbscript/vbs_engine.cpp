@@ -123,6 +123,10 @@ private:
     }
     bool IsInterrupted() override { return ScriptEngineBase::IsInterrupted(); }
     HWND DialogOwner() override { return ScriptEngineBase::DialogOwner(); }
+    IDispatch* GlobalDispatch() override {
+        IDispatch* dispatch = nullptr;
+        return SUCCEEDED(GetGlobalDispatch(&dispatch)) ? dispatch : nullptr;
+    }
     void FillInterrupt(RuntimeError& error) override {
         ScriptErrorReport report;
         FillInterruptReport(report);

@@ -112,6 +112,7 @@ Interpreter::Interpreter(Program& program, InterpreterHost& host)
     : program_(program), host_(host), err_(ErrObject::Create()) {
     builtins_.errObject = err_;
     builtins_.dialogOwner = [this] { return host_.DialogOwner(); };
+    builtins_.globalDispatch = [this] { return host_.GlobalDispatch(); };
 }
 
 Interpreter::~Interpreter() {

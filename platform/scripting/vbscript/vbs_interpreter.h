@@ -44,6 +44,9 @@ public:
     virtual void FillInterrupt(RuntimeError& error) = 0;
     // The owner of the script's own dialogs (MsgBox, InputBox); null when none.
     virtual HWND DialogOwner() = 0;
+    // A new reference to the dispatch of the scripts' globals (GetRef calls procedures
+    // through it); null when none.
+    virtual IDispatch* GlobalDispatch() = 0;
 
 protected:
     ~InterpreterHost() = default;
