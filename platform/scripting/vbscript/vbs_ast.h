@@ -151,6 +151,7 @@ enum class StmtKind : std::uint8_t {
     kOnError,
     kOptionExplicit,
     kErase,
+    kWith,
 };
 
 struct Stmt {
@@ -168,6 +169,19 @@ struct AssignStmt : Stmt {
     ExprPtr target;  // a name, a member, or a call of either (an element or indexed member)
     ExprPtr value;
 };
+
+// With object ... End With: the object is bound to a hidden variable (a name no script can
+// write, one per nesting level) that the body's ".member" references read.
+struct WithStmt : Stmt {
+    explicit WithStmt(SourcePos pos) : Stmt(StmtKind::kWith, pos) {}
+    std::unique_ptr<AssignStmt> bind;  // Set <hidden> = object
+    Block body;
+};
+
+// Whether a name is one of the hidden variables of With (they start with a blank).
+inline bool IsHiddenName(std::u16string_view name) {
+    return !name.empty() && name.front() == u' ';
+}
 
 struct CallStmt : Stmt {
     explicit CallStmt(SourcePos pos) : Stmt(StmtKind::kCall, pos) {}

@@ -417,6 +417,11 @@ Interpreter::Flow Interpreter::Exec(const Stmt& statement) {
             return ExecReDim(static_cast<const ReDimStmt&>(statement));
         case StmtKind::kErase:
             return ExecErase(static_cast<const EraseStmt&>(statement));
+        case StmtKind::kWith: {
+            const auto& with = static_cast<const WithStmt&>(statement);
+            const Flow bound = ExecAssign(*with.bind);
+            return bound == Flow::kNormal ? ExecBlock(with.body) : bound;
+        }
         case StmtKind::kIf:
             return ExecIf(static_cast<const IfStmt&>(statement));
         case StmtKind::kDoLoop:

@@ -38,7 +38,8 @@ constexpr KeywordEntry kKeywords[] = {
     {u"sub", Keyword::kSub},         {u"then", Keyword::kThen},
     {u"to", Keyword::kTo},           {u"true", Keyword::kTrue},
     {u"until", Keyword::kUntil},     {u"wend", Keyword::kWend},
-    {u"while", Keyword::kWhile},     {u"xor", Keyword::kXor},
+    {u"with", Keyword::kWith},       {u"while", Keyword::kWhile},
+    {u"xor", Keyword::kXor},
 };
 
 bool IsLetter(char16_t c) {

@@ -60,6 +60,7 @@ enum class Keyword {
     kTrue,
     kUntil,
     kWend,
+    kWith,
     kWhile,
     kXor,
 };

@@ -296,7 +296,7 @@ private:
             return nullptr;
         }
         const Token& token = Peek();
-        if (token.kind == TokenKind::kName) {
+        if (token.kind == TokenKind::kName || (IsSymbol(Symbol::kDot) && !withNames_.empty())) {
             return ParseNameStatement();
         }
         if (token.kind != TokenKind::kKeyword) {
@@ -312,6 +312,8 @@ private:
                 return ParseReDim();
             case Keyword::kErase:
                 return ParseErase();
+            case Keyword::kWith:
+                return ParseWith();
             case Keyword::kConst:
                 return ParseConst();
             case Keyword::kIf:
@@ -389,6 +391,29 @@ private:
             statement->preserve = true;
         }
         return ParseDimItems(statement->items, true) ? std::move(statement) : nullptr;
+    }
+
+    StmtPtr ParseWith() {
+        auto statement = std::make_unique<WithStmt>(Take().pos);
+        ExprPtr object = ParseExpression();
+        if (!object) {
+            return nullptr;
+        }
+        const std::string level = std::to_string(withNames_.size());
+        const std::u16string hidden = u" with" + std::u16string(level.begin(), level.end());
+        statement->bind = std::make_unique<AssignStmt>(statement->pos, true);
+        statement->bind->target = std::make_unique<NameExpr>(statement->pos, hidden);
+        statement->bind->value = std::move(object);
+        withNames_.push_back(hidden);
+        statement->body = ParseBlock(
+            [&] { return IsKeyword(Keyword::kEnd) && IsKeyword(Keyword::kWith, 1); }, kExpectedEnd);
+        withNames_.pop_back();
+        if (Failed()) {
+            return nullptr;
+        }
+        Take();  // End
+        Take();  // With
+        return statement;
     }
 
     StmtPtr ParseErase() {
@@ -944,7 +969,7 @@ private:
                 Fail(kOutOfStackSpace, Peek().pos);
                 return nullptr;
             }
-            if (IsSymbol(Symbol::kDot)) {
+            if (IsSymbol(Symbol::kDot) && !DotStartsWithReference()) {
                 Take();
                 std::unique_ptr<NameExpr> member = TakeName(kExpectedIdentifier);
                 if (!member) {
@@ -963,6 +988,25 @@ private:
             }
         }
         return expr;
+    }
+
+    // Inside With, a dot with a blank before it starts a ".member" reference of its own
+    // ("host.Echo .Count"), where one right after a name or ')' steps into a member.
+    bool DotStartsWithReference() const {
+        if (withNames_.empty() || index_ == 0) {
+            return false;
+        }
+        const Token& before = tokens_[index_ - 1];
+        const Token& dot = Peek();
+        LONG end = 0;
+        if (before.kind == TokenKind::kName) {
+            end = before.pos.column + static_cast<LONG>(before.text.size());
+        } else if (before.kind == TokenKind::kSymbol && before.symbol == Symbol::kCloseParen) {
+            end = before.pos.column + 1;
+        } else {
+            return false;
+        }
+        return before.pos.line != dot.pos.line || dot.pos.column > end;
     }
 
     bool ParseParenthesisedArguments(std::vector<ExprPtr>& args) {
@@ -1006,6 +1050,16 @@ private:
 
     ExprPtr ParsePrimary() {
         const Token& token = Peek();
+        if (IsSymbol(Symbol::kDot) && !withNames_.empty()) {
+            // ".member" inside With: a member of the With's object.
+            const SourcePos pos = Take().pos;
+            std::unique_ptr<NameExpr> member = TakeName(kExpectedIdentifier);
+            if (!member) {
+                return nullptr;
+            }
+            return std::make_unique<MemberExpr>(
+                member->pos, std::make_unique<NameExpr>(pos, withNames_.back()), member->name);
+        }
         VARIANT literal;
         VariantInit(&literal);
         switch (token.kind) {
@@ -1075,6 +1129,8 @@ private:
         int forDepth = 0;
     };
 
+    // The hidden variables of the With statements around the text being read, innermost last.
+    std::vector<std::u16string> withNames_;
     std::vector<Token> tokens_;
     std::size_t index_ = 0;
     int depth_ = 0;
