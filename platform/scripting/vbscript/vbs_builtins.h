@@ -22,6 +22,8 @@ struct BuiltinState {
     std::function<HWND()> dialogOwner;
     // A new reference to the dispatch of the scripts' globals, or null.
     std::function<IDispatch*()> globalDispatch;
+    // Compiles and runs a text at the script level (ExecuteGlobal): S_OK or its error.
+    std::function<HRESULT(std::u16string_view)> runGlobalText;
     std::uint32_t randomSeed = 0x50000;
     float lastRandom = 0.0f;
 };

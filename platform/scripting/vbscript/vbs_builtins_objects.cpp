@@ -96,10 +96,23 @@ HRESULT GetRef(BuiltinCall& call) {
     return S_OK;
 }
 
+// ExecuteGlobal(text), and Execute(text), which runs it at the script level too: its
+// procedures and variables join the script's.
+HRESULT ExecuteGlobal(BuiltinCall& call) {
+    std::u16string text;
+    VBS_TRY(TextArg(call, 0, &text));
+    if (!call.state.runGlobalText) {
+        return InvalidCall();
+    }
+    return call.state.runGlobalText(text);
+}
+
 constexpr Builtin kObjectBuiltins[] = {
     {u"CreateObject", 1, 2, CreateObject},
     {kNewBuiltin, 1, 1, New},
     {u"GetRef", 1, 1, GetRef},
+    {u"ExecuteGlobal", 1, 1, ExecuteGlobal},
+    {u"Execute", 1, 1, ExecuteGlobal},
 };
 
 }  // namespace

@@ -113,6 +113,9 @@ Interpreter::Interpreter(Program& program, InterpreterHost& host)
     builtins_.errObject = err_;
     builtins_.dialogOwner = [this] { return host_.DialogOwner(); };
     builtins_.globalDispatch = [this] { return host_.GlobalDispatch(); };
+    builtins_.runGlobalText = [this](std::u16string_view text) {
+        return host_.RunGlobalText(text);
+    };
 }
 
 Interpreter::~Interpreter() {

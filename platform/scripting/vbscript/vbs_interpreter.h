@@ -47,6 +47,9 @@ public:
     // A new reference to the dispatch of the scripts' globals (GetRef calls procedures
     // through it); null when none.
     virtual IDispatch* GlobalDispatch() = 0;
+    // Compiles a text into the program and runs its global code at once (ExecuteGlobal):
+    // S_OK, or the scode of its syntax or run-time error.
+    virtual HRESULT RunGlobalText(std::u16string_view text) = 0;
 
 protected:
     ~InterpreterHost() = default;
