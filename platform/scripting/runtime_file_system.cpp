@@ -155,39 +155,17 @@ public:
     }
     HRESULT CopyFile(BSTR source, BSTR destination, VARIANT_BOOL overwrite) {
         const std::string from = Native(source);
-        std::string to = Native(destination);
-        if (!IsFile(from)) {
-            return RaiseRuntimeError(kRuntimeFileNotFound);
-        }
-        if (IsFolder(to)) {
-            to = (fs::path(to) / fs::path(from).filename()).string();
-        }
-        if (IsFile(to) && overwrite == VARIANT_FALSE) {
-            return RaiseRuntimeError(kRuntimeFileExists);
-        }
-        if (!IsFolder(ParentOf(to))) {
-            return RaiseRuntimeError(kRuntimePathNotFound);
-        }
+        std::string to;
+        RUNTIME_TRY(Destination(from, Native(destination), overwrite != VARIANT_FALSE, &to));
         std::error_code error;
         fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
         return error ? RaiseRuntimeError(kRuntimePermissionDenied) : S_OK;
     }
     HRESULT MoveFile(BSTR source, BSTR destination) {
         const std::string from = Native(source);
-        std::string to = Native(destination);
-        if (!IsFile(from)) {
-            return RaiseRuntimeError(kRuntimeFileNotFound);
-        }
-        if (IsFolder(to)) {
-            to = (fs::path(to) / fs::path(from).filename()).string();
-        }
+        std::string to;
+        RUNTIME_TRY(Destination(from, Native(destination), false, &to));
         std::error_code error;
-        if (fs::exists(to, error)) {
-            return RaiseRuntimeError(kRuntimeFileExists);
-        }
-        if (!IsFolder(ParentOf(to))) {
-            return RaiseRuntimeError(kRuntimePathNotFound);
-        }
         fs::rename(from, to, error);
         return error ? RaiseRuntimeError(kRuntimePermissionDenied) : S_OK;
     }
@@ -266,6 +244,25 @@ private:
                                                         Optional(u"overwrite", -1),
                                                         Optional(u"unicode", 0)),
             }};
+    }
+
+    // Where a file copied or moved to `given` goes (into it when it is a folder): the
+    // source must be a file, the target's folder must exist, and an existing target is
+    // replaced only when `replace` allows.
+    static HRESULT Destination(const std::string& from, const std::string& given, bool replace,
+                               std::string* to) {
+        if (!IsFile(from)) {
+            return RaiseRuntimeError(kRuntimeFileNotFound);
+        }
+        *to = IsFolder(given) ? (fs::path(given) / fs::path(from).filename()).string() : given;
+        std::error_code error;
+        if (fs::exists(*to, error) && (!replace || !IsFile(*to))) {
+            return RaiseRuntimeError(kRuntimeFileExists);
+        }
+        if (!IsFolder(ParentOf(*to))) {
+            return RaiseRuntimeError(kRuntimePathNotFound);
+        }
+        return S_OK;
     }
 
     // The path without the slashes that end it (a folder's, "a/b/").

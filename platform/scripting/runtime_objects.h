@@ -36,4 +36,13 @@ HRESULT RaiseRuntimeError(RuntimeError error);
 // A new BSTR of the text.
 BSTR NewRuntimeText(std::u16string_view text);
 
+// Runs a step that returns an HRESULT; a failure is the result.
+#define RUNTIME_TRY(step)             \
+    do {                              \
+        const HRESULT tried = (step); \
+        if (FAILED(tried)) {          \
+            return tried;             \
+        }                             \
+    } while (false)
+
 }  // namespace platform

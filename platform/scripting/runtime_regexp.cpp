@@ -14,15 +14,6 @@
 #include "platform/scripting/runtime_list.h"
 #include "platform/scripting/runtime_objects.h"
 
-// Runs a step that returns an HRESULT; a failure is the result.
-#define RUNTIME_TRY(step)             \
-    do {                              \
-        const HRESULT tried = (step); \
-        if (FAILED(tried)) {          \
-            return tried;             \
-        }                             \
-    } while (false)
-
 namespace platform {
 namespace {
 
@@ -330,5 +321,3 @@ IDispatch* CreateRuntimeRegExp() {
 }
 
 }  // namespace platform
-
-#undef RUNTIME_TRY
