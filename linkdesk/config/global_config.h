@@ -93,7 +93,11 @@ public:
     static platform::UINT GetGlobalConfigChangeMessage();
     static platform::UINT GetKindrowShowSelectionMessage();
 
-    bool DisableAllScripting() const { return scriptingDisabled_; }
+    // Scripting is off when the option is on or the administrator's policy (read at
+    // start-up and set here) forces it.
+    bool DisableAllScripting() const {
+        return scriptingDisabled_ || Get(opt::global::DisableAllScripting);
+    }
     void SetDisableAllScripting(bool disabled) { scriptingDisabled_ = disabled; }
     // Both window transparencies are 255.
     bool IsAlwaysOpaque() const;

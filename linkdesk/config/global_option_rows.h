@@ -119,6 +119,9 @@ ROW(LastScriptRun, Text(u"Last Script Run"))
 // The most MiB a script's strings, arrays and other values may take; past it the script
 // fails with a script error.
 ROW(ScriptHeapLimit, Number(u"Script Heap Limit", 256).Clamped(16, 4096))
+// No script runs, no logon list is sent and no recording starts while it is on (the
+// administrator's policy turns it on whatever is stored).
+ROW(DisableAllScripting, Flag(u"Disable All Scripting", false))
 ROW(ZModemUploadAscii, Number(u"ZModem Upload ASCII", 0))
 ROW(SaveKeymapsAsUnicode, Flag(u"Save Keymaps As Unicode", false))
 ROW(SerializeConnections, Flag(u"Serialize Connections", false))

@@ -79,6 +79,8 @@ inline constexpr IID IID_IActiveScriptParse = {
     0xBB1A2AE2, 0xA4F9, 0x11CF, {0x8F, 0x20, 0x00, 0x80, 0x5F, 0x2C, 0xD0, 0x64}};
 inline constexpr IID IID_IActiveScriptSite = {
     0xDB01A1E3, 0xA42B, 0x11CF, {0x8F, 0x20, 0x00, 0x80, 0x5F, 0x2C, 0xD0, 0x64}};
+inline constexpr IID IID_IActiveScriptSiteWindow = {
+    0xD10F6761, 0x83E9, 0x11CF, {0x8F, 0x20, 0x00, 0x80, 0x5F, 0x2C, 0xD0, 0x64}};
 inline constexpr IID IID_IActiveScriptProperty = {
     0x4954E0D0, 0xFBC7, 0x11D1, {0x84, 0x10, 0x00, 0x60, 0x08, 0xC3, 0xFB, 0xFC}};
 inline constexpr IID IID_IActiveScriptError = {
@@ -117,6 +119,23 @@ public:
 
 protected:
     ~IActiveScriptSite() = default;
+};
+
+// A window's handle, as the window layer declares it (the engines only pass it on).
+struct HWND__;
+using HWND = HWND__*;
+
+// The window a host lends an engine's own dialogs (a script's message boxes and prompts):
+// their owner, disabled while one is up. Called on the engine's thread.
+class IActiveScriptSiteWindow : public IUnknown {
+public:
+    // The owner window; E_FAIL for a null out-parameter.
+    virtual HRESULT GetWindow(HWND* window) = 0;
+    // Whether the host's own windows may show modeless ones meanwhile.
+    virtual HRESULT EnableModeless(BOOL enable) = 0;
+
+protected:
+    ~IActiveScriptSiteWindow() = default;
 };
 
 class IActiveScript : public IUnknown {

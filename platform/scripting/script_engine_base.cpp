@@ -84,6 +84,20 @@ HRESULT ScriptEngineBase::InitNew() {
     return S_OK;
 }
 
+HWND ScriptEngineBase::DialogOwner() {
+    IActiveScriptSiteWindow* window = nullptr;
+    if (site_ == nullptr || site_->QueryInterface(IID_IActiveScriptSiteWindow,
+                                                  reinterpret_cast<void**>(&window)) != S_OK) {
+        return nullptr;
+    }
+    HWND owner = nullptr;
+    if (window->GetWindow(&owner) != S_OK) {
+        owner = nullptr;
+    }
+    window->Release();
+    return owner;
+}
+
 HRESULT ScriptEngineBase::SetScriptSite(IActiveScriptSite* site) {
     if (site == nullptr) {
         return E_POINTER;

@@ -94,6 +94,9 @@ protected:
     // while script code runs are counted by the engine (it installs the meter on its
     // thread); a language counts its own heap's blocks against it too.
     AllocationMeter& HeapMeter() { return *heap_; }
+    // The owner of the engine's own dialogs, from the site's window interface; null when
+    // the site has none.
+    HWND DialogOwner();
 
 private:
     bool IsUsable() const;

@@ -14,6 +14,7 @@
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
 #include "terminal/frame/transfer_file_list_dialog.h"
+#include "terminal/scripting/script_engine_lookup.h"
 #include "terminal/session/send/paced_text_sender.h"
 
 namespace {
@@ -114,11 +115,10 @@ void TermDoc::OnRunScript() {
     const YUnicodeString last = GetGlobalConfig()->Get(opt::global::LastScriptRun);
     const YUnicodeString initial =
         last.IsEmpty() ? YUnicodeString(kDefaultScript) : SubstitutePathVariables(last);
-    const std::u16string path = ChooseFile(
-        u"Select Script to Run", u"Run", u"*.vbs; *.vbe; *.js; *.pl",
-        u"Script Files (*.vbs;*.vbe;*.js;*.pl)|*.vbs;*.vbe;*.js;*.pl|"
-        u"All Files (*.*)|*.*||",
-        initial, platform::OFN_FILEMUSTEXIST | kOfnShowHelp | platform::OFN_HIDEREADONLY);
+    const std::u16string path =
+        ChooseFile(u"Select Script to Run", u"Run", ScriptFileDefaultPattern().c_str(),
+                   ScriptFileFilter().c_str(), initial,
+                   platform::OFN_FILEMUSTEXIST | kOfnShowHelp | platform::OFN_HIDEREADONLY);
     if (!path.empty()) {
         RunScript(*session, path, false);
     }

@@ -1,6 +1,8 @@
 // Looking up a script file's engine in the classes hive.
 #include "terminal/scripting/script_engine_lookup.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "platform/registry/registry.h"
@@ -46,4 +48,45 @@ std::u16string ScriptEngineForFile(std::u16string_view path) {
         return {};
     }
     return ClassesDefaultText(fileType + u"\\ScriptEngine");
+}
+
+std::vector<std::u16string> ScriptFilePatterns() {
+    std::vector<std::u16string> patterns;
+    for (platform::DWORD index = 0;; ++index) {
+        char16_t name[256];
+        platform::DWORD length = std::size(name);
+        const platform::LONG result = platform::RegEnumKeyExW(
+            platform::HKEY_CLASSES_ROOT, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (result == platform::ERROR_NO_MORE_ITEMS) {
+            break;
+        }
+        const std::u16string extension(name, result == platform::ERROR_SUCCESS ? length : 0);
+        if (extension.size() > 1 && extension[0] == u'.' &&
+            !ScriptEngineForFile(u"file" + extension).empty()) {
+            patterns.push_back(u"*" + extension);
+        }
+    }
+    std::sort(patterns.begin(), patterns.end());
+    return patterns;
+}
+
+namespace {
+
+std::u16string JoinedPatterns(const std::u16string& separator) {
+    std::u16string joined;
+    for (const std::u16string& pattern : ScriptFilePatterns()) {
+        joined += (joined.empty() ? u"" : separator) + pattern;
+    }
+    return joined;
+}
+
+}  // namespace
+
+std::u16string ScriptFileFilter() {
+    const std::u16string patterns = JoinedPatterns(u";");
+    return u"Script Files (" + patterns + u")|" + patterns + u"|All Files (*.*)|*.*||";
+}
+
+std::u16string ScriptFileDefaultPattern() {
+    return JoinedPatterns(u"; ");
 }

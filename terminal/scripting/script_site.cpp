@@ -16,8 +16,24 @@ platform::HRESULT ScriptSite::QueryInterface(platform::REFIID iid, void** object
         *object = static_cast<platform::IActiveScriptSite*>(this);
         return platform::S_OK;
     }
+    if (iid == platform::IID_IActiveScriptSiteWindow) {
+        *object = static_cast<platform::IActiveScriptSiteWindow*>(this);
+        return platform::S_OK;
+    }
     *object = nullptr;
     return platform::E_NOINTERFACE;
+}
+
+platform::HRESULT ScriptSite::GetWindow(platform::HWND* window) {
+    if (window == nullptr) {
+        return platform::E_FAIL;
+    }
+    *window = thread_->GetDialogOwner();
+    return platform::S_OK;
+}
+
+platform::HRESULT ScriptSite::EnableModeless(platform::BOOL) {
+    return platform::S_OK;
 }
 
 platform::HRESULT ScriptSite::GetLCID(platform::LCID*) {

@@ -1,6 +1,7 @@
 // ScriptSite: what a script engine asks of the script thread: the object of the named item
-// "ondrel" (the application object), and the showing of a script's errors with the file
-// and the line they happened on. It lives inside its ScriptThread and counts nothing.
+// "ondrel" (the application object), the window that owns the script's own dialogs (the
+// frame the session has now), and the showing of a script's errors with the file and the
+// line they happened on. It lives inside its ScriptThread and counts nothing.
 #pragma once
 
 #include <string>
@@ -11,7 +12,8 @@
 class ApplicationDisp;
 class ScriptThread;
 
-class ScriptSite final : public platform::IActiveScriptSite {
+class ScriptSite final : public platform::IActiveScriptSite,
+                         public platform::IActiveScriptSiteWindow {
 public:
     // The name under which scripts see the application object.
     static constexpr const char16_t* kItemName = u"ondrel";
@@ -38,6 +40,11 @@ public:
     platform::HRESULT OnScriptError(platform::IActiveScriptError* error) override;
     platform::HRESULT OnEnterScript() override;
     platform::HRESULT OnLeaveScript() override;
+
+    // IActiveScriptSiteWindow: the frame window of the session that holds the script now
+    // (after a move, the new one), else the one the thread was made for.
+    platform::HRESULT GetWindow(platform::HWND* window) override;
+    platform::HRESULT EnableModeless(platform::BOOL enable) override;
 
     // The text of an error's box: `scode`, its source and description, the script's path,
     // its line in the file and that line's text (null when unknown).

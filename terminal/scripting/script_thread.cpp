@@ -2,6 +2,7 @@
 #include "terminal/scripting/script_thread.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_timers.h"
 #include "terminal/scripting/script_header.h"
+#include "terminal/scripting/script_thread_dialogs.h"
 #include "terminal/scripting/script_thread_sink.h"
 
 namespace {
@@ -29,6 +31,8 @@ constexpr platform::DWORD kNamedItemFlags =
     platform::SCRIPTITEM_ISVISIBLE | platform::SCRIPTITEM_ISPERSISTENT;
 constexpr const char16_t* kErrorSource = u"Ondrel Scripting Runtime error";
 constexpr const char16_t* kMessageCaption = u"Ondrel";
+// How often a stop serves the sends of the ending thread.
+constexpr std::chrono::milliseconds kStopServeInterval{5};
 
 std::u16string HexText(platform::HRESULT result, bool padded) {
     char text[16];
@@ -88,6 +92,18 @@ ScriptThread::~ScriptThread() {
 }
 
 bool ScriptThread::Init() {
+    // The site answers an engine as a script site and as the owner of its dialogs.
+    for (const auto& [iid, name] :
+         {std::pair{&platform::IID_IActiveScriptSite, u"IActiveScriptSite"},
+          std::pair{&platform::IID_IActiveScriptSiteWindow, u"IActiveScriptSiteWindow"}}) {
+        void* part = nullptr;
+        if (const platform::HRESULT found = site_.QueryInterface(*iid, &part);
+            found != platform::S_OK) {
+            ShowMessage(u"ScriptThread: failed to get " + std::u16string(name) + u", error " +
+                        HexText(found, false));
+            return false;
+        }
+    }
     site_.Attach(this, &application_);
     application_.SetOwner(this);
     platform::HRESULT result = LoadScriptObjectsTypeLib(&library_);
@@ -117,6 +133,9 @@ bool ScriptThread::Init() {
 
 void ScriptThread::ThreadMain() {
     threadId_.store(platform::GetCurrentThreadId());
+    // The engines' own dialogs (MsgBox, InputBox), for the thread's life.
+    ScriptThreadDialogs dialogs(*this);
+    platform::SetThreadScriptDialogs(&dialogs);
     // Asking for a message makes the thread's queue before anyone posts to it.
     platform::MSG message{};
     platform::PeekMessageW(&message, nullptr, 0, 0, 0);
@@ -149,6 +168,12 @@ void ScriptThread::ThreadMain() {
         }
     }
     ReleaseEngine();
+    platform::SetThreadScriptDialogs(nullptr);
+    {
+        std::lock_guard<std::mutex> lock(startMutex_);
+        startState_ = kThreadEnded;
+    }
+    started_.notify_all();
 }
 
 bool ScriptThread::Run(std::u16string progId, std::u16string path) {
@@ -188,9 +213,25 @@ bool ScriptThread::Stop() {
     stopping_.store(true);
     Interrupt(kScriptErrorStopped);
     platform::PostThreadMessageW(threadId_.load(), platform::WM_QUIT, 0, 0);
+    WaitForThreadEnd();
     thread_.join();
     running_.store(false);
     return true;
+}
+
+void ScriptThread::WaitForThreadEnd() {
+    // The ending script may still send to this thread's windows (a box of its own disabling
+    // and enabling the frame, Window.Show, message 1046): those sends are served while the
+    // wait goes on, so a stop never waits for a thread that waits for it.
+    std::unique_lock<std::mutex> lock(startMutex_);
+    while (startState_ != kThreadEnded) {
+        lock.unlock();
+        platform::MSG message{};
+        // A look that takes nothing: it serves the sends on the way.
+        platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_NOREMOVE);
+        lock.lock();
+        started_.wait_for(lock, kStopServeInterval, [this] { return startState_ == kThreadEnded; });
+    }
 }
 
 void ScriptThread::PostReply(std::unique_ptr<ScriptReply> reply) {
@@ -528,6 +569,11 @@ platform::HWND ScriptThread::GetSessionFrameWindow() {
         sink->SendNotification(kScriptFrameWindowMessage, 0, 0));
 }
 
+platform::HWND ScriptThread::GetDialogOwner() {
+    const platform::HWND current = GetSessionFrameWindow();
+    return current != nullptr ? current : frameWindow_;
+}
+
 bool ScriptThread::WaitUntilEnabled(platform::HWND window, platform::HRESULT& result) {
     result = platform::S_OK;
     while (platform::IsWindow(window) && !platform::IsWindowEnabled(window)) {
@@ -561,7 +607,7 @@ platform::HRESULT ScriptThread::RaiseScriptError(const ScriptException& error) {
 }
 
 void ScriptThread::ShowMessage(const std::u16string& text) {
-    platform::MessageBoxW(frameWindow_, text.c_str(), kMessageCaption, platform::MB_OK);
+    platform::MessageBoxW(GetDialogOwner(), text.c_str(), kMessageCaption, platform::MB_OK);
 }
 
 void ScriptThread::ShowReport(const IReportMessageParams& report) {

@@ -94,6 +94,9 @@ public:
     // 100 ms while the thread's messages flow. False when the window went away or the
     // script was interrupted (its error raised then: `result`).
     bool WaitUntilEnabled(platform::HWND window, platform::HRESULT& result);
+    // The owner of the script's own dialogs: the frame window of the session that holds
+    // the script now, else the one the thread was made for.
+    platform::HWND GetDialogOwner();
     // Shows a message box over the frame window.
     void ShowMessage(const std::u16string& text);
     // What an engine's line numbers are offset by, the path of the running script.
@@ -111,6 +114,8 @@ private:
     };
 
     void ThreadMain();
+    // Waits until the thread's loop has ended, serving the sends it makes meanwhile.
+    void WaitForThreadEnd();
     void ExecuteScript(const RunOrder& order);
     // Reads the header and builds the text; false after a message box.
     bool ReadScript(const RunOrder& order, std::u16string& language, std::u16string& text);
@@ -138,7 +143,10 @@ private:
     std::atomic<platform::DWORD> threadId_{0};
     std::mutex startMutex_;
     std::condition_variable started_;
-    int startState_ = 0;  // guarded by startMutex_: 0 starting, 1 ready, -1 failed
+    static constexpr int kThreadEnded = 2;
+    // Guarded by startMutex_: 0 starting, 1 ready, -1 failed, kThreadEnded when its loop
+    // has ended.
+    int startState_ = 0;
 
     std::atomic<ScriptThreadSink*> sessionSink_{nullptr};
     std::atomic<bool> running_{false};

@@ -101,8 +101,10 @@ bool ScriptIoRequests::HandleImmediate(int code, ScriptRequest* request, ScriptR
             outcome = AddToUploadList(ScriptRecordOf<SingleStringRequest>(request).text);
             return true;
         case kRequestDownloadFolder:
+            // The folder as a path the script can use; the session configuration object
+            // keeps the stored form.
             if (config != nullptr) {
-                reply.text = ToU16String(config->Get(opt::DownloadDirectory));
+                reply.text = session_.Transfers().GetDownloadFolder();
             }
             return true;
         case kRequestLocalAddress:

@@ -197,9 +197,10 @@ bool ScriptWindowRequests::HandleBlocking(int code, ScriptRequest* request,
         case kRequestTabClone:
         case kRequestTabConnectSftp: {
             const bool clone = code == kRequestTabClone;
-            if (session_.GetConnectionState() != kTermStateConnected) {
-                outcome = ScriptOutcome::Error(MakeScriptError(
-                    kTabNotConnected, {clone ? u"Tab.CloneTab" : u"Tab.ConnectSftpTab"}));
+            // A tab still connecting holds the request until its state changes.
+            if (!RequireScriptConnection(session_, kTermStateConnected,
+                                         clone ? u"Tab.CloneTab" : u"Tab.ConnectSftpTab", outcome,
+                                         kTabNotConnected)) {
                 return true;
             }
             outcome = ConnectInNewTab(clone ? kCloneTabRequest : kSftpTabRequest, nullptr, false);

@@ -13,6 +13,7 @@
 #include "platform/scripting/jscript/js_global_dispatch.h"
 #include "platform/scripting/jscript/js_heap.h"
 #include "platform/scripting/jscript/js_host_objects.h"
+#include "platform/scripting/jscript/js_runtime_objects.h"
 #include "platform/scripting/script_engine_base.h"
 
 // Duktape's execution-timeout hook (its configuration names this function): whether the
@@ -74,6 +75,7 @@ private:
         ctx_ = duk_create_heap(JsHeapMemory::Allocate, JsHeapMemory::Reallocate, JsHeapMemory::Free,
                                static_cast<JsHost*>(this), Fatal);
         InstallHostObjects(ctx_);
+        InstallRuntimeObjects(ctx_);
         duk_push_heap_stash(ctx_);
         duk_push_array(ctx_);
         duk_put_prop_string(ctx_, -2, kPendingKey);

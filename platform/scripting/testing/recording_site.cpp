@@ -46,8 +46,21 @@ HRESULT RecordingSite::QueryInterface(REFIID iid, void** object) {
         AddRef();
         return S_OK;
     }
+    if (iid == IID_IActiveScriptSiteWindow) {
+        *object = static_cast<IActiveScriptSiteWindow*>(this);
+        AddRef();
+        return S_OK;
+    }
     *object = nullptr;
     return E_NOINTERFACE;
+}
+
+HRESULT RecordingSite::GetWindow(HWND* window) {
+    if (window == nullptr) {
+        return E_FAIL;
+    }
+    *window = kSiteWindow;
+    return S_OK;
 }
 
 HRESULT RecordingSite::GetLCID(LCID*) {

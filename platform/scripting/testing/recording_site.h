@@ -1,6 +1,7 @@
 // RecordingSite: a script site for tests that hands out the host objects it was given as
 // named items and records what the engine tells it: each error with its place and line,
-// the states it went through, and how often script code was entered and left.
+// the states it went through, and how often script code was entered and left. Its window
+// interface names kSiteWindow as the owner of the engine's dialogs.
 #pragma once
 
 #include <atomic>
@@ -23,8 +24,12 @@ struct ReportedError {
     std::optional<std::u16string> lineText;
 };
 
-class RecordingSite final : public platform::IActiveScriptSite {
+class RecordingSite final : public platform::IActiveScriptSite,
+                            public platform::IActiveScriptSiteWindow {
 public:
+    // The window the site names as the owner of dialogs (no real window).
+    static inline const platform::HWND kSiteWindow = reinterpret_cast<platform::HWND>(0x5173);
+
     RecordingSite() = default;
     ~RecordingSite();
     RecordingSite(const RecordingSite&) = delete;
@@ -43,6 +48,8 @@ public:
     // The site lives on the test's stack: its count is only watched.
     platform::HRESULT QueryInterface(platform::REFIID iid, void** object) override;
     platform::ULONG AddRef() override { return ++count_; }
+    platform::HRESULT GetWindow(platform::HWND* window) override;
+    platform::HRESULT EnableModeless(platform::BOOL) override { return platform::S_OK; }
     platform::ULONG Release() override { return --count_; }
 
     platform::HRESULT GetLCID(platform::LCID* locale) override;

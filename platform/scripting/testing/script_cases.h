@@ -14,7 +14,9 @@
 // nothing, one without "calls" is not checked for them, and one without "error" must end
 // without one.
 // Numbers in "error" are the language's in decimal, other scodes as 0x80040005; lines count
-// from the script's first line.
+// from the script's first line. "$TEMP" in a script is a scratch folder of the case's own
+// (removed after it), and its path reads "$TEMP" again in the output and the calls. The
+// environment variable ONDREL_CASE_VALUE is "case value" while cases run.
 #pragma once
 
 #include <optional>

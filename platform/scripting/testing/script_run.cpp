@@ -1,8 +1,14 @@
 // Running a script as the host does.
 #include "platform/scripting/testing/script_run.h"
 
-#include <cstdio>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/scripting/testing/case_dialogs.h"
 #include "platform/scripting/testing/script_cases.h"
 #include "platform/scripting/testing/test_host.h"
 #include "platform/text.h"
@@ -14,6 +20,7 @@ using namespace platform;
 ScriptRun RunScript(const EngineFactory& create, std::u16string_view text) {
     ScriptRun run;
     TestHost* host = TestHost::Create();
+    CaseDialogs dialogs(*host);
     RecordingSite site;
     site.AddItem(u"host", host);
     site.AddItem(u"ondrel", host);
@@ -59,6 +66,47 @@ ScriptRun RunScript(const EngineFactory& create, std::u16string_view text) {
 
 namespace {
 
+// A scratch folder of a case's own, removed with what the case left in it: "$TEMP" in the
+// script names it, and its path reads "$TEMP" again in what the script wrote and called.
+class CaseFolder {
+public:
+    CaseFolder() {
+        static std::atomic<int> counter{0};
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("ondrel_case_" + std::to_string(::getpid()) + "_" + std::to_string(counter++)))
+                    .string();
+        std::filesystem::create_directories(path_);
+    }
+    ~CaseFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    CaseFolder(const CaseFolder&) = delete;
+    CaseFolder& operator=(const CaseFolder&) = delete;
+
+    std::u16string Into(std::u16string script) const {
+        const std::u16string folder = ToUtf16(path_, CP_UTF8);
+        for (std::size_t at = script.find(kToken); at != std::u16string::npos;
+             at = script.find(kToken, at + folder.size())) {
+            script.replace(at, kToken.size(), folder);
+        }
+        return script;
+    }
+    std::vector<std::string> Back(std::vector<std::string> lines) const {
+        for (std::string& line : lines) {
+            for (std::size_t at = line.find(path_); at != std::string::npos;
+                 at = line.find(path_, at + 5)) {
+                line.replace(at, path_.size(), "$TEMP");
+            }
+        }
+        return lines;
+    }
+
+private:
+    static constexpr std::u16string_view kToken = u"$TEMP";
+    std::string path_;
+};
+
 std::string Lines(const std::vector<std::string>& lines) {
     std::string joined;
     for (const std::string& line : lines) {
@@ -78,10 +126,15 @@ std::vector<std::string> CheckScriptCases(const std::string& path, const EngineF
     if (cases.empty()) {
         return {path + ": no cases"};
     }
+    // A variable of known value, for the cases that read the environment.
+    ::setenv("ONDREL_CASE_VALUE", "case value", 1);
     std::vector<std::string> differences;
     for (const ScriptCase& test : cases) {
         const std::string where = path + ":" + std::to_string(test.fileLine) + ": " + test.name;
-        const ScriptRun run = RunScript(create, test.script);
+        const CaseFolder folder;
+        ScriptRun run = RunScript(create, folder.Into(test.script));
+        run.output = folder.Back(std::move(run.output));
+        run.log = folder.Back(std::move(run.log));
         if (run.output != test.output) {
             differences.push_back(where + ": output" + Lines(run.output) + "\n  expected" +
                                   Lines(test.output));

@@ -69,6 +69,8 @@ public:
     // What the scripts wrote and called, so far.
     std::vector<std::string> Output();
     std::vector<std::string> Log();
+    // Adds a line to the call log (what the host's helpers saw a script do).
+    void Record(const std::string& line);
     // Waits until a script has called Signal (once more than `seen` times).
     void WaitForSignal(int seen = 0);
 
@@ -90,7 +92,6 @@ public:
 private:
     TestHost(platform::ITypeInfo* info, std::shared_ptr<TestRecord> record, std::string prefix);
     ~TestHost() override;
-    void Record(const std::string& line);
 
     std::shared_ptr<TestRecord> record_;
     std::string prefix_;  // "" for the host, "Child." for its child

@@ -150,6 +150,8 @@ enum class StmtKind : std::uint8_t {
     kExit,
     kOnError,
     kOptionExplicit,
+    kErase,
+    kWith,
 };
 
 struct Stmt {
@@ -168,6 +170,19 @@ struct AssignStmt : Stmt {
     ExprPtr value;
 };
 
+// With object ... End With: the object is bound to a hidden variable (a name no script can
+// write, one per nesting level) that the body's ".member" references read.
+struct WithStmt : Stmt {
+    explicit WithStmt(SourcePos pos) : Stmt(StmtKind::kWith, pos) {}
+    std::unique_ptr<AssignStmt> bind;  // Set <hidden> = object
+    Block body;
+};
+
+// Whether a name is one of the hidden variables of With (they start with a blank).
+inline bool IsHiddenName(std::u16string_view name) {
+    return !name.empty() && name.front() == u' ';
+}
+
 struct CallStmt : Stmt {
     explicit CallStmt(SourcePos pos) : Stmt(StmtKind::kCall, pos) {}
     std::unique_ptr<CallExpr> call;
@@ -183,6 +198,12 @@ struct DimItem {
 struct DimStmt : Stmt {
     explicit DimStmt(SourcePos pos) : Stmt(StmtKind::kDim, pos) {}
     std::vector<DimItem> items;
+};
+
+// Erase: a fixed array's elements become Empty, a dynamic array loses them all.
+struct EraseStmt : Stmt {
+    explicit EraseStmt(SourcePos pos) : Stmt(StmtKind::kErase, pos) {}
+    std::vector<std::unique_ptr<NameExpr>> names;
 };
 
 struct ReDimStmt : Stmt {

@@ -17,7 +17,8 @@ struct BuiltinIndex {
     BuiltinIndex() {
         for (const std::span<const Builtin> table :
              {TextBuiltins(), ConversionBuiltins(), NumberBuiltins(), DateBuiltins(),
-              ValueBuiltins()}) {
+              ValueBuiltins(), DialogBuiltins(), ObjectBuiltins(), MathBuiltins(), ByteBuiltins(),
+              FormatBuiltins()}) {
             for (const Builtin& builtin : table) {
                 names.Set(builtin.name, static_cast<std::uint32_t>(all.size()));
                 all.push_back(&builtin);
@@ -100,6 +101,12 @@ constexpr BuiltinConstant kConstants[] = {
     NumberConstant(u"vbIgnore", 5),
     NumberConstant(u"vbYes", 6),
     NumberConstant(u"vbNo", 7),
+    // Date forms of FormatDateTime.
+    NumberConstant(u"vbGeneralDate", 0),
+    NumberConstant(u"vbLongDate", 1),
+    NumberConstant(u"vbShortDate", 2),
+    NumberConstant(u"vbLongTime", 3),
+    NumberConstant(u"vbShortTime", 4),
     // Days of the week.
     NumberConstant(u"vbUseSystemDayOfWeek", 0),
     NumberConstant(u"vbSunday", 1),

@@ -5,18 +5,25 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
 
+#include "platform/scripting/active_script.h"
 #include "platform/scripting/vbscript/vbs_value.h"
 
 namespace platform::vbscript {
 
-// What built-ins keep between calls: the Err object they hand out and the random
-// generator's state.
+// What built-ins keep between calls: the Err object they hand out, the random
+// generator's state, and where the owner of the script's dialogs comes from.
 struct BuiltinState {
     IDispatch* errObject = nullptr;  // not owned
+    std::function<HWND()> dialogOwner;
+    // A new reference to the dispatch of the scripts' globals, or null.
+    std::function<IDispatch*()> globalDispatch;
+    // Compiles and runs a text at the script level (ExecuteGlobal): S_OK or its error.
+    std::function<HRESULT(std::u16string_view)> runGlobalText;
     std::uint32_t randomSeed = 0x50000;
     float lastRandom = 0.0f;
 };
@@ -54,6 +61,15 @@ std::span<const Builtin> ConversionBuiltins();
 std::span<const Builtin> NumberBuiltins();
 std::span<const Builtin> DateBuiltins();
 std::span<const Builtin> ValueBuiltins();
+std::span<const Builtin> DialogBuiltins();
+std::span<const Builtin> ObjectBuiltins();
+std::span<const Builtin> MathBuiltins();
+std::span<const Builtin> ByteBuiltins();
+std::span<const Builtin> FormatBuiltins();
+
+// The name of the built-in that `New ClassName` calls with the class name: a name no script
+// can write.
+inline constexpr std::u16string_view kNewBuiltin = u" New";
 
 // A built-in by name (without regard to case), as an index for GetBuiltin.
 std::optional<std::uint32_t> FindBuiltin(std::u16string_view name);

@@ -1,5 +1,11 @@
-// Built-ins that convert: CStr, CInt, CLng, CDbl, CBool, and Hex and Oct, which write a
-// whole number in base 16 or 8 (an Integer in 16 bits, anything else in 32).
+// Built-ins that convert: CStr, CInt, CLng, CDbl, CBool, CByte, CSng and CCur, and Hex and
+// Oct, which write a whole number in base 16 or 8 (an Integer in 16 bits, anything else in
+// 32). The values know no Byte, Single or Currency kind: CByte gives an Integer from 0 to
+// 255, CSng a Double of a Single's precision, CCur a Double rounded to 4 decimals (halves to
+// even), each an overflow outside the kind's range.
+#include <cmath>
+#include <limits>
+
 #include "platform/scripting/vbscript/vbs_builtin_support.h"
 
 namespace platform::vbscript {
@@ -28,6 +34,33 @@ HRESULT CDbl(BuiltinCall& call) {
 
 HRESULT CBool(BuiltinCall& call) {
     return ConvertArgument(call, VT_BOOL);
+}
+
+HRESULT CByte(BuiltinCall& call) {
+    VBS_TRY(ConvertArgument(call, VT_I2));
+    const SHORT number = call.result.Get().iVal;
+    return number >= 0 && number <= 255 ? S_OK : ScodeOfNumber(kOverflow);
+}
+
+HRESULT CSng(BuiltinCall& call) {
+    VBS_TRY(ConvertArgument(call, VT_R8));
+    const double number = call.result.Get().dblVal;
+    if (std::fabs(number) > std::numeric_limits<float>::max()) {
+        return ScodeOfNumber(kOverflow);
+    }
+    call.result = Value::Double(static_cast<double>(static_cast<float>(number)));
+    return S_OK;
+}
+
+HRESULT CCur(BuiltinCall& call) {
+    constexpr double kLargestCurrency = 922337203685477.5807;
+    VBS_TRY(ConvertArgument(call, VT_R8));
+    const double number = call.result.Get().dblVal;
+    if (std::fabs(number) > kLargestCurrency) {
+        return ScodeOfNumber(kOverflow);
+    }
+    call.result = Value::Double(std::nearbyint(number * 10000.0) / 10000.0);
+    return S_OK;
 }
 
 HRESULT InBase(BuiltinCall& call, unsigned base) {
@@ -59,7 +92,8 @@ HRESULT Oct(BuiltinCall& call) {
 
 constexpr Builtin kConversionBuiltins[] = {
     {u"CStr", 1, 1, CStr},   {u"CInt", 1, 1, CInt}, {u"CLng", 1, 1, CLng}, {u"CDbl", 1, 1, CDbl},
-    {u"CBool", 1, 1, CBool}, {u"Hex", 1, 1, Hex},   {u"Oct", 1, 1, Oct},
+    {u"CBool", 1, 1, CBool}, {u"Hex", 1, 1, Hex},   {u"Oct", 1, 1, Oct},   {u"CByte", 1, 1, CByte},
+    {u"CSng", 1, 1, CSng},   {u"CCur", 1, 1, CCur},
 };
 
 }  // namespace

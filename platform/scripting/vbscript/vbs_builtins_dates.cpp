@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/scripting/vbscript/vbs_builtin_support.h"
+#include "platform/scripting/vbscript/vbs_date_text.h"
 #include "platform/text.h"
 #include "platform/time.h"
 
@@ -300,11 +301,219 @@ HRESULT DateDiff(BuiltinCall& call) {
     return S_OK;
 }
 
+std::int64_t FloorModulo(std::int64_t a, std::int64_t b) {
+    return a - FloorDivide(a, b) * b;
+}
+
+// The day number of 30 December 1899, day 0 of a DATE.
+constexpr std::int64_t kDateEpochDay = 693899;
+
+// DateSerial(year, month, day): months and days past their ranges carry into the next
+// (or back into the previous) month and year; years 0 to 29 are 2000 to 2029, 30 to 99 are
+// 1930 to 1999.
+HRESULT DateSerial(BuiltinCall& call) {
+    LONG year = 0;
+    LONG month = 0;
+    LONG day = 0;
+    VBS_TRY(LongArg(call, 0, &year));
+    VBS_TRY(LongArg(call, 1, &month));
+    VBS_TRY(LongArg(call, 2, &day));
+    if (year >= 0 && year < 30) {
+        year += 2000;
+    } else if (year >= 30 && year < 100) {
+        year += 1900;
+    }
+    const std::int64_t months = std::int64_t{year} * 12 + (month - 1);
+    const std::int64_t wholeYear = FloorDivide(months, 12);
+    const int monthOfYear = static_cast<int>(months - wholeYear * 12) + 1;
+    if (wholeYear < 100 || wholeYear > 9999) {
+        return InvalidCall();
+    }
+    const std::int64_t days =
+        DayNumber(static_cast<int>(wholeYear), monthOfYear, 1) - kDateEpochDay + (day - 1);
+    call.result = Value::Date(static_cast<DATE>(days));
+    return S_OK;
+}
+
+// TimeSerial(hour, minute, second): the time of day; parts past their ranges carry.
+HRESULT TimeSerial(BuiltinCall& call) {
+    LONG hour = 0;
+    LONG minute = 0;
+    LONG second = 0;
+    VBS_TRY(LongArg(call, 0, &hour));
+    VBS_TRY(LongArg(call, 1, &minute));
+    VBS_TRY(LongArg(call, 2, &second));
+    const double seconds = hour * 3600.0 + minute * 60.0 + second;
+    call.result = Value::Date(seconds / 86400.0);
+    return S_OK;
+}
+
+// The day of the week of a DATE from 1 (the first day, Sunday unless `firstDay` says
+// another) to 7.
+LONG WeekdayOf(DATE date, LONG firstDay) {
+    const auto day = static_cast<std::int64_t>(std::floor(date));
+    const LONG sundayBased = static_cast<LONG>(FloorModulo(day + 6, 7)) + 1;  // 0 was a Saturday
+    return static_cast<LONG>(FloorModulo(sundayBased - firstDay, 7)) + 1;
+}
+
+HRESULT FirstDayArgument(const BuiltinCall& call, std::size_t index, LONG* firstDay) {
+    VBS_TRY(OptionalLong(call, index, 1, firstDay));
+    if (*firstDay == 0) {
+        *firstDay = 1;  // vbUseSystemDayOfWeek: the week starts on Sunday
+    }
+    return *firstDay >= 1 && *firstDay <= 7 ? S_OK : InvalidCall();
+}
+
+HRESULT Weekday(BuiltinCall& call) {
+    if (IsNullArg(call, 0)) {
+        call.result = Value::Null();
+        return S_OK;
+    }
+    DATE date = 0;
+    LONG firstDay = 1;
+    VBS_TRY(ToDate(call.Arg(0), &date));
+    VBS_TRY(FirstDayArgument(call, 1, &firstDay));
+    call.result = Value::Short(static_cast<SHORT>(WeekdayOf(date, firstDay)));
+    return S_OK;
+}
+
+HRESULT NameArgument(const BuiltinCall& call, LONG count, LONG* number, bool* abbreviate) {
+    VBS_TRY(LongArg(call, 0, number));
+    *abbreviate = false;
+    if (call.Has(1)) {
+        VBS_TRY(ToBoolean(call.Arg(1), abbreviate));
+    }
+    return *number >= 1 && *number <= count ? S_OK : InvalidCall();
+}
+
+// WeekdayName(day[, abbreviate[, firstDay]]): day 1 is the first day of the week.
+HRESULT WeekdayName(BuiltinCall& call) {
+    LONG day = 0;
+    bool abbreviate = false;
+    LONG firstDay = 1;
+    VBS_TRY(NameArgument(call, 7, &day, &abbreviate));
+    VBS_TRY(FirstDayArgument(call, 2, &firstDay));
+    const std::u16string_view name = DayName(day - 1 + firstDay - 1);
+    return ReturnText(call, abbreviate ? name.substr(0, 3) : name);
+}
+
+// MonthName(month[, abbreviate]).
+HRESULT MonthName(BuiltinCall& call) {
+    LONG month = 0;
+    bool abbreviate = false;
+    VBS_TRY(NameArgument(call, 12, &month, &abbreviate));
+    const std::u16string_view name = vbscript::MonthName(month);
+    return ReturnText(call, abbreviate ? name.substr(0, 3) : name);
+}
+
+// IsDate(value): a date, or a text that reads as one.
+HRESULT IsDate(BuiltinCall& call) {
+    const VARIANT& value = Deref(call.Arg(0));
+    DATE date = 0;
+    call.result = Value::Boolean(value.vt == VT_DATE ||
+                                 (value.vt == VT_BSTR && SUCCEEDED(ToDate(value, &date))));
+    return S_OK;
+}
+
+HRESULT CDate(BuiltinCall& call) {
+    return ConvertTo(call.Arg(0), VT_DATE, call.result);
+}
+
+// DateValue and TimeValue: the date without its time, the time without its date.
+HRESULT DatePartOf(BuiltinCall& call, bool datePart) {
+    if (IsNullArg(call, 0)) {
+        call.result = Value::Null();
+        return S_OK;
+    }
+    DATE date = 0;
+    VBS_TRY(ToDate(call.Arg(0), &date));
+    const double day = std::trunc(date);
+    const double time = std::fabs(date - day);
+    call.result = Value::Date(datePart ? day : time);
+    return S_OK;
+}
+
+// DatePart(interval, date[, firstDay[, firstWeek]]): "yyyy" the year, "q" the quarter, "m"
+// the month, "y" the day of the year, "d" the day of the month, "w" the day of the week
+// (from firstDay), "ww" the week of the year (the week holding 1 January being week 1),
+// "h", "n" and "s" the hour, minute and second. Only the first week that holds 1 January is
+// known.
+HRESULT DatePart(BuiltinCall& call) {
+    std::u16string interval;
+    VBS_TRY(TextArg(call, 0, &interval));
+    LONG firstDay = 1;
+    VBS_TRY(FirstDayArgument(call, 2, &firstDay));
+    if (IsNullArg(call, 1)) {
+        call.result = Value::Null();
+        return S_OK;
+    }
+    DATE date = 0;
+    SYSTEMTIME time{};
+    VBS_TRY(ToDate(call.Arg(1), &date));
+    VBS_TRY(DateArgument(call, 1, &time));
+    const std::int64_t day = DayNumber(time.wYear, time.wMonth, time.wDay);
+    const std::int64_t dayOfYear = day - DayNumber(time.wYear, 1, 1) + 1;
+    const struct {
+        std::u16string_view name;
+        LONG value;
+    } parts[] = {
+        {u"yyyy", time.wYear},
+        {u"q", (time.wMonth - 1) / 3 + 1},
+        {u"m", time.wMonth},
+        {u"y", static_cast<LONG>(dayOfYear)},
+        {u"d", time.wDay},
+        {u"w", WeekdayOf(date, firstDay)},
+        {u"ww",
+         static_cast<LONG>(
+             (dayOfYear - 1 +
+              (WeekdayOf(static_cast<DATE>(DayNumber(time.wYear, 1, 1) - kDateEpochDay), firstDay) -
+               1)) /
+                 7 +
+             1)},
+        {u"h", time.wHour},
+        {u"n", time.wMinute},
+        {u"s", time.wSecond},
+    };
+    for (const auto& part : parts) {
+        if (CompareNoCase(interval, part.name) == 0) {
+            call.result = Value::Long(part.value);
+            return S_OK;
+        }
+    }
+    return InvalidCall();
+}
+
+HRESULT DateValue(BuiltinCall& call) {
+    return DatePartOf(call, true);
+}
+
+HRESULT TimeValue(BuiltinCall& call) {
+    return DatePartOf(call, false);
+}
+
 constexpr Builtin kDateBuiltins[] = {
-    {u"Now", 0, 0, Now},       {u"Date", 0, 0, Today},      {u"Time", 0, 0, TimeOfDay},
-    {u"Timer", 0, 0, Timer},   {u"Year", 1, 1, Year},       {u"Month", 1, 1, Month},
-    {u"Day", 1, 1, Day},       {u"Hour", 1, 1, Hour},       {u"Minute", 1, 1, Minute},
-    {u"Second", 1, 1, Second}, {u"DateAdd", 3, 3, DateAdd}, {u"DateDiff", 3, 5, DateDiff},
+    {u"Now", 0, 0, Now},
+    {u"Date", 0, 0, Today},
+    {u"Time", 0, 0, TimeOfDay},
+    {u"Timer", 0, 0, Timer},
+    {u"Year", 1, 1, Year},
+    {u"Month", 1, 1, Month},
+    {u"Day", 1, 1, Day},
+    {u"Hour", 1, 1, Hour},
+    {u"Minute", 1, 1, Minute},
+    {u"Second", 1, 1, Second},
+    {u"DateAdd", 3, 3, DateAdd},
+    {u"DateDiff", 3, 5, DateDiff},
+    {u"DatePart", 2, 4, DatePart},
+    {u"DateSerial", 3, 3, DateSerial},
+    {u"TimeSerial", 3, 3, TimeSerial},
+    {u"Weekday", 1, 2, Weekday},
+    {u"WeekdayName", 1, 3, WeekdayName},
+    {u"MonthName", 1, 2, MonthName},
+    {u"IsDate", 1, 1, IsDate, true},
+    {u"CDate", 1, 1, CDate},
+    {u"DateValue", 1, 1, DateValue},
+    {u"TimeValue", 1, 1, TimeValue},
 };
 
 }  // namespace

@@ -301,6 +301,59 @@ HRESULT Join(BuiltinCall& call) {
     return ReturnText(call, joined);
 }
 
+// Filter(list, value[, include[, compare]]): the texts of a one-dimensional array that hold
+// `value` (or, with include False, that do not), as a new array from 0.
+HRESULT Filter(BuiltinCall& call) {
+    const VARIANT& list = Deref(call.Arg(0));
+    if (!IsArray(list) || list.parray == nullptr || SafeArrayGetDim(list.parray) != 1) {
+        return ScodeOfNumber(kTypeMismatch);
+    }
+    std::u16string value;
+    VBS_TRY(ToText(Deref(call.Arg(1)), &value));
+    bool include = true;
+    if (call.Has(2)) {
+        VBS_TRY(ToBoolean(Deref(call.Arg(2)), &include));
+    }
+    bool ignoreCase = false;
+    if (call.Has(3)) {
+        LONG mode = 0;
+        VBS_TRY(ToLong(Deref(call.Arg(3)), &mode));
+        ignoreCase = mode == 1;
+    }
+    const std::u16string needle = ignoreCase ? Folded(value) : value;
+    std::vector<std::u16string> kept;
+    const ULONG count = list.parray->rgsabound[0].cElements;
+    const auto* elements = static_cast<const VARIANT*>(list.parray->pvData);
+    for (ULONG i = 0; i < count; ++i) {
+        std::u16string text;
+        if (elements[i].vt != VT_NULL) {
+            VBS_TRY(ToText(elements[i], &text));
+        }
+        const bool holds = (ignoreCase ? Folded(text) : text).find(needle) != std::u16string::npos;
+        if (holds == include) {
+            kept.push_back(std::move(text));
+        }
+    }
+    Value array;
+    VBS_TRY(MakeArray({static_cast<LONG>(kept.size()) - 1}, array));
+    auto* made = static_cast<VARIANT*>(array.Get().parray->pvData);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        Value part = Value::Text(kept[i]);
+        made[i] = part.Release();
+    }
+    call.result = std::move(array);
+    return S_OK;
+}
+
+HRESULT StrReverse(BuiltinCall& call) {
+    if (IsNullArg(call, 0)) {
+        return ScodeOfNumber(kInvalidUseOfNull);
+    }
+    std::u16string text;
+    VBS_TRY(TextArg(call, 0, &text));
+    return ReturnText(call, std::u16string(text.rbegin(), text.rend()));
+}
+
 // UCase and LCase.
 HRESULT ChangeCase(BuiltinCall& call, char16_t (*change)(char16_t)) {
     if (IsNullArg(call, 0)) {
@@ -463,13 +516,29 @@ HRESULT AscW(BuiltinCall& call) {
 }
 
 constexpr Builtin kTextBuiltins[] = {
-    {u"Len", 1, 1, Len},         {u"Left", 2, 2, Left},       {u"Right", 2, 2, Right},
-    {u"Mid", 2, 3, Mid},         {u"InStr", 2, 4, InStr},     {u"InStrRev", 2, 4, InStrRev},
-    {u"Replace", 3, 6, Replace}, {u"Split", 1, 4, Split},     {u"Join", 1, 2, Join, true},
-    {u"UCase", 1, 1, UCase},     {u"LCase", 1, 1, LCase},     {u"Trim", 1, 1, Trim},
-    {u"LTrim", 1, 1, LTrim},     {u"RTrim", 1, 1, RTrim},     {u"Space", 1, 1, Space},
-    {u"String", 2, 2, String},   {u"StrComp", 2, 3, StrComp}, {u"Chr", 1, 1, Chr},
-    {u"ChrW", 1, 1, ChrW},       {u"Asc", 1, 1, Asc},         {u"AscW", 1, 1, AscW},
+    {u"Len", 1, 1, Len},
+    {u"Left", 2, 2, Left},
+    {u"Right", 2, 2, Right},
+    {u"Mid", 2, 3, Mid},
+    {u"InStr", 2, 4, InStr},
+    {u"InStrRev", 2, 4, InStrRev},
+    {u"Replace", 3, 6, Replace},
+    {u"Split", 1, 4, Split},
+    {u"Join", 1, 2, Join, true},
+    {u"UCase", 1, 1, UCase},
+    {u"LCase", 1, 1, LCase},
+    {u"Trim", 1, 1, Trim},
+    {u"LTrim", 1, 1, LTrim},
+    {u"RTrim", 1, 1, RTrim},
+    {u"Space", 1, 1, Space},
+    {u"String", 2, 2, String},
+    {u"StrComp", 2, 3, StrComp},
+    {u"Chr", 1, 1, Chr},
+    {u"ChrW", 1, 1, ChrW},
+    {u"Asc", 1, 1, Asc},
+    {u"AscW", 1, 1, AscW},
+    {u"Filter", 2, 4, Filter, true},
+    {u"StrReverse", 1, 1, StrReverse},
 };
 
 }  // namespace

@@ -50,6 +50,9 @@ void ForEachInnerBlock(Stmt& statement, const Visit& visit) {
         case StmtKind::kForEach:
             visit(static_cast<ForEachStmt&>(statement).body);
             break;
+        case StmtKind::kWith:
+            visit(static_cast<WithStmt&>(statement).body);
+            break;
         case StmtKind::kSelect: {
             auto& select = static_cast<SelectStmt&>(statement);
             for (SelectStmt::Case& item : select.cases) {
@@ -98,6 +101,9 @@ void ForEachAssignedName(Block& block, const Visit& visit) {
                 break;
             case StmtKind::kForEach:
                 visit(*static_cast<ForEachStmt&>(statement).variable);
+                break;
+            case StmtKind::kWith:
+                visit(static_cast<NameExpr&>(*static_cast<WithStmt&>(statement).bind->target));
                 break;
             default:
                 break;
@@ -347,7 +353,8 @@ private:
             return false;
         }
         ForEachAssignedName(body, [&](NameExpr& name) {
-            if (!explicit_ && !FindGlobal(name.name) && !IsOtherThing(name.name)) {
+            if ((!explicit_ || IsHiddenName(name.name)) && !FindGlobal(name.name) &&
+                !IsOtherThing(name.name)) {
                 AddGlobal(name.name);
             }
         });
@@ -377,8 +384,9 @@ private:
         ForEachAssignedName(procedure.body, [&](NameExpr& name) {
             const bool ownName =
                 procedure.isFunction && CompareNoCase(name.name, procedure.name) == 0;
-            if (!explicit_ && !ownName && !scope.variables.Find(name.name) &&
-                !FindGlobal(name.name) && !IsOtherThing(name.name)) {
+            if ((!explicit_ || IsHiddenName(name.name)) && !ownName &&
+                !scope.variables.Find(name.name) && !FindGlobal(name.name) &&
+                !IsOtherThing(name.name)) {
                 AddLocal(name.name);
             }
         });
@@ -597,6 +605,16 @@ private:
                     if (!ResolveDimBounds(item, false)) {
                         return false;
                     }
+                }
+                return true;
+            case StmtKind::kWith: {
+                auto& with = static_cast<WithStmt&>(statement);
+                return ResolveTarget(with.bind->target) && ResolveExpr(with.bind->value) &&
+                       ResolveBlock(with.body);
+            }
+            case StmtKind::kErase:
+                for (std::unique_ptr<NameExpr>& name : static_cast<EraseStmt&>(statement).names) {
+                    ResolveName(*name, false);
                 }
                 return true;
             case StmtKind::kIf: {

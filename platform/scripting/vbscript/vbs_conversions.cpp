@@ -1,6 +1,7 @@
 // The language's conversions over the automation coercions.
 #include "platform/scripting/vbscript/vbs_conversions.h"
 
+#include "platform/scripting/vbscript/vbs_date_text.h"
 #include "platform/scripting/vbscript/vbs_errors.h"
 
 namespace platform::vbscript {
@@ -79,6 +80,14 @@ HRESULT ConvertTo(const VARIANT& value, VARTYPE type, Value& converted) {
     }
     if (plain.Type() == type) {
         converted = std::move(plain);
+        return S_OK;
+    }
+    if (plain.Type() == VT_DATE && type == VT_BSTR) {
+        std::u16string text;
+        if (!DateText(plain.Get().date, DateForm::kGeneral, &text)) {
+            return ScodeOfNumber(kOverflow);
+        }
+        converted = Value::Text(text);
         return S_OK;
     }
     const USHORT flags = type == VT_BSTR ? VARIANT_ALPHABOOL : 0;

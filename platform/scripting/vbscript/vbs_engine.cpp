@@ -122,6 +122,20 @@ private:
         return std::nullopt;
     }
     bool IsInterrupted() override { return ScriptEngineBase::IsInterrupted(); }
+    HWND DialogOwner() override { return ScriptEngineBase::DialogOwner(); }
+    HRESULT RunGlobalText(std::u16string_view text) override {
+        CompileError failure;
+        if (!vbscript::CompileText(text, 0, 0, ItemNames(), program_, &failure)) {
+            return ScodeOfNumber(failure.number);
+        }
+        RuntimeError error;
+        return interpreter_->RunPending(&error) ? S_OK
+                                                : (FAILED(error.scode) ? error.scode : E_FAIL);
+    }
+    IDispatch* GlobalDispatch() override {
+        IDispatch* dispatch = nullptr;
+        return SUCCEEDED(GetGlobalDispatch(&dispatch)) ? dispatch : nullptr;
+    }
     void FillInterrupt(RuntimeError& error) override {
         ScriptErrorReport report;
         FillInterruptReport(report);

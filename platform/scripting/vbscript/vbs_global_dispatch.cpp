@@ -11,7 +11,7 @@ namespace platform::vbscript {
 namespace {
 
 // Procedure p is DISPID p + 1, variable v is kVariableBase + v.
-constexpr DISPID kVariableBase = 0x40000000;
+constexpr DISPID kVariableBase = kGlobalVariableBase;
 
 class GlobalDispatch final : public ScopeGlobalDispatch<GlobalScope> {
 public:

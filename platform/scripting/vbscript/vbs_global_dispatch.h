@@ -35,6 +35,9 @@ protected:
 };
 
 // A new dispatch with a reference for the caller, or null when memory runs out.
+// The numbers of the globals' members: procedures from 1, variables from this one.
+inline constexpr DISPID kGlobalVariableBase = 0x40000000;
+
 IDispatch* CreateGlobalDispatch(GlobalScope& scope);
 
 }  // namespace platform::vbscript

@@ -111,6 +111,11 @@ private:
 Interpreter::Interpreter(Program& program, InterpreterHost& host)
     : program_(program), host_(host), err_(ErrObject::Create()) {
     builtins_.errObject = err_;
+    builtins_.dialogOwner = [this] { return host_.DialogOwner(); };
+    builtins_.globalDispatch = [this] { return host_.GlobalDispatch(); };
+    builtins_.runGlobalText = [this](std::u16string_view text) {
+        return host_.RunGlobalText(text);
+    };
 }
 
 Interpreter::~Interpreter() {
@@ -377,17 +382,24 @@ Interpreter::Flow Interpreter::ExecBlock(const Block& block) {
         if (flow != Flow::kError) {
             return flow;
         }
-        if (error_.text == nullptr) {
-            error_.text = frame_->text;
-            error_.pos = statement->pos;
-        }
-        if (!frame_->resumeNext || error_.uncatchable) {
+        if (!ResumeAfterError(*statement)) {
             return Flow::kError;
         }
-        err_->Set(NumberOfScode(error_.scode), error_.source, error_.description);
-        error_ = RuntimeError{};
     }
     return Flow::kNormal;
+}
+
+bool Interpreter::ResumeAfterError(const Stmt& statement) {
+    if (error_.text == nullptr) {
+        error_.text = frame_->text;
+        error_.pos = statement.pos;
+    }
+    if (!frame_->resumeNext || error_.uncatchable) {
+        return false;
+    }
+    err_->Set(NumberOfScode(error_.scode), error_.source, error_.description);
+    error_ = RuntimeError{};
+    return true;
 }
 
 Interpreter::Flow Interpreter::Exec(const Stmt& statement) {
@@ -406,6 +418,13 @@ Interpreter::Flow Interpreter::Exec(const Stmt& statement) {
             return ExecDim(static_cast<const DimStmt&>(statement));
         case StmtKind::kReDim:
             return ExecReDim(static_cast<const ReDimStmt&>(statement));
+        case StmtKind::kErase:
+            return ExecErase(static_cast<const EraseStmt&>(statement));
+        case StmtKind::kWith: {
+            const auto& with = static_cast<const WithStmt&>(statement);
+            const Flow bound = ExecAssign(*with.bind);
+            return bound == Flow::kNormal ? ExecBlock(with.body) : bound;
+        }
         case StmtKind::kIf:
             return ExecIf(static_cast<const IfStmt&>(statement));
         case StmtKind::kDoLoop:
@@ -511,11 +530,51 @@ Interpreter::Flow Interpreter::ExecReDim(const ReDimStmt& statement) {
     return Flow::kNormal;
 }
 
+Interpreter::Flow Interpreter::ExecErase(const EraseStmt& statement) {
+    for (const std::unique_ptr<NameExpr>& name : statement.names) {
+        const NameRef ref = Resolve(*name);
+        VARIANT* variable = VariableAt(ref);
+        if (variable == nullptr) {
+            RaiseNamed(ScodeOfNumber(kVariableUndefined), name->name);
+            return Flow::kError;
+        }
+        if (!IsArray(*variable) || variable->parray == nullptr) {
+            Raise(ScodeOfNumber(kTypeMismatch));
+            return Flow::kError;
+        }
+        const Variable* slot = SlotAt(ref);
+        if (slot != nullptr && slot->fixedArray) {
+            SAFEARRAY* array = variable->parray;
+            ULONG count = 1;
+            for (UINT dimension = 0; dimension < SafeArrayGetDim(array); ++dimension) {
+                count *= array->rgsabound[dimension].cElements;
+            }
+            auto* elements = static_cast<VARIANT*>(array->pvData);
+            for (ULONG i = 0; i < count; ++i) {
+                VariantClear(&elements[i]);
+            }
+            continue;
+        }
+        Value empty;
+        const HRESULT made = MakeArray({-1}, empty);
+        if (FAILED(made)) {
+            Raise(made);
+            return Flow::kError;
+        }
+        if (!Store(*variable, empty)) {
+            return Flow::kError;
+        }
+    }
+    return Flow::kNormal;
+}
+
 Interpreter::Flow Interpreter::ExecIf(const IfStmt& statement) {
     for (const IfStmt::Branch& branch : statement.branches) {
         bool taken = false;
         if (!EvalCondition(*branch.condition, &taken)) {
-            return Flow::kError;
+            // Under On Error Resume Next the language goes on into the branch whose
+            // condition failed.
+            return ResumeAfterError(statement) ? ExecBlock(branch.body) : Flow::kError;
         }
         if (taken) {
             return ExecBlock(branch.body);

@@ -42,6 +42,14 @@ public:
     // Whether the script is to stop, and with what error (scode, source, description).
     virtual bool IsInterrupted() = 0;
     virtual void FillInterrupt(RuntimeError& error) = 0;
+    // The owner of the script's own dialogs (MsgBox, InputBox); null when none.
+    virtual HWND DialogOwner() = 0;
+    // A new reference to the dispatch of the scripts' globals (GetRef calls procedures
+    // through it); null when none.
+    virtual IDispatch* GlobalDispatch() = 0;
+    // Compiles a text into the program and runs its global code at once (ExecuteGlobal):
+    // S_OK, or the scode of its syntax or run-time error.
+    virtual HRESULT RunGlobalText(std::u16string_view text) = 0;
 
 protected:
     ~InterpreterHost() = default;
@@ -95,10 +103,14 @@ private:
     bool Charge(const VARIANT& value);
 
     // --- Statements ---
+    // Records the error of a failed statement in Err and clears it when the frame resumes
+    // next (and the error may be caught); false when it must end the procedure.
+    bool ResumeAfterError(const Stmt& statement);
     Flow ExecBlock(const Block& block);
     Flow Exec(const Stmt& statement);
     Flow ExecAssign(const AssignStmt& statement);
     Flow ExecDim(const DimStmt& statement);
+    Flow ExecErase(const EraseStmt& statement);
     Flow ExecReDim(const ReDimStmt& statement);
     Flow ExecIf(const IfStmt& statement);
     Flow ExecDoLoop(const DoLoopStmt& statement);

@@ -16,50 +16,29 @@ struct KeywordEntry {
 };
 
 constexpr KeywordEntry kKeywords[] = {
-    {u"and", Keyword::kAnd},
-    {u"byref", Keyword::kByRef},
-    {u"byval", Keyword::kByVal},
-    {u"call", Keyword::kCall},
-    {u"case", Keyword::kCase},
-    {u"const", Keyword::kConst},
-    {u"dim", Keyword::kDim},
-    {u"do", Keyword::kDo},
-    {u"each", Keyword::kEach},
-    {u"else", Keyword::kElse},
-    {u"elseif", Keyword::kElseIf},
-    {u"empty", Keyword::kEmpty},
-    {u"end", Keyword::kEnd},
-    {u"exit", Keyword::kExit},
-    {u"false", Keyword::kFalse},
-    {u"for", Keyword::kFor},
-    {u"function", Keyword::kFunction},
-    {u"goto", Keyword::kGoTo},
-    {u"if", Keyword::kIf},
-    {u"in", Keyword::kIn},
-    {u"is", Keyword::kIs},
-    {u"loop", Keyword::kLoop},
-    {u"mod", Keyword::kMod},
-    {u"next", Keyword::kNext},
-    {u"not", Keyword::kNot},
-    {u"nothing", Keyword::kNothing},
-    {u"null", Keyword::kNull},
-    {u"on", Keyword::kOn},
-    {u"option", Keyword::kOption},
-    {u"or", Keyword::kOr},
-    {u"preserve", Keyword::kPreserve},
-    {u"private", Keyword::kPrivate},
-    {u"public", Keyword::kPublic},
-    {u"redim", Keyword::kReDim},
-    {u"resume", Keyword::kResume},
-    {u"select", Keyword::kSelect},
-    {u"set", Keyword::kSet},
-    {u"sub", Keyword::kSub},
-    {u"then", Keyword::kThen},
-    {u"to", Keyword::kTo},
-    {u"true", Keyword::kTrue},
-    {u"until", Keyword::kUntil},
-    {u"wend", Keyword::kWend},
-    {u"while", Keyword::kWhile},
+    {u"and", Keyword::kAnd},         {u"byref", Keyword::kByRef},
+    {u"byval", Keyword::kByVal},     {u"call", Keyword::kCall},
+    {u"case", Keyword::kCase},       {u"const", Keyword::kConst},
+    {u"dim", Keyword::kDim},         {u"do", Keyword::kDo},
+    {u"each", Keyword::kEach},       {u"else", Keyword::kElse},
+    {u"elseif", Keyword::kElseIf},   {u"empty", Keyword::kEmpty},
+    {u"end", Keyword::kEnd},         {u"erase", Keyword::kErase},
+    {u"exit", Keyword::kExit},       {u"false", Keyword::kFalse},
+    {u"for", Keyword::kFor},         {u"function", Keyword::kFunction},
+    {u"goto", Keyword::kGoTo},       {u"if", Keyword::kIf},
+    {u"in", Keyword::kIn},           {u"is", Keyword::kIs},
+    {u"loop", Keyword::kLoop},       {u"mod", Keyword::kMod},
+    {u"next", Keyword::kNext},       {u"not", Keyword::kNot},
+    {u"nothing", Keyword::kNothing}, {u"null", Keyword::kNull},
+    {u"on", Keyword::kOn},           {u"option", Keyword::kOption},
+    {u"or", Keyword::kOr},           {u"preserve", Keyword::kPreserve},
+    {u"private", Keyword::kPrivate}, {u"public", Keyword::kPublic},
+    {u"redim", Keyword::kReDim},     {u"resume", Keyword::kResume},
+    {u"select", Keyword::kSelect},   {u"set", Keyword::kSet},
+    {u"sub", Keyword::kSub},         {u"then", Keyword::kThen},
+    {u"to", Keyword::kTo},           {u"true", Keyword::kTrue},
+    {u"until", Keyword::kUntil},     {u"wend", Keyword::kWend},
+    {u"with", Keyword::kWith},       {u"while", Keyword::kWhile},
     {u"xor", Keyword::kXor},
 };
 
@@ -181,6 +160,10 @@ private:
         }
         if (c == u'"') {
             ScanString();
+            return;
+        }
+        if (c == u'#') {
+            ScanDate();
             return;
         }
         ScanSymbol();
@@ -342,6 +325,40 @@ private:
             }
             token.text.push_back(c);
         }
+        Push(std::move(token));
+    }
+
+    // A date literal, #1/31/2024# or #2024-01-31 13:45#, on one line: a number token of
+    // kind VT_DATE. A text that is no date is a syntax error.
+    void ScanDate() {
+        Token token;
+        token.kind = TokenKind::kNumber;
+        token.pos = Here();
+        const std::size_t start = ++position_;
+        while (position_ < text_.size() && text_[position_] != u'#' &&
+               LineEndLength(position_) == 0) {
+            ++position_;
+        }
+        if (position_ >= text_.size() || text_[position_] != u'#') {
+            Fail(kSyntaxError, token.pos);
+            return;
+        }
+        const std::u16string_view written = text_.substr(start, position_ - start);
+        ++position_;
+        VARIANT text;
+        VariantInit(&text);
+        text.vt = VT_BSTR;
+        text.bstrVal = SysAllocStringLen(written.data(), static_cast<UINT>(written.size()));
+        VARIANT date;
+        VariantInit(&date);
+        const HRESULT read = VariantChangeType(&date, &text, 0, VT_DATE);
+        VariantClear(&text);
+        if (FAILED(read)) {
+            Fail(kSyntaxError, token.pos);
+            return;
+        }
+        token.numberType = VT_DATE;
+        token.number = date.date;
         Push(std::move(token));
     }
 

@@ -29,6 +29,7 @@ enum class Keyword {
     kElseIf,
     kEmpty,
     kEnd,
+    kErase,
     kExit,
     kFalse,
     kFor,
@@ -59,6 +60,7 @@ enum class Keyword {
     kTrue,
     kUntil,
     kWend,
+    kWith,
     kWhile,
     kXor,
 };
@@ -95,7 +97,7 @@ struct Token {
     Keyword keyword = Keyword::kNone;
     Symbol symbol = Symbol::kNone;
     std::u16string text;            // a name as written, or a string's value
-    VARTYPE numberType = VT_EMPTY;  // VT_I2, VT_I4 or VT_R8
+    VARTYPE numberType = VT_EMPTY;  // VT_I2, VT_I4, VT_R8 or VT_DATE (a #date# literal)
     double number = 0.0;
     bool colon = false;  // a statement end written as ':'
     SourcePos pos;

@@ -296,7 +296,7 @@ private:
             return nullptr;
         }
         const Token& token = Peek();
-        if (token.kind == TokenKind::kName) {
+        if (token.kind == TokenKind::kName || (IsSymbol(Symbol::kDot) && !withNames_.empty())) {
             return ParseNameStatement();
         }
         if (token.kind != TokenKind::kKeyword) {
@@ -310,6 +310,10 @@ private:
                 return ParseDim();
             case Keyword::kReDim:
                 return ParseReDim();
+            case Keyword::kErase:
+                return ParseErase();
+            case Keyword::kWith:
+                return ParseWith();
             case Keyword::kConst:
                 return ParseConst();
             case Keyword::kIf:
@@ -387,6 +391,41 @@ private:
             statement->preserve = true;
         }
         return ParseDimItems(statement->items, true) ? std::move(statement) : nullptr;
+    }
+
+    StmtPtr ParseWith() {
+        auto statement = std::make_unique<WithStmt>(Take().pos);
+        ExprPtr object = ParseExpression();
+        if (!object) {
+            return nullptr;
+        }
+        const std::string level = std::to_string(withNames_.size());
+        const std::u16string hidden = u" with" + std::u16string(level.begin(), level.end());
+        statement->bind = std::make_unique<AssignStmt>(statement->pos, true);
+        statement->bind->target = std::make_unique<NameExpr>(statement->pos, hidden);
+        statement->bind->value = std::move(object);
+        withNames_.push_back(hidden);
+        statement->body = ParseBlock(
+            [&] { return IsKeyword(Keyword::kEnd) && IsKeyword(Keyword::kWith, 1); }, kExpectedEnd);
+        withNames_.pop_back();
+        if (Failed()) {
+            return nullptr;
+        }
+        Take();  // End
+        Take();  // With
+        return statement;
+    }
+
+    StmtPtr ParseErase() {
+        auto statement = std::make_unique<EraseStmt>(Take().pos);
+        do {
+            std::unique_ptr<NameExpr> name = TakeName(kExpectedIdentifier);
+            if (!name) {
+                return nullptr;
+            }
+            statement->names.push_back(std::move(name));
+        } while (IsSymbol(Symbol::kComma) && (Take(), true));
+        return statement;
     }
 
     StmtPtr ParseConst() {
@@ -930,7 +969,7 @@ private:
                 Fail(kOutOfStackSpace, Peek().pos);
                 return nullptr;
             }
-            if (IsSymbol(Symbol::kDot)) {
+            if (IsSymbol(Symbol::kDot) && !DotStartsWithReference()) {
                 Take();
                 std::unique_ptr<NameExpr> member = TakeName(kExpectedIdentifier);
                 if (!member) {
@@ -949,6 +988,25 @@ private:
             }
         }
         return expr;
+    }
+
+    // Inside With, a dot with a blank before it starts a ".member" reference of its own
+    // ("host.Echo .Count"), where one right after a name or ')' steps into a member.
+    bool DotStartsWithReference() const {
+        if (withNames_.empty() || index_ == 0) {
+            return false;
+        }
+        const Token& before = tokens_[index_ - 1];
+        const Token& dot = Peek();
+        LONG end = 0;
+        if (before.kind == TokenKind::kName) {
+            end = before.pos.column + static_cast<LONG>(before.text.size());
+        } else if (before.kind == TokenKind::kSymbol && before.symbol == Symbol::kCloseParen) {
+            end = before.pos.column + 1;
+        } else {
+            return false;
+        }
+        return before.pos.line != dot.pos.line || dot.pos.column > end;
     }
 
     bool ParseParenthesisedArguments(std::vector<ExprPtr>& args) {
@@ -974,8 +1032,34 @@ private:
         return ExpectSymbol(Symbol::kCloseParen, kExpectedCloseParen);
     }
 
+    // New ClassName: a call of the built-in that makes objects by class name (a name no
+    // script can write), with the name as its text.
+    ExprPtr ParseNew() {
+        const SourcePos pos = Take().pos;
+        const Token& name = Take();
+        auto call = std::make_unique<CallExpr>(
+            pos, std::make_unique<NameExpr>(pos, std::u16string(kNewBuiltin)));
+        VARIANT literal;
+        VariantInit(&literal);
+        literal.vt = VT_BSTR;
+        literal.bstrVal = SysAllocStringLen(name.text.data(), static_cast<UINT>(name.text.size()));
+        call->args.push_back(std::make_unique<LiteralExpr>(name.pos, literal));
+        VariantClear(&literal);
+        return call;
+    }
+
     ExprPtr ParsePrimary() {
         const Token& token = Peek();
+        if (IsSymbol(Symbol::kDot) && !withNames_.empty()) {
+            // ".member" inside With: a member of the With's object.
+            const SourcePos pos = Take().pos;
+            std::unique_ptr<NameExpr> member = TakeName(kExpectedIdentifier);
+            if (!member) {
+                return nullptr;
+            }
+            return std::make_unique<MemberExpr>(
+                member->pos, std::make_unique<NameExpr>(pos, withNames_.back()), member->name);
+        }
         VARIANT literal;
         VariantInit(&literal);
         switch (token.kind) {
@@ -992,6 +1076,9 @@ private:
                 return expr;
             }
             case TokenKind::kName:
+                if (CompareNoCase(token.text, u"New") == 0 && Peek(1).kind == TokenKind::kName) {
+                    return ParseNew();
+                }
                 Take();
                 return std::make_unique<NameExpr>(token.pos, token.text);
             case TokenKind::kKeyword:
@@ -1042,6 +1129,8 @@ private:
         int forDepth = 0;
     };
 
+    // The hidden variables of the With statements around the text being read, innermost last.
+    std::vector<std::u16string> withNames_;
     std::vector<Token> tokens_;
     std::size_t index_ = 0;
     int depth_ = 0;

@@ -4,6 +4,7 @@
 // cannot take, and interrupting and stopping a script that waits in a host call.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "platform/tests/temp_folder.h"
 #include "platform/text.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/window.h"
 #include "terminal/scripting/script_thread.h"
 #include "terminal/scripting/script_thread_sink.h"
 #include "terminal/scripting/tests/script_test_pump.h"
@@ -44,6 +46,11 @@ public:
             reply.integer = 6;  // Yes
             return ScriptOutcome::Done();
         }
+        if (code == kRequestPrompt) {
+            const auto& prompt = *static_cast<DlgPromptRequest*>(request);
+            reply.text = prompt.title + u"|" + prompt.prompt + u"|" + prompt.defaultText;
+            return ScriptOutcome::Done();
+        }
         if (code == kRequestCurrentRow) {
             if (connecting) {
                 ++freezes;
@@ -66,8 +73,10 @@ public:
     }
     void OnScriptEnded() override { ++ended; }
     IScriptThread* GetScriptReplyChannel() override { return thread; }
+    platform::HWND GetScriptFrameWindow() override { return frame; }
 
     ScriptThread* thread = nullptr;
+    platform::HWND frame = nullptr;
     bool connecting = false;
     int freezes = 0;
     int waits = 0;
@@ -262,6 +271,17 @@ TEST_F(ScriptThreadTest, AScriptsMessageBoxKeepsOnlyItsButtonsIconAndDefault) {
     EXPECT_EQ(session_.sent, std::vector<std::string>{"answer 6"});
 }
 
+// VBScript's own dialogs: MsgBox is the platform's box (the responder answers it with 1,
+// vbOK), InputBox the session's prompt.
+TEST_F(ScriptThreadTest, TheLanguagesDialogsAreTheBoxAndTheSessionsPrompt) {
+    RunFile(Write("d.vbs",
+                  "ondrel.Screen.Send CStr(MsgBox(\"Go on?\", vbOKCancel, \"Ask\"))\r\n"
+                  "ondrel.Screen.Send InputBox(\"Host?\", \"Open\", \"alpha\")\r\n"),
+            u"VBScript");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Go on?"});
+    EXPECT_EQ(session_.sent, (std::vector<std::string>{"1", "Open|Host?|alpha"}));
+}
+
 TEST_F(ScriptThreadTest, AFrozenRequestIsAnsweredWhenItIsReplayed) {
     session_.connecting = true;
     const std::string path =
@@ -298,6 +318,87 @@ TEST_F(ScriptThreadTest, StopEndsAScriptWaitingInAHostCallWithoutABox) {
     EXPECT_TRUE(TakeBoxes().empty());
     // A stopped thread takes no further runs.
     EXPECT_FALSE(thread_.Run(u"VBScript", platform::ToUtf16(path, platform::CP_UTF8)));
+}
+
+// A box the script shows disables its owner, the frame of the session's thread, while it
+// is up and enables it again when it closes: both are sends to that thread. The session
+// goes while the box is up, so the enabling send comes while the session waits for the
+// script thread to end.
+TEST(ScriptThreadStopTest, ASessionClosedUnderAScriptsBoxDoesNotHang) {
+    TempFolder folder;
+    const std::string path = folder.Path() + "/box.vbs";
+    std::ofstream(path, std::ios::binary) << "x = 1 / 0\r\n";
+    SessionStandIn session;
+    ScriptThreadSink sink{session};
+    ASSERT_TRUE(sink.Create());
+    const platform::HWND frame = sink.GetWindow();
+    std::atomic<bool> boxUp{false};
+    std::atomic<bool> closing{false};
+    const platform::ModalResponder previous =
+        platform::SetModalResponder([&](const platform::ModalPrompt& prompt) -> std::optional<int> {
+            platform::EnableWindow(prompt.window, platform::FALSE);
+            boxUp.store(true);
+            while (!closing.load()) {
+                std::this_thread::yield();
+            }
+            platform::EnableWindow(prompt.window, platform::TRUE);
+            return 1;
+        });
+    auto thread = std::make_unique<ScriptThread>(frame);
+    ASSERT_TRUE(thread->Init());
+    thread->SetSessionSink(&sink);
+    session.thread = thread.get();
+    ASSERT_TRUE(thread->Run(u"VBScript", platform::ToUtf16(path, platform::CP_UTF8)));
+    ASSERT_TRUE(PumpScriptTestMessagesUntil([&] { return boxUp.load(); }));
+    EXPECT_FALSE(platform::IsWindowEnabled(frame));
+    closing.store(true);
+    thread.reset();
+    EXPECT_TRUE(platform::IsWindowEnabled(frame));
+    platform::SetModalResponder(previous);
+}
+
+// The engine's dialogs and the thread's own boxes are owned by the frame the session has
+// now: the one the thread was made for until the session names another (a move).
+TEST(ScriptSiteWindowTest, DialogsAreOwnedByTheSessionsCurrentFrame) {
+    SessionStandIn session;
+    ScriptThreadSink sink{session};
+    ASSERT_TRUE(sink.Create());
+    const platform::HWND made = sink.GetWindow();
+    ScriptThread thread{made};
+    thread.SetSessionSink(&sink);
+    ApplicationDisp application;
+    ScriptSite site;
+    site.Attach(&thread, &application);
+
+    platform::IActiveScriptSiteWindow* window = nullptr;
+    ASSERT_EQ(site.QueryInterface(platform::IID_IActiveScriptSiteWindow,
+                                  reinterpret_cast<void**>(&window)),
+              platform::S_OK);
+    EXPECT_EQ(window->GetWindow(nullptr), platform::E_FAIL);
+    EXPECT_EQ(window->EnableModeless(platform::FALSE), platform::S_OK);
+    struct Case {
+        const char* name;
+        platform::HWND sessionFrame;
+        platform::HWND owner;
+    };
+    const platform::HWND moved = reinterpret_cast<platform::HWND>(0x5150);
+    const Case cases[] = {{"no frame named", nullptr, made}, {"after a move", moved, moved}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.frame = c.sessionFrame;
+        platform::HWND owner = nullptr;
+        EXPECT_EQ(window->GetWindow(&owner), platform::S_OK);
+        EXPECT_EQ(owner, c.owner);
+        std::optional<platform::HWND> boxOwner;
+        const platform::ModalResponder previous = platform::SetModalResponder(
+            [&](const platform::ModalPrompt& prompt) -> std::optional<int> {
+                boxOwner = prompt.window;
+                return 1;
+            });
+        thread.ShowMessage(u"box");
+        platform::SetModalResponder(previous);
+        EXPECT_EQ(boxOwner, c.owner);
+    }
 }
 
 // A reply channel that keeps what the sink posts.

@@ -3,6 +3,7 @@
 // while the connection is still being set up; and the moves of a script between the tabs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -489,8 +490,11 @@ TEST_F(SessionScriptRequestTableTest, EveryRequestIsAnsweredOrRefusedAsItsConnec
         {"Tab.Activate", kRequestTabActivate, None(), Link::kDisconnected, Answer::kReply},
         {"Tab.Clone without connection", kRequestTabClone, None(), Link::kDisconnected,
          Answer::kError, 0xE11D0012, u"Tab.CloneTab: Tab is not connected"},
-        {"Tab.ConnectSftp while set up", kRequestTabConnectSftp, None(), Link::kSettingUp,
+        {"Tab.ConnectSftp without connection", kRequestTabConnectSftp, None(), Link::kDisconnected,
          Answer::kError, 0xE11D0012, u"Tab.ConnectSftpTab"},
+        {"Tab.Clone while set up", kRequestTabClone, None(), Link::kSettingUp, Answer::kFrozen},
+        {"Tab.ConnectSftp while set up", kRequestTabConnectSftp, None(), Link::kSettingUp,
+         Answer::kFrozen},
         {"Tab.Close own", kRequestTabClose,
          [this] { return std::make_unique<TermSessionRequest>(Unknown(session_.Get())); },
          Link::kDisconnected, Answer::kError, 0xE11D0013, u"Closing the tab running the script"},
@@ -547,6 +551,32 @@ TEST_F(SessionScriptRequestTableTest, EveryRequestIsAnsweredOrRefusedAsItsConnec
         }
         EndWindow();
     }
+}
+
+// FileTransfer.DownloadFolder answers the folder a script can use as a path: the stored
+// option with its variables expanded.
+TEST_F(SessionScriptRequestTableTest, TheDownloadFolderIsTheExpandedPath) {
+    ::setenv("ONDREL_TEST_DOWNLOADS", folder_.c_str(), 1);
+    struct Case {
+        const char* stored;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"%ONDREL_TEST_DOWNLOADS%/in", folder_ + "/in"},
+        {"/srv/100%%", "/srv/100%"},
+        {"/srv/plain", "/srv/plain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        MakeWindow(Link::kDisconnected);
+        config_->Set(opt::DownloadDirectory,
+                     YUnicodeString(platform::ToUtf16(c.stored, platform::CP_UTF8).c_str()));
+        Submit(false, kRequestDownloadFolder, {});
+        ASSERT_EQ(channel_.replies.size(), 1u);
+        EXPECT_EQ(SessionTestUtf8(channel_.replies[0]->text), c.expected);
+        EndWindow();
+    }
+    ::unsetenv("ONDREL_TEST_DOWNLOADS");
 }
 
 TEST_F(SessionScriptRequestTableTest, AScriptMovesOnlyToAFreeTabOfItsWindow) {

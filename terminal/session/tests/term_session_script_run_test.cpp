@@ -309,6 +309,23 @@ TEST_F(SessionScriptRunTest, TheLogonListLogsOnAndTheLogonScriptFileRunsAfterIt)
     EXPECT_TRUE(Boxes().empty());
 }
 
+// The global option "Disable All Scripting" refuses a run as the policy does: a warning
+// that names the file, and no script.
+TEST_F(SessionScriptRunTest, AScriptIsNotRunWhileTheOptionDisablesScripting) {
+    MakeSession();
+    WriteBytes("never.vbs", "Sub Main\r\nEnd Sub\r\n");
+    GetGlobalConfig()->Set(opt::global::DisableAllScripting, true);
+    const bool ran = session_->Script().RunScript(
+        platform::ToUtf16(Native("never.vbs"), platform::CP_UTF8), true);
+    GetGlobalConfig()->Set(opt::global::DisableAllScripting, false);
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(session_->Script().HasActiveScript());
+    const std::vector<std::string> messages = host_.Matching("message ");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Your script 'never.vbs' cannot be run."), std::string::npos)
+        << messages[0];
+}
+
 TEST_F(SessionScriptRunTest, WithScriptingDisabledTheUserMayTurnTheLogonListOff) {
     GetGlobalConfig()->SetDisableAllScripting(true);
     answer_ = 6;  // Yes

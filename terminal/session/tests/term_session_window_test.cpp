@@ -141,16 +141,27 @@ TEST_F(SessionWindowServicesTest, RecordingTakesThePromptReceivedAndTheLineSent)
     EXPECT_EQ(script.find("welcome"), std::string::npos) << script;
 }
 
-// The administrator's "Disable All Scripting" policy (the global configuration's scripting
-// flag, set at start-up) keeps a session from recording: a warning, no recorder.
+// "Disable All Scripting", as the global option or forced by the administrator's policy
+// (set at start-up), keeps a session from recording: a warning, no recorder.
 TEST_F(SessionWindowServicesTest, RecordingIsRefusedWhileScriptingIsDisabled) {
-    ScriptedPrompts prompts({{platform::IDOK, u""}});
-    MakeSession();
-    GetGlobalConfig()->SetDisableAllScripting(true);
-    session_->Window().StartRecording();
-    GetGlobalConfig()->SetDisableAllScripting(false);
-    EXPECT_FALSE(session_->Window().IsRecordingScript());
-    EXPECT_EQ(prompts.shown.size(), 1u);
+    struct Case {
+        const char* name;
+        bool policy;
+        bool option;
+    };
+    const Case cases[] = {{"policy", true, false}, {"option", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompts prompts({{platform::IDOK, u""}});
+        MakeSession();
+        GetGlobalConfig()->SetDisableAllScripting(c.policy);
+        GetGlobalConfig()->Set(opt::global::DisableAllScripting, c.option);
+        session_->Window().StartRecording();
+        GetGlobalConfig()->SetDisableAllScripting(false);
+        GetGlobalConfig()->Set(opt::global::DisableAllScripting, false);
+        EXPECT_FALSE(session_->Window().IsRecordingScript());
+        EXPECT_EQ(prompts.shown.size(), 1u);
+    }
 }
 
 TEST_F(SessionWindowServicesTest, ADisconnectAsksToSaveARecordingThatHoldsSomething) {
