@@ -2,6 +2,8 @@
 #include "linkdesk/options/option_page.h"
 
 #include "platform/controls/button.h"
+#include "platform/controls/combo_box.h"
+#include "platform/controls/edit.h"
 #include "platform/framework/data_exchange.h"
 #include "platform/framework/dialog_controls.h"
 #include "platform/window/window.h"
@@ -13,6 +15,17 @@ YOptionPage::YOptionPage(UINT templateId) : YPropertyTreePage(templateId) {}
 void YOptionPage::Bind(OptionRecord& record, const PageRow& row) {
     bindings_.push_back(
         Binding{&record, row, ReadPageValue(record.RowOption(row.option), row.kind)});
+    if (row.enabledBy != 0) {
+        const int controls = row.control == PageControl::Radio ? row.radioCount : 1;
+        const EnableRule rule = row.enabledWhenChecked
+                                    ? EnabledWhenChecked(row.controlId, row.enabledBy)
+                                    : EnabledWhenUnchecked(row.controlId, row.enabledBy);
+        rules_.push_back(rule.Controls(controls));
+    }
+}
+
+void YOptionPage::AddEnableRules(std::span<const EnableRule> rules) {
+    rules_.insert(rules_.end(), rules.begin(), rules.end());
 }
 
 void YOptionPage::TakeValues() {
@@ -29,6 +42,12 @@ void YOptionPage::StoreValues() {
     }
 }
 
+bool YOptionPage::OnInitDialog() {
+    const bool focus = YPropertyTreePage::OnInitDialog();
+    ApplyEnableRules();
+    return focus;
+}
+
 bool YOptionPage::OnSetActive() {
     TakeValues();
     const bool loaded = YPropertyTreePage::OnSetActive();
@@ -37,6 +56,9 @@ bool YOptionPage::OnSetActive() {
 }
 
 bool YOptionPage::OnKillActive() {
+    if (readOnly_) {
+        return true;
+    }
     // The rows' values stay as they were unless every check passes.
     const std::vector<Binding> before = bindings_;
     if (!YPropertyTreePage::OnKillActive()) {
@@ -71,24 +93,22 @@ const PageValue* YOptionPage::ValueOf(UINT controlId) const {
 
 bool YOptionPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     const bool handled = YPropertyTreePage::OnCommand(wParam, lParam);
-    if (HIWORD(wParam) == BN_CLICKED) {
+    const WORD code = HIWORD(wParam);
+    if (code == BN_CLICKED || code == CBN_SELCHANGE || code == EN_CHANGE) {
         ApplyEnableRules();
     }
     return handled;
 }
 
 void YOptionPage::ApplyEnableRules() {
+    for (const EnableRule& rule : rules_) {
+        EnableRuleControls(*this, rule, !readOnly_ && RuleHolds(*this, rule, locked_));
+    }
+    if (!readOnly_) {
+        return;
+    }
     for (const Binding& binding : bindings_) {
-        const PageRow& row = binding.row;
-        if (row.enabledBy == 0) {
-            continue;
-        }
-        const bool checked =
-            SendMessageW(GetDlgItem(row.enabledBy), BM_GETCHECK, 0, 0) != BST_UNCHECKED;
-        const BOOL enable = checked == row.enabledWhenChecked ? TRUE : FALSE;
-        const int controls = row.control == PageControl::Radio ? row.radioCount : 1;
-        for (int index = 0; index < controls; ++index) {
-            EnableWindow(GetDlgItem(row.controlId + static_cast<UINT>(index)), enable);
-        }
+        const int controls = binding.row.control == PageControl::Radio ? binding.row.radioCount : 1;
+        EnableRuleControls(*this, EnabledWhenUnlocked(binding.row.controlId).Controls(controls), false);
     }
 }

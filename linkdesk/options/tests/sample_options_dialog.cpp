@@ -30,7 +30,38 @@ constexpr PageRowOf<GlobalScope> kWindowRows[] = {
     RadioRow(IDC_SAMPLE_TABS_SHOWN, opt::global::ShowSessionTabs, 3),
 };
 
+constexpr const char16_t* kTransferTypes[] = {u"ASCII", u"Binary", u"Prompt for type"};
+constexpr int kTransferTypeValues[] = {1, 2, 3};
+
+constexpr PageRowOf<GlobalScope> kTransferRows[] = {
+    IndexListRow(IDC_SAMPLE_TRANSFER_TYPE, opt::global::TransferType, kTransferTypes)
+        .Values(kTransferTypeValues),
+    RadioRow(IDC_SAMPLE_OVERWRITE, opt::global::OverwriteAction, 4),
+    CheckRow(IDC_SAMPLE_RESUME, opt::global::PromptToResumeOnConnect),
+    NumberRow(IDC_SAMPLE_RETRIES, opt::global::RetryAttempts).Range(0, 32000),
+    CheckRow(IDC_SAMPLE_LOG, opt::global::EnableLogFile),
+    TextRow(IDC_SAMPLE_LOG_FILE, opt::global::LogFile).EnabledBy(IDC_SAMPLE_LOG),
+    TextRow(IDC_SAMPLE_DOWNLOADS, opt::global::DefaultDownloadDirectory),
+};
+
+// Retrying needs a known transfer type; resuming, a file that may be overwritten; the log
+// file's Browse button follows its box; the download folder is locked with the page.
+constexpr int kKnownTypes[] = {1, 2};
+constexpr int kOverwritingPositions[] = {0, 1, 3};
+constexpr EnableRule kTransferRules[] = {
+    EnabledWhenListHolds(IDC_SAMPLE_RETRIES, IDC_SAMPLE_TRANSFER_TYPE, kKnownTypes).Controls(2),
+    EnabledWhenRadio(IDC_SAMPLE_RESUME, IDC_SAMPLE_OVERWRITE, 4, kOverwritingPositions),
+    EnabledWhenChecked(IDC_SAMPLE_LOG_BROWSE, IDC_SAMPLE_LOG),
+    EnabledWhenUnlocked(IDC_SAMPLE_DOWNLOADS).Controls(2),
+};
+
 }  // namespace
+
+SampleTransfersPage::SampleTransfersPage(GlobalConfig& config)
+    : YOptionPage(IDD_SAMPLE_TRANSFERS) {
+    BindRows<GlobalScope>(config, kTransferRows);
+    AddEnableRules(kTransferRules);
+}
 
 SampleBehaviourPage::SampleBehaviourPage(GlobalConfig& config) : YOptionPage(IDD_SAMPLE_BEHAVIOUR) {
     BindRows<GlobalScope>(config, kBehaviourRows);
@@ -56,10 +87,12 @@ SampleOptionsDialog::SampleOptionsDialog(GlobalConfig& config)
     : YPropertyTreeDialog(u"Sample Options", kPropertyTreeDialogIds, nullptr, &StateMap(), nullptr),
       behaviour(config),
       advanced(config),
-      window(config) {
+      window(config),
+      transfers(config) {
     AddPage(&behaviour);
     behaviour.AddChildPage(&advanced);
     AddPage(&window);
+    AddPage(&transfers);
 }
 
 YPropertyPageStateMap& SampleOptionsDialog::StateMap() {

@@ -1,7 +1,8 @@
-// A sample options dialog of three pages built on option rows over the global options:
+// A sample options dialog of four pages built on option rows over the global options:
 // "Behaviour" (check boxes and a number), its child "Advanced" (a text enabled by a check
-// box, a list of texts, and a rule over two rows) and "Window" (numbers with ranges, a list
-// of positions and radio buttons). The tests and the headless dump run it.
+// box, a list of texts, and a rule over two rows), "Window" (numbers with ranges, a list
+// of positions and radio buttons) and "Transfers" (every kind of row and enable rule).
+// The tests and the headless dump run it.
 #pragma once
 
 #include "linkdesk/config/global_config.h"
@@ -27,6 +28,11 @@ public:
     explicit SampleWindowPage(GlobalConfig& config);
 };
 
+class SampleTransfersPage : public YOptionPage {
+public:
+    explicit SampleTransfersPage(GlobalConfig& config);
+};
+
 class SampleOptionsDialog : public YPropertyTreeDialog {
 public:
     explicit SampleOptionsDialog(GlobalConfig& config);
@@ -37,4 +43,5 @@ public:
     SampleBehaviourPage behaviour;
     SampleAdvancedPage advanced;
     SampleWindowPage window;
+    SampleTransfersPage transfers;
 };
