@@ -4,6 +4,7 @@
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/edit.h"
+#include "platform/framework/common_dialogs.h"
 #include "platform/framework/data_exchange.h"
 #include "platform/framework/dialog_controls.h"
 #include "platform/window/window.h"
@@ -91,9 +92,48 @@ const PageValue* YOptionPage::ValueOf(UINT controlId) const {
     return nullptr;
 }
 
+void YOptionPage::RefillList(UINT controlId) {
+    for (Binding& binding : bindings_) {
+        if (binding.row.controlId != controlId || GetSafeHwnd() == nullptr) {
+            continue;
+        }
+        DataExchange reading(this, true);
+        ExchangePageRow(&reading, binding.row, binding.record->Rows()[binding.row.option],
+                        binding.value);
+        DataExchange filling(this, false);
+        ExchangePageRow(&filling, binding.row, binding.record->Rows()[binding.row.option],
+                        binding.value);
+        ApplyEnableRules();
+    }
+}
+
+void YOptionPage::Browse(Binding& binding) {
+    const HWND edit = GetDlgItem(binding.row.controlId);
+    std::u16string path = WindowText(edit);
+    bool chosen = false;
+    if (binding.row.browse == PathBrowse::Folder) {
+        chosen = BrowseForFolderDialog(GetSafeHwnd(), {}, path,
+                                       BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE);
+    } else {
+        FileDialog dialog(false, {}, path, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, {}, this);
+        chosen = dialog.DoModal() == IDOK;
+        path = dialog.GetPathName();
+    }
+    if (chosen) {
+        SetWindowTextW(edit, path.c_str());
+    }
+}
+
 bool YOptionPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     const bool handled = YPropertyTreePage::OnCommand(wParam, lParam);
     const WORD code = HIWORD(wParam);
+    if (code == BN_CLICKED) {
+        for (Binding& binding : bindings_) {
+            if (binding.row.browseId != 0 && binding.row.browseId == LOWORD(wParam)) {
+                Browse(binding);
+            }
+        }
+    }
     if (code == BN_CLICKED || code == CBN_SELCHANGE || code == EN_CHANGE) {
         ApplyEnableRules();
     }
@@ -108,7 +148,13 @@ void YOptionPage::ApplyEnableRules() {
         return;
     }
     for (const Binding& binding : bindings_) {
-        const int controls = binding.row.control == PageControl::Radio ? binding.row.radioCount : 1;
-        EnableRuleControls(*this, EnabledWhenUnlocked(binding.row.controlId).Controls(controls), false);
+        const PageRow& row = binding.row;
+        const int controls = row.control == PageControl::Radio ? row.radioCount : 1;
+        EnableRuleControls(*this, EnabledWhenUnlocked(row.controlId).Controls(controls), false);
+        for (UINT buddy : {row.spinId, row.browseId}) {
+            if (buddy != 0) {
+                EnableWindow(GetDlgItem(buddy), FALSE);
+            }
+        }
     }
 }

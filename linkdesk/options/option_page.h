@@ -51,6 +51,10 @@ public:
     // control.
     const PageValue* ValueOf(platform::UINT controlId) const;
 
+    // Fills a run-time list again from its source, keeping the chosen text selected (or
+    // shown as an extra entry when the source no longer offers it).
+    void RefillList(platform::UINT controlId);
+
 protected:
     // The rows, then ExchangeExtra, then (saving) CheckRules.
     void DoDataExchange(platform::DataExchange* exchange) final;
@@ -73,6 +77,8 @@ private:
     // The values from the options, and back into them.
     void TakeValues();
     void StoreValues();
+    // Lets the user pick the path of a row with a Browse button.
+    void Browse(Binding& binding);
     // Enables the controls as the rules say; a read-only page disables every bound control.
     void ApplyEnableRules();
 

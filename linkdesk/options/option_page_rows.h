@@ -14,18 +14,30 @@
 //   check       a flag (checked is true), a number (0 or 1) or a tri-state (three-state box,
 //               indeterminate meaning "use the global setting");
 //   number      an edit of a whole number, within the row's range (by default the option
-//               table's range; unsigned options start at 0);
-//   text        an edit of a text, optionally limited in length;
+//               table's range; unsigned options start at 0); with Spin, its up-down buddy
+//               gets the same range and the row's acceleration;
+//   text        an edit of a text, optionally limited in length; a multi-line option
+//               ("Description") shows its lines in a multi-line edit;
+//   path        a text edit with a Browse button that picks a file or a folder through the
+//               common dialogs; with FolderWritable, saving proves the folder writable
+//               (a disabled path is not checked);
 //   text list   a drop-down list of texts whose chosen text is the option's value;
+//   run-time list  a drop-down list whose entries a function gives when the page is
+//               created or refilled (emulations, printers, time zones); an entry may show
+//               a text other than the one it stores (a time zone's display name);
 //   index list  a drop-down list whose position (or the value given for it) is the value;
 //   radio       consecutive radio buttons from the row's control id, the first meaning 0.
-// A stored value that is none of a list's entries is shown as an extra entry and kept.
+// Lists match the stored text exactly, or ignoring case with IgnoringCase. A stored value
+// that is none of a list's entries is shown as an extra entry and kept (an empty one leaves
+// the list without a selection).
 // A row enabled by a check box is enabled exactly while that box is checked (or, with
 // EnabledBy(id, false), unchecked).
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "linkdesk/config/option_key.h"
 #include "platform/types.h"
@@ -37,7 +49,30 @@ enum class PageControl : std::uint8_t {
     TextList,
     IndexList,
     Radio,
+    Path,
+    RunTimeList,
 };
+
+// One step of an up-down's acceleration: after `seconds` held, steps of `increment`.
+struct PageSpinStep {
+    platform::UINT seconds;
+    platform::UINT increment;
+};
+
+// What a path's Browse button picks.
+enum class PathBrowse : std::uint8_t {
+    File,
+    Folder,
+};
+
+// An entry of a run-time list: the text shown and the text stored.
+struct PageListEntry {
+    std::u16string shown;
+    std::u16string stored;
+
+    friend bool operator==(const PageListEntry&, const PageListEntry&) = default;
+};
+using PageListSource = std::vector<PageListEntry> (*)();
 
 struct PageRow {
     platform::UINT controlId = 0;
@@ -54,6 +89,15 @@ struct PageRow {
     int radioCount = 0;                        // radio: the buttons in the group
     platform::UINT enabledBy = 0;              // a check box, or 0
     bool enabledWhenChecked = true;
+    platform::UINT spinId = 0;                 // numbers: the up-down buddy, or 0
+    std::span<const PageSpinStep> spinSteps;   // its acceleration (none: the control's)
+    platform::UINT browseId = 0;               // paths: the Browse button
+    PathBrowse browse = PathBrowse::File;
+    bool folderWritable = false;               // paths: the folder must be writable
+    platform::DWORD deniedId = 0;              // the messages of a folder refused or failing
+    platform::DWORD failedId = 0;
+    bool ignoreCase = false;                   // lists: match the stored text ignoring case
+    PageListSource source = nullptr;           // run-time lists: the entries
 
     constexpr PageRow Range(std::int64_t low, std::int64_t high) const {
         PageRow row = *this;
@@ -78,6 +122,24 @@ struct PageRow {
         row.enabledWhenChecked = whenChecked;
         return row;
     }
+    constexpr PageRow Spin(platform::UINT upDown, std::span<const PageSpinStep> steps = {}) const {
+        PageRow row = *this;
+        row.spinId = upDown;
+        row.spinSteps = steps;
+        return row;
+    }
+    constexpr PageRow FolderWritable(platform::DWORD denied, platform::DWORD failed) const {
+        PageRow row = *this;
+        row.folderWritable = true;
+        row.deniedId = denied;
+        row.failedId = failed;
+        return row;
+    }
+    constexpr PageRow IgnoringCase() const {
+        PageRow row = *this;
+        row.ignoreCase = true;
+        return row;
+    }
 };
 
 // A row of a page that edits options of one scope.
@@ -94,6 +156,14 @@ struct PageRowOf : PageRow {
     constexpr PageRowOf EnabledBy(platform::UINT checkBox, bool whenChecked = true) const {
         return PageRow::EnabledBy(checkBox, whenChecked);
     }
+    constexpr PageRowOf Spin(platform::UINT upDown,
+                             std::span<const PageSpinStep> steps = {}) const {
+        return PageRow::Spin(upDown, steps);
+    }
+    constexpr PageRowOf FolderWritable(platform::DWORD denied, platform::DWORD failed) const {
+        return PageRow::FolderWritable(denied, failed);
+    }
+    constexpr PageRowOf IgnoringCase() const { return PageRow::IgnoringCase(); }
 };
 
 namespace page_rows_detail {
@@ -103,6 +173,8 @@ constexpr bool kIsNumber = K == OptionKind::Number || K == OptionKind::Unsigned;
 template <OptionKind K>
 constexpr bool kIsText =
     K == OptionKind::Text || K == OptionKind::SecureText || K == OptionKind::ControlText;
+template <OptionKind K>
+constexpr bool kIsEditText = kIsText<K> || K == OptionKind::MultiLine;
 
 template <class Scope, OptionKind K>
 constexpr PageRowOf<Scope> Make(platform::UINT id, PageControl control, OptionKey<Scope, K> key) {
@@ -133,8 +205,27 @@ constexpr PageRowOf<Scope> NumberRow(platform::UINT id, OptionKey<Scope, K> key)
 
 template <class Scope, OptionKind K>
 constexpr PageRowOf<Scope> TextRow(platform::UINT id, OptionKey<Scope, K> key) {
-    static_assert(page_rows_detail::kIsText<K>, "a text edit shows a text");
+    static_assert(page_rows_detail::kIsEditText<K>, "a text edit shows a text");
     return page_rows_detail::Make(id, PageControl::Text, key);
+}
+
+template <class Scope, OptionKind K>
+constexpr PageRowOf<Scope> PathRow(platform::UINT id, OptionKey<Scope, K> key,
+                                   platform::UINT browseId, PathBrowse browse) {
+    static_assert(page_rows_detail::kIsText<K>, "a path edit shows a text");
+    PageRow row = page_rows_detail::Make(id, PageControl::Path, key);
+    row.browseId = browseId;
+    row.browse = browse;
+    return row;
+}
+
+template <class Scope, OptionKind K>
+constexpr PageRowOf<Scope> RunTimeListRow(platform::UINT id, OptionKey<Scope, K> key,
+                                          PageListSource source) {
+    static_assert(page_rows_detail::kIsText<K>, "a list of texts shows a text");
+    PageRow row = page_rows_detail::Make(id, PageControl::RunTimeList, key);
+    row.source = source;
+    return row;
 }
 
 template <class Scope, OptionKind K>

@@ -99,7 +99,7 @@ TEST_F(DialogDumpTest, TheFirewallPropertiesDialog) {
 TEST_F(DialogDumpTest, TheSampleOptionsDialogWithAllItsPages) {
     SampleOptionsDialog::StateMap().Clear();
     auto config = GetGlobalConfig();
-    SampleOptionsDialog dialog(*config.Get());
+    SampleOptionsDialog dialog(*config.Get(), *sampleSession.Get());
     const std::string dump = Run(
         dialog, [](HWND) {}, [] {});
     ExpectGolden("sample_options", dump);

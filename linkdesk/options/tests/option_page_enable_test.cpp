@@ -74,7 +74,7 @@ TEST_F(OptionPageEnableTest, EachTriggerMovesItsControlsFromTheStateTheyHaveAtCr
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
-        SampleOptionsDialog dialog(*config_.Get());
+        SampleOptionsDialog dialog(*config_.Get(), *sampleSession.Get());
         dialog.transfers.SetReadOnly(entry.readOnly);
         dialog.transfers.SetLocked(entry.locked);
         DialogDriver driver([&](HWND, int) -> std::optional<int> {
@@ -95,7 +95,7 @@ TEST_F(OptionPageEnableTest, EachTriggerMovesItsControlsFromTheStateTheyHaveAtCr
 }
 
 TEST_F(OptionPageEnableTest, AReadOnlyPageStoresNothing) {
-    SampleOptionsDialog dialog(*config_.Get());
+    SampleOptionsDialog dialog(*config_.Get(), *sampleSession.Get());
     dialog.transfers.SetReadOnly(true);
     DialogDriver driver([&](HWND, int) -> std::optional<int> {
         SendMessageW(dialog.GetTree(), TVM_SELECTITEM, TVGN_CARET,

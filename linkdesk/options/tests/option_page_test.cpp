@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(OptionPageTest, EachPageShowsItsOptionsAndAnUntouchedOkChangesNone) {
-    SampleOptionsDialog dialog(*config_.Get());
+    SampleOptionsDialog dialog(*config_.Get(), *sampleSession.Get());
     DialogDriver driver([&](HWND, int) -> std::optional<int> {
         EXPECT_TRUE(IsChecked(On(dialog.behaviour, IDC_SAMPLE_CONNECT_DIALOG)));
         EXPECT_TRUE(IsChecked(On(dialog.behaviour, IDC_SAMPLE_AUTO_SAVE)));
@@ -69,7 +69,7 @@ TEST_F(OptionPageTest, EachPageShowsItsOptionsAndAnUntouchedOkChangesNone) {
 }
 
 TEST_F(OptionPageTest, APageLeftWritesItsValuesAndOkWritesTheCurrentPages) {
-    SampleOptionsDialog dialog(*config_.Get());
+    SampleOptionsDialog dialog(*config_.Get(), *sampleSession.Get());
     DialogDriver driver([&](HWND, int) -> std::optional<int> {
         SetText(On(dialog.behaviour, IDC_SAMPLE_TAB_WIDTH), u" 48 ");
         Click(On(dialog.behaviour, IDC_SAMPLE_AUTO_SAVE));
@@ -99,7 +99,7 @@ TEST_F(OptionPageTest, AValueOutsideItsRangeOrNoNumberKeepsThePageWithItsMessage
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
-        SampleOptionsDialog dialog(*config_.Get());
+        SampleOptionsDialog dialog(*config_.Get(), *sampleSession.Get());
         DialogDriver driver([&](HWND window, int attempt) -> std::optional<int> {
             if (attempt == 2) {
                 // OK was refused the same way.
@@ -126,7 +126,7 @@ TEST_F(OptionPageTest, AValueOutsideItsRangeOrNoNumberKeepsThePageWithItsMessage
 }
 
 TEST_F(OptionPageTest, TheBoxEnablesItsRowAndTheRuleOverBothRowsRefusesAnEmptyName) {
-    SampleOptionsDialog dialog(*config_.Get());
+    SampleOptionsDialog dialog(*config_.Get(), *sampleSession.Get());
     DialogDriver driver([&](HWND, int attempt) -> std::optional<int> {
         const HWND name = On(dialog.advanced, IDC_SAMPLE_AUTO_NAME);
         if (attempt == 1) {

@@ -86,7 +86,7 @@ TEST_F(OptionsOnX11Test, TheFirewallPropertiesDialogIsPainted) {
 TEST_F(OptionsOnX11Test, TheSampleOptionsDialogIsPainted) {
     SampleOptionsDialog::StateMap().Clear();
     auto config = GetGlobalConfig();
-    SampleOptionsDialog dialog(*config.Get());
+    SampleOptionsDialog dialog(*config.Get(), *sampleSession.Get());
     Capture(dialog, "sample_options");
 }
 

@@ -1,7 +1,9 @@
 // The sample options dialog's pages: their rows and their one rule.
 #include "linkdesk/options/tests/sample_options_dialog.h"
 
+#include "linkdesk/messages.h"
 #include "linkdesk/options/tests/options_test_resources.h"
+#include "platform/controls/button.h"
 
 namespace {
 
@@ -33,15 +35,43 @@ constexpr PageRowOf<GlobalScope> kWindowRows[] = {
 constexpr const char16_t* kTransferTypes[] = {u"ASCII", u"Binary", u"Prompt for type"};
 constexpr int kTransferTypeValues[] = {1, 2, 3};
 
+// Retries step by 1, then by 10 after two seconds held, by 100 after five.
+constexpr PageSpinStep kRetrySteps[] = {{0, 1}, {2, 10}, {5, 100}};
+
+std::vector<PageListEntry> SamplePrinters() {
+    std::vector<PageListEntry> entries;
+    for (const std::u16string& name : SampleRunTimeEntries::printers) {
+        entries.push_back(PageListEntry{name, name});
+    }
+    return entries;
+}
+
+std::vector<PageListEntry> SampleTimeZones() {
+    return {{u"(UTC) Coordinated Universal Time", u"UTC"},
+            {u"(UTC+01:00) Berlin, Rome, Vienna", u"W. Europe Standard Time"},
+            {u"(UTC-05:00) Eastern Time", u"Eastern Standard Time"}};
+}
+
 constexpr PageRowOf<GlobalScope> kTransferRows[] = {
     IndexListRow(IDC_SAMPLE_TRANSFER_TYPE, opt::global::TransferType, kTransferTypes)
         .Values(kTransferTypeValues),
     RadioRow(IDC_SAMPLE_OVERWRITE, opt::global::OverwriteAction, 4),
     CheckRow(IDC_SAMPLE_RESUME, opt::global::PromptToResumeOnConnect),
-    NumberRow(IDC_SAMPLE_RETRIES, opt::global::RetryAttempts).Range(0, 32000),
+    NumberRow(IDC_SAMPLE_RETRIES, opt::global::RetryAttempts)
+        .Range(0, 32000)
+        .Spin(IDC_SAMPLE_RETRIES_SPIN, kRetrySteps),
     CheckRow(IDC_SAMPLE_LOG, opt::global::EnableLogFile),
-    TextRow(IDC_SAMPLE_LOG_FILE, opt::global::LogFile).EnabledBy(IDC_SAMPLE_LOG),
-    TextRow(IDC_SAMPLE_DOWNLOADS, opt::global::DefaultDownloadDirectory),
+    PathRow(IDC_SAMPLE_LOG_FILE, opt::global::LogFile, IDC_SAMPLE_LOG_BROWSE, PathBrowse::File)
+        .EnabledBy(IDC_SAMPLE_LOG),
+    PathRow(IDC_SAMPLE_DOWNLOADS, opt::global::DefaultDownloadDirectory,
+            IDC_SAMPLE_DOWNLOADS_BROWSE, PathBrowse::Folder)
+        .FolderWritable(LDK_E_FOLDER_ACCESS_DENIED, LDK_E_FOLDER_NOT_VALID),
+    RunTimeListRow(IDC_SAMPLE_PRINTER, opt::global::PrinterName, SamplePrinters).IgnoringCase(),
+};
+
+constexpr PageRowOf<SessionScope> kTransferSessionRows[] = {
+    RunTimeListRow(IDC_SAMPLE_TIME_ZONE, opt::TimeZone, SampleTimeZones),
+    TextRow(IDC_SAMPLE_DESCRIPTION, opt::Description),
 };
 
 // Retrying needs a known transfer type; resuming, a file that may be overwritten; the log
@@ -57,10 +87,22 @@ constexpr EnableRule kTransferRules[] = {
 
 }  // namespace
 
-SampleTransfersPage::SampleTransfersPage(GlobalConfig& config)
+std::vector<std::u16string> SampleRunTimeEntries::printers = {u"Office Laser", u"Label Printer"};
+
+SampleTransfersPage::SampleTransfersPage(GlobalConfig& config, SessionConfig& session)
     : YOptionPage(IDD_SAMPLE_TRANSFERS) {
     BindRows<GlobalScope>(config, kTransferRows);
+    BindRows<SessionScope>(session, kTransferSessionRows);
     AddEnableRules(kTransferRules);
+}
+
+bool SampleTransfersPage::OnCommand(platform::WPARAM wParam, platform::LPARAM lParam) {
+    if (platform::HIWORD(wParam) == platform::BN_CLICKED &&
+        platform::LOWORD(wParam) == IDC_SAMPLE_PRINTER_REFRESH) {
+        RefillList(IDC_SAMPLE_PRINTER);
+        return true;
+    }
+    return YOptionPage::OnCommand(wParam, lParam);
 }
 
 SampleBehaviourPage::SampleBehaviourPage(GlobalConfig& config) : YOptionPage(IDD_SAMPLE_BEHAVIOUR) {
@@ -83,12 +125,12 @@ SampleWindowPage::SampleWindowPage(GlobalConfig& config) : YOptionPage(IDD_SAMPL
     BindRows<GlobalScope>(config, kWindowRows);
 }
 
-SampleOptionsDialog::SampleOptionsDialog(GlobalConfig& config)
+SampleOptionsDialog::SampleOptionsDialog(GlobalConfig& config, SessionConfig& session)
     : YPropertyTreeDialog(u"Sample Options", kPropertyTreeDialogIds, nullptr, &StateMap(), nullptr),
       behaviour(config),
       advanced(config),
       window(config),
-      transfers(config) {
+      transfers(config, session) {
     AddPage(&behaviour);
     behaviour.AddChildPage(&advanced);
     AddPage(&window);

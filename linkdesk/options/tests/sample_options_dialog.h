@@ -5,7 +5,11 @@
 // The tests and the headless dump run it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/session_config.h"
 #include "linkdesk/options/option_page.h"
 #include "linkdesk/options/property_tree_dialog.h"
 
@@ -28,14 +32,23 @@ public:
     explicit SampleWindowPage(GlobalConfig& config);
 };
 
+// What the run-time lists of the sample offer: the printers as the tests set them.
+struct SampleRunTimeEntries {
+    static std::vector<std::u16string> printers;
+};
+
 class SampleTransfersPage : public YOptionPage {
 public:
-    explicit SampleTransfersPage(GlobalConfig& config);
+    SampleTransfersPage(GlobalConfig& config, SessionConfig& session);
+
+protected:
+    // "Refresh" fills the printers' list again.
+    bool OnCommand(platform::WPARAM wParam, platform::LPARAM lParam) override;
 };
 
 class SampleOptionsDialog : public YPropertyTreeDialog {
 public:
-    explicit SampleOptionsDialog(GlobalConfig& config);
+    SampleOptionsDialog(GlobalConfig& config, SessionConfig& session);
 
     // The pages' remembered states, kept for the process.
     static YPropertyPageStateMap& StateMap();
