@@ -2,11 +2,10 @@
 // its rows as data, bound by the options' typed keys (option_key.h), so a misspelt option or
 // one of the wrong kind does not compile:
 //
-//     constexpr const char16_t* kActions[] = {u"Open session", u"Close tab"};
 //     constexpr PageRowOf<GlobalScope> kRows[] = {
 //         CheckRow(IDC_AUTO_SAVE, opt::global::AutoSaveOptions),
 //         NumberRow(IDC_TAB_WIDTH, opt::global::MinTabWidth),
-//         IndexListRow(IDC_ACTION, opt::global::DoubleClickAction, kActions),
+//         ValueListRow(IDC_ACTION, opt::global::DoubleClickAction, kDoubleClickActions),
 //         TextRow(IDC_NAME, opt::global::AutoSessionName).EnabledBy(IDC_USE_AUTO),
 //     };
 //
@@ -25,8 +24,10 @@
 //   run-time list  a drop-down list whose entries a function gives when the page is
 //               created or refilled (emulations, printers, time zones); an entry may show
 //               a text other than the one it stores (a time zone's display name);
-//   index list  a drop-down list whose position (or the value given for it) is the value;
-//   radio       consecutive radio buttons from the row's control id, the first meaning 0.
+//   value list  a drop-down list of an option's named values (option_value_sets.h): the
+//               entries are the values' names from the string table, bound by value;
+//   radio       consecutive radio buttons from the row's control id, the first meaning 0,
+//               or meaning the values of a named set in its order.
 // Lists match the stored text exactly, or ignoring case with IgnoringCase. A stored value
 // that is none of a list's entries is shown as an extra entry and kept (an empty one leaves
 // the list without a selection).
@@ -40,6 +41,7 @@
 #include <vector>
 
 #include "linkdesk/config/option_key.h"
+#include "linkdesk/options/option_value_sets.h"
 #include "platform/types.h"
 
 enum class PageControl : std::uint8_t {
@@ -47,7 +49,7 @@ enum class PageControl : std::uint8_t {
     Number,
     Text,
     TextList,
-    IndexList,
+    ValueList,
     Radio,
     Path,
     RunTimeList,
@@ -84,8 +86,8 @@ struct PageRow {
     std::int64_t minimum = 0;
     std::int64_t maximum = 0;
     int maxChars = 0;                          // texts: 0 means no limit
-    std::span<const char16_t* const> entries;  // lists: the entries in order
-    std::span<const int> values;               // index lists: the value of each entry
+    std::span<const char16_t* const> entries;  // text lists: the entries in order
+    NamedValueSet named;                       // value lists and radio: the named values
     int radioCount = 0;                        // radio: the buttons in the group
     platform::UINT enabledBy = 0;              // a check box, or 0
     bool enabledWhenChecked = true;
@@ -109,11 +111,6 @@ struct PageRow {
     constexpr PageRow MaxChars(int count) const {
         PageRow row = *this;
         row.maxChars = count;
-        return row;
-    }
-    constexpr PageRow Values(std::span<const int> entryValues) const {
-        PageRow row = *this;
-        row.values = entryValues;
         return row;
     }
     constexpr PageRow EnabledBy(platform::UINT checkBox, bool whenChecked = true) const {
@@ -150,9 +147,6 @@ struct PageRowOf : PageRow {
         return PageRow::Range(low, high);
     }
     constexpr PageRowOf MaxChars(int count) const { return PageRow::MaxChars(count); }
-    constexpr PageRowOf Values(std::span<const int> entryValues) const {
-        return PageRow::Values(entryValues);
-    }
     constexpr PageRowOf EnabledBy(platform::UINT checkBox, bool whenChecked = true) const {
         return PageRow::EnabledBy(checkBox, whenChecked);
     }
@@ -238,11 +232,11 @@ constexpr PageRowOf<Scope> TextListRow(platform::UINT id, OptionKey<Scope, K> ke
 }
 
 template <class Scope, OptionKind K>
-constexpr PageRowOf<Scope> IndexListRow(platform::UINT id, OptionKey<Scope, K> key,
-                                        std::span<const char16_t* const> entries) {
-    static_assert(page_rows_detail::kIsNumber<K>, "a list of positions shows a number");
-    PageRow row = page_rows_detail::Make(id, PageControl::IndexList, key);
-    row.entries = entries;
+constexpr PageRowOf<Scope> ValueListRow(platform::UINT id, OptionKey<Scope, K> key,
+                                        NamedValueSet values) {
+    static_assert(page_rows_detail::kIsNumber<K>, "a list of named values shows a number");
+    PageRow row = page_rows_detail::Make(id, PageControl::ValueList, key);
+    row.named = values;
     return row;
 }
 
@@ -251,5 +245,14 @@ constexpr PageRowOf<Scope> RadioRow(platform::UINT firstId, OptionKey<Scope, K> 
     static_assert(page_rows_detail::kIsNumber<K>, "radio buttons show a number");
     PageRow row = page_rows_detail::Make(firstId, PageControl::Radio, key);
     row.radioCount = count;
+    return row;
+}
+
+// One radio button for each named value, in the set's order.
+template <class Scope, OptionKind K>
+constexpr PageRowOf<Scope> RadioRow(platform::UINT firstId, OptionKey<Scope, K> key,
+                                    NamedValueSet values) {
+    PageRow row = RadioRow(firstId, key, static_cast<int>(values.size()));
+    row.named = values;
     return row;
 }

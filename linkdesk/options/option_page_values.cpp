@@ -161,7 +161,13 @@ void ExchangeTextList(DataExchange* exchange, const PageRow& row, PageValue& val
     SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
-void ExchangeIndexList(DataExchange* exchange, const PageRow& row, PageValue& value) {
+// The value a list entry or radio button stands for: its named value, else its position.
+std::int64_t ValueAt(const PageRow& row, std::size_t position) {
+    return position < row.named.size() ? row.named[position].value
+                                       : static_cast<std::int64_t>(position);
+}
+
+void ExchangeValueList(DataExchange* exchange, const PageRow& row, PageValue& value) {
     const HWND combo = exchange->PrepareCtrl(row.controlId);
     if (exchange->saveAndValidate) {
         const LRESULT index = SendMessageW(combo, CB_GETCURSEL, 0, 0);
@@ -181,9 +187,8 @@ void ExchangeIndexList(DataExchange* exchange, const PageRow& row, PageValue& va
             selected = index;
         }
     };
-    for (std::size_t index = 0; index < row.entries.size(); ++index) {
-        add(row.entries[index],
-            index < row.values.size() ? row.values[index] : static_cast<std::int64_t>(index));
+    for (const NamedValue& named : row.named) {
+        add(NameOfValue(named), named.value);
     }
     if (selected < 0) {
         // A stored value the list does not offer stays, shown as its number.
@@ -197,15 +202,15 @@ void ExchangeRadio(DataExchange* exchange, const PageRow& row, PageValue& value)
     exchange->PrepareCtrl(row.controlId);
     for (int index = 0; index < row.radioCount; ++index) {
         const HWND button = exchange->dialog->GetDlgItem(row.controlId + static_cast<UINT>(index));
+        const std::int64_t meaning = ValueAt(row, static_cast<std::size_t>(index));
         if (!exchange->saveAndValidate) {
-            SendMessageW(button, BM_SETCHECK, index == value.number ? BST_CHECKED : BST_UNCHECKED,
+            SendMessageW(button, BM_SETCHECK, meaning == value.number ? BST_CHECKED : BST_UNCHECKED,
                          0);
         } else if (SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED) {
-            value.number = index;
+            value.number = meaning;
         }
     }
 }
-
 }  // namespace
 
 std::vector<PageListEntry> ListEntriesOf(const PageRow& row) {
@@ -300,8 +305,8 @@ void ExchangePageRow(DataExchange* exchange, const PageRow& row, const OptionRow
         case PageControl::RunTimeList:
             ExchangeTextList(exchange, row, value);
             break;
-        case PageControl::IndexList:
-            ExchangeIndexList(exchange, row, value);
+        case PageControl::ValueList:
+            ExchangeValueList(exchange, row, value);
             break;
         case PageControl::Radio:
             ExchangeRadio(exchange, row, value);

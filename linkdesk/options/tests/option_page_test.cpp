@@ -46,8 +46,7 @@ TEST_F(OptionPageTest, EachPageShowsItsOptionsAndAnUntouchedOkChangesNone) {
         // A stored position the list does not offer is an extra entry, selected.
         const HWND actions = On(dialog.window, IDC_SAMPLE_DOUBLE_CLICK);
         EXPECT_EQ(ComboEntries(actions),
-                  (std::vector<std::u16string>{u"Do nothing", u"Duplicate the tab",
-                                               u"Close the tab", u"7"}));
+                  (std::vector<std::u16string>{u"Nothing", u"Close Tab", u"Clone Tab", u"7"}));
         EXPECT_EQ(SendMessageW(actions, CB_GETCURSEL, 0, 0), 3);
         EXPECT_FALSE(IsChecked(On(dialog.window, IDC_SAMPLE_TABS_SHOWN)));
         EXPECT_TRUE(IsChecked(On(dialog.window, IDC_SAMPLE_TABS_SHOWN + 2)));

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr const char16_t* kDoubleClickActions[] = {u"Do nothing", u"Duplicate the tab",
-                                                   u"Close the tab"};
 constexpr const char16_t* kClipboardFormats[] = {u"", u"Text", u"Unicode text"};
 
 constexpr PageRowOf<GlobalScope> kBehaviourRows[] = {
@@ -28,12 +26,10 @@ constexpr PageRowOf<GlobalScope> kAdvancedRows[] = {
 constexpr PageRowOf<GlobalScope> kWindowRows[] = {
     NumberRow(IDC_SAMPLE_MAX_COLUMNS, opt::global::MaxColumns),
     NumberRow(IDC_SAMPLE_LEFT_MARGIN, opt::global::ViewLeftMargin).Range(0, 64),
-    IndexListRow(IDC_SAMPLE_DOUBLE_CLICK, opt::global::DoubleClickAction, kDoubleClickActions),
+    ValueListRow(IDC_SAMPLE_DOUBLE_CLICK, opt::global::DoubleClickAction, kDoubleClickActions),
     RadioRow(IDC_SAMPLE_TABS_SHOWN, opt::global::ShowSessionTabs, 3),
 };
 
-constexpr const char16_t* kTransferTypes[] = {u"ASCII", u"Binary", u"Prompt for type"};
-constexpr int kTransferTypeValues[] = {1, 2, 3};
 
 // Retries step by 1, then by 10 after two seconds held, by 100 after five.
 constexpr PageSpinStep kRetrySteps[] = {{0, 1}, {2, 10}, {5, 100}};
@@ -53,9 +49,8 @@ std::vector<PageListEntry> SampleTimeZones() {
 }
 
 constexpr PageRowOf<GlobalScope> kTransferRows[] = {
-    IndexListRow(IDC_SAMPLE_TRANSFER_TYPE, opt::global::TransferType, kTransferTypes)
-        .Values(kTransferTypeValues),
-    RadioRow(IDC_SAMPLE_OVERWRITE, opt::global::OverwriteAction, 4),
+    ValueListRow(IDC_SAMPLE_TRANSFER_TYPE, opt::global::TransferType, kTransferTypes),
+    RadioRow(IDC_SAMPLE_OVERWRITE, opt::global::OverwriteAction, kOverwriteActions),
     CheckRow(IDC_SAMPLE_RESUME, opt::global::PromptToResumeOnConnect),
     NumberRow(IDC_SAMPLE_RETRIES, opt::global::RetryAttempts)
         .Range(0, 32000)
@@ -76,7 +71,7 @@ constexpr PageRowOf<SessionScope> kTransferSessionRows[] = {
 
 // Retrying needs a known transfer type; resuming, a file that may be overwritten; the log
 // file's Browse button follows its box; the download folder is locked with the page.
-constexpr int kKnownTypes[] = {1, 2};
+constexpr int kKnownTypes[] = {kTransferAscii, kTransferBinary};
 constexpr int kOverwritingPositions[] = {0, 1, 3};
 constexpr EnableRule kTransferRules[] = {
     EnabledWhenListHolds(IDC_SAMPLE_RETRIES, IDC_SAMPLE_TRANSFER_TYPE, kKnownTypes).Controls(2),
