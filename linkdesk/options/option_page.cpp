@@ -34,6 +34,7 @@ void YOptionPage::TakeValues() {
         binding.value =
             ReadPageValue(binding.record->RowOption(binding.row.option), binding.row.kind);
     }
+    TakeExtra();
 }
 
 void YOptionPage::StoreValues() {
@@ -41,6 +42,7 @@ void YOptionPage::StoreValues() {
         WritePageValue(binding.record->RowOption(binding.row.option), binding.row.kind,
                        binding.value);
     }
+    StoreExtra();
 }
 
 bool YOptionPage::OnInitDialog() {
@@ -131,6 +133,9 @@ bool YOptionPage::OnCommand(WPARAM wParam, LPARAM lParam) {
         for (Binding& binding : bindings_) {
             if (binding.row.browseId != 0 && binding.row.browseId == LOWORD(wParam)) {
                 Browse(binding);
+            }
+            if (binding.row.refillId != 0 && binding.row.refillId == LOWORD(wParam)) {
+                RefillList(binding.row.controlId);
             }
         }
     }

@@ -58,8 +58,11 @@ public:
 protected:
     // The rows, then ExchangeExtra, then (saving) CheckRules.
     void DoDataExchange(platform::DataExchange* exchange) final;
-    // The page's members of its own.
+    // The page's members of its own: taken from the options when the page becomes current,
+    // exchanged after the rows, stored once every check passed.
+    virtual void TakeExtra() {}
     virtual void ExchangeExtra(platform::DataExchange* /*exchange*/) {}
+    virtual void StoreExtra() {}
     // Rules over several rows once each row has passed its checks, with ValueOf giving what
     // the controls hold: a broken rule prepares its control and fails the exchange.
     virtual void CheckRules(platform::DataExchange* /*exchange*/) {}

@@ -24,6 +24,7 @@
 //   run-time list  a drop-down list whose entries a function gives when the page is
 //               created or refilled (emulations, printers, time zones); an entry may show
 //               a text other than the one it stores (a time zone's display name);
+//               RefilledBy names a button that fills it again;
 //   value list  a drop-down list of an option's named values (option_value_sets.h): the
 //               entries are the values' names from the string table, bound by value;
 //   radio       consecutive radio buttons from the row's control id, the first meaning 0,
@@ -100,6 +101,7 @@ struct PageRow {
     platform::DWORD failedId = 0;
     bool ignoreCase = false;                   // lists: match the stored text ignoring case
     PageListSource source = nullptr;           // run-time lists: the entries
+    platform::UINT refillId = 0;               // run-time lists: a button that refills
 
     constexpr PageRow Range(std::int64_t low, std::int64_t high) const {
         PageRow row = *this;
@@ -137,11 +139,17 @@ struct PageRow {
         row.ignoreCase = true;
         return row;
     }
+    constexpr PageRow RefilledBy(platform::UINT button) const {
+        PageRow row = *this;
+        row.refillId = button;
+        return row;
+    }
 };
 
 // A row of a page that edits options of one scope.
-template <class Scope>
+template <class S>
 struct PageRowOf : PageRow {
+    using Scope = S;
     constexpr PageRowOf(const PageRow& row) : PageRow(row) {}
     constexpr PageRowOf Range(std::int64_t low, std::int64_t high) const {
         return PageRow::Range(low, high);
@@ -158,6 +166,9 @@ struct PageRowOf : PageRow {
         return PageRow::FolderWritable(denied, failed);
     }
     constexpr PageRowOf IgnoringCase() const { return PageRow::IgnoringCase(); }
+    constexpr PageRowOf RefilledBy(platform::UINT button) const {
+        return PageRow::RefilledBy(button);
+    }
 };
 
 namespace page_rows_detail {

@@ -33,7 +33,7 @@ protected:
     }
 
     // "1" for each watched control that is enabled, "0" for one that is not.
-    static std::string States(SampleTransfersPage& page) {
+    static std::string States(YOptionPage& page) {
         std::string states;
         for (UINT id : kWatched) {
             states += IsWindowEnabled(Item(page.GetSafeHwnd(), id)) ? '1' : '0';
@@ -49,24 +49,24 @@ TEST_F(OptionPageEnableTest, EachTriggerMovesItsControlsFromTheStateTheyHaveAtCr
         const char* name;
         bool readOnly;
         bool locked;
-        std::function<void(SampleTransfersPage&)> act;
+        std::function<void(YOptionPage&)> act;
         const char* states;  // retries, spin, resume, log file, browse, downloads, browse, type
     } cases[] = {
-        {"atCreation", false, false, [](SampleTransfersPage&) {}, "00100111"},
+        {"atCreation", false, false, [](YOptionPage&) {}, "00100111"},
         {"aListSelection", false, false,
-         [](SampleTransfersPage& page) {
+         [](YOptionPage& page) {
              ChooseEntry(Item(page.GetSafeHwnd(), IDC_SAMPLE_TRANSFER_TYPE), 1);
          },
          "11100111"},
         {"aRadioChoice", false, false,
-         [](SampleTransfersPage& page) { Click(Item(page.GetSafeHwnd(), IDC_SAMPLE_OVERWRITE + 2)); },
+         [](YOptionPage& page) { Click(Item(page.GetSafeHwnd(), IDC_SAMPLE_OVERWRITE + 2)); },
          "00000111"},
         {"aCheckBox", false, false,
-         [](SampleTransfersPage& page) { Click(Item(page.GetSafeHwnd(), IDC_SAMPLE_LOG)); },
+         [](YOptionPage& page) { Click(Item(page.GetSafeHwnd(), IDC_SAMPLE_LOG)); },
          "00111111"},
-        {"lockedPage", false, true, [](SampleTransfersPage&) {}, "00100001"},
+        {"lockedPage", false, true, [](YOptionPage&) {}, "00100001"},
         {"readOnlyPage", true, false,
-         [](SampleTransfersPage& page) {
+         [](YOptionPage& page) {
              ChooseEntry(Item(page.GetSafeHwnd(), IDC_SAMPLE_TRANSFER_TYPE), 1);
              Click(Item(page.GetSafeHwnd(), IDC_SAMPLE_LOG));
          },

@@ -1,9 +1,9 @@
-// The sample options dialog's pages: their rows and their one rule.
+// The sample options dialog's pages as descriptors: their rows, rules and tree.
 #include "linkdesk/options/tests/sample_options_dialog.h"
 
 #include "linkdesk/messages.h"
+#include "linkdesk/options/pages/color_button_row.h"
 #include "linkdesk/options/tests/options_test_resources.h"
-#include "platform/controls/button.h"
 
 namespace {
 
@@ -61,7 +61,9 @@ constexpr PageRowOf<GlobalScope> kTransferRows[] = {
     PathRow(IDC_SAMPLE_DOWNLOADS, opt::global::DefaultDownloadDirectory,
             IDC_SAMPLE_DOWNLOADS_BROWSE, PathBrowse::Folder)
         .FolderWritable(LDK_E_FOLDER_ACCESS_DENIED, LDK_E_FOLDER_NOT_VALID),
-    RunTimeListRow(IDC_SAMPLE_PRINTER, opt::global::PrinterName, SamplePrinters).IgnoringCase(),
+    RunTimeListRow(IDC_SAMPLE_PRINTER, opt::global::PrinterName, SamplePrinters)
+        .IgnoringCase()
+        .RefilledBy(IDC_SAMPLE_PRINTER_REFRESH),
 };
 
 constexpr PageRowOf<SessionScope> kTransferSessionRows[] = {
@@ -80,59 +82,61 @@ constexpr EnableRule kTransferRules[] = {
     EnabledWhenUnlocked(IDC_SAMPLE_DOWNLOADS).Controls(2),
 };
 
-}  // namespace
-
-std::vector<std::u16string> SampleRunTimeEntries::printers = {u"Office Laser", u"Label Printer"};
-
-SampleTransfersPage::SampleTransfersPage(GlobalConfig& config, SessionConfig& session)
-    : YOptionPage(IDD_SAMPLE_TRANSFERS) {
-    BindRows<GlobalScope>(config, kTransferRows);
-    BindRows<SessionScope>(session, kTransferSessionRows);
-    AddEnableRules(kTransferRules);
-}
-
-bool SampleTransfersPage::OnCommand(platform::WPARAM wParam, platform::LPARAM lParam) {
-    if (platform::HIWORD(wParam) == platform::BN_CLICKED &&
-        platform::LOWORD(wParam) == IDC_SAMPLE_PRINTER_REFRESH) {
-        RefillList(IDC_SAMPLE_PRINTER);
-        return true;
-    }
-    return YOptionPage::OnCommand(wParam, lParam);
-}
-
-SampleBehaviourPage::SampleBehaviourPage(GlobalConfig& config) : YOptionPage(IDD_SAMPLE_BEHAVIOUR) {
-    BindRows<GlobalScope>(config, kBehaviourRows);
-}
-
-SampleAdvancedPage::SampleAdvancedPage(GlobalConfig& config) : YOptionPage(IDD_SAMPLE_ADVANCED) {
-    BindRows<GlobalScope>(config, kAdvancedRows);
-}
-
-void SampleAdvancedPage::CheckRules(platform::DataExchange* exchange) {
-    if (ValueOf(IDC_SAMPLE_USE_AUTO)->number != 0 &&
-        ValueOf(IDC_SAMPLE_AUTO_NAME)->text.IsEmpty()) {
+// A session to open on start-up needs a name.
+void CheckAutoSessionName(YOptionPage& page, platform::DataExchange* exchange) {
+    if (page.ValueOf(IDC_SAMPLE_USE_AUTO)->number != 0 &&
+        page.ValueOf(IDC_SAMPLE_AUTO_NAME)->text.IsEmpty()) {
         exchange->PrepareCtrl(IDC_SAMPLE_AUTO_NAME);
         exchange->Fail(u"Enter the name of the session to open on start-up.");
     }
 }
 
-SampleWindowPage::SampleWindowPage(GlobalConfig& config) : YOptionPage(IDD_SAMPLE_WINDOW) {
-    BindRows<GlobalScope>(config, kWindowRows);
+constexpr CustomRow kTransferCustomRows[] = {
+    GlobalColorButtonRow(IDC_SAMPLE_COLOR, opt::global::ConnectedColor),
+};
+
+constexpr PageRowGroup kBehaviourGroups[] = {RowsOf<kBehaviourRows>()};
+constexpr PageRowGroup kAdvancedGroups[] = {RowsOf<kAdvancedRows>()};
+constexpr PageRowGroup kWindowGroups[] = {RowsOf<kWindowRows>()};
+constexpr PageRowGroup kTransferGroups[] = {RowsOf<kTransferRows>(),
+                                            RowsOf<kTransferSessionRows>()};
+
+constexpr PageDescriptor kBehaviourPage{.templateId = IDD_SAMPLE_BEHAVIOUR,
+                                        .rows = kBehaviourGroups};
+constexpr PageDescriptor kAdvancedPage{.templateId = IDD_SAMPLE_ADVANCED,
+                                       .rows = kAdvancedGroups,
+                                       .checkRules = CheckAutoSessionName,
+                                       .parent = &kBehaviourPage};
+constexpr PageDescriptor kWindowPage{.templateId = IDD_SAMPLE_WINDOW, .rows = kWindowGroups};
+constexpr PageDescriptor kTransfersPage{.templateId = IDD_SAMPLE_TRANSFERS,
+                                        .rows = kTransferGroups,
+                                        .rules = kTransferRules,
+                                        .customRows = kTransferCustomRows};
+
+}  // namespace
+
+const PageDescriptor* const kSampleOptionsTree[] = {&kBehaviourPage, &kAdvancedPage,
+                                                    &kWindowPage, &kTransfersPage};
+
+std::vector<std::u16string> SampleRunTimeEntries::printers = {u"Office Laser", u"Label Printer"};
+
+std::vector<std::unique_ptr<YDescriptorPage>> SampleOptionsDialog::MakePages(
+    SampleOptionsDialog& dialog, GlobalConfig& config, SessionConfig& session) {
+    std::vector<std::unique_ptr<YDescriptorPage>> pages;
+    BuildPageTree(dialog, kSampleOptionsTree, PageRecords{&config, &session}, pages);
+    return pages;
 }
 
 SampleOptionsDialog::SampleOptionsDialog(GlobalConfig& config, SessionConfig& session)
     : YPropertyTreeDialog(u"Sample Options", kPropertyTreeDialogIds, nullptr, &StateMap(), nullptr),
-      behaviour(config),
-      advanced(config),
-      window(config),
-      transfers(config, session) {
-    AddPage(&behaviour);
-    behaviour.AddChildPage(&advanced);
-    AddPage(&window);
-    AddPage(&transfers);
-}
+      pages(MakePages(*this, config, session)),
+      behaviour(*pages[0]),
+      advanced(*pages[1]),
+      window(*pages[2]),
+      transfers(*pages[3]) {}
 
 YPropertyPageStateMap& SampleOptionsDialog::StateMap() {
     static YPropertyPageStateMap map;
     return map;
 }
+
