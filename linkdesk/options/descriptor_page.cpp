@@ -17,6 +17,7 @@ YDescriptorPage::YDescriptorPage(const PageDescriptor& descriptor, const PageRec
     AddEnableRules(descriptor.rules);
     for (const CustomRow& row : descriptor.customRows) {
         custom_.push_back(row.make(records, row));
+        custom_.back()->Take();
     }
 }
 

@@ -1,7 +1,12 @@
 // The headless dump of a dialog, for golden files: every window under the dialog in
 // creation order, indented by depth, as "ID CLASS "TEXT"" with its state (checked,
-// disabled, hidden), a drop-down list's entries with the selected one marked, and a tree's
-// items with the caret and the expanded ones marked; a password edit shows its length only.
+// disabled, hidden), a drop-down list's and a list box's entries with the selected one
+// marked, a list view's columns and rows, a tab control's tabs, a tree's items with the
+// caret and the expanded ones marked, an up-down's range and position, and what an
+// owner-drawn button's owner draws on it (its fills' colours and its texts); a password
+// edit shows its length only.
+// ModifiedOptions names the options of a record that differ from its checkpoint, so that
+// what OK changed shows without saving.
 // ConfigSnapshot keeps the configuration folder's files so that the options a dialog
 // changed can be printed as the lines that left or came into each file.
 #pragma once
@@ -10,11 +15,15 @@
 #include <map>
 #include <string>
 
+#include "linkdesk/config/option_record.h"
 #include "platform/window/window_types.h"
 
 namespace optionstest {
 
 std::string DumpDialog(platform::HWND dialog);
+
+// "LABEL: NAME" for each modified option of the record, in table order.
+std::string ModifiedOptions(const std::string& label, const OptionRecord& record);
 
 class ConfigSnapshot {
 public:
