@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "linkdesk/options/color_scheme_dialogs.h"
 #include "linkdesk/options/firewall_dialogs.h"
 #include "linkdesk/options/tests/fixture_config.h"
+#include "linkdesk/options/tests/options_test_resources.h"
 #include "linkdesk/options/tests/options_test_support.h"
 #include "linkdesk/options/tests/sample_options_dialog.h"
 #include "platform/x11/x11_backend.h"
@@ -42,13 +44,15 @@ protected:
 
     // Shows the dialog until the server has it painted, saves its client area as
     // NAME.png in the tests' temporary folder, and closes it with OK.
-    void Capture(Dialog& dialog, const std::string& name) {
+    void Capture(Dialog& dialog, const std::string& name,
+                 const std::function<void()>& prepare = [] {}) {
         const std::string reviewed =
             (std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "screenshots" / (name + ".png"))
                 .string();
         const std::string file = "linkdesk_options_" + name + ".png";
         int difference = 256;
         DialogDriver driver([&](HWND window, int) -> std::optional<int> {
+            prepare();
             const unsigned long xid = X11WindowOf(window);
             RECT client{};
             GetClientRect(window, &client);
@@ -87,7 +91,13 @@ TEST_F(OptionsOnX11Test, TheSampleOptionsDialogIsPainted) {
     SampleOptionsDialog::StateMap().Clear();
     auto config = GetGlobalConfig();
     SampleOptionsDialog dialog(*config.Get(), *sampleSession.Get());
-    Capture(dialog, "sample_options");
+    // The page that holds every kind of row, with its log file's rows enabled.
+    Capture(dialog, "sample_options", [&] {
+        SendMessageW(dialog.GetTree(), TVM_SELECTITEM, TVGN_CARET,
+                     reinterpret_cast<LPARAM>(dialog.transfers.GetTreeItem()));
+        PumpAsDialog();
+        Click(Item(dialog.transfers.GetSafeHwnd(), IDC_SAMPLE_LOG));
+    });
 }
 
 }  // namespace
