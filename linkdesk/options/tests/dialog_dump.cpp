@@ -1,7 +1,10 @@
 // The headless dump of a dialog's windows and of the configuration lines it changed.
 #include "linkdesk/options/tests/dialog_dump.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -266,6 +269,16 @@ std::string DumpDialog(HWND dialog) {
     std::string out;
     DumpWindow(dialog, 0, out);
     return out;
+}
+
+void ExpectGolden(const std::filesystem::path& file, const std::string& dump) {
+    if (std::getenv("ONDREL_UPDATE_FIXTURES") != nullptr) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << dump;
+    }
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), dump);
 }
 
 std::string ModifiedOptions(const std::string& label, const OptionRecord& record) {

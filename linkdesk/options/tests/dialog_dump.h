@@ -25,6 +25,10 @@ std::string DumpDialog(platform::HWND dialog);
 // "LABEL: NAME" for each modified option of the record, in table order.
 std::string ModifiedOptions(const std::string& label, const OptionRecord& record);
 
+// Compares the dump with the golden file (a failure shows the difference);
+// ONDREL_UPDATE_FIXTURES=1 rewrites the file for review instead.
+void ExpectGolden(const std::filesystem::path& file, const std::string& dump);
+
 class ConfigSnapshot {
 public:
     explicit ConfigSnapshot(std::filesystem::path folder);

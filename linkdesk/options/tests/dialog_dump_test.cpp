@@ -59,14 +59,8 @@ protected:
     }
 
     static void ExpectGolden(const std::string& name, const std::string& dump) {
-        const auto path =
-            std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "golden" / (name + ".txt");
-        if (std::getenv("ONDREL_UPDATE_FIXTURES") != nullptr) {
-            std::ofstream(path, std::ios::binary) << dump;
-        }
-        std::ifstream in(path, std::ios::binary);
-        ASSERT_TRUE(in) << path;
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), dump);
+        optionstest::ExpectGolden(
+            std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "golden" / (name + ".txt"), dump);
     }
 
     DeviceContextFactory previous_;
