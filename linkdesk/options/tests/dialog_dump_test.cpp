@@ -15,18 +15,18 @@
 #include "linkdesk/config/firewall_config_store.h"
 #include "linkdesk/options/color_scheme_dialogs.h"
 #include "linkdesk/options/firewall_dialogs.h"
-#include "linkdesk/options/tests/dialog_dump.h"
+#include "linkdesk/options/testing/dialog_dump.h"
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/options_test_resources.h"
-#include "linkdesk/options/tests/options_test_support.h"
-#include "linkdesk/options/tests/sample_options_dialog.h"
+#include "linkdesk/options/testing/dialog_driver.h"
+#include "linkdesk/options/tests/support/sample_options_dialog.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/list_view.h"
 #include "platform/controls/tab_control.h"
 #include "platform/drawing/drawing_backends.h"
 
 using namespace platform;
-using namespace optionstest;
+using namespace dialogtest;
 
 namespace {
 
@@ -59,7 +59,7 @@ protected:
     }
 
     static void ExpectGolden(const std::string& name, const std::string& dump) {
-        optionstest::ExpectGolden(
+        dialogtest::ExpectGolden(
             std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "golden" / (name + ".txt"), dump);
     }
 

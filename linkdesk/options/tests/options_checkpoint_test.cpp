@@ -7,14 +7,14 @@
 #include "linkdesk/config/firewall_config_store.h"
 #include "linkdesk/config/session_database.h"
 #include "linkdesk/options/options_checkpoint.h"
-#include "linkdesk/options/tests/dialog_dump.h"
+#include "linkdesk/options/testing/dialog_dump.h"
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/options_test_resources.h"
-#include "linkdesk/options/tests/options_test_support.h"
-#include "linkdesk/options/tests/sample_options_dialog.h"
+#include "linkdesk/options/testing/dialog_driver.h"
+#include "linkdesk/options/tests/support/sample_options_dialog.h"
 
 using namespace platform;
-using namespace optionstest;
+using namespace dialogtest;
 
 namespace {
 

@@ -9,14 +9,14 @@
 
 #include "linkdesk/options/global_options_dialog.h"
 #include "linkdesk/options/session_options_dialog.h"
-#include "linkdesk/options/tests/dialog_dump.h"
+#include "linkdesk/options/testing/dialog_dump.h"
 #include "linkdesk/options/tests/fixture_config.h"
-#include "linkdesk/options/tests/options_test_support.h"
-#include "linkdesk/options/tests/sample_options_dialog.h"
+#include "linkdesk/options/testing/dialog_driver.h"
+#include "linkdesk/options/tests/support/sample_options_dialog.h"
 #include "platform/drawing/drawing_backends.h"
 
 using namespace platform;
-using namespace optionstest;
+using namespace dialogtest;
 
 namespace {
 

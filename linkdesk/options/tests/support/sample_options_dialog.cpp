@@ -1,5 +1,5 @@
 // The sample options dialog's pages as descriptors: their rows, rules and tree.
-#include "linkdesk/options/tests/sample_options_dialog.h"
+#include "linkdesk/options/tests/support/sample_options_dialog.h"
 
 #include "linkdesk/messages.h"
 #include "linkdesk/options/pages/color_button_row.h"

@@ -1,7 +1,7 @@
-// What the options dialogs' tests share: a responder that drives a modal dialog step by
-// step and answers its message boxes (keeping their texts), keys typed into the running
-// dialog and pumped as its own loop pumps them (with pre-translation, so the dialog keys
-// work), and small readers of controls.
+// The dialog test kit's driver: a responder that drives a modal dialog step by step and
+// answers its message boxes (keeping their texts) and common dialogs, keys typed into the
+// running dialog and pumped as its own loop pumps them (with pre-translation, so the dialog
+// keys work), and small readers of controls, for the tests of every dialog folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
 
-namespace optionstest {
+namespace dialogtest {
 
 // Dispatches what the thread can retrieve now as a dialog's loop does.
 inline void PumpAsDialog() {
@@ -132,4 +132,4 @@ inline void ChooseEntry(platform::HWND combo, int index) {
     PumpAsDialog();
 }
 
-}  // namespace optionstest
+}  // namespace dialogtest

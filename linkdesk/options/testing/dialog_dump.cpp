@@ -1,5 +1,5 @@
 // The headless dump of a dialog's windows and of the configuration lines it changed.
-#include "linkdesk/options/tests/dialog_dump.h"
+#include "linkdesk/options/testing/dialog_dump.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@
 
 using namespace platform;
 
-namespace optionstest {
+namespace dialogtest {
 namespace {
 
 std::string Utf8(const std::u16string& text) {
@@ -334,4 +334,4 @@ std::string ConfigSnapshot::Changes() const {
     return out;
 }
 
-}  // namespace optionstest
+}  // namespace dialogtest

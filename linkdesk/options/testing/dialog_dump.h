@@ -18,7 +18,7 @@
 #include "linkdesk/config/option_record.h"
 #include "platform/window/window_types.h"
 
-namespace optionstest {
+namespace dialogtest {
 
 std::string DumpDialog(platform::HWND dialog);
 
@@ -40,4 +40,4 @@ private:
     std::map<std::string, std::string> files_;
 };
 
-}  // namespace optionstest
+}  // namespace dialogtest
