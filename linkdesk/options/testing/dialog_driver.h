@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "linkdesk/options/property_tree_dialog.h"
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/common_controls.h"
@@ -118,6 +119,13 @@ inline std::vector<std::u16string> ComboEntries(platform::HWND combo) {
         entries.push_back(platform::ComboItemText(combo, index));
     }
     return entries;
+}
+
+// Selects the page in its dialog's tree as a user's click does (leaving the current page).
+inline void SelectPage(YPropertyTreeDialog& dialog, YPropertyTreePage& page) {
+    platform::SendMessageW(dialog.GetTree(), platform::TVM_SELECTITEM, platform::TVGN_CARET,
+                           reinterpret_cast<platform::LPARAM>(page.GetTreeItem()));
+    PumpAsDialog();
 }
 
 // Chooses an entry of a drop-down list as a user does (with its selection notification).

@@ -271,6 +271,13 @@ std::string DumpDialog(HWND dialog) {
     return out;
 }
 
+RecordedDrawing::RecordedDrawing()
+    : previous_(SetDeviceContextFactory(RecordingContextFactory(std::make_shared<DrawingLog>()))) {}
+
+RecordedDrawing::~RecordedDrawing() {
+    SetDeviceContextFactory(previous_);
+}
+
 void ExpectGolden(const std::filesystem::path& file, const std::string& dump) {
     if (std::getenv("ONDREL_UPDATE_FIXTURES") != nullptr) {
         std::filesystem::create_directories(file.parent_path());

@@ -16,11 +16,25 @@
 #include <string>
 
 #include "linkdesk/config/option_record.h"
+#include "platform/framework/device_context.h"
 #include "platform/window/window_types.h"
 
 namespace dialogtest {
 
 std::string DumpDialog(platform::HWND dialog);
+
+// While it lives, windows draw into recording contexts (no pixels, fixed font metrics), so
+// that dumps do not depend on the fonts installed.
+class RecordedDrawing {
+public:
+    RecordedDrawing();
+    ~RecordedDrawing();
+    RecordedDrawing(const RecordedDrawing&) = delete;
+    RecordedDrawing& operator=(const RecordedDrawing&) = delete;
+
+private:
+    platform::DeviceContextFactory previous_;
+};
 
 // "LABEL: NAME" for each modified option of the record, in table order.
 std::string ModifiedOptions(const std::string& label, const OptionRecord& record);

@@ -60,9 +60,7 @@ TEST_F(DescriptorPageTest, TheColourButtonStoresTheChosenColourWithThePage) {
         config_->Checkpoint();
         SampleOptionsDialog dialog(*config_.Get(), *sampleSession.Get());
         DialogDriver driver([&](HWND, int) -> std::optional<int> {
-            SendMessageW(dialog.GetTree(), TVM_SELECTITEM, TVGN_CARET,
-                         reinterpret_cast<LPARAM>(dialog.transfers.GetTreeItem()));
-            PumpAsDialog();
+            SelectPage(dialog, dialog.transfers);
             driver.commonAnswer = entry.colourAnswer;
             driver.commonReply = u"255";
             Click(Item(dialog.transfers.GetSafeHwnd(), IDC_SAMPLE_COLOR));

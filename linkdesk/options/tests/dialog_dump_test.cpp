@@ -32,15 +32,6 @@ namespace {
 
 class DialogDumpTest : public FixtureConfigTest {
 protected:
-    void SetUp() override {
-        FixtureConfigTest::SetUp();
-        previous_ =
-            SetDeviceContextFactory(RecordingContextFactory(std::make_shared<DrawingLog>()));
-    }
-    void TearDown() override {
-        SetDeviceContextFactory(previous_);
-        FixtureConfigTest::TearDown();
-    }
 
     // Runs the dialog: dumps it as it opens, lets `act` change it, presses OK, and runs
     // `save` as the dialog's caller does; the dump and the folder's changes.
@@ -63,7 +54,7 @@ protected:
             std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "golden" / (name + ".txt"), dump);
     }
 
-    DeviceContextFactory previous_;
+    RecordedDrawing drawing_;
 };
 
 TEST_F(DialogDumpTest, ListsOfEveryKindShowTheirItemsAndSelection) {
@@ -159,9 +150,7 @@ TEST_F(DialogDumpTest, TheSampleOptionsDialogWithAllItsPages) {
     std::string dump = Run(
         dialog,
         [&](HWND) {
-            SendMessageW(dialog.GetTree(), TVM_SELECTITEM, TVGN_CARET,
-                         reinterpret_cast<LPARAM>(dialog.transfers.GetTreeItem()));
-            PumpAsDialog();
+            SelectPage(dialog, dialog.transfers);
             const HWND page = dialog.transfers.GetSafeHwnd();
             ChooseEntry(Item(page, IDC_SAMPLE_TRANSFER_TYPE), 1);
             SetText(Item(page, IDC_SAMPLE_DESCRIPTION), u"Two\r\nlines");

@@ -82,9 +82,7 @@ TEST_F(OptionPageEnableTest, EachTriggerMovesItsControlsFromTheStateTheyHaveAtCr
             if (std::string(entry.name) == "atCreation" || entry.locked) {
                 EXPECT_EQ(States(dialog.transfers), entry.states);
             }
-            SendMessageW(dialog.GetTree(), TVM_SELECTITEM, TVGN_CARET,
-                         reinterpret_cast<LPARAM>(dialog.transfers.GetTreeItem()));
-            PumpAsDialog();
+            SelectPage(dialog, dialog.transfers);
             entry.act(dialog.transfers);
             EXPECT_EQ(States(dialog.transfers), entry.states);
             return IDOK;
@@ -98,9 +96,7 @@ TEST_F(OptionPageEnableTest, AReadOnlyPageStoresNothing) {
     SampleOptionsDialog dialog(*config_.Get(), *sampleSession.Get());
     dialog.transfers.SetReadOnly(true);
     DialogDriver driver([&](HWND, int) -> std::optional<int> {
-        SendMessageW(dialog.GetTree(), TVM_SELECTITEM, TVGN_CARET,
-                     reinterpret_cast<LPARAM>(dialog.transfers.GetTreeItem()));
-        PumpAsDialog();
+        SelectPage(dialog, dialog.transfers);
         // What a program (not the user) puts into the disabled controls is not stored.
         SetText(Item(dialog.transfers.GetSafeHwnd(), IDC_SAMPLE_RETRIES), u"7");
         SendMessageW(Item(dialog.transfers.GetSafeHwnd(), IDC_SAMPLE_LOG), BM_SETCHECK,

@@ -40,9 +40,7 @@ protected:
             if (attempt > 1) {
                 return IDCANCEL;
             }
-            SendMessageW(dialog.GetTree(), TVM_SELECTITEM, TVGN_CARET,
-                         reinterpret_cast<LPARAM>(dialog.transfers.GetTreeItem()));
-            PumpAsDialog();
+            SelectPage(dialog, dialog.transfers);
             return act(dialog.transfers.GetSafeHwnd(), *self);
         });
         self = &driver;

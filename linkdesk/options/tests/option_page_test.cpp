@@ -24,9 +24,7 @@ protected:
     }
 
     void Show(SampleOptionsDialog& dialog, YPropertyTreePage& page) {
-        SendMessageW(dialog.GetTree(), TVM_SELECTITEM, TVGN_CARET,
-                     reinterpret_cast<LPARAM>(page.GetTreeItem()));
-        PumpAsDialog();
+        SelectPage(dialog, page);
     }
     HWND On(YPropertyTreePage& page, UINT id) { return Item(page.GetSafeHwnd(), id); }
 

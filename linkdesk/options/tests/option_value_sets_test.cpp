@@ -62,9 +62,7 @@ TEST_F(OptionValueRowsTest, AnEntryPickedByItsNameStoresTheValueItsReadersActOn)
                 list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                 reinterpret_cast<LPARAM>(entry.shown)));
             EXPECT_GE(index, 0);
-            SendMessageW(dialog.GetTree(), TVM_SELECTITEM, TVGN_CARET,
-                         reinterpret_cast<LPARAM>(dialog.window.GetTreeItem()));
-            PumpAsDialog();
+            SelectPage(dialog, dialog.window);
             ChooseEntry(list, index);
             return IDOK;
         });
@@ -81,9 +79,7 @@ TEST_F(OptionValueRowsTest, RadioButtonsShowAndStoreTheirNamedValues) {
     DialogDriver driver([&](HWND, int) -> std::optional<int> {
         const HWND page = dialog.transfers.GetSafeHwnd();
         EXPECT_TRUE(IsChecked(Item(page, IDC_SAMPLE_OVERWRITE + 3)));
-        SendMessageW(dialog.GetTree(), TVM_SELECTITEM, TVGN_CARET,
-                     reinterpret_cast<LPARAM>(dialog.transfers.GetTreeItem()));
-        PumpAsDialog();
+        SelectPage(dialog, dialog.transfers);
         Click(Item(page, IDC_SAMPLE_OVERWRITE + 2));
         return IDOK;
     });

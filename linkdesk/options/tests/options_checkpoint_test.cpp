@@ -23,9 +23,7 @@ class OptionsCheckpointTest : public FixtureConfigTest {};
 // Changes a control of every page, leaving each page for the next.
 void EditEveryPage(SampleOptionsDialog& dialog) {
     auto show = [&](YPropertyTreePage& page) {
-        SendMessageW(dialog.GetTree(), TVM_SELECTITEM, TVGN_CARET,
-                     reinterpret_cast<LPARAM>(page.GetTreeItem()));
-        PumpAsDialog();
+        SelectPage(dialog, page);
         EXPECT_EQ(dialog.GetCurrentPage(), &page);
     };
     Click(Item(dialog.behaviour.GetSafeHwnd(), IDC_SAMPLE_AUTO_SAVE));

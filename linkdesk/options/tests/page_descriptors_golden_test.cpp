@@ -37,16 +37,7 @@ std::vector<std::pair<std::string, const PageDescriptor*>> AllDescriptors() {
 
 class PageDescriptorsGoldenTest : public FixtureConfigTest {
 protected:
-    void SetUp() override {
-        FixtureConfigTest::SetUp();
-        previous_ =
-            SetDeviceContextFactory(RecordingContextFactory(std::make_shared<DrawingLog>()));
-    }
-    void TearDown() override {
-        SetDeviceContextFactory(previous_);
-        FixtureConfigTest::TearDown();
-    }
-    DeviceContextFactory previous_;
+    RecordedDrawing drawing_;
 };
 
 TEST_F(PageDescriptorsGoldenTest, EachPageDumpsAsReviewedAndAnUntouchedOkChangesNothing) {

@@ -68,9 +68,7 @@ TEST_F(OptionsOnX11Test, TheSampleOptionsDialogIsPainted) {
     SampleOptionsDialog dialog(*config.Get(), *sampleSession.Get());
     // The page that holds every kind of row, with its log file's rows enabled.
     Capture(dialog, "sample_options", [&] {
-        SendMessageW(dialog.GetTree(), TVM_SELECTITEM, TVGN_CARET,
-                     reinterpret_cast<LPARAM>(dialog.transfers.GetTreeItem()));
-        PumpAsDialog();
+        SelectPage(dialog, dialog.transfers);
         Click(Item(dialog.transfers.GetSafeHwnd(), IDC_SAMPLE_LOG));
     });
 }
