@@ -2,6 +2,8 @@
 // plug-ins.
 #include "linkdesk/options/session_options_dialog.h"
 
+#include <stdexcept>
+
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/sibling_programs.h"
 #include "linkdesk/options/protocol_pages.h"
@@ -55,6 +57,9 @@ SessionOptionsDialog::SessionOptionsDialog(GlobalConfig* global, ISessionConfig*
       liveSession_(liveSession),
       readOnlyMode_(readOnlyMode),
       protocolPages_(static_cast<std::size_t>(GetConnectProtocolTable().GetSize()), nullptr) {
+    if (session_ == nullptr) {
+        throw std::invalid_argument("the Session Options dialog edits a SessionConfig");
+    }
     session_->AddRef();
     SetSelectFirstPage(isNewSession);
     BuildPageTree(*this, SessionOptionsTree(), PageRecords{global_, session_}, pages_);
