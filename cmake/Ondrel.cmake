@@ -151,10 +151,23 @@ if(ONDREL_TESTS AND ONDREL_TEST_PCH)
                                                    ${PROJECT_BINARY_DIR}/tests/pch)
 endif()
 
+# Every test binary's main function (test_main.cpp) pins the ANSI code page and gives
+# fontconfig the tests' own configuration, which names only the fonts of the test packages.
+if(ONDREL_TESTS)
+  set(ONDREL_TEST_FONT_CACHE ${PROJECT_BINARY_DIR}/test-fonts/cache)
+  set(ONDREL_TEST_FONTCONFIG_FILE ${PROJECT_BINARY_DIR}/test-fonts/fonts.conf)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/test_fonts.conf.in ${ONDREL_TEST_FONTCONFIG_FILE} @ONLY)
+  add_library(ondrel_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/test_main.cpp)
+  target_link_libraries(ondrel_test_main PUBLIC GTest::gtest)
+  target_compile_definitions(ondrel_test_main PRIVATE
+                             ONDREL_TEST_FONTCONFIG_FILE="${ONDREL_TEST_FONTCONFIG_FILE}")
+endif()
+
 # ondrel_use_test_pch(TARGET): a test binary made outside ondrel_tests compiles with the
-# test binaries' options and their shared precompiled header too.
+# test binaries' options and their shared precompiled header too, and has their main.
 function(ondrel_use_test_pch target)
   target_compile_options(${target} PRIVATE ${ONDREL_TEST_COMPILE_OPTIONS})
+  target_link_libraries(${target} PRIVATE ondrel_test_main)
   if(NOT TARGET ondrel_test_pch)
     return()
   endif()
@@ -430,7 +443,7 @@ function(ondrel_tests name)
     return()
   endif()
   add_executable(${name}_tests ${_sources})
-  target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPS} GTest::gmock GTest::gtest)
   ondrel_use_test_pch(${name}_tests)
   set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   # The tests find their fixtures below their own folder, wherever they run from and however
@@ -458,7 +471,7 @@ function(ondrel_x11_tests name)
   cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} platform_x11_testing GTest::gmock
-                        GTest::gtest_main)
+                        GTest::gtest)
   ondrel_use_test_pch(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
@@ -468,6 +481,20 @@ function(ondrel_x11_tests name)
   if(ARG_SECONDS)
     set_tests_properties(${name} PROPERTIES COST ${ARG_SECONDS})
   endif()
+endfunction()
+
+# ondrel_window_manager_test(NAME TARGET LABEL FILTER)
+# The X server tests of the test binary TARGET that FILTER (a GoogleTest filter) picks, run
+# again with a window manager (openbox) on their server, as a person's desktop has one: the
+# sizes, places, stacking and focus it decides differ from those of a bare server. The test
+# NAME is labelled LABEL.
+function(ondrel_window_manager_test name target label filter)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${target} --gtest_brief=1 --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 900
+                       ENVIRONMENT ONDREL_X11_WINDOW_MANAGER=openbox)
 endfunction()
 
 # ondrel_benchmark_only(TARGET...): benchmarks that no test runs. Their numbers come from a

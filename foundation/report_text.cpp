@@ -1,8 +1,10 @@
 // The text of a report, looked up on demand in message tables.
 //
 // The lookup tries, in order: the system's error texts (only for codes without the
-// customer bit), the report's module, the running program's module, and finally a fixed
-// text that names the code and why no text was found. Every insert is text, whatever
+// customer bit), the report's module, the running program's module, the module whose
+// tables hold the code (a report filled by a library for a caller's report carries the
+// caller's module), and finally a fixed text that names the code and why no text was
+// found. Every insert is text, whatever
 // conversion the message names; an insert the text cannot take leaves the text with its
 // inserts unexpanded.
 #include <vector>
@@ -83,6 +85,11 @@ const char16_t* YReportMessageParams::ProduceText(DWORD widthFlag) const {
         return text_.emplace(std::move(text)).c_str();
     }
     const DWORD programError = GetLastError();
+    if (const HMODULE owner = FindMessageModule(code_);
+        owner != nullptr &&
+        FormatFromTable(FORMAT_MESSAGE_FROM_HMODULE | widthFlag, owner, code_, inserts, text)) {
+        return text_.emplace(std::move(text)).c_str();
+    }
     return text_.emplace(FallbackText(code_, module_, moduleError, programError, widthFlag))
         .c_str();
 }

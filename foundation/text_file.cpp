@@ -6,8 +6,11 @@
 #include <iterator>
 #include <string_view>
 
+#include "foundation/messages.h"
 #include "foundation/utf8.h"
+#include "platform/console.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 
 using namespace platform;
 
@@ -50,6 +53,9 @@ void YTextFile::EmptyBuffer(ULONGLONG position) {
 
 bool YTextFile::Open(const YUnicodeString& path, DWORD access, DWORD disposition) {
     EmptyBuffer(0);
+    refusal_ = 0;
+    linesRead_ = 0;
+    readLimit_ = ~0ULL;
     if (!YFile::Open(path, access, disposition)) {
         return false;
     }
@@ -91,6 +97,57 @@ bool YTextFile::Open(const YUnicodeString& path, DWORD access, DWORD disposition
     return result;
 }
 
+bool YTextFile::OpenToRead(const YUnicodeString& path, YReportMessageParams& refusal) {
+    refusal.Reset(0);
+    refusal_ = 0;
+    linesRead_ = 0;
+    readLimit_ = ~0ULL;
+    EmptyBuffer(0);
+    if (!YFile::Open(path, GENERIC_READ, OPEN_EXISTING)) {
+        refusal.Reset(GetLastError());
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool regular = GetFileType(GetHandle()) == FILE_TYPE_DISK &&
+                         GetFileInformationByHandle(GetHandle(), &information) &&
+                         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    const DWORD refused = !regular                        ? YRK_E_TEXT_FILE_NOT_REGULAR
+                          : GetSize() > kMaxReadFileBytes ? YRK_E_TEXT_FILE_TOO_LARGE
+                                                          : 0;
+    if (refused != 0) {
+        Close();
+        refusal.Reset(refused);
+        refusal.AddInsert(path);
+        refusal.AddFormattedInsert(u"%1!d!", static_cast<DWORD>(kMaxReadFileBytes));
+        return false;
+    }
+    readLimit_ = kMaxReadFileBytes;
+    byteOrderMark_ = BomUndefined;
+    Fill();
+    return true;
+}
+
+bool YTextFile::GetReadRefusal(YReportMessageParams& refusal) const {
+    refusal.Reset(0);
+    if (refusal_ == 0) {
+        return false;
+    }
+    refusal.Reset(refusal_);
+    refusal.AddInsert(GetPath());
+    if (refusal_ == YRK_E_TEXT_LINE_TOO_LONG) {
+        refusal.AddFormattedInsert(u"%1!d!", linesRead_ + 1);
+        refusal.AddFormattedInsert(u"%1!d!", kMaxLineBytes);
+    } else {
+        refusal.AddFormattedInsert(u"%1!d!", static_cast<DWORD>(kMaxReadFileBytes));
+    }
+    return true;
+}
+
+bool YTextFile::IsReadRefusal(DWORD code) {
+    return code == YRK_E_TEXT_FILE_NOT_REGULAR || code == YRK_E_TEXT_FILE_TOO_LARGE ||
+           code == YRK_E_TEXT_LINE_TOO_LONG;
+}
+
 bool YTextFile::Seek(LONGLONG distance, DWORD method) {
     // The handle's own position runs ahead of this file's after reading, so a move from
     // the current position is made from this file's.
@@ -125,6 +182,11 @@ bool YTextFile::Fill() {
         return false;
     }
     valid_ += got;
+    if (bufferPosition_ + valid_ > readLimit_) {
+        refusal_ = YRK_E_TEXT_FILE_TOO_LARGE;
+        SetLastError(ERROR_FILE_TOO_LARGE);
+        return false;
+    }
     if (byteOrderMark_ == BomUndefined) {
         DetectMark();
     }
@@ -194,7 +256,7 @@ bool YTextFile::CollectLine(std::string& raw) {
                 raw.append(reinterpret_cast<const char*>(buffer_ + position_), index - position_);
                 position_ = index + unitSize;
                 crPending_ = unit == u'\r';
-                return true;
+                return !RefuseLongLine(raw);
             }
             index += unitSize;
         }
@@ -203,7 +265,19 @@ bool YTextFile::CollectLine(std::string& raw) {
             position_ = index;
             collected = true;
         }
+        if (RefuseLongLine(raw)) {
+            return false;
+        }
     }
+}
+
+bool YTextFile::RefuseLongLine(const std::string& raw) {
+    if (raw.size() <= kMaxLineBytes) {
+        return false;
+    }
+    refusal_ = YRK_E_TEXT_LINE_TOO_LONG;
+    SetLastError(ERROR_INVALID_DATA);
+    return true;
 }
 
 YUnicodeString YTextFile::Decode(const std::string& raw) const {
@@ -241,6 +315,11 @@ YUnicodeString YTextFile::Decode(const std::string& raw) const {
 }
 
 bool YTextFile::ReadRawLine(std::string& raw) {
+    if (refusal_ != 0) {
+        SetLastError(refusal_ == YRK_E_TEXT_LINE_TOO_LONG ? ERROR_INVALID_DATA
+                                                          : ERROR_FILE_TOO_LARGE);
+        return false;
+    }
     if (byteOrderMark_ == BomUndefined && !Fill() && byteOrderMark_ == BomUndefined) {
         return false;
     }
@@ -248,7 +327,16 @@ bool YTextFile::ReadRawLine(std::string& raw) {
         SetLastError(ERROR_NOT_SUPPORTED);
         return false;
     }
-    return CollectLine(raw);
+    if (!CollectLine(raw) || refusal_ != 0) {
+        // A refusal met while the last line was collected refuses that line too.
+        if (refusal_ != 0) {
+            raw.clear();
+            return ReadRawLine(raw);
+        }
+        return false;
+    }
+    ++linesRead_;
+    return true;
 }
 
 bool YTextFile::ReadLine(YUnicodeString& line) {

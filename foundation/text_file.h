@@ -18,6 +18,7 @@
 #include <string>
 
 #include "foundation/file.h"
+#include "foundation/report.h"
 #include "foundation/strings.h"
 
 class YTextFile : public YFile {
@@ -41,6 +42,14 @@ public:
         LineEndCrLf2 = 3,
     };
 
+    // Limits of reading. A line is collected whole before it is decoded, so one without an
+    // end would grow without bound: a line longer than kMaxLineBytes ends the reading, far
+    // above any line written by hand. A file opened with OpenToRead is held in memory whole by
+    // its reader (a script, a menu and toolbar definition): kMaxReadFileBytes is many times
+    // the largest such file people keep, and reading stops there even should the file grow.
+    static constexpr platform::DWORD kMaxLineBytes = 1024 * 1024;
+    static constexpr platform::ULONGLONG kMaxReadFileBytes = 32ULL * 1024 * 1024;
+
     YTextFile() = default;
 
     void SetByteOrderMark(platform::DWORD kind) { byteOrderMark_ = kind; }
@@ -53,6 +62,19 @@ public:
     // open fails or the mark cannot be written.
     bool Open(const YUnicodeString& path, platform::DWORD access,
               platform::DWORD disposition) override;
+    // Opens an existing file that is to be read whole: only a regular file (a device such as
+    // /dev/zero, a pipe or a folder may never end) of at most kMaxReadFileBytes. False with
+    // `refusal` filled: the system's reason, 0xE1040078 (not a regular file) or 0xE1040079
+    // (too large), naming the path.
+    bool OpenToRead(const YUnicodeString& path, YReportMessageParams& refusal);
+    // After ReadLine returned false: true with `refusal` filled when the reading was
+    // refused rather than ended: 0xE104007A for a line beyond kMaxLineBytes (the file and the
+    // line's number), 0xE1040079 for a file of OpenToRead that grew beyond its bound. Every
+    // later ReadLine fails the same way.
+    bool GetReadRefusal(YReportMessageParams& refusal) const;
+    // Whether a report's code is one of the refusals above.
+    static bool IsReadRefusal(platform::DWORD code);
+
     // Moves the position; what was read ahead is dropped.
     bool Seek(platform::LONGLONG distance, platform::DWORD method) override;
     platform::ULONGLONG GetPosition() override;
@@ -86,6 +108,8 @@ private:
     bool ReadRawLine(std::string& raw);
     // Collects the bytes of the next line, without its end, for the file's kind.
     bool CollectLine(std::string& raw);
+    // True, with the reading refused, when the line collected so far is beyond the bound.
+    bool RefuseLongLine(const std::string& raw);
     // The line of `raw` as UTF-16, by the file's kind.
     YUnicodeString Decode(const std::string& raw) const;
     bool WriteBytes(const char* bytes, std::size_t count);
@@ -100,4 +124,8 @@ private:
     platform::DWORD valid_ = 0;               // bytes held in the buffer
     platform::DWORD position_ = 0;            // the next byte of the buffer to take
     bool crPending_ = false;                  // the last line ended with CR
+    // The bound of the bytes read (OpenToRead), else none.
+    platform::ULONGLONG readLimit_ = ~0ULL;
+    platform::DWORD refusal_ = 0;  // the code of a refused reading, else 0
+    platform::DWORD linesRead_ = 0;
 };

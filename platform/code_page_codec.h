@@ -107,8 +107,13 @@ public:
 const CodePageCodec* FindCodePageCodec(UINT codePage);
 
 // The ANSI code page that a value of ONDREL_ACP selects: the number it holds when that is
-// a valid code page, else 1252 (also for a missing value).
+// a valid code page, else 0 (also for a missing or empty value: the locale then decides).
 UINT AnsiCodePageFromSetting(const char* value);
+
+// The ANSI code page of a locale name ("de_DE.UTF-8", "ru_RU.KOI8-R", "C"), as a system of
+// that locale would choose it: its character set's code page, 1252 for the C and POSIX
+// locales and for a character set without one.
+UINT AnsiCodePageOfLocale(const char* localeName);
 
 // --- The kinds of codecs, for the table of code pages ---
 

@@ -1,5 +1,6 @@
 // The table of code pages: which pages exist, under which iconv names, and the ANSI and
-// OEM pages that CP_ACP and CP_OEMCP stand for.
+// OEM pages that CP_ACP and CP_OEMCP stand for (the ANSI one from ONDREL_ACP or the
+// user's locale).
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -7,6 +8,7 @@
 
 #include "platform/code_page_codec.h"
 #include "platform/errors.h"
+#include "platform/locale_codesets.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -77,24 +79,37 @@ const CodePageCodec* CodecOfPage(UINT codePage) {
 
 UINT AnsiCodePageFromSetting(const char* value) {
     if (value == nullptr || *value == '\0') {
-        return kDefaultAnsiCodePage;
+        return 0;
     }
     UINT codePage = 0;
     for (const char* digit = value; *digit != '\0'; ++digit) {
         if (*digit < '0' || *digit > '9') {
-            return kDefaultAnsiCodePage;
+            return 0;
         }
         codePage = codePage * 10 + static_cast<UINT>(*digit - '0');
         if (codePage > kLargestCodePage) {
-            return kDefaultAnsiCodePage;
+            return 0;
         }
     }
-    return IsValidCodePage(codePage) ? codePage : kDefaultAnsiCodePage;
+    return IsValidCodePage(codePage) ? codePage : 0;
+}
+
+UINT AnsiCodePageOfLocale(const char* localeName) {
+    const UINT codePage =
+        CodePageOfCodeset(CodesetOfLocale(localeName != nullptr ? localeName : ""));
+    return codePage != 0 && IsValidCodePage(codePage) ? codePage : kDefaultAnsiCodePage;
 }
 
 UINT GetACP() {
-    static const UINT codePage = AnsiCodePageFromSetting(std::getenv("ONDREL_ACP"));
+    static const UINT codePage = [] {
+        const UINT chosen = AnsiCodePageFromSetting(std::getenv("ONDREL_ACP"));
+        return chosen != 0 ? chosen : AnsiCodePageOfLocale(LocaleOfCharacters().c_str());
+    }();
     return codePage;
+}
+
+UINT CellCodePageOf(UINT codePage) {
+    return codePage == CP_UTF8 ? kDefaultAnsiCodePage : codePage;
 }
 
 UINT GetOEMCP() {

@@ -6,8 +6,15 @@
 // digits ("hive.txt.a1B2c3"), in the same folder so that the rename stays on one file
 // system. It is created exclusively and given exactly the mode asked for, whatever the
 // umask, before any byte is written; its data is flushed to the device before it takes the
-// file's place. A temporary left by a process that died mid-write stays until
-// RemoveLeftoverTemporaries removes it.
+// file's place. The writer holds an exclusive lock (flock) on its temporary from just after
+// making it until the temporary is in place or gone (where the file system has locks), so
+// a temporary whose lock can be taken was left by a process that died mid-write.
+//
+// Every write of a file first removes such leftovers of earlier writes of the same file:
+// only files named as a write of it names them, regular files of the process's user (never
+// a link, nor another user's file), whose lock is free. Without a lock that every writer
+// of the file takes, a leftover must also be older than kLiveTemporaryAge, so that a
+// temporary made a moment ago by another process, not yet locked, is never taken for one.
 //
 // Errors are the platform's codes (ErrorFromErrno), with one refinement: a missing folder
 // of the path is ERROR_PATH_NOT_FOUND.
@@ -22,21 +29,34 @@
 
 namespace platform {
 
-// Writes `bytes` into a new temporary file beside `path` (mode 0600 unless told), flushes it
-// and renames it over `path`. On failure the temporary is removed, `path` is left as it was,
-// and the error code is returned; ERROR_SUCCESS otherwise.
-DWORD ReplaceFileContents(const std::string& path, std::string_view bytes, mode_t mode = 0600);
+// How old an unlocked temporary must be before a write that holds no lock of the file's
+// takes it for a leftover: far longer than a writer takes from making its temporary to
+// locking it.
+constexpr int kLiveTemporaryAgeSeconds = 60;
+
+// Which leftover temporaries a write removes first (see above).
+enum class LeftoverSweep {
+    // Those older than kLiveTemporaryAgeSeconds: for writers without a lock of the file.
+    OldOnly,
+    // All of them: for callers that hold a lock every writer of the file takes, so that no
+    // other write of it is under way.
+    All,
+};
+
+// Removes leftover temporaries of `path` (see above), writes `bytes` into a new temporary
+// file beside it (mode 0600 unless told), flushes it and renames it over `path`. On failure
+// the temporary is removed, `path` is left as it was, and the error code is returned;
+// ERROR_SUCCESS otherwise.
+DWORD ReplaceFileContents(const std::string& path, std::string_view bytes, mode_t mode = 0600,
+                          LeftoverSweep sweep = LeftoverSweep::OldOnly);
 
 // As ReplaceFileContents, but the new file is linked at `path` only when nothing is there:
 // an existing file (or anything else at the name) is left alone and the result is
 // ERROR_ALREADY_EXISTS, so that of two processes making the file the first one wins.
 DWORD CreateFileContents(const std::string& path, std::string_view bytes, mode_t mode = 0600);
 
-// Removes the temporary files that writes of `path` left behind when their process died
-// before the rename: only names a write of `path` makes, and only regular files of the
-// process's user (never a link, nor another user's file). Only for callers that know no
-// other write of `path` is under way (they hold a lock that every writer takes).
-void RemoveLeftoverTemporaries(const std::string& path);
+// Removes the leftover temporaries of `path` as a write does with that sweep.
+void RemoveLeftoverTemporaries(const std::string& path, LeftoverSweep sweep = LeftoverSweep::All);
 
 // The mode a file created without one of its own gets: 0666 under the process's umask (read
 // without changing it, so other threads never see a different umask).

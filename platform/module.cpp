@@ -146,4 +146,37 @@ const char16_t* FindModuleMessage(HMODULE module, DWORD id) {
     return nullptr;
 }
 
+HMODULE FindMessageModule(DWORD id) {
+    ModuleRegistry& registry = TheRegistry();
+    const std::lock_guard lock(registry.mutex);
+    for (ModuleRecord& record : registry.records) {
+        if (FindModuleMessage(&record, id) != nullptr) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<HMODULE> RegisteredModules() {
+    ModuleRegistry& registry = TheRegistry();
+    const std::lock_guard lock(registry.mutex);
+    std::vector<HMODULE> modules;
+    for (ModuleRecord& record : registry.records) {
+        modules.push_back(&record);
+    }
+    return modules;
+}
+
+std::vector<DWORD> ModuleMessageIds(HMODULE module) {
+    std::vector<DWORD> ids;
+    if (module != nullptr) {
+        for (const MessageTable* table : module->tables) {
+            for (std::size_t i = 0; i < table->count; ++i) {
+                ids.push_back(table->entries[i].id);
+            }
+        }
+    }
+    return ids;
+}
+
 }  // namespace platform

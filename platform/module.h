@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -52,5 +53,13 @@ bool GetModuleFileName(HMODULE module, std::u16string& path);
 // The text of `id` in the module's tables (the first table that has it), or null; null for
 // a null module. The last error is left alone.
 const char16_t* FindModuleMessage(HMODULE module, DWORD id);
+// The first registered module whose tables hold `id`, or null: where the text of a code
+// is found when the module that raised it was not named with it (ids are unique across
+// the tables, and a table compiled into several modules has the same texts in each).
+HMODULE FindMessageModule(DWORD id);
+// Every registered module, in the order of registration.
+std::vector<HMODULE> RegisteredModules();
+// The ids of every message in the module's tables (none for a null module).
+std::vector<DWORD> ModuleMessageIds(HMODULE module);
 
 }  // namespace platform

@@ -6,10 +6,12 @@
 // unit (surrogates map to themselves), narrow case mapping and white space are ASCII only,
 // as in the "C" locale.
 //
-// Code pages: the ANSI code page (CP_ACP) is 1252 unless the environment variable
-// ONDREL_ACP names another valid code page when it is first asked for; the OEM code page
-// (CP_OEMCP) is 437. Besides those: UTF-8 (65001), KOI8-R (20866), the multi-byte pages
-// 932, 936, 949 and 950 with their lead-byte ranges, and every other page that iconv offers
+// Code pages: the ANSI code page (CP_ACP) is the one the environment variable ONDREL_ACP
+// names when that is a valid code page; otherwise it follows the user's locale as a system
+// of that locale would choose it (a UTF-8 locale gives 65001, another character set its
+// code page, the C and POSIX locales 1252). It is settled when it is first asked for. The
+// OEM code page (CP_OEMCP) is 437. Besides those: UTF-8 (65001), KOI8-R (20866), the multi-byte
+// pages 932, 936, 949 and 950 with their lead-byte ranges, and every other page that iconv offers
 // under the name "CP<number>" (28591-28605 as ISO-8859-<n>, 20127 as ASCII). Conversions
 // follow the platform's rules: a byte that a single-byte page leaves undefined decodes to
 // the code point of the same value; an invalid multi-byte sequence decodes to U+FFFD one
@@ -59,6 +61,10 @@ constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x400;
 
 UINT GetACP();
 UINT GetOEMCP();
+// The code page whose bytes stand for the characters of a code page on a screen that keeps
+// one byte per cell (two cells for a double-byte character): the page itself, except UTF-8,
+// whose characters take up to four bytes; 1252 stands in for it.
+UINT CellCodePageOf(UINT codePage);
 // True for a real code page that can be converted; CP_ACP and CP_OEMCP are not pages.
 bool IsValidCodePage(UINT codePage);
 // True when the byte starts a two-byte character in that multi-byte code page.

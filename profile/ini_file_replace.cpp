@@ -69,8 +69,7 @@ bool ReplaceIniValuesFile(const YUnicodeString& path, const YUnicodeString& text
         return false;
     }
     const std::string nativeTarget = FromUtf16(ToU16View(target), CP_UTF8);
-    RemoveLeftoverTemporaries(nativeTarget);
-    DWORD error = ReplaceFileContents(nativeTarget, bytes, mode);
+    DWORD error = ReplaceFileContents(nativeTarget, bytes, mode, LeftoverSweep::All);
     if (error == ERROR_PATH_NOT_FOUND) {
         if (!CreateIniValuesFolder(target, descriptor)) {
             return false;

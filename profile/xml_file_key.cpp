@@ -283,13 +283,7 @@ bool YXmlFileKey::SetMultiString(const YUnicodeString& name, const YStringArray&
             return false;
         }
     }
-    for (XmlNode child = array.GetFirstChild(); !child.IsNull(); child = array.GetFirstChild()) {
-        if (child.GetNodeType() == XML_NODE_ELEMENT) {
-            document_->RemoveElement(array, child);
-        } else {
-            array.RemoveChild(child);
-        }
-    }
+    document_->RemoveChildren(array);
     document_->SetModified(true);
     for (int i = 0; i < list.GetSize(); ++i) {
         if (CreateChildElement(*document_, array, kXmlItemName, kXmlTypeString, &list[i])

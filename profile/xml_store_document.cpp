@@ -18,14 +18,14 @@ std::u16string FoldedName(const YUnicodeString& name) {
     return ToU16String(folded);
 }
 
-bool HasKind(const XmlNode& element, const char16_t* kind) {
+// The "Type" of an element; empty when it has none.
+std::u16string KindOf(const XmlNode& element) {
     std::u16string type;
-    if (!element.GetAttribute(kXmlTypeAttribute, type)) {
-        return false;
-    }
-    if (kind != nullptr) {
-        return type == kind;
-    }
+    element.GetAttribute(kXmlTypeAttribute, type);
+    return type;
+}
+
+bool IsValueKind(const std::u16string& type) {
     return type == kXmlTypeDword || type == kXmlTypeString || type == kXmlTypeBinary ||
            type == kXmlTypeArray;
 }
@@ -51,6 +51,19 @@ bool SetElementText(XmlDocument& dom, XmlNode& element, const char16_t* kind,
 
 // --- YXmlStoreDocument ---------------------------------------------------------------------
 
+void YXmlStoreDocument::AddToIndex(NameIndex& index, const XmlNode& element) {
+    NamedChildren& named = index[FoldedName(ToYUnicodeString(element.GetNodeName()))];
+    named.all.push_back(element);
+    const std::u16string kind = KindOf(element);
+    if (kind.empty()) {
+        return;
+    }
+    named.byKind[kind].push_back(element);
+    if (IsValueKind(kind)) {
+        named.values.push_back(element);
+    }
+}
+
 YXmlStoreDocument::NameIndex& YXmlStoreDocument::IndexOf(const XmlNode& parent) {
     const auto found = indexes_.find(parent.GetId());
     if (found != indexes_.end()) {
@@ -59,7 +72,7 @@ YXmlStoreDocument::NameIndex& YXmlStoreDocument::IndexOf(const XmlNode& parent) 
     NameIndex& index = indexes_[parent.GetId()];
     for (XmlNode child = parent.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
         if (child.GetNodeType() == XML_NODE_ELEMENT) {
-            index[FoldedName(ToYUnicodeString(child.GetNodeName()))].push_back(child);
+            AddToIndex(index, child);
         }
     }
     return index;
@@ -70,7 +83,23 @@ const std::vector<XmlNode>& YXmlStoreDocument::ChildrenNamed(const XmlNode& pare
     static const std::vector<XmlNode> none;
     NameIndex& index = IndexOf(parent);
     const auto found = index.find(FoldedName(escapedName));
-    return found != index.end() ? found->second : none;
+    return found != index.end() ? found->second.all : none;
+}
+
+const std::vector<XmlNode>& YXmlStoreDocument::ChildrenNamed(const XmlNode& parent,
+                                                             const YUnicodeString& escapedName,
+                                                             const char16_t* kind) {
+    static const std::vector<XmlNode> none;
+    NameIndex& index = IndexOf(parent);
+    const auto found = index.find(FoldedName(escapedName));
+    if (found == index.end()) {
+        return none;
+    }
+    if (kind == nullptr) {
+        return found->second.values;
+    }
+    const auto ofKind = found->second.byKind.find(kind);
+    return ofKind != found->second.byKind.end() ? ofKind->second : none;
 }
 
 bool YXmlStoreDocument::AppendElement(XmlNode& parent, const XmlNode& element) {
@@ -78,7 +107,7 @@ bool YXmlStoreDocument::AppendElement(XmlNode& parent, const XmlNode& element) {
     if (!parent.AppendChild(element)) {
         return false;
     }
-    index[FoldedName(ToYUnicodeString(element.GetNodeName()))].push_back(element);
+    AddToIndex(index, element);
     return true;
 }
 
@@ -86,11 +115,22 @@ bool YXmlStoreDocument::RemoveElement(XmlNode& parent, const XmlNode& element) {
     if (!parent.RemoveChild(element)) {
         return false;
     }
-    std::vector<XmlNode>& named =
-        IndexOf(parent)[FoldedName(ToYUnicodeString(element.GetNodeName()))];
-    std::erase(named, element);
+    NamedChildren& named = IndexOf(parent)[FoldedName(ToYUnicodeString(element.GetNodeName()))];
+    std::erase(named.all, element);
+    std::erase(named.values, element);
+    for (auto& [kind, elements] : named.byKind) {
+        std::erase(elements, element);
+    }
     indexes_.erase(element.GetId());
     return true;
+}
+
+void YXmlStoreDocument::RemoveChildren(XmlNode& parent) {
+    for (XmlNode child = parent.GetFirstChild(); !child.IsNull(); child = parent.GetFirstChild()) {
+        parent.RemoveChild(child);
+        indexes_.erase(child.GetId());
+    }
+    indexes_.erase(parent.GetId());
 }
 
 // --- Names ---------------------------------------------------------------------------------
@@ -136,13 +176,9 @@ XmlNode FindChildElement(YXmlStoreDocument& document, XmlNode& parent, const YUn
         SetLastError(ERROR_INVALID_NAME);
         return {};
     }
-    int seen = 0;
-    for (const XmlNode& element : document.ChildrenNamed(parent, escaped)) {
-        if (HasKind(element, kind) && seen++ == (index < 0 ? 0 : index)) {
-            return element;
-        }
-    }
-    return {};
+    const std::vector<XmlNode>& elements = document.ChildrenNamed(parent, escaped, kind);
+    const std::size_t wanted = index < 0 ? 0 : static_cast<std::size_t>(index);
+    return wanted < elements.size() ? elements[wanted] : XmlNode();
 }
 
 XmlNode CreateChildElement(YXmlStoreDocument& document, XmlNode& parent, const YUnicodeString& name,
@@ -285,29 +321,29 @@ void IndentElement(XmlNode element, int depth) {
         u"\r\n" + std::u16string(2 * static_cast<std::size_t>(depth), u' ');
     const bool keepText = HoldsMixedText(element);
     bool hasElements = false;
-    for (XmlNode child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
-        if (child.GetNodeType() != XML_NODE_ELEMENT) {
-            continue;
+    for (XmlNode child = element.GetFirstChild(); !child.IsNull();) {
+        const XmlNode next = child.GetNextSibling();
+        if (child.GetNodeType() == XML_NODE_ELEMENT) {
+            hasElements = true;
+            if (IsContainer(child)) {
+                IndentElement(child, depth + 1);
+            }
         }
-        hasElements = true;
-        if (IsContainer(child)) {
-            IndentElement(child, depth + 1);
-        }
-        if (keepText) {
-            continue;
-        }
-        const XmlNode previous = child.GetPreviousSibling();
-        if (previous.GetNodeType() == XML_NODE_TEXT) {
-            element.RemoveChild(previous);
-        }
-        element.InsertBefore(dom.CreateTextNode(indent), child);
+        child = next;
     }
     if (!hasElements || keepText) {
         return;
     }
-    const XmlNode last = element.GetLastChild();
-    if (last.GetNodeType() == XML_NODE_TEXT) {
-        element.RemoveChild(last);
+    // Every text between the children is white space (HoldsMixedText): all of it goes, also
+    // the indentation a removed element left behind, and each element gets its one line.
+    for (XmlNode child = element.GetFirstChild(); !child.IsNull();) {
+        const XmlNode next = child.GetNextSibling();
+        if (child.GetNodeType() == XML_NODE_TEXT) {
+            element.RemoveChild(child);
+        } else if (child.GetNodeType() == XML_NODE_ELEMENT) {
+            element.InsertBefore(dom.CreateTextNode(indent), child);
+        }
+        child = next;
     }
     element.AppendChild(dom.CreateTextNode(indent.substr(0, indent.size() - 2)));
 }

@@ -14,10 +14,11 @@
 // and cannot be written. "Name[N]" addresses the N-th element of that name and kind
 // (from 0); writing one that does not exist appends a new element.
 //
-// Children are found through an index of each parent's element children by folded name,
-// built on first use and kept up to date by the operations here, so a lookup does not
-// walk a key's children and an export grows linearly with its size. Every key on a
-// document shares one modified flag, so a change through any key reaches the file.
+// Children are found through an index of each parent's element children by folded name
+// and, within a name, by kind, built on first use and kept up to date by the operations
+// here, so a lookup (indexed names included) never walks a key's children and loading or
+// exporting a document grows linearly with its size. Every key on a document shares one
+// modified flag, so a change through any key reaches the file.
 #pragma once
 
 #include <memory>
@@ -50,17 +51,31 @@ public:
     void SetModified(bool modified) { modified_ = modified; }
 
     // The element children of the parent whose escaped name folds to `escapedName`, in
-    // document order.
+    // document order: all of them, or those of the kind (null: any of "dword", "string",
+    // "binary" and "array").
     const std::vector<platform::XmlNode>& ChildrenNamed(const platform::XmlNode& parent,
                                                         const YUnicodeString& escapedName);
-    // Appends the element to the parent and to its index; false with the last error.
+    const std::vector<platform::XmlNode>& ChildrenNamed(const platform::XmlNode& parent,
+                                                        const YUnicodeString& escapedName,
+                                                        const char16_t* kind);
+    // Appends the element (its kind already set) to the parent and to its index; false
+    // with the last error.
     bool AppendElement(platform::XmlNode& parent, const platform::XmlNode& element);
     // Takes the element out of the parent and of its index.
     bool RemoveElement(platform::XmlNode& parent, const platform::XmlNode& element);
+    // Takes every child out of the parent, and the parent's index with them.
+    void RemoveChildren(platform::XmlNode& parent);
 
 private:
-    using NameIndex = std::unordered_map<std::u16string, std::vector<platform::XmlNode>>;
+    // The children of one folded name.
+    struct NamedChildren {
+        std::vector<platform::XmlNode> all;
+        std::vector<platform::XmlNode> values;  // of the kinds a value has
+        std::unordered_map<std::u16string, std::vector<platform::XmlNode>> byKind;
+    };
+    using NameIndex = std::unordered_map<std::u16string, NamedChildren>;
     NameIndex& IndexOf(const platform::XmlNode& parent);
+    static void AddToIndex(NameIndex& index, const platform::XmlNode& element);
 
     platform::XmlDocument dom_;
     bool modified_ = false;

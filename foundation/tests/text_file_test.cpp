@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "foundation/tests/string_test_support.h"
 #include "foundation/tests/temp_folder_fixture.h"
 #include "platform/errors.h"
+#include "platform/text.h"
 
 using namespace platform;
 
@@ -285,3 +287,63 @@ TEST_F(TextFileTest, ReadsWhatWasWritten) {
 }
 
 }  // namespace
+
+TEST_F(TextFileTest, FilesReadWholeAreRegularFilesOfBoundedSize) {
+    WriteBytes("script.vbs", "one\r\ntwo\r\n");
+    WriteBytes("large.txt", "");
+    // Sparse: its size is past the bound without the disk holding it.
+    std::filesystem::resize_file(Native("large.txt"), YTextFile::kMaxReadFileBytes + 1);
+    std::filesystem::create_directories(Native("folder"));
+    const struct {
+        std::string path;
+        DWORD refusal;  // 0: opened; else the refusal's code
+    } cases[] = {
+        {Native("script.vbs"), 0},
+        {"/dev/zero", 0xE1040078},
+        {Native("folder"), ERROR_ACCESS_DENIED},
+        {Native("large.txt"), 0xE1040079},
+        {Native("missing.txt"), ERROR_FILE_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        YTextFile file;
+        YReportMessageParams refusal;
+        const YUnicodeString path(platform::ToUtf16(c.path, CP_UTF8).c_str());
+        EXPECT_EQ(file.OpenToRead(path, refusal), c.refusal == 0);
+        EXPECT_EQ(refusal.GetCode(), c.refusal);
+        EXPECT_EQ(YTextFile::IsReadRefusal(refusal.GetCode()), (c.refusal >> 16) == 0xE104);
+        if (c.refusal == 0) {
+            EXPECT_EQ(ReadAllLines(file), (std::vector<std::u16string>{u"one", u"two"}));
+            EXPECT_FALSE(file.GetReadRefusal(refusal));
+        } else if (YTextFile::IsReadRefusal(c.refusal)) {
+            // The refusal names the file.
+            EXPECT_NE(Text(refusal.GetText()).find(Text(path)), std::u16string::npos);
+        }
+    }
+}
+
+TEST_F(TextFileTest, ALineBeyondTheBoundEndsTheReadingWithARefusal) {
+    const std::string longLine(YTextFile::kMaxLineBytes + 1, 'x');
+    const std::string fitting(YTextFile::kMaxLineBytes, 'y');
+    WriteBytes("lines.txt", "first\n" + fitting + "\n" + longLine + "\nlast\n");
+    // However the file was opened: a line is never collected without bound.
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "opened to read whole" : "opened");
+        YTextFile file;
+        YReportMessageParams refusal;
+        ASSERT_TRUE(whole ? file.OpenToRead(Path("lines.txt"), refusal)
+                          : file.Open(Path("lines.txt"), GENERIC_READ, OPEN_EXISTING));
+        YUnicodeString line;
+        ASSERT_TRUE(file.ReadLine(line));
+        ASSERT_TRUE(file.ReadLine(line));
+        EXPECT_EQ(line.GetLength(), static_cast<int>(fitting.size()));
+        EXPECT_FALSE(file.ReadLine(line));
+        EXPECT_TRUE(line.IsEmpty());
+        // Refused for good: the rest of the file is not read as lines.
+        EXPECT_FALSE(file.ReadLine(line));
+        ASSERT_TRUE(file.GetReadRefusal(refusal));
+        EXPECT_EQ(refusal.GetCode(), 0xE104007Au);
+        EXPECT_NE(Text(refusal.GetText()).find(u"Line 3 of "), std::u16string::npos)
+            << platform::FromUtf16(Text(refusal.GetText()), CP_UTF8);
+    }
+}

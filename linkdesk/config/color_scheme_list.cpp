@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "linkdesk/config/linkdesk_module.h"
 #include "linkdesk/config/store_names.h"
 #include "profile/profile_members.h"
 #include "profile/profile_store.h"
@@ -125,10 +126,7 @@ bool ProfileColorSchemeList::SetAt(int index, const ProfileColorScheme& scheme,
     }
     const int existing = IndexOf(scheme.GetName());
     if (existing >= 0 && existing != index) {
-        if (report) {
-            report->Reset(LDK_E_DUPLICATE_COLOR_SCHEME);
-            report->AddInsert(scheme.GetName());
-        }
+        FillLinkdeskReport(report, LDK_E_DUPLICATE_COLOR_SCHEME, scheme.GetName());
         return false;
     }
     auto* copy = new ProfileColorScheme(scheme);
@@ -143,10 +141,7 @@ bool ProfileColorSchemeList::Add(const ProfileColorScheme& scheme, IReportMessag
         return false;
     }
     if (IndexOf(scheme.GetName()) >= 0) {
-        if (report) {
-            report->Reset(LDK_E_DUPLICATE_COLOR_SCHEME);
-            report->AddInsert(scheme.GetName());
-        }
+        FillLinkdeskReport(report, LDK_E_DUPLICATE_COLOR_SCHEME, scheme.GetName());
         return false;
     }
     auto* copy = new ProfileColorScheme(scheme);

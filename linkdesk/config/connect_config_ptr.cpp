@@ -169,6 +169,12 @@ YProfileData* ConnectConfigPtr::GetOption(const char16_t* name) {
     return protocol_.GetName().CompareNoCase(name) == 0 ? &protocol_ : nullptr;
 }
 
+void ConnectConfigPtr::SettleLoadedProtocol() {
+    protocol_.Checkpoint();
+    protocol_.SetModified(false);
+    checkpoint_ = current_;
+}
+
 bool ConnectConfigPtr::Save(YProfileKey* key, bool force) {
     bool saved = protocol_.Save(key, force);
     ConnectConfig* config = GetConnectConfigInternal();

@@ -60,6 +60,9 @@ public:
     YUnicodeString Protocol() const { return protocol_.GetValue(); }
     // Whether the stored protocol name existed and was empty.
     bool ProtocolWasBlank() const { return protocolWasBlank_; }
+    // Ends a load: the protocol name the load chose (the side's first protocol for an
+    // absent value, "None" for a blank one) is not a change an unforced save writes.
+    void SettleLoadedProtocol();
     int GetSide() const { return side_; }
     // The current configuration (not AddRef'd), or null.
     ConnectConfig* GetConnectConfig() const { return GetConnectConfigInternal(); }

@@ -177,7 +177,8 @@ YUnknownPointer<GlobalConfig> GetGlobalConfig();
 YUnknownPointer<GlobalConfig> ReloadGlobalConfig();
 // Drops the published instance: the next GetGlobalConfig reads the store again.
 void ResetGlobalConfig();
-// Saves the published instance (when there is one).
+// Saves the published instance (when there is one). A save that fails is reported once,
+// naming the file (settings_not_saved.h).
 bool SaveGlobalConfig(bool force);
 // Merges the values of `key` into the published instance (GlobalConfig::Merge).
 void MergeGlobalConfig(YProfileKey& key);

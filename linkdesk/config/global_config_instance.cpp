@@ -2,11 +2,15 @@
 // save and merge, and the registered window messages.
 #include "linkdesk/config/global_config.h"
 
+#include "linkdesk/config/settings_not_saved.h"
+
 #include "linkdesk/values/application_name.h"
 #include "platform/window/registered_messages.h"
 #include "profile/profile_store.h"
 
 namespace {
+
+constexpr char16_t kGlobalKey[] = u"Global";
 
 // Guarded by the configuration lock.
 GlobalConfig* g_globalConfig = nullptr;
@@ -14,7 +18,7 @@ GlobalConfig* g_globalConfig = nullptr;
 // A new instance from the key "Global" of the default store, with the caller's reference.
 GlobalConfig* LoadGlobalConfig() {
     YProfileStore store;
-    YProfileKey key(store.GetRootKey(), u"Global");
+    YProfileKey key(store.GetRootKey(), kGlobalKey);
     return new GlobalConfig(&key, GetLibraryApplicationName());
 }
 
@@ -67,8 +71,20 @@ void ResetGlobalConfig() {
 }
 
 bool SaveGlobalConfig(bool force) {
-    YLock lock(&GlobalConfigLock());
-    return g_globalConfig ? g_globalConfig->Save(force) : false;
+    bool saved = false;
+    {
+        YLock lock(&GlobalConfigLock());
+        if (!g_globalConfig) {
+            return false;
+        }
+        saved = g_globalConfig->Save(force);
+    }
+    if (saved) {
+        NoteSettingsSaved(kGlobalKey);
+    } else {
+        ReportSettingsNotSaved(kGlobalKey);
+    }
+    return saved;
 }
 
 void MergeGlobalConfig(YProfileKey& key) {

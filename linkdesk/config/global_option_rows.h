@@ -116,6 +116,9 @@ ROW(ClipboardDataFormat, Text(u"Clipboard Data Format"))
 ROW(LineSendDelay, Number(u"Line Send Delay", 5).WithFlags(kOptionNotInTable))
 ROW(CharacterSendDelay, Number(u"Character Send Delay", 0).WithFlags(kOptionNotInTable))
 ROW(LastScriptRun, Text(u"Last Script Run"))
+// The most MiB a script's strings, arrays and other values may take; past it the script
+// fails with a script error.
+ROW(ScriptHeapLimit, Number(u"Script Heap Limit", 256).Clamped(16, 4096))
 ROW(ZModemUploadAscii, Number(u"ZModem Upload ASCII", 0))
 ROW(SaveKeymapsAsUnicode, Flag(u"Save Keymaps As Unicode", false))
 ROW(SerializeConnections, Flag(u"Serialize Connections", false))

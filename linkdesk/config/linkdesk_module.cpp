@@ -2,6 +2,7 @@
 #include "linkdesk/config/linkdesk_module.h"
 
 #include "foundation/messages.h"
+#include "foundation/report.h"
 #include "linkdesk/linkdesk_resources.h"
 #include "linkdesk/messages.h"
 #include "linkdesk/options_resources.h"
@@ -23,4 +24,13 @@ const platform::HMODULE linkdeskModule = RegisterLinkdeskModule(&linkdeskModule)
 
 platform::HMODULE GetLinkdeskModule() {
     return linkdeskModule;
+}
+
+void FillLinkdeskReport(IReportMessageParams* report, platform::DWORD id, const char16_t* insert) {
+    if (report == nullptr) {
+        return;
+    }
+    YReportMessageParams filled(id, GetLinkdeskModule());
+    filled.AddInsert(insert);
+    report->Assign(&filled);
 }

@@ -63,6 +63,30 @@ void OptionRecord::ApplyRow(const OptionRow& row, YProfileData& option, YProfile
     }
 }
 
+namespace {
+
+// Marks a value, and each member of a composite, unmodified at its current value.
+void SettleValue(YProfileData& value) {
+    YProfileData* first = value.Lookup(0);
+    if (first != nullptr && first != &value) {
+        for (int i = 0; YProfileData* member = value.Lookup(i); ++i) {
+            SettleValue(*member);
+        }
+    } else {
+        value.Checkpoint();
+    }
+    value.SetModified(false);
+}
+
+}  // namespace
+
+void OptionRecord::SettleLoadedValues() {
+    for (YProfileData* member : members_) {
+        SettleValue(*member);
+    }
+    SetModified(false);
+}
+
 void OptionRecord::SetMembers(std::vector<YProfileData*> members) {
     rowsAreMembers_ = members.empty();
     if (!rowsAreMembers_) {

@@ -5,11 +5,12 @@
 // and lookup by index. The members are the rows in table order unless the class lists them
 // itself (a session puts its protocol holders and terminal settings among its rows).
 //
-// Loading a row: the stored value, else the row's default (the option is then marked so
-// that the next save writes it); an absent value whose older name holds one takes that as
-// its default; then a stored value of the row's map is replaced, and a number outside the
-// row's range is brought in. How a replaced value counts is the class's choice
-// (OptionCorrection). Rules over several options are the class's own and run after.
+// Loading a row: the stored value, else the row's default; an absent value whose older
+// name holds one takes that as its default; then a stored value of the row's map is
+// replaced, and a number outside the row's range is brought in. How a replaced value
+// counts is the class's choice (OptionCorrection). Rules over several options are the
+// class's own and run after. A class whose load must not count as a change (a session and
+// its terminal settings, which several instances save) settles its values at the end.
 //
 // Options are found by their typed keys (option_key.h) through ScopedOptionRecord, and by
 // stored name (without regard to case) for scripts, imports and migration, where an
@@ -83,6 +84,11 @@ protected:
     // Makes and loads every row from `key` (null: every default) under StoredName; the
     // members become the rows not flagged kOptionNotInTable.
     void LoadRows(YProfileKey* key);
+    // Ends a load: what the load filled in (defaults of absent values) or corrected (mapped
+    // values, numbers brought into range, the class's rules) is not a change. Every member
+    // is left unmodified at its loaded value, so that an unforced save writes only what
+    // changes after the load, and values another instance stored meanwhile survive it.
+    void SettleLoadedValues();
     // The name a row is stored under (its own unless the class says otherwise).
     virtual const char16_t* StoredName(const OptionRow& row) const { return row.name; }
     // Lists the members in place of the rows.

@@ -38,13 +38,16 @@ SessionConfig::SessionConfig(const YUnicodeString& name, YProfileKey* key)
                 config->SetPassParameters(1);
             }
         }
-        return;
-    }
-    for (ConnectConfigPtr* holder : {terminal_.get(), transfer_.get()}) {
-        if (holder->ProtocolWasBlank()) {
-            holder->SetProtocol(kSessionNoProtocol, common_.get());
+    } else {
+        for (ConnectConfigPtr* holder : {terminal_.get(), transfer_.get()}) {
+            if (holder->ProtocolWasBlank()) {
+                holder->SetProtocol(kSessionNoProtocol, common_.get());
+            }
         }
     }
+    SettleLoadedValues();
+    terminal_->SettleLoadedProtocol();
+    transfer_->SettleLoadedProtocol();
 }
 
 SessionConfig::SessionConfig(const SessionConfig& other)

@@ -2,6 +2,7 @@
 #include "linkdesk/config/session_database.h"
 
 #include "linkdesk/config/folder_order_data.h"
+#include "linkdesk/config/linkdesk_module.h"
 #include "linkdesk/config/store_names.h"
 #include "linkdesk/messages.h"
 #include "profile/profile_store.h"
@@ -33,10 +34,7 @@ void SessionDatabaseEnumerate(YProfileKey& folderKey, const YUnicodeString& fold
 
 bool SessionDatabase::Refuse(IReportMessageParams* report, platform::DWORD id,
                              const YUnicodeString& insert) {
-    if (report != nullptr) {
-        report->Reset(id);
-        report->AddInsert(insert);
-    }
+    FillLinkdeskReport(report, id, insert);
     return false;
 }
 

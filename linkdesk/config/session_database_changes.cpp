@@ -3,6 +3,7 @@
 #include "foundation/report.h"
 #include "linkdesk/config/folder_order_data.h"
 #include "linkdesk/config/session_database.h"
+#include "linkdesk/config/settings_not_saved.h"
 #include "linkdesk/messages.h"
 #include "profile/profile_data.h"
 #include "profile/profile_store.h"
@@ -83,6 +84,7 @@ bool SessionDatabase::InsertSession(const YUnicodeString& folder, const YUnicode
         return Refuse(report, LDK_E_SESSION_NOT_SAVED, path);
     }
     ProfileFolderData(folder, sortFlag_).InsertSession(name, neighbour, after);
+    NoteSettingsSaved(KeyPath(path));
     return true;
 }
 
@@ -109,6 +111,7 @@ bool SessionDatabase::Save(ISessionConfig* config, bool force, IReportMessagePar
     if (!config->Save(&key, force)) {
         return Refuse(report, LDK_E_SESSION_NOT_SAVED, path);
     }
+    NoteSettingsSaved(KeyPath(path));
     return true;
 }
 

@@ -106,7 +106,8 @@ ROW(ResolveSymbolicLinks,
     TriState(u"Resolve Symbolic Links").LinkedTo(opt::global::ResolveSymbolicLinks.index))
 ROW(RemoteFrameWindowPlacement, Kind(u"RemoteFrame Window Placement", OptionKind::Placement))
 ROW(RemoteExplorerFrameState, Kind(u"Remote ExplorerFrame State", OptionKind::FrameState))
-ROW(RemoteListViewState, Kind(u"Remote ListView State", OptionKind::ListViewState))
+// The default is the text the default layout is saved as, so that loading it is no change.
+ROW(RemoteListViewState, Kind(u"Remote ListView State", OptionKind::ListViewState, u"1,1,1,0,0"))
 ROW(RestartDataSize, Number(u"Restart Data Size", 0))
 ROW(RestartDatafilePath, Text(u"Restart Datafile Path"))
 ROW(MaxTransferBuffers, Number(u"Max Transfer Buffers", 4).DefaultOutside(1, 8))

@@ -8,5 +8,6 @@
 #include "linkdesk/messages.h"
 
 // False, with LDK_E_INVALID_STORE_NAME and the name as insert in the report (when given), for a
-// name that is empty or holds '"', CR, LF or '/', or a ".." part between backslashes.
+// name that is empty or holds '"', CR, LF or '/', or a ".." part between backslashes; with
+// LDK_E_STORE_NAME_TOO_LONG for a part longer than a file name can hold.
 bool CheckStoreName(const YUnicodeString& name, IReportMessageParams* report);

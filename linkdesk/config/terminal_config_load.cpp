@@ -36,7 +36,7 @@ bool TermIsAnsiColorEmulation(const YUnicodeString& emulation) {
            TermIsOrbiskOffered(emulation);
 }
 
-// Brings a loaded number within [low, high]; a replaced value counts as modified.
+// Brings a loaded number within [low, high].
 void TermBound(YProfile<int>& option, int low, int high) {
     const int value = option.GetValue();
     if (value < low || value > high) {
@@ -71,6 +71,7 @@ TerminalConfig::TerminalConfig(YProfileKey* key)
     if (!fontMap.IsEmpty()) {
         userFontMapTable_ = LoadUserFontMap(ExpandPath(fontMap));
     }
+    SettleLoadedValues();
 }
 
 void TerminalConfig::ApplyEmulationRules(YProfileKey* key) {

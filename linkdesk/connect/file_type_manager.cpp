@@ -14,6 +14,20 @@ namespace {
 constexpr const char16_t* kFileTypesKey = u"File Types";
 constexpr platform::DWORD kAllocationWarning = 0xA1090005;
 constexpr platform::LONG kReportTopic = 100;
+// The topic of the configuration store's failures.
+constexpr platform::LONG kStoreReportTopic = 202;
+
+// What a refused write of the store says: the key's own report, else the thread's error.
+void KeepRefusal(YProfileKey& key, YReportMessageParams* refusal) {
+    if (refusal == nullptr || refusal->GetCode() != 0) {
+        return;
+    }
+    *refusal = key.GetLastErrorParams();
+    if (refusal->GetCode() == 0) {
+        refusal->Reset(platform::GetLastError() != 0 ? platform::GetLastError()
+                                                     : platform::ERROR_WRITE_FAULT);
+    }
+}
 // The longest sub-key name of the classes hive that is read as an extension.
 constexpr platform::DWORD kClassNameUnits = 261;
 
@@ -53,7 +67,12 @@ FileTypeManager::FileTypeManager() : definitions_(3, 2, 0) {
         return;
     }
     LoadWindowsDefaults();
-    StoreDefinitions();
+    // The first run's write is the user's only sign that the types will not be there next
+    // time: a refused write is published here. A failed flush the store publishes itself.
+    YReportMessageParams refusal;
+    if (!StoreDefinitions(&refusal) && refusal.GetCode() != 0) {
+        ReportMessage(kStoreReportTopic, refusal);
+    }
 }
 
 FileTypeManager::~FileTypeManager() {
@@ -351,6 +370,10 @@ void FileTypeManager::LoadStoredDefinitions() {
 }
 
 bool FileTypeManager::StoreDefinitions() {
+    return StoreDefinitions(nullptr);
+}
+
+bool FileTypeManager::StoreDefinitions(YReportMessageParams* refusal) {
     YProfileStore store;
     bool stored = true;
     // The stored value names by their folded form: value names ignore case in the store.
@@ -371,7 +394,10 @@ bool FileTypeManager::StoreDefinitions() {
             const YUnicodeString& typeName = definitions_[i]->typeName;
             const auto previous = stale.find(Folded(typeName));
             if (previous != stale.end() && !(previous->second == typeName)) {
-                stored = key.DeleteValue(previous->second) && stored;
+                if (!key.DeleteValue(previous->second)) {
+                    KeepRefusal(key, refusal);
+                    stored = false;
+                }
                 stale.erase(previous);
                 renamedInCase = true;
             }
@@ -387,12 +413,17 @@ bool FileTypeManager::StoreDefinitions() {
         definition.Serialize(strings);
         stale.erase(Folded(definition.typeName));
         YStringArray current;
-        if (!key.GetMultiString(definition.typeName, current) || !SameStrings(current, strings)) {
-            stored = key.SetMultiString(definition.typeName, strings) && stored;
+        if ((!key.GetMultiString(definition.typeName, current) || !SameStrings(current, strings)) &&
+            !key.SetMultiString(definition.typeName, strings)) {
+            KeepRefusal(key, refusal);
+            stored = false;
         }
     }
     for (const auto& [folded, name] : stale) {
-        stored = key.DeleteValue(name) && stored;
+        if (!key.DeleteValue(name)) {
+            KeepRefusal(key, refusal);
+            stored = false;
+        }
     }
     return key.Flush() && stored;
 }

@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "foundation/array.h"
+#include "foundation/report.h"
 #include "linkdesk/connect/file_type_definition.h"
 
 class FileTypeManager {
@@ -64,6 +65,9 @@ public:
     bool StoreDefinitions();
 
 private:
+    // As the public one; the report of the first write or removal the store refused goes
+    // into `refusal` (when given and still without a code).
+    bool StoreDefinitions(YReportMessageParams* refusal);
     void Clear();
     bool LoadWindowsDefaults();
     void LoadStoredDefinitions();

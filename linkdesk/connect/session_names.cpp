@@ -3,9 +3,7 @@
 
 #include "foundation/paths.h"
 #include "linkdesk/config/helper_paths.h"
-#include "linkdesk/config/linkdesk_module.h"
 #include "linkdesk/config/store_names.h"
-#include "linkdesk/messages.h"
 
 YUnicodeString TrimName(const YUnicodeString& text) {
     YUnicodeString trimmed(text);
@@ -30,8 +28,8 @@ SessionNameCheck CheckSessionName(const YUnicodeString& text) {
 }
 
 YUnicodeString StoreNameFaultText(const YUnicodeString& name) {
-    YReportMessageParams report(LDK_E_INVALID_STORE_NAME, GetLinkdeskModule());
-    report.AddInsert(name);
+    YReportMessageParams report;
+    CheckStoreName(name, &report);
     return report.GetText();
 }
 

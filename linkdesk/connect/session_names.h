@@ -21,7 +21,7 @@ YUnicodeString TrimName(const YUnicodeString& text);
 
 SessionNameCheck CheckSessionName(const YUnicodeString& text);
 
-// The message of a name the store cannot hold (LDK_E_INVALID_STORE_NAME with the name).
+// The message of a name the store cannot hold (the store's name check's report).
 YUnicodeString StoreNameFaultText(const YUnicodeString& name);
 
 // How a dialog words the refusal of a name: the text for an empty name, the text before

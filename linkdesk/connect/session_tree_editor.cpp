@@ -13,9 +13,11 @@
 #include "linkdesk/config/linkdesk_setup.h"
 #include "linkdesk/config/protocol_products.h"
 #include "linkdesk/config/session_config_interface.h"
+#include "linkdesk/config/session_database.h"
 #include "linkdesk/connect/dialog_items.h"
 #include "linkdesk/connect/new_session_wizard.h"
 #include "linkdesk/connect/session_names.h"
+#include "linkdesk/connect/session_renames.h"
 #include "linkdesk/connect/shortcut_name_dialog.h"
 #include "linkdesk/messages.h"
 #include "linkdesk/values/application_name.h"
@@ -308,6 +310,8 @@ void SessionTreeEditor::RenameFolder(HTREEITEM item, const YUnicodeString& name)
         Message(report.GetText(), MB_OK | MB_ICONWARNING);
         return;
     }
+    RecordSessionRename(ToU16String(oldPath), ToU16String(SessionDatabase::JoinPath(
+                                                  SessionDatabase::ParentOf(oldPath), name)));
     const HTREEITEM renamed =
         tree_.InsertFolderItem(parent, name, YUnicodeString(), true, placement_.insertAfter);
     if (renamed != nullptr && tree_.Tree().GetChildItem(item) != nullptr) {
@@ -325,10 +329,13 @@ void SessionTreeEditor::RenameSession(HTREEITEM item, const YUnicodeString& name
         PlaceSessionNearPrevious(tree_, placement_, item);
     }
     YReportMessageParams report;
-    if (!tree_.Database().Rename(tree_.GetItemPath(item), name, placement_.reference, &report)) {
+    const YUnicodeString oldPath = tree_.GetItemPath(item);
+    if (!tree_.Database().Rename(oldPath, name, placement_.reference, &report)) {
         Message(report.GetText(), MB_OK | MB_ICONWARNING);
         return;
     }
+    RecordSessionRename(ToU16String(oldPath), ToU16String(SessionDatabase::JoinPath(
+                                                  SessionDatabase::ParentOf(oldPath), name)));
     ReplaceItem(item, tree_.InsertSessionItem(parent, name, placement_.insertAfter));
 }
 
@@ -482,6 +489,7 @@ void SessionTreeEditor::Properties() {
         return;
     }
     const YUnicodeString newPath = SessionDatabase::JoinPath(tree_.GetParentPath(item), newName);
+    RecordSessionRename(ToU16String(oldPath), ToU16String(newPath));
     if (tree_.Options().sortAlphabetical) {
         PlaceSessionAlphabetically(tree_, placement_, parent, newName);
         const HTREEITEM moved = tree_.InsertSessionItem(parent, newName, placement_.insertAfter);

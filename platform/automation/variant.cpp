@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "platform/automation/allocation_meter.h"
 #include "platform/automation/dispatch.h"
 #include "platform/automation/variant_internal.h"
 
@@ -42,7 +43,8 @@ BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
     if (bytes > std::numeric_limits<BstrPrefix>::max() - sizeof(BstrPrefix) - sizeof(OLECHAR)) {
         return nullptr;
     }
-    void* block = ::operator new(sizeof(BstrPrefix) + bytes + sizeof(OLECHAR), std::nothrow);
+    // Counted against the thread's allocation meter: a script's strings are bounded.
+    void* block = NewMeteredBlock(sizeof(BstrPrefix) + bytes + sizeof(OLECHAR));
     if (block == nullptr) {
         return nullptr;
     }
@@ -68,7 +70,7 @@ UINT SysStringLen(BSTR text) {
 
 void SysFreeString(BSTR text) {
     if (text != nullptr) {
-        ::operator delete(PrefixOf(text));
+        FreeMeteredBlock(PrefixOf(text));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "platform/automation/allocation_meter.h"
 #include "platform/automation/variant.h"
 
 namespace platform {
@@ -50,7 +51,8 @@ bool LastIndexFits(const SAFEARRAYBOUND& bound) {
 // Room for `count` VARIANTs, each VT_EMPTY; null when memory runs out.
 VARIANT* NewElements(std::int64_t count) {
     const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(VARIANT);
-    auto* elements = static_cast<VARIANT*>(::operator new(bytes == 0 ? 1 : bytes, std::nothrow));
+    // Counted against the thread's allocation meter: a script's arrays are bounded.
+    auto* elements = static_cast<VARIANT*>(NewMeteredBlock(bytes));
     if (elements != nullptr) {
         for (std::int64_t i = 0; i < count; ++i) {
             VariantInit(new (elements + i) VARIANT);
@@ -91,7 +93,7 @@ HRESULT Slot(SAFEARRAY* array, const LONG* indices, const void* element, VARIANT
 }
 
 void FreeArray(SAFEARRAY* array) {
-    ::operator delete(array->pvData);
+    FreeMeteredBlock(array->pvData);
     ::operator delete(array);
 }
 
@@ -223,7 +225,7 @@ HRESULT SafeArrayRedim(SAFEARRAY* array, SAFEARRAYBOUND* bound) {
             }
         }
     }
-    ::operator delete(array->pvData);
+    FreeMeteredBlock(array->pvData);
     array->pvData = elements;
     Bounds(array)[0] = *bound;
     return S_OK;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "platform/controls/item_tips.h"
 #include "platform/controls/tooltip.h"
 #include "platform/controls/up_down.h"
+#include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/text_output.h"
 #include "platform/framework/dialog_controls.h"
 
 namespace platform::controls {
@@ -25,9 +28,14 @@ constexpr int kTabsLeft = 2;
 // The scroll arrows: two squares at the right end of the tab row.
 constexpr int kArrowSize = 17;
 constexpr UINT kArrowsId = 1;
+// Measured before the tabs' texts: its width changes with the font and the measuring context.
+constexpr std::u16string_view kProbeText = u"Wg";
 
 struct Tab {
     std::u16string text;
+    // The text's width in the control's font (-1: not measured yet), measured once: the
+    // tabs' places are asked for on every change of any tab.
+    mutable int textWidth = -1;
     int image = -1;
     LPARAM param = 0;
     DWORD state = 0;
@@ -193,6 +201,13 @@ public:
             case WM_SIZE:
                 Changed();
                 return 0;
+            case WM_SETFONT:
+                for (Tab& tab : tabs_) {
+                    tab.textWidth = -1;
+                }
+                Default(message, wParam, lParam);
+                Changed();
+                return 0;
             case WM_SETFOCUS:
             case WM_KILLFOCUS:
                 Redraw();
@@ -207,7 +222,11 @@ private:
 
     static void Apply(Tab& tab, const TCITEMW& item) {
         if ((item.mask & TCIF_TEXT) != 0) {
-            tab.text = item.pszText != nullptr ? item.pszText : u"";
+            std::u16string text = item.pszText != nullptr ? item.pszText : u"";
+            if (text != tab.text) {
+                tab.text = std::move(text);
+                tab.textWidth = -1;
+            }
         }
         if ((item.mask & TCIF_IMAGE) != 0) {
             tab.image = item.iImage;
@@ -273,10 +292,47 @@ private:
         return images_ != nullptr && ImageList_GetIconSize(images_, &cx, &cy) ? cx : 0;
     }
 
+    // Measures the texts not measured yet, on one context of the control. A width stays
+    // until its text, the font or the way the context measures changes (a probe text's width
+    // tells the last); a context that cannot measure gives an estimate that is not kept.
+    void MeasureTexts() const {
+        HDC dc = GetDC(window_);
+        const auto font = reinterpret_cast<HGDIOBJ>(GetWindowLongPtrW(window_, kFontWord));
+        SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+        const auto width = [dc](std::u16string_view text) {
+            SIZE size{};
+            return dc != nullptr && GetTextExtentPoint32W(dc, text.data(),
+                                                          static_cast<int>(text.size()), &size)
+                       ? static_cast<int>(size.cx)
+                       : 0;
+        };
+        const int probe = width(kProbeText);
+        if (probe <= 0 || probe != probeWidth_) {
+            for (const Tab& tab : tabs_) {
+                tab.textWidth = -1;
+            }
+        }
+        probeWidth_ = probe;
+        for (const Tab& tab : tabs_) {
+            if (tab.textWidth >= 0) {
+                continue;
+            }
+            const int measured = tab.text.empty() ? 0 : width(tab.text);
+            tab.textWidth = probe > 0 && (tab.text.empty() || measured > 0)
+                                ? measured
+                                : static_cast<int>(tab.text.size()) * kCharWidth;
+        }
+        ReleaseDC(window_, dc);
+        if (probe <= 0) {
+            probeWidth_ = -1;
+        }
+    }
+
+    // A tab's width from its measured text (MeasureTexts first).
     int WidthOf(int index) const {
         const Tab& tab = tabs_[static_cast<std::size_t>(index)];
         const int image = tab.image >= 0 ? ImageWidth() : 0;
-        const int text = TextWidth(window_, tab.text);
+        const int text = tab.textWidth;
         const int natural =
             2 * kTabPadding + image + (image > 0 && text > 0 ? kTabImageGap : 0) + text;
         return std::max(natural, minimumWidth_);
@@ -284,6 +340,7 @@ private:
 
     // Where the tabs would be with no scrolling: side by side from the left.
     std::vector<RECT> UnscrolledRects() const {
+        MeasureTexts();
         std::vector<RECT> rects;
         rects.reserve(tabs_.size());
         LONG left = kTabsLeft;
@@ -335,6 +392,7 @@ private:
 
     // The first tab from which the rest fit, so the farthest scrolling that makes sense.
     int LastFirst(LONG room) const {
+        MeasureTexts();
         const int count = static_cast<int>(tabs_.size());
         int first = count - 1;
         LONG width = count > 0 ? WidthOf(count - 1) : 0;
@@ -439,6 +497,8 @@ private:
     int minimumWidth_ = 0;
     DWORD extended_ = 0;
     HWND arrows_ = nullptr;
+    // The probe text's width when the texts were last measured (-1: not measured).
+    mutable int probeWidth_ = -1;
 };
 
 LRESULT TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -11,6 +11,7 @@
 #include "platform/drawing/system_colors.h"
 #include "platform/framework/device_context.h"
 #include "platform/framework/dialog_units.h"
+#include "platform/framework/window_centring.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_paint.h"
@@ -129,7 +130,7 @@ bool ColorChooser::OnInitDialog() {
         }
     }
     SetColor(color_, true);
-    CentreDialog(hwnd_);
+    CenterWindow(hwnd_);
     return true;
 }
 

@@ -1,11 +1,10 @@
-// Placing dialogs on the screen and measuring their texts.
+// Measuring the dialogs' texts and placing their items.
 #include "platform/dialogs/dialog_placement.h"
 
 #include <algorithm>
 
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/text_output.h"
-#include "platform/framework/monitors.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 
@@ -34,30 +33,6 @@ SIZE EstimateText(const std::u16string& text, int wrapWidth) {
 }
 
 }  // namespace
-
-void CentreDialog(HWND dialog) {
-    RECT own{};
-    GetWindowRect(dialog, &own);
-    const HWND owner = GetParent(dialog);
-    MONITORINFO monitor{sizeof(MONITORINFO), {}, {}, 0};
-    const HMONITOR place = owner != nullptr ? MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY)
-                                            : MonitorFromWindow(dialog, MONITOR_DEFAULTTOPRIMARY);
-    if (!GetMonitorInfoW(place, &monitor)) {
-        return;
-    }
-    RECT over = monitor.rcWork;
-    if (owner != nullptr && IsWindowVisible(owner)) {
-        GetWindowRect(owner, &over);
-    }
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    const RECT& work = monitor.rcWork;
-    int x = over.left + (over.right - over.left - width) / 2;
-    int y = over.top + (over.bottom - over.top - height) / 2;
-    x = std::max(work.left, std::min(x, static_cast<int>(work.right) - width));
-    y = std::max(work.top, std::min(y, static_cast<int>(work.bottom) - height));
-    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 SIZE MeasureText(HWND window, const std::u16string& text, int wrapWidth) {
     HDC dc = GetDC(window);

@@ -1,4 +1,4 @@
-// Where the dialogs of this library appear, and how they measure their texts.
+// How the dialogs of this library measure their texts and place their items.
 #pragma once
 
 #include <string>
@@ -7,10 +7,6 @@
 #include "platform/window/window_types.h"
 
 namespace platform::dialogs {
-
-// Centres a dialog over its owner (over the work area of the owner's monitor, or of the
-// primary monitor, when it has none), kept inside that work area.
-void CentreDialog(HWND dialog);
 
 // The size of a text laid out in the controls' font: with `wrapWidth` above 0 its lines break
 // at spaces to fit that width. Without a drawing back end that measures, each character

@@ -9,7 +9,10 @@
 #include "platform/controls/list_box.h"
 #include "platform/dialogs/dialog_placement.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/window_centring.h"
 #include "platform/window/window.h"
+#include "platform/window/window_input.h"
+#include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
 
 namespace platform::dialogs {
@@ -62,6 +65,7 @@ const MessageMap* FileChooser::ThisMessageMap() {
         MapControl<&FileChooser::OnFilterChange>(CBN_SELCHANGE, kFileTypeBoxId),
         MapControl<&FileChooser::OnLookInChange>(CBN_SELCHANGE, kLookInBoxId),
         MapCommand<&FileChooser::OnUp>(kUpId),
+        MapMessage<&FileChooser::OnActivate>(WM_ACTIVATE),
     };
     static const MessageMap map = MessageMap::Of<StandardDialog>(entries);
     return &map;
@@ -153,7 +157,7 @@ bool FileChooser::OnInitDialog() {
             ShowWindow(GetDlgItem(id), SW_HIDE);
         }
     }
-    CentreDialog(hwnd_);
+    CenterWindow(hwnd_);
     GotoDlgCtrl(GetDlgItem(kFileNameBoxId));
     return false;
 }
@@ -264,6 +268,20 @@ void FileChooser::OnLookInChange() {
 
 void FileChooser::OnUp() {
     Navigate(ParentFolder(folder_));
+}
+
+LRESULT FileChooser::OnActivate(WPARAM state, LPARAM lParam) {
+    const bool inside = IsChild(hwnd_, GetFocus()) != FALSE;
+    if (LOWORD(state) == WA_INACTIVE) {
+        hadKeyboard_ = hadKeyboard_ || inside;
+    } else if (!hadKeyboard_ && !inside) {
+        // The owner may have taken the keyboard between the dialog's start and its first
+        // activation (a window manager gives it back to the owner of a question that just
+        // closed): it goes to the name box, where a typed name belongs, not to the first
+        // item ("Look in"), where it would be lost.
+        GotoDlgCtrl(GetDlgItem(kFileNameBoxId));
+    }
+    return Dialog::OnActivate(state, lParam);
 }
 
 void FileChooser::OnOK() {

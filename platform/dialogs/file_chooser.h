@@ -1,6 +1,8 @@
 // The file dialog a person sees, for opening and saving: the folder to look in (its
 // ancestors in a drop-down list, and an Up button), the folder's sub-folders and the files
-// that match the chosen filter, a file-name box and the filter's drop-down list.
+// that match the chosen filter, a file-name box and the filter's drop-down list. The
+// keyboard starts in the name box, also when another window took it before the dialog was
+// first activated.
 //
 // Choosing: a click on a file puts its name in the name box (several with
 // OFN_ALLOWMULTISELECT, as quoted names); a double click opens a folder or takes a file.
@@ -44,6 +46,7 @@ private:
     void OnFilterChange();
     void OnLookInChange();
     void OnUp();
+    LRESULT OnActivate(WPARAM state, LPARAM lParam);
     // Checks and takes the chosen paths; false when the dialog stays open.
     bool Accept(std::vector<std::u16string> paths);
     std::u16string WithDefaultExtension(const std::u16string& path) const;
@@ -55,6 +58,9 @@ private:
     std::vector<std::u16string> patterns_;
     std::vector<FolderEntry> entries_;
     std::u16string folder_;
+    // Whether the dialog lost the keyboard from one of its items once (the framework then
+    // gives it back to that item).
+    bool hadKeyboard_ = false;
 };
 
 // Shows the dialog for the request: IDOK with the request's file name set, or IDCANCEL.

@@ -7,6 +7,7 @@
 #include "platform/controls/common_controls.h"
 #include "platform/controls/edit.h"
 #include "platform/dialogs/dialog_placement.h"
+#include "platform/framework/window_centring.h"
 #include "platform/window/registered_messages.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
@@ -75,7 +76,7 @@ bool FindDialog::OnInitDialog() {
         }
     }
     OnTextChange();
-    CentreDialog(hwnd_);
+    CenterWindow(hwnd_);
     GotoDlgCtrl(GetDlgItem(kFindWhatId));
     return false;
 }

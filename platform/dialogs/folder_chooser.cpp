@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialog_placement.h"
 #include "platform/dialogs/folder_listing.h"
 #include "platform/framework/dialog_controls.h"
+#include "platform/framework/window_centring.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 
@@ -107,7 +108,7 @@ bool FolderChooser::OnInitDialog() {
         SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
         SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
     }
-    CentreDialog(hwnd_);
+    CenterWindow(hwnd_);
     GotoDlgCtrl(tree);
     return false;
 }

@@ -14,6 +14,7 @@
 #include "platform/drawing/text_output.h"
 #include "platform/framework/dialog_units.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/window_centring.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
@@ -148,7 +149,7 @@ bool FontChooser::OnInitDialog() {
                  listed != sizes_.end() ? static_cast<WPARAM>(listed - sizes_.begin())
                                         : static_cast<WPARAM>(-1),
                  0);
-    CentreDialog(hwnd_);
+    CenterWindow(hwnd_);
     GotoDlgCtrl(familyList);
     return false;
 }

@@ -10,6 +10,7 @@
 #include "platform/framework/monitors.h"
 #include "platform/framework/resource_images.h"
 #include "platform/framework/shell_execute.h"
+#include "platform/framework/window_centring.h"
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 
@@ -39,6 +40,45 @@ const char16_t* IconOf(UINT type) {
         default:
             return nullptr;
     }
+}
+
+// The text with every word wider than `width` broken by line feeds where the line is
+// full, so that a long path or a name without spaces wraps like the words around it.
+std::u16string BreakLongWords(HWND window, const std::u16string& text, int width) {
+    const auto widthOf = [window](std::u16string_view part) {
+        return static_cast<int>(MeasureText(window, std::u16string(part), 0).cx);
+    };
+    std::u16string shown;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(u" \n", start);
+        end = end == std::u16string::npos ? text.size() : end;
+        std::u16string_view word(text.data() + start, end - start);
+        int wordWidth = word.empty() ? 0 : widthOf(word);
+        while (wordWidth > width && word.size() > 1) {
+            // A first guess from the word's mean character width, then a few steps to the
+            // longest part that fits.
+            std::size_t fits = std::clamp<std::size_t>(
+                word.size() * static_cast<std::size_t>(width) / static_cast<std::size_t>(wordWidth),
+                1, word.size() - 1);
+            while (fits > 1 && widthOf(word.substr(0, fits)) > width) {
+                --fits;
+            }
+            while (fits + 1 < word.size() && widthOf(word.substr(0, fits + 1)) <= width) {
+                ++fits;
+            }
+            shown.append(word.substr(0, fits));
+            shown += u'\n';
+            word.remove_prefix(fits);
+            wordWidth = widthOf(word);
+        }
+        shown.append(word);
+        if (end < text.size()) {
+            shown += text[end];
+        }
+        start = end + 1;
+    }
+    return shown;
 }
 
 bool HasButton(const std::vector<MessageBoxButton>& buttons, int id) {
@@ -102,7 +142,7 @@ bool MessageBoxDialog::OnInitDialog() {
                      reinterpret_cast<WPARAM>(LoadIconW(nullptr, icon)), 0);
     }
     Arrange();
-    CentreDialog(hwnd_);
+    CenterWindow(hwnd_);
     MessageBeep(type_ & MB_ICONMASK);
     const HWND defaultButton = GetDlgItem(GetDefID());
     if (defaultButton != nullptr) {
@@ -113,26 +153,51 @@ bool MessageBoxDialog::OnInitDialog() {
 }
 
 void MessageBoxDialog::Arrange() {
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const int wrapWidth = std::max(kMinimumTextWidth, screenWidth / 2);
-    const SIZE text = MeasureText(hwnd_, text_, wrapWidth);
+    // The box stays inside the work area of the monitor it shows on (its owner's): a text
+    // too long for it is cut at the bottom.
+    const HWND owner = GetWindow(hwnd_, GW_OWNER);
+    MONITORINFO monitor{sizeof(MONITORINFO), {}, {}, 0};
+    GetMonitorInfoW(MonitorFromWindow(owner != nullptr ? owner : hwnd_, MONITOR_DEFAULTTONEAREST),
+                    &monitor);
+    RECT window{};
+    RECT client{};
+    GetWindowRect(hwnd_, &window);
+    GetClientRect(hwnd_, &client);
+    const int frameWidth = (window.right - window.left) - client.right;
+    const int frameHeight = (window.bottom - window.top) - client.bottom;
+    const int maxWidth = static_cast<int>(monitor.rcWork.right - monitor.rcWork.left) - frameWidth;
+    const int maxHeight =
+        static_cast<int>(monitor.rcWork.bottom - monitor.rcWork.top) - frameHeight;
+
     const bool hasIcon = IconOf(type_) != nullptr;
     const int textLeft = kMargin + (hasIcon ? kIconSize + kIconGap : 0);
-    const int contentHeight = std::max(static_cast<int>(text.cy), hasIcon ? kIconSize : 0);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int wrapWidth = std::max(
+        kMinimumTextWidth, std::min(screenWidth / 2, maxWidth - textLeft - kTextSlack - kMargin));
+    const std::u16string shown = BreakLongWords(hwnd_, text_, wrapWidth);
+    SetWindowTextW(GetDlgItem(kTextId), shown.c_str());
+    const SIZE text = MeasureText(hwnd_, shown, wrapWidth);
     const int buttonsWidth =
         static_cast<int>(buttons_.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
-    const int width = std::max(textLeft + static_cast<int>(text.cx) + kTextSlack + kMargin,
-                               buttonsWidth + 2 * kMargin);
+    const int width = std::min(std::max(textLeft + static_cast<int>(text.cx) + kTextSlack + kMargin,
+                                        buttonsWidth + 2 * kMargin),
+                               std::max(maxWidth, buttonsWidth + 2 * kMargin));
+    // Below the text: a margin, the buttons and a margin.
+    const int belowText = kMargin + 4 + kButtonHeight + kMargin;
+    const int textHeight =
+        std::max(0, std::min(static_cast<int>(text.cy), maxHeight - kMargin - belowText));
+    const int contentHeight = std::max(textHeight, hasIcon ? kIconSize : 0);
     // The text is centred on the icon when it is shorter than the icon.
-    const int textTop = kMargin + (contentHeight - static_cast<int>(text.cy)) / 2;
+    const int textTop = kMargin + (contentHeight - textHeight) / 2;
     if (hasIcon) {
         PlaceChild(GetDlgItem(kIconId),
                    RECT{kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize});
     }
     // A few pixels more than measured, so that a line never wraps again in the box.
     PlaceChild(GetDlgItem(kTextId),
-               RECT{textLeft, textTop, textLeft + static_cast<int>(text.cx) + kTextSlack,
-                    textTop + static_cast<int>(text.cy)});
+               RECT{textLeft, textTop,
+                    std::min(textLeft + static_cast<int>(text.cx) + kTextSlack, width - kMargin),
+                    textTop + textHeight});
     const int buttonsTop = kMargin + contentHeight + kMargin + 4;
     int x = (width - buttonsWidth) / 2;
     for (const MessageBoxButton& button : buttons_) {
@@ -141,12 +206,7 @@ void MessageBoxDialog::Arrange() {
         x += kButtonWidth + kButtonGap;
     }
     const int height = buttonsTop + kButtonHeight + kMargin;
-    RECT window{};
-    RECT client{};
-    GetWindowRect(hwnd_, &window);
-    GetClientRect(hwnd_, &client);
-    SetWindowPos(hwnd_, nullptr, 0, 0, width + (window.right - window.left) - client.right,
-                 height + (window.bottom - window.top) - client.bottom,
+    SetWindowPos(hwnd_, nullptr, 0, 0, width + frameWidth, height + frameHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/controls/combo_box.h"
 #include "platform/controls/common_controls.h"
 #include "platform/dialogs/dialog_placement.h"
+#include "platform/framework/window_centring.h"
 #include "platform/printing/print_backend.h"
 #include "platform/printing/printer_defaults.h"
 #include "platform/window/window.h"
@@ -84,7 +85,7 @@ bool PrintSetupChooser::OnInitDialog() {
     FillPaper(record_.paperSize, record_.paperSource);
     const bool landscape = record_.orientation == 2;
     SendMessageW(GetDlgItem(landscape ? kLandscapeId : kPortraitId), BM_SETCHECK, BST_CHECKED, 0);
-    CentreDialog(hwnd_);
+    CenterWindow(hwnd_);
     GotoDlgCtrl(printers);
     return false;
 }

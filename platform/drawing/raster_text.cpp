@@ -32,6 +32,9 @@ constexpr std::size_t kMaxKeptGlyphs = 4096;
 struct CellGlyph {
     PangoFont* font = nullptr;  // one reference; null: laid out at each use
     PangoGlyphInfo info{};
+    // The horizontal reach of its ink from its origin, in pango units.
+    int inkLeft = 0;
+    int inkRight = 0;
 };
 
 struct LoadedFont {
@@ -296,6 +299,10 @@ const CellGlyph& GlyphOf(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, c
             if (shown && run->item->analysis.font != nullptr) {
                 glyph.font = static_cast<PangoFont*>(g_object_ref(run->item->analysis.font));
                 glyph.info = run->glyphs->glyphs[0];
+                PangoRectangle ink;
+                pango_font_get_glyph_extents(glyph.font, glyph.info.glyph, &ink, nullptr);
+                glyph.inkLeft = glyph.info.geometry.x_offset + ink.x;
+                glyph.inkRight = glyph.inkLeft + ink.width;
             }
         }
         g_object_unref(layout);
@@ -319,13 +326,17 @@ void ShowGlyphs(cairo_t* cairo, PangoFont* font, std::vector<PangoGlyphInfo>& gl
 }
 
 // Each character at its own place, from its kept glyph. Neighbours of one font go out in one
-// call when the font is not stretched (their places are then whole pango units apart).
+// call when the font is not stretched (their places are then whole pango units apart) and
+// each one's ink stays inside its cell: a glyph wider than its cell (a wide character from a
+// fallback face in a narrow cell) is drawn by a call of its own, since the ink of glyphs
+// that overlap within one call blends otherwise than when each is drawn alone.
 void DrawCells(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, const LOGFONTW& font, int x,
                double baseline, std::u16string_view text, const std::vector<int>& advances) {
     std::vector<PangoGlyphInfo>& pending = cache.pending;
     pending.clear();
     PangoFont* pendingFont = nullptr;
     double pendingLeft = x;
+    bool pendingInside = true;
     double left = x;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00 &&
@@ -337,7 +348,9 @@ void DrawCells(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, const LOGFO
             ++i;
         }
         const CellGlyph& glyph = GlyphOf(cairo, cache, loaded, font, character);
-        if (!pending.empty() && (glyph.font != pendingFont || loaded.stretch != 1)) {
+        const bool insideCell = glyph.inkLeft >= 0 && glyph.inkRight <= advance * PANGO_SCALE;
+        if (!pending.empty() &&
+            (glyph.font != pendingFont || loaded.stretch != 1 || !insideCell || !pendingInside)) {
             ShowGlyphs(cairo, pendingFont, pending, loaded.stretch, pendingLeft, baseline);
         }
         if (glyph.font == nullptr) {
@@ -348,6 +361,7 @@ void DrawCells(cairo_t* cairo, FontCache& cache, LoadedFont& loaded, const LOGFO
             if (pending.empty()) {
                 pendingFont = glyph.font;
                 pendingLeft = left;
+                pendingInside = insideCell;
             }
             pending.push_back(glyph.info);
             pending.back().geometry.width = advance * PANGO_SCALE;

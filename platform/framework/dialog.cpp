@@ -8,6 +8,7 @@
 #include "platform/framework/dialog_controls.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/framework/win_app.h"
+#include "platform/framework/window_centring.h"
 #include "platform/text.h"
 #include "platform/window/window_paint.h"
 
@@ -189,13 +190,31 @@ bool Dialog::CreateFromTemplate(const DialogTemplate& dialogTemplate, HWND owner
         }
     }
     HWND first = FirstTabStop(hwnd_);
+    RECT beforeInit{};
+    GetWindowRect(hwnd_, &beforeInit);
     if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) != 0 && first != nullptr) {
         GotoDlgCtrl(first);
+    }
+    if (hwnd_ != nullptr && (style & WS_CHILD) == 0) {
+        PlaceAfterInit(beforeInit);
     }
     if ((dialogTemplate.style & WS_VISIBLE) != 0 && hwnd_ != nullptr) {
         ShowWindow(hwnd_, SW_SHOWNORMAL);
     }
     return hwnd_ != nullptr;
+}
+
+void Dialog::PlaceAfterInit(const RECT& beforeInit) {
+    // A dialog that placed itself while it was set up stays there, and so does one shown
+    // beside a window the user still works in (a modeless one); a question that holds up
+    // its owner (modal) appears over it.
+    RECT now{};
+    GetWindowRect(hwnd_, &now);
+    const bool moved = now.left != beforeInit.left || now.top != beforeInit.top;
+    const HWND owner = GetWindow(hwnd_, GW_OWNER);
+    if (!moved && !IsWindowVisible(hwnd_) && (owner == nullptr || !IsWindowEnabled(owner))) {
+        CenterWindow(hwnd_);
+    }
 }
 
 LONG_PTR Dialog::DoModal() {

@@ -106,6 +106,9 @@ protected:
 private:
     bool CreateFromTemplate(const DialogTemplate& dialogTemplate, HWND owner);
     void RunModalLoop();
+    // Centres a top-level dialog over its owner after WM_INITDIALOG (CenterWindow) unless it
+    // moved itself meanwhile or its owner stays enabled (a modeless dialog).
+    void PlaceAfterInit(const RECT& beforeInit);
     void AnswerFromResponder();
     HWND FindOwner() const;
 

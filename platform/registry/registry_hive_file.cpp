@@ -185,6 +185,7 @@ DWORD RegistryHiveFile::Refresh(int lockFile, bool folderMissing) {
     if (brokenError_ == ERROR_SUCCESS) {
         AdoptRegistryKeyIds(fresh, root_);
         root_ = std::move(fresh);
+        treeCopy_ = NewRegistryKeyId();
     }
     stamp_ = now;
     loaded_ = true;
@@ -199,8 +200,8 @@ DWORD RegistryHiveFile::Save(int lockFile, const RegistryKeyNode& tree) {
     if (bytes.size() > kMaxRegistryHiveFileSize) {
         return ERROR_FILE_TOO_LARGE;
     }
-    RemoveLeftoverTemporaries(file_);
-    const DWORD replaced = ReplaceFileContents(file_, bytes);
+    // Every writer of the hive holds its exclusive lock: any leftover is a dead process's.
+    const DWORD replaced = ReplaceFileContents(file_, bytes, 0600, LeftoverSweep::All);
     if (replaced != ERROR_SUCCESS) {
         return replaced;
     }
@@ -256,6 +257,7 @@ DWORD RegistryHiveFile::Change(
     error = Save(lock.Get(), working);
     if (error == ERROR_SUCCESS) {
         root_ = std::move(working);
+        treeCopy_ = NewRegistryKeyId();
     }
     return error;
 }

@@ -64,6 +64,11 @@ public:
     // failed save is the result. Whatever is not saved is dropped from memory.
     DWORD Change(const std::function<DWORD(RegistryKeyNode& root, bool& modified)>& change);
 
+    // A number that tells the tree's copies apart: it changes whenever the tree Read gives
+    // is replaced (read again or changed), and no other hive's tree has it. Asked from
+    // inside Read's `read`, it names the tree that call is given.
+    std::uint64_t TreeCopy() const { return treeCopy_; }
+
     // The time of the newest copy read or saved (zero when there is no file).
     FILETIME LastWriteTime();
 
@@ -107,6 +112,7 @@ private:
     const std::string lockFile_;
     const std::function<RegistryKeyNode()> initialTree_;
     RegistryKeyNode root_;
+    std::uint64_t treeCopy_ = NewRegistryKeyId();
     Stamp stamp_;
     bool loaded_ = false;
     DWORD brokenError_ = 0;

@@ -69,6 +69,14 @@ RegistryKeyNode* FindOpenedKey(const RegistryKeyNode& root, const RegistryKeyRef
 
 DWORD ReadRegistryKey(HKEY handle, REGSAM needed,
                       const std::function<DWORD(const RegistryKeyNode& key)>& read) {
+    return ReadRegistryKey(
+        handle, needed,
+        [&](const RegistryKeyNode& node, const RegistryHiveFile&) -> DWORD { return read(node); });
+}
+
+DWORD ReadRegistryKey(
+    HKEY handle, REGSAM needed,
+    const std::function<DWORD(const RegistryKeyNode& key, const RegistryHiveFile& hive)>& read) {
     RegistryKeyRef key;
     DWORD error = ResolveRegistryKey(handle, key);
     if (error != ERROR_SUCCESS) {
@@ -79,7 +87,7 @@ DWORD ReadRegistryKey(HKEY handle, REGSAM needed,
     }
     return key.hive->Read([&](const RegistryKeyNode& root) -> DWORD {
         const RegistryKeyNode* node = FindOpenedKey(root, key);
-        return node == nullptr ? ERROR_KEY_DELETED : read(*node);
+        return node == nullptr ? ERROR_KEY_DELETED : read(*node, *key.hive);
     });
 }
 

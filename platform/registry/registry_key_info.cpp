@@ -1,6 +1,7 @@
 // Listing a key's sub-keys and telling its counts and largest names and data.
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "platform/registry/registry_state.h"
 #include "platform/security.h"
@@ -27,6 +28,40 @@ FILETIME KeyWriteTime(HKEY key) {
     return opened.hive->LastWriteTime();
 }
 
+// Where this thread's last listing of sub-keys stood: the key (its id in one copy of its
+// hive's tree), the index asked for and the folded name found there. Listing a key index
+// after index then steps from the last name found instead of counting from the first, so
+// that listing all of a key's sub-keys takes time in proportion to their number.
+struct SubKeyCursor {
+    std::uint64_t treeCopy = 0;
+    std::uint64_t keyId = 0;
+    DWORD index = 0;
+    std::u16string folded;
+};
+
+thread_local SubKeyCursor subKeyCursor;
+
+using SubKeyMap = decltype(RegistryKeyNode::subKeys);
+
+// The node's sub-key at `index` of the tree copy `treeCopy`, or the end.
+SubKeyMap::const_iterator SubKeyAt(const RegistryKeyNode& node, std::uint64_t treeCopy,
+                                   DWORD index) {
+    if (index >= node.subKeys.size()) {
+        return node.subKeys.end();
+    }
+    SubKeyCursor& cursor = subKeyCursor;
+    SubKeyMap::const_iterator entry;
+    if (cursor.treeCopy == treeCopy && cursor.keyId == node.id && index == cursor.index + 1) {
+        entry = node.subKeys.upper_bound(cursor.folded);
+    } else if (cursor.treeCopy == treeCopy && cursor.keyId == node.id && index == cursor.index) {
+        entry = node.subKeys.find(cursor.folded);
+    } else {
+        entry = std::next(node.subKeys.begin(), index);
+    }
+    cursor = SubKeyCursor{treeCopy, node.id, index, entry->first};
+    return entry;
+}
+
 // The length of the self-relative descriptor a key without one is given.
 DWORD EmptyDescriptorLength() {
     return static_cast<DWORD>(sizeof(SECURITY_DESCRIPTOR_RELATIVE));
@@ -41,12 +76,13 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, char16_t* name, DWORD* nameLength, DWO
         (keyClass != nullptr && classLength == nullptr)) {
         return static_cast<LONG>(ERROR_INVALID_PARAMETER);
     }
-    const DWORD error =
-        ReadRegistryKey(key, KEY_ENUMERATE_SUB_KEYS, [&](const RegistryKeyNode& node) -> DWORD {
-            if (index >= node.subKeys.size()) {
+    const DWORD error = ReadRegistryKey(
+        key, KEY_ENUMERATE_SUB_KEYS,
+        [&](const RegistryKeyNode& node, const RegistryHiveFile& hive) -> DWORD {
+            const auto entry = SubKeyAt(node, hive.TreeCopy(), index);
+            if (entry == node.subKeys.end()) {
                 return ERROR_NO_MORE_ITEMS;
             }
-            const auto entry = std::next(node.subKeys.begin(), index);
             const DWORD copied = CopyRegistryName(entry->second->name, name, nameLength);
             return copied != ERROR_SUCCESS ? copied : CopyEmptyClass(keyClass, classLength);
         });

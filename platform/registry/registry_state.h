@@ -63,6 +63,11 @@ RegistryKeyNode* FindOpenedKey(const RegistryKeyNode& root, const RegistryKeyRef
 // ERROR_ACCESS_DENIED without the rights, ERROR_KEY_DELETED when the key is gone.
 DWORD ReadRegistryKey(HKEY handle, REGSAM needed,
                       const std::function<DWORD(const RegistryKeyNode& key)>& read);
+// The same, for a `read` that also asks the hive (its tree copy, see
+// RegistryHiveFile::TreeCopy).
+DWORD ReadRegistryKey(
+    HKEY handle, REGSAM needed,
+    const std::function<DWORD(const RegistryKeyNode& key, const RegistryHiveFile& hive)>& read);
 
 // Runs `change` on the handle's key under the hive's lock and saves what it changed
 // (see RegistryHiveFile::Change). ERROR_ACCESS_DENIED without the rights or when the hive

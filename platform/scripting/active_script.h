@@ -79,6 +79,8 @@ inline constexpr IID IID_IActiveScriptParse = {
     0xBB1A2AE2, 0xA4F9, 0x11CF, {0x8F, 0x20, 0x00, 0x80, 0x5F, 0x2C, 0xD0, 0x64}};
 inline constexpr IID IID_IActiveScriptSite = {
     0xDB01A1E3, 0xA42B, 0x11CF, {0x8F, 0x20, 0x00, 0x80, 0x5F, 0x2C, 0xD0, 0x64}};
+inline constexpr IID IID_IActiveScriptProperty = {
+    0x4954E0D0, 0xFBC7, 0x11D1, {0x84, 0x10, 0x00, 0x60, 0x08, 0xC3, 0xFB, 0xFC}};
 inline constexpr IID IID_IActiveScriptError = {
     0xEAE1BA61, 0xA4ED, 0x11CF, {0x8F, 0x20, 0x00, 0x80, 0x5F, 0x2C, 0xD0, 0x64}};
 
@@ -158,6 +160,25 @@ public:
 
 protected:
     ~IActiveScriptParse() = default;
+};
+
+// The bound of a script's heap (this system's own property): the most MiB (a VT_I4 of 1
+// or more) that the strings, arrays and other values of the engine's scripts may take
+// together. A script that would pass it fails with a script error, as when memory runs
+// out; what it holds stays. Without a setting an engine takes kDefaultScriptHeapLimitMiB.
+constexpr DWORD SCRIPTPROP_HEAP_LIMIT = 0x4F440001;
+constexpr LONG kDefaultScriptHeapLimitMiB = 256;
+
+// An engine's settings, asked of the engine by QueryInterface. Only SCRIPTPROP_HEAP_LIMIT
+// is known; `index` must be null. E_INVALIDARG for another property or a value that is no
+// number of 1 or more.
+class IActiveScriptProperty : public IUnknown {
+public:
+    virtual HRESULT GetProperty(DWORD property, VARIANT* index, VARIANT* value) = 0;
+    virtual HRESULT SetProperty(DWORD property, VARIANT* index, VARIANT* value) = 0;
+
+protected:
+    ~IActiveScriptProperty() = default;
 };
 
 }  // namespace platform

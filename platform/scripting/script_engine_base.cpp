@@ -7,11 +7,29 @@
 
 namespace platform {
 
+namespace {
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+// What both property calls check first: a value to read or write, and the one property.
+HRESULT CheckPropertyCall(DWORD property, const VARIANT* index, const VARIANT* value) {
+    if (value == nullptr) {
+        return E_POINTER;
+    }
+    return property == SCRIPTPROP_HEAP_LIMIT && index == nullptr ? S_OK : E_INVALIDARG;
+}
+
+}  // namespace
+
+ScriptEngineBase::ScriptEngineBase()
+    : heap_(new AllocationMeter(static_cast<std::size_t>(kDefaultScriptHeapLimitMiB) * kMiB)) {}
+
 ScriptEngineBase::~ScriptEngineBase() {
     ReleaseItemObjects();
     if (site_ != nullptr) {
         site_->Release();
     }
+    heap_->Release();
 }
 
 HRESULT ScriptEngineBase::QueryInterface(REFIID iid, void** object) {
@@ -22,6 +40,8 @@ HRESULT ScriptEngineBase::QueryInterface(REFIID iid, void** object) {
         *object = static_cast<IActiveScript*>(this);
     } else if (iid == IID_IActiveScriptParse) {
         *object = static_cast<IActiveScriptParse*>(this);
+    } else if (iid == IID_IActiveScriptProperty) {
+        *object = static_cast<IActiveScriptProperty*>(this);
     } else {
         *object = nullptr;
         return E_NOINTERFACE;
@@ -133,6 +153,29 @@ HRESULT ScriptEngineBase::Start() {
     return S_OK;
 }
 
+HRESULT ScriptEngineBase::GetProperty(DWORD property, VARIANT* index, VARIANT* value) {
+    if (const HRESULT checked = CheckPropertyCall(property, index, value); FAILED(checked)) {
+        return checked;
+    }
+    VariantInit(value);
+    value->vt = VT_I4;
+    value->lVal = static_cast<LONG>(heap_->Limit() / kMiB);
+    return S_OK;
+}
+
+HRESULT ScriptEngineBase::SetProperty(DWORD property, VARIANT* index, VARIANT* value) {
+    if (const HRESULT checked = CheckPropertyCall(property, index, value); FAILED(checked)) {
+        return checked;
+    }
+    VARIANT number;
+    VariantInit(&number);
+    if (FAILED(VariantChangeType(&number, value, 0, VT_I4)) || number.lVal < 1) {
+        return E_INVALIDARG;
+    }
+    heap_->SetLimit(static_cast<std::size_t>(number.lVal) * kMiB);
+    return S_OK;
+}
+
 HRESULT ScriptEngineBase::RunScriptCode(
     const std::function<HRESULT(ScriptErrorReport& error)>& body) {
     if (state_ != SCRIPTSTATE_STARTED && state_ != SCRIPTSTATE_CONNECTED) {
@@ -140,7 +183,11 @@ HRESULT ScriptEngineBase::RunScriptCode(
     }
     site_->OnEnterScript();
     ScriptErrorReport error;
-    const HRESULT ran = body(error);
+    HRESULT ran = S_OK;
+    {
+        const ScopedAllocationMeter metered(heap_);
+        ran = body(error);
+    }
     site_->OnLeaveScript();
     if (FAILED(ran)) {
         ReportError(error);
@@ -177,7 +224,11 @@ HRESULT ScriptEngineBase::ParseScriptText(const OLECHAR* code, const OLECHAR* it
     }
     ScriptErrorReport error;
     const ScriptText text{std::u16string_view(code), sourceContextCookie, startingLine};
-    const HRESULT compiled = CompileText(text, error);
+    HRESULT compiled = S_OK;
+    {
+        const ScopedAllocationMeter metered(heap_);
+        compiled = CompileText(text, error);
+    }
     if (FAILED(compiled)) {
         if (compiled == OLESCRIPT_E_SYNTAX) {
             ReportError(error);

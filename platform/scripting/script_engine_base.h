@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/automation/allocation_meter.h"
 #include "platform/scripting/active_script.h"
 #include "platform/scripting/script_error.h"
 
@@ -23,7 +24,9 @@ struct ScriptText {
     ULONG startingLine = 0;
 };
 
-class ScriptEngineBase : public IActiveScript, public IActiveScriptParse {
+class ScriptEngineBase : public IActiveScript,
+                         public IActiveScriptParse,
+                         public IActiveScriptProperty {
 public:
     HRESULT QueryInterface(REFIID iid, void** object) override;
     ULONG AddRef() override;
@@ -45,6 +48,9 @@ public:
                             ULONG startingLine, DWORD flags, VARIANT* result,
                             EXCEPINFO* excepInfo) override;
 
+    HRESULT GetProperty(DWORD property, VARIANT* index, VARIANT* value) override;
+    HRESULT SetProperty(DWORD property, VARIANT* index, VARIANT* value) override;
+
     // Runs script code for the language's global dispatch (a host calling a script's
     // function): between the site's OnEnterScript and OnLeaveScript, reporting a failure
     // that filled the report to the site, which makes the result SCRIPT_E_REPORTED.
@@ -58,7 +64,7 @@ protected:
         IDispatch* object = nullptr;  // asked of the site when first needed
     };
 
-    ScriptEngineBase() = default;
+    ScriptEngineBase();
     virtual ~ScriptEngineBase();
 
     // --- What a language provides (called on the engine's thread) ---
@@ -84,6 +90,10 @@ protected:
     bool IsInterrupted() const { return interrupted_.load(std::memory_order_relaxed); }
     // The interrupt's scode, source and description.
     void FillInterruptReport(ScriptErrorReport& error) const;
+    // What the scripts' values take, against the heap's bound: the strings and arrays made
+    // while script code runs are counted by the engine (it installs the meter on its
+    // thread); a language counts its own heap's blocks against it too.
+    AllocationMeter& HeapMeter() { return *heap_; }
 
 private:
     bool IsUsable() const;
@@ -94,6 +104,7 @@ private:
     void ChangeState(SCRIPTSTATE state);
 
     std::atomic<ULONG> count_{1};
+    AllocationMeter* heap_;  // counted: blocks still held elsewhere keep it
     SCRIPTSTATE state_ = SCRIPTSTATE_UNINITIALIZED;
     bool initialized_ = false;
     std::atomic<SCRIPTTHREADID> thread_{0};  // read by InterruptScriptThread on any thread

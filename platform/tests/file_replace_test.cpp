@@ -2,7 +2,9 @@
 // old file and no temporary, linking only where nothing is, and the sweep of leftovers.
 #include "platform/file_replace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,12 +13,17 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/accounts.h"
+#include "platform/desktop_entry.h"
 #include "platform/errors.h"
+#include "platform/scoped_descriptor.h"
 #include "platform/tests/temp_folder.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {
@@ -145,6 +152,87 @@ TEST_F(FileReplaceTest, TheSweepRemovesOnlyTheFilesTemporaries) {
     }
     RemoveLeftoverTemporaries(Native("hive.txt"));
     EXPECT_EQ(Entries(), kept);
+}
+
+// Leftovers planted beside a file before a write of it: which the write removes.
+class LeftoverSweepTest : public FileReplaceTest {
+protected:
+    // A temporary-like file of `name`, last written `secondsAgo` seconds ago.
+    void Plant(const std::string& name, int secondsAgo) const {
+        WriteText(name, "partial");
+        timespec times[2] = {{::time(nullptr) - secondsAgo, 0}, {::time(nullptr) - secondsAgo, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, Native(name).c_str(), times, 0), 0);
+    }
+    // Plants a dead writer's old leftover, a live writer's fresh temporary not yet locked,
+    // a live writer's old locked one and another file's old leftover beside `file`; runs
+    // the write and tells which of them are left.
+    std::vector<std::string> LeftAfter(const std::string& file,
+                                       const std::function<void()>& write) const {
+        constexpr int kOld = 2 * kLiveTemporaryAgeSeconds;
+        Plant(file + ".d3adXX", kOld);
+        Plant(file + ".fr3sh0", 0);
+        Plant(file + ".l0cked", kOld);
+        Plant("other.0ld000", kOld);
+        const ScopedDescriptor live(::open(Native(file + ".l0cked").c_str(), O_RDONLY));
+        EXPECT_EQ(::flock(live.Get(), LOCK_EX), 0);
+        write();
+        std::vector<std::string> left;
+        for (const std::string& name : Entries()) {
+            if (name != file) {
+                left.push_back(name);
+            }
+        }
+        return left;
+    }
+};
+
+TEST_F(LeftoverSweepTest, AWriteRemovesOnlyLeftoversOfDeadWritersOfItsFile) {
+    const std::vector<std::string> kept{"file.fr3sh0", "file.l0cked", "other.0ld000"};
+    EXPECT_EQ(
+        LeftAfter("file",
+                  [&] { EXPECT_EQ(ReplaceFileContents(Native("file"), "new"), ERROR_SUCCESS); }),
+        kept);
+    EXPECT_EQ(ReadText("file"), "new");
+    std::filesystem::remove(Native("file"));
+    EXPECT_EQ(
+        LeftAfter("file",
+                  [&] { EXPECT_EQ(CreateFileContents(Native("file"), "made"), ERROR_SUCCESS); }),
+        kept);
+    EXPECT_EQ(ReadText("file"), "made");
+    // A writer that holds a lock every writer of the file takes removes fresh leftovers too;
+    // a locked temporary is still a living writer's.
+    EXPECT_EQ(LeftAfter("file",
+                        [&] {
+                            EXPECT_EQ(ReplaceFileContents(Native("file"), "locked", 0600,
+                                                          LeftoverSweep::All),
+                                      ERROR_SUCCESS);
+                        }),
+              (std::vector<std::string>{"file.l0cked", "other.0ld000"}));
+}
+
+TEST_F(LeftoverSweepTest, EveryKindOfSettingsFileLosesItsLeftovers) {
+    const std::vector<std::string> kept{"desktop.desktop.fr3sh0", "desktop.desktop.l0cked",
+                                        "other.0ld000"};
+    EXPECT_EQ(LeftAfter("desktop.desktop",
+                        [&] {
+                            EXPECT_EQ(WriteDesktopEntry(ToUtf16(Native("desktop.desktop"), CP_UTF8),
+                                                        u"name", {u"/bin/prog"}),
+                                      ERROR_SUCCESS);
+                        }),
+              kept);
+    std::filesystem::remove(Native("desktop.desktop"));
+    for (const std::string& name : Entries()) {
+        std::filesystem::remove(Native(name));
+    }
+    SetAccountsFolderForTesting(folder_.c_str());
+    EXPECT_EQ(
+        LeftAfter("machine-sid",
+                  [&] {
+                      SidBytes sid;
+                      EXPECT_TRUE(GetMachineSid(sid));
+                  }),
+        (std::vector<std::string>{"machine-sid.fr3sh0", "machine-sid.l0cked", "other.0ld000"}));
+    SetAccountsFolderForTesting(nullptr);
 }
 
 TEST_F(FileReplaceTest, TheDefaultModeIsThePlainModeUnderTheUmask) {

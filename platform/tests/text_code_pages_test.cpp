@@ -1,6 +1,6 @@
 // Tests of the table of code pages: which pages are valid, and the ANSI code page chosen
-// by ONDREL_ACP (by its parsing function, and in a child process of this test program,
-// since GetACP reads the variable only once).
+// by ONDREL_ACP or the user's locale (by their functions, and in a child process of this
+// test program, since GetACP reads the environment only once).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/code_page_codec.h"
+#include "platform/locale_codesets.h"
 #include "platform/text.h"
 
 extern char** environ;
@@ -44,27 +45,64 @@ TEST(TextCodePages, AnsiCodePageSetting) {
         UINT codePage;
     };
     const Case cases[] = {
-        {nullptr, 1252},
-        {"", 1252},
+        {nullptr, 0},
+        {"", 0},
         {"1251", 1251},
         {"437", 437},
         {"20866", 20866},
         {"932", 932},
         {"65001", 65001},
         {"01251", 1251},
-        {"0", 1252},
-        {"1", 1252},
-        {"12345", 1252},
-        {"1251x", 1252},
-        {" 1251", 1252},
-        {"-1251", 1252},
-        {"+1251", 1252},
-        {"66788", 1252},
-        {"99999999999999999999999", 1252},
+        {"0", 0},
+        {"1", 0},
+        {"12345", 0},
+        {"1251x", 0},
+        {" 1251", 0},
+        {"-1251", 0},
+        {"+1251", 0},
+        {"66788", 0},
+        {"99999999999999999999999", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(none)");
         EXPECT_EQ(AnsiCodePageFromSetting(c.value), c.codePage);
+    }
+}
+
+TEST(TextCodePages, AnsiCodePageOfLocale) {
+    struct Case {
+        const char* locale;
+        UINT codePage;
+    };
+    const Case cases[] = {
+        {"C", 1252},
+        {"POSIX", 1252},
+        {"", 1252},
+        {nullptr, 1252},
+        {"C.UTF-8", 65001},
+        {"en_US.UTF-8", 65001},
+        {"de_DE.utf8", 65001},
+        {"sr_RS.UTF-8@latin", 65001},
+        {"ru_RU.KOI8-R", 20866},
+        {"ru_RU.CP1251", 1251},
+        {"be_BY.windows-1251", 1251},
+        {"el_GR.ISO-8859-7", 28597},
+        {"de_DE.ISO-8859-15@euro", 28605},
+        {"ja_JP.eucJP", 932},
+        {"ja_JP.SJIS", 932},
+        {"zh_CN.GB2312", 936},
+        {"ko_KR.EUC-KR", 949},
+        {"zh_TW.Big5", 950},
+        // Character sets without a page, or pages iconv lacks.
+        {"xx_XX.NO-SUCH-SET", 1252},
+        {"xx_XX.CP12345", 1252},
+        {"xx_XX.ISO-8859-99", 1252},
+        // A name without a character set that is not installed.
+        {"xx_XX", 1252},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale ? c.locale : "(none)");
+        EXPECT_EQ(AnsiCodePageOfLocale(c.locale), c.codePage);
     }
 }
 
@@ -76,15 +114,21 @@ TEST(TextCodePagesChild, DISABLED_AnsiCodePageFromEnvironment) {
     EXPECT_EQ(ToUtf16("\xC0", CP_ACP), ToUtf16("\xC0", static_cast<UINT>(std::atoi(expected))));
 }
 
-int RunChildWithAnsiSetting(const std::string& setting, UINT expected) {
+// The child runs with ONDREL_ACP set to `setting` and its locale chosen by LANG alone.
+int RunChildWithAnsiSetting(const std::string& setting, const std::string& lang, UINT expected) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view variable(*entry);
-        if (!variable.starts_with("ONDREL_ACP=") && !variable.starts_with("GTEST_")) {
+        bool kept = !variable.starts_with("GTEST_");
+        for (std::string_view replaced : {"ONDREL_ACP=", "LC_ALL=", "LC_CTYPE=", "LANG="}) {
+            kept = kept && !variable.starts_with(replaced);
+        }
+        if (kept) {
             environment.emplace_back(variable);
         }
     }
     environment.push_back("ONDREL_ACP=" + setting);
+    environment.push_back("LANG=" + lang);
     environment.push_back("ONDREL_TEST_EXPECTED_ACP=" + std::to_string(expected));
     std::vector<char*> envp;
     for (std::string& variable : environment) {
@@ -117,19 +161,25 @@ int RunChildWithAnsiSetting(const std::string& setting, UINT expected) {
 TEST(TextCodePages, AnsiCodePageIsReadFromTheEnvironment) {
     struct Case {
         const char* setting;
+        const char* lang;
         UINT expected;
         bool childPasses;
     };
     const Case cases[] = {
-        {"1251", 1251, true},
-        {"not a page", 1252, true},
-        {"12345", 1252, true},
+        {"1251", "C.UTF-8", 1251, true},
+        {"not a page", "C", 1252, true},
+        {"12345", "C", 1252, true},
+        // Without a valid setting the locale decides.
+        {"", "C.UTF-8", 65001, true},
+        {"not a page", "C.UTF-8", 65001, true},
+        {"", "ru_RU.KOI8-R", 20866, true},
+        {"", "POSIX", 1252, true},
         // Shows that the child really runs its check.
-        {"1251", 1252, false},
+        {"1251", "C", 1252, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.setting << " " << c.expected);
-        const int status = RunChildWithAnsiSetting(c.setting, c.expected);
+        SCOPED_TRACE(testing::Message() << c.setting << " " << c.lang << " " << c.expected);
+        const int status = RunChildWithAnsiSetting(c.setting, c.lang, c.expected);
         ASSERT_NE(status, -1);
         EXPECT_EQ(status == 0, c.childPasses);
     }

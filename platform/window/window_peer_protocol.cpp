@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -17,7 +18,7 @@
 namespace platform::windowing {
 namespace {
 
-constexpr std::size_t kRequestHeader = 12;
+constexpr std::size_t kRequestHeader = kPeerRequestHeader;
 constexpr std::size_t kReplyHeader = 20;
 constexpr std::uint32_t kNoName = 0xFFFFFFFF;
 constexpr char kSocketPrefix[] = "window-peer.";
@@ -87,12 +88,16 @@ private:
 
 using Clock = std::chrono::steady_clock;
 
+// Whole milliseconds until the deadline, rounded up: a poll for that long never ends
+// before it.
 int MillisecondsLeft(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left < 0 ? 0 : static_cast<int>(left);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left < 0 ? 0 : static_cast<int>(std::min<std::int64_t>(left, INT32_MAX));
 }
 
+// Waits for the events until the deadline has passed. A poll that times out is asked
+// again while the deadline lies ahead, so that a wait never ends early: a caller that
+// gave its whole time to this wait finds the time used up when it returns.
 bool Wait(int socket, short events, Clock::time_point deadline) {
     pollfd watched{socket, events, 0};
     for (;;) {
@@ -100,7 +105,10 @@ bool Wait(int socket, short events, Clock::time_point deadline) {
         if (ready > 0) {
             return true;
         }
-        if (ready == 0 || errno != EINTR) {
+        if (ready < 0 && errno != EINTR) {
+            return false;
+        }
+        if (ready == 0 && Clock::now() >= deadline) {
             return false;
         }
     }
@@ -197,6 +205,17 @@ std::vector<BYTE> EncodePeerRequest(const PeerRequest& request) {
     record.Put(static_cast<std::uint32_t>(payload.bytes.size()));
     record.bytes.insert(record.bytes.end(), payload.bytes.begin(), payload.bytes.end());
     return record.bytes;
+}
+
+std::optional<std::size_t> PeerRequestLength(const BYTE* bytes, std::size_t size) {
+    if (size < kRequestHeader) {
+        return 0;
+    }
+    const std::uint32_t length = LittleEndian32(bytes + 8);
+    if (LittleEndian32(bytes) != kPeerMagic || length > kMaxPeerPayload) {
+        return std::nullopt;
+    }
+    return kRequestHeader + length;
 }
 
 bool DecodePeerRequest(const BYTE* bytes, std::size_t size, PeerRequest* request) {

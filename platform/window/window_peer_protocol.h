@@ -36,6 +36,8 @@ constexpr std::uint16_t kPeerVersion = 1;
 // Names are window class names and titles: short texts.
 constexpr std::uint32_t kMaxPeerName = 1024;
 constexpr std::uint32_t kMaxPeerPayload = 4096;
+// The bytes of a request before its payload.
+constexpr std::size_t kPeerRequestHeader = 12;
 
 enum class PeerOperation : std::uint16_t { Find = 1, Send = 2, Post = 3, Query = 4 };
 
@@ -70,6 +72,10 @@ struct PeerReply {
     std::vector<BYTE> data;
 };
 
+// The whole length of the request whose first `size` bytes these are: 0 while its header
+// has not all come, nothing for bytes that begin no request (another magic, a payload
+// longer than kMaxPeerPayload).
+std::optional<std::size_t> PeerRequestLength(const BYTE* bytes, std::size_t size);
 std::vector<BYTE> EncodePeerRequest(const PeerRequest& request);
 // False for bytes that are no whole request (see above).
 bool DecodePeerRequest(const BYTE* bytes, std::size_t size, PeerRequest* request);

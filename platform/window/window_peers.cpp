@@ -1,22 +1,17 @@
-// Windows shared with the user's other processes: the answering thread of this process,
-// and finding and asking the others.
+// Windows shared with the user's other processes: what this process answers the others
+// (its service, window_peer_service.h), and finding and asking the others.
 #include "platform/window/window_peers.h"
 
 #include <dirent.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/errors.h"
@@ -26,6 +21,7 @@
 #include "platform/text.h"
 #include "platform/window/window.h"
 #include "platform/window/window_peer_protocol.h"
+#include "platform/window/window_peer_service.h"
 #include "platform/window/window_system.h"
 
 namespace platform {
@@ -37,9 +33,6 @@ namespace {
 // The mark of another process's window, above every handle value and process id here.
 constexpr std::uint64_t kPeerMark = std::uint64_t{1} << 62;
 constexpr std::uint64_t kHandleBits = 0xFFFFFFFF;
-// How long a request may take to arrive, and the most requests answered at once.
-constexpr DWORD kRequestTimeout = 2000;
-constexpr std::size_t kMaxAnswering = 16;
 // How long a broadcast waits for each peer.
 constexpr DWORD kBroadcastTimeout = 500;
 
@@ -212,142 +205,8 @@ PeerReply Answer(const PeerRequest& request, int connection) {
     return reply;
 }
 
-// The answering side: a listening socket and a thread that takes its connections, each
-// answered on a thread of its own (a send waits for the window's thread).
-class PeerService {
-public:
-    ~PeerService() { Stop(); }
-
-    BOOL Start(const std::string& folder) {
-        std::lock_guard guard(lock_);
-        if (acceptor_.joinable()) {
-            return TRUE;
-        }
-        path_ = PeerSocketPath(folder, getpid());
-        sockaddr_un address{};
-        if (path_.size() >= sizeof address.sun_path) {
-            SetLastError(ERROR_FILENAME_EXCED_RANGE);
-            return FALSE;
-        }
-        ScopedDescriptor listener(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        ScopedDescriptor stop(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-        if (listener.Get() < 0 || stop.Get() < 0) {
-            SetLastErrorFromErrno();
-            return FALSE;
-        }
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
-        unlink(path_.c_str());  // left by an earlier process of this id
-        if (bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
-                0 ||
-            chmod(path_.c_str(), 0600) != 0 || listen(listener.Get(), SOMAXCONN) != 0) {
-            SetLastErrorFromErrno();
-            unlink(path_.c_str());
-            return FALSE;
-        }
-        listener_ = listener.Release();
-        stop_ = stop.Release();
-        acceptor_ = std::thread([this] { Accept(); });
-        return TRUE;
-    }
-
-    void Stop() {
-        std::thread acceptor;
-        {
-            std::lock_guard guard(lock_);
-            if (!acceptor_.joinable()) {
-                return;
-            }
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const ssize_t written = write(stop_, &one, sizeof one);
-            acceptor = std::move(acceptor_);
-        }
-        acceptor.join();
-        std::vector<Answering> answering;
-        {
-            std::lock_guard guard(lock_);
-            answering.swap(answering_);
-            unlink(path_.c_str());
-            close(listener_);
-            close(stop_);
-            listener_ = stop_ = -1;
-        }
-        for (Answering& thread : answering) {
-            thread.thread.join();
-        }
-    }
-
-private:
-    void Accept() {
-        pollfd watched[2] = {{listener_, POLLIN, 0}, {stop_, POLLIN, 0}};
-        for (;;) {
-            if (poll(watched, 2, -1) < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return;
-            }
-            if ((watched[1].revents & POLLIN) != 0) {
-                return;
-            }
-            const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (connection < 0) {
-                continue;
-            }
-            uid_t user = 0;
-            pid_t process = 0;
-            // Another user's process gets no answer at all.
-            if (!PeerCredentials(connection, &user, &process) || user != geteuid() ||
-                active_.load() >= kMaxAnswering) {
-                close(connection);
-                continue;
-            }
-            ++active_;
-            std::lock_guard guard(lock_);
-            JoinFinishedLocked();
-            auto finished = std::make_shared<std::atomic<bool>>(false);
-            answering_.push_back(Answering{
-                std::thread([this, connection, finished] {
-                    ScopedDescriptor owned(connection);
-                    if (std::optional<PeerRequest> request =
-                            ReceivePeerRequest(owned.Get(), kRequestTimeout)) {
-                        SendPeerReply(owned.Get(), Answer(*request, owned.Get()), kRequestTimeout);
-                    }
-                    --active_;
-                    finished->store(true);
-                }),
-                finished});
-        }
-    }
-
-    // Joins the answering threads that are done, so that a long run keeps none of them.
-    void JoinFinishedLocked() {
-        for (auto thread = answering_.begin(); thread != answering_.end();) {
-            if (thread->finished->load()) {
-                thread->thread.join();
-                thread = answering_.erase(thread);
-            } else {
-                ++thread;
-            }
-        }
-    }
-
-    struct Answering {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> finished;
-    };
-
-    std::mutex lock_;
-    std::string path_;
-    int listener_ = -1;
-    int stop_ = -1;
-    std::thread acceptor_;
-    std::vector<Answering> answering_;
-    std::atomic<std::size_t> active_{0};
-};
-
 PeerService& Service() {
-    static PeerService* service = new PeerService;  // outlives static destructors
+    static PeerService* service = new PeerService(Answer);  // outlives static destructors
     return *service;
 }
 

@@ -69,6 +69,7 @@ BOOL StartX11Backend(const std::string& displayName) {
     InstallWindowPainters();
     state.clipboard = x11::SelectionClipboard::Open(display);
     SetClipboardBackend(state.clipboard.get());
+    SetPrimarySelectionBackend(state.clipboard.get());
     state.started = true;
     return TRUE;
 }
@@ -83,6 +84,7 @@ void StopX11Backend() {
     SetKeyCharactersHook(nullptr);
     SetDeviceContextFactory(std::move(state.previousFactory));
     SetClipboardBackend(nullptr);
+    SetPrimarySelectionBackend(nullptr);
     state.clipboard.reset();
     state.started = false;
 }

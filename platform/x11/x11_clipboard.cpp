@@ -1,4 +1,5 @@
-// The CLIPBOARD selection: owning it for the process's text, and fetching other clients'.
+// The CLIPBOARD and PRIMARY selections: owning them for the process's text, and fetching
+// other clients'.
 #include "platform/x11/x11_clipboard.h"
 
 #include <X11/Xatom.h>
@@ -25,19 +26,31 @@ constexpr auto kFetchLimit = std::chrono::milliseconds(2000);
 // The bytes an answer gives at most per piece, whatever the server allows.
 constexpr std::size_t kLargestPiece = 256 * 1024;
 
-// The text of the process's clipboard items, as UTF-8 (empty: no text).
+// Text as other X clients take it: UTF-8 with LF line ends (each CR LF becomes LF).
+std::string SharedTextOf(std::u16string_view text) {
+    std::u16string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')) {
+            lines += text[i];
+        }
+    }
+    return FromUtf16(lines, CP_UTF8);
+}
+
+// The text of the process's clipboard items, as other clients take it (empty: no text).
 std::string TextOf(const std::vector<ClipboardItem>& items) {
     for (const ClipboardItem& item : items) {
         if (item.format == CF_UNICODETEXT) {
             std::u16string text(item.bytes.size() / 2, u'\0');
             std::memcpy(text.data(), item.bytes.data(), text.size() * 2);
             text.resize(std::min(text.size(), text.find(u'\0')));
-            return FromUtf16(text, CP_UTF8);
+            return SharedTextOf(text);
         }
         if (item.format == CF_TEXT || item.format == CF_OEMTEXT) {
             std::string bytes(item.bytes.begin(), item.bytes.end());
             bytes.resize(std::min(bytes.size(), bytes.find('\0')));
-            return FromUtf16(ToUtf16(bytes, item.format == CF_TEXT ? CP_ACP : CP_OEMCP), CP_UTF8);
+            return SharedTextOf(ToUtf16(bytes, item.format == CF_TEXT ? CP_ACP : CP_OEMCP));
         }
     }
     return {};
@@ -177,6 +190,11 @@ void SelectionClipboard::Handle(XEvent& event) {
             break;
         case SelectionClear: {
             std::lock_guard guard(lock_);
+            if (event.xselectionclear.selection == XA_PRIMARY) {
+                owningPrimary_ = false;
+                offeredPrimary_.clear();
+                break;
+            }
             owning_ = false;
             offered_.clear();
             offeredData_.clear();
@@ -236,12 +254,32 @@ void SelectionClipboard::Publish(const std::vector<ClipboardItem>& items) {
     Poke();
 }
 
+void SelectionClipboard::PublishPrimary(std::u16string_view text) {
+    std::string shared = SharedTextOf(text);
+    bool owned = false;
+    bool owning = false;
+    {
+        std::lock_guard guard(lock_);
+        owned = owningPrimary_;
+        owning = owningPrimary_ = !shared.empty();
+        offeredPrimary_ = std::move(shared);
+    }
+    if (!owning && !owned) {
+        return;  // another client's selection stays
+    }
+    XSetSelectionOwner(display_, XA_PRIMARY, owning ? window_ : None, CurrentTime);
+    XFlush(display_);
+    Poke();
+}
+
 void SelectionClipboard::Answer(const XSelectionRequestEvent& request) {
     // Obsolete clients name no property: the answer goes under the target's name.
     const Atom property = request.property != None ? request.property : request.target;
     bool answered = false;
-    if (request.selection == clipboard_ && request.target != multiple_) {
-        answered = AnswerTarget(request.requestor, property, request.target);
+    if ((request.selection == clipboard_ || request.selection == XA_PRIMARY) &&
+        request.target != multiple_) {
+        answered = AnswerTarget(request.requestor, property, request.target,
+                                request.selection == XA_PRIMARY);
     }
     XEvent reply{};
     reply.xselection.type = SelectionNotify;
@@ -255,21 +293,26 @@ void SelectionClipboard::Answer(const XSelectionRequestEvent& request) {
     XFlush(display_);
 }
 
-bool SelectionClipboard::AnswerTarget(::Window requestor, Atom property, Atom target) {
+bool SelectionClipboard::AnswerTarget(::Window requestor, Atom property, Atom target,
+                                      bool primary) {
     std::string bytes;
     Atom type = utf8_;
     {
         std::lock_guard guard(lock_);
-        if (!owning_) {
+        if (!(primary ? owningPrimary_ : owning_)) {
             return false;
         }
-        const bool hasText = !offered_.empty();
+        const std::string& text = primary ? offeredPrimary_ : offered_;
+        // PRIMARY holds text alone.
+        const std::vector<std::pair<Atom, std::string>> noData;
+        const auto& data = primary ? noData : offeredData_;
+        const bool hasText = !text.empty();
         if (target == targets_) {
             std::vector<Atom> offered{targets_};
             if (hasText) {
                 offered.insert(offered.end(), {utf8_, plainUtf8_, text_, XA_STRING});
             }
-            for (const auto& [atom, data] : offeredData_) {
+            for (const auto& [atom, dataBytes] : data) {
                 offered.push_back(atom);
             }
             XChangeProperty(display_, requestor, property, XA_ATOM, 32, PropModeReplace,
@@ -277,19 +320,19 @@ bool SelectionClipboard::AnswerTarget(::Window requestor, Atom property, Atom ta
                             static_cast<int>(offered.size()));
             return true;
         }
-        const auto registered =
-            std::find_if(offeredData_.begin(), offeredData_.end(),
-                         [target](const auto& entry) { return entry.first == target; });
-        if (registered != offeredData_.end()) {
+        const auto registered = std::find_if(data.begin(), data.end(), [target](const auto& entry) {
+            return entry.first == target;
+        });
+        if (registered != data.end()) {
             bytes = registered->second;
             type = target;
         } else if (!hasText) {
             return false;
         } else if (target == utf8_ || target == text_ || target == plainUtf8_) {
-            bytes = offered_;
+            bytes = text;
             type = target == plainUtf8_ ? plainUtf8_ : utf8_;
         } else if (target == XA_STRING) {
-            bytes = Latin1Of(offered_);
+            bytes = Latin1Of(text);
             type = XA_STRING;
         } else {
             return false;
@@ -385,12 +428,13 @@ void SelectionClipboard::Receive(XEvent& event) {
     incoming_ += piece;
 }
 
-std::optional<std::string> SelectionClipboard::FetchAs(Atom target, Atom* type, bool* timedOut) {
+std::optional<std::string> SelectionClipboard::FetchAs(Atom selection, Atom target, Atom* type,
+                                                       bool* timedOut) {
     std::unique_lock guard(lock_);
     fetch_ = Fetch::Waiting;
     incoming_.clear();
     incomingType_ = None;
-    XConvertSelection(display_, clipboard_, target, property_, window_, CurrentTime);
+    XConvertSelection(display_, selection, target, property_, window_, CurrentTime);
     XFlush(display_);
     Poke();
     const bool finished = received_.wait_for(
@@ -407,23 +451,44 @@ std::optional<std::string> SelectionClipboard::FetchAs(Atom target, Atom* type, 
     return std::move(incoming_);
 }
 
+std::optional<std::string> SelectionClipboard::FetchText(Atom selection, bool* timedOut) {
+    // UTF-8 first; owners that know only the oldest text target answer STRING (Latin-1).
+    Atom type = None;
+    std::optional<std::string> bytes = FetchAs(selection, utf8_, &type, timedOut);
+    if (!bytes && !*timedOut) {
+        bytes = FetchAs(selection, XA_STRING, &type, timedOut);
+    }
+    if (bytes && type == XA_STRING) {
+        return Utf8OfLatin1(*bytes);
+    }
+    return bytes;
+}
+
+std::optional<std::u16string> SelectionClipboard::FetchPrimary() {
+    const ::Window owner = XGetSelectionOwner(display_, XA_PRIMARY);
+    Poke();
+    if (owner == window_) {
+        return std::nullopt;
+    }
+    bool timedOut = false;
+    const std::optional<std::string> bytes =
+        owner == None ? std::nullopt : FetchText(XA_PRIMARY, &timedOut);
+    return ToUtf16(bytes.value_or(std::string()), CP_UTF8);
+}
+
 std::optional<std::vector<ClipboardItem>> SelectionClipboard::FetchForeign() {
     const ::Window owner = XGetSelectionOwner(display_, clipboard_);
     Poke();
     if (owner == None || owner == window_) {
         return std::nullopt;
     }
-    // UTF-8 first; owners that know only the oldest text target answer STRING (Latin-1).
     std::vector<ClipboardItem> items;
     Atom type = None;
     bool timedOut = false;
-    std::optional<std::string> bytes = FetchAs(utf8_, &type, &timedOut);
-    if (!bytes && !timedOut) {
-        bytes = FetchAs(XA_STRING, &type, &timedOut);
-    }
+    std::optional<std::string> bytes = FetchText(clipboard_, &timedOut);
     std::string seen;  // every format's bytes, to tell whether anything changed
     if (bytes) {
-        const std::string utf8 = type == XA_STRING ? Utf8OfLatin1(*bytes) : std::move(*bytes);
+        const std::string utf8 = std::move(*bytes);
         std::u16string text = ToUtf16(utf8, CP_UTF8);
         text.push_back(u'\0');
         ClipboardItem item{CF_UNICODETEXT, std::vector<BYTE>(text.size() * 2)};
@@ -434,7 +499,7 @@ std::optional<std::vector<ClipboardItem>> SelectionClipboard::FetchForeign() {
     // An owner that does not answer at all is not asked for more.
     for (const auto& [format, atom] :
          timedOut ? std::vector<std::pair<UINT, Atom>>{} : RegisteredTargets()) {
-        std::optional<std::string> data = FetchAs(atom, &type, &timedOut);
+        std::optional<std::string> data = FetchAs(clipboard_, atom, &type, &timedOut);
         if (timedOut) {
             break;
         }

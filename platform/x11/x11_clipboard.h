@@ -1,5 +1,5 @@
-// The clipboard shared with other X clients through the CLIPBOARD selection (internal to
-// the X11 back end).
+// The clipboard shared with other X clients through the CLIPBOARD selection, and the
+// primary selection through PRIMARY (internal to the X11 back end).
 //
 // A connection of its own, served by a thread of its own, owns the selection while the
 // process's clipboard holds text or data of registered formats, and answers other clients'
@@ -10,7 +10,11 @@
 // transfers included) and its data for each format this process registered, within a time
 // limit, and hands them to the process's clipboard (the text as CF_UNICODETEXT) when they
 // changed (nothing it knows empties it). Data of registered formats comes from outside as
-// it is: its readers check it.
+// it is: its readers check it. Text goes to other clients with LF line ends, as programs
+// on X11 write it (the process's CR LF become LF).
+//
+// PRIMARY is served the same way for text alone: owned while the process has a selection,
+// and fetched from its owner when the process's own is not current.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -26,11 +30,12 @@
 #include <vector>
 
 #include "platform/framework/clipboard_backend.h"
+#include "platform/framework/primary_selection.h"
 #include "platform/scoped_descriptor.h"
 
 namespace platform::x11 {
 
-class SelectionClipboard : public ClipboardBackend {
+class SelectionClipboard : public ClipboardBackend, public PrimarySelectionBackend {
 public:
     // Serves the clipboard over `display`, which it takes over (and closes, also when it
     // returns null).
@@ -39,6 +44,8 @@ public:
 
     void Publish(const std::vector<ClipboardItem>& items) override;
     std::optional<std::vector<ClipboardItem>> FetchForeign() override;
+    void PublishPrimary(std::u16string_view text) override;
+    std::optional<std::u16string> FetchPrimary() override;
 
 private:
     struct Outgoing;  // a piecewise answer under way
@@ -46,14 +53,17 @@ private:
     void Serve();
     void Handle(XEvent& event);
     void Answer(const XSelectionRequestEvent& request);
-    bool AnswerTarget(::Window requestor, Atom property, Atom target);
+    bool AnswerTarget(::Window requestor, Atom property, Atom target, bool primary);
     void ContinueOutgoing(const XPropertyEvent& event);
     void Receive(XEvent& event);
     // Wakes the serving thread: another thread's Xlib call may have read its events.
     void Poke();
     // The owner's answer for the target; nothing when it refused or did not answer in
     // time (`timedOut` then says which).
-    std::optional<std::string> FetchAs(Atom target, Atom* type, bool* timedOut = nullptr);
+    std::optional<std::string> FetchAs(Atom selection, Atom target, Atom* type,
+                                       bool* timedOut = nullptr);
+    // The selection owner's text as UTF-8 (UTF8_STRING, else STRING), with `timedOut`.
+    std::optional<std::string> FetchText(Atom selection, bool* timedOut);
     // The process's registered formats with the atoms of their names.
     std::vector<std::pair<UINT, Atom>> RegisteredTargets();
 
@@ -69,6 +79,8 @@ private:
     std::string offered_;                                    // UTF-8 text we own the selection for
     std::vector<std::pair<Atom, std::string>> offeredData_;  // registered formats' bytes
     bool owning_ = false;
+    std::string offeredPrimary_;  // UTF-8 text we own PRIMARY for
+    bool owningPrimary_ = false;
     std::map<std::pair<::Window, Atom>, std::shared_ptr<Outgoing>> outgoing_;
     // The fetch under way: what came so far, and whether it is complete.
     enum class Fetch { Idle, Waiting, Incremental, Done, Failed };

@@ -67,7 +67,8 @@ Connection::Connection(Display* display) : display_(display), cursors_(display) 
                            "_MOTIF_WM_HINTS",
                            "_NET_WM_WINDOW_TYPE_POPUP_MENU",
                            "_NET_WM_WINDOW_TYPE_TOOLTIP",
-                           "_NET_WM_WINDOW_TYPE_COMBO"};
+                           "_NET_WM_WINDOW_TYPE_COMBO",
+                           "_NET_WM_STATE_MODAL"};
     constexpr int kCount = sizeof names / sizeof names[0];
     static_assert(sizeof(Atoms) == kCount * sizeof(Atom));
     Atom values[kCount] = {};
@@ -93,7 +94,8 @@ Connection::Connection(Display* display) : display_(display), cursors_(display) 
                             &atoms_.motifWmHints,
                             &atoms_.netWmWindowTypePopupMenu,
                             &atoms_.netWmWindowTypeTooltip,
-                            &atoms_.netWmWindowTypeCombo};
+                            &atoms_.netWmWindowTypeCombo,
+                            &atoms_.netWmStateModal};
     for (int i = 0; i < kCount; ++i) {
         *fields[i] = values[i];
     }

@@ -40,6 +40,7 @@ struct Atoms {
     Atom netWmWindowTypePopupMenu;
     Atom netWmWindowTypeTooltip;
     Atom netWmWindowTypeCombo;
+    Atom netWmStateModal;
 };
 
 class Connection : public MessageSource {

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/window/window.h"
@@ -16,9 +17,29 @@
 namespace platform::x11 {
 namespace {
 
+// Whether a report of the server is of a size asked before the last one asked, which the
+// window left already; the sizes asked up to the reported one are done with.
+bool IsStaleSize(TopLevel& topLevel, int width, int height) {
+    auto& requested = topLevel.requestedSizes;
+    const auto reported = std::find_if(requested.begin(), requested.end(), [&](const SIZE& size) {
+        return size.cx == width && size.cy == height;
+    });
+    if (reported == requested.end() || reported + 1 == requested.end()) {
+        // The last size asked, or one the window manager or the user chose: the server is
+        // up to date with what was asked.
+        requested.clear();
+        return false;
+    }
+    requested.erase(requested.begin(), reported + 1);
+    return true;
+}
+
 // The server moved or resized the X window (the user, the window manager, or our own
 // request): the window core takes the new client area.
 void HandleConfigure(Display* display, TopLevel& topLevel, const XConfigureEvent& event) {
+    if (IsStaleSize(topLevel, event.width, event.height)) {
+        return;
+    }
     int x = event.x;
     int y = event.y;
     if (event.send_event == False) {

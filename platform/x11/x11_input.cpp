@@ -64,10 +64,57 @@ void TypeCharacters(const std::u16string& characters) {
     }
 }
 
+// A modifier that the window core holds down while the server says it is up lost its
+// release to another client (a window manager takes Alt+F4 and with it the release of
+// Alt): it goes up before the key that tells of it, so that the key means what was typed.
+void ReleaseLostModifiers(unsigned int heldMasks) {
+    static constexpr struct {
+        int key;
+        unsigned int masks;
+    } kModifiers[] = {
+        {VK_SHIFT, ShiftMask},
+        {VK_CONTROL, ControlMask},
+        // The right Alt may be the level-three shift (Mod5) of a layout.
+        {VK_MENU, Mod1Mask | Mod5Mask},
+    };
+    for (const auto& modifier : kModifiers) {
+        if ((GetAsyncKeyState(modifier.key) & 0x8000) != 0 && (heldMasks & modifier.masks) == 0) {
+            InjectKeyInput(GetCurrentThreadId(), modifier.key, false);
+        }
+    }
+}
+
+// Brings forward the shown, enabled window that the disabled window owns (its modal
+// dialog), which the user is to answer first.
+void ActivateOwnedWindow(const TopLevel& topLevel) {
+    const HWND window = topLevel.Handle();
+    for (const auto& other : TopLevelsOf(topLevel.Owner())) {
+        const HWND candidate = other->Handle();
+        if (!other->popup && GetWindow(candidate, GW_OWNER) == window &&
+            IsWindowVisible(candidate) != FALSE && IsWindowEnabled(candidate) != FALSE) {
+            SetForegroundWindow(candidate);
+            return;
+        }
+    }
+}
+
+// A disabled top-level window (the owner of a modal dialog) takes no mouse input: a press
+// on it brings forward the window that holds it up instead.
+bool RefusesMouse(const TopLevel& topLevel, bool pressed) {
+    if (topLevel.popup || GetCapture() != nullptr || IsWindowEnabled(topLevel.Handle()) != FALSE) {
+        return false;
+    }
+    if (pressed) {
+        ActivateOwnedWindow(topLevel);
+    }
+    return true;
+}
+
 }  // namespace
 
 void HandleKey(Keyboard* keyboard, const XKeyEvent& event, const std::u16string* committed) {
     const bool down = event.type == KeyPress;
+    ReleaseLostModifiers(event.state);
     if (keyboard == nullptr || (committed != nullptr && event.keycode == 0)) {
         TypeCharacters(committed != nullptr ? *committed : std::u16string());
         return;
@@ -107,6 +154,9 @@ bool KeyCharactersOf(const MSG& message, std::u16string* characters) {
 
 void HandleButton(const TopLevel& topLevel, const XButtonEvent& event) {
     const bool down = event.type == ButtonPress;
+    if (RefusesMouse(topLevel, down)) {
+        return;
+    }
     pointerTopLevel = topLevel.Handle();
     POINT point{};
     const HWND target = MouseTarget(topLevel, event.x, event.y, &point);
@@ -133,6 +183,9 @@ void HandleButton(const TopLevel& topLevel, const XButtonEvent& event) {
 }
 
 void HandleMotion(const TopLevel& topLevel, int x, int y) {
+    if (RefusesMouse(topLevel, false)) {
+        return;
+    }
     pointerTopLevel = topLevel.Handle();
     POINT point{};
     const HWND target = MouseTarget(topLevel, x, y, &point);
@@ -209,6 +262,11 @@ void FocusForKeys(const TopLevel& topLevel) {
 void HandleFocus(TopLevel& topLevel, bool gained) {
     const HWND window = topLevel.Handle();
     const HWND focus = GetFocus();
+    if (gained && IsWindowEnabled(window) == FALSE && !topLevel.popup) {
+        // A disabled window takes no keys: its modal dialog takes the focus instead.
+        ActivateOwnedWindow(topLevel);
+        return;
+    }
     if (gained) {
         SyncLockKeys(topLevel.Owner().display());
         NoteForegroundWindow(window);

@@ -68,12 +68,16 @@ public:
     bool fullScreen = false;
     bool alwaysOnTop = false;
     bool attention = false;
+    bool modal = false;                       // mapped while its owner is disabled
     std::atomic<bool> focusWhenShown{false};  // activated before the server showed it
     BYTE opacity = 255;
     HICON icon = nullptr;  // the one published (the window's own, else its class's)
     // The last size hints set: flags, minimum, maximum, base and increment sizes.
     std::vector<long> sizeHints;
     RECT placed{};  // the shown area (ShownArea) in root coordinates
+    // The sizes asked of the server that it has not reported yet, oldest first: a report
+    // of an older one is stale (the window was sized again since), not a change to follow.
+    std::vector<SIZE> requestedSizes;
     HWND lastFocus = nullptr;
     XIC inputContext = nullptr;  // of the input method, when one runs
 

@@ -23,8 +23,16 @@ constexpr long kStateAdd = 1;
 constexpr long kSourceApplication = 1;
 // The largest size X takes.
 constexpr LONG kLargestSize = 32767;
-// _MOTIF_WM_HINTS: five items, of which the flags say that the decorations item counts.
+// _MOTIF_WM_HINTS: five items (flags, functions, decorations, input mode, status), of which
+// the flags say which count.
+constexpr long kMotifFunctionsFlag = 1;
 constexpr long kMotifDecorationsFlag = 2;
+// The functions item: resize, move, minimise, maximise, close.
+constexpr long kMotifResize = 2;
+constexpr long kMotifMove = 4;
+constexpr long kMotifMinimize = 8;
+constexpr long kMotifMaximize = 16;
+constexpr long kMotifClose = 32;
 constexpr int kMotifHintItems = 5;
 
 void SendToRoot(const TopLevel& topLevel, Atom type, const long (&data)[4]) {
@@ -87,11 +95,40 @@ Atom WindowTypeOf(const Connection& connection, HWND window, bool popup, bool ow
     return owned ? atoms.netWmWindowTypeDialog : atoms.netWmWindowTypeNormal;
 }
 
-void RemoveDecorations(const Connection& connection, ::Window xid) {
-    const long hints[kMotifHintItems] = {kMotifDecorationsFlag, 0, 0, 0, 0};
+void WriteMotifHints(const Connection& connection, ::Window xid, DWORD style) {
+    long hints[kMotifHintItems] = {kMotifDecorationsFlag, 0, 0, 0, 0};
+    if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_POPUP) == 0) {
+        hints[0] = kMotifFunctionsFlag;
+        hints[1] = kMotifMove | kMotifClose | ((style & WS_THICKFRAME) != 0 ? kMotifResize : 0) |
+                   ((style & WS_MINIMIZEBOX) != 0 ? kMotifMinimize : 0) |
+                   ((style & WS_MAXIMIZEBOX) != 0 ? kMotifMaximize : 0);
+    }
     XChangeProperty(connection.display(), xid, connection.atoms().motifWmHints,
                     connection.atoms().motifWmHints, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(hints), kMotifHintItems);
+}
+
+void ApplyOwner(TopLevel& topLevel) {
+    if (topLevel.popup) {
+        return;
+    }
+    const Connection& connection = topLevel.Owner();
+    Display* display = connection.display();
+    const HWND window = topLevel.Handle();
+    const HWND ownerWindow = GetWindow(window, GW_OWNER);
+    auto owner = ownerWindow != nullptr ? TopLevelOf(ownerWindow) : nullptr;
+    if (owner.get() == &topLevel) {
+        owner = nullptr;
+    }
+    if (owner) {
+        XSetTransientForHint(display, topLevel.Xid(), owner->Xid());
+    } else {
+        XDeleteProperty(display, topLevel.Xid(), XA_WM_TRANSIENT_FOR);
+    }
+    const Atom type = WindowTypeOf(connection, window, false, owner != nullptr);
+    XChangeProperty(display, topLevel.Xid(), connection.atoms().netWmWindowType, XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
+    topLevel.modal = owner && IsWindowEnabled(owner->Handle()) == FALSE;
 }
 
 void SetInitialStates(const TopLevel& topLevel) {
@@ -107,6 +144,9 @@ void SetInitialStates(const TopLevel& topLevel) {
     }
     if (topLevel.alwaysOnTop) {
         states.push_back(atoms.netWmStateAbove);
+    }
+    if (topLevel.modal) {
+        states.push_back(atoms.netWmStateModal);
     }
     XChangeProperty(connection.display(), topLevel.Xid(), atoms.netWmState, XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(states.data()),
@@ -141,7 +181,10 @@ void ApplySizeHints(TopLevel& topLevel, SIZE clientSize) {
         return;
     }
     XSizeHints hints{};
-    hints.flags = USPosition | USSize;
+    // The X window is the client area, placed where the window core has it: the window
+    // manager puts its frame around it (static gravity) rather than moving it by the frame.
+    hints.flags = USPosition | USSize | PWinGravity;
+    hints.win_gravity = StaticGravity;
     hints.width = static_cast<int>(std::max<LONG>(clientSize.cx, 1));
     hints.height = static_cast<int>(std::max<LONG>(clientSize.cy, 1));
     if ((attributes.style & WS_THICKFRAME) == 0) {

@@ -21,8 +21,17 @@ bool IsPlacedPopup(DWORD style, DWORD exStyle);
 // The _NET_WM_WINDOW_TYPE of a new window: a placed pop-up's by its class (tooltip, combo
 // box list, else pop-up menu), a dialog for an owned window, else a normal window.
 Atom WindowTypeOf(const Connection& connection, HWND window, bool popup, bool owned);
-// Asks window managers not to decorate a caption-less WS_POPUP window they manage.
-void RemoveDecorations(const Connection& connection, ::Window xid);
+// Tells window managers (_MOTIF_WM_HINTS) what the window's style offers: no decorations
+// for a caption-less WS_POPUP window; else the buttons and functions of its style only (a
+// dialog without WS_MINIMIZEBOX, WS_MAXIMIZEBOX or WS_THICKFRAME cannot be minimised,
+// maximised or resized by the window manager either).
+void WriteMotifHints(const Connection& connection, ::Window xid, DWORD style);
+
+// What window managers read of the window's owner, brought up to date before the window
+// maps (a dialog's owner is set after the window is made): transient for the owner's X
+// window, a dialog's type, and modal while the owner is disabled (a modal loop runs for the
+// window).
+void ApplyOwner(TopLevel& topLevel);
 
 // The EWMH states of a window that is not mapped yet, which it sets itself, with its ICCCM
 // hints.

@@ -94,6 +94,9 @@ void ApplyShowState(TopLevel& topLevel) {
     if (!topLevel.mapped) {
         topLevel.minimized = minimized;
         topLevel.maximized = maximized;
+        ApplyOwner(topLevel);
+        WriteMotifHints(connection, topLevel.Xid(),
+                        static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)));
         SetInitialStates(topLevel);
         Map(topLevel, false);
         return;
@@ -122,7 +125,12 @@ void ApplyPlacement(TopLevel& topLevel) {
     }
     topLevel.placed = placed;
     // A fixed size changes in the hints first, or the window manager would keep the old one.
-    ApplySizeHints(topLevel, SIZE{placed.right - placed.left, placed.bottom - placed.top});
+    const SIZE size{placed.right - placed.left, placed.bottom - placed.top};
+    ApplySizeHints(topLevel, size);
+    auto& requested = topLevel.requestedSizes;
+    if (requested.empty() || requested.back().cx != size.cx || requested.back().cy != size.cy) {
+        requested.push_back(size);
+    }
     XMoveResizeWindow(topLevel.Owner().display(), topLevel.Xid(), placed.left, placed.top,
                       Extent(placed.left, placed.right), Extent(placed.top, placed.bottom));
 }
@@ -166,21 +174,20 @@ void X11WindowBackend::TopLevelCreated(HWND window) {
     const long pid = static_cast<long>(getpid());
     XChangeProperty(display, xid, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
-    // A window with an owner (a dialog, say) stays above it and goes with it.
-    auto owner = TopLevelOf(GetWindow(window, GW_OWNER));
-    if (owner) {
-        XSetTransientForHint(display, xid, owner->Xid());
+    if (popup) {
+        const Atom type = WindowTypeOf(*connection, window, popup, false);
+        XChangeProperty(display, xid, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&type), 1);
     }
-    const Atom type = WindowTypeOf(*connection, window, popup, owner != nullptr);
-    XChangeProperty(display, xid, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&type), 1);
-    if (!popup && (style & WS_POPUP) != 0 && (style & WS_CAPTION) != WS_CAPTION) {
-        RemoveDecorations(*connection, xid);
+    if (!popup) {
+        WriteMotifHints(*connection, xid, style);
     }
     SetTitle(*connection, xid, window);
     auto topLevel = std::make_shared<TopLevel>(window, *connection, xid);
     topLevel->placed = placed;
     topLevel->popup = popup;
+    // A window with an owner (a dialog, say) stays above it and goes with it.
+    ApplyOwner(*topLevel);
     if (const InputMethod* method = connection->inputMethod()) {
         topLevel->inputContext = method->CreateContext(xid);
     }

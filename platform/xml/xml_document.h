@@ -14,8 +14,8 @@
 //
 // Loading treats the file as hostile: a document type declaration is refused (so no entity
 // is ever defined, expanded or fetched, and no DTD is read from a file or the network),
-// and so are documents larger than kMaxXmlDocumentBytes or nested deeper than
-// kMaxXmlDepth. White space is kept as it is.
+// and so are documents larger than kMaxXmlDocumentBytes, nested deeper than kMaxXmlDepth
+// or holding more than kMaxXmlNames different names. White space is kept as it is.
 //
 // Saving writes the declaration <?xml version="1.0" encoding="utf-8"?> (a processing
 // instruction with the target "xml" is the declaration and is never written as a node) in
@@ -41,6 +41,11 @@ namespace platform {
 constexpr std::size_t kMaxXmlDocumentBytes = 32u * 1024 * 1024;
 // The deepest element nesting a loaded document may have (the root is at depth 1).
 constexpr int kMaxXmlDepth = 100;
+// The most different names (of elements and attributes, short texts counted too) a loaded
+// document may hold. The XML engine keeps names in a table whose growth stops at a few
+// thousand slots, so each further name costs a little more to look up: past this many,
+// loading would grow with the square of the document's size.
+constexpr std::size_t kMaxXmlNames = 100000;
 
 // Node types, numbered as the DOM numbers them.
 enum XmlNodeType : int {

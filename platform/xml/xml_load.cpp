@@ -2,6 +2,7 @@
 // declaration (so no entity is defined or fetched), no network, bounded size and depth.
 #include <fcntl.h>
 #include <libxml/SAX2.h>
+#include <libxml/dict.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <string.h>
@@ -22,6 +23,7 @@ constexpr long kRefusedDocumentType = 10001;
 constexpr long kRefusedDepth = 10002;
 constexpr long kRefusedSize = 10003;
 constexpr long kUnreadable = 10004;
+constexpr long kRefusedNames = 10005;
 
 // Options: keep white space; no entity substitution, no DTD loading, no network; no
 // libxml2 messages on the standard error.
@@ -55,6 +57,11 @@ void StartElementWithinDepth(void* context, const xmlChar* localName, const xmlC
     // nameNr counts the open elements above this one.
     if (parser->nameNr >= kMaxXmlDepth) {
         Refuse(parser, kRefusedDepth, u"the elements are nested too deeply");
+        return;
+    }
+    // The parser's dictionary holds every different name seen so far (and short texts).
+    if (static_cast<std::size_t>(xmlDictSize(parser->dict)) > kMaxXmlNames) {
+        Refuse(parser, kRefusedNames, u"the document holds too many different names");
         return;
     }
     static_cast<Refusal*>(parser->_private)

@@ -130,6 +130,37 @@ TEST_F(XmlStoreKeyTest, TextBesideChildElementsSurvivesTheIndentingOfASave) {
     EXPECT_TRUE(WellFormed(Native("mixed.xml")));
 }
 
+TEST_F(XmlStoreKeyTest, SavesThatRemoveElementsKeepTheFileTheSameSize) {
+    // As the command bars save their layout: every save takes elements out (a value, a
+    // sub-key, the last element, the items of an array) and writes them again. The
+    // indentation before a removed element goes with it, so no save adds a blank line.
+    auto save = [&] {
+        auto document = Document("layout");
+        YXmlFileKey bars(*document, u"Bars");
+        bars.DeleteSubKey(u"Bar");
+        bars.DeleteValue(u"Count");
+        bars.DeleteValue(u"Last");
+        YXmlFileKey bar(bars, u"Bar");
+        ASSERT_TRUE(bar.SetDword(u"Visible", 1));
+        ASSERT_TRUE(bars.SetDword(u"Count", 3));
+        YStringArray items;
+        items.Add(u"one");
+        items.Add(u"two");
+        ASSERT_TRUE(bars.SetMultiString(u"Items", items));
+        ASSERT_TRUE(bars.SetDword(u"Last", 2));
+        ASSERT_TRUE(document->Flush());
+    };
+    save();
+    save();
+    const std::string settled = ReadBytes("layout.xml");
+    for (int round = 0; round < 40; ++round) {
+        save();
+    }
+    EXPECT_EQ(ReadBytes("layout.xml"), settled);
+    EXPECT_EQ(settled.find("\r\n\r\n"), std::string::npos) << settled;
+    EXPECT_EQ(settled.find("\n  \r\n"), std::string::npos) << settled;
+}
+
 TEST_F(XmlStoreKeyTest, AValueElementHoldingOnlyElementsKeepsItsEmptyText) {
     // The reproducer the fuzz target found: a save of another value must not put
     // indentation into the string value.

@@ -6,6 +6,7 @@
 #include "foundation/folders.h"
 #include "foundation/path_variables.h"
 #include "linkdesk/config/config_folder.h"
+#include "linkdesk/config/global_config.h"
 #include "linkdesk/config/linkdesk_module.h"
 #include "linkdesk/config/older_edition_import.h"
 #include "linkdesk/messages.h"
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr char16_t kGlobalFile[] = u"global.ini";
+// The key of the pointer all products share.
+constexpr char16_t kSharedPointerKey[] = u"Global";
 
 bool GlobalFileIn(const YUnicodeString& folder) {
     return YFileStatus(CombinePath(SubstitutePathVariables(folder), kGlobalFile)).Exists();
@@ -38,8 +41,11 @@ int Ask(const IReportMessageParams& report, platform::UINT style) {
 }  // namespace
 
 ConfigFolderChoice::ConfigFolderChoice(const YUnicodeString& applicationName,
-                                       const YUnicodeString& programFolder)
-    : applicationName_(applicationName), programFolder_(programFolder) {}
+                                       const YUnicodeString& programFolder,
+                                       StoreInstaller installStore)
+    : applicationName_(applicationName),
+      programFolder_(programFolder),
+      installStore_(std::move(installStore)) {}
 
 YUnicodeString ConfigFolderChoice::GetExpandedFolder() const {
     return SubstitutePathVariables(folder_);
@@ -48,7 +54,7 @@ YUnicodeString ConfigFolderChoice::GetExpandedFolder() const {
 bool ConfigFolderChoice::Choose(const YUnicodeString& commandLineFolder) {
     YReportMessageParams report;
     bool pinned = false;
-    if (!FindFolder(commandLineFolder, folder_, pinned, report)) {
+    if (!FindFolder(commandLineFolder, folder_, pinned, report, false)) {
         Ask(report, platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
@@ -72,13 +78,23 @@ bool ConfigFolderChoice::Choose(const YUnicodeString& commandLineFolder) {
     if (saveConfigPath_) {
         SaveAppConfigPath(folder_, false);
     }
+    InstallStore();
     if (importOlder) {
         YReportMessageParams report;
         if (!ImportOndrelConfigs(oldFolder, folder_, oldInstallation, report)) {
             Ask(report, platform::MB_OK | platform::MB_ICONWARNING);
         }
+        // The import points the global options into the new folders in memory only.
+        SaveGlobalConfig(false);
     }
     return true;
+}
+
+void ConfigFolderChoice::InstallStore() {
+    if (installStore_) {
+        installStore_(GetExpandedFolder());
+    }
+    ResetGlobalConfig();
 }
 
 YUnicodeString ConfigFolderChoice::FolderFoundAtOnce(
@@ -90,11 +106,12 @@ YUnicodeString ConfigFolderChoice::FolderFoundAtOnce(
     YUnicodeString folder;
     bool pinned = false;
     YReportMessageParams report;
-    return FindFolder(commandLineFolder, folder, pinned, report) ? folder : YUnicodeString();
+    return FindFolder(commandLineFolder, folder, pinned, report, true) ? folder : YUnicodeString();
 }
 
 bool ConfigFolderChoice::FindFolder(const YUnicodeString& commandLineFolder, YUnicodeString& folder,
-                                    bool& pinned, YReportMessageParams& report) const {
+                                    bool& pinned, YReportMessageParams& report,
+                                    bool readOnly) const {
     folder.Empty();
     if (!commandLineFolder.IsEmpty()) {
         if (!CheckAppConfigPathCommandLine(commandLineFolder, folder, report)) {
@@ -112,7 +129,7 @@ bool ConfigFolderChoice::FindFolder(const YUnicodeString& commandLineFolder, YUn
         folder = GetAppConfigPath(applicationName_);
     }
     if (folder.IsEmpty()) {
-        folder = GetAppConfigPathAlpha();
+        folder = readOnly ? GetAppConfigPath(kSharedPointerKey) : GetAppConfigPathAlpha();
     }
     return true;
 }
@@ -133,6 +150,7 @@ void ConfigFolderChoice::ChooseU3Folder(const YUnicodeString& documents) {
     const YUnicodeString u3 = U3Folder(documents);
     folder_ = u3;
     const YUnicodeString expanded = SubstitutePathVariables(u3);
+    InstallStore();
     if (local.IsEmpty() || !YFileStatus(local).IsDirectory() || GlobalFileIn(u3)) {
         return;
     }

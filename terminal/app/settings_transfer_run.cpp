@@ -70,6 +70,12 @@ int RunWithConsole(Operation operation) {
     {
         ImportExportOndrelSettings settings;
         operation(settings, parts, report);
+        // The transfer's log ends with its "complete" line when the object goes, even after
+        // a failure; the console has shown the failure and does not claim completion.
+        if (router != nullptr && report.GetCode() != 0) {
+            router->RemoveDestination(&console);
+            router = nullptr;
+        }
     }
     if (router != nullptr) {
         router->RemoveDestination(&console);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "foundation/console_destination.h"
@@ -35,6 +36,7 @@
 #include "net/socket_timers.h"
 #include "ondrel/messages.h"
 #include "platform/drawing/system_colors.h"
+#include "platform/errors.h"
 #include "platform/framework/app_state.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/wnd.h"
@@ -153,6 +155,17 @@ void TermApp::Show(const IReportMessageParams& report) {
 }
 
 bool TermApp::InitInstance() {
+    try {
+        return StartUp();
+    } catch (const std::bad_alloc&) {
+        // Start-up that runs out of memory ends with a message, never an abort.
+        Show(YReportMessageParams(platform::ERROR_NOT_ENOUGH_MEMORY));
+        exitCode_ = kNoWindowExitCode;
+        return false;
+    }
+}
+
+bool TermApp::StartUp() {
     ProcessServices* services = GetProcessServices();
     if (services != nullptr && services->threadPool.IsValid()) {
         poolStarted_ = services->threadPool->Start();
@@ -214,7 +227,12 @@ bool TermApp::InitInstance() {
     FindMonitorServer();
     LinkdeskDllInitProfileFactory(&CurrentStoreFactory);
 
-    ConfigFolderChoice folder(u"Ondrel", programFolder);
+    // The store is installed on the chosen folder before anything (an import, the copy to
+    // a U3 drive) reads or saves settings there.
+    ConfigFolderChoice folder(u"Ondrel", programFolder, [this](const YUnicodeString& expanded) {
+        storeFactory_ = std::make_unique<YIniFileStoreFactory>(expanded);
+        installedFactory = storeFactory_.get();
+    });
     folder.SetCanShowDialogs(canShowWindows_);
     if (!folder.Choose(commandLine_.GetConfigFolder())) {
         exitCode_ = kNoWindowExitCode;
@@ -225,8 +243,6 @@ bool TermApp::InitInstance() {
         newInstanceOptions_ += u" /F \"" + std::u16string(folder.GetExpandedFolder()) + u"\"";
     }
     configFolderPath_ = folder.GetExpandedFolder();
-    storeFactory_ = std::make_unique<YIniFileStoreFactory>(folder.GetExpandedFolder());
-    installedFactory = storeFactory_.get();
 
     YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     if (!global.IsValid()) {
@@ -408,7 +424,7 @@ bool TermApp::RunSettingsTransfer() {
 void TermApp::CollectStartupSessions(std::vector<YUnknownPointer<ISessionConfig>>& sessions) {
     YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     if (commandLine_.HasArguments()) {
-        options_.Process(commandLine_, sessions);
+        options_.Process(commandLine_, global.Get(), sessions);
         return;
     }
     if (global->Get(opt::global::UseAutoSession) != 0) {

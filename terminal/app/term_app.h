@@ -86,6 +86,8 @@ public:
     static TermApp* Get();
 
 private:
+    // The steps of InitInstance.
+    bool StartUp();
     // Tells the user what the report says: a box, or standard error without windows.
     void Show(const IReportMessageParams& report);
     // The sessions of the first window (start-up step: the command line, the auto

@@ -230,12 +230,26 @@ bool TermCommandLine::ParsePosition(YList<YUnicodeString>& arguments, GlobalConf
     return true;
 }
 
-bool TermCommandLine::Process(const CommandLine& commandLine,
+bool TermCommandLine::ProcessHandedOver(const std::u16string& commandLine,
+                                        std::vector<YUnknownPointer<ISessionConfig>>& sessions,
+                                        YReportMessageParams& report) {
+    CommandLine firstLayer;
+    if (!firstLayer.Parse(commandLine.c_str(), report)) {
+        return false;
+    }
+    firstLayer.ExtractSwitch(u"/T");
+    firstLayer.ExtractSwitch(u"/TIME");
+    TermCommandLine options;
+    options.Process(firstLayer, nullptr, sessions);
+    return true;
+}
+
+bool TermCommandLine::Process(const CommandLine& commandLine, GlobalConfig* global,
                               std::vector<YUnknownPointer<ISessionConfig>>& sessions) {
     YList<YUnicodeString> arguments;
     AddArguments(commandLine, arguments);
     ParsedOptions parsed;
-    ParseOptions(arguments, GetGlobalConfig().Get(), parsed);
+    ParseOptions(arguments, global, parsed);
 
     bool succeeded = true;
     for (int i = 0; i < parsed.sessionNames.GetSize(); ++i) {

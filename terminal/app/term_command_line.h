@@ -19,6 +19,7 @@
 
 #include "foundation/counted_object.h"
 #include "foundation/list.h"
+#include "foundation/report.h"
 #include "foundation/string_array.h"
 #include "foundation/strings.h"
 #include "linkdesk/config/session_config_interface.h"
@@ -71,8 +72,18 @@ public:
     // reported), else "Default"; all marked as opened from the command line. The
     // connection arguments and the firewall options go to the first session. False when a
     // named session was not used or applying the arguments failed.
-    bool Process(const CommandLine& commandLine,
+    // The options that change global settings act on `global`: the program's own start
+    // passes its global configuration, a line handed over by another start passes none.
+    bool Process(const CommandLine& commandLine, GlobalConfig* global,
                  std::vector<YUnknownPointer<ISessionConfig>>& sessions);
+
+    // The sessions of a command line another start handed over ("/T"): both layers, with
+    // "/T" and "/TIME" dropped, and without the global configuration, which belongs to the
+    // running instance and its user ("/NOSAVE", "/POS", "/COLOR_SCHEME" are reported).
+    // False with the report filled when the first layer refuses the line.
+    static bool ProcessHandedOver(const std::u16string& commandLine,
+                                  std::vector<YUnknownPointer<ISessionConfig>>& sessions,
+                                  YReportMessageParams& report);
 
     // The session of a script's connect string ("/S name", "/FIREWALL=..." and the
     // connection arguments): the named session, or "Default" with 0xE100001F reported when

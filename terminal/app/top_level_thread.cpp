@@ -207,6 +207,9 @@ int TopLevelThread::ExitInstance() {
     }
     document_->SetWindow(nullptr);
     document_->SaveSessions(false);
+    // A save that failed at close is told now: the thread's loop that shows reports has
+    // ended.
+    reports_.ShowAll(&ShowReportBox);
     document_.reset();
     window_.reset();
     viewFrame_.reset();
@@ -319,16 +322,11 @@ std::vector<std::u16string> TopLevelThread::GetScriptArguments() {
 
 bool TopLevelThread::ReadHandedOverCommandLine(const std::u16string& commandLine,
                                                std::vector<YUnknownPointer<ISessionConfig>>& out) {
-    CommandLine firstLayer;
     YReportMessageParams report;
-    if (!firstLayer.Parse(commandLine.c_str(), report)) {
+    if (!TermCommandLine::ProcessHandedOver(commandLine, out, report)) {
         ReportMessage(0, report);
         return false;
     }
-    firstLayer.ExtractSwitch(u"/T");
-    firstLayer.ExtractSwitch(u"/TIME");
-    TermCommandLine options;
-    options.Process(firstLayer, out);
     return true;
 }
 

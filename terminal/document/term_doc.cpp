@@ -117,6 +117,8 @@ bool TermDoc::IsActiveSession(const TermSession& session) {
 }
 
 bool TermDoc::ProcessPendingInput() {
+    // A rename in another window's connect dialog reaches this window's tabs here.
+    FollowSessionRenames();
     const int count = GetSessionCount();
     for (int probe = 0; probe < count; ++probe) {
         ++roundRobin_;

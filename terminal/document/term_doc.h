@@ -17,6 +17,7 @@
 // Every call comes on the window's thread.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "foundation/counted_object.h"
 #include "foundation/report.h"
 #include "linkdesk/config/session_config.h"
+#include "linkdesk/connect/session_renames.h"
 #include "platform/framework/document.h"
 #include "terminal/document/document_services.h"
 #include "terminal/document/document_window.h"
@@ -126,7 +128,11 @@ public:
     void ActivateSession(TermSession& session) override;
     void SelectTab(TermSession& session) override;
     bool HandleTabRequest(TermSession& requester, int code, ISessionConfig* config) override;
+    // Closes the tab when CanCloseTabAt allows it; every close of a single tab comes here.
     void CloseTabAt(int index) override;
+    // Whether the tab may be closed: the window has two or more tabs, the tab's session is
+    // not locked, and not both "Disable Close" on and the session connected.
+    bool CanCloseTabAt(int index);
 
     // --- ITermDoc: opening and connecting (term_doc_connect.cpp)
     bool WasOpened() override { return opened_; }
@@ -348,6 +354,11 @@ public:
     void LaunchFileTransfer(const std::u16string& sessionPath);
     // The session path goes to the frame's recent-session list.
     void AddToRecentFileList(const std::u16string& path);
+    // Sessions and folders renamed in the session database since the last call (by a
+    // connect dialog of any window): each tab of a renamed session takes its new path and
+    // name, and its label the new name where it showed the old one; the recent-session
+    // list follows, in its order (term_doc_renames.cpp).
+    void FollowSessionRenames();
     // Removes and dispatches the thread's pending paint messages, so that what changed shows
     // before a long operation goes on.
     void PumpPaintMessages();
@@ -451,8 +462,12 @@ private:
     // A new session of the document for the configuration with the given screen.
     YUnknownPointer<TermSession> CreateSession(SessionConfig& config, int rows, int columns);
     // Saves the configuration (null: none) and, with `global`, the global settings, under
-    // the save lock; false when the lock was not had.
+    // the save lock; false when the lock was not had or a save failed (each failed file
+    // is reported).
     bool SaveUnderLock(const std::vector<ISessionConfig*>& configs, bool global);
+    // The global options and every protocol's global save; false when the options did not
+    // reach their file (reported).
+    bool SaveGlobalOptions();
     bool IsAutoSaveOn();
     void SetColumns(int columns);
     // Stores the hint the views read (GetViewUpdate) and updates them.
@@ -493,6 +508,9 @@ private:
     YUnknownPointer<TermSession> linkedSession_;
     std::deque<YUnknownPointer<ISessionConfig>> pendingConnections_;
     std::deque<YUnknownPointer<TermSession>> pendingReconnects_;
+    // The renames of the session database this window has followed (renames made before it
+    // opened concern none of its tabs).
+    std::uint64_t renamesSeen_ = LatestSessionRename();
     YUnknownPointer<ISessionConfig> openingConfig_;
     unsigned roundRobin_ = 0;
     int viewUpdateKind_ = kUpdateNone;

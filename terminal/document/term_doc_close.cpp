@@ -98,6 +98,8 @@ void TermDoc::DisconnectAll() {
 }
 
 bool TermDoc::CanCloseFrame(platform::FrameWnd*) {
+    // Renames made in another window's connect dialog, before the sessions are saved.
+    FollowSessionRenames();
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     if (global->Get(opt::global::DisableClose) != 0 && CountConnected() > 0) {
         closing_ = false;

@@ -197,7 +197,7 @@ ITermDoc::TabCommandState TermDoc::GetTabCommandState(int index, platform::UINT 
             state.enabled = session->CanDisconnect();
             break;
         case kCloseTab:
-            state.enabled = GetSessionCount() > 1;
+            state.enabled = CanCloseTabAt(index);
             break;
         case kCloneSession:
         case kCloneInNewWindow:

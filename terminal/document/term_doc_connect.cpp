@@ -230,7 +230,10 @@ bool TermDoc::ConnectInTab(ISessionConfig& config, bool forceNewTab, const std::
 }
 
 void TermDoc::ConnectFromDialog(const std::u16string& caption, bool inTab) {
-    if (ShowConnectDialog(caption.c_str(), false, inTab) != platform::IDOK) {
+    const int result = ShowConnectDialog(caption.c_str(), false, inTab);
+    // Sessions renamed in the dialog: the tabs showing them follow, chosen or not.
+    FollowSessionRenames();
+    if (result != platform::IDOK) {
         return;
     }
     std::vector<YUnknownPointer<ISessionConfig>> configs;

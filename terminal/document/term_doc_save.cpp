@@ -3,6 +3,7 @@
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/session_database.h"
+#include "linkdesk/config/settings_not_saved.h"
 #include "terminal/document/save_lock.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
@@ -19,15 +20,17 @@ bool TermDoc::SaveUnderLock(const std::vector<ISessionConfig*>& configs, bool gl
         return false;
     }
     SessionDatabase database(GetGlobalConfig()->Get(opt::global::SortAlphabetical));
+    bool saved = true;
     for (ISessionConfig* config : configs) {
-        if (config != nullptr) {
-            database.Save(config, false);
+        if (config != nullptr && !database.Save(config, false)) {
+            ReportSettingsNotSaved(SessionDatabase::KeyPath(config->GetSessionPath()));
+            saved = false;
         }
     }
-    if (global) {
-        SaveGlobalConfig();
+    if (global && !SaveGlobalOptions()) {
+        saved = false;
     }
-    return true;
+    return saved;
 }
 
 bool TermDoc::SaveSessions(bool force) {
@@ -49,15 +52,20 @@ void TermDoc::SaveSessionConfig(ISessionConfig* config) {
 }
 
 int TermDoc::SaveGlobalConfig() {
+    SaveGlobalOptions();
+    return GetGlobalConfig().IsValid() ? GetConnectProtocolTable().GetSize() : 0;
+}
+
+bool TermDoc::SaveGlobalOptions() {
     if (!GetGlobalConfig().IsValid()) {
-        return 0;
+        return true;
     }
-    ::SaveGlobalConfig(false);
+    const bool saved = ::SaveGlobalConfig(false);
     ConnectProtocolTable& table = GetConnectProtocolTable();
     for (int i = 0; i < table.GetSize(); ++i) {
         if (table[i].protocolName != u"None" && table[i].onGlobalSave != nullptr) {
             table[i].onGlobalSave();
         }
     }
-    return table.GetSize();
+    return saved;
 }

@@ -1,5 +1,6 @@
 // Selecting, cycling, moving, closing and removing a document's tabs. The last tab is
 // never removed without a placeholder "Default" session taking its place.
+#include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
@@ -126,6 +127,10 @@ void TermDoc::RemoveSessionAtAndSave(int index, bool save) {
     if (index < 0 || index >= GetSessionCount() || GetSessionCount() == 1) {
         return;
     }
+    if (save) {
+        // Saved under the name the session has now, also when it was renamed elsewhere.
+        FollowSessionRenames();
+    }
     SessionConfig* config = SessionOf(index).GetSessionConfigObject();
     if (save && config != nullptr && IsAutoSaveOn()) {
         SaveUnderLock({config}, false);
@@ -149,8 +154,16 @@ void TermDoc::CloseSession(TermSession& session) {
     ConnectNextQueued();
 }
 
+bool TermDoc::CanCloseTabAt(int index) {
+    TermSession* session = GetSessionAt(index);
+    if (session == nullptr || GetSessionCount() < 2 || session->Window().IsLocked()) {
+        return false;
+    }
+    return GetGlobalConfig()->Get(opt::global::DisableClose) == 0 || !session->IsConnected();
+}
+
 void TermDoc::CloseTabAt(int index) {
-    if (GetSessionCount() <= 1 || index < 0 || index >= GetSessionCount()) {
+    if (!CanCloseTabAt(index)) {
         return;
     }
     const TabRef tab = sessions_.GetAt(index);

@@ -11,6 +11,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
+#include "terminal/frame/command_bars_snapshot.h"
 #include "terminal/frame/terminal_frame_registration.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
@@ -112,10 +113,10 @@ void CustomizeToolBarPage::OnCheckChange() {
     }
     const HWND owner = frame_.GetCommandBars().GetOwner();
     const std::u16string& title = bar->GetTitle();
-    if (title == kMenuBarName) {
-        SendMessageW(owner, WM_COMMAND, kToggleMenuBar, 0);
-    } else if (title == kMainToolbarName) {
-        SendMessageW(owner, WM_COMMAND, kToggleToolbar, 0);
+    if (title == kMenuBarName || title == kMainToolbarName) {
+        const UINT toggle = title == kMenuBarName ? kToggleMenuBar : kToggleToolbar;
+        SendMessageW(owner, WM_COMMAND, toggle, 0);
+        togglesRun_.push_back(toggle);
     } else {
         bar->visible = list_.GetCheck(index);
     }
@@ -343,13 +344,48 @@ const MessageMap* CustomizationDialog::ThisMessageMap() {
     return &map;
 }
 
+namespace {
+
+// Passes the sheet's requests on to the frame and notes whether the sheet changed anything
+// (every change of the pages reports itself).
+class ChangeNotingFrame final : public ICustomizeFrame {
+public:
+    explicit ChangeNotingFrame(ICustomizeFrame& frame) : frame_(frame) {}
+    CommandBars& GetCommandBars() override { return frame_.GetCommandBars(); }
+    void ResetCommandBar(CommandBar& bar) override { frame_.ResetCommandBar(bar); }
+    void OnCommandBarsCustomized() override {
+        changed = true;
+        frame_.OnCommandBarsCustomized();
+    }
+
+    bool changed = false;
+
+private:
+    ICustomizeFrame& frame_;
+};
+
+}  // namespace
+
 LONG_PTR ShowCustomizationSheet(ICustomizeFrame& frame, UINT mainMenuId, bool scriptingDisabled,
                                 bool termcapEditing, Wnd* parent) {
-    CustomizationDialog sheet(frame, scriptingDisabled, termcapEditing, parent);
+    ChangeNotingFrame noting(frame);
+    CustomizationDialog sheet(noting, scriptingDisabled, termcapEditing, parent);
     CustomizeCommandsPage& commands = sheet.GetCommandsPage();
     commands.AddMenuCategories(mainMenuId);
     commands.AddAllCommandsCategory(IDS_CUSTOMIZE_ALL_COMMANDS);
     commands.AddBuiltInMenusCategory(mainMenuId, IDS_CUSTOMIZE_BUILT_IN_MENUS, -1);
     commands.AddNewMenuCategory(IDS_CUSTOMIZE_NEW_MENU);
-    return sheet.DoModal();
+    const CommandBarsSnapshot before(frame.GetCommandBars());
+    const LONG_PTR result = sheet.DoModal();
+    if (result == IDCANCEL && noting.changed) {
+        // The toggles first (they change options besides their bars), then the bars.
+        const std::vector<UINT>& toggles = sheet.GetToolBarPage().GetTogglesRun();
+        const HWND owner = frame.GetCommandBars().GetOwner();
+        for (auto toggle = toggles.rbegin(); toggle != toggles.rend(); ++toggle) {
+            SendMessageW(owner, WM_COMMAND, *toggle, 0);
+        }
+        before.Restore(frame.GetCommandBars());
+        frame.OnCommandBarsCustomized();
+    }
+    return result;
 }

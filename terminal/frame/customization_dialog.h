@@ -54,6 +54,9 @@ public:
 
     explicit CustomizeToolBarPage(ICustomizeFrame& frame);
     bool OnInitDialog() override;
+    // The frame's toggles this page ran (32911, 32912), in order: each changes an option
+    // besides its bar, and runs again to take its change back.
+    const std::vector<platform::UINT>& GetTogglesRun() const { return togglesRun_; }
 
 private:
     void FillList();
@@ -63,6 +66,7 @@ private:
 
     ICustomizeFrame& frame_;
     CheckListBox list_;
+    std::vector<platform::UINT> togglesRun_;
 };
 
 class CustomizeCommandsPage : public platform::PropertyPage {
@@ -168,7 +172,9 @@ private:
 
 // Shows the sheet for the frame's bars with the categories of its main menu ("All
 // Commands", "Built-in Menus" and "New Menu" after those of its popups), the way the
-// frame's "&Customize..." command does; returns the sheet's result.
+// frame's "&Customize..." command does; returns the sheet's result. A sheet that ends
+// with Cancel gives the bars, their shortcuts and the options the toggles changed back as
+// they were when it opened.
 platform::LONG_PTR ShowCustomizationSheet(ICustomizeFrame& frame, platform::UINT mainMenuId,
                                           bool scriptingDisabled, bool termcapEditing,
                                           platform::Wnd* parent = nullptr);

@@ -17,6 +17,15 @@ SIZE FrameSizeForTerminal(SIZE overhead, SIZE terminal, SIZE virtualScreen) {
     return SIZE{overhead.cx + clamped.cx, overhead.cy + clamped.cy};
 }
 
+platform::RECT FitIntoWorkArea(const platform::RECT& rect, const platform::RECT& work) {
+    using platform::LONG;
+    const LONG width = std::min(rect.right - rect.left, work.right - work.left);
+    const LONG height = std::min(rect.bottom - rect.top, work.bottom - work.top);
+    const LONG left = std::clamp(rect.left, work.left, std::max(work.left, work.right - width));
+    const LONG top = std::clamp(rect.top, work.top, std::max(work.top, work.bottom - height));
+    return platform::RECT{left, top, left + width, top + height};
+}
+
 POINT ConvertStoredPosition(const StoredPosition& position, SIZE window, const ScreenEdges& edges) {
     POINT at{position.x, position.y};
     if (!position.xRelativeLeft) {

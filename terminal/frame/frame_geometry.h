@@ -1,6 +1,7 @@
 // The arithmetic of the main frame's size and place, apart from any window: the outer size
-// around a terminal area, stored positions measured from the right or bottom edge, and the
-// choice of a new window's first size and position from its session and the global options.
+// around a terminal area, stored positions measured from the right or bottom edge, the
+// choice of a new window's first size and position from its session and the global options,
+// and a saved rectangle brought back whole onto a monitor's work area.
 #pragma once
 
 #include "platform/types.h"
@@ -12,6 +13,10 @@ platform::SIZE ClampToVirtualScreen(platform::SIZE size, platform::SIZE virtualS
 // window needs around it (its frame, bars, edges and scroll bars).
 platform::SIZE FrameSizeForTerminal(platform::SIZE overhead, platform::SIZE terminal,
                                     platform::SIZE virtualScreen);
+
+// A saved window rectangle made to fit the work area: no wider or higher than it (a window
+// saved while maximised, or on a larger screen), then moved inside it.
+platform::RECT FitIntoWorkArea(const platform::RECT& rect, const platform::RECT& work);
 
 // What a stored position is measured against.
 struct ScreenEdges {

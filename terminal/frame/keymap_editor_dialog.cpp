@@ -431,7 +431,13 @@ bool KeymapEditorDialog::SaveAs() {
     if (dialog.DoModal() != IDOK) {
         return false;
     }
-    fileName_ = dialog.GetPathName();
+    // Only a full path is a place the user chose: a bare name would land in whatever folder
+    // the program happens to run in.
+    const std::u16string chosen = dialog.GetPathName();
+    if (chosen.empty() || chosen.front() != u'/') {
+        return false;
+    }
+    fileName_ = chosen;
     return SaveTo(fileName_);
 }
 

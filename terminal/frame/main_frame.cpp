@@ -803,6 +803,8 @@ void MainFrame::CustomizeSite::ResetCommandBar(CommandBar& bar) {
 }
 
 void MainFrame::CustomizeSite::OnCommandBarsCustomized() {
+    // The recent lists find their controls again: the menus may have been rebuilt.
+    frame_.recentLists_.Rebind(*frame_.commandBars_, frame_.GetContextMenuBar());
     frame_.MarkBarLayoutChanged();
     frame_.RecalcLayout();
 }

@@ -240,6 +240,12 @@ void MainFrame::SetWindowPlacementFromConfig(bool usePosition) {
         normal = RECT{at.x, at.y, at.x + Width(normal), at.y + Height(normal)};
     }
     if (normal.right != 0 && normal.bottom != 0) {
+        // A placement saved on a larger screen, or around a maximised window, comes back
+        // whole on the work area of the monitor it lies on.
+        MONITORINFO monitor{sizeof(MONITORINFO), {}, {}, 0};
+        if (GetMonitorInfoW(MonitorFromRect(&normal, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            normal = FitIntoWorkArea(normal, monitor.rcWork);
+        }
         placement.length = sizeof(placement);
         placing_ = true;
         ::platform::SetWindowPlacement(hwnd_, &placement);

@@ -572,14 +572,23 @@ int YMenuToolbarTextRep::Load(const YUnicodeString& fileName,
     commandTable_ = commandTable;
     // Without a byte-order mark the file is read in the ANSI code page.
     file_.SetByteOrderMark(YTextFile::BomUndefined);
-    if (!file_.Open(fileName, platform::GENERIC_READ, platform::OPEN_EXISTING)) {
-        YReportMessageParams report(MNU_E_FILE_NOT_FOUND);
-        report.AddInsert(static_cast<const char16_t*>(fileName));
-        fatalError_ = std::move(report);
+    YReportMessageParams refusal;
+    if (!file_.OpenToRead(fileName, refusal)) {
+        // A file that is there but refused (a device, too large) says why; any other
+        // failure is a file not found.
+        if (!YTextFile::IsReadRefusal(refusal.GetCode())) {
+            refusal = YReportMessageParams(MNU_E_FILE_NOT_FOUND);
+            refusal.AddInsert(static_cast<const char16_t*>(fileName));
+        }
+        fatalError_ = std::move(refusal);
         result_ = kFatal;
         return result_;
     }
     result_ = Parse();
+    if (file_.GetReadRefusal(refusal)) {
+        fatalError_ = std::move(refusal);
+        result_ = kFatal;
+    }
     file_.Close();
     return result_;
 }

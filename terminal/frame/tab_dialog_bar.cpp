@@ -127,6 +127,7 @@ bool TabDialogBar::BuildImageList() {
 
 void TabDialogBar::ApplyOptions(const GlobalConfig& config) {
     ReadOptions(config);
+    fitted_.clear();
     BuildImageList();
     for (int i = 0; i < GetTabCount(); ++i) {
         TCITEMW item{};
@@ -153,10 +154,10 @@ int TabDialogBar::ImageOf(TermSession* session) const {
 
 std::u16string TabDialogBar::TitleOf(TermSession* session) const {
     if (document_ != nullptr && session != nullptr) {
-        return document_->GetSessionTitle(*session);
+        return BoundTabTitle(document_->GetSessionTitle(*session));
     }
     const auto found = labels_.find(session);
-    return found != labels_.end() ? found->second : std::u16string();
+    return found != labels_.end() ? BoundTabTitle(found->second) : std::u16string();
 }
 
 int TabDialogBar::FindTab(const TermSession* session) const {
@@ -181,7 +182,8 @@ void TabDialogBar::SetItemText(int index, const std::u16string& text) {
 }
 
 std::u16string TabDialogBar::GetTabText(int index) const {
-    std::array<char16_t, 261> text{};
+    // Room for the longest label: a bounded title with every character an "&" doubled.
+    std::array<char16_t, 2 * kMaxTabTitleLength + 4> text{};
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = text.data();
@@ -191,6 +193,20 @@ std::u16string TabDialogBar::GetTabText(int index) const {
         return {};
     }
     return std::u16string(item.pszText);
+}
+
+bool TabDialogBar::TabTextIs(int index, const std::u16string& text) const {
+    // One character more than the text: a longer text shows as different.
+    std::u16string shown(text.size() + 2, u'\0');
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = shown.data();
+    item.cchTextMax = static_cast<int>(shown.size());
+    if (strip_.SendMessage(TCM_GETITEMW, static_cast<WPARAM>(index),
+                           reinterpret_cast<LPARAM>(&item)) == FALSE) {
+        return false;
+    }
+    return std::u16string_view(shown.c_str()) == text;
 }
 
 int TabDialogBar::GetTabImage(int index) const {
@@ -270,6 +286,7 @@ bool TabDialogBar::DeleteTab(TermSession* session) {
         KillTimer(hwnd_, kAlertTimerId);
     }
     labels_.erase(session);
+    fitted_.erase(session);
     strip_.SendMessage(TCM_DELETEITEM, static_cast<WPARAM>(index));
     return true;
 }
@@ -368,13 +385,20 @@ void TabDialogBar::LayoutTabs() {
     const int available = client.right - client.left;
     const int indicator = showIndicators_ ? indicatorWidth_ + kIndicatorGap : 0;
 
-    std::vector<std::u16string> titles;
+    std::vector<FittedTitle*> tabs;
     std::vector<int> widths;
     int total = 0;
     for (int i = 0; i < count; ++i) {
-        titles.push_back(TitleOf(GetTabSession(i)));
-        const int width =
-            std::max(minTabWidth_, measure(titles.back()) + kTabTextPadding) + indicator;
+        TermSession* session = GetTabSession(i);
+        FittedTitle& fitted = fitted_[session];
+        std::u16string title = TitleOf(session);
+        if (fitted.limit < 0 || fitted.title != title) {
+            fitted.width = measure(title);
+            fitted.title = std::move(title);
+            fitted.limit = -1;
+        }
+        tabs.push_back(&fitted);
+        const int width = std::max(minTabWidth_, fitted.width + kTabTextPadding) + indicator;
         widths.push_back(width);
         total += width;
     }
@@ -384,7 +408,15 @@ void TabDialogBar::LayoutTabs() {
     }
     limit -= indicator;
     for (int i = 0; i < count; ++i) {
-        SetItemText(i, FitTabLabel(titles[static_cast<std::size_t>(i)], limit, measure));
+        FittedTitle& fitted = *tabs[static_cast<std::size_t>(i)];
+        if (fitted.limit != limit) {
+            fitted.label = FitTabLabel(fitted.title, limit, measure);
+            fitted.limit = limit;
+        }
+        // The strip lays its tabs out again on every change of a text.
+        if (!TabTextIs(i, fitted.label)) {
+            SetItemText(i, fitted.label);
+        }
     }
 }
 

@@ -119,6 +119,7 @@ private:
     int ImageOf(TermSession* session) const;
     std::u16string TitleOf(TermSession* session) const;
     void SetItemText(int index, const std::u16string& text);
+    bool TabTextIs(int index, const std::u16string& text) const;
     void Highlight(int index, bool on);
 
     TabControl strip_;
@@ -136,6 +137,15 @@ private:
     std::map<TermSession*, int, std::less<>> alerts_;
     // The labels handed over, shown for sessions whose titles the bar cannot ask for.
     std::map<const TermSession*, std::u16string> labels_;
+    // What the bar knows of each tab's title, so that a layout measures only the titles that
+    // changed and fits only the labels whose title or room changed.
+    struct FittedTitle {
+        std::u16string title;
+        int width = 0;
+        int limit = -1;  // the room the label was fitted to (-1: not fitted yet)
+        std::u16string label;
+    };
+    std::map<const TermSession*, FittedTitle> fitted_;
     // The tooltip's text, kept beyond the notification that asked for it.
     std::u16string tooltip_;
 };

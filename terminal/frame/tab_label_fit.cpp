@@ -38,6 +38,27 @@ std::u16string EscapeAmpersands(const std::u16string& text) {
     return escaped;
 }
 
+namespace {
+
+// The " (n)" at the end of a label that numbers tabs of one session; empty when there is
+// none.
+std::u16string NumberSuffix(const std::u16string& text) {
+    if (text.size() < 4 || text.back() != u')') {
+        return {};
+    }
+    std::size_t digits = text.size() - 1;
+    while (digits > 0 && text[digits - 1] >= u'0' && text[digits - 1] <= u'9') {
+        --digits;
+    }
+    if (digits == text.size() - 1 || digits < 2 || text[digits - 1] != u'(' ||
+        text[digits - 2] != u' ') {
+        return {};
+    }
+    return text.substr(digits - 2);
+}
+
+}  // namespace
+
 std::u16string FitTabLabel(const std::u16string& title, int limit, const TabTextMeasure& measure) {
     // A tab shows one line: each line feed (with a carriage return before it) becomes a
     // blank, so the title's lines read one after the other.
@@ -52,11 +73,41 @@ std::u16string FitTabLabel(const std::u16string& title, int limit, const TabText
     if (measure(text) + kTabTextPadding <= limit) {
         return EscapeAmpersands(text);
     }
-    while (!text.empty()) {
-        text.pop_back();
-        if (measure(text + u"...") + kTabTextPadding <= limit) {
-            break;
+    // The number that tells tabs of one session apart (" (2)") stays at the end of a cut
+    // label: cut from the name before it, two tabs would read alike.
+    const std::u16string number = NumberSuffix(text);
+    std::u16string name = text.substr(0, text.size() - number.size());
+    const std::u16string tail = u"..." + number;
+    // The longest start of the name, shorter than the whole, that fits with the tail after
+    // it: widths grow with the length, so the lengths that fit lie below those that do not.
+    const auto fits = [&](std::size_t length) {
+        return measure(name.substr(0, length) + tail) + kTabTextPadding <= limit;
+    };
+    std::size_t fitting = 0;            // the longest length known to fit (or 0)
+    std::size_t failing = name.size();  // the shortest length known not to fit
+    while (failing - fitting > 1) {
+        const std::size_t middle = fitting + (failing - fitting) / 2;
+        if (fits(middle)) {
+            fitting = middle;
+        } else {
+            failing = middle;
         }
     }
-    return EscapeAmpersands(text) + u"...";
+    if (fitting == 0 && !number.empty() && !fits(0)) {
+        return u"...";  // not even the number fits
+    }
+    name.resize(fitting);
+    return EscapeAmpersands(name) + EscapeAmpersands(tail);
+}
+
+std::u16string BoundTabTitle(const std::u16string& title) {
+    if (title.size() <= kMaxTabTitleLength) {
+        return title;
+    }
+    std::size_t length = kMaxTabTitleLength;
+    // A high surrogate at the end would lose its partner.
+    if (title[length - 1] >= 0xD800 && title[length - 1] <= 0xDBFF) {
+        --length;
+    }
+    return title.substr(0, length);
 }

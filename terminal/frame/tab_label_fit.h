@@ -18,6 +18,14 @@ using TabTextMeasure = std::function<int(const std::u16string&)>;
 // The room a tab takes beside its text.
 inline constexpr int kTabTextPadding = 14;
 
+// The most characters of a title the tab bar measures and shows: more than any tab or tip
+// can hold on a screen. Hosts and scripts may set titles of many thousand characters, and
+// every one of them would otherwise be laid out again on each change of any tab.
+inline constexpr std::size_t kMaxTabTitleLength = 1024;
+
+// The title cut to kMaxTabTitleLength characters (never inside a surrogate pair).
+std::u16string BoundTabTitle(const std::u16string& title);
+
 // The common width of the widest tabs (see the file comment): for k = n-1 down to 1 the
 // first cap (available - the k narrowest) / (n - k) that is at least `minimum` and at least
 // the k-th narrowest width; without one (also for a single tab) the larger of `minimum` and
@@ -25,9 +33,11 @@ inline constexpr int kTabTextPadding = 14;
 int ComputeTabWidthCap(const std::vector<int>& widths, int available, int minimum);
 
 // The label of a title in a tab of `limit` pixels: the title with each line feed (and a
-// carriage return just before it) made a blank; whole when its width + padding fits, else cut
-// from the end until it fits with "..." after it (just "..." when nothing is left); "&"
-// doubled.
+// carriage return just before it) made a blank; whole when its width + padding fits, else the
+// longest start of it that fits with "..." after it (just "..." when none does); "&"
+// doubled. A title that ends in the number of a tab of the same session (" (2)") keeps the
+// number after the dots. The start is found by halving, so a long title costs a few
+// measurements only.
 std::u16string FitTabLabel(const std::u16string& title, int limit, const TabTextMeasure& measure);
 
 // The text with every "&" doubled.

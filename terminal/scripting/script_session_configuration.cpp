@@ -138,21 +138,36 @@ bool SessionConfigurationDisp::IsValidSessionPath(std::u16string_view path) {
 
 platform::HRESULT SessionConfigurationDisp::Save(platform::BSTR sessionPath) {
     const std::u16string path = TextOf(sessionPath);
+    const YUnicodeString oldName = config_->GetSessionName();
+    const YUnicodeString oldPath = config_->GetSessionPath();
+    auto* session = dynamic_cast<SessionConfig*>(config_.Get());
+    const bool wasTemporary = session != nullptr && session->IsTemporary();
+    // A save under the session's own path writes only what changed, so that what another
+    // instance stored meanwhile survives; under another path it writes every value. The
+    // database stores the Default session only when forced.
+    bool force = oldPath == u"Default";
     if (!path.empty()) {
         if (!IsValidSessionPath(path)) {
             return Fail(kScriptErrorInvalidSessionPath, {path});
         }
         const YUnicodeString text = ToYUnicodeString(path);
+        force = force || text.CompareNoCase(oldPath) != 0;
         config_->SetSessionName(SessionDatabase::NameOf(text));
         config_->SetSessionPath(text);
     }
     YReportMessageParams report;
-    if (!SessionDatabase().Save(config_.Get(), true, &report)) {
+    if (!SessionDatabase().Save(config_.Get(), force, &report)) {
+        // The session keeps its name: a live one must not show, or later save under, a
+        // path that was refused.
+        config_->SetSessionName(oldName);
+        config_->SetSessionPath(oldPath);
+        if (session != nullptr) {
+            session->SetTemporary(wasTemporary);
+        }
         if (report.GetCode() != 0) {
             return Owner()->RaiseError(*MakeScriptError(report));
         }
-        const YUnicodeString& stored = config_->GetSessionPath();
-        return Fail(kScriptErrorSaveFailed, {ToU16View(stored)});
+        return Fail(kScriptErrorSaveFailed, {path.empty() ? ToU16View(oldPath) : path});
     }
     return platform::S_OK;
 }

@@ -2,9 +2,11 @@
 #include "terminal/scripting/script_thread.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "foundation/text_file.h"
+#include "linkdesk/config/global_config.h"
 #include "platform/automation/error_info.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -52,6 +54,25 @@ ScriptLineSource LinesOf(YTextFile& file) {
         line = ToU16String(text);
         return true;
     };
+}
+
+// Gives the engine the bound of a script's heap from the global options.
+void ApplyHeapLimit(platform::IActiveScript* engine) {
+    platform::IActiveScriptProperty* property = nullptr;
+    if (engine->QueryInterface(platform::IID_IActiveScriptProperty,
+                               reinterpret_cast<void**>(&property)) != platform::S_OK) {
+        return;
+    }
+    platform::VARIANT limit;
+    platform::VariantInit(&limit);
+    limit.vt = platform::VT_I4;
+    {
+        const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+        YLock lock(global.Get());
+        limit.lVal = global->Get(opt::global::ScriptHeapLimit);
+    }
+    property->SetProperty(platform::SCRIPTPROP_HEAP_LIMIT, nullptr, &limit);
+    property->Release();
 }
 
 }  // namespace
@@ -214,8 +235,15 @@ void ScriptThread::ExecuteScript(const RunOrder& order) {
     scriptPath_.clear();
     std::u16string language;
     std::u16string text;
-    if (!stopping_.load() && ReadScript(order, language, text) && PrepareEngine(language)) {
-        RunText(text);
+    try {
+        if (!stopping_.load() && ReadScript(order, language, text) && PrepareEngine(language)) {
+            RunText(text);
+        }
+    } catch (const std::bad_alloc&) {
+        // A run that finds no memory left is an error of this run, not of the program; its
+        // engine may be half-way through something and is not used again.
+        ReleaseEngine();
+        ShowReport(YReportMessageParams(platform::ERROR_NOT_ENOUGH_MEMORY));
     }
     OnRunEnded();
 }
@@ -223,9 +251,9 @@ void ScriptThread::ExecuteScript(const RunOrder& order) {
 bool ScriptThread::ReadScript(const RunOrder& order, std::u16string& language,
                               std::u16string& text) {
     YTextFile file;
-    if (!file.Open(ToYUnicodeString(order.path), platform::GENERIC_READ, platform::OPEN_EXISTING)) {
-        const YReportMessageParams reason(platform::GetLastError());
-        ShowMessage(u"Failed to open script file:\r\n" + std::u16string(reason.GetText()));
+    YReportMessageParams refusal;
+    if (!file.OpenToRead(ToYUnicodeString(order.path), refusal)) {
+        ShowMessage(u"Failed to open script file:\r\n" + std::u16string(refusal.GetText()));
         return false;
     }
     scriptPath_ = order.path;
@@ -233,10 +261,13 @@ bool ScriptThread::ReadScript(const RunOrder& order, std::u16string& language,
     header.language = order.progId;
     YReportMessageParams report;
     YTextFile stream;
-    const bool fromStream = stream.Open(YUnicodeString((order.path + u":header.txt").c_str()),
-                                        platform::GENERIC_READ, platform::OPEN_EXISTING);
-    if (!ReadScriptHeader(LinesOf(fromStream ? stream : file), header, report)) {
-        ShowReport(report);
+    YReportMessageParams noStream;
+    const bool fromStream =
+        stream.OpenToRead(YUnicodeString((order.path + u":header.txt").c_str()), noStream);
+    YTextFile& headerFile = fromStream ? stream : file;
+    if (!ReadScriptHeader(LinesOf(headerFile), header, report)) {
+        headerFile.GetReadRefusal(refusal);
+        ShowReport(refusal.GetCode() != 0 ? refusal : report);
         return false;
     }
     // The engine counts lines from the text's first: the header's lines are added back only
@@ -251,6 +282,10 @@ bool ScriptThread::ReadScript(const RunOrder& order, std::u16string& language,
         text += line;
         text += u"\r\n";
     }
+    if (file.GetReadRefusal(refusal)) {
+        ShowReport(refusal);
+        return false;
+    }
     language = header.language;
     return true;
 }
@@ -264,6 +299,7 @@ bool ScriptThread::PrepareEngine(const std::u16string& language) {
             ReleaseEngine();
             return false;
         }
+        ApplyHeapLimit(engine_);
         return true;
     }
     ReleaseEngine();
@@ -324,6 +360,7 @@ bool ScriptThread::PrepareEngine(const std::u16string& language) {
         engineThread_ = engineThread;
     }
     lastLanguage_ = language;
+    ApplyHeapLimit(engine_);
     return true;
 }
 

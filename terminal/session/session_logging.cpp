@@ -4,6 +4,7 @@
 #include "linkdesk/config/connect_config.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "terminal/session/log/log_file_name_store.h"
 #include "terminal/session/term_session.h"
 
@@ -65,7 +66,7 @@ void SessionLogging::WriteDisconnectMessage() {
 
 void SessionLogging::LogScreenLine() {
     if (IsLoggingText()) {
-        ::LogScreenLine(*log_, session_.GetScreen(), platform::CP_ACP);
+        ::LogScreenLine(*log_, session_.GetScreen(), platform::CellCodePageOf(platform::GetACP()));
     }
 }
 

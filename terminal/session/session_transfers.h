@@ -59,6 +59,10 @@ public:
     bool Cancel();
     // The close-down: a running transfer goes.
     void Release() { SetTransfer(nullptr); }
+    // The session moves to another window's thread: a running transfer's timers go along.
+    bool MoveToThread(platform::DWORD threadId) {
+        return transfer_ == nullptr || transfer_->MoveToThread(threadId);
+    }
 
     void SetZmodemReceiveFactory(ZmodemReceiveFactory factory) {
         zmodemFactory_ = std::move(factory);

@@ -85,8 +85,9 @@ bool TermSession::MoveToThread(platform::DWORD threadId) {
     if (!notifications_.MoveToThread(threadId)) {
         return false;
     }
-    // The script's requests follow the session to its new thread.
-    if (!script_.GetSink().MoveToThread(threadId)) {
+    // The script's requests follow the session to its new thread, and so do a running
+    // transfer's time-outs, which must not run beside the receive pump there.
+    if (!script_.GetSink().MoveToThread(threadId) || !transfers_.MoveToThread(threadId)) {
         return false;
     }
     const YUnknownPointer<TermStream> stream = GetStream();

@@ -90,12 +90,12 @@ public:
 
     // The session now belongs to this window's host (null: none); the interpreter follows.
     void SetDocument(ISessionHost* host);
-    // Hands the session's notification windows (its own, its script's and its
-    // connection's) to another window's thread, which takes the session over: timers keep
-    // running, and notices that wait or come meanwhile are delivered there. Called by the
-    // thread that holds them (the window the session leaves, between its messages), or
-    // while that thread serves none of them; nobody waits. False when the thread has no
-    // queue or has ended.
+    // Hands the session's notification windows (its own, its script's, its running
+    // transfer's and its connection's) to another window's thread, which takes the session over:
+    // timers keep running, and notices that wait or come meanwhile are delivered there. Called by
+    // the thread that holds them (the window the session leaves, between its messages), or while
+    // that thread serves none of them; nobody waits. False when the thread has no queue or has
+    // ended.
     bool MoveToThread(platform::DWORD threadId);
     ISessionHost& GetHost() override { return *host_; }
 

@@ -95,7 +95,8 @@ TermView::TermView()
       surface_(*fonts_) {
     surface_.SetLeftMargin(GetGlobalConfig()->Get(opt::global::ViewLeftMargin));
     handler_ = std::make_unique<TermEventHandler>(TermViewRoles{*this, *this, *this},
-                                                  platform::GetACP(), options_, commandLine_);
+                                                  platform::CellCodePageOf(platform::GetACP()),
+                                                  options_, commandLine_);
     handler_->Mouse().SetUrlOpener(&urlOpener_);
 }
 

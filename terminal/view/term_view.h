@@ -232,6 +232,8 @@ public:
     void StopBlinkTimer() override;
     void CopyTextA(std::string_view text) override;
     void Paste(IDisplaySession* session, std::u16string_view prefix) override;
+    void SetPrimarySelectionA(std::string_view text) override;
+    void PastePrimarySelection(IDisplaySession* session) override;
 
     // --- The framework's view -------------------------------------------------------------
     void OnInitialUpdate() override;
@@ -321,6 +323,11 @@ private:
     void ShowReport(const IReportMessageParams& report);
     // The shown session can take a paste: connected and not locked.
     bool CanPaste();
+    // The session a display of this view shows, or null.
+    TermSession* SessionOfDisplay(IDisplaySession* display);
+    // A paste into a session: the view scrolls to the bottom first when the session asks it
+    // to on a key press and the view shows that session.
+    void ScrollToBottomForPaste(TermSession& session);
     // The session's "Vertical Scrollbar" / "Horizontal Scrollbar" over the global ones.
     bool ShowsScrollBar(int bar);
     // The display of a session, made on first use.

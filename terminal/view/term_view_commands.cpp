@@ -8,6 +8,8 @@
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/cursor.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/primary_selection.h"
+#include "platform/text.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "terminal/session/host/term_doc_interface.h"
@@ -64,13 +66,44 @@ bool TermView::GetClipboardText(std::u16string_view formatName, std::u16string& 
     return clipboard.GetText(format, text, report);
 }
 
-void TermView::Paste(IDisplaySession* session, std::u16string_view prefix) {
+TermSession* TermView::SessionOfDisplay(IDisplaySession* session) {
     for (const YUnknownPointer<SessionDisplay>& display : displays_) {
         if (display.Get() == session) {
-            Paste(display->Session(), prefix);
-            return;
+            return &display->Session();
         }
     }
+    return nullptr;
+}
+
+void TermView::ScrollToBottomForPaste(TermSession& session) {
+    const SessionConfig* config = session.GetSessionConfigObject();
+    if (config != nullptr && config->Get(opt::ScrollToBottomOnKeypress) &&
+        &session == GetSession()) {
+        handler_->Viewport().ScrollTo(0);
+    }
+}
+
+void TermView::Paste(IDisplaySession* session, std::u16string_view prefix) {
+    if (TermSession* shown = SessionOfDisplay(session)) {
+        Paste(*shown, prefix);
+    }
+}
+
+void TermView::SetPrimarySelectionA(std::string_view text) {
+    platform::SetPrimarySelectionText(platform::ToUtf16(text, GetDisplayCodePage()));
+}
+
+void TermView::PastePrimarySelection(IDisplaySession* session) {
+    TermSession* shown = SessionOfDisplay(session);
+    if (shown == nullptr || !shown->IsConnected() || shown->Window().IsLocked()) {
+        return;
+    }
+    const std::u16string text = platform::GetPrimarySelectionText();
+    if (text.empty()) {
+        return;
+    }
+    ScrollToBottomForPaste(*shown);
+    shown->Send().StartTextPacedSend(text);
 }
 
 void TermView::Paste(TermSession& session, std::u16string_view prefix) {
@@ -102,11 +135,7 @@ void TermView::Paste(TermSession& session, std::u16string_view prefix) {
         session.GetHost().ReportToUser(report);
         return;
     }
-    const SessionConfig* config = session.GetSessionConfigObject();
-    if (config != nullptr && config->Get(opt::ScrollToBottomOnKeypress) &&
-        &session == GetSession()) {
-        handler_->Viewport().ScrollTo(0);
-    }
+    ScrollToBottomForPaste(session);
     std::string bytes;
     for (char16_t unit : prefix) {
         bytes.push_back(static_cast<char>(unit));

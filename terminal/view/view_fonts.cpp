@@ -52,7 +52,7 @@ ViewFontPlan PlanViewFonts(const platform::LOGFONTW& font, bool smoothing, bool 
         plan.request.lfCharSet = platform::OEM_CHARSET;
     }
     const platform::UINT codePage = CodePageOfCharset(plan.request.lfCharSet);
-    plan.codePage = codePage != 0 ? codePage : ansiCodePage;
+    plan.codePage = platform::CellCodePageOf(codePage != 0 ? codePage : ansiCodePage);
     const std::u16string_view face = FaceOf(font);
     plan.unicodeLineDrawing =
         useUnicodeLineDrawing && face.substr(0, kLineSizeFace.size()) != kLineSizeFace;

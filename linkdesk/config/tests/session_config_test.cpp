@@ -102,14 +102,37 @@ TEST_F(SessionConfigTest, OlderSessionLoadsWithItsValuesAndWithoutWriting) {
     EXPECT_TRUE(logon[1].hide);
     EXPECT_TRUE(logon[1].expect == u"Password:");
 
-    // A save keeps every older value and adds what the load rules produced.
+    // What the load converted or corrected is no change: an unforced save writes none of it
+    // (it only seals the older list, as every save does).
     EXPECT_TRUE(SessionDatabase().Save(config.Get(), false));
+    const std::string unforced = Stored("Sessions/Work/Old.ini");
+    EXPECT_EQ(unforced.find("Login Script V2"), std::string::npos) << unforced;
+    EXPECT_NE(unforced.find("D:\"XModem Send Packet Size\"=00000080"), std::string::npos);
+
+    // A forced save keeps every older value and adds what the load rules produced.
+    EXPECT_TRUE(SessionDatabase().Save(config.Get(), true));
     const std::string saved = Stored("Sessions/Work/Old.ini");
     for (const char* kept : {"S:\"Login Script\"=", "S:\"Retired Value\"=kept as it was"}) {
         EXPECT_NE(saved.find(kept), std::string::npos) << kept;
     }
     EXPECT_NE(saved.find("S:\"Login Script V2\"=CAPI:"), std::string::npos);
     EXPECT_NE(saved.find("D:\"XModem Send Packet Size\"=00000000"), std::string::npos);
+}
+
+TEST_F(SessionConfigTest, AnUnforcedSaveWritesOnlyWhatChangedAfterTheLoad) {
+    // "Cols" beyond the global maximum (132) is brought in at load and every absent value
+    // takes its default: neither is a change, so the save of "Rows" writes "Rows" alone.
+    const std::string file =
+        "\xEF\xBB\xBF"
+        "D:\"Is Session\"=00000001\r\nD:\"Cols\"=000000c8\r\n";
+    Store("Sessions/Work/Wide.ini", file);
+    auto config = Load(u"Work\\Wide");
+    ASSERT_TRUE(config.IsValid());
+    EXPECT_EQ(Number(*config.Get(), u"Cols"), 132);
+    EXPECT_FALSE(config->IsModified());
+    OptionOf<YProfile<int>>(*config.Get(), u"Rows").SetValue(30);
+    EXPECT_TRUE(SessionDatabase().Save(config.Get(), false));
+    EXPECT_EQ(Stored("Sessions/Work/Wide.ini"), file + "D:\"Rows\"=0000001e\r\n");
 }
 
 TEST_F(SessionConfigTest, StoredValuesTheOptionsCannotReadAreKeptUntilTheUserChangesThem) {

@@ -110,7 +110,7 @@ TEST_F(SessionU3Test, SessionsPointAtCopiesAndKeepWhatCouldNotBeCopied) {
     EXPECT_EQ(Value(u"Work\\Full", u"Script Filename"), "%u3doc%/Yorlith/logon.py");
     EXPECT_EQ(CopiedBytes("%u3doc%/Yorlith/map.txt"), "2500\n");
     EXPECT_EQ(CopiedBytes("%u3doc%/Yorlith/logon.py"), "# logon\n");
-    EXPECT_EQ(Value(u"Clash", u"Script Filename"), "");
+    EXPECT_EQ(Value(u"Clash", u"Script Filename"), "(none)");  // empty, so never written
     EXPECT_EQ(Value(u"Missing", u"Keymap Filename"), "/nonexistent/gone.key");
     EXPECT_EQ(Value(u"Missing", u"User Font Map"), "%u3doc%/Yorlith/map.txt");
     EXPECT_EQ(NotCopied(), std::vector<std::string>{"/nonexistent/gone.key"});

@@ -155,11 +155,11 @@ protected:
     }
     // Saves the session's members without its own save, which would also seal the older
     // list (legacy_secrets_test.cpp).
-    void Save(SessionConfig& config) {
+    void Save(SessionConfig& config, bool force = false) {
         YProfileStore store;
         YProfileKey key(store.GetRootKey(), u"Sessions\\S");
         for (int i = 0; i < config.GetMemberCount(); ++i) {
-            config.Lookup(i)->Save(&key, false);
+            config.Lookup(i)->Save(&key, force);
         }
     }
     static std::string List(const SessionConfig& config) {
@@ -169,7 +169,7 @@ protected:
     }
 };
 
-TEST_F(SessionLogonTest, OlderListConvertsAndBothAreStoredAfterSave) {
+TEST_F(SessionLogonTest, OlderListConvertsAndBothAreStoredAfterAForcedSave) {
     const std::string older =
         "S:\"Login Script\"=" +
         SessionLogonOlderValue(0x40, std::string("login:\0me\0Password:\0pw\0", 23));
@@ -179,7 +179,11 @@ TEST_F(SessionLogonTest, OlderListConvertsAndBothAreStoredAfterSave) {
     EXPECT_FALSE(options->Get(opt::SendInitialCarriageReturn));
     EXPECT_EQ(Stored("Sessions/S.ini"), "\xEF\xBB\xBF" + older + "\r\n") << "loading never writes";
 
+    // The conversion is no change: an unforced save leaves the file as it was, so that it
+    // never replaces a list another instance stored meanwhile; a forced save stores both.
     Save(*options.Get());
+    EXPECT_EQ(Stored("Sessions/S.ini"), "\xEF\xBB\xBF" + older + "\r\n");
+    Save(*options.Get(), true);
     const std::string file = Stored("Sessions/S.ini");
     EXPECT_NE(file.find(older), std::string::npos) << "the older list is kept as it was";
     EXPECT_NE(file.find("S:\"Login Script V2\"=CAPI:"), std::string::npos) << file;

@@ -6,18 +6,7 @@
 
 namespace {
 
-class TermConfigGoldenTest : public TermConfigTest {
-protected:
-    // The reviewed file without the session's key map: a map that was never stored is
-    // written only by a forced save.
-    static std::string TermConfigDefaultsWithoutKeymap() {
-        std::string text = Fixture("terminal_defaults.ini");
-        const std::string keymap = "B:\"Keymap v2\"=00000004\r\n 00 00 00 00\r\n";
-        const std::size_t at = text.find(keymap);
-        EXPECT_NE(at, std::string::npos);
-        return at == std::string::npos ? text : text.erase(at, keymap.size());
-    }
-};
+class TermConfigGoldenTest : public TermConfigTest {};
 
 }  // namespace
 
@@ -28,19 +17,17 @@ TEST_F(TermConfigGoldenTest, DefaultsSavedIntoAnEmptyKeyMatchTheReviewedFileAndR
     ASSERT_TRUE(SaveTerminal(*defaults, true));
     EXPECT_EQ(StoredTerminal(), Fixture("terminal_defaults.ini"));
 
-    // A new session's first save writes every value the key lacked.
+    // The defaults a load fills in are no change: an unforced save of an empty key's load
+    // writes nothing (a new session is stored with a forced save).
     StoreTerminal("");
     auto fresh = LoadTerminal();
     ASSERT_TRUE(SaveTerminal(*fresh, false));
-    EXPECT_EQ(StoredTerminal(), TermConfigDefaultsWithoutKeymap());
+    EXPECT_EQ(StoredTerminal(), "");
 
-    // Read back: nothing is modified, a plain save writes nothing new, and a forced save of
-    // the loaded values into an empty key writes the reviewed file again; so does a
-    // configuration built without a key.
+    // Read back: nothing is modified, and a forced save of the loaded values into an empty
+    // key writes the reviewed file again; so does a configuration built without a key.
     auto reloaded = LoadTerminal();
     EXPECT_FALSE(reloaded->IsModified());
-    ASSERT_TRUE(SaveTerminal(*reloaded, false));
-    EXPECT_EQ(StoredTerminal(), TermConfigDefaultsWithoutKeymap());
     StoreTerminal("");
     ASSERT_TRUE(SaveTerminal(*reloaded, true));
     EXPECT_EQ(StoredTerminal(), Fixture("terminal_defaults.ini"));

@@ -40,9 +40,14 @@ TEST_F(TermConfigLoadTest, TheEmulationIsCorrectedAndDecidesTheColourDefaults) {
         auto config = LoadTerminal();
         EXPECT_EQ(TermConfigText(config->Get(opt::Emulation)), c.emulation);
         EXPECT_EQ(config->Get(opt::AnsiColor), c.ansiColor);
-        EXPECT_EQ(config->Option(opt::Emulation).IsModified(), c.corrected);
-        // A corrected name is written by the next save.
+        // A corrected name is no change: an unforced save keeps the stored one (which
+        // another program may know), a forced save writes the corrected one.
+        EXPECT_FALSE(config->Option(opt::Emulation).IsModified());
         ASSERT_TRUE(SaveTerminal(*config, false));
+        if (c.corrected) {
+            EXPECT_TRUE(HoldsTerminal(c.stored));
+        }
+        ASSERT_TRUE(SaveTerminal(*config, true));
         EXPECT_TRUE(HoldsTerminal("S:\"Emulation\"=" + std::string(c.emulation) + "\r\n"));
     }
 }
@@ -200,9 +205,8 @@ TEST_F(TermConfigLoadTest, LoadingWritesNothingAndASaveWritesOnlyWhatChanged) {
     auto config = LoadTerminal();
     EXPECT_EQ(StoredTerminal(), before);
     ASSERT_TRUE(SaveTerminal(*config, false));
-    // Every absent value was written with its default; the stored ones stay.
-    EXPECT_TRUE(HoldsTerminal("D:\"Rows\"=00000030\r\n"));
-    EXPECT_TRUE(HoldsTerminal("D:\"ANSI Color\"=00000001\r\n"));
+    // The defaults of absent values are no change: an unforced save writes nothing.
+    EXPECT_EQ(StoredTerminal(), before);
     EXPECT_FALSE(config->IsModified());
 
     auto reloaded = LoadTerminal();

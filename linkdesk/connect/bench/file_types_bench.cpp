@@ -1,9 +1,14 @@
-// Loading the file types of a class root of 2,000 and of 20,000 extensions, one class for
-// every four extensions, so that types merge as they do on a real desktop
-// ("LoadFileTypes"). The loading time should grow with the number of extensions, not with
-// its square: the run fits both sizes to O(N). The peer in the same run,
-// "EnumerateClassRoot", only lists the class root's keys and reads each extension's class,
-// so the manager's own share reads as the ratio of the two.
+// Loading the file types of class roots of 2,000, 6,000 and 20,000 extensions, one class
+// for every four extensions, so that types merge as they do on a real desktop
+// ("LoadFileTypes"). The peer in the same run, "EnumerateClassRoot", only lists the class
+// root's keys and reads each extension's class, so the manager's own share reads as the
+// ratio of the two.
+//
+// Both should take time in proportion to the number of extensions. After the usual output
+// the run prints, for each, the time per extension at every size and its growth from the
+// smallest size to the largest; it fails (exit status 1) when that growth passes
+// kMaxGrowth, which a cost that grows with the square of the size (ten times the time per
+// extension at ten times the size) passes by far, and a linear one stays well below.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -18,6 +23,7 @@
 #include "platform/module.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_test_hooks.h"
+#include "platform/tests/growth_reporter.h"
 #include "platform/text.h"
 #include "profile/ini_file_store.h"
 
@@ -85,13 +91,7 @@ void LoadFileTypes(benchmark::State& state) {
         types.ResetToWindowsDefaults();
         benchmark::DoNotOptimize(types.GetDefinitionCount());
     }
-    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(LoadFileTypes)
-    ->Arg(2000)
-    ->Arg(20000)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
 
 void EnumerateClassRoot(benchmark::State& state) {
     const ClassRoot root(static_cast<int>(state.range(0)));
@@ -120,14 +120,20 @@ void EnumerateClassRoot(benchmark::State& state) {
         platform::RegCloseKey(classes);
         benchmark::DoNotOptimize(read);
     }
-    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(EnumerateClassRoot)
-    ->Arg(2000)
-    ->Arg(20000)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond);
+
+// The sizes every case runs at, smallest first.
+constexpr int kSizes[] = {2000, 6000, 20000};
+// The most the time per extension may grow from the smallest size to the largest.
+constexpr double kMaxGrowth = 2.5;
+
+const GrowthCase kCases[] = {
+    {"LoadFileTypes", &LoadFileTypes},
+    {"EnumerateClassRoot", &EnumerateClassRoot},
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunGrowthBenchmarks(argc, argv, kCases, kSizes, kMaxGrowth, "extension");
+}

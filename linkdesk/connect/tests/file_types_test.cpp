@@ -3,8 +3,13 @@
 // merge rules, and the store's round trip with its failures.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "connect_test_support.h"
 #include "file_types_test_support.h"
+#include "foundation/report.h"
+#include "foundation/report_router.h"
 #include "linkdesk/connect/file_type_associations.h"
 #include "linkdesk/connect/file_type_manager.h"
 
@@ -214,6 +219,47 @@ TEST_F(FileTypesTest, StoringWritesOnlyWhatChangedAndReportsFailures) {
     refuseWrites = false;
     EXPECT_TRUE(types.StoreDefinitions());
     EXPECT_EQ(StoredTypes().count("LOG File"), 0u);
+}
+
+// Records the reports published on the thread.
+class FileTypesReports : public YReportMessageRouter {
+public:
+    FileTypesReports() {
+        current_ = this;
+        SetThreadReportMessageRouterGetter([]() -> YReportMessageRouter* { return current_; });
+    }
+    ~FileTypesReports() override {
+        SetThreadReportMessageRouterGetter(nullptr);
+        current_ = nullptr;
+    }
+    FileTypesReports(const FileTypesReports&) = delete;
+    FileTypesReports& operator=(const FileTypesReports&) = delete;
+    void RouteReport(IReportMessageParams* report) override {
+        seen.emplace_back(report->GetTopic(), report->GetCode());
+    }
+    std::vector<std::pair<platform::LONG, platform::DWORD>> seen;
+
+private:
+    static inline FileTypesReports* current_ = nullptr;
+};
+
+TEST_F(FileTypesTest, AFirstRunWhoseStoreRefusesTheTypesTellsTheUserOnce) {
+    FileTypesReports reports;
+    refuseWrites = true;
+    {
+        FileTypeManager types;
+        EXPECT_GT(types.GetDefinitionCount(), 0);
+    }
+    ASSERT_EQ(reports.seen.size(), 1u);
+    EXPECT_EQ(reports.seen[0].first, 202);
+    EXPECT_NE(reports.seen[0].second, 0u);
+    EXPECT_TRUE(StoredTypes().empty());
+    // A run whose store takes the types says nothing.
+    refuseWrites = false;
+    reports.seen.clear();
+    FileTypeManager types;
+    EXPECT_TRUE(reports.seen.empty());
+    EXPECT_FALSE(StoredTypes().empty());
 }
 
 TEST_F(FileTypesTest, StoredValuesParseWithEmptyPiecesDroppedAndShortValuesDefaulted) {

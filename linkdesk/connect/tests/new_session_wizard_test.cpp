@@ -295,6 +295,7 @@ TEST_F(NewSessionWizardTest, TheLastPageProposesANameAndChecksTheOneTyped) {
     AddSession(u"host1", u"Telnet", u"h");
     AddSession(u"host1 (1)", u"Telnet", u"h");
     AddSession(u"taken", u"Telnet", u"h");
+    const std::string longName(245, 'n');
     const struct {
         const char* typed;
         std::string message;  // empty: accepted
@@ -306,6 +307,8 @@ TEST_F(NewSessionWizardTest, TheLastPageProposesANameAndChecksTheOneTyped) {
         {"CLOCK$", "CLOCK$ is a reserved device name", ""},
         {"a:b", "The session name contains an illegal character: ' : '", ""},
         {"TAKEN", "TAKEN", ""},
+        // Longer than a file name can be: refused in the wizard, not when it is stored.
+        {longName.c_str(), "is too long", ""},
         {"con.txt", "", "con.txt"},
         {" web ", "", "web"},
     };

@@ -15,6 +15,7 @@
 #include "linkdesk/config/linkdesk_setup.h"
 #include "linkdesk/connect/connect_resources.h"
 #include "linkdesk/connect/dialog_items.h"
+#include "linkdesk/connect/session_renames.h"
 #include "platform/controls/tree_view.h"
 #include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
@@ -162,6 +163,7 @@ TEST_F(SessionTreeEditorTest, RefusedNamesSayWhyAndTheEditStartsAgain) {
 TEST_F(SessionTreeEditorTest, AFolderRenameKeepsWhatWasOpenInside) {
     AddSession(u"Top\\Open\\Inner\\s", u"Telnet", u"h");
     AddSession(u"Top\\Shut\\t", u"Telnet", u"h");
+    const std::uint64_t seen = LatestSessionRename();
     Act([&](ConnectDialog& live) {
         SessionTree& tree = live.GetSessionTree();
         tree.Expand(FindItem(live, u"Top"));
@@ -178,6 +180,8 @@ TEST_F(SessionTreeEditorTest, AFolderRenameKeepsWhatWasOpenInside) {
               (std::vector<std::string>{"F:Renamed", "F:Renamed\\Open", "F:Renamed\\Open\\Inner",
                                         "F:Renamed\\Shut", "S:Renamed\\Open\\Inner\\s",
                                         "S:Renamed\\Shut\\t"}));
+    // The program's windows learn of it: the sessions below moved with the folder.
+    EXPECT_EQ(SessionRenamesSince(seen), (std::vector<SessionRename>{{u"Top", u"Renamed"}}));
 }
 
 TEST_F(SessionTreeEditorTest, DeletingAFolderWithASessionInsideRemovesBothQuietly) {
@@ -233,6 +237,7 @@ TEST_F(SessionTreeEditorTest, ARenameInTheSessionsOptionsIsStoredOrRefusedWithTh
     AddSession(u"old", u"Telnet", u"h");
     AddSession(u"taken", u"Telnet", u"h");
     LinkdeskDllInitGUI(nullptr, nullptr, RenameInSessionOptions, nullptr);
+    const std::uint64_t seen = LatestSessionRename();
     for (const char16_t* name : {u"taken", u"new"}) {
         SCOPED_TRACE(ConnectText(std::u16string(name)));
         renamedTo = name;
@@ -248,6 +253,8 @@ TEST_F(SessionTreeEditorTest, ARenameInTheSessionsOptionsIsStoredOrRefusedWithTh
         EXPECT_EQ(prompts.boxes.size(), name == std::u16string(u"taken") ? 1u : 0u);
     }
     EXPECT_EQ(StoredTree(), (std::vector<std::string>{"S:new", "S:taken"}));
+    // Only the rename that was stored reaches the program's windows.
+    EXPECT_EQ(SessionRenamesSince(seen), (std::vector<SessionRename>{{u"old", u"new"}}));
 }
 
 TEST_F(SessionTreeEditorTest, AShortcutStartsTheProgramOnTheChosenSessions) {

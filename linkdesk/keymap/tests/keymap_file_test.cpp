@@ -1,7 +1,11 @@
 // Key-map files: the reader's lines, errors and limits as one table, the writer's line
 // forms, and texts that must survive a save and a load.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +13,7 @@
 #include "foundation/tests/temp_folder_fixture.h"
 #include "linkdesk/keymap/keymap.h"
 #include "linkdesk/messages.h"
+#include "platform/file_replace.h"
 
 namespace {
 
@@ -222,6 +227,17 @@ TEST_F(KeymapFileTest, SaveWritesTheThreeLineFormsInIndexOrder) {
     ASSERT_TRUE(empty.Save(KeymapFilePath("empty.key"), false));
     EXPECT_EQ(ReadBytes("empty.key"), "");
     EXPECT_FALSE(map_.Save(KeymapFilePath("no/such/folder/out.key"), true));
+}
+
+TEST_F(KeymapFileTest, ASaveRemovesTheLeftoverOfASaveThatDied) {
+    // The temporary a killed save left beside the file, written long before.
+    WriteBytes("map.key.k1ll3d", "N\tVK_Q");
+    const timespec old{::time(nullptr) - 2 * platform::kLiveTemporaryAgeSeconds, 0};
+    const timespec times[2] = {old, old};
+    ASSERT_EQ(utimensat(AT_FDCWD, Native("map.key.k1ll3d").c_str(), times, 0), 0);
+    map_.SetKeyCode('Q', 1);
+    ASSERT_TRUE(map_.Save(KeymapFilePath("map.key"), true));
+    EXPECT_FALSE(std::filesystem::exists(Native("map.key.k1ll3d")));
 }
 
 TEST_F(KeymapFileTest, TextsSurviveASaveAndALoad) {

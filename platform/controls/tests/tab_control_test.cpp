@@ -7,6 +7,9 @@
 #include "platform/controls/tab_control.h"
 #include "platform/controls/tooltip.h"
 #include "platform/controls/up_down.h"
+#include "platform/drawing/drawing_backends.h"
+#include "platform/drawing/gdi_objects.h"
+#include "platform/framework/device_context.h"
 #include "platform/window/message_clock.h"
 
 namespace platform {
@@ -52,6 +55,31 @@ TEST_F(TabControlTest, TabsAreAsWideAsImageAndTextAndAtLeastTheMinimum) {
     EXPECT_EQ(SendMessageW(tabs, TCM_SETMINTABWIDTH, 0, -1), 200);
     EXPECT_EQ(Rect(tabs, 1).right - Rect(tabs, 1).left, plain);
     ImageList_Destroy(images);
+}
+
+// The tabs keep their texts' widths; a new text or a new font is measured again.
+TEST_F(TabControlTest, ANewTextOrFontGivesTheTabItsNewWidth) {
+    // Texts measured in the raster back end's fonts.
+    RasterWindows windows;
+    const DeviceContextFactory previous = SetDeviceContextFactory(windows.Factory());
+    HWND tabs = MakeTabs(0, 600, 2);
+    const LONG before = Rect(tabs, 0).right - Rect(tabs, 0).left;
+    std::u16string longer = u"Session A with a longer name";
+    TCITEMW item{TCIF_TEXT, 0, 0, longer.data(), 0, -1, 0};
+    SendMessageW(tabs, TCM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    const LONG wider = Rect(tabs, 0).right - Rect(tabs, 0).left;
+    EXPECT_GT(wider, before);
+    EXPECT_EQ(Rect(tabs, 1).left, Rect(tabs, 0).right);
+
+    LOGFONTW big{};
+    big.lfHeight = -40;
+    HFONT font = CreateFontIndirectW(&big);
+    SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    EXPECT_GT(Rect(tabs, 0).right - Rect(tabs, 0).left, wider);
+    EXPECT_EQ(Rect(tabs, 1).left, Rect(tabs, 0).right);
+    SendMessageW(tabs, WM_SETFONT, 0, TRUE);
+    DeleteObject(font);
+    SetDeviceContextFactory(previous);
 }
 
 TEST_F(TabControlTest, HighlightedTabsAndExtendedStylesAreKept) {

@@ -27,7 +27,9 @@
 #include "platform/printing/print_backend.h"
 #include "platform/printing/recording_print_backend.h"
 #include "platform/window/registered_messages.h"
+#include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
+#include "platform/window/window_input.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_timers.h"
 #include "platform/x11/x11_backend.h"
@@ -102,10 +104,16 @@ POINT OnScreen(HWND dialog, int id, POINT inItem = POINT{-1, -1}) {
     return point;
 }
 
+// Clicks at a point of the screen, each half of the click waited for as a person's hand
+// would: a window manager holds the pointer while it looks at a press, and a press that
+// comes meanwhile may go to it.
 void ClickOnScreen(POINT point) {
     x11test::MovePointer(point.x, point.y);
-    x11test::PressButton(1, true);
-    x11test::PressButton(1, false);
+    for (const bool down : {true, false}) {
+        x11test::PressButton(1, down);
+        EXPECT_TRUE(x11test::PumpUntil(
+            [down] { return ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) == down; }));
+    }
 }
 
 void TapKeysym(unsigned long keysym) {
@@ -197,6 +205,42 @@ TEST_F(DialogsOnX11Test, AFileIsChosenInAFixtureFolder) {
     FileDialog typed(true, u"", fixture.Path() + u"/", OFN_FILEMUSTEXIST);
     ASSERT_EQ(typed.DoModal(), IDOK);
     EXPECT_EQ(typed.GetPathName(), fixture.Path("scripts/login.vbs"));
+}
+
+// The keyboard starts in the name box: a name typed at once is the choice, also when the
+// owner had the keyboard back for a moment before the dialog was first activated (as a
+// window manager gives it back to the owner of a question that just closed, a save asked
+// for on closing). With the keys anywhere else the typed name was lost and the name the
+// dialog started with was saved instead.
+TEST_F(DialogsOnX11Test, ANameTypedAtOnceIsTheChoice) {
+    FixtureFolder fixture;
+    dialogtest::FindReportsWindow owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, u"editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               RECT{40, 60, 440, 360}, nullptr, 0));
+    const unsigned long ownerXid = X11WindowOf(owner.GetSafeHwnd());
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(ownerXid); }));
+    for (const bool ownerFirst : {false, true}) {
+        SCOPED_TRACE(ownerFirst ? "the owner had the keyboard first" : "alone");
+        DialogDriver typing([&](HWND dialog, int) -> std::optional<int> {
+            if (ownerFirst) {
+                Display* peer = x11test::Server().peer;
+                XSetInputFocus(peer, ownerXid, RevertToParent, CurrentTime);
+                XSync(peer, False);
+                EXPECT_TRUE(x11test::PumpUntil(
+                    [&] { return GetFocus() != nullptr && !IsChild(dialog, GetFocus()); }));
+            }
+            WaitUntilShown(dialog);
+            TypeText("mine.key");
+            TapKeysym(XK_Return);
+            return std::nullopt;
+        });
+        FileDialog dialog(false, u"key", fixture.Path("untitled.key"),
+                          OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                          u"Keymap Files (*.key)|*.key|All Files (*.*)|*.*||", &owner);
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.GetPathName(), fixture.Path("mine.key"));
+    }
+    owner.DestroyWindow();
 }
 
 TEST_F(DialogsOnX11Test, AFolderIsChosenInTheTree) {

@@ -2,10 +2,13 @@
 // Escape, and the owner disabled while the box is open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dialogs_test_support.h"
 #include "platform/controls/static_control.h"
 #include "platform/dialogs/message_box_dialog.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/monitors.h"
 #include "platform/framework/wnd.h"
 #include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
@@ -107,6 +110,59 @@ TEST(MessageBoxDialogTest, ALongTextWrapsAndGrowsTheBox) {
     }
     EXPECT_GT(large.bottom, small.bottom);
     EXPECT_GT(large.right, small.right);
+}
+
+// A name of thousands of characters without a space (a received file's, say) wraps like
+// any text, and no box grows past the work area of its monitor.
+TEST(MessageBoxDialogTest, NoBoxOutgrowsTheWorkAreaOfItsMonitor) {
+    std::u16string manyLines;
+    for (int line = 0; line < 300; ++line) {
+        manyLines += u"A line of the report.\n";
+    }
+    const struct {
+        const char* name;
+        std::u16string text;
+    } cases[] = {
+        {"one long word", std::u16string(4000, u'n')},
+        {"a long word among short ones",
+         u"Cannot receive \"" + std::u16string(4000, u'n') + u"\": the name is too long."},
+        {"more lines than the screen holds", manyLines},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        RECT box{};
+        RECT client{};
+        RECT text{};
+        RECT work{};
+        std::u16string shown;
+        DialogDriver driver([&](HWND dialog, int) -> std::optional<int> {
+            GetWindowRect(dialog, &box);
+            GetClientRect(dialog, &client);
+            const HWND item = GetDlgItem(dialog, MessageBoxDialog::kTextId);
+            GetWindowRect(item, &text);
+            ScreenToClient(dialog, reinterpret_cast<POINT*>(&text.left));
+            ScreenToClient(dialog, reinterpret_cast<POINT*>(&text.right));
+            shown = ItemText(dialog, MessageBoxDialog::kTextId);
+            MONITORINFO monitor{sizeof(MONITORINFO), {}, {}, 0};
+            GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor);
+            work = monitor.rcWork;
+            return IDOK;
+        });
+        EXPECT_EQ(MessageBoxW(nullptr, testCase.text.c_str(), u"Ondrel", MB_OK | MB_ICONERROR),
+                  IDOK);
+        EXPECT_GE(box.left, work.left);
+        EXPECT_GE(box.top, work.top);
+        EXPECT_LE(box.right, work.right);
+        EXPECT_LE(box.bottom, work.bottom);
+        EXPECT_LE(text.right, client.right);
+        EXPECT_LE(text.bottom, client.bottom);
+        // Every character of the text is still there, only broken into lines.
+        const auto withoutLineFeeds = [](std::u16string text) {
+            text.erase(std::remove(text.begin(), text.end(), u'\n'), text.end());
+            return text;
+        };
+        EXPECT_EQ(withoutLineFeeds(shown), withoutLineFeeds(testCase.text));
+    }
 }
 
 TEST(MessageBoxDialogTest, TheResponderStillAnswersFirst) {

@@ -159,6 +159,56 @@ TEST_F(RegistryKeysTest, EnumerationOrderAndBufferSizes) {
     RegCloseKey(key);
 }
 
+TEST_F(RegistryKeysTest, EnumerationGivesTheNameAtEveryIndexInAnyOrderOfCalls) {
+    // Listing steps on from the last name a thread found: calls out of order, on two keys
+    // in turn, through two handles of one key, and around changes must still give the name
+    // at the index asked.
+    HKEY first = Create(HKEY_CURRENT_USER, u"First");
+    HKEY second = Create(HKEY_CURRENT_USER, u"Second");
+    for (const char16_t* sub : {u"a", u"b", u"c", u"d"}) {
+        RegCloseKey(Create(first, sub));
+    }
+    for (const char16_t* sub : {u"w", u"x", u"y"}) {
+        RegCloseKey(Create(second, sub));
+    }
+    HKEY firstAgain = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"First", 0, KEY_READ, &firstAgain), 0);
+    auto nameAt = [](HKEY key, DWORD index) -> std::u16string {
+        char16_t name[16];
+        DWORD length = 16;
+        const LONG result =
+            RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        return result == 0 ? std::u16string(name, length) : u"#" + std::u16string(1, u'0' + result);
+    };
+    struct Call {
+        HKEY key;
+        DWORD index;
+        std::u16string expected;
+    };
+    const std::u16string noMore = u"#" + std::u16string(1, u'0' + ERROR_NO_MORE_ITEMS);
+    const std::vector<Call> calls = {
+        {first, 0, u"a"},    {first, 1, u"b"},      {first, 1, u"b"},   {second, 2, u"y"},
+        {first, 2, u"c"},    {firstAgain, 3, u"d"}, {first, 4, noMore}, {first, 3, u"d"},
+        {first, 0, u"a"},    {second, 0, u"w"},     {second, 1, u"x"},  {firstAgain, 2, u"c"},
+        {second, 3, noMore}, {first, 1, u"b"},
+    };
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nameAt(calls[i].key, calls[i].index), calls[i].expected);
+    }
+    // A key made before the name found last moves the names after it up by one.
+    EXPECT_EQ(nameAt(first, 1), u"b");
+    RegCloseKey(Create(first, u"a0"));
+    EXPECT_EQ(nameAt(first, 2), u"b");
+    EXPECT_EQ(nameAt(first, 3), u"c");
+    ASSERT_EQ(RegDeleteKeyW(first, u"c"), 0);
+    EXPECT_EQ(nameAt(first, 4), noMore);
+    EXPECT_EQ(nameAt(first, 3), u"d");
+    for (HKEY key : {first, second, firstAgain}) {
+        RegCloseKey(key);
+    }
+}
+
 TEST_F(RegistryKeysTest, CreateOpenDeleteAndTheirErrors) {
     HKEY key = nullptr;
     DWORD disposition = 0;

@@ -11,6 +11,7 @@
 
 #include "platform/scripting/jscript/js_errors.h"
 #include "platform/scripting/jscript/js_global_dispatch.h"
+#include "platform/scripting/jscript/js_heap.h"
 #include "platform/scripting/jscript/js_host_objects.h"
 #include "platform/scripting/script_engine_base.h"
 
@@ -70,7 +71,8 @@ private:
         if (ctx_ != nullptr) {
             return;
         }
-        ctx_ = duk_create_heap(nullptr, nullptr, nullptr, static_cast<JsHost*>(this), Fatal);
+        ctx_ = duk_create_heap(JsHeapMemory::Allocate, JsHeapMemory::Reallocate, JsHeapMemory::Free,
+                               static_cast<JsHost*>(this), Fatal);
         InstallHostObjects(ctx_);
         duk_push_heap_stash(ctx_);
         duk_push_array(ctx_);
@@ -138,7 +140,12 @@ private:
         texts_.push_back(compiled);
         const std::string bytes = TextToDuktape(text.code);
         duk_push_string(ctx_, compiled.name.c_str());
-        if (duk_pcompile_lstring_filename(ctx_, 0, bytes.data(), bytes.size()) != 0) {
+        bool parsed = false;
+        {
+            const JsBoundedCall bounded(memory_);
+            parsed = duk_pcompile_lstring_filename(ctx_, 0, bytes.data(), bytes.size()) == 0;
+        }
+        if (!parsed) {
             ThrownError thrown = ReadThrown(ctx_, -1);
             thrown.fileName = compiled.name;
             duk_pop(ctx_);
@@ -165,7 +172,12 @@ private:
         HRESULT result = S_OK;
         for (duk_size_t i = 0; i < count && SUCCEEDED(result); ++i) {
             duk_get_prop_index(ctx_, -1, static_cast<duk_uarridx_t>(i));
-            if (duk_pcall(ctx_, 0) != DUK_EXEC_SUCCESS) {
+            bool ran = false;
+            {
+                const JsBoundedCall bounded(memory_);
+                ran = duk_pcall(ctx_, 0) == DUK_EXEC_SUCCESS;
+            }
+            if (!ran) {
                 result = ReportThrown(error);
             }
             duk_pop(ctx_);
@@ -184,6 +196,7 @@ private:
 
     // --- What the adapter's functions ask ---
 
+    JsHeapMemory& HeapMemory() override { return memory_; }
     bool IsInterrupted() override { return ScriptEngineBase::IsInterrupted(); }
     CallFailure InterruptFailure() override {
         ScriptErrorReport report;
@@ -210,6 +223,7 @@ private:
     void KeepAlive() override { AddRef(); }
     void LetGo() override { Release(); }
 
+    JsHeapMemory memory_{HeapMeter()};
     duk_context* ctx_ = nullptr;
     std::vector<Text> texts_;
     std::vector<bool> bound_;

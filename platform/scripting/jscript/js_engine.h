@@ -8,6 +8,9 @@
 // and then throws an error at every instruction it would run (a catch block's first one
 // included) until the script has ended, which reports the interrupt's error; every host
 // call checks first too.
+//
+// Memory: every block of the heap counts against the bound of the script's heap
+// (js_heap.h); a script past it gets a RangeError.
 #pragma once
 
 #include "platform/scripting/active_script.h"

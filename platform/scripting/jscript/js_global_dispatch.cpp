@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/automation/counted_object.h"
+#include "platform/scripting/jscript/js_heap.h"
+#include "platform/scripting/jscript/js_host_objects.h"
 #include "platform/text.h"
 
 namespace platform::jscript {
@@ -88,7 +90,12 @@ public:
         const auto count = static_cast<duk_idx_t>(params->cArgs);
         return scope_.RunCode([&](ScriptErrorReport& error) {
             HRESULT called = S_OK;
-            if (duk_pcall(ctx, count) != DUK_EXEC_SUCCESS) {
+            bool ran = false;
+            {
+                const JsBoundedCall bounded(HostOf(ctx).HeapMemory());
+                ran = duk_pcall(ctx, count) == DUK_EXEC_SUCCESS;
+            }
+            if (!ran) {
                 called = scope_.ReportThrown(error);
             } else if (result != nullptr && !GetVariant(ctx, -1, result)) {
                 VariantClear(result);

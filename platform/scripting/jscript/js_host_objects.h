@@ -24,8 +24,12 @@ inline constexpr std::u16string_view kRuntimeErrorSource = u"JavaScript runtime 
 
 // What the adapter's functions ask of the engine that runs them, through the heap's user
 // data.
+class JsHeapMemory;
+
 class JsHost {
 public:
+    // The memory of the heap, counted against the script heap's bound.
+    virtual JsHeapMemory& HeapMemory() = 0;
     // Whether the script is to stop (any thread).
     virtual bool IsInterrupted() = 0;
     // The error it is to stop with.

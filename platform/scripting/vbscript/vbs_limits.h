@@ -1,5 +1,6 @@
 // The interpreter's limits, each with its reason. Past a limit a script fails with the
-// error named; nothing grows beyond it.
+// error named; nothing grows beyond it. Beyond these, the strings and arrays of all a
+// script's values together are bounded by the engine's heap bound (SCRIPTPROP_HEAP_LIMIT).
 #pragma once
 
 #include <cstddef>

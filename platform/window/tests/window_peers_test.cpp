@@ -356,6 +356,54 @@ TEST(WindowPeers, ProcessesThatDoNotAnswerCostOneTimeOutInAll) {
     EXPECT_EQ(PeerCallDeadline::Left(), INFINITE);
 }
 
+// A connection to this process's socket, made blocking so that reading it waits.
+int ConnectTo(const std::string& path) {
+    const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    EXPECT_EQ(connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    return connection;
+}
+
+TEST(WindowPeers, CallersThatSendNothingOrTooSlowlyHoldUpNobody) {
+    PrivateRuntimeFolder runtime;
+    HWND local = MakeLocalWindow(u"Ondrel Peer Idle");
+    ASSERT_TRUE(ShareWindowsWithOtherProcesses());
+    const std::string ours = windowing::PeerSocketPath(RuntimeObjects(), getpid());
+    windowing::PeerRequest find;
+    find.className = u"Ondrel Peer Idle";
+    const std::vector<BYTE> request = windowing::EncodePeerRequest(find);
+
+    // Many more callers than answer at once: some send nothing, some half a request.
+    std::vector<int> idle;
+    for (int i = 0; i < 40; ++i) {
+        idle.push_back(ConnectTo(ours));
+        if (i % 2 == 1) {
+            ASSERT_EQ(send(idle.back(), request.data(), request.size() / 2, MSG_NOSIGNAL),
+                      static_cast<ssize_t>(request.size() / 2));
+        }
+    }
+    // Every caller that sends its request meanwhile is answered.
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i);
+        const std::optional<windowing::PeerReply> reply = windowing::AskPeer(ours, find, 1000);
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->error, 0u);
+        EXPECT_NE(reply->result, 0);
+    }
+    // The idle and the slow are dropped once their time is up: each sees its connection end.
+    for (const int connection : idle) {
+        pollfd watched{connection, POLLIN, 0};
+        EXPECT_EQ(poll(&watched, 1, 10000), 1);
+        BYTE byte = 0;
+        EXPECT_EQ(recv(connection, &byte, 1, 0), 0);
+        close(connection);
+    }
+    StopSharingWindows();
+    DestroyWindow(local);
+}
+
 TEST(WindowPeers, AProcessOfAnotherUserIsRefused) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root, to run a process as another user";

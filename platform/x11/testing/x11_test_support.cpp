@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "platform/drawing/drawing_backends.h"
@@ -90,6 +91,12 @@ public:
                         XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(workArea), 4);
         XSync(peer, False);
+        if (const char* manager = std::getenv("ONDREL_X11_WINDOW_MANAGER");
+            manager != nullptr && *manager != '\0' && !StartWindowManager(peer, manager)) {
+            XCloseDisplay(peer);
+            server_.failure = std::string("the window manager ") + manager + " did not start";
+            return;
+        }
         if (!StartX11Backend(server_.displayName)) {
             XCloseDisplay(peer);
             server_.failure = "the back end cannot open " + server_.displayName;
@@ -106,6 +113,11 @@ public:
             XCloseDisplay(server_.peer);
             server_.peer = nullptr;
         }
+        if (managerPid_ > 0) {
+            kill(managerPid_, SIGTERM);
+            waitpid(managerPid_, nullptr, 0);
+            managerPid_ = 0;
+        }
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
@@ -116,6 +128,90 @@ public:
     XServer server_;
 
 private:
+    // Starts the window manager on the server, beside a dock that reserves the top of the
+    // screen as a desktop's panel would (the manager then publishes the work area the tests
+    // know), and waits until it manages the screen and the work area is that one.
+    bool StartWindowManager(Display* peer, const char* manager) {
+        const ::Window root = DefaultRootWindow(peer);
+        const auto atom = [peer](const char* name) { return XInternAtom(peer, name, False); };
+        XSetWindowAttributes attributes{};
+        const ::Window dock =
+            XCreateWindow(peer, root, 0, 0, static_cast<unsigned int>(kScreen.right),
+                          static_cast<unsigned int>(kWorkArea.top), 0, CopyFromParent, InputOutput,
+                          CopyFromParent, 0, &attributes);
+        const long dockType = static_cast<long>(atom("_NET_WM_WINDOW_TYPE_DOCK"));
+        XChangeProperty(peer, dock, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&dockType), 1);
+        const long strut[12] = {0, 0, kWorkArea.top, 0, 0, 0, 0, 0, 0, kScreen.right - 1, 0, 0};
+        XChangeProperty(peer, dock, atom("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(strut), 12);
+        XChangeProperty(peer, dock, atom("_NET_WM_STRUT"), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(strut), 4);
+        XMapWindow(peer, dock);
+        // The manager publishes the work area from now on.
+        XDeleteProperty(peer, root, atom("_NET_WORKAREA"));
+        XSync(peer, False);
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (std::strncmp(*entry, "DISPLAY=", 8) != 0) {
+                environment.emplace_back(*entry);
+            }
+        }
+        environment.push_back("DISPLAY=" + server_.displayName);
+        std::vector<char*> envp;
+        for (auto& entry : environment) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+        std::string program = manager;
+        char* argv[] = {program.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned =
+            posix_spawnp(&managerPid_, program.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            managerPid_ = 0;
+            return false;
+        }
+        const auto managing = [&] {
+            const auto property = [&](const char* name) {
+                Atom type = None;
+                int format = 0;
+                unsigned long count = 0;
+                unsigned long after = 0;
+                unsigned char* data = nullptr;
+                std::vector<long> values;
+                if (XGetWindowProperty(peer, root, atom(name), 0, 16, False, AnyPropertyType, &type,
+                                       &format, &count, &after, &data) == Success &&
+                    data != nullptr) {
+                    const auto* items = reinterpret_cast<const long*>(data);
+                    values.assign(items, items + (format == 32 ? count : 0));
+                }
+                if (data != nullptr) {
+                    XFree(data);
+                }
+                return values;
+            };
+            const std::vector<long> workArea = property("_NET_WORKAREA");
+            return !property("_NET_SUPPORTING_WM_CHECK").empty() && workArea.size() >= 4 &&
+                   workArea[1] == kWorkArea.top;
+        };
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
+        while (!managing()) {
+            if (std::chrono::steady_clock::now() > deadline ||
+                waitpid(managerPid_, nullptr, WNOHANG) == managerPid_) {
+                return false;
+            }
+            poll(nullptr, 0, 20);
+        }
+        server_.windowManager = true;
+        return true;
+    }
+
     // Puts Multi_key on a key code that has no symbols, before the back end reads the map.
     void MapComposeKey(Display* peer) {
         int first = 0;
@@ -140,6 +236,7 @@ private:
     }
 
     pid_t pid_ = 0;
+    pid_t managerPid_ = 0;
 };
 
 XvfbEnvironment* environment =

@@ -1,7 +1,9 @@
 // What the X11 back end's tests share: an Xvfb server of their own (on a display number it
-// picks itself, no TCP), started once per test binary and stopped by its process id; a
-// peer connection that plays the user and the window manager (XTest input, properties);
-// and a message pump that waits for a condition with a time limit.
+// picks itself, no TCP), started once per test binary and stopped by its process id, with
+// the window manager that ONDREL_X11_WINDOW_MANAGER names running on it (openbox, say: a
+// second run of the tests that a person's desktop would break); a peer connection that
+// plays the user, and the window manager when none runs (XTest input, properties); and a
+// message pump that waits for a condition with a time limit.
 #pragma once
 
 // GoogleTest comes before Xlib, whose macros (None, Bool) would clash with its names.
@@ -27,6 +29,9 @@ struct XServer {
     Display* peer = nullptr;
     // The key code the server maps to Multi_key, for compose sequences (0: none).
     unsigned int composeKeycode = 0;
+    // A window manager runs on the server (ONDREL_X11_WINDOW_MANAGER): tests that play one
+    // themselves skip (ONDREL_REQUIRE_NO_WINDOW_MANAGER).
+    bool windowManager = false;
     std::string failure;
 };
 const XServer& Server();
@@ -40,6 +45,14 @@ constexpr RECT kWorkArea{0, 24, 1024, 768};
         if (::platform::x11test::Server().peer == nullptr) {                          \
             GTEST_SKIP() << "no X server: " << ::platform::x11test::Server().failure; \
         }                                                                             \
+    } while (false)
+
+// Skips the calling test when a window manager runs: the test plays one itself.
+#define ONDREL_REQUIRE_NO_WINDOW_MANAGER()                                             \
+    do {                                                                               \
+        if (::platform::x11test::Server().windowManager) {                             \
+            GTEST_SKIP() << "the test plays the window manager, and one runs already"; \
+        }                                                                              \
     } while (false)
 
 // Dispatches the calling thread's messages (waiting for them, so that painted frames are

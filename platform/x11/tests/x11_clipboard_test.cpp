@@ -1,9 +1,11 @@
 // The clipboard shared with another X client (xclip): text the process places is read by
 // it, text it places is read by the process, small and large (in pieces) alike; data of a
 // registered format goes both ways under a target of the format's name, byte for byte.
+// Text goes out with LF line ends; the primary selection goes both ways too.
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 // clang-format on
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/framework/clipboard.h"
+#include "platform/framework/primary_selection.h"
 #include "platform/text.h"
 
 // Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
@@ -68,6 +71,34 @@ TEST(X11ClipboardTest, TextRoundTripsWithAnotherClient) {
         EXPECT_TRUE(taken);
         StopClipPeer(writer);
     }
+}
+
+// Other programs on X11 end lines with LF alone: text the process places with CR LF (a
+// copied selection) reaches them so, on the clipboard and as the primary selection. The
+// primary selection is the process's own until another client selects text, and then that
+// client's.
+TEST(X11ClipboardTest, LineEndsAndThePrimarySelection) {
+    ONDREL_REQUIRE_XSERVER();
+    if (!HasXclip()) {
+        GTEST_SKIP() << "xclip (Debian package xclip) is not installed";
+    }
+    ASSERT_TRUE(SetClipboardText(u"one\r\ntwo\r\n"));
+    EXPECT_EQ(RunXclip({"-selection", "clipboard", "-o"}, "", true).output, "one\ntwo\n");
+
+    SetPrimarySelectionText(u"picked\r\nlines \u00E9");
+    EXPECT_EQ(RunXclip({"-selection", "primary", "-o"}, "", true).output, "picked\nlines \xC3\xA9");
+    EXPECT_EQ(GetPrimarySelectionText(), u"picked\r\nlines \u00E9");
+    // The clipboard keeps its own text.
+    EXPECT_EQ(RunXclip({"-selection", "clipboard", "-o"}, "", true).output, "one\ntwo\n");
+
+    ClipPeer writer = RunXclip({"-selection", "primary", "-i", "-quiet"}, "from xclip\n", false);
+    ASSERT_TRUE(writer.started);
+    Display* peer = x11test::Server().peer;
+    EXPECT_TRUE(x11test::PumpUntil([&] {
+        return XGetSelectionOwner(peer, XA_PRIMARY) != None &&
+               GetPrimarySelectionText() == u"from xclip\n";
+    }));
+    StopClipPeer(writer);
 }
 
 // A client that asks for the clipboard and goes away before the answer makes the answer

@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 // clang-format on
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,63 @@ TEST(X11InputTest, KeysBecomeKeyMessagesAndCharacters) {
         EXPECT_EQ(keys, test.keys);
         EXPECT_EQ(characters, test.characters);
         EXPECT_EQ((lastDown & kInputExtendedBit) != 0, test.lastExtended);
+    }
+    DestroyWindow(target.window);
+}
+
+// A window manager that takes Alt+F4 takes the release of Alt with it: the next key the
+// window gets says that Alt is up (and so for Shift and Control), and means what was typed.
+// The peer's grab of the keyboard plays the window manager.
+TEST(X11InputTest, AModifierReleasedToAnotherClientIsUpForTheNextKey) {
+    ONDREL_REQUIRE_XSERVER();
+    const struct {
+        const char* name;
+        KeySym modifier;
+        int key;
+    } cases[] = {
+        {"alt", XK_Alt_L, VK_MENU},
+        {"control", XK_Control_L, VK_CONTROL},
+        {"shift", XK_Shift_L, VK_SHIFT},
+    };
+    Display* peer = x11test::Server().peer;
+    const InputWindow target = MakeFocusedWindow();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        x11test::PressKeysym(test.modifier, true);
+        ASSERT_TRUE(x11test::PumpUntil([&] { return (GetKeyState(test.key) & 0x8000) != 0; }));
+        ASSERT_EQ(XGrabKeyboard(peer, DefaultRootWindow(peer), False, GrabModeAsync, GrabModeAsync,
+                                CurrentTime),
+                  GrabSuccess);
+        XSync(peer, False);
+        x11test::PressKeysym(test.modifier, false);
+        XUngrabKeyboard(peer, CurrentTime);
+        XSync(peer, False);
+        const std::size_t first = Recorded().size();
+        x11test::PressKeysym(XK_Return, true);
+        x11test::PressKeysym(XK_Return, false);
+        ASSERT_TRUE(x11test::PumpUntil([&] {
+            return std::any_of(Recorded().begin() + static_cast<long>(first), Recorded().end(),
+                               [](const auto& seen) {
+                                   return seen.message == WM_KEYUP && seen.wParam == VK_RETURN;
+                               });
+        }));
+        std::vector<UINT> messages;
+        std::u16string characters;
+        for (std::size_t i = first; i < Recorded().size(); ++i) {
+            const auto& seen = Recorded()[i];
+            if (seen.message >= WM_KEYFIRST && seen.message <= WM_KEYLAST &&
+                seen.message != WM_CHAR && seen.message != WM_SYSCHAR) {
+                messages.push_back(seen.message);
+            }
+            if (seen.message == WM_CHAR) {
+                characters += static_cast<char16_t>(seen.wParam);
+            }
+        }
+        EXPECT_EQ(GetKeyState(test.key) & 0x8000, 0);
+        // The modifier's late release, then Return alone.
+        EXPECT_EQ(messages, (std::vector<UINT>{test.key == VK_MENU ? WM_SYSKEYUP : WM_KEYUP,
+                                               WM_KEYDOWN, WM_KEYUP}));
+        EXPECT_EQ(characters, u"\r");
     }
     DestroyWindow(target.window);
 }

@@ -3,9 +3,13 @@
 // belongs to when it ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/controls/common_controls.h"
 #include "platform/framework/dialog.h"
@@ -16,6 +20,9 @@
 #include "platform/x11/x11_backend.h"
 // Xlib comes after the framework, whose names its macros (MapNotify) would take.
 #include "platform/x11/testing/x11_test_support.h"
+// clang-format off
+#include <X11/keysym.h>
+// clang-format on
 
 namespace platform {
 namespace {
@@ -113,10 +120,140 @@ TEST(X11ModalFocusTest, AModalDialogTakesTheKeyboardAndGivesItBackToItsOwner) {
     owner.DestroyWindow();
 }
 
+std::vector<std::string> AtomNames(unsigned long xid, const char* property) {
+    const std::string bytes = x11test::ReadProperty(xid, property);
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at + sizeof(long) <= bytes.size(); at += sizeof(long)) {
+        long atom = 0;
+        std::memcpy(&atom, bytes.data() + at, sizeof atom);
+        char* name = XGetAtomName(x11test::Server().peer, static_cast<Atom>(atom));
+        if (name != nullptr) {
+            names.emplace_back(name);
+            XFree(name);
+        }
+    }
+    return names;
+}
+
+bool Holds(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// A modal dialog tells the window manager whose it is and that it holds its owner up; it
+// appears centred over the owner (whatever its template says) exactly where the window
+// core has it, and the owner takes no clicks while it is up (a click there brings the
+// dialog forward).
+TEST(X11ModalFocusTest, AModalDialogIsTheModalTransientOfItsOwnerCentredOverItWhichTakesNoClicks) {
+    ONDREL_REQUIRE_XSERVER();
+    RegisterOnce();
+    HWND owner = x11test::MakeRecordingWindow(u"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 260,
+                                              560, 420);
+    // Clicked after the owner: once it hears its click, the owner's click was handled too.
+    HWND witness = x11test::MakeRecordingWindow(u"witness", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20,
+                                                60, 200, 120);
+    const unsigned long ownerXid = X11WindowOf(owner);
+    const unsigned long witnessXid = X11WindowOf(witness);
+    ASSERT_TRUE(x11test::PumpUntil([&] {
+        return x11test::IsMappedOnServer(ownerXid) && x11test::IsMappedOnServer(witnessXid);
+    }));
+    const auto clicksOf = [](HWND window) {
+        return std::count_if(x11test::Recorded().begin(), x11test::Recorded().end(),
+                             [window](const x11test::RecordedMessage& seen) {
+                                 return seen.window == window && seen.message == WM_LBUTTONDOWN;
+                             });
+    };
+    const auto clickAt = [](const RECT& area) {
+        x11test::MovePointer((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        x11test::PressButton(1, true);
+        x11test::PressButton(1, false);
+    };
+    bool asked = false;
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        asked = true;
+        const HWND dialog = prompt.window;
+        const unsigned long xid = X11WindowOf(dialog);
+        RECT client{};
+        GetClientRect(dialog, &client);
+        POINT origin{0, 0};
+        ClientToScreen(dialog, &origin);
+        const RECT shown{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+        EXPECT_TRUE(x11test::PumpUntil([&] {
+            return x11test::IsMappedOnServer(xid) &&
+                   x11test::SameRect(x11test::ServerGeometry(xid), shown);
+        })) << "the server shows it elsewhere";
+        ::Window transientFor = 0;
+        EXPECT_NE(XGetTransientForHint(x11test::Server().peer, xid, &transientFor), 0);
+        EXPECT_EQ(transientFor, ownerXid);
+        EXPECT_TRUE(Holds(AtomNames(xid, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_DIALOG"));
+        EXPECT_TRUE(Holds(AtomNames(xid, "_NET_WM_STATE"), "_NET_WM_STATE_MODAL"));
+        // Neither minimised nor maximised nor resized: its style has no such box or frame.
+        const std::string motif = x11test::ReadProperty(xid, "_MOTIF_WM_HINTS");
+        long motifItems[2] = {0, 0};
+        EXPECT_GE(motif.size(), sizeof motifItems);
+        std::memcpy(motifItems, motif.data(), std::min(motif.size(), sizeof motifItems));
+        EXPECT_EQ(motifItems[0] & 1, 1) << "no functions given";
+        EXPECT_EQ(motifItems[1] & (2 | 8 | 16), 0) << "functions " << motifItems[1];
+        RECT own{};
+        RECT over{};
+        GetWindowRect(dialog, &own);
+        GetWindowRect(owner, &over);
+        EXPECT_NEAR(own.left + own.right, over.left + over.right, 2);
+        EXPECT_NEAR(own.top + own.bottom, over.top + over.bottom, 2);
+
+        const long ownerClicks = clicksOf(owner);
+        const long witnessClicks = clicksOf(witness);
+        RECT ownerClient{};
+        GetClientRect(owner, &ownerClient);
+        POINT corner{0, 0};
+        ClientToScreen(owner, &corner);
+        // The owner's client area beside the dialog.
+        clickAt(RECT{corner.x, corner.y, corner.x + 40, corner.y + 40});
+        clickAt(x11test::ServerGeometry(witnessXid));
+        EXPECT_TRUE(x11test::PumpUntil([&] { return clicksOf(witness) > witnessClicks; }));
+        EXPECT_EQ(clicksOf(owner), ownerClicks) << "the owner took a click";
+        // The keyboard given to the owner goes on to the dialog: a key typed meanwhile
+        // reaches the dialog, never the owner.
+        XSetInputFocus(x11test::Server().peer, ownerXid, RevertToParent, CurrentTime);
+        XSync(x11test::Server().peer, False);
+        EXPECT_TRUE(x11test::PumpUntil([&] {
+            ::Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(x11test::Server().peer, &focus, &revert);
+            return focus == xid && GetForegroundWindow() == dialog;
+        })) << "the owner kept the keyboard";
+        const auto keysOf = [](HWND window) {
+            return std::count_if(x11test::Recorded().begin(), x11test::Recorded().end(),
+                                 [window](const x11test::RecordedMessage& seen) {
+                                     return seen.window == window && seen.message == WM_KEYDOWN;
+                                 });
+        };
+        x11test::PressKeysym(XK_x, true);
+        x11test::PressKeysym(XK_x, false);
+        // A key typed into the witness after it: once the witness has it, the first was
+        // handled too.
+        XSetInputFocus(x11test::Server().peer, witnessXid, RevertToParent, CurrentTime);
+        XSync(x11test::Server().peer, False);
+        EXPECT_TRUE(x11test::PumpUntil([&] { return GetFocus() == witness; }));
+        x11test::PressKeysym(XK_y, true);
+        x11test::PressKeysym(XK_y, false);
+        EXPECT_TRUE(x11test::PumpUntil([&] { return keysOf(witness) > 0; }));
+        EXPECT_EQ(keysOf(owner), 0) << "the owner took a key";
+        return IDCANCEL;
+    });
+    Dialog dialog(IDD_LOOK_PAGE, nullptr);
+    dialog.SetOwnerWindow(owner);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    SetModalResponder({});
+    EXPECT_TRUE(asked);
+    DestroyWindow(witness);
+    DestroyWindow(owner);
+}
+
 // With a window manager the server shows a window only once the manager maps it: a window
 // activated as it shows takes the keyboard then.
 TEST(X11ModalFocusTest, AWindowActivatedAsItShowsTakesTheKeyboardOnceTheWindowManagerMapsIt) {
     ONDREL_REQUIRE_XSERVER();
+    ONDREL_REQUIRE_NO_WINDOW_MANAGER();
     RegisterOnce();
     Display* peer = x11test::Server().peer;
     const ::Window root = DefaultRootWindow(peer);

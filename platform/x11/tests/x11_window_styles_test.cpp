@@ -178,6 +178,85 @@ TEST(X11WindowStylesTest, SizeHintsFixADialogAndCarryTheLimitsAndIncrements) {
     DestroyWindow(frame);
 }
 
+// A window of a fixed size that lays itself out as it shows (a message box measuring its
+// text) is shown at its last size, with size hints of that size: the server's reports of
+// the sizes it passed through come back after it showed, and must not take it back to one.
+TEST(X11WindowStylesTest, AFixedSizeWindowLaidOutAsItShowsKeepsItsLastSize) {
+    ONDREL_REQUIRE_XSERVER();
+    Display* peer = x11test::Server().peer;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        HWND box = x11test::MakeRecordingWindow(u"box", WS_POPUP | WS_CAPTION, 200, 200, 150, 81);
+        const unsigned long xid = X11WindowOf(box);
+        for (const SIZE size : {SIZE{240, 100}, SIZE{360, 140}, SIZE{420, 160}}) {
+            SetWindowPos(box, nullptr, 0, 0, size.cx, size.cy,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        SetWindowPos(box, nullptr, 300, 250, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ShowWindow(box, SW_SHOW);
+        RECT client{};
+        GetClientRect(box, &client);
+        const RECT laidOut = client;
+        const auto agree = [&] {
+            GetClientRect(box, &client);
+            const RECT shown = x11test::ServerGeometry(xid);
+            const XSizeHints hints = SizeHintsOf(xid);
+            return x11test::IsMappedOnServer(xid) && x11test::SameRect(client, laidOut) &&
+                   shown.right - shown.left == laidOut.right &&
+                   shown.bottom - shown.top == laidOut.bottom && hints.min_width == laidOut.right &&
+                   hints.max_height == laidOut.bottom;
+        };
+        EXPECT_TRUE(x11test::PumpUntil(agree));
+        // What the server still had to say reaches the window with its activation.
+        XSetInputFocus(peer, xid, RevertToParent, CurrentTime);
+        XSync(peer, False);
+        EXPECT_TRUE(x11test::PumpUntil([&] { return GetForegroundWindow() == box; }));
+        EXPECT_TRUE(agree()) << "now " << client.right << " x " << client.bottom;
+        DestroyWindow(box);
+    }
+}
+
+// A window sized again where it is (a frame fitted to a terminal after each connect) stays
+// there: the window manager frames its client area where the program put it, rather than
+// putting its own frame there and the window below it.
+TEST(X11WindowStylesTest, AWindowSizedAgainWhereItIsStaysThere) {
+    ONDREL_REQUIRE_XSERVER();
+    HWND window =
+        x11test::MakeRecordingWindow(u"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 90, 400, 300);
+    const unsigned long xid = X11WindowOf(window);
+    const auto shownWhereKept = [&] {
+        RECT client{};
+        GetClientRect(window, &client);
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        return x11test::IsMappedOnServer(xid) &&
+               x11test::SameRect(
+                   x11test::ServerGeometry(xid),
+                   RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+    };
+    ASSERT_TRUE(x11test::PumpUntil(shownWhereKept));
+    RECT first{};
+    GetWindowRect(window, &first);
+    EXPECT_EQ(first.left, 120);
+    EXPECT_EQ(first.top, 90);
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        RECT now{};
+        GetWindowRect(window, &now);
+        MoveWindow(window, now.left, now.top, now.right - now.left, now.bottom - now.top + 20,
+                   TRUE);
+        EXPECT_TRUE(x11test::PumpUntil([&] {
+            RECT placed{};
+            GetWindowRect(window, &placed);
+            return shownWhereKept() && placed.bottom - placed.top == 300 + 20 * step;
+        }));
+        GetWindowRect(window, &now);
+        EXPECT_EQ(now.left, first.left);
+        EXPECT_EQ(now.top, first.top);
+    }
+    DestroyWindow(window);
+}
+
 TEST(X11WindowStylesTest, OnTopOpacityUrgencyIconAndActivationReachTheServer) {
     ONDREL_REQUIRE_XSERVER();
     Display* peer = x11test::Server().peer;

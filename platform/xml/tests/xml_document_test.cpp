@@ -2,12 +2,15 @@
 // tree's changes and XPath selection.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <ctime>
 #include <fstream>
 #include <iterator>
 
 #include "platform/errors.h"
+#include "platform/file_replace.h"
 #include "platform/tests/temp_folder.h"
 #include "platform/xml/tests/dom_test_support.h"
 #include "platform/xml/xml_document.h"
@@ -249,6 +252,19 @@ TEST_F(XmlDocumentTest, ASaveThatFailsSaysSo) {
     EXPECT_EQ(ReadFile("doc.xml/inside"), "kept");
     EXPECT_EQ(document_.Save(File("new.xml")), ERROR_SUCCESS);
     EXPECT_EQ(ReadFile("new.xml"), document_.GetXml());
+}
+
+TEST_F(XmlDocumentTest, ASaveRemovesTheLeftoverOfASaveThatDied) {
+    // The temporary a killed save left, last written long before any save now running.
+    MakeRoot();
+    std::ofstream(File("doc.xml.k1ll3d")) << "<Ondrel";
+    const timespec old{::time(nullptr) - 2 * kLiveTemporaryAgeSeconds, 0};
+    const timespec times[2] = {old, old};
+    ASSERT_EQ(utimensat(AT_FDCWD, File("doc.xml.k1ll3d").c_str(), times, 0), 0);
+    ASSERT_EQ(document_.Save(File("doc.xml")), ERROR_SUCCESS);
+    struct stat status {};
+    EXPECT_NE(lstat(File("doc.xml.k1ll3d").c_str(), &status), 0);
+    EXPECT_EQ(ReadFile("doc.xml"), document_.GetXml());
 }
 
 }  // namespace

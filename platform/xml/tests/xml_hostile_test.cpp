@@ -96,4 +96,24 @@ TEST_F(XmlHostileTest, RefusesDeepNestingButTakesTheLimit) {
     EXPECT_TRUE(document.LoadXml(nested(kMaxXmlDepth)));
 }
 
+TEST_F(XmlHostileTest, RefusesTooManyDifferentNamesButTakesManyOfOne) {
+    // Every different name costs the XML engine more to look up than the one before it:
+    // a document of 400,000 names (element or attribute) is refused, not loaded for seconds.
+    const auto named = [](int count, bool different, bool attributes) {
+        std::string text = "<Ondrel>";
+        for (int i = 0; i < count; ++i) {
+            const std::string name = different ? "Name" + std::to_string(i) : "Name";
+            text += attributes ? "<v " + name + "=\"x\"/>" : "<" + name + ">x</" + name + ">";
+        }
+        return text + "</Ondrel>";
+    };
+    std::ofstream(File("elements.xml"), std::ios::binary) << named(400000, true, false);
+    ExpectRefused("elements.xml");
+    std::ofstream(File("attributes.xml"), std::ios::binary) << named(400000, true, true);
+    ExpectRefused("attributes.xml");
+    XmlDocument document;
+    EXPECT_TRUE(document.LoadXml(named(400000, false, false)));
+    EXPECT_TRUE(document.LoadXml(named(static_cast<int>(kMaxXmlNames) / 2, true, false)));
+}
+
 }  // namespace

@@ -4,9 +4,11 @@
 // from the line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "linkdesk/config/global_config.h"
 #include "linkdesk/config/protocol_products.h"
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/session_config.h"
@@ -68,7 +70,7 @@ TEST_F(CommandLineSessionsTest,
         ASSERT_TRUE(line.Parse(c.line, report));
         TermCommandLine options;
         std::vector<YUnknownPointer<ISessionConfig>> sessions;
-        EXPECT_EQ(options.Process(line, sessions), c.succeeded);
+        EXPECT_EQ(options.Process(line, GetGlobalConfig().Get(), sessions), c.succeeded);
         EXPECT_EQ(router_.codes, c.reports);
         std::string paths;
         for (const YUnknownPointer<ISessionConfig>& session : sessions) {
@@ -82,3 +84,56 @@ TEST_F(CommandLineSessionsTest,
 }
 
 }  // namespace
+
+TEST_F(CommandLineSessionsTest, OnlyTheProgramsOwnCommandLineChangesTheGlobalOptions) {
+    // What the global options hold after a line, as "auto-save x y scheme-kept".
+    const auto globals = [](TermCommandLine& options) {
+        const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+        return std::to_string(global->Get(opt::global::AutoSaveOptions) ? 1 : 0) + " " +
+               std::to_string(global->Get(opt::global::XPosition)) + " " +
+               std::to_string(global->Get(opt::global::YPosition)) + " " +
+               SessionProtocolText(options.GetColorSchemeName());
+    };
+    const struct {
+        const char16_t* line;
+        std::string ownStart;  // the global options after the program's own start
+    } cases[] = {
+        {u"/NOSAVE /S Missing", "0 0 0 "},
+        {u"/POS 15 25 host", "1 15 25 "},
+        {u"/COLOR_SCHEME Traditional host", "1 0 0 Traditional"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SessionProtocolText(YUnicodeString(c.line)));
+        for (const bool handedOver : {true, false}) {
+            SCOPED_TRACE(handedOver ? "handed over" : "own start");
+            ResetGlobalConfig();
+            {
+                const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+                YLock lock(global.Get());
+                global->Set(opt::global::AutoSaveOptions, true);
+                global->Set(opt::global::XPosition, 0);
+                global->Set(opt::global::YPosition, 0);
+            }
+            router_.codes.clear();
+            std::vector<YUnknownPointer<ISessionConfig>> sessions;
+            TermCommandLine options;
+            if (handedOver) {
+                YReportMessageParams report;
+                ASSERT_TRUE(TermCommandLine::ProcessHandedOver(std::u16string(u"/T ") + c.line,
+                                                               sessions, report));
+                // Each refused option is reported once; the running instance keeps its own.
+                EXPECT_EQ(std::count(router_.codes.begin(), router_.codes.end(), 0xA100003Du), 1);
+                EXPECT_EQ(globals(options), "1 0 0 ");
+            } else {
+                CommandLine line;
+                YReportMessageParams report;
+                ASSERT_TRUE(line.Parse(c.line, report));
+                options.Process(line, GetGlobalConfig().Get(), sessions);
+                EXPECT_EQ(std::count(router_.codes.begin(), router_.codes.end(), 0xA100003Du), 0);
+                EXPECT_EQ(globals(options), c.ownStart);
+            }
+            // Either way the line still opens its session.
+            EXPECT_EQ(sessions.size(), 1u);
+        }
+    }
+}

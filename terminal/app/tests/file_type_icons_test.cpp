@@ -1,6 +1,7 @@
 // The file types' image lists made at start-up: the program's icons fill both lists in step,
 // each image drawn, and a fixed image without an icon fails the preparation; start-up then
-// ends without a window, a message, a thread or a loaded plug-in left.
+// ends without a window, a message, a thread or a loaded plug-in left. Start-up also tells
+// of global options it could not save.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,43 +105,70 @@ TEST(FileTypeIconsTest, AFixedImageWithoutAnIconFailsThePreparation) {
     }
 }
 
-// The file-transfer program is installed beside the program (any program file of the maker
-// counts), and the program's icons fail: start-up ends there, without a message, with exit
-// code 0, its threads ended and the plug-ins it loaded unloaded.
-TEST(FileTypeIconsStartupTest, AStartWhoseIconsCannotBePreparedEndsCleanly) {
-    namespace fs = std::filesystem;
-    const fs::path probe = ONDREL_STARTUP_PROBE;
-    const fs::path folder = probe.parent_path();
-    std::error_code failed;
-    for (const auto& [from, to] :
-         {std::pair{fs::path(ONDREL_TEST_PROGRAM_FOLDER) / "Telnet.so", folder / "Telnet.so"},
-          std::pair{probe, folder / "Ferrowin"}}) {
-        fs::remove(to, failed);
-        fs::create_hard_link(from, to, failed);
-        if (failed) {
-            fs::copy_file(from, to, failed);
+// Start-up run by the probe (tools/startup_probe.cpp) with the file-transfer program installed
+// beside it (any program file of the maker counts) and the program's icons failing: start-up
+// ends there, after it has read and saved the settings of its configuration folder.
+class StartupProbeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const fs::path probe = ONDREL_STARTUP_PROBE;
+        const fs::path folder = probe.parent_path();
+        std::error_code failed;
+        for (const auto& [from, to] :
+             {std::pair{fs::path(ONDREL_TEST_PROGRAM_FOLDER) / "Telnet.so", folder / "Telnet.so"},
+              std::pair{probe, folder / "Ferrowin"}}) {
+            fs::remove(to, failed);
+            fs::create_hard_link(from, to, failed);
+            if (failed) {
+                fs::copy_file(from, to, failed);
+            }
+            ASSERT_FALSE(failed) << to;
         }
-        ASSERT_FALSE(failed) << to;
+        fs::create_directories(config_ / "Sessions");
+        fs::create_directories(fs::path(root_.Path()) / "runtime");
+        fs::permissions(fs::path(root_.Path()) / "runtime", fs::perms::owner_all);
+        std::ofstream(config_ / "Sessions" / "Default.ini")
+            << "S:\"Protocol Name\"=Telnet\r\nS:\"Hostname\"=localhost\r\n";
     }
-    TempFolder root("ondrel-icons");
-    const fs::path config = fs::path(root.Path()) / "config";
-    fs::create_directories(config / "Sessions");
-    fs::create_directories(fs::path(root.Path()) / "runtime");
-    fs::permissions(fs::path(root.Path()) / "runtime", fs::perms::owner_all);
-    std::ofstream(config / "global.ini") << "S:\"Version\"=7B2F2717-85C8-4729-8394-3B7697039CEB\r\n"
-                                         << "D:\"Show Connect Dialog\"=00000000\r\n";
-    std::ofstream(config / "Sessions" / "Default.ini")
-        << "S:\"Protocol Name\"=Telnet\r\nS:\"Hostname\"=localhost\r\n";
 
-    // Whatever the run writes itself comes before the probe's account of it.
-    OndrelProcess run({"/F", config.string()},
-                      {{"ONDREL_REGISTRY_ROOT", root.Path() + "/registry"},
-                       {"XDG_RUNTIME_DIR", root.Path() + "/runtime"},
-                       {"XDG_CONFIG_HOME", root.Path() + "/home"},
-                       {"DISPLAY", ""}},
-                      probe.string());
-    EXPECT_EQ(run.Wait(), 0);
-    EXPECT_EQ(run.ErrorOutput(), "exit 0\nunloaded 1\nthreads 0\n");
+    // Runs start-up on the configuration folder; what the probe wrote to standard error.
+    std::string Run(int& exitCode) {
+        // Whatever the run writes itself comes before the probe's account of it.
+        OndrelProcess run({"/F", config_.string()},
+                          {{"ONDREL_REGISTRY_ROOT", root_.Path() + "/registry"},
+                           {"XDG_RUNTIME_DIR", root_.Path() + "/runtime"},
+                           {"XDG_CONFIG_HOME", root_.Path() + "/home"},
+                           {"DISPLAY", ""}},
+                          ONDREL_STARTUP_PROBE);
+        exitCode = run.Wait();
+        return run.ErrorOutput();
+    }
+
+    TempFolder root_{"ondrel-icons"};
+    const std::filesystem::path config_ = std::filesystem::path(root_.Path()) / "config";
+};
+
+// Start-up ends without a message, with exit code 0, its threads ended and the plug-ins it
+// loaded unloaded.
+TEST_F(StartupProbeTest, AStartWhoseIconsCannotBePreparedEndsCleanly) {
+    std::ofstream(config_ / "global.ini")
+        << "S:\"Version\"=7B2F2717-85C8-4729-8394-3B7697039CEB\r\n"
+        << "D:\"Show Connect Dialog\"=00000000\r\n";
+    int exitCode = -1;
+    EXPECT_EQ(Run(exitCode), "exit 0\nunloaded 1\nthreads 0\n");
+    EXPECT_EQ(exitCode, 0);
+}
+
+// A folder where the global options' file belongs: the options start-up saves do not reach
+// it, and the user is told once which file was not written.
+TEST_F(StartupProbeTest, GlobalOptionsThatCannotBeSavedAreReportedOnceByTheirFile) {
+    std::filesystem::create_directories(config_ / "Global.ini");
+    int exitCode = -1;
+    EXPECT_EQ(Run(exitCode), "box The settings could not be saved in the file " +
+                                 (config_ / "Global.ini").string() +
+                                 ".  \nexit 0\nunloaded 1\nthreads 0\n");
+    EXPECT_EQ(exitCode, 0);
 }
 
 }  // namespace

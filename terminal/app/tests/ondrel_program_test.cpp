@@ -72,19 +72,32 @@ TEST_F(OndrelProgramTest, SettingsRunsEndWithTheirExitCodes) {
         const char* what;
         std::vector<std::string> arguments;
         int exitCode;
+        const char* says;  // on the console (empty: not checked)
     } cases[] = {
-        {"export", {"/EXPORT", exported}, 0},
-        {"import of the export", {"/IMPORT", exported}, 0},
-        {"export wins over import", {"/IMPORT", unused, "/EXPORT", exported}, 0},
-        {"export without a file", {"/EXPORT"}, 255},
-        {"import with an empty file name", {"/IMPORT", ""}, 255},
-        {"import of a missing document", {"/IMPORT", (root_ / "missing.xml").string()}, 255},
+        {"export", {"/EXPORT", exported}, 0, "complete"},
+        {"import of the export", {"/IMPORT", exported}, 0, "complete"},
+        {"export wins over import", {"/IMPORT", unused, "/EXPORT", exported}, 0, ""},
+        {"export without a file", {"/EXPORT"}, 255, ""},
+        {"import with an empty file name", {"/IMPORT", ""}, 255, ""},
+        {"import of a missing document", {"/IMPORT", (root_ / "missing.xml").string()}, 255, ""},
+        {"export into a missing folder",
+         {"/EXPORT", (root_ / "no" / "folder" / "settings.xml").string()},
+         255,
+         "Invalid path"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         OndrelProcess run(Arguments(c.arguments), Environment(false));
         ASSERT_TRUE(run.Started());
         EXPECT_EQ(run.Wait(), c.exitCode) << run.ErrorOutput();
+        const std::string said = run.ErrorOutput();
+        if (*c.says != 0) {
+            EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        }
+        // A run that failed never claims to be complete.
+        if (c.exitCode != 0) {
+            EXPECT_EQ(said.find("complete"), std::string::npos) << said;
+        }
     }
     EXPECT_NE(ReadAll(exported).find("<Ondrel Version=\"6.0\">"), std::string::npos);
     EXPECT_NE(ReadAll(exported).find("<Global Type=\"subkey\">"), std::string::npos);

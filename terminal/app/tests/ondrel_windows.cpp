@@ -33,34 +33,50 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
     return true;
 }
 
-std::vector<::Window> OndrelWindows(Kind kind) {
-    Display* peer = Server().peer;
-    std::vector<::Window> frames;
+namespace {
+
+// The program's windows among the children of `parent`, and below the windows a window
+// manager put around them (its frames hold the program's windows a level or two down).
+void CollectOndrelWindows(Display* peer, ::Window parent, Kind kind, int depth,
+                          std::vector<::Window>& found) {
     ::Window root = 0;
-    ::Window parent = 0;
+    ::Window above = 0;
     ::Window* children = nullptr;
     unsigned int count = 0;
-    XSync(peer, False);
-    if (XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count) == 0) {
-        return frames;
+    if (XQueryTree(peer, parent, &root, &above, &children, &count) == 0) {
+        return;
     }
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes{};
-        XClassHint hint{};
         if (XGetWindowAttributes(peer, children[i], &attributes) == 0 ||
-            attributes.map_state != IsViewable ||
-            (attributes.width >= 400) != (kind == Kind::Frame)) {
+            attributes.map_state != IsViewable) {
             continue;
         }
+        XClassHint hint{};
+        bool ours = false;
         if (XGetClassHint(peer, children[i], &hint) != 0) {
-            if (hint.res_name != nullptr && std::string(hint.res_name) == "Ondrel") {
-                frames.push_back(children[i]);
-            }
+            ours = hint.res_name != nullptr && std::string(hint.res_name) == "Ondrel";
             XFree(hint.res_name);
             XFree(hint.res_class);
         }
+        if (ours) {
+            if ((attributes.width >= 400) == (kind == Kind::Frame)) {
+                found.push_back(children[i]);
+            }
+        } else if (depth > 0) {
+            CollectOndrelWindows(peer, children[i], kind, depth - 1, found);
+        }
     }
     XFree(children);
+}
+
+}  // namespace
+
+std::vector<::Window> OndrelWindows(Kind kind) {
+    Display* peer = Server().peer;
+    std::vector<::Window> frames;
+    XSync(peer, False);
+    CollectOndrelWindows(peer, DefaultRootWindow(peer), kind, 2, frames);
     return frames;
 }
 
@@ -87,11 +103,17 @@ unsigned long CenterPixel(::Window window) {
 void ExpectShowsReviewed(::Window window, const std::string& name, int tolerance) {
     XWindowAttributes attributes{};
     ASSERT_NE(XGetWindowAttributes(Server().peer, window, &attributes), 0);
-    EXPECT_LE(platform::x11test::CompareWithReviewed(
-                  window, platform::SIZE{attributes.width, attributes.height},
-                  std::string(ONDREL_APP_FIXTURES) + "/" + name + ".png", name + ".actual.png",
-                  tolerance),
-              tolerance)
+    // The program paints at its own pace, slower on a loaded machine: the picture is
+    // compared again until it matches or the bound of WaitFor passes.
+    int difference = 256;
+    WaitFor([&] {
+        difference = platform::x11test::CompareWithReviewed(
+            window, platform::SIZE{attributes.width, attributes.height},
+            std::string(ONDREL_APP_FIXTURES) + "/" + name + ".png", name + ".actual.png",
+            tolerance);
+        return difference <= tolerance;
+    });
+    EXPECT_LE(difference, tolerance)
         << "the picture is in " << ::testing::TempDir() << name << ".actual.png";
 }
 

@@ -309,9 +309,15 @@ TEST_F(ScriptProgramTest, AScriptReachesTheOtherTabOfItsWindowAndClonesIt) {
         const std::string tabs = report.find("own Alpha") != std::string::npos
                                      ? "own Alpha other Beta "
                                      : "own Beta other Alpha ";
+        // Each line comes through a connection of its own: the report may arrive first.
+        const auto arrived = [&](const std::string& part) {
+            return WaitFor([&] { return !ReceivedWith(part).empty(); }, std::chrono::seconds(30));
+        };
+        EXPECT_TRUE(arrived("to the other tab"));
         EXPECT_EQ(ReceivedWith("to the other tab"), "to the other tab\n");
         if (report.find("cloned") != std::string::npos) {
             EXPECT_EQ(report, "tabs 3 " + tabs + "cloned\n");
+            EXPECT_TRUE(arrived("to the clone"));
             EXPECT_EQ(ReceivedWith("to the clone"), "to the clone, tab 3\n");
         } else {
             EXPECT_EQ(report, "tabs 2 " + tabs + "refused E11D0007\n");

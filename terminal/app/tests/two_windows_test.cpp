@@ -61,8 +61,16 @@ protected:
         ASSERT_TRUE(TakeKeyboard(first_));
 
         OpenTabMenu(first_, kThirdTab);
-        ClickAt(OndrelWindows(Kind::Box).front(), kSendToNewWindow.x, kSendToNewWindow.y);
-        ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 2; })) << run_->ErrorOutput();
+        // The click is made again while the menu still shows (a click before the menu was
+        // ready for it is lost on a loaded machine).
+        const auto sent = [] { return OndrelFrames().size() == 2; };
+        ASSERT_TRUE(WaitFor([&] {
+            const auto menus = OndrelWindows(Kind::Box);
+            if (!menus.empty()) {
+                ClickAt(menus.front(), kSendToNewWindow.x, kSendToNewWindow.y);
+            }
+            return WaitFor(sent, std::chrono::seconds(3));
+        })) << run_->ErrorOutput();
         const auto frames = OndrelFrames();
         second_ = frames.front() == first_ ? frames.back() : frames.front();
         Display* peer = platform::x11test::Server().peer;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/tests/temp_folder_fixture.h"
+#include "linkdesk/config/global_config.h"
 #include "profile/ini_file_store.h"
 #include "terminal/document/document_services.h"
 #include "terminal/document/document_window.h"
@@ -160,6 +161,13 @@ protected:
     std::string Sent(TermSession& session);
     // The session's tab label as the session holds it, UTF-8.
     std::string Title(int index);
+    // Sets a global option of the process's configuration.
+    template <class Key, class Value>
+    static void SetGlobal(Key key, Value value) {
+        const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+        YLock lock(global.Get());
+        global->Set(key, value);
+    }
 
     // The protocol of the configurations MakeConfig makes: "RLogin" or "Telnet".
     std::u16string protocol_ = u"RLogin";

@@ -1,6 +1,11 @@
 // The document's commands and their update rules.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "linkdesk/config/connect_config.h"
 #include "linkdesk/config/global_config.h"
 #include "platform/framework/cmd_target.h"
@@ -65,6 +70,63 @@ TEST_F(TermDocCommandsTest, ExitIsDisabledWhileCloseIsDisabledAndAnyTabIsConnect
     HostCloses(*doc_->GetSessionAt(0), 0);
     EXPECT_TRUE(Update(57665).enabled);
     EXPECT_TRUE(Update(32815).enabled);
+}
+
+// Every way of closing one tab follows one rule: two or more tabs, the tab's session not
+// locked, and not both "Disable Close" on and the session connected. A locked tab closed
+// from its tab menu or by a double click (which runs the menu's Close) must stay.
+TEST_F(TermDocCommandsTest, EveryWayOfClosingATabKeepsLockedAndProtectedTabs) {
+    constexpr platform::UINT kClose = 32953;
+    const struct Case {
+        const char* name;
+        int tabs;
+        bool locked;
+        bool disableClose;
+        bool connected;
+        bool closes;
+    } cases[] = {
+        {"an ordinary connected tab", 2, false, false, true, true},
+        {"a disconnected tab under Disable Close", 2, false, true, false, true},
+        {"the only tab", 1, false, false, true, false},
+        {"a locked tab", 2, true, false, true, false},
+        {"a locked disconnected tab", 2, true, false, false, false},
+        {"a connected tab under Disable Close", 2, false, true, true, false},
+    };
+    // The tab menu's Close (also what a double click with "Double Click Action" 1 runs),
+    // the window's Close command on the active tab, and the document's operation.
+    const std::vector<std::pair<const char*, std::function<void(TermDoc&, int)>>> ways = {
+        {"tab menu", [](TermDoc& doc, int index) { doc.RunTabCommand(index, kClose); }},
+        {"Ctrl+F4", [this](TermDoc&, int) { Run(kClose); }},
+        {"CloseTabAt", [](TermDoc& doc, int index) { doc.CloseTabAt(index); }},
+    };
+    SetGlobal(opt::global::ShowConfirmDisconnectDialog, 0);
+    for (const Case& c : cases) {
+        for (const auto& [way, close] : ways) {
+            SCOPED_TRACE(std::string(c.name) + " closed by " + way);
+            SetGlobal(opt::global::DisableClose, c.disableClose ? 1 : 0);
+            doc_ = std::make_unique<TermDoc>();
+            doc_->SetWindow(&window_);
+            doc_->SetServices(&services_);
+            const YUnknownPointer<SessionConfig> config = MakeConfig(u"Work");
+            OpenFirst(*config.Get());
+            for (int i = 1; i < c.tabs; ++i) {
+                AddTab(*config.Get());
+            }
+            const int index = c.tabs - 1;
+            TermSession& session = *doc_->GetSessionAt(index);
+            if (!c.connected) {
+                HostCloses(session, 0);
+            }
+            if (c.locked) {
+                session.Window().Lock(u"secret");
+            }
+            ASSERT_EQ(session.IsConnected(), c.connected);
+            EXPECT_EQ(doc_->GetTabCommandState(index, kClose).enabled, c.closes);
+            close(*doc_, index);
+            EXPECT_EQ(doc_->GetSessionCount(), c.closes ? c.tabs - 1 : c.tabs);
+            EXPECT_EQ(doc_->IndexOfSession(session) >= 0, !c.closes);
+        }
+    }
 }
 
 TEST_F(TermDocCommandsTest, StartZmodemUploadNeedsAnUploadList) {

@@ -14,12 +14,6 @@ namespace {
 
 class TermDocConnectTest : public DocumentTest {
 protected:
-    template <class Key, class Value>
-    void SetGlobal(Key key, Value value) {
-        const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
-        YLock lock(global.Get());
-        global->Set(key, value);
-    }
     // Answers every question Yes and counts them in asked_.
     void AnswerYes() {
         asked_ = 0;

@@ -194,8 +194,12 @@ void TermMouse::OnMButtonDown(platform::UINT flags, int x, int y) {
         SendMousePress(x, y, MOUSE_BUTTON_MIDDLE, flags);
         return;
     }
+    // "Paste On Middle Button" pastes the clipboard; without it the middle button pastes
+    // the primary selection, as it does in every X11 program.
     if (viewport_.Options().GetPasteOnMiddleButton()) {
         viewport_.Pointer().Paste(viewport_.Session(), u"");
+    } else {
+        viewport_.Pointer().PastePrimarySelection(viewport_.Session());
     }
 }
 

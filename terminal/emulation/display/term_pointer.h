@@ -54,4 +54,9 @@ public:
     virtual void CopyTextA(std::string_view text) = 0;
     // Pastes the clipboard into the session, each line after the prefix.
     virtual void Paste(IDisplaySession* session, std::u16string_view prefix) = 0;
+    // Makes code-page text (as CopyTextA takes it) the primary selection, the text a person
+    // selected last, which a middle click pastes here and in other programs.
+    virtual void SetPrimarySelectionA(std::string_view text) = 0;
+    // Pastes the primary selection (this program's or another's) into the session.
+    virtual void PastePrimarySelection(IDisplaySession* session) = 0;
 };

@@ -183,12 +183,17 @@ void TermSelection::EndSelection() {
     int mode = 0;
     selectionExists_ = CurrentSelectionCells(cells, mode);
     selecting_ = false;
-    if (selectionExists_ && viewport_.Options().GetCopyOnSelect()) {
+    if (selectionExists_) {
+        // What a person selects is the primary selection, as on every X11 desktop; "Copy On
+        // Select" puts it on the clipboard too.
         YString text;
         GetSelectedText(text, true, false);
-        if (!text.IsEmpty()) {
-            viewport_.Pointer().CopyTextA(
-                std::string_view(text, static_cast<std::size_t>(text.GetLength())));
+        const std::string_view selected(text, static_cast<std::size_t>(text.GetLength()));
+        if (!selected.empty()) {
+            viewport_.Pointer().SetPrimarySelectionA(selected);
+            if (viewport_.Options().GetCopyOnSelect()) {
+                viewport_.Pointer().CopyTextA(selected);
+            }
         }
     }
     if (!selectionExists_ && viewport_.ViewState() != nullptr) {

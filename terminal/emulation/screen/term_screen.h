@@ -393,7 +393,8 @@ private:
     void EraseRowRange(int row, int first, int last, bool full);
     // EraseInDisplay of the whole screen (mode 2 and the modes that act as it).
     void EraseScreen(int mode, bool full);
-    void RebuildRing(int rows, int scrollbackCapacity);
+    // `droppedBottom`: the blank rows at the bottom that a shrinking screen gives up.
+    void RebuildRing(int rows, int scrollbackCapacity, int droppedBottom);
     // FlushRun of a pending run.
     int ReportRun(bool toEndOfLine);
 

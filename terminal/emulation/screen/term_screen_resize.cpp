@@ -2,7 +2,9 @@
 //
 // Lines are never re-allocated for a column change: every line holds the line capacity.
 // A change of rows or scrollback builds a new ring that keeps the lines in row order from
-// the bottom: the last visible line stays the last visible line.
+// the bottom: the last visible line stays the last visible line. A screen that shrinks
+// first gives up the blank rows below the cursor, so that a few lines of output and the
+// cursor after them stay in view; only then do rows from the top go to the scrollback.
 #include <algorithm>
 
 #include "terminal/emulation/screen/term_screen.h"
@@ -27,11 +29,16 @@ void TermScreen::Resize(int rows, int columns, int scrollbackCapacity) {
         scrollBottom_ = rows - 1;
     }
 
-    // The cursor keeps its distance from the bottom.
-    cursorRow_ = std::clamp(cursorRow_ + rows - oldRows, 0, rows - 1);
+    int blankBelow = 0;
+    while (blankBelow < oldRows - rows && oldRows - 1 - blankBelow > cursorRow_ &&
+           GetLine(oldRows - 1 - blankBelow)->GetLastUsedColumn() < 0) {
+        ++blankBelow;
+    }
+    // The cursor keeps its distance from the last row kept.
+    cursorRow_ = std::clamp(cursorRow_ + rows - (oldRows - blankBelow), 0, rows - 1);
     columns_ = columns;
     if (rows != oldRows || scrollbackCapacity != oldCapacity) {
-        RebuildRing(rows, scrollbackCapacity);
+        RebuildRing(rows, scrollbackCapacity, blankBelow);
     }
     rowStamps_.assign(static_cast<std::size_t>(rows_), 0);
     if (cursorColumn_ >= columns) {
@@ -39,8 +46,14 @@ void TermScreen::Resize(int rows, int columns, int scrollbackCapacity) {
     }
 }
 
-void TermScreen::RebuildRing(int rows, int scrollbackCapacity) {
-    const int oldRows = rows_;
+void TermScreen::RebuildRing(int rows, int scrollbackCapacity, int droppedBottom) {
+    // The bottom rows given up go first; the rows above them are kept from the bottom.
+    for (int row = rows_ - droppedBottom; row < rows_; ++row) {
+        TermLine*& slot = ring_[static_cast<std::size_t>(RingIndex(row))];
+        delete slot;
+        slot = nullptr;
+    }
+    const int oldRows = rows_ - droppedBottom;
 
     // Fill the new ring from its bottom with the old lines from the bottom up.
     std::vector<TermLine*> ring(
@@ -48,7 +61,7 @@ void TermScreen::RebuildRing(int rows, int scrollbackCapacity) {
     const int newSize = static_cast<int>(ring.size());
     const int oldSize = RingSize();
     int target = newSize - 1;
-    for (int oldRow = oldRows - 1; oldRow >= oldRows - oldSize; --oldRow) {
+    for (int oldRow = oldRows - 1; oldRow >= rows_ - oldSize; --oldRow) {
         TermLine*& slot = ring_[static_cast<std::size_t>(RingIndex(oldRow))];
         if (target >= 0) {
             // Row order is kept: new row = target - scrollbackCapacity, ring base 0 below.

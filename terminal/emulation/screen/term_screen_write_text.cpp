@@ -9,7 +9,8 @@ void TermScreen::WriteText(std::u16string_view format, std::span<const platform:
     if (platform::FormatMessageW(platform::FORMAT_MESSAGE_FROM_STRING, format, text, args) == 0) {
         return;
     }
-    const std::string bytes = platform::FromUtf16(text, platform::CP_ACP);
+    const std::string bytes =
+        platform::FromUtf16(text, platform::CellCodePageOf(platform::GetACP()));
     for (const char c : bytes) {
         const auto ch = static_cast<unsigned char>(c);
         if (ch == '\r') {

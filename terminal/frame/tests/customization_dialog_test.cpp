@@ -312,4 +312,29 @@ TEST_F(CustomizationSheetTest, ChangesShowAtOnceAndLandInTheSavedLayout) {
     EXPECT_EQ(fresh.GetAccelerators()[0].cmd, 57637);
 }
 
+// Cancel takes every change of the sheet back: the bars shown, their controls, and the
+// options behind the menu bar's and the main toolbar's marks (their toggles run again).
+TEST_F(CustomizationSheetTest, CancelGivesTheBarsBackAsTheyWere) {
+    CustomizeTestFrame frame;
+    const std::string before = BarsOutline(frame.GetCommandBars());
+    const std::size_t shortcuts = frame.GetCommandBars().GetAccelerators().size();
+    SetModalResponder([&](const ModalPrompt& prompt) -> std::optional<int> {
+        const HWND sheet = prompt.window;
+        ClickListItem(sheet, 9310, u"Main Toolbar", 4);
+        ClickListItem(sheet, 9310, u"Tools", 4);
+        ClickTab(sheet, 1);
+        ClickListItem(sheet, 9312, u"Edit");
+        ClickListItem(sheet, 9313, u"Paste");
+        ClickButton(sheet, 9316);
+        ClickListItem(sheet, 9315, u"Connect");
+        ClickButton(sheet, 9317);
+        EXPECT_NE(BarsOutline(frame.GetCommandBars()), before);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(ShowCustomizationSheet(frame, kTestMainMenu, true, false), IDCANCEL);
+    EXPECT_EQ(BarsOutline(frame.GetCommandBars()), before);
+    EXPECT_EQ(frame.GetCommandBars().GetAccelerators().size(), shortcuts);
+    EXPECT_EQ(frame.commands, (std::vector<UINT>{32912, 32912}));
+}
+
 }  // namespace

@@ -151,6 +151,29 @@ TEST(FrameGeometryTest, TheTerminalIsClampedToTheVirtualScreen) {
     EXPECT_EQ(size.cy, 360);
 }
 
+TEST(FrameGeometryTest, ASavedRectangleComesBackWholeOnTheWorkArea) {
+    const RECT work{0, 24, 1024, 768};
+    const struct {
+        const char* name;
+        RECT saved;
+        RECT fitted;
+    } cases[] = {
+        {"inside stays", {100, 100, 740, 580}, {100, 100, 740, 580}},
+        {"saved around a maximised window", {-4, 0, 1028, 790}, {0, 24, 1024, 768}},
+        {"taller than the work area", {200, 50, 840, 900}, {200, 24, 840, 768}},
+        {"off the right and bottom", {900, 700, 1300, 900}, {624, 568, 1024, 768}},
+        {"off the left and top", {-300, -100, 100, 200}, {0, 24, 400, 324}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const RECT fitted = FitIntoWorkArea(test.saved, work);
+        EXPECT_EQ(fitted.left, test.fitted.left);
+        EXPECT_EQ(fitted.top, test.fitted.top);
+        EXPECT_EQ(fitted.right, test.fitted.right);
+        EXPECT_EQ(fitted.bottom, test.fitted.bottom);
+    }
+}
+
 // --- The frame -----------------------------------------------------------------------------
 
 class FrameSizingTest : public ::testing::Test {
@@ -493,6 +516,27 @@ TEST_F(FrameSizingTest, MovesAreSavedAndASavedPlacementComesBack) {
     frame.SetWindowPlacementFromConfig(true);
     GetWindowRect(Window(), &window);
     EXPECT_EQ(window.left, 10);
+}
+
+// A placement saved while the window was maximised on this screen (or on a larger one)
+// reopens the window whole on the work area, its status bar above the screen's bottom.
+TEST_F(FrameSizingTest, ASavedPlacementTallerThanTheScreenIsFittedToTheWorkArea) {
+    SetMonitorLayout({MonitorLayout{RECT{0, 0, 1024, 768}, RECT{0, 24, 1024, 768}}});
+    Global().Set(opt::global::SaveSessionWindowState, 1);
+    MainFrame& frame = Open();
+    frame.ActivateFrame(SW_SHOWNORMAL);
+    WINDOWPLACEMENT saved{};
+    saved.length = sizeof(saved);
+    saved.showCmd = SW_SHOWNORMAL;
+    saved.rcNormalPosition = RECT{-4, 4, 1028, 812};
+    document_.ConfigOf(0).Set(opt::WindowPlacement, saved);
+    frame.SetWindowPlacementFromConfig(false);
+    RECT window{};
+    GetWindowRect(Window(), &window);
+    EXPECT_GE(window.left, 0);
+    EXPECT_GE(window.top, 24);
+    EXPECT_LE(window.right, 1024);
+    EXPECT_LE(window.bottom, 768);
 }
 
 TEST_F(FrameSizingTest, APlacementAskedForBeforeTheWindowShowsIsTakenWhenItDoes) {

@@ -16,7 +16,7 @@
 
 class FrameTestDocument : public platform::Document, public NullTermDoc {
 public:
-    static constexpr int kMaxSessions = 12;
+    static constexpr int kMaxSessions = 256;
 
     struct Session {
         std::u16string title;

@@ -403,4 +403,40 @@ TEST_F(KeymapEditorFixture, AFailedSaveKeepsTheEditsUntilTheUserGivesUp) {
     EXPECT_EQ(reread.GetKeyValue('A'), u"x");
 }
 
+// Closing with changes and no file asks for a name; an answer that is no full path (a bare
+// name) is no place the user chose: nothing is written, in the working folder or anywhere,
+// and the editor keeps its changes until a real path is given.
+TEST_F(KeymapEditorFixture, ASaveOnCloseWritesOnlyWhereTheUserChose) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    const std::filesystem::path working = std::filesystem::path(temp_.Path()) / "working";
+    std::filesystem::create_directories(working);
+    std::filesystem::current_path(working);
+    const std::u16string chosen = PathOf("chosen.key");
+    KeymapEditorDialog editor(u"VT100", u"", nullptr);
+    onSelectedKey.push_back(SendsString(u"x"));
+    boxAnswers = {IDYES, IDYES};  // "Save changes?" on each close
+    files = {u"untitled.key"};
+    onEditor = [&](HWND, int attempt) -> std::optional<int> {
+        if (attempt == 1) {
+            ClickKey(kSlotA);
+            ClickItem(kMapSelected);
+            return IDCANCEL;
+        }
+        // The first close gave a bare name: still open, still changed; now a full path.
+        EXPECT_EQ(attempt, 2);
+        EXPECT_TRUE(editor.IsModified());
+        files.push_back(chosen);
+        return IDCANCEL;
+    };
+    EXPECT_EQ(Run(editor), IDCANCEL);
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(std::filesystem::is_empty(working)) << "a file landed in the working folder";
+    EXPECT_EQ(fileDialogs, (std::vector<std::u16string>{u"|untitled.key", u"|untitled.key"}));
+    EXPECT_FALSE(editor.IsModified());
+    EXPECT_EQ(editor.GetKeymapFileName(), chosen);
+    Keymap reread;
+    ASSERT_TRUE(reread.Load(chosen, nullptr));
+    EXPECT_EQ(reread.GetKeyValue('A'), u"x");
+}
+
 }  // namespace

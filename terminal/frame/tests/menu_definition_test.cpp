@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "foundation/text_file.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/tests/temp_folder.h"
 #include "profile/policies.h"
@@ -377,6 +378,28 @@ TEST_F(MenuDefinitionFixture, AMissingFileOrTableFailsWithoutReading) {
     YMenuToolbarTextRep withoutTable;
     EXPECT_EQ(withoutTable.Load(PathOf("defs.mnu"), nullptr), YMenuToolbarRep::kFatal);
     EXPECT_EQ(Dump(withoutTable, folder_), "result 1\n");
+}
+
+TEST_F(MenuDefinitionFixture, FilesThatWouldNeverEndAreRefusedBeforeTheyAreRead) {
+    // A line without an end after a first statement: the file is refused, not grown into.
+    Write("endless.mnu", "FONT \"a\"\n" + std::string(YTextFile::kMaxLineBytes + 1, 'x'));
+    const struct {
+        YUnicodeString path;
+        const char* dump;
+    } cases[] = {
+        {YUnicodeString(u"/dev/zero"),
+         "result 1\nfatal /dev/zero is not a regular file: a device, a pipe or a folder cannot "
+         "be read as a text file.\n"},
+        {PathOf("endless.mnu"),
+         "result 1\nfont 'a'\nfatal Line 2 of DIR/endless.mnu is longer than 1048576 bytes, the "
+         "most a line may hold.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(NarrowText(c.path));
+        YMenuToolbarTextRep rep;
+        EXPECT_EQ(rep.Load(c.path, &table_), YMenuToolbarRep::kFatal);
+        EXPECT_EQ(Dump(rep, folder_), c.dump);
+    }
 }
 
 TEST_F(MenuDefinitionFixture, FilesAreAnsiUnlessTheyCarryAByteOrderMark) {

@@ -64,11 +64,46 @@ TEST(TabLabelFitTest, ATitleBecomesOneLineFittedWithAmpersandsDoubled) {
         // A title that starts with a line feed starts with a blank, not a crash.
         {"a leading line feed", u"\nrest", 64, u" rest"},
         {"a carriage return alone stays", u"a\rb", 60, u"a\rb"},
+        // Tabs of one session stay apart when cut: the number follows the dots.
+        {"a numbered title keeps its number", u"webserver (2)", 114, u"web... (2)"},
+        {"a long number", u"webserver (12)", 124, u"web... (12)"},
+        {"only the number and the dots", u"webserver (2)", 84, u"... (2)"},
+        {"not even the number", u"webserver (2)", 60, u"..."},
+        {"brackets without a number", u"webserver (a)", 84, u"webs..."},
+        {"a number without its blank", u"webserver(2)", 84, u"webs..."},
+        {"a numbered title that fits", u"web (2)", 84, u"web (2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FitTabLabel(c.title, c.limit, TenPerCharacter), c.expected);
     }
+}
+
+// A host's or a script's long title must not cost a measurement per character it loses:
+// each measurement lays the whole rest out again, and 4,000 of them froze the window.
+TEST(TabLabelFitTest, ALongTitleIsFittedWithAFewMeasurements) {
+    for (const std::size_t length : {std::size_t{100}, std::size_t{4096}, std::size_t{100000}}) {
+        SCOPED_TRACE(length);
+        const std::u16string title(length, u'x');
+        int measured = 0;
+        const TabTextMeasure counting = [&measured](const std::u16string& text) {
+            ++measured;
+            return TenPerCharacter(text);
+        };
+        // Room for 7 characters and the dots.
+        EXPECT_EQ(FitTabLabel(title, 114, counting), u"xxxxxxx...");
+        EXPECT_LE(measured, 20);
+    }
+}
+
+TEST(TabLabelFitTest, TitlesAreBoundedWithoutSplittingACharacter) {
+    const std::u16string longTitle(kMaxTabTitleLength + 500, u'a');
+    EXPECT_EQ(BoundTabTitle(longTitle).size(), kMaxTabTitleLength);
+    EXPECT_EQ(BoundTabTitle(u"short"), u"short");
+    // A character outside the basic plane that would straddle the bound goes whole.
+    std::u16string straddling(kMaxTabTitleLength - 1, u'a');
+    straddling += u"\U0001F600tail";
+    EXPECT_EQ(BoundTabTitle(straddling), std::u16string(kMaxTabTitleLength - 1, u'a'));
 }
 
 }  // namespace

@@ -105,11 +105,55 @@ TEST_F(SessionConfigurationTest, AFailedSaveIsAnErrorNotASuccess) {
     EXPECT_EQ(first_->log[0], "send E1090055 True");
 }
 
-TEST_F(SessionConfigurationTest, TheDefaultSessionIsFoundWithoutRegardToCase) {
+TEST_F(SessionConfigurationTest, ARefusedNewPathLeavesTheLiveSessionAsItWas) {
+    Store("Sessions/Blocked", "not a folder");
+    first_->config.Attach(CreateSessionConfig(u"first", nullptr));
+    first_->config->SetSessionPath(u"Lab\\first");
+    RunScript("rename.vbs",
+              "On Error Resume Next\r\n"
+              "Set mine = ondrel.Session.Config\r\n"
+              "mine.Save \"Blocked\\renamed\"\r\n"
+              "ondrel.Screen.Send Hex(Err.Number) & \" \" & Err.Description\r\n"
+              "Err.Clear\r\n"
+              "mine.Save\r\n"
+              "ondrel.Screen.Send Hex(Err.Number)\r\n");
+    ASSERT_EQ(first_->log.size(), 2u);
+    // The store's report, with its text.
+    EXPECT_EQ(first_->log[0].rfind("send E1090055 The session or folder \"Blocked\\renamed\"", 0),
+              0u)
+        << first_->log[0];
+    EXPECT_EQ(first_->log[1], "send 0");
+    EXPECT_EQ(first_->config->GetSessionName(), YUnicodeString(u"first"));
+    EXPECT_EQ(first_->config->GetSessionPath(), YUnicodeString(u"Lab\\first"));
+    EXPECT_NE(StoredLine("Lab/first.ini", "Rows"), "");
+}
+
+TEST_F(SessionConfigurationTest, SavesOfOneSessionKeepWhatOtherHoldersSaved) {
+    // Two holders of the same stored session, as two instances would be: each saves what
+    // it changed, and neither undoes the other's change.
+    RunScript("two.vbs",
+              "Set a = ondrel.OpenSessionConfiguration(\"Lab\\h\")\r\n"
+              "Set b = ondrel.OpenSessionConfiguration(\"Lab\\h\")\r\n"
+              "For i = 1 To 3\r\n"
+              "  a.SetOption \"Rows\", 30 + i\r\n"
+              "  a.Save\r\n"
+              "  b.SetOption \"Cols\", 90 + i\r\n"
+              "  b.Save\r\n"
+              "Next\r\n");
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(StoredLine("Lab/h.ini", "Rows"), "\"Rows\"=00000021");
+    EXPECT_EQ(StoredLine("Lab/h.ini", "Cols"), "\"Cols\"=0000005d");
+}
+
+TEST_F(SessionConfigurationTest, TheDefaultSessionIsFoundWithoutRegardToCaseAndSaved) {
     RunScript("default.vbs",
               "Set c = ondrel.OpenSessionConfiguration()\r\n"
-              "ondrel.Screen.Send c.GetOption(\"Emulation\")\r\n");
+              "ondrel.Screen.Send c.GetOption(\"Emulation\")\r\n"
+              "c.SetOption \"Rows\", 41\r\n"
+              "c.Save\r\n");
     EXPECT_EQ(first_->log, Log{"send VT100"});
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(StoredLine("Default.ini", "Rows"), "\"Rows\"=00000029");
 }
 
 TEST_F(SessionConfigurationTest, ALiveConfigurationIsAppliedInItsTabAtOnce) {

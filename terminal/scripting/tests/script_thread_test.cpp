@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/text_file.h"
+#include "linkdesk/config/global_config.h"
 #include "platform/errors.h"
 #include "platform/framework/modal_responder.h"
 #include "platform/tests/temp_folder.h"
@@ -140,6 +142,39 @@ TEST_F(ScriptThreadTest, BothLanguagesReachTheSessionAndAKeptEngineIsReused) {
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// Sets the global "Script Heap Limit" for the scope's life.
+class ScopedScriptHeapLimit {
+public:
+    explicit ScopedScriptHeapLimit(int megabytes) : previous_(Exchange(megabytes)) {}
+    ~ScopedScriptHeapLimit() { Exchange(previous_); }
+    ScopedScriptHeapLimit(const ScopedScriptHeapLimit&) = delete;
+    ScopedScriptHeapLimit& operator=(const ScopedScriptHeapLimit&) = delete;
+
+private:
+    static int Exchange(int megabytes) {
+        const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+        YLock lock(global.Get());
+        const int previous = global->Get(opt::global::ScriptHeapLimit);
+        global->Set(opt::global::ScriptHeapLimit, megabytes);
+        return previous;
+    }
+    int previous_;
+};
+
+TEST_F(ScriptThreadTest, AScriptPastTheGlobalHeapLimitEndsWithAnError) {
+    const ScopedScriptHeapLimit limit(16);
+    // 64 strings of 1 MiB each.
+    const std::string vbs = Write("heap.vbs",
+                                  "s = String(524288, \"x\")\r\nReDim kept(63)\r\n"
+                                  "For i = 0 To 63\r\n  kept(i) = s & i\r\nNext\r\n"
+                                  "ondrel.Screen.Send \"filled\"\r\n");
+    RunFile(vbs, u"VBScript");
+    EXPECT_TRUE(session_.sent.empty());
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Out of"), std::string::npos) << boxes[0];
+}
+
 TEST_F(ScriptThreadTest, ErrorsNameTheLineOfTheFile) {
     struct Case {
         const char* what;
@@ -184,6 +219,11 @@ TEST_F(ScriptThreadTest, RunsThatCannotStartSayWhy) {
         {"an engine nobody has", Write("x.py", "x = 1\r\n"), u"Python",
          "Could not locate script engine for language 'Python'"},
         {"a wrong interface", Write("v.vbs", "#$interface = \"1.1\"\r\n"), u"VBScript", "1.1"},
+        // Files that would grow the program without bound are refused before they are read.
+        {"a device that never ends", "/dev/zero", u"VBScript", "is not a regular file"},
+        {"a line without an end",
+         Write("endless.vbs", "x = 1\r\n' " + std::string(YTextFile::kMaxLineBytes, 'z')),
+         u"VBScript", "Line 2 of "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -20,6 +20,13 @@ DefaultTransformer::DefaultTransformer() {
 
 bool DefaultTransformer::SetCodePage(platform::UINT codePage) {
     codePage_ = codePage;
+    length_ = 0;
+    if (codePage == platform::CP_UTF8) {
+        utf8_.emplace();
+        utf8_->SetCodePage(codePage);
+    } else {
+        utf8_.reset();
+    }
     doubleByte_ = false;
     for (int byte = 0; byte < 256; ++byte) {
         const bool lead = platform::IsDBCSLeadByteEx(codePage, static_cast<BYTE>(byte));
@@ -35,6 +42,9 @@ bool DefaultTransformer::IsComplete() const {
 }
 
 bool DefaultTransformer::PushByte(BYTE byte) {
+    if (utf8_) {
+        return utf8_->PushByte(byte);
+    }
     // No double-byte page has second bytes below 0x40: such a byte (a control, a space, a
     // digit) after a lead byte starts a character of its own.
     if (IsComplete() || (length_ == 1 && byte < kLowestSecondByte)) {
@@ -45,6 +55,9 @@ bool DefaultTransformer::PushByte(BYTE byte) {
 }
 
 bool DefaultTransformer::GetChar(char32_t& ch) {
+    if (utf8_) {
+        return utf8_->GetChar(ch);
+    }
     if (!IsComplete()) {
         return false;
     }
@@ -58,6 +71,9 @@ bool DefaultTransformer::GetChar(char32_t& ch) {
 }
 
 bool DefaultTransformer::GetDisplayBytes(char* bytes, int& count) {
+    if (utf8_) {
+        return utf8_->GetDisplayBytes(bytes, count);
+    }
     if (!IsComplete()) {
         return false;
     }
@@ -68,15 +84,34 @@ bool DefaultTransformer::GetDisplayBytes(char* bytes, int& count) {
 }
 
 void DefaultTransformer::ResetInput() {
+    if (utf8_) {
+        utf8_->ResetInput();
+    }
     length_ = 0;
     pending_[1] = 0;
 }
 
 int DefaultTransformer::GetPassThroughLimit() const {
+    if (utf8_) {
+        return utf8_->GetPassThroughLimit();
+    }
     return doubleByte_ ? 0x7F : 0xFF;
 }
 
+std::size_t DefaultTransformer::ConvertRun(const BYTE* bytes, std::size_t size, ConvertedChar* out,
+                                           std::size_t room) {
+    if (utf8_) {
+        return utf8_->ConvertRun(bytes, size, out, room);
+    }
+    return IEncodingTransformer::ConvertRun(bytes, size, out, room);
+}
+
 bool DefaultTransformer::PutBytes(const char* bytes, std::size_t size) {
+    if (utf8_ && size != 0) {
+        const std::u16string text = platform::ToUtf16(std::string_view(bytes, size),
+                                                      platform::CellCodePageOf(platform::CP_UTF8));
+        return !text.empty() && AppendText(text, platform::CP_UTF8);
+    }
     AppendBytes(bytes, size);
     return true;
 }

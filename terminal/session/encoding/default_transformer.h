@@ -1,12 +1,17 @@
 // The transformer of a host that speaks the session's code page: the received bytes are
 // the screen's bytes as they are (one byte, or a lead byte and its second byte in a
-// double-byte page), and sent text is converted to the ANSI code page.
+// double-byte page), and sent text is converted to the ANSI code page. In UTF-8 (the code
+// page of a UTF-8 locale) received characters are read as the UTF-8 transformer reads them,
+// sequences of up to four bytes, and stored as bytes of the screen's page for UTF-8
+// (platform::CellCodePageOf).
 #pragma once
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "terminal/session/encoding/transformer_output.h"
+#include "terminal/session/encoding/utf8_transformer.h"
 
 class DefaultTransformer final : public TransformerWithOutput {
 public:
@@ -24,8 +29,10 @@ public:
     bool GetDisplayBytes(char* bytes, int& count) override;
     void ResetInput() override;
     int GetPassThroughLimit() const override;
+    std::size_t ConvertRun(const platform::BYTE* bytes, std::size_t size, ConvertedChar* out,
+                           std::size_t room) override;
 
-    // Appends the bytes unchanged.
+    // Appends the bytes unchanged (in UTF-8: the screen's bytes, converted to UTF-8).
     bool PutBytes(const char* bytes, std::size_t size) override;
     // Converts with the ANSI code page (whatever the session's code page), '?' for
     // characters that it lacks.
@@ -43,4 +50,6 @@ private:
     std::array<char32_t, 256> byteCharacters_{};
     platform::BYTE pending_[2] = {};
     int length_ = 0;
+    // The reading of received bytes while the code page is UTF-8.
+    std::optional<UTF8Transformer> utf8_;
 };

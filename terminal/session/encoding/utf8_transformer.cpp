@@ -51,11 +51,12 @@ bool IsControlOrDelete(BYTE byte) {
 }  // namespace
 
 UTF8Transformer::UTF8Transformer()
-    : display_(platform::GetACP()), passesAscii_(KeepsPrintableAscii(display_.GetCodePage())) {}
+    : display_(platform::CellCodePageOf(platform::GetACP())),
+      passesAscii_(KeepsPrintableAscii(display_.GetCodePage())) {}
 
 bool UTF8Transformer::SetCodePage(platform::UINT codePage) {
-    display_.SetCodePage(codePage);
-    passesAscii_ = KeepsPrintableAscii(codePage);
+    display_.SetCodePage(platform::CellCodePageOf(codePage));
+    passesAscii_ = KeepsPrintableAscii(display_.GetCodePage());
     return true;
 }
 

@@ -17,10 +17,11 @@
 // sequence, a lone surrogate U+FFFD.
 class UTF8Transformer : public TransformerWithOutput {
 public:
-    // With the ANSI code page as the display code page.
+    // With the ANSI code page as the display code page (its stand-in when it is UTF-8,
+    // platform::CellCodePageOf).
     UTF8Transformer();
 
-    // The display code page.
+    // The display code page (its stand-in when it is UTF-8).
     bool SetCodePage(platform::UINT codePage) override;
     bool PushByte(platform::BYTE byte) override;
     bool GetChar(char32_t& ch) override;

@@ -172,7 +172,9 @@ public:
     void Paste(std::u16string_view) override {}
     void PressNumLock() override {}
     TermKeyState& GetKeyState() override { return keyState_; }
-    platform::UINT GetDisplayCodePage() override { return platform::GetACP(); }
+    platform::UINT GetDisplayCodePage() override {
+        return platform::CellCodePageOf(platform::GetACP());
+    }
     void RunModalLoop(const std::function<bool()>&) override {}
     // No loop runs for the session: a message already waiting for the thread (the
     // connection's ready notice) is dispatched, and the caller goes on; a quit is posted

@@ -72,16 +72,21 @@ void PacedTextSender::BuildChunk() {
         pending_ = prefix_;
         atLineStart_ = false;
     }
-    std::size_t lineFeed = text_.find(u'\n', position_);
-    bool found = lineFeed != std::u16string::npos;
-    std::size_t length = (found ? lineFeed : text_.size()) - position_;
+    // A line ends at LF, CR LF or a lone CR (the clipboards of Linux programs end lines with
+    // LF alone); every end goes out as the Enter key does: CR, and LF after it when line
+    // feeds are sent (the host's new-line mode).
+    const std::size_t lineEnd = text_.find_first_of(u"\r\n", position_);
+    const bool found = lineEnd != std::u16string::npos;
+    const std::size_t length = (found ? lineEnd : text_.size()) - position_;
     if (chunkSize_ >= length) {
         atLineStart_ = true;
         pending_.append(text_, position_, length);
-        if (found && sendLineFeeds_) {
-            pending_ += u'\n';
+        std::size_t endLength = 0;
+        if (found) {
+            pending_ += sendLineFeeds_ ? u"\r\n" : u"\r";
+            endLength = text_.compare(lineEnd, 2, u"\r\n") == 0 ? 2 : 1;
         }
-        position_ += length + (found ? 1 : 0);
+        position_ += length + endLength;
     } else {
         pending_.append(text_, position_, chunkSize_);
         position_ += chunkSize_;

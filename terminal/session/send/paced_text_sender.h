@@ -3,11 +3,11 @@
 // while a sender lives.
 //
 // The text is cut into chunks of at most 80 characters (1 with a character delay); a chunk
-// never spans two lines. Line feeds are dropped or sent with the line they end, a prefix
-// goes before every line, and the sender sleeps after a chunk (the line delay after a
-// line's last chunk, else the character delay). The session steps the sender whenever the
-// connection can take more. A chunk that the session does not take whole is offered again
-// from where it stopped, so a paste never loses text.
+// never spans two lines. Each line end (LF, CR LF or a lone CR) goes out as CR, followed by
+// LF when line feeds are sent, with the line it ends; a prefix goes before every line, and the
+// sender sleeps after a chunk (the line delay after a line's last chunk, else the character delay).
+// The session steps the sender whenever the connection can take more. A chunk that the session does
+// not take whole is offered again from where it stopped, so a paste never loses text.
 #pragma once
 
 #include <cstddef>

@@ -18,11 +18,13 @@
 #include "platform/framework/common_dialogs.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/modal_responder.h"
+#include "platform/window/message_clock.h"
 #include "terminal/session/testing/message_pump.h"
 #include "terminal/session/testing/pipe_term_stream.h"
 #include "terminal/session/tests/session_test_support.h"
 #include "terminal/session/transfer/testing/random_bytes.h"
 #include "terminal/session/transfer/xymodem_block.h"
+#include "terminal/session/transfer/zmodem_frames.h"
 
 extern char** environ;
 
@@ -126,6 +128,9 @@ TEST_F(SessionLrzszTest, ZmodemDownloadsStartByThemselves) {
         {"16-bit CRC, a 10 MiB file", "", false, 10 << 20},
         {"32-bit CRC, every control character escaped", "-e", true, 300000},
         {"1024-byte subpackets on request", "-k", true, 70000},
+        // Subpackets longer than the receive room the connection is given at a time.
+        {"4 KiB subpackets from the start", "--start-4k", false, 300000},
+        {"8 KiB subpackets from the start", "--start-8k", true, 300000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,6 +147,59 @@ TEST_F(SessionLrzszTest, ZmodemDownloadsStartByThemselves) {
         EXPECT_EQ(ReadBytes("downloads/empty.txt"), "");
         session_->CloseDown(false);
     }
+}
+
+// A hostile sender announces a file and starts its data with a subpacket that never ends.
+// The session takes the bytes as they come, drops the subpacket once it is longer than any
+// may be, asks for the data again, and, since nothing usable comes, ends the transfer with
+// a report when its waits run out (on the virtual clock).
+TEST_F(SessionLrzszTest, ZmodemEndsASubpacketThatNeverEndsWithAReport) {
+    platform::VirtualClock clock;
+    ConnectToScript([](PipePeerEnd& peer) {
+        using namespace zmodem;
+        ZmodemFrameWriter writer;
+        // Sends the frames, then waits for the session's hex header of the given type.
+        const auto exchange = [&peer](const std::string& frames, char type) {
+            const char answer[] = {'*', '*', ZDLE, ZHEX, '0', type, '\0'};
+            return peer.Write(frames) && peer.WaitFor(answer, kLrzszTransferMilliseconds);
+        };
+        std::string request;
+        writer.AppendHexHeader(request, Header::At(ZRQINIT, 0));
+        std::string file;
+        writer.AppendBinaryHeader(file, Header::At(ZFILE, 0), false);
+        std::string announcement("endless.bin");
+        announcement += '\0';
+        announcement += "100000 0 100644";
+        writer.AppendSubpacket(file,
+                               std::span(reinterpret_cast<const std::uint8_t*>(announcement.data()),
+                                         announcement.size()),
+                               ZCRCW, false);
+        std::string data;
+        writer.AppendBinaryHeader(data, Header::At(ZDATA, 0), false);
+        if (!exchange(request, '1') || !exchange(file, '9')) {
+            return;
+        }
+        // Plain bytes without end, until the session's cancel comes (or far more than any
+        // subpacket holds went out).
+        const std::string cancel(8, static_cast<char>(ZDLE));
+        for (int chunk = 0; chunk < 4096 && peer.Received().find(cancel) == std::string::npos;
+             ++chunk) {
+            data.append(4096, 'x');
+            if (!peer.Write(data)) {
+                return;
+            }
+            data.clear();
+            peer.ReadSome(0);
+        }
+    });
+    ASSERT_TRUE(RunUntil([&] {
+        // The waits of the transfer run out on the virtual clock, a second per round.
+        clock.Advance(1000);
+        return session_->GetConnectionState() == kTermStateNotConnected &&
+               !session_->Transfers().HasTransfer();
+    }));
+    EXPECT_EQ(host_.Matching("report"), std::vector<std::string>{"report E1000051"});
+    EXPECT_FALSE(std::filesystem::exists(Native("downloads/endless.bin")));
 }
 
 TEST_F(SessionLrzszTest, ZmodemResumesThePartialFileOfAnEarlierAttempt) {

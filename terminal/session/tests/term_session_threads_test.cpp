@@ -12,6 +12,7 @@
 #include "platform/window/tests/window_test_support.h"
 #include "terminal/session/testing/message_pump.h"
 #include "terminal/session/tests/session_test_support.h"
+#include "terminal/session/transfer/zmodem_transfer.h"
 
 namespace {
 
@@ -107,4 +108,39 @@ TEST_F(SessionThreadsTest, ASessionMovedToAnotherWindowsThreadLosesNothing) {
         session_->Countdown().Cancel(true);
         session_ = YUnknownPointer<TermSession>();
     });
+}
+
+// A session moved to another window while a Zmodem transfer runs: the transfer's time-outs
+// come on the new window's thread, beside its receive pump, and none stays behind on the
+// thread the session left (which here never looks at its messages again).
+TEST_F(SessionThreadsTest, ARunningTransfersTimersFollowTheSessionToItsNewWindow) {
+    platform::VirtualClock clock;
+    MakeSession();
+    FakeTermStream& fake = ConnectFake();
+    const YUnknownPointer<TermStream> stream(&fake);
+    session_->Transfers().StartZmodemReceive();
+    ASSERT_TRUE(session_->Transfers().HasTransfer());
+    RecordingSessionHost other;
+    platform::test::LoopThread window;
+    session_->SetDocument(&other);
+    ASSERT_TRUE(session_->MoveToThread(window.Id()));
+
+    // No header came: the transfer asks the sender to start (a hex ZRQINIT) after a while.
+    clock.Advance(ZModemTransfer::kStartMilliseconds);
+    bool asked = false;
+    for (int round = 0; round < kThreadsWaitMilliseconds && !asked; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        window.Run([&] {
+            asked = fake.written.find(
+                        "**\x18"
+                        "B00") != std::string::npos;
+        });
+    }
+    EXPECT_TRUE(asked);
+    // The session comes back, to close down here.
+    const platform::DWORD home = platform::GetCurrentThreadId();
+    bool back = false;
+    window.Run([&] { back = session_->MoveToThread(home); });
+    EXPECT_TRUE(back);
+    session_->SetDocument(&host_);
 }

@@ -10,11 +10,13 @@
 // user's Ctrl+C cancels it. The session deletes it after the first call that left it
 // finished.
 //
-// Everything runs on the user-interface thread of the session's window.
+// Everything runs on the user-interface thread of the session's window, and moves with the
+// session when it goes to another window (MoveToThread).
 #pragma once
 
 #include <cstddef>
 
+#include "platform/types.h"
 #include "terminal/emulation/encoding_transformer.h"
 #include "terminal/emulation/receive_source.h"
 
@@ -33,6 +35,11 @@ public:
     // The transfer starts: the engine tells its progress display and sends its first
     // output (a sender its header, a receiver its first request).
     virtual void Begin() = 0;
+    // The session moves to the thread of another window: the engine's timers and own
+    // messages go there with it (what waits for them too). Called by the thread the
+    // engine runs on, between its messages; false when the thread is gone. An engine
+    // without a window of its own has nothing to move.
+    virtual bool MoveToThread(platform::DWORD /*threadId*/) { return true; }
 };
 
 // What an engine uses of its session (TermSession's transfer role implements it).

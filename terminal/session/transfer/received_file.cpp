@@ -1,10 +1,12 @@
 // The file a transfer receives into: a partial file that takes its final name when complete.
 #include "terminal/session/transfer/received_file.h"
 
+#include "foundation/paths.h"
 #include "platform/errors.h"
 #include "platform/final_path.h"
 #include "platform/handles.h"
 #include "platform/path_calls.h"
+#include "platform/text.h"
 #include "platform/time.h"
 #include "terminal/emulation/download_folder.h"
 #include "terminal/session/transfer/transfer_names.h"
@@ -17,6 +19,18 @@ constexpr char16_t kPartialSuffix[] = u".part";
 
 std::u16string InFolder(const std::u16string& folder, std::u16string_view name) {
     return (folder == u"/" ? folder : folder + u"/") + std::u16string(name);
+}
+
+std::size_t NameBytes(std::u16string_view name) {
+    return platform::FromUtf16(name, platform::CP_UTF8).size();
+}
+
+// Takes the last character off (both halves of a surrogate pair).
+void RemoveLastCharacter(std::u16string& text) {
+    text.pop_back();
+    if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) {
+        text.pop_back();
+    }
 }
 
 }  // namespace
@@ -34,6 +48,24 @@ std::u16string NumberedName(std::u16string_view name, int number) {
     return std::u16string(name.substr(0, dot)) + suffix + std::u16string(name.substr(dot));
 }
 
+std::u16string FittingName(std::u16string_view name, int number, std::u16string_view suffix) {
+    std::u16string stem(name);
+    std::u16string extension;
+    const std::size_t dot = name.find_last_of(u'.');
+    if (dot != std::u16string_view::npos && dot != 0) {
+        stem.resize(dot);
+        extension = name.substr(dot);
+    }
+    for (;;) {
+        std::u16string fitted = NumberedName(stem + extension, number) + std::u16string(suffix);
+        if (NameBytes(fitted) <= ReceivedFile::kMaxNameBytes ||
+            (stem.empty() && extension.empty())) {
+            return fitted;
+        }
+        RemoveLastCharacter(stem.empty() ? extension : stem);
+    }
+}
+
 ReceivedFile::~ReceivedFile() {
     Flush();
     file_.Close();
@@ -49,10 +81,23 @@ DWORD ReceivedFile::OpenInFolder(std::u16string_view folder, std::u16string_view
     if (!IsAcceptableRemoteName(name_)) {
         return platform::ERROR_INVALID_NAME;
     }
+    if (NameBytes(name_) > kMaxNameBytes) {
+        // Refused now, not after the whole file came to a partial file of a shorter name.
+        return platform::ERROR_FILENAME_EXCED_RANGE;
+    }
     if (folder.empty()) {
         return platform::ERROR_PATH_NOT_FOUND;
     }
-    folder_ = FinalPathOf(std::u16string(folder), platform::FILE_FLAG_BACKUP_SEMANTICS);
+    const std::u16string folderPath(folder);
+    folder_ = FinalPathOf(folderPath, platform::FILE_FLAG_BACKUP_SEMANTICS);
+    if (folder_.empty() && (platform::GetLastError() == platform::ERROR_FILE_NOT_FOUND ||
+                            platform::GetLastError() == platform::ERROR_PATH_NOT_FOUND)) {
+        // A download folder that does not exist yet is made on its first use.
+        if (!CreateFolderRecursive(ToYUnicodeString(folderPath))) {
+            return platform::GetLastError();
+        }
+        folder_ = FinalPathOf(folderPath, platform::FILE_FLAG_BACKUP_SEMANTICS);
+    }
     if (folder_.empty()) {
         return platform::GetLastError();
     }
@@ -82,7 +127,7 @@ DWORD ReceivedFile::OpenPartial(bool resume) {
     if (resume) {
         // An earlier attempt's partial file, when it is a plain file of the folder (not a
         // link to anything).
-        const std::u16string path = InFolder(folder_, name_ + kPartialSuffix);
+        const std::u16string path = InFolder(folder_, FittingName(name_, 0, kPartialSuffix));
         if (file_.Open(ToYUnicodeString(path), platform::GENERIC_WRITE, platform::OPEN_EXISTING)) {
             if (platform::GetFinalPathName(file_.GetHandle()) == path &&
                 file_.Seek(0, platform::FILE_END)) {
@@ -96,7 +141,7 @@ DWORD ReceivedFile::OpenPartial(bool resume) {
         }
     }
     for (int number = 0; number < kNumberedNames; ++number) {
-        const std::u16string path = InFolder(folder_, NumberedName(name_, number) + kPartialSuffix);
+        const std::u16string path = InFolder(folder_, FittingName(name_, number, kPartialSuffix));
         if (file_.Open(ToYUnicodeString(path), platform::GENERIC_WRITE, platform::CREATE_NEW)) {
             partialPath_ = path;
             return platform::ERROR_SUCCESS;
@@ -167,7 +212,7 @@ DWORD ReceivedFile::Complete() {
         return platform::ERROR_SUCCESS;
     }
     for (int number = 0; number < kNumberedNames; ++number) {
-        const std::u16string path = InFolder(folder_, NumberedName(name_, number));
+        const std::u16string path = InFolder(folder_, FittingName(name_, number, u""));
         if (platform::MoveFileExW(partialPath_.c_str(), path.c_str(), 0)) {
             finalPath_ = path;
             return platform::ERROR_SUCCESS;

@@ -4,13 +4,16 @@
 // complete, so a transfer that fails or is cancelled never leaves a partial file under
 // the final name.
 // - A name the remote chose (Zmodem and Ymodem headers) is reduced to its last part (for
-//   '/' and '\') and refused when it is empty, "." or ".." or holds control characters.
+//   '/' and '\') and refused when it is empty, "." or ".." or holds control characters,
+//   or when it is longer than a file name may be (kMaxNameBytes). The download folder is
+//   made (with the folders above it) when it does not exist yet.
 //   The partial file is "NAME.part" inside the download folder, made new (never through a
 //   link; "NAME-1.part" and on when the name is taken); a resumed Zmodem file continues
-//   the "NAME.part" an earlier attempt left, when it is a plain file of the folder. The
+//   the partial file an earlier attempt left, when it is a plain file of the folder. The
 //   complete file takes the first free name of "NAME", "NAME-1", "NAME-2"... (the number
 //   goes before the last extension: "data.tar-1.gz"), so an existing file is never
-//   replaced.
+//   replaced. Where a suffix or a number would make a name too long, its stem is cut
+//   short (FittingName).
 // - A path the user chose (Xmodem) is replaced when the file is complete; its partial file
 //   is a new "NAME.part" beside it.
 // Written bytes are gathered and go to the file kWriteGather at a time (and before the
@@ -31,6 +34,9 @@ class ReceivedFile {
 public:
     // How many numbered names are tried before a name counts as taken for good.
     static constexpr int kNumberedNames = 1000;
+    // The longest file name, in bytes of the UTF-8 form the system is given, that the file
+    // systems of this platform take.
+    static constexpr std::size_t kMaxNameBytes = 255;
     // How many written bytes are gathered before they go to the file.
     static constexpr std::size_t kWriteGather = 65536;
 
@@ -42,7 +48,7 @@ public:
 
     // Opens the partial file for a name the remote chose inside the folder; with resume an
     // earlier partial file of that name is continued. ERROR_SUCCESS, ERROR_INVALID_NAME for a
-    // refused name, or the system's error.
+    // refused name, ERROR_FILENAME_EXCED_RANGE for one too long, or the system's error.
     platform::DWORD OpenInFolder(std::u16string_view folder, std::u16string_view remoteName,
                                  bool resume);
     // Opens a new partial file for a path the user chose.
@@ -87,3 +93,7 @@ private:
 // The name with "-number" before its last extension: NumberedName("a.txt", 2) is "a-2.txt";
 // number 0 gives the name itself.
 std::u16string NumberedName(std::u16string_view name, int number);
+// NumberedName with the suffix after it, the end of the name's stem (before its last
+// extension; the extension's end once no stem is left) cut off, whole characters at a
+// time, until the whole fits kMaxNameBytes.
+std::u16string FittingName(std::u16string_view name, int number, std::u16string_view suffix);

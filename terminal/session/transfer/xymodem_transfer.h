@@ -92,6 +92,9 @@ public:
     void Cancel() override;
     void OnReadyToSend() override;
     void Begin() override;
+    bool MoveToThread(platform::DWORD threadId) override {
+        return YNotificationSink::MoveToThread(threadId);
+    }
 
     int GetState() const { return state_; }
     bool IsYmodem() const { return ymodem_; }

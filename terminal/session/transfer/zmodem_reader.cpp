@@ -1,8 +1,6 @@
 // Zmodem frames as they are received.
 #include "terminal/session/transfer/zmodem_reader.h"
 
-#include <cstring>
-
 #include "terminal/session/transfer/transfer_crc.h"
 #include "terminal/session/transfer/xymodem_block.h"
 
@@ -73,30 +71,47 @@ Escape DecodeHeaderEscape(std::uint8_t after, std::uint8_t& byte) {
 
 // Reads past a run of ZDLE bytes, `run` of which were read already: kByte with the byte
 // after the run, kCancel (the cursor past the byte after it) when the run reached the
-// cancel length, or kNeedMore.
-Escape ReadPastZdleRun(FrameCursor& cursor, int run, std::uint8_t& byte) {
+// cancel length, or kNeedMore with `run` the ZDLE bytes read so far.
+Escape ReadPastZdleRun(FrameCursor& cursor, int& run, std::uint8_t& byte) {
     for (;;) {
-        if (!cursor.Next(byte)) {
-            return Escape::kNeedMore;
-        }
-        if (byte != ZDLE) {
-            return Escape::kByte;
-        }
-        if (++run == kCancelRun) {
+        if (run == kCancelRun) {
             if (cursor.AtEnd()) {
                 return Escape::kNeedMore;
             }
             cursor.Skip();
             return Escape::kCancel;
         }
+        if (!cursor.Next(byte)) {
+            return Escape::kNeedMore;
+        }
+        if (byte != ZDLE) {
+            return Escape::kByte;
+        }
+        ++run;
     }
 }
 
-// A ZDLE was read in a subpacket: the escape that follows it (further ZDLE bytes up to
-// the cancel run skipped).
-Escape ReadDataEscape(FrameCursor& cursor, std::uint8_t& byte) {
-    const Escape escape = ReadPastZdleRun(cursor, 1, byte);
-    if (escape != Escape::kByte) {
+// The next byte of a subpacket (its data or its check), decoded. `zdleRun` carries an
+// escape that the previous bytes left open (the ZDLE bytes read of it, 0 when none): a
+// ZDLE starts an escape, further ZDLE bytes up to the cancel run are skipped, "h" to "k"
+// end the subpacket (kFrameEnd with that byte), "l" gives 0x7F, "m" 0xFF and anything
+// else the byte XOR 0x40. kNeedMore when the bytes ended, all of them taken.
+Escape NextSubpacketByte(FrameCursor& cursor, int& zdleRun, std::uint8_t& byte) {
+    if (zdleRun == 0) {
+        if (!cursor.Next(byte)) {
+            return Escape::kNeedMore;
+        }
+        if (byte != ZDLE) {
+            return Escape::kByte;
+        }
+        zdleRun = 1;
+    }
+    const Escape escape = ReadPastZdleRun(cursor, zdleRun, byte);
+    if (escape == Escape::kNeedMore) {
+        return escape;
+    }
+    zdleRun = 0;
+    if (escape == Escape::kCancel) {
         return escape;
     }
     if (byte >= ZCRCE && byte <= ZCRCW) {
@@ -104,30 +119,6 @@ Escape ReadDataEscape(FrameCursor& cursor, std::uint8_t& byte) {
     }
     byte = byte == ZRUB0 ? 0x7F : byte == ZRUB1 ? 0xFF : byte ^ 0x40;
     return Escape::kByte;
-}
-
-// False when the bytes cannot hold a subpacket's end yet: no ZDLE in them is followed by
-// a frame end or another ZDLE (a cancel run), and they are too short for a subpacket
-// that is too long.
-bool MayHoldSubpacketEnd(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() > 2 * kMaxSubpacketData + 16) {
-        return true;
-    }
-    const std::uint8_t* const last = bytes.data() + bytes.size();
-    for (const std::uint8_t* at = bytes.data(); at < last; ++at) {
-        at = static_cast<const std::uint8_t*>(std::memchr(at, ZDLE, last - at));
-        if (at == nullptr) {
-            return false;
-        }
-        const std::uint8_t* next = at + 1;
-        while (next < last && IsFlowControl(*next)) {
-            ++next;
-        }
-        if (next < last && (*next == ZDLE || (*next >= ZCRCE && *next <= ZCRCW))) {
-            return true;
-        }
-    }
-    return false;
 }
 
 int HexValue(std::uint8_t digit) {
@@ -226,7 +217,8 @@ ReadResult ZmodemReader::ReadHeader(std::span<const std::uint8_t> bytes, std::si
         }
         FrameCursor cursor(bytes, position);
         std::uint8_t byte = 0;
-        const Escape run = ReadPastZdleRun(cursor, 0, byte);
+        int zdleRun = 0;
+        const Escape run = ReadPastZdleRun(cursor, zdleRun, byte);
         if (run == Escape::kNeedMore) {
             return ReadResult::kNeedMore;
         }
@@ -250,83 +242,92 @@ ReadResult ZmodemReader::ReadHeader(std::span<const std::uint8_t> bytes, std::si
     }
 }
 
+void ZmodemReader::StartSubpacket() {
+    data_.clear();
+    zdleRun_ = 0;
+    ended_ = false;
+    end_ = 0;
+    checkRead_ = 0;
+    complete_ = false;
+}
+
+ReadResult ZmodemReader::EndSubpacket(ReadResult result) {
+    complete_ = true;
+    zdleRun_ = 0;
+    return result;
+}
+
 ReadResult ZmodemReader::ReadSubpacket(std::span<const std::uint8_t> bytes, std::size_t& at,
-                                       bool crc32, std::vector<std::uint8_t>& data,
-                                       std::uint8_t& end) const {
-    data.clear();
-    if (!MayHoldSubpacketEnd(bytes.subspan(at))) {
-        // A subpacket arriving in small reads is decoded once, when its end is there.
-        return ReadResult::kNeedMore;
+                                       bool crc32) {
+    if (complete_) {
+        StartSubpacket();
     }
     FrameCursor cursor(bytes, at);
     std::uint8_t byte = 0;
-    for (;;) {
-        // Most of a subpacket is plain bytes: they go over a run at a time.
-        const std::size_t runStart = cursor.Position();
-        const std::span<const std::uint8_t> run = cursor.TakePlainRun();
-        if (data.size() + run.size() > kMaxSubpacketData) {
-            at = runStart + (kMaxSubpacketData - data.size()) + 1;
-            return ReadResult::kTooLong;
-        }
-        data.insert(data.end(), run.begin(), run.end());
-        if (!cursor.Next(byte)) {
-            return ReadResult::kNeedMore;
-        }
-        if (byte == ZDLE) {
-            const Escape escape = ReadDataEscape(cursor, byte);
-            if (escape == Escape::kNeedMore) {
-                return ReadResult::kNeedMore;
+    while (!ended_) {
+        if (zdleRun_ == 0) {
+            // Most of a subpacket is plain bytes: they go over a run at a time.
+            const std::size_t runStart = cursor.Position();
+            const std::span<const std::uint8_t> run = cursor.TakePlainRun();
+            if (data_.size() + run.size() > kMaxSubpacketData) {
+                at = runStart + (kMaxSubpacketData - data_.size()) + 1;
+                return EndSubpacket(ReadResult::kTooLong);
             }
-            if (escape == Escape::kCancel) {
+            data_.insert(data_.end(), run.begin(), run.end());
+        }
+        switch (NextSubpacketByte(cursor, zdleRun_, byte)) {
+            case Escape::kNeedMore:
                 at = cursor.Position();
-                return ReadResult::kRemoteCancel;
-            }
-            if (escape == Escape::kFrameEnd) {
-                end = byte;
+                return ReadResult::kNeedMore;
+            case Escape::kCancel:
+                at = cursor.Position();
+                return EndSubpacket(ReadResult::kRemoteCancel);
+            case Escape::kFrameEnd:
+                ended_ = true;
+                end_ = byte;
                 break;
-            }
+            default:
+                if (data_.size() == kMaxSubpacketData) {
+                    at = cursor.Position();
+                    return EndSubpacket(ReadResult::kTooLong);
+                }
+                data_.push_back(byte);
+                break;
         }
-        if (data.size() == kMaxSubpacketData) {
-            at = cursor.Position();
-            return ReadResult::kTooLong;
-        }
-        data.push_back(byte);
     }
-    std::uint8_t check[4];
     const std::size_t checkSize = crc32 ? 4 : 2;
-    for (std::size_t i = 0; i < checkSize; ++i) {
-        if (!cursor.Next(check[i])) {
-            return ReadResult::kNeedMore;
-        }
-        if (check[i] == ZDLE) {
-            const Escape escape = ReadDataEscape(cursor, check[i]);
-            if (escape == Escape::kNeedMore) {
-                return ReadResult::kNeedMore;
-            }
-            if (escape == Escape::kCancel) {
+    while (checkRead_ < checkSize) {
+        switch (NextSubpacketByte(cursor, zdleRun_, byte)) {
+            case Escape::kNeedMore:
                 at = cursor.Position();
-                return ReadResult::kRemoteCancel;
-            }
-            if (escape == Escape::kFrameEnd) {
-                check[i] ^= 0x40;
-            }
+                return ReadResult::kNeedMore;
+            case Escape::kCancel:
+                at = cursor.Position();
+                return EndSubpacket(ReadResult::kRemoteCancel);
+            case Escape::kFrameEnd:
+                // In the check an escaped "h" to "k" is a byte like any other.
+                byte ^= 0x40;
+                break;
+            default:
+                break;
         }
+        check_[checkRead_++] = byte;
     }
     at = cursor.Position();
     bool intact;
     if (crc32) {
-        std::uint32_t crc = transfer_crc::Crc32Update(transfer_crc::kCrc32Start, data);
-        crc = transfer_crc::Crc32Final(transfer_crc::Crc32Byte(crc, end));
-        intact = crc == (static_cast<std::uint32_t>(check[0]) |
-                         (static_cast<std::uint32_t>(check[1]) << 8) |
-                         (static_cast<std::uint32_t>(check[2]) << 16) |
-                         (static_cast<std::uint32_t>(check[3]) << 24));
+        std::uint32_t crc = transfer_crc::Crc32Update(transfer_crc::kCrc32Start, data_);
+        crc = transfer_crc::Crc32Final(transfer_crc::Crc32Byte(crc, end_));
+        intact = crc == (static_cast<std::uint32_t>(check_[0]) |
+                         (static_cast<std::uint32_t>(check_[1]) << 8) |
+                         (static_cast<std::uint32_t>(check_[2]) << 16) |
+                         (static_cast<std::uint32_t>(check_[3]) << 24));
     } else {
-        std::uint16_t crc = transfer_crc::Crc16(data);
-        crc = transfer_crc::Crc16Byte(crc, end);
-        intact = crc == ((check[0] << 8) | check[1]);
+        std::uint16_t crc = transfer_crc::Crc16(data_);
+        crc = transfer_crc::Crc16Byte(crc, end_);
+        intact = crc == ((check_[0] << 8) | check_[1]);
     }
-    return intact ? ReadResult::kFrame : ReadResult::kBadCheck;
+    return EndSubpacket(intact ? ReadResult::kFrame : ReadResult::kBadCheck);
 }
 
 bool ZmodemReader::SkipHoldsCancel(std::span<const std::uint8_t> bytes, std::size_t& at) {

@@ -1,8 +1,11 @@
 // ZmodemReader: Zmodem frames as they are received, read from the front of the received
-// bytes. Each call reads at most one header or one data subpacket; when the bytes end
-// within it, nothing of it is taken and the call is made again when more arrived (a frame
-// split across reads is found whole then). XON and XOFF, with or without the high bit,
-// are skipped everywhere.
+// bytes. XON and XOFF, with or without the high bit, are skipped everywhere.
+//
+// A header is read whole or not at all: when the bytes end within it, nothing of it is
+// taken and the call is made again when more arrived. A data subpacket is decoded as its
+// bytes come: every byte given is taken and what it decodes to is kept until the
+// subpacket ends, so a subpacket of any length (lrzsz sends 8 KiB ones, escaped up to
+// twice that) never needs more received bytes at once than the connection hands over.
 //
 // - Header search: bytes up to a ZDLE are skipped (and taken); after ZDLE, "A" starts a
 //   binary header with CRC-16, "B" a hex header, "C" a binary header with CRC-32, and any
@@ -33,7 +36,8 @@ namespace zmodem {
 inline constexpr std::size_t kMaxSubpacketData = 8192;
 
 enum class ReadResult {
-    kNeedMore,       // the bytes ended within the frame: nothing of it was taken
+    kNeedMore,       // the bytes ended within the frame (a header: nothing of it was taken;
+                     // a subpacket: all of them were, and its decoding goes on)
     kFrame,          // a header or subpacket that checks
     kBadCheck,       // a header or subpacket whose check failed
     kIllegalEscape,  // a binary header with an escape that means nothing
@@ -49,12 +53,32 @@ public:
     // kFrame `header` holds it and `crc32` tells its CRC kind.
     ReadResult ReadHeader(std::span<const std::uint8_t> bytes, std::size_t& at, Header& header,
                           bool& crc32, bool watchFallback) const;
-    // Reads a data subpacket from `at` into `data` (replaced); on kFrame `end` holds its
-    // frame end.
-    ReadResult ReadSubpacket(std::span<const std::uint8_t> bytes, std::size_t& at, bool crc32,
-                             std::vector<std::uint8_t>& data, std::uint8_t& end) const;
+    // Goes on decoding the current data subpacket from `at`; `at` moves past what was
+    // taken (every byte on kNeedMore). Any other result ends the subpacket, and the next
+    // call starts a new one; on kFrame Subpacket() and SubpacketEnd() hold it until then.
+    ReadResult ReadSubpacket(std::span<const std::uint8_t> bytes, std::size_t& at, bool crc32);
+    const std::vector<std::uint8_t>& Subpacket() const { return data_; }
+    std::uint8_t SubpacketEnd() const { return end_; }
+    // Forgets a subpacket partly decoded: the next ReadSubpacket starts a new one.
+    void StartSubpacket();
     // Takes every byte from `at`: true when they hold the remote's cancel.
     static bool SkipHoldsCancel(std::span<const std::uint8_t> bytes, std::size_t& at);
+
+private:
+    // Ends the subpacket with this result.
+    ReadResult EndSubpacket(ReadResult result);
+
+    // The subpacket being decoded: its data, how many ZDLE bytes in a row the bytes so
+    // far ended with (0: none; an escape is open), its frame end once read and the check
+    // bytes read after it.
+    std::vector<std::uint8_t> data_;
+    int zdleRun_ = 0;
+    bool ended_ = false;
+    std::uint8_t end_ = 0;
+    std::uint8_t check_[4] = {};
+    std::size_t checkRead_ = 0;
+    // The last call ended the subpacket: the next starts a new one.
+    bool complete_ = false;
 };
 
 }  // namespace zmodem

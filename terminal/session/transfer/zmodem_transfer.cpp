@@ -106,12 +106,8 @@ void ZModemTransfer::OnDataReceived(IReceiveSource& received) {
     bool reading = true;
     while (reading && !IsFinished() && state_ != kWaitingOo) {
         if (inData_) {
-            std::uint8_t end = 0;
-            switch (reader_.ReadSubpacket(bytes, at, dataCrc32_, subpacket_, end)) {
+            switch (reader_.ReadSubpacket(bytes, at, dataCrc32_)) {
                 case ReadResult::kNeedMore:
-                    if (IsAborting()) {
-                        at = bytes.size();
-                    }
                     reading = false;
                     break;
                 case ReadResult::kRemoteCancel:
@@ -119,7 +115,7 @@ void ZModemTransfer::OnDataReceived(IReceiveSource& received) {
                     break;
                 case ReadResult::kFrame:
                     active = true;
-                    HandleSubpacket(end);
+                    HandleSubpacket(reader_.SubpacketEnd());
                     break;
                 default:
                     Recover(bytes, at);
@@ -148,6 +144,7 @@ void ZModemTransfer::OnDataReceived(IReceiveSource& received) {
             case ReadResult::kFrame:
                 active = true;
                 dataCrc32_ = crc32;
+                reader_.StartSubpacket();
                 HandleHeader(header);
                 break;
             default:
@@ -256,8 +253,9 @@ void ZModemTransfer::HandleSubpacket(std::uint8_t end) {
             SendHex(Header::WithFlags(ZACK, 3));
             break;
         case ZCOMMAND: {
-            const std::string_view command(reinterpret_cast<const char*>(subpacket_.data()),
-                                           subpacket_.size());
+            const std::vector<std::uint8_t>& subpacket = reader_.Subpacket();
+            const std::string_view command(reinterpret_cast<const char*>(subpacket.data()),
+                                           subpacket.size());
             const std::u16string text = ShownName(
                 BytesToName(session_.GetTransformer(), command.substr(0, command.find('\0'))));
             session_.ShowTransferMessage(Formatted(kCommandIgnoredText, text));
@@ -357,8 +355,9 @@ void ZModemTransfer::HandleFileAnnouncement() {
     role_ = kReceiver;
     SetState(kProcessingZfile);
     const std::uint8_t conversion = dataHeader_.Zf0() & 3;
+    const std::vector<std::uint8_t>& subpacket = reader_.Subpacket();
     const FileAnnouncement announcement = ReadFileAnnouncement(
-        std::string_view(reinterpret_cast<const char*>(subpacket_.data()), subpacket_.size()));
+        std::string_view(reinterpret_cast<const char*>(subpacket.data()), subpacket.size()));
     announcedSize_ = announcement.size.value_or(0);
     announcedTime_ = announcement.modified;
     convertNewlines_ = conversion == ZCNL;
@@ -375,7 +374,8 @@ void ZModemTransfer::OpenReceivedFile(const std::u16string& name, bool resume) {
         if (error == platform::ERROR_SUCCESS) {
             break;
         }
-        if (error == platform::ERROR_INVALID_NAME) {
+        if (error == platform::ERROR_INVALID_NAME ||
+            error == platform::ERROR_FILENAME_EXCED_RANGE) {
             // A name no file may have here: the sender goes on with its next file.
             session_.ShowTransferMessage(Formatted(kCannotWriteText, ShownName(name)));
             SendHex(Header::At(ZSKIP, 0));
@@ -432,17 +432,18 @@ void ZModemTransfer::WriteReceivedData() {
     if (discardData_) {
         return;
     }
+    const std::vector<std::uint8_t>& subpacket = reader_.Subpacket();
     if (file_.IsOpen() && state_ == kReceiving) {
         bool written;
         if (convertNewlines_) {
             // Text: this system's lines end with LF alone.
             std::vector<std::uint8_t> text;
-            text.reserve(subpacket_.size());
-            std::copy_if(subpacket_.begin(), subpacket_.end(), std::back_inserter(text),
+            text.reserve(subpacket.size());
+            std::copy_if(subpacket.begin(), subpacket.end(), std::back_inserter(text),
                          [](std::uint8_t byte) { return byte != '\r'; });
             written = file_.Write(text.data(), text.size());
         } else {
-            written = file_.Write(subpacket_.data(), subpacket_.size());
+            written = file_.Write(subpacket.data(), subpacket.size());
         }
         if (!written) {
             session_.ShowTransferMessage(kDiskWriteFailedText);
@@ -450,7 +451,7 @@ void ZModemTransfer::WriteReceivedData() {
             return;
         }
     }
-    filePosition_ += subpacket_.size();
+    filePosition_ += subpacket.size();
     ui_->OnProgress(fileStart_, filePosition_, announcedSize_);
 }
 

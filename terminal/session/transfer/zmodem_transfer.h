@@ -95,6 +95,9 @@ public:
     void OnDataReceived(IReceiveSource& received) override;
     void OnReadyToSend() override;
     void Begin() override { ui_->Begin(); }
+    bool MoveToThread(platform::DWORD threadId) override {
+        return YNotificationSink::MoveToThread(threadId);
+    }
 
     int GetState() const { return state_; }
     int GetRole() const { return role_; }
@@ -171,11 +174,10 @@ private:
     int timeouts_ = 0;
 
     // The frame being read: a binary header that carries data (ZFILE, ZSINIT, ZCOMMAND,
-    // ZDATA) and its subpackets.
+    // ZDATA) and its subpackets (the reader holds the one being decoded).
     bool inData_ = false;
     bool dataCrc32_ = false;
     zmodem::Header dataHeader_;
-    std::vector<std::uint8_t> subpacket_;
     // Subpackets of a ZDATA at the wrong position are read but not written.
     bool discardData_ = false;
     bool recovering_ = false;

@@ -6,6 +6,7 @@
 
 #include "linkdesk/config/global_config.h"
 #include "platform/framework/clipboard.h"
+#include "platform/framework/primary_selection.h"
 #include "platform/window/message_clock.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_messages.h"
@@ -68,6 +69,32 @@ TEST_F(TermViewCommandsTest, PasteSendsTheClipboardAndQuotationPrefixesEveryLine
         Idle();
     }
     EXPECT_EQ(stream.written, "> one\r> two");
+}
+
+// Text from Linux programs ends its lines with LF alone: each line end goes out as the
+// Enter key's CR. A middle click pastes the primary selection (what was selected last,
+// here or in another program) unless "Paste On Middle Button" asks for the clipboard.
+TEST_F(TermViewCommandsTest, LinuxLineEndsAndTheMiddleButtonPasteThePrimarySelection) {
+    FakeTermStream& stream = ShowNewSession();
+    Focus();
+    const auto pasted = [&](auto paste) {
+        stream.written.clear();
+        paste();
+        for (int i = 0; i < 4; ++i) {
+            Idle();
+        }
+        return stream.written;
+    };
+    const auto middleClick = [&] {
+        platform::SendMessageW(view_->GetSafeHwnd(), platform::WM_MBUTTONDOWN, platform::MK_MBUTTON,
+                               platform::MAKELPARAM(20, 10));
+    };
+    ASSERT_TRUE(platform::SetClipboardText(u"one\ntwo\n\nthree"));
+    EXPECT_EQ(pasted([&] { Command(view_command::kPaste); }), "one\rtwo\r\rthree");
+    platform::SetPrimarySelectionText(u"picked\nline");
+    EXPECT_EQ(pasted(middleClick), "picked\rline");
+    GetGlobalConfig()->Set(opt::global::PasteOnMiddleButton, 1);
+    EXPECT_EQ(pasted(middleClick), "one\rtwo\r\rthree");
 }
 
 TEST_F(TermViewCommandsTest, NothingIsPastedIntoALockedOrDisconnectedSession) {

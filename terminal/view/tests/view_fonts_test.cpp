@@ -58,6 +58,10 @@ TEST(ViewFontsTest, SmoothingOffAndTheOemTransformerChangeTheRequestAndItsCodePa
     platform::LOGFONTW cyrillic = FontOf(u"Courier");
     cyrillic.lfCharSet = 204;
     EXPECT_EQ(PlanViewFonts(cyrillic, true, false, true, 1252).codePage, 1251u);
+    // The screen keeps a byte per cell: where the ANSI code page is UTF-8's (a UTF-8
+    // locale), 1252 stands in for it; a font's own character set still decides.
+    EXPECT_EQ(PlanViewFonts(FontOf(u"Courier"), true, false, true, 65001).codePage, 1252u);
+    EXPECT_EQ(PlanViewFonts(cyrillic, true, false, true, 65001).codePage, 1251u);
     // Without Unicode line drawing asked for, no face gets it.
     EXPECT_FALSE(PlanViewFonts(FontOf(u"Courier"), true, false, false, 1252).unicodeLineDrawing);
 }

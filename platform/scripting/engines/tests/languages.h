@@ -21,6 +21,10 @@ struct Language {
     std::u16string echoKeptIsUnset;
     // Keeps the host's child in the global "kept".
     std::u16string keepChild;
+    // Keeps 64 strings of 1 MiB each in the global array "kept", then echoes "filled".
+    std::u16string fillHeap;
+    // Echoes how many strings "kept" holds.
+    std::u16string echoKeptCount;
 };
 
 inline const Language kVBScript{
@@ -30,6 +34,9 @@ inline const Language kVBScript{
     u"host.Signal\r\nDo\r\n  n = n + 1\r\nLoop",
     u"ondrel.Echo IsEmpty(kept)",
     u"Set kept = host.Child",
+    u"s = String(524288, \"x\")\r\nReDim kept(-1)\r\nFor i = 0 To 63\r\n"
+    u"  ReDim Preserve kept(i)\r\n  kept(i) = s & i\r\nNext\r\nhost.Echo \"filled\"",
+    u"host.Echo UBound(kept) + 1",
 };
 
 inline const Language kJavaScript{
@@ -39,6 +46,9 @@ inline const Language kJavaScript{
     u"host.Signal();\r\nvar n = 0;\r\nwhile (true) {\r\n  n = n + 1;\r\n}",
     u"ondrel.Echo(typeof kept === \"undefined\");",
     u"var kept = host.Child;",
+    u"var s = \"x\";\r\nwhile (s.length < 1048576) {\r\n  s = s + s;\r\n}\r\nvar kept = [];\r\n"
+    u"for (var i = 0; i < 64; i++) {\r\n  kept.push(s + i);\r\n}\r\nhost.Echo(\"filled\");",
+    u"host.Echo(kept.length);",
 };
 
 // Makes an engine of the language through the engine table.

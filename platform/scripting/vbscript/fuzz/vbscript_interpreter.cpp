@@ -1,6 +1,7 @@
 // Fuzzes the VBScript interpreter with arbitrary scripts run as the script host runs them
 // (the test host object as the items "host" and "ondrel", "main" called when defined),
-// under a step limit so that every script ends.
+// under a step limit so that every script ends and a heap bound so that none grows past
+// 64 MiB.
 //
 // Checks: nothing crashes, leaks or reads out of bounds (the sanitizers), and a run reports
 // at most one error for its text and one for "main".
@@ -21,7 +22,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [](IActiveScript** engine) {
             VBScriptOptions options;
             options.stepLimit = 20000;
-            return CreateVBScriptEngine(engine, options);
+            const HRESULT made = CreateVBScriptEngine(engine, options);
+            IActiveScriptProperty* property = nullptr;
+            if (SUCCEEDED(made) &&
+                SUCCEEDED((*engine)->QueryInterface(IID_IActiveScriptProperty,
+                                                    reinterpret_cast<void**>(&property)))) {
+                VARIANT limit;
+                VariantInit(&limit);
+                limit.vt = VT_I4;
+                limit.lVal = 64;
+                property->SetProperty(SCRIPTPROP_HEAP_LIMIT, nullptr, &limit);
+                property->Release();
+            }
+            return made;
         },
         text);
     fuzz::Check(run.errors.size() <= 2);

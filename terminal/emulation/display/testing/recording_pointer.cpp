@@ -52,3 +52,12 @@ void RecordingPointer::CopyTextA(std::string_view text) {
 void RecordingPointer::Paste(IDisplaySession*, std::u16string_view prefix) {
     Log("Paste " + platform::FromUtf16(prefix, platform::CP_UTF8));
 }
+
+void RecordingPointer::SetPrimarySelectionA(std::string_view text) {
+    Log("PrimarySelectionSet");
+    primarySelection.assign(text);
+}
+
+void RecordingPointer::PastePrimarySelection(IDisplaySession*) {
+    Log("PrimarySelectionPaste");
+}

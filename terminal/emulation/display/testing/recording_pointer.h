@@ -1,6 +1,7 @@
 // RecordingPointer: a pointer-and-caret role for tests: the caret, the timers, the capture
 // and the clipboard as fields; the chord, held keys and whether a cursor may show as
-// settable answers; caret changes, blink timer changes, copies and pastes are logged.
+// settable answers; caret changes, blink timer changes, copies, primary selections and
+// pastes are logged.
 #pragma once
 
 #include <set>
@@ -30,6 +31,7 @@ public:
     bool autoScrollTimer = false;
     bool blinkTimer = false;
     std::string clipboard;
+    std::string primarySelection;
 
     void CreateCaret(int width, int height) override;
     void DestroyCaret() override;
@@ -47,6 +49,8 @@ public:
     void StopBlinkTimer() override;
     void CopyTextA(std::string_view text) override;
     void Paste(IDisplaySession* session, std::u16string_view prefix) override;
+    void SetPrimarySelectionA(std::string_view text) override;
+    void PastePrimarySelection(IDisplaySession* session) override;
 
 private:
     void Log(std::string line) { log_.calls.push_back(std::move(line)); }

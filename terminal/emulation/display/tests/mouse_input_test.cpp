@@ -33,6 +33,7 @@ TEST_F(MouseInput, PressAndReleaseInMode1000) {
     EXPECT_EQ(Sent(), "1b 5b 4d 29 2a 25");
     EXPECT_FALSE(handler.Selection().IsSelecting());
     EXPECT_TRUE(view.Matching("Paste").empty());
+    EXPECT_TRUE(view.Matching("PrimarySelectionPaste").empty());
 }
 
 TEST_F(MouseInput, Mode9SendsPressesOnlyWithoutModifiers) {
@@ -173,9 +174,15 @@ TEST_F(MouseInput, RightButtonAsksOnceThenPastesOrOpensTheMenu) {
     options.pasteOnRightButton = true;
     handler.Mouse().OnRButtonDown(kRightButton, X(1), Y(1));
     EXPECT_EQ(view.Matching("Paste").size(), 1u);
-    // Middle button: pastes only with its option.
+    // Middle button: pastes the clipboard only with its option, else the primary selection
+    // (as in every X11 program).
     handler.Mouse().OnMButtonDown(kMiddleButton, X(1), Y(1));
     EXPECT_EQ(view.Matching("Paste").size(), 1u);
+    EXPECT_EQ(view.Matching("PrimarySelectionPaste").size(), 1u);
+    options.pasteOnMiddleButton = true;
+    handler.Mouse().OnMButtonDown(kMiddleButton, X(1), Y(1));
+    EXPECT_EQ(view.Matching("Paste").size(), 2u);
+    EXPECT_EQ(view.Matching("PrimarySelectionPaste").size(), 1u);
 }
 
 TEST_F(MouseInput, DraggingAboveTheWindowScrollsBackAndKeepsScrolling) {

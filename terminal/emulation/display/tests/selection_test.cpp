@@ -29,6 +29,35 @@ TEST_F(Selection, StreamDragPausesInputCopiesOnSelectAndResumes) {
     EXPECT_EQ(session->events, (std::vector<std::string>{"pause", "resume"}));
 }
 
+// What a person selects becomes the primary selection (which a middle click pastes here and
+// in other X11 programs), with or without "Copy On Select"; a click that selects nothing
+// keeps the last one.
+TEST_F(Selection, ASelectionIsThePrimarySelection) {
+    WriteAt(Screen(), 0, 0, "hello world");
+    WriteAt(Screen(), 1, 0, "second");
+    struct Case {
+        bool copyOnSelect;
+        int firstColumn, firstRow, lastColumn, lastRow;
+        const char* text;
+    };
+    const Case cases[] = {{false, 0, 0, 4, 0, "hello"}, {true, 6, 0, 3, 1, "world\r\nseco"}};
+    platform::DWORD time = kTime;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.text);
+        options.copyOnSelect = test.copyOnSelect;
+        view.clipboard.clear();
+        Drag(X(test.firstColumn), Y(test.firstRow), X(test.lastColumn, true), Y(test.lastRow),
+             time += 5000);
+        EXPECT_EQ(view.primarySelection, test.text);
+        EXPECT_EQ(view.clipboard, test.copyOnSelect ? test.text : "");
+    }
+    EXPECT_EQ(view.Matching("PrimarySelectionSet").size(), 2u);
+    handler.Mouse().OnLButtonDown(kLeftButton, X(2), Y(2), time += 5000);
+    handler.Mouse().OnLButtonUp(0, X(2), Y(2));
+    EXPECT_EQ(view.primarySelection, "world\r\nseco");
+    EXPECT_EQ(view.Matching("PrimarySelectionSet").size(), 2u);
+}
+
 TEST_F(Selection, ClickWithoutDragSelectsAndCopiesNothing) {
     WriteAt(Screen(), 0, 0, "hello");
     options.copyOnSelect = true;

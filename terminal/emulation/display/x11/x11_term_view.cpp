@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/framework/clipboard.h"
+#include "platform/framework/primary_selection.h"
 #include "platform/text.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
@@ -241,17 +242,35 @@ void X11TermView::Paste(IDisplaySession* session, std::u16string_view prefix) {
     if (session == nullptr || !text) {
         return;
     }
+    SendPastedText(*session, *text, prefix);
+}
+
+void X11TermView::SetPrimarySelectionA(std::string_view text) {
+    YUnicodeString converted;
+    converted.Append(text.data(), static_cast<int>(text.size()), codePage_);
+    platform::SetPrimarySelectionText(ToU16String(converted));
+}
+
+void X11TermView::PastePrimarySelection(IDisplaySession* session) {
+    if (session != nullptr) {
+        SendPastedText(*session, platform::GetPrimarySelectionText(), u"");
+    }
+}
+
+void X11TermView::SendPastedText(IDisplaySession& session, std::u16string_view pasted,
+                                 std::u16string_view prefix) {
+    const std::u16string text(pasted);
     // Each line goes after the prefix, in the session's code page.
     std::u16string lines;
     std::size_t start = 0;
-    while (start < text->size()) {
-        std::size_t end = text->find(u'\n', start);
-        end = end == std::u16string::npos ? text->size() : end + 1;
+    while (start < text.size()) {
+        std::size_t end = text.find(u'\n', start);
+        end = end == std::u16string::npos ? text.size() : end + 1;
         lines.append(prefix);
-        lines.append(*text, start, end - start);
+        lines.append(text, start, end - start);
         start = end;
     }
     YString bytes;
     bytes.Append(lines.data(), static_cast<int>(lines.size()), codePage_);
-    session->SendRaw(bytes, static_cast<std::size_t>(bytes.GetLength()));
+    session.SendRaw(bytes, static_cast<std::size_t>(bytes.GetLength()));
 }

@@ -89,8 +89,13 @@ public:
     void StopBlinkTimer() override;
     void CopyTextA(std::string_view text) override;
     void Paste(IDisplaySession* session, std::u16string_view prefix) override;
+    void SetPrimarySelectionA(std::string_view text) override;
+    void PastePrimarySelection(IDisplaySession* session) override;
 
 private:
+    // Sends pasted text to the session raw, each line after the prefix.
+    void SendPastedText(IDisplaySession& session, std::u16string_view text,
+                        std::u16string_view prefix);
     static platform::LRESULT Procedure(platform::HWND window, platform::UINT message,
                                        platform::WPARAM wParam, platform::LPARAM lParam);
     // The window's messages for the display; false for those it leaves to the default.

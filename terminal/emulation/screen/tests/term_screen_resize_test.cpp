@@ -2,6 +2,9 @@
 // back, the cursor and the scrolling region.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "terminal/emulation/screen/tests/screen_helpers.h"
 #include "terminal/emulation/testing/recording_display.h"
 
@@ -41,6 +44,37 @@ TEST(TermScreenResize, GrowPullsScrollbackDownAndShrinkPushesItBack) {
     EXPECT_EQ(RowText(screen, 23), "row 23");
     EXPECT_EQ(screen.GetCursorRow(), 20);
     EXPECT_EQ(screen.GetScrollBottom(), 23);
+}
+
+// A window made lower gives up the blank rows below the cursor first: the output and the
+// cursor after it stay in view, and only what no longer fits goes to the scrollback.
+TEST(TermScreenResize, ShrinkingGivesUpTheBlankRowsBelowTheCursorFirst) {
+    const struct {
+        const char* name;
+        int usedRows;  // rows 0 .. usedRows - 1 are labelled; the cursor is on the next
+        int newRows;
+        const char* firstRow;  // the text of row 0 afterwards
+        int cursorRow;         // afterwards
+        int lowestUsedRow;     // afterwards: how many rows went to the scrollback
+    } cases[] = {
+        {"a prompt at the top stays", 2, 10, "row 0", 2, 0},
+        {"output past the new height scrolls by what does not fit", 15, 10, "row 6", 9, -6},
+        {"a full screen keeps its bottom rows", 24, 10, "row 14", 9, -14},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        TermScreen screen(24, 80, 132, 100, false, false);
+        for (int row = 0; row < test.usedRows; ++row) {
+            WriteAt(screen, row, 0, "row " + std::to_string(row));
+        }
+        screen.SetCursorRow(std::min(test.usedRows, 23));
+        screen.SetCursorColumn(0, false);
+        screen.Resize(test.newRows, 80, 100);
+        EXPECT_EQ(RowText(screen, 0), test.firstRow);
+        EXPECT_EQ(screen.GetCursorRow(), test.cursorRow);
+        EXPECT_EQ(screen.GetLowestUsedRow(), test.lowestUsedRow);
+        EXPECT_EQ(screen.GetScrollBottom(), test.newRows - 1);
+    }
 }
 
 TEST(TermScreenResize, ShrinkingTheScrollbackDropsTheOldestLines) {

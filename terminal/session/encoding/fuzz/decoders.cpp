@@ -20,7 +20,8 @@ struct FuzzKind {
 };
 
 constexpr FuzzKind kFuzzKinds[] = {
-    {"UTF-8", 0}, {"UTF-8", 932}, {"KOI8-R", 0}, {"EUC-JP", 0}, {"", 0}, {"", 932}, {"None", 0},
+    {"UTF-8", 0}, {"UTF-8", 932}, {"KOI8-R", 0}, {"EUC-JP", 0},
+    {"", 0},      {"", 932},      {"None", 0},   {"", 65001},
 };
 
 std::unique_ptr<IEncodingTransformer> FuzzTransformer(const FuzzKind& kind) {

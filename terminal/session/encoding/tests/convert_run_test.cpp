@@ -17,7 +17,7 @@ struct RunKind {
 
 const RunKind kRunKinds[] = {
     {"UTF-8", 0},  {"UTF-8", 932}, {"UTF-8", 500}, {"KOI8-R", 0}, {"KOI8-R", 1251},
-    {"EUC-JP", 0}, {"", 0},        {"", 932},      {"None", 0},
+    {"EUC-JP", 0}, {"", 0},        {"", 932},      {"None", 0},   {"", 65001},
 };
 
 // Text of every kind's characters, malformed ones and controls among them.

@@ -3,6 +3,7 @@
 // the basic plane taking their two cells and nothing after a bad byte lost.
 #include <gtest/gtest.h>
 
+#include "platform/text.h"
 #include "terminal/emulation/testing/emulator_fixture.h"
 #include "terminal/session/encoding/transformer_by_name.h"
 
@@ -10,6 +11,13 @@ namespace {
 
 void ReceiveUtf8(FakeSession& session) {
     session.SetTransformer(CreateTransformerByName("UTF-8"));
+}
+
+// The default session where the ANSI code page is UTF-8's (a UTF-8 locale).
+void ReceiveDefaultInUtf8Locale(FakeSession& session) {
+    auto transformer = CreateTransformerByName("Default");
+    transformer->SetCodePage(platform::CP_UTF8);
+    session.SetTransformer(std::move(transformer));
 }
 
 }  // namespace
@@ -29,6 +37,12 @@ TEST(EmulatorReceive, Utf8TextReachesTheScreen) {
          .setup = ReceiveUtf8,
          .input = {"\xF0\x9F", "\x98\x80\xC3", "\xA9!"},
          .expect = {"row 0 ??\xC3\xA9!", "cursor 0 4"}},
+        // A program's frames (box drawing) show as line drawing, each character in one cell
+        // however its bytes arrive.
+        {.name = "DefaultSessionReadsUtf8InAUtf8Locale",
+         .setup = ReceiveDefaultInUtf8Locale,
+         .input = {"\xE2\x94\x8C\xE2\x94", "\x80\xCE\xBB\xC3", "\xA9|\xE2\x94\x90"},
+         .expect = {"row 0 \xE2\x94\x8C\xE2\x94\x80?\xC3\xA9|\xE2\x94\x90", "cursor 0 6"}},
     };
     for (const EmulatorCase& test : cases) {
         SCOPED_TRACE(test.name);

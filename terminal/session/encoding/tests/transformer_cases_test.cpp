@@ -73,6 +73,13 @@ TEST(TransformerCases, ReceivedBytesBecomeCharactersAndDisplayBytes) {
         {"Shift-JIS", 932, "\x82 a", U" a", " a"},
         {"Shift-JIS", 932, "\x82\x7F", U"\uFFFD", "\x82\x7F"},
         {"utf-8", 0, "\xC3\xA9", U"\u00C3\u00A9", "\xC3\xA9"},
+        // The code page of a UTF-8 locale reads UTF-8 sequences of up to four bytes; the
+        // screen keeps them in 1252, '?' for what it lacks. The same on a UTF-8 display page.
+        {"", 65001,
+         "\xE2\x94\x80\xCE\xBB\xC3\xA9\xF0\x9F\x98\x80"
+         "a\x80",
+         U"\u2500\u03BB\u00E9\U0001F600a\uFFFD", "??\xE9?a?"},
+        {"UTF-8", 65001, "\xE2\x82\xAC\xCE\xBB", U"\u20AC\u03BB", "\x80?"},
     };
     ASSERT_EQ(platform::GetACP(), 1252u);
     for (const ReceiveCase& test : cases) {
@@ -98,8 +105,10 @@ TEST(TransformerCases, CharacterIsCompleteOnlyWithItsLastByte) {
         std::string bytes;
     };
     const Case cases[] = {
-        {"UTF-8", 0, "\xC3\xA9"},      {"UTF-8", 0, "\xF0\x9F\x98\x80"}, {"EUC-JP", 0, "\xA4\xA2"},
-        {"EUC-JP", 0, "\x8F\xB0\xA1"}, {"Shift-JIS", 932, "\x82\xA0"},
+        {"UTF-8", 0, "\xC3\xA9"},        {"UTF-8", 0, "\xF0\x9F\x98\x80"},
+        {"EUC-JP", 0, "\xA4\xA2"},       {"EUC-JP", 0, "\x8F\xB0\xA1"},
+        {"Shift-JIS", 932, "\x82\xA0"},  {"", 65001, "\xE2\x94\x80"},
+        {"", 65001, "\xF0\x9F\x98\x80"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

@@ -111,6 +111,9 @@ TEST(TransformerState, SentBytesAreConvertedFromTheDisplayCodePage) {
         {"EUC-JP", 0, "A\x82\xA0\x82", "A\xA4\xA2", false},
         {"None", 0, "\x01\xFF", "\x01\xFF", true},
         {"", 0, "\x82\xA0", "\x82\xA0", true},
+        // The code page of a UTF-8 locale: the screen's bytes (1252 standing in) go out as
+        // UTF-8.
+        {"", 65001, "a\xE9\x80", "a\xC3\xA9\xE2\x82\xAC", true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

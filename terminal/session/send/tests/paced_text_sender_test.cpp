@@ -61,14 +61,34 @@ const PacedTestCase kPacedCases[] = {
      {"> " + std::string(80, 'x'), std::string(80, 'x'), std::string(40, 'x')},
      3,
      {}},
-    {"PrefixBeforeEveryLine", u"a\nb\n", false, 0, 0, "> ", {"> a", "> b"}, 2, {}},
+    {"PrefixBeforeEveryLine", u"a\nb\n", false, 0, 0, "> ", {"> a\r", "> b\r"}, 2, {}},
+    // Every line end is the Enter key's CR (with LF in new-line mode), whether the text
+    // ends its lines with LF (as the clipboards of Linux programs do), CR LF or CR.
+    {"LineEndsBecomeEnter",
+     u"a\nb\r\nc\rd\n\n",
+     false,
+     0,
+     0,
+     "",
+     {"a\r", "b\r", "c\r", "d\r", "\r"},
+     5,
+     {}},
+    {"LineEndsBecomeEnterWithLineFeeds",
+     u"a\nb\r\nc\rd",
+     true,
+     0,
+     0,
+     "",
+     {"a\r\n", "b\r\n", "c\r\n", "d"},
+     4,
+     {}},
     {"CharacterDelayOneCharacterPerStep",
      u"ab\ncd",
      true,
      5,
      0,
      "",
-     {"a", "b\n", "c", "d"},
+     {"a", "b\r\n", "c", "d"},
      4,
      {5, 5, 5, 5}},
     {"LineDelayAfterALinesLastCharacter",
@@ -77,10 +97,10 @@ const PacedTestCase kPacedCases[] = {
      5,
      20,
      "",
-     {"a", "b\n", "c", "d"},
+     {"a", "b\r\n", "c", "d"},
      4,
      {5, 20, 5, 20}},
-    {"EmptyLineIsAnEmptyStep", u"a\n\nb", false, 0, 0, "", {"a", "b"}, 3, {}},
+    {"EmptyLineIsAnEnter", u"a\n\nb", false, 0, 0, "", {"a\r", "\r", "b"}, 3, {}},
     {"TextEndsAtNul", std::u16string(u"ab\0cd", 5), false, 0, 0, "", {"ab"}, 1, {}},
 };
 
@@ -120,7 +140,7 @@ TEST(PacedTextSenderResend, RefusedChunkIsSentAgainFromItsPosition) {
     sender->SendNextChunk();
     sender->SendNextChunk();
     EXPECT_TRUE(sender->IsFinished());
-    EXPECT_EQ(host.chunks, (std::vector<std::string>{"# one", "# two"}));
+    EXPECT_EQ(host.chunks, (std::vector<std::string>{"# one\r", "# two\r"}));
 }
 
 TEST(PacedTextSenderFile, SendsUpToTheFirstNulInTheAnsiCodePage) {
@@ -138,7 +158,7 @@ TEST(PacedTextSenderFile, SendsUpToTheFirstNulInTheAnsiCodePage) {
     sender->SendNextChunk();
     sender->SendNextChunk();
     EXPECT_TRUE(sender->IsFinished());
-    EXPECT_EQ(host.chunks, (std::vector<std::string>{"caf\xC3\xA9", "x"}));
+    EXPECT_EQ(host.chunks, (std::vector<std::string>{"caf\xC3\xA9\r", "x"}));
     std::remove(path.c_str());
 }
 
@@ -193,7 +213,7 @@ TEST_F(PacedSessionFixture, ConfiguredPasteFollowsTheSession) {
         PacedTextSender::PacedTextSenderFromText(send.GetPacedSendHost(), u"a\nb"), "");
     while (send.AdvancePaste()) {
     }
-    EXPECT_EQ(session.Stream().written, "a\nb");
+    EXPECT_EQ(session.Stream().written, "a\r\nb");
     EXPECT_EQ(session.sleeps, (std::vector<platform::DWORD>{9, 9}));
 }
 

@@ -126,7 +126,6 @@ std::vector<std::string> ZmodemFarEnd::Read(const std::string& wire) {
     std::size_t at = 0;
     bool inData = false;
     bool dataCrc32 = false;
-    std::vector<std::uint8_t> subpacket;
     while (at < bytes.size()) {
         if (wire.compare(at, 2, "OO") == 0) {
             lines.emplace_back("OO");
@@ -134,8 +133,9 @@ std::vector<std::string> ZmodemFarEnd::Read(const std::string& wire) {
             continue;
         }
         if (inData) {
-            std::uint8_t end = 0;
-            const ReadResult result = reader.ReadSubpacket(bytes, at, dataCrc32, subpacket, end);
+            const ReadResult result = reader.ReadSubpacket(bytes, at, dataCrc32);
+            const std::vector<std::uint8_t>& subpacket = reader.Subpacket();
+            const std::uint8_t end = reader.SubpacketEnd();
             if (result != ReadResult::kFrame) {
                 lines.emplace_back("bad");
                 break;

@@ -165,6 +165,50 @@ TEST_F(ZmodemTest, ASubpacketSplitAnywhereAmongItsEscapesAndFlowControlArrivesWh
     }
 }
 
+// A receiver takes every byte of a subpacket as it comes: the connection gives a session
+// no room while a few KiB are unread, so an engine that waited for a subpacket's end before
+// taking any of it would stall on a subpacket longer than that (lrzsz's 8 KiB ones, escaped
+// up to twice as long) and on one that never ends.
+TEST_F(ZmodemTest, ASubpacketIsTakenAsItsBytesComeWhateverItsLength) {
+    // Bytes that all need escaping: the largest subpacket is twice as long on the wire.
+    const std::string escaped(kMaxSubpacketData, '\x18');
+    const struct {
+        const char* name;
+        std::string body;
+        Lines answers;
+        bool arrives;
+    } cases[] = {
+        {"the largest subpacket, every byte escaped, 32-bit CRC",
+         far_.Binary(ZDATA, 0, true) + far_.Subpacket(escaped, ZCRCE, true) +
+             far_.Hex(ZEOF, kMaxSubpacketData),
+         Lines{"ZRINIT 00000023"}, true},
+        // Taken and dropped once it passed the longest a subpacket may be; its data is
+        // asked for again.
+        {"a subpacket that never ends", far_.Binary(ZDATA, 0, true) + std::string(40000, 'x'),
+         Lines{"ZRPOS 00000000"}, false},
+    };
+    // Reads of the size a connection hands over at most while a transfer runs.
+    constexpr std::size_t kReadSize = 4096;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Native("in"));
+        std::filesystem::create_directory(Native("in"));
+        session_.calls.clear();
+        auto engine = Make({.crc32 = true});
+        Feed(*engine, far_.Hex(ZRQINIT) + far_.File("long.bin", kMaxSubpacketData));
+        Answer();
+        for (std::size_t at = 0; at < c.body.size(); at += kReadSize) {
+            Feed(*engine, std::string_view(c.body).substr(at, kReadSize));
+            ASSERT_EQ(received_.Unread(), "") << "after " << at + kReadSize << " bytes";
+        }
+        EXPECT_EQ(Answer(), c.answers);
+        EXPECT_FALSE(engine->IsFinished());
+        if (c.arrives) {
+            EXPECT_TRUE(ReadBytes("in/long.bin") == escaped);
+        }
+    }
+}
+
 TEST_F(ZmodemTest, AResumedFileContinuesItsPartialFile) {
     const std::string contents = RandomBytes(3000, 2);
     WriteBytes("in/big.bin.part", contents.substr(0, 1000));
@@ -211,6 +255,78 @@ TEST_F(ZmodemTest, RemoteNamesStayInTheFolderAndNeverReplaceAFile) {
     }
     EXPECT_EQ(ReadBytes("in/taken.txt"), "mine");
     EXPECT_EQ(FilesIn("outside"), std::vector<std::string>{});
+}
+
+// A file name takes at most 255 bytes: a name that fits arrives under that name (its
+// partial file, which has a suffix, takes a shorter one), even when resumed; a longer name
+// is skipped with a message, and the batch goes on with its next file.
+TEST_F(ZmodemTest, NamesUpToTheLengthLimitArriveAndLongerOnesAreSkipped) {
+    std::string twoByteCharacters;
+    for (int i = 0; i < 127; ++i) {
+        twoByteCharacters += "\xc3\xa9";  // é
+    }
+    const struct {
+        const char* name;
+        std::string fileName;
+        bool arrives;
+    } cases[] = {
+        {"251 bytes", std::string(247, 'n') + ".bin", true},
+        {"255 bytes", std::string(251, 'n') + ".bin", true},
+        {"255 bytes of two-byte characters and one more", twoByteCharacters + "x", true},
+        {"256 bytes", std::string(252, 'n') + ".bin", false},
+        {"4000 bytes", std::string(4000, 'n'), false},
+    };
+    const std::string contents = RandomBytes(1000, 5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Native("in"));
+        std::filesystem::create_directory(Native("in"));
+        session_.calls.clear();
+        session_.TakeWritten();
+        {
+            auto engine = Make();
+            Feed(*engine, far_.Hex(ZRQINIT) + far_.File(c.fileName, contents.size()));
+            if (!c.arrives) {
+                EXPECT_EQ(Answer(), (Lines{"ZRINIT 00000003", "ZSKIP 00000000"}));
+                EXPECT_EQ(session_.Matching("message").size(), 1u);
+                Feed(*engine, SenderScript("next.bin", contents).substr(far_.Hex(ZRQINIT).size()));
+                EXPECT_EQ(engine->GetState(), ZModemTransfer::kWaitingOo);
+                EXPECT_EQ(FilesIn("in"), std::vector<std::string>{"next.bin"});
+                EXPECT_EQ(session_.Matching("choose folder"), Lines{});
+                continue;
+            }
+            // Half of it, then the transfer breaks off.
+            Feed(*engine, DataFrom(0, std::string_view(contents).substr(0, 500)));
+            Answer();
+        }
+        auto engine = Make();
+        Feed(*engine, far_.Hex(ZRQINIT) + far_.File(c.fileName, contents.size(), ZCRESUM));
+        EXPECT_EQ(Answer(), (Lines{"ZRINIT 00000003", "ZRPOS f4010000"}));
+        Feed(*engine, DataFrom(500, std::string_view(contents).substr(500)) +
+                          far_.Hex(ZEOF, static_cast<std::uint32_t>(contents.size())));
+        EXPECT_EQ(FilesIn("in"), std::vector<std::string>{c.fileName});
+        EXPECT_TRUE(ReadBytes("in/" + c.fileName) == contents);
+        EXPECT_EQ(session_.Matching("message"), Lines{});
+        EXPECT_EQ(session_.Matching("report"), Lines{});
+    }
+    // A name of 255 bytes that is taken: its numbered name is cut short before the number.
+    const std::string taken = std::string(251, 'n') + ".bin";
+    WriteBytes("in/" + taken, "earlier");
+    auto engine = Make();
+    Feed(*engine, SenderScript(taken, contents));
+    EXPECT_EQ(ReadBytes("in/" + taken), "earlier");
+    EXPECT_TRUE(ReadBytes("in/" + std::string(249, 'n') + "-1.bin") == contents);
+    EXPECT_EQ(session_.Matching("report"), Lines{});
+}
+
+TEST_F(ZmodemTest, ADownloadFolderThatDoesNotExistYetIsMade) {
+    session_.downloadFolder = Folder("new/downloads");
+    auto engine = Make();
+    Feed(*engine, SenderScript("first.bin", "made"));
+    EXPECT_EQ(Answer(), kReceiverAnswers);
+    EXPECT_EQ(ReadBytes("new/downloads/first.bin"), "made");
+    EXPECT_EQ(session_.Matching("choose folder"), Lines{});
+    EXPECT_EQ(session_.Matching("message"), Lines{});
 }
 
 TEST_F(ZmodemTest, TheBatchEndsWithOoOrAnyTwoBytesOrAfterTenSeconds) {
@@ -397,6 +513,8 @@ TEST_F(ZmodemTest, APeerThatStopsAnsweringEndsTheTransferWithinTheRetryBound) {
         std::string start;
     } cases[] = {
         {"a receiver waiting for data", far_.Hex(ZRQINIT) + far_.File("d.bin", 100)},
+        {"a receiver within a subpacket that stops short",
+         far_.Hex(ZRQINIT) + far_.File("d.bin", 100) + far_.Binary(ZDATA, 0) + "part of it"},
         {"a sender waiting for the receiver", far_.HexFlags(ZRINIT, CANFDX)},
     };
     WriteBytes("out.bin", "data");

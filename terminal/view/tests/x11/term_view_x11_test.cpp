@@ -1,9 +1,10 @@
 // The view in a window on an X server: what it copies another client (xclip) reads from the
-// CLIPBOARD selection, what that client places is pasted into the session, and the view's
-// picture of coloured text matches the reviewed one.
+// CLIPBOARD selection, what that client places is pasted into the session, the primary
+// selection goes both ways, and the view's picture of coloured text matches the reviewed one.
 #include <string>
 
 #include "platform/framework/clipboard.h"
+#include "platform/framework/primary_selection.h"
 
 #include "linkdesk/config/global_config.h"
 #include "platform/window/window_input.h"
@@ -63,6 +64,36 @@ TEST_F(TermViewX11Test, CopiedTextIsReadByAnotherClientAndItsTextIsPasted) {
     Command(view_command::kPaste);
     Idle();
     EXPECT_EQ(stream.written, "pasted from xclip");
+    x11test::StopClipPeer(writer);
+}
+
+// The primary selection is shared with other X clients: text selected in the view is read
+// by another client from PRIMARY with LF line ends, and a middle click pastes what another
+// client selected, each line ending as the Enter key does.
+TEST_F(TermViewX11Test, TheMiddleButtonPastesAnotherClientsPrimarySelection) {
+    ONDREL_REQUIRE_XSERVER();
+    if (!x11test::HasXclip()) {
+        GTEST_SKIP() << "xclip (Debian package xclip) is not installed";
+    }
+    ShowFocused();
+    FakeTermStream& stream = ShowNewSession();
+    platform::SetFocus(view_->GetSafeHwnd());
+    platform::SetPrimarySelectionText(u"selected\r\nrows");
+    EXPECT_EQ(x11test::RunXclip({"-selection", "primary", "-o"}, "", true).output,
+              "selected\nrows");
+
+    x11test::ClipPeer writer =
+        x11test::RunXclip({"-selection", "primary", "-i", "-quiet"}, "ls -l\necho done\n", false);
+    ASSERT_TRUE(writer.started);
+    ASSERT_TRUE(x11test::PumpUntil(
+        [] { return platform::GetPrimarySelectionText() == u"ls -l\necho done\n"; }));
+    stream.written.clear();
+    platform::SendMessageW(view_->GetSafeHwnd(), platform::WM_MBUTTONDOWN, platform::MK_MBUTTON,
+                           platform::MAKELPARAM(20, 10));
+    for (int i = 0; i < 4; ++i) {
+        Idle();
+    }
+    EXPECT_EQ(stream.written, "ls -l\recho done\r");
     x11test::StopClipPeer(writer);
 }
 
