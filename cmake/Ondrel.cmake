@@ -459,6 +459,30 @@ function(ondrel_tests name)
   endif()
 endfunction()
 
+# ondrel_x11_tests(NAME SOURCES file... [DEPS lib...] [SECONDS n])
+# A test binary of windows shown on an X server of the binary's own (Xvfb, bare or under a
+# window manager): the sources with the X11 test support (platform_x11_testing) and the
+# libraries named, its fixtures in the calling folder's tests/ (ONDREL_TEST_SOURCE_DIR),
+# registered with CTest as NAME and labelled NAME.
+function(ondrel_x11_tests name)
+  if(NOT ONDREL_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} platform_x11_testing GTest::gmock
+                        GTest::gtest)
+  ondrel_use_test_pch(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+                             ONDREL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES LABELS ${name} TIMEOUT 900)
+  if(ARG_SECONDS)
+    set_tests_properties(${name} PROPERTIES COST ${ARG_SECONDS})
+  endif()
+endfunction()
+
 # ondrel_window_manager_test(NAME TARGET LABEL FILTER)
 # The X server tests of the test binary TARGET that FILTER (a GoogleTest filter) picks, run
 # again with a window manager (openbox) on their server, as a person's desktop has one: the

@@ -66,11 +66,11 @@ static_assert(sizeof(YAppFnTable) == 10 * sizeof(void*));
 
 class ConnectConfig;
 class ICommonConfig;
+class IPropertyTreeDialog;
 class IProtocolPages;
 class ISessionConfig;
 class ITermSession;
 class NewSessionWizard;
-class PropertyTreeDialog;
 class TermSession;
 class TermStream;
 class YProfileKey;
@@ -95,12 +95,14 @@ protected:
     ~IHostnameChanged() = default;
 };
 // The Session Options dialog, read-only mode, the configuration, the live session or null,
-// the connection page -> the protocol's pages.
-using SessionPagesFactory = IProtocolPages* (*)(PropertyTreeDialog* dialog, int readOnly,
-                                                ISessionConfig* config, TermSession* live,
-                                                void* connectionPage);
-// The Global Options dialog -> the protocol's page of global settings.
-using GlobalPageFactory = void* (*)(PropertyTreeDialog* dialog);
+// the connection page -> the protocol's pages (IProtocolPages, linkdesk/options/
+// protocol_pages.h) with one reference, or null.
+using SessionPagesFactory = IProtocolPages* (*)(IPropertyTreeDialog* dialog, int readOnlyMode,
+                                                ISessionConfig* config,
+                                                platform::IUnknown* live, void* connectionPage);
+// The Global Options dialog and 1 -> the protocol's pages of global settings with one
+// reference (added to the dialog through IPropertyTreeDialog), or null.
+using GlobalPageFactory = IProtocolPages* (*)(IPropertyTreeDialog* dialog, int value);
 // Save, checkpoint, rollback and configuration-folder move hooks.
 using ProtocolHook = void (*)();
 // The new-session wizard, the configuration, a number the factory sets for the wizard ->

@@ -11,11 +11,12 @@
 
 namespace {
 
-void* StubGlobalPage(PropertyTreeDialog*) {
+IProtocolPages* StubGlobalPage(IPropertyTreeDialog*, int) {
     return nullptr;
 }
 
-IProtocolPages* StubSessionPages(PropertyTreeDialog*, int, ISessionConfig*, TermSession*, void*) {
+IProtocolPages* StubSessionPages(IPropertyTreeDialog*, int, ISessionConfig*, platform::IUnknown*,
+                                 void*) {
     return nullptr;
 }
 

@@ -135,19 +135,7 @@ LRESULT ColorSchemesDialog::OnDrawItem(WPARAM, LPARAM lParam) {
     if (!entire && !focusChange) {
         return TRUE;
     }
-    RECT rect = item->rcItem;
-    if (entire) {
-        const bool pushed = (item->itemState & ODS_SELECTED) != 0;
-        DrawEdge(item->hDC, &rect, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-        RECT inside = item->rcItem;
-        InflateRect(&inside, -2, -2);
-        FillSolidRect(item->hDC, inside, ShownColor(item->CtlID == kForegroundId));
-    }
-    if ((item->itemState & ODS_FOCUS) != 0) {
-        RECT focus = item->rcItem;
-        InflateRect(&focus, -4, -4);
-        DrawFocusRect(item->hDC, &focus);
-    }
+    DrawColorButton(*item, ShownColor(item->CtlID == kForegroundId), entire);
     return TRUE;
 }
 

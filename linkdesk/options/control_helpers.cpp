@@ -8,10 +8,13 @@
 #include "foundation_ui/framework_strings.h"
 #include "foundation_ui/window_text_measure.h"
 #include "linkdesk/config/linkdesk_module.h"
+#include "linkdesk/options/color_schemes_ctrl.h"
 #include "linkdesk/values/folder_utilities.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/common_controls.h"
 #include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/rectangles.h"
+#include "platform/drawing/shapes.h"
 #include "platform/drawing/text_output.h"
 #include "platform/errors.h"
 #include "platform/framework/device_context.h"
@@ -119,4 +122,20 @@ YUnicodeString CompactPathToControl(HWND control, const YUnicodeString& path) {
     RECT client{};
     GetClientRect(control, &client);
     return CompactPath(control, client, path);
+}
+
+void DrawColorButton(const DRAWITEMSTRUCT& item, COLORREF color, bool entire) {
+    RECT rect = item.rcItem;
+    if (entire) {
+        const bool pushed = (item.itemState & ODS_SELECTED) != 0;
+        DrawEdge(item.hDC, &rect, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+        RECT inside = item.rcItem;
+        InflateRect(&inside, -2, -2);
+        FillSolidRect(item.hDC, inside, color);
+    }
+    if ((item.itemState & ODS_FOCUS) != 0) {
+        RECT focus = item.rcItem;
+        InflateRect(&focus, -4, -4);
+        DrawFocusRect(item.hDC, &focus);
+    }
 }

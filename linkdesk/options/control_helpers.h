@@ -10,6 +10,7 @@
 
 #include "foundation/strings.h"
 #include "platform/framework/data_exchange.h"
+#include "platform/framework/dialog_controls.h"
 #include "platform/types.h"
 
 // While saving: creates the folder (and the folders above it), proves that a file can be
@@ -43,6 +44,10 @@ void FitStaticText(platform::HWND dialog, platform::UINT staticId,
 
 // The text with every '&' doubled, so that a control shows the ampersands themselves.
 YUnicodeString EscapeAmpersands(const YUnicodeString& text);
+
+// Draws an owner-drawn colour button: its raised (or, pushed, sunken) edge filled with the
+// colour when `entire`, and the focus rectangle when it has the focus.
+void DrawColorButton(const platform::DRAWITEMSTRUCT& item, platform::COLORREF color, bool entire);
 
 // The window's rectangle in its parent's client coordinates.
 platform::RECT WindowRectInParent(platform::HWND window);

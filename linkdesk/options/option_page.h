@@ -5,6 +5,10 @@
 // values into the options (in memory: the dialog's caller saves). A failure shows its
 // message and leaves the focus on the control at fault, and the options keep their values.
 //
+// A page's controls are enabled by its enable rules (option_page_enable.h), applied when the
+// page is created and after every change that can move them. A read-only page shows its
+// values with every bound control disabled and stores nothing.
+//
 // A page's own code is what is special about it: ExchangeExtra for members of its own,
 // CheckRules for rules that span rows, and its buttons and dialogs.
 #pragma once
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "linkdesk/config/option_record.h"
+#include "linkdesk/options/option_page_enable.h"
 #include "linkdesk/options/option_page_rows.h"
 #include "linkdesk/options/option_page_values.h"
 #include "linkdesk/options/property_tree_page.h"
@@ -30,6 +35,15 @@ public:
         }
     }
 
+    // Rules over any control of the page, beside the rows' own EnabledBy.
+    void AddEnableRules(std::span<const EnableRule> rules);
+    // A read-only page disables its rows and stores nothing; a locked page disables the
+    // controls of its EnabledWhenUnlocked rules. Set before the page is created.
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    void SetLocked(bool locked) { locked_ = locked; }
+    bool IsReadOnly() const { return readOnly_; }
+
+    bool OnInitDialog() override;
     bool OnSetActive() override;
     bool OnKillActive() override;
 
@@ -37,11 +51,18 @@ public:
     // control.
     const PageValue* ValueOf(platform::UINT controlId) const;
 
+    // Fills a run-time list again from its source, keeping the chosen text selected (or
+    // shown as an extra entry when the source no longer offers it).
+    void RefillList(platform::UINT controlId);
+
 protected:
     // The rows, then ExchangeExtra, then (saving) CheckRules.
     void DoDataExchange(platform::DataExchange* exchange) final;
-    // The page's members of its own.
+    // The page's members of its own: taken from the options when the page becomes current,
+    // exchanged after the rows, stored once every check passed.
+    virtual void TakeExtra() {}
     virtual void ExchangeExtra(platform::DataExchange* /*exchange*/) {}
+    virtual void StoreExtra() {}
     // Rules over several rows once each row has passed its checks, with ValueOf giving what
     // the controls hold: a broken rule prepares its control and fails the exchange.
     virtual void CheckRules(platform::DataExchange* /*exchange*/) {}
@@ -59,8 +80,13 @@ private:
     // The values from the options, and back into them.
     void TakeValues();
     void StoreValues();
-    // Enables each row enabled by a check box as the box says.
+    // Lets the user pick the path of a row with a Browse button.
+    void Browse(Binding& binding);
+    // Enables the controls as the rules say; a read-only page disables every bound control.
     void ApplyEnableRules();
 
     std::vector<Binding> bindings_;
+    std::vector<EnableRule> rules_;
+    bool readOnly_ = false;
+    bool locked_ = false;
 };

@@ -11,6 +11,8 @@
 #include "linkdesk/config/option_key.h"
 #include "linkdesk/options/control_helpers.h"
 #include "platform/controls/combo_box.h"
+#include "platform/controls/up_down.h"
+#include "platform/text.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/dialog_controls.h"
 #include "platform/window/window.h"
@@ -83,30 +85,89 @@ void ExchangeNumber(DataExchange* exchange, const PageRow& row, const OptionRow&
     }
 }
 
+void ExchangeNumberSpin(DataExchange* exchange, const PageRow& row, const OptionRow& tableRow,
+                        const PageValue& value) {
+    if (row.spinId == 0 || exchange->saveAndValidate) {
+        return;
+    }
+    const HWND spin = exchange->dialog->GetDlgItem(row.spinId);
+    int minimum = 0;
+    int maximum = 0;
+    RangeOf(row, tableRow, minimum, maximum);
+    SendMessageW(spin, UDM_SETRANGE32, static_cast<WPARAM>(minimum), static_cast<LPARAM>(maximum));
+    if (!row.spinSteps.empty()) {
+        std::vector<UDACCEL> steps;
+        for (const PageSpinStep& step : row.spinSteps) {
+            steps.push_back(UDACCEL{step.seconds, step.increment});
+        }
+        SendMessageW(spin, UDM_SETACCEL, steps.size(), reinterpret_cast<LPARAM>(steps.data()));
+    }
+    SendMessageW(spin, UDM_SETPOS32, 0, static_cast<LPARAM>(ClampToInt(value.number)));
+}
+
 void ExchangeText(DataExchange* exchange, const PageRow& row, PageValue& value) {
     YUnicodeString text = value.text;
     DDX_Text(exchange, row.controlId, text);
     if (row.maxChars > 0) {
         DDV_MaxChars(exchange, ToU16String(text), row.maxChars);
     }
+    // A path the user cannot change is not the user's to prove.
+    if (row.folderWritable && IsWindowEnabled(exchange->dialog->GetDlgItem(row.controlId)) &&
+        !text.IsEmpty()) {
+        DDV_FolderWritable(exchange, text, row.controlId, row.deniedId, row.failedId);
+    }
     if (exchange->saveAndValidate && !exchange->failed) {
         value.text = text;
     }
 }
 
-void ExchangeTextList(DataExchange* exchange, const PageRow& row, PageValue& value) {
-    const HWND combo = exchange->PrepareCtrl(row.controlId);
-    if (!exchange->saveAndValidate) {
-        std::vector<std::u16string> entries(row.entries.begin(), row.entries.end());
-        FillComboBox(combo, entries, ToU16String(value.text));
-        return;
-    }
-    if (SendMessageW(combo, CB_GETCURSEL, 0, 0) >= 0) {
-        value.text = ToYUnicodeString(SelectedComboText(combo));
-    }
+bool SameListText(const PageRow& row, const std::u16string& a, const std::u16string& b) {
+    return row.ignoreCase ? CompareNoCase(a, b) == 0 : a == b;
 }
 
-void ExchangeIndexList(DataExchange* exchange, const PageRow& row, PageValue& value) {
+// Loading fills the list from the row's entries and selects the stored text (the last entry
+// that matches), adding it as an extra entry when none does (an empty text no entry offers
+// selects nothing); saving takes the selected entry's stored text.
+void ExchangeTextList(DataExchange* exchange, const PageRow& row, PageValue& value) {
+    const HWND combo = exchange->PrepareCtrl(row.controlId);
+    if (exchange->saveAndValidate) {
+        const LRESULT selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+        if (selected < 0 || static_cast<std::size_t>(selected) >= value.entries.size()) {
+            return;
+        }
+        // An entry matched ignoring case keeps the stored spelling.
+        const std::u16string& chosen = value.entries[static_cast<std::size_t>(selected)].stored;
+        if (!SameListText(row, chosen, ToU16String(value.text))) {
+            value.text = ToYUnicodeString(chosen);
+        }
+        return;
+    }
+    value.entries = ListEntriesOf(row);
+    const std::u16string current = ToU16String(value.text);
+    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+    LRESULT selected = -1;
+    for (const PageListEntry& entry : value.entries) {
+        const LRESULT index =
+            SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.shown.c_str()));
+        if (SameListText(row, entry.stored, current)) {
+            selected = index;
+        }
+    }
+    if (selected < 0 && !current.empty()) {
+        value.entries.push_back(PageListEntry{current, current});
+        selected =
+            SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(current.c_str()));
+    }
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
+// The value a list entry or radio button stands for: its named value, else its position.
+std::int64_t ValueAt(const PageRow& row, std::size_t position) {
+    return position < row.named.size() ? row.named[position].value
+                                       : static_cast<std::int64_t>(position);
+}
+
+void ExchangeValueList(DataExchange* exchange, const PageRow& row, PageValue& value) {
     const HWND combo = exchange->PrepareCtrl(row.controlId);
     if (exchange->saveAndValidate) {
         const LRESULT index = SendMessageW(combo, CB_GETCURSEL, 0, 0);
@@ -126,9 +187,8 @@ void ExchangeIndexList(DataExchange* exchange, const PageRow& row, PageValue& va
             selected = index;
         }
     };
-    for (std::size_t index = 0; index < row.entries.size(); ++index) {
-        add(row.entries[index],
-            index < row.values.size() ? row.values[index] : static_cast<std::int64_t>(index));
+    for (const NamedValue& named : row.named) {
+        add(NameOfValue(named), named.value);
     }
     if (selected < 0) {
         // A stored value the list does not offer stays, shown as its number.
@@ -142,16 +202,27 @@ void ExchangeRadio(DataExchange* exchange, const PageRow& row, PageValue& value)
     exchange->PrepareCtrl(row.controlId);
     for (int index = 0; index < row.radioCount; ++index) {
         const HWND button = exchange->dialog->GetDlgItem(row.controlId + static_cast<UINT>(index));
+        const std::int64_t meaning = ValueAt(row, static_cast<std::size_t>(index));
         if (!exchange->saveAndValidate) {
-            SendMessageW(button, BM_SETCHECK, index == value.number ? BST_CHECKED : BST_UNCHECKED,
+            SendMessageW(button, BM_SETCHECK, meaning == value.number ? BST_CHECKED : BST_UNCHECKED,
                          0);
         } else if (SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED) {
-            value.number = index;
+            value.number = meaning;
         }
     }
 }
-
 }  // namespace
+
+std::vector<PageListEntry> ListEntriesOf(const PageRow& row) {
+    if (row.source != nullptr) {
+        return row.source();
+    }
+    std::vector<PageListEntry> entries;
+    for (const char16_t* text : row.entries) {
+        entries.push_back(PageListEntry{text, text});
+    }
+    return entries;
+}
 
 PageValue ReadPageValue(const YProfileData& option, OptionKind kind) {
     PageValue value;
@@ -172,6 +243,9 @@ PageValue ReadPageValue(const YProfileData& option, OptionKind kind) {
         case OptionKind::SecureText:
         case OptionKind::ControlText:
             value.text = As<OptionKind::Text>(option).GetValue();
+            break;
+        case OptionKind::MultiLine:
+            value.text = As<OptionKind::MultiLine>(option).GetText(true);
             break;
         default:
             break;  // no row shows the other kinds
@@ -200,6 +274,11 @@ void WritePageValue(YProfileData& option, OptionKind kind, const PageValue& valu
                 As<OptionKind::Text>(option).SetValue(value.text);
             }
             break;
+        case OptionKind::MultiLine:
+            if (As<OptionKind::MultiLine>(option).GetText(true) != value.text) {
+                As<OptionKind::MultiLine>(option).SetText(value.text);
+            }
+            break;
         default:
             break;
     }
@@ -216,15 +295,18 @@ void ExchangePageRow(DataExchange* exchange, const PageRow& row, const OptionRow
             break;
         case PageControl::Number:
             ExchangeNumber(exchange, row, tableRow, value);
+            ExchangeNumberSpin(exchange, row, tableRow, value);
             break;
         case PageControl::Text:
+        case PageControl::Path:
             ExchangeText(exchange, row, value);
             break;
         case PageControl::TextList:
+        case PageControl::RunTimeList:
             ExchangeTextList(exchange, row, value);
             break;
-        case PageControl::IndexList:
-            ExchangeIndexList(exchange, row, value);
+        case PageControl::ValueList:
+            ExchangeValueList(exchange, row, value);
             break;
         case PageControl::Radio:
             ExchangeRadio(exchange, row, value);

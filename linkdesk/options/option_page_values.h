@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/strings.h"
 #include "linkdesk/config/option_row.h"
@@ -14,8 +15,13 @@ class YProfileData;
 
 struct PageValue {
     std::int64_t number = 0;  // flags, numbers and tri-states
-    YUnicodeString text;      // texts
+    YUnicodeString text;      // texts (a multi-line text's lines joined by CR LF)
+    // Lists of texts: the entries the list shows, in order, as last filled.
+    std::vector<PageListEntry> entries;
 };
+
+// The entries of a list row: its fixed texts, or what its source gives now.
+std::vector<PageListEntry> ListEntriesOf(const PageRow& row);
 
 // The option's current value as a row of that kind holds it.
 PageValue ReadPageValue(const YProfileData& option, OptionKind kind);

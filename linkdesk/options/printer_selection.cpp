@@ -149,7 +149,7 @@ void DoPrintSetup(GlobalConfig* global, SessionConfig* session, platform::HWND o
     record.orientation = defaults.mode.dmOrientation;
     record.paperSize = defaults.mode.dmPaperSize;
     record.paperSource = defaults.mode.dmDefaultSource;
-    if (platform::PrintSetupDialog(&record) == FALSE) {
+    if (platform::PrintSetupDialog(&record) == platform::FALSE) {
         return;
     }
     platform::SelectPrinter(record.printerName, record.orientation, record.paperSize,

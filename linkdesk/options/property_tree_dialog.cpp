@@ -288,7 +288,13 @@ void YPropertyTreeDialog::ShowPage(YPropertyTreePage* page) {
         page->SetSelected(false);
     }
     const HWND tree = GetTree();
-    page->InsertIntoTree(tree, place.parent, place.after, nullptr);
+    // A page added after the dialog opened (a plug-in's) is made with its children first.
+    Wnd* creationParent = nullptr;
+    if (page->GetSafeHwnd() == nullptr) {
+        page->Create(this);
+        creationParent = this;
+    }
+    page->InsertIntoTree(tree, place.parent, place.after, creationParent);
     if (place.parentPage != nullptr && place.parentPage->IsExpanded()) {
         SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(place.parent));
     }

@@ -41,7 +41,8 @@ public:
     virtual void AddPage(YPropertyTreePage* page) = 0;
     // Takes the first occurrence out of the top-level list (the tree is left alone).
     virtual void RemovePage(YPropertyTreePage* page) = 0;
-    // Puts a hidden page (whose window exists) back into the tree at its place in the lists.
+    // Puts a hidden page back into the tree at its place in the lists; a page added after
+    // the dialog opened (a plug-in's) gets its window and its children's first.
     virtual void ShowPage(YPropertyTreePage* page) = 0;
     // Takes the page and its children out of the tree; their windows stay.
     virtual void HidePage(YPropertyTreePage* page) = 0;

@@ -65,6 +65,8 @@ inline const std::map<std::string, std::int64_t>& KnownSymbols() {
         {"UDS_SETBUDDYINT", 2},
         {"UDS_ALIGNRIGHT", 4},
         {"UDS_AUTOBUDDY", 0x10},
+        {"UDS_ARROWKEYS", 0x20},
+        {"UDS_NOTHOUSANDS", 0x80},
         {"SS_ETCHEDHORZ", 0x10},
         {"ES_LEFT", 0},
         {"ES_MULTILINE", 4},

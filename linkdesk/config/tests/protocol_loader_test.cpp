@@ -356,7 +356,7 @@ TEST_F(ProtocolLoaderTest, AnElementStartsWithCallableStubs) {
     EXPECT_EQ(element.createConfig, nullptr);
     EXPECT_EQ(element.createQuickConnectPane, nullptr);
     EXPECT_EQ(element.createSessionPages(nullptr, 0, nullptr, nullptr, nullptr), nullptr);
-    EXPECT_EQ(element.createGlobalPage(nullptr), nullptr);
+    EXPECT_EQ(element.createGlobalPage(nullptr, 1), nullptr);
     EXPECT_EQ(element.createWizardPage(nullptr, nullptr, nullptr), nullptr);
     for (const ProtocolHook hook : {element.onGlobalSave, element.onGlobalCheckpoint,
                                     element.onGlobalRollback, element.onConfigFolderMoved}) {

@@ -13,14 +13,14 @@
 #include "linkdesk/options/color_schemes_ctrl.h"
 #include "linkdesk/options/tests/color_scheme_samples.h"
 #include "linkdesk/options/tests/fixture_config.h"
-#include "linkdesk/options/tests/options_test_support.h"
+#include "linkdesk/options/testing/dialog_driver.h"
 #include "platform/drawing/drawing_backends.h"
 #include "platform/window/message_clock.h"
 #include "platform/window/window_paint.h"
 #include "profile/profile_store.h"
 
 using namespace platform;
-using namespace optionstest;
+using namespace dialogtest;
 
 namespace {
 

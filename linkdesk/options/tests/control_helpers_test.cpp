@@ -14,7 +14,7 @@
 #include "linkdesk/messages.h"
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/options_test_resources.h"
-#include "linkdesk/options/tests/options_test_support.h"
+#include "linkdesk/options/testing/dialog_driver.h"
 #include "platform/drawing/drawing_backends.h"
 #include "platform/framework/dialog.h"
 #include "platform/tests/as_unprivileged_user.h"
@@ -22,7 +22,7 @@
 #include "platform/window/window_input.h"
 
 using namespace platform;
-using namespace optionstest;
+using namespace dialogtest;
 
 namespace {
 

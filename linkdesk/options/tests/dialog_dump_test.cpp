@@ -1,6 +1,7 @@
 // Golden dumps of dialogs opened on the fixture configuration folder: every control of the
 // colour-scheme editor, the firewall properties dialog and the sample options dialog (all
-// its pages at once) as they open, then what OK changed in the folder. A changed dump shows
+// its pages at once) as they open, then what OK changed in the folder (and, for the sample,
+// which options it changed in memory). A changed dump shows
 // as a diff against golden/*.txt; ONDREL_UPDATE_FIXTURES=1 rewrites the files for review.
 #include <gtest/gtest.h>
 
@@ -14,28 +15,23 @@
 #include "linkdesk/config/firewall_config_store.h"
 #include "linkdesk/options/color_scheme_dialogs.h"
 #include "linkdesk/options/firewall_dialogs.h"
-#include "linkdesk/options/tests/dialog_dump.h"
+#include "linkdesk/options/testing/dialog_dump.h"
 #include "linkdesk/options/tests/fixture_config.h"
-#include "linkdesk/options/tests/options_test_support.h"
-#include "linkdesk/options/tests/sample_options_dialog.h"
+#include "linkdesk/options/tests/options_test_resources.h"
+#include "linkdesk/options/testing/dialog_driver.h"
+#include "linkdesk/options/tests/support/sample_options_dialog.h"
+#include "platform/controls/list_box.h"
+#include "platform/controls/list_view.h"
+#include "platform/controls/tab_control.h"
 #include "platform/drawing/drawing_backends.h"
 
 using namespace platform;
-using namespace optionstest;
+using namespace dialogtest;
 
 namespace {
 
 class DialogDumpTest : public FixtureConfigTest {
 protected:
-    void SetUp() override {
-        FixtureConfigTest::SetUp();
-        previous_ =
-            SetDeviceContextFactory(RecordingContextFactory(std::make_shared<DrawingLog>()));
-    }
-    void TearDown() override {
-        SetDeviceContextFactory(previous_);
-        FixtureConfigTest::TearDown();
-    }
 
     // Runs the dialog: dumps it as it opens, lets `act` change it, presses OK, and runs
     // `save` as the dialog's caller does; the dump and the folder's changes.
@@ -54,18 +50,67 @@ protected:
     }
 
     static void ExpectGolden(const std::string& name, const std::string& dump) {
-        const auto path =
-            std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "golden" / (name + ".txt");
-        if (std::getenv("ONDREL_UPDATE_FIXTURES") != nullptr) {
-            std::ofstream(path, std::ios::binary) << dump;
-        }
-        std::ifstream in(path, std::ios::binary);
-        ASSERT_TRUE(in) << path;
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), dump);
+        dialogtest::ExpectGolden(
+            std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "golden" / (name + ".txt"), dump);
     }
 
-    DeviceContextFactory previous_;
+    RecordedDrawing drawing_;
 };
+
+TEST_F(DialogDumpTest, ListsOfEveryKindShowTheirItemsAndSelection) {
+    InitCommonControls();
+    Dialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_DUMP_CONTROLS));
+    const HWND window = dialog.GetSafeHwnd();
+    for (const char16_t* text : {u"First", u"Second"}) {
+        TCITEMW tab{};
+        tab.mask = TCIF_TEXT;
+        tab.pszText = const_cast<char16_t*>(text);
+        SendMessageW(Item(window, IDC_DUMP_TABS), TCM_INSERTITEMW, 9, reinterpret_cast<LPARAM>(&tab));
+        SendMessageW(Item(window, IDC_DUMP_LIST_BOX), LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(text));
+    }
+    SendMessageW(Item(window, IDC_DUMP_TABS), TCM_SETCURSEL, 1, 0);
+    SendMessageW(Item(window, IDC_DUMP_LIST_BOX), LB_SETCURSEL, 0, 0);
+    const HWND list = Item(window, IDC_DUMP_LIST_VIEW);
+    for (const char16_t* heading : {u"Name", u"Size"}) {
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT;
+        column.pszText = const_cast<char16_t*>(heading);
+        SendMessageW(list, LVM_INSERTCOLUMNW, 9, reinterpret_cast<LPARAM>(&column));
+    }
+    for (int row = 0; row < 2; ++row) {
+        char16_t name[] = u"file0";
+        name[4] = static_cast<char16_t>(u'1' + row);
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = row;
+        item.pszText = name;
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        char16_t size[] = u"10";
+        item.iSubItem = 1;
+        item.pszText = size;
+        SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&item));
+    }
+    LVITEMW state{};
+    state.state = LVIS_SELECTED;
+    state.stateMask = LVIS_SELECTED;
+    SendMessageW(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+    EXPECT_EQ(DumpDialog(window),
+              "0 OndrelFrameworkWindow \"Controls\" hidden\n"
+              "  9512 SysTabControl32 \"\"\n"
+              "        \"First\"\n"
+              "      * \"Second\"\n"
+              "  9510 ListBox \"\"\n"
+              "      * \"First\"\n"
+              "        \"Second\"\n"
+              "  9511 SysListView32 \"\"\n"
+              "      columns: Name | Size\n"
+              "        file1 | 10\n"
+              "      * file2 | 10\n");
+    dialog.DestroyWindow();
+}
 
 TEST_F(DialogDumpTest, TheColourSchemeEditor) {
     ProfileColorSchemeList schemes;
@@ -99,9 +144,20 @@ TEST_F(DialogDumpTest, TheFirewallPropertiesDialog) {
 TEST_F(DialogDumpTest, TheSampleOptionsDialogWithAllItsPages) {
     SampleOptionsDialog::StateMap().Clear();
     auto config = GetGlobalConfig();
-    SampleOptionsDialog dialog(*config.Get());
-    const std::string dump = Run(
-        dialog, [](HWND) {}, [] {});
+    SampleOptionsDialog dialog(*config.Get(), *sampleSession.Get());
+    config->Checkpoint();
+    sampleSession->Checkpoint();
+    std::string dump = Run(
+        dialog,
+        [&](HWND) {
+            SelectPage(dialog, dialog.transfers);
+            const HWND page = dialog.transfers.GetSafeHwnd();
+            ChooseEntry(Item(page, IDC_SAMPLE_TRANSFER_TYPE), 1);
+            SetText(Item(page, IDC_SAMPLE_DESCRIPTION), u"Two\r\nlines");
+        },
+        [] {});
+    dump += "-- options changed by OK\n" + ModifiedOptions("global", *config.Get()) +
+            ModifiedOptions("session", *sampleSession.Get());
     ExpectGolden("sample_options", dump);
 }
 

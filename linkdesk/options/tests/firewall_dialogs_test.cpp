@@ -7,12 +7,12 @@
 #include "linkdesk/config/firewall_config_store.h"
 #include "linkdesk/config/tests/firewall_test_support.h"
 #include "linkdesk/options/firewall_dialogs.h"
-#include "linkdesk/options/tests/options_test_support.h"
+#include "linkdesk/options/testing/dialog_driver.h"
 #include "net/firewall_credentials.h"
 #include "platform/controls/edit.h"
 
 using namespace platform;
-using namespace optionstest;
+using namespace dialogtest;
 
 namespace {
 

@@ -1,13 +1,15 @@
 // A copy of the tests' fixture configuration folder (fixtures/config: the global options,
 // the built-in colour schemes and a firewall "Office") as the default store while a test
 // runs, with the terminal program's name as the library's application name and a fresh
-// global configuration.
+// global configuration, and a session "Sample" at its defaults for the pages that show
+// session options.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/session_config.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
 #include "linkdesk/values/application_name.h"
 
@@ -19,10 +21,15 @@ protected:
                               Native("config"), std::filesystem::copy_options::recursive);
         SetLibraryApplicationName(u"Ondrel");
         ResetGlobalConfig();
+        sampleSession = YUnknownPointer<SessionConfig>(
+            dynamic_cast<SessionConfig*>(CreateSessionConfig(u"Sample", nullptr)), true);
     }
     void TearDown() override {
+        sampleSession = YUnknownPointer<SessionConfig>();
         ResetGlobalConfig();
         SetLibraryApplicationName(YUnicodeString());
         ConfigFolderTest::TearDown();
     }
+
+    YUnknownPointer<SessionConfig> sampleSession;
 };

@@ -6,11 +6,11 @@
 
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/options_test_resources.h"
-#include "linkdesk/options/tests/options_test_support.h"
-#include "linkdesk/options/tests/sample_options_dialog.h"
+#include "linkdesk/options/testing/dialog_driver.h"
+#include "linkdesk/options/tests/support/sample_options_dialog.h"
 
 using namespace platform;
-using namespace optionstest;
+using namespace dialogtest;
 
 namespace {
 
@@ -24,9 +24,7 @@ protected:
     }
 
     void Show(SampleOptionsDialog& dialog, YPropertyTreePage& page) {
-        SendMessageW(dialog.GetTree(), TVM_SELECTITEM, TVGN_CARET,
-                     reinterpret_cast<LPARAM>(page.GetTreeItem()));
-        PumpAsDialog();
+        SelectPage(dialog, page);
     }
     HWND On(YPropertyTreePage& page, UINT id) { return Item(page.GetSafeHwnd(), id); }
 
@@ -34,7 +32,7 @@ protected:
 };
 
 TEST_F(OptionPageTest, EachPageShowsItsOptionsAndAnUntouchedOkChangesNone) {
-    SampleOptionsDialog dialog(*config_.Get());
+    SampleOptionsDialog dialog(*config_.Get(), *sampleSession.Get());
     DialogDriver driver([&](HWND, int) -> std::optional<int> {
         EXPECT_TRUE(IsChecked(On(dialog.behaviour, IDC_SAMPLE_CONNECT_DIALOG)));
         EXPECT_TRUE(IsChecked(On(dialog.behaviour, IDC_SAMPLE_AUTO_SAVE)));
@@ -46,8 +44,7 @@ TEST_F(OptionPageTest, EachPageShowsItsOptionsAndAnUntouchedOkChangesNone) {
         // A stored position the list does not offer is an extra entry, selected.
         const HWND actions = On(dialog.window, IDC_SAMPLE_DOUBLE_CLICK);
         EXPECT_EQ(ComboEntries(actions),
-                  (std::vector<std::u16string>{u"Do nothing", u"Duplicate the tab",
-                                               u"Close the tab", u"7"}));
+                  (std::vector<std::u16string>{u"Nothing", u"Close Tab", u"Clone Tab", u"7"}));
         EXPECT_EQ(SendMessageW(actions, CB_GETCURSEL, 0, 0), 3);
         EXPECT_FALSE(IsChecked(On(dialog.window, IDC_SAMPLE_TABS_SHOWN)));
         EXPECT_TRUE(IsChecked(On(dialog.window, IDC_SAMPLE_TABS_SHOWN + 2)));
@@ -69,7 +66,7 @@ TEST_F(OptionPageTest, EachPageShowsItsOptionsAndAnUntouchedOkChangesNone) {
 }
 
 TEST_F(OptionPageTest, APageLeftWritesItsValuesAndOkWritesTheCurrentPages) {
-    SampleOptionsDialog dialog(*config_.Get());
+    SampleOptionsDialog dialog(*config_.Get(), *sampleSession.Get());
     DialogDriver driver([&](HWND, int) -> std::optional<int> {
         SetText(On(dialog.behaviour, IDC_SAMPLE_TAB_WIDTH), u" 48 ");
         Click(On(dialog.behaviour, IDC_SAMPLE_AUTO_SAVE));
@@ -99,7 +96,7 @@ TEST_F(OptionPageTest, AValueOutsideItsRangeOrNoNumberKeepsThePageWithItsMessage
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
-        SampleOptionsDialog dialog(*config_.Get());
+        SampleOptionsDialog dialog(*config_.Get(), *sampleSession.Get());
         DialogDriver driver([&](HWND window, int attempt) -> std::optional<int> {
             if (attempt == 2) {
                 // OK was refused the same way.
@@ -126,7 +123,7 @@ TEST_F(OptionPageTest, AValueOutsideItsRangeOrNoNumberKeepsThePageWithItsMessage
 }
 
 TEST_F(OptionPageTest, TheBoxEnablesItsRowAndTheRuleOverBothRowsRefusesAnEmptyName) {
-    SampleOptionsDialog dialog(*config_.Get());
+    SampleOptionsDialog dialog(*config_.Get(), *sampleSession.Get());
     DialogDriver driver([&](HWND, int attempt) -> std::optional<int> {
         const HWND name = On(dialog.advanced, IDC_SAMPLE_AUTO_NAME);
         if (attempt == 1) {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "linkdesk/options/tests/options_test_support.h"
+#include "linkdesk/options/testing/dialog_driver.h"
 #include "platform/printing/recording_print_backend.h"
 
 using namespace platform;
-using namespace optionstest;
+using namespace dialogtest;
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "linkdesk/options/property_tree_dialog.h"
 #include "linkdesk/options/tests/options_test_resources.h"
-#include "linkdesk/options/tests/options_test_support.h"
+#include "linkdesk/options/testing/dialog_driver.h"
 #include "platform/controls/tree_view.h"
 
 using namespace platform;
-using namespace optionstest;
+using namespace dialogtest;
 
 namespace {
 

@@ -29,8 +29,8 @@ constexpr platform::GUID kAnsweredGuid = kProtocolInterfaceGuid;
     return nullptr;
 }
 
-[[maybe_unused]] void* TestPluginGlobalPage(PropertyTreeDialog*) {
-    return &loadCalls;
+[[maybe_unused]] IProtocolPages* TestPluginGlobalPage(IPropertyTreeDialog*, int) {
+    return reinterpret_cast<IProtocolPages*>(&loadCalls);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The headless dump of a dialog's windows and of the configuration lines it changed.
-#include "linkdesk/options/tests/dialog_dump.h"
+#include "linkdesk/options/testing/dialog_dump.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -12,7 +16,14 @@
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/common_controls.h"
+#include "platform/controls/list_box.h"
+#include "platform/controls/list_view.h"
+#include "platform/controls/tab_control.h"
 #include "platform/controls/tree_view.h"
+#include "platform/controls/up_down.h"
+#include "platform/drawing/drawing_backends.h"
+#include "platform/framework/device_context.h"
+#include "platform/window/window_messages.h"
 #include "platform/framework/dialog_controls.h"
 #include "platform/framework/wnd.h"
 #include "platform/text.h"
@@ -21,7 +32,7 @@
 
 using namespace platform;
 
-namespace optionstest {
+namespace dialogtest {
 namespace {
 
 std::string Utf8(const std::u16string& text) {
@@ -53,6 +64,102 @@ void DumpComboEntries(HWND combo, const std::string& indent, std::string& out) {
         out += indent + (index == selected ? "* " : "  ") + "\"" +
                Utf8(ComboItemText(combo, index)) + "\"\n";
     }
+}
+
+void DumpListBoxEntries(HWND list, const std::string& indent, std::string& out) {
+    const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    const auto selected = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+    for (int index = 0; index < count; ++index) {
+        std::vector<char16_t> buffer(
+            static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0)) +
+            1);
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(buffer.data()));
+        out += indent + (index == selected ? "* " : "  ") + "\"" + Utf8(buffer.data()) + "\"\n";
+    }
+}
+
+// The columns' headings, then each row's cells separated by " | ", selected rows marked.
+void DumpListView(HWND list, const std::string& indent, std::string& out) {
+    std::string headings;
+    int columns = 0;
+    for (;; ++columns) {
+        char16_t text[256] = {};
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT;
+        column.pszText = text;
+        column.cchTextMax = 256;
+        if (SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(columns),
+                         reinterpret_cast<LPARAM>(&column)) == FALSE) {
+            break;
+        }
+        headings += (columns == 0 ? "" : " | ") + Utf8(text);
+    }
+    out += indent + "columns: " + headings + "\n";
+    const auto rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+        std::string cells;
+        for (int column = 0; column < std::max(columns, 1); ++column) {
+            char16_t text[256] = {};
+            LVITEMW item{};
+            item.iSubItem = column;
+            item.pszText = text;
+            item.cchTextMax = 256;
+            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                         reinterpret_cast<LPARAM>(&item));
+            cells += (column == 0 ? "" : " | ") + Utf8(text);
+        }
+        const bool selected = (SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row),
+                                            LVIS_SELECTED) &
+                               LVIS_SELECTED) != 0;
+        out += indent + (selected ? "* " : "  ") + cells + "\n";
+    }
+}
+
+void DumpTabs(HWND tabs, const std::string& indent, std::string& out) {
+    const auto count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+    const auto selected = static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+    for (int index = 0; index < count; ++index) {
+        char16_t text[256] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 256;
+        SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&item));
+        out += indent + (index == selected ? "* " : "  ") + "\"" + Utf8(text) + "\"\n";
+    }
+}
+
+// What the owner draws on an owner-drawn button: the colour of its face and its texts,
+// drawn into a recording context.
+std::string OwnerDrawing(HWND button) {
+    RECT client{};
+    GetClientRect(button, &client);
+    auto log = std::make_shared<DrawingLog>();
+    std::unique_ptr<DeviceContext> context =
+        MakeRecordingContext(log, SIZE{client.right, client.bottom});
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = static_cast<UINT>(GetWindowLongPtrW(button, GWLP_ID));
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = button;
+    item.hDC = BindDeviceContext(context.get());
+    item.rcItem = client;
+    SendMessageW(GetParent(button), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    UnbindDeviceContext(item.hDC);
+    // The last fill is the face (the edge comes first).
+    std::string colour;
+    std::string texts;
+    for (const std::string& line : log->lines) {
+        if (line.rfind("fill ", 0) == 0) {
+            colour = line.substr(line.rfind(' ') + 1);
+        } else if (line.rfind("text ", 0) == 0) {
+            const std::size_t open = line.find('"');
+            texts += " text " + line.substr(open, line.find('"', open + 1) - open + 1);
+        }
+    }
+    return (colour.empty() ? std::string() : " colour " + colour) + texts;
 }
 
 void DumpTreeItems(HWND tree, HTREEITEM item, const std::string& indent, std::string& out) {
@@ -89,6 +196,17 @@ void DumpWindow(HWND window, int depth, std::string& out) {
     } else if (className != WC_COMBOBOX) {
         line += " \"" + Utf8(text) + "\"";
     }
+    if (className == WC_BUTTON && (style & BS_TYPEMASK) == BS_OWNERDRAW) {
+        line += " owner-drawn" + OwnerDrawing(window);
+    }
+    if (className == UPDOWN_CLASS) {
+        int low = 0;
+        int high = 0;
+        SendMessageW(window, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+                     reinterpret_cast<LPARAM>(&high));
+        line += " range " + std::to_string(low) + ".." + std::to_string(high) + " position " +
+                std::to_string(SendMessageW(window, UDM_GETPOS32, 0, 0));
+    }
     if (className == WC_BUTTON) {
         const DWORD kind = style & BS_TYPEMASK;
         if (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON && kind != BS_GROUPBOX &&
@@ -106,6 +224,18 @@ void DumpWindow(HWND window, int depth, std::string& out) {
     out += line + "\n";
     if (className == WC_COMBOBOX) {
         DumpComboEntries(window, indent + "    ", out);
+        return;
+    }
+    if (className == WC_LISTBOX) {
+        DumpListBoxEntries(window, indent + "    ", out);
+        return;
+    }
+    if (className == WC_LISTVIEW) {
+        DumpListView(window, indent + "    ", out);
+        return;
+    }
+    if (className == WC_TABCONTROL) {
+        DumpTabs(window, indent + "    ", out);
         return;
     }
     if (className == WC_TREEVIEW) {
@@ -138,6 +268,33 @@ std::vector<std::string> LinesOf(const std::string& bytes) {
 std::string DumpDialog(HWND dialog) {
     std::string out;
     DumpWindow(dialog, 0, out);
+    return out;
+}
+
+RecordedDrawing::RecordedDrawing()
+    : previous_(SetDeviceContextFactory(RecordingContextFactory(std::make_shared<DrawingLog>()))) {}
+
+RecordedDrawing::~RecordedDrawing() {
+    SetDeviceContextFactory(previous_);
+}
+
+void ExpectGolden(const std::filesystem::path& file, const std::string& dump) {
+    if (std::getenv("ONDREL_UPDATE_FIXTURES") != nullptr) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << dump;
+    }
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), dump);
+}
+
+std::string ModifiedOptions(const std::string& label, const OptionRecord& record) {
+    std::string out;
+    for (std::size_t index = 0; index < record.Rows().size(); ++index) {
+        if (record.RowOption(static_cast<int>(index)).IsModified()) {
+            out += label + ": " + Utf8(record.Rows()[index].name) + "\n";
+        }
+    }
     return out;
 }
 
@@ -184,4 +341,4 @@ std::string ConfigSnapshot::Changes() const {
     return out;
 }
 
-}  // namespace optionstest
+}  // namespace dialogtest

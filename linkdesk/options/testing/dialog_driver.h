@@ -1,7 +1,7 @@
-// What the options dialogs' tests share: a responder that drives a modal dialog step by
-// step and answers its message boxes (keeping their texts), keys typed into the running
-// dialog and pumped as its own loop pumps them (with pre-translation, so the dialog keys
-// work), and small readers of controls.
+// The dialog test kit's driver: a responder that drives a modal dialog step by step and
+// answers its message boxes (keeping their texts) and common dialogs, keys typed into the
+// running dialog and pumped as its own loop pumps them (with pre-translation, so the dialog
+// keys work), and small readers of controls, for the tests of every dialog folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "linkdesk/options/property_tree_dialog.h"
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/common_controls.h"
@@ -24,7 +25,7 @@
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
 
-namespace optionstest {
+namespace dialogtest {
 
 // Dispatches what the thread can retrieve now as a dialog's loop does.
 inline void PumpAsDialog() {
@@ -120,6 +121,13 @@ inline std::vector<std::u16string> ComboEntries(platform::HWND combo) {
     return entries;
 }
 
+// Selects the page in its dialog's tree as a user's click does (leaving the current page).
+inline void SelectPage(YPropertyTreeDialog& dialog, YPropertyTreePage& page) {
+    platform::SendMessageW(dialog.GetTree(), platform::TVM_SELECTITEM, platform::TVGN_CARET,
+                           reinterpret_cast<platform::LPARAM>(page.GetTreeItem()));
+    PumpAsDialog();
+}
+
 // Chooses an entry of a drop-down list as a user does (with its selection notification).
 inline void ChooseEntry(platform::HWND combo, int index) {
     platform::SendMessageW(combo, platform::CB_SETCURSEL, static_cast<platform::WPARAM>(index), 0);
@@ -132,4 +140,4 @@ inline void ChooseEntry(platform::HWND combo, int index) {
     PumpAsDialog();
 }
 
-}  // namespace optionstest
+}  // namespace dialogtest
