@@ -168,6 +168,8 @@ public:
     // The interpreter (replaced at every connect, clone and configuration change).
     TermEmulator* GetEmulator() override { return emulator_.get(); }
     SessionConfig* GetSessionConfigObject() override;
+    // The options the interpreter runs with, as the configuration gives them.
+    const EmulationOptions& GetEmulationOptions() const { return hostLink_.GetOptions(); }
     SessionKeymaps& Keymaps() { return keymaps_; }
     SessionSend& Send() { return *send_; }
     SessionPrinting& Printing() { return printing_; }

@@ -59,9 +59,7 @@ void FeedEmulatorAlone(benchmark::State& state, const std::string& bytes) {
     FakeSession session(settings);
     // The interpreter runs with the options a session of the same settings gives it.
     const YUnknownPointer<TermSession> model = MakeBenchSession();
-    SessionHostLink link(*model.Get());
-    link.ReloadOptions(*model->GetSessionConfigObject());
-    link.GetEmulationOptions(session.options);
+    session.options = model->GetEmulationOptions();
     std::unique_ptr<TermEmulator> emulator = CreateEmulator("VT100", session);
     for (auto _ : state) {
         for (std::size_t at = 0; at < bytes.size(); at += kBenchChunk) {
