@@ -33,6 +33,23 @@ using platform::x11test::Server;
 
 using namespace ondreltest;
 
+// Whether the window publishes an icon for window managers and task bars.
+bool HasIcon(::Window window) {
+    Display* peer = platform::x11test::Server().peer;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status =
+        XGetWindowProperty(peer, window, XInternAtom(peer, "_NET_WM_ICON", False), 0, 2, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return status == Success && count == 2;
+}
+
 class OndrelProgramTest : public OndrelRunTest {
 protected:
     // The environment of a run with the session "Local", whose program writes its process
@@ -329,6 +346,9 @@ TEST_F(OndrelProgramTest, AConnectDialogOnlyStartShowsOnlyTheDialogAndEndsWithIt
     ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
         << chooser.ErrorOutput();
     EXPECT_TRUE(OndrelFrames().empty());
+    // The dialog shows the program's icon, which the program gave the library.
+    EXPECT_TRUE(WaitFor([] { return HasIcon(OndrelWindows(Kind::Box).front()); },
+                        std::chrono::seconds(10)));
     ClickAt(OndrelWindows(Kind::Box).front(), 318, 297);  // Close
     EXPECT_EQ(chooser.Wait(), 0) << chooser.ErrorOutput();
     EXPECT_TRUE(OndrelFrames().empty());
