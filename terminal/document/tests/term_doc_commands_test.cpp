@@ -224,9 +224,9 @@ TEST_F(TermDocCommandsTest, TheTabMenuOffersTheFileTransferProgramForSavedSessio
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DetectClientApplications(static_cast<const char16_t*>(Path(c.folder)));
-        const YUnknownPointer<SessionConfig> config = MakeConfig(u"Saved");
+        const YUnknownPointer<SessionConfig> config =
+            MakeConfig(c.isDefault ? u"Default" : u"Saved");
         config->SetSessionPath(c.path);
-        config->IsDefaultSession(c.isDefault ? 1 : 0);
         AddTab(*config.Get());
         const int tab = doc_->GetSessionCount() - 1;
         EXPECT_EQ(doc_->GetTabCommandState(tab, kTabFileTransfer).enabled, c.enabled);
