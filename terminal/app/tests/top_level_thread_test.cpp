@@ -332,6 +332,7 @@ protected:
         ResetGlobalConfig();
         platform::MSG ignored{};
         platform::PeekMessageW(&ignored, nullptr, 0, 0, platform::PM_NOREMOVE);  // our queue
+        RegisterFrameClass();
         previous_ = platform::SetModalResponder([this](const platform::ModalPrompt& prompt) {
             std::lock_guard guard(lock_);
             boxes_.push_back(prompt.text);
@@ -353,9 +354,16 @@ protected:
                    ? frame
                    : nullptr;
     }
-    std::vector<std::u16string> Boxes() {
+    std::vector<std::u16string> TakeBoxes() {
         std::lock_guard guard(lock_);
-        return boxes_;
+        return std::exchange(boxes_, {});
+    }
+    // The program's window class, which the application registers as it starts.
+    static void RegisterFrameClass() {
+        platform::WNDCLASSW frameClass{};
+        frameClass.lpfnWndProc = &platform::DefWindowProcW;
+        frameClass.lpszClassName = MainFrame::kWindowClassName;
+        platform::RegisterClassW(&frameClass);  // a class made earlier serves as well
     }
 
     QuietApp app_;
@@ -380,21 +388,39 @@ TEST_F(WindowStartTest, AThreadGivenNothingOpensTheDefaultSession) {
         platform::PostMessageW(frame, platform::WM_CLOSE, 0, 0);
     }
     JoinWindowThreads(list_, "the Default window never closed");
-    EXPECT_EQ(Boxes(), std::vector<std::u16string>());
+    EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
 }
 
-TEST_F(WindowStartTest, AWindowWhoseFirstSessionCannotOpenClosesAfterSayingWhy) {
-    YUnknownPointer<SessionConfig> config;
-    config.Attach(new SessionConfig(YUnicodeString(u"Nowhere"), nullptr));
-    config->SetTerminalProtocol(u"NoSuchProtocol");
-    auto* thread = new TopLevelThread(list_, nullptr, app_);
-    ASSERT_TRUE(thread->Create());
-    thread->SetShowStartupDialogs(false);
-    thread->QueueSession(config.Get());
-    thread->ResumeThread();
-    // The thread ends by itself: no window is left for the user to close.
-    ASSERT_TRUE(JoinWindowThreads(list_, "the window of a session that cannot open stays"));
-    EXPECT_FALSE(Boxes().empty());
+// A window whose frame cannot be made (the program's window class is missing), or whose
+// first session cannot open, leaves nothing behind: the thread ends by itself after a box
+// says why.
+TEST_F(WindowStartTest, AWindowThatCannotShowItsFirstSessionEndsItsThreadAfterSayingWhy) {
+    const struct {
+        const char* name;
+        bool classMissing;
+        const char16_t* told;
+    } cases[] = {
+        {"the frame cannot be made", true, u"The document could not be created."},
+        {"the session cannot open", false,
+         u"Cannot connect to session \"Nowhere\" due to a configuration problem."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.classMissing) {
+            platform::UnregisterClassW(MainFrame::kWindowClassName, nullptr);
+        }
+        YUnknownPointer<SessionConfig> config;
+        config.Attach(new SessionConfig(YUnicodeString(u"Nowhere"), nullptr));
+        config->SetTerminalProtocol(u"NoSuchProtocol");
+        auto* thread = new TopLevelThread(list_, nullptr, app_);
+        ASSERT_TRUE(thread->Create());
+        thread->SetShowStartupDialogs(false);
+        thread->QueueSession(config.Get());
+        thread->ResumeThread();
+        ASSERT_TRUE(JoinWindowThreads(list_, "the thread of a window that cannot open stays"));
+        EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>{c.told});
+        RegisterFrameClass();
+    }
 }
 
 }  // namespace
