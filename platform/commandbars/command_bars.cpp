@@ -66,6 +66,10 @@ public:
         CmdUI::SetText(newText);
         control_.caption = newText;
     }
+    void Show(bool on) override {
+        CmdUI::Show(on);
+        control_.visible = on;
+    }
 
 private:
     CommandBarControl& control_;

@@ -24,6 +24,10 @@ void CmdUI::SetText(const std::u16string& newText) {
     textChanged = true;
 }
 
+void CmdUI::Show(bool on) {
+    shown = on;
+}
+
 bool CmdUI::DoUpdate(CmdTarget& target, bool disableIfNoHandler) {
     CommandRequest update;
     update.kind = CommandRequest::Kind::UpdateCommand;

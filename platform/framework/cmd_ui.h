@@ -27,6 +27,8 @@ public:
     virtual void SetCheck(int state = 1);
     virtual void SetRadio(bool on = true);
     virtual void SetText(const std::u16string& newText);
+    // Shows or hides the item (a list of entries whose length changes, say).
+    virtual void Show(bool on = true);
     // Called by an update handler that leaves the decision to the next target of the route.
     void ContinueRouting() { continueRouting = true; }
 
@@ -41,6 +43,7 @@ public:
     bool radio = false;
     std::u16string text;
     bool textChanged = false;
+    bool shown = true;
     bool continueRouting = false;
 };
 

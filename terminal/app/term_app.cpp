@@ -39,6 +39,7 @@
 #include "platform/errors.h"
 #include "platform/framework/app_state.h"
 #include "platform/framework/framework_messages.h"
+#include "platform/framework/resource_images.h"
 #include "platform/framework/wnd.h"
 #include "platform/shared_library.h"
 #include "platform/window/window.h"
@@ -61,6 +62,7 @@
 #include "terminal/app/top_level_thread_list.h"
 #include "terminal/frame/main_frame.h"
 #include "terminal/frame/quick_connect_dialog.h"
+#include "terminal/frame/terminal_frame_registration.h"
 #include "terminal/session/session_monitor.h"
 #include "terminal/session/window/ansi_color_table.h"
 
@@ -315,8 +317,9 @@ bool TermApp::StartUp() {
         std::copy(std::begin(ansi.colors), std::end(ansi.colors), table.begin());
         SetAnsiColorTable(table);
     }
-    // No Session Options dialog and no help file exist yet: the connect dialog offers neither.
-    LinkdeskDllInitGUI(nullptr, &RunQuickConnect, nullptr, nullptr);
+    // No Session Options dialog and no help viewer exist yet: the connect dialog offers
+    // neither.
+    LinkdeskDllInitGUI(GetAppIcon(), &RunQuickConnect, nullptr, nullptr);
     options_.SetArguments(commandLine_.GetScriptArguments());
     if (const YUnicodeString& menuFile = commandLine_.GetMenuToolbarName(); !menuFile.IsEmpty()) {
         newInstanceOptions_ += u" /MENU_TOOLBAR \"" + std::u16string(menuFile) + u"\"";
@@ -431,13 +434,8 @@ void TermApp::CollectStartupSessions(std::vector<YUnknownPointer<ISessionConfig>
         CollectAutoSessions(sessions);
         return;
     }
-    SessionDatabase database;
-    YUnknownPointer<ISessionConfig> session;
-    session.Attach(database.Lookup(kDefaultSession));
+    YUnknownPointer<ISessionConfig> session = TopLevelThread::DefaultSession();
     if (session.IsValid()) {
-        if (auto* config = dynamic_cast<SessionConfig*>(session.Get())) {
-            config->IsDefaultSession(1);
-        }
         sessions.push_back(session);
     }
 }
@@ -583,6 +581,13 @@ bool TermApp::LaunchNewInstance(const std::u16string& extraArguments) {
         (std::filesystem::path(std::u16string(GetModuleDirectory())) / platform::AfxGetAppName())
             .u16string();
     return LaunchFurtherInstance(FurtherInstanceCommandLine(program, further, extraArguments));
+}
+
+platform::HICON TermApp::GetAppIcon() {
+    RegisterTerminalFrameResources();
+    const bool old = GetGlobalConfig()->Get(opt::global::UseOldIcons) != 0;
+    const auto id = static_cast<platform::WORD>(old ? kOldAppIconId : MainFrame::kIconId);
+    return platform::LoadIconW(nullptr, platform::MAKEINTRESOURCEW(id));
 }
 
 bool TermApp::HasDefaultPrinter() {

@@ -81,9 +81,22 @@ public:
     void OnAutoSaveOptions();
     void OnUpdateAutoSaveOptions(platform::CmdUI* ui);
     void OnUpdateSaveSettingsNow(platform::CmdUI* ui);
+    // The Window menu's entries name the first ten windows of the process (the asking one
+    // checked, unused entries hidden) and bring the chosen one to the user; Close All asks
+    // every window to close, which ends the program once the last is gone.
+    void OnUpdateWindowList(platform::CmdUI* ui);
+    void OnActivateWindow(platform::UINT id);
+    void OnCloseAllWindows();
+    // The maker's forum page, and the update check's page, in the browser.
+    void OnForumPage();
+    void CheckForUpdates();
 
     // The running application, or null.
     static TermApp* Get();
+    // The program's icon, as its windows and the library's dialogs show it: the older one
+    // while "Use Old Icons" is set.
+    static platform::HICON GetAppIcon();
+    static constexpr platform::UINT kOldAppIconId = 141;
 
 private:
     // The steps of InitInstance.

@@ -1,23 +1,45 @@
-// The program's own commands: Auto Save Options and the enabling of Save Settings Now.
+// The program's own commands: Auto Save Options, the enabling of Save Settings Now, the
+// Window menu's list of windows and Close All, the forum page and Check for Updates.
 #include "foundation/locks.h"
 #include "linkdesk/config/global_config.h"
+#include "platform/framework/app_state.h"
 #include "platform/framework/cmd_ui.h"
+#include "platform/framework/wnd.h"
+#include "terminal/app/app_web_pages.h"
 #include "terminal/app/term_app.h"
 #include "terminal/frame/frame_commands.h"
+#include "terminal/frame/frame_window_list.h"
 
 namespace {
 
 constexpr platform::UINT kAutoSaveOptions = 32822;
+constexpr platform::UINT kCheckForUpdatesCommand = 32947;
+constexpr platform::UINT kForumPageCommand = 32954;
+
+// The frame of the window whose command or menu this is: the calling thread's window.
+platform::HWND AskingFrame() {
+    const platform::Wnd* window = platform::AfxGetMainWnd();
+    return window != nullptr ? window->GetSafeHwnd() : nullptr;
+}
 
 }  // namespace
 
 const platform::MessageMap* TermApp::ThisMessageMap() {
     using platform::MapCommand;
+    using platform::MapCommandRange;
     using platform::MapUpdateCommand;
+    using platform::MapUpdateCommandRange;
     static const platform::MessageMapEntry entries[] = {
         MapCommand<&TermApp::OnAutoSaveOptions>(kAutoSaveOptions),
         MapUpdateCommand<&TermApp::OnUpdateAutoSaveOptions>(kAutoSaveOptions),
         MapUpdateCommand<&TermApp::OnUpdateSaveSettingsNow>(FrameCommands::kSaveSettingsNowCommand),
+        MapCommandRange<&TermApp::OnActivateWindow>(kWindowListFirstCommand,
+                                                    kWindowListLastCommand),
+        MapUpdateCommandRange<&TermApp::OnUpdateWindowList>(kWindowListFirstCommand,
+                                                            kWindowListLastEntry),
+        MapCommand<&TermApp::OnCloseAllWindows>(kCloseAllWindowsCommand),
+        MapCommand<&TermApp::OnForumPage>(kForumPageCommand),
+        MapCommand<&TermApp::CheckForUpdates>(kCheckForUpdatesCommand),
     };
     static const platform::MessageMap map = platform::MessageMap::Of<platform::WinApp>(entries);
     return &map;
@@ -37,4 +59,30 @@ void TermApp::OnUpdateAutoSaveOptions(platform::CmdUI* ui) {
 
 void TermApp::OnUpdateSaveSettingsNow(platform::CmdUI* ui) {
     ui->Enable(!options_.IsNoSave());
+}
+
+void TermApp::OnUpdateWindowList(platform::CmdUI* ui) {
+    const WindowListEntry entry = WindowListEntryFor(ui->id, AskingFrame());
+    ui->Show(entry.shown);
+    ui->Enable(entry.shown);
+    if (entry.shown) {
+        ui->SetText(entry.text);
+        ui->SetCheck(entry.checked ? 1 : 0);
+    }
+}
+
+void TermApp::OnActivateWindow(platform::UINT id) {
+    ActivateListedWindow(id, AskingFrame());
+}
+
+void TermApp::OnCloseAllWindows() {
+    CloseAllWindows(AskingFrame());
+}
+
+void TermApp::OnForumPage() {
+    OpenForumPage();
+}
+
+void TermApp::CheckForUpdates() {
+    OpenUpdateCheckPage();
 }

@@ -3,7 +3,10 @@
 
 #include "foundation/report_destination.h"
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/session_config.h"
 #include "linkdesk/config/session_database.h"
+#include "platform/framework/framework_resources.h"
+#include "platform/framework/message_box.h"
 #include "platform/framework/message_map.h"
 #include "platform/framework/runtime_class.h"
 #include "platform/synch.h"
@@ -11,6 +14,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "terminal/app/app_command_line.h"
+#include "terminal/app/app_web_pages.h"
 #include "terminal/app/plugin_services.h"
 #include "terminal/app/term_command_line.h"
 #include "terminal/app/top_level_thread_list.h"
@@ -97,6 +101,7 @@ void TopLevelThread::QueueDescriptor(QueuedSessionDescriptor descriptor) {
 }
 
 void TopLevelThread::Discard() {
+    givenUp_ = true;
     list_.Discard(this);
     // Resumed with nothing queued, the thread ends at once; it is waited for, so that no
     // part of it runs after the program's services are gone.
@@ -107,9 +112,21 @@ void TopLevelThread::Discard() {
     delete this;
 }
 
+YUnknownPointer<ISessionConfig> TopLevelThread::DefaultSession() {
+    YUnknownPointer<ISessionConfig> session;
+    session.Attach(SessionDatabase().Lookup(YUnicodeString(u"Default")));
+    if (auto* config = dynamic_cast<SessionConfig*>(session.Get())) {
+        config->IsDefaultSession(1);
+    }
+    return session;
+}
+
 bool TopLevelThread::InitInstance() {
-    if (queued_.empty()) {
+    if (givenUp_) {
         return false;
+    }
+    if (queued_.empty()) {
+        QueueSession(DefaultSession().Get());
     }
     const bool scriptGiven = app_.GetCommandLine().HasScriptPath();
     QueuedSessionDescriptor first = queued_.front();
@@ -137,7 +154,9 @@ bool TopLevelThread::InitInstance() {
     context.newViewClass = platform::RuntimeClass::Of<TermView>();
     context.currentDoc = document_.get();
     if (!frame->LoadFrame(MainFrame::kResourceId, MainFrame::kFrameStyle, nullptr, &context)) {
-        return false;  // the frame object has deleted itself
+        // The frame object has deleted itself.
+        platform::AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
+        return false;
     }
     SetMainWnd(frame);
     if (placement_.given) {
@@ -155,8 +174,11 @@ bool TopLevelThread::InitInstance() {
     document_->SetOpeningConfig(*first.config.Get());
     if (first.liveSession.IsValid()) {
         document_->AdoptSession(*first.liveSession.Get(), 0);
-    } else {
-        document_->OpenSession(*first.config.Get(), first.connection.Get(), first.flag);
+    } else if (!document_->OpenSession(*first.config.Get(), first.connection.Get(), first.flag)) {
+        // Nothing to show: the window goes (the user was told why), and the sessions
+        // queued behind the first with it.
+        platform::DestroyWindow(frame->GetSafeHwnd());
+        return false;
     }
     // The others open as tabs.
     for (std::size_t i = 1; i < queued_.size(); ++i) {
@@ -168,6 +190,7 @@ bool TopLevelThread::InitInstance() {
     platform::ShowWindow(frame->GetSafeHwnd(), platform::SW_SHOWNORMAL);
     platform::UpdateWindow(frame->GetSafeHwnd());
     platform::SetForegroundWindow(frame->GetSafeHwnd());
+    OfferPeriodicUpdateCheck();
     OfferStartupDialogs(scriptGiven);
     return true;
 }

@@ -78,8 +78,13 @@ public:
     // The frame's title.
     void SetTitle(const std::u16string& title) { title_ = title; }
     // Gives up a thread that was created but never resumed: it leaves the list, ends
-    // without opening a window and is deleted.
+    // without opening a window and is deleted. A thread resumed with nothing queued opens
+    // "Default"; one whose first session cannot open (its window is told why) closes its
+    // window and ends.
     void Discard();
+    // A new configuration of the session "Default", marked as that session (null when the
+    // database cannot give one).
+    static YUnknownPointer<ISessionConfig> DefaultSession();
 
     bool InitInstance() override;
     int ExitInstance() override;
@@ -98,6 +103,7 @@ private:
     void DrainMessages();
     // Ends the live sessions of the queue (a window that never opened) and empties it.
     void EndQueuedSessions();
+
     // A window whose first session did not connect offers the connect dialogs the global
     // options ask for: the Connect dialog (Quick Connect while the database holds only
     // "Default"), or Quick Connect. Never for a window that received a moved session, nor
@@ -129,6 +135,7 @@ private:
     std::unique_ptr<MainTermViewFrame> viewFrame_;
     std::vector<QueuedSessionDescriptor> queued_;
     bool showStartupDialogs_ = true;
+    bool givenUp_ = false;  // Discard: the thread runs only to end
     WindowPlacement placement_;
     std::u16string title_ = u"Ondrel";
     ReportQueue reports_;

@@ -55,6 +55,10 @@ public:
     static constexpr platform::DWORD kUnlockMismatchReport = 0xE1000047;
     static constexpr platform::DWORD kSomeAlreadyLockedReport = 0xA1000048;
     static constexpr platform::DWORD kSomeNotUnlockedReport = 0xA1000049;
+    // The notice that a session joins a window whose first tab has another geometry, and
+    // the check box that switches such notices off.
+    static constexpr platform::DWORD kDifferentGeometryReport = 0x61000021;
+    static constexpr platform::DWORD kDoNotDisplayAgainReport = 0x61000022;
     // Reports of a connection's end that carry a text of their own.
     static constexpr platform::DWORD kConnectionResetCode = 0xE104000A;
     static constexpr platform::DWORD kConnectionAbortedCode = 0xE104000C;
@@ -272,6 +276,10 @@ public:
 
     // --- Connecting, cloning and moving (term_doc_connect.cpp, term_doc_moves.cpp)
     void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) override;
+    // Before a session joins this window as a tab: unless "Suppress Different Geometry
+    // Dialog" is set, tells the user (an optional box bound to that option) when its rows,
+    // columns, fonts or resize mode differ from the first tab's, whose geometry it takes.
+    void NoteDifferentGeometry(ISessionConfig& config);
     // The connect dialog (caption "Connect" or "Connect in Tab"), then the chosen sessions
     // open (OpenChosenSessions).
     void ConnectFromDialog(const std::u16string& caption, bool inTab);
@@ -352,6 +360,9 @@ public:
     // Starts the file-transfer program on the configuration folder and, when given, the
     // session path.
     void LaunchFileTransfer(const std::u16string& sessionPath);
+    // The path the tab menu's "Open Ferrowin" opens the tab's session by: empty for the
+    // default session and for a session without a path (the item is then disabled).
+    static std::u16string FileTransferSessionPath(TermSession& session);
     // The session path goes to the frame's recent-session list.
     void AddToRecentFileList(const std::u16string& path);
     // Sessions and folders renamed in the session database since the last call (by a

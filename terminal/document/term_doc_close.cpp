@@ -1,5 +1,7 @@
 // Disconnecting a window's sessions, with the user's consent, and closing the window.
+#include "foundation/locks.h"
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/user_prompts.h"
 #include "platform/framework/message_box.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
@@ -81,11 +83,18 @@ void TermDoc::DisconnectTabAt(int index) {
 
 void TermDoc::DisconnectAll() {
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
-    if (global->Get(opt::global::SuppressDisconnectAllPrompt) == 0 &&
-        platform::AfxMessageBox(kDisconnectAllPrompt,
-                                platform::MB_YESNO | platform::MB_ICONINFORMATION) !=
-            platform::IDYES) {
-        return;
+    if (global->Get(opt::global::SuppressDisconnectAllPrompt) == 0) {
+        YProfile<int> suppress;  // the check box, unticked: the option is off
+        const int answer = GetUserPrompts().ShowOptionalMessage(
+            kDisconnectAllPrompt, YReportMessageParams(kDoNotDisplayAgainReport).GetText(),
+            suppress, u"Yes", platform::MB_ICONINFORMATION);
+        {
+            YLock lock(global.Get());
+            global->Set(opt::global::SuppressDisconnectAllPrompt, suppress.GetValue());
+        }
+        if (answer != platform::IDOK) {
+            return;
+        }
     }
     for (int i = 0; i < GetSessionCount(); ++i) {
         const TabRef tab = sessions_.GetAt(i);

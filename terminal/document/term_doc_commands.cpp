@@ -58,6 +58,7 @@ constexpr platform::UINT kFirstRecentSession = 57616;
 constexpr platform::UINT kLastRecentSession = 57631;
 constexpr platform::UINT kLockSession = 33019;
 constexpr platform::UINT kLaunchFileTransfer = 32937;
+constexpr platform::UINT kTabFileTransfer = 32957;
 constexpr platform::UINT kConnectionCommand = 32931;
 constexpr platform::UINT kRenameTab = 32948;
 constexpr platform::UINT kPrintSetup = 57606;
@@ -212,6 +213,10 @@ ITermDoc::TabCommandState TermDoc::GetTabCommandState(int index, platform::UINT 
         case kRenameTab:
             state.enabled = true;
             break;
+        case kTabFileTransfer:
+            state.enabled =
+                !FileTransferSessionPath(*session).empty() && CanLaunchFileTransferApp();
+            break;
         case kLockSession:
             state.enabled = session->HasConnectedOnce() && !session->Window().IsRecordingScript();
             state.text = unlocked ? u"Loc&k Session..." : u"Unloc&k Session...";
@@ -253,9 +258,20 @@ void TermDoc::RunTabCommand(int index, platform::UINT command) {
         case kLockSession:
             LockOrUnlockSession(*session);
             break;
+        case kTabFileTransfer:
+            LaunchFileTransfer(FileTransferSessionPath(*session));
+            break;
         default:
             break;
     }
+}
+
+std::u16string TermDoc::FileTransferSessionPath(TermSession& session) {
+    const SessionConfig* config = session.GetSessionConfigObject();
+    if (config == nullptr || config->IsDefaultSession()) {
+        return {};
+    }
+    return ToU16String(config->GetSessionPath());
 }
 
 void TermDoc::OnRenameTab() {

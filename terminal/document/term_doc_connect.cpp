@@ -1,9 +1,11 @@
 // Where a configuration opens (this tab, a new tab, a new window, a new instance), opening
 // and connecting it, connecting one after the other, reconnecting, cloning, and the tab
 // requests of scripts.
+#include "foundation/locks.h"
 #include "foundation/strings.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
+#include "linkdesk/config/user_prompts.h"
 #include "linkdesk/connect/connect_dialog_exports.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
@@ -12,6 +14,18 @@
 #include "terminal/document/term_doc_tab.h"
 
 namespace {
+
+// Whether a session would show otherwise than the first tab of a window: every tab of a
+// window shares its rows, columns and fonts.
+bool DiffersInGeometry(const TerminalConfig& joining, const TerminalConfig& first) {
+    const bool narrow = joining.Get(opt::UseNarrowFont);
+    return joining.Get(opt::Rows) != first.Get(opt::Rows) ||
+           joining.Get(opt::Cols) != first.Get(opt::Cols) ||
+           !(joining.Get(opt::NormalFont) == first.Get(opt::NormalFont)) ||
+           narrow != static_cast<bool>(first.Get(opt::UseNarrowFont)) ||
+           (narrow && !(joining.Get(opt::NarrowFont) == first.Get(opt::NarrowFont))) ||
+           joining.Get(opt::ResizeMode) != first.Get(opt::ResizeMode);
+}
 
 constexpr const char16_t* kCannotConnect =
     u"Cannot connect to session \"%s\" due to a configuration problem.";
@@ -83,7 +97,30 @@ void TermDoc::ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTa
             sessionConfig != nullptr ? PlaceNewWindow(*sessionConfig) : WindowPlacement(), true);
         return;
     }
+    NoteDifferentGeometry(config);
     ConnectInTab(config, forceNewTab, u"");
+}
+
+void TermDoc::NoteDifferentGeometry(ISessionConfig& config) {
+    const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    if (global->Get(opt::global::SuppressDifferentGeometryDialog) != 0) {
+        return;
+    }
+    const auto* joining = dynamic_cast<SessionConfig*>(&config);
+    TermSession* first = GetSessionAt(0);
+    const SessionConfig* firstConfig = first != nullptr ? first->GetSessionConfigObject() : nullptr;
+    if (joining == nullptr || firstConfig == nullptr ||
+        !DiffersInGeometry(joining->GetTerminalConfig(), firstConfig->GetTerminalConfig())) {
+        return;
+    }
+    YProfile<int> suppress;  // the check box, unticked: the option is off
+    GetUserPrompts().ShowOptionalMessage(YReportMessageParams(kDifferentGeometryReport).GetText(),
+                                         YReportMessageParams(kDoNotDisplayAgainReport).GetText(),
+                                         suppress, u"OK", platform::MB_ICONINFORMATION);
+    {
+        YLock lock(global.Get());
+        global->Set(opt::global::SuppressDifferentGeometryDialog, suppress.GetValue());
+    }
 }
 
 bool TermDoc::ResetToConfig(ISessionConfig& config) {

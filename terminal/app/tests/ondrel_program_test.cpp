@@ -33,6 +33,23 @@ using platform::x11test::Server;
 
 using namespace ondreltest;
 
+// Whether the window publishes an icon for window managers and task bars.
+bool HasIcon(::Window window) {
+    Display* peer = platform::x11test::Server().peer;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status =
+        XGetWindowProperty(peer, window, XInternAtom(peer, "_NET_WM_ICON", False), 0, 2, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return status == Success && count == 2;
+}
+
 class OndrelProgramTest : public OndrelRunTest {
 protected:
     // The environment of a run with the session "Local", whose program writes its process
@@ -254,6 +271,43 @@ TEST_F(OndrelProgramTest, ASessionRunsItsLocalProgramUntilTheWindowCloses) {
     EXPECT_TRUE(WaitFor([program] { return kill(program, 0) != 0; }));
 }
 
+TEST_F(OndrelProgramTest, WithSingleInstanceALaterStartLeavesItToTheRunningWindow) {
+    ONDREL_REQUIRE_XSERVER();
+    const fs::path said = root_ / "program.pid";
+    const auto environment = LocalSessionSayingItsProgram(said);
+    std::ofstream(root_ / "config" / "global.ini", std::ios::app)
+        << "D:\"Single Instance\"=00000001\r\n";
+    OndrelProcess first(Arguments({"/S", "Local"}), environment);
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << first.ErrorOutput();
+    const ::Window frame = OndrelFrames().front();
+    OndrelProcess later(Arguments({}), environment);
+    EXPECT_EQ(later.Wait(), 0) << later.ErrorOutput();
+    EXPECT_EQ(OndrelFrames(), std::vector<::Window>{frame});
+    ASSERT_TRUE(CloseAndConfirm(frame)) << first.ErrorOutput();
+    EXPECT_EQ(first.Wait(), 0) << first.ErrorOutput();
+}
+
+// With "Use Auto Session" the sessions of "Auto Session Name" open at start-up; one that is
+// missing is named in a warning, and the others open all the same.
+TEST_F(OndrelProgramTest, AutoSessionsOpenAtStartUpAndAMissingOneIsNamed) {
+    ONDREL_REQUIRE_XSERVER();
+    const fs::path said = root_ / "program.pid";
+    auto environment = LocalSessionSayingItsProgram(said);
+    std::ofstream(root_ / "config" / "Sessions" / "Local.ini", std::ios::app)
+        << "S:\"Hostname\"=localhost\r\n";
+    std::ofstream(root_ / "config" / "global.ini", std::ios::app)
+        << "D:\"Use Auto Session\"=00000001\r\nS:\"Auto Session Name\"=Local:Missing\r\n";
+    OndrelProcess run(Arguments({}), environment);
+    // The warning comes first; Enter takes it away.
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; })) << run.ErrorOutput();
+    platform::x11test::PressKeysym(0xff0d, true);
+    platform::x11test::PressKeysym(0xff0d, false);
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    ASSERT_TRUE(WaitFor([&said] { return !ReadAll(said).empty(); })) << run.ErrorOutput();
+    ASSERT_TRUE(CloseAndConfirm(OndrelFrames().front())) << run.ErrorOutput();
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+}
+
 // Whether the process still runs (a process that ended but is not yet reaped does not).
 bool IsRunning(pid_t process) {
     const std::string stat = ReadAll(fs::path("/proc") / std::to_string(process) / "stat");
@@ -356,6 +410,9 @@ TEST_F(OndrelProgramTest, AConnectDialogOnlyStartShowsOnlyTheDialogAndEndsWithIt
     ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
         << chooser.ErrorOutput();
     EXPECT_TRUE(OndrelFrames().empty());
+    // The dialog shows the program's icon, which the program gave the library.
+    EXPECT_TRUE(WaitFor([] { return HasIcon(OndrelWindows(Kind::Box).front()); },
+                        std::chrono::seconds(10)));
     ClickAt(OndrelWindows(Kind::Box).front(), 318, 297);  // Close
     EXPECT_EQ(chooser.Wait(), 0) << chooser.ErrorOutput();
     EXPECT_TRUE(OndrelFrames().empty());

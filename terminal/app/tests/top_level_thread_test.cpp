@@ -1,3 +1,5 @@
+// How a window thread opens its window: "Default" when nothing was queued, and no window
+// left standing when its first session cannot open.
 // A session moved to a window thread that never takes it over: a move posted to a thread
 // whose window never opens, a window that cannot open with the session queued, and a
 // window given up before it ran. Each time the thread closes the session down, so the local
@@ -13,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,12 +25,16 @@
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
+#include "platform/framework/modal_responder.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/window.h"
 #include "platform/window/window_messages.h"
+#include "platform/window/window_peers.h"
 #include "terminal/app/term_app_interface.h"
 #include "terminal/app/term_command_line.h"
 #include "terminal/app/top_level_thread.h"
 #include "terminal/app/top_level_thread_list.h"
+#include "terminal/frame/main_frame.h"
 #include "terminal/session/term_session.h"
 #include "terminal/session/testing/leftover_programs.h"
 #include "terminal/session/testing/message_pump.h"
@@ -315,6 +322,105 @@ TEST_F(UnadoptedSessionTest, AMovedSessionEndsWhileTheWindowItLeftIsBlocked) {
     auto* pipe = dynamic_cast<PipeTermStream*>(stream.Get());
     ASSERT_NE(pipe, nullptr);
     EXPECT_TRUE(PumpMessagesUntil([&] { return pipe->HasReportedEnd(); }, 5000));
+}
+
+// Window threads of this test's own, with the message boxes they show answered and noted.
+class WindowStartTest : public ConfigFolderTest {
+protected:
+    void SetUp() override {
+        ConfigFolderTest::SetUp();
+        ResetGlobalConfig();
+        platform::MSG ignored{};
+        platform::PeekMessageW(&ignored, nullptr, 0, 0, platform::PM_NOREMOVE);  // our queue
+        RegisterFrameClass();
+        previous_ = platform::SetModalResponder([this](const platform::ModalPrompt& prompt) {
+            std::lock_guard guard(lock_);
+            boxes_.push_back(prompt.text);
+            return std::optional<int>(prompt.kind == platform::ModalPrompt::Kind::MessageBox
+                                          ? platform::IDOK
+                                          : platform::IDCANCEL);
+        });
+    }
+    void TearDown() override {
+        platform::SetModalResponder(previous_);
+        ResetGlobalConfig();
+        ConfigFolderTest::TearDown();
+    }
+
+    // The frame the thread shows, once it shows one.
+    static platform::HWND FrameOf(platform::DWORD threadId) {
+        platform::HWND frame = platform::FindWindowW(MainFrame::kWindowClassName, nullptr);
+        return frame != nullptr && platform::GetWindowThreadProcessId(frame, nullptr) == threadId
+                   ? frame
+                   : nullptr;
+    }
+    std::vector<std::u16string> TakeBoxes() {
+        std::lock_guard guard(lock_);
+        return std::exchange(boxes_, {});
+    }
+    // The program's window class, which the application registers as it starts.
+    static void RegisterFrameClass() {
+        platform::WNDCLASSW frameClass{};
+        frameClass.lpfnWndProc = &platform::DefWindowProcW;
+        frameClass.lpszClassName = MainFrame::kWindowClassName;
+        platform::RegisterClassW(&frameClass);  // a class made earlier serves as well
+    }
+
+    QuietApp app_;
+    TopLevelThreadList list_{platform::GetCurrentThreadId()};
+
+private:
+    platform::ModalResponder previous_;
+    std::mutex lock_;
+    std::vector<std::u16string> boxes_;
+};
+
+TEST_F(WindowStartTest, AThreadGivenNothingOpensTheDefaultSession) {
+    auto* thread = new TopLevelThread(list_, nullptr, app_);
+    ASSERT_TRUE(thread->Create());
+    thread->SetShowStartupDialogs(false);
+    const platform::DWORD threadId = thread->GetThreadId();
+    thread->ResumeThread();
+    platform::HWND frame = nullptr;
+    EXPECT_TRUE(PumpMessagesUntil([&] { return (frame = FrameOf(threadId)) != nullptr; },
+                                  kEndMilliseconds));
+    if (frame != nullptr) {
+        platform::PostMessageW(frame, platform::WM_CLOSE, 0, 0);
+    }
+    JoinWindowThreads(list_, "the Default window never closed");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
+}
+
+// A window whose frame cannot be made (the program's window class is missing), or whose
+// first session cannot open, leaves nothing behind: the thread ends by itself after a box
+// says why.
+TEST_F(WindowStartTest, AWindowThatCannotShowItsFirstSessionEndsItsThreadAfterSayingWhy) {
+    const struct {
+        const char* name;
+        bool classMissing;
+        const char16_t* told;
+    } cases[] = {
+        {"the frame cannot be made", true, u"The document could not be created."},
+        {"the session cannot open", false,
+         u"Cannot connect to session \"Nowhere\" due to a configuration problem."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.classMissing) {
+            platform::UnregisterClassW(MainFrame::kWindowClassName, nullptr);
+        }
+        YUnknownPointer<SessionConfig> config;
+        config.Attach(new SessionConfig(YUnicodeString(u"Nowhere"), nullptr));
+        config->SetTerminalProtocol(u"NoSuchProtocol");
+        auto* thread = new TopLevelThread(list_, nullptr, app_);
+        ASSERT_TRUE(thread->Create());
+        thread->SetShowStartupDialogs(false);
+        thread->QueueSession(config.Get());
+        thread->ResumeThread();
+        ASSERT_TRUE(JoinWindowThreads(list_, "the thread of a window that cannot open stays"));
+        EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>{c.told});
+        RegisterFrameClass();
+    }
 }
 
 }  // namespace

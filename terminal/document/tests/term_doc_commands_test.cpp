@@ -1,6 +1,8 @@
 // The document's commands and their update rules.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -8,6 +10,8 @@
 
 #include "linkdesk/config/connect_config.h"
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/config/sibling_programs.h"
+#include "linkdesk/values/tests/version_note_file.h"
 #include "platform/framework/cmd_target.h"
 #include "platform/framework/cmd_ui.h"
 #include "terminal/document/tests/document_fixture.h"
@@ -192,6 +196,42 @@ TEST_F(TermDocCommandsTest, TheChatWindowsRequestsReachTheTabsSessions) {
     ASSERT_TRUE(doc_->GetOlderChatHistory(0, text));
     EXPECT_EQ(text, u"ls");
     EXPECT_FALSE(doc_->IsChatHistoryReset(0));
+}
+
+// The tab menu's "Open Ferrowin" is offered for a tab whose session is a saved one (not
+// "Default", with a path) while the file-transfer program is installed beside this one.
+TEST_F(TermDocCommandsTest, TheTabMenuOffersTheFileTransferProgramForSavedSessionsOnly) {
+    constexpr platform::UINT kTabFileTransfer = 32957;
+    std::filesystem::create_directories(Native("programs"));
+    std::filesystem::create_directories(Native("none"));
+    NoteFields fields;
+    fields.versionMS = 3u << 16;
+    std::ofstream(Native("programs/Ferrowin"), std::ios::binary) << ElfFile(&fields);
+    const struct {
+        const char* name;
+        const char* folder;
+        const char16_t* path;
+        bool isDefault;
+        bool enabled;
+    } cases[] = {
+        {"a saved session", "programs", u"Folder\\Saved", false, true},
+        {"the program missing", "none", u"Folder\\Saved", false, false},
+        {"the default session", "programs", u"Default", true, false},
+        {"a session without a path", "programs", u"", false, false},
+    };
+    const YUnknownPointer<SessionConfig> first = MakeConfig(u"First");
+    OpenFirst(*first.Get());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DetectClientApplications(static_cast<const char16_t*>(Path(c.folder)));
+        const YUnknownPointer<SessionConfig> config =
+            MakeConfig(c.isDefault ? u"Default" : u"Saved");
+        config->SetSessionPath(c.path);
+        AddTab(*config.Get());
+        const int tab = doc_->GetSessionCount() - 1;
+        EXPECT_EQ(doc_->GetTabCommandState(tab, kTabFileTransfer).enabled, c.enabled);
+    }
+    DetectClientApplications(static_cast<const char16_t*>(Path("none")));
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_database.h"
+#include "linkdesk/config/tests/recording_user_prompts.h"
 #include "platform/framework/modal_responder.h"
 #include "terminal/document/tests/document_fixture.h"
 #include "terminal/session/testing/message_pump.h"
@@ -182,15 +187,87 @@ TEST_F(TermDocConnectTest, ReconnectAllAfterAConfirmedDisconnectAllReconnectsEve
         ASSERT_TRUE(SessionDatabase(false).Save(config.Get(), true));
         OpenFirst(*config.Get());
         AddTab(*config.Get());
-        AnswerYes();
+        RecordingUserPrompts prompts;
+        prompts.answers = {platform::IDOK};
         doc_->DisconnectAll();
-        platform::SetModalResponder(nullptr);
-        EXPECT_EQ(asked_, 1);
+        EXPECT_EQ(prompts.lines.size(), 1u);
         ASSERT_TRUE(PumpMessagesUntil([&] { return doc_->CountConnected() == 0; }, 10000));
         doc_->ReconnectAll();
         EXPECT_TRUE(PumpMessagesUntil([&] { return doc_->CountConnected() == 2; }, 10000))
             << doc_->CountConnected();
     }
+}
+
+// Disconnect All asks in a box the user can switch off: its check box sets "Suppress
+// Disconnect All Prompt", after which nothing is asked; only the affirmative answer
+// disconnects.
+TEST_F(TermDocConnectTest, DisconnectAllAsksUntilTheUserSwitchesTheQuestionOff) {
+    const YUnknownPointer<SessionConfig> config = MakeConfig(u"Everyone");
+    OpenFirst(*config.Get());
+    AddTab(*config.Get());
+    RecordingUserPrompts prompts;
+    prompts.answers = {platform::IDCANCEL};
+    doc_->DisconnectAll();
+    EXPECT_EQ(prompts.lines,
+              std::vector<std::string>{"optional Disconnect all connected sessions?\n\n"});
+    EXPECT_EQ(doc_->CountConnected(), 2);
+    EXPECT_EQ(GetGlobalConfig()->Get(opt::global::SuppressDisconnectAllPrompt), 0);
+
+    prompts.answers = {platform::IDOK};
+    prompts.tickOptional = true;
+    doc_->DisconnectAll();
+    EXPECT_EQ(GetGlobalConfig()->Get(opt::global::SuppressDisconnectAllPrompt), 1);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return doc_->CountConnected() == 0; }, 10000));
+    doc_->ReconnectAll();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return doc_->CountConnected() == 2; }, 10000));
+    doc_->DisconnectAll();
+    EXPECT_EQ(prompts.lines.size(), 2u);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return doc_->CountConnected() == 0; }, 10000));
+}
+
+// A session that joins a window as a tab takes the first tab's geometry: when its own
+// differs, the user is told so, unless "Suppress Different Geometry Dialog" is set, which the
+// box's check box sets.
+TEST_F(TermDocConnectTest, ATabOfAnotherGeometryIsNotedUntilTheNoticeIsSwitchedOff) {
+    const struct {
+        const char* name;
+        std::function<void(SessionConfig&)> change;
+        bool noted;
+    } cases[] = {
+        {"the same geometry", [](SessionConfig&) {}, false},
+        {"more rows", [](SessionConfig& c) { c.Set(opt::Rows, 30); }, true},
+        {"more columns", [](SessionConfig& c) { c.Set(opt::Cols, 132); }, true},
+        {"another font",
+         [](SessionConfig& c) {
+             YLogFont font = c.Get(opt::NormalFont);
+             font.SetFaceName(u"Another Face");
+             c.Set(opt::NormalFont, font);
+         },
+         true},
+        {"the narrow font", [](SessionConfig& c) { c.Set(opt::UseNarrowFont, true); }, true},
+        {"another resize mode", [](SessionConfig& c) { c.Set(opt::ResizeMode, 1); }, true},
+    };
+    const YUnknownPointer<SessionConfig> first = MakeConfig(u"First");
+    OpenFirst(*first.Get());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const YUnknownPointer<SessionConfig> joining = MakeConfig(u"Joining");
+        c.change(*joining.Get());
+        RecordingUserPrompts prompts;
+        const int tabs = doc_->GetSessionCount();
+        doc_->ConnectSession(*joining.Get(), true, true);
+        EXPECT_EQ(prompts.lines.size(), c.noted ? 1u : 0u);
+        EXPECT_EQ(doc_->GetSessionCount(), tabs + 1);  // it joins all the same
+    }
+    // Switched off by its check box: no more notices.
+    const YUnknownPointer<SessionConfig> tall = MakeConfig(u"Tall");
+    tall->Set(opt::Rows, 40);
+    RecordingUserPrompts prompts;
+    prompts.tickOptional = true;
+    doc_->ConnectSession(*tall.Get(), true, true);
+    EXPECT_EQ(GetGlobalConfig()->Get(opt::global::SuppressDifferentGeometryDialog), 1);
+    doc_->ConnectSession(*tall.Get(), true, true);
+    EXPECT_EQ(prompts.lines.size(), 1u);
 }
 
 TEST_F(TermDocConnectTest, ANewWindowStartsBesideThisOneOrWhereTheSessionSaysWhenItKeepsItsOwn) {
