@@ -31,13 +31,13 @@ inline constexpr NamedValue kDoubleClickActions[] = {
 };
 
 // "Transfer Type": how files are transferred.
-inline constexpr int kTransferAscii = 1;
-inline constexpr int kTransferBinary = 2;
-inline constexpr int kTransferPrompt = 3;
+inline constexpr int kTransferTypeAscii = 1;
+inline constexpr int kTransferTypeBinary = 2;
+inline constexpr int kTransferTypePrompt = 3;
 inline constexpr NamedValue kTransferTypes[] = {
-    {kTransferAscii, IDS_TRANSFER_TYPE_ASCII},
-    {kTransferBinary, IDS_TRANSFER_TYPE_BINARY},
-    {kTransferPrompt, IDS_TRANSFER_TYPE_PROMPT},
+    {kTransferTypeAscii, IDS_TRANSFER_TYPE_ASCII},
+    {kTransferTypeBinary, IDS_TRANSFER_TYPE_BINARY},
+    {kTransferTypePrompt, IDS_TRANSFER_TYPE_PROMPT},
 };
 
 // "Overwrite Action": what a transfer does with a file that exists.

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/automation/counted_object.h"
+#include "platform/automation/counted_interfaces.h"
 #include "platform/automation/type_info_binding.h"
 #include "platform/scripting/runtime_objects.h"
 

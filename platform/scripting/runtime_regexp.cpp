@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/counted_object.h"
+#include "platform/automation/counted_interfaces.h"
 #include "platform/automation/type_info_binding.h"
 #include "platform/automation/variant.h"
 #include "platform/scripting/runtime_list.h"

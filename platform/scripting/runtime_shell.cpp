@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/counted_object.h"
+#include "platform/automation/counted_interfaces.h"
 #include "platform/automation/type_info_binding.h"
 #include "platform/environment.h"
 #include "platform/errors.h"

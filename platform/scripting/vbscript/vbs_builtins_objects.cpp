@@ -2,7 +2,7 @@
 // the classes the language has built in (RegExp).
 #include <string>
 
-#include "platform/automation/counted_object.h"
+#include "platform/automation/counted_interfaces.h"
 #include "platform/scripting/runtime_objects.h"
 #include "platform/scripting/vbscript/vbs_builtin_support.h"
 #include "platform/scripting/vbscript/vbs_builtins.h"

@@ -73,7 +73,7 @@ constexpr PageRowOf<SessionScope> kTransferSessionRows[] = {
 
 // Retrying needs a known transfer type; resuming, a file that may be overwritten; the log
 // file's Browse button follows its box; the download folder is locked with the page.
-constexpr int kKnownTypes[] = {kTransferAscii, kTransferBinary};
+constexpr int kKnownTypes[] = {kTransferTypeAscii, kTransferTypeBinary};
 constexpr int kOverwritingPositions[] = {0, 1, 3};
 constexpr EnableRule kTransferRules[] = {
     EnabledWhenListHolds(IDC_SAMPLE_RETRIES, IDC_SAMPLE_TRANSFER_TYPE, kKnownTypes).Controls(2),
