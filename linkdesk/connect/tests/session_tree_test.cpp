@@ -155,7 +155,12 @@ TEST_F(SessionTreeTest, DeepFoldersAreReadWhenTheirFolderOpensAndLeftAsTheyAreOt
     const auto deepBefore = below("Outer/Inner");
     {
         ConnectDialog dialog(u"Connect", Config(), false, false);
-        Run(dialog, [&](ConnectDialog& live) { ClickItem(live, u""); });
+        Run(dialog, [&](ConnectDialog& live) {
+            // Outer was read for its button and its subfolder's name; nothing below that.
+            EXPECT_NE(FindItem(live, u"Outer\\Inner"), nullptr);
+            EXPECT_EQ(FindItem(live, u"Outer\\Inner\\Deep"), nullptr);
+            ClickItem(live, u"");
+        });
     }
     EXPECT_TRUE(std::filesystem::exists(Native("config/Sessions/Outer/__FolderData__.ini")));
     EXPECT_EQ(below("Outer/Inner"), deepBefore);
