@@ -6,6 +6,7 @@
 # 20 tabs, each holding 10,000 lines of scrollback that its local program printed. Ondrel runs
 # from a program folder that holds the tests' protocol plug-in ("Telnet.so", whose connections
 # run a local program).
+# Each ratio is our time or memory divided by the peer's (below 1: we are ahead).
 # A window counts as painted once its pixels hold more than one colour (first_paint.c): the
 # server's fill at the map (xterm's window has a background, Ondrel's has none and shows the
 # black screen) does not count for either program, only what the program drew itself.
