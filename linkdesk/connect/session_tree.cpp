@@ -39,6 +39,9 @@ struct SessionTree::ItemRecord {
     bool stateRead = false;
     bool storedExpanded = false;
     bool recordSaved = false;
+    // A folder whose listing was read and whose subfolders were inserted; the subfolders of
+    // a folder never shown open are inserted unread, and read when it first opens.
+    bool listed = false;
 };
 
 SessionTree::SessionTree(YMultiSelTreeCtrl& tree, GlobalConfig& config)
@@ -196,7 +199,9 @@ void SessionTree::SetSessionConfig(HTREEITEM item, ISessionConfig* config) {
 void SessionTree::FillTree() {
     tree_.SendMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     const HTREEITEM root = InsertItem(TVI_ROOT, TVI_LAST, kRootText, true, false);
-    InsertFolderItems(root, YUnicodeString());
+    // The first view shows the root's folders: they are read for their buttons, and what
+    // lies deeper when a folder opens.
+    InsertFolderItems(root, YUnicodeString(), 1);
 
     YUnicodeString start = browsePath_;
     bool expandLast = false;
@@ -209,6 +214,7 @@ void SessionTree::FillTree() {
         }
         restore = config_.GetSaveConnectDialogFolderState();
     }
+    restoreExpansion_ = restore;
     if (restore) {
         RestoreExpansion(root);
     }
@@ -228,7 +234,7 @@ HTREEITEM SessionTree::InsertFolderItem(HTREEITEM parent, const YUnicodeString& 
     return InsertItem(parent, position, name, true, Database().HasChildren(folderPath));
 }
 
-void SessionTree::InsertFolderItems(HTREEITEM parent, const YUnicodeString& path) {
+void SessionTree::InsertFolderItems(HTREEITEM parent, const YUnicodeString& path, int levels) {
     SessionDatabase database = Database();
     YStringArray names;
     const SessionDatabase::FolderListing listing = database.ReadFolder(path, names);
@@ -236,6 +242,7 @@ void SessionTree::InsertFolderItems(HTREEITEM parent, const YUnicodeString& path
         record->stateRead = true;
         record->storedExpanded = listing.expanded;
         record->recordSaved = listing.recordSaved;
+        record->listed = true;
     }
     TVITEMW button{};
     button.mask = TVIF_CHILDREN | TVIF_HANDLE;
@@ -246,15 +253,34 @@ void SessionTree::InsertFolderItems(HTREEITEM parent, const YUnicodeString& path
         const YUnicodeString childPath = SessionDatabase::JoinPath(path, names[i]);
         // The child's listing below gives its button.
         const HTREEITEM item = InsertItem(parent, TVI_LAST, names[i], true, false);
-        if (item != nullptr) {
-            InsertFolderItems(item, childPath);
+        if (item != nullptr && levels != 0) {
+            InsertFolderItems(item, childPath, levels - 1);
+        }
+    }
+}
+
+void SessionTree::ListSubfolders(HTREEITEM folder) {
+    for (HTREEITEM child = tree_.GetChildItem(folder); child != nullptr;
+         child = tree_.GetNextSiblingItem(child)) {
+        const ItemRecord* record = RecordOf(child);
+        if (record == nullptr || !record->folder || record->listed ||
+            tree_.GetChildItem(child) != nullptr) {
+            continue;
+        }
+        InsertFolderItems(child, GetItemPath(child), 0);
+        if (restoreExpansion_) {
+            RestoreExpansion(child);
         }
     }
 }
 
 void SessionTree::LoadFolderSessions(HTREEITEM folder) {
     ItemRecord* record = RecordOf(folder);
-    if (record == nullptr || !record->folder || record->loaded) {
+    if (record == nullptr || !record->folder) {
+        return;
+    }
+    ListSubfolders(folder);
+    if (record->loaded) {
         return;
     }
     record->loaded = true;
@@ -379,6 +405,11 @@ void SessionTree::RestoreExpansion(HTREEITEM item) {
     }
     for (HTREEITEM child = tree_.GetChildItem(item); child != nullptr;
          child = tree_.GetNextSiblingItem(child)) {
+        // A subfolder not read yet is restored when its folder first opens.
+        const ItemRecord* childRecord = RecordOf(child);
+        if (childRecord != nullptr && childRecord->folder && !childRecord->listed) {
+            continue;
+        }
         RestoreExpansion(child);
     }
 }
@@ -390,9 +421,13 @@ void SessionTree::StoreExpansion(HTREEITEM item) {
     }
     // A record that held every value when it was read, and holds this state now (another
     // dialog may have stored another meanwhile), is not listed and written again.
+    const bool expanded = IsExpanded(item);
+    // A folder never read keeps what is stored for it.
+    if (!record->listed && !expanded) {
+        return;
+    }
     SessionDatabase database = Database();
     const YUnicodeString path = GetItemPath(item);
-    const bool expanded = IsExpanded(item);
     const bool stored = record->recordSaved && database.StoredExpansion(path) == expanded;
     if (stored || database.IsExpanded(path, expanded)) {
         record->stateRead = true;

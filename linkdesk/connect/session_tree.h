@@ -64,10 +64,14 @@ public:
     platform::HTREEITEM InsertFolderItem(platform::HTREEITEM parent, const YUnicodeString& name,
                                          const YUnicodeString& path, bool buildPath,
                                          platform::HTREEITEM position);
-    // Every subfolder of `path` below `parent`, with theirs, each appended; each folder is
-    // listed and its order record read once, for its subfolders, its expand button and its
-    // stored expansion state.
-    void InsertFolderItems(platform::HTREEITEM parent, const YUnicodeString& path);
+    // Every subfolder of `path` below `parent`, each appended, with theirs down to `levels`
+    // levels below (negative: all); each folder inserted so is listed and its order record
+    // read once, for its subfolders, its expand button and its stored expansion state. The
+    // subfolders of the last level are inserted unread (ListSubfolders reads them).
+    void InsertFolderItems(platform::HTREEITEM parent, const YUnicodeString& path, int levels = -1);
+    // Reads the folder's subfolders that were inserted unread (inserting theirs), and
+    // restores their expansion when the tree restores it.
+    void ListSubfolders(platform::HTREEITEM folder);
     // Inserts the folder's sessions once, through the filter of the program's side: in a
     // terminal program a session without a terminal protocol is left out unless "Show
     // Transfer Only Sessions", in another program one without a transfer protocol unless
@@ -154,6 +158,7 @@ private:
     SessionTreeOptions options_;
     ConnectDialogMode mode_ = ConnectDialogMode::Normal;
     YUnicodeString browsePath_;
+    bool restoreExpansion_ = false;  // the stored expansion of folders is restored
 };
 
 // Copies a tool tip into a buffer of `size` units: at most size - 1 of them and a

@@ -43,8 +43,20 @@ void LayPixels(PixelImage& target, const PixelImage& source, POINT origin, const
         const auto* from = &source.pixels[static_cast<std::size_t>((y - origin.y) * source.width +
                                                                    (area.left - origin.x))];
         auto* to = &target.pixels[static_cast<std::size_t>(y * target.width + area.left)];
-        for (LONG x = 0; x < area.right - area.left; ++x) {
+        // Opaque runs (most of a window) are copied as they are; only the others blend.
+        const LONG width = area.right - area.left;
+        for (LONG x = 0; x < width;) {
+            LONG run = x;
+            while (run < width && (from[run] >> 24) == 0xFF) {
+                ++run;
+            }
+            if (run > x) {
+                std::copy(from + x, from + run, to + x);
+                x = run;
+                continue;
+            }
             to[x] = Over(from[x], to[x]);
+            ++x;
         }
     }
 }

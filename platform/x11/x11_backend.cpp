@@ -94,4 +94,14 @@ unsigned long X11WindowOf(HWND window) {
     return topLevel && topLevel->Handle() == window ? topLevel->Xid() : 0;
 }
 
+unsigned long long X11UploadedBytes(HWND window) {
+    auto topLevel = x11::TopLevelOf(window);
+    return topLevel && topLevel->Handle() == window ? topLevel->UploadedBytes() : 0;
+}
+
+unsigned long X11FrameMicroseconds(HWND window) {
+    auto topLevel = x11::TopLevelOf(window);
+    return topLevel ? static_cast<unsigned long>(topLevel->PresentCost().count()) : 0;
+}
+
 }  // namespace platform

@@ -33,5 +33,11 @@ void StopX11Backend();
 
 // The X window of a top-level window; 0 for any other window.
 unsigned long X11WindowOf(HWND window);
+// The bytes of pixels a top-level window has handed to the server so far (0 for any other
+// window): what changed is sent, not the whole window.
+unsigned long long X11UploadedBytes(HWND window);
+// How long the last frame of the top-level window that holds `window` took to compose and
+// hand to the server, in microseconds (0 outside X windows): with the paint, a frame's cost.
+unsigned long X11FrameMicroseconds(HWND window);
 
 }  // namespace platform

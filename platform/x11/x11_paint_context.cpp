@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/drawing/damage_region.h"
 #include "platform/drawing/raster_context.h"
 #include "platform/drawing/rectangles.h"
 #include "platform/drawing/window_composition.h"
@@ -15,8 +16,8 @@ namespace {
 constexpr std::uint32_t kScratchFill = 0xFFFFFFFF;
 
 // A window's device context. A paint (BeginPaint) marks its whole paint rectangle changed
-// when released; any other context marks only what its drawing reached, so that a cell
-// drawn at once shows without sending the whole window to the server again.
+// when released; any other context marks only the rectangles its drawing reached, so that
+// a cell drawn at once shows without sending the whole window to the server again.
 class WindowPaintContext : public WindowPixelsContext {
 public:
     // `child`: the context draws a child window's client area, whose paints start clear.
@@ -28,8 +29,8 @@ public:
           painted_{0, 0, area.right - area.left, area.bottom - area.top} {}
 
     ~WindowPaintContext() override {
-        RECT changed{};
-        if (IntersectRect(&changed, &painted_, &touched_) != FALSE) {
+        touched_.ClipTo(painted_);
+        for (const RECT& changed : touched_.Rectangles()) {
             topLevel_->MarkChanged(RECT{area_.left + changed.left, area_.top + changed.top,
                                         area_.left + changed.right, area_.top + changed.bottom});
         }
@@ -40,7 +41,8 @@ public:
         painted_ = RECT{std::max<LONG>(paint.left, 0), std::max<LONG>(paint.top, 0),
                         std::min(paint.right, area_.right - area_.left),
                         std::min(paint.bottom, area_.bottom - area_.top)};
-        touched_ = painted_;
+        touched_.Clear();
+        touched_.Add(painted_);
     }
 
     void PaintFill(const RECT& rect, COLORREF color) override {
@@ -91,17 +93,13 @@ private:
         if (rect != nullptr && IntersectRect(&reach, &reach, rect) == FALSE) {
             return;
         }
-        if (IsRectEmpty(&touched_) != FALSE) {
-            touched_ = reach;
-        } else {
-            UnionRect(&touched_, &touched_, &reach);
-        }
+        touched_.Add(reach);
     }
 
     std::shared_ptr<TopLevel> topLevel_;
-    RECT area_;       // where the context's pixels lie in the top-level window's picture
-    RECT painted_;    // what drawing may change, in the window's client coordinates
-    RECT touched_{};  // what drawing reached so far, in the same coordinates
+    RECT area_;             // where the context's pixels lie in the top-level window's picture
+    RECT painted_;          // what drawing may change, in the window's client coordinates
+    DamageRegion touched_;  // what drawing reached so far, in the same coordinates
 };
 
 }  // namespace

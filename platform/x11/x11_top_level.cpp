@@ -6,12 +6,12 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <bit>
 
 #include "platform/drawing/window_composition.h"
 #include "platform/threads.h"
 #include "platform/window/window.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_frame_upload.h"
 
 namespace platform::x11 {
 namespace {
@@ -27,11 +27,6 @@ struct TopLevelTable {
 TopLevelTable& Table() {
     static TopLevelTable* table = new TopLevelTable;
     return *table;
-}
-
-RECT Intersection(const RECT& a, const RECT& b) {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
 }
 
 bool IsEmptyRect(const RECT& rect) {
@@ -72,6 +67,7 @@ TopLevel::TopLevel(HWND window, Connection& connection, ::Window xid)
     target_ =
         cairo_xlib_surface_create(connection.display(), xid, attributes.visual,
                                   std::max(attributes.width, 1), std::max(attributes.height, 1));
+    upload_ = std::make_unique<FrameUpload>(connection.display(), xid, visual_, depth_);
 }
 
 TopLevel::~TopLevel() {
@@ -79,9 +75,6 @@ TopLevel::~TopLevel() {
         XDestroyIC(inputContext);
     }
     cairo_surface_destroy(target_);
-    if (gc_ != nullptr) {
-        XFreeGC(connection_.display(), gc_);
-    }
 }
 
 std::shared_ptr<PixelImage> TopLevel::SurfaceOf(HWND window, SIZE size) {
@@ -127,12 +120,7 @@ void TopLevel::MarkChanged(const RECT& rect) {
         if (IsEmptyRect(rect)) {
             return;
         }
-        change_ =
-            changed_
-                ? RECT{std::min(change_.left, rect.left), std::min(change_.top, rect.top),
-                       std::max(change_.right, rect.right), std::max(change_.bottom, rect.bottom)}
-                : rect;
-        changed_ = true;
+        damage_.Add(rect);
         if (ownerThread_ == GetCurrentThreadId() || wakePosted_) {
             return;
         }
@@ -152,7 +140,10 @@ void TopLevel::ForgetWindow(HWND window) {
 void TopLevel::PresentIfDue(std::chrono::milliseconds interval) {
     {
         std::lock_guard guard(lock_);
-        if (!changed_ || std::chrono::steady_clock::now() - presented_ < interval) {
+        // A frame that is slow to compose and send comes less often, so that the thread
+        // spends most of its time on what it is busy with.
+        const auto gap = std::max<std::chrono::steady_clock::duration>(interval, 3 * presentCost_);
+        if (damage_.Empty() || std::chrono::steady_clock::now() - presented_ < gap) {
             return;
         }
     }
@@ -160,17 +151,15 @@ void TopLevel::PresentIfDue(std::chrono::milliseconds interval) {
 }
 
 void TopLevel::Present() {
-    RECT area{};
+    DamageRegion damage;
     std::vector<HWND> kept;
     {
         std::lock_guard guard(lock_);
-        if (!changed_) {
+        if (damage_.Empty()) {
             return;
         }
-        area = change_;
-        changed_ = false;
+        std::swap(damage, damage_);
         wakePosted_ = false;
-        presented_ = std::chrono::steady_clock::now();
         for (const auto& [window, surface] : surfaces_) {
             kept.push_back(window);
         }
@@ -184,27 +173,51 @@ void TopLevel::Present() {
             ForgetWindow(window);
         }
     }
+    const auto start = std::chrono::steady_clock::now();
     const RECT shown = ShownArea(window_, popup);
     const SIZE size{shown.right - shown.left, shown.bottom - shown.top};
-    area = Intersection(area, RECT{0, 0, size.cx, size.cy});
-    if (IsEmptyRect(area)) {
+    damage.ClipTo(RECT{0, 0, size.cx, size.cy});
+    if (damage.Empty()) {
         return;
     }
     if (!frame_ || frame_->width != size.cx || frame_->height != size.cy) {
         frame_ = std::make_shared<PixelImage>(size.cx, size.cy, kWhite);
     }
-    ComposeWindowPixels(window_, POINT{shown.left, shown.top}, area, *frame_,
-                        [this](HWND window, bool frame) -> std::shared_ptr<const PixelImage> {
-                            std::lock_guard guard(lock_);
-                            auto& kept = frame ? frames_ : surfaces_;
-                            auto found = kept.find(window);
-                            return found != kept.end() ? found->second : nullptr;
-                        });
-    // Xlib takes the pixels straight where it can: cairo's upload of a large image through
-    // shared memory keeps a small record of every window past its end.
-    if (PutFrame(area)) {
-        return;
+    // Each changed rectangle is composed and shown on its own: what lies between them is
+    // neither composed nor sent.
+    for (const RECT& area : damage.Rectangles()) {
+        ComposeWindowPixels(window_, POINT{shown.left, shown.top}, area, *frame_,
+                            [this](HWND window, bool frame) -> std::shared_ptr<const PixelImage> {
+                                std::lock_guard guard(lock_);
+                                auto& kept = frame ? frames_ : surfaces_;
+                                auto found = kept.find(window);
+                                return found != kept.end() ? found->second : nullptr;
+                            });
+        // Xlib takes the pixels straight where it can: cairo's upload of a large image
+        // through shared memory keeps a small record of every window past its end.
+        if (upload_->Straight()) {
+            upload_->Put(*frame_, area);
+        } else {
+            PutThroughCairo(area, size);
+        }
     }
+    upload_->Finish();
+    const auto end = std::chrono::steady_clock::now();
+    std::lock_guard guard(lock_);
+    presented_ = end;
+    presentCost_ = end - start;
+}
+
+std::chrono::microseconds TopLevel::PresentCost() {
+    std::lock_guard guard(lock_);
+    return std::chrono::duration_cast<std::chrono::microseconds>(presentCost_);
+}
+
+std::uint64_t TopLevel::UploadedBytes() const {
+    return upload_->UploadedBytes();
+}
+
+void TopLevel::PutThroughCairo(const RECT& area, SIZE size) {
     cairo_surface_t* source = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(frame_->pixels.data()), CAIRO_FORMAT_ARGB32, frame_->width,
         frame_->height, frame_->width * 4);
@@ -217,34 +230,6 @@ void TopLevel::Present() {
     cairo_destroy(cr);
     cairo_surface_flush(target_);
     cairo_surface_destroy(source);
-}
-
-bool TopLevel::PutFrame(const RECT& area) {
-    const bool straight = visual_ != nullptr && visual_->c_class == TrueColor &&
-                          (depth_ == 24 || depth_ == 32) && visual_->red_mask == 0xFF0000 &&
-                          visual_->green_mask == 0x00FF00 && visual_->blue_mask == 0x0000FF;
-    if (!straight) {
-        return false;
-    }
-    Display* display = connection_.display();
-    if (gc_ == nullptr) {
-        gc_ = XCreateGC(display, xid_, 0, nullptr);
-    }
-    XImage* image = XCreateImage(display, visual_, static_cast<unsigned int>(depth_), ZPixmap, 0,
-                                 reinterpret_cast<char*>(frame_->pixels.data()),
-                                 static_cast<unsigned int>(frame_->width),
-                                 static_cast<unsigned int>(frame_->height), 32, frame_->width * 4);
-    if (image == nullptr) {
-        return false;
-    }
-    // The pixels are 32-bit words in this machine's order.
-    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-    XPutImage(display, xid_, gc_, image, area.left, area.top, area.left, area.top,
-              static_cast<unsigned int>(area.right - area.left),
-              static_cast<unsigned int>(area.bottom - area.top));
-    image->data = nullptr;  // the frame's, not Xlib's to free
-    XDestroyImage(image);
-    return true;
 }
 
 void AddTopLevel(std::shared_ptr<TopLevel> topLevel) {

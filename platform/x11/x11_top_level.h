@@ -22,6 +22,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/drawing/damage_region.h"
 #include "platform/drawing/gdi_object_table.h"
 #include "platform/types.h"
 #include "platform/window/window_types.h"
@@ -31,6 +32,7 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace platform::x11 {
 
 class Connection;
+class FrameUpload;
 
 class TopLevel {
 public:
@@ -52,10 +54,14 @@ public:
     // window's pixels go with it when it is released. Marked from another thread (painting through
     // GetDC there), it wakes the owning thread, which shows the change with its next frame.
     void MarkChanged(const RECT& rect);
-    // Composes the changed part of the frame and puts it on the X window (at once, or only
-    // when the last presentation is at least `interval` old).
+    // Composes the changed rectangles of the frame and puts them on the X window (at once, or
+    // only when the last presentation is at least `interval` old).
     void Present();
     void PresentIfDue(std::chrono::milliseconds interval);
+    // How long the last frame took to compose and hand to the server.
+    std::chrono::microseconds PresentCost();
+    // The bytes of pixels handed to the server so far.
+    std::uint64_t UploadedBytes() const;
     // Forgets the pixels of windows that are gone.
     void ForgetWindow(HWND window);
 
@@ -85,9 +91,9 @@ private:
     // A kept surface, made afresh (filled with `fill`) for another size (under the lock).
     static std::shared_ptr<PixelImage> KeptSurface(std::shared_ptr<PixelImage>& surface, SIZE size,
                                                    std::uint32_t fill);
-    // Puts the composed frame's area on the X window as it is, where the window's visual
-    // takes the frame's pixels unchanged (24 bits of true colour); false otherwise.
-    bool PutFrame(const RECT& area);
+    // Puts the composed frame's area on the X window through cairo, which converts the
+    // pixels for any visual.
+    void PutThroughCairo(const RECT& area, SIZE size);
 
     HWND window_;
     Connection& connection_;
@@ -101,10 +107,10 @@ private:
     cairo_surface_t* target_ = nullptr;
     Visual* visual_ = nullptr;
     int depth_ = 0;
-    GC gc_ = nullptr;
-    bool changed_ = false;
-    RECT change_{};
-    std::chrono::steady_clock::time_point presented_{};
+    std::unique_ptr<FrameUpload> upload_;
+    DamageRegion damage_;
+    std::chrono::steady_clock::time_point presented_{};  // when the last frame was shown
+    std::chrono::steady_clock::duration presentCost_{};
 };
 
 // The table of top-level X windows, process-wide.

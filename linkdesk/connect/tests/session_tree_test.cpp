@@ -137,6 +137,50 @@ TEST_F(SessionTreeTest, FoldersOpenAsTheyWereLeftAndSessionsLoadWhenAFolderOpens
     EXPECT_EQ(selected, std::vector<std::string>{"Open\\one"});
 }
 
+// The first view shows the top folders: what lies deeper is read when its folder opens, and
+// a closing stores nothing for folders that were never read.
+TEST_F(SessionTreeTest, DeepFoldersAreReadWhenTheirFolderOpensAndLeftAsTheyAreOtherwise) {
+    AddSession(u"Outer\\Inner\\Deep\\one", u"Telnet", u"1");
+    AddSession(u"Outer\\Inner\\two", u"Telnet", u"2");
+    const auto below = [&](const std::string& folder) {
+        std::map<std::string, std::string> files;
+        const std::string prefix = Native("config/Sessions/" + folder);
+        for (const auto& [path, bytes] : Snapshot()) {
+            if (path.starts_with(prefix)) {
+                files[path] = bytes;
+            }
+        }
+        return files;
+    };
+    const auto deepBefore = below("Outer/Inner");
+    {
+        ConnectDialog dialog(u"Connect", Config(), false, false);
+        Run(dialog, [&](ConnectDialog& live) {
+            // Outer was read for its button and its subfolder's name; nothing below that.
+            EXPECT_NE(FindItem(live, u"Outer\\Inner"), nullptr);
+            EXPECT_EQ(FindItem(live, u"Outer\\Inner\\Deep"), nullptr);
+            ClickItem(live, u"");
+        });
+    }
+    EXPECT_TRUE(std::filesystem::exists(Native("config/Sessions/Outer/__FolderData__.ini")));
+    EXPECT_EQ(below("Outer/Inner"), deepBefore);
+
+    // Opened step by step, the deeper folders show with their buttons and sessions, and
+    // stay open for the next dialog.
+    ConnectDialog dialog(u"Connect", Config(), false, false);
+    Run(dialog, [&](ConnectDialog& live) {
+        SessionTree& tree = live.GetSessionTree();
+        tree.Expand(FindItem(live, u"Outer"));
+        tree.Expand(FindItem(live, u"Outer\\Inner"));
+        tree.Expand(FindItem(live, u"Outer\\Inner\\Deep"));
+        EXPECT_NE(FindItem(live, u"Outer\\Inner\\Deep\\one"), nullptr);
+        ClickItem(live, u"");
+    });
+    EXPECT_EQ(Opened(),
+              (std::vector<std::string>{"/+", "Outer/+", "Outer\\Inner/+", "Outer\\Inner\\Deep/+",
+                                        "Outer\\Inner\\Deep\\one", "Outer\\Inner\\two"}));
+}
+
 TEST_F(SessionTreeTest, AFolderHasAnExpandButtonWhenItHoldsMoreThanDefault) {
     AddSession(u"Full\\one", u"Telnet", u"1");
     AddSession(u"OnlyDefault\\Default", u"Telnet", u"d");

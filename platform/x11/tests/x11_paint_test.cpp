@@ -34,6 +34,24 @@ void FillWith(HDC dc, const RECT& rect, COLORREF color) {
     DeleteObject(brush);
 }
 
+// Whether the server comes to show all the points of the X window in their colours.
+bool ShowsColours(unsigned long xid, int width, int height,
+                  const std::vector<std::pair<POINT, DWORD>>& points) {
+    return x11test::PumpUntil([&] {
+        const std::vector<DWORD> pixels = x11test::CaptureWindowPixels(xid, width, height);
+        if (!x11test::IsMappedOnServer(xid) ||
+            pixels.size() != static_cast<std::size_t>(width) * height) {
+            return false;
+        }
+        for (const auto& [point, colour] : points) {
+            if (pixels[static_cast<std::size_t>(point.y * width + point.x)] != colour) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
 TEST(X11PaintTest, FrameShowsTheWindowAndItsChild) {
     ONDREL_REQUIRE_XSERVER();
     constexpr int kWidth = 160;
@@ -139,20 +157,8 @@ TEST(X11PaintTest, EveryKindOfDrawingOutsideAPaintIsShown) {
         });
     ASSERT_NE(window, nullptr);
     const unsigned long xid = X11WindowOf(window);
-    // Whether the server shows all the points in their colours.
     auto shows = [&](const std::vector<std::pair<POINT, DWORD>>& points) {
-        return x11test::PumpUntil([&] {
-            const std::vector<DWORD> pixels = x11test::CaptureWindowPixels(xid, kWidth, kHeight);
-            if (!x11test::IsMappedOnServer(xid) || pixels.size() != kWidth * kHeight) {
-                return false;
-            }
-            for (const auto& [point, colour] : points) {
-                if (pixels[static_cast<std::size_t>(point.y * kWidth + point.x)] != colour) {
-                    return false;
-                }
-            }
-            return true;
-        });
+        return ShowsColours(xid, kWidth, kHeight, points);
     };
     ASSERT_TRUE(shows({{POINT{50, 30}, 0xFFFFFFFF}}));
 
@@ -223,6 +229,37 @@ TEST(X11PaintTest, PaintingFromAnotherThreadIsShownByTheWindowsThread) {
     PostMessageW(window, WM_CLOSE, 0, 0);
     PostThreadMessageW(ownerId, WM_QUIT, 0, 0);
     owner.join();
+}
+
+// An echoed character and the status bar's cursor pane, far apart in a large window: the
+// server is handed their pixels, not the box around both, and shows both.
+TEST(X11PaintTest, DistantChangesUploadOnlyTheirOwnPixels) {
+    ONDREL_REQUIRE_XSERVER();
+    constexpr int kWidth = 800;
+    constexpr int kHeight = 600;
+    HWND window = x11test::MakeRecordingWindow(
+        u"echo", WS_POPUP | WS_VISIBLE, 10, 10, kWidth, kHeight, nullptr, [](HDC dc, HWND) {
+            FillWith(dc, RECT{0, 0, kWidth, kHeight}, RGB(10, 20, 30));
+        });
+    ASSERT_NE(window, nullptr);
+    const unsigned long xid = X11WindowOf(window);
+    ASSERT_TRUE(ShowsColours(xid, kWidth, kHeight, {{POINT{400, 300}, 0xFF0A141E}}));
+    const unsigned long long before = X11UploadedBytes(window);
+    ASSERT_GT(before, 0u);
+
+    const RECT cell{8, 16, 16, 32};
+    const RECT pane{700, 580, 800, 600};
+    HDC dc = GetDC(window);
+    FillWith(dc, cell, RGB(0, 200, 0));
+    FillWith(dc, pane, RGB(0, 0, 200));
+    ReleaseDC(window, dc);
+    ASSERT_TRUE(ShowsColours(xid, kWidth, kHeight,
+                             {{POINT{12, 20}, 0xFF00C800}, {POINT{750, 590}, 0xFF0000C8}}));
+    const unsigned long long sent = X11UploadedBytes(window) - before;
+    const unsigned long long changed = (8 * 16 + 100 * 20) * 4;
+    EXPECT_EQ(sent, changed);
+    EXPECT_EQ(X11UploadedBytes(nullptr), 0u);
+    DestroyWindow(window);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #!/bin/sh
-# Under a private Xvfb, beside xterm (Debian package xterm) started the same way in the same
+# Under a private Xvfb, beside xterm, and urxvt, st and mlterm where installed (Debian xterm,
+# rxvt-unicode, stterm, mlterm: scripts/packages/bench.txt), started the same way in the same
 # run: the time from starting Ondrel to the first frame it painted in its window, and to the
 # map of that window (medians of five starts), and its resident memory with one tab and with
 # 20 tabs, each holding 10,000 lines of scrollback that its local program printed. Ondrel runs
 # from a program folder that holds the tests' protocol plug-in ("Telnet.so", whose connections
 # run a local program).
+# Each ratio is our time or memory divided by the peer's (below 1: we are ahead).
 # A window counts as painted once its pixels hold more than one colour (first_paint.c): the
 # server's fill at the map (xterm's window has a background, Ondrel's has none and shows the
 # black screen) does not count for either program, only what the program drew itself.
@@ -34,6 +36,10 @@ command -v Xvfb >/dev/null || { echo "startup_bench: Xvfb (Debian xvfb) is neede
 [ -f /usr/include/X11/extensions/XShm.h ] ||
     { echo "startup_bench: the X extension headers (Debian libxext-dev) are needed" >&2; exit 1; }
 command -v xterm >/dev/null || { echo "startup_bench: xterm (Debian xterm) is needed" >&2; exit 1; }
+peers=
+for peer in urxvt stterm mlterm; do
+    if command -v "$peer" >/dev/null; then peers="$peers $peer"; else echo "startup_bench: no $peer" >&2; fi
+done
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -98,10 +104,21 @@ ondrel_start() {
     stop "$3"
     echo "$1 $2"
 }
-xterm_start() {
-    set -- $(paint xterm xterm -sl 10000 -e sh -c "$program")
+xterm_start() { peer_start xterm; }
+# One start of a peer terminal, the same way ("PAINTED MAPPED").
+peer_start() {
+    set -- $(peer_paint "$1")
     stop "$3"
     echo "$1 $2"
+}
+# Starts a peer with 10,000 lines of scrollback on the session's program ("PAINTED MAPPED PID").
+peer_paint() {
+    case $1 in
+    xterm) paint xterm xterm -sl 10000 -e sh -c "$program" ;;
+    urxvt) paint urxvt urxvt -sl 10000 -e sh -c "$program" ;;
+    stterm) paint stterm stterm -n stterm -e sh -c "$program" ;;
+    mlterm) paint mlterm mlterm -sl 10000 -e sh -c "$program" ;;
+    esac
 }
 
 # One start of each, not timed: the first window drawn over the screen's memory would fault in
@@ -143,12 +160,23 @@ for _ in 1 2 3 4 5; do
     ondrel_start "$folder" >>"$work/ours"
     xterm_start >>"$work/theirs"
 done
-printf '%-22s %12s %12s %8s\n' measure ondrel xterm ratio
+for name in $peers; do
+    : >"$work/$name"
+    for _ in 1 2 3 4 5; do peer_start "$name" >>"$work/$name"; done
+done
+printf '%-22s %12s %12s %8s' measure ondrel xterm ratio
+for name in $peers; do printf ' %8s %6s' "$name" ratio; done
+echo
 for measure in 1 2; do
     ours=$(awk -v c="$measure" '{ print $c }' "$work/ours" | median)
     theirs=$(awk -v c="$measure" '{ print $c }' "$work/theirs" | median)
     [ "$measure" -eq 1 ] && name="first frame (s)" || name="map (s)"
-    printf '%-22s %12.3f %12.3f %8s\n' "$name" "$ours" "$theirs" "$(ratio "$ours" "$theirs")"
+    printf '%-22s %12.3f %12.3f %8s' "$name" "$ours" "$theirs" "$(ratio "$ours" "$theirs")"
+    for peer in $peers; do
+        theirs=$(awk -v c="$measure" '{ print $c }' "$work/$peer" | median)
+        printf ' %8.3f %6s' "$theirs" "$(ratio "$ours" "$theirs")"
+    done
+    echo
 done
 
 # One tab, then 20 (each further one handed over by a second start with /T); xterm: one
@@ -174,5 +202,13 @@ many_theirs=0
 for pid in $xterms; do many_theirs=$((many_theirs + $(rss_kib "$pid"))); done
 printf '%-22s %12d %12d %8s\n' "RSS, 1 tab (KiB)" "$one_ours" "$one_theirs" \
     "$(ratio "$one_ours" "$one_theirs")"
+# One window of each other peer.
+for name in $peers; do
+    set -- $(peer_paint "$name")
+    started="$started $3"
+    sleep 2
+    printf '%-22s %12d %12d %8s\n' "RSS, 1 tab, $name (KiB)" "$one_ours" "$(rss_kib "$3")" \
+        "$(ratio "$one_ours" "$(rss_kib "$3")")"
+done
 printf '%-22s %12d %12d %8s\n' "RSS, 20 tabs (KiB)" "$many_ours" "$many_theirs" \
     "$(ratio "$many_ours" "$many_theirs")"

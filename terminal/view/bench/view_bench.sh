@@ -1,9 +1,12 @@
 #!/bin/sh
-# The program window's terminal view beside xterm (Debian package xterm), in one run under a
-# private Xvfb: the typing latency (an XTest key press to the changed pixels read back,
-# median and 99th percentile over 200 keys, echoed by the session's local program, cat) and
-# the time to show 32 MiB of coloured text at 80x24 and 200x60. Not run by ctest; real
-# numbers come from a build without sanitizers:
+# The program window's terminal view beside xterm, urxvt, st and mlterm (Debian xterm,
+# rxvt-unicode, stterm, mlterm: scripts/packages/bench.txt), in one run under a private
+# Xvfb: the typing latency (an XTest key press to the changed pixels read back, median and
+# 99th percentile over 200 keys, echoed by cat) and the time to show 32 MiB of coloured
+# text and 32 MiB of mixed output (256-colour and true-colour SGR, UTF-8, full-screen
+# redraws, scroll regions with IL/DL) at 80x24 and 200x60. Each ratio is the peer's time
+# divided by ours (above 1: we are faster); a peer that is not installed is left out. Not
+# run by ctest; real numbers come from a build without sanitizers:
 #
 #   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DONDREL_TESTS=ON
 #   cmake --build build-rel --target session_view
@@ -14,7 +17,10 @@ tool=${1:-build/bin/session_view}
 here=$(cd "$(dirname "$0")" && pwd)
 [ -x "$tool" ] || { echo "view_bench: no session_view at $tool" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "view_bench: Xvfb (Debian xvfb) is needed" >&2; exit 1; }
-command -v xterm >/dev/null || { echo "view_bench: xterm (Debian xterm) is needed" >&2; exit 1; }
+peers=
+for peer in xterm urxvt stterm mlterm; do
+    if command -v "$peer" >/dev/null; then peers="$peers $peer"; else echo "view_bench: no $peer" >&2; fi
+done
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -28,8 +34,9 @@ trap cleanup EXIT INT TERM
 
 cc -O2 -o "$work/key_latency" "$here/key_latency.c" -lX11 -lXext -lXtst
 
-# 32 MiB of coloured text (the stream of every terminal benchmark).
-python3 "$here/../../emulation/display/x11/bench/coloured_stream.py" "$work/stream.bin"
+# 32 MiB of coloured text (the stream of every terminal benchmark) and 32 MiB of mixed output.
+python3 "$here/../../emulation/display/x11/bench/coloured_stream.py" "$work/coloured.bin"
+python3 "$here/mixed_stream.py" "$work/mixed.bin"
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 2048x1536x24 2>/dev/null &
@@ -43,26 +50,49 @@ seconds() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { print b - a }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-# Typing latency: each window echoes through cat (xterm through its terminal's echo).
+# Runs a peer titled $2 at the size $3 (COLSxROWS) on the command that follows.
+peer() {
+    name=$1 title=$2 size=$3
+    shift 3
+    case $name in
+    xterm) xterm -T "$title" -geometry "$size" -e "$@" ;;
+    urxvt) urxvt -title "$title" -geometry "$size" -e "$@" ;;
+    stterm) stterm -t "$title" -g "$size" -e "$@" ;;
+    mlterm) mlterm -T "$title" -g "$size" -e "$@" ;;
+    esac
+}
+
+# Typing latency: each window echoes through cat.
 "$tool" --rows 24 --cols 80 -- cat &
 started="$started $!"
 ours=$("$work/key_latency" session_view 200)
 kill $! 2>/dev/null || true
-xterm -T xterm_latency -geometry 80x24 -e cat &
-started="$started $!"
-theirs=$("$work/key_latency" xterm_latency 200)
-kill $! 2>/dev/null || true
-echo "typing latency, ms (median p99): session_view $ours   xterm $theirs"
+echo "typing latency, ms (median p99): session_view $ours"
+for name in $peers; do
+    peer "$name" "${name}_latency" 80x24 cat &
+    started="$started $!"
+    theirs=$("$work/key_latency" "${name}_latency" 200 || echo "- -")
+    kill $! 2>/dev/null || true
+    echo "typing latency, ms (median p99): $name $theirs"
+done
 
-printf '%-8s %14s %10s %8s\n' size session_view_s xterm_s ratio
-for size in 80x24 200x60; do
-    cols=${size%x*}
-    rows=${size#*x}
-    start=$(seconds)
-    "$tool" --rows "$rows" --cols "$cols" --exit -- cat "$work/stream.bin"
-    ours=$(elapsed "$start" "$(seconds)")
-    start=$(seconds)
-    xterm -geometry "$size" -e cat "$work/stream.bin"
-    theirs=$(elapsed "$start" "$(seconds)")
-    printf '%-8s %14.2f %10.2f %8s\n' "$size" "$ours" "$theirs" "$(ratio "$ours" "$theirs")"
+printf '%-9s %-7s %14s' stream size session_view_s
+for name in $peers; do printf ' %9s %6s' "${name}_s" ratio; done
+echo
+for stream in coloured mixed; do
+    for size in 80x24 200x60; do
+        cols=${size%x*}
+        rows=${size#*x}
+        start=$(seconds)
+        "$tool" --rows "$rows" --cols "$cols" --exit -- cat "$work/$stream.bin"
+        ours=$(elapsed "$start" "$(seconds)")
+        printf '%-9s %-7s %14.2f' "$stream" "$size" "$ours"
+        for name in $peers; do
+            start=$(seconds)
+            peer "$name" "${name}_stream" "$size" cat "$work/$stream.bin"
+            theirs=$(elapsed "$start" "$(seconds)")
+            printf ' %9.2f %6s' "$theirs" "$(ratio "$theirs" "$ours")"
+        done
+        echo
+    done
 done

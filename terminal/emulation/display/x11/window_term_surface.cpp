@@ -13,6 +13,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_paint.h"
 #include "platform/window/window_timers.h"
+#include "platform/x11/x11_backend.h"
 #include "terminal/emulation/display/term_event_handler.h"
 #include "terminal/emulation/display/x11/window_term_surface.h"
 
@@ -64,7 +65,11 @@ void WindowTermSurface::Paint(TermEventHandler& handler) {
     if (showsOutput) {
         outputShown_ = true;
         lastOutputShown_ = platform::GetTickCount();
-        lastOutputPaintTime_ = lastOutputShown_ - start;
+        // A frame costs its paint and its composition and upload (the last one's, as the
+        // window shows this one after the paint).
+        const platform::DWORD shownMilliseconds =
+            (platform::X11FrameMicroseconds(window_) + 999) / 1000;
+        lastOutputPaintTime_ = lastOutputShown_ - start + shownMilliseconds;
     }
 }
 

@@ -9,9 +9,10 @@
 // end of the pass paints it at once when the frame gap has passed since received output was
 // last shown, else when it has (the window's timer kOutputFrameTimer, whose ticks the
 // window's owner hands to ShowKeptOutput). The gap is kOutputPaintShare times the last such
-// paint's time, kept between kOutputFrameMilliseconds and kOutputFrameLimitMilliseconds: a
-// lone echo shows at once and a flood a frame at a time, while the screen takes every byte.
-// The window has no scroll bars here; scrolling invalidates the rows that moved.
+// frame's cost (its paint, and the composition and upload of the window's last frame), kept between
+// kOutputFrameMilliseconds and kOutputFrameLimitMilliseconds: a lone echo shows at once and a flood
+// a frame at a time, while the screen takes every byte. The window has no scroll bars here;
+// scrolling invalidates the rows that moved.
 #pragma once
 
 #include <array>
@@ -44,8 +45,8 @@ public:
     static constexpr platform::UINT_PTR kOutputFrameTimer = 5;
     // Received output is shown at most once in this time while it keeps coming ...
     static constexpr platform::DWORD kOutputFrameMilliseconds = 16;
-    // ... nor before this many times the last frame's painting time has passed, up to the
-    // limit.
+    // ... nor before this many times the last frame's cost (paint, composition, upload) has
+    // passed, up to the limit.
     static constexpr platform::DWORD kOutputPaintShare = 3;
     static constexpr platform::DWORD kOutputFrameLimitMilliseconds = 200;
     // Brackets a receive pass; brackets nest.

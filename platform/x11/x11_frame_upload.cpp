@@ -1,0 +1,169 @@
+// The composed frame handed to the X server, through shared memory where it can be.
+#include "platform/x11/x11_frame_upload.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <bit>
+#include <cstring>
+#include <string_view>
+
+#include "platform/drawing/gdi_object_table.h"
+
+namespace platform::x11 {
+namespace {
+
+// Shared memory needs the server on this machine: a display reached over the network
+// cannot attach it.
+bool ServerSharesMemory(Display* display) {
+    int major = 0;
+    int minor = 0;
+    Bool pixmaps = False;
+    if (XShmQueryVersion(display, &major, &minor, &pixmaps) == False) {
+        return false;
+    }
+    const std::string_view name = DisplayString(display);
+    return name.starts_with(":") || name.starts_with("unix:");
+}
+
+}  // namespace
+
+struct FrameUpload::SharedImage {
+    XShmSegmentInfo info{};
+    XImage* image = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+FrameUpload::FrameUpload(Display* display, ::Window xid, Visual* visual, int depth)
+    : display_(display),
+      xid_(xid),
+      visual_(visual),
+      depth_(depth),
+      straight_(visual != nullptr && visual->c_class == TrueColor && (depth == 24 || depth == 32) &&
+                visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 &&
+                visual->blue_mask == 0x0000FF),
+      sharedOffered_(straight_ && ServerSharesMemory(display)) {}
+
+FrameUpload::~FrameUpload() {
+    DropShared();
+    if (gc_ != nullptr) {
+        XFreeGC(display_, gc_);
+    }
+}
+
+void FrameUpload::DropShared() {
+    if (shared_ == nullptr) {
+        return;
+    }
+    if (shared_->image != nullptr) {
+        XShmDetach(display_, &shared_->info);
+        XSync(display_, False);
+        shared_->image->data = nullptr;  // the segment's, detached below
+        XDestroyImage(shared_->image);
+    }
+    if (shared_->info.shmaddr != nullptr) {
+        shmdt(shared_->info.shmaddr);
+    }
+    delete shared_;
+    shared_ = nullptr;
+    pending_ = false;
+}
+
+bool FrameUpload::ReadyShared(int width, int height) {
+    if (shared_ != nullptr && shared_->width == width && shared_->height == height) {
+        return true;
+    }
+    DropShared();
+    auto* made = new SharedImage;
+    made->width = width;
+    made->height = height;
+    made->image = XShmCreateImage(display_, visual_, static_cast<unsigned int>(depth_), ZPixmap,
+                                  nullptr, &made->info, static_cast<unsigned int>(width),
+                                  static_cast<unsigned int>(height));
+    bool attached = false;
+    if (made->image != nullptr && made->image->bits_per_pixel == 32 &&
+        made->image->bytes_per_line == width * 4) {
+        made->info.shmid =
+            shmget(IPC_PRIVATE, static_cast<std::size_t>(width) * height * 4, IPC_CREAT | 0600);
+        if (made->info.shmid >= 0) {
+            void* address = shmat(made->info.shmid, nullptr, 0);
+            made->info.shmaddr =
+                address == reinterpret_cast<void*>(-1) ? nullptr : static_cast<char*>(address);
+            if (made->info.shmaddr != nullptr) {
+                made->image->data = made->info.shmaddr;
+                made->info.readOnly = True;
+                attached = XShmAttach(display_, &made->info) != False;
+                XSync(display_, False);
+            }
+            // The segment goes when both sides have let it go.
+            shmctl(made->info.shmid, IPC_RMID, nullptr);
+        }
+    }
+    if (attached) {
+        // The server may still have refused it (a server in another IPC name space): a
+        // one-pixel read through the segment tells.
+        Pixmap probeSource = XCreatePixmap(display_, xid_, 1, 1, static_cast<unsigned int>(depth_));
+        XImage* probe = XShmCreateImage(display_, visual_, static_cast<unsigned int>(depth_),
+                                        ZPixmap, made->info.shmaddr, &made->info, 1, 1);
+        attached = probe != nullptr && XShmGetImage(display_, probeSource, probe, 0, 0, AllPlanes);
+        if (probe != nullptr) {
+            probe->data = nullptr;
+            XDestroyImage(probe);
+        }
+        XFreePixmap(display_, probeSource);
+    }
+    shared_ = made;
+    if (!attached) {
+        DropShared();
+        sharedOffered_ = false;
+        return false;
+    }
+    made->image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    return true;
+}
+
+void FrameUpload::Put(const PixelImage& frame, const RECT& area) {
+    if (gc_ == nullptr) {
+        gc_ = XCreateGC(display_, xid_, 0, nullptr);
+    }
+    const auto width = static_cast<unsigned int>(area.right - area.left);
+    const auto height = static_cast<unsigned int>(area.bottom - area.top);
+    if (sharedOffered_ && ReadyShared(frame.width, frame.height)) {
+        char* into = shared_->image->data;
+        for (LONG y = area.top; y < area.bottom; ++y) {
+            const std::size_t offset = static_cast<std::size_t>(y) * frame.width + area.left;
+            std::memcpy(into + offset * 4, &frame.pixels[offset], width * 4);
+        }
+        XShmPutImage(display_, xid_, gc_, shared_->image, area.left, area.top, area.left, area.top,
+                     width, height, False);
+        pending_ = true;
+    } else {
+        XImage* image =
+            XCreateImage(display_, visual_, static_cast<unsigned int>(depth_), ZPixmap, 0,
+                         const_cast<char*>(reinterpret_cast<const char*>(frame.pixels.data())),
+                         static_cast<unsigned int>(frame.width),
+                         static_cast<unsigned int>(frame.height), 32, frame.width * 4);
+        if (image == nullptr) {
+            return;
+        }
+        // The pixels are 32-bit words in this machine's order.
+        image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+        XPutImage(display_, xid_, gc_, image, area.left, area.top, area.left, area.top, width,
+                  height);
+        image->data = nullptr;  // the frame's, not Xlib's to free
+        XDestroyImage(image);
+    }
+    uploaded_ += static_cast<std::uint64_t>(width) * height * 4;
+}
+
+void FrameUpload::Finish() {
+    if (pending_) {
+        XSync(display_, False);
+        pending_ = false;
+    }
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,58 @@
+// Handing the composed frame of a top-level window to the X server (internal to the X11
+// back end), one changed rectangle at a time: through shared memory (MIT-SHM) where the
+// server offers it and shares this machine, else as image data over the connection. Only
+// for windows whose visual takes the frame's pixels unchanged (24 bits of true colour).
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace platform {
+struct PixelImage;
+}
+
+namespace platform::x11 {
+
+class FrameUpload {
+public:
+    FrameUpload(Display* display, ::Window xid, Visual* visual, int depth);
+    ~FrameUpload();
+    FrameUpload(const FrameUpload&) = delete;
+    FrameUpload& operator=(const FrameUpload&) = delete;
+
+    // Whether the window's visual takes the frame's pixels as they are.
+    bool Straight() const { return straight_; }
+    // Puts `area` of `frame` at the same place of the window.
+    void Put(const PixelImage& frame, const RECT& area);
+    // Waits until the server has read what was put through shared memory, so that the
+    // memory may be written again.
+    void Finish();
+    // The bytes of pixels handed to the server so far.
+    std::uint64_t UploadedBytes() const { return uploaded_; }
+    // Whether the shared memory path is in use.
+    bool Shared() const { return shared_ != nullptr; }
+
+private:
+    struct SharedImage;
+    // Shared memory for a frame of this size, made (or made again) on first need; false
+    // when the server cannot take it.
+    bool ReadyShared(int width, int height);
+    void DropShared();
+
+    Display* display_;
+    ::Window xid_;
+    Visual* visual_;
+    int depth_;
+    bool straight_;
+    bool sharedOffered_;
+    GC gc_ = nullptr;
+    SharedImage* shared_ = nullptr;
+    bool pending_ = false;
+    std::uint64_t uploaded_ = 0;
+};
+
+}  // namespace platform::x11
