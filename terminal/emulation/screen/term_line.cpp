@@ -163,6 +163,8 @@ inline void TermLine::CloseRun(int column, int count, BYTE attributes, int foreg
 
 void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes, int foreground,
                         int background, std::size_t readable) {
+    const int filled = fillLast_;
+    const std::uint64_t fillKey = fillKey_;
     if (!OpenRun(column, count)) {
         return;
     }
@@ -172,9 +174,40 @@ void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes
         CopyCells(chars_ + column, text, static_cast<std::size_t>(count));
     }
     CloseRun(column, count, attributes, foreground, background);
+    if (column == 0 || filled == column - 1) {
+        KeepFill(filled, fillKey, column, text, count, attributes, foreground, background);
+    }
+}
+
+void TermLine::KeepFill(int filled, std::uint64_t fillKey, int column, const BYTE* text, int count,
+                        BYTE attributes, int foreground, int background) {
+    CellPattern pattern;
+    pattern.bytes[0] = text[0];
+    pattern.attributes = attributes;
+    pattern.foreground = foreground;
+    pattern.background = background;
+    if (std::any_of(text + 1, text + count, [&](BYTE ch) { return ch != text[0]; })) {
+        return;
+    }
+    KeepFill(filled, fillKey, column, count, pattern);
+}
+
+void TermLine::KeepFill(int filled, std::uint64_t fillKey, int column, int count,
+                        const CellPattern& pattern) {
+    const int last = column + count - 1;
+    const std::uint64_t key = pattern.Key(foreground_ != nullptr);
+    // A two-byte pattern continues only where its first byte falls on an even column.
+    const bool continues = column == 0 || (filled == column - 1 && key == fillKey &&
+                                           (pattern.length == 1 || (column & 1) == 0));
+    if (continues && lastUsed_ == last && lineSize_ == 0) {
+        fillLast_ = last;
+        fillKey_ = key;
+    }
 }
 
 void TermLine::FillCells(int column, int count, const CellPattern& pattern) {
+    const int filled = fillLast_;
+    const std::uint64_t fillKey = fillKey_;
     if (!OpenRun(column, count)) {
         return;
     }
@@ -186,10 +219,8 @@ void TermLine::FillCells(int column, int count, const CellPattern& pattern) {
         std::memset(chars_ + column, pattern.bytes[0], static_cast<std::size_t>(count));
     }
     CloseRun(column, count, pattern.attributes, pattern.foreground, pattern.background);
-    const int last = column + count - 1;
-    if (column == 0 && lastUsed_ == last && lineSize_ == 0) {
-        fillLast_ = last;
-        fillKey_ = pattern.Key(foreground_ != nullptr);
+    if (column == 0 || filled == column - 1) {
+        KeepFill(filled, fillKey, column, count, pattern);
     }
 }
 
@@ -211,11 +242,13 @@ bool TermLine::ReadFill(const CellPattern& pattern, int last) const {
     if (attrs_[0] != pattern.attributes || std::memcmp(attrs_, attrs_ + 1, count - 1) != 0) {
         return false;
     }
+    // Each array holds one value when it equals itself shifted by one cell.
+    const auto uniform = [count](const std::int16_t* colors, int color) {
+        return colors[0] == color &&
+               std::memcmp(colors, colors + 1, (count - 1) * sizeof(std::int16_t)) == 0;
+    };
     if (foreground_ &&
-        (std::any_of(foreground_, foreground_ + count,
-                     [&](std::int16_t index) { return index != pattern.foreground; }) ||
-         std::any_of(background_, background_ + count,
-                     [&](std::int16_t index) { return index != pattern.background; }))) {
+        (!uniform(foreground_, pattern.foreground) || !uniform(background_, pattern.background))) {
         return false;
     }
     fillLast_ = last;

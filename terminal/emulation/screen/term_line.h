@@ -205,6 +205,8 @@ public:
     // Hot path of the screen's PutChar: stores one cell, column already checked.
     void PutCell(int column, platform::BYTE ch, platform::BYTE attributes, int foreground,
                  int background) {
+        const int filled = fillLast_;
+        const std::uint64_t fillKey = fillKey_;
         Touch();
         if (column > extent_) {
             // Every field of the cell is written below; only a gap before it needs blanks.
@@ -223,9 +225,21 @@ public:
         if (column > lastUsed_) {
             lastUsed_ = column;
         }
+        if (column == 0 || filled == column - 1) {
+            KeepFill(filled, fillKey, column, &ch, 1, attributes, foreground, background);
+        }
     }
 
 private:
+    // Cells column..column+count-1 were just written with the characters of text, one
+    // attribute byte and one pair of colours, right after a remembered fill of cells
+    // 0..filled (key fillKey) or from column 0: the fill is remembered up to their end when
+    // they continue it, so that a line filled by several runs need not be read again.
+    void KeepFill(int filled, std::uint64_t fillKey, int column, const platform::BYTE* text,
+                  int count, platform::BYTE attributes, int foreground, int background);
+    // The same after FillCells of the pattern from column on.
+    void KeepFill(int filled, std::uint64_t fillKey, int column, int count,
+                  const CellPattern& pattern);
     // Every change: the remembered fill no longer holds, and the counter counts it.
     void Touch() {
         fillLast_ = -1;
