@@ -3,8 +3,9 @@
 // about its rows instead of touching every row. Over random screens, each flood must leave
 // exactly what the per-row work leaves: every cell and flag of the screen and the
 // scrollback, the counts a display follows, the display's notifications, and the log and
-// print calls. The reference run touches a line before each byte it feeds, which makes the
-// screen forget what it knows about its rows, so every sequence does its work row by row.
+// print calls. The reference run touches every line before each byte it feeds, which makes
+// the screen forget what it knows about its rows and each line what it remembers of a fill,
+// so every sequence does its work row by row.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -67,8 +68,17 @@ struct FloodOutcome {
     std::vector<std::string> events;
 };
 
+// Every line, visible or in the scrollback, is touched (its size set to what it is): the
+// screen forgets what it knows about its rows, and each line what it remembers of a fill.
+void ForgetWhatLinesRemember(TermScreen& screen) {
+    for (int row = -screen.GetScrollbackCapacity(); row < screen.GetRows(); ++row) {
+        TermLine* line = screen.GetLine(row);
+        line->SetLineSize(line->GetLineSize());
+    }
+}
+
 // Feeds the runs to an Xterm interpreter on the screen, logging and printing every line.
-// With forget, a line is touched (its size set to what it is) before each run.
+// With forget, every line is touched before each run.
 FloodOutcome RunFlood(const FloodScreen& size, const std::vector<std::string_view>& runs,
                       bool forget) {
     FakeSession session(FakeSessionSettings{.rows = size.rows,
@@ -83,8 +93,7 @@ FloodOutcome RunFlood(const FloodScreen& size, const std::vector<std::string_vie
     std::unique_ptr<TermEmulator> emulator = CreateEmulator("Xterm", session);
     for (std::string_view run : runs) {
         if (forget) {
-            TermLine* line = screen.GetLine(0);
-            line->SetLineSize(line->GetLineSize());
+            ForgetWhatLinesRemember(screen);
         }
         session.Feed(run);
         emulator->RunReceived(session);
@@ -256,8 +265,7 @@ FloodOutcome RunAlignmentFlood(const FloodScreen& size, const AlignmentFloodCase
     const auto feed = [&](std::string_view part) {
         for (std::string_view run : OneRunPerByte(part)) {
             if (forget) {
-                TermLine* line = screen.GetLine(0);
-                line->SetLineSize(line->GetLineSize());
+                ForgetWhatLinesRemember(screen);
             }
             session.Feed(run);
             emulator->RunReceived(session);
