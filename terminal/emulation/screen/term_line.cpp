@@ -153,20 +153,20 @@ inline void TermLine::CloseRun(int column, int count, BYTE attributes, int foreg
             std::fill_n(background_ + column, count, static_cast<std::int16_t>(background));
         }
     }
-    if (attributes & TERM_ATTR_BLINK) {
-        hasBlink_ = true;
-    }
-    const int last = column + count - 1;
-    lastUsed_ = std::max(lastUsed_, last);
-    extent_ = std::max(extent_, last);
+    MarkRun(column + count - 1, attributes);
 }
 
 void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes, int foreground,
                         int background, std::size_t readable) {
     const int filled = fillLast_;
     const std::uint64_t fillKey = fillKey_;
+    const int stale = staleFillLast_;
+    const int extent = extent_;
     if (!OpenRun(column, count)) {
         return;
+    }
+    if (stale >= column) {
+        KeepStaleFill(stale, extent, column, text, count, attributes, foreground, background);
     }
     if (IsShortRun(column, count) && readable >= kShortRun) {
         CopyShortRun(chars_ + column, text, static_cast<std::size_t>(count));
@@ -192,6 +192,23 @@ void TermLine::KeepFill(int filled, std::uint64_t fillKey, int column, const BYT
     KeepFill(filled, fillKey, column, count, pattern);
 }
 
+void TermLine::KeepStaleFill(int stale, int extent, int column, const BYTE* text, int count,
+                             BYTE attributes, int foreground, int background) {
+    // A blank gap written before the cells ends what the arrays hold at the old extent.
+    int held = tailStale_ && column - 1 > extent ? std::min(stale, extent) : stale;
+    CellPattern pattern;
+    pattern.bytes[0] = text[0];
+    pattern.attributes = attributes;
+    pattern.foreground = foreground;
+    pattern.background = background;
+    const bool same = pattern.Key(foreground_ != nullptr) == staleFillKey_ &&
+                      std::all_of(text + 1, text + count, [&](BYTE ch) { return ch == text[0]; });
+    if (!same) {
+        held = std::min(held, column - 1);
+    }
+    staleFillLast_ = held;
+}
+
 void TermLine::KeepFill(int filled, std::uint64_t fillKey, int column, int count,
                         const CellPattern& pattern) {
     const int last = column + count - 1;
@@ -208,8 +225,27 @@ void TermLine::KeepFill(int filled, std::uint64_t fillKey, int column, int count
 void TermLine::FillCells(int column, int count, const CellPattern& pattern) {
     const int filled = fillLast_;
     const std::uint64_t fillKey = fillKey_;
+    const int stale = staleFillLast_;
+    const std::uint64_t staleKey = staleFillKey_;
+    const int extent = extent_;
     if (!OpenRun(column, count)) {
         return;
+    }
+    const int last = column + count - 1;
+    if (stale >= column) {
+        // A blank gap written before the run ends what the arrays hold at the old extent.
+        const int held = tailStale_ && column - 1 > extent ? std::min(stale, extent) : stale;
+        if (held >= last && staleKey == pattern.Key(foreground_ != nullptr) &&
+            (pattern.length == 1 || (column & 1) == 0)) {
+            // The arrays hold the run already: only the line's marks change.
+            MarkRun(last, pattern.attributes);
+            staleFillLast_ = held;
+            if (column == 0 || filled == column - 1) {
+                KeepFill(filled, fillKey, column, count, pattern);
+            }
+            return;
+        }
+        staleFillLast_ = std::min(held, column - 1);
     }
     if (pattern.length == 2) {
         for (int i = 0; i < count; ++i) {
@@ -260,6 +296,7 @@ void TermLine::FillBlank(int first, int last) const {
     if (first > last) {
         return;
     }
+    staleFillLast_ = std::min(staleFillLast_, first - 1);
     const auto count = static_cast<std::size_t>(last - first + 1);
     std::memset(chars_ + first, ' ', count);
     std::memset(attrs_ + first, 0, count);
@@ -275,6 +312,10 @@ void TermLine::SetLastUsedColumn(int column) {
 }
 
 void TermLine::Erase(int first, int last, int foreground, int background, bool full) {
+    // What the arrays hold of a fill, for an erase that writes no cell.
+    const bool filled = fillLast_ >= 0;
+    const int held = filled ? fillLast_ : staleFillLast_;
+    const std::uint64_t heldKey = filled ? fillKey_ : staleFillKey_;
     Touch();
     wrapped_ = false;
     first = std::max(first, 0);
@@ -301,6 +342,8 @@ void TermLine::Erase(int first, int last, int foreground, int background, bool f
             tailForeground_ = fg;
             tailBackground_ = bg;
         }
+        staleFillLast_ = held;
+        staleFillKey_ = heldKey;
         return;
     }
 

@@ -107,7 +107,10 @@ public:
     }
     int GetLineSize() const { return lineSize_; }
     void SetLineSize(int size) {
+        // No cell changes: what the arrays hold stays.
+        const int stale = staleFillLast_;
         Touch();
+        staleFillLast_ = stale;
         lineSize_ = size;
     }
 
@@ -207,7 +210,12 @@ public:
                  int background) {
         const int filled = fillLast_;
         const std::uint64_t fillKey = fillKey_;
+        const int stale = staleFillLast_;
+        const int extent = extent_;
         Touch();
+        if (stale >= column) {
+            KeepStaleFill(stale, extent, column, &ch, 1, attributes, foreground, background);
+        }
         if (column > extent_) {
             // Every field of the cell is written below; only a gap before it needs blanks.
             Reach(column - 1);
@@ -237,12 +245,18 @@ private:
     // they continue it, so that a line filled by several runs need not be read again.
     void KeepFill(int filled, std::uint64_t fillKey, int column, const platform::BYTE* text,
                   int count, platform::BYTE attributes, int foreground, int background);
+    // Before cells column.. are written over arrays that held the pattern of staleFillKey_
+    // in cells 0..stale (extent: the extent before the write): what the arrays still hold
+    // afterwards, with all of them when the cells written are the pattern too.
+    void KeepStaleFill(int stale, int extent, int column, const platform::BYTE* text, int count,
+                       platform::BYTE attributes, int foreground, int background);
     // The same after FillCells of the pattern from column on.
     void KeepFill(int filled, std::uint64_t fillKey, int column, int count,
                   const CellPattern& pattern);
     // Every change: the remembered fill no longer holds, and the counter counts it.
     void Touch() {
         fillLast_ = -1;
+        staleFillLast_ = -1;
         if (changes_ != nullptr) {
             ++*changes_;
         }
@@ -285,6 +299,14 @@ private:
         return count <= 16 && column + 16 <= cellCount_;
     }
     void CloseRun(int column, int count, platform::BYTE attributes, int foreground, int background);
+    // The line's marks after a run of cells up to last with the attribute.
+    void MarkRun(int last, platform::BYTE attributes) {
+        if (attributes & TERM_ATTR_BLINK) {
+            hasBlink_ = true;
+        }
+        lastUsed_ = std::max(lastUsed_, last);
+        extent_ = std::max(extent_, last);
+    }
     // IsFilledWith from the cells themselves; remembers a fill it finds.
     bool ReadFill(const CellPattern& pattern, int last) const;
     // Writes the blank tail into the arrays when they still hold erased cells there.
@@ -302,6 +324,13 @@ private:
     // answers.
     mutable int fillLast_ = -1;
     mutable std::uint64_t fillKey_ = 0;
+    // While staleFillLast_ >= 0, the arrays hold the pattern of staleFillKey_ repeated from
+    // column 0 in cells 0..staleFillLast_, whatever the line shows there: a filled line
+    // erased whole writes no cell and keeps them, and a fill of the same pattern over them
+    // (a REP over lines that scroll in from a scrollback full of its copies) need write
+    // none. Every change forgets it but for those that keep it on purpose.
+    mutable int staleFillLast_ = -1;
+    mutable std::uint64_t staleFillKey_ = 0;
     // One block: cellCount_ characters, then cellCount_ attribute bytes.
     platform::BYTE* chars_;
     platform::BYTE* attrs_;

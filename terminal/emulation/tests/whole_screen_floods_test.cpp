@@ -74,6 +74,7 @@ void ForgetWhatLinesRemember(TermScreen& screen) {
     for (int row = -screen.GetScrollbackCapacity(); row < screen.GetRows(); ++row) {
         TermLine* line = screen.GetLine(row);
         line->SetLineSize(line->GetLineSize());
+        line->SetLastUsedColumn(line->GetLastUsedColumn());
     }
 }
 
