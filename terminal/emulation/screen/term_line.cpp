@@ -133,6 +133,16 @@ inline void CopyCells(BYTE* destination, const BYTE* source, std::size_t count) 
     }
 }
 
+// Whether the run's characters are all one: its pattern, with the attribute and colours.
+bool RunOfOneCharacter(const BYTE* text, int count, BYTE attributes, int foreground, int background,
+                       CellPattern& pattern) {
+    pattern.bytes[0] = text[0];
+    pattern.attributes = attributes;
+    pattern.foreground = foreground;
+    pattern.background = background;
+    return std::all_of(text + 1, text + count, [&](BYTE ch) { return ch == text[0]; });
+}
+
 }  // namespace
 
 // Inline in its only callers (PutCells, FillCells): most runs are a few cells, whose stores cost
@@ -179,30 +189,25 @@ void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes
     }
 }
 
+int TermLine::HeldBeforeRun(int stale, int extent, int column) const {
+    // A blank gap written before the run ends what the arrays hold at the old extent.
+    return tailStale_ && column - 1 > extent ? std::min(stale, extent) : stale;
+}
+
 void TermLine::KeepFill(int filled, std::uint64_t fillKey, int column, const BYTE* text, int count,
                         BYTE attributes, int foreground, int background) {
     CellPattern pattern;
-    pattern.bytes[0] = text[0];
-    pattern.attributes = attributes;
-    pattern.foreground = foreground;
-    pattern.background = background;
-    if (std::any_of(text + 1, text + count, [&](BYTE ch) { return ch != text[0]; })) {
-        return;
+    if (RunOfOneCharacter(text, count, attributes, foreground, background, pattern)) {
+        KeepFill(filled, fillKey, column, count, pattern);
     }
-    KeepFill(filled, fillKey, column, count, pattern);
 }
 
 void TermLine::KeepStaleFill(int stale, int extent, int column, const BYTE* text, int count,
                              BYTE attributes, int foreground, int background) {
-    // A blank gap written before the cells ends what the arrays hold at the old extent.
-    int held = tailStale_ && column - 1 > extent ? std::min(stale, extent) : stale;
+    int held = HeldBeforeRun(stale, extent, column);
     CellPattern pattern;
-    pattern.bytes[0] = text[0];
-    pattern.attributes = attributes;
-    pattern.foreground = foreground;
-    pattern.background = background;
-    const bool same = pattern.Key(foreground_ != nullptr) == staleFillKey_ &&
-                      std::all_of(text + 1, text + count, [&](BYTE ch) { return ch == text[0]; });
+    const bool same = RunOfOneCharacter(text, count, attributes, foreground, background, pattern) &&
+                      pattern.Key(foreground_ != nullptr) == staleFillKey_;
     if (!same) {
         held = std::min(held, column - 1);
     }
@@ -233,8 +238,7 @@ void TermLine::FillCells(int column, int count, const CellPattern& pattern) {
     }
     const int last = column + count - 1;
     if (stale >= column) {
-        // A blank gap written before the run ends what the arrays hold at the old extent.
-        const int held = tailStale_ && column - 1 > extent ? std::min(stale, extent) : stale;
+        const int held = HeldBeforeRun(stale, extent, column);
         if (held >= last && staleKey == pattern.Key(foreground_ != nullptr) &&
             (pattern.length == 1 || (column & 1) == 0)) {
             // The arrays hold the run already: only the line's marks change.

@@ -250,6 +250,9 @@ private:
     // afterwards, with all of them when the cells written are the pattern too.
     void KeepStaleFill(int stale, int extent, int column, const platform::BYTE* text, int count,
                        platform::BYTE attributes, int foreground, int background);
+    // What the arrays still hold of a stale fill up to `stale` once a run from column on has
+    // opened (extent: the extent before it), before the run's own cells count.
+    int HeldBeforeRun(int stale, int extent, int column) const;
     // The same after FillCells of the pattern from column on.
     void KeepFill(int filled, std::uint64_t fillKey, int column, int count,
                   const CellPattern& pattern);
