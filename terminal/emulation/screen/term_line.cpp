@@ -154,6 +154,16 @@ inline void CopyCells(BYTE* destination, const BYTE* source, std::size_t count) 
     }
 }
 
+// Whether the run's characters are all one: its pattern, with the attribute and colours.
+bool RunOfOneCharacter(const BYTE* text, int count, BYTE attributes, int foreground, int background,
+                       CellPattern& pattern) {
+    pattern.bytes[0] = text[0];
+    pattern.attributes = attributes;
+    pattern.foreground = foreground;
+    pattern.background = background;
+    return std::all_of(text + 1, text + count, [&](BYTE ch) { return ch == text[0]; });
+}
+
 }  // namespace
 
 // Inline in its only callers (PutCells, FillCells): most runs are a few cells, whose stores cost
@@ -174,19 +184,20 @@ inline void TermLine::CloseRun(int column, int count, BYTE attributes, int foreg
             std::fill_n(background_ + column, count, static_cast<std::int16_t>(background));
         }
     }
-    if (attributes & TERM_ATTR_BLINK) {
-        hasBlink_ = true;
-    }
-    const int last = column + count - 1;
-    ClearCodePoints(column, last);
-    lastUsed_ = std::max(lastUsed_, last);
-    extent_ = std::max(extent_, last);
+    MarkRun(column, column + count - 1, attributes);
 }
 
 void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes, int foreground,
                         int background, std::size_t readable) {
+    const int filled = fillLast_;
+    const std::uint64_t fillKey = fillKey_;
+    const int stale = staleFillLast_;
+    const int extent = extent_;
     if (!OpenRun(column, count)) {
         return;
+    }
+    if (stale >= column) {
+        KeepStaleFill(stale, extent, column, text, count, attributes, foreground, background);
     }
     if (IsShortRun(column, count) && readable >= kShortRun) {
         CopyShortRun(chars_ + column, text, static_cast<std::size_t>(count));
@@ -194,11 +205,72 @@ void TermLine::PutCells(int column, const BYTE* text, int count, BYTE attributes
         CopyCells(chars_ + column, text, static_cast<std::size_t>(count));
     }
     CloseRun(column, count, attributes, foreground, background);
+    if (column == 0 || filled == column - 1) {
+        KeepFill(filled, fillKey, column, text, count, attributes, foreground, background);
+    }
+}
+
+int TermLine::HeldBeforeRun(int stale, int extent, int column) const {
+    // A blank gap written before the run ends what the arrays hold at the old extent.
+    return tailStale_ && column - 1 > extent ? std::min(stale, extent) : stale;
+}
+
+void TermLine::KeepFill(int filled, std::uint64_t fillKey, int column, const BYTE* text, int count,
+                        BYTE attributes, int foreground, int background) {
+    CellPattern pattern;
+    if (RunOfOneCharacter(text, count, attributes, foreground, background, pattern)) {
+        KeepFill(filled, fillKey, column, count, pattern);
+    }
+}
+
+void TermLine::KeepStaleFill(int stale, int extent, int column, const BYTE* text, int count,
+                             BYTE attributes, int foreground, int background) {
+    int held = HeldBeforeRun(stale, extent, column);
+    CellPattern pattern;
+    const bool same = RunOfOneCharacter(text, count, attributes, foreground, background, pattern) &&
+                      pattern.Key(foreground_ != nullptr) == staleFillKey_;
+    if (!same) {
+        held = std::min(held, column - 1);
+    }
+    staleFillLast_ = held;
+}
+
+void TermLine::KeepFill(int filled, std::uint64_t fillKey, int column, int count,
+                        const CellPattern& pattern) {
+    const int last = column + count - 1;
+    const std::uint64_t key = pattern.Key(foreground_ != nullptr);
+    // A two-byte pattern continues only where its first byte falls on an even column.
+    const bool continues = column == 0 || (filled == column - 1 && key == fillKey &&
+                                           (pattern.length == 1 || (column & 1) == 0));
+    if (continues && lastUsed_ == last && lineSize_ == 0) {
+        fillLast_ = last;
+        fillKey_ = key;
+    }
 }
 
 void TermLine::FillCells(int column, int count, const CellPattern& pattern) {
+    const int filled = fillLast_;
+    const std::uint64_t fillKey = fillKey_;
+    const int stale = staleFillLast_;
+    const std::uint64_t staleKey = staleFillKey_;
+    const int extent = extent_;
     if (!OpenRun(column, count)) {
         return;
+    }
+    const int last = column + count - 1;
+    if (stale >= column) {
+        const int held = HeldBeforeRun(stale, extent, column);
+        if (held >= last && staleKey == pattern.Key(foreground_ != nullptr) &&
+            (pattern.length == 1 || (column & 1) == 0)) {
+            // The arrays hold the run already: only the line's marks change.
+            MarkRun(column, last, pattern.attributes);
+            staleFillLast_ = held;
+            if (column == 0 || filled == column - 1) {
+                KeepFill(filled, fillKey, column, count, pattern);
+            }
+            return;
+        }
+        staleFillLast_ = std::min(held, column - 1);
     }
     if (pattern.length == 2) {
         for (int i = 0; i < count; ++i) {
@@ -208,10 +280,8 @@ void TermLine::FillCells(int column, int count, const CellPattern& pattern) {
         std::memset(chars_ + column, pattern.bytes[0], static_cast<std::size_t>(count));
     }
     CloseRun(column, count, pattern.attributes, pattern.foreground, pattern.background);
-    const int last = column + count - 1;
-    if (column == 0 && lastUsed_ == last && lineSize_ == 0) {
-        fillLast_ = last;
-        fillKey_ = pattern.Key(foreground_ != nullptr);
+    if (column == 0 || filled == column - 1) {
+        KeepFill(filled, fillKey, column, count, pattern);
     }
 }
 
@@ -237,11 +307,13 @@ bool TermLine::ReadFill(const CellPattern& pattern, int last) const {
     if (attrs_[0] != pattern.attributes || std::memcmp(attrs_, attrs_ + 1, count - 1) != 0) {
         return false;
     }
+    // Each array holds one value when it equals itself shifted by one cell.
+    const auto uniform = [count](const std::int16_t* colors, int color) {
+        return colors[0] == color &&
+               std::memcmp(colors, colors + 1, (count - 1) * sizeof(std::int16_t)) == 0;
+    };
     if (foreground_ &&
-        (std::any_of(foreground_, foreground_ + count,
-                     [&](std::int16_t index) { return index != pattern.foreground; }) ||
-         std::any_of(background_, background_ + count,
-                     [&](std::int16_t index) { return index != pattern.background; }))) {
+        (!uniform(foreground_, pattern.foreground) || !uniform(background_, pattern.background))) {
         return false;
     }
     fillLast_ = last;
@@ -253,6 +325,7 @@ void TermLine::FillBlank(int first, int last) const {
     if (first > last) {
         return;
     }
+    staleFillLast_ = std::min(staleFillLast_, first - 1);
     const auto count = static_cast<std::size_t>(last - first + 1);
     std::memset(chars_ + first, ' ', count);
     std::memset(attrs_ + first, 0, count);
@@ -269,6 +342,10 @@ void TermLine::SetLastUsedColumn(int column) {
 }
 
 void TermLine::Erase(int first, int last, int foreground, int background, bool full) {
+    // What the arrays hold of a fill, for an erase that writes no cell.
+    const bool filled = fillLast_ >= 0;
+    const int held = filled ? fillLast_ : staleFillLast_;
+    const std::uint64_t heldKey = filled ? fillKey_ : staleFillKey_;
     Touch();
     wrapped_ = false;
     first = std::max(first, 0);
@@ -300,6 +377,8 @@ void TermLine::Erase(int first, int last, int foreground, int background, bool f
             tailForeground_ = fg;
             tailBackground_ = bg;
         }
+        staleFillLast_ = held;
+        staleFillKey_ = heldKey;
         return;
     }
 

@@ -124,7 +124,10 @@ public:
     }
     int GetLineSize() const { return lineSize_; }
     void SetLineSize(int size) {
+        // No cell changes: what the arrays hold stays.
+        const int stale = staleFillLast_;
         Touch();
+        staleFillLast_ = stale;
         lineSize_ = size;
     }
 
@@ -226,7 +229,14 @@ public:
     // Hot path of the screen's PutChar: stores one cell, column already checked.
     void PutCell(int column, platform::BYTE ch, platform::BYTE attributes, int foreground,
                  int background) {
+        const int filled = fillLast_;
+        const std::uint64_t fillKey = fillKey_;
+        const int stale = staleFillLast_;
+        const int extent = extent_;
         Touch();
+        if (stale >= column) {
+            KeepStaleFill(stale, extent, column, &ch, 1, attributes, foreground, background);
+        }
         if (column > extent_) {
             // Every field of the cell is written below; only a gap before it needs blanks.
             Reach(column - 1);
@@ -247,12 +257,33 @@ public:
         if (column > lastUsed_) {
             lastUsed_ = column;
         }
+        if (column == 0 || filled == column - 1) {
+            KeepFill(filled, fillKey, column, &ch, 1, attributes, foreground, background);
+        }
     }
 
 private:
+    // Cells column..column+count-1 were just written with the characters of text, one
+    // attribute byte and one pair of colours, right after a remembered fill of cells
+    // 0..filled (key fillKey) or from column 0: the fill is remembered up to their end when
+    // they continue it, so that a line filled by several runs need not be read again.
+    void KeepFill(int filled, std::uint64_t fillKey, int column, const platform::BYTE* text,
+                  int count, platform::BYTE attributes, int foreground, int background);
+    // Before cells column.. are written over arrays that held the pattern of staleFillKey_
+    // in cells 0..stale (extent: the extent before the write): what the arrays still hold
+    // afterwards, with all of them when the cells written are the pattern too.
+    void KeepStaleFill(int stale, int extent, int column, const platform::BYTE* text, int count,
+                       platform::BYTE attributes, int foreground, int background);
+    // What the arrays still hold of a stale fill up to `stale` once a run from column on has
+    // opened (extent: the extent before it), before the run's own cells count.
+    int HeldBeforeRun(int stale, int extent, int column) const;
+    // The same after FillCells of the pattern from column on.
+    void KeepFill(int filled, std::uint64_t fillKey, int column, int count,
+                  const CellPattern& pattern);
     // Every change: the remembered fill no longer holds, and the counter counts it.
     void Touch() {
         fillLast_ = -1;
+        staleFillLast_ = -1;
         if (changes_ != nullptr) {
             ++*changes_;
         }
@@ -301,6 +332,16 @@ private:
         return count <= 16 && column + 16 <= cellCount_;
     }
     void CloseRun(int column, int count, platform::BYTE attributes, int foreground, int background);
+    // The line's marks after a run of cells first..last with the attribute: the run's cells
+    // hold no kept characters any more.
+    void MarkRun(int first, int last, platform::BYTE attributes) {
+        if (attributes & TERM_ATTR_BLINK) {
+            hasBlink_ = true;
+        }
+        ClearCodePoints(first, last);
+        lastUsed_ = std::max(lastUsed_, last);
+        extent_ = std::max(extent_, last);
+    }
     // IsFilledWith from the cells themselves; remembers a fill it finds.
     bool ReadFill(const CellPattern& pattern, int last) const;
     // Writes the blank tail into the arrays when they still hold erased cells there.
@@ -318,6 +359,13 @@ private:
     // answers.
     mutable int fillLast_ = -1;
     mutable std::uint64_t fillKey_ = 0;
+    // While staleFillLast_ >= 0, the arrays hold the pattern of staleFillKey_ repeated from
+    // column 0 in cells 0..staleFillLast_, whatever the line shows there: a filled line
+    // erased whole writes no cell and keeps them, and a fill of the same pattern over them
+    // (a REP over lines that scroll in from a scrollback full of its copies) need write
+    // none. Every change forgets it but for those that keep it on purpose.
+    mutable int staleFillLast_ = -1;
+    mutable std::uint64_t staleFillKey_ = 0;
     // One block: cellCount_ characters, then cellCount_ attribute bytes.
     platform::BYTE* chars_;
     platform::BYTE* attrs_;

@@ -3,8 +3,9 @@
 // about its rows instead of touching every row. Over random screens, each flood must leave
 // exactly what the per-row work leaves: every cell and flag of the screen and the
 // scrollback, the counts a display follows, the display's notifications, and the log and
-// print calls. The reference run touches a line before each byte it feeds, which makes the
-// screen forget what it knows about its rows, so every sequence does its work row by row.
+// print calls. The reference run touches every line before each byte it feeds, which makes
+// the screen forget what it knows about its rows and each line what it remembers of a fill,
+// so every sequence does its work row by row.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -67,8 +68,18 @@ struct FloodOutcome {
     std::vector<std::string> events;
 };
 
+// Every line, visible or in the scrollback, is touched (its size set to what it is): the
+// screen forgets what it knows about its rows, and each line what it remembers of a fill.
+void ForgetWhatLinesRemember(TermScreen& screen) {
+    for (int row = -screen.GetScrollbackCapacity(); row < screen.GetRows(); ++row) {
+        TermLine* line = screen.GetLine(row);
+        line->SetLineSize(line->GetLineSize());
+        line->SetLastUsedColumn(line->GetLastUsedColumn());
+    }
+}
+
 // Feeds the runs to an Xterm interpreter on the screen, logging and printing every line.
-// With forget, a line is touched (its size set to what it is) before each run.
+// With forget, every line is touched before each run.
 FloodOutcome RunFlood(const FloodScreen& size, const std::vector<std::string_view>& runs,
                       bool forget) {
     FakeSession session(FakeSessionSettings{.rows = size.rows,
@@ -83,8 +94,7 @@ FloodOutcome RunFlood(const FloodScreen& size, const std::vector<std::string_vie
     std::unique_ptr<TermEmulator> emulator = CreateEmulator("Xterm", session);
     for (std::string_view run : runs) {
         if (forget) {
-            TermLine* line = screen.GetLine(0);
-            line->SetLineSize(line->GetLineSize());
+            ForgetWhatLinesRemember(screen);
         }
         session.Feed(run);
         emulator->RunReceived(session);
@@ -256,8 +266,7 @@ FloodOutcome RunAlignmentFlood(const FloodScreen& size, const AlignmentFloodCase
     const auto feed = [&](std::string_view part) {
         for (std::string_view run : OneRunPerByte(part)) {
             if (forget) {
-                TermLine* line = screen.GetLine(0);
-                line->SetLineSize(line->GetLineSize());
+                ForgetWhatLinesRemember(screen);
             }
             session.Feed(run);
             emulator->RunReceived(session);
@@ -276,6 +285,51 @@ TEST_P(WholeScreenFloodTest, AlignmentFloodsLeaveWhatThePerRowWorkLeaves) {
         const FloodOutcome outcome = RunAlignmentFlood(GetParam(), flood, false);
         EXPECT_EQ(outcome.screen, reference.screen);
         EXPECT_EQ(outcome.display, reference.display);
+    }
+}
+
+// REP floods that fill whole rows of the region (the character with the largest count) or
+// parts of rows, over a screen already full of the character, in other colours, in insert
+// mode, without automatic wrap and in a region; each is followed by a change of one cell
+// and a scroll, so that what the screen remembers of filled lines is read back.
+struct RepeatFloodCase {
+    const char* name;
+    std::string before;  // once
+    std::string flood;   // five times
+    std::string after;   // once
+};
+
+const RepeatFloodCase kRepeatFloodCases[] = {
+    {"full rows", "", "W\033[999999999b", ""},
+    {"full rows after text", "abc", "W\033[999999999b", "\033[2;3HZ\n\n"},
+    {"partial rows", "", "W\033[7b", "\n\n\n\n\n\n"},
+    {"partial rows of two counts", "", "W\033[13bW\033[4b", "\033[3;1HQ\n\n\n\n\n\n"},
+    {"colours change within a row", "", "\033[31mW\033[5b\033[32mW\033[6b", "\033[m\n\n\n\n\n\n"},
+    {"one cell changed between floods", "", "W\033[99bV\033[99b", "\n\n\n\n\n\n"},
+    {"a cell of another character", "", "W\033[8bXW\033[8b", "\n\n\n\n\n\n"},
+    {"insert mode", "\033[4h", "W\033[999999999b", "\033[4l\n\n\n"},
+    {"insert mode partial", "abcdef\033[1;2H\033[4h", "W\033[3b", "\033[4l\n\n\n"},
+    {"no automatic wrap", "\033[?7l", "W\033[999999999b", "\033[?7h\n\n\n"},
+    {"in a region", "\033[2;4r\033[4;1H", "W\033[999999999b", "\033[r\n\n\n"},
+    {"full screen then erased", "", "W\033[999999999b\033[2JW\033[99b", "\n\n\n"},
+    {"after the alignment test", "\033#8\033[99;1H", "E\033[999999999b", "\033[1;1HZ\n"},
+};
+
+TEST_P(WholeScreenFloodTest, RepeatFloodsLeaveWhatThePerRowWorkLeaves) {
+    for (const RepeatFloodCase& flood : kRepeatFloodCases) {
+        SCOPED_TRACE(flood.name);
+        std::string bytes = flood.before;
+        for (int i = 0; i < 5; ++i) {
+            bytes += flood.flood;
+        }
+        bytes += flood.after;
+        const FloodOutcome reference = RunFlood(GetParam(), OneRunPerByte(bytes), true);
+        const FloodOutcome outcome = RunFlood(GetParam(), OneRunPerByte(bytes), false);
+        EXPECT_EQ(outcome.screen, reference.screen);
+        EXPECT_EQ(outcome.display, reference.display);
+        EXPECT_EQ(outcome.events, reference.events);
+        EXPECT_EQ(RunFlood(GetParam(), {std::string_view{bytes}}, false).screen, reference.screen)
+            << "whole";
     }
 }
 

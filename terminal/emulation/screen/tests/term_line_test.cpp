@@ -388,6 +388,70 @@ TEST(TermLine, AFillIsForgottenWhenTheLineChanges) {
     }
 }
 
+// A line filled by several runs one after another (FillCells, PutCells, PutCell) is known
+// to be filled only while each run continues the pattern from where the last one ended.
+TEST(TermLine, AFillContinuedByLaterRunsIsKnownOnlyWhenTheCellsHoldIt) {
+    CellPattern x;
+    x.bytes[0] = 'x';
+    x.foreground = 3;
+    CellPattern red = x;
+    red.foreground = 1;
+    CellPattern ab;
+    ab.bytes[0] = 'a';
+    ab.bytes[1] = 'b';
+    ab.length = 2;
+    CellPattern ba = ab;
+    ba.bytes[0] = 'b';
+    ba.bytes[1] = 'a';
+    const struct {
+        const char* name;
+        void (*write)(TermLine&);
+        const CellPattern* pattern;
+        bool filled;
+    } cases[] = {
+        {"two fills", [](TermLine&) {}, &x, true},
+        {"fill then cell then fill",
+         [](TermLine& line) { line.PutCell(3, 'x', 0, 3, TERM_DEFAULT_BACKGROUND); }, &x, true},
+        {"a cell of another colour",
+         [](TermLine& line) { line.PutCell(3, 'x', 0, 1, TERM_DEFAULT_BACKGROUND); }, &x, false},
+        {"a cell of another character",
+         [](TermLine& line) { line.PutCell(3, 'y', 0, 3, TERM_DEFAULT_BACKGROUND); }, &x, false},
+        {"a run with another character",
+         [](TermLine& line) {
+             const platform::BYTE text[] = {'x', 'y'};
+             line.PutCells(3, text, 2, 0, 3, TERM_DEFAULT_BACKGROUND);
+         },
+         &x, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TermLine line(80, true);
+        line.FillCells(0, 3, x);
+        c.write(line);
+        const int from = line.GetLastUsedColumn() + 1;
+        line.FillCells(from, 8 - from, x);
+        EXPECT_EQ(line.IsFilledWith(*c.pattern, 7), c.filled);
+    }
+    // Another pattern after the fill, and a two-byte pattern continued out of step.
+    TermLine coloured(80, true);
+    coloured.FillCells(0, 4, x);
+    coloured.FillCells(4, 4, red);
+    EXPECT_FALSE(coloured.IsFilledWith(x, 7));
+    EXPECT_FALSE(coloured.IsFilledWith(red, 7));
+    TermLine inStep(80, true);
+    inStep.FillCells(0, 4, ab);
+    inStep.FillCells(4, 4, ab);
+    EXPECT_TRUE(inStep.IsFilledWith(ab, 7));
+    TermLine outOfStep(80, true);
+    outOfStep.FillCells(0, 3, ab);
+    outOfStep.FillCells(3, 5, ba);
+    EXPECT_TRUE(outOfStep.IsFilledWith(ab, 7));
+    TermLine wrongStep(80, true);
+    wrongStep.FillCells(0, 3, ab);
+    wrongStep.FillCells(3, 5, ab);
+    EXPECT_FALSE(wrongStep.IsFilledWith(ab, 7));
+}
+
 TEST(TermLine, IsFilledWithReadsCellsWrittenOtherwise) {
     CellPattern pattern;
     pattern.bytes[0] = 'a';
