@@ -185,6 +185,7 @@ public:
     bool GetMappedKeyText(int, std::u16string&) override { return false; }
     void SetFocusToSessionOrChat() override {}
     void HideMousePointer() override {}
+    void OnChatEditLostFocus(platform::HWND) override {}
 };
 
 class ChatHostView : public View {};
