@@ -46,7 +46,7 @@ public:
             posix_spawn_file_actions_adddup2(&actions_, output, STDOUT_FILENO);
             posix_spawn_file_actions_addclose(&actions_, output);
         } else {
-            posix_spawn_file_actions_adddup2(&actions_, STDERR_FILENO, STDOUT_FILENO);
+            posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         }
         posix_spawnattr_init(&attributes_);
         sigset_t none;

@@ -226,8 +226,9 @@ TEST_F(DialogsOnX11Test, ANameTypedAtOnceIsTheChoice) {
                 Display* peer = x11test::Server().peer;
                 XSetInputFocus(peer, ownerXid, RevertToParent, CurrentTime);
                 XSync(peer, False);
+                // The disabled owner hands the keyboard back to its modal dialog.
                 EXPECT_TRUE(x11test::PumpUntil(
-                    [&] { return GetFocus() != nullptr && !IsChild(dialog, GetFocus()); }));
+                    [&] { return GetFocus() != nullptr && IsChild(dialog, GetFocus()); }));
             }
             WaitUntilShown(dialog);
             TypeText("mine.key");

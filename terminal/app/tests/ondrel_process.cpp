@@ -54,10 +54,17 @@ std::vector<pid_t> ProcessesOfSession(pid_t session) {
 }  // namespace
 
 bool OndrelProcess::PrepareProgram() {
+    // Copied beside the folder's plug-ins under a name of this process and renamed into
+    // place: another test binary may be running the copy it made (a write over a running
+    // program fails), and renaming leaves its file alone.
     static const bool copied = [] {
         std::error_code failed;
-        std::filesystem::copy_file(ONDREL_PROGRAM, ProgramCopy(),
+        const std::string fresh = ProgramCopy() + "." + std::to_string(getpid());
+        std::filesystem::copy_file(ONDREL_PROGRAM, fresh,
                                    std::filesystem::copy_options::overwrite_existing, failed);
+        if (!failed) {
+            std::filesystem::rename(fresh, ProgramCopy(), failed);
+        }
         return !failed;
     }();
     return copied;

@@ -28,7 +28,9 @@ TEST(EmulatorReceive, Utf8TextReachesTheScreen) {
          .setup = ReceiveUtf8,
          .input = {"a\xF0\x9F\x98\x80"
                    "b\xC3\xA9\xE2\x82\xAC"},
-         .expect = {"row 0 a??b\xC3\xA9\xE2\x82\xAC", "cursor 0 6"}},
+         .expect = {"row 0 a\xF0\x9F\x98\x80"
+                    "b\xC3\xA9\xE2\x82\xAC",
+                    "cursor 0 6"}},
         {.name = "BadBytesDoNotStall",
          .setup = ReceiveUtf8,
          .input = {"x\x80y\xE2\x82z\xF0\x9F\x98\r\nnext"},
@@ -36,13 +38,13 @@ TEST(EmulatorReceive, Utf8TextReachesTheScreen) {
         {.name = "CharactersSplitBetweenRuns",
          .setup = ReceiveUtf8,
          .input = {"\xF0\x9F", "\x98\x80\xC3", "\xA9!"},
-         .expect = {"row 0 ??\xC3\xA9!", "cursor 0 4"}},
-        // A program's frames (box drawing) show as line drawing, each character in one cell
-        // however its bytes arrive.
+         .expect = {"row 0 \xF0\x9F\x98\x80\xC3\xA9!", "cursor 0 4"}},
+        // A program's frames (box drawing) show as line drawing and other characters as
+        // themselves, each in one cell however its bytes arrive.
         {.name = "DefaultSessionReadsUtf8InAUtf8Locale",
          .setup = ReceiveDefaultInUtf8Locale,
          .input = {"\xE2\x94\x8C\xE2\x94", "\x80\xCE\xBB\xC3", "\xA9|\xE2\x94\x90"},
-         .expect = {"row 0 \xE2\x94\x8C\xE2\x94\x80?\xC3\xA9|\xE2\x94\x90", "cursor 0 6"}},
+         .expect = {"row 0 \xE2\x94\x8C\xE2\x94\x80\xCE\xBB\xC3\xA9|\xE2\x94\x90", "cursor 0 6"}},
     };
     for (const EmulatorCase& test : cases) {
         SCOPED_TRACE(test.name);
