@@ -494,7 +494,12 @@ function(ondrel_window_manager_test name target label filter)
   endif()
   add_test(NAME ${name} COMMAND ${target} --gtest_brief=1 --gtest_filter=${filter})
   set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 900
-                       ENVIRONMENT ONDREL_X11_WINDOW_MANAGER=openbox)
+                       ENVIRONMENT ONDREL_X11_WINDOW_MANAGER=openbox RESOURCE_LOCK ${target})
+  # The bare run of the same binary waits for it: two runs of one binary's windows at once
+  # double the load that their focus and timing tests meet.
+  if(TEST ${label})
+    set_tests_properties(${label} PROPERTIES RESOURCE_LOCK ${target})
+  endif()
 endfunction()
 
 # ondrel_benchmark_only(TARGET...): benchmarks that no test runs. Their numbers come from a
