@@ -98,8 +98,8 @@ protected:
 // the connection page -> the protocol's pages (IProtocolPages, linkdesk/options/
 // protocol_pages.h) with one reference, or null.
 using SessionPagesFactory = IProtocolPages* (*)(IPropertyTreeDialog* dialog, int readOnlyMode,
-                                                ISessionConfig* config,
-                                                platform::IUnknown* live, void* connectionPage);
+                                                ISessionConfig* config, platform::IUnknown* live,
+                                                void* connectionPage);
 // The Global Options dialog and 1 -> the protocol's pages of global settings with one
 // reference (added to the dialog through IPropertyTreeDialog), or null.
 using GlobalPageFactory = IProtocolPages* (*)(IPropertyTreeDialog* dialog, int value);

@@ -1,7 +1,6 @@
 // The Global Options dialog: its tree built from the tree table and the plug-in's pages.
 #include "linkdesk/options/global_options_dialog.h"
 
-
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/sibling_programs.h"
 #include "linkdesk/options/protocol_pages.h"
@@ -39,8 +38,8 @@ GlobalOptionsDialog::GlobalOptionsDialog(GlobalConfig* config, const YUnicodeStr
                                          bool /*toolbarFixed*/, unsigned /*blinkInterval*/,
                                          bool /*printerAvailable*/, bool* /*fileTypesChanged*/,
                                          FileTypeManager* fileTypes, IconManager* icons)
-    : YPropertyTreeDialog(u"Global Options", kPropertyTreeDialogIds, m_currentPage,
-                          &m_pageStateMap, nullptr),
+    : YPropertyTreeDialog(u"Global Options", kPropertyTreeDialogIds, m_currentPage, &m_pageStateMap,
+                          nullptr),
       config_(config) {
     const bool withFileTypes = fileTypes != nullptr && icons != nullptr;
     std::vector<const PageDescriptor*> shown;

@@ -59,9 +59,8 @@ private:
 
 // Runs the dialog on the process's global configuration: `live` (when given) holds the
 // running dialog while it runs. IDOK or IDCANCEL.
-platform::LONG_PTR ShowGlobalOptionsDialog(const YUnicodeString& schemeName,
-                                           bool trayOptionEnabled, bool menuBarFixed,
-                                           bool toolbarFixed, unsigned blinkInterval,
-                                           bool printerAvailable, bool* fileTypesChanged,
-                                           FileTypeManager* fileTypes, IconManager* icons,
-                                           GlobalOptionsDialog** live);
+platform::LONG_PTR ShowGlobalOptionsDialog(const YUnicodeString& schemeName, bool trayOptionEnabled,
+                                           bool menuBarFixed, bool toolbarFixed,
+                                           unsigned blinkInterval, bool printerAvailable,
+                                           bool* fileTypesChanged, FileTypeManager* fileTypes,
+                                           IconManager* icons, GlobalOptionsDialog** live);

@@ -38,8 +38,8 @@ bool RuleHolds(const Wnd& page, const EnableRule& rule, bool locked) {
             const HWND list = page.GetDlgItem(rule.sourceId);
             const LRESULT selected = SendMessageW(list, CB_GETCURSEL, 0, 0);
             return selected >= 0 &&
-                   Holds(rule.values, SendMessageW(list, CB_GETITEMDATA,
-                                                   static_cast<WPARAM>(selected), 0));
+                   Holds(rule.values,
+                         SendMessageW(list, CB_GETITEMDATA, static_cast<WPARAM>(selected), 0));
         }
         case EnableSource::Unlocked:
             return !locked;

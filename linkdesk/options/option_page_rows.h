@@ -92,16 +92,16 @@ struct PageRow {
     int radioCount = 0;                        // radio: the buttons in the group
     platform::UINT enabledBy = 0;              // a check box, or 0
     bool enabledWhenChecked = true;
-    platform::UINT spinId = 0;                 // numbers: the up-down buddy, or 0
-    std::span<const PageSpinStep> spinSteps;   // its acceleration (none: the control's)
-    platform::UINT browseId = 0;               // paths: the Browse button
+    platform::UINT spinId = 0;                // numbers: the up-down buddy, or 0
+    std::span<const PageSpinStep> spinSteps;  // its acceleration (none: the control's)
+    platform::UINT browseId = 0;              // paths: the Browse button
     PathBrowse browse = PathBrowse::File;
-    bool folderWritable = false;               // paths: the folder must be writable
-    platform::DWORD deniedId = 0;              // the messages of a folder refused or failing
+    bool folderWritable = false;   // paths: the folder must be writable
+    platform::DWORD deniedId = 0;  // the messages of a folder refused or failing
     platform::DWORD failedId = 0;
-    bool ignoreCase = false;                   // lists: match the stored text ignoring case
-    PageListSource source = nullptr;           // run-time lists: the entries
-    platform::UINT refillId = 0;               // run-time lists: a button that refills
+    bool ignoreCase = false;          // lists: match the stored text ignoring case
+    PageListSource source = nullptr;  // run-time lists: the entries
+    platform::UINT refillId = 0;      // run-time lists: a button that refills
 
     constexpr PageRow Range(std::int64_t low, std::int64_t high) const {
         PageRow row = *this;

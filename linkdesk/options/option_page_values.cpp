@@ -12,9 +12,9 @@
 #include "linkdesk/options/control_helpers.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/up_down.h"
-#include "platform/text.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/dialog_controls.h"
+#include "platform/text.h"
 #include "platform/window/window.h"
 
 using namespace platform;
@@ -155,8 +155,7 @@ void ExchangeTextList(DataExchange* exchange, const PageRow& row, PageValue& val
     }
     if (selected < 0 && !current.empty()) {
         value.entries.push_back(PageListEntry{current, current});
-        selected =
-            SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(current.c_str()));
+        selected = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(current.c_str()));
     }
     SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }

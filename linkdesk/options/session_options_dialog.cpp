@@ -80,8 +80,8 @@ void SessionOptionsDialog::ShowSessionProtocolPages(int row) {
     }
     IProtocolPages*& pages = protocolPages_[static_cast<std::size_t>(row)];
     if (pages == nullptr) {
-        pages = GetConnectProtocolTable()[row].createSessionPages(
-            this, readOnlyMode_, session_, liveSession_, nullptr);
+        pages = GetConnectProtocolTable()[row].createSessionPages(this, readOnlyMode_, session_,
+                                                                  liveSession_, nullptr);
     }
     if (pages != nullptr) {
         pages->ShowPages(this, session_);

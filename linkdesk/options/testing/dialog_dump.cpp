@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -23,11 +23,11 @@
 #include "platform/controls/up_down.h"
 #include "platform/drawing/drawing_backends.h"
 #include "platform/framework/device_context.h"
-#include "platform/window/window_messages.h"
 #include "platform/framework/dialog_controls.h"
 #include "platform/framework/wnd.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
+#include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
 
 using namespace platform;
@@ -70,9 +70,9 @@ void DumpListBoxEntries(HWND list, const std::string& indent, std::string& out) 
     const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
     const auto selected = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
     for (int index = 0; index < count; ++index) {
-        std::vector<char16_t> buffer(
-            static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0)) +
-            1);
+        std::vector<char16_t> buffer(static_cast<std::size_t>(SendMessageW(
+                                         list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0)) +
+                                     1);
         SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index),
                      reinterpret_cast<LPARAM>(buffer.data()));
         out += indent + (index == selected ? "* " : "  ") + "\"" + Utf8(buffer.data()) + "\"\n";
@@ -109,9 +109,9 @@ void DumpListView(HWND list, const std::string& indent, std::string& out) {
                          reinterpret_cast<LPARAM>(&item));
             cells += (column == 0 ? "" : " | ") + Utf8(text);
         }
-        const bool selected = (SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row),
-                                            LVIS_SELECTED) &
-                               LVIS_SELECTED) != 0;
+        const bool selected =
+            (SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) &
+             LVIS_SELECTED) != 0;
         out += indent + (selected ? "* " : "  ") + cells + "\n";
     }
 }

@@ -29,8 +29,8 @@ int CaptureDialog(Dialog& dialog, const std::string& reviewed, const std::string
         x11test::PumpUntil([&] { return x11test::IsMappedOnServer(xid); });
         // Painting settles within a few frames, later on a busy machine: the picture is
         // taken again until it matches or the pump's time runs out.
-        difference = x11test::CompareWithReviewed(xid, SIZE{client.right, client.bottom},
-                                                  reviewed, captureName, kBlockTolerance);
+        difference = x11test::CompareWithReviewed(xid, SIZE{client.right, client.bottom}, reviewed,
+                                                  captureName, kBlockTolerance);
         return IDOK;
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);

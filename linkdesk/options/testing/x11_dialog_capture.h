@@ -21,7 +21,8 @@ inline constexpr int kBlockTolerance = 24;
 // the open dialog; compares its client area with `reviewed` (a PNG file), saves the capture
 // as `captureName` in the tests' temporary folder and closes the dialog with OK. The
 // largest block difference found (above kBlockTolerance when the pictures differ).
-int CaptureDialog(platform::Dialog& dialog, const std::string& reviewed,
-                  const std::string& captureName, const std::function<void()>& prepare = [] {});
+int CaptureDialog(
+    platform::Dialog& dialog, const std::string& reviewed, const std::string& captureName,
+    const std::function<void()>& prepare = [] {});
 
 }  // namespace dialogtest

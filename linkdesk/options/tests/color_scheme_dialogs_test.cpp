@@ -10,9 +10,9 @@
 
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/options/color_scheme_dialogs.h"
+#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/color_scheme_samples.h"
 #include "linkdesk/options/tests/fixture_config.h"
-#include "linkdesk/options/testing/dialog_driver.h"
 #include "platform/drawing/display_colors.h"
 #include "platform/drawing/drawing_backends.h"
 #include "platform/framework/dialog_controls.h"

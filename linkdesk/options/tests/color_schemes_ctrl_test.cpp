@@ -11,9 +11,9 @@
 
 #include "linkdesk/config/color_scheme_list.h"
 #include "linkdesk/options/color_schemes_ctrl.h"
+#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/color_scheme_samples.h"
 #include "linkdesk/options/tests/fixture_config.h"
-#include "linkdesk/options/testing/dialog_driver.h"
 #include "platform/drawing/drawing_backends.h"
 #include "platform/window/message_clock.h"
 #include "platform/window/window_paint.h"

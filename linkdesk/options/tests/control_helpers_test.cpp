@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "linkdesk/messages.h"
+#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/options_test_resources.h"
-#include "linkdesk/options/testing/dialog_driver.h"
 #include "platform/drawing/drawing_backends.h"
 #include "platform/framework/dialog.h"
 #include "platform/tests/as_unprivileged_user.h"

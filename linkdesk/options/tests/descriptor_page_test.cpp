@@ -3,9 +3,9 @@
 // shows and stores its option only when the page stores.
 #include <gtest/gtest.h>
 
+#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/options_test_resources.h"
-#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/support/sample_options_dialog.h"
 
 using namespace platform;

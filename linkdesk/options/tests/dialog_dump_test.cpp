@@ -15,10 +15,10 @@
 #include "linkdesk/config/firewall_config_store.h"
 #include "linkdesk/options/color_scheme_dialogs.h"
 #include "linkdesk/options/firewall_dialogs.h"
+#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/testing/dialog_dump.h"
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/options_test_resources.h"
-#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/support/sample_options_dialog.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/list_view.h"
@@ -32,7 +32,6 @@ namespace {
 
 class DialogDumpTest : public FixtureConfigTest {
 protected:
-
     // Runs the dialog: dumps it as it opens, lets `act` change it, presses OK, and runs
     // `save` as the dialog's caller does; the dump and the folder's changes.
     std::string Run(Dialog& dialog, const std::function<void(HWND)>& act,
@@ -66,7 +65,8 @@ TEST_F(DialogDumpTest, ListsOfEveryKindShowTheirItemsAndSelection) {
         TCITEMW tab{};
         tab.mask = TCIF_TEXT;
         tab.pszText = const_cast<char16_t*>(text);
-        SendMessageW(Item(window, IDC_DUMP_TABS), TCM_INSERTITEMW, 9, reinterpret_cast<LPARAM>(&tab));
+        SendMessageW(Item(window, IDC_DUMP_TABS), TCM_INSERTITEMW, 9,
+                     reinterpret_cast<LPARAM>(&tab));
         SendMessageW(Item(window, IDC_DUMP_LIST_BOX), LB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(text));
     }

@@ -7,9 +7,9 @@
 #include <functional>
 #include <map>
 
+#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/options_test_resources.h"
-#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/support/sample_options_dialog.h"
 
 using namespace platform;
@@ -18,9 +18,9 @@ using namespace dialogtest;
 namespace {
 
 // The controls the page's rules and rows enable, in the order of the expectations.
-constexpr UINT kWatched[] = {IDC_SAMPLE_RETRIES,   IDC_SAMPLE_RETRIES_SPIN,
-                             IDC_SAMPLE_RESUME,    IDC_SAMPLE_LOG_FILE,
-                             IDC_SAMPLE_LOG_BROWSE, IDC_SAMPLE_DOWNLOADS,
+constexpr UINT kWatched[] = {IDC_SAMPLE_RETRIES,          IDC_SAMPLE_RETRIES_SPIN,
+                             IDC_SAMPLE_RESUME,           IDC_SAMPLE_LOG_FILE,
+                             IDC_SAMPLE_LOG_BROWSE,       IDC_SAMPLE_DOWNLOADS,
                              IDC_SAMPLE_DOWNLOADS_BROWSE, IDC_SAMPLE_TRANSFER_TYPE};
 
 class OptionPageEnableTest : public FixtureConfigTest {
@@ -62,8 +62,7 @@ TEST_F(OptionPageEnableTest, EachTriggerMovesItsControlsFromTheStateTheyHaveAtCr
          [](YOptionPage& page) { Click(Item(page.GetSafeHwnd(), IDC_SAMPLE_OVERWRITE + 2)); },
          "00000111"},
         {"aCheckBox", false, false,
-         [](YOptionPage& page) { Click(Item(page.GetSafeHwnd(), IDC_SAMPLE_LOG)); },
-         "00111111"},
+         [](YOptionPage& page) { Click(Item(page.GetSafeHwnd(), IDC_SAMPLE_LOG)); }, "00111111"},
         {"lockedPage", false, true, [](YOptionPage&) {}, "00100001"},
         {"readOnlyPage", true, false,
          [](YOptionPage& page) {
@@ -99,8 +98,8 @@ TEST_F(OptionPageEnableTest, AReadOnlyPageStoresNothing) {
         SelectPage(dialog, dialog.transfers);
         // What a program (not the user) puts into the disabled controls is not stored.
         SetText(Item(dialog.transfers.GetSafeHwnd(), IDC_SAMPLE_RETRIES), u"7");
-        SendMessageW(Item(dialog.transfers.GetSafeHwnd(), IDC_SAMPLE_LOG), BM_SETCHECK,
-                     BST_CHECKED, 0);
+        SendMessageW(Item(dialog.transfers.GetSafeHwnd(), IDC_SAMPLE_LOG), BM_SETCHECK, BST_CHECKED,
+                     0);
         return IDOK;
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);

@@ -10,9 +10,9 @@
 
 #include <filesystem>
 
+#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/options_test_resources.h"
-#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/support/sample_options_dialog.h"
 #include "platform/controls/up_down.h"
 
@@ -141,8 +141,16 @@ TEST_F(OptionPageRowsTest, ListsMatchTheStoredTextAsTheirRowSaysAndShowTheirOwnT
         std::vector<std::u16string> entries;
         int selected;
     } cases[] = {
-        {"ignoringCase", IDC_SAMPLE_PRINTER, u"office LASER", {u"Office Laser", u"Label Printer"}, 0},
-        {"notOffered", IDC_SAMPLE_PRINTER, u"Gone", {u"Office Laser", u"Label Printer", u"Gone"}, 2},
+        {"ignoringCase",
+         IDC_SAMPLE_PRINTER,
+         u"office LASER",
+         {u"Office Laser", u"Label Printer"},
+         0},
+        {"notOffered",
+         IDC_SAMPLE_PRINTER,
+         u"Gone",
+         {u"Office Laser", u"Label Printer", u"Gone"},
+         2},
         {"emptyIsNoChoice", IDC_SAMPLE_PRINTER, u"", {u"Office Laser", u"Label Printer"}, -1},
         {"shownNotStored",
          IDC_SAMPLE_TIME_ZONE,

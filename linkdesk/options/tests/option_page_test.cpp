@@ -4,9 +4,9 @@
 // the focus, a rule over two rows, and a row enabled by a check box.
 #include <gtest/gtest.h>
 
+#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/options_test_resources.h"
-#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/support/sample_options_dialog.h"
 
 using namespace platform;
@@ -23,9 +23,7 @@ protected:
         config_->Checkpoint();
     }
 
-    void Show(SampleOptionsDialog& dialog, YPropertyTreePage& page) {
-        SelectPage(dialog, page);
-    }
+    void Show(SampleOptionsDialog& dialog, YPropertyTreePage& page) { SelectPage(dialog, page); }
     HWND On(YPropertyTreePage& page, UINT id) { return Item(page.GetSafeHwnd(), id); }
 
     YUnknownPointer<GlobalConfig> config_;

@@ -6,9 +6,9 @@
 #include <set>
 
 #include "linkdesk/options/option_value_sets.h"
+#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/options_test_resources.h"
-#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/support/sample_options_dialog.h"
 
 using namespace platform;
@@ -58,9 +58,9 @@ TEST_F(OptionValueRowsTest, AnEntryPickedByItsNameStoresTheValueItsReadersActOn)
         SampleOptionsDialog dialog(*config.Get(), *sampleSession.Get());
         DialogDriver driver([&](HWND, int) -> std::optional<int> {
             const HWND list = Item(dialog.window.GetSafeHwnd(), IDC_SAMPLE_DOUBLE_CLICK);
-            const auto index = static_cast<int>(SendMessageW(
-                list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                reinterpret_cast<LPARAM>(entry.shown)));
+            const auto index =
+                static_cast<int>(SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                              reinterpret_cast<LPARAM>(entry.shown)));
             EXPECT_GE(index, 0);
             SelectPage(dialog, dialog.window);
             ChooseEntry(list, index);

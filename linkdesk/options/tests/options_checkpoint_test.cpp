@@ -7,10 +7,10 @@
 #include "linkdesk/config/firewall_config_store.h"
 #include "linkdesk/config/session_database.h"
 #include "linkdesk/options/options_checkpoint.h"
+#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/testing/dialog_dump.h"
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/options_test_resources.h"
-#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/support/sample_options_dialog.h"
 
 using namespace platform;
@@ -60,8 +60,7 @@ TEST_F(OptionsCheckpointTest, CancelAfterEditsOnEveryPageLeavesTheFolderAsItWas)
         // Every record as it is stored before the dialog.
         ASSERT_TRUE(config->Save(true));
         ASSERT_TRUE(sessions.Save(sampleSession.Get(), true));
-        YUnknownPointer<FirewallConfig> office(LoadFirewallConfig(YUnicodeString(u"Office")),
-                                               true);
+        YUnknownPointer<FirewallConfig> office(LoadFirewallConfig(YUnicodeString(u"Office")), true);
         const ConfigSnapshot before(Native("config"));
 
         OptionsCheckpoint checkpoint({config.Get(), sampleSession.Get(), office.Get()});

@@ -12,9 +12,9 @@
 #include "linkdesk/options/global_options_dialog.h"
 #include "linkdesk/options/protocol_pages.h"
 #include "linkdesk/options/session_options_dialog.h"
+#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/options_test_resources.h"
-#include "linkdesk/options/testing/dialog_driver.h"
 
 using namespace platform;
 using namespace dialogtest;
@@ -47,8 +47,8 @@ IProtocolPages* TestGlobalPages(IPropertyTreeDialog* dialog, int value) {
     return pages;
 }
 
-IProtocolPages* TestSessionPages(IPropertyTreeDialog*, int readOnlyMode, ISessionConfig*,
-                                 IUnknown*, void*) {
+IProtocolPages* TestSessionPages(IPropertyTreeDialog*, int readOnlyMode, ISessionConfig*, IUnknown*,
+                                 void*) {
     calls.push_back("session factory " + std::to_string(readOnlyMode));
     return new TestProtocolPages(IDD_PLAIN_LAST);
 }
@@ -103,8 +103,7 @@ TEST_F(OptionsShellsTest, ThePluginsGlobalPageIsInTheTreeAndItsObjectGoesWithThe
     EXPECT_EQ(live, nullptr);
     EXPECT_EQ(caption, u"Global Options");
     EXPECT_EQ(tree, (std::vector<std::u16string>{u"Second"}));
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"global hook 1", "dialog destroyed", "released"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"global hook 1", "dialog destroyed", "released"}));
 }
 
 TEST_F(OptionsShellsTest, TheSessionProtocolsPagesAreShownWhenTheDialogOpens) {
@@ -138,9 +137,9 @@ TEST_F(OptionsShellsTest, TheSessionProtocolsPagesAreShownWhenTheDialogOpens) {
             EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         }
         EXPECT_EQ(tree, (std::vector<std::u16string>{u"Last"}));
-        EXPECT_EQ(calls, (std::vector<std::string>{
-                             "session factory " + std::to_string(entry.readOnlyMode), "show",
-                             "dialog destroyed", "released"}));
+        EXPECT_EQ(calls,
+                  (std::vector<std::string>{"session factory " + std::to_string(entry.readOnlyMode),
+                                            "show", "dialog destroyed", "released"}));
     }
 }
 

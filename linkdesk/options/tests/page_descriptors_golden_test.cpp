@@ -9,9 +9,9 @@
 
 #include "linkdesk/options/global_options_dialog.h"
 #include "linkdesk/options/session_options_dialog.h"
+#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/testing/dialog_dump.h"
 #include "linkdesk/options/tests/fixture_config.h"
-#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/support/sample_options_dialog.h"
 #include "platform/drawing/drawing_backends.h"
 
@@ -57,9 +57,9 @@ TEST_F(PageDescriptorsGoldenTest, EachPageDumpsAsReviewedAndAnUntouchedOkChanges
         });
         EXPECT_EQ(dialog.DoModal(), IDOK);
         EXPECT_TRUE(driver.messages.empty());
-        ExpectGolden(std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "golden" / "pages" /
-                         (name + ".txt"),
-                     dump);
+        ExpectGolden(
+            std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "golden" / "pages" / (name + ".txt"),
+            dump);
         EXPECT_EQ(ModifiedOptions("global", *config.Get()) +
                       ModifiedOptions("session", *sampleSession.Get()),
                   "");

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "linkdesk/options/property_tree_dialog.h"
-#include "linkdesk/options/tests/options_test_resources.h"
 #include "linkdesk/options/testing/dialog_driver.h"
+#include "linkdesk/options/tests/options_test_resources.h"
 #include "platform/controls/tree_view.h"
 
 using namespace platform;

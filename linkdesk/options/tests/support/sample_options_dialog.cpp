@@ -30,7 +30,6 @@ constexpr PageRowOf<GlobalScope> kWindowRows[] = {
     RadioRow(IDC_SAMPLE_TABS_SHOWN, opt::global::ShowSessionTabs, 3),
 };
 
-
 // Retries step by 1, then by 10 after two seconds held, by 100 after five.
 constexpr PageSpinStep kRetrySteps[] = {{0, 1}, {2, 10}, {5, 100}};
 
@@ -115,8 +114,8 @@ constexpr PageDescriptor kTransfersPage{.templateId = IDD_SAMPLE_TRANSFERS,
 
 }  // namespace
 
-const PageDescriptor* const kSampleOptionsTree[] = {&kBehaviourPage, &kAdvancedPage,
-                                                    &kWindowPage, &kTransfersPage};
+const PageDescriptor* const kSampleOptionsTree[] = {&kBehaviourPage, &kAdvancedPage, &kWindowPage,
+                                                    &kTransfersPage};
 
 std::vector<std::u16string> SampleRunTimeEntries::printers = {u"Office Laser", u"Label Printer"};
 
@@ -139,4 +138,3 @@ YPropertyPageStateMap& SampleOptionsDialog::StateMap() {
     static YPropertyPageStateMap map;
     return map;
 }
-

@@ -12,11 +12,11 @@
 #include "linkdesk/config/firewall_config_store.h"
 #include "linkdesk/options/color_scheme_dialogs.h"
 #include "linkdesk/options/firewall_dialogs.h"
+#include "linkdesk/options/testing/dialog_driver.h"
+#include "linkdesk/options/testing/x11_dialog_capture.h"
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/options_test_resources.h"
-#include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/support/sample_options_dialog.h"
-#include "linkdesk/options/testing/x11_dialog_capture.h"
 
 // Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
 #include "platform/x11/testing/x11_test_support.h"
@@ -37,8 +37,8 @@ protected:
 
     // Shows the dialog until the server has it painted and compares its client area with
     // screenshots/NAME.png.
-    void Capture(Dialog& dialog, const std::string& name,
-                 const std::function<void()>& prepare = [] {}) {
+    void Capture(
+        Dialog& dialog, const std::string& name, const std::function<void()>& prepare = [] {}) {
         const std::string reviewed =
             (std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "screenshots" / (name + ".png"))
                 .string();
