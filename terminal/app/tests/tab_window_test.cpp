@@ -266,9 +266,15 @@ TEST_F(TabWindowTest, ReconnectAllReconnectsWhatDisconnectAllEnded) {
     // closed is taken with Enter too.
     TypeKey(XK_f, {XK_Alt_L});
     TypeKey(XK_o);
-    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
-        << run_->ErrorOutput();
-    std::vector<::Window> answered{OndrelWindows(Kind::Box).front()};
+    // The question, not the File menu that may still show for a moment: a box owned by the
+    // frame.
+    std::vector<::Window> boxes;
+    ASSERT_TRUE(WaitFor([&] {
+        boxes = OndrelWindows(Kind::Box);
+        return boxes.size() == 1 &&
+               !platform::x11test::ReadProperty(boxes.front(), "WM_TRANSIENT_FOR").empty();
+    })) << run_->ErrorOutput();
+    std::vector<::Window> answered{boxes.front()};
     TypeKey(XK_Return);
     ASSERT_TRUE(WaitFor([&] {
         for (::Window box : OndrelWindows(Kind::Box)) {
