@@ -29,15 +29,15 @@ private:
 
 TermEmulator::TermEmulator(IEmulationDocument* document, ITermSessionServices& session,
                            IEmulationApplication* app)
-    : TermEmulator(ownHost_, session, EmulationHost{document, app}) {}
+    : TermEmulator(nullptr, session, EmulationHost{document, app}) {}
 
 TermEmulator::TermEmulator(const EmulationHost& host, ITermSessionServices& session)
-    : TermEmulator(host, session, EmulationHost{}) {}
+    : TermEmulator(&host, session, EmulationHost{}) {}
 
-TermEmulator::TermEmulator(const EmulationHost& host, ITermSessionServices& session,
+TermEmulator::TermEmulator(const EmulationHost* host, ITermSessionServices& session,
                            const EmulationHost& own)
     : ownHost_(own),
-      host_(host),
+      host_(host != nullptr ? *host : ownHost_),
       session_(session),
       screen_(session.GetScreen()),
       sound_(&DefaultSoundHook()),

@@ -142,8 +142,9 @@ public:
     void SetSleeper(ISleeper& sleeper) { sleeper_ = &sleeper; }
 
 private:
-    // Reads `host`; `own` is what the first constructor was given (host is then ownHost_).
-    TermEmulator(const EmulationHost& host, ITermSessionServices& session,
+    // Reads `host`, or `own` (what the first constructor was given) when host is null; the
+    // choice is made once ownHost_ exists, as no member may be named before construction.
+    TermEmulator(const EmulationHost* host, ITermSessionServices& session,
                  const EmulationHost& own);
 
     using Charset = EmulatorState::Charset;
