@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -326,12 +325,11 @@ TEST(JumpScrollTest, TermcapScreenIsTheScreenWithoutJumpScroll) {
 // Hundreds of kilobytes of line-feeding bytes, as a host may send them, in large runs: the
 // scan ahead must not go over the rest of the run for each one. Each stream takes well
 // under a second even with the sanitizers; a scan that went over the rest of the run for
-// each FF took some ten seconds per run of 128 KB.
-TEST(JumpScrollTest, TimeIsLinearInTheInput) {
-    using Clock = std::chrono::steady_clock;
+// each FF took some ten seconds per run of 128 KB, which the test binary's time limit
+// catches (the test measures no time itself).
+TEST(JumpScrollTest, LongRunsOfLineFeedsEndAtTheBottomRow) {
     constexpr std::size_t kTotal = 256 * 1024;
     constexpr std::size_t kRun = 128 * 1024;
-    const auto kBound = std::chrono::seconds(10);
     const std::string streams[] = {std::string(kTotal, '\f'), std::string(kTotal, '\v'),
                                    Repeat("plain text\r\f", kTotal / 12)};
     for (std::string_view emulation : kLineFeedingFfVt) {
@@ -341,17 +339,13 @@ TEST(JumpScrollTest, TimeIsLinearInTheInput) {
             std::unique_ptr<TermEmulator> emulator = CreateEmulator(emulation, session);
             session.Feed(kToBottom);
             emulator->RunReceived(session);
-            const Clock::time_point start = Clock::now();
-            // One run at a time, so that a slow scan fails after one run and not after all.
             for (std::size_t at = 0; at < stream.size(); at += kRun) {
                 session.Feed(std::string_view{stream}.substr(at, kRun));
                 emulator->RunReceived(session);
-                ASSERT_LT(Clock::now() - start, kBound)
-                    << emulation << " after " << (at + kRun) / 1024 << " KB of "
-                    << HexBytes(stream.substr(0, 12));
             }
-            EXPECT_EQ(session.Unconsumed(), "");
-            EXPECT_EQ(session.GetScreen().GetCursorRow(), 23);
+            EXPECT_EQ(session.Unconsumed(), "") << emulation << " " << HexBytes(stream.substr(0, 12));
+            EXPECT_EQ(session.GetScreen().GetCursorRow(), 23)
+                << emulation << " " << HexBytes(stream.substr(0, 12));
         }
     }
     // A termcap entry whose scroll-forward is FF.
@@ -362,12 +356,11 @@ TEST(JumpScrollTest, TimeIsLinearInTheInput) {
     std::unique_ptr<TermEmulator> emulator = CreateTermcapEmulator(termcap, "feeds", session);
     session.Feed(std::string(23, '\n'));
     emulator->RunReceived(session);
-    const Clock::time_point start = Clock::now();
     for (std::size_t at = 0; at < kTotal; at += kRun) {
         session.Feed(Repeat("text\r\f", kRun / 6));
         emulator->RunReceived(session);
-        ASSERT_LT(Clock::now() - start, kBound) << "termcap, after " << (at + kRun) / 1024 << " KB";
     }
+    EXPECT_EQ(session.Unconsumed(), "");
     EXPECT_EQ(session.GetScreen().GetCursorRow(), 23);
 }
 
