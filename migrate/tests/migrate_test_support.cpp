@@ -76,6 +76,8 @@ std::string MakeProgramFolder(const std::string& folder, bool withTerminal) {
     const fs::path built(MIGRATE_TEST_PROGRAM_FOLDER);
     fs::copy_file(MIGRATE_PROGRAM, folder + "/migrate", fs::copy_options::overwrite_existing);
     fs::copy_file(built / "SSH2.so", folder + "/SSH2.so", fs::copy_options::overwrite_existing);
+    fs::copy_file(built / "run_migrate", folder + "/run_migrate",
+                  fs::copy_options::overwrite_existing);
     if (withTerminal) {
         fs::copy_file(built / "Quelltern", folder + "/Quelltern",
                       fs::copy_options::overwrite_existing);

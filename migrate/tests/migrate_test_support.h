@@ -45,8 +45,9 @@ struct MigrateRun {
     std::string errorOutput;  // everything written on standard error
 };
 
-// The program folder of the program tests: a copy of migrate, the test plug-in "SSH2.so"
-// and a "Quelltern" that counts as the installed terminal program (both optional).
+// The program folder of the program tests: a copy of migrate, "run_migrate" (the library's
+// RunMigrate in a program), the test plug-in "SSH2.so" and a "Quelltern" that counts as the
+// installed terminal program (optional).
 std::string MakeProgramFolder(const std::string& folder, bool withTerminal);
 // Runs `program` with the arguments, without a display, and waits for it.
 MigrateRun RunProgram(const std::string& program, const std::vector<std::string>& arguments);

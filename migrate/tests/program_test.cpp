@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "linkdesk/messages.h"
 #include "migrate/tests/migrate_test_support.h"
 
 extern char** environ;
@@ -192,6 +193,37 @@ TEST_F(MigrateProgramTest, ALockThatCannotBeMadeIsAFailureNotASuccess) {
     EXPECT_EQ(LastLine(run.errorOutput).rfind("migrate: code 0x8007", 0), 0u) << run.errorOutput;
     EXPECT_NE(run.errorOutput.find("Yorlith Migrator failed to initialize."), std::string::npos);
     EXPECT_FALSE(Exists("new"));
+}
+
+// The library starts the real utility from its own program folder and reads its answer: a
+// migration done, another instance running (the lock held), and a failure with its full code.
+TEST_F(MigrateProgramTest, TheLibraryRunsTheUtilityAndReadsItsAnswer) {
+    MakeOlderFolder("old");
+    const std::string folder = fs::path(Program(true)).parent_path().string();
+    const std::string runMigrate = folder + "/run_migrate";
+    const auto code = [](unsigned value) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%08X", value);
+        return std::string(text);
+    };
+
+    MigrateRun run = RunProgram(runMigrate, {"/Ondrel-config", Native("old"), Native("new")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(LastLine(run.errorOutput), "done");
+    EXPECT_TRUE(Exists("new/Global.ini"));
+    EXPECT_TRUE(Exists("new/MigrateLog.txt"));
+
+    run = RunProgram(runMigrate, {"/srv/a", "/srv/b"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(LastLine(run.errorOutput), code(LDK_E_MIGRATE_EXIT_CODE) + " -519241703");
+
+    const std::string lock = Native("run/ondrel/lock.Yorlith%0020Migrator");
+    ASSERT_TRUE(fs::exists(lock));
+    run = RunProgram("/usr/bin/flock", {"--nonblock", lock, runMigrate, "/Ondrel-config",
+                                        Native("old"), Native("other")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(LastLine(run.errorOutput), code(LDK_E_MIGRATE_ALREADY_RUNNING));
+    EXPECT_FALSE(Exists("other"));
 }
 
 }  // namespace
