@@ -8,11 +8,14 @@
 #include "migrate/messages.h"
 #include "migrate/migrate_app.h"
 #include "migrate/migrate_module.h"
+#include "migrate/migrate_resources.h"
 #include "migrate/migration_wizard.h"
 #include "migrate/migrator.h"
 #include "migrate/simple_router.h"
 #include "migrate/window_destination.h"
+#include "platform/controls/static_control.h"
 #include "platform/framework/message_box.h"
+#include "platform/framework/resource_images.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
 #include "platform/window/window_input.h"
@@ -44,6 +47,17 @@ YUnicodeString NearestExistingFolder(const YUnicodeString& folder) {
 }
 
 }  // namespace
+
+bool MigrationWizardPage::OnInitDialog() {
+    const bool result = PropertyPage::OnInitDialog();
+    if (const HWND icon = GetDlgItem(IDC_MIGRATION_ICON); icon != nullptr) {
+        SendMessageW(icon, STM_SETICON,
+                     reinterpret_cast<WPARAM>(
+                         LoadIconW(GetMigrateModule(), MAKEINTRESOURCEW(IDI_MIGRATION))),
+                     0);
+    }
+    return result;
+}
 
 void MigrationWizardPage::ShowButtons(DWORD flags, const char16_t* nextLabel) {
     PropertySheet* sheet = GetSheet();

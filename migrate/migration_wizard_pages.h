@@ -14,6 +14,8 @@ public:
         : PropertyPage(id), wizard_(wizard) {}
 
 protected:
+    // Puts the wizard's icon into the page's icon control, on the pages that have one.
+    bool OnInitDialog() override;
     // Shows and enables the sheet's buttons, and labels Next.
     void ShowButtons(platform::DWORD flags, const char16_t* nextLabel);
     // Next remembers this page and goes to `next`.

@@ -69,6 +69,20 @@ protected:
                 boxes_.push_back(Narrow(prompt.text));
                 return IDOK;
             }
+            if (prompt.kind == ModalPrompt::Kind::CommonDialog) {
+                // The folder picker: its starting folder recorded, the next reply given
+                // (none: Cancel).
+                browsedFrom_.push_back(Narrow(prompt.text));
+                if (folderReplies_.empty() || folderReplies_.front().empty()) {
+                    if (!folderReplies_.empty()) {
+                        folderReplies_.erase(folderReplies_.begin());
+                    }
+                    return IDCANCEL;
+                }
+                *prompt.reply = ToUtf16(folderReplies_.front(), CP_UTF8);
+                folderReplies_.erase(folderReplies_.begin());
+                return IDOK;
+            }
             if (prompt.kind != ModalPrompt::Kind::Dialog) {
                 return std::nullopt;
             }
@@ -96,6 +110,9 @@ protected:
 
     ScopedEnvironment appData_;
     std::vector<std::string> boxes_;
+    // The folder picker's replies in turn (an empty one cancels), and where it started.
+    std::vector<std::string> folderReplies_;
+    std::vector<std::string> browsedFrom_;
     std::vector<std::string> states_;
     // The results page's log and buttons when Close was pressed.
     std::string shownLog_;
@@ -186,6 +203,46 @@ TEST_F(MigrationWizardTest, AMissingSourceStopsTheProposalAtTheFirstCandidate) {
     MarkStatus("appdata/Yorlith/Ondrel/Config", 2);
     const MigrationWizard wizard(3, Path("nowhere"), YUnicodeString(), true);
     EXPECT_EQ(wizard.GetDestination(), Path("appdata/Yorlith/Ondrel/Config"));
+}
+
+// The "..." buttons open the folder picker at the typed folder, or at its nearest existing
+// parent; a chosen folder replaces the text, a cancelled picker leaves it.
+TEST_F(MigrationWizardTest, TheFolderButtonsBrowseFromTheNearestExistingFolder) {
+    MakeOlderFolder("old");
+    std::filesystem::create_directories(Native("picked"));
+    MigrationWizard wizard(3, YUnicodeString(), Path("new"), true);
+    auto page = [&] { return wizard.GetActivePage(); };
+    const auto click = [&](UINT button) {
+        SendMessageW(page()->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(page()->GetDlgItem(button)));
+    };
+    std::vector<std::string> sourceTexts;
+    std::string destinationText;
+    folderReplies_ = {Native("picked"), "", Native("picked")};
+    const std::vector<std::function<int()>> steps = {
+        [] { return static_cast<int>(ID_WIZNEXT); },
+        [&] {
+            SetWindowTextW(page()->GetDlgItem(1011), ToU16View(Path("old/missing/deeper")).data());
+            click(1012);
+            sourceTexts.push_back(ItemText(page()->GetDlgItem(1011)));
+            click(1012);
+            sourceTexts.push_back(ItemText(page()->GetDlgItem(1011)));
+            SetWindowTextW(page()->GetDlgItem(1011), ToU16View(Path("old")).data());
+            return static_cast<int>(ID_WIZNEXT);
+        },
+        [&] {
+            click(1007);
+            destinationText = ItemText(page()->GetDlgItem(1006));
+            return static_cast<int>(IDCANCEL);
+        },
+    };
+    EXPECT_EQ(Run(wizard, steps), static_cast<int>(kMigrateWizardClosed));
+    EXPECT_EQ(sourceTexts, (std::vector<std::string>{Native("picked"), Native("picked")}));
+    EXPECT_EQ(destinationText, Native("picked"));
+    // The typed folder does not exist: the picker starts at the older folder; then at the
+    // chosen one; the destination's "new" does not exist yet: at the test's folder.
+    EXPECT_EQ(browsedFrom_,
+              (std::vector<std::string>{Native("old"), Native("picked"), Native("")}));
 }
 
 }  // namespace
