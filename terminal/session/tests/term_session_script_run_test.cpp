@@ -232,9 +232,11 @@ const std::vector<std::string> kRecordedProgram = {
 
 TEST_F(SessionScriptRunTest, ARecordedExchangeIsSavedAsTheReviewedScriptAndReplays) {
     ConnectTo(kRecordedProgram);
-    session_->Script().SetSynchronous(false);  // the user types, no script runs
     session_->Window().StartRecording();
     ASSERT_TRUE(session_->Window().IsRecordingScript());
+    // The user types, no script runs: what the connection held back for a script shows,
+    // and is recorded, now.
+    session_->Script().EndSynchronous();
     ASSERT_TRUE(RunUntil([&] { return ScreenShows("name?"); }));
     for (const char16_t* line : {u"world\r", u"again\r"}) {
         for (const char16_t* c = line; *c != 0; ++c) {
