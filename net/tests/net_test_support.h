@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,20 +131,28 @@ private:
     std::string received_;
 };
 
-// A loopback port that was free a moment ago.
+// A loopback port that was free a moment ago, for a peer to listen on. It is taken below the
+// kernel's ephemeral range (which starts at 32768 here): a port from that range could be
+// handed meanwhile to any outgoing connection of the tests running beside this one.
 inline platform::WORD FreePort(int family = platform::AF_INET) {
-    const platform::SOCKET s = platform::socket(family, platform::SOCK_STREAM, 0);
-    YUnknownPointer<net::IInternetAddress> any(
-        net::CreateAddressFromNumeric(family == platform::AF_INET ? "127.0.0.1" : "::1", 0), true);
-    const platform::SOCKADDR* record = nullptr;
-    int length = 0;
-    any->GetSockaddr(&record, &length);
-    platform::bind(s, record, length);
-    platform::SOCKADDR_STORAGE bound{};
-    length = sizeof(bound);
-    platform::getsockname(s, reinterpret_cast<platform::SOCKADDR*>(&bound), &length);
-    platform::closesocket(s);
-    return platform::ntohs(reinterpret_cast<platform::SOCKADDR_IN*>(&bound)->sin_port);
+    static std::minstd_rand random(static_cast<unsigned>(getpid()) ^
+                                   static_cast<unsigned>(std::random_device{}()));
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const auto port = static_cast<platform::WORD>(20000 + random() % 12000);
+        const platform::SOCKET s = platform::socket(family, platform::SOCK_STREAM, 0);
+        YUnknownPointer<net::IInternetAddress> address(
+            net::CreateAddressFromNumeric(family == platform::AF_INET ? "127.0.0.1" : "::1", port),
+            true);
+        const platform::SOCKADDR* record = nullptr;
+        int length = 0;
+        address->GetSockaddr(&record, &length);
+        const bool free = platform::bind(s, record, length) == 0;
+        platform::closesocket(s);
+        if (free) {
+            return port;
+        }
+    }
+    return 0;
 }
 
 // A socat process, stopped by its process id.
