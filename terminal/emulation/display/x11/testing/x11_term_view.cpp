@@ -232,7 +232,7 @@ void X11TermView::StopBlinkTimer() {
 }
 
 void X11TermView::CopyTextW(std::u16string_view text) {
-    platform::SetClipboardText(text);
+    platform::SetClipboardText(std::u16string(text));
 }
 
 void X11TermView::Paste(IDisplaySession* session, std::u16string_view prefix) {
