@@ -297,6 +297,15 @@ TEST_F(NewSessionWizardTest, RoutesThroughThePagesAndBack) {
          true,
          {"pick Telnet", "next", "page", "pick FTP", "next", "page", "back", "back", "page"},
          "11466 11467 11464"},
+        // Each page shows its texts whole (its questions included) in the dialog font.
+        {"one product, the pages' texts",
+         false,
+         {"page", "cut", "pick Telnet", "next", "page", "cut"},
+         "11463 whole 11467 whole"},
+        {"both, the pages' texts",
+         true,
+         {"page", "cut", "pick None", "next", "page", "cut"},
+         "11464 whole 11466 whole"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,28 +316,6 @@ TEST_F(NewSessionWizardTest, RoutesThroughThePagesAndBack) {
         YUnknownPointer<ISessionConfig> config = NewConfig(u"Telnet", u"h");
         NewSessionWizard wizard(config.Get(), c.bothProducts ? kProductQuelltern : kProductOndrel);
         EXPECT_EQ(wizard.DoModal(), IDCANCEL);
-        EXPECT_EQ(trace, c.trace);
-    }
-}
-
-// Each page of the wizard shows its texts whole (its questions included) in the dialog font.
-TEST_F(NewSessionWizardTest, EveryPageShowsItsTextsWhole) {
-    const struct {
-        bool bothProducts;
-        std::vector<std::string> script;
-        std::string trace;
-    } cases[] = {
-        {false, {"page", "cut", "pick Telnet", "next", "page", "cut"}, "11463 whole 11467 whole"},
-        {true, {"page", "cut", "pick None", "next", "page", "cut"}, "11464 whole 11466 whole"},
-    };
-    for (const auto& c : cases) {
-        InstallPrograms(c.bothProducts ? std::vector<std::string>{"Ondrel", "Ferrowin"}
-                                       : std::vector<std::string>{"Ondrel"});
-        std::string trace;
-        Drive(prompts, c.script, trace);
-        YUnknownPointer<ISessionConfig> config = NewConfig(u"Telnet", u"h");
-        NewSessionWizard wizard(config.Get(), c.bothProducts ? kProductQuelltern : kProductOndrel);
-        wizard.DoModal();
         EXPECT_EQ(trace, c.trace);
     }
 }

@@ -47,14 +47,9 @@ using namespace platform;
 
 namespace {
 
-// Alt+key typed, and the thread's messages run as its message loop runs them (the windows'
-// pre-translation, with the frame's shortcuts, first).
-void PressAlt(int key) {
-    const DWORD thread = GetCurrentThreadId();
-    InjectKeyInput(thread, VK_MENU, true);
-    InjectKeyInput(thread, key, true);
-    InjectKeyInput(thread, key, false);
-    InjectKeyInput(thread, VK_MENU, false);
+// Runs the thread's messages as its message loop runs them (the windows' pre-translation,
+// with the frame's shortcuts, first).
+void RunTypedKeys() {
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
         if (!AfxPreTranslateMessage(&message)) {
@@ -63,6 +58,23 @@ void PressAlt(int key) {
         }
     }
     PumpUntilIdle();
+}
+
+// A key typed, or Alt+key, run as the message loop runs it.
+void PressFrameKey(int key) {
+    const DWORD thread = GetCurrentThreadId();
+    InjectKeyInput(thread, key, true);
+    InjectKeyInput(thread, key, false);
+    RunTypedKeys();
+}
+
+void PressAlt(int key) {
+    const DWORD thread = GetCurrentThreadId();
+    InjectKeyInput(thread, VK_MENU, true);
+    InjectKeyInput(thread, key, true);
+    InjectKeyInput(thread, key, false);
+    InjectKeyInput(thread, VK_MENU, false);
+    RunTypedKeys();
 }
 
 std::vector<std::u16string> Captions(const CommandBar& bar) {
@@ -166,32 +178,19 @@ TEST_F(MainFrameTest, TheIdlePromptTellsTheActiveSessionsFirstState) {
 TEST_F(MainFrameTest, TheHighlightedMenuItemsPromptShowsOnTheStatusBar) {
     MainFrame* frame = Open(document_, {u"alpha"});
     ASSERT_NE(frame, nullptr);
-    const auto press = [](int key) {
-        const DWORD thread = GetCurrentThreadId();
-        InjectKeyInput(thread, key, true);
-        InjectKeyInput(thread, key, false);
-        MSG message{};
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
-            if (!AfxPreTranslateMessage(&message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-        }
-        PumpUntilIdle();
-    };
     PressAlt('F');
     // File > Print opens its submenu on Auto Print; a step down (past the separator) is
     // Screen.
-    press('P');
-    press(VK_DOWN);
+    PressFrameKey('P');
+    PressFrameKey(VK_DOWN);
     const auto& open = frame->GetCommandBars()->GetOpenPopups();
     ASSERT_EQ(open.size(), 2u);
     ASSERT_GE(open.back().selected, 0);
     EXPECT_EQ(open.back().bar->GetAt(open.back().selected)->id, 32803u);
     EXPECT_EQ(frame->GetStatusText(), u"Print the current screen");
-    press(VK_ESCAPE);
-    press(VK_ESCAPE);
-    press(VK_ESCAPE);
+    PressFrameKey(VK_ESCAPE);
+    PressFrameKey(VK_ESCAPE);
+    PressFrameKey(VK_ESCAPE);
 }
 
 // Locking or unlocking the session updates the bars: the prompt tells the new state at once,
