@@ -247,6 +247,33 @@ LRESULT KeyboardButton::OnDrawItem(WPARAM, LPARAM lParam) {
     return TRUE;
 }
 
+namespace {
+
+// The cap's frame and edge lines on each side, which a label keeps clear of.
+constexpr int kCapTextMargin = 3;
+// The smallest size a label shrinks to.
+constexpr int kSmallestCapFont = 5;
+
+HFONT CapFont(int fontKind, int size) {
+    LOGFONTW request{};
+    request.lfHeight = -size;
+    request.lfWeight = fontKind == KeyboardButton::Modern ? FW_NORMAL : 200;  // extra-light
+    request.lfCharSet = ANSI_CHARSET;
+    const std::u16string faceName = fontKind == KeyboardButton::Symbol ? u"Symbol" : u"Modern";
+    faceName.copy(request.lfFaceName, faceName.size());
+    return CreateFontIndirectW(&request);
+}
+
+int TextWidth(HDC dc, HFONT font, const std::u16string& text) {
+    HGDIOBJ previous = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    return size.cx;
+}
+
+}  // namespace
+
 void KeyboardButton::DrawCap(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
     RECT face = item.rcItem;
@@ -270,22 +297,27 @@ void KeyboardButton::DrawCap(const DRAWITEMSTRUCT& item) {
         color = pressed ? RGB(0xFF, 0xE4, 0xE4) : RGB(255, 255, 255);
     }
 
+    const std::u16string shown = DisplayText(text);
     HFONT font = nullptr;
     if (fontKind_ >= SmallModern && fontKind_ <= Symbol) {
         const bool small = item.rcItem.bottom - item.rcItem.top == 24;
-        const int size = fontKind_ == SmallModern ? (small ? 10 : 14) : (small ? 13 : 18);
-        LOGFONTW request{};
-        request.lfHeight = -size;
-        request.lfWeight = fontKind_ == Modern ? FW_NORMAL : 200;  // extra-light
-        request.lfCharSet = ANSI_CHARSET;
-        const std::u16string faceName = fontKind_ == Symbol ? u"Symbol" : u"Modern";
-        faceName.copy(request.lfFaceName, faceName.size());
-        font = CreateFontIndirectW(&request);
+        int size = fontKind_ == SmallModern ? (small ? 10 : 14) : (small ? 13 : 18);
+        // A label wider than the cap inside its edges gets a smaller font, so that it never
+        // runs into the edges or the next key.
+        // (A pixel more on each side: a glyph's ink may reach past its advance.)
+        const int room = static_cast<int>(face.right - face.left) - 2 * (kCapTextMargin + 1);
+        for (;;) {
+            font = CapFont(fontKind_, size);
+            if (size <= kSmallestCapFont || TextWidth(dc, font, shown) <= room) {
+                break;
+            }
+            DeleteObject(font);
+            --size;
+        }
     }
     HGDIOBJ previousFont = font != nullptr ? SelectObject(dc, font) : nullptr;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, color);
-    const std::u16string shown = DisplayText(text);
     RECT textRect = face;
     DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &textRect,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

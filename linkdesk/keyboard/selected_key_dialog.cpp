@@ -107,7 +107,7 @@ void SelectedKeyDialog::ShowKind(KeyFunctionKind kind) {
     ShowKeyFunctionKind(*this, kSelectedKeyControls, kind);
     ShowWindow(GetDlgItem(IDC_KEY_DEFAULT), kind == KeyFunctionKind::RunScript ? SW_HIDE : SW_SHOW);
     const std::u16string combination =
-        mapModifiersToString(modifierBits_) + LookupVirtualKeyName(virtualKey_);
+        mapModifiersToString(modifierBits_) + VirtualKeyDisplayName(virtualKey_);
     SetWindowTextW(GetDlgItem(IDC_KEY_COMBINATION), combination.c_str());
 }
 

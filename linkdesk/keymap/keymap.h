@@ -129,6 +129,9 @@ private:
 int LookupVirtualKeyCode(std::u16string_view name);
 // The table's name of a virtual-key code, else the code as "0x%X" ("0xDC").
 std::u16string LookupVirtualKeyName(int virtualKey);
+// The name a person knows a key by, for showing it ("F5", "M", "Enter", "Page Up", "Num 7"):
+// never a file's "VK_" name; a code without a name as LookupVirtualKeyName gives it.
+std::u16string VirtualKeyDisplayName(int virtualKey);
 
 // The key-map names a session may choose: the built-in maps, and "Custom" for a ".key"
 // file. "Orbisk" is offered only to programs other than "Ondrel".

@@ -53,6 +53,10 @@ public:
     // Where the last layout placed a toolbar's customise button, after its last control
     // (empty for other bars and for a hidden toolbar).
     RECT customizeRect{};
+    // The last layout had no room for some visible controls of the toolbar: they were left
+    // with empty rectangles, its customise button shows a chevron, and its drop-down offers
+    // them.
+    bool controlsHidden = false;
 
 private:
     friend class CommandBarControl;

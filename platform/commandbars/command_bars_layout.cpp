@@ -56,6 +56,7 @@ namespace {
 
 void ClearRects(CommandBar& bar) {
     bar.customizeRect = RECT{};
+    bar.controlsHidden = false;
     for (int at = 0; at < bar.GetCount(); ++at) {
         bar.GetAt(at)->rect = RECT{};
     }
@@ -66,6 +67,9 @@ int LayoutRow(CommandBar& bar, const RECT& client, int top, const ImageManager& 
     const bool menu = bar.GetType() == CommandBarType::MenuBar;
     const int height = menu ? BarTextHeight() + 6 : bar.buttonSize.cy + 4;
     int x = client.left + 2;
+    // A toolbar's controls end before its customise button, which stays inside the client.
+    const int limit = client.right - 4 - kCustomizeButtonWidth;
+    int end = x;  // the right edge of the last control placed
     ClearRects(bar);
     for (int at = 0; at < bar.GetCount(); ++at) {
         CommandBarControl& control = *bar.GetAt(at);
@@ -88,14 +92,20 @@ int LayoutRow(CommandBar& bar, const RECT& client, int top, const ImageManager& 
             const int icon = control.style == BarButtonStyle::Caption ? 0 : bar.buttonSize.cx - 4;
             width = std::max(bar.buttonSize.cx, icon + MeasureBarText(shown).cx + 10);
         }
+        if (!menu && (bar.controlsHidden || x + width > limit)) {
+            // No room: this control and those after it keep empty rectangles.
+            bar.controlsHidden = true;
+            continue;
+        }
         const int controlHeight = menu ? height : bar.buttonSize.cy;
         control.rect = RECT{x, top + (height - controlHeight) / 2, x + width,
                             top + (height + controlHeight) / 2};
         x += width;
+        end = x;
     }
     if (!menu) {
         bar.customizeRect =
-            RECT{x + 2, top + (height - bar.buttonSize.cy) / 2, x + 2 + kCustomizeButtonWidth,
+            RECT{end + 2, top + (height - bar.buttonSize.cy) / 2, end + 2 + kCustomizeButtonWidth,
                  top + (height + bar.buttonSize.cy) / 2};
     }
     return height;

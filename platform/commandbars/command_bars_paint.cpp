@@ -222,7 +222,8 @@ void PaintDroppedList(HDC dc, const CommandBarControl& field, const RECT& listRe
 void PaintToolbar(HDC dc, const CommandBar& bar, const ImageManager& images) {
     for (int at = 0; at < bar.GetCount(); ++at) {
         const CommandBarControl& control = *bar.GetAt(at);
-        if (!control.visible) {
+        // A control the toolbar had no room for has an empty rectangle.
+        if (!control.visible || IsRectEmpty(&control.rect) != FALSE) {
             continue;
         }
         if (control.beginGroup) {
@@ -238,9 +239,10 @@ void PaintToolbar(HDC dc, const CommandBar& bar, const ImageManager& images) {
     }
 }
 
-// A toolbar's customise button: a short line over a small arrow pointing down, pressed
-// while its drop-down is open.
-void PaintCustomizeButton(HDC dc, const RECT& button, bool open) {
+// A toolbar's customise button: a short line over a small arrow pointing down, under a
+// chevron while the toolbar hides controls it has no room for; pressed while its drop-down
+// is open.
+void PaintCustomizeButton(HDC dc, const RECT& button, bool open, bool controlsHidden) {
     RECT place = button;
     if (open) {
         Fill(dc, place, COLOR_3DLIGHT);
@@ -248,6 +250,16 @@ void PaintCustomizeButton(HDC dc, const RECT& button, bool open) {
     }
     const int x = (place.left + place.right) / 2 + (open ? 1 : 0);
     const int y = (place.top + place.bottom) / 2 + (open ? 1 : 0);
+    if (controlsHidden) {
+        HGDIOBJ pen = CreatePen(0, 1, GetSysColor(COLOR_BTNTEXT));
+        HGDIOBJ previous = SelectObject(dc, pen);
+        for (const int left : {x - 4, x}) {
+            const POINT chevron[] = {{left, y - 10}, {left + 3, y - 7}, {left, y - 4}};
+            Polyline(dc, chevron, 3);
+        }
+        SelectObject(dc, previous);
+        DeleteObject(pen);
+    }
     RECT line{x - 3, y - 3, x + 4, y - 2};
     Fill(dc, line, COLOR_BTNTEXT);
     const POINT arrow[] = {{x - 3, y}, {x + 4, y}, {x, y + 4}};
@@ -344,7 +356,8 @@ void CommandBars::Paint(HDC dc) const {
             PaintMenuBar(dc, *bar, hot_, !open_.empty(), theme_);
         } else {
             PaintToolbar(dc, *bar, images_);
-            PaintCustomizeButton(dc, bar->customizeRect, OpenCustomizeToolbar() == bar.get());
+            PaintCustomizeButton(dc, bar->customizeRect, OpenCustomizeToolbar() == bar.get(),
+                                 bar->controlsHidden);
             PaintEtchedLine(dc, bar->rect.left, bar->rect.bottom - 2, bar->rect.right,
                             bar->rect.bottom);
         }

@@ -195,6 +195,15 @@ bool Dialog::CreateFromTemplate(const DialogTemplate& dialogTemplate, HWND owner
     if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) != 0 && first != nullptr) {
         GotoDlgCtrl(first);
     }
+    // The item that the dialog gave the keyboard as it started is where the keyboard goes
+    // back to when another window took it before the first activation (the owner, which a
+    // window manager activates as a question before the dialog closes).
+    if (hwnd_ != nullptr) {
+        const HWND focus = ::platform::GetFocus();
+        if (focus != nullptr && ::platform::IsChild(hwnd_, focus)) {
+            lastFocus_ = focus;
+        }
+    }
     if (hwnd_ != nullptr && (style & WS_CHILD) == 0) {
         PlaceAfterInit(beforeInit);
     }
@@ -368,8 +377,9 @@ LRESULT Dialog::OnActivate(WPARAM state, LPARAM) {
         return 0;
     }
     // Another window may have taken the keyboard while the dialog was active (a window the
-    // window manager activated in between): it goes back to the item that had it, where it
-    // was, else to the first tab stop as when the dialog opened.
+    // window manager activated in between), or before its first activation: it goes back to
+    // the item that had it last, or to the one the dialog chose as it started, else to the
+    // first tab stop.
     if (focusInside) {
         return 0;
     }

@@ -34,8 +34,16 @@ YUnicodeString Environment(const char16_t* name) {
     return value ? YUnicodeString(value->c_str()) : YUnicodeString();
 }
 
-int Ask(const IReportMessageParams& report, platform::UINT style) {
-    return platform::AfxMessageBox(report.GetText(), style);
+// A message box; where none can be shown (no display), the text goes to standard error, so
+// that start-up never ends without a word.
+int Ask(const IReportMessageParams& report, platform::UINT style, bool canShow = true) {
+    if (canShow) {
+        if (const int answer = platform::AfxMessageBox(report.GetText(), style)) {
+            return answer;
+        }
+    }
+    YConsoleDestination::ConsolePrint(u"Ondrel: %1\n", report.GetSingleLineText());
+    return 0;
 }
 
 }  // namespace
@@ -55,7 +63,7 @@ bool ConfigFolderChoice::Choose(const YUnicodeString& commandLineFolder) {
     YReportMessageParams report;
     bool pinned = false;
     if (!FindFolder(commandLineFolder, folder_, pinned, report, false)) {
-        Ask(report, platform::MB_OK | platform::MB_ICONWARNING);
+        Ask(report, platform::MB_OK | platform::MB_ICONWARNING, canShowDialogs_);
         return false;
     }
     if (pinned) {
@@ -82,7 +90,7 @@ bool ConfigFolderChoice::Choose(const YUnicodeString& commandLineFolder) {
     if (importOlder) {
         YReportMessageParams report;
         if (!ImportOndrelConfigs(oldFolder, folder_, oldInstallation, report)) {
-            Ask(report, platform::MB_OK | platform::MB_ICONWARNING);
+            Ask(report, platform::MB_OK | platform::MB_ICONWARNING, canShowDialogs_);
         }
         // The import points the global options into the new folders in memory only.
         SaveGlobalConfig(false);
@@ -168,7 +176,7 @@ void ConfigFolderChoice::ChooseU3Folder(const YUnicodeString& documents) {
         failed.AddInsert(local);
         failed.AddInsert(expanded);
         failed.AddInsert(reason.GetSingleLineText());
-        Ask(failed, platform::MB_OK | platform::MB_ICONWARNING);
+        Ask(failed, platform::MB_OK | platform::MB_ICONWARNING, canShowDialogs_);
     }
     LinkdeskDllMigrateConfigsToU3();
 }

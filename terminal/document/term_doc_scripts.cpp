@@ -44,8 +44,7 @@ std::u16string TermDoc::GetSelectedText(TermSession& session) {
     if (view == nullptr || GetActiveSession() != &session) {
         return {};
     }
-    YString text;
+    std::u16string text;
     view->GetEventHandler().Selection().CopySelection(text);
-    return platform::ToUtf16(std::string_view(text, static_cast<std::size_t>(text.GetLength())),
-                             platform::CP_ACP);
+    return text;
 }

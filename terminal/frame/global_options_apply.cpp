@@ -23,6 +23,8 @@ void MainFrame::UpdateBars() {
     if (commandBars_ == nullptr || updatingBars_) {
         return;
     }
+    // A session locked or unlocked, or another one shown: the idle prompt tells it again.
+    RefreshIdlePrompt();
     updatingBars_ = true;
     // The menu bar, toolbar and status bar follow the first tab's session; the chat window and
     // the button bar the active one, whose toggles change them.

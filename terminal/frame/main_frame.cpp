@@ -337,7 +337,7 @@ void MainFrame::LoadMainToolbar(CommandBar& toolbar) {
     // Buttons without an image show their tooltip's text.
     for (int i = 0; i < toolbar.GetCount(); ++i) {
         CommandBarControl* button = toolbar.GetAt(i);
-        if (button->caption.empty()) {
+        if (button->iconId == 0 && button->caption.empty()) {
             button->caption = button->tooltip;
         }
     }
@@ -608,6 +608,13 @@ LRESULT MainFrame::OnMenuSelect(WPARAM wParam, LPARAM lParam) {
     }
     SetStatusText(prompt.c_str());
     return 0;
+}
+
+void MainFrame::RefreshIdlePrompt() {
+    if (promptId_ == kIdlePromptId) {
+        SetStatusText(nullptr);
+        lastIdlePrompt_ = 0;
+    }
 }
 
 LRESULT MainFrame::OnIdleUpdate(WPARAM wParam, LPARAM lParam) {

@@ -284,6 +284,9 @@ public:
     // the tab options; then lays the frame out again. In full screen the menu bar, toolbar
     // and status bar stay out of sight and show as the options say when it ends.
     void UpdateBars();
+    // While the status bar shows the idle prompt, the next idle update shows the active
+    // session's state ("Locked", ...) again, or "Ready" when it has none.
+    void RefreshIdlePrompt();
     // After this window changed the global options: applies them here, saves them when
     // "Auto Save Options" is on and announces the change to every top-level window of every
     // instance (wParam: reloadFileTypes, lParam: this window).

@@ -273,7 +273,13 @@ std::u16string SessionScriptRequests::ScreenText(const ScreenGetRequest& rectang
         const TermLine* line = screen.GetLine(row);
         for (int column = r.firstColumn; column <= r.lastColumn; ++column) {
             const bool used = line != nullptr && column <= line->GetLastUsedColumn();
-            text += used ? static_cast<char16_t>(line->GetChar(column)) : u' ';
+            if (used && line->GetCodePoint(column) != 0) {
+                // A character kept beyond the code page as itself (a wide one in its first
+                // cell; its second cell adds nothing).
+                text += line->GetTextW(column, column, platform::CP_UTF8);
+            } else {
+                text += used ? static_cast<char16_t>(line->GetChar(column)) : u' ';
+            }
         }
     }
     return text;
@@ -290,24 +296,25 @@ std::u16string SessionScriptRequests::ScreenTextLines(const ScreenGetRequest& re
     std::u16string text;
     for (int row = r.firstRow; row <= r.lastRow; ++row) {
         const TermLine* line = screen.GetLine(row);
-        std::string bytes;
         if (line != nullptr) {
-            const int last = std::min(r.lastColumn, line->GetLastUsedColumn());
+            int last = std::min(r.lastColumn, line->GetLastUsedColumn());
             int first = r.firstColumn;
-            // A double-byte character cut at the first column is taken whole.
+            // A double-byte character, or a wide one kept as a code point, cut at the first
+            // column is taken whole; so is one cut at the last.
+            const bool wideCut = line->GetCodePoint(first) == TERM_WIDE_TRAIL;
             if (first > 0 && first <= last &&
-                platform::IsDBCSLeadByteEx(codePage, line->GetChar(first - 1))) {
+                (wideCut || platform::IsDBCSLeadByteEx(codePage, line->GetChar(first - 1)))) {
                 --first;
             }
-            for (int column = first; column <= last; ++column) {
-                bytes += static_cast<char>(line->GetChar(column));
-            }
             if (last >= first && last + 1 < line->GetCellCount() &&
-                platform::IsDBCSLeadByteEx(codePage, line->GetChar(last))) {
-                bytes += static_cast<char>(line->GetChar(last + 1));
+                (line->GetCodePoint(last + 1) == TERM_WIDE_TRAIL ||
+                 platform::IsDBCSLeadByteEx(codePage, line->GetChar(last)))) {
+                ++last;
+            }
+            if (last >= first) {
+                text += line->GetTextW(first, last, codePage);
             }
         }
-        text += platform::ToUtf16(bytes, codePage);
         text += u"\r\n";
     }
     return text;

@@ -125,7 +125,7 @@ public:
     // --- Clipboard (term_view_commands.cpp) --------------------------------------------------
 
     // Puts text on the clipboard; a failure is shown to the user.
-    void CopyTextW(std::u16string_view text);
+    void CopyTextW(std::u16string_view text) override;
     // The clipboard's text in the format of the name (empty: "Clipboard Data Format");
     // false with the report filled when there was none.
     bool GetClipboardText(std::u16string_view formatName, std::u16string& text,
@@ -230,9 +230,8 @@ public:
     void StopAutoScrollTimer() override;
     void StartBlinkTimer() override;
     void StopBlinkTimer() override;
-    void CopyTextA(std::string_view text) override;
     void Paste(IDisplaySession* session, std::u16string_view prefix) override;
-    void SetPrimarySelectionA(std::string_view text) override;
+    void SetPrimarySelectionW(std::u16string_view text) override;
     void PastePrimarySelection(IDisplaySession* session) override;
 
     // --- The framework's view -------------------------------------------------------------

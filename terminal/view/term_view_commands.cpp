@@ -35,15 +35,6 @@ void TermView::ShowReport(const IReportMessageParams& report) {
     }
 }
 
-void TermView::CopyTextA(std::string_view text) {
-    ViewClipboard clipboard(hwnd_);
-    clipboard.sleep = clipboardSleep;
-    YReportMessageParams report;
-    if (!clipboard.SetTextA(text, GetDisplayCodePage(), report)) {
-        ShowReport(report);
-    }
-}
-
 void TermView::CopyTextW(std::u16string_view text) {
     ViewClipboard clipboard(hwnd_);
     clipboard.sleep = clipboardSleep;
@@ -89,8 +80,8 @@ void TermView::Paste(IDisplaySession* session, std::u16string_view prefix) {
     }
 }
 
-void TermView::SetPrimarySelectionA(std::string_view text) {
-    platform::SetPrimarySelectionText(platform::ToUtf16(text, GetDisplayCodePage()));
+void TermView::SetPrimarySelectionW(std::u16string_view text) {
+    platform::SetPrimarySelectionText(text);
 }
 
 void TermView::PastePrimarySelection(IDisplaySession* session) {
@@ -155,10 +146,10 @@ void TermView::OnEditCopy() {
         frame_->ChatCopy();
         return;
     }
-    YString text;
+    std::u16string text;
     handler_->Selection().CopySelection(text);
-    if (!text.IsEmpty()) {
-        CopyTextA(std::string_view(text, static_cast<std::size_t>(text.GetLength())));
+    if (!text.empty()) {
+        CopyTextW(text);
     }
 }
 

@@ -17,6 +17,11 @@
 #include "linkdesk/connect/dialog_items.h"
 #include "linkdesk/connect/new_session_wizard.h"
 #include "platform/controls/combo_box.h"
+#include "platform/controls/common_controls.h"
+#include "platform/controls/static_control.h"
+#include "platform/drawing/gdi_contexts.h"
+#include "platform/drawing/gdi_objects.h"
+#include "platform/drawing/text_output.h"
 #include "platform/framework/dialog_controls.h"
 #include "platform/framework/resources.h"
 #include "platform/framework/wnd.h"
@@ -140,6 +145,40 @@ HWND ActivePageWindow(PropertySheet& sheet) {
     return sheet.GetActivePage()->GetSafeHwnd();
 }
 
+// The texts of the page's static controls that, wrapped to the control's width in its font,
+// need half a line or more beyond the control's height ("" when every one shows whole).
+std::string CutTexts(HWND page) {
+    std::string cut;
+    for (HWND item = GetWindow(page, GW_CHILD); item != nullptr;
+         item = GetWindow(item, GW_HWNDNEXT)) {
+        char16_t className[16] = {};
+        GetClassNameW(item, className, 16);
+        const DWORD kind = static_cast<DWORD>(GetWindowLongPtrW(item, GWL_STYLE)) & SS_TYPEMASK;
+        const std::u16string text = WindowText(item);
+        if (std::u16string_view(className) != u"Static" || text.empty() ||
+            (kind != SS_LEFT && kind != SS_CENTER && kind != SS_RIGHT)) {
+            continue;
+        }
+        RECT client{};
+        GetClientRect(item, &client);
+        // Measured as the raster back end draws.
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ previous =
+            SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item, WM_GETFONT, 0, 0)));
+        RECT needed{0, 0, client.right, 0};
+        DrawTextW(dc, text.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK);
+        RECT line{0, 0, client.right, 0};
+        DrawTextW(dc, u"Ag", -1, &line, DT_CALCRECT);
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+        // A line's last pixel or two below the control does not hide it; half a line does.
+        if (needed.bottom - client.bottom >= line.bottom / 2) {
+            cut += (cut.empty() ? "" : " | ") + std::string(text.begin(), text.end());
+        }
+    }
+    return cut;
+}
+
 // The entries of the active page's protocol list, joined by commas.
 std::string ProtocolList(PropertySheet& sheet) {
     const HWND list = GetDlgItem(ActivePageWindow(sheet), IDC_WIZARD_PROTOCOL);
@@ -169,7 +208,8 @@ void ChooseProtocol(PropertySheet& sheet, const std::string& name) {
 
 // Runs a script on the live wizard: "next", "back", "finish", "cancel", "pick NAME",
 // "name TEXT" (typed into the name), "dontuse" (clicks the box); "list" and "page" add the
-// protocol list or the page id to `trace`, "buttons" the state of Back, Next and Finish
+// protocol list or the page id to `trace`, "cut" the texts of the page cut off (CutTexts) or
+// "whole", "buttons" the state of Back, Next and Finish
 // (+ enabled, x disabled, - hidden); words are joined by spaces. The wizard is cancelled
 // when the script ends without finishing it.
 void Drive(ConnectPrompts& prompts, const std::vector<std::string>& script, std::string& trace) {
@@ -207,6 +247,9 @@ void Drive(ConnectPrompts& prompts, const std::vector<std::string>& script, std:
                 note("[" + ProtocolList(sheet) + "]");
             } else if (verb == "page") {
                 note(std::to_string(ActivePage(sheet)));
+            } else if (verb == "cut") {
+                const std::string cut = CutTexts(ActivePageWindow(sheet));
+                note(cut.empty() ? "whole" : "cut: " + cut);
             } else if (verb == "buttons") {
                 const auto state = [&](UINT id) {
                     const HWND button = sheet.GetDlgItem(id);
@@ -254,6 +297,15 @@ TEST_F(NewSessionWizardTest, RoutesThroughThePagesAndBack) {
          true,
          {"pick Telnet", "next", "page", "pick FTP", "next", "page", "back", "back", "page"},
          "11466 11467 11464"},
+        // Each page shows its texts whole (its questions included) in the dialog font.
+        {"one product, the pages' texts",
+         false,
+         {"page", "cut", "pick Telnet", "next", "page", "cut"},
+         "11463 whole 11467 whole"},
+        {"both, the pages' texts",
+         true,
+         {"page", "cut", "pick None", "next", "page", "cut"},
+         "11464 whole 11466 whole"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "linkdesk/keyboard/keyboard_button.h"
+#include "platform/drawing/drawing_backends.h"
+#include "platform/drawing/gdi_contexts.h"
+#include "platform/drawing/gdi_objects.h"
 #include "platform/window/virtual_keys.h"
 
 using namespace platform;
@@ -97,6 +100,68 @@ TEST(KeyCapsTest, TheProposedTextIsThePrintableCharacterOrAnOctalEscape) {
     EXPECT_EQ(seven.VirtualKey(), VK_NUMPAD0 + 7);
     EXPECT_EQ(seven.CapText(KeyboardButton::Ctrl | KeyboardButton::Shift), u"7");
     EXPECT_EQ(seven.SendText(KeyboardButton::Alt), u"7");
+}
+
+// A button whose cap is drawn into a bitmap.
+class CapPicture : public KeyboardButton {
+public:
+    using KeyboardButton::KeyboardButton;
+    // The cap drawn on a width x height bitmap, its pixels row by row.
+    std::vector<DWORD> Draw(int width, int height) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+        HGDIOBJ previous = SelectObject(dc, bitmap);
+        DRAWITEMSTRUCT item{};
+        item.hDC = dc;
+        item.rcItem = RECT{0, 0, width, height};
+        DrawCap(item);
+        SelectObject(dc, previous);
+        std::vector<DWORD> pixels = GetBitmapPixels(bitmap);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return pixels;
+    }
+};
+
+// The keys of the keymap editor whose labels are long for their caps: the label shrinks to
+// stay inside the cap's edges, so that it is never cut and labels of keys side by side never
+// run together.
+TEST(KeyCapsTest, ALongLabelStaysInsideTheCapsEdges) {
+    const struct {
+        const char16_t* label;
+        int fontKind;
+        int width;
+    } cases[] = {
+        {u"F10", KeyboardButton::Modern, 24},       {u"F12", KeyboardButton::Modern, 24},
+        {u"Home", KeyboardButton::SmallModern, 24}, {u"PgUp", KeyboardButton::SmallModern, 24},
+        {u"Scroll", KeyboardButton::Modern, 36},    {u"Pause", KeyboardButton::Modern, 36},
+    };
+    constexpr int kHeight = 24;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.label, c.label + std::char_traits<char16_t>::length(c.label)));
+        const std::vector<DWORD> blank =
+            CapPicture(0x44, false, u"", c.fontKind).Draw(c.width, kHeight);
+        const std::vector<DWORD> pixels =
+            CapPicture(0x44, false, c.label, c.fontKind).Draw(c.width, kHeight);
+        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(c.width * kHeight));
+        ASSERT_EQ(blank.size(), pixels.size());
+        // Ink: what the label changes of the blank cap. None may fall on the edge lines
+        // (columns 0 to 2 and their mirror).
+        const auto ink = [&](int x, int y) {
+            const std::size_t at = static_cast<std::size_t>(y * c.width + x);
+            return pixels[at] != blank[at];
+        };
+        int inside = 0;
+        int onEdges = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const bool edge = x < 3 || x >= c.width - 3;
+                (edge ? onEdges : inside) += ink(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inside, 0);
+        EXPECT_EQ(onEdges, 0);
+    }
 }
 
 TEST(KeyButtonStateTest, OneButtonIsPressedAtATime) {

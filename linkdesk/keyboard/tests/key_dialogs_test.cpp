@@ -183,7 +183,7 @@ TEST_F(KeyDialogFixture, AVtFunctionOpensWithItsItemAndOkWithoutChangeKeepsTheKe
                       EXPECT_TRUE(Visible(window, 1002));
                       EXPECT_FALSE(Visible(window, 1268));
                       EXPECT_TRUE(Visible(window, 1310));
-                      EXPECT_EQ(WindowText(Item(window, 1266)), u"Shift-VK_F5");
+                      EXPECT_EQ(WindowText(Item(window, 1266)), u"Shift-F5");
                       EXPECT_EQ(WindowText(Item(window, 1267)), u"VT Function");
                   }),
               IDOK);
@@ -198,7 +198,7 @@ TEST_F(KeyDialogFixture, AnUnassignedKeyProposesItsCharacterAndOkSendsIt) {
                   [](HWND window) {
                       EXPECT_EQ(ComboSelection(Item(window, 1001)), u"Send String");
                       EXPECT_EQ(WindowText(Item(window, 1268)), u"\\001");
-                      EXPECT_EQ(WindowText(Item(window, 1266)), u"Ctrl-VK_A");
+                      EXPECT_EQ(WindowText(Item(window, 1266)), u"Ctrl-A");
                   }),
               IDOK);
     EXPECT_TRUE(dialog.keymapWasModified());

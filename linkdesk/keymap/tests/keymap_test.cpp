@@ -96,6 +96,24 @@ TEST(KeymapLookupTest, VirtualKeyNamesAndNumbers) {
     EXPECT_EQ(named, 108);
 }
 
+// What the dialogs show of a key: its name on the keyboard, never a file's "VK_" name.
+TEST(KeymapLookupTest, KeysShowTheNamesOnTheirCaps) {
+    const struct {
+        int virtualKey;
+        std::u16string name;
+    } cases[] = {
+        {0x74, u"F5"},        {0x4D, u"M"},     {0x35, u"5"},     {0x0D, u"Enter"},
+        {0x22, u"Page Down"}, {0x67, u"Num 7"}, {0x6B, u"Num +"}, {0x2C, u"Print Screen"},
+        {0xDC, u"0xDC"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VirtualKeyDisplayName(c.virtualKey), c.name) << c.virtualKey;
+    }
+    for (int code = 0; code < 256; ++code) {
+        EXPECT_FALSE(VirtualKeyDisplayName(code).starts_with(u"VK_")) << code;
+    }
+}
+
 TEST(KeymapLookupTest, KeyFunctionNames) {
     EXPECT_EQ(Keymap::LookupCodeByName(u"VT_NEXT_SCREEN"), 164);
     EXPECT_EQ(Keymap::LookupCodeByName(u"VT_HELP"), 153);

@@ -76,6 +76,36 @@ TEST_F(CustomizeDropDownTest, AClickOpensWhatTheOwnerFilledAndAnItemRuns) {
     EXPECT_EQ(fixture_.TakeCommands(), std::vector<UINT>{kMainMenu});
 }
 
+// A toolbar wider than its window keeps the controls that fit, and its customise button,
+// inside the window; the drop-down offers the others first, and they run from there.
+TEST_F(CustomizeDropDownTest, ControlsWithoutRoomAreOfferedByTheDropDown) {
+    // Room for the first group only (two buttons), the customise button after it.
+    const int width = static_cast<int>(Toolbar().GetAt(1)->rect.right) + 4 + 13 + 1;
+    fixture_.bars->RecalcLayout(RECT{0, 0, width, 300});
+    EXPECT_TRUE(Toolbar().controlsHidden);
+    for (int at = 0; at < Toolbar().GetCount(); ++at) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(IsRectEmpty(&Toolbar().GetAt(at)->rect) != FALSE, at >= 2);
+    }
+    EXPECT_LE(Toolbar().customizeRect.right, width);
+    EXPECT_GE(Toolbar().customizeRect.left, Toolbar().GetAt(1)->rect.right);
+
+    fixture_.Click(Toolbar().customizeRect);
+    EXPECT_EQ(OpenItems(), (std::vector<UINT>{ID_EDIT_COPY, ID_EDIT_PASTE, ID_UNHANDLED, kMainMenu,
+                                              kMainToolbar, kCustomize}));
+    EXPECT_TRUE(Open().front().bar->GetAt(3)->beginGroup);
+    EXPECT_FALSE(Open().front().bar->GetAt(0)->caption.empty());
+    fixture_.Click(Open().front().bar->GetAt(0)->rect);
+    EXPECT_EQ(fixture_.TakeCommands(), std::vector<UINT>{ID_EDIT_COPY});
+
+    // With room again every control is on the toolbar and the drop-down is the owner's.
+    fixture_.bars->RecalcLayout(RECT{0, 0, 480, 300});
+    EXPECT_FALSE(Toolbar().controlsHidden);
+    fixture_.Click(Toolbar().customizeRect);
+    EXPECT_EQ(OpenItems(), (std::vector<UINT>{kMainMenu, kMainToolbar, kCustomize}));
+    fixture_.Press(VK_ESCAPE);
+}
+
 TEST_F(CustomizeDropDownTest, ItClosesWithoutRunningAnything) {
     struct Case {
         const char* how;

@@ -334,6 +334,29 @@ TEST_F(DialogTest, ADialogActivatedWhileTheKeyboardIsElsewhereTakesItBack) {
     EXPECT_EQ(GetFocus(), item(IDC_SAVE));
 }
 
+// A dialog that gives the keyboard to an item of its choice as it starts.
+class PortFirstDialog : public ConnectDialog {
+public:
+    using ConnectDialog::ConnectDialog;
+    bool OnInitDialog() override {
+        ConnectDialog::OnInitDialog();
+        GotoDlgCtrl(GetDlgItem(IDC_PORT));
+        return false;
+    }
+};
+
+// A question answered before the dialog's first activation left the keyboard with the
+// owner: the item that the dialog chose gets it, not the first item.
+TEST_F(DialogTest, AtItsFirstActivationADialogGivesTheKeyboardToTheItemItChose) {
+    PortFirstDialog dialog(&owner_);
+    ASSERT_TRUE(dialog.Create(IDD_CONNECT, &owner_)) << GetLastError();
+    ShowWindow(dialog.GetSafeHwnd(), SW_SHOW);
+    EXPECT_EQ(GetFocus(), dialog.GetDlgItem(IDC_PORT));
+    SetFocus(owner_.GetSafeHwnd());
+    SendMessageW(dialog.GetSafeHwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(GetFocus(), dialog.GetDlgItem(IDC_PORT));
+}
+
 class ProtocolDialog : public Dialog {
     ONDREL_DECLARE_MESSAGE_MAP()
 

@@ -312,6 +312,24 @@ TEST_F(ConfigFolderChoiceTest, EachSourceOfTheFolderTakesItsTurn) {
     }
 }
 
+// Without a display no box can be shown: a refused "/F" ends start-up saying why on
+// standard error, not in silence.
+TEST_F(ConfigFolderChoiceTest, WithoutADisplayARefusedFolderIsNamedOnStandardError) {
+    PrivateRegistry registry;
+    PromptRecorder prompts;
+    ConfigFolderChoice choice = Choice("program");
+    choice.SetCanShowDialogs(false);
+    testing::internal::CaptureStderr();
+    const bool chosen = choice.Choose(Path("missing"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(chosen);
+    EXPECT_NE(said.find("The folder specified using /F on the command line is not valid:"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(Native("missing")), std::string::npos) << said;
+    EXPECT_TRUE(prompts.Prompts().empty());
+}
+
 TEST_F(ConfigFolderChoiceTest, AnImportedConfigurationIsReadFromAndKeptInTheChosenFolder) {
     PrivateRegistry registry;
     ScopedEnvironment appData("XDG_CONFIG_HOME", Native("appdata"));

@@ -5,13 +5,18 @@
 
 namespace {
 
-void TrimWhiteSpace(std::string& text) {
+// ASCII white space only, as the narrow text of the cells had it.
+bool IsAsciiSpace(char16_t c) {
+    return c < 0x80 && platform::isspace(static_cast<char>(c));
+}
+
+void TrimWhiteSpace(std::u16string& text) {
     std::size_t begin = 0;
-    while (begin < text.size() && platform::isspace(text[begin])) {
+    while (begin < text.size() && IsAsciiSpace(text[begin])) {
         ++begin;
     }
     std::size_t end = text.size();
-    while (end > begin && platform::isspace(text[end - 1])) {
+    while (end > begin && IsAsciiSpace(text[end - 1])) {
         --end;
     }
     text = text.substr(begin, end - begin);
@@ -19,23 +24,20 @@ void TrimWhiteSpace(std::string& text) {
 
 }  // namespace
 
-std::string AssembleSelectedText(const TermScreen& screen, const SelectionCells& cells, int mode,
-                                 const SelectedTextOptions& options) {
+std::u16string AssembleSelectedText(const TermScreen& screen, const SelectionCells& cells, int mode,
+                                    const SelectedTextOptions& options) {
     if (cells.firstRow < screen.GetLowestUsedRow() || cells.lastRow >= screen.GetRows() ||
         cells.firstRow > cells.lastRow) {
         return {};
     }
-    std::string text;
+    std::u16string text;
     for (int row = cells.firstRow; row <= cells.lastRow; ++row) {
         const TermLine& line = *screen.GetLine(row);
-        std::string part;
+        std::u16string part;
         int first = 0;
         int last = 0;
         if (SelectionRowSpan(screen, cells, mode, options.codePage, row, first, last)) {
-            part.resize(static_cast<std::size_t>(last - first + 1));
-            const int copied = line.CopyPlainText(part.data(), first, static_cast<int>(part.size()),
-                                                  options.translateBox);
-            part.resize(static_cast<std::size_t>(copied));
+            part = line.GetPlainTextW(first, last, options.translateBox, options.codePage);
         }
         if (options.trim) {
             TrimWhiteSpace(part);
@@ -43,7 +45,7 @@ std::string AssembleSelectedText(const TermScreen& screen, const SelectionCells&
         text += part;
         if (options.lineEnds && row != cells.lastRow &&
             (mode == TERM_SELECT_BLOCK || !line.IsWrapped())) {
-            text += "\r\n";
+            text += u"\r\n";
         }
     }
     return text;

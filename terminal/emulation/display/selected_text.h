@@ -1,5 +1,6 @@
-// The text of a selection: the selected part of each row as narrow text in the session's
-// character set, rows joined by CR LF where the screen broke the line.
+// The text of a selection: the selected part of each row as UTF-16 (the cells' bytes in the
+// session's code page, and the characters the screen keeps beyond that page as themselves),
+// rows joined by CR LF where the screen broke the line.
 //
 // The text is as long as its content: rows whose used cells reach past the current column
 // count (after a narrowing resize) and whole double-byte characters are copied whole.
@@ -22,5 +23,5 @@ struct SelectedTextOptions {
 };
 
 // Empty when a row of the selection lies outside the kept scrollback and the screen.
-std::string AssembleSelectedText(const TermScreen& screen, const SelectionCells& cells, int mode,
-                                 const SelectedTextOptions& options);
+std::u16string AssembleSelectedText(const TermScreen& screen, const SelectionCells& cells, int mode,
+                                    const SelectedTextOptions& options);

@@ -86,15 +86,22 @@ YUnicodeString SelectionStatusText(const SelectionCells& cells) {
     return text;
 }
 
-bool FindOnScreen(const TermScreen& screen, std::string_view pattern, platform::DWORD flags,
+bool FindOnScreen(const TermScreen& screen, std::u32string_view pattern, platform::DWORD flags,
                   int step, int row, int column, ScreenFindHit& hit) {
     int start = column;
     for (int r = row; r >= screen.GetLowestUsedRow() && r < screen.GetRows(); r += step) {
         int end = 0;
-        if (screen.GetLine(r)->FindBytes(pattern, flags, step, start, end)) {
+        const TermLine& line = *screen.GetLine(r);
+        if (line.FindCells(pattern, flags, step, start, end)) {
             hit.row = r;
             hit.firstColumn = std::min(start, end);
             hit.lastColumn = std::max(start, end);
+            // A wide character at the high end covers its second cell too.
+            const char32_t high = line.GetCodePoint(hit.lastColumn);
+            if (high != 0 && high != TERM_WIDE_TRAIL &&
+                line.GetCodePoint(hit.lastColumn + 1) == TERM_WIDE_TRAIL) {
+                ++hit.lastColumn;
+            }
             hit.nextColumn = start + step;
             return true;
         }

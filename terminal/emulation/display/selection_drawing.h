@@ -46,9 +46,9 @@ struct ScreenFindHit {
     int nextColumn = 0;
 };
 
-// Searches the pattern (code-page bytes; reversed for a backward search) from row and
+// Searches the pattern (TermLine::FindPatternOf; reversed for a backward search) from row and
 // column, one row at a time in the direction of step (+1 or -1), over the kept scrollback
 // and the screen, with TERM_FIND_... flags; the next row is searched from its first
 // (forward) or its last used column (backward).
-bool FindOnScreen(const TermScreen& screen, std::string_view pattern, platform::DWORD flags,
+bool FindOnScreen(const TermScreen& screen, std::u32string_view pattern, platform::DWORD flags,
                   int step, int row, int column, ScreenFindHit& hit);

@@ -347,11 +347,9 @@ bool TermMouse::OpenUrlAt(YUnicodeString& text, int x, int y) {
     if (screen == nullptr) {
         return false;
     }
-    std::string bytes;
+    std::u16string wide;
     if (selection_.IsInSelection(x, y)) {
-        YString selected;
-        selection_.GetSelectedText(selected, false, true);
-        bytes.assign(selected, static_cast<std::size_t>(selected.GetLength()));
+        selection_.GetSelectedText(wide, false, true);
     } else {
         SelectionPointCell cell;
         UrlSpan url;
@@ -359,12 +357,11 @@ bool TermMouse::OpenUrlAt(YUnicodeString& text, int x, int y) {
             !::FindUrlCovering(*screen, cell.row, cell.column, url)) {
             return false;
         }
-        bytes = GetUrlBytes(*screen, cell.row, url);
+        wide = platform::ToUtf16(GetUrlBytes(*screen, cell.row, url), viewport_.GetCodePage());
     }
-    if (bytes.empty()) {
+    if (wide.empty()) {
         return false;
     }
-    const std::u16string wide = platform::ToUtf16(bytes, viewport_.GetCodePage());
     text = ToYUnicodeString(wide);
     return !text.IsEmpty();
 }

@@ -49,14 +49,13 @@ public:
 
     // --- Clipboard ----------------------------------------------------------------------
 
-    // Converts code-page text with the display's code page and puts it on the clipboard
-    // (as Unicode text; as plain text when the conversion fails); a failure is shown.
-    virtual void CopyTextA(std::string_view text) = 0;
+    // Puts the text on the clipboard as Unicode text; a failure is shown.
+    virtual void CopyTextW(std::u16string_view text) = 0;
     // Pastes the clipboard into the session, each line after the prefix.
     virtual void Paste(IDisplaySession* session, std::u16string_view prefix) = 0;
-    // Makes code-page text (as CopyTextA takes it) the primary selection, the text a person
-    // selected last, which a middle click pastes here and in other programs.
-    virtual void SetPrimarySelectionA(std::string_view text) = 0;
+    // Makes the text the primary selection, the text a person selected last, which a middle
+    // click pastes here and in other programs.
+    virtual void SetPrimarySelectionW(std::u16string_view text) = 0;
     // Pastes the primary selection (this program's or another's) into the session.
     virtual void PastePrimarySelection(IDisplaySession* session) = 0;
 };

@@ -186,13 +186,12 @@ void TermSelection::EndSelection() {
     if (selectionExists_) {
         // What a person selects is the primary selection, as on every X11 desktop; "Copy On
         // Select" puts it on the clipboard too.
-        YString text;
-        GetSelectedText(text, true, false);
-        const std::string_view selected(text, static_cast<std::size_t>(text.GetLength()));
+        std::u16string selected;
+        GetSelectedText(selected, true, false);
         if (!selected.empty()) {
-            viewport_.Pointer().SetPrimarySelectionA(selected);
+            viewport_.Pointer().SetPrimarySelectionW(selected);
             if (viewport_.Options().GetCopyOnSelect()) {
-                viewport_.Pointer().CopyTextA(selected);
+                viewport_.Pointer().CopyTextW(selected);
             }
         }
     }
@@ -344,8 +343,8 @@ bool TermSelection::GetSelectionCells(int& firstRow, int& firstColumn, int& last
     return true;
 }
 
-void TermSelection::GetSelectedText(YString& text, bool lineEnds, bool trim) {
-    text.Empty();
+void TermSelection::GetSelectedText(std::u16string& text, bool lineEnds, bool trim) {
+    text.clear();
     SelectionCells cells;
     int mode = 0;
     if (!CurrentSelectionCells(cells, mode)) {
@@ -356,12 +355,11 @@ void TermSelection::GetSelectedText(YString& text, bool lineEnds, bool trim) {
     options.trim = trim;
     options.translateBox = viewport_.SessionOptions().copyTranslatesLineDrawing;
     options.codePage = viewport_.GetCodePage();
-    const std::string bytes = AssembleSelectedText(*viewport_.Screen(), cells, mode, options);
-    text = YString(bytes.data(), static_cast<int>(bytes.size()));
+    text = AssembleSelectedText(*viewport_.Screen(), cells, mode, options);
 }
 
-void TermSelection::CopySelection(YString& text) {
-    text.Empty();
+void TermSelection::CopySelection(std::u16string& text) {
+    text.clear();
     if (HasSelection()) {
         GetSelectedText(text, true, false);
     }
@@ -388,14 +386,14 @@ bool TermSelection::FindText(const YUnicodeString& pattern, platform::DWORD flag
     if (screen == nullptr || pattern.IsEmpty()) {
         return false;
     }
-    std::string narrow = platform::FromUtf16(ToU16View(pattern), viewport_.GetCodePage());
+    std::u32string cells = TermLine::FindPatternOf(ToU16View(pattern), viewport_.GetCodePage());
     const int step = (flags & TERM_FIND_FORWARD) ? 1 : -1;
     // Backwards the line is read from the right, so the pattern is too.
     if (step < 0) {
-        std::reverse(narrow.begin(), narrow.end());
+        std::reverse(cells.begin(), cells.end());
     }
     ScreenFindHit hit;
-    if (!FindOnScreen(*screen, narrow, flags, step, row, column, hit)) {
+    if (!FindOnScreen(*screen, cells, flags, step, row, column, hit)) {
         return false;
     }
     findRow_ = hit.row;

@@ -68,10 +68,10 @@ public:
     int GetSelectionMode() const;
     // The selection in cells, rows ordered (columns too in block mode); false without one.
     bool GetSelectionCells(int& firstRow, int& firstColumn, int& lastRow, int& lastColumn);
-    // The selected text in the session's character set; empty without a selection.
-    void GetSelectedText(YString& text, bool lineEnds, bool trim);
+    // The selected text (AssembleSelectedText); empty without a selection.
+    void GetSelectedText(std::u16string& text, bool lineEnds, bool trim);
     // The view's Copy: the selected text with line ends.
-    void CopySelection(YString& text);
+    void CopySelection(std::u16string& text);
     // The point (view pixels) lies on a selected cell.
     bool IsInSelection(int x, int y);
     // The cell under a point (view pixels); false without a session or font.

@@ -32,6 +32,8 @@ constexpr platform::BYTE TERM_ATTR_WYSE_GRAPHICS = 0x80;
 
 // The code point of the second cell of a two-cell character kept as a code point.
 constexpr char32_t TERM_WIDE_TRAIL = 0x110000;
+// Marks a unit of a find pattern (TermLine::FindPatternOf) that is a code point, not a byte.
+constexpr char32_t TERM_FIND_CODE_POINT = 0x200000;
 
 // Find flags.
 constexpr platform::DWORD TERM_FIND_FORWARD = 0x01;
@@ -178,6 +180,10 @@ public:
     // CopyText, then line-drawing glyphs become ASCII ('+', '-', '_', '|'); with
     // translateBox the box-drawing bytes 0xB3..0xDA of the OEM page too.
     int CopyPlainText(char* destination, int first, int maximum, bool translateBox) const;
+    // CopyPlainText of the cells first..last as UTF-16: the bytes in the code page, and the
+    // characters that the line keeps as code points as themselves.
+    std::u16string GetPlainTextW(int first, int last, bool translateBox,
+                                 platform::UINT codePage) const;
     // The characters of columns first..last as bytes (clamped to the line).
     std::string GetText(int first, int last) const;
     // The characters of columns first..last (clamped to the line) as UTF-16: the bytes in
@@ -204,6 +210,15 @@ public:
               platform::UINT codePage = 0) const;
     // The same with a pattern already in narrow text.
     bool FindBytes(std::string_view pattern, platform::DWORD flags, int step, int& start,
+                   int& end) const;
+    // A pattern as the cells hold it: each character a byte (two for a double-byte one) of
+    // the code page, or TERM_FIND_CODE_POINT | the character when the code page lacks it.
+    static std::u32string FindPatternOf(std::u16string_view pattern, platform::UINT codePage);
+    // Find with such a pattern: a character kept as a code point matches its own code point
+    // only (never the '?' its byte cell holds), and a wide one is matched with both of its
+    // cells; start and end are the first columns of the matched characters at either end,
+    // except that forward, end is the last column of the last one.
+    bool FindCells(std::u32string_view pattern, platform::DWORD flags, int step, int& start,
                    int& end) const;
 
     // Stores count cells from column on with the characters of text, one attribute byte and
@@ -302,6 +317,9 @@ private:
             extent_ = column;
         }
     }
+    // The bytes of the cells from column `first` on as UTF-16 in the code page, with the
+    // characters kept as code points in place of their bytes.
+    std::u16string WithCodePoints(std::string_view bytes, int first, platform::UINT codePage) const;
     // Writes blanks of the tail colours into cells first..last of the arrays.
     void FillBlank(int first, int last) const;
     // Cells first..last (within the line) keep no code point.

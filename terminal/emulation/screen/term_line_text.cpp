@@ -2,6 +2,7 @@
 // searching. Each reader writes out the blank tail first, since it reads the arrays.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/text.h"
 #include "terminal/emulation/screen/term_line.h"
@@ -107,11 +108,26 @@ void AppendCodePoint(std::u16string& text, char32_t ch) {
 }  // namespace
 
 std::u16string TermLine::GetTextW(int first, int last, platform::UINT codePage) const {
-    const std::string bytes = GetText(first, last);
+    return WithCodePoints(GetText(first, last), std::max(first, 0), codePage);
+}
+
+std::u16string TermLine::GetPlainTextW(int first, int last, bool translateBox,
+                                       platform::UINT codePage) const {
+    first = std::max(first, 0);
+    if (last < first) {
+        return {};
+    }
+    std::string bytes(static_cast<std::size_t>(last - first + 1), '\0');
+    bytes.resize(static_cast<std::size_t>(
+        CopyPlainText(bytes.data(), first, static_cast<int>(bytes.size()), translateBox)));
+    return WithCodePoints(bytes, first, codePage);
+}
+
+std::u16string TermLine::WithCodePoints(std::string_view bytes, int first,
+                                        platform::UINT codePage) const {
     if (codePoints_ == nullptr) {
         return platform::ToUtf16(bytes, codePage);
     }
-    first = std::max(first, 0);
     std::u16string text;
     std::size_t plain = 0;  // the first byte not yet converted
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -123,13 +139,13 @@ std::u16string TermLine::GetTextW(int first, int last, platform::UINT codePage) 
         if (ch == 0 || orphan) {
             continue;
         }
-        text += platform::ToUtf16(std::string_view(bytes).substr(plain, i - plain), codePage);
+        text += platform::ToUtf16(bytes.substr(plain, i - plain), codePage);
         plain = i + 1;
         if (ch != TERM_WIDE_TRAIL) {
             AppendCodePoint(text, ch);
         }
     }
-    text += platform::ToUtf16(std::string_view(bytes).substr(plain), codePage);
+    text += platform::ToUtf16(bytes.substr(plain), codePage);
     return text;
 }
 
@@ -159,63 +175,139 @@ void TermLine::GetDbcsRange(int firstColumn, int lastColumn, platform::UINT code
     GetDbcsCell(lastColumn, codePage, ignored, last);
 }
 
+namespace {
+
+// A character of a line as a search sees it: a byte cell, or a character kept as a code
+// point (TERM_FIND_CODE_POINT | it) over its one or two cells.
+struct SearchUnit {
+    char32_t unit;
+    int first;
+    int last;
+};
+
+bool IsByteUnit(char32_t unit) {
+    return unit <= 0xFF;
+}
+
+}  // namespace
+
 bool TermLine::Find(std::u16string_view pattern, platform::DWORD flags, int step, int& start,
                     int& end, platform::UINT codePage) const {
-    return FindBytes(platform::FromUtf16(pattern, codePage), flags, step, start, end);
+    return FindCells(FindPatternOf(pattern, codePage), flags, step, start, end);
 }
 
 bool TermLine::FindBytes(std::string_view pattern, platform::DWORD flags, int step, int& start,
+                         int& end) const {
+    std::u32string units;
+    units.reserve(pattern.size());
+    for (char byte : pattern) {
+        units += static_cast<char32_t>(static_cast<BYTE>(byte));
+    }
+    return FindCells(units, flags, step, start, end);
+}
+
+std::u32string TermLine::FindPatternOf(std::u16string_view pattern, platform::UINT codePage) {
+    std::u32string units;
+    for (std::size_t i = 0; i < pattern.size();) {
+        const bool pair = pattern[i] >= 0xD800 && pattern[i] < 0xDC00 && i + 1 < pattern.size() &&
+                          pattern[i + 1] >= 0xDC00 && pattern[i + 1] < 0xE000;
+        const std::u16string_view character = pattern.substr(i, pair ? 2 : 1);
+        i += character.size();
+        // A character the code page lacks does not come back from its bytes.
+        const std::string bytes = platform::FromUtf16(character, codePage);
+        if (!bytes.empty() && platform::ToUtf16(bytes, codePage) == character) {
+            for (char byte : bytes) {
+                units += static_cast<char32_t>(static_cast<BYTE>(byte));
+            }
+        } else if (pair) {
+            units += TERM_FIND_CODE_POINT |
+                     (0x10000 + ((static_cast<char32_t>(character[0]) - 0xD800) << 10) +
+                      (static_cast<char32_t>(character[1]) - 0xDC00));
+        } else {
+            units += TERM_FIND_CODE_POINT | character[0];
+        }
+    }
+    return units;
+}
+
+bool TermLine::FindCells(std::u32string_view pattern, platform::DWORD flags, int step, int& start,
                          int& end) const {
     if (pattern.empty()) {
         return false;
     }
     MaterializeTail();
+    std::vector<SearchUnit> units;
+    units.reserve(static_cast<std::size_t>(lastUsed_ + 1));
+    for (int column = 0; column <= lastUsed_; ++column) {
+        const char32_t kept = GetCodePoint(column);
+        if (kept == TERM_WIDE_TRAIL && !units.empty() && !IsByteUnit(units.back().unit) &&
+            units.back().last == units.back().first) {
+            units.back().last = column;
+            continue;
+        }
+        const bool isKept = kept != 0 && kept != TERM_WIDE_TRAIL;
+        units.push_back(
+            {isKept ? TERM_FIND_CODE_POINT | kept : char32_t{chars_[column]}, column, column});
+    }
+    const int count = static_cast<int>(units.size());
     step = step < 0 ? -1 : 1;
-    int position = start;
+    // The first character from the start column on (forward), or the last one that begins
+    // at or before it (backward).
+    int position = 0;
     if (step > 0) {
-        if (position > lastUsed_) {
+        if (start > lastUsed_) {
             return false;
         }
-        position = std::max(position, 0);
+        while (position < count && units[static_cast<std::size_t>(position)].first < start) {
+            ++position;
+        }
     } else {
-        if (position < 0) {
+        if (start < 0) {
             return false;
         }
-        position = std::min(position, lastUsed_);
+        position = count - 1;
+        while (position >= 0 && units[static_cast<std::size_t>(position)].first > start) {
+            --position;
+        }
     }
     const bool matchCase = flags & TERM_FIND_MATCH_CASE;
     const bool wholeWord = flags & TERM_FIND_WHOLE_WORD;
     const int length = static_cast<int>(
         std::min<std::size_t>(pattern.size(), static_cast<std::size_t>(cellCount_) + 1));
-    auto same = [matchCase](BYTE a, BYTE b) {
-        return a == b || (!matchCase && IsAsciiLetter(a) && FoldAscii(a) == FoldAscii(b));
+    auto same = [matchCase](char32_t a, char32_t b) {
+        return a == b || (!matchCase && IsByteUnit(a) && IsByteUnit(b) &&
+                          IsAsciiLetter(static_cast<BYTE>(a)) &&
+                          FoldAscii(static_cast<BYTE>(a)) == FoldAscii(static_cast<BYTE>(b)));
     };
-    // Cells past the last used column count as blanks, never as word characters.
-    auto wordAt = [this](int column) {
-        return column >= 0 && column <= lastUsed_ && IsAsciiLetterOrDigit(chars_[column]);
+    auto unitAt = [&units](int index) -> const SearchUnit& {
+        return units[static_cast<std::size_t>(index)];
     };
-    for (; position >= 0 && position <= lastUsed_; position += step) {
+    // Characters past the last used column count as blanks, never as word characters.
+    auto wordAt = [&](int index) {
+        return index >= 0 && index < count && IsByteUnit(unitAt(index).unit) &&
+               IsAsciiLetterOrDigit(static_cast<BYTE>(unitAt(index).unit));
+    };
+    for (; position >= 0 && position < count; position += step) {
         const int last = position + (length - 1) * step;
-        if (last < 0 || last > lastUsed_) {
+        if (last < 0 || last >= count) {
             // Forward, no later position fits either; backward neither.
             break;
         }
         int i = 0;
-        while (i < length && same(static_cast<BYTE>(pattern[static_cast<std::size_t>(i)]),
-                                  chars_[position + i * step])) {
+        while (i < length &&
+               same(pattern[static_cast<std::size_t>(i)], unitAt(position + i * step).unit)) {
             ++i;
         }
         if (i < length) {
             continue;
         }
-        const int low = std::min(position, last);
-        const int high = std::max(position, last);
         // A candidate inside a longer word is no whole-word match; the search goes on.
-        if (wholeWord && (wordAt(low - 1) || wordAt(high + 1))) {
+        if (wholeWord &&
+            (wordAt(std::min(position, last) - 1) || wordAt(std::max(position, last) + 1))) {
             continue;
         }
-        start = position;
-        end = last;
+        start = unitAt(position).first;
+        end = step > 0 ? unitAt(last).last : unitAt(last).first;
         return true;
     }
     return false;

@@ -204,8 +204,8 @@ TEST_F(FrameMenuDefinitionsTest, TheFilesSectionsMakeTheBarsWithCustomIdsInBuild
     EXPECT_EQ(MenuOutline(GetSystemMenu(frame->GetSafeHwnd(), FALSE)),
               "61536 '&Close' - 10002 'Say yes'");
     const CommandBar& toolbar = *bars.FindCommandBar(MainFrame::kMainToolbarId);
-    // Buttons without a picture show their tooltip.
-    EXPECT_EQ(Outline(toolbar), "32816 'Connect' |10003 'Hello'");
+    // A built-in command's button shows its picture; one without a picture its tooltip.
+    EXPECT_EQ(Outline(toolbar), "32816 |10003 'Hello'");
     EXPECT_EQ(toolbar.buttonSize.cx, 24);
     EXPECT_EQ(toolbar.buttonSize.cy, 22);
 
@@ -301,8 +301,9 @@ TEST_F(FrameMenuDefinitionsTest, ToolbarButtonsShowThePicturesOfTheirImageFiles)
                   u"\nSome menu or toolbar items may not appear."});
     CommandBars& bars = *frame->GetCommandBars();
     CommandBar& toolbar = *bars.FindCommandBar(MainFrame::kMainToolbarId);
-    // The buttons with a picture have no caption; the one without shows its tooltip.
-    EXPECT_EQ(Outline(toolbar), "10000 32816 57636 'Find'");
+    // The buttons with a picture have no caption: the files' pictures, and the built-in one
+    // that MENU_FIND names.
+    EXPECT_EQ(Outline(toolbar), "10000 32816 57636");
     const ImageManager& images = bars.GetImageManager();
     const auto centreAndCorner = [&](UINT id) {
         const std::vector<DWORD> pixels =

@@ -47,14 +47,9 @@ using namespace platform;
 
 namespace {
 
-// Alt+key typed, and the thread's messages run as its message loop runs them (the windows'
-// pre-translation, with the frame's shortcuts, first).
-void PressAlt(int key) {
-    const DWORD thread = GetCurrentThreadId();
-    InjectKeyInput(thread, VK_MENU, true);
-    InjectKeyInput(thread, key, true);
-    InjectKeyInput(thread, key, false);
-    InjectKeyInput(thread, VK_MENU, false);
+// Runs the thread's messages as its message loop runs them (the windows' pre-translation,
+// with the frame's shortcuts, first).
+void RunTypedKeys() {
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
         if (!AfxPreTranslateMessage(&message)) {
@@ -63,6 +58,23 @@ void PressAlt(int key) {
         }
     }
     PumpUntilIdle();
+}
+
+// A key typed, or Alt+key, run as the message loop runs it.
+void PressFrameKey(int key) {
+    const DWORD thread = GetCurrentThreadId();
+    InjectKeyInput(thread, key, true);
+    InjectKeyInput(thread, key, false);
+    RunTypedKeys();
+}
+
+void PressAlt(int key) {
+    const DWORD thread = GetCurrentThreadId();
+    InjectKeyInput(thread, VK_MENU, true);
+    InjectKeyInput(thread, key, true);
+    InjectKeyInput(thread, key, false);
+    InjectKeyInput(thread, VK_MENU, false);
+    RunTypedKeys();
 }
 
 std::vector<std::u16string> Captions(const CommandBar& bar) {
@@ -83,7 +95,15 @@ TEST_F(MainFrameTest, TheBarsComeFromTheFramesResources) {
                                            u"&Script", u"Too&ls", u"&Window", u"&Help"}));
     const CommandBar* toolbar = bars.FindCommandBar(MainFrame::kMainToolbarId);
     ASSERT_NE(toolbar, nullptr);
-    EXPECT_EQ(toolbar->GetAt(0)->caption, u"Connect");
+    EXPECT_EQ(toolbar->GetAt(0)->tooltip, u"Connect");
+    // Every button shows its picture, not its text.
+    ASSERT_EQ(toolbar->GetCount(), 12);
+    for (int i = 0; i < toolbar->GetCount(); ++i) {
+        const CommandBarControl& button = *toolbar->GetAt(i);
+        SCOPED_TRACE(std::string(button.tooltip.begin(), button.tooltip.end()));
+        EXPECT_EQ(button.iconId, button.id);
+        EXPECT_EQ(button.caption, u"");
+    }
     EXPECT_GT(frame->GetToolbarHeight(), 0);
     const StatusBarPanes& status = bars.GetStatusBar();
     ASSERT_EQ(status.GetCount(), 8);
@@ -152,6 +172,48 @@ TEST_F(MainFrameTest, TheIdlePromptTellsTheActiveSessionsFirstState) {
     document_.idleState = {};
     frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
     EXPECT_EQ(frame->GetStatusText(), u"Monitor server ready (127.0.0.1:22)");
+}
+
+// The status bar tells what the highlighted menu item does, in a submenu too.
+TEST_F(MainFrameTest, TheHighlightedMenuItemsPromptShowsOnTheStatusBar) {
+    MainFrame* frame = Open(document_, {u"alpha"});
+    ASSERT_NE(frame, nullptr);
+    PressAlt('F');
+    // File > Print opens its submenu on Auto Print; a step down (past the separator) is
+    // Screen.
+    PressFrameKey('P');
+    PressFrameKey(VK_DOWN);
+    const auto& open = frame->GetCommandBars()->GetOpenPopups();
+    ASSERT_EQ(open.size(), 2u);
+    ASSERT_GE(open.back().selected, 0);
+    EXPECT_EQ(open.back().bar->GetAt(open.back().selected)->id, 32803u);
+    EXPECT_EQ(frame->GetStatusText(), u"Print the current screen");
+    PressFrameKey(VK_ESCAPE);
+    PressFrameKey(VK_ESCAPE);
+    PressFrameKey(VK_ESCAPE);
+}
+
+// Locking or unlocking the session updates the bars: the prompt tells the new state at once,
+// with no menu prompt in between.
+TEST_F(MainFrameTest, ALockedOrUnlockedSessionShowsItsStateWithoutAMenuPrompt) {
+    MainFrame* frame = Open(document_, {u"alpha"});
+    ASSERT_NE(frame, nullptr);
+    frame->SetStatusText(nullptr);
+    frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
+    EXPECT_EQ(frame->GetStatusText(), u"Ready");
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "unlocked");
+        document_.idleState.locked = locked;
+        frame->UpdateBars();
+        frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
+        EXPECT_EQ(frame->GetStatusText(), locked ? u"Locked" : u"Ready");
+    }
+    // A menu prompt shown at the time stays.
+    document_.idleState.locked = true;
+    frame->SetStatusText(u"Connect to remote host");
+    frame->UpdateBars();
+    frame->SendMessage(WM_IDLEUPDATECMDUI, 1);
+    EXPECT_EQ(frame->GetStatusText(), u"Connect to remote host");
 }
 
 TEST_F(MainFrameTest, TheViewFindsItsFrameAndItsWindowServices) {
@@ -788,9 +850,9 @@ TEST_F(MainFrameTest, TheBarsLayoutIsWrittenWhenItChanged) {
     FrameTestDocument third;
     MainFrame* restored = Open(third, {u"alpha"}, 0, options);
     ASSERT_NE(restored, nullptr);
-    EXPECT_EQ(
-        restored->GetCommandBars()->FindCommandBar(MainFrame::kMainToolbarId)->GetAt(0)->caption,
-        u"Quick Connect");
+    // Quick Connect comes first.
+    EXPECT_EQ(restored->GetCommandBars()->FindCommandBar(MainFrame::kMainToolbarId)->GetAt(0)->id,
+              32897u);
 }
 
 TEST_F(MainFrameTest, KeymapEditorOpensOnTheActiveSessionsKeymap) {

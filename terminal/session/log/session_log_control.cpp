@@ -25,14 +25,17 @@ std::unique_ptr<SessionLog> OpenLogAskingAgain(std::unique_ptr<SessionLog> log,
     return log;
 }
 
-// The line's text in the ANSI code page: converted as a whole, so that double-byte
-// characters stay whole; bytes the code pages cannot convert are kept as they are.
-std::string LogLineInAnsi(const std::string& bytes, platform::UINT codePage) {
+// Cells 0..last of the line in the ANSI code page: converted as a whole, so that double-byte
+// characters stay whole, with the characters the line keeps beyond its code page as
+// themselves; bytes the code pages cannot convert are kept as they are.
+std::string LogLineInAnsi(const TermLine& line, int last, platform::UINT codePage) {
+    const std::string bytes = line.GetText(0, last);
     const platform::UINT ansi = platform::GetACP();
-    if (bytes.empty() || codePage == platform::CP_ACP || codePage == ansi) {
+    const bool sameCodePage = codePage == platform::CP_ACP || codePage == ansi;
+    if (bytes.empty() || (sameCodePage && !line.HasCodePoints())) {
         return bytes;
     }
-    const std::u16string text = platform::ToUtf16(bytes, codePage);
+    const std::u16string text = line.GetTextW(0, last, codePage);
     if (text.empty()) {
         return bytes;
     }
@@ -82,7 +85,7 @@ void LogScreenLine(SessionLog& log, const TermScreen& screen, platform::UINT cod
             count = first;
         }
     }
-    std::string text = count > 0 ? LogLineInAnsi(line->GetText(0, count - 1), codePage) : "";
+    std::string text = count > 0 ? LogLineInAnsi(*line, count - 1, codePage) : "";
     if (!line->IsWrapped()) {
         text += "\r\n";
     }

@@ -202,6 +202,42 @@ TEST_F(SessionScriptRequestTest, ScreenTextIsClampedToTheScreen) {
     }
 }
 
+// A UTF-8 host writes characters that the cells' code page lacks: the screen text that a
+// script reads holds them as themselves, a wide one once for its two cells, and one cut at
+// the first column of Get2 whole.
+TEST_F(SessionScriptRequestTest, ScreenTextHoldsCharactersBeyondTheCodePage) {
+    config_.Attach(new SessionConfig(YUnicodeString(u"Test"), nullptr));
+    config_->SetTerminalProtocol(u"FakeProto");
+    config_->Set(opt::OutputTransformerName, YUnicodeString(u"UTF-8"));
+    MakeSession(u"FakeProto", config_.Get());
+    FakeTermStream& fake = ConnectFake();
+    const YUnknownPointer<TermStream> stream(&fake);
+    Attach();
+    // "a", a CJK character (two cells), "b", a Greek lambda, "c".
+    fake.Receive(
+        "a\xE4\xB8\xAD"
+        "b\xCE\xBB"
+        "c?");
+    Idle();
+    struct Case {
+        int code;
+        int r1, c1, r2, c2;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {kRequestGet, 1, 1, 1, 7, u"a\u4E2Db\u03BBc?"},
+        {kRequestGet, 1, 4, 1, 5, u"b\u03BB"},
+        {kRequestGet2, 1, 1, 1, 7, u"a\u4E2Db\u03BBc?\r\n"},
+        {kRequestGet2, 1, 3, 1, 4, u"\u4E2Db\r\n"},
+        {kRequestGet2, 1, 1, 1, 2, u"a\u4E2D\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.c1) + ".." +
+                     std::to_string(c.c2));
+        EXPECT_EQ(TextOf(c.code, c.r1, c.c1, c.r2, c.c2), c.text);
+    }
+}
+
 TEST_F(SessionScriptRequestTest, ARequestForTheFullConnectionWaitsWhileItIsSetUp) {
     MakeSession();
     ASSERT_TRUE(session_->Connect());

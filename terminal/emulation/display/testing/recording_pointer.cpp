@@ -44,18 +44,18 @@ void RecordingPointer::StopBlinkTimer() {
     blinkTimer = false;
 }
 
-void RecordingPointer::CopyTextA(std::string_view text) {
-    Log("CopyTextA");
-    clipboard.assign(text);
+void RecordingPointer::CopyTextW(std::u16string_view text) {
+    Log("CopyTextW");
+    clipboard = platform::FromUtf16(text, platform::CP_UTF8);
 }
 
 void RecordingPointer::Paste(IDisplaySession*, std::u16string_view prefix) {
     Log("Paste " + platform::FromUtf16(prefix, platform::CP_UTF8));
 }
 
-void RecordingPointer::SetPrimarySelectionA(std::string_view text) {
+void RecordingPointer::SetPrimarySelectionW(std::u16string_view text) {
     Log("PrimarySelectionSet");
-    primarySelection.assign(text);
+    primarySelection = platform::FromUtf16(text, platform::CP_UTF8);
 }
 
 void RecordingPointer::PastePrimarySelection(IDisplaySession*) {

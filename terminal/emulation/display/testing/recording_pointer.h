@@ -30,6 +30,7 @@ public:
     bool captured = false;
     bool autoScrollTimer = false;
     bool blinkTimer = false;
+    // What was copied and made the primary selection, in UTF-8.
     std::string clipboard;
     std::string primarySelection;
 
@@ -47,9 +48,9 @@ public:
     void StopAutoScrollTimer() override { autoScrollTimer = false; }
     void StartBlinkTimer() override;
     void StopBlinkTimer() override;
-    void CopyTextA(std::string_view text) override;
+    void CopyTextW(std::u16string_view text) override;
     void Paste(IDisplaySession* session, std::u16string_view prefix) override;
-    void SetPrimarySelectionA(std::string_view text) override;
+    void SetPrimarySelectionW(std::u16string_view text) override;
     void PastePrimarySelection(IDisplaySession* session) override;
 
 private:

@@ -4,12 +4,20 @@
 
 #include <string>
 
+#include "platform/text.h"
 #include "terminal/emulation/display/selected_text.h"
 #include "terminal/emulation/display/selection_cells.h"
 #include "terminal/emulation/screen/tests/screen_helpers.h"
 #include "terminal/emulation/testing/emulator_factory.h"
 
 namespace {
+
+// Assembled text in UTF-8, for comparing.
+std::string Assembled(const TermScreen& screen, const SelectionCells& cells, int mode,
+                      const SelectedTextOptions& options) {
+    return platform::FromUtf16(AssembleSelectedText(screen, cells, mode, options),
+                               platform::CP_UTF8);
+}
 
 constexpr int kWidth = 8;
 constexpr int kHeight = 16;
@@ -46,7 +54,7 @@ protected:
         options.lineEnds = lineEnds;
         options.trim = trim;
         options.codePage = 1252;
-        return AssembleSelectedText(screen, cells, mode, options);
+        return Assembled(screen, cells, mode, options);
     }
 
     TermScreen screen;
@@ -103,7 +111,7 @@ TEST_F(SelectionText, RowsKeepTheirWholeTextAfterANarrowingResize) {
     const SelectionCells cells{0, 0, 1, 100};
     SelectedTextOptions options;
     options.codePage = 1252;
-    EXPECT_EQ(AssembleSelectedText(screen, cells, TERM_SELECT_STREAM, options),
+    EXPECT_EQ(Assembled(screen, cells, TERM_SELECT_STREAM, options),
               "abcdefghijklmnopqr\r\nstuvwxyz0123456789");
 }
 
@@ -111,12 +119,9 @@ TEST_F(SelectionText, RowsOutsideTheKeptScrollbackGiveEmptyText) {
     WriteAt(screen, 0, 0, "text");
     SelectedTextOptions options;
     // No scrollback line is in use yet: row -1 holds nothing that was ever shown.
-    EXPECT_EQ(
-        AssembleSelectedText(screen, SelectionCells{-1, 0, 0, 3}, TERM_SELECT_STREAM, options), "");
-    EXPECT_EQ(AssembleSelectedText(screen, SelectionCells{0, 0, 6, 3}, TERM_SELECT_STREAM, options),
-              "");
-    EXPECT_EQ(AssembleSelectedText(screen, SelectionCells{0, 0, 0, 3}, TERM_SELECT_STREAM, options),
-              "text");
+    EXPECT_EQ(Assembled(screen, SelectionCells{-1, 0, 0, 3}, TERM_SELECT_STREAM, options), "");
+    EXPECT_EQ(Assembled(screen, SelectionCells{0, 0, 6, 3}, TERM_SELECT_STREAM, options), "");
+    EXPECT_EQ(Assembled(screen, SelectionCells{0, 0, 0, 3}, TERM_SELECT_STREAM, options), "text");
 }
 
 TEST_F(SelectionText, LineDrawingGlyphsAndBoxBytesBecomeAscii) {
@@ -124,9 +129,9 @@ TEST_F(SelectionText, LineDrawingGlyphsAndBoxBytesBecomeAscii) {
     WriteAt(screen, 1, 0, "\xC4\xB3");
     SelectionCells cells{0, 0, 1, 5};
     SelectedTextOptions options;
-    EXPECT_EQ(AssembleSelectedText(screen, cells, TERM_SELECT_STREAM, options), "+-+\r\n\xC4\xB3");
+    EXPECT_EQ(Assembled(screen, cells, TERM_SELECT_STREAM, options), "+-+\r\n\xC3\x84\xC2\xB3");
     options.translateBox = true;
-    EXPECT_EQ(AssembleSelectedText(screen, cells, TERM_SELECT_STREAM, options), "+-+\r\n-|");
+    EXPECT_EQ(Assembled(screen, cells, TERM_SELECT_STREAM, options), "+-+\r\n-|");
 }
 
 // A UTF-8 host draws a frame with box-drawing characters that the code page lacks: they
@@ -142,9 +147,9 @@ TEST(SelectionOfReceivedBoxes, BoxDrawingCharactersCopyAsLineDrawing) {
     emulator->RunReceived(session);
     SelectedTextOptions options;
     options.codePage = 1252;
-    EXPECT_EQ(AssembleSelectedText(session.GetScreen(), SelectionCells{0, 0, 2, 2},
-                                   TERM_SELECT_STREAM, options),
-              "+-+\r\n|x|\r\n+-+");
+    EXPECT_EQ(
+        Assembled(session.GetScreen(), SelectionCells{0, 0, 2, 2}, TERM_SELECT_STREAM, options),
+        "+-+\r\n|x|\r\n+-+");
 }
 
 TEST(SelectionDoubleByte, SpansCoverWholeCharacters) {

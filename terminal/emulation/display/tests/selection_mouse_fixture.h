@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "platform/window/window_messages.h"
 #include "terminal/emulation/display/term_event_handler.h"
 #include "terminal/emulation/display/testing/recording_view.h"
@@ -70,10 +71,11 @@ protected:
         handler.Mouse().OnLButtonUp(0, x2, y2);
     }
 
+    // The selected text in UTF-8.
     std::string Selected(bool lineEnds = true) {
-        YString text;
+        std::u16string text;
         handler.Selection().GetSelectedText(text, lineEnds, false);
-        return std::string(text, static_cast<std::size_t>(text.GetLength()));
+        return platform::FromUtf16(text, platform::CP_UTF8);
     }
 
     // The canvas shows the cell in inverse video (default colours: 7 on 0).

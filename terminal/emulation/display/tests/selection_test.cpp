@@ -65,10 +65,64 @@ TEST_F(Selection, ClickWithoutDragSelectsAndCopiesNothing) {
     handler.Mouse().OnLButtonUp(0, X(2), Y(0));
     EXPECT_FALSE(handler.Selection().HasSelection());
     EXPECT_EQ(view.clipboard, "");
-    YString text;
+    std::u16string text;
     handler.Selection().CopySelection(text);
-    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_TRUE(text.empty());
     EXPECT_FALSE(session->inputPaused);
+}
+
+// Characters that the cells' code page lacks ("a", a wide CJK character, "b", a Greek
+// lambda, "?"): their byte cells hold '?', yet they are copied, made the primary
+// selection and found as themselves, and a real '?' is not one of them.
+TEST_F(Selection, CharactersBeyondTheCodePageAreCopiedAndFoundAsThemselves) {
+    WriteAt(Screen(), 1, 0, "a??b??");
+    TermLine& line = *Screen().GetLine(1);
+    line.SetCodePoint(1, U'\u4E2D');
+    line.SetCodePoint(2, TERM_WIDE_TRAIL);
+    line.SetCodePoint(4, U'\u03BB');
+    options.copyOnSelect = true;
+    Drag(X(0), Y(1), X(5, true), Y(1));
+    const std::string expected =
+        "a\xE4\xB8\xAD"
+        "b\xCE\xBB?";
+    EXPECT_EQ(view.primarySelection, expected);
+    EXPECT_EQ(view.clipboard, expected);
+    std::u16string copied;
+    handler.Selection().CopySelection(copied);
+    EXPECT_EQ(copied, u"a\u4E2Db\u03BB?");
+
+    struct FindCase {
+        const char16_t* pattern;
+        platform::DWORD flags;
+        int startColumn;
+        bool found;
+        int nextColumn;
+        const char* selected;
+    };
+    const FindCase cases[] = {
+        {u"\u4E2Db", TERM_FIND_FORWARD, 0, true, 2,
+         "\xE4\xB8\xAD"
+         "b"},
+        {u"B\u03BB", TERM_FIND_FORWARD, 0, true, 4, "b\xCE\xBB"},
+        // The only '?' is the last cell, not the ones under the kept characters.
+        {u"?", TERM_FIND_FORWARD, 0, true, 6, "?"},
+        {u"a\u4E2D", 0, 79, true, 0, "a\xE4\xB8\xAD"},
+        // Backward from the end: the wide character is taken with both of its cells.
+        {u"\u4E2D", 0, 79, true, 0, "\xE4\xB8\xAD"},
+        {u"\u4E2E", TERM_FIND_FORWARD, 0, false, 0, ""},
+    };
+    for (const FindCase& c : cases) {
+        SCOPED_TRACE(platform::FromUtf16(c.pattern, platform::CP_UTF8));
+        int row = 1;
+        int column = c.startColumn;
+        ASSERT_EQ(handler.Selection().FindText(c.pattern, c.flags, row, column), c.found);
+        if (c.found) {
+            EXPECT_EQ(row, 1);
+            EXPECT_EQ(column, c.nextColumn);
+            handler.Selection().ShowFindResult();
+            EXPECT_EQ(Selected(), c.selected);
+        }
+    }
 }
 
 TEST_F(Selection, DoubleClickSelectsTheWordAndTripleClickTheLine) {

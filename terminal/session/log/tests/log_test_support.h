@@ -34,8 +34,10 @@ void LogTestClock(platform::SYSTEMTIME* time);
 class LogTestScreen {
 public:
     explicit LogTestScreen(platform::UINT codePage = 1252);
-    // Writes the bytes on a fresh cursor line and logs it.
-    void Line(SessionLog& log, const std::string& bytes, bool wrapped = false);
+    // Writes the bytes on a fresh cursor line and logs it; the first cells keep the code
+    // points of `kept` that are not 0 (characters beyond the code page).
+    void Line(SessionLog& log, const std::string& bytes, bool wrapped = false,
+              std::u32string_view kept = {});
 
 private:
     TermScreen screen_;

@@ -88,12 +88,14 @@ TEST_F(SessionLogTest, ARawLogHoldsTheReceivedBytesExactly) {
 }
 
 // Screen lines are cut at 1024 cells, and converted from the session's code page to the
-// ANSI page as whole text, so that no double-byte character is split or garbled.
+// ANSI page as whole text, so that no double-byte character is split or garbled; the
+// characters a line keeps beyond its code page are logged as themselves.
 TEST_F(SessionLogTest, ScreenLinesAreCutAndConvertedAsWholeText) {
     const struct {
         platform::UINT codePage;
         std::string line;
         std::string expected;
+        std::u32string kept = {};
     } cases[] = {
         {1252, std::string(1500, 'x'), std::string(1024, 'x') + "\r\n"},
         {1252, std::string(1024, 'y'), std::string(1024, 'y') + "\r\n"},
@@ -104,6 +106,10 @@ TEST_F(SessionLogTest, ScreenLinesAreCutAndConvertedAsWholeText) {
         // One character the ANSI page lacks, not two stray bytes.
         {932, std::string("a\x82\xA0") + "b", "a?b\r\n"},
         {65001, "\xC3\xA9t\xC3\xA9", "\xE9t\xE9\r\n"},  // UTF-8 cells
+        // An e-acute that the Cyrillic cells lack but the ANSI page has.
+        {1251, "caf?", "caf\xE9\r\n", std::u32string{0, 0, 0, U'\u00E9'}},
+        // A wide CJK character the ANSI page lacks: one '?' for its two cells.
+        {1252, "a??b", "a?b\r\n", std::u32string{0, U'\u4E2D', TERM_WIDE_TRAIL}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -112,7 +118,7 @@ TEST_F(SessionLogTest, ScreenLinesAreCutAndConvertedAsWholeText) {
         {
             auto log = OpenLog(u"", u"", u"", false, 0, file);
             LogTestScreen screen(c.codePage);
-            screen.Line(*log, c.line);
+            screen.Line(*log, c.line, false, c.kept);
         }
         EXPECT_EQ(folder_.Read(file), c.expected);
     }

@@ -231,10 +231,8 @@ void X11TermView::StopBlinkTimer() {
     platform::KillTimer(window_, kBlinkTimer);
 }
 
-void X11TermView::CopyTextA(std::string_view text) {
-    YUnicodeString converted;
-    converted.Append(text.data(), static_cast<int>(text.size()), codePage_);
-    platform::SetClipboardText(ToU16String(converted));
+void X11TermView::CopyTextW(std::u16string_view text) {
+    platform::SetClipboardText(std::u16string(text));
 }
 
 void X11TermView::Paste(IDisplaySession* session, std::u16string_view prefix) {
@@ -245,10 +243,8 @@ void X11TermView::Paste(IDisplaySession* session, std::u16string_view prefix) {
     SendPastedText(*session, *text, prefix);
 }
 
-void X11TermView::SetPrimarySelectionA(std::string_view text) {
-    YUnicodeString converted;
-    converted.Append(text.data(), static_cast<int>(text.size()), codePage_);
-    platform::SetPrimarySelectionText(ToU16String(converted));
+void X11TermView::SetPrimarySelectionW(std::u16string_view text) {
+    platform::SetPrimarySelectionText(text);
 }
 
 void X11TermView::PastePrimarySelection(IDisplaySession* session) {

@@ -87,9 +87,9 @@ public:
     void StopAutoScrollTimer() override;
     void StartBlinkTimer() override;
     void StopBlinkTimer() override;
-    void CopyTextA(std::string_view text) override;
+    void CopyTextW(std::u16string_view text) override;
     void Paste(IDisplaySession* session, std::u16string_view prefix) override;
-    void SetPrimarySelectionA(std::string_view text) override;
+    void SetPrimarySelectionW(std::u16string_view text) override;
     void PastePrimarySelection(IDisplaySession* session) override;
 
 private:

@@ -183,9 +183,9 @@ TEST(TermviewTest, MouseDragSelectsText) {
         return window->Handler().Selection().HasSelection() &&
                !window->Handler().Selection().IsSelecting();
     }));
-    YString text;
+    std::u16string text;
     window->Handler().Selection().GetSelectedText(text, true, false);
-    EXPECT_EQ(std::string(text, static_cast<std::size_t>(text.GetLength())), "line\r\nsecond");
+    EXPECT_EQ(text, u"line\r\nsecond");
 
     const std::vector<platform::DWORD> pixels =
         window->CaptureShown(platform::x11test::Server().displayName);
