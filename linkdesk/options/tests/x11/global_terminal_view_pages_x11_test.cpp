@@ -1,0 +1,60 @@
+// The Global Options pages of the terminal branch (Terminal, Appearance, ANSI Color, the
+// colour schemes' Advanced, the branch's Advanced) and the file-transfer View, FTP and Sound
+// pages on an X server of the tests' own: each page selected in the dialog, painted,
+// captured and compared in 8 x 8 blocks with its reviewed image (screenshots/global_ID.png).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "linkdesk/options/pages/global_color_pages.h"
+#include "linkdesk/options/pages/global_terminal_pages.h"
+#include "linkdesk/options/pages/global_transfer_view_pages.h"
+#include "linkdesk/options/testing/x11_dialog_capture.h"
+#include "linkdesk/options/tests/global_pages_fixture.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
+
+using namespace platform;
+using namespace dialogtest;
+
+namespace {
+
+constexpr const PageDescriptor* kPagesTree[] = {&kGlobalTerminalPage,
+                                                &kGlobalAppearancePage,
+                                                &kGlobalAnsiColorPage,
+                                                &kGlobalColorSchemesPage,
+                                                &kGlobalTerminalAdvancedPage,
+                                                &kGlobalViewPage,
+                                                &kGlobalFtpPage,
+                                                &kGlobalSoundPage};
+
+class GlobalPagesOnX11Test : public GlobalPagesTest {
+protected:
+    void SetUp() override {
+        GlobalPagesTest::SetUp();
+        if (x11test::Server().peer == nullptr) {
+            GTEST_SKIP() << "no X server: " << x11test::Server().failure;
+        }
+    }
+};
+
+TEST_F(GlobalPagesOnX11Test, EachPageIsPainted) {
+    for (const PageDescriptor* descriptor : kPagesTree) {
+        const std::string name = "global_" + std::to_string(descriptor->templateId);
+        SCOPED_TRACE(name);
+        GlobalPagesDialog dialog(*config.Get(), kPagesTree);
+        const std::string reviewed =
+            (std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "screenshots" / (name + ".png"))
+                .string();
+        const std::string file = "linkdesk_options_" + name + ".png";
+        EXPECT_LE(
+            CaptureDialog(dialog, reviewed, file, [&] { dialog.Show(descriptor->templateId); }),
+            kBlockTolerance)
+            << "compare " << ::testing::TempDir() + file << " with " << reviewed;
+        config->Rollback();
+    }
+}
+
+}  // namespace
