@@ -12,6 +12,7 @@
 #include "linkdesk/options/global_terminal_view_resources.h"
 #include "linkdesk/options/option_page.h"
 #include "linkdesk/options/option_page_checks.h"
+#include "linkdesk/options/pages/global_page_values.h"
 #include "linkdesk/options/pages/global_terminal_pages.h"
 #include "platform/controls/button.h"
 #include "platform/controls/list_box.h"
@@ -76,11 +77,11 @@ public:
              active_ < kOpaque) ||
             (config_.Get(opt::global::InactiveWindowAlphaTransparency) == kOpaque &&
              inactive_ < kOpaque);
-        if (lowered && !config_.Get(opt::global::AlphaTransparency)) {
-            config_.Set(opt::global::AlphaTransparency, true);
+        if (lowered) {
+            SetGlobalIfChanged(config_, opt::global::AlphaTransparency, true);
         }
-        SetIfChanged(opt::global::ActiveWindowAlphaTransparency, active_);
-        SetIfChanged(opt::global::InactiveWindowAlphaTransparency, inactive_);
+        SetGlobalIfChanged(config_, opt::global::ActiveWindowAlphaTransparency, active_);
+        SetGlobalIfChanged(config_, opt::global::InactiveWindowAlphaTransparency, inactive_);
         if (!modified_) {
             return;
         }
@@ -129,24 +130,14 @@ public:
     }
 
 private:
-    void SetIfChanged(OptionKey<GlobalScope, OptionKind::Number> key, int value) {
-        if (config_.Get(key) != value) {
-            config_.Set(key, value);
-        }
-    }
-
     // Tells why the list refused a scheme; the page stays as it was.
     static void Refuse(const YReportMessageParams& report) {
         AfxMessageBox(std::u16string(report.GetText()), MB_OK | MB_ICONEXCLAMATION);
     }
 
     static void ShowValue(Wnd& page, UINT label, int value) {
-        const std::u16string text = ToU16(std::to_string(value));
+        const std::u16string text = DecimalText(value);
         SetWindowTextW(page.GetDlgItem(label), text.c_str());
-    }
-
-    static std::u16string ToU16(const std::string& digits) {
-        return std::u16string(digits.begin(), digits.end());
     }
 
     static void ShowSlider(Wnd& page, HWND bar, UINT label, int least, int position) {
@@ -229,8 +220,12 @@ private:
                 MB_OK);
             return;
         }
+        // A blank name is no name.
+        YUnicodeString trimmed = name;
+        trimmed.TrimLeft();
+        trimmed.TrimRight();
         YReportMessageParams report;
-        if (!CheckStoreName(name, &report)) {
+        if (!CheckStoreName(trimmed.IsEmpty() ? trimmed : name, &report)) {
             Refuse(report);
             return;
         }
@@ -289,11 +284,7 @@ public:
             Repaint(*exchange->dialog, 0, kSwatchCount);
         }
     }
-    void Store() override {
-        if (!(config_.Get(opt::global::AnsiColorRgb) == colors_)) {
-            config_.Set(opt::global::AnsiColorRgb, colors_);
-        }
-    }
+    void Store() override { SetGlobalIfChanged(config_, opt::global::AnsiColorRgb, colors_); }
     bool OnCommand(YOptionPage& page, WPARAM wParam, LPARAM) override {
         const UINT id = LOWORD(wParam);
         if (HIWORD(wParam) != BN_CLICKED) {

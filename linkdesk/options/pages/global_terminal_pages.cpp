@@ -5,6 +5,7 @@
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/options/global_terminal_view_value_sets.h"
 #include "linkdesk/options/option_page.h"
+#include "linkdesk/options/pages/global_page_values.h"
 #include "linkdesk/values/application_name.h"
 #include "platform/controls/button.h"
 #include "platform/controls/combo_box.h"
@@ -45,24 +46,17 @@ public:
         SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(button_), 0);
     }
     void Store() override {
-        SetIfChanged(opt::global::PasteOnMiddleButton,
-                     paste_ && button_ == kPasteMiddleButton ? 1 : 0);
-        SetIfChanged(opt::global::PasteOnRightButton,
-                     paste_ && button_ == kPasteRightButton ? 1 : 0);
+        SetGlobalIfChanged(config_, opt::global::PasteOnMiddleButton,
+                           paste_ && button_ == kPasteMiddleButton ? 1 : 0);
+        SetGlobalIfChanged(config_, opt::global::PasteOnRightButton,
+                           paste_ && button_ == kPasteRightButton ? 1 : 0);
         // The right button no longer pastes: its popup menu needs no first-use notice.
-        if ((!paste_ || button_ == kPasteMiddleButton) &&
-            !config_.Get(opt::global::RightClickPopupShown)) {
-            config_.Set(opt::global::RightClickPopupShown, true);
+        if (!paste_ || button_ == kPasteMiddleButton) {
+            SetGlobalIfChanged(config_, opt::global::RightClickPopupShown, true);
         }
     }
 
 private:
-    void SetIfChanged(OptionKey<GlobalScope, OptionKind::Number> key, int value) {
-        if (config_.Get(key) != value) {
-            config_.Set(key, value);
-        }
-    }
-
     GlobalConfig& config_;
     bool paste_ = false;
     int button_ = kPasteMiddleButton;

@@ -11,6 +11,7 @@
 #include "linkdesk/options/global_terminal_view_resources.h"
 #include "linkdesk/options/global_terminal_view_value_sets.h"
 #include "linkdesk/options/option_page.h"
+#include "linkdesk/options/pages/global_page_values.h"
 #include "platform/controls/button.h"
 #include "platform/controls/edit.h"
 #include "platform/framework/common_dialogs.h"
@@ -62,7 +63,7 @@ public:
             SendMessageW(page.GetDlgItem(defaultRadio_), BM_SETCHECK,
                          sized ? BST_UNCHECKED : BST_CHECKED, 0);
             SendMessageW(sizedRadio, BM_SETCHECK, sized ? BST_CHECKED : BST_UNCHECKED, 0);
-            const std::u16string shown = Digits(sized ? size_ : kShownDefaultBuffer);
+            const std::u16string shown = DecimalText(sized ? size_ : kShownDefaultBuffer);
             SetWindowTextW(page.GetDlgItem(editId), shown.c_str());
             return;
         }
@@ -77,8 +78,8 @@ public:
         }
         if (size < kSmallestBuffer || size > kLargestBuffer) {
             exchange->PrepareCtrl(editId);
-            exchange->Fail(u"Please enter a buffer size between " + Digits(kSmallestBuffer) +
-                           u" and " + Digits(kLargestBuffer) + u".");
+            exchange->Fail(u"Please enter a buffer size between " + DecimalText(kSmallestBuffer) +
+                           u" and " + DecimalText(kLargestBuffer) + u".");
             SendMessageW(page.GetDlgItem(editId), EM_SCROLLCARET, 0, 0);
             return;
         }
@@ -91,11 +92,6 @@ public:
     }
 
 private:
-    static std::u16string Digits(int value) {
-        const std::string digits = std::to_string(value);
-        return std::u16string(digits.begin(), digits.end());
-    }
-
     YProfile<int>& option_;
     UINT defaultRadio_;
     int size_ = kSystemDefaultBuffer;
@@ -121,10 +117,8 @@ public:
         }
     }
     void Store() override {
-        const int type = passive_ ? kPassiveDataConnection : kActiveDataConnection;
-        if (config_.Get(opt::global::DataConnectionType) != type) {
-            config_.Set(opt::global::DataConnectionType, type);
-        }
+        SetGlobalIfChanged(config_, opt::global::DataConnectionType,
+                           passive_ ? kPassiveDataConnection : kActiveDataConnection);
     }
 
 private:

@@ -140,6 +140,7 @@ TEST_F(GlobalColorPagesTest, NewRefusesANameThatExistsInAnyCaseOrThatTheStoreCan
     } cases[] = {
         {u"monochrome", u"'monochrome' already exists."},
         {u"", nullptr},
+        {u"   ", nullptr},
         {u"Say \"hi\"", nullptr},
     };
     for (const auto& entry : cases) {

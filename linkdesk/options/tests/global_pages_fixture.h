@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "linkdesk/options/descriptor_page.h"
+#include "linkdesk/options/pages/global_color_pages.h"
+#include "linkdesk/options/pages/global_terminal_pages.h"
+#include "linkdesk/options/pages/global_transfer_view_pages.h"
 #include "linkdesk/options/property_tree_dialog.h"
 #include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/fixture_config.h"
@@ -21,6 +24,16 @@ inline std::string NarrowText(const std::u16string& text) {
 inline std::u16string WideText(const std::string& text) {
     return std::u16string(text.begin(), text.end());
 }
+
+// Every page of the terminal branch and the View, FTP and Sound pages, in tree order.
+inline constexpr const PageDescriptor* kGlobalTerminalViewPages[] = {&kGlobalTerminalPage,
+                                                                     &kGlobalAppearancePage,
+                                                                     &kGlobalAnsiColorPage,
+                                                                     &kGlobalColorSchemesPage,
+                                                                     &kGlobalTerminalAdvancedPage,
+                                                                     &kGlobalViewPage,
+                                                                     &kGlobalFtpPage,
+                                                                     &kGlobalSoundPage};
 
 class GlobalPagesDialog : public YPropertyTreeDialog {
 public:

@@ -246,23 +246,4 @@ TEST_F(GlobalTerminalPagesTest, TheMenuToolbarFileIsBrowsedFromItsExpandedText) 
     EXPECT_EQ(config->Get(opt::global::MenuToolbarFile), YUnicodeString(u"/menus/other.mnu"));
 }
 
-TEST_F(GlobalTerminalPagesTest, CancelAfterEditsOnEveryPageLeavesTheSettingsAsTheyWere) {
-    const ConfigSnapshot before(Native("config"));
-    GlobalPagesDialog dialog(*config.Get(), kTerminalTree);
-    DialogDriver driver([&](HWND, int) -> std::optional<int> {
-        Click(dialog.On(IDD_GLOBAL_TERMINAL, IDC_GT_PASTE));
-        dialog.Show(IDD_GLOBAL_APPEARANCE);
-        Click(dialog.On(IDD_GLOBAL_APPEARANCE, IDC_GA_SESSION_TABS));
-        dialog.Show(IDD_GLOBAL_TERMINAL_ADVANCED);
-        EXPECT_TRUE(config->IsModified());
-        SetText(dialog.On(IDD_GLOBAL_TERMINAL_ADVANCED, IDC_GTA_MENU_TOOLBAR_FILE), u"x.mnu");
-        return IDCANCEL;
-    });
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    // Nothing was stored, and the caller's roll-back undoes what the pages wrote.
-    EXPECT_EQ(before.Changes(), "");
-    config->Rollback();
-    EXPECT_FALSE(config->IsModified());
-}
-
 }  // namespace

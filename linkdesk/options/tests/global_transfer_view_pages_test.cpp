@@ -260,6 +260,10 @@ TEST_F(GlobalTransferViewPagesTest, PlayButtonsFollowTheirEditsAndPlayTheExpande
         EXPECT_TRUE(IsWindowEnabled(play));
         EXPECT_FALSE(IsWindowEnabled(dialog.On(IDD_GLOBAL_SOUND, IDC_GS_CONNECT_PLAY)));
         Click(play);
+        sound_->EndSound();
+        // A file that is not there plays nothing, not the default sound.
+        SetText(dialog.On(IDD_GLOBAL_SOUND, IDC_GS_ERROR), u"/no/such/bell.wav");
+        Click(play);
         SetText(dialog.On(IDD_GLOBAL_SOUND, IDC_GS_ERROR), u"");
         EXPECT_FALSE(IsWindowEnabled(play));
         return IDOK;

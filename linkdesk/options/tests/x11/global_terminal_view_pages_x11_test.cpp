@@ -7,9 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "linkdesk/options/pages/global_color_pages.h"
-#include "linkdesk/options/pages/global_terminal_pages.h"
-#include "linkdesk/options/pages/global_transfer_view_pages.h"
 #include "linkdesk/options/testing/x11_dialog_capture.h"
 #include "linkdesk/options/tests/global_pages_fixture.h"
 
@@ -20,15 +17,6 @@ using namespace platform;
 using namespace dialogtest;
 
 namespace {
-
-constexpr const PageDescriptor* kPagesTree[] = {&kGlobalTerminalPage,
-                                                &kGlobalAppearancePage,
-                                                &kGlobalAnsiColorPage,
-                                                &kGlobalColorSchemesPage,
-                                                &kGlobalTerminalAdvancedPage,
-                                                &kGlobalViewPage,
-                                                &kGlobalFtpPage,
-                                                &kGlobalSoundPage};
 
 class GlobalPagesOnX11Test : public GlobalPagesTest {
 protected:
@@ -41,10 +29,10 @@ protected:
 };
 
 TEST_F(GlobalPagesOnX11Test, EachPageIsPainted) {
-    for (const PageDescriptor* descriptor : kPagesTree) {
+    for (const PageDescriptor* descriptor : kGlobalTerminalViewPages) {
         const std::string name = "global_" + std::to_string(descriptor->templateId);
         SCOPED_TRACE(name);
-        GlobalPagesDialog dialog(*config.Get(), kPagesTree);
+        GlobalPagesDialog dialog(*config.Get(), kGlobalTerminalViewPages);
         const std::string reviewed =
             (std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "screenshots" / (name + ".png"))
                 .string();
