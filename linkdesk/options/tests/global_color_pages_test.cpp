@@ -10,6 +10,7 @@
 #include "linkdesk/options/global_terminal_view_resources.h"
 #include "linkdesk/options/pages/global_color_pages.h"
 #include "linkdesk/options/pages/global_terminal_pages.h"
+#include "linkdesk/options/testing/dialog_dump.h"
 #include "linkdesk/options/tests/global_pages_fixture.h"
 #include "platform/controls/list_box.h"
 #include "platform/controls/trackbar.h"
@@ -204,6 +205,34 @@ TEST_F(GlobalColorPagesTest, ANewSchemeCopiesTheSelectedOneAndIsStoredWhenThePag
     ProfileColorSchemeList stored;
     stored.Load();
     EXPECT_EQ(stored.Find(u"Green Room").GetValue(), traditional);
+}
+
+TEST_F(GlobalColorPagesTest, AnEditedSchemeReplacesItsOldRecordAndAnUneditedOneStoresNothing) {
+    const ColorScheme before = config->GetColorSchemes().Find(u"Yellow / Black").GetValue();
+    for (const bool edit : {false, true}) {
+        SCOPED_TRACE(edit);
+        const ConfigSnapshot folder(Native("config"));
+        GlobalPagesDialog dialog(*config.Get(), kColorTree);
+        DialogDriver driver([&](HWND window, int) -> std::optional<int> {
+            if (IsSchemeEditor(window)) {
+                if (edit) {
+                    Click(Item(window, ColorSchemesDialog::kOverstrikeBoldId));
+                }
+                return IDOK;
+            }
+            dialog.Show(IDD_GLOBAL_COLOR_SCHEMES);
+            ChooseScheme(Schemes(dialog), u"Yellow / Black");
+            Click(dialog.On(IDD_GLOBAL_COLOR_SCHEMES, IDC_GCS_EDIT));
+            return IDOK;
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(folder.Changes().empty(), !edit);
+    }
+    ProfileColorSchemeList stored;
+    stored.Load();
+    EXPECT_FALSE(stored.Find(u"Yellow / Black").GetValue() == before);
+    EXPECT_EQ(stored.Find(u"Yellow / Black").GetValue(),
+              config->GetColorSchemes().Find(u"Yellow / Black").GetValue());
 }
 
 TEST_F(GlobalColorPagesTest, DeleteAsksAndThenSelectsTheFirstScheme) {
