@@ -8,14 +8,17 @@
 #include "foundation/report.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/helper_sound.h"
+#include "linkdesk/config/linkdesk_module.h"
 #include "linkdesk/options/global_terminal_view_resources.h"
 #include "linkdesk/options/global_terminal_view_value_sets.h"
 #include "linkdesk/options/option_page.h"
 #include "linkdesk/options/pages/global_page_values.h"
 #include "platform/controls/button.h"
 #include "platform/controls/edit.h"
+#include "platform/drawing/bitmap_files.h"
 #include "platform/framework/common_dialogs.h"
 #include "platform/framework/data_exchange.h"
+#include "platform/framework/resource_images.h"
 #include "platform/window/window.h"
 
 using namespace platform;
@@ -178,6 +181,7 @@ public:
     void Take() override {}
     void Exchange(DataExchange* exchange) override {
         if (!exchange->saveAndValidate) {
+            ShowPlayIcons(*exchange->dialog);
             EnablePlayButtons(*exchange->dialog);
         }
     }
@@ -207,6 +211,15 @@ public:
     }
 
 private:
+    // The module's icon lives as long as the process.
+    static void ShowPlayIcons(Wnd& page) {
+        const HICON play = LoadIconW(GetLinkdeskModule(), MAKEINTRESOURCEW(IDI_PLAY_SOUND));
+        for (const SoundEvent& event : kSoundEvents) {
+            SendMessageW(page.GetDlgItem(event.editId + kPlayOffset), BM_SETIMAGE, IMAGE_ICON,
+                         reinterpret_cast<LPARAM>(play));
+        }
+    }
+
     static void EnablePlayButtons(Wnd& page) {
         for (const SoundEvent& event : kSoundEvents) {
             const bool typed = !WindowText(page.GetDlgItem(event.editId)).empty();

@@ -3,6 +3,7 @@
 // pages on an X server of the tests' own: each page selected in the dialog, painted,
 // captured and compared in 8 x 8 blocks with its reviewed image (screenshots/global_ID.png).
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -29,6 +30,11 @@ protected:
 };
 
 TEST_F(GlobalPagesOnX11Test, EachPageIsPainted) {
+    // One sound file, so that a play button shows its icon (a file that exists, for OK).
+    ::setenv("ONDREL_SOUND_TEST_FOLDER", Native("config/").c_str(), 1);
+    config->Set(opt::global::ConnectSoundFile,
+                YUnicodeString(u"%ONDREL_SOUND_TEST_FOLDER%global.ini"));
+    config->Checkpoint();
     for (const PageDescriptor* descriptor : kGlobalTerminalViewPages) {
         const std::string name = "global_" + std::to_string(descriptor->templateId);
         SCOPED_TRACE(name);
@@ -43,6 +49,7 @@ TEST_F(GlobalPagesOnX11Test, EachPageIsPainted) {
             << "compare " << ::testing::TempDir() + file << " with " << reviewed;
         config->Rollback();
     }
+    ::unsetenv("ONDREL_SOUND_TEST_FOLDER");
 }
 
 }  // namespace
