@@ -1,10 +1,12 @@
 // A Global Options dialog of the given pages over the fixture configuration (opened with
 // the colour scheme "Traditional"), for the tests of the terminal branch's pages and of
 // the file-transfer View, FTP and Sound pages: each page found by its template, the
-// configuration checkpointed as the dialog's caller does.
+// configuration checkpointed as the dialog's caller does, and the titles of the common
+// dialogs the pages open.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "linkdesk/options/property_tree_dialog.h"
 #include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/tests/fixture_config.h"
+#include "platform/framework/modal_responder.h"
 
 // ASCII texts of the test cases, for traces and expectations.
 inline std::string NarrowText(const std::u16string& text) {
@@ -61,6 +64,31 @@ public:
 
 private:
     std::vector<std::unique_ptr<YDescriptorPage>> pages_;
+};
+
+// Keeps the title and the flags of each common dialog, which the responder installed before
+// it (a DialogDriver) answers.
+class CommonDialogTitles {
+public:
+    CommonDialogTitles() {
+        previous_ = platform::SetModalResponder(
+            [this](const platform::ModalPrompt& prompt) -> std::optional<int> {
+                if (prompt.kind == platform::ModalPrompt::Kind::CommonDialog) {
+                    titles.push_back(prompt.caption);
+                    flags.push_back(prompt.type);
+                }
+                return previous_(prompt);
+            });
+    }
+    ~CommonDialogTitles() { platform::SetModalResponder(std::move(previous_)); }
+    CommonDialogTitles(const CommonDialogTitles&) = delete;
+    CommonDialogTitles& operator=(const CommonDialogTitles&) = delete;
+
+    std::vector<std::u16string> titles;
+    std::vector<platform::DWORD> flags;
+
+private:
+    platform::ModalResponder previous_;
 };
 
 class GlobalPagesTest : public FixtureConfigTest {

@@ -9,6 +9,7 @@
 #include "linkdesk/options/pages/global_terminal_pages.h"
 #include "linkdesk/options/testing/dialog_dump.h"
 #include "linkdesk/options/tests/global_pages_fixture.h"
+#include "platform/framework/common_dialogs.h"
 #include "platform/framework/system_metrics.h"
 
 using namespace platform;
@@ -238,8 +239,12 @@ TEST_F(GlobalTerminalPagesTest, TheMenuToolbarFileIsBrowsedFromItsExpandedText) 
         Click(dialog.On(IDD_GLOBAL_TERMINAL_ADVANCED, IDC_GTA_MENU_TOOLBAR_BROWSE));
         return IDOK;
     });
+    const CommonDialogTitles seen;
     EXPECT_EQ(dialog.DoModal(), IDOK);
     ::unsetenv("ONDREL_MENU_TEST_FOLDER");
+    ASSERT_EQ(seen.titles.size(), 3u);
+    EXPECT_EQ(seen.titles[0], u"Select Menu Toolbar File");
+    EXPECT_EQ(seen.flags[0] & (OFN_HIDEREADONLY | OFN_SHOWHELP), OFN_HIDEREADONLY | OFN_SHOWHELP);
     EXPECT_EQ(
         driver.commonDialogs,
         (std::vector<std::u16string>{u"/menus/own.mnu", u"/menus/own.mnu", u"/menus/other.mnu"}));

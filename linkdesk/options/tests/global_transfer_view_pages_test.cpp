@@ -14,6 +14,7 @@
 #include "linkdesk/options/testing/dialog_dump.h"
 #include "linkdesk/options/tests/global_pages_fixture.h"
 #include "platform/controls/edit.h"
+#include "platform/framework/common_dialogs.h"
 #include "platform/sound.h"
 
 using namespace platform;
@@ -291,7 +292,12 @@ TEST_F(GlobalTransferViewPagesTest, BrowsingStartsFromTheTextOrTheSystemSoundFol
         driver.commonAnswer = IDCANCEL;
         return IDCANCEL;
     });
+    const CommonDialogTitles seen;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(seen.titles, (std::vector<std::u16string>{u"Browse For Disconnect Sound File",
+                                                        u"Browse For Connect Sound File"}));
+    EXPECT_EQ(seen.flags[0] & (OFN_HIDEREADONLY | OFN_PATHMUSTEXIST),
+              OFN_HIDEREADONLY | OFN_PATHMUSTEXIST);
     EXPECT_EQ(driver.commonDialogs,
               (std::vector<std::u16string>{std::u16string(kSystemSoundFolder) + u"/*.wav",
                                            WideText(Native("ring.wav"))}));
