@@ -199,6 +199,24 @@ TEST_F(GlobalTerminalPagesTest,
     SystemParametersInfoW(SPI_SETFONTSMOOTHING, TRUE, nullptr, 0);
 }
 
+TEST_F(GlobalTerminalPagesTest, ANewConfigurationSmoothsFontsAsTheSystemDoes) {
+    // The fixture's settings without the user's choice.
+    std::string settings = ReadBytes("config/global.ini");
+    const std::string choice = "D:\"Enable Font Smoothing\"=00000000\r\n";
+    ASSERT_NE(settings.find(choice), std::string::npos);
+    settings.erase(settings.find(choice), choice.size());
+    WriteBytes("config/global.ini", settings);
+    for (const BOOL smoothing : {TRUE, FALSE}) {
+        SCOPED_TRACE(smoothing);
+        SystemParametersInfoW(SPI_SETFONTSMOOTHING, static_cast<UINT>(smoothing), nullptr, 0);
+        ResetGlobalConfig();
+        EXPECT_EQ(GetGlobalConfig()->Get(opt::global::EnableFontSmoothing), smoothing != FALSE);
+    }
+    SystemParametersInfoW(SPI_SETFONTSMOOTHING, TRUE, nullptr, 0);
+    ResetGlobalConfig();
+    config = GetGlobalConfig();
+}
+
 TEST_F(GlobalTerminalPagesTest, ElapsedTimeEnablesNeverShowSecondsWithoutCheckingThePage) {
     // Not limited when read: shown as it is, refused only when the page is left.
     config->Set(opt::global::MaxChatWindowHistory, 5000);
