@@ -6,6 +6,7 @@
 
 #include "linkdesk/config/option_factory.h"
 #include "linkdesk/values/text_states.h"
+#include "platform/framework/system_metrics.h"
 #include "profile/profile_members.h"
 #include "profile/profile_store.h"
 
@@ -53,6 +54,12 @@ void GlobalConfig::ApplyLoadRules(YProfileKey* key, bool versionExisted) {
     TakeDefault(Option(opt::global::RightClickPopupShown), key, versionExisted);
     TakeDefault(Option(opt::global::UpdatePromptDate), key,
                 static_cast<unsigned long>(static_cast<platform::DWORD>(std::time(nullptr))));
+    // Screen fonts are smoothed as the system smooths them until the user chooses.
+    platform::BOOL smoothing = platform::FALSE;
+    const bool known = platform::SystemParametersInfoW(platform::SPI_GETFONTSMOOTHING, 0,
+                                                       &smoothing, 0) != platform::FALSE;
+    TakeDefault(Option(opt::global::EnableFontSmoothing), key,
+                known && smoothing != platform::FALSE);
     // Raw printing goes to the printer, never to the port.
     if (Get(opt::global::UseRawMode) != 0) {
         Set(opt::global::UsePrinterPort, 0);

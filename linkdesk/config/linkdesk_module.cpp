@@ -5,6 +5,7 @@
 #include "foundation/report.h"
 #include "linkdesk/linkdesk_resources.h"
 #include "linkdesk/messages.h"
+#include "linkdesk/options/global_terminal_view_resources.h"
 #include "linkdesk/options_resources.h"
 #include "platform/framework/resources.h"
 
@@ -15,6 +16,7 @@ platform::HMODULE RegisterLinkdeskModule(const void* addressInside) {
         u"Linkdesk", addressInside, false, {&kLinkdeskMessages, &kFoundationMessages});
     platform::RegisterResources(module, &kLinkdeskResources);
     platform::RegisterResources(module, &kLinkdeskOptionsResources);
+    platform::RegisterResources(module, &kGlobalTerminalViewResources);
     return module;
 }
 

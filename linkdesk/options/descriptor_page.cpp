@@ -65,6 +65,12 @@ bool YDescriptorPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
             }
         }
     }
+    for (const auto& control : custom_) {
+        if (message != WM_DRAWITEM && message != WM_COMMAND &&
+            control->OnMessage(*this, message, wParam, lParam, result)) {
+            return true;
+        }
+    }
     return YOptionPage::OnWndMsg(message, wParam, lParam, result);
 }
 

@@ -3,6 +3,9 @@
 
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/sibling_programs.h"
+#include "linkdesk/options/pages/global_color_pages.h"
+#include "linkdesk/options/pages/global_terminal_pages.h"
+#include "linkdesk/options/pages/global_transfer_view_pages.h"
 #include "linkdesk/options/protocol_pages.h"
 
 using namespace platform;
@@ -26,8 +29,17 @@ bool BranchShown(GlobalOptionsBranch branch, bool withFileTypes) {
 }  // namespace
 
 std::span<const GlobalOptionsTreeLine> GlobalOptionsTree() {
-    // The pages come with the issues that build them, one line each.
-    return {};
+    static constexpr GlobalOptionsTreeLine kTree[] = {
+        {&kGlobalTerminalPage, GlobalOptionsBranch::Terminal},
+        {&kGlobalAppearancePage, GlobalOptionsBranch::Terminal},
+        {&kGlobalAnsiColorPage, GlobalOptionsBranch::Terminal},
+        {&kGlobalColorSchemesPage, GlobalOptionsBranch::Terminal},
+        {&kGlobalTerminalAdvancedPage, GlobalOptionsBranch::Terminal},
+        {&kGlobalViewPage, GlobalOptionsBranch::FileTransfer},
+        {&kGlobalFtpPage, GlobalOptionsBranch::FileTransfer},
+        {&kGlobalSoundPage, GlobalOptionsBranch::FileTransfer},
+    };
+    return kTree;
 }
 
 YPropertyPageStateMap GlobalOptionsDialog::m_pageStateMap;

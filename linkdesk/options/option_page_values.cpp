@@ -69,7 +69,12 @@ void ExchangeCheck(DataExchange* exchange, const PageRow& row, PageValue& value)
     }
     int state = ClampToInt(value.number);
     DDX_CheckValue(exchange, row.controlId, state);
-    value.number = state;
+    // A number that a two-state box shows keeps its own non-zero value while the box stays
+    // checked (any value but 0 means on).
+    const bool keptOn = row.kind != OptionKind::TriState && state != 0 && value.number != 0;
+    if (!keptOn) {
+        value.number = state;
+    }
 }
 
 void ExchangeNumber(DataExchange* exchange, const PageRow& row, const OptionRow& tableRow,

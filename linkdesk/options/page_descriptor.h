@@ -32,6 +32,11 @@ struct PageRecords {
     SessionConfig* session = nullptr;
     TerminalConfig* terminal = nullptr;
     FirewallConfig* firewall = nullptr;
+    // What a dialog was opened with for its colour pages: the colour scheme the scheme list
+    // selects first (the active session's) and the caret blink interval in milliseconds that
+    // the scheme editor's preview blinks with (0: the default).
+    const char16_t* colorScheme = nullptr;
+    unsigned blinkInterval = 0;
 };
 
 // Rows of one scope, bound to that scope's record when the page is made (RowsOf in
@@ -59,6 +64,13 @@ public:
     }
     // WM_DRAWITEM of the page; true when the item was the control's.
     virtual bool OnDrawItem(const void* /*drawItem*/) { return false; }
+    // Another message of the page (a track bar's WM_HSCROLL); true when the control
+    // answered it with `result`.
+    virtual bool OnMessage(YOptionPage& /*page*/, platform::UINT /*message*/,
+                           platform::WPARAM /*wParam*/, platform::LPARAM /*lParam*/,
+                           platform::LRESULT* /*result*/) {
+        return false;
+    }
 };
 
 // A custom row: its control, the option it shows (a row of its scope's table) and the

@@ -243,9 +243,11 @@ private:
         const bool pushButton = Kind() == BS_PUSHBUTTON || Kind() == BS_DEFPUSHBUTTON;
         const HBRUSH background =
             AskParentColors(window_, dc, pushButton ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
+        const HICON icon =
+            pushButton && (StyleOf(window_) & BS_ICON) != 0 ? static_cast<HICON>(image_) : nullptr;
         PaintButton(dc, client,
                     ButtonLook{Kind(), WindowText(window_), check_, pushed_, GetFocus() == window_,
-                               IsWindowEnabled(window_) != FALSE, background});
+                               IsWindowEnabled(window_) != FALSE, background, icon});
     }
 
     WPARAM check_ = BST_UNCHECKED;

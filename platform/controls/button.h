@@ -7,6 +7,9 @@
 // does the same at once. A click changes an automatic button's check state, then sends
 // BN_CLICKED to the parent. Group boxes take no clicks and no focus. An owner-drawn button
 // (BS_OWNERDRAW) clicks as a push button and leaves its face to its parent (owner_draw.h).
+// A push button with BS_ICON shows the icon given with BM_SETIMAGE (IMAGE_ICON) in the middle
+// of its face in place of its text (a disabled one shows a bare face); the caller keeps the
+// icon alive while the button shows it.
 #pragma once
 
 #include "platform/framework/dialog_controls.h"
@@ -19,6 +22,7 @@ constexpr DWORD BS_3STATE = 0x00000005;
 constexpr DWORD BS_AUTO3STATE = 0x00000006;
 constexpr DWORD BS_OWNERDRAW = 0x0000000B;
 constexpr DWORD BS_LEFTTEXT = 0x00000020;
+constexpr DWORD BS_ICON = 0x00000040;
 constexpr DWORD BS_NOTIFY = 0x00004000;
 
 constexpr UINT BM_GETSTATE = 0x00F2;

@@ -13,6 +13,7 @@
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/system_colors.h"
 #include "platform/drawing/text_output.h"
+#include "platform/framework/system_metrics.h"
 #include "platform/window/window.h"
 
 namespace platform::controls {
@@ -85,7 +86,15 @@ void PaintButton(HDC dc, const RECT& client, const ButtonLook& look) {
             if (look.pushed) {
                 OffsetRect(&face, 1, 1);
             }
-            DrawLabel(dc, look.text, face, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            if (look.icon == nullptr) {
+                DrawLabel(dc, look.text, face, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            } else if (look.enabled) {
+                // A disabled icon button shows a bare face: no greyed form of the icon is drawn.
+                const int size = GetSystemMetrics(SM_CXSMICON);
+                DrawIconEx(dc, face.left + (face.right - face.left - size) / 2,
+                           face.top + (face.bottom - face.top - size) / 2, look.icon, size, size, 0,
+                           nullptr, DI_NORMAL);
+            }
             if (look.focused) {
                 RECT focus = client;
                 InflateRect(&focus, -4, -4);

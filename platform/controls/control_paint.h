@@ -30,6 +30,8 @@ struct ButtonLook {
     // whose text takes the colour it set on the context) or WM_CTLCOLORBTN (push buttons);
     // null for the system's colours. A group box fills only behind its caption.
     HBRUSH background = nullptr;
+    // A push button's icon, shown centred in place of its text; null for the text.
+    HICON icon = nullptr;
 };
 void PaintButton(HDC dc, const RECT& client, const ButtonLook& look);
 

@@ -13,6 +13,7 @@
 namespace platform {
 
 constexpr UINT IMAGE_BITMAP = 0;
+constexpr UINT IMAGE_ICON = 1;
 constexpr UINT LR_LOADFROMFILE = 0x0010;
 
 // The largest width or height a bitmap file may give, and the largest file read.

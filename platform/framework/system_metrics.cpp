@@ -20,6 +20,8 @@ constexpr int kSmallIconSize = 16;
 
 constexpr UINT kDefaultWheelLines = 3;
 std::atomic<UINT> wheelLines{kDefaultWheelLines};
+// Text is drawn anti-aliased (the raster canvas smooths its fonts).
+std::atomic<BOOL> fontSmoothing{TRUE};
 
 // Every monitor's rectangle together, and how many there are.
 struct Desktop {
@@ -126,6 +128,18 @@ BOOL SystemParametersInfoW(UINT action, UINT number, void* value, UINT fWinIni) 
             return TRUE;
         case SPI_SETWHEELSCROLLLINES:
             wheelLines.store(number);
+            if ((fWinIni & SPIF_SENDCHANGE) != 0) {
+                NotifySettingChange(action, nullptr);
+            }
+            return TRUE;
+        case SPI_GETFONTSMOOTHING:
+            if (value == nullptr) {
+                break;
+            }
+            *static_cast<BOOL*>(value) = fontSmoothing.load();
+            return TRUE;
+        case SPI_SETFONTSMOOTHING:
+            fontSmoothing.store(number != 0 ? TRUE : FALSE);
             if ((fWinIni & SPIF_SENDCHANGE) != 0) {
                 NotifySettingChange(action, nullptr);
             }

@@ -48,6 +48,8 @@ constexpr int SM_CMONITORS = 80;
 int GetSystemMetrics(int index);
 
 constexpr UINT SPI_GETWORKAREA = 0x0030;
+constexpr UINT SPI_GETFONTSMOOTHING = 0x004A;
+constexpr UINT SPI_SETFONTSMOOTHING = 0x004B;
 constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
 constexpr UINT SPI_SETWHEELSCROLLLINES = 0x0069;
 // The wheel-lines setting that makes a notch scroll a page.
@@ -60,8 +62,9 @@ constexpr UINT WM_SETTINGCHANGE = 0x001A;
 constexpr UINT WM_WININICHANGE = WM_SETTINGCHANGE;
 
 // SPI_GETWORKAREA: a RECT into `value`; SPI_GETWHEELSCROLLLINES: a UINT into `value`;
-// SPI_SETWHEELSCROLLLINES: the lines in `number`. FALSE with ERROR_INVALID_PARAMETER for
-// another action or a null `value`.
+// SPI_SETWHEELSCROLLLINES: the lines in `number`; SPI_GETFONTSMOOTHING: a BOOL into
+// `value`, TRUE unless SPI_SETFONTSMOOTHING turned it off (`number` FALSE). FALSE with
+// ERROR_INVALID_PARAMETER for another action or a null `value`.
 BOOL SystemParametersInfoW(UINT action, UINT number, void* value, UINT fWinIni);
 // The "CursorBlinkRate" of the "windows" section (the caret blink time); `fallback` for
 // any other section or key.

@@ -1,5 +1,6 @@
 // The global option catalogue through the INI store: every option written with its default
-// into an empty configuration folder, compared with the reviewed file, and read back; the
+// into an empty configuration folder (on a system that smooths its fonts, as the platform's
+// stand-in does unless told otherwise), compared with the reviewed file, and read back; the
 // file-transfer program's keys.
 #include <gtest/gtest.h>
 

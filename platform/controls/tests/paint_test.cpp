@@ -23,11 +23,13 @@
 #include "platform/controls/tree_view.h"
 #include "platform/controls/up_down.h"
 #include "platform/drawing/bit_blocks.h"
+#include "platform/drawing/bitmap_files.h"
 #include "platform/drawing/drawing_backends.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/system_colors.h"
 #include "platform/framework/dialog.h"
+#include "platform/framework/resource_images.h"
 #include "platform/framework/resources.h"
 
 namespace platform {
@@ -263,6 +265,34 @@ TEST(ControlPainting, ControlsTakeTheColoursTheirParentAnswers) {
     }
     SetDeviceContextFactory(previous);
     colouredMessage = 0;
+    DestroyWindow(parent);
+}
+
+// What a push button with BS_ICON draws on its face: the icon given with BM_SETIMAGE, small
+// and centred, in place of its text; nothing while it is disabled.
+TEST(ControlPainting, AnIconButtonShowsItsIconWhileEnabled) {
+    InitCommonControls();
+    HWND parent = CreateWindowExW(0, WC_STATIC, u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                                  100, nullptr, nullptr, nullptr, nullptr);
+    HWND button = CreateWindowExW(0, WC_BUTTON, u"Play", WS_CHILD | WS_VISIBLE | BS_ICON, 0, 0, 40,
+                                  24, parent, nullptr, nullptr, nullptr);
+    SendMessageW(button, BM_SETIMAGE, IMAGE_ICON,
+                 reinterpret_cast<LPARAM>(LoadIconW(nullptr, IDI_APPLICATION)));
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        EnableWindow(button, enabled ? TRUE : FALSE);
+        auto log = std::make_shared<DrawingLog>();
+        const DeviceContextFactory previous = SetDeviceContextFactory(RecordingContextFactory(log));
+        InvalidateRect(button, nullptr, TRUE);
+        UpdateWindow(button);
+        SetDeviceContextFactory(previous);
+        const auto images = std::count_if(log->lines.begin(), log->lines.end(),
+                                          [](auto& line) { return line == "image 12,4-28,20"; });
+        EXPECT_EQ(images, enabled ? 1 : 0) << ::testing::PrintToString(log->lines);
+        for (const std::string& line : log->lines) {
+            EXPECT_EQ(line.find("Play"), std::string::npos) << line;
+        }
+    }
     DestroyWindow(parent);
 }
 

@@ -84,6 +84,15 @@ TEST(SystemMetrics, SettingsReadBackAndTheirChangeReachesTheTopLevelWindows) {
     PumpUntilIdle();
     EXPECT_EQ(SettingChanges().size(), 1u) << "without SPIF_SENDCHANGE nobody is told";
 
+    // Fonts are smoothed unless a setting says otherwise.
+    BOOL smoothing = FALSE;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETFONTSMOOTHING, 0, &smoothing, 0));
+    EXPECT_TRUE(smoothing);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_SETFONTSMOOTHING, FALSE, nullptr, 0));
+    SystemParametersInfoW(SPI_GETFONTSMOOTHING, 0, &smoothing, 0);
+    EXPECT_FALSE(smoothing);
+    SystemParametersInfoW(SPI_SETFONTSMOOTHING, TRUE, nullptr, 0);
+
     const UINT blink = GetCaretBlinkTime();
     SetCaretBlinkTime(700);
     EXPECT_EQ(GetProfileIntW(u"windows", u"CursorBlinkRate", 530), 700u);

@@ -1,0 +1,55 @@
+// The Global Options pages of the terminal branch (Terminal, Appearance, ANSI Color, the
+// colour schemes' Advanced, the branch's Advanced) and the file-transfer View, FTP and Sound
+// pages on an X server of the tests' own: each page selected in the dialog, painted,
+// captured and compared in 8 x 8 blocks with its reviewed image (screenshots/global_ID.png).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "linkdesk/options/testing/x11_dialog_capture.h"
+#include "linkdesk/options/tests/global_pages_fixture.h"
+
+// Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
+#include "platform/x11/testing/x11_test_support.h"
+
+using namespace platform;
+using namespace dialogtest;
+
+namespace {
+
+class GlobalPagesOnX11Test : public GlobalPagesTest {
+protected:
+    void SetUp() override {
+        GlobalPagesTest::SetUp();
+        if (x11test::Server().peer == nullptr) {
+            GTEST_SKIP() << "no X server: " << x11test::Server().failure;
+        }
+    }
+};
+
+TEST_F(GlobalPagesOnX11Test, EachPageIsPainted) {
+    // One sound file, so that a play button shows its icon (a file that exists, for OK).
+    ::setenv("ONDREL_SOUND_TEST_FOLDER", Native("config/").c_str(), 1);
+    config->Set(opt::global::ConnectSoundFile,
+                YUnicodeString(u"%ONDREL_SOUND_TEST_FOLDER%global.ini"));
+    config->Checkpoint();
+    for (const PageDescriptor* descriptor : kGlobalTerminalViewPages) {
+        const std::string name = "global_" + std::to_string(descriptor->templateId);
+        SCOPED_TRACE(name);
+        GlobalPagesDialog dialog(*config.Get(), kGlobalTerminalViewPages);
+        const std::string reviewed =
+            (std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "screenshots" / (name + ".png"))
+                .string();
+        const std::string file = "linkdesk_options_" + name + ".png";
+        EXPECT_LE(
+            CaptureDialog(dialog, reviewed, file, [&] { dialog.Show(descriptor->templateId); }),
+            kBlockTolerance)
+            << "compare " << ::testing::TempDir() + file << " with " << reviewed;
+        config->Rollback();
+    }
+    ::unsetenv("ONDREL_SOUND_TEST_FOLDER");
+}
+
+}  // namespace
