@@ -3,6 +3,8 @@
 
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/sibling_programs.h"
+#include "linkdesk/options/pages/global_printing_pages.h"
+#include "linkdesk/options/pages/global_transfer_pages.h"
 #include "linkdesk/options/protocol_pages.h"
 
 using namespace platform;
@@ -27,7 +29,14 @@ bool BranchShown(GlobalOptionsBranch branch, bool withFileTypes) {
 
 std::span<const GlobalOptionsTreeLine> GlobalOptionsTree() {
     // The pages come with the issues that build them, one line each.
-    return {};
+    static constexpr GlobalOptionsTreeLine kTree[] = {
+        {&kGlobalPrintingPage, GlobalOptionsBranch::Terminal},
+        {&kGlobalAdvancedPrintingPage, GlobalOptionsBranch::Terminal},
+        {&kGlobalFileTransferPage, GlobalOptionsBranch::FileTransfer},
+        {&kGlobalTransferOptionsPage, GlobalOptionsBranch::FileTransfer},
+        {&kGlobalTransferAdvancedPage, GlobalOptionsBranch::FileTransfer},
+    };
+    return kTree;
 }
 
 YPropertyPageStateMap GlobalOptionsDialog::m_pageStateMap;
