@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/global_printing_transfer_pages.h"
@@ -303,8 +304,8 @@ constexpr PageRowGroup kAdvancedPrintingGroups[] = {RowsOf<kAdvancedPrintingRows
 
 }  // namespace
 
-void SetPassThroughSettingsRunner(PassThroughSettingsRunner runner) {
-    passThroughSettingsRunner = runner;
+PassThroughSettingsRunner SetPassThroughSettingsRunner(PassThroughSettingsRunner runner) {
+    return std::exchange(passThroughSettingsRunner, runner);
 }
 
 constexpr PageDescriptor kGlobalPrintingPage{
