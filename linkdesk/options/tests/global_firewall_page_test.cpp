@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "linkdesk/config/session_database.h"
 #include "linkdesk/global_printing_transfer_pages.h"
 #include "linkdesk/options/firewall_dialogs.h"
+#include "linkdesk/options/testing/dialog_dump.h"
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/single_page_dialog.h"
 #include "platform/controls/list_view.h"
@@ -23,27 +25,18 @@ namespace {
 
 class GlobalFirewallPageTest : public FixtureConfigTest {
 protected:
-    // The rows of the list, each as "name|type|host|port", the selected one marked "*".
+    // The rows of the list as the dialog dump shows them: "* " before the selected row, two
+    // blanks before the others, the cells separated by " | ".
     static std::vector<std::string> Rows(HWND page) {
-        const HWND list = Item(page, IDC_FIREWALLS_LIST);
         std::vector<std::string> rows;
-        const auto count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-        for (int row = 0; row < count; ++row) {
-            std::string text =
-                SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) != 0
-                    ? "*"
-                    : "";
-            for (int column = 0; column < 4; ++column) {
-                char16_t buffer[128] = {};
-                LVITEMW item{};
-                item.iSubItem = column;
-                item.pszText = buffer;
-                item.cchTextMax = 128;
-                SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
-                             reinterpret_cast<LPARAM>(&item));
-                text += (column == 0 ? "" : "|") + FromUtf16(buffer, CP_UTF8);
+        std::istringstream dump(DumpDialog(page));
+        bool inList = false;
+        for (std::string line; std::getline(dump, line);) {
+            if (line.rfind("  ", 0) == 0 && line.rfind("   ", 0) != 0) {
+                inList = line.rfind("  11429 ", 0) == 0;
+            } else if (inList && line.find("columns:") == std::string::npos) {
+                rows.push_back(line.substr(6));
             }
-            rows.push_back(text);
         }
         return rows;
     }
@@ -63,6 +56,13 @@ protected:
                    "S:\"Firewall Type\"=SOCKSv5\r\nS:\"Firewall Address\"=" + host +
                        "\r\nD:\"Firewall Port\"=00000438\r\n");
     }
+    // The fixture's firewalls again, and nothing else.
+    void RestoreFirewalls() {
+        std::filesystem::remove_all(Native("config/Firewalls"));
+        std::filesystem::copy(
+            std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "fixtures/config/Firewalls",
+            Native("config/Firewalls"));
+    }
     void AddSession(const std::string& name, const std::string& firewall) {
         std::filesystem::create_directories(Native("config/Sessions"));
         WriteBytes("config/Sessions/" + name + ".ini",
@@ -77,8 +77,8 @@ TEST_F(GlobalFirewallPageTest, TheListShowsTheStoredFirewallsInStoreOrder) {
     RunSinglePage(kGlobalFirewallPage, PageRecords{}, [&](const SinglePageStep& step) {
         EXPECT_EQ(Rows(step.page),
                   (std::vector<std::string>{
-                      "*Lab|SOCKS version 5 (no authentication)|socks.example.org|1080",
-                      "Office|HTTP (no authentication)|proxy.example.org|3128"}));
+                      "* Lab | SOCKS version 5 (no authentication) | socks.example.org | 1080",
+                      "  Office | HTTP (no authentication) | proxy.example.org | 3128"}));
         EXPECT_TRUE(Enabled(step.page, IDC_FIREWALLS_EDIT));
         return IDCANCEL;
     });
@@ -109,11 +109,11 @@ TEST_F(GlobalFirewallPageTest, AnAddedFirewallIsStoredAtOnceAndACancelledOneNowh
             }
             Click(Item(step.page, IDC_FIREWALLS_ADD));
             std::vector<std::string> rows = {
-                "Office|HTTP (no authentication)|proxy.example.org|3128"};
+                "  Office | HTTP (no authentication) | proxy.example.org | 3128"};
             if (c.stored) {
-                rows.push_back("*Gateway|Generic proxy|gw.example.org|8080");
+                rows.push_back("* Gateway | Generic proxy | gw.example.org | 8080");
             } else {
-                rows[0] = "*" + rows[0];
+                rows[0][0] = '*';
             }
             EXPECT_EQ(Rows(step.page), rows);
             // The dialog's Cancel undoes nothing the page stored.
@@ -137,19 +137,17 @@ TEST_F(GlobalFirewallPageTest, AnEditIsStoredUnderTheNewNameAndTheOldNameRemoved
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(Native("config/Firewalls"));
-        std::filesystem::copy(
-            std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "fixtures/config/Firewalls",
-            Native("config/Firewalls"));
+        RestoreFirewalls();
         RunSinglePage(kGlobalFirewallPage, PageRecords{}, [&](const SinglePageStep& step) {
             if (!step.IsPageDialog()) {
                 Fill(step.dialog, c.newName, u"edited.example.org", u"3129");
                 return IDOK;
             }
             Click(Item(step.page, IDC_FIREWALLS_EDIT));
-            EXPECT_EQ(Rows(step.page), std::vector<std::string>{
-                                           "*" + FromUtf16(c.newName, CP_UTF8) +
-                                           "|HTTP (no authentication)|edited.example.org|3129"});
+            EXPECT_EQ(Rows(step.page),
+                      std::vector<std::string>{
+                          "* " + FromUtf16(c.newName, CP_UTF8) +
+                          " | HTTP (no authentication) | edited.example.org | 3129"});
             EXPECT_EQ(GetFocus(), Item(step.page, IDC_FIREWALLS_EDIT));
             return IDCANCEL;
         });
@@ -172,8 +170,9 @@ TEST_F(GlobalFirewallPageTest, ACancelledEditChangesNeitherTheRowNorTheStore) {
             return IDCANCEL;
         }
         Click(Item(step.page, IDC_FIREWALLS_EDIT));
-        EXPECT_EQ(Rows(step.page), std::vector<std::string>{
-                                       "*Office|HTTP (no authentication)|proxy.example.org|3128"});
+        EXPECT_EQ(Rows(step.page),
+                  std::vector<std::string>{
+                      "* Office | HTTP (no authentication) | proxy.example.org | 3128"});
         return IDCANCEL;
     });
     EXPECT_TRUE(Stored(u"Office"));
@@ -196,10 +195,7 @@ TEST_F(GlobalFirewallPageTest, DeletingAsksFirstAndWarnsOfTheSessionsThatNameThe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(Native("config/Firewalls"));
-        std::filesystem::copy(
-            std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "fixtures/config/Firewalls",
-            Native("config/Firewalls"));
+        RestoreFirewalls();
         std::filesystem::remove_all(Native("config/Sessions"));
         if (c.sessions) {
             AddSession("Alpha", "Office");
