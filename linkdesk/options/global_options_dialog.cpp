@@ -3,6 +3,7 @@
 
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/sibling_programs.h"
+#include "linkdesk/options/pages/global_file_types_page.h"
 #include "linkdesk/options/pages/global_firewall_page.h"
 #include "linkdesk/options/pages/global_printing_pages.h"
 #include "linkdesk/options/pages/global_transfer_pages.h"
@@ -36,6 +37,7 @@ std::span<const GlobalOptionsTreeLine> GlobalOptionsTree() {
         {&kGlobalFileTransferPage, GlobalOptionsBranch::FileTransfer},
         {&kGlobalTransferOptionsPage, GlobalOptionsBranch::FileTransfer},
         {&kGlobalTransferAdvancedPage, GlobalOptionsBranch::FileTransfer},
+        {&kGlobalFileTypesPage, GlobalOptionsBranch::FileTypes},
         {&kGlobalFirewallPage, GlobalOptionsBranch::Always},
     };
     return kTree;
