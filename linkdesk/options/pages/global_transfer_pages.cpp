@@ -15,6 +15,7 @@
 #include "linkdesk/options/transfer_value_sets.h"
 #include "linkdesk/values/octal_text.h"
 #include "platform/controls/button.h"
+#include "platform/framework/common_dialogs.h"
 #include "platform/framework/data_exchange.h"
 #include "platform/window/window.h"
 
@@ -184,6 +185,44 @@ constexpr PageRowOf<GlobalScope> kTransferAdvancedRows[] = {
     CheckRow(IDC_TRANSFER_SUSPEND_QUEUE, opt::global::SuspendQueuedTransfers),
 };
 
+// The log file's "...": a save dialog starting from the log file as last exchanged (not from
+// unsaved typing), expanded; a pick the text already leads to leaves the text as typed.
+class LogFileBrowse : public PageCustomControl {
+public:
+    void Take() override {}
+    void Exchange(DataExchange*) override {}
+    void Store() override {}
+
+    bool OnCommand(YOptionPage& page, WPARAM wParam, LPARAM) override {
+        if (LOWORD(wParam) != IDC_TRANSFER_LOG_BROWSE || HIWORD(wParam) != BN_CLICKED) {
+            return false;
+        }
+        const YUnicodeString text = page.ValueOf(IDC_TRANSFER_LOG_FILE)->text;
+        YUnicodeString expanded;
+        YReportMessageParams report;
+        if (!ExpandPathFields(expanded, text, report)) {
+            ReportMessage(kPathReportTopic, report);
+            return true;
+        }
+        FileDialog dialog(false, {}, ToU16String(expanded), OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+                          u"All files (*.*)|*.*||", &page);
+        dialog.title = u"Log File";
+        if (dialog.DoModal() == IDOK &&
+            !IsExpandedPathEqual(text, ToYUnicodeString(dialog.GetPathName()))) {
+            SetWindowTextW(page.GetDlgItem(IDC_TRANSFER_LOG_FILE), dialog.GetPathName().c_str());
+        }
+        return true;
+    }
+};
+
+std::unique_ptr<PageCustomControl> MakeLogFileBrowse(const PageRecords&, const CustomRow&) {
+    return std::make_unique<LogFileBrowse>();
+}
+
+constexpr CustomRow kTransferAdvancedCustomRows[] = {
+    {IDC_TRANSFER_LOG_BROWSE, opt::global::LogFile.index, &MakeLogFileBrowse},
+};
+
 constexpr EnableRule kTransferAdvancedRules[] = {
     EnabledWhenChecked(IDC_TRANSFER_LOG_BROWSE, IDC_TRANSFER_LOG),
 };
@@ -246,5 +285,6 @@ constexpr PageDescriptor kGlobalTransferOptionsPage{.templateId = IDD_GLOBAL_TRA
 constexpr PageDescriptor kGlobalTransferAdvancedPage{.templateId = IDD_GLOBAL_TRANSFER_ADVANCED,
                                                      .rows = kTransferAdvancedGroups,
                                                      .rules = kTransferAdvancedRules,
+                                                     .customRows = kTransferAdvancedCustomRows,
                                                      .checkRules = CheckTransferAdvanced,
                                                      .parent = &kGlobalTransferOptionsPage};

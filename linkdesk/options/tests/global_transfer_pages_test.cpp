@@ -1,6 +1,7 @@
 // The global file-transfer pages on the fixture configuration: the transfer type's list and
 // the retry ranges, the local folders checked (and made) when "Options" is left and picked
-// with the folder picker, and the permission and log-file checks of "Advanced".
+// with the folder picker, and the permission and log-file checks and the log file's browse of
+// "Advanced".
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -251,6 +252,48 @@ TEST_F(GlobalTransferPagesTest, TheLogFileIsCheckedOnlyWhileLoggingIsOn) {
         EXPECT_EQ(std::u16string(config_->Get(opt::global::LogFile)), accepted ? c.path : u"");
         config_->Rollback();
     }
+}
+
+TEST_F(GlobalTransferPagesTest, TheLogBrowseStartsFromTheLastExchangedTextExpanded) {
+    setenv("ONDREL_TEST_TRANSFER_ROOT", Native("").c_str(), 1);
+    const std::u16string stored = u"%ONDREL_TEST_TRANSFER_ROOT%transfers.log";
+    config_->Set(opt::global::EnableLogFile, 1);
+    config_->Set(opt::global::LogFile, YUnicodeString(stored.c_str()));
+    const struct {
+        const char* name;
+        int answer;
+        std::u16string picked;
+        std::u16string shown;
+    } cases[] = {
+        {"another file", IDOK, U16(Native("other.log")), U16(Native("other.log"))},
+        // The pick is where the text leads already: the text keeps its field.
+        {"the same file", IDOK, U16(Native("transfers.log")), stored},
+        {"cancelled", IDCANCEL, U16(Native("other.log")), stored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunSinglePage(kGlobalTransferAdvancedPage, PageRecords{config_.Get()},
+                      [&](const SinglePageStep& step) {
+                          const HWND edit = Item(step.page, IDC_TRANSFER_LOG_FILE);
+                          step.driver.commonAnswer = c.answer;
+                          step.driver.commonReply = c.picked;
+                          Click(Item(step.page, IDC_TRANSFER_LOG_BROWSE));
+                          EXPECT_EQ(step.driver.commonDialogs,
+                                    std::vector<std::u16string>{U16(Native("transfers.log"))});
+                          EXPECT_EQ(TextOf(edit), c.shown);
+                          return IDCANCEL;
+                      });
+    }
+    // Unsaved typing is not where the dialog starts.
+    RunSinglePage(kGlobalTransferAdvancedPage, PageRecords{config_.Get()},
+                  [&](const SinglePageStep& step) {
+                      SetText(Item(step.page, IDC_TRANSFER_LOG_FILE), u"/elsewhere/typed.log");
+                      Click(Item(step.page, IDC_TRANSFER_LOG_BROWSE));
+                      EXPECT_EQ(step.driver.commonDialogs,
+                                std::vector<std::u16string>{U16(Native("transfers.log"))});
+                      return IDCANCEL;
+                  });
+    unsetenv("ONDREL_TEST_TRANSFER_ROOT");
 }
 
 }  // namespace
