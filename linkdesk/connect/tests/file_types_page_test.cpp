@@ -134,6 +134,8 @@ protected:
     HIMAGELIST small_ = nullptr;
     HIMAGELIST large_ = nullptr;
     bool changed_ = false;
+    // What the Add Extension dialogs of a test enter, in order.
+    std::vector<std::u16string> adding_ = {u"md", u"htm"};
 };
 
 TEST_F(FileTypesPageTest, TheListIsSortedAndTheSelectedTypesDetailsShow) {
@@ -226,6 +228,39 @@ TEST_F(FileTypesPageTest, DeleteNewAndEditChangeTheManagerAtOnceAndRaiseTheFlag)
     EXPECT_EQ(run.messages, (std::vector<std::u16string>{
                                 u"Are you sure you want to delete this file type definition?",
                                 u"The new file type already exists."}));
+}
+
+TEST_F(FileTypesPageTest, AnEditRemovesAndAddsExactlyTheExtensionsThatChanged) {
+    // "Text Document" loses log and gains md and htm; htm belongs to "Web Page" already.
+    const SinglePageRun run =
+        RunSinglePage(kGlobalFileTypesPage, Records(), [&](const SinglePageStep& step) {
+            if (GetDlgItem(step.dialog, IDC_ADD_EXTENSION_TEXT) != nullptr) {
+                SetText(Item(step.dialog, IDC_ADD_EXTENSION_TEXT), adding_.front());
+                adding_.erase(adding_.begin());
+                return IDOK;
+            }
+            if (!step.IsPageDialog()) {
+                const HWND extensions = Item(step.dialog, IDC_FILE_TYPE_EXTENSIONS);
+                const auto log =
+                    SendMessageW(extensions, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                 reinterpret_cast<LPARAM>(u"log"));
+                SendMessageW(extensions, LB_SETCURSEL, static_cast<WPARAM>(log), 0);
+                Click(Item(step.dialog, IDC_FILE_TYPE_REMOVE));
+                Click(Item(step.dialog, IDC_FILE_TYPE_ADD));
+                Click(Item(step.dialog, IDC_FILE_TYPE_ADD));
+                return IDOK;
+            }
+            SelectItemNamed(step.page, "Text Document");
+            Click(Item(step.page, IDC_FILE_TYPES_EDIT));
+            // The details show the type as it is now.
+            EXPECT_EQ(TextOf(Item(step.page, IDC_FILE_TYPES_EXTENSIONS)), u"txt, md");
+            return IDCANCEL;
+        });
+    EXPECT_EQ(run.messages,
+              std::vector<std::u16string>{u"The new extension htm could not be added!"});
+    EXPECT_EQ(Extensions(u"Text Document"), "txt md");
+    EXPECT_EQ(Extensions(u"Web Page"), "htm html");
+    EXPECT_TRUE(changed_);
 }
 
 TEST_F(FileTypesPageTest, ACancelledDialogLeavesTheTypesAsStoredAndOkStoresThem) {
