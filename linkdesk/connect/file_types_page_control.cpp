@@ -9,6 +9,7 @@
 #include "linkdesk/connect/file_type_manager.h"
 #include "linkdesk/connect/icon_manager.h"
 #include "linkdesk/global_printing_transfer_pages.h"
+#include "linkdesk/options/control_helpers.h"
 #include "linkdesk/options/option_page.h"
 #include "linkdesk/options/pages/global_file_types_page.h"
 #include "platform/controls/button.h"
@@ -181,10 +182,7 @@ private:
 
     int ItemCount() const { return static_cast<int>(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)); }
 
-    int SelectedItem() const {
-        return static_cast<int>(
-            SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    }
+    int SelectedItem() const { return ListViewSelectedItem(list_); }
 
     int TypeOf(int item) const {
         LVITEMW read{};
@@ -194,20 +192,10 @@ private:
         return static_cast<int>(read.lParam);
     }
 
-    void SetState(int item, UINT state) {
-        LVITEMW change{};
-        change.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        change.state = state;
-        SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(item),
-                     reinterpret_cast<LPARAM>(&change));
-    }
-
     void Select(int item) {
-        if (item < 0 || item >= ItemCount()) {
-            return;
+        if (item >= 0 && item < ItemCount()) {
+            ListViewSelectItem(list_, item);
         }
-        SetState(item, LVIS_SELECTED | LVIS_FOCUSED);
-        SendMessageW(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE);
     }
 
     void ClearIcons() {
@@ -302,7 +290,7 @@ private:
             return;
         }
         SetFocus(list_);
-        SetState(item, 0);
+        ListViewSelectItem(list_, item, false);
         if (!fileTypes_.RemoveType(TypeOf(item))) {
             return;
         }
@@ -372,8 +360,8 @@ private:
         change.iImage = image;
         SendMessageW(list_, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&change));
         SetFocus(list_);
-        SetState(item, 0);
-        SetState(item, LVIS_SELECTED | LVIS_FOCUSED);
+        ListViewSelectItem(list_, item, false);
+        ListViewSelectItem(list_, item);
     }
 
     // The differences between the stored type and the edited copy, in a fixed order.

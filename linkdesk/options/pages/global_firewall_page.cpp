@@ -8,6 +8,7 @@
 #include "linkdesk/config/firewall_config_store.h"
 #include "linkdesk/config/session_database.h"
 #include "linkdesk/global_printing_transfer_pages.h"
+#include "linkdesk/options/control_helpers.h"
 #include "linkdesk/options/descriptor_page.h"
 #include "linkdesk/options/firewall_dialogs.h"
 #include "platform/controls/button.h"
@@ -156,19 +157,9 @@ private:
         rows_.erase(rows_.begin() + row);
     }
 
-    int SelectedRow() const {
-        return static_cast<int>(
-            SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    }
+    int SelectedRow() const { return ListViewSelectedItem(list_); }
 
-    void SelectRow(int row) {
-        LVITEMW state{};
-        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        state.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
-                     reinterpret_cast<LPARAM>(&state));
-        SendMessageW(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-    }
+    void SelectRow(int row) { ListViewSelectItem(list_, row); }
 
     void ApplySelectionEnabling() {
         const BOOL selected = SelectedRow() >= 0 ? TRUE : FALSE;
