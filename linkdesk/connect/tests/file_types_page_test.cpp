@@ -263,6 +263,44 @@ TEST_F(FileTypesPageTest, AnEditRemovesAndAddsExactlyTheExtensionsThatChanged) {
     EXPECT_TRUE(changed_);
 }
 
+TEST_F(FileTypesPageTest, ANewTypeIsSelectedTheLastDeletedSelectsTheNewLastAndResetRefills) {
+    const SinglePageRun run =
+        RunSinglePage(kGlobalFileTypesPage, Records(), [&](const SinglePageStep& step) {
+            if (!step.IsPageDialog()) {
+                SetText(Item(step.dialog, IDC_FILE_TYPE_DESCRIPTION), u"Zebra Notes");
+                return IDOK;
+            }
+            step.driver.messageAnswer = IDYES;
+            const HWND list = Item(step.page, IDC_FILE_TYPES_LIST);
+            Click(Item(step.page, IDC_FILE_TYPES_NEW));
+            std::vector<std::string> items = Items(step.page);
+            EXPECT_EQ(items.back(), "*Zebra Notes");
+            EXPECT_GE(types_->FindFileTypeIndex(u"Zebra Notes", true), 0);
+
+            // The last item deleted: the new last one is selected.
+            Click(Item(step.page, IDC_FILE_TYPES_DELETE));
+            items = Items(step.page);
+            EXPECT_EQ(items.size(),
+                      static_cast<std::size_t>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)));
+            EXPECT_EQ(items.back()[0], '*');
+            EXPECT_EQ(types_->FindFileTypeIndex(u"Zebra Notes", true), -1);
+
+            // Reset All: the class root's types only, the first selected, the button usable.
+            Click(Item(step.page, IDC_FILE_TYPES_RESET));
+            items = Items(step.page);
+            EXPECT_TRUE(StoredItems(step.page).empty());
+            EXPECT_EQ(items.front()[0], '*');
+            EXPECT_TRUE(IsWindowEnabled(Item(step.page, IDC_FILE_TYPES_RESET)));
+            return IDCANCEL;
+        });
+    EXPECT_EQ(run.messages,
+              (std::vector<std::u16string>{
+                  u"Are you sure you want to delete this file type definition?",
+                  u"Are you sure you want to replace all existing file type definitions?"}));
+    EXPECT_EQ(types_->FindFileTypeIndex(u"Web Page", false), -1);
+    EXPECT_TRUE(changed_);
+}
+
 TEST_F(FileTypesPageTest, ACancelledDialogLeavesTheTypesAsStoredAndOkStoresThem) {
     for (const int result : {IDCANCEL, IDOK}) {
         SCOPED_TRACE(result);
