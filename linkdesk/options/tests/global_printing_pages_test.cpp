@@ -173,6 +173,25 @@ TEST_F(GlobalPrintingPagesTest, TheFontAndThePrintSetUpAreStoredAtOnce) {
     EXPECT_TRUE(run.messages.empty());
 }
 
+TEST_F(GlobalPrintingPagesTest, WithoutPrinterDefaultsTheFontAndTheSetUpSayWhyAndChangeNothing) {
+    SetPrintBackend(std::make_shared<RecordingPrintBackend>(std::vector<std::u16string>{}));
+    const SinglePageRun run =
+        RunSinglePage(kGlobalPrintingPage, Records(), [&](const SinglePageStep& step) {
+            step.driver.commonAnswer = IDOK;
+            step.driver.commonReply = u"Lucida Console\n115";
+            Click(Item(step.page, IDC_PRINT_CHOOSE_FONT));
+            Click(Item(step.page, IDC_PRINT_SETUP));
+            EXPECT_TRUE(step.driver.commonDialogs.empty());
+            return IDCANCEL;
+        });
+    // The margin field that had the focus is checked first, and its checker finds no printer
+    // either (the library's message, with its line end).
+    EXPECT_EQ(run.messages, (std::vector<std::u16string>{u"Cannot get printer defaults.\r\n",
+                                                         u"Cannot get printer defaults.",
+                                                         u"Cannot get printer defaults."}));
+    EXPECT_EQ(ModifiedOptions("global", *config_.Get()), "");
+}
+
 TEST_F(GlobalPrintingPagesTest, WithoutAPrinterBothPagesAreDisabledAndStoreNothing) {
     const struct {
         const PageDescriptor* page;
