@@ -163,6 +163,35 @@ TEST_F(GlobalFirewallPageTest, AnEditIsStoredUnderTheNewNameAndTheOldNameRemoved
     }
 }
 
+TEST_F(GlobalFirewallPageTest, AFirewallThatCannotBeSavedIsToldAndKeepsTheOldOneAndTheRows) {
+    // A folder where the new name's values file would go: no write can replace it.
+    std::filesystem::create_directories(Native("config/Firewalls/Branch.ini"));
+    const SinglePageRun run =
+        RunSinglePage(kGlobalFirewallPage, PageRecords{}, [&](const SinglePageStep& step) {
+            if (!step.IsPageDialog()) {
+                Fill(step.dialog, u"Branch", u"edited.example.org", u"3129");
+                return IDOK;
+            }
+            Click(Item(step.page, IDC_FIREWALLS_EDIT));
+            // An added firewall that cannot be saved gets no row either.
+            Click(Item(step.page, IDC_FIREWALLS_ADD));
+            EXPECT_EQ(Rows(step.page),
+                      std::vector<std::string>{
+                          "* Office | HTTP (no authentication) | proxy.example.org | 3128"});
+            return IDCANCEL;
+        });
+    ASSERT_EQ(run.messages.size(), 2u);
+    for (const std::u16string& message : run.messages) {
+        EXPECT_EQ(message.rfind(u"The firewall \"Branch\" could not be saved.", 0), 0u)
+            << FromUtf16(message, CP_UTF8);
+    }
+    YUnknownPointer<FirewallConfig> office(SessionDatabase().GetFirewall(YUnicodeString(u"Office")),
+                                           true);
+    ASSERT_NE(office.Get(), nullptr);
+    EXPECT_EQ(office->GetFirewallPort(), 3128);
+    EXPECT_FALSE(Stored(u"Branch"));
+}
+
 TEST_F(GlobalFirewallPageTest, ACancelledEditChangesNeitherTheRowNorTheStore) {
     RunSinglePage(kGlobalFirewallPage, PageRecords{}, [&](const SinglePageStep& step) {
         if (!step.IsPageDialog()) {
