@@ -223,7 +223,14 @@ private:
         extensions_.clear();
         transfer_.clear();
         ShowIcons(nullptr, nullptr);
-        page_->UpdateData(false);
+        ShowTexts();
+    }
+
+    // The details' texts into their edits (the search text stays as typed).
+    void ShowTexts() {
+        SetWindowTextW(page_->GetDlgItem(IDC_FILE_TYPES_PROGRAM), program_.c_str());
+        SetWindowTextW(page_->GetDlgItem(IDC_FILE_TYPES_EXTENSIONS), extensions_.c_str());
+        SetWindowTextW(page_->GetDlgItem(IDC_FILE_TYPES_TRANSFER), transfer_.c_str());
     }
 
     void ShowDetails(int type) {
@@ -250,7 +257,7 @@ private:
             }
         }
         ShowIcons(typeImage, programIcon);
-        page_->UpdateData(false);
+        ShowTexts();
     }
 
     void Raise() { *changed_ = true; }

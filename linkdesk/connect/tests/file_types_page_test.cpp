@@ -148,9 +148,12 @@ TEST_F(FileTypesPageTest, TheListIsSortedAndTheSelectedTypesDetailsShow) {
         EXPECT_EQ(TextOf(Item(step.page, IDC_FILE_TYPES_TRANSFER)), u"Binary");
         // The program cut down to its executable.
         EXPECT_EQ(TextOf(Item(step.page, IDC_FILE_TYPES_PROGRAM)), u"/usr/bin/browser");
+        // Text typed into the search edit stays while the selection moves.
+        SetText(Item(step.page, IDC_FILE_TYPES_SEARCH_TEXT), u"zip");
         SelectItemNamed(step.page, "Archive");
         EXPECT_EQ(TextOf(Item(step.page, IDC_FILE_TYPES_TRANSFER)),
                   u"Unknown: use global transfer type");
+        EXPECT_EQ(TextOf(Item(step.page, IDC_FILE_TYPES_SEARCH_TEXT)), u"zip");
         return IDCANCEL;
     });
     EXPECT_FALSE(changed_);

@@ -200,14 +200,12 @@ private:
             return;
         }
         YReportMessageParams report;
-        SessionDatabase database;
-        if (!database.SaveFirewall(edited.Get(), true, &report)) {
+        bool originalKept = false;
+        if (!SaveEditedFirewall(*edited.Get(), original, &report, &originalKept)) {
             TellSaveFailed(edited->GetFirewallName(), report);
             return;
         }
-        // A change of case only names the same stored definition, saved in place just now.
-        if (edited->GetFirewallName().CompareNoCase(original) != 0 &&
-            !database.DeleteFirewall(original)) {
+        if (originalKept) {
             AfxMessageBox(u"The firewall " + Quoted(edited->GetFirewallName()) +
                               u" was saved, but its previous definition " + Quoted(original) +
                               u" could not be removed.",
