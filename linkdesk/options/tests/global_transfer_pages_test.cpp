@@ -13,6 +13,7 @@
 #include "linkdesk/options/pages/global_transfer_pages.h"
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/single_page_dialog.h"
+#include "platform/controls/up_down.h"
 
 using namespace platform;
 using namespace dialogtest;
@@ -89,6 +90,25 @@ TEST_F(GlobalTransferPagesTest, RetriesOutsideTheirRangesAreRefused) {
         EXPECT_EQ(config_->Get(opt::global::RemoteEditUploadAction), c.refused ? 0 : 2);
         config_->Rollback();
     }
+}
+
+TEST_F(GlobalTransferPagesTest, TheRetryUpDownsSpeedUpAsTheyAreHeld) {
+    RunSinglePage(
+        kGlobalFileTransferPage, PageRecords{config_.Get()}, [&](const SinglePageStep& step) {
+            for (const UINT spin : {IDC_TRANSFER_ATTEMPTS_SPIN, IDC_TRANSFER_DELAY_SPIN}) {
+                UDACCEL steps[8] = {};
+                const auto count = SendMessageW(Item(step.page, spin), UDM_GETACCEL, 8,
+                                                reinterpret_cast<LPARAM>(steps));
+                std::vector<std::pair<UINT, UINT>> read;
+                for (LRESULT index = 0; index < count; ++index) {
+                    read.emplace_back(steps[index].nSec, steps[index].nInc);
+                }
+                EXPECT_EQ(read,
+                          (std::vector<std::pair<UINT, UINT>>{{0, 1}, {1, 50}, {2, 100}, {4, 500}}))
+                    << spin;
+            }
+            return IDCANCEL;
+        });
 }
 
 TEST_F(GlobalTransferPagesTest, LocalFoldersAreCheckedWhenThePageIsLeft) {
