@@ -3,6 +3,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/report.h"
+#include "linkdesk/global_printing_transfer_pages.h"
 #include "linkdesk/linkdesk_resources.h"
 #include "linkdesk/messages.h"
 #include "linkdesk/options/global_terminal_view_resources.h"
@@ -17,6 +18,7 @@ platform::HMODULE RegisterLinkdeskModule(const void* addressInside) {
     platform::RegisterResources(module, &kLinkdeskResources);
     platform::RegisterResources(module, &kLinkdeskOptionsResources);
     platform::RegisterResources(module, &kGlobalTerminalViewResources);
+    platform::RegisterResources(module, &kGlobalPrintingTransferPages);
     return module;
 }
 

@@ -60,6 +60,9 @@ public:
     // when `depth` is above 0, else as the shell extracts them.
     bool GetIconsFromFile(const char16_t* file, int index, platform::HICON* large,
                           platform::HICON* small, int depth);
+    // The lists as they are now (a rebuild replaces them).
+    platform::HIMAGELIST GetSmallImageList() const { return *smallImages_; }
+    platform::HIMAGELIST GetLargeImageList() const { return *largeImages_; }
     // 4 or 16, with the image lists' colour flag for it.
     int GetIconColourDepth(platform::UINT* colourFlag);
 

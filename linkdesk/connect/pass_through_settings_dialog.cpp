@@ -8,6 +8,7 @@
 #include "linkdesk/connect/connect_resources.h"
 #include "linkdesk/connect/connect_resources_setup.h"
 #include "linkdesk/connect/dialog_items.h"
+#include "linkdesk/options/pages/global_printing_pages.h"
 #include "linkdesk/values/serial_device_config.h"
 #include "platform/framework/message_box.h"
 #include "platform/window/window.h"
@@ -112,3 +113,19 @@ void PassThroughSettingsDialog::OnOK() {
     settings_->xonFlow = xonXoff_;
     EndDialog(IDOK);
 }
+
+namespace {
+
+// The dialog behind the global advanced printing page's "&Settings...", from the library's
+// loading.
+void RunPassThroughSettings(YSerialDeviceConfig& settings) {
+    PassThroughSettingsDialog dialog(&settings);
+    dialog.DoModal();
+}
+
+[[maybe_unused]] const bool passThroughSettingsInstalled = [] {
+    SetPassThroughSettingsRunner(&RunPassThroughSettings);
+    return true;
+}();
+
+}  // namespace

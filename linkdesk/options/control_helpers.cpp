@@ -12,6 +12,7 @@
 #include "linkdesk/values/folder_utilities.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/common_controls.h"
+#include "platform/controls/list_view.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/rectangles.h"
 #include "platform/drawing/shapes.h"
@@ -137,5 +138,21 @@ void DrawColorButton(const DRAWITEMSTRUCT& item, COLORREF color, bool entire) {
         RECT focus = item.rcItem;
         InflateRect(&focus, -4, -4);
         DrawFocusRect(item.hDC, &focus);
+    }
+}
+
+int ListViewSelectedItem(HWND list) {
+    return static_cast<int>(
+        SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void ListViewSelectItem(HWND list, int item, bool selected) {
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = selected ? LVIS_SELECTED | LVIS_FOCUSED : 0;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(item),
+                 reinterpret_cast<LPARAM>(&state));
+    if (selected) {
+        SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE);
     }
 }

@@ -54,3 +54,9 @@ platform::RECT WindowRectInParent(platform::HWND window);
 
 // The path shortened to the width of the control's client area in the control's font.
 YUnicodeString CompactPathToControl(platform::HWND control, const YUnicodeString& path);
+
+// The first selected item of a list view; -1 for none.
+int ListViewSelectedItem(platform::HWND list);
+// Sets the item's selected and focused states (both, or neither when `selected` is false);
+// a selected item is scrolled into view.
+void ListViewSelectItem(platform::HWND list, int item, bool selected = true);

@@ -5,6 +5,7 @@
 
 #include "linkdesk/options/property_tree_dialog.h"
 #include "platform/controls/owner_draw.h"
+#include "platform/framework/framework_messages.h"
 #include "platform/window/window_messages.h"
 
 using namespace platform;
@@ -15,6 +16,7 @@ YDescriptorPage::YDescriptorPage(const PageDescriptor& descriptor, const PageRec
         group.bind(*this, records);
     }
     AddEnableRules(descriptor.rules);
+    SetReadOnly(descriptor.readOnly != nullptr && descriptor.readOnly(records));
     for (const CustomRow& row : descriptor.customRows) {
         custom_.push_back(row.make(records, row));
         custom_.back()->Take();
@@ -72,6 +74,15 @@ bool YDescriptorPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         }
     }
     return YOptionPage::OnWndMsg(message, wParam, lParam, result);
+}
+
+bool YDescriptorPage::PreTranslateMessage(MSG* message) {
+    for (const auto& control : custom_) {
+        if (control->PreTranslateMessage(*this, message)) {
+            return true;
+        }
+    }
+    return YOptionPage::PreTranslateMessage(message);
 }
 
 void BuildPageTree(YPropertyTreeDialog& dialog, std::span<const PageDescriptor* const> tree,

@@ -31,6 +31,7 @@ protected:
     bool OnCommand(platform::WPARAM wParam, platform::LPARAM lParam) override;
     bool OnWndMsg(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
                   platform::LRESULT* result) override;
+    bool PreTranslateMessage(platform::MSG* message) override;
 
 private:
     const PageDescriptor& descriptor_;

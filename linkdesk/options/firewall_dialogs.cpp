@@ -232,13 +232,16 @@ void FirewallCredentialDialog::DoDataExchange(DataExchange* exchange) {
 }
 
 bool SaveEditedFirewall(FirewallConfig& definition, const YUnicodeString& originalName,
-                        IReportMessageParams* report) {
+                        IReportMessageParams* report, bool* originalKept) {
     SessionDatabase database;
     if (!database.SaveFirewall(&definition, true, report)) {
         return false;
     }
-    if (!originalName.IsEmpty() && definition.GetFirewallName().CompareNoCase(originalName) != 0) {
-        database.DeleteFirewall(originalName);
+    const bool renamed =
+        !originalName.IsEmpty() && definition.GetFirewallName().CompareNoCase(originalName) != 0;
+    const bool deleted = renamed && database.DeleteFirewall(originalName);
+    if (originalKept != nullptr) {
+        *originalKept = renamed && !deleted;
     }
     return true;
 }

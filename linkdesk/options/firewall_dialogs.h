@@ -109,6 +109,8 @@ public:
 
 // Saves a definition the properties dialog edited under its name; when the dialog renamed
 // it, the definition of the old name is then deleted, so that a renamed firewall is kept
-// once. False (with the report) when the save failed; the old definition then stays.
+// once (a change of letter case only names the same definition, saved in place). False (with
+// the report) when the save failed; the old definition then stays. `originalKept` (when
+// given) tells whether a renamed definition's old one could not be deleted.
 bool SaveEditedFirewall(FirewallConfig& definition, const YUnicodeString& originalName,
-                        IReportMessageParams* report = nullptr);
+                        IReportMessageParams* report = nullptr, bool* originalKept = nullptr);

@@ -6,6 +6,10 @@
 #include "linkdesk/options/pages/global_color_pages.h"
 #include "linkdesk/options/pages/global_terminal_pages.h"
 #include "linkdesk/options/pages/global_transfer_view_pages.h"
+#include "linkdesk/options/pages/global_file_types_page.h"
+#include "linkdesk/options/pages/global_firewall_page.h"
+#include "linkdesk/options/pages/global_printing_pages.h"
+#include "linkdesk/options/pages/global_transfer_pages.h"
 #include "linkdesk/options/protocol_pages.h"
 
 using namespace platform;
@@ -38,6 +42,13 @@ std::span<const GlobalOptionsTreeLine> GlobalOptionsTree() {
         {&kGlobalViewPage, GlobalOptionsBranch::FileTransfer},
         {&kGlobalFtpPage, GlobalOptionsBranch::FileTransfer},
         {&kGlobalSoundPage, GlobalOptionsBranch::FileTransfer},
+        {&kGlobalPrintingPage, GlobalOptionsBranch::Terminal},
+        {&kGlobalAdvancedPrintingPage, GlobalOptionsBranch::Terminal},
+        {&kGlobalFileTransferPage, GlobalOptionsBranch::FileTransfer},
+        {&kGlobalTransferOptionsPage, GlobalOptionsBranch::FileTransfer},
+        {&kGlobalTransferAdvancedPage, GlobalOptionsBranch::FileTransfer},
+        {&kGlobalFileTypesPage, GlobalOptionsBranch::FileTypes},
+        {&kGlobalFirewallPage, GlobalOptionsBranch::Always},
     };
     return kTree;
 }

@@ -20,11 +20,14 @@ class GlobalConfig;
 class SessionConfig;
 class TerminalConfig;
 class FirewallConfig;
+class FileTypeManager;
+class IconManager;
 class YOptionPage;
 
 namespace platform {
 class DataExchange;
-}
+struct MSG;
+}  // namespace platform
 
 // The records a dialog's pages edit; a page's rows name the scope of each.
 struct PageRecords {
@@ -37,6 +40,13 @@ struct PageRecords {
     // the scheme editor's preview blinks with (0: the default).
     const char16_t* colorScheme = nullptr;
     unsigned blinkInterval = 0;
+    // What the Global Options dialog is given beside the configuration: whether the terminal
+    // program has a printer (the printing pages are read-only without one), and the process's
+    // file types with their icons, which the File Types page edits in place, raising the flag.
+    bool printerAvailable = true;
+    FileTypeManager* fileTypes = nullptr;
+    IconManager* icons = nullptr;
+    bool* fileTypesChanged = nullptr;
 };
 
 // Rows of one scope, bound to that scope's record when the page is made (RowsOf in
@@ -64,11 +74,16 @@ public:
     }
     // WM_DRAWITEM of the page; true when the item was the control's.
     virtual bool OnDrawItem(const void* /*drawItem*/) { return false; }
-    // Another message of the page (a track bar's WM_HSCROLL); true when the control
-    // answered it with `result`.
+    // Another message of the page (a list view's WM_NOTIFY, a track bar's WM_HSCROLL); true
+    // when the control answered it with `result`.
     virtual bool OnMessage(YOptionPage& /*page*/, platform::UINT /*message*/,
                            platform::WPARAM /*wParam*/, platform::LPARAM /*lParam*/,
                            platform::LRESULT* /*result*/) {
+        return false;
+    }
+    // A message about to be dispatched inside the page; true when the control consumed it
+    // (a key that must not press the dialog's default button).
+    virtual bool PreTranslateMessage(YOptionPage& /*page*/, platform::MSG* /*message*/) {
         return false;
     }
 };
@@ -90,4 +105,7 @@ struct PageDescriptor {
     void (*checkRules)(YOptionPage& page, platform::DataExchange* exchange) = nullptr;
     // The page's parent in the tree; null for a top-level page.
     const PageDescriptor* parent = nullptr;
+    // Whether the page opens read-only over these records (every bound control disabled,
+    // nothing stored); null for never.
+    bool (*readOnly)(const PageRecords& records) = nullptr;
 };

@@ -28,15 +28,14 @@ int Dots(int dotsPerInch, double inches) {
     return static_cast<int>(dotsPerInch * inches + 0.5);
 }
 
-// "0.250": three decimals, '.' as the point.
+}  // namespace
+
 std::u16string ThreeDecimals(double value) {
     char digits[64];
     const auto result =
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 3);
     return std::u16string(digits, result.ptr);
 }
-
-}  // namespace
 
 YValidateMargins::~YValidateMargins() {
     if (printerDc_ != nullptr) {

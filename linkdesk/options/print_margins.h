@@ -16,12 +16,17 @@
 // Numbers in messages have three decimals and '.' as the point whatever the locale.
 #pragma once
 
+#include <string>
+
 #include "foundation/strings.h"
 #include "linkdesk/values/profile_records.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/types.h"
 #include "platform/window/stored_records.h"
 #include "platform/window/window_types.h"
+
+// A margin as the printing pages show it: "0.250", three decimals, '.' as the point.
+std::u16string ThreeDecimals(double value);
 
 class YValidateMargins {
 public:
