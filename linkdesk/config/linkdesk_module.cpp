@@ -6,6 +6,7 @@
 #include "linkdesk/linkdesk_resources.h"
 #include "linkdesk/messages.h"
 #include "linkdesk/options_resources.h"
+#include "linkdesk/session_terminal_pages_resources.h"
 #include "platform/framework/resources.h"
 
 namespace {
@@ -15,6 +16,7 @@ platform::HMODULE RegisterLinkdeskModule(const void* addressInside) {
         u"Linkdesk", addressInside, false, {&kLinkdeskMessages, &kFoundationMessages});
     platform::RegisterResources(module, &kLinkdeskResources);
     platform::RegisterResources(module, &kLinkdeskOptionsResources);
+    platform::RegisterResources(module, &kSessionTerminalPagesResources);
     return module;
 }
 

@@ -65,6 +65,14 @@ bool YDescriptorPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
             }
         }
     }
+    if (message == WM_NOTIFY) {
+        for (const auto& control : custom_) {
+            if (control->OnNotify(*this, lParam)) {
+                *result = 0;
+                return true;
+            }
+        }
+    }
     return YOptionPage::OnWndMsg(message, wParam, lParam, result);
 }
 

@@ -26,12 +26,25 @@ namespace platform {
 class DataExchange;
 }
 
+// What the Session Options dialog was opened with that its pages need besides the records.
+struct SessionPageArguments {
+    int readOnlyMode = 0;
+    bool isNewSession = false;
+    bool nameFixed = false;
+    int maxColumns = 0;  // 0: the global "Max Columns"
+    bool editCurrentModes = false;
+    int blinkInterval = 0;
+    bool printerAvailable = false;
+};
+
 // The records a dialog's pages edit; a page's rows name the scope of each.
 struct PageRecords {
     GlobalConfig* global = nullptr;
     SessionConfig* session = nullptr;
     TerminalConfig* terminal = nullptr;
     FirewallConfig* firewall = nullptr;
+    // The Session Options dialog's arguments; null: every page's defaults.
+    const SessionPageArguments* sessionArguments = nullptr;
 };
 
 // Rows of one scope, bound to that scope's record when the page is made (RowsOf in
@@ -59,6 +72,8 @@ public:
     }
     // WM_DRAWITEM of the page; true when the item was the control's.
     virtual bool OnDrawItem(const void* /*drawItem*/) { return false; }
+    // WM_NOTIFY of the page (lParam: the NMHDR); true when it was the control's.
+    virtual bool OnNotify(YOptionPage& /*page*/, platform::LPARAM /*lParam*/) { return false; }
 };
 
 // A custom row: its control, the option it shows (a row of its scope's table) and the
