@@ -156,6 +156,31 @@ TEST_F(SessionAppearancePageTest, PublishingKeepsSchemesAddedElsewhere) {
     EXPECT_FALSE(config_->GetColorSchemes().IsModified());
 }
 
+// Edit changes the chosen scheme in the working copy; storing the page saves it.
+TEST_F(SessionAppearancePageTest, AnEditedSchemeIsSavedWithThePage) {
+    const ColorScheme before = config_->GetColorSchemes().Find(u"Yellow / Black").GetValue();
+    nested = [&](HWND window, int) -> std::optional<int> {
+        Click(Item(window, ColorSchemesDialog::kOverstrikeBoldId));
+        return std::optional<int>(IDOK);
+    };
+    RunPage(kSessionAppearancePage, [&](HWND page, int) {
+        const HWND schemes = Item(page, IDC_SLOOK_SCHEME);
+        const std::vector<std::u16string> names = ComboEntries(schemes);
+        ChooseEntry(schemes,
+                    static_cast<int>(std::find(names.begin(), names.end(), u"Yellow / Black") -
+                                     names.begin()));
+        Click(Item(page, IDC_SLOOK_EDIT_SCHEME));
+        EXPECT_EQ(SelectedText(schemes), u"Yellow / Black");
+        return std::optional<int>(IDOK);
+    });
+    ProfileColorSchemeList stored;
+    stored.Load();
+    const ColorScheme after = stored.Find(u"Yellow / Black").GetValue();
+    EXPECT_NE(after.flags[1], before.flags[1]);
+    EXPECT_EQ(config_->GetColorSchemes().Find(u"Yellow / Black").GetValue(), after);
+    EXPECT_EQ(Terminal().Get(opt::ColorScheme), YUnicodeString(u"Yellow / Black"));
+}
+
 TEST_F(SessionAppearancePageTest, NewWithAnExistingNameOnlySaysSo) {
     nested = [&](HWND window, int) -> std::optional<int> {
         SetText(Item(window, NewColorSchemeDialog::kNameId), u"monochrome");
@@ -206,6 +231,24 @@ TEST_F(SessionAppearancePageTest, TheSystemCaretDisablesTheCursorsColourAndBlink
             return std::optional<int>(IDCANCEL);
         });
     }
+}
+
+// The cursor colour comes from the colour dialog over the global custom colours and is
+// stored with the page.
+TEST_F(SessionAppearancePageTest, TheCursorColourIsChosenAndStored) {
+    commonAnswer = IDOK;
+    commonReply = u"255";
+    RunPage(kSessionAppearancePage, [&](HWND page, int) {
+        EXPECT_FALSE(IsWindowEnabled(Item(page, IDC_SLOOK_CURSOR_COLOR)));
+        Click(Item(page, IDC_SLOOK_USE_CURSOR_COLOR));
+        EXPECT_TRUE(IsWindowEnabled(Item(page, IDC_SLOOK_CURSOR_COLOR)));
+        Click(Item(page, IDC_SLOOK_CURSOR_COLOR));
+        EXPECT_EQ(Terminal().Get(opt::CursorColor), 0);
+        return std::optional<int>(IDOK);
+    });
+    EXPECT_EQ(commonDialogs.size(), 1u);
+    EXPECT_TRUE(Terminal().Get(opt::UseCursorColor));
+    EXPECT_EQ(Terminal().Get(opt::CursorColor), 255);
 }
 
 // The same font chosen again changes nothing, not even the line-drawing box; a vt100 font

@@ -195,6 +195,35 @@ TEST_F(SessionMappedKeysPageTest, DeletingTheLastRowSelectsThePreviousOne) {
     EXPECT_EQ(Map().GetKeyCode(VK_F2), IKeymap::kFunctionSend);
 }
 
+// Edit rebuilds the row from the key map, unless the assignment dialog was not opened (a
+// key that runs a script while scripting is disabled, its warning cancelled).
+TEST_F(SessionMappedKeysPageTest, EditRebuildsTheRowUnlessTheDialogWasRefused) {
+    config_->Set(opt::global::DisableAllScripting, true);
+    Map().SetKeyCode(VK_F2, IKeymap::kFunctionSend);
+    Map().SetKeyValue(VK_F2, u"old");
+    Map().SetKeyCode(VK_F3, IKeymap::kFunctionRun);
+    Map().SetKeyValue(VK_F3, u"logon.vbs");
+    sends = {u"new"};
+    nested = [this](HWND window, int) -> std::optional<int> {
+        SetText(Item(window, kKeySendText), sends.at(sent++));
+        return std::optional<int>(IDOK);
+    };
+    messageAnswer = IDCANCEL;
+    RunPage(kSessionMappedKeysPage, [&](HWND page, int) {
+        const HWND list = Item(page, IDC_SKEYS_LIST);
+        Click(Item(page, IDC_SKEYS_EDIT));
+        ChooseListRow(list, 1);
+        Click(Item(page, IDC_SKEYS_EDIT));
+        EXPECT_EQ(RowTexts(list),
+                  (std::vector<std::u16string>{u"VK_F2|SEND|new", u"VK_F3|RUN|logon.vbs"}));
+        return std::optional<int>(IDOK);
+    });
+    EXPECT_EQ(sent, 1u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(Map().GetKeyValue(VK_F2), u"new");
+    EXPECT_EQ(Map().GetKeyValue(VK_F3), u"logon.vbs");
+}
+
 TEST_F(SessionMappedKeysPageTest, TheCuaWarningComesOnlyWhenCheckingTheBox) {
     RunPage(kSessionMappedKeysPage, [&](HWND page, int) {
         Click(Item(page, IDC_SKEYS_CUA));
