@@ -136,9 +136,9 @@ public:
         } else if (id == IDC_SEMU_KEYMAP_FILE && code == EN_KILLFOCUS) {
             keymapFile_ = WindowText(page.GetDlgItem(id));
         } else if (id == IDC_SEMU_KEYMAP_BROWSE && code == BN_CLICKED) {
-            BrowseForFile(page.GetDlgItem(IDC_SEMU_KEYMAP_FILE), &page, true, YUnicodeString(),
-                          YUnicodeString(u"Select Keymap File"), YUnicodeString(),
-                          YUnicodeString(u"*.key"), 0x1014,
+            BrowseForFile(page.GetDlgItem(IDC_SEMU_KEYMAP_FILE), &page, true,
+                          YUnicodeString(u"*.key"), YUnicodeString(u"Select Keymap File"),
+                          YUnicodeString(), YUnicodeString(), 0x1014,
                           YUnicodeString(u"Keymap Files (*.key)|*.key|All Files (*.*)|*.*||"));
             keymapFile_ = WindowText(page.GetDlgItem(IDC_SEMU_KEYMAP_FILE));
             return true;

@@ -146,7 +146,21 @@ TEST_F(SessionAppearancePageTest, PublishingKeepsSchemesAddedElsewhere) {
     edited.Assign(config_->GetColorSchemes());
     ASSERT_TRUE(
         edited.Add(ProfileColorScheme(YUnicodeString(u"Mine"), ColorScheme(1, 2)), &report));
-    ASSERT_TRUE(PublishColorSchemes(*config_.Get(), edited, {u"Mine"}, nullptr));
+    // A window of this thread hears the announcement, naming the sender.
+    WNDCLASSW listening{};
+    listening.lpfnWndProc = DefWindowProcW;
+    listening.lpszClassName = u"Ondrel Scheme Listener";
+    RegisterClassW(&listening);
+    const HWND listener = CreateWindowExW(0, listening.lpszClassName, u"", WS_POPUP, 0, 0, 10, 10,
+                                          nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(listener, nullptr);
+    const HWND sender = reinterpret_cast<HWND>(0x1234);
+    ASSERT_TRUE(PublishColorSchemes(*config_.Get(), edited, {u"Mine"}, sender));
+    const UINT change = GlobalConfig::GetGlobalConfigChangeMessage();
+    MSG heard{};
+    ASSERT_TRUE(PeekMessageW(&heard, listener, change, change, PM_REMOVE));
+    EXPECT_EQ(heard.lParam, reinterpret_cast<LPARAM>(sender));
+    DestroyWindow(listener);
 
     ProfileColorSchemeList reread;
     reread.Load();

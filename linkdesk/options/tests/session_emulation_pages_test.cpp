@@ -164,6 +164,24 @@ TEST_F(SessionEmulationPagesTest, ACustomKeyboardNeedsAnExistingKeyMapFile) {
     }
 }
 
+// "..." picks the key-map file into the edit; the page stores it.
+TEST_F(SessionEmulationPagesTest, TheKeyMapFileIsBrowsedFor) {
+    const std::filesystem::path chosen = std::filesystem::path(Native("config")) / "picked.key";
+    std::ofstream(chosen) << "\n";
+    Terminal().Set(opt::UseAlternateKeyboard, true);
+    Terminal().Set(opt::KeymapName, YUnicodeString(u"Custom"));
+    commonAnswer = IDOK;
+    commonReply = chosen.u16string();
+    RunPage(kSessionEmulationPage, [&](HWND page, int) {
+        Click(Item(page, IDC_SEMU_KEYMAP_BROWSE));
+        EXPECT_EQ(TextOf(Item(page, IDC_SEMU_KEYMAP_FILE)), chosen.u16string());
+        return std::optional<int>(IDOK);
+    });
+    EXPECT_EQ(commonDialogs.size(), 1u);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Terminal().Get(opt::KeymapFilename), ToYUnicodeString(chosen.u16string()));
+}
+
 // An emulation the list no longer offers stays the session's, shown as an extra entry.
 TEST_F(SessionEmulationPagesTest, AnEmulationNoLongerOfferedIsKept) {
     Terminal().Set(opt::Emulation, YUnicodeString(u"oldtermcap"));
