@@ -12,10 +12,12 @@
 #include "linkdesk/options/descriptor_page.h"
 #include "linkdesk/options/pages/session_emulation_pages.h"
 #include "linkdesk/session_terminal_pages_resources.h"
+#include "linkdesk/values/application_name.h"
 #include "platform/controls/button.h"
 #include "platform/controls/list_view.h"
 #include "platform/framework/framework_messages.h"
 #include "platform/framework/message_box.h"
+#include "platform/text.h"
 #include "platform/window/keyboard_layout.h"
 #include "platform/window/window.h"
 
@@ -27,6 +29,11 @@ constexpr char16_t kCuaWarning[] =
     u"Warning: Turning on CUA copy and paste will disable your ability to send ctrl-a, "
     u"ctrl-c, ctrl-f, and ctrl-v to the remote host.  Most UNIX users should leave this "
     u"option off.";
+
+// The caption of the page's message boxes: the running application's name.
+std::u16string Caption() {
+    return ToU16String(GetLibraryApplicationName());
+}
 
 // The on-screen key of a virtual key for the assignment dialog: where the key sits (its scan
 // code) and what it is; a key whose scan code names another virtual key (a keypad digit
@@ -74,7 +81,8 @@ public:
             case IDC_SKEYS_CUA:
                 if (SendMessageW(page.GetDlgItem(IDC_SKEYS_CUA), BM_GETCHECK, 0, 0) ==
                     BST_CHECKED) {
-                    MessageBoxW(page.GetSafeHwnd(), kCuaWarning, u"", MB_OK | MB_ICONWARNING);
+                    MessageBoxW(page.GetSafeHwnd(), kCuaWarning, Caption().c_str(),
+                                MB_OK | MB_ICONWARNING);
                 }
                 return false;
             default:
