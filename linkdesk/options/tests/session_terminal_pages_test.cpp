@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "linkdesk/options/pages/session_terminal_pages.h"
+#include "linkdesk/options/session_options_dialog.h"
 #include "linkdesk/options/tests/session_page_fixture.h"
 #include "linkdesk/session_terminal_pages_resources.h"
 
@@ -130,6 +131,34 @@ TEST_F(SessionTerminalPagesTest, TheNoOpLineIsOnlyForProtocolsThatHaveOne) {
             return std::optional<int>(IDCANCEL);
         });
     }
+}
+
+// Shown again after the connection's protocol changed, the page follows the new protocol.
+TEST_F(SessionTerminalPagesTest, TheNoOpLineFollowsAProtocolChangedMeanwhile) {
+    Session().SetTerminalProtocol(u"Telnet");
+    Session().Set(opt::IdleNoOpCheck, true);
+    SessionOptionsDialog::DeleteStateMap();
+    SessionOptionsDialog dialog(config_.Get(), sampleSession.Get(), nullptr, 0, false, false, 132,
+                                false, 500, true);
+    YDescriptorPage* terminal = nullptr;
+    YDescriptorPage* window = nullptr;
+    for (const auto& page : dialog.GetOptionPages()) {
+        terminal = page->GetTemplateId() == IDD_SESSION_TERMINAL ? page.get() : terminal;
+        window = page->GetTemplateId() == IDD_SESSION_WINDOW ? page.get() : window;
+    }
+    ASSERT_NE(terminal, nullptr);
+    ASSERT_NE(window, nullptr);
+    DialogDriver driver([&](HWND, int) -> std::optional<int> {
+        SelectPage(dialog, *terminal);
+        EXPECT_TRUE(IsWindowEnabled(Item(terminal->GetSafeHwnd(), IDC_STERM_NOOP_TIMEOUT)));
+        SelectPage(dialog, *window);
+        Session().SetTerminalProtocol(u"RLogin");
+        SelectPage(dialog, *terminal);
+        EXPECT_FALSE(IsWindowEnabled(Item(terminal->GetSafeHwnd(), IDC_STERM_NOOP_CHECK)));
+        EXPECT_FALSE(IsWindowEnabled(Item(terminal->GetSafeHwnd(), IDC_STERM_NOOP_TIMEOUT)));
+        return IDCANCEL;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 // Without the launcher beside the library the tray cannot be chosen: the box goes back to
