@@ -15,6 +15,7 @@
 #include "linkdesk/options/option_page_checks.h"
 #include "linkdesk/options/pages/page_control_state.h"
 #include "linkdesk/options/pages/session_terminal_pages.h"
+#include "linkdesk/options/session_terminal_value_sets.h"
 #include "linkdesk/session_terminal_pages_resources.h"
 #include "linkdesk/values/application_name.h"
 #include "platform/controls/button.h"
@@ -38,12 +39,6 @@ constexpr int kScreenDotsPerInch = 96;
 
 constexpr const char16_t* kEncodings[] = {u"Default", u"EUC-JP", u"UTF-8",
                                           u"KOI8-R",  u"OEM",    u"None"};
-
-// "Cursor Style": the cursor's shape.
-constexpr NamedValue kCursorStyles[] = {
-    {0, IDS_CURSOR_BLOCK},        {1, IDS_CURSOR_SHORT_BLOCK},       {2, IDS_CURSOR_UNDERLINE},
-    {3, IDS_CURSOR_VERTICAL_BAR}, {4, IDS_CURSOR_WIDE_VERTICAL_BAR},
-};
 
 bool HoldsVt100(const std::u16string& face) {
     return face.find(u"vt100") != std::u16string::npos;
