@@ -116,7 +116,7 @@ public:
                 }
             }
             FillSchemes(page);
-            RefreshEncodings(page);
+            RefreshEncodings(page, false);
             ShowNarrow(page);
             ApplyCursorEnabling(page);
             return;
@@ -335,7 +335,7 @@ private:
         if (IsChecked(page, IDC_SLOOK_LINE_DRAWING) || !couldDraw) {
             ApplyLineDrawingRule(page);
         }
-        RefreshEncodings(page);
+        RefreshEncodings(page, true);
     }
     void ChooseNarrowFont(const Wnd& page) {
         const bool couldDraw = FontsInUseDrawLines(page, IsChecked(page, IDC_SLOOK_USE_NARROW));
@@ -359,10 +359,12 @@ private:
                      on ? BST_CHECKED : BST_UNCHECKED, 0);
     }
 
-    void RefreshEncodings(const Wnd& page) {
+    // Fills the encodings for the normal font, keeping the chosen one (as the list shows it
+    // after a font change, as the options hold it when the page is shown).
+    void RefreshEncodings(const Wnd& page, bool keepShown) {
         const HWND list = page.GetDlgItem(IDC_SLOOK_ENCODING);
         const LRESULT chosen = SendMessageW(list, CB_GETCURSEL, 0, 0);
-        if (chosen >= 0) {
+        if (keepShown && chosen >= 0) {
             encoding_ = ComboItemText(list, static_cast<int>(chosen));
         }
         const std::vector<std::u16string> entries = EncodingEntries(FaceOf(normal_), encoding_);
