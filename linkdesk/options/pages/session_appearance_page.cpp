@@ -44,7 +44,7 @@ bool HoldsVt100(const std::u16string& face) {
     return face.find(u"vt100") != std::u16string::npos;
 }
 
-std::u16string FaceOf(const LOGFONTW& font) {
+std::u16string FaceNameOf(const LOGFONTW& font) {
     std::u16string face(font.lfFaceName);
     return face;
 }
@@ -54,13 +54,13 @@ int PointsOfHeight(LONG height, int dotsPerInch) {
     return static_cast<int>((72 * magnitude + dotsPerInch / 2) / dotsPerInch);
 }
 
-bool SameName(const YUnicodeString& a, const std::u16string& b) {
+bool SameSchemeName(const YUnicodeString& a, const std::u16string& b) {
     return CompareNoCase(ToU16String(a), b) == 0;
 }
 
 int SchemeIndex(const ProfileColorSchemeList& list, const std::u16string& name) {
     for (int i = 0; i < list.GetCount(); ++i) {
-        if (SameName(list.GetAt(i).GetName(), name)) {
+        if (SameSchemeName(list.GetAt(i).GetName(), name)) {
             return i;
         }
     }
@@ -131,7 +131,7 @@ public:
         if (encoding >= 0) {
             encoding_ = ComboItemText(encodings, static_cast<int>(encoding));
         }
-        if (HoldsVt100(FaceOf(normal_)) && encoding_ != u"Default" && encoding_ != u"None") {
+        if (HoldsVt100(FaceNameOf(normal_)) && encoding_ != u"Default" && encoding_ != u"None") {
             exchange->Fail(u"Only Default and None are valid character encodings for vt100 fonts.");
             return;
         }
@@ -141,7 +141,7 @@ public:
     void Store() override {
         SetIfChanged(opt::NormalFont, normal_);
         SetIfChanged(opt::NarrowFont, narrow_);
-        if (!SameName(terminal_.Get(opt::ColorScheme), scheme_)) {
+        if (!SameSchemeName(terminal_.Get(opt::ColorScheme), scheme_)) {
             terminal_.Set(opt::ColorScheme, ToYUnicodeString(scheme_));
         }
         SetIfChanged(opt::OutputTransformerName, ToYUnicodeString(encoding_));
@@ -367,7 +367,7 @@ private:
         if (keepShown && chosen >= 0) {
             encoding_ = ComboItemText(list, static_cast<int>(chosen));
         }
-        const std::vector<std::u16string> entries = EncodingEntries(FaceOf(normal_), encoding_);
+        const std::vector<std::u16string> entries = EncodingEntries(FaceNameOf(normal_), encoding_);
         FillComboBox(list, entries, encoding_);
     }
 
@@ -411,7 +411,7 @@ private:
         const int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
         const std::string points = std::to_string((font.lfPointSize + 5) / 10);
         const std::u16string text =
-            FaceOf(font) + u" " + std::u16string(points.begin(), points.end()) + u"pt";
+            FaceNameOf(font) + u" " + std::u16string(points.begin(), points.end()) + u"pt";
         const int y = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - lineHeight) / 2;
         DrawSampleText(item.hDC, colors.foreground[0], colors.background[0], 0, 3, y,
                        metrics.tmAveCharWidth, lineHeight, text.c_str(),
@@ -469,7 +469,7 @@ bool FontChoiceDiffers(const YLogFont& shown, const YLogFont& chosen, int dotsPe
     return PointsOfHeight(shown.lfHeight, dotsPerInch) !=
                PointsOfHeight(chosen.lfHeight, dotsPerInch) ||
            shown.lfWeight != chosen.lfWeight || shown.lfItalic != chosen.lfItalic ||
-           shown.lfCharSet != chosen.lfCharSet || FaceOf(shown) != FaceOf(chosen);
+           shown.lfCharSet != chosen.lfCharSet || FaceNameOf(shown) != FaceNameOf(chosen);
 }
 
 bool FontsDrawLines(const YLogFont& normal, bool useNarrow, const YLogFont& narrow) {

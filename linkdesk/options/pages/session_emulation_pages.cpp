@@ -68,7 +68,7 @@ std::vector<std::u16string> KeyboardNames() {
     return names;
 }
 
-void FillList(HWND combo, const std::vector<std::u16string>& texts, int selected) {
+void FillEmulationList(HWND combo, const std::vector<std::u16string>& texts, int selected) {
     SendMessageW(combo, CB_RESETCONTENT, 0, 0);
     for (const std::u16string& text : texts) {
         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -102,8 +102,8 @@ public:
                 }
                 names.push_back(entry.name);
             }
-            FillList(page.GetDlgItem(IDC_SEMU_TERMINAL), names, selected);
-            FillList(page.GetDlgItem(IDC_SEMU_KEYBOARD), keyboards_, -1);
+            FillEmulationList(page.GetDlgItem(IDC_SEMU_TERMINAL), names, selected);
+            FillEmulationList(page.GetDlgItem(IDC_SEMU_KEYBOARD), keyboards_, -1);
             SetWindowTextW(page.GetDlgItem(IDC_SEMU_KEYMAP_FILE), keymapFile_.c_str());
             ShowKeyboard(page);
             return;

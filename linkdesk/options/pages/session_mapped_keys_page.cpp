@@ -31,14 +31,14 @@ constexpr char16_t kCuaWarning[] =
     u"option off.";
 
 // The caption of the page's message boxes: the running application's name.
-std::u16string Caption() {
+std::u16string MappedKeysCaption() {
     return ToU16String(GetLibraryApplicationName());
 }
 
 // The on-screen key of a virtual key for the assignment dialog: where the key sits (its scan
 // code) and what it is; a key whose scan code names another virtual key (a keypad digit
 // sits where a navigation key does) keeps its own. Null for no key.
-std::unique_ptr<KeyboardButton> ButtonOf(int virtualKey, int scanCode, bool extended) {
+std::unique_ptr<KeyboardButton> KeyButtonOf(int virtualKey, int scanCode, bool extended) {
     if (virtualKey <= 0) {
         return nullptr;
     }
@@ -81,7 +81,7 @@ public:
             case IDC_SKEYS_CUA:
                 if (SendMessageW(page.GetDlgItem(IDC_SKEYS_CUA), BM_GETCHECK, 0, 0) ==
                     BST_CHECKED) {
-                    MessageBoxW(page.GetSafeHwnd(), kCuaWarning, Caption().c_str(),
+                    MessageBoxW(page.GetSafeHwnd(), kCuaWarning, MappedKeysCaption().c_str(),
                                 MB_OK | MB_ICONWARNING);
                 }
                 return false;
@@ -210,7 +210,7 @@ private:
         const int bits = next.GetModifiers();
         const int virtualKey = next.GetVirtualKey();
         const std::unique_ptr<KeyboardButton> button =
-            ButtonOf(virtualKey, next.GetScanCode(), (bits & IKeymap::kExtended) != 0);
+            KeyButtonOf(virtualKey, next.GetScanCode(), (bits & IKeymap::kExtended) != 0);
         if (button == nullptr) {
             return;
         }
@@ -261,7 +261,7 @@ private:
         const bool extended = (keyIndex & IKeymap::kExtended) != 0;
         const auto scanCode =
             static_cast<int>(MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC));
-        const std::unique_ptr<KeyboardButton> button = ButtonOf(virtualKey, scanCode, extended);
+        const std::unique_ptr<KeyboardButton> button = KeyButtonOf(virtualKey, scanCode, extended);
         if (button == nullptr || !Assign(page, *button, keyIndex & 0xF00)) {
             return;
         }
