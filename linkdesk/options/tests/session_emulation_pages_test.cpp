@@ -274,8 +274,10 @@ TEST_F(SessionEmulationPagesTest, AdvancedTerminalTypeAndDelays) {
     });
     EXPECT_EQ(Terminal().Get(opt::TerminalType), YUnicodeString(u"xterm"));
 
-    for (const auto& [edit, text] :
+    for (const auto& entry :
          {std::pair{IDC_SADV_LINE_DELAY, u"3001"}, std::pair{IDC_SADV_CHAR_DELAY, u"301"}}) {
+        const UINT edit = entry.first;
+        const char16_t* text = entry.second;
         const LONG_PTR result = RunPage(kSessionEmulationAdvancedPage, [&](HWND page, int attempt) {
             if (attempt > 1) {
                 return std::optional<int>(IDCANCEL);

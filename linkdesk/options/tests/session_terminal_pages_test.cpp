@@ -118,8 +118,10 @@ TEST_F(SessionTerminalPagesTest, AnEmptyAntiIdleStringIsRefused) {
 // The NO-OP line follows the session's protocol, whatever its stored switch.
 TEST_F(SessionTerminalPagesTest, TheNoOpLineIsOnlyForProtocolsThatHaveOne) {
     Session().Set(opt::IdleNoOpCheck, true);
-    for (const auto& [protocol, offered] :
+    for (const auto& entry :
          {std::pair{u"Telnet", true}, std::pair{u"RLogin", false}, std::pair{u"Serial", false}}) {
+        const char16_t* protocol = entry.first;
+        const bool offered = entry.second;
         SCOPED_TRACE(
             std::string(protocol, protocol + std::char_traits<char16_t>::length(protocol)));
         Session().SetTerminalProtocol(protocol);

@@ -13,6 +13,7 @@
 #include "linkdesk/options/pages/session_emulation_pages.h"
 #include "linkdesk/options/pages/session_mapped_keys_page.h"
 #include "linkdesk/options/pages/session_terminal_pages.h"
+#include "linkdesk/options/property_tree_dialog.h"
 #include "linkdesk/options/testing/x11_dialog_capture.h"
 #include "linkdesk/options/tests/fixture_config.h"
 
