@@ -8,6 +8,7 @@
 #include "linkdesk/messages.h"
 #include "linkdesk/options/global_terminal_view_resources.h"
 #include "linkdesk/options_resources.h"
+#include "linkdesk/session_terminal_pages_resources.h"
 #include "platform/framework/resources.h"
 
 namespace {
@@ -19,6 +20,7 @@ platform::HMODULE RegisterLinkdeskModule(const void* addressInside) {
     platform::RegisterResources(module, &kLinkdeskOptionsResources);
     platform::RegisterResources(module, &kGlobalTerminalViewResources);
     platform::RegisterResources(module, &kGlobalPrintingTransferPages);
+    platform::RegisterResources(module, &kSessionTerminalPagesResources);
     return module;
 }
 

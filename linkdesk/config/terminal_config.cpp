@@ -18,6 +18,24 @@ TerminalConfig& TerminalConfig::operator=(const TerminalConfig& other) {
 
 TerminalConfig::~TerminalConfig() = default;
 
+void TerminalConfig::Checkpoint() {
+    OptionRecord::Checkpoint();
+    checkpointModes_ = currentModes_;
+    checkpointRows_ = originalRows_;
+    checkpointCols_ = originalCols_;
+    checkpointed_ = true;
+}
+
+void TerminalConfig::Rollback() {
+    OptionRecord::Rollback();
+    if (!checkpointed_) {
+        return;
+    }
+    currentModes_ = checkpointModes_;
+    originalRows_ = checkpointRows_;
+    originalCols_ = checkpointCols_;
+}
+
 void TerminalConfig::SetRowsCols(int newRows, int newCols) {
     if (Get(opt::Rows) == originalRows_ && Get(opt::Cols) == originalCols_) {
         originalRows_ = newRows;

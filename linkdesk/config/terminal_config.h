@@ -66,6 +66,10 @@ public:
     // TerminalConfig; the accelerators flag and the other fields are left alone) and Lookup
     // by index, over the 80 options in table order.
     using OptionRecord::Lookup;
+    // The options, and with them the current modes and the size as loaded, which a session
+    // options dialog edits too: Cancel returns all of them.
+    void Checkpoint() override;
+    void Rollback() override;
     // The option whose stored name equals `name` without regard to case; null when none.
     virtual YProfileData* Lookup(const char16_t* name) { return FindOption(name); }
     YProfileData* GetOption(const char16_t* name) { return Lookup(name); }
@@ -112,5 +116,10 @@ private:
     CurrentModes currentModes_;
     int originalRows_ = 0;
     int originalCols_ = 0;
+    // What Checkpoint took of the fields above.
+    CurrentModes checkpointModes_;
+    int checkpointRows_ = 0;
+    int checkpointCols_ = 0;
+    bool checkpointed_ = false;
     bool acceleratorsBuilt_ = false;
 };

@@ -45,6 +45,7 @@ int NextKeyDialog::KeyDown(UINT virtualKey, UINT, UINT keyData) {
         modifiers |= IKeymap::kExtended;
     }
     modifiers_ = modifiers;
+    virtualKey_ = static_cast<int>(virtualKey & 0xFF);
     scanCode_ = static_cast<int>(keyData & 0xFF);
     return 1;
 }

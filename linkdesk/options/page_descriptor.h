@@ -47,6 +47,11 @@ struct PageRecords {
     FileTypeManager* fileTypes = nullptr;
     IconManager* icons = nullptr;
     bool* fileTypesChanged = nullptr;
+    // What the Session Options dialog is given for its terminal pages: the most columns a
+    // session may have (0: the global "Max Columns"), and whether the current modes of the
+    // session's terminal may be edited.
+    int maxColumns = 0;
+    bool editCurrentModes = false;
 };
 
 // Rows of one scope, bound to that scope's record when the page is made (RowsOf in

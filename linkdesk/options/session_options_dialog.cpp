@@ -6,6 +6,10 @@
 
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/sibling_programs.h"
+#include "linkdesk/options/pages/session_appearance_page.h"
+#include "linkdesk/options/pages/session_emulation_pages.h"
+#include "linkdesk/options/pages/session_mapped_keys_page.h"
+#include "linkdesk/options/pages/session_terminal_pages.h"
 #include "linkdesk/options/protocol_pages.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
@@ -39,7 +43,12 @@ int RowNamed(const YUnicodeString& name) {
 
 std::span<const PageDescriptor* const> SessionOptionsTree() {
     // The pages come with the issues that build them, one line each.
-    return {};
+    static const PageDescriptor* const tree[] = {
+        &kSessionTerminalPage,   &kSessionEmulationPage,  &kSessionModesPage,
+        &kSessionEmacsPage,      &kSessionMappedKeysPage, &kSessionEmulationAdvancedPage,
+        &kSessionAppearancePage, &kSessionWindowPage,
+    };
+    return tree;
 }
 
 YPropertyPageStateMap SessionOptionsDialog::m_pageStateMap;

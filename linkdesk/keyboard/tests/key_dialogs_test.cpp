@@ -355,12 +355,14 @@ TEST(NextKeyDialogTest, AKeyWithItsModifiersEndsTheWait) {
         LONG_PTR result;
         int scanCode;
         int modifiers;
+        int virtualKey;
     } cases[] = {
         {"shift and F5",
          {{VK_SHIFT, true, false, 0x2A}, {VK_F5, true, false, 0x3F}},
          IDOK,
          0x3F,
-         IKeymap::kShift},
+         IKeymap::kShift,
+         VK_F5},
         {"lone modifiers wait for a key",
          {{VK_SHIFT, true, false, 0x2A},
           {VK_SHIFT, false, false, 0x2A},
@@ -371,18 +373,23 @@ TEST(NextKeyDialogTest, AKeyWithItsModifiersEndsTheWait) {
           {'A', true, false, 0x1E}},
          IDOK,
          0x1E,
-         0},
-        {"escape is a key to map", {{VK_ESCAPE, true, false, 0x01}}, IDOK, 0x01, 0},
+         0,
+         'A'},
+        {"escape is a key to map", {{VK_ESCAPE, true, false, 0x01}}, IDOK, 0x01, 0, VK_ESCAPE},
         {"an extended key",
          {{VK_CONTROL, true, true, 0x1D}, {VK_HOME, true, true, 0x47}},
          IDOK,
          0x47,
-         IKeymap::kCtrl | IKeymap::kExtended},
+         IKeymap::kCtrl | IKeymap::kExtended,
+         VK_HOME},
+        // The keypad's 7 sits where Home does: only its virtual key tells them apart.
+        {"a keypad digit", {{VK_NUMPAD0 + 7, true, false, 0x47}}, IDOK, 0x47, 0, VK_NUMPAD0 + 7},
         {"print screen on its release",
          {{VK_SNAPSHOT, false, true, 0x37}},
          IDOK,
          0x37,
-         IKeymap::kExtended},
+         IKeymap::kExtended,
+         VK_SNAPSHOT},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -390,6 +397,7 @@ TEST(NextKeyDialogTest, AKeyWithItsModifiersEndsTheWait) {
         EXPECT_EQ(RunNextKey(dialog, entry.keys), entry.result);
         EXPECT_EQ(dialog.GetScanCode(), entry.scanCode);
         EXPECT_EQ(dialog.GetModifiers(), entry.modifiers);
+        EXPECT_EQ(dialog.GetVirtualKey(), entry.virtualKey);
         // Release what the case held down.
         for (const InjectedKey& key : entry.keys) {
             if (key.down) {
