@@ -8,6 +8,7 @@
 #include "linkdesk/connect/connect_resources.h"
 #include "linkdesk/connect/connect_resources_setup.h"
 #include "linkdesk/connect/dialog_items.h"
+#include "linkdesk/options/pass_through_settings.h"
 #include "linkdesk/values/serial_device_config.h"
 #include "platform/framework/message_box.h"
 #include "platform/window/window.h"
@@ -112,3 +113,16 @@ void PassThroughSettingsDialog::OnOK() {
     settings_->xonFlow = xonXoff_;
     EndDialog(IDOK);
 }
+
+namespace {
+
+// The printing pages of the options dialogs open this dialog through their editor hook.
+bool EditWithPassThroughDialog(YSerialDeviceConfig& settings, Wnd* parent) {
+    PassThroughSettingsDialog dialog(&settings, parent);
+    return dialog.DoModal() == IDOK;
+}
+
+[[maybe_unused]] const PassThroughSettingsEditor previousPassThroughEditor =
+    SetPassThroughSettingsEditor(&EditWithPassThroughDialog);
+
+}  // namespace

@@ -32,6 +32,9 @@ struct PageRecords {
     SessionConfig* session = nullptr;
     TerminalConfig* terminal = nullptr;
     FirewallConfig* firewall = nullptr;
+    // Whether the dialog was opened with a default printer; the printing pages are wholly
+    // disabled without one.
+    bool printerAvailable = false;
 };
 
 // Rows of one scope, bound to that scope's record when the page is made (RowsOf in
@@ -59,6 +62,9 @@ public:
     }
     // WM_DRAWITEM of the page; true when the item was the control's.
     virtual bool OnDrawItem(const void* /*drawItem*/) { return false; }
+    // The page's RefreshPage: what the control shows of data outside its option (another
+    // page's choice) is fetched again.
+    virtual void Refresh(YOptionPage& /*page*/) {}
 };
 
 // A custom row: its control, the option it shows (a row of its scope's table) and the

@@ -6,6 +6,10 @@
 
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/sibling_programs.h"
+#include "linkdesk/options/pages/session_file_transfer_pages.h"
+#include "linkdesk/options/pages/session_log_file_page.h"
+#include "linkdesk/options/pages/session_printing_pages.h"
+#include "linkdesk/options/pages/session_xyzmodem_page.h"
 #include "linkdesk/options/protocol_pages.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
@@ -39,7 +43,11 @@ int RowNamed(const YUnicodeString& name) {
 
 std::span<const PageDescriptor* const> SessionOptionsTree() {
     // The pages come with the issues that build them, one line each.
-    return {};
+    static const PageDescriptor* const kTree[] = {
+        &kSessionLogFilePage,      &kSessionPrintingPage,     &kSessionAdvancedPrintingPage,
+        &kSessionXModemZModemPage, &kSessionFileTransferPage, &kSessionFtpSftpPage,
+    };
+    return kTree;
 }
 
 YPropertyPageStateMap SessionOptionsDialog::m_pageStateMap;

@@ -136,7 +136,8 @@ TEST_F(OptionsShellsTest, TheSessionProtocolsPagesAreShownWhenTheDialogOpens) {
             });
             EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         }
-        EXPECT_EQ(tree, (std::vector<std::u16string>{u"Last"}));
+        EXPECT_EQ(tree, (std::vector<std::u16string>{u"Log File", u"Printing", u"X/Y/Zmodem",
+                                                     u"File Transfer", u"Last"}));
         EXPECT_EQ(calls,
                   (std::vector<std::string>{"session factory " + std::to_string(entry.readOnlyMode),
                                             "show", "dialog destroyed", "released"}));
