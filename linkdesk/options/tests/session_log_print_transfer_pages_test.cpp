@@ -244,6 +244,21 @@ TEST_F(LogPrintTransferPagesTest, MarginsOffThePageAreRefusedAndGoodOnesStored) 
     EXPECT_EQ(sampleSession->Get(opt::PageMargins), YMarginData(1.5, 0.5, 0.5, 0.5));
 }
 
+TEST_F(LogPrintTransferPagesTest, APrinterThatCannotBeAskedKeepsTheMarginsButNotTheOtherChoices) {
+    const auto previous =
+        SetPrintBackend(std::make_shared<RecordingPrintBackend>(std::vector<PrinterModel>{}));
+    EXPECT_EQ(Run(kSessionPrintingPage, OkAfter([](HWND page) {
+                      Click(Item(page, IDC_PRINT_USE_GLOBAL));
+                      SetText(Item(page, IDC_PRINT_LEFT), u"1.0");
+                  }),
+                  true),
+              IDOK);
+    SetPrintBackend(previous);
+    EXPECT_EQ(messages, (std::vector<std::u16string>{u"Cannot get printer defaults.\r\n"}));
+    EXPECT_FALSE(sampleSession->Get(opt::UseGlobalPrintSettings));
+    EXPECT_EQ(sampleSession->Get(opt::PageMargins), YMarginData(0.5, 0.5, 0.5, 0.5));
+}
+
 TEST_F(LogPrintTransferPagesTest, WithoutAPrinterBothPrintingPagesAreDisabledAndStoreNothing) {
     for (const PageDescriptor* descriptor :
          {&kSessionPrintingPage, &kSessionAdvancedPrintingPage}) {
@@ -311,6 +326,9 @@ TEST_F(LogPrintTransferPagesTest, PassThroughEnablingFollowsTheBoxes) {
 
 TEST_F(LogPrintTransferPagesTest, RawModeAndThePortExcludeEachOtherAndATypedPortIsStored) {
     static YSerialDeviceConfig* edited = nullptr;
+    // The library installs the pass-through port dialog as the editor when it is loaded.
+    const PassThroughSettingsEditor installed = SetPassThroughSettingsEditor(nullptr);
+    ASSERT_NE(installed, nullptr);
     const PassThroughSettingsEditor previous =
         SetPassThroughSettingsEditor([](YSerialDeviceConfig& settings, Wnd*) {
             edited = &settings;
@@ -334,7 +352,8 @@ TEST_F(LogPrintTransferPagesTest, RawModeAndThePortExcludeEachOtherAndATypedPort
                   }),
                   true),
               IDOK);
-    SetPassThroughSettingsEditor(previous);
+    SetPassThroughSettingsEditor(installed);
+    EXPECT_EQ(previous, nullptr);
     EXPECT_FALSE(rawEnabledWithPort);
     EXPECT_FALSE(portEnabledWithRaw);
     EXPECT_TRUE(portChoiceClearedByRaw);
@@ -529,6 +548,22 @@ TEST_F(TransferSessionPagesTest, TheMaskFollowsTheTransferProtocolAndTheLock) {
     EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, true}));
 }
 
+TEST_F(TransferSessionPagesTest, AServerSystemOutsideTheListIsShownAndKept) {
+    sampleSession->Set(opt::OperatingSystem, 15);
+    sampleSession->Set(opt::FileSystemCase, 2);
+    sampleSession->Checkpoint();
+    std::u16string system;
+    std::u16string nameCase;
+    EXPECT_EQ(Run(kSessionFtpSftpPage, OkAfter([&](HWND page) {
+                      system = SelectedComboText(Item(page, IDC_FTP_OS));
+                      nameCase = SelectedComboText(Item(page, IDC_FTP_CASE));
+                  })),
+              IDOK);
+    EXPECT_EQ(system, u"15");
+    EXPECT_EQ(nameCase, u"Lowercase");
+    EXPECT_FALSE(sampleSession->IsModified());
+}
+
 TEST_F(TransferSessionPagesTest, AStoredTimeZoneIsFoundIgnoringCaseOrKeptWhenUnknown) {
     const struct {
         const char16_t* stored;
@@ -550,6 +585,47 @@ TEST_F(TransferSessionPagesTest, AStoredTimeZoneIsFoundIgnoringCaseOrKeptWhenUnk
         EXPECT_EQ(shown, test.shown);
         EXPECT_FALSE(sampleSession->IsModified());
     }
+}
+
+TEST_F(TransferSessionPagesTest, TheSessionsRollbackUndoesWhatThePagesChanged) {
+    sampleSession->SetTransferProtocol(u"FTP");
+    sampleSession->SetInitialDirectory(u"/pub");
+    const PassThroughSettingsEditor installed =
+        SetPassThroughSettingsEditor([](YSerialDeviceConfig& settings, Wnd*) {
+            settings.baudRate.SetValue(300);
+            return true;
+        });
+    sampleSession->Checkpoint();
+    const int baudRate = sampleSession->Option(opt::PrinterPortSettings).baudRate.GetValue();
+    commonAnswer = IDOK;
+    commonReply = u"Courier New\n140";
+    EXPECT_EQ(Run(kSessionPrintingPage, OkAfter([](HWND page) {
+                      Click(Item(page, IDC_PRINT_USE_GLOBAL));
+                      Click(Item(page, IDC_PRINT_CHOOSE_FONT));
+                      SetText(Item(page, IDC_PRINT_TOP), u"1.25");
+                  }),
+                  true),
+              IDOK);
+    EXPECT_EQ(Run(kSessionAdvancedPrintingPage, OkAfter([](HWND page) {
+                      Click(Item(page, IDC_PASS_USE_GLOBAL));
+                      Click(Item(page, IDC_PASS_USE_PORT));
+                      Click(Item(page, IDC_PASS_SETTINGS));
+                  }),
+                  true),
+              IDOK);
+    EXPECT_EQ(Run(kSessionFileTransferPage,
+                  OkAfter([](HWND page) { SetText(Item(page, IDC_FT_REMOTE), u"/incoming"); })),
+              IDOK);
+    SetPassThroughSettingsEditor(installed);
+    EXPECT_EQ(sampleSession->Option(opt::PrinterPortSettings).baudRate.GetValue(), 300);
+    EXPECT_EQ(sampleSession->Get(opt::PrinterFont).lfPointSize, 140);
+
+    sampleSession->Rollback();
+    EXPECT_FALSE(sampleSession->IsModified());
+    EXPECT_EQ(sampleSession->Option(opt::PrinterPortSettings).baudRate.GetValue(), baudRate);
+    EXPECT_EQ(sampleSession->Get(opt::PrinterFont).lfPointSize, 100);
+    EXPECT_EQ(sampleSession->Get(opt::PageMargins), YMarginData(0.5, 0.5, 0.5, 0.5));
+    EXPECT_EQ(sampleSession->GetInitialDirectory(), YUnicodeString(u"/pub"));
 }
 
 }  // namespace
