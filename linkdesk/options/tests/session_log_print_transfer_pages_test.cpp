@@ -20,6 +20,7 @@
 #include "linkdesk/options/pass_through_settings.h"
 #include "linkdesk/options/session_log_print_transfer_resources.h"
 #include "linkdesk/options/testing/dialog_driver.h"
+#include "linkdesk/options/testing/dialog_dump.h"
 #include "linkdesk/options/tests/fixture_config.h"
 #include "platform/controls/edit.h"
 #include "platform/printing/recording_print_backend.h"
@@ -626,6 +627,75 @@ TEST_F(TransferSessionPagesTest, TheSessionsRollbackUndoesWhatThePagesChanged) {
     EXPECT_EQ(sampleSession->Get(opt::PrinterFont).lfPointSize, 100);
     EXPECT_EQ(sampleSession->Get(opt::PageMargins), YMarginData(0.5, 0.5, 0.5, 0.5));
     EXPECT_EQ(sampleSession->GetInitialDirectory(), YUnicodeString(u"/pub"));
+}
+
+TEST_F(TransferSessionPagesTest, AScriptedEditOfEachPageChangesItsOptionsOnOkAndNoneOnCancel) {
+    sampleSession->SetTransferProtocol(u"FTP");
+    sampleSession->Checkpoint();
+    const struct {
+        const PageDescriptor* page;
+        std::function<void(HWND)> edit;
+    } pages[] = {
+        {&kSessionLogFilePage,
+         [](HWND page) {
+             SetText(Item(page, IDC_LOG_FILENAME), u"%S-%M%D.log");
+             Click(Item(page, IDC_LOG_START_ON_CONNECT));
+             Click(Item(page, IDC_LOG_APPEND));
+             SetText(Item(page, IDC_LOG_CUSTOM_DISCONNECT), u"bye");
+             Click(Item(page, IDC_LOG_ONLY_CUSTOM));
+         }},
+        {&kSessionPrintingPage,
+         [](HWND page) {
+             Click(Item(page, IDC_PRINT_USE_GLOBAL));
+             SetText(Item(page, IDC_PRINT_BOTTOM), u"0.75");
+         }},
+        {&kSessionAdvancedPrintingPage,
+         [](HWND page) {
+             Click(Item(page, IDC_PASS_USE_GLOBAL));
+             Click(Item(page, IDC_PASS_BUFFER));
+             Click(Item(page, IDC_PASS_RAW_MODE));
+             Click(Item(page, IDC_PASS_BLACK_ON_WHITE));
+         }},
+        {&kSessionXModemZModemPage,
+         [](HWND page) {
+             Click(Item(page, IDC_XYZ_PACKET_1024));
+             Click(Item(page, IDC_XYZ_DISABLE_ZMODEM));
+             SetText(Item(page, IDC_XYZ_DOWNLOAD), u"");
+         }},
+        {&kSessionFileTransferPage,
+         [](HWND page) {
+             SetText(Item(page, IDC_FT_LOCAL), u"/");
+             Click(Item(page, IDC_FT_RESOLVE_LINKS));
+         }},
+        {&kSessionFtpSftpPage,
+         [](HWND page) {
+             ChooseEntry(Item(page, IDC_FTP_OS), 1);
+             ChooseEntry(Item(page, IDC_FTP_TIME_ZONE), 7);
+             ChooseEntry(Item(page, IDC_FTP_CASE), 2);
+             SetText(Item(page, IDC_FTP_MASK), u"022");
+         }},
+    };
+    std::string dump;
+    for (const auto& test : pages) {
+        SCOPED_TRACE(test.page->templateId);
+        EXPECT_EQ(Run(
+                      *test.page,
+                      [&](HWND page, int) -> std::optional<int> {
+                          test.edit(page);
+                          return IDCANCEL;
+                      },
+                      true),
+                  IDCANCEL);
+        EXPECT_FALSE(sampleSession->IsModified());
+        EXPECT_EQ(Run(*test.page, OkAfter(test.edit), true), IDOK);
+        EXPECT_TRUE(messages.empty());
+        dump += std::to_string(test.page->templateId) + "\n" +
+                ModifiedOptions("session", *sampleSession.Get());
+        sampleSession->Rollback();
+    }
+    ExpectGolden(std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "golden" / "pages" /
+                     "session_log_print_transfer_edits.txt",
+                 dump);
 }
 
 }  // namespace
