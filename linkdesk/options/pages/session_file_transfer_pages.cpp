@@ -33,7 +33,7 @@ void Enable(const Wnd& page, UINT id, bool enable) {
 // valid one).
 class RemoteFolderControl : public PageCustomControl {
 public:
-    explicit RemoteFolderControl(SessionConfig& session) : session_(session) {}
+    explicit RemoteFolderControl(const PageRecords& records) : session_(*records.session) {}
 
     void Take() override { folder_ = session_.GetInitialDirectory(); }
     void Exchange(DataExchange* exchange) override {
@@ -55,6 +55,7 @@ private:
 // The listing and transfer groups mean something only to the file-transfer program.
 class TransferProgramGroupsControl : public PageCustomControl {
 public:
+    explicit TransferProgramGroupsControl(const PageRecords&) {}
     void Take() override {}
     void Exchange(DataExchange* exchange) override {
         if (exchange->saveAndValidate || CanLaunchFileTransferApp()) {
@@ -71,7 +72,7 @@ public:
 // The file creation mask's check (an octal number of at most 0777) and its enabling.
 class CreationMaskControl : public PageCustomControl {
 public:
-    explicit CreationMaskControl(SessionConfig& session) : session_(session) {}
+    explicit CreationMaskControl(const PageRecords& records) : session_(*records.session) {}
 
     void Take() override {}
     void Exchange(DataExchange* exchange) override {
@@ -99,17 +100,6 @@ private:
     SessionConfig& session_;
 };
 
-template <class Control>
-std::unique_ptr<PageCustomControl> MakeForSession(const PageRecords& records, const CustomRow&) {
-    RegisterLogPrintTransferResources();
-    return std::make_unique<Control>(*records.session);
-}
-
-std::unique_ptr<PageCustomControl> MakeGroups(const PageRecords&, const CustomRow&) {
-    RegisterLogPrintTransferResources();
-    return std::make_unique<TransferProgramGroupsControl>();
-}
-
 constexpr PageRowOf<SessionScope> kFileTransferRows[] = {
     CheckRow(IDC_FT_NO_TREE_DETECTION, opt::DisableDirectoryTreeDetection),
     CheckRow(IDC_FT_VERIFY_RETRIEVE, opt::VerifyRetrieveFileStatus),
@@ -120,8 +110,9 @@ const CustomRow kFileTransferCustomRows[] = {
     LocalFolderRow<IDC_FT_LOCAL_BROWSE, kInitialLocal>(IDC_FT_LOCAL, opt::InitialLocalDirectory),
     LocalFolderRow<IDC_FT_DOWNLOAD_BROWSE, kDownload>(IDC_FT_DOWNLOAD,
                                                       opt::DefaultDownloadDirectory),
-    {IDC_FT_REMOTE, opt::InitialLocalDirectory.index, &MakeForSession<RemoteFolderControl>},
-    {IDC_FT_TREE_GROUP, opt::DisableDirectoryTreeDetection.index, &MakeGroups},
+    {IDC_FT_REMOTE, opt::InitialLocalDirectory.index, &MakePageControl<RemoteFolderControl>},
+    {IDC_FT_TREE_GROUP, opt::DisableDirectoryTreeDetection.index,
+     &MakePageControl<TransferProgramGroupsControl>},
 };
 constexpr PageRowGroup kFileTransferGroups[] = {RowsOf<kFileTransferRows>()};
 
@@ -139,7 +130,7 @@ constexpr EnableRule kFtpRules[] = {
     EnabledWhenUnlocked(IDC_FTP_TIME_ZONE),
 };
 const CustomRow kFtpCustomRows[] = {
-    {IDC_FTP_MASK, opt::FileCreationMask.index, &MakeForSession<CreationMaskControl>},
+    {IDC_FTP_MASK, opt::FileCreationMask.index, &MakePageControl<CreationMaskControl>},
 };
 constexpr PageRowGroup kFtpGroups[] = {RowsOf<kFtpRows>()};
 

@@ -63,7 +63,7 @@ const char16_t* LogFilenameFault(const SessionConfig& session, const YUnicodeStr
 // "Log Filename" on its edit, with the "..." button and the checks of a save.
 class LogFilenameControl : public PageCustomControl {
 public:
-    explicit LogFilenameControl(SessionConfig& session) : session_(session) {}
+    explicit LogFilenameControl(const PageRecords& records) : session_(*records.session) {}
 
     void Take() override { pattern_ = session_.Get(opt::LogFilename); }
 
@@ -105,7 +105,7 @@ private:
 // "Log Mode" as the pair "Overwrite file" (off) and "Append to file" (on).
 class LogModeControl : public PageCustomControl {
 public:
-    explicit LogModeControl(SessionConfig& session) : session_(session) {}
+    explicit LogModeControl(const PageRecords& records) : session_(*records.session) {}
 
     void Take() override { append_ = session_.Get(opt::LogMode); }
     void Exchange(DataExchange* exchange) override {
@@ -133,7 +133,7 @@ private:
 // custom data": enabled while some custom text is not empty, else cleared and disabled.
 class CustomLogDataControl : public PageCustomControl {
 public:
-    explicit CustomLogDataControl(SessionConfig& session) : session_(session) {}
+    explicit CustomLogDataControl(const PageRecords& records) : session_(*records.session) {}
 
     void Take() override {
         for (std::size_t index = 0; index < kTexts.size(); ++index) {
@@ -215,12 +215,6 @@ private:
     std::array<YUnicodeString, 3> texts_;
 };
 
-template <class Control>
-std::unique_ptr<PageCustomControl> Make(const PageRecords& records, const CustomRow&) {
-    RegisterLogPrintTransferResources();
-    return std::make_unique<Control>(*records.session);
-}
-
 constexpr PageRowOf<SessionScope> kLogRows[] = {
     CheckRow(IDC_LOG_PROMPT, opt::LogPrompt),
     CheckRow(IDC_LOG_START_ON_CONNECT, opt::StartLogUponConnect),
@@ -229,9 +223,10 @@ constexpr PageRowOf<SessionScope> kLogRows[] = {
 };
 
 const CustomRow kLogCustomRows[] = {
-    {IDC_LOG_FILENAME, opt::LogFilename.index, &Make<LogFilenameControl>},
-    {IDC_LOG_APPEND, opt::LogMode.index, &Make<LogModeControl>},
-    {IDC_LOG_CUSTOM_CONNECT, opt::CustomLogMessageConnect.index, &Make<CustomLogDataControl>},
+    {IDC_LOG_FILENAME, opt::LogFilename.index, &MakePageControl<LogFilenameControl>},
+    {IDC_LOG_APPEND, opt::LogMode.index, &MakePageControl<LogModeControl>},
+    {IDC_LOG_CUSTOM_CONNECT, opt::CustomLogMessageConnect.index,
+     &MakePageControl<CustomLogDataControl>},
 };
 
 constexpr PageRowGroup kLogGroups[] = {RowsOf<kLogRows>()};

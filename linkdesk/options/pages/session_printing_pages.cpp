@@ -88,8 +88,8 @@ YMarginData MarginsOnPage(const Wnd& page) {
 // enabling of everything but "Use global print settings" (a row of its own).
 class PrintingControl : public PageCustomControl {
 public:
-    PrintingControl(SessionConfig& session, bool printerAvailable)
-        : session_(session), printerAvailable_(printerAvailable) {}
+    explicit PrintingControl(const PageRecords& records)
+        : session_(*records.session), printerAvailable_(records.printerAvailable) {}
 
     void Take() override {
         margins_ = session_.Get(opt::PageMargins);
@@ -240,8 +240,8 @@ constexpr std::array<const char16_t*, 7> kPorts = {u"COM1", u"COM2", u"COM3", u"
 // port's name), its serial settings, and the enabling of the Advanced page.
 class PassThroughControl : public PageCustomControl {
 public:
-    PassThroughControl(SessionConfig& session, bool printerAvailable)
-        : session_(session), printerAvailable_(printerAvailable) {}
+    explicit PassThroughControl(const PageRecords& records)
+        : session_(*records.session), printerAvailable_(records.printerAvailable) {}
 
     void Take() override {
         usePort_ = session_.Get(opt::UsePrinterPort) && !session_.Get(opt::UseRawMode);
@@ -319,17 +319,11 @@ private:
     YUnicodeString port_;
 };
 
-template <class Control>
-std::unique_ptr<PageCustomControl> Make(const PageRecords& records, const CustomRow&) {
-    RegisterLogPrintTransferResources();
-    return std::make_unique<Control>(*records.session, records.printerAvailable);
-}
-
 constexpr PageRowOf<SessionScope> kPrintingRows[] = {
     CheckRow(IDC_PRINT_USE_GLOBAL, opt::UseGlobalPrintSettings),
 };
 const CustomRow kPrintingCustomRows[] = {
-    {IDC_PRINT_LEFT, opt::PageMargins.index, &Make<PrintingControl>},
+    {IDC_PRINT_LEFT, opt::PageMargins.index, &MakePageControl<PrintingControl>},
 };
 constexpr PageRowGroup kPrintingGroups[] = {RowsOf<kPrintingRows>()};
 
@@ -341,7 +335,7 @@ constexpr PageRowOf<SessionScope> kAdvancedRows[] = {
     CheckRow(IDC_PASS_BLACK_ON_WHITE, opt::ForceBlackOnWhite),
 };
 const CustomRow kAdvancedCustomRows[] = {
-    {IDC_PASS_PORT, opt::UsePrinterPort.index, &Make<PassThroughControl>},
+    {IDC_PASS_PORT, opt::UsePrinterPort.index, &MakePageControl<PassThroughControl>},
 };
 constexpr PageRowGroup kAdvancedGroups[] = {RowsOf<kAdvancedRows>()};
 
