@@ -45,8 +45,10 @@ public:
 
     // --- ISessionConfig ---------------------------------------------------------------------
     bool IsModified() const override { return OptionRecord::IsModified(); }
-    void Checkpoint() override { OptionRecord::Checkpoint(); }
-    void Rollback() override { OptionRecord::Rollback(); }
+    // The transfer connection's remote starting folder lives in its plug-in's configuration;
+    // it is checkpointed and rolled back with the session's own options.
+    void Checkpoint() override;
+    void Rollback() override;
     // Saves every member into the key and flushes it: true when the values reached the
     // store. A save that fails writes nothing (profile/profile_members.h).
     bool Save(YProfileKey* key, bool force) override;
@@ -202,6 +204,7 @@ private:
     bool temporary_ = false;
     bool commandLine_ = false;
     YUnicodeString lastError_;
+    YUnicodeString checkpointInitialDirectory_;
     std::unique_ptr<CommonConfig> common_;
     std::unique_ptr<ConnectConfigPtr> terminal_;
     std::unique_ptr<ConnectConfigPtr> transfer_;

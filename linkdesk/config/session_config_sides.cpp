@@ -111,6 +111,18 @@ void SessionConfig::SetInitialDirectory(const char16_t* folder) {
     }
 }
 
+void SessionConfig::Checkpoint() {
+    OptionRecord::Checkpoint();
+    checkpointInitialDirectory_ = GetInitialDirectory();
+}
+
+void SessionConfig::Rollback() {
+    OptionRecord::Rollback();
+    if (HasValidTransferConfig() && GetInitialDirectory() != checkpointInitialDirectory_) {
+        SetInitialDirectory(checkpointInitialDirectory_);
+    }
+}
+
 YUnicodeString SessionConfig::GetInitialDirectory() const {
     return HasValidTransferConfig() ? transfer_->GetConnectConfig()->GetInitialDirectory()
                                     : YUnicodeString();

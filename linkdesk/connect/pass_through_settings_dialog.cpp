@@ -8,7 +8,7 @@
 #include "linkdesk/connect/connect_resources.h"
 #include "linkdesk/connect/connect_resources_setup.h"
 #include "linkdesk/connect/dialog_items.h"
-#include "linkdesk/options/pages/global_printing_pages.h"
+#include "linkdesk/options/pass_through_settings.h"
 #include "linkdesk/values/serial_device_config.h"
 #include "platform/framework/message_box.h"
 #include "platform/window/window.h"
@@ -116,16 +116,13 @@ void PassThroughSettingsDialog::OnOK() {
 
 namespace {
 
-// The dialog behind the global advanced printing page's "&Settings...", from the library's
-// loading.
-void RunPassThroughSettings(YSerialDeviceConfig& settings) {
-    PassThroughSettingsDialog dialog(&settings);
-    dialog.DoModal();
+// The printing pages of the options dialogs open this dialog through their editor hook.
+bool EditWithPassThroughDialog(YSerialDeviceConfig& settings, Wnd* parent) {
+    PassThroughSettingsDialog dialog(&settings, parent);
+    return dialog.DoModal() == IDOK;
 }
 
-[[maybe_unused]] const bool passThroughSettingsInstalled = [] {
-    SetPassThroughSettingsRunner(&RunPassThroughSettings);
-    return true;
-}();
+[[maybe_unused]] const PassThroughSettingsEditor previousPassThroughEditor =
+    SetPassThroughSettingsEditor(&EditWithPassThroughDialog);
 
 }  // namespace

@@ -49,6 +49,12 @@ void YDescriptorPage::CheckRules(DataExchange* exchange) {
     }
 }
 
+void YDescriptorPage::RefreshPage() {
+    for (const auto& control : custom_) {
+        control->Refresh(*this);
+    }
+}
+
 bool YDescriptorPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     for (const auto& control : custom_) {
         if (control->OnCommand(*this, wParam, lParam)) {

@@ -22,6 +22,8 @@ public:
     YDescriptorPage(const PageDescriptor& descriptor, const PageRecords& records);
 
     const PageDescriptor& GetDescriptor() const { return descriptor_; }
+    // Refreshes the custom controls.
+    void RefreshPage() override;
 
 protected:
     void TakeExtra() override;

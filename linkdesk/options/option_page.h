@@ -42,6 +42,7 @@ public:
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
     void SetLocked(bool locked) { locked_ = locked; }
     bool IsReadOnly() const { return readOnly_; }
+    bool IsLocked() const { return locked_; }
 
     bool OnInitDialog() override;
     bool OnSetActive() override;

@@ -91,6 +91,9 @@ public:
     virtual bool PreTranslateMessage(YOptionPage& /*page*/, platform::MSG* /*message*/) {
         return false;
     }
+    // The page's RefreshPage: what the control shows of data outside its option (another
+    // page's choice) is fetched again.
+    virtual void Refresh(YOptionPage& /*page*/) {}
 };
 
 // A custom row: its control, the option it shows (a row of its scope's table) and the

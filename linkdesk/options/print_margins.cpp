@@ -105,28 +105,31 @@ int YValidateMargins::CheckOverlap() {
 }
 
 int YValidateMargins::CheckMinimumMargins(double* minimum) {
+    failedSide_ = MarginSide::None;
     if (leftPosition_ < 0) {
-        return FailMinimum(u"The minimum left margin is ",
+        return FailMinimum(MarginSide::Left, u"The minimum left margin is ",
                            static_cast<double>(leftOffset_) / dotsPerInchX_, minimum);
     }
     if (printableRight_ < rightPosition_ + leftOffset_) {
-        return FailMinimum(u"The minimum right margin is ",
+        return FailMinimum(MarginSide::Right, u"The minimum right margin is ",
                            static_cast<double>(physicalWidth_ - printableRight_) / dotsPerInchX_,
                            minimum);
     }
     if (topPosition_ < 0) {
-        return FailMinimum(u"The minimum top margin is ",
+        return FailMinimum(MarginSide::Top, u"The minimum top margin is ",
                            static_cast<double>(topOffset_) / dotsPerInchY_, minimum);
     }
     if (printableBottom_ < bottomPosition_ + topOffset_) {
-        return FailMinimum(u"The minimum bottom margin is ",
+        return FailMinimum(MarginSide::Bottom, u"The minimum bottom margin is ",
                            static_cast<double>(physicalHeight_ - printableBottom_) / dotsPerInchY_,
                            minimum);
     }
     return 1;
 }
 
-int YValidateMargins::FailMinimum(const char16_t* message, double minimum, double* minimumOut) {
+int YValidateMargins::FailMinimum(MarginSide side, const char16_t* message, double minimum,
+                                  double* minimumOut) {
+    failedSide_ = side;
     message_ = YUnicodeString((message + ThreeDecimals(minimum)).c_str());
     if (minimumOut != nullptr) {
         *minimumOut = minimum;

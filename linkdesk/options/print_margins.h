@@ -28,6 +28,9 @@
 // A margin as the printing pages show it: "0.250", three decimals, '.' as the point.
 std::u16string ThreeDecimals(double value);
 
+// The side of a margin, in the order the minimum check goes through them.
+enum class MarginSide { None, Left, Right, Top, Bottom };
+
 class YValidateMargins {
 public:
     YValidateMargins() = default;
@@ -43,11 +46,13 @@ public:
     virtual int CheckOverlap();
 
     const YUnicodeString& GetMessage() const { return message_; }
+    // The side whose minimum the last minimum check found broken (None when it passed).
+    MarginSide GetFailedSide() const { return failedSide_; }
     // The printer font's line height in device units (0 without a font).
     int GetLineHeight() const { return lineHeight_; }
 
 private:
-    int FailMinimum(const char16_t* message, double minimum, double* minimumOut);
+    int FailMinimum(MarginSide side, const char16_t* message, double minimum, double* minimumOut);
 
     platform::HDC printerDc_ = nullptr;
     platform::HFONT printerFont_ = nullptr;
@@ -66,4 +71,5 @@ private:
     int dotsPerInchX_ = 0;
     int dotsPerInchY_ = 0;
     YUnicodeString message_;
+    MarginSide failedSide_ = MarginSide::None;
 };

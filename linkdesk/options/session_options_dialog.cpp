@@ -8,8 +8,12 @@
 #include "linkdesk/config/sibling_programs.h"
 #include "linkdesk/options/pages/session_appearance_page.h"
 #include "linkdesk/options/pages/session_emulation_pages.h"
+#include "linkdesk/options/pages/session_file_transfer_pages.h"
+#include "linkdesk/options/pages/session_log_file_page.h"
 #include "linkdesk/options/pages/session_mapped_keys_page.h"
+#include "linkdesk/options/pages/session_printing_pages.h"
 #include "linkdesk/options/pages/session_terminal_pages.h"
+#include "linkdesk/options/pages/session_xyzmodem_page.h"
 #include "linkdesk/options/protocol_pages.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
@@ -43,12 +47,14 @@ int RowNamed(const YUnicodeString& name) {
 
 std::span<const PageDescriptor* const> SessionOptionsTree() {
     // The pages come with the issues that build them, one line each.
-    static const PageDescriptor* const tree[] = {
-        &kSessionTerminalPage,   &kSessionEmulationPage,  &kSessionModesPage,
-        &kSessionEmacsPage,      &kSessionMappedKeysPage, &kSessionEmulationAdvancedPage,
-        &kSessionAppearancePage, &kSessionWindowPage,
+    static const PageDescriptor* const kTree[] = {
+        &kSessionTerminalPage,     &kSessionEmulationPage,        &kSessionModesPage,
+        &kSessionEmacsPage,        &kSessionMappedKeysPage,       &kSessionEmulationAdvancedPage,
+        &kSessionAppearancePage,   &kSessionWindowPage,           &kSessionLogFilePage,
+        &kSessionPrintingPage,     &kSessionAdvancedPrintingPage, &kSessionXModemZModemPage,
+        &kSessionFileTransferPage, &kSessionFtpSftpPage,
     };
-    return tree;
+    return kTree;
 }
 
 YPropertyPageStateMap SessionOptionsDialog::m_pageStateMap;

@@ -10,6 +10,8 @@
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/global_printing_transfer_pages.h"
 #include "linkdesk/options/descriptor_page.h"
+#include "linkdesk/options/pages/global_terminal_pages.h"
+#include "linkdesk/options/pass_through_settings.h"
 #include "linkdesk/options/print_margins.h"
 #include "linkdesk/options/printer_selection.h"
 #include "platform/controls/button.h"
@@ -27,8 +29,6 @@
 using namespace platform;
 
 namespace {
-
-PassThroughSettingsRunner passThroughSettingsRunner = nullptr;
 
 bool NoPrinter(const PageRecords& records) {
     return !records.printerAvailable;
@@ -275,13 +275,11 @@ public:
         }
     }
 
-    bool OnCommand(YOptionPage&, WPARAM wParam, LPARAM) override {
+    bool OnCommand(YOptionPage& page, WPARAM wParam, LPARAM) override {
         if (LOWORD(wParam) != IDC_PASS_THROUGH_SETTINGS || HIWORD(wParam) != BN_CLICKED) {
             return false;
         }
-        if (passThroughSettingsRunner != nullptr) {
-            passThroughSettingsRunner(config_.Option(opt::global::PrinterPortSettings));
-        }
+        EditPassThroughSettings(config_.Option(opt::global::PrinterPortSettings), &page);
         return true;
     }
 
@@ -304,12 +302,10 @@ constexpr PageRowGroup kAdvancedPrintingGroups[] = {RowsOf<kAdvancedPrintingRows
 
 }  // namespace
 
-PassThroughSettingsRunner SetPassThroughSettingsRunner(PassThroughSettingsRunner runner) {
-    return std::exchange(passThroughSettingsRunner, runner);
-}
-
-constexpr PageDescriptor kGlobalPrintingPage{
-    .templateId = IDD_GLOBAL_PRINTING, .customRows = kPrintingCustomRows, .readOnly = NoPrinter};
+constexpr PageDescriptor kGlobalPrintingPage{.templateId = IDD_GLOBAL_PRINTING,
+                                             .customRows = kPrintingCustomRows,
+                                             .parent = &kGlobalTerminalPage,
+                                             .readOnly = NoPrinter};
 constexpr PageDescriptor kGlobalAdvancedPrintingPage{.templateId = IDD_GLOBAL_ADVANCED_PRINTING,
                                                      .rows = kAdvancedPrintingGroups,
                                                      .rules = kAdvancedPrintingRules,

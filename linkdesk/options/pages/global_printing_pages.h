@@ -19,9 +19,3 @@ class YSerialDeviceConfig;
 
 extern const PageDescriptor kGlobalPrintingPage;
 extern const PageDescriptor kGlobalAdvancedPrintingPage;
-
-// Runs the dialog of the pass-through port's serial settings on the group given (its OK writes
-// into it). The library's connect-dialog part, which has that dialog, installs it when the
-// library is loaded; without one "&Settings..." does nothing. Returns the runner it replaces.
-using PassThroughSettingsRunner = void (*)(YSerialDeviceConfig& settings);
-PassThroughSettingsRunner SetPassThroughSettingsRunner(PassThroughSettingsRunner runner);

@@ -13,6 +13,7 @@
 #include "linkdesk/options/global_terminal_view_value_sets.h"
 #include "linkdesk/options/option_page.h"
 #include "linkdesk/options/pages/global_page_values.h"
+#include "linkdesk/options/pages/global_transfer_pages.h"
 #include "platform/controls/button.h"
 #include "platform/controls/edit.h"
 #include "platform/drawing/bitmap_files.h"
@@ -291,12 +292,15 @@ constexpr PageRowGroup kSoundGroups[] = {RowsOf<kSoundRows>()};
 
 }  // namespace
 
-constexpr PageDescriptor kGlobalViewPage{.templateId = IDD_GLOBAL_VIEW, .rows = kViewGroups};
+constexpr PageDescriptor kGlobalViewPage{
+    .templateId = IDD_GLOBAL_VIEW, .rows = kViewGroups, .parent = &kGlobalFileTransferPage};
 constexpr PageDescriptor kGlobalFtpPage{.templateId = IDD_GLOBAL_FTP,
                                         .rows = kFtpGroups,
                                         .rules = kFtpRules,
-                                        .customRows = kFtpCustomRows};
+                                        .customRows = kFtpCustomRows,
+                                        .parent = &kGlobalFileTransferPage};
 constexpr PageDescriptor kGlobalSoundPage{.templateId = IDD_GLOBAL_SOUND,
                                           .rows = kSoundGroups,
                                           .customRows = kSoundCustomRows,
-                                          .checkRules = CheckSoundFiles};
+                                          .checkRules = CheckSoundFiles,
+                                          .parent = &kGlobalFileTransferPage};

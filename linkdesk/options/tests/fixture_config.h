@@ -2,22 +2,40 @@
 // the built-in colour schemes and a firewall "Office") as the default store while a test
 // runs, with the terminal program's name as the library's application name and a fresh
 // global configuration with the emulation lists built from it, and a session "Sample" at its
-// defaults for the pages that show session options.
+// defaults for the pages that show session options. The session's default transfer folders
+// follow a fixed home folder "/home/tester" (not made), and the known time zones are the
+// tests' small zone database, so that what the pages show does not depend on the machine.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "linkdesk/config/emulation_lists.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
 #include "linkdesk/values/application_name.h"
+#include "platform/time_zone.h"
 
 class FixtureConfigTest : public ConfigFolderTest {
 protected:
     void SetUp() override {
         ConfigFolderTest::SetUp();
+        for (const char* name : {"HOME", "XDG_DOWNLOAD_DIR"}) {
+            const char* value = std::getenv(name);
+            savedEnvironment_.emplace_back(
+                name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+        }
+        setenv("HOME", "/home/tester", 1);
+        unsetenv("XDG_DOWNLOAD_DIR");
+        platform::SetTimeZoneDatabaseFolder((std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / ".." /
+                                             ".." / "values" / "tests" / "fixtures" / "zoneinfo")
+                                                .lexically_normal()
+                                                .string());
         std::filesystem::copy(std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "fixtures" / "config",
                               Native("config"), std::filesystem::copy_options::recursive);
         SetLibraryApplicationName(u"Ondrel");
@@ -30,8 +48,19 @@ protected:
         sampleSession = YUnknownPointer<SessionConfig>();
         ResetGlobalConfig();
         SetLibraryApplicationName(YUnicodeString());
+        platform::SetTimeZoneDatabaseFolder(std::string());
+        for (const auto& [name, value] : savedEnvironment_) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
         ConfigFolderTest::TearDown();
     }
 
     YUnknownPointer<SessionConfig> sampleSession;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
 };

@@ -11,6 +11,7 @@
 
 #include "linkdesk/global_printing_transfer_pages.h"
 #include "linkdesk/options/pages/global_printing_pages.h"
+#include "linkdesk/options/pass_through_settings.h"
 #include "linkdesk/options/printer_selection.h"
 #include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/single_page_dialog.h"
@@ -277,10 +278,11 @@ TEST_F(GlobalPrintingPagesTest, RawModeAndPrintingToAPortExcludeEachOther) {
 YSerialDeviceConfig* settingsShown = nullptr;
 
 TEST_F(GlobalPrintingPagesTest, ThePassThroughPortIsStoredTypedOrChosenAndItsSettingsEdited) {
-    const PassThroughSettingsRunner previous =
-        SetPassThroughSettingsRunner([](YSerialDeviceConfig& settings) {
+    const PassThroughSettingsEditor previous =
+        SetPassThroughSettingsEditor([](YSerialDeviceConfig& settings, platform::Wnd*) {
             settingsShown = &settings;
             settings.baudRate.SetValue(9600);
+            return true;
         });
     const SinglePageRun run =
         RunSinglePage(kGlobalAdvancedPrintingPage, Records(), [&](const SinglePageStep& step) {
@@ -293,7 +295,7 @@ TEST_F(GlobalPrintingPagesTest, ThePassThroughPortIsStoredTypedOrChosenAndItsSet
             Click(Item(step.page, IDC_PASS_THROUGH_BUFFER));
             return IDOK;
         });
-    SetPassThroughSettingsRunner(previous);
+    SetPassThroughSettingsEditor(previous);
     EXPECT_EQ(run.result, IDOK);
     EXPECT_EQ(settingsShown, &config_->Option(opt::global::PrinterPortSettings));
     EXPECT_EQ(config_->Get(opt::global::UsePrinterPort), 1);

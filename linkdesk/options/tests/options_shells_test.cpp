@@ -136,8 +136,9 @@ TEST_F(OptionsShellsTest, TheSessionProtocolsPagesAreShownWhenTheDialogOpens) {
             });
             EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         }
-        // The session's own pages come first (the Terminal branch), the plug-in's after.
-        EXPECT_EQ(tree, (std::vector<std::u16string>{u"Terminal", u"Last"}));
+        // The session's own pages come first (the Terminal and File Transfer branches), the
+        // plug-in's after.
+        EXPECT_EQ(tree, (std::vector<std::u16string>{u"Terminal", u"File Transfer", u"Last"}));
         EXPECT_EQ(calls,
                   (std::vector<std::string>{"session factory " + std::to_string(entry.readOnlyMode),
                                             "show", "dialog destroyed", "released"}));
