@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "linkdesk/options/testing/dialog_driver.h"
+#include "linkdesk/options/tests/letter_printer.h"
 #include "platform/printing/recording_print_backend.h"
 
 using namespace platform;
 using namespace dialogtest;
 
 namespace {
-
-constexpr PageMetrics kLetterAt600{600, 5100, 6600, 150, 150, 4800, 6300};
 
 class PrintMarginsTest : public ::testing::Test {
 protected:

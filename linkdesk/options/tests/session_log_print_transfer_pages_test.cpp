@@ -22,6 +22,7 @@
 #include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/testing/dialog_dump.h"
 #include "linkdesk/options/tests/fixture_config.h"
+#include "linkdesk/options/tests/letter_printer.h"
 #include "platform/controls/edit.h"
 #include "platform/printing/recording_print_backend.h"
 #include "platform/window/window_input.h"
@@ -30,8 +31,6 @@ using namespace platform;
 using namespace dialogtest;
 
 namespace {
-
-constexpr PageMetrics kLetterAt600{600, 5100, 6600, 150, 150, 4800, 6300};
 
 using Step = std::function<std::optional<int>(HWND page, int attempt)>;
 

@@ -19,7 +19,7 @@ using namespace dialogtest;
 
 namespace {
 
-class GlobalPagesOnX11Test : public GlobalPagesTest {
+class GlobalTerminalViewPagesOnX11Test : public GlobalPagesTest {
 protected:
     void SetUp() override {
         GlobalPagesTest::SetUp();
@@ -29,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(GlobalPagesOnX11Test, EachPageIsPainted) {
+TEST_F(GlobalTerminalViewPagesOnX11Test, EachPageIsPainted) {
     // One sound file, so that a play button shows its icon (a file that exists, for OK).
     ::setenv("ONDREL_SOUND_TEST_FOLDER", Native("config/").c_str(), 1);
     config->Set(opt::global::ConnectSoundFile,

@@ -25,7 +25,7 @@ using namespace dialogtest;
 
 namespace {
 
-class SessionPagesOnX11Test : public FixtureConfigTest {
+class SessionLogPrintTransferPagesOnX11Test : public FixtureConfigTest {
 protected:
     void SetUp() override {
         FixtureConfigTest::SetUp();
@@ -47,7 +47,7 @@ private:
     std::shared_ptr<PrintBackend> previous_;
 };
 
-TEST_F(SessionPagesOnX11Test, EachPageIsPainted) {
+TEST_F(SessionLogPrintTransferPagesOnX11Test, EachPageIsPainted) {
     auto config = GetGlobalConfig();
     // The printing pages as a session with a printer and settings of its own shows them.
     sampleSession->Set(opt::UseGlobalPrintSettings, false);

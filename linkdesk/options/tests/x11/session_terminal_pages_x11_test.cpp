@@ -25,7 +25,7 @@ using namespace dialogtest;
 
 namespace {
 
-class SessionPagesOnX11Test : public FixtureConfigTest {
+class SessionTerminalPagesOnX11Test : public FixtureConfigTest {
 protected:
     void SetUp() override {
         FixtureConfigTest::SetUp();
@@ -35,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(SessionPagesOnX11Test, EachPageIsPainted) {
+TEST_F(SessionTerminalPagesOnX11Test, EachPageIsPainted) {
     // A few assignments, so that the mapped keys' list has rows to show.
     Keymap& keys = sampleSession->GetTerminalConfig().Option(opt::KeymapV2);
     keys.SetKeyCode(IKeymap::kCtrl | 0x70, IKeymap::kFunctionSend);
