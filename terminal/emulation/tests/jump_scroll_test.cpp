@@ -343,7 +343,8 @@ TEST(JumpScrollTest, LongRunsOfLineFeedsEndAtTheBottomRow) {
                 session.Feed(std::string_view{stream}.substr(at, kRun));
                 emulator->RunReceived(session);
             }
-            EXPECT_EQ(session.Unconsumed(), "") << emulation << " " << HexBytes(stream.substr(0, 12));
+            EXPECT_EQ(session.Unconsumed(), "")
+                << emulation << " " << HexBytes(stream.substr(0, 12));
             EXPECT_EQ(session.GetScreen().GetCursorRow(), 23)
                 << emulation << " " << HexBytes(stream.substr(0, 12));
         }
