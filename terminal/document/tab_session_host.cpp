@@ -260,6 +260,6 @@ void TabSessionHost::ReportToUser(const IReportMessageParams& report) {
     Window().ReportToUser(report);
 }
 
-ITermDoc* TabSessionHost::GetTermDoc() {
+IScriptWindow* TabSessionHost::GetScriptWindow() {
     return &document_;
 }

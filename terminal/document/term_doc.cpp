@@ -386,7 +386,7 @@ void TermDoc::SetActiveInputPaused(bool paused) {
     }
 }
 
-ITermDoc::IdleState TermDoc::GetActiveIdleState() {
+IFrameDocument::IdleState TermDoc::GetActiveIdleState() {
     IdleState state;
     if (TermSession* session = GetActiveSession()) {
         state.screenHeld = static_cast<ITermSession&>(*session).IsHoldScreen();

@@ -183,7 +183,7 @@ void TermDoc::ReportClosedUnseen(TermSession& session) {
     session.Window().ReportClosedUnseen();
 }
 
-ITermDoc::TabCommandState TermDoc::GetTabCommandState(int index, platform::UINT command) {
+ITabStripDocument::TabCommandState TermDoc::GetTabCommandState(int index, platform::UINT command) {
     TabCommandState state;
     TermSession* session = GetSessionAt(index);
     if (session == nullptr) {

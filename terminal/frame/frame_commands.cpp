@@ -15,6 +15,7 @@
 #include "terminal/frame/main_frame.h"
 #include "terminal/frame/program_launch.h"
 #include "terminal/frame/quick_connect_dialog.h"
+#include "terminal/session/host/frame_commands_document.h"
 
 using namespace platform;
 
@@ -36,12 +37,12 @@ constexpr BarToggle kBarToggles[] = {
 };
 
 // The settings of the tab's session, and of the active session (null: none).
-SessionConfig* SessionConfigAt(ITermDoc* document, int index) {
+SessionConfig* SessionConfigAt(IFrameCommandsDocument* document, int index) {
     return document != nullptr ? dynamic_cast<SessionConfig*>(document->GetSessionConfigAt(index))
                                : nullptr;
 }
 
-SessionConfig* ActiveSessionConfig(ITermDoc* document) {
+SessionConfig* ActiveSessionConfig(IFrameCommandsDocument* document) {
     TermSession* active = document != nullptr ? document->GetActiveSession() : nullptr;
     return active != nullptr ? SessionConfigAt(document, document->IndexOfSession(*active))
                              : nullptr;
@@ -118,6 +119,10 @@ const MessageMap* FrameCommands::ThisMessageMap() {
 
 // --- Bars ---------------------------------------------------------------------------------
 
+IFrameCommandsDocument* FrameCommands::Document() const {
+    return frame_.DocumentAs<IFrameCommandsDocument>();
+}
+
 bool FrameCommands::IsBarShown(UINT id) const {
     CommandBars* bars = frame_.GetCommandBars();
     if (bars == nullptr) {
@@ -142,16 +147,16 @@ bool FrameCommands::IsBarShown(UINT id) const {
 }
 
 bool FrameCommands::IsChatWindowOn() const {
-    return ShownFor(ActiveSessionConfig(frame_.GetTermDoc()), *FindBarToggle(kChatWindowCommand));
+    return ShownFor(ActiveSessionConfig(Document()), *FindBarToggle(kChatWindowCommand));
 }
 
 bool FrameCommands::IsButtonBarOn() const {
-    return ShownFor(ActiveSessionConfig(frame_.GetTermDoc()), *FindBarToggle(kButtonBarCommand));
+    return ShownFor(ActiveSessionConfig(Document()), *FindBarToggle(kButtonBarCommand));
 }
 
 void FrameCommands::OnBarToggle(UINT id) {
     const BarToggle* toggle = FindBarToggle(id);
-    SessionConfig* config = ActiveSessionConfig(frame_.GetTermDoc());
+    SessionConfig* config = ActiveSessionConfig(Document());
     if (toggle == nullptr) {
         return;
     }
@@ -193,7 +198,7 @@ void FrameCommands::OnUpdateBarToggle(CmdUI* ui) {
 
 void FrameCommands::AfterOptionsChanged() {
     frame_.UpdateBars();
-    ITermDoc* document = frame_.GetTermDoc();
+    IFrameCommandsDocument* document = Document();
     if (document != nullptr && GetGlobalConfig()->Get(opt::global::SaveSessionWindowState) != 0) {
         document->SaveSessions(false);
     }
@@ -242,29 +247,29 @@ void FrameCommands::OnUpdateTransparency(CmdUI* ui) {
 // --- Every tab ----------------------------------------------------------------------------
 
 void FrameCommands::OnReconnectAll() {
-    if (ITermDoc* document = frame_.GetTermDoc()) {
+    if (IFrameCommandsDocument* document = Document()) {
         document->ReconnectAll();
     }
 }
 
 void FrameCommands::OnUpdateReconnectAll(CmdUI* ui) {
-    ITermDoc* document = frame_.GetTermDoc();
+    IFrameCommandsDocument* document = Document();
     ui->Enable(document != nullptr && document->AnySessionInState(1, false));
 }
 
 void FrameCommands::OnDisconnectAll() {
-    if (ITermDoc* document = frame_.GetTermDoc()) {
+    if (IFrameCommandsDocument* document = Document()) {
         document->DisconnectAll();
     }
 }
 
 void FrameCommands::OnUpdateDisconnectAll(CmdUI* ui) {
-    ITermDoc* document = frame_.GetTermDoc();
+    IFrameCommandsDocument* document = Document();
     ui->Enable(document != nullptr && document->AnySessionInState(2, false));
 }
 
 void FrameCommands::OnCloseActiveTab() {
-    ITermDoc* document = frame_.GetTermDoc();
+    IFrameCommandsDocument* document = Document();
     TermSession* active = document != nullptr ? document->GetActiveSession() : nullptr;
     if (active == nullptr) {
         return;
@@ -277,7 +282,7 @@ void FrameCommands::OnCloseActiveTab() {
 }
 
 void FrameCommands::OnUpdateCloseActiveTab(CmdUI* ui) {
-    ITermDoc* document = frame_.GetTermDoc();
+    IFrameCommandsDocument* document = Document();
     TermSession* active = document != nullptr ? document->GetActiveSession() : nullptr;
     bool enable = active != nullptr && document->GetSessionCount() >= 2 &&
                   !document->IsSessionLocked(*active);
@@ -318,7 +323,7 @@ void FrameCommands::MakeTabListItems(int shown) {
 
 void FrameCommands::OnUpdateTabList(CmdUI* ui) {
     const int index = static_cast<int>(ui->id - kFirstTabListCommand);
-    ITermDoc* document = frame_.GetTermDoc();
+    IFrameCommandsDocument* document = Document();
     TabDialogBar& tabs = frame_.GetTabBar();
     const int count = tabs.GetTabCount();
     if (index == 0) {
@@ -361,7 +366,7 @@ void FrameCommands::OnWebPage() {
 // --- Quick Connect ------------------------------------------------------------------------
 
 void FrameCommands::OnQuickConnect() {
-    ITermDoc* document = frame_.GetTermDoc();
+    IFrameCommandsDocument* document = Document();
     if (document == nullptr) {
         return;
     }
@@ -434,7 +439,7 @@ void FrameCommands::UpdateSystemMenu() {
         return;
     }
     const HMENU menu = GetSystemMenu(window, FALSE);
-    const SessionConfig* config = ActiveSessionConfig(frame_.GetTermDoc());
+    const SessionConfig* config = ActiveSessionConfig(Document());
     const bool onTop = config != nullptr && config->Get(opt::AlwaysOnTop);
     CheckMenuItem(menu, MainFrame::kAlwaysOnTopCommand,
                   MF_BYCOMMAND | (onTop ? MF_CHECKED : MF_UNCHECKED));

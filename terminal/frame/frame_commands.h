@@ -35,6 +35,7 @@
 
 class MainFrame;
 class SessionConfig;
+class IFrameCommandsDocument;
 
 class FrameCommands : public platform::CmdTarget {
     ONDREL_DECLARE_MESSAGE_MAP()
@@ -114,6 +115,8 @@ private:
     void AfterOptionsChanged();
     // Whether the bar of a toggle command shows now.
     bool IsBarShown(platform::UINT id) const;
+    // The window's document as the commands use it (null: none).
+    IFrameCommandsDocument* Document() const;
 
     MainFrame& frame_;
 };

@@ -118,7 +118,7 @@ void FrameMenuDefinitions::Build(CommandBars& bars, CommandBar& contextMenu, Com
     toolbar_.Build(bars, toolbar, commandTable_, kImageSize, kToolbar);
 }
 
-bool FrameMenuDefinitions::RunCustomCommand(UINT id, ITermDoc* document, HWND owner) {
+bool FrameMenuDefinitions::RunCustomCommand(UINT id, IFrameToolsDocument* document, HWND owner) {
     YMenuToolbarItem item;
     if (document == nullptr || !customCommands_.LookupItem(static_cast<int>(id), item)) {
         return false;

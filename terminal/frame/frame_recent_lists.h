@@ -16,7 +16,7 @@
 #include "foundation/strings.h"
 #include "foundation_ui/recent_file_list.h"
 #include "platform/commandbars/command_bars.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/recent_lists.h"
 
 class FrameRecentLists final : public IRecentLists {
 public:

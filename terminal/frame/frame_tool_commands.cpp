@@ -12,6 +12,7 @@
 #include "platform/framework/message_map.h"
 #include "terminal/frame/main_frame.h"
 #include "terminal/frame/termcap_emulation_dialog.h"
+#include "terminal/session/host/frame_tools_document.h"
 
 using namespace platform;
 
@@ -87,7 +88,7 @@ void FrameToolCommands::OnUpdateKeyWizard(CmdUI* ui) {
 }
 
 void FrameToolCommands::OnPublicKeyAssistant() {
-    ITermDoc* document = frame_.GetTermDoc();
+    IFrameToolsDocument* document = frame_.DocumentAs<IFrameToolsDocument>();
     if (IPublicKeyAssistant* assistant =
             document != nullptr ? document->GetPublicKeyAssistant() : nullptr) {
         assistant->Show(frame_.GetSafeHwnd());
@@ -96,7 +97,7 @@ void FrameToolCommands::OnPublicKeyAssistant() {
 
 void FrameToolCommands::OnUpdatePublicKeyAssistant(CmdUI* ui) {
     ShowInMenuBar(ui->id, false);
-    ITermDoc* document = frame_.GetTermDoc();
+    IFrameToolsDocument* document = frame_.DocumentAs<IFrameToolsDocument>();
     ui->Enable(document != nullptr && document->GetPublicKeyAssistant() != nullptr);
 }
 

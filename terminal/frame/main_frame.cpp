@@ -32,7 +32,8 @@
 #include "terminal/frame/instance_config_folder.h"
 #include "terminal/frame/keymap_editor_dialog.h"
 #include "terminal/frame/terminal_frame_registration.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/find_document.h"
+#include "terminal/session/host/tab_strip_document.h"
 
 using namespace platform;
 
@@ -166,7 +167,7 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (message == FrameFind::Message() && lParam != 0) {
-        find_.OnReport(document_, *reinterpret_cast<const FINDREPLACEW*>(lParam));
+        find_.OnReport(DocumentAs<IFindDocument>(), *reinterpret_cast<const FINDREPLACEW*>(lParam));
         return 0;
     }
     if (message == GlobalConfig::GetGlobalConfigChangeMessage()) {
@@ -198,8 +199,18 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return FrameWnd::WindowProc(message, wParam, lParam);
 }
 
-ITermDoc* MainFrame::TakingDocument() const {
-    return document_ != nullptr && !document_->IsClosing() ? document_ : nullptr;
+void MainFrame::SetTermDoc(platform::Document* document) {
+    document_ = document;
+    frameDocument_ = DocumentAs<IFrameDocument>();
+    toolsDocument_ = DocumentAs<IFrameToolsDocument>();
+}
+
+void MainFrame::ShowFindDialog() {
+    find_.Show(hwnd_, DocumentAs<IFindDocument>());
+}
+
+IFrameDocument* MainFrame::TakingDocument() const {
+    return frameDocument_ != nullptr && !frameDocument_->IsClosing() ? frameDocument_ : nullptr;
 }
 
 // --- Creation ---------------------------------------------------------------------------
@@ -269,8 +280,8 @@ bool MainFrame::CreateCommandBars() {
     }
     CommandBar* context = commandBars_->AddContextMenu(kContextMenuId);
     recentLists_.Create(hwnd_, *commandBars_, context);
-    if (document_ != nullptr) {
-        document_->SetRecentLists(&recentLists_);
+    if (frameDocument_ != nullptr) {
+        frameDocument_->SetRecentLists(&recentLists_);
     }
     CommandBar* toolbar = commandBars_->AddToolbar(u"Main Toolbar", kMainToolbarId);
     LoadMainToolbar(*toolbar);
@@ -301,7 +312,7 @@ bool MainFrame::CreateTabBar() {
     if (!rebar_.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kRebarId)) {
         return false;
     }
-    if (!tabBar_.Create(this, GetTermDoc(), *config.Get(), kTabBarStyle)) {
+    if (!tabBar_.Create(this, DocumentAs<ITabStripDocument>(), *config.Get(), kTabBarStyle)) {
         return false;
     }
     rebar_.AddBar(&tabBar_, RBBS_NOGRIPPER);
@@ -451,7 +462,7 @@ void MainFrame::InsertTab(int index, TermSession& session, const std::u16string&
 
 void MainFrame::SelectTab(TermSession& session) {
     tabBar_.SelectTab(&session);
-    ITermDoc* document = GetTermDoc();
+    IFrameDocument* document = frameDocument_;
     if (document != nullptr && document->IsSessionConnected(session)) {
         tabBar_.SetTabImage(&session, 1);
     }
@@ -502,7 +513,7 @@ void MainFrame::UpdateTabBarVisibility() {
         return;
     }
     const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
-    ITermDoc* document = GetTermDoc();
+    IFrameDocument* document = frameDocument_;
     const bool needed = document != nullptr ? document->NeedsTabBar() : tabBar_.GetTabCount() > 1;
     const bool show = config->Get(opt::global::ShowSessionTabs) != 0 &&
                       (!config->Get(opt::global::ShowMultipleTabsOnly) || needed);
@@ -521,7 +532,7 @@ void MainFrame::OnTabSelChange(NMHDR*, LRESULT* result) {
     *result = 0;
     const int index = static_cast<int>(GetTabControl().SendMessage(TCM_GETCURSEL));
     TermSession* session = tabBar_.GetTabSession(index);
-    ITermDoc* document = GetTermDoc();
+    IFrameDocument* document = frameDocument_;
     if (session == nullptr) {
         return;
     }
@@ -538,7 +549,7 @@ void MainFrame::SelectTabAt(int index) {
     if (session == nullptr) {
         return;
     }
-    if (ITermDoc* document = GetTermDoc(); document != nullptr) {
+    if (IFrameDocument* document = frameDocument_; document != nullptr) {
         document->SetActiveSession(*session);
     }
     SelectTab(*session);
@@ -559,7 +570,7 @@ void MainFrame::OnUpdateSelectTab(CmdUI* ui) {
 
 LRESULT MainFrame::OnTabDropped(WPARAM, LPARAM lParam) {
     const std::unique_ptr<TabMoveRecord> move(reinterpret_cast<TabMoveRecord*>(lParam));
-    ITermDoc* document = GetTermDoc();
+    IFrameDocument* document = frameDocument_;
     if (move == nullptr || document == nullptr) {
         return 0;
     }
@@ -616,11 +627,11 @@ LRESULT MainFrame::OnIdleUpdate(WPARAM wParam, LPARAM lParam) {
         return result;
     }
     lastIdlePrompt_ = promptId_;
-    ITermDoc* document = GetTermDoc();
+    IFrameDocument* document = frameDocument_;
     if (promptId_ != kIdlePromptId || document == nullptr) {
         return result;
     }
-    const ITermDoc::IdleState state = document->GetActiveIdleState();
+    const IFrameDocument::IdleState state = document->GetActiveIdleState();
     std::u16string prompt;
     if (state.screenHeld) {
         prompt = u"Hold screen";
@@ -732,7 +743,7 @@ void MainFrame::SaveBarLayout() {
 }
 
 LRESULT MainFrame::OnClose(WPARAM wParam, LPARAM lParam) {
-    ITermDoc* document = document_;
+    IFrameDocument* document = frameDocument_;
     if (document != nullptr) {
         if (document->IsClosing()) {
             return 0;
@@ -765,7 +776,7 @@ LRESULT MainFrame::OnClose(WPARAM wParam, LPARAM lParam) {
 // --- Requests of other instances --------------------------------------------------------
 
 LRESULT MainFrame::OnTabTitles(WPARAM, LPARAM lParam) {
-    ITermDoc* document = TakingDocument();
+    IFrameDocument* document = TakingDocument();
     if (document == nullptr) {
         return 0;
     }
@@ -774,7 +785,7 @@ LRESULT MainFrame::OnTabTitles(WPARAM, LPARAM lParam) {
 }
 
 LRESULT MainFrame::OnOpenAsTabs(WPARAM, LPARAM lParam) {
-    ITermDoc* document = TakingDocument();
+    IFrameDocument* document = TakingDocument();
     if (document == nullptr) {
         return 0;
     }
@@ -787,7 +798,7 @@ LRESULT MainFrame::OnOpenAsTabs(WPARAM, LPARAM lParam) {
 }
 
 LRESULT MainFrame::OnOpenInNewWindow(WPARAM wParam, LPARAM lParam) {
-    ITermDoc* document = TakingDocument();
+    IFrameDocument* document = TakingDocument();
     if (document == nullptr) {
         return 0;
     }
@@ -803,13 +814,13 @@ LRESULT MainFrame::OnOpenInNewWindow(WPARAM wParam, LPARAM lParam) {
 void MainFrame::OnUpdateKeymapEditor(CmdUI* ui) {
     std::u16string name;
     std::u16string file;
-    ui->Enable(document_ != nullptr && document_->GetActiveKeymap(name, file));
+    ui->Enable(toolsDocument_ != nullptr && toolsDocument_->GetActiveKeymap(name, file));
 }
 
 void MainFrame::OnKeymapEditor() {
     std::u16string name;
     std::u16string file;
-    if (document_ == nullptr || !document_->GetActiveKeymap(name, file)) {
+    if (toolsDocument_ == nullptr || !toolsDocument_->GetActiveKeymap(name, file)) {
         return;
     }
     const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
@@ -820,13 +831,13 @@ void MainFrame::OnKeymapEditor() {
         const std::u16string question = u"Change active keymap file to: " + edited;
         if (MessageBoxW(hwnd_, question.c_str(), u"Keymap Editor", MB_YESNO | MB_ICONQUESTION) ==
             IDYES) {
-            document_->LoadActiveCustomKeymap(edited);
+            toolsDocument_->LoadActiveCustomKeymap(edited);
             return;
         }
     }
     // The session's own file is read again, so that the edits take effect.
     if (!file.empty()) {
-        document_->LoadActiveCustomKeymap(file);
+        toolsDocument_->LoadActiveCustomKeymap(file);
     }
 }
 
@@ -860,21 +871,21 @@ void MainFrame::CustomizeSite::OnCommandBarsCustomized() {
 void MainFrame::OnUserButton(UINT id) {
     const int index = static_cast<int>(id - UserDefinedButtonBar::kFirstButtonCommand);
     ProfileUserButtonMap* map = buttonBar_.GetButtonMap();
-    if (document_ == nullptr || map == nullptr || !buttonBar_.IsButtonActive(index)) {
+    if (toolsDocument_ == nullptr || map == nullptr || !buttonBar_.IsButtonActive(index)) {
         return;
     }
     const ProfileUserButtonMap::Item& button = map->GetAt(index);
-    document_->RunButtonFunction(button.functionCode, ToU16String(button.runText));
+    toolsDocument_->RunButtonFunction(button.functionCode, ToU16String(button.runText));
 }
 
 void MainFrame::OnUpdateUserButton(CmdUI* ui) {
     // The bar is locked with the active session: its list disabled, its buttons inert.
-    TermSession* active = document_ != nullptr ? document_->GetActiveSession() : nullptr;
-    buttonBar_.SetLocked(active != nullptr && document_->IsSessionLocked(*active));
+    TermSession* active = frameDocument_ != nullptr ? frameDocument_->GetActiveSession() : nullptr;
+    buttonBar_.SetLocked(active != nullptr && frameDocument_->IsSessionLocked(*active));
     ui->Enable(buttonBar_.IsButtonActive(
         static_cast<int>(ui->id - UserDefinedButtonBar::kFirstButtonCommand)));
 }
 
 void MainFrame::OnCustomCommand(UINT id) {
-    menuDefinitions_.RunCustomCommand(id, document_, hwnd_);
+    menuDefinitions_.RunCustomCommand(id, toolsDocument_, hwnd_);
 }

@@ -25,7 +25,7 @@
 // The frame's window class is "Yorlith Software - Ondrel", which the application registers
 // and by which later starts of the program find a running window (FindWindowW, across the
 // user's processes). The frame answers their requests (messages 1056 to 1058) on its own
-// thread, through its document (ITermDoc, term_doc_interface.h):
+// thread, through its document (IFrameDocument, frame_document.h):
 //   1056 (lParam: the size of the tab-title mapping, or 0 to ask for it): the window's tab
 //        titles written to the mapping (handover_buffer.h); the bytes written or needed, 0
 //        when the mapping is too small;
@@ -50,6 +50,7 @@
 #include "platform/commandbars/command_bars.h"
 #include "platform/controls/rebar.h"
 #include "platform/controls/toolbar_bar.h"
+#include "platform/framework/document.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/window/stored_records.h"
 #include "terminal/frame/chat_dialog_bar.h"
@@ -62,7 +63,8 @@
 #include "terminal/frame/frame_tool_commands.h"
 #include "terminal/frame/tab_dialog_bar.h"
 #include "terminal/frame/user_button_bar.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/frame_document.h"
+#include "terminal/session/host/frame_tools_document.h"
 
 class GlobalConfig;
 class SessionConfig;
@@ -129,8 +131,13 @@ public:
     MainFrame();
     ~MainFrame() override;
 
-    ITermDoc* GetTermDoc() const { return document_; }
-    void SetTermDoc(ITermDoc* document) { document_ = document; }
+    // The window's document (null: none). Each part of the frame asks it for the role it
+    // uses (null when the document does not play it).
+    void SetTermDoc(platform::Document* document);
+    template <class Role>
+    Role* DocumentAs() const {
+        return dynamic_cast<Role*>(document_);
+    }
     void SetStartOptions(const StartOptions& options) { options_ = options; }
     const StartOptions& GetStartOptions() const { return options_; }
 
@@ -248,7 +255,7 @@ public:
     void RefitToTerminal();
     // The modeless find dialog over the document's active session (its window: null while
     // it is closed).
-    void ShowFindDialog() { find_.Show(hwnd_, document_); }
+    void ShowFindDialog();
     platform::HWND GetFindDialog() const { return find_.GetDialog(); }
     // Lays the bars out, then fits the window to the terminal again.
     void RecalcLayout() override;
@@ -388,7 +395,7 @@ private:
     };
 
     // The document, when it takes requests now.
-    ITermDoc* TakingDocument() const;
+    IFrameDocument* TakingDocument() const;
     bool CreateCommandBars();
     bool CreateTabBar();
     // Gives the main toolbar its default buttons.
@@ -424,7 +431,10 @@ private:
     // Another window's announcement of changed global options.
     void OnGlobalConfigChange(platform::WPARAM reloadFileTypes, platform::HWND sender);
 
-    ITermDoc* document_ = nullptr;
+    platform::Document* document_ = nullptr;
+    // The roles of the document the frame itself uses.
+    IFrameDocument* frameDocument_ = nullptr;
+    IFrameToolsDocument* toolsDocument_ = nullptr;
     FrameFind find_;
     StartOptions options_;
     bool created_ = false;

@@ -13,8 +13,8 @@ void MainFrame::LoadDefaultMenuBar() {
     LoadMainMenu();
     recentLists_.Rebind(*commandBars_, GetContextMenuBar());
     // The file's shortcuts go with it.
-    if (document_ != nullptr) {
-        document_->ReloadDefaultAccelerator();
+    if (frameDocument_ != nullptr) {
+        frameDocument_->ReloadDefaultAccelerator();
     }
     RecalcLayout();
 }
@@ -64,8 +64,8 @@ void MainFrame::ReloadMenus(const std::u16string& fileName) {
     }
     menuDefinitions_.Build(*commandBars_, *context, *toolbar, hwnd_);
     recentLists_.Rebind(*commandBars_, GetContextMenuBar());
-    if (document_ != nullptr) {
-        document_->ReloadDefaultAccelerator();
+    if (frameDocument_ != nullptr) {
+        frameDocument_->ReloadDefaultAccelerator();
     }
     RecalcLayout();
 }

@@ -25,7 +25,7 @@
 #include "platform/window/window_timers.h"
 #include "terminal/frame/prompt_dialog.h"
 #include "terminal/frame/tab_label_fit.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/tab_strip_document.h"
 
 using namespace platform;
 
@@ -64,7 +64,7 @@ TabDialogBar::~TabDialogBar() {
     }
 }
 
-bool TabDialogBar::Create(FrameWnd* frame, ITermDoc* document, const GlobalConfig& config,
+bool TabDialogBar::Create(FrameWnd* frame, ITabStripDocument* document, const GlobalConfig& config,
                           DWORD style) {
     document_ = document;
     if (!DialogBar::Create(frame, kTemplateId, style, kBarId)) {
@@ -509,7 +509,7 @@ LRESULT TabDialogBar::OnContextMenu(WPARAM, LPARAM lParam) {
         if (command == 0 || command == static_cast<UINT>(-1)) {
             continue;
         }
-        ITermDoc::TabCommandState state = document_->GetTabCommandState(index, command);
+        ITabStripDocument::TabCommandState state = document_->GetTabCommandState(index, command);
         EnableMenuItem(popup, command, MF_BYCOMMAND | (state.enabled ? MF_ENABLED : MF_GRAYED));
         if (!state.text.empty()) {
             MENUITEMINFOW item{};

@@ -198,8 +198,9 @@ void UserDefinedButtonBar::SwitchTo(const std::u16string& name, bool record) {
     if (!record) {
         return;
     }
-    if (MainFrame* frame = GetTopLevelMainFrame(hwnd_); frame != nullptr && frame->GetTermDoc()) {
-        frame->GetTermDoc()->SetActiveButtonBarName(name_);
+    if (MainFrame* frame = GetTopLevelMainFrame(hwnd_);
+        frame != nullptr && frame->DocumentAs<IFrameToolsDocument>()) {
+        frame->DocumentAs<IFrameToolsDocument>()->SetActiveButtonBarName(name_);
     }
 }
 

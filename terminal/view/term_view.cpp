@@ -20,7 +20,7 @@
 #include "platform/window/window_styles.h"
 #include "platform/window/window_timers.h"
 #include "terminal/frame/frame_view_hints.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/view_document.h"
 #include "terminal/session/term_session.h"
 #include "terminal/view/term_view_command_ids.h"
 #include "terminal/view/view_fonts.h"
@@ -104,8 +104,8 @@ TermView::~TermView() {
     handler_->SetSession(nullptr);
 }
 
-ITermDoc* TermView::GetTermDoc() const {
-    return dynamic_cast<ITermDoc*>(GetDocument());
+IViewDocument* TermView::GetTermDoc() const {
+    return dynamic_cast<IViewDocument*>(GetDocument());
 }
 
 bool TermView::PreCreateWindow(platform::CREATESTRUCTW& create) {
@@ -296,7 +296,7 @@ platform::LRESULT TermView::OnTimer(platform::WPARAM wParam, platform::LPARAM) {
             break;
         case kTimedSessionsTimer: {
             // Every session of the window has its idle checks and page ejects now.
-            ITermDoc* document = GetTermDoc();
+            IViewDocument* document = GetTermDoc();
             const int count = document != nullptr ? document->GetSessionCount() : 0;
             for (int i = 0; i < count; ++i) {
                 if (TermSession* session = document->GetSessionAt(i)) {
@@ -364,7 +364,7 @@ void TermView::OnUpdate(platform::View*, platform::LPARAM hint, platform::CmdTar
     }
     // The change the document announced: a resize mode, a column count, a colour scheme,
     // a font or a found text.
-    ITermDoc* document = GetTermDoc();
+    IViewDocument* document = GetTermDoc();
     int value = 0;
     std::u16string name;
     const int kind = document != nullptr ? document->GetViewUpdate(value, name) : 0;
@@ -401,7 +401,7 @@ void TermView::RecreateFontsFromDocument() {
         return;
     }
     // In 132-column mode the narrow font, when the session has one.
-    ITermDoc* document = GetTermDoc();
+    IViewDocument* document = GetTermDoc();
     const bool narrow =
         document != nullptr && document->IsColumnMode132() && config->Get(opt::UseNarrowFont);
     RecreateFonts(config->Get(narrow ? opt::NarrowFont : opt::NormalFont));

@@ -117,7 +117,7 @@ void FrameTestDocument::ReportClosedUnseen(TermSession& session) {
     calls_.push_back("unseen " + Name(session));
 }
 
-ITermDoc::TabCommandState FrameTestDocument::GetTabCommandState(int index, UINT command) {
+ITabStripDocument::TabCommandState FrameTestDocument::GetTabCommandState(int index, UINT command) {
     constexpr UINT kClose = 32953;
     constexpr UINT kLock = 33019;
     TabCommandState state;

@@ -126,7 +126,7 @@ TEST_F(MainFrameTest, TheIdlePromptTellsTheActiveSessionsFirstState) {
     MainFrame* frame = Open(document_, {u"alpha"});
     ASSERT_NE(frame, nullptr);
     struct Case {
-        ITermDoc::IdleState state;
+        IFrameDocument::IdleState state;
         const char16_t* prompt;
     };
     const Case cases[] = {

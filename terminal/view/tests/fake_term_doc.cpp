@@ -21,11 +21,6 @@ TermSession* FakeTermDoc::GetSessionAt(int index) {
                                                    : nullptr;
 }
 
-bool FakeTermDoc::ResizeTerminal(int rows, int columns) {
-    calls.push_back("resize " + std::to_string(rows) + " " + std::to_string(columns));
-    return true;
-}
-
 int FakeTermDoc::GetViewUpdate(int& value, std::u16string& name) {
     value = 0;
     name.clear();
