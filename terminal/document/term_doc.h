@@ -90,8 +90,6 @@ public:
     // Key functions the document takes.
     static constexpr int kNextSessionFunction = 113;
     static constexpr int kPreviousSessionFunction = 114;
-    // The frame's Exit command.
-    static constexpr platform::UINT kExitCommand = 57665;
     // The frame's icons for a session that is not connected.
     static constexpr int kIcon = 129;
     static constexpr int kOldIcon = 141;

@@ -4,6 +4,7 @@
 #include "linkdesk/config/session_database.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 void TermDoc::ShowSessionInView(TermSession* session) {
     window_->ShowSession(session);
@@ -147,7 +148,7 @@ void TermDoc::CloseSession(TermSession& session) {
         return;
     }
     if (GetSessionCount() == 1) {
-        window_->PostCommand(kExitCommand);
+        window_->PostCommand(IDM_FRAME_FILE_EXIT);
     } else {
         RemoveSessionAtAndSave(index, true);
     }

@@ -20,9 +20,6 @@
 
 class FrameRecentLists final : public IRecentLists {
 public:
-    static constexpr platform::UINT kSessionListCommand = 57616;
-    static constexpr platform::UINT kScriptListCommand = 32880;
-
     // Makes the lists that are not made yet on the frame's bars; the recent scripts show
     // twice, in the menus and in the terminal's context menu (where it has the list's item).
     void Create(platform::HWND frame, platform::CommandBars& bars,

@@ -32,6 +32,7 @@
 #include "terminal/frame/instance_config_folder.h"
 #include "terminal/frame/keymap_editor_dialog.h"
 #include "terminal/frame/terminal_frame_registration.h"
+#include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/session/host/find_document.h"
 #include "terminal/session/host/tab_strip_document.h"
 
@@ -44,15 +45,28 @@ constexpr UINT_PTR kWakeTimerId = 1;
 constexpr UINT kWakeTimerPeriod = 1000;
 
 // The buttons of the main toolbar (0: a group begins).
-constexpr std::array<UINT, 15> kMainToolbarButtons{
-    32816, 32897, 32949, 0, 32877, 32817, 0, 57634, 57637, 57636, 0, 32803, 32814, 32820, 32818};
+constexpr std::array<UINT, 15> kMainToolbarButtons{IDM_FRAME_FILE_CONNECT,
+                                                   IDM_FRAME_FILE_QUICK_CONNECT,
+                                                   IDM_FRAME_FILE_CONNECT_IN_TAB,
+                                                   0,
+                                                   IDM_FRAME_FILE_RECONNECT,
+                                                   IDM_FRAME_FILE_DISCONNECT,
+                                                   0,
+                                                   IDM_FRAME_EDIT_COPY,
+                                                   IDM_FRAME_EDIT_PASTE,
+                                                   IDM_FRAME_EDIT_FIND,
+                                                   0,
+                                                   IDM_FRAME_FILE_PRINT_SCREEN,
+                                                   IDM_FRAME_OPTIONS_SESSION,
+                                                   IDM_FRAME_OPTIONS_GLOBAL,
+                                                   IDM_FRAME_FILE_LOG_SESSION};
 
 constexpr UINT kStatusPanes[]{0,
-                              MainFrame::kConnectionPane,
-                              MainFrame::kCursorPane,
-                              MainFrame::kSizePane,
-                              MainFrame::kEmulationPane,
-                              MainFrame::kElapsedPane,
+                              IDM_FRAME_PANE_CONNECTION,
+                              IDM_FRAME_PANE_CURSOR,
+                              IDM_FRAME_PANE_SIZE,
+                              IDM_FRAME_PANE_EMULATION,
+                              IDM_FRAME_PANE_ELAPSED,
                               ID_INDICATOR_CAPS,
                               ID_INDICATOR_NUM};
 constexpr int kPromptPaneMinWidth = 100;
@@ -83,12 +97,14 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapMessage<&MainFrame::OnOpenInNewWindow>(kOpenInNewWindowMessage),
         MapMessage<&MainFrame::OnTabDropped>(kTabDroppedMessage),
         MapNotify<&MainFrame::OnTabSelChange>(TCN_SELCHANGE, TabDialogBar::kStripId),
-        MapCommandRange<&MainFrame::OnSelectTab>(kFirstTabCommand, kLastTabCommand),
-        MapUpdateCommandRange<&MainFrame::OnUpdateSelectTab>(kFirstTabCommand, kLastTabCommand),
-        MapUpdateCommandRange<&MainFrame::OnUpdatePane>(kEmulationPane, kElapsedPane),
-        MapCommand<&MainFrame::OnKeymapEditor>(kKeymapEditorCommand),
-        MapUpdateCommand<&MainFrame::OnUpdateKeymapEditor>(kKeymapEditorCommand),
-        MapCommand<&MainFrame::OnCustomize>(kCustomizeCommand),
+        MapCommandRange<&MainFrame::OnSelectTab>(IDM_FRAME_TAB_SELECT_1, IDM_FRAME_TAB_SELECT_10),
+        MapUpdateCommandRange<&MainFrame::OnUpdateSelectTab>(IDM_FRAME_TAB_SELECT_1,
+                                                             IDM_FRAME_TAB_SELECT_10),
+        MapUpdateCommandRange<&MainFrame::OnUpdatePane>(IDM_FRAME_PANE_EMULATION,
+                                                        IDM_FRAME_PANE_ELAPSED),
+        MapCommand<&MainFrame::OnKeymapEditor>(IDM_FRAME_TOOLS_KEYMAP_EDITOR),
+        MapUpdateCommand<&MainFrame::OnUpdateKeymapEditor>(IDM_FRAME_TOOLS_KEYMAP_EDITOR),
+        MapCommand<&MainFrame::OnCustomize>(IDM_FRAME_TOOLS_CUSTOMIZE),
         MapMessage<&MainFrame::OnCustomizeDropDown>(platform::kCustomizeDropDownMessage),
         // Sizing, placement and window modes (main_frame_sizing.cpp, main_frame_modes.cpp).
         MapMessage<&MainFrame::OnGetMinMaxInfo>(WM_GETMINMAXINFO),
@@ -96,27 +112,27 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapMessage<&MainFrame::OnSizeChanged>(WM_SIZE),
         MapMessage<&MainFrame::OnActivate>(WM_ACTIVATE),
         MapMessage<&MainFrame::OnMenuSelect>(WM_MENUSELECT),
-        MapCommand<&MainFrame::OnFullScreen>(kFullScreenCommand),
-        MapUpdateCommand<&MainFrame::OnUpdateFullScreen>(kFullScreenCommand),
-        MapCommand<&MainFrame::OnAlwaysOnTop>(kAlwaysOnTopCommand),
-        MapCommandRange<&MainFrame::OnNeighbourWindow>(kNextWindowCommand, kNextWindowCommand),
-        MapCommandRange<&MainFrame::OnNeighbourWindow>(kPreviousWindowCommand,
-                                                       kPreviousWindowCommand),
-        MapUpdateCommand<&MainFrame::OnUpdateAlwaysOnTop>(kAlwaysOnTopCommand),
-        MapCommandRange<&MainFrame::OnScrollbar>(kVerticalScrollbarCommand,
-                                                 kVerticalScrollbarCommand),
-        MapCommandRange<&MainFrame::OnScrollbar>(kHorizontalScrollbarCommand,
-                                                 kHorizontalScrollbarCommand),
-        MapUpdateCommandRange<&MainFrame::OnUpdateScrollbar>(kVerticalScrollbarCommand,
-                                                             kVerticalScrollbarCommand),
-        MapUpdateCommandRange<&MainFrame::OnUpdateScrollbar>(kHorizontalScrollbarCommand,
-                                                             kHorizontalScrollbarCommand),
+        MapCommand<&MainFrame::OnFullScreen>(IDM_FRAME_VIEW_FULL_SCREEN),
+        MapUpdateCommand<&MainFrame::OnUpdateFullScreen>(IDM_FRAME_VIEW_FULL_SCREEN),
+        MapCommand<&MainFrame::OnAlwaysOnTop>(IDM_FRAME_VIEW_ALWAYS_ON_TOP),
+        MapCommandRange<&MainFrame::OnNeighbourWindow>(IDM_FRAME_WINDOW_NEXT,
+                                                       IDM_FRAME_WINDOW_NEXT),
+        MapCommandRange<&MainFrame::OnNeighbourWindow>(IDM_FRAME_WINDOW_PREVIOUS,
+                                                       IDM_FRAME_WINDOW_PREVIOUS),
+        MapUpdateCommand<&MainFrame::OnUpdateAlwaysOnTop>(IDM_FRAME_VIEW_ALWAYS_ON_TOP),
+        MapCommandRange<&MainFrame::OnScrollbar>(IDM_FRAME_VIEW_VERT_SCROLL_BAR,
+                                                 IDM_FRAME_VIEW_VERT_SCROLL_BAR),
+        MapCommandRange<&MainFrame::OnScrollbar>(IDM_FRAME_VIEW_HORZ_SCROLL_BAR,
+                                                 IDM_FRAME_VIEW_HORZ_SCROLL_BAR),
+        MapUpdateCommandRange<&MainFrame::OnUpdateScrollbar>(IDM_FRAME_VIEW_VERT_SCROLL_BAR,
+                                                             IDM_FRAME_VIEW_VERT_SCROLL_BAR),
+        MapUpdateCommandRange<&MainFrame::OnUpdateScrollbar>(IDM_FRAME_VIEW_HORZ_SCROLL_BAR,
+                                                             IDM_FRAME_VIEW_HORZ_SCROLL_BAR),
         MapCommandRange<&MainFrame::OnCustomCommand>(YCustomMenuToolbar::kFirstCustomId,
                                                      YCustomMenuToolbar::kLastCustomId),
-        MapCommandRange<&MainFrame::OnUserButton>(UserDefinedButtonBar::kFirstButtonCommand,
-                                                  UserDefinedButtonBar::kLastButtonCommand),
-        MapUpdateCommandRange<&MainFrame::OnUpdateUserButton>(
-            UserDefinedButtonBar::kFirstButtonCommand, UserDefinedButtonBar::kLastButtonCommand),
+        MapCommandRange<&MainFrame::OnUserButton>(IDM_FRAME_BUTTON_FIRST, IDM_FRAME_BUTTON_LAST),
+        MapUpdateCommandRange<&MainFrame::OnUpdateUserButton>(IDM_FRAME_BUTTON_FIRST,
+                                                              IDM_FRAME_BUTTON_LAST),
     };
     static const MessageMap map = MessageMap::Of<FrameWnd>(entries);
     return &map;
@@ -267,8 +283,8 @@ bool MainFrame::CreateCommandBars() {
     status.GetPane(0)->minWidth = kPromptPaneMinWidth;
     status.SetPaneText(0, LoadResourceString(kIdlePromptId));
     // The sample texts only size the panes: the session's fields show once they are known.
-    for (const UINT pane :
-         {kConnectionPane, kCursorPane, kSizePane, kEmulationPane, kElapsedPane}) {
+    for (const UINT pane : {IDM_FRAME_PANE_CONNECTION, IDM_FRAME_PANE_CURSOR, IDM_FRAME_PANE_SIZE,
+                            IDM_FRAME_PANE_EMULATION, IDM_FRAME_PANE_ELAPSED}) {
         status.SetPaneText(status.CommandToIndex(pane), u"");
     }
     status.visible = config->Get(opt::global::ShowStatusBar);
@@ -561,11 +577,11 @@ void MainFrame::ShowSelectedTab(int index) {
 }
 
 void MainFrame::OnSelectTab(UINT id) {
-    SelectTabAt(static_cast<int>(id - kFirstTabCommand));
+    SelectTabAt(static_cast<int>(id - IDM_FRAME_TAB_SELECT_1));
 }
 
 void MainFrame::OnUpdateSelectTab(CmdUI* ui) {
-    ui->Enable(static_cast<int>(ui->id - kFirstTabCommand) < tabBar_.GetTabCount());
+    ui->Enable(static_cast<int>(ui->id - IDM_FRAME_TAB_SELECT_1) < tabBar_.GetTabCount());
 }
 
 LRESULT MainFrame::OnTabDropped(WPARAM, LPARAM lParam) {
@@ -671,13 +687,13 @@ void MainFrame::SetStatusCursorPosition(int row, int column) {
 
 void MainFrame::SetStatusPaneText(UINT paneId, const std::u16string& text) {
     switch (paneId) {
-        case kConnectionPane:
+        case IDM_FRAME_PANE_CONNECTION:
             connectionText_ = text;
             break;
-        case kEmulationPane:
+        case IDM_FRAME_PANE_EMULATION:
             emulationText_ = text;
             break;
-        case kElapsedPane:
+        case IDM_FRAME_PANE_ELAPSED:
             elapsedText_ = text;
             break;
         default:
@@ -688,11 +704,11 @@ void MainFrame::SetStatusPaneText(UINT paneId, const std::u16string& text) {
 bool MainFrame::IsPaneShown(UINT paneId) const {
     const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
     switch (paneId) {
-        case kCursorPane:
+        case IDM_FRAME_PANE_CURSOR:
             return config->Get(opt::global::ShowCursorPositionIndicator) != 0;
-        case kSizePane:
+        case IDM_FRAME_PANE_SIZE:
             return config->Get(opt::global::ShowWindowSizeIndicator) != 0;
-        case kElapsedPane:
+        case IDM_FRAME_PANE_ELAPSED:
             return config->Get(opt::global::ShowElapsedTime);
         default:
             return true;
@@ -704,15 +720,15 @@ std::u16string MainFrame::GetStatusPaneText(UINT paneId) const {
         return {};
     }
     switch (paneId) {
-        case kConnectionPane:
+        case IDM_FRAME_PANE_CONNECTION:
             return connectionText_;
-        case kCursorPane:
+        case IDM_FRAME_PANE_CURSOR:
             return FormatCursorPosition(cursorRow_, cursorColumn_);
-        case kSizePane:
+        case IDM_FRAME_PANE_SIZE:
             return FormatWindowSize(statusRows_, statusColumns_);
-        case kEmulationPane:
+        case IDM_FRAME_PANE_EMULATION:
             return emulationText_;
-        case kElapsedPane:
+        case IDM_FRAME_PANE_ELAPSED:
             return elapsedText_;
         default:
             return {};
@@ -869,7 +885,7 @@ void MainFrame::CustomizeSite::OnCommandBarsCustomized() {
 // --- The user button bar ---------------------------------------------------------------------
 
 void MainFrame::OnUserButton(UINT id) {
-    const int index = static_cast<int>(id - UserDefinedButtonBar::kFirstButtonCommand);
+    const int index = static_cast<int>(id - IDM_FRAME_BUTTON_FIRST);
     ProfileUserButtonMap* map = buttonBar_.GetButtonMap();
     if (toolsDocument_ == nullptr || map == nullptr || !buttonBar_.IsButtonActive(index)) {
         return;
@@ -882,8 +898,7 @@ void MainFrame::OnUpdateUserButton(CmdUI* ui) {
     // The bar is locked with the active session: its list disabled, its buttons inert.
     TermSession* active = frameDocument_ != nullptr ? frameDocument_->GetActiveSession() : nullptr;
     buttonBar_.SetLocked(active != nullptr && frameDocument_->IsSessionLocked(*active));
-    ui->Enable(buttonBar_.IsButtonActive(
-        static_cast<int>(ui->id - UserDefinedButtonBar::kFirstButtonCommand)));
+    ui->Enable(buttonBar_.IsButtonActive(static_cast<int>(ui->id - IDM_FRAME_BUTTON_FIRST)));
 }
 
 void MainFrame::OnCustomCommand(UINT id) {

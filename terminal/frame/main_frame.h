@@ -93,18 +93,6 @@ public:
     static constexpr platform::UINT kTabTitlesMessage = 1056;
     static constexpr platform::UINT kOpenAsTabsMessage = 1057;
     static constexpr platform::UINT kOpenInNewWindowMessage = 1058;
-    // The keymap editor and the customisation sheet of the bars.
-    static constexpr platform::UINT kKeymapEditorCommand = 32849;
-    static constexpr platform::UINT kCustomizeCommand = 35001;
-    // The commands that select tabs 1 to 10.
-    static constexpr platform::UINT kFirstTabCommand = 59000;
-    static constexpr platform::UINT kLastTabCommand = 59009;
-    // The status bar's panes.
-    static constexpr platform::UINT kConnectionPane = 59145;
-    static constexpr platform::UINT kCursorPane = 59144;
-    static constexpr platform::UINT kSizePane = 59143;
-    static constexpr platform::UINT kEmulationPane = 59142;
-    static constexpr platform::UINT kElapsedPane = 59146;
     // The file of the bars' layout, in the configuration folder.
     static constexpr char16_t kLayoutFileName[] = u"OndrelMenuToolbar.xml";
 
@@ -237,11 +225,6 @@ public:
 
     // --- Sizing, placement and window modes (main_frame_sizing.cpp, main_frame_modes.cpp)
 
-    // Commands: full screen, always on top, the scroll bars.
-    static constexpr platform::UINT kFullScreenCommand = 32928;
-    static constexpr platform::UINT kAlwaysOnTopCommand = 32903;
-    static constexpr platform::UINT kHorizontalScrollbarCommand = 32830;
-    static constexpr platform::UINT kVerticalScrollbarCommand = 32828;
     // The tray mode's word at offset 0 of the window's extra bytes.
     static constexpr platform::DWORD kTrayModeOn = 0x80000000;
     static constexpr platform::DWORD kTrayModeOff = 0x80000001;
@@ -274,9 +257,6 @@ public:
     void SetMaximizeBox(bool offered);
     void SetAlwaysOnTop(bool on);
     void ToggleFullScreen();
-    // Commands: bring the next (previous) window of the program, by creation time, to the user.
-    static constexpr platform::UINT kNextWindowCommand = 32875;
-    static constexpr platform::UINT kPreviousWindowCommand = 32905;
     // The window's opacity by the global alpha options and where the focus is.
     void ApplyTransparency();
     // The tray mode's word by "Minimize To Tray" (no tray launcher runs here: the window only

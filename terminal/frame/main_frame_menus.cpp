@@ -2,6 +2,7 @@
 // the customise drop-down of its toolbars.
 #include "platform/commandbars/system_menu.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
@@ -76,8 +77,8 @@ LRESULT MainFrame::OnCustomizeDropDown(WPARAM, LPARAM lParam) {
         return 0;
     }
     popup->RemoveAll();
-    popup->Add(BarControlType::Button, FrameCommands::kMenuBarCommand, u"Main Menu");
-    popup->Add(BarControlType::Button, FrameCommands::kToolbarCommand, u"Main Toolbar");
-    popup->Add(BarControlType::Button, kCustomizeCommand, u"Customize")->beginGroup = true;
+    popup->Add(BarControlType::Button, IDM_FRAME_VIEW_MENU_BAR, u"Main Menu");
+    popup->Add(BarControlType::Button, IDM_FRAME_VIEW_TOOLBAR, u"Main Toolbar");
+    popup->Add(BarControlType::Button, IDM_FRAME_TOOLS_CUSTOMIZE, u"Customize")->beginGroup = true;
     return 1;
 }

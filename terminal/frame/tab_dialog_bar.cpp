@@ -25,6 +25,7 @@
 #include "platform/window/window_timers.h"
 #include "terminal/frame/prompt_dialog.h"
 #include "terminal/frame/tab_label_fit.h"
+#include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/session/host/tab_strip_document.h"
 
 using namespace platform;
@@ -34,12 +35,9 @@ namespace {
 // The room a tab's image takes beside its text.
 constexpr int kIndicatorGap = 6;
 
-// The "Double Click Action" values, and the commands of the tab menu they run.
+// The "Double Click Action" values.
 constexpr int kDoubleClickCloses = 1;
 constexpr int kDoubleClickClones = 2;
-constexpr UINT kCloseTabCommand = 32953;
-constexpr UINT kCloneTabCommand = 32962;
-constexpr UINT kRenameTabCommand = 32948;
 // The rename prompt's text and title.
 constexpr UINT kRenamePromptId = 61205;
 constexpr UINT kRenameTitleId = 61206;
@@ -476,9 +474,9 @@ LRESULT TabDialogBar::OnTabDoubleClicked(WPARAM, LPARAM lParam) {
         return 0;
     }
     if (doubleClickAction_ == kDoubleClickCloses) {
-        document_->RunTabCommand(menuTabIndex_, kCloseTabCommand);
+        document_->RunTabCommand(menuTabIndex_, IDM_FRAME_TAB_CLOSE);
     } else if (doubleClickAction_ == kDoubleClickClones) {
-        document_->RunTabCommand(menuTabIndex_, kCloneTabCommand);
+        document_->RunTabCommand(menuTabIndex_, IDM_FRAME_FILE_CLONE_SESSION);
     }
     return 0;
 }
@@ -523,7 +521,7 @@ LRESULT TabDialogBar::OnContextMenu(WPARAM, LPARAM lParam) {
                                                          screen.x, screen.y, 0, hwnd_, nullptr));
     DestroyMenu(menu);
     // The command acts on the tab under the menu, which may have gone meanwhile.
-    if (chosen == kRenameTabCommand) {
+    if (chosen == IDM_FRAME_TAB_RENAME) {
         RenameTab(index);
     } else if (chosen != 0 && GetTabSession(index) != nullptr &&
                document_->GetTabCommandState(index, chosen).enabled) {

@@ -12,13 +12,13 @@
 #include "platform/text.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
+#include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/session/host/view_document.h"
 #include "terminal/session/printing/printer_stream.h"
 #include "terminal/session/send/clipboard_buffer.h"
 #include "terminal/session/term_session.h"
 #include "terminal/view/selection_printing.h"
 #include "terminal/view/term_view.h"
-#include "terminal/view/term_view_command_ids.h"
 #include "terminal/view/view_clipboard.h"
 
 namespace {
@@ -340,5 +340,5 @@ void TermView::OnCloseTab() {
 }
 
 void TermView::OnResetContextMenu() {
-    PostFrameMessage(platform::WM_COMMAND, view_command::kFrameResetContextMenu);
+    PostFrameMessage(platform::WM_COMMAND, IDM_FRAME_REMAKE_CONTEXT_MENU);
 }
