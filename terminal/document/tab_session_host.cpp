@@ -39,7 +39,10 @@ std::u16string TabSessionHost::ExpandTitleBar(std::u16string_view title) {
 }
 
 void TabSessionHost::OnTitleChanged() {
-    document_.SetTabText(session_, session_.Window().GetTitle());
+    // The title the host sent goes straight to the session's tab.
+    if (const int index = document_.IndexOfSession(session_); index >= 0) {
+        document_.GetWindow().SetTabText(index, session_.Window().GetTitle());
+    }
 }
 
 bool TabSessionHost::IsActiveSession() {

@@ -240,7 +240,7 @@ int TermDoc::CountLocked() {
     return count;
 }
 
-void TermDoc::ForEachSessionIdleCheck() {
+void TermDoc::TickSessions() {
     for (int i = 0; i < GetSessionCount(); ++i) {
         const TabRef tab = sessions_.GetAt(i);
         tab->Session().OnIdleCheck();

@@ -237,6 +237,7 @@ public:
     bool ResizeTerminal(int rows, int columns);
     int GetViewUpdate(int& value, std::u16string& name) override;
     bool IsColumnMode132() override { return columnMode132_; }
+    void TickSessions() override;
     bool CanReconnect() override;
     void ReloadDefaultAccelerator() override;
     bool ApplySessionSettings(TermSession& session) override;
@@ -268,8 +269,6 @@ public:
     int CountConnected();
     int CountLocked();
     bool IsReusable();
-    // Once a second (the view's timer): every tab's idle checks.
-    void ForEachSessionIdleCheck();
     // Bytes as if the active session's connection had received them (nothing without one).
     void InjectReceivedData(const char* bytes, int length);
     // The four modes of the active session's interpreter, 0 or 1 (0 without a session; a

@@ -496,10 +496,6 @@ void MainFrame::RemoveTab(TermSession& session) {
     commands_.AddSystemMenuItems();
 }
 
-void MainFrame::SetTabText(TermSession& session, const std::u16string& text) {
-    tabBar_.SetTabText(&session, text);
-}
-
 void MainFrame::SetTabItem(int index, TermSession& session, const std::u16string& text) {
     tabBar_.SetTabItem(index, &session, text);
 }

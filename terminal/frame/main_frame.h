@@ -287,7 +287,6 @@ public:
     void SelectTab(TermSession& session);
     // Deletes the session's tab, lays the tabs out again and selects the first.
     void RemoveTab(TermSession& session);
-    void SetTabText(TermSession& session, const std::u16string& text);
     void SetTabItem(int index, TermSession& session, const std::u16string& text);
     void MarkTabDisconnected(TermSession& session);
     void MarkTabConnected(TermSession& session);

@@ -294,17 +294,11 @@ platform::LRESULT TermView::OnTimer(platform::WPARAM wParam, platform::LPARAM) {
         case kOutputFrameTimer:
             surface_.ShowKeptOutput();
             break;
-        case kTimedSessionsTimer: {
-            // Every session of the window has its idle checks and page ejects now.
-            IViewDocument* document = GetTermDoc();
-            const int count = document != nullptr ? document->GetSessionCount() : 0;
-            for (int i = 0; i < count; ++i) {
-                if (TermSession* session = document->GetSessionAt(i)) {
-                    session->OnIdleCheck();
-                }
+        case kTimedSessionsTimer:
+            if (IViewDocument* document = GetTermDoc()) {
+                document->TickSessions();
             }
             break;
-        }
         default:
             return Default();
     }

@@ -289,7 +289,7 @@ TEST_F(MainFrameTest, TabsShowTheirSessionsMarks) {
     // A renamed session shows its new title; "&" shows as itself; a removed tab selects
     // the first.
     document_.StateOf(2).title = u"R&D";
-    frame->SetTabText(document_.Token(2), u"R&D");
+    frame->GetTabBar().SetTabText(&document_.Token(2), u"R&D");
     EXPECT_EQ(bar.GetTabText(2), u"R&&D");
     frame->RemoveTab(document_.Token(1));
     EXPECT_EQ(bar.GetTabCount(), 2);

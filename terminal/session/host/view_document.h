@@ -35,6 +35,9 @@ public:
     virtual int GetViewUpdate(int& value, std::u16string& name) = 0;
     // The window runs in 132-column mode (the narrow font is chosen then).
     virtual bool IsColumnMode132() = 0;
+    // The view's one-second tick while some session is timed: every session of the window
+    // has its idle checks and page ejects now.
+    virtual void TickSessions() = 0;
 
 protected:
     ~IViewDocument() = default;
@@ -58,4 +61,5 @@ public:
         return 0;
     }
     bool IsColumnMode132() override { return false; }
+    void TickSessions() override {}
 };

@@ -28,4 +28,6 @@ public:
     bool CanReconnect() override { return canReconnect; }
     void ReloadDefaultAccelerator() override { calls.emplace_back("accelerators"); }
     bool ApplySessionSettings(TermSession& session) override;
+    // Every session's idle check, as the window's document gives them.
+    void TickSessions() override;
 };
