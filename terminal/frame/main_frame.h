@@ -158,12 +158,10 @@ public:
     int GetTheme() const { return theme_; }
     // The theme number of the bars' look (CommandBars::SetTheme), which they take at once.
     void SetTheme(int theme);
-    FrameCommands& GetFrameCommands() { return commands_; }
     FrameToolCommands& GetToolCommands() { return tools_; }
 
     // --- The recent-session and recent-script lists (frame_recent_lists.h)
     YXTToolkitRecentFileList* GetRecentSessionList() const { return recentLists_.GetSessionList(); }
-    YXTToolkitRecentFileList* GetRecentScriptList() const { return recentLists_.GetScriptList(); }
     FrameRecentLists& GetRecentLists() { return recentLists_; }
     // Lists a session that was opened (not the Default session, nor a path that names none).
     virtual void AddToRecentSessions(const YUnicodeString& path);
@@ -212,10 +210,6 @@ public:
 
     // --- Window services the view and the document ask for
 
-    // Set when the window opens for a session that is already live (moved from another
-    // window): its activation then leaves the cursor where it is.
-    void SetKeepTabs(bool keep) { keepCursor_ = keep; }
-    bool GetKeepTabs() const { return keepCursor_; }
     // Shows or hides the mouse pointer (hidden while a key is typed, say).
     void ShowMouseCursor(bool show);
     bool IsMouseCursorShown() const { return cursorCount_ >= 0; }
@@ -418,7 +412,6 @@ private:
     StartOptions options_;
     bool created_ = false;
     bool barLayoutChanged_ = false;
-    bool keepCursor_ = false;
     // What the last ShowCursor answered: the pointer is hidden while it is negative.
     int cursorCount_ = 0;
     platform::POINT lastMouse_{-1, -1};
