@@ -35,7 +35,7 @@ std::u16string TabSessionHost::ExpandTitleBar(std::u16string_view title) {
     if (config == nullptr) {
         return std::u16string(title);
     }
-    return document_.FormatTitle(*config, u"", std::u16string(title));
+    return document_.titles_.FormatTitle(*config, u"", std::u16string(title));
 }
 
 void TabSessionHost::OnTitleChanged() {
@@ -51,7 +51,7 @@ bool TabSessionHost::IsActiveSession() {
 
 void TabSessionHost::SetFrameTitle(std::u16string_view caption) {
     if (document_.IsActiveSession(session_)) {
-        document_.SetWindowTitle(std::u16string(caption));
+        document_.titles_.SetWindowTitle(std::u16string(caption));
     }
 }
 

@@ -43,10 +43,12 @@ TermView* TermDoc::GetTermView() {
 
 void TermDoc::SetWindow(IDocumentWindow* window) {
     window_ = window != nullptr ? window : &noWindow_;
+    titles_.SetWindow(*window_);
 }
 
 void TermDoc::SetServices(IDocumentServices* services) {
     services_ = services != nullptr ? services : &noServices_;
+    titles_.SetServices(*services_);
 }
 
 void TermDoc::SetWindowHost(ISessionHost* host) {

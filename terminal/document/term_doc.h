@@ -34,6 +34,7 @@
 #include "terminal/document/document_services.h"
 #include "terminal/document/document_window.h"
 #include "terminal/document/mru_list.h"
+#include "terminal/document/window_titles.h"
 #include "terminal/session/host/chat_document.h"
 #include "terminal/session/host/find_document.h"
 #include "terminal/session/host/frame_commands_document.h"
@@ -83,8 +84,6 @@ public:
     static constexpr const char16_t* kConnectionReset = u"Connection reset.";
     static constexpr const char16_t* kConnectionAborted = u"Connection aborted.";
     static constexpr const char16_t* kPressEnterToReconnect = u"\r\n%1  Press Enter to reconnect.";
-    static constexpr const char16_t* kDefaultSession = u"Default";
-    static constexpr const char16_t* kApplicationName = u"Ondrel";
     static constexpr const char16_t* kNotConnectedTitle = u"not connected - ";
     static constexpr const char16_t* kConnectingPrefix = u"connect: ";
     // Key functions the document takes.
@@ -161,8 +160,6 @@ public:
     bool ConnectInTab(ISessionConfig& config, bool forceNewTab,
                       const std::u16string& title) override;
     void RunScript(TermSession& session, const std::u16string& path, bool synchronous);
-    std::u16string FormatTitle(ISessionConfig& config, const std::u16string& prefix,
-                               const std::u16string& extra);
     void SetColumns80() { SetColumns(80); }
     void SetColumns132() { SetColumns(132); }
     bool OpenUrl(const std::u16string& url);
@@ -281,13 +278,6 @@ public:
     void SetLineWrap(int mode);
     void SetCursorKeyMode(int mode);
     void SetNewLineMode(int mode);
-
-    // --- Titles
-    std::u16string MakeTabLabel(TermSession& session, const std::u16string& requested);
-    // The window title (the command line's title wins).
-    void SetWindowTitle(const std::u16string& text);
-    void ShowConnectingTitle(ISessionConfig& config, const std::u16string& prefix,
-                             const std::u16string& extra);
 
     // --- Connecting, cloning and moving (term_doc_connect.cpp, term_doc_moves.cpp)
     void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) override;
@@ -522,6 +512,8 @@ private:
     };
     NoRecentLists noRecentLists_;
     IRecentLists* recentLists_ = &noRecentLists_;
+    // The tabs' labels and the window title.
+    WindowTitles titles_{static_cast<IViewDocument&>(*this)};
 
     int acceleratorKind_ = 0;
     MruList<TabRef> sessions_;

@@ -111,7 +111,7 @@ void TermDoc::RemoveTabAt(int index, bool endSession) {
     }
     // The window keeps one tab: a placeholder of the Default session.
     YUnknownPointer<ISessionConfig> config;
-    config.Attach(SessionDatabase(false).Lookup(YUnicodeString(kDefaultSession)));
+    config.Attach(SessionDatabase(false).Lookup(YUnicodeString(WindowTitles::kDefaultSession)));
     auto* defaultConfig = dynamic_cast<SessionConfig*>(config.Get());
     if (defaultConfig == nullptr) {
         return;
