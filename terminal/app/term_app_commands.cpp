@@ -9,12 +9,9 @@
 #include "terminal/app/term_app.h"
 #include "terminal/frame/frame_commands.h"
 #include "terminal/frame/frame_window_list.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 namespace {
-
-constexpr platform::UINT kAutoSaveOptions = 32822;
-constexpr platform::UINT kCheckForUpdatesCommand = 32947;
-constexpr platform::UINT kForumPageCommand = 32954;
 
 // The frame of the window whose command or menu this is: the calling thread's window.
 platform::HWND AskingFrame() {
@@ -30,16 +27,16 @@ const platform::MessageMap* TermApp::ThisMessageMap() {
     using platform::MapUpdateCommand;
     using platform::MapUpdateCommandRange;
     static const platform::MessageMapEntry entries[] = {
-        MapCommand<&TermApp::OnAutoSaveOptions>(kAutoSaveOptions),
-        MapUpdateCommand<&TermApp::OnUpdateAutoSaveOptions>(kAutoSaveOptions),
-        MapUpdateCommand<&TermApp::OnUpdateSaveSettingsNow>(FrameCommands::kSaveSettingsNowCommand),
-        MapCommandRange<&TermApp::OnActivateWindow>(kWindowListFirstCommand,
-                                                    kWindowListLastCommand),
-        MapUpdateCommandRange<&TermApp::OnUpdateWindowList>(kWindowListFirstCommand,
-                                                            kWindowListLastEntry),
-        MapCommand<&TermApp::OnCloseAllWindows>(kCloseAllWindowsCommand),
-        MapCommand<&TermApp::OnForumPage>(kForumPageCommand),
-        MapCommand<&TermApp::CheckForUpdates>(kCheckForUpdatesCommand),
+        MapCommand<&TermApp::OnAutoSaveOptions>(IDM_FRAME_OPTIONS_AUTO_SAVE),
+        MapUpdateCommand<&TermApp::OnUpdateAutoSaveOptions>(IDM_FRAME_OPTIONS_AUTO_SAVE),
+        MapUpdateCommand<&TermApp::OnUpdateSaveSettingsNow>(IDM_FRAME_OPTIONS_SAVE_NOW),
+        MapCommandRange<&TermApp::OnActivateWindow>(IDM_FRAME_WINDOW_LIST,
+                                                    IDM_FRAME_WINDOW_LIST_LAST),
+        MapUpdateCommandRange<&TermApp::OnUpdateWindowList>(IDM_FRAME_WINDOW_LIST,
+                                                            IDM_FRAME_WINDOW_LIST_LAST_ENTRY),
+        MapCommand<&TermApp::OnCloseAllWindows>(IDM_FRAME_WINDOW_CLOSE_ALL),
+        MapCommand<&TermApp::OnForumPage>(IDM_FRAME_HELP_FORUM),
+        MapCommand<&TermApp::CheckForUpdates>(IDM_FRAME_HELP_UPDATES),
     };
     static const platform::MessageMap map = platform::MessageMap::Of<platform::WinApp>(entries);
     return &map;

@@ -19,14 +19,11 @@
 #include "terminal/app/term_command_line.h"
 #include "terminal/app/top_level_thread_list.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/session/term_session.h"
 #include "terminal/view/term_view.h"
 
 namespace {
-
-// The document's commands that open the connect dialogs.
-constexpr platform::UINT kConnectCommand = 32816;
-constexpr platform::UINT kQuickConnectCommand = 32897;
 
 // A session moved from another window that no window takes over. Nothing else would end
 // it: its connection holds it, so both, and the local program or link behind the
@@ -207,9 +204,10 @@ void TopLevelThread::OfferStartupDialogs(bool scriptGiven) {
     }
     platform::UINT command = 0;
     if (global->Get(opt::global::ShowConnectDialog)) {
-        command = SessionDatabase().IsEmpty() ? kQuickConnectCommand : kConnectCommand;
+        command =
+            SessionDatabase().IsEmpty() ? IDM_FRAME_FILE_QUICK_CONNECT : IDM_FRAME_FILE_CONNECT;
     } else if (global->Get(opt::global::ShowQuickConnectDialog)) {
-        command = kQuickConnectCommand;
+        command = IDM_FRAME_FILE_QUICK_CONNECT;
     }
     if (command != 0) {
         // From the thread's loop, once the window stands.

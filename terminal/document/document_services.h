@@ -75,7 +75,7 @@ public:
     virtual void SetScriptPath(const std::u16string& path) = 0;
     // The script arguments of the command line ("/ARG"), in order.
     virtual std::vector<std::u16string> GetScriptArguments() = 0;
-    // The sessions of another start's command line (see ITermDoc::OpenHandedOverCommandLine);
+    // The sessions of another start's command line (see IFrameDocument::OpenHandedOverCommandLine);
     // false when it could not be read (the user has been told).
     virtual bool ReadHandedOverCommandLine(const std::u16string& commandLine,
                                            std::vector<YUnknownPointer<ISessionConfig>>& out) = 0;

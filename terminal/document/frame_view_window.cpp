@@ -54,7 +54,7 @@ void FrameViewWindow::RemoveTab(int index) {
 void FrameViewWindow::SetTabText(int index, const std::u16string& text) {
     MainFrame* frame = Frame();
     if (TermSession* session = SessionAt(index); frame != nullptr && session != nullptr) {
-        frame->SetTabText(*session, text);
+        frame->GetTabBar().SetTabText(session, text);
     }
 }
 

@@ -35,11 +35,14 @@ std::u16string TabSessionHost::ExpandTitleBar(std::u16string_view title) {
     if (config == nullptr) {
         return std::u16string(title);
     }
-    return document_.FormatTitle(*config, u"", std::u16string(title));
+    return document_.titles_.FormatTitle(*config, u"", std::u16string(title));
 }
 
 void TabSessionHost::OnTitleChanged() {
-    document_.SetTabText(session_, session_.Window().GetTitle());
+    // The title the host sent goes straight to the session's tab.
+    if (const int index = document_.IndexOfSession(session_); index >= 0) {
+        document_.GetWindow().SetTabText(index, session_.Window().GetTitle());
+    }
 }
 
 bool TabSessionHost::IsActiveSession() {
@@ -48,7 +51,7 @@ bool TabSessionHost::IsActiveSession() {
 
 void TabSessionHost::SetFrameTitle(std::u16string_view caption) {
     if (document_.IsActiveSession(session_)) {
-        document_.SetWindowTitle(std::u16string(caption));
+        document_.titles_.SetWindowTitle(std::u16string(caption));
     }
 }
 
@@ -260,6 +263,6 @@ void TabSessionHost::ReportToUser(const IReportMessageParams& report) {
     Window().ReportToUser(report);
 }
 
-ITermDoc* TabSessionHost::GetTermDoc() {
+IScriptWindow* TabSessionHost::GetScriptWindow() {
     return &document_;
 }

@@ -81,7 +81,7 @@ public:
     void ReportToUser(const IReportMessageParams& report) override;
 
     // What scripts ask of the window.
-    ITermDoc* GetTermDoc() override;
+    IScriptWindow* GetScriptWindow() override;
 
 private:
     ISessionHost& Window();

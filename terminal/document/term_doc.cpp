@@ -43,10 +43,12 @@ TermView* TermDoc::GetTermView() {
 
 void TermDoc::SetWindow(IDocumentWindow* window) {
     window_ = window != nullptr ? window : &noWindow_;
+    titles_.SetWindow(*window_);
 }
 
 void TermDoc::SetServices(IDocumentServices* services) {
     services_ = services != nullptr ? services : &noServices_;
+    titles_.SetServices(*services_);
 }
 
 void TermDoc::SetWindowHost(ISessionHost* host) {
@@ -240,7 +242,7 @@ int TermDoc::CountLocked() {
     return count;
 }
 
-void TermDoc::ForEachSessionIdleCheck() {
+void TermDoc::TickSessions() {
     for (int i = 0; i < GetSessionCount(); ++i) {
         const TabRef tab = sessions_.GetAt(i);
         tab->Session().OnIdleCheck();
@@ -386,7 +388,7 @@ void TermDoc::SetActiveInputPaused(bool paused) {
     }
 }
 
-ITermDoc::IdleState TermDoc::GetActiveIdleState() {
+IFrameDocument::IdleState TermDoc::GetActiveIdleState() {
     IdleState state;
     if (TermSession* session = GetActiveSession()) {
         state.screenHeld = static_cast<ITermSession&>(*session).IsHoldScreen();

@@ -1,9 +1,11 @@
 // TermDoc: the document of one program window. It holds the window's sessions, one per
 // tab, in tab order and in most-recently-used order, with the active tab; it is the hub
 // through which the sessions (each through its tab's host, tab_session_host.h), the view,
-// the frame and scripts reach each other (ITermDoc). The window never holds zero tabs:
-// until a session of its own opens, and whenever the last tab goes, a placeholder session
-// of the "Default" configuration stands in.
+// the frame and scripts reach each other (each through its role interface of
+// terminal/session/host: IViewDocument, IScriptWindow, ITabStripDocument, IFrameDocument,
+// IFrameCommandsDocument, IChatDocument, IFindDocument, IFrameToolsDocument). The window never
+// holds zero tabs: until a session of its own opens, and whenever the last tab goes, a placeholder
+// session of the "Default" configuration stands in.
 //
 // The frame and the view are reached through IDocumentWindow, the program around the
 // window through IDocumentServices; until they are given, a document has neither (it
@@ -32,14 +34,31 @@
 #include "terminal/document/document_services.h"
 #include "terminal/document/document_window.h"
 #include "terminal/document/mru_list.h"
+#include "terminal/document/window_titles.h"
+#include "terminal/session/host/chat_document.h"
+#include "terminal/session/host/find_document.h"
+#include "terminal/session/host/frame_commands_document.h"
+#include "terminal/session/host/frame_document.h"
+#include "terminal/session/host/frame_tools_document.h"
+#include "terminal/session/host/recent_lists.h"
+#include "terminal/session/host/script_window.h"
 #include "terminal/session/host/session_host.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/tab_strip_document.h"
+#include "terminal/session/host/view_document.h"
 #include "terminal/session/term_session.h"
 
 class TabSessionHost;
 class TermView;
 
-class TermDoc : public platform::Document, public ITermDoc {
+class TermDoc : public platform::Document,
+                public IViewDocument,
+                public IScriptWindow,
+                public ITabStripDocument,
+                public IFrameDocument,
+                public IFrameCommandsDocument,
+                public IChatDocument,
+                public IFindDocument,
+                public IFrameToolsDocument {
     ONDREL_DECLARE_MESSAGE_MAP()
 
 public:
@@ -65,15 +84,11 @@ public:
     static constexpr const char16_t* kConnectionReset = u"Connection reset.";
     static constexpr const char16_t* kConnectionAborted = u"Connection aborted.";
     static constexpr const char16_t* kPressEnterToReconnect = u"\r\n%1  Press Enter to reconnect.";
-    static constexpr const char16_t* kDefaultSession = u"Default";
-    static constexpr const char16_t* kApplicationName = u"Ondrel";
     static constexpr const char16_t* kNotConnectedTitle = u"not connected - ";
     static constexpr const char16_t* kConnectingPrefix = u"connect: ";
     // Key functions the document takes.
     static constexpr int kNextSessionFunction = 113;
     static constexpr int kPreviousSessionFunction = 114;
-    // The frame's Exit command.
-    static constexpr platform::UINT kExitCommand = 57665;
     // The frame's icons for a session that is not connected.
     static constexpr int kIcon = 129;
     static constexpr int kOldIcon = 141;
@@ -111,26 +126,26 @@ public:
     // Copy Paste" (the accelerator kind).
     bool SetOpeningConfig(ISessionConfig& config);
 
-    // --- ITermDoc: sessions and their states
+    // --- sessions and their states
     void OnSessionStateChanged(TermSession& session, int state, const std::u16string& statusText,
-                               const IReportMessageParams& report) override;
+                               const IReportMessageParams& report);
     void CloseSession(TermSession& session) override;
-    bool CloneSessionInTab(TermSession& source, bool sftp, TermStream** outConnection) override;
+    bool CloneSessionInTab(TermSession& source, bool sftp, TermStream** outConnection);
     int IndexOfSession(const TermSession& session) override;
-    bool IsTraceEnabled() override { return traceFlag_ != 0; }
+    bool IsTraceEnabled() { return traceFlag_ != 0; }
     void PrintScreen(TermSession& session) override;
-    bool HandleKeyFunction(int code) override;
+    bool HandleKeyFunction(int code);
     bool IsActiveSession(const TermSession& session) override;
-    bool HasFrame() override { return window_->HasFrame(); }
+    bool HasFrame() { return window_->HasFrame(); }
     bool IsClosing() override { return closing_; }
-    void MarkTabActivity(TermSession& session) override;
+    void MarkTabActivity(TermSession& session);
     int GetSessionCount() override { return sessions_.GetCount(); }
     TermSession* GetSessionAt(int index) override;
 
-    // --- ITermDoc: tabs
+    // --- tabs
     void SetTabText(TermSession& session, const std::u16string& text) override;
     void ActivateSession(TermSession& session) override;
-    void SelectTab(TermSession& session) override;
+    void SelectTab(TermSession& session);
     bool HandleTabRequest(TermSession& requester, int code, ISessionConfig* config) override;
     // Closes the tab when CanCloseTabAt allows it; every close of a single tab comes here.
     void CloseTabAt(int index) override;
@@ -138,25 +153,23 @@ public:
     // not locked, and not both "Disable Close" on and the session connected.
     bool CanCloseTabAt(int index);
 
-    // --- ITermDoc: opening and connecting (term_doc_connect.cpp)
+    // --- opening and connecting (term_doc_connect.cpp)
     bool WasOpened() override { return opened_; }
-    bool OpenSession(ISessionConfig& config, TermStream* cloneFrom, bool clone) override;
+    bool OpenSession(ISessionConfig& config, TermStream* cloneFrom, bool clone);
     void QueueConnectInTab(ISessionConfig& config) override;
     bool ConnectInTab(ISessionConfig& config, bool forceNewTab,
                       const std::u16string& title) override;
-    void RunScript(TermSession& session, const std::u16string& path, bool synchronous) override;
-    std::u16string FormatTitle(ISessionConfig& config, const std::u16string& prefix,
-                               const std::u16string& extra) override;
-    void SetColumns80() override { SetColumns(80); }
-    void SetColumns132() override { SetColumns(132); }
-    bool OpenUrl(const std::u16string& url) override;
+    void RunScript(TermSession& session, const std::u16string& path, bool synchronous);
+    void SetColumns80() { SetColumns(80); }
+    void SetColumns132() { SetColumns(132); }
+    bool OpenUrl(const std::u16string& url);
 
-    // --- ITermDoc: printing and saving
-    std::shared_ptr<IPrinterStream> CreatePassThroughPrinter(TermSession& session) override;
-    std::shared_ptr<IPrinterStream> CreatePagePrinter(TermSession& session) override;
+    // --- printing and saving
+    std::shared_ptr<IPrinterStream> CreatePassThroughPrinter(TermSession& session);
+    std::shared_ptr<IPrinterStream> CreatePagePrinter(TermSession& session);
     void SaveSessionConfig(ISessionConfig* config) override;
 
-    // --- ITermDoc: the chat window (term_doc_chat.cpp)
+    // --- the chat window (term_doc_chat.cpp)
     bool StartChatSend(int index, std::u16string_view text) override;
     void AddChatHistory(int index, std::u16string_view text) override;
     bool GetOlderChatHistory(int index, std::u16string& text) override;
@@ -164,13 +177,13 @@ public:
     bool IsChatHistoryReset(int index) override;
     bool GetMappedKeyText(int keyCode, std::u16string& text) override;
 
-    // --- ITermDoc: the frame's closing and the requests of other instances
+    // --- the frame's closing and the requests of other instances
     void SetClosing(bool closing) override { closing_ = closing; }
     std::vector<std::u16string> GetTabTitles() override;
     bool OpenHandedOverCommandLine(const std::u16string& commandLine) override;
     bool OpenSessionsInNewWindow(const std::vector<std::u16string>& sessionPaths) override;
 
-    // --- ITermDoc: what the frame and its tab bar ask (term_doc_commands.cpp)
+    // --- what the frame and its tab bar ask (term_doc_commands.cpp)
     void SetActiveSession(TermSession& session) override { ActivateSession(session); }
     std::u16string GetSessionTitle(const TermSession& session) override;
     bool IsSessionConnected(const TermSession& session) override;
@@ -183,7 +196,7 @@ public:
     TabCommandState GetTabCommandState(int index, platform::UINT command) override;
     void RunTabCommand(int index, platform::UINT command) override;
 
-    // --- ITermDoc: the frame's find dialog and recent lists
+    // --- the frame's find dialog and recent lists
     bool Find(const std::u16string& text, platform::DWORD flags, int& row, int& column) override;
     void GetLastPosition(int& row, int& column) override;
     void SetActiveInputPaused(bool paused) override;
@@ -193,7 +206,7 @@ public:
         recentLists_ = lists != nullptr ? lists : &noRecentLists_;
     }
 
-    // --- ITermDoc: what a session's script asks of the window (term_doc_scripts.cpp)
+    // --- what a session's script asks of the window (term_doc_scripts.cpp)
     platform::HWND GetFrameWindow() override { return window_->GetFrameHandle(); }
     bool PromptForText(const std::u16string& prompt, const std::u16string& title,
                        const std::u16string& defaultText, bool password,
@@ -211,16 +224,17 @@ public:
         return services_->ReadHandedOverCommandLine(arguments, configs);
     }
 
-    // --- ITermDoc: the frame's key tools
+    // --- the frame's key tools
     IPublicKeyAssistant* GetPublicKeyAssistant() override;
 
-    // --- ITermDoc: what the view asks
-    void NextMruTab() override;
-    void PreviousMruTab() override;
-    void EndMruCycle() override { cycler_.reset(); }
-    bool ResizeTerminal(int rows, int columns) override;
+    // --- what the view asks
+    void NextMruTab();
+    void PreviousMruTab();
+    void EndMruCycle() { cycler_.reset(); }
+    bool ResizeTerminal(int rows, int columns);
     int GetViewUpdate(int& value, std::u16string& name) override;
     bool IsColumnMode132() override { return columnMode132_; }
+    void TickSessions() override;
     bool CanReconnect() override;
     void ReloadDefaultAccelerator() override;
     bool ApplySessionSettings(TermSession& session) override;
@@ -252,8 +266,6 @@ public:
     int CountConnected();
     int CountLocked();
     bool IsReusable();
-    // Once a second (the view's timer): every tab's idle checks.
-    void ForEachSessionIdleCheck();
     // Bytes as if the active session's connection had received them (nothing without one).
     void InjectReceivedData(const char* bytes, int length);
     // The four modes of the active session's interpreter, 0 or 1 (0 without a session; a
@@ -266,13 +278,6 @@ public:
     void SetLineWrap(int mode);
     void SetCursorKeyMode(int mode);
     void SetNewLineMode(int mode);
-
-    // --- Titles
-    std::u16string MakeTabLabel(TermSession& session, const std::u16string& requested);
-    // The window title (the command line's title wins).
-    void SetWindowTitle(const std::u16string& text);
-    void ShowConnectingTitle(ISessionConfig& config, const std::u16string& prefix,
-                             const std::u16string& extra);
 
     // --- Connecting, cloning and moving (term_doc_connect.cpp, term_doc_moves.cpp)
     void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) override;
@@ -507,6 +512,8 @@ private:
     };
     NoRecentLists noRecentLists_;
     IRecentLists* recentLists_ = &noRecentLists_;
+    // The tabs' labels and the window title.
+    WindowTitles titles_{static_cast<IViewDocument&>(*this)};
 
     int acceleratorKind_ = 0;
     MruList<TabRef> sessions_;

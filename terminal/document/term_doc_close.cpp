@@ -125,7 +125,7 @@ bool TermDoc::CanCloseFrame(platform::FrameWnd*) {
 bool TermDoc::SaveModified() {
     if (CountLocked() > 0) {
         YReportMessageParams locked(kSessionsLockedReport);
-        locked.AddInsert(kApplicationName);
+        locked.AddInsert(WindowTitles::kApplicationName);
         services_->Report(locked);
         return false;
     }

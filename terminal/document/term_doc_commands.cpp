@@ -10,68 +10,7 @@
 #include "profile/profile_store.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
-
-namespace {
-
-constexpr platform::UINT kConnect = 32816;
-constexpr platform::UINT kConnectInTab = 32949;
-constexpr platform::UINT kDisconnect = 32817;
-constexpr platform::UINT kCloneSession = 32962;
-constexpr platform::UINT kSftpTab = 32950;
-constexpr platform::UINT kCloneInNewWindow = 33025;
-constexpr platform::UINT kSendToNewWindow = 33026;
-constexpr platform::UINT kCloseTab = 32953;
-constexpr platform::UINT kNextTab = 32951;
-constexpr platform::UINT kPreviousTab = 32952;
-constexpr platform::UINT kFirstTabCommand = 59000;
-constexpr platform::UINT kLastTabCommand = 59009;
-constexpr platform::UINT kExit = 57665;
-constexpr platform::UINT kSessionList = 32815;
-constexpr platform::UINT kAutoPrint = 32811;
-constexpr platform::UINT kEjectPage = 32930;
-constexpr platform::UINT kCancelPrint = 32902;
-constexpr platform::UINT kPrintScreen = 32803;  // run by the view
-constexpr platform::UINT kLogSession = 32818;
-constexpr platform::UINT kRawLogSession = 32904;
-constexpr platform::UINT kTraceOptions = 32806;
-constexpr platform::UINT kSaveSettingsNow = 32794;
-constexpr platform::UINT kSessionOptions = 32814;
-constexpr platform::UINT kClearScreen = 32796;
-constexpr platform::UINT kClearScrollback = 32797;
-constexpr platform::UINT kClearBoth = 32946;
-constexpr platform::UINT kReset = 32798;
-constexpr platform::UINT kReceiveAscii = 32901;
-constexpr platform::UINT kSendXmodem = 32932;
-constexpr platform::UINT kReceiveXmodem = 32933;
-constexpr platform::UINT kSendYmodem = 33027;
-constexpr platform::UINT kReceiveYmodem = 33028;
-constexpr platform::UINT kZmodemUpload = 32812;
-constexpr platform::UINT kStartRecording = 32975;
-constexpr platform::UINT kStopRecording = 32976;
-constexpr platform::UINT kCancelRecording = 32977;
-constexpr platform::UINT kSendAscii = 32900;
-constexpr platform::UINT kRunScript = 32878;
-constexpr platform::UINT kCancelScript = 32879;
-constexpr platform::UINT kFirstRecentScript = 32880;
-constexpr platform::UINT kLastRecentScript = 32889;
-constexpr platform::UINT kFirstRecentSession = 57616;
-constexpr platform::UINT kLastRecentSession = 57631;
-constexpr platform::UINT kLockSession = 33019;
-constexpr platform::UINT kLaunchFileTransfer = 32937;
-constexpr platform::UINT kTabFileTransfer = 32957;
-constexpr platform::UINT kConnectionCommand = 32931;
-constexpr platform::UINT kRenameTab = 32948;
-constexpr platform::UINT kPrintSetup = 57606;
-constexpr platform::UINT kZmodemUploadList = 32809;
-// The status bar's panes of the active session.
-constexpr platform::UINT kConnectionPaneId = 59145;
-constexpr platform::UINT kEmulationPaneId = 59142;
-constexpr platform::UINT kElapsedPaneId = 59146;
-// The tab menu's own commands.
-constexpr platform::UINT kTabReconnect = 32877;
-constexpr platform::UINT kTabDisconnect = 32964;
-
-}  // namespace
+#include "terminal/frame/terminal_frame_resources.h"
 
 const platform::MessageMap* TermDoc::ThisMessageMap() {
     using platform::MapCommand;
@@ -79,84 +18,90 @@ const platform::MessageMap* TermDoc::ThisMessageMap() {
     using platform::MapUpdateCommand;
     using platform::MapUpdateCommandRange;
     static const platform::MessageMapEntry entries[] = {
-        MapCommand<&TermDoc::OnConnect>(kConnect),
-        MapCommand<&TermDoc::OnConnectInTab>(kConnectInTab),
-        MapCommand<&TermDoc::OnDisconnect>(kDisconnect),
-        MapUpdateCommand<&TermDoc::OnUpdateDisconnect>(kDisconnect),
-        MapCommand<&TermDoc::OnCloneSession>(kCloneSession),
-        MapUpdateCommand<&TermDoc::OnUpdateClone>(kCloneSession),
-        MapCommand<&TermDoc::OnSftpTab>(kSftpTab),
-        MapUpdateCommand<&TermDoc::OnUpdateSftpTab>(kSftpTab),
-        MapCommand<&TermDoc::OnCloneInNewWindow>(kCloneInNewWindow),
-        MapUpdateCommand<&TermDoc::OnUpdateClone>(kCloneInNewWindow),
-        MapCommand<&TermDoc::OnSendToNewWindow>(kSendToNewWindow),
-        MapUpdateCommand<&TermDoc::OnUpdateSendToNewWindow>(kSendToNewWindow),
-        MapCommand<&TermDoc::OnCloseTab>(kCloseTab),
-        MapCommand<&TermDoc::NextTab>(kNextTab),
-        MapCommand<&TermDoc::PreviousTab>(kPreviousTab),
-        MapCommandRange<&TermDoc::OnSelectTab>(kFirstTabCommand, kLastTabCommand),
-        MapCommand<&TermDoc::OnExit>(kExit),
-        MapUpdateCommand<&TermDoc::OnUpdateExit>(kExit),
-        MapUpdateCommand<&TermDoc::OnUpdateSessionList>(kSessionList),
-        MapCommand<&TermDoc::OnAutoPrint>(kAutoPrint),
-        MapUpdateCommand<&TermDoc::OnUpdateAutoPrint>(kAutoPrint),
-        MapCommand<&TermDoc::OnEjectPage>(kEjectPage),
-        MapUpdateCommand<&TermDoc::OnUpdateEjectPage>(kEjectPage),
-        MapCommand<&TermDoc::OnCancelPrint>(kCancelPrint),
-        MapUpdateCommand<&TermDoc::OnUpdateCancelPrint>(kCancelPrint),
-        MapUpdateCommand<&TermDoc::OnUpdatePrintScreen>(kPrintScreen),
-        MapCommand<&TermDoc::OnLogSession>(kLogSession),
-        MapUpdateCommand<&TermDoc::OnUpdateLogSession>(kLogSession),
-        MapCommand<&TermDoc::OnRawLogSession>(kRawLogSession),
-        MapUpdateCommand<&TermDoc::OnUpdateRawLogSession>(kRawLogSession),
-        MapCommand<&TermDoc::OnTraceOptions>(kTraceOptions),
-        MapUpdateCommand<&TermDoc::OnUpdateTraceOptions>(kTraceOptions),
-        MapCommand<&TermDoc::OnSaveSettingsNow>(kSaveSettingsNow),
-        MapUpdateCommand<&TermDoc::OnUpdateSessionOptions>(kSessionOptions),
-        MapCommand<&TermDoc::OnClearScreen>(kClearScreen),
-        MapCommand<&TermDoc::OnClearScrollback>(kClearScrollback),
-        MapCommand<&TermDoc::OnClearBoth>(kClearBoth),
-        MapCommand<&TermDoc::OnReset>(kReset),
-        MapUpdateCommandRange<&TermDoc::OnUpdateUnlocked>(kClearScreen, kReset),
-        MapUpdateCommand<&TermDoc::OnUpdateUnlocked>(kClearBoth),
-        MapCommand<&TermDoc::OnReceiveAscii>(kReceiveAscii),
-        MapUpdateCommand<&TermDoc::OnUpdateReceiveAscii>(kReceiveAscii),
-        MapCommand<&TermDoc::OnSendXmodem>(kSendXmodem),
-        MapCommand<&TermDoc::OnReceiveXmodem>(kReceiveXmodem),
-        MapCommand<&TermDoc::OnSendYmodem>(kSendYmodem),
-        MapCommand<&TermDoc::OnReceiveYmodem>(kReceiveYmodem),
-        MapUpdateCommandRange<&TermDoc::OnUpdateTransfer>(kSendXmodem, kReceiveXmodem),
-        MapUpdateCommandRange<&TermDoc::OnUpdateTransfer>(kSendYmodem, kReceiveYmodem),
-        MapCommand<&TermDoc::OnStartZmodemUpload>(kZmodemUpload),
-        MapUpdateCommand<&TermDoc::OnUpdateStartZmodemUpload>(kZmodemUpload),
-        MapCommand<&TermDoc::OnStartRecording>(kStartRecording),
-        MapUpdateCommand<&TermDoc::OnUpdateStartRecording>(kStartRecording),
-        MapCommand<&TermDoc::OnStopRecording>(kStopRecording),
-        MapCommand<&TermDoc::OnCancelRecording>(kCancelRecording),
-        MapUpdateCommandRange<&TermDoc::OnUpdateRecording>(kStopRecording, kCancelRecording),
-        MapCommand<&TermDoc::OnSendAscii>(kSendAscii),
-        MapUpdateCommand<&TermDoc::OnUpdateConnectedUnlocked>(kSendAscii),
-        MapCommand<&TermDoc::OnRunScript>(kRunScript),
-        MapUpdateCommand<&TermDoc::OnUpdateRunScript>(kRunScript),
-        MapCommand<&TermDoc::OnCancelScript>(kCancelScript),
-        MapUpdateCommand<&TermDoc::OnUpdateCancelScript>(kCancelScript),
-        MapCommandRange<&TermDoc::OnRecentScript>(kFirstRecentScript, kLastRecentScript),
-        MapUpdateCommandRange<&TermDoc::OnUpdateRecentScript>(kFirstRecentScript,
-                                                              kLastRecentScript),
-        MapCommandRange<&TermDoc::OnRecentSession>(kFirstRecentSession, kLastRecentSession),
-        MapCommand<&TermDoc::OnLaunchFileTransfer>(kLaunchFileTransfer),
-        MapUpdateCommand<&TermDoc::OnUpdateLaunchFileTransfer>(kLaunchFileTransfer),
-        MapCommand<&TermDoc::OnConnectionCommand>(kConnectionCommand),
-        MapCommand<&TermDoc::OnLockSession>(kLockSession),
-        MapUpdateCommand<&TermDoc::OnUpdateLockSession>(kLockSession),
-        MapCommand<&TermDoc::OnRenameTab>(kRenameTab),
-        MapCommand<&TermDoc::OnPrintSetup>(kPrintSetup),
-        MapUpdateCommand<&TermDoc::OnUpdatePrintSetup>(kPrintSetup),
-        MapCommand<&TermDoc::OnZmodemUploadList>(kZmodemUploadList),
-        MapUpdateCommand<&TermDoc::OnUpdateUnlocked>(kZmodemUploadList),
-        MapUpdateCommand<&TermDoc::OnUpdateStatusPane>(kConnectionPaneId),
-        MapUpdateCommand<&TermDoc::OnUpdateStatusPane>(kEmulationPaneId),
-        MapUpdateCommand<&TermDoc::OnUpdateStatusPane>(kElapsedPaneId),
+        MapCommand<&TermDoc::OnConnect>(IDM_FRAME_FILE_CONNECT),
+        MapCommand<&TermDoc::OnConnectInTab>(IDM_FRAME_FILE_CONNECT_IN_TAB),
+        MapCommand<&TermDoc::OnDisconnect>(IDM_FRAME_FILE_DISCONNECT),
+        MapUpdateCommand<&TermDoc::OnUpdateDisconnect>(IDM_FRAME_FILE_DISCONNECT),
+        MapCommand<&TermDoc::OnCloneSession>(IDM_FRAME_FILE_CLONE_SESSION),
+        MapUpdateCommand<&TermDoc::OnUpdateClone>(IDM_FRAME_FILE_CLONE_SESSION),
+        MapCommand<&TermDoc::OnSftpTab>(IDM_FRAME_TAB_SFTP),
+        MapUpdateCommand<&TermDoc::OnUpdateSftpTab>(IDM_FRAME_TAB_SFTP),
+        MapCommand<&TermDoc::OnCloneInNewWindow>(IDM_FRAME_TAB_CLONE_NEW_WINDOW),
+        MapUpdateCommand<&TermDoc::OnUpdateClone>(IDM_FRAME_TAB_CLONE_NEW_WINDOW),
+        MapCommand<&TermDoc::OnSendToNewWindow>(IDM_FRAME_TAB_SEND_NEW_WINDOW),
+        MapUpdateCommand<&TermDoc::OnUpdateSendToNewWindow>(IDM_FRAME_TAB_SEND_NEW_WINDOW),
+        MapCommand<&TermDoc::OnCloseTab>(IDM_FRAME_TAB_CLOSE),
+        MapCommand<&TermDoc::NextTab>(IDM_FRAME_TAB_NEXT),
+        MapCommand<&TermDoc::PreviousTab>(IDM_FRAME_TAB_PREVIOUS),
+        MapCommandRange<&TermDoc::OnSelectTab>(IDM_FRAME_TAB_SELECT_1, IDM_FRAME_TAB_SELECT_10),
+        MapCommand<&TermDoc::OnExit>(IDM_FRAME_FILE_EXIT),
+        MapUpdateCommand<&TermDoc::OnUpdateExit>(IDM_FRAME_FILE_EXIT),
+        MapUpdateCommand<&TermDoc::OnUpdateSessionList>(IDM_FRAME_FILE_SESSION_LIST),
+        MapCommand<&TermDoc::OnAutoPrint>(IDM_FRAME_FILE_AUTO_PRINT),
+        MapUpdateCommand<&TermDoc::OnUpdateAutoPrint>(IDM_FRAME_FILE_AUTO_PRINT),
+        MapCommand<&TermDoc::OnEjectPage>(IDM_FRAME_FILE_EJECT_PAGE),
+        MapUpdateCommand<&TermDoc::OnUpdateEjectPage>(IDM_FRAME_FILE_EJECT_PAGE),
+        MapCommand<&TermDoc::OnCancelPrint>(IDM_FRAME_FILE_PRINT_CANCEL),
+        MapUpdateCommand<&TermDoc::OnUpdateCancelPrint>(IDM_FRAME_FILE_PRINT_CANCEL),
+        MapUpdateCommand<&TermDoc::OnUpdatePrintScreen>(IDM_FRAME_FILE_PRINT_SCREEN),
+        MapCommand<&TermDoc::OnLogSession>(IDM_FRAME_FILE_LOG_SESSION),
+        MapUpdateCommand<&TermDoc::OnUpdateLogSession>(IDM_FRAME_FILE_LOG_SESSION),
+        MapCommand<&TermDoc::OnRawLogSession>(IDM_FRAME_FILE_RAW_LOG),
+        MapUpdateCommand<&TermDoc::OnUpdateRawLogSession>(IDM_FRAME_FILE_RAW_LOG),
+        MapCommand<&TermDoc::OnTraceOptions>(IDM_FRAME_FILE_TRACE_OPTIONS),
+        MapUpdateCommand<&TermDoc::OnUpdateTraceOptions>(IDM_FRAME_FILE_TRACE_OPTIONS),
+        MapCommand<&TermDoc::OnSaveSettingsNow>(IDM_FRAME_OPTIONS_SAVE_NOW),
+        MapUpdateCommand<&TermDoc::OnUpdateSessionOptions>(IDM_FRAME_OPTIONS_SESSION),
+        MapCommand<&TermDoc::OnClearScreen>(IDM_FRAME_EDIT_CLEAR_SCREEN),
+        MapCommand<&TermDoc::OnClearScrollback>(IDM_FRAME_EDIT_CLEAR_SCROLLBACK),
+        MapCommand<&TermDoc::OnClearBoth>(IDM_FRAME_EDIT_CLEAR_ALL),
+        MapCommand<&TermDoc::OnReset>(IDM_FRAME_EDIT_RESET),
+        MapUpdateCommandRange<&TermDoc::OnUpdateUnlocked>(IDM_FRAME_EDIT_CLEAR_SCREEN,
+                                                          IDM_FRAME_EDIT_RESET),
+        MapUpdateCommand<&TermDoc::OnUpdateUnlocked>(IDM_FRAME_EDIT_CLEAR_ALL),
+        MapCommand<&TermDoc::OnReceiveAscii>(IDM_FRAME_TRANSFER_RECEIVE_ASCII),
+        MapUpdateCommand<&TermDoc::OnUpdateReceiveAscii>(IDM_FRAME_TRANSFER_RECEIVE_ASCII),
+        MapCommand<&TermDoc::OnSendXmodem>(IDM_FRAME_TRANSFER_SEND_XMODEM),
+        MapCommand<&TermDoc::OnReceiveXmodem>(IDM_FRAME_TRANSFER_RECEIVE_XMODEM),
+        MapCommand<&TermDoc::OnSendYmodem>(IDM_FRAME_TRANSFER_SEND_YMODEM),
+        MapCommand<&TermDoc::OnReceiveYmodem>(IDM_FRAME_TRANSFER_RECEIVE_YMODEM),
+        MapUpdateCommandRange<&TermDoc::OnUpdateTransfer>(IDM_FRAME_TRANSFER_SEND_XMODEM,
+                                                          IDM_FRAME_TRANSFER_RECEIVE_XMODEM),
+        MapUpdateCommandRange<&TermDoc::OnUpdateTransfer>(IDM_FRAME_TRANSFER_SEND_YMODEM,
+                                                          IDM_FRAME_TRANSFER_RECEIVE_YMODEM),
+        MapCommand<&TermDoc::OnStartZmodemUpload>(IDM_FRAME_TRANSFER_ZMODEM_UPLOAD),
+        MapUpdateCommand<&TermDoc::OnUpdateStartZmodemUpload>(IDM_FRAME_TRANSFER_ZMODEM_UPLOAD),
+        MapCommand<&TermDoc::OnStartRecording>(IDM_FRAME_SCRIPT_START_RECORDING),
+        MapUpdateCommand<&TermDoc::OnUpdateStartRecording>(IDM_FRAME_SCRIPT_START_RECORDING),
+        MapCommand<&TermDoc::OnStopRecording>(IDM_FRAME_SCRIPT_STOP_RECORDING),
+        MapCommand<&TermDoc::OnCancelRecording>(IDM_FRAME_SCRIPT_CANCEL_RECORDING),
+        MapUpdateCommandRange<&TermDoc::OnUpdateRecording>(IDM_FRAME_SCRIPT_STOP_RECORDING,
+                                                           IDM_FRAME_SCRIPT_CANCEL_RECORDING),
+        MapCommand<&TermDoc::OnSendAscii>(IDM_FRAME_TRANSFER_SEND_ASCII),
+        MapUpdateCommand<&TermDoc::OnUpdateConnectedUnlocked>(IDM_FRAME_TRANSFER_SEND_ASCII),
+        MapCommand<&TermDoc::OnRunScript>(IDM_FRAME_SCRIPT_RUN),
+        MapUpdateCommand<&TermDoc::OnUpdateRunScript>(IDM_FRAME_SCRIPT_RUN),
+        MapCommand<&TermDoc::OnCancelScript>(IDM_FRAME_SCRIPT_CANCEL),
+        MapUpdateCommand<&TermDoc::OnUpdateCancelScript>(IDM_FRAME_SCRIPT_CANCEL),
+        MapCommandRange<&TermDoc::OnRecentScript>(IDM_FRAME_SCRIPT_RECENT,
+                                                  IDM_FRAME_SCRIPT_RECENT_LAST),
+        MapUpdateCommandRange<&TermDoc::OnUpdateRecentScript>(IDM_FRAME_SCRIPT_RECENT,
+                                                              IDM_FRAME_SCRIPT_RECENT_LAST),
+        MapCommandRange<&TermDoc::OnRecentSession>(IDM_FRAME_FILE_RECENT_SESSION,
+                                                   IDM_FRAME_FILE_RECENT_SESSION_LAST),
+        MapCommand<&TermDoc::OnLaunchFileTransfer>(IDM_FRAME_FILE_TRANSFER_PROGRAM),
+        MapUpdateCommand<&TermDoc::OnUpdateLaunchFileTransfer>(IDM_FRAME_FILE_TRANSFER_PROGRAM),
+        MapCommand<&TermDoc::OnConnectionCommand>(IDM_FRAME_CONNECTION_COMMAND),
+        MapCommand<&TermDoc::OnLockSession>(IDM_FRAME_FILE_LOCK_SESSION),
+        MapUpdateCommand<&TermDoc::OnUpdateLockSession>(IDM_FRAME_FILE_LOCK_SESSION),
+        MapCommand<&TermDoc::OnRenameTab>(IDM_FRAME_TAB_RENAME),
+        MapCommand<&TermDoc::OnPrintSetup>(IDM_FRAME_FILE_PRINT_SETUP),
+        MapUpdateCommand<&TermDoc::OnUpdatePrintSetup>(IDM_FRAME_FILE_PRINT_SETUP),
+        MapCommand<&TermDoc::OnZmodemUploadList>(IDM_FRAME_TRANSFER_ZMODEM_LIST),
+        MapUpdateCommand<&TermDoc::OnUpdateUnlocked>(IDM_FRAME_TRANSFER_ZMODEM_LIST),
+        MapUpdateCommand<&TermDoc::OnUpdateStatusPane>(IDM_FRAME_PANE_CONNECTION),
+        MapUpdateCommand<&TermDoc::OnUpdateStatusPane>(IDM_FRAME_PANE_EMULATION),
+        MapUpdateCommand<&TermDoc::OnUpdateStatusPane>(IDM_FRAME_PANE_ELAPSED),
     };
     static const platform::MessageMap map = platform::MessageMap::Of<platform::Document>(entries);
     return &map;
@@ -183,7 +128,7 @@ void TermDoc::ReportClosedUnseen(TermSession& session) {
     session.Window().ReportClosedUnseen();
 }
 
-ITermDoc::TabCommandState TermDoc::GetTabCommandState(int index, platform::UINT command) {
+ITabStripDocument::TabCommandState TermDoc::GetTabCommandState(int index, platform::UINT command) {
     TabCommandState state;
     TermSession* session = GetSessionAt(index);
     if (session == nullptr) {
@@ -191,33 +136,33 @@ ITermDoc::TabCommandState TermDoc::GetTabCommandState(int index, platform::UINT 
     }
     const bool unlocked = !session->Window().IsLocked();
     switch (command) {
-        case kTabReconnect:
+        case IDM_FRAME_FILE_RECONNECT:
             state.enabled = session->CanReconnect();
             break;
-        case kTabDisconnect:
+        case IDM_FRAME_TAB_DISCONNECT:
             state.enabled = session->CanDisconnect();
             break;
-        case kCloseTab:
+        case IDM_FRAME_TAB_CLOSE:
             state.enabled = CanCloseTabAt(index);
             break;
-        case kCloneSession:
-        case kCloneInNewWindow:
+        case IDM_FRAME_FILE_CLONE_SESSION:
+        case IDM_FRAME_TAB_CLONE_NEW_WINDOW:
             state.enabled = unlocked && session->CanOpenSftpTab(false);
             break;
-        case kSftpTab:
+        case IDM_FRAME_TAB_SFTP:
             state.enabled = unlocked && session->CanOpenSftpTab(true);
             break;
-        case kSendToNewWindow:
+        case IDM_FRAME_TAB_SEND_NEW_WINDOW:
             state.enabled = CanSendToNewWindow(session);
             break;
-        case kRenameTab:
+        case IDM_FRAME_TAB_RENAME:
             state.enabled = true;
             break;
-        case kTabFileTransfer:
+        case IDM_FRAME_TAB_FILE_TRANSFER:
             state.enabled =
                 !FileTransferSessionPath(*session).empty() && CanLaunchFileTransferApp();
             break;
-        case kLockSession:
+        case IDM_FRAME_FILE_LOCK_SESSION:
             state.enabled = session->HasConnectedOnce() && !session->Window().IsRecordingScript();
             state.text = unlocked ? u"Loc&k Session..." : u"Unloc&k Session...";
             break;
@@ -234,31 +179,31 @@ void TermDoc::RunTabCommand(int index, platform::UINT command) {
     }
     const YUnknownPointer<TermSession> hold(session);
     switch (command) {
-        case kTabReconnect:
+        case IDM_FRAME_FILE_RECONNECT:
             session->Reconnect();
             break;
-        case kTabDisconnect:
+        case IDM_FRAME_TAB_DISCONNECT:
             DisconnectTabAt(index);
             break;
-        case kCloseTab:
+        case IDM_FRAME_TAB_CLOSE:
             CloseTabAt(index);
             break;
-        case kCloneSession:
+        case IDM_FRAME_FILE_CLONE_SESSION:
             CloneOrSftpTab(*session, false);
             break;
-        case kCloneInNewWindow:
+        case IDM_FRAME_TAB_CLONE_NEW_WINDOW:
             CloneInNewWindow(*session);
             break;
-        case kSftpTab:
+        case IDM_FRAME_TAB_SFTP:
             CloneOrSftpTab(*session, true);
             break;
-        case kSendToNewWindow:
+        case IDM_FRAME_TAB_SEND_NEW_WINDOW:
             SendToNewWindow(index);
             break;
-        case kLockSession:
+        case IDM_FRAME_FILE_LOCK_SESSION:
             LockOrUnlockSession(*session);
             break;
-        case kTabFileTransfer:
+        case IDM_FRAME_TAB_FILE_TRANSFER:
             LaunchFileTransfer(FileTransferSessionPath(*session));
             break;
         default:
@@ -369,7 +314,7 @@ void TermDoc::OnCloseTab() {
 }
 
 void TermDoc::OnSelectTab(platform::UINT id) {
-    const int index = static_cast<int>(id - kFirstTabCommand);
+    const int index = static_cast<int>(id - IDM_FRAME_TAB_SELECT_1);
     if (index < GetSessionCount()) {
         ActivateSession(SessionOf(index));
         window_->SelectTab(index);

@@ -144,7 +144,7 @@ bool TermDoc::ResetToConfig(ISessionConfig& config) {
     ShowSessionInView(&session);
     if (!titlePrefixShown_) {
         titlePrefixShown_ = true;
-        SetWindowTitle(std::u16string(kNotConnectedTitle) + kApplicationName);
+        titles_.SetWindowTitle(std::u16string(kNotConnectedTitle) + WindowTitles::kApplicationName);
     }
     ApplySessionSettings(session, *sessionConfig, true, true);
     TermScreen& screen = session.GetScreen();
@@ -205,10 +205,10 @@ bool TermDoc::OpenSession(ISessionConfig& config, TermStream* cloneFrom, bool cl
         return false;
     }
     const std::u16string tabName = services_->TakeTabName();
-    const std::u16string label = tabName.empty() ? MakeTabLabel(session, u"") : tabName;
+    const std::u16string label = tabName.empty() ? titles_.MakeTabLabel(session, u"") : tabName;
     session.Window().SetTitle(label, true, !tabName.empty());
     window_->AddTab(session.Window().GetTitle(), IDocumentWindow::kImageDisconnected);
-    ShowConnectingTitle(config, kConnectingPrefix, u"");
+    titles_.ShowConnectingTitle(config, kConnectingPrefix, u"");
     TakeLinkedSession();
     opened_ = true;
     if (cloneFrom != nullptr) {
@@ -234,7 +234,7 @@ bool TermDoc::ConnectInTab(ISessionConfig& config, bool forceNewTab, const std::
         session = active;
         session->ApplySessionConfig(sessionConfig, true);
         TakeLinkedSession();
-        const std::u16string label = title.empty() ? MakeTabLabel(*session, u"") : title;
+        const std::u16string label = title.empty() ? titles_.MakeTabLabel(*session, u"") : title;
         session->Window().SetTitle(label, true, !title.empty());
         window_->SetTabText(GetActiveIndex(), session->Window().GetTitle());
     } else {
@@ -247,7 +247,7 @@ bool TermDoc::ConnectInTab(ISessionConfig& config, bool forceNewTab, const std::
         TakeLinkedSession();
         sessions_.Add(MakeTab(*session));
         sessions_.SetActive(GetSessionCount() - 1, true);
-        const std::u16string label = title.empty() ? MakeTabLabel(*session, u"") : title;
+        const std::u16string label = title.empty() ? titles_.MakeTabLabel(*session, u"") : title;
         session->Window().SetTitle(label, true, !title.empty());
         window_->AddTab(session->Window().GetTitle(), IDocumentWindow::kImageDisconnected);
         keepTabBar_ = false;
@@ -394,7 +394,7 @@ bool TermDoc::CloneSessionInTab(TermSession& source, bool sftp, TermStream** out
     sessions_.InsertAt(index, MakeTab(*clone.Get()));
     sessions_.SetActive(index, true);
     ShowSessionInView(clone.Get());
-    clone->Window().SetTitle(MakeTabLabel(*clone.Get(), u""), true, false);
+    clone->Window().SetTitle(titles_.MakeTabLabel(*clone.Get(), u""), true, false);
     window_->InsertTab(index, clone->Window().GetTitle(), IDocumentWindow::kImageConnected);
     clone->GetScreen().Reset();
     return true;

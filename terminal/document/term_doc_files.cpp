@@ -13,6 +13,7 @@
 #include "platform/framework/message_box.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
+#include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/frame/transfer_file_list_dialog.h"
 #include "terminal/scripting/script_engine_lookup.h"
 #include "terminal/session/send/paced_text_sender.h"
@@ -140,7 +141,8 @@ void TermDoc::OnUpdateCancelScript(platform::CmdUI* ui) {
 
 void TermDoc::OnRecentScript(platform::UINT id) {
     TermSession* session = GetActiveSession();
-    const std::u16string path = recentLists_->GetRecentScript(static_cast<int>(id - 32880));
+    const std::u16string path =
+        recentLists_->GetRecentScript(static_cast<int>(id - IDM_FRAME_SCRIPT_RECENT));
     if (session != nullptr && !path.empty()) {
         RunScript(*session, path, false);
     }
@@ -166,7 +168,8 @@ void TermDoc::AddToRecentFileList(const std::u16string& path) {
 }
 
 void TermDoc::OnRecentSession(platform::UINT id) {
-    const std::u16string path = recentLists_->GetRecentSession(static_cast<int>(id - 57616));
+    const std::u16string path =
+        recentLists_->GetRecentSession(static_cast<int>(id - IDM_FRAME_FILE_RECENT_SESSION));
     if (!path.empty()) {
         OpenRecentSession(path);
     }

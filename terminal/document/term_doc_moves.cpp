@@ -127,7 +127,7 @@ void TermDoc::AdoptSession(TermSession& session, int position) {
         ResizeToWindowGeometry(session);
     }
     ShowSessionInView(&session);
-    const std::u16string label = MakeTabLabel(session, session.Window().GetTitle());
+    const std::u16string label = titles_.MakeTabLabel(session, session.Window().GetTitle());
     session.Window().SetTitle(label, true, false);
     const bool connected = session.IsConnected();
     window_->InsertTab(
@@ -141,7 +141,7 @@ void TermDoc::AdoptSession(TermSession& session, int position) {
     window_->ShowCursor(connected);
     UpdateWindowIcon(session);
     const std::u16string title = services_->GetCommandLineTitle();
-    SetWindowTitle(title.empty() ? session.Window().GetWindowTitle() : title);
+    titles_.SetWindowTitle(title.empty() ? session.Window().GetWindowTitle() : title);
     window_->UpdateTabBar();
     window_->SelectTab(position);
     window_->BringToFront();

@@ -66,7 +66,7 @@ void TermDoc::FollowSessionRenames() {
             session.Window().SetTitle(label, true, false);
             window_->SetTabText(i, session.Window().GetTitle());
             if (GetActiveSession() == &session) {
-                SetWindowTitle(session.Window().GetWindowTitle());
+                titles_.SetWindowTitle(session.Window().GetWindowTitle());
             }
         }
     }

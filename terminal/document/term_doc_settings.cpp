@@ -62,11 +62,12 @@ bool TermDoc::ApplySessionSettings(TermSession& session, SessionConfig& config, 
     }
     if ((Changed(config, opt::UseTitleBar, force) || Changed(config, opt::TitleBar, force)) &&
         session.IsConnected()) {
-        const std::u16string label = config.Get(opt::UseTitleBar) ? FormatTitle(config, u"", u"")
-                                                                  : MakeTabLabel(session, u"");
+        const std::u16string label = config.Get(opt::UseTitleBar)
+                                         ? titles_.FormatTitle(config, u"", u"")
+                                         : titles_.MakeTabLabel(session, u"");
         session.Window().SetTitle(label, true, false);
         SetTabText(session, session.Window().GetTitle());
-        SetWindowTitle(session.Window().GetWindowTitle());
+        titles_.SetWindowTitle(session.Window().GetWindowTitle());
     }
     if (Changed(config, opt::Emulation, force)) {
         if (TermEmulator* emulator = session.GetEmulator()) {

@@ -52,7 +52,7 @@ void TermDoc::OnSessionStateChanged(TermSession& session, int state,
     UpdateWindowIcon(session);
     if (IsActiveSession(session)) {
         const std::u16string title = services_->GetCommandLineTitle();
-        SetWindowTitle(title.empty() ? session.Window().GetWindowTitle() : title);
+        titles_.SetWindowTitle(title.empty() ? session.Window().GetWindowTitle() : title);
     }
     const int index = IndexOfTab(session);
     SessionConfig* config = session.GetSessionConfigObject();
@@ -60,7 +60,7 @@ void TermDoc::OnSessionStateChanged(TermSession& session, int state,
     if (state == kTermStateSettingUp) {
         if (index >= 0) {
             window_->SetTabImage(index, IDocumentWindow::kImageConnected);
-            const std::u16string label = MakeTabLabel(session, u"");
+            const std::u16string label = titles_.MakeTabLabel(session, u"");
             session.Window().SetTitle(label, true, false);
             window_->SetTabText(index, session.Window().GetTitle());
         }

@@ -3,14 +3,7 @@
 // the texts and leaves showing or hiding the panes to the frame.
 #include "platform/framework/cmd_ui.h"
 #include "terminal/document/term_doc.h"
-
-namespace {
-
-constexpr platform::UINT kStatusConnectionPane = 59145;
-constexpr platform::UINT kStatusEmulationPane = 59142;
-constexpr platform::UINT kStatusElapsedPane = 59146;
-
-}  // namespace
+#include "terminal/frame/terminal_frame_resources.h"
 
 std::u16string TermDoc::GetActiveStatusText() {
     TermSession* session = GetActiveSession();
@@ -22,15 +15,15 @@ void TermDoc::OnUpdateStatusPane(platform::CmdUI* ui) {
     std::u16string text;
     if (session != nullptr) {
         switch (ui->id) {
-            case kStatusConnectionPane:
+            case IDM_FRAME_PANE_CONNECTION:
                 text = GetActiveStatusText();
                 break;
-            case kStatusEmulationPane:
+            case IDM_FRAME_PANE_EMULATION:
                 if (SessionConfig* config = session->GetSessionConfigObject()) {
                     text = static_cast<const char16_t*>(config->Get(opt::Emulation));
                 }
                 break;
-            case kStatusElapsedPane:
+            case IDM_FRAME_PANE_ELAPSED:
                 text = session->Window().GetConnectedTimeText();
                 break;
             default:

@@ -4,6 +4,7 @@
 #include "linkdesk/config/session_database.h"
 #include "terminal/document/term_doc.h"
 #include "terminal/document/term_doc_tab.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 void TermDoc::ShowSessionInView(TermSession* session) {
     window_->ShowSession(session);
@@ -110,7 +111,7 @@ void TermDoc::RemoveTabAt(int index, bool endSession) {
     }
     // The window keeps one tab: a placeholder of the Default session.
     YUnknownPointer<ISessionConfig> config;
-    config.Attach(SessionDatabase(false).Lookup(YUnicodeString(kDefaultSession)));
+    config.Attach(SessionDatabase(false).Lookup(YUnicodeString(WindowTitles::kDefaultSession)));
     auto* defaultConfig = dynamic_cast<SessionConfig*>(config.Get());
     if (defaultConfig == nullptr) {
         return;
@@ -147,7 +148,7 @@ void TermDoc::CloseSession(TermSession& session) {
         return;
     }
     if (GetSessionCount() == 1) {
-        window_->PostCommand(kExitCommand);
+        window_->PostCommand(IDM_FRAME_FILE_EXIT);
     } else {
         RemoveSessionAtAndSave(index, true);
     }

@@ -10,6 +10,7 @@
 #include "terminal/frame/frame_messages.h"
 #include "terminal/frame/menu_resource_data.h"
 #include "terminal/frame/menu_toolbar_item.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
@@ -17,7 +18,6 @@ namespace {
 
 // The window list's first item and the nine that follow it.
 constexpr char16_t kWindowListCommand[] = u"MENU_WINDOW_LIST1";
-constexpr UINT kWindowListFirst = 32832;
 constexpr UINT kWindowListCount = 10;
 
 const YMenuToolbar* AsPopup(const YMenuToolbarItem& item) {
@@ -126,8 +126,8 @@ void YCustomMenu::AddPopupChildren(const YMenuToolbar& popup, CommandBar& bar) {
         } else {
             AddButton(*child, bar, beginGroup);
             if (commandTable_->NameOf(static_cast<DWORD>(child->GetId())) == kWindowListCommand) {
-                for (UINT id = kWindowListFirst + 1; id < kWindowListFirst + kWindowListCount;
-                     ++id) {
+                for (UINT id = IDM_FRAME_WINDOW_LIST + 1;
+                     id < IDM_FRAME_WINDOW_LIST + kWindowListCount; ++id) {
                     bar.Add(BarControlType::Button, id)->visible = false;
                 }
             }

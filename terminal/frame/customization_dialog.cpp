@@ -114,7 +114,8 @@ void CustomizeToolBarPage::OnCheckChange() {
     const HWND owner = frame_.GetCommandBars().GetOwner();
     const std::u16string& title = bar->GetTitle();
     if (title == kMenuBarName || title == kMainToolbarName) {
-        const UINT toggle = title == kMenuBarName ? kToggleMenuBar : kToggleToolbar;
+        const UINT toggle =
+            title == kMenuBarName ? IDM_FRAME_VIEW_MENU_BAR : IDM_FRAME_VIEW_TOOLBAR;
         SendMessageW(owner, WM_COMMAND, toggle, 0);
         togglesRun_.push_back(toggle);
     } else {

@@ -49,8 +49,6 @@ class CustomizeToolBarPage : public platform::PropertyPage {
 
 public:
     static constexpr platform::UINT kTemplateId = 9301;
-    static constexpr platform::UINT kToggleMenuBar = 32911;
-    static constexpr platform::UINT kToggleToolbar = 32912;
 
     explicit CustomizeToolBarPage(ICustomizeFrame& frame);
     bool OnInitDialog() override;

@@ -7,6 +7,7 @@
 
 #include "platform/commandbars/command_bar_control.h"
 #include "terminal/frame/terminal_frame_registration.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
@@ -81,7 +82,7 @@ void CommandCategories::RemoveToolsCommands(std::vector<CustomizeCommand>& comma
             std::end(kKeyWizardCommands)) {
             return true;
         }
-        return command.id == kTermcapEmulationsCommand && !termcapEditing_;
+        return command.id == IDM_FRAME_TOOLS_TERMCAP && !termcapEditing_;
     };
     std::erase_if(commands, removed);
     for (CustomizeCommand& command : commands) {

@@ -13,6 +13,7 @@
 
 #include "platform/framework/resources.h"
 #include "platform/types.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 struct CustomizeCommand {
     platform::UINT id = 0;  // 0 for a popup
@@ -27,9 +28,10 @@ struct CommandCategory {
     std::vector<CustomizeCommand> commands;
 };
 
-// The commands that the "Tools" category never offers, and the termcap emulations command.
-constexpr platform::UINT kKeyWizardCommands[] = {32943, 32995, 32996, 32944};
-constexpr platform::UINT kTermcapEmulationsCommand = 32974;
+// The commands that the "Tools" category never offers.
+constexpr platform::UINT kKeyWizardCommands[] = {
+    IDM_FRAME_TOOLS_CREATE_PUBLIC_KEY, IDM_FRAME_TOOLS_CONVERT_PRIVATE_KEY,
+    IDM_FRAME_TOOLS_EXPORT_PUBLIC_KEY, IDM_FRAME_TOOLS_PUBLIC_KEY_ASSISTANT};
 
 // A caption as a category's name: mnemonic marks removed, cut at the first tab.
 std::u16string CategoryName(const std::u16string& caption);

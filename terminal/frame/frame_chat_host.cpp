@@ -2,53 +2,53 @@
 #include "terminal/frame/frame_chat_host.h"
 
 #include "terminal/frame/main_frame.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/chat_document.h"
 
 int FrameChatHost::GetChatTabCount() {
-    ITermDoc* document = frame_.GetTermDoc();
+    IChatDocument* document = frame_.DocumentAs<IChatDocument>();
     return document != nullptr ? document->GetSessionCount() : 0;
 }
 
 int FrameChatHost::GetActiveChatTab() {
-    ITermDoc* document = frame_.GetTermDoc();
+    IChatDocument* document = frame_.DocumentAs<IChatDocument>();
     TermSession* active = document != nullptr ? document->GetActiveSession() : nullptr;
     return active != nullptr ? document->IndexOfSession(*active) : -1;
 }
 
 bool FrameChatHost::IsChatTabOpen(int tab) {
-    ITermDoc* document = frame_.GetTermDoc();
+    IChatDocument* document = frame_.DocumentAs<IChatDocument>();
     TermSession* session = document != nullptr ? document->GetSessionAt(tab) : nullptr;
     return session != nullptr && !document->IsSessionLocked(*session);
 }
 
 bool FrameChatHost::StartChatSend(int tab, std::u16string_view text) {
-    ITermDoc* document = frame_.GetTermDoc();
+    IChatDocument* document = frame_.DocumentAs<IChatDocument>();
     return document != nullptr && document->StartChatSend(tab, text);
 }
 
 void FrameChatHost::AddChatHistory(int tab, std::u16string_view text) {
-    if (ITermDoc* document = frame_.GetTermDoc()) {
+    if (IChatDocument* document = frame_.DocumentAs<IChatDocument>()) {
         document->AddChatHistory(tab, text);
     }
 }
 
 bool FrameChatHost::GetOlderChatHistory(int tab, std::u16string& text) {
-    ITermDoc* document = frame_.GetTermDoc();
+    IChatDocument* document = frame_.DocumentAs<IChatDocument>();
     return document != nullptr && document->GetOlderChatHistory(tab, text);
 }
 
 bool FrameChatHost::GetNewerChatHistory(int tab, std::u16string& text) {
-    ITermDoc* document = frame_.GetTermDoc();
+    IChatDocument* document = frame_.DocumentAs<IChatDocument>();
     return document != nullptr && document->GetNewerChatHistory(tab, text);
 }
 
 bool FrameChatHost::IsChatHistoryReset(int tab) {
-    ITermDoc* document = frame_.GetTermDoc();
+    IChatDocument* document = frame_.DocumentAs<IChatDocument>();
     return document == nullptr || document->IsChatHistoryReset(tab);
 }
 
 bool FrameChatHost::GetMappedKeyText(int keyCode, std::u16string& text) {
-    ITermDoc* document = frame_.GetTermDoc();
+    IChatDocument* document = frame_.DocumentAs<IChatDocument>();
     return document != nullptr && document->GetMappedKeyText(keyCode, text);
 }
 

@@ -1,5 +1,5 @@
 // FrameChatHost: the window's side of its chat window (IChatHost). The sessions of the tabs
-// are the document's (ITermDoc), the focus switch and the mouse pointer the frame's.
+// are the document's (IChatDocument), the focus switch and the mouse pointer the frame's.
 #pragma once
 
 #include <string>

@@ -15,6 +15,8 @@
 #include "terminal/frame/main_frame.h"
 #include "terminal/frame/program_launch.h"
 #include "terminal/frame/quick_connect_dialog.h"
+#include "terminal/frame/terminal_frame_resources.h"
+#include "terminal/session/host/frame_commands_document.h"
 
 using namespace platform;
 
@@ -28,20 +30,20 @@ struct BarToggle {
 };
 
 constexpr BarToggle kBarToggles[] = {
-    {FrameCommands::kMenuBarCommand, opt::ShowMenuBar, opt::global::ShowMenuBar},
-    {FrameCommands::kToolbarCommand, opt::ShowToolbar, opt::global::ShowToolbar},
-    {FrameCommands::kChatWindowCommand, opt::ShowChatWindow, opt::global::ShowChatWindow},
-    {FrameCommands::kStatusBarCommand, opt::ShowStatusBar, opt::global::ShowStatusBar},
-    {FrameCommands::kButtonBarCommand, opt::UserButtonBar, opt::global::UserButtonBar},
+    {IDM_FRAME_VIEW_MENU_BAR, opt::ShowMenuBar, opt::global::ShowMenuBar},
+    {IDM_FRAME_VIEW_TOOLBAR, opt::ShowToolbar, opt::global::ShowToolbar},
+    {IDM_FRAME_VIEW_CHAT_WINDOW, opt::ShowChatWindow, opt::global::ShowChatWindow},
+    {IDM_FRAME_VIEW_STATUS_BAR, opt::ShowStatusBar, opt::global::ShowStatusBar},
+    {IDM_FRAME_VIEW_BUTTON_BAR, opt::UserButtonBar, opt::global::UserButtonBar},
 };
 
 // The settings of the tab's session, and of the active session (null: none).
-SessionConfig* SessionConfigAt(ITermDoc* document, int index) {
+SessionConfig* SessionConfigAt(IFrameCommandsDocument* document, int index) {
     return document != nullptr ? dynamic_cast<SessionConfig*>(document->GetSessionConfigAt(index))
                                : nullptr;
 }
 
-SessionConfig* ActiveSessionConfig(ITermDoc* document) {
+SessionConfig* ActiveSessionConfig(IFrameCommandsDocument* document) {
     TermSession* active = document != nullptr ? document->GetActiveSession() : nullptr;
     return active != nullptr ? SessionConfigAt(document, document->IndexOfSession(*active))
                              : nullptr;
@@ -70,9 +72,9 @@ struct SystemMenuItem {
     const char16_t* text;
 };
 constexpr SystemMenuItem kSystemMenuItems[] = {
-    {MainFrame::kAlwaysOnTopCommand, u"&Always on Top"},
-    {FrameCommands::kSaveSettingsNowCommand, u"Save Settings No&w"},
-    {FrameCommands::kMenuBarCommand, u"&Toggle Menu Bar"},
+    {IDM_FRAME_VIEW_ALWAYS_ON_TOP, u"&Always on Top"},
+    {IDM_FRAME_OPTIONS_SAVE_NOW, u"Save Settings No&w"},
+    {IDM_FRAME_VIEW_MENU_BAR, u"&Toggle Menu Bar"},
     {0, nullptr},
 };
 
@@ -80,37 +82,39 @@ constexpr SystemMenuItem kSystemMenuItems[] = {
 
 const MessageMap* FrameCommands::ThisMessageMap() {
     static const MessageMapEntry entries[] = {
-        MapCommand<&FrameCommands::OnBarToggle>(kMenuBarCommand),
-        MapCommand<&FrameCommands::OnBarToggle>(kToolbarCommand),
-        MapCommand<&FrameCommands::OnBarToggle>(kChatWindowCommand),
-        MapCommand<&FrameCommands::OnBarToggle>(kStatusBarCommand),
-        MapCommand<&FrameCommands::OnBarToggle>(kButtonBarCommand),
-        MapUpdateCommand<&FrameCommands::OnUpdateBarToggle>(kMenuBarCommand),
-        MapUpdateCommand<&FrameCommands::OnUpdateBarToggle>(kToolbarCommand),
-        MapUpdateCommand<&FrameCommands::OnUpdateBarToggle>(kChatWindowCommand),
-        MapUpdateCommand<&FrameCommands::OnUpdateBarToggle>(kStatusBarCommand),
-        MapUpdateCommand<&FrameCommands::OnUpdateBarToggle>(kButtonBarCommand),
-        MapCommand<&FrameCommands::OnSessionTabs>(kSessionTabsCommand),
-        MapUpdateCommand<&FrameCommands::OnUpdateSessionTabs>(kSessionTabsCommand),
-        MapCommandRange<&FrameCommands::OnTheme>(kFirstThemeCommand, kLastThemeCommand),
-        MapUpdateCommandRange<&FrameCommands::OnUpdateTheme>(kFirstThemeCommand, kLastThemeCommand),
-        MapCommand<&FrameCommands::OnTransparency>(kTransparencyCommand),
-        MapUpdateCommand<&FrameCommands::OnUpdateTransparency>(kTransparencyCommand),
-        MapCommand<&FrameCommands::OnReconnectAll>(kReconnectAllCommand),
-        MapUpdateCommand<&FrameCommands::OnUpdateReconnectAll>(kReconnectAllCommand),
-        MapCommand<&FrameCommands::OnDisconnectAll>(kDisconnectAllCommand),
-        MapUpdateCommand<&FrameCommands::OnUpdateDisconnectAll>(kDisconnectAllCommand),
-        MapCommand<&FrameCommands::OnCloseActiveTab>(kCloseActiveTabCommand),
-        MapUpdateCommand<&FrameCommands::OnUpdateCloseActiveTab>(kCloseActiveTabCommand),
-        MapCommandRange<&FrameCommands::OnTabList>(kFirstTabListCommand, kLastTabListCommand),
-        MapUpdateCommandRange<&FrameCommands::OnUpdateTabList>(kFirstTabListCommand,
-                                                               kLastTabListCommand),
-        MapCommand<&FrameCommands::OnAbout>(kAboutCommand),
-        MapCommand<&FrameCommands::OnQuickConnect>(kQuickConnectCommand),
-        MapCommand<&FrameCommands::OnGoToChat>(kGoToChatCommand),
-        MapCommand<&FrameCommands::OnWebPage>(kWebPageCommand),
-        MapUpdateCommand<&FrameCommands::OnUpdateRecentSessions>(
-            FrameRecentLists::kSessionListCommand),
+        MapCommand<&FrameCommands::OnBarToggle>(IDM_FRAME_VIEW_MENU_BAR),
+        MapCommand<&FrameCommands::OnBarToggle>(IDM_FRAME_VIEW_TOOLBAR),
+        MapCommand<&FrameCommands::OnBarToggle>(IDM_FRAME_VIEW_CHAT_WINDOW),
+        MapCommand<&FrameCommands::OnBarToggle>(IDM_FRAME_VIEW_STATUS_BAR),
+        MapCommand<&FrameCommands::OnBarToggle>(IDM_FRAME_VIEW_BUTTON_BAR),
+        MapUpdateCommand<&FrameCommands::OnUpdateBarToggle>(IDM_FRAME_VIEW_MENU_BAR),
+        MapUpdateCommand<&FrameCommands::OnUpdateBarToggle>(IDM_FRAME_VIEW_TOOLBAR),
+        MapUpdateCommand<&FrameCommands::OnUpdateBarToggle>(IDM_FRAME_VIEW_CHAT_WINDOW),
+        MapUpdateCommand<&FrameCommands::OnUpdateBarToggle>(IDM_FRAME_VIEW_STATUS_BAR),
+        MapUpdateCommand<&FrameCommands::OnUpdateBarToggle>(IDM_FRAME_VIEW_BUTTON_BAR),
+        MapCommand<&FrameCommands::OnSessionTabs>(IDM_FRAME_VIEW_SESSION_TABS),
+        MapUpdateCommand<&FrameCommands::OnUpdateSessionTabs>(IDM_FRAME_VIEW_SESSION_TABS),
+        MapCommandRange<&FrameCommands::OnTheme>(IDM_FRAME_VIEW_THEME_SHADED,
+                                                 IDM_FRAME_VIEW_THEME_2003),
+        MapUpdateCommandRange<&FrameCommands::OnUpdateTheme>(IDM_FRAME_VIEW_THEME_SHADED,
+                                                             IDM_FRAME_VIEW_THEME_2003),
+        MapCommand<&FrameCommands::OnTransparency>(IDM_FRAME_VIEW_TRANSPARENCY),
+        MapUpdateCommand<&FrameCommands::OnUpdateTransparency>(IDM_FRAME_VIEW_TRANSPARENCY),
+        MapCommand<&FrameCommands::OnReconnectAll>(IDM_FRAME_FILE_RECONNECT_ALL),
+        MapUpdateCommand<&FrameCommands::OnUpdateReconnectAll>(IDM_FRAME_FILE_RECONNECT_ALL),
+        MapCommand<&FrameCommands::OnDisconnectAll>(IDM_FRAME_FILE_DISCONNECT_ALL),
+        MapUpdateCommand<&FrameCommands::OnUpdateDisconnectAll>(IDM_FRAME_FILE_DISCONNECT_ALL),
+        MapCommand<&FrameCommands::OnCloseActiveTab>(IDM_FRAME_TAB_CLOSE_ACTIVE),
+        MapUpdateCommand<&FrameCommands::OnUpdateCloseActiveTab>(IDM_FRAME_TAB_CLOSE_ACTIVE),
+        MapCommandRange<&FrameCommands::OnTabList>(IDM_FRAME_WINDOW_TAB_LIST,
+                                                   IDM_FRAME_WINDOW_TAB_LIST_LAST),
+        MapUpdateCommandRange<&FrameCommands::OnUpdateTabList>(IDM_FRAME_WINDOW_TAB_LIST,
+                                                               IDM_FRAME_WINDOW_TAB_LIST_LAST),
+        MapCommand<&FrameCommands::OnAbout>(IDM_FRAME_APP_ABOUT),
+        MapCommand<&FrameCommands::OnQuickConnect>(IDM_FRAME_FILE_QUICK_CONNECT),
+        MapCommand<&FrameCommands::OnGoToChat>(IDM_FRAME_EDIT_GO_TO_CHAT),
+        MapCommand<&FrameCommands::OnWebPage>(IDM_FRAME_HELP_WEB_PAGE),
+        MapUpdateCommand<&FrameCommands::OnUpdateRecentSessions>(IDM_FRAME_FILE_RECENT_SESSION),
     };
     static const MessageMap map = MessageMap::Of<CmdTarget>(entries);
     return &map;
@@ -118,23 +122,27 @@ const MessageMap* FrameCommands::ThisMessageMap() {
 
 // --- Bars ---------------------------------------------------------------------------------
 
+IFrameCommandsDocument* FrameCommands::Document() const {
+    return frame_.DocumentAs<IFrameCommandsDocument>();
+}
+
 bool FrameCommands::IsBarShown(UINT id) const {
     CommandBars* bars = frame_.GetCommandBars();
     if (bars == nullptr) {
         return false;
     }
     switch (id) {
-        case kMenuBarCommand:
+        case IDM_FRAME_VIEW_MENU_BAR:
             return bars->GetMenuBar() != nullptr && bars->GetMenuBar()->visible;
-        case kToolbarCommand: {
+        case IDM_FRAME_VIEW_TOOLBAR: {
             const CommandBar* toolbar = bars->FindCommandBar(MainFrame::kMainToolbarId);
             return toolbar != nullptr && toolbar->visible;
         }
-        case kStatusBarCommand:
+        case IDM_FRAME_VIEW_STATUS_BAR:
             return bars->GetStatusBar().visible;
-        case kChatWindowCommand:
+        case IDM_FRAME_VIEW_CHAT_WINDOW:
             return frame_.IsChatBarVisible();
-        case kButtonBarCommand:
+        case IDM_FRAME_VIEW_BUTTON_BAR:
             return frame_.IsButtonBarVisible();
         default:
             return false;
@@ -142,16 +150,16 @@ bool FrameCommands::IsBarShown(UINT id) const {
 }
 
 bool FrameCommands::IsChatWindowOn() const {
-    return ShownFor(ActiveSessionConfig(frame_.GetTermDoc()), *FindBarToggle(kChatWindowCommand));
+    return ShownFor(ActiveSessionConfig(Document()), *FindBarToggle(IDM_FRAME_VIEW_CHAT_WINDOW));
 }
 
 bool FrameCommands::IsButtonBarOn() const {
-    return ShownFor(ActiveSessionConfig(frame_.GetTermDoc()), *FindBarToggle(kButtonBarCommand));
+    return ShownFor(ActiveSessionConfig(Document()), *FindBarToggle(IDM_FRAME_VIEW_BUTTON_BAR));
 }
 
 void FrameCommands::OnBarToggle(UINT id) {
     const BarToggle* toggle = FindBarToggle(id);
-    SessionConfig* config = ActiveSessionConfig(frame_.GetTermDoc());
+    SessionConfig* config = ActiveSessionConfig(Document());
     if (toggle == nullptr) {
         return;
     }
@@ -165,7 +173,7 @@ void FrameCommands::OnBarToggle(UINT id) {
                      terminal.Get(toggle->session) == YTriStateOff ? YTriStateOn : YTriStateOff);
     }
     AfterOptionsChanged();
-    if (id == kChatWindowCommand && !IsBarShown(id) && frame_.GetSafeHwnd() != nullptr) {
+    if (id == IDM_FRAME_VIEW_CHAT_WINDOW && !IsBarShown(id) && frame_.GetSafeHwnd() != nullptr) {
         SetFocus(frame_.GetSafeHwnd());
     }
 }
@@ -175,13 +183,13 @@ void FrameCommands::OnUpdateBarToggle(CmdUI* ui) {
     // Full screen hides the menu bar, toolbar and status bar until it ends.
     const bool fullScreen = frame_.IsFullScreen();
     switch (ui->id) {
-        case kMenuBarCommand:
+        case IDM_FRAME_VIEW_MENU_BAR:
             ui->Enable(!options.noMenu && !fullScreen);
             break;
-        case kToolbarCommand:
+        case IDM_FRAME_VIEW_TOOLBAR:
             ui->Enable(!options.noToolbar && !fullScreen);
             break;
-        case kStatusBarCommand:
+        case IDM_FRAME_VIEW_STATUS_BAR:
             ui->Enable(!fullScreen);
             break;
         default:
@@ -193,7 +201,7 @@ void FrameCommands::OnUpdateBarToggle(CmdUI* ui) {
 
 void FrameCommands::AfterOptionsChanged() {
     frame_.UpdateBars();
-    ITermDoc* document = frame_.GetTermDoc();
+    IFrameCommandsDocument* document = Document();
     if (document != nullptr && GetGlobalConfig()->Get(opt::global::SaveSessionWindowState) != 0) {
         document->SaveSessions(false);
     }
@@ -215,14 +223,14 @@ void FrameCommands::OnUpdateSessionTabs(CmdUI* ui) {
 // --- Themes and transparency --------------------------------------------------------------
 
 void FrameCommands::OnTheme(UINT id) {
-    frame_.SetTheme(kThemes[id - kFirstThemeCommand]);
+    frame_.SetTheme(kThemes[id - IDM_FRAME_VIEW_THEME_SHADED]);
     if (frame_.GetSafeHwnd() != nullptr) {
         InvalidateRect(frame_.GetSafeHwnd(), nullptr, FALSE);
     }
 }
 
 void FrameCommands::OnUpdateTheme(CmdUI* ui) {
-    ui->SetCheck(frame_.GetTheme() == kThemes[ui->id - kFirstThemeCommand] ? 1 : 0);
+    ui->SetCheck(frame_.GetTheme() == kThemes[ui->id - IDM_FRAME_VIEW_THEME_SHADED] ? 1 : 0);
 }
 
 void FrameCommands::OnTransparency() {
@@ -242,29 +250,29 @@ void FrameCommands::OnUpdateTransparency(CmdUI* ui) {
 // --- Every tab ----------------------------------------------------------------------------
 
 void FrameCommands::OnReconnectAll() {
-    if (ITermDoc* document = frame_.GetTermDoc()) {
+    if (IFrameCommandsDocument* document = Document()) {
         document->ReconnectAll();
     }
 }
 
 void FrameCommands::OnUpdateReconnectAll(CmdUI* ui) {
-    ITermDoc* document = frame_.GetTermDoc();
+    IFrameCommandsDocument* document = Document();
     ui->Enable(document != nullptr && document->AnySessionInState(1, false));
 }
 
 void FrameCommands::OnDisconnectAll() {
-    if (ITermDoc* document = frame_.GetTermDoc()) {
+    if (IFrameCommandsDocument* document = Document()) {
         document->DisconnectAll();
     }
 }
 
 void FrameCommands::OnUpdateDisconnectAll(CmdUI* ui) {
-    ITermDoc* document = frame_.GetTermDoc();
+    IFrameCommandsDocument* document = Document();
     ui->Enable(document != nullptr && document->AnySessionInState(2, false));
 }
 
 void FrameCommands::OnCloseActiveTab() {
-    ITermDoc* document = frame_.GetTermDoc();
+    IFrameCommandsDocument* document = Document();
     TermSession* active = document != nullptr ? document->GetActiveSession() : nullptr;
     if (active == nullptr) {
         return;
@@ -277,7 +285,7 @@ void FrameCommands::OnCloseActiveTab() {
 }
 
 void FrameCommands::OnUpdateCloseActiveTab(CmdUI* ui) {
-    ITermDoc* document = frame_.GetTermDoc();
+    IFrameCommandsDocument* document = Document();
     TermSession* active = document != nullptr ? document->GetActiveSession() : nullptr;
     bool enable = active != nullptr && document->GetSessionCount() >= 2 &&
                   !document->IsSessionLocked(*active);
@@ -294,31 +302,32 @@ std::u16string FrameCommands::TabListText(int index, const std::u16string& title
 }
 
 void FrameCommands::OnTabList(UINT id) {
-    frame_.SelectTabAt(static_cast<int>(id - kFirstTabListCommand));
+    frame_.SelectTabAt(static_cast<int>(id - IDM_FRAME_WINDOW_TAB_LIST));
 }
 
 void FrameCommands::MakeTabListItems(int shown) {
     CommandBars* bars = frame_.GetCommandBars();
-    CommandBarControl* first = bars != nullptr ? bars->FindControl(kFirstTabListCommand) : nullptr;
+    CommandBarControl* first =
+        bars != nullptr ? bars->FindControl(IDM_FRAME_WINDOW_TAB_LIST) : nullptr;
     if (first == nullptr || first->GetParent() == nullptr) {
         return;
     }
     // The items follow the first one in its popup, in id order.
     CommandBar& popup = *first->GetParent();
     int at = popup.IndexOf(first);
-    for (UINT id = kFirstTabListCommand + 1; id <= kLastTabListCommand; ++id) {
+    for (UINT id = IDM_FRAME_WINDOW_TAB_LIST + 1; id <= IDM_FRAME_WINDOW_TAB_LIST_LAST; ++id) {
         ++at;
         CommandBarControl* item = popup.GetAt(at);
         if (item == nullptr || item->id != id) {
             item = popup.Add(BarControlType::Button, id, {}, at < popup.GetCount() ? at : -1);
         }
-        item->visible = static_cast<int>(id - kFirstTabListCommand) < shown;
+        item->visible = static_cast<int>(id - IDM_FRAME_WINDOW_TAB_LIST) < shown;
     }
 }
 
 void FrameCommands::OnUpdateTabList(CmdUI* ui) {
-    const int index = static_cast<int>(ui->id - kFirstTabListCommand);
-    ITermDoc* document = frame_.GetTermDoc();
+    const int index = static_cast<int>(ui->id - IDM_FRAME_WINDOW_TAB_LIST);
+    IFrameCommandsDocument* document = Document();
     TabDialogBar& tabs = frame_.GetTabBar();
     const int count = tabs.GetTabCount();
     if (index == 0) {
@@ -361,7 +370,7 @@ void FrameCommands::OnWebPage() {
 // --- Quick Connect ------------------------------------------------------------------------
 
 void FrameCommands::OnQuickConnect() {
-    ITermDoc* document = frame_.GetTermDoc();
+    IFrameCommandsDocument* document = Document();
     if (document == nullptr) {
         return;
     }
@@ -434,9 +443,9 @@ void FrameCommands::UpdateSystemMenu() {
         return;
     }
     const HMENU menu = GetSystemMenu(window, FALSE);
-    const SessionConfig* config = ActiveSessionConfig(frame_.GetTermDoc());
+    const SessionConfig* config = ActiveSessionConfig(Document());
     const bool onTop = config != nullptr && config->Get(opt::AlwaysOnTop);
-    CheckMenuItem(menu, MainFrame::kAlwaysOnTopCommand,
+    CheckMenuItem(menu, IDM_FRAME_VIEW_ALWAYS_ON_TOP,
                   MF_BYCOMMAND | (onTop ? MF_CHECKED : MF_UNCHECKED));
     // A window whose size is fixed offers no sizing.
     if (frame_.IsResizeDisabled()) {

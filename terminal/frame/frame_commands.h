@@ -35,37 +35,14 @@
 
 class MainFrame;
 class SessionConfig;
+class IFrameCommandsDocument;
 
 class FrameCommands : public platform::CmdTarget {
     ONDREL_DECLARE_MESSAGE_MAP()
 
 public:
-    // The bar toggles.
-    static constexpr platform::UINT kMenuBarCommand = 32911;
-    static constexpr platform::UINT kToolbarCommand = 32912;
-    static constexpr platform::UINT kChatWindowCommand = 32913;
-    static constexpr platform::UINT kStatusBarCommand = 32914;
-    static constexpr platform::UINT kButtonBarCommand = 32999;
-    static constexpr platform::UINT kSessionTabsCommand = 32945;
-    // The themes, in command order, and the theme number each gives the bars.
-    static constexpr platform::UINT kFirstThemeCommand = 33021;
-    static constexpr platform::UINT kLastThemeCommand = 33024;
+    // The theme number each theme command gives the bars, in command order.
     static constexpr int kThemes[] = {4, 0, 2, 5};
-    static constexpr platform::UINT kTransparencyCommand = 33038;
-    static constexpr platform::UINT kReconnectAllCommand = 33039;
-    static constexpr platform::UINT kDisconnectAllCommand = 33040;
-    static constexpr platform::UINT kCloseActiveTabCommand = 32961;
-    // The tab list: one item per tab for the first ten tabs.
-    static constexpr platform::UINT kFirstTabListCommand = 32978;
-    static constexpr platform::UINT kLastTabListCommand = 32987;
-    static constexpr platform::UINT kAboutCommand = 57664;
-    static constexpr platform::UINT kQuickConnectCommand = 32897;
-    // Opens the product's web page in the browser.
-    static constexpr platform::UINT kWebPageCommand = 32934;
-    // Moves the focus between the view and the chat window.
-    static constexpr platform::UINT kGoToChatCommand = 32973;
-    // The system menu's own item (beside MainFrame's Always on Top).
-    static constexpr platform::UINT kSaveSettingsNowCommand = 32794;
 
     explicit FrameCommands(MainFrame& frame) : frame_(frame) {}
 
@@ -114,6 +91,8 @@ private:
     void AfterOptionsChanged();
     // Whether the bar of a toggle command shows now.
     bool IsBarShown(platform::UINT id) const;
+    // The window's document as the commands use it (null: none).
+    IFrameCommandsDocument* Document() const;
 
     MainFrame& frame_;
 };

@@ -5,7 +5,7 @@
 
 #include "platform/framework/app_state.h"
 #include "platform/window/window.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/find_document.h"
 
 using namespace platform;
 
@@ -14,7 +14,7 @@ UINT FrameFind::Message() {
     return message;
 }
 
-void FrameFind::Show(HWND owner, ITermDoc* document) {
+void FrameFind::Show(HWND owner, IFindDocument* document) {
     if (dialog_ != nullptr) {
         BringWindowToTop(dialog_);
         return;
@@ -36,7 +36,7 @@ void FrameFind::Show(HWND owner, ITermDoc* document) {
     newSearch_ = true;
 }
 
-void FrameFind::OnReport(ITermDoc* document, const FINDREPLACEW& record) {
+void FrameFind::OnReport(IFindDocument* document, const FINDREPLACEW& record) {
     if ((record.Flags & FR_DIALOGTERM) != 0) {
         flags_ = record.Flags & kKeptFlags;
         dialog_ = nullptr;

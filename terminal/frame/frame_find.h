@@ -8,7 +8,7 @@
 
 #include "platform/framework/common_dialogs.h"
 
-class ITermDoc;
+class IFindDocument;
 
 class FrameFind {
 public:
@@ -21,10 +21,10 @@ public:
 
     // Brings an open dialog to the top; otherwise opens one owned by `owner` and pauses
     // the document's active session's input.
-    void Show(platform::HWND owner, ITermDoc* document);
+    void Show(platform::HWND owner, IFindDocument* document);
     // Takes the dialog's report: the next match for "Find Next", the input resumed when
     // the dialog closes.
-    void OnReport(ITermDoc* document, const platform::FINDREPLACEW& record);
+    void OnReport(IFindDocument* document, const platform::FINDREPLACEW& record);
 
     // The open dialog's window, or null.
     platform::HWND GetDialog() const { return dialog_; }

@@ -11,16 +11,11 @@
 #include "profile/policies.h"
 #include "terminal/frame/menu_toolbar_rep.h"
 #include "terminal/frame/program_launch.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
 namespace {
-
-// The actions of definition items, by their base command.
-constexpr int kOpenSession = 33034;
-constexpr int kOpenSessionInTab = 33035;
-constexpr int kRunScript = 33036;
-constexpr int kSendString = 33037;
 
 void Tell(HWND owner, const std::u16string& text) {
     MessageBoxW(owner, text.c_str(), AfxGetAppName().c_str(), MB_OK | MB_ICONEXCLAMATION);
@@ -118,25 +113,26 @@ void FrameMenuDefinitions::Build(CommandBars& bars, CommandBar& contextMenu, Com
     toolbar_.Build(bars, toolbar, commandTable_, kImageSize, kToolbar);
 }
 
-bool FrameMenuDefinitions::RunCustomCommand(UINT id, ITermDoc* document, HWND owner) {
+bool FrameMenuDefinitions::RunCustomCommand(UINT id, IFrameToolsDocument* document, HWND owner) {
     YMenuToolbarItem item;
     if (document == nullptr || !customCommands_.LookupItem(static_cast<int>(id), item)) {
         return false;
     }
     const std::u16string argument = static_cast<const char16_t*>(item.GetArgument());
     switch (item.GetBaseCommand()) {
-        case kSendString:
+        case IDM_FRAME_CUSTOM_SEND:
             document->RunButtonFunction(IKeymap::kFunctionSend, argument);
             return true;
-        case kRunScript:
+        case IDM_FRAME_CUSTOM_RUN:
             document->RunButtonFunction(
                 IKeymap::kFunctionRun,
                 static_cast<const char16_t*>(ExpandConfigRelativePath(item.GetArgument())));
             return true;
-        case kOpenSession:
-        case kOpenSessionInTab: {
+        case IDM_FRAME_CUSTOM_OPEN_SESSION:
+        case IDM_FRAME_CUSTOM_OPEN_SESSION_IN_TAB: {
             const std::size_t bar = argument.find(u'|');
-            if (item.GetBaseCommand() == kOpenSession && bar != std::u16string::npos) {
+            if (item.GetBaseCommand() == IDM_FRAME_CUSTOM_OPEN_SESSION &&
+                bar != std::u16string::npos) {
                 StartInstance(argument, bar, owner);
                 return true;
             }
@@ -146,7 +142,8 @@ bool FrameMenuDefinitions::RunCustomCommand(UINT id, ITermDoc* document, HWND ow
                 Tell(owner, argument + u" session is not a valid session path");
                 return true;
             }
-            document->ConnectInTab(*config.Get(), item.GetBaseCommand() == kOpenSessionInTab,
+            document->ConnectInTab(*config.Get(),
+                                   item.GetBaseCommand() == IDM_FRAME_CUSTOM_OPEN_SESSION_IN_TAB,
                                    std::u16string());
             return true;
         }

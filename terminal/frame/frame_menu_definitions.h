@@ -24,7 +24,7 @@
 #include "terminal/frame/custom_menu.h"
 #include "terminal/frame/custom_menu_toolbar.h"
 #include "terminal/frame/menu_resource_data.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/frame_tools_document.h"
 
 class FrameMenuDefinitions {
 public:
@@ -67,7 +67,7 @@ public:
     // argument "path | options" starts a new instance of the program with "/S path" and the
     // options instead. A path that names no session, or a new instance that cannot start,
     // is told in a message box owned by `owner`. False for an id without an item.
-    bool RunCustomCommand(platform::UINT id, ITermDoc* document, platform::HWND owner);
+    bool RunCustomCommand(platform::UINT id, IFrameToolsDocument* document, platform::HWND owner);
 
 private:
     YMenuResourceData commandTable_;

@@ -4,6 +4,7 @@
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/config/session_database.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
@@ -19,19 +20,19 @@ void FrameRecentLists::Create(HWND frame, CommandBars& bars, CommandBar* context
     if (sessions_ == nullptr) {
         const int count = GetGlobalConfig()->Get(opt::global::MruCount);
         sessions_ = std::make_unique<YXTToolkitRecentFileList>(
-            frame, &bars, nullptr, kSessionListCommand, u"Recent Session",
+            frame, &bars, nullptr, IDM_FRAME_FILE_RECENT_SESSION, u"Recent Session",
             u"Recent File List Ondrel", u"File%d", u"Connect to remote host", count,
             kSessionControls);
     }
     if (scripts_ == nullptr) {
         scripts_ = std::make_unique<YXTToolkitRecentFileList>(
-            frame, &bars, nullptr, kScriptListCommand, u"Recent Script", u"Recent Script List",
+            frame, &bars, nullptr, IDM_FRAME_SCRIPT_RECENT, u"Recent Script", u"Recent Script List",
             u"Script%d", u"Run script", kScriptEntries, kScriptControls);
     }
     if (contextScripts_ == nullptr && contextMenu != nullptr) {
         contextScripts_ = std::make_unique<YXTToolkitRecentFileList>(
-            frame, &bars, contextMenu, kScriptListCommand, u"Recent Script", u"Recent Script List",
-            u"Script%d", u"Run script", kScriptEntries, kScriptControls);
+            frame, &bars, contextMenu, IDM_FRAME_SCRIPT_RECENT, u"Recent Script",
+            u"Recent Script List", u"Script%d", u"Run script", kScriptEntries, kScriptControls);
     }
 }
 

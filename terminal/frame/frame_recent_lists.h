@@ -16,13 +16,10 @@
 #include "foundation/strings.h"
 #include "foundation_ui/recent_file_list.h"
 #include "platform/commandbars/command_bars.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/recent_lists.h"
 
 class FrameRecentLists final : public IRecentLists {
 public:
-    static constexpr platform::UINT kSessionListCommand = 57616;
-    static constexpr platform::UINT kScriptListCommand = 32880;
-
     // Makes the lists that are not made yet on the frame's bars; the recent scripts show
     // twice, in the menus and in the terminal's context menu (where it has the list's item).
     void Create(platform::HWND frame, platform::CommandBars& bars,

@@ -12,26 +12,30 @@
 #include "platform/framework/message_map.h"
 #include "terminal/frame/main_frame.h"
 #include "terminal/frame/termcap_emulation_dialog.h"
+#include "terminal/frame/terminal_frame_resources.h"
+#include "terminal/session/host/frame_tools_document.h"
 
 using namespace platform;
 
 const MessageMap* FrameToolCommands::ThisMessageMap() {
     static const MessageMapEntry entries[] = {
-        MapCommand<&FrameToolCommands::OnKeyWizard>(kCreatePublicKeyCommand),
-        MapCommand<&FrameToolCommands::OnKeyWizard>(kConvertPrivateKeyCommand),
-        MapCommand<&FrameToolCommands::OnKeyWizard>(kExportPublicKeyCommand),
-        MapUpdateCommand<&FrameToolCommands::OnUpdateKeyWizard>(kCreatePublicKeyCommand),
-        MapUpdateCommand<&FrameToolCommands::OnUpdateKeyWizard>(kConvertPrivateKeyCommand),
-        MapUpdateCommand<&FrameToolCommands::OnUpdateKeyWizard>(kExportPublicKeyCommand),
-        MapCommand<&FrameToolCommands::OnPublicKeyAssistant>(kPublicKeyAssistantCommand),
+        MapCommand<&FrameToolCommands::OnKeyWizard>(IDM_FRAME_TOOLS_CREATE_PUBLIC_KEY),
+        MapCommand<&FrameToolCommands::OnKeyWizard>(IDM_FRAME_TOOLS_CONVERT_PRIVATE_KEY),
+        MapCommand<&FrameToolCommands::OnKeyWizard>(IDM_FRAME_TOOLS_EXPORT_PUBLIC_KEY),
+        MapUpdateCommand<&FrameToolCommands::OnUpdateKeyWizard>(IDM_FRAME_TOOLS_CREATE_PUBLIC_KEY),
+        MapUpdateCommand<&FrameToolCommands::OnUpdateKeyWizard>(
+            IDM_FRAME_TOOLS_CONVERT_PRIVATE_KEY),
+        MapUpdateCommand<&FrameToolCommands::OnUpdateKeyWizard>(IDM_FRAME_TOOLS_EXPORT_PUBLIC_KEY),
+        MapCommand<&FrameToolCommands::OnPublicKeyAssistant>(IDM_FRAME_TOOLS_PUBLIC_KEY_ASSISTANT),
         MapUpdateCommand<&FrameToolCommands::OnUpdatePublicKeyAssistant>(
-            kPublicKeyAssistantCommand),
-        MapCommand<&FrameToolCommands::OnTermcapEmulations>(kTermcapEmulationsCommand),
-        MapUpdateCommand<&FrameToolCommands::OnUpdateTermcapEmulations>(kTermcapEmulationsCommand),
-        MapCommand<&FrameToolCommands::OnLoadDefaultMenuBar>(kLoadDefaultMenuBarCommand),
-        MapCommand<&FrameToolCommands::OnLoadDefaultSystemMenu>(kLoadDefaultSystemMenuCommand),
-        MapCommand<&FrameToolCommands::OnLoadDefaultToolbar>(kLoadDefaultToolbarCommand),
-        MapCommand<&FrameToolCommands::OnLoadDefaultContextMenu>(kLoadDefaultContextMenuCommand),
+            IDM_FRAME_TOOLS_PUBLIC_KEY_ASSISTANT),
+        MapCommand<&FrameToolCommands::OnTermcapEmulations>(IDM_FRAME_TOOLS_TERMCAP),
+        MapUpdateCommand<&FrameToolCommands::OnUpdateTermcapEmulations>(IDM_FRAME_TOOLS_TERMCAP),
+        MapCommand<&FrameToolCommands::OnLoadDefaultMenuBar>(IDM_FRAME_TOOLS_DEFAULT_MAIN_MENU),
+        MapCommand<&FrameToolCommands::OnLoadDefaultSystemMenu>(
+            IDM_FRAME_TOOLS_DEFAULT_SYSTEM_MENU),
+        MapCommand<&FrameToolCommands::OnLoadDefaultToolbar>(IDM_FRAME_TOOLS_DEFAULT_TOOLBAR),
+        MapCommand<&FrameToolCommands::OnLoadDefaultContextMenu>(IDM_FRAME_REMAKE_CONTEXT_MENU),
     };
     static const MessageMap map = MessageMap::Of<CmdTarget>(entries);
     return &map;
@@ -51,11 +55,11 @@ namespace {
 
 bool IsKeyWizardBound(UINT id) {
     switch (id) {
-        case FrameToolCommands::kCreatePublicKeyCommand:
+        case IDM_FRAME_TOOLS_CREATE_PUBLIC_KEY:
             return g_pfnLaunchKeygenWizard != nullptr;
-        case FrameToolCommands::kConvertPrivateKeyCommand:
+        case IDM_FRAME_TOOLS_CONVERT_PRIVATE_KEY:
             return g_pfnLaunchConvertKeyWizard != nullptr;
-        case FrameToolCommands::kExportPublicKeyCommand:
+        case IDM_FRAME_TOOLS_EXPORT_PUBLIC_KEY:
             return g_pfnExportPublickKey != nullptr;
         default:
             return false;
@@ -69,10 +73,10 @@ void FrameToolCommands::OnKeyWizard(UINT id) {
         return;
     }
     switch (id) {
-        case kCreatePublicKeyCommand:
+        case IDM_FRAME_TOOLS_CREATE_PUBLIC_KEY:
             g_pfnLaunchKeygenWizard(nullptr);
             break;
-        case kConvertPrivateKeyCommand:
+        case IDM_FRAME_TOOLS_CONVERT_PRIVATE_KEY:
             g_pfnLaunchConvertKeyWizard();
             break;
         default:
@@ -87,7 +91,7 @@ void FrameToolCommands::OnUpdateKeyWizard(CmdUI* ui) {
 }
 
 void FrameToolCommands::OnPublicKeyAssistant() {
-    ITermDoc* document = frame_.GetTermDoc();
+    IFrameToolsDocument* document = frame_.DocumentAs<IFrameToolsDocument>();
     if (IPublicKeyAssistant* assistant =
             document != nullptr ? document->GetPublicKeyAssistant() : nullptr) {
         assistant->Show(frame_.GetSafeHwnd());
@@ -96,7 +100,7 @@ void FrameToolCommands::OnPublicKeyAssistant() {
 
 void FrameToolCommands::OnUpdatePublicKeyAssistant(CmdUI* ui) {
     ShowInMenuBar(ui->id, false);
-    ITermDoc* document = frame_.GetTermDoc();
+    IFrameToolsDocument* document = frame_.DocumentAs<IFrameToolsDocument>();
     ui->Enable(document != nullptr && document->GetPublicKeyAssistant() != nullptr);
 }
 

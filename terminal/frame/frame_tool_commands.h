@@ -30,16 +30,6 @@ class FrameToolCommands : public platform::CmdTarget {
     ONDREL_DECLARE_MESSAGE_MAP()
 
 public:
-    static constexpr platform::UINT kCreatePublicKeyCommand = 32943;
-    static constexpr platform::UINT kConvertPrivateKeyCommand = 32995;
-    static constexpr platform::UINT kExportPublicKeyCommand = 32996;
-    static constexpr platform::UINT kPublicKeyAssistantCommand = 32944;
-    static constexpr platform::UINT kTermcapEmulationsCommand = 32974;
-    static constexpr platform::UINT kLoadDefaultMenuBarCommand = 32939;
-    static constexpr platform::UINT kLoadDefaultSystemMenuCommand = 32940;
-    static constexpr platform::UINT kLoadDefaultToolbarCommand = 32942;
-    static constexpr platform::UINT kLoadDefaultContextMenuCommand = 32106;
-
     explicit FrameToolCommands(MainFrame& frame) : frame_(frame) {}
 
     // The termcap file the termcap emulations dialog lists (empty: the program folder's).

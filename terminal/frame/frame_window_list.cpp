@@ -12,6 +12,7 @@
 #include "platform/window/window_placement.h"
 #include "platform/window/window_styles.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
@@ -71,10 +72,10 @@ std::vector<HWND> BuildWindowList(HWND anyWindow) {
 
 WindowListEntry WindowListEntryFor(UINT id, HWND frame) {
     WindowListEntry entry;
-    if (id < kWindowListFirstCommand || id > kWindowListLastEntry) {
+    if (id < IDM_FRAME_WINDOW_LIST || id > IDM_FRAME_WINDOW_LIST_LAST_ENTRY) {
         return entry;
     }
-    const std::size_t index = id - kWindowListFirstCommand;
+    const std::size_t index = id - IDM_FRAME_WINDOW_LIST;
     const std::vector<HWND> windows = BuildWindowList(frame);
     if (index >= windows.size()) {
         return entry;
@@ -89,10 +90,10 @@ WindowListEntry WindowListEntryFor(UINT id, HWND frame) {
 }
 
 HWND ActivateListedWindow(UINT id, HWND anyWindow) {
-    if (id < kWindowListFirstCommand || id > kWindowListLastCommand) {
+    if (id < IDM_FRAME_WINDOW_LIST || id > IDM_FRAME_WINDOW_LIST_LAST) {
         return nullptr;
     }
-    const std::size_t index = id - kWindowListFirstCommand;
+    const std::size_t index = id - IDM_FRAME_WINDOW_LIST;
     const std::vector<HWND> windows = BuildWindowList(anyWindow);
     if (index >= windows.size()) {
         return nullptr;

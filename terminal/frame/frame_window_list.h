@@ -9,13 +9,6 @@
 
 #include "platform/window/window.h"
 
-// The window list's menu entries: ten are shown; an id up to the last command still
-// activates the window at its index.
-inline constexpr platform::UINT kWindowListFirstCommand = 32832;
-inline constexpr platform::UINT kWindowListLastEntry = 32841;
-inline constexpr platform::UINT kWindowListLastCommand = 32847;
-inline constexpr platform::UINT kCloseAllWindowsCommand = 32848;
-
 // The visible windows of the frame's class, ordered by creation time.
 std::vector<platform::HWND> BuildWindowList(platform::HWND anyWindow);
 

@@ -32,7 +32,9 @@
 #include "terminal/frame/instance_config_folder.h"
 #include "terminal/frame/keymap_editor_dialog.h"
 #include "terminal/frame/terminal_frame_registration.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/frame/terminal_frame_resources.h"
+#include "terminal/session/host/find_document.h"
+#include "terminal/session/host/tab_strip_document.h"
 
 using namespace platform;
 
@@ -43,15 +45,28 @@ constexpr UINT_PTR kWakeTimerId = 1;
 constexpr UINT kWakeTimerPeriod = 1000;
 
 // The buttons of the main toolbar (0: a group begins).
-constexpr std::array<UINT, 15> kMainToolbarButtons{
-    32816, 32897, 32949, 0, 32877, 32817, 0, 57634, 57637, 57636, 0, 32803, 32814, 32820, 32818};
+constexpr std::array<UINT, 15> kMainToolbarButtons{IDM_FRAME_FILE_CONNECT,
+                                                   IDM_FRAME_FILE_QUICK_CONNECT,
+                                                   IDM_FRAME_FILE_CONNECT_IN_TAB,
+                                                   0,
+                                                   IDM_FRAME_FILE_RECONNECT,
+                                                   IDM_FRAME_FILE_DISCONNECT,
+                                                   0,
+                                                   IDM_FRAME_EDIT_COPY,
+                                                   IDM_FRAME_EDIT_PASTE,
+                                                   IDM_FRAME_EDIT_FIND,
+                                                   0,
+                                                   IDM_FRAME_FILE_PRINT_SCREEN,
+                                                   IDM_FRAME_OPTIONS_SESSION,
+                                                   IDM_FRAME_OPTIONS_GLOBAL,
+                                                   IDM_FRAME_FILE_LOG_SESSION};
 
 constexpr UINT kStatusPanes[]{0,
-                              MainFrame::kConnectionPane,
-                              MainFrame::kCursorPane,
-                              MainFrame::kSizePane,
-                              MainFrame::kEmulationPane,
-                              MainFrame::kElapsedPane,
+                              IDM_FRAME_PANE_CONNECTION,
+                              IDM_FRAME_PANE_CURSOR,
+                              IDM_FRAME_PANE_SIZE,
+                              IDM_FRAME_PANE_EMULATION,
+                              IDM_FRAME_PANE_ELAPSED,
                               ID_INDICATOR_CAPS,
                               ID_INDICATOR_NUM};
 constexpr int kPromptPaneMinWidth = 100;
@@ -82,12 +97,14 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapMessage<&MainFrame::OnOpenInNewWindow>(kOpenInNewWindowMessage),
         MapMessage<&MainFrame::OnTabDropped>(kTabDroppedMessage),
         MapNotify<&MainFrame::OnTabSelChange>(TCN_SELCHANGE, TabDialogBar::kStripId),
-        MapCommandRange<&MainFrame::OnSelectTab>(kFirstTabCommand, kLastTabCommand),
-        MapUpdateCommandRange<&MainFrame::OnUpdateSelectTab>(kFirstTabCommand, kLastTabCommand),
-        MapUpdateCommandRange<&MainFrame::OnUpdatePane>(kEmulationPane, kElapsedPane),
-        MapCommand<&MainFrame::OnKeymapEditor>(kKeymapEditorCommand),
-        MapUpdateCommand<&MainFrame::OnUpdateKeymapEditor>(kKeymapEditorCommand),
-        MapCommand<&MainFrame::OnCustomize>(kCustomizeCommand),
+        MapCommandRange<&MainFrame::OnSelectTab>(IDM_FRAME_TAB_SELECT_1, IDM_FRAME_TAB_SELECT_10),
+        MapUpdateCommandRange<&MainFrame::OnUpdateSelectTab>(IDM_FRAME_TAB_SELECT_1,
+                                                             IDM_FRAME_TAB_SELECT_10),
+        MapUpdateCommandRange<&MainFrame::OnUpdatePane>(IDM_FRAME_PANE_EMULATION,
+                                                        IDM_FRAME_PANE_ELAPSED),
+        MapCommand<&MainFrame::OnKeymapEditor>(IDM_FRAME_TOOLS_KEYMAP_EDITOR),
+        MapUpdateCommand<&MainFrame::OnUpdateKeymapEditor>(IDM_FRAME_TOOLS_KEYMAP_EDITOR),
+        MapCommand<&MainFrame::OnCustomize>(IDM_FRAME_TOOLS_CUSTOMIZE),
         MapMessage<&MainFrame::OnCustomizeDropDown>(platform::kCustomizeDropDownMessage),
         // Sizing, placement and window modes (main_frame_sizing.cpp, main_frame_modes.cpp).
         MapMessage<&MainFrame::OnGetMinMaxInfo>(WM_GETMINMAXINFO),
@@ -95,27 +112,27 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapMessage<&MainFrame::OnSizeChanged>(WM_SIZE),
         MapMessage<&MainFrame::OnActivate>(WM_ACTIVATE),
         MapMessage<&MainFrame::OnMenuSelect>(WM_MENUSELECT),
-        MapCommand<&MainFrame::OnFullScreen>(kFullScreenCommand),
-        MapUpdateCommand<&MainFrame::OnUpdateFullScreen>(kFullScreenCommand),
-        MapCommand<&MainFrame::OnAlwaysOnTop>(kAlwaysOnTopCommand),
-        MapCommandRange<&MainFrame::OnNeighbourWindow>(kNextWindowCommand, kNextWindowCommand),
-        MapCommandRange<&MainFrame::OnNeighbourWindow>(kPreviousWindowCommand,
-                                                       kPreviousWindowCommand),
-        MapUpdateCommand<&MainFrame::OnUpdateAlwaysOnTop>(kAlwaysOnTopCommand),
-        MapCommandRange<&MainFrame::OnScrollbar>(kVerticalScrollbarCommand,
-                                                 kVerticalScrollbarCommand),
-        MapCommandRange<&MainFrame::OnScrollbar>(kHorizontalScrollbarCommand,
-                                                 kHorizontalScrollbarCommand),
-        MapUpdateCommandRange<&MainFrame::OnUpdateScrollbar>(kVerticalScrollbarCommand,
-                                                             kVerticalScrollbarCommand),
-        MapUpdateCommandRange<&MainFrame::OnUpdateScrollbar>(kHorizontalScrollbarCommand,
-                                                             kHorizontalScrollbarCommand),
+        MapCommand<&MainFrame::OnFullScreen>(IDM_FRAME_VIEW_FULL_SCREEN),
+        MapUpdateCommand<&MainFrame::OnUpdateFullScreen>(IDM_FRAME_VIEW_FULL_SCREEN),
+        MapCommand<&MainFrame::OnAlwaysOnTop>(IDM_FRAME_VIEW_ALWAYS_ON_TOP),
+        MapCommandRange<&MainFrame::OnNeighbourWindow>(IDM_FRAME_WINDOW_NEXT,
+                                                       IDM_FRAME_WINDOW_NEXT),
+        MapCommandRange<&MainFrame::OnNeighbourWindow>(IDM_FRAME_WINDOW_PREVIOUS,
+                                                       IDM_FRAME_WINDOW_PREVIOUS),
+        MapUpdateCommand<&MainFrame::OnUpdateAlwaysOnTop>(IDM_FRAME_VIEW_ALWAYS_ON_TOP),
+        MapCommandRange<&MainFrame::OnScrollbar>(IDM_FRAME_VIEW_VERT_SCROLL_BAR,
+                                                 IDM_FRAME_VIEW_VERT_SCROLL_BAR),
+        MapCommandRange<&MainFrame::OnScrollbar>(IDM_FRAME_VIEW_HORZ_SCROLL_BAR,
+                                                 IDM_FRAME_VIEW_HORZ_SCROLL_BAR),
+        MapUpdateCommandRange<&MainFrame::OnUpdateScrollbar>(IDM_FRAME_VIEW_VERT_SCROLL_BAR,
+                                                             IDM_FRAME_VIEW_VERT_SCROLL_BAR),
+        MapUpdateCommandRange<&MainFrame::OnUpdateScrollbar>(IDM_FRAME_VIEW_HORZ_SCROLL_BAR,
+                                                             IDM_FRAME_VIEW_HORZ_SCROLL_BAR),
         MapCommandRange<&MainFrame::OnCustomCommand>(YCustomMenuToolbar::kFirstCustomId,
                                                      YCustomMenuToolbar::kLastCustomId),
-        MapCommandRange<&MainFrame::OnUserButton>(UserDefinedButtonBar::kFirstButtonCommand,
-                                                  UserDefinedButtonBar::kLastButtonCommand),
-        MapUpdateCommandRange<&MainFrame::OnUpdateUserButton>(
-            UserDefinedButtonBar::kFirstButtonCommand, UserDefinedButtonBar::kLastButtonCommand),
+        MapCommandRange<&MainFrame::OnUserButton>(IDM_FRAME_BUTTON_FIRST, IDM_FRAME_BUTTON_LAST),
+        MapUpdateCommandRange<&MainFrame::OnUpdateUserButton>(IDM_FRAME_BUTTON_FIRST,
+                                                              IDM_FRAME_BUTTON_LAST),
     };
     static const MessageMap map = MessageMap::Of<FrameWnd>(entries);
     return &map;
@@ -166,7 +183,7 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (message == FrameFind::Message() && lParam != 0) {
-        find_.OnReport(document_, *reinterpret_cast<const FINDREPLACEW*>(lParam));
+        find_.OnReport(DocumentAs<IFindDocument>(), *reinterpret_cast<const FINDREPLACEW*>(lParam));
         return 0;
     }
     if (message == GlobalConfig::GetGlobalConfigChangeMessage()) {
@@ -198,8 +215,18 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return FrameWnd::WindowProc(message, wParam, lParam);
 }
 
-ITermDoc* MainFrame::TakingDocument() const {
-    return document_ != nullptr && !document_->IsClosing() ? document_ : nullptr;
+void MainFrame::SetTermDoc(platform::Document* document) {
+    document_ = document;
+    frameDocument_ = DocumentAs<IFrameDocument>();
+    toolsDocument_ = DocumentAs<IFrameToolsDocument>();
+}
+
+void MainFrame::ShowFindDialog() {
+    find_.Show(hwnd_, DocumentAs<IFindDocument>());
+}
+
+IFrameDocument* MainFrame::TakingDocument() const {
+    return frameDocument_ != nullptr && !frameDocument_->IsClosing() ? frameDocument_ : nullptr;
 }
 
 // --- Creation ---------------------------------------------------------------------------
@@ -256,8 +283,8 @@ bool MainFrame::CreateCommandBars() {
     status.GetPane(0)->minWidth = kPromptPaneMinWidth;
     status.SetPaneText(0, LoadResourceString(kIdlePromptId));
     // The sample texts only size the panes: the session's fields show once they are known.
-    for (const UINT pane :
-         {kConnectionPane, kCursorPane, kSizePane, kEmulationPane, kElapsedPane}) {
+    for (const UINT pane : {IDM_FRAME_PANE_CONNECTION, IDM_FRAME_PANE_CURSOR, IDM_FRAME_PANE_SIZE,
+                            IDM_FRAME_PANE_EMULATION, IDM_FRAME_PANE_ELAPSED}) {
         status.SetPaneText(status.CommandToIndex(pane), u"");
     }
     status.visible = config->Get(opt::global::ShowStatusBar);
@@ -269,8 +296,8 @@ bool MainFrame::CreateCommandBars() {
     }
     CommandBar* context = commandBars_->AddContextMenu(kContextMenuId);
     recentLists_.Create(hwnd_, *commandBars_, context);
-    if (document_ != nullptr) {
-        document_->SetRecentLists(&recentLists_);
+    if (frameDocument_ != nullptr) {
+        frameDocument_->SetRecentLists(&recentLists_);
     }
     CommandBar* toolbar = commandBars_->AddToolbar(u"Main Toolbar", kMainToolbarId);
     LoadMainToolbar(*toolbar);
@@ -301,7 +328,7 @@ bool MainFrame::CreateTabBar() {
     if (!rebar_.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kRebarId)) {
         return false;
     }
-    if (!tabBar_.Create(this, GetTermDoc(), *config.Get(), kTabBarStyle)) {
+    if (!tabBar_.Create(this, DocumentAs<ITabStripDocument>(), *config.Get(), kTabBarStyle)) {
         return false;
     }
     rebar_.AddBar(&tabBar_, RBBS_NOGRIPPER);
@@ -451,7 +478,7 @@ void MainFrame::InsertTab(int index, TermSession& session, const std::u16string&
 
 void MainFrame::SelectTab(TermSession& session) {
     tabBar_.SelectTab(&session);
-    ITermDoc* document = GetTermDoc();
+    IFrameDocument* document = frameDocument_;
     if (document != nullptr && document->IsSessionConnected(session)) {
         tabBar_.SetTabImage(&session, 1);
     }
@@ -467,10 +494,6 @@ void MainFrame::RemoveTab(TermSession& session) {
     tabBar_.SelectTabAt(0);
     UpdateTabBarVisibility();
     commands_.AddSystemMenuItems();
-}
-
-void MainFrame::SetTabText(TermSession& session, const std::u16string& text) {
-    tabBar_.SetTabText(&session, text);
 }
 
 void MainFrame::SetTabItem(int index, TermSession& session, const std::u16string& text) {
@@ -502,7 +525,7 @@ void MainFrame::UpdateTabBarVisibility() {
         return;
     }
     const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
-    ITermDoc* document = GetTermDoc();
+    IFrameDocument* document = frameDocument_;
     const bool needed = document != nullptr ? document->NeedsTabBar() : tabBar_.GetTabCount() > 1;
     const bool show = config->Get(opt::global::ShowSessionTabs) != 0 &&
                       (!config->Get(opt::global::ShowMultipleTabsOnly) || needed);
@@ -521,7 +544,7 @@ void MainFrame::OnTabSelChange(NMHDR*, LRESULT* result) {
     *result = 0;
     const int index = static_cast<int>(GetTabControl().SendMessage(TCM_GETCURSEL));
     TermSession* session = tabBar_.GetTabSession(index);
-    ITermDoc* document = GetTermDoc();
+    IFrameDocument* document = frameDocument_;
     if (session == nullptr) {
         return;
     }
@@ -538,7 +561,7 @@ void MainFrame::SelectTabAt(int index) {
     if (session == nullptr) {
         return;
     }
-    if (ITermDoc* document = GetTermDoc(); document != nullptr) {
+    if (IFrameDocument* document = frameDocument_; document != nullptr) {
         document->SetActiveSession(*session);
     }
     SelectTab(*session);
@@ -550,16 +573,16 @@ void MainFrame::ShowSelectedTab(int index) {
 }
 
 void MainFrame::OnSelectTab(UINT id) {
-    SelectTabAt(static_cast<int>(id - kFirstTabCommand));
+    SelectTabAt(static_cast<int>(id - IDM_FRAME_TAB_SELECT_1));
 }
 
 void MainFrame::OnUpdateSelectTab(CmdUI* ui) {
-    ui->Enable(static_cast<int>(ui->id - kFirstTabCommand) < tabBar_.GetTabCount());
+    ui->Enable(static_cast<int>(ui->id - IDM_FRAME_TAB_SELECT_1) < tabBar_.GetTabCount());
 }
 
 LRESULT MainFrame::OnTabDropped(WPARAM, LPARAM lParam) {
     const std::unique_ptr<TabMoveRecord> move(reinterpret_cast<TabMoveRecord*>(lParam));
-    ITermDoc* document = GetTermDoc();
+    IFrameDocument* document = frameDocument_;
     if (move == nullptr || document == nullptr) {
         return 0;
     }
@@ -623,11 +646,11 @@ LRESULT MainFrame::OnIdleUpdate(WPARAM wParam, LPARAM lParam) {
         return result;
     }
     lastIdlePrompt_ = promptId_;
-    ITermDoc* document = GetTermDoc();
+    IFrameDocument* document = frameDocument_;
     if (promptId_ != kIdlePromptId || document == nullptr) {
         return result;
     }
-    const ITermDoc::IdleState state = document->GetActiveIdleState();
+    const IFrameDocument::IdleState state = document->GetActiveIdleState();
     std::u16string prompt;
     if (state.screenHeld) {
         prompt = u"Hold screen";
@@ -667,13 +690,13 @@ void MainFrame::SetStatusCursorPosition(int row, int column) {
 
 void MainFrame::SetStatusPaneText(UINT paneId, const std::u16string& text) {
     switch (paneId) {
-        case kConnectionPane:
+        case IDM_FRAME_PANE_CONNECTION:
             connectionText_ = text;
             break;
-        case kEmulationPane:
+        case IDM_FRAME_PANE_EMULATION:
             emulationText_ = text;
             break;
-        case kElapsedPane:
+        case IDM_FRAME_PANE_ELAPSED:
             elapsedText_ = text;
             break;
         default:
@@ -684,11 +707,11 @@ void MainFrame::SetStatusPaneText(UINT paneId, const std::u16string& text) {
 bool MainFrame::IsPaneShown(UINT paneId) const {
     const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
     switch (paneId) {
-        case kCursorPane:
+        case IDM_FRAME_PANE_CURSOR:
             return config->Get(opt::global::ShowCursorPositionIndicator) != 0;
-        case kSizePane:
+        case IDM_FRAME_PANE_SIZE:
             return config->Get(opt::global::ShowWindowSizeIndicator) != 0;
-        case kElapsedPane:
+        case IDM_FRAME_PANE_ELAPSED:
             return config->Get(opt::global::ShowElapsedTime);
         default:
             return true;
@@ -700,15 +723,15 @@ std::u16string MainFrame::GetStatusPaneText(UINT paneId) const {
         return {};
     }
     switch (paneId) {
-        case kConnectionPane:
+        case IDM_FRAME_PANE_CONNECTION:
             return connectionText_;
-        case kCursorPane:
+        case IDM_FRAME_PANE_CURSOR:
             return FormatCursorPosition(cursorRow_, cursorColumn_);
-        case kSizePane:
+        case IDM_FRAME_PANE_SIZE:
             return FormatWindowSize(statusRows_, statusColumns_);
-        case kEmulationPane:
+        case IDM_FRAME_PANE_EMULATION:
             return emulationText_;
-        case kElapsedPane:
+        case IDM_FRAME_PANE_ELAPSED:
             return elapsedText_;
         default:
             return {};
@@ -739,7 +762,7 @@ void MainFrame::SaveBarLayout() {
 }
 
 LRESULT MainFrame::OnClose(WPARAM wParam, LPARAM lParam) {
-    ITermDoc* document = document_;
+    IFrameDocument* document = frameDocument_;
     if (document != nullptr) {
         if (document->IsClosing()) {
             return 0;
@@ -772,7 +795,7 @@ LRESULT MainFrame::OnClose(WPARAM wParam, LPARAM lParam) {
 // --- Requests of other instances --------------------------------------------------------
 
 LRESULT MainFrame::OnTabTitles(WPARAM, LPARAM lParam) {
-    ITermDoc* document = TakingDocument();
+    IFrameDocument* document = TakingDocument();
     if (document == nullptr) {
         return 0;
     }
@@ -781,7 +804,7 @@ LRESULT MainFrame::OnTabTitles(WPARAM, LPARAM lParam) {
 }
 
 LRESULT MainFrame::OnOpenAsTabs(WPARAM, LPARAM lParam) {
-    ITermDoc* document = TakingDocument();
+    IFrameDocument* document = TakingDocument();
     if (document == nullptr) {
         return 0;
     }
@@ -794,7 +817,7 @@ LRESULT MainFrame::OnOpenAsTabs(WPARAM, LPARAM lParam) {
 }
 
 LRESULT MainFrame::OnOpenInNewWindow(WPARAM wParam, LPARAM lParam) {
-    ITermDoc* document = TakingDocument();
+    IFrameDocument* document = TakingDocument();
     if (document == nullptr) {
         return 0;
     }
@@ -810,13 +833,13 @@ LRESULT MainFrame::OnOpenInNewWindow(WPARAM wParam, LPARAM lParam) {
 void MainFrame::OnUpdateKeymapEditor(CmdUI* ui) {
     std::u16string name;
     std::u16string file;
-    ui->Enable(document_ != nullptr && document_->GetActiveKeymap(name, file));
+    ui->Enable(toolsDocument_ != nullptr && toolsDocument_->GetActiveKeymap(name, file));
 }
 
 void MainFrame::OnKeymapEditor() {
     std::u16string name;
     std::u16string file;
-    if (document_ == nullptr || !document_->GetActiveKeymap(name, file)) {
+    if (toolsDocument_ == nullptr || !toolsDocument_->GetActiveKeymap(name, file)) {
         return;
     }
     const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
@@ -827,13 +850,13 @@ void MainFrame::OnKeymapEditor() {
         const std::u16string question = u"Change active keymap file to: " + edited;
         if (MessageBoxW(hwnd_, question.c_str(), u"Keymap Editor", MB_YESNO | MB_ICONQUESTION) ==
             IDYES) {
-            document_->LoadActiveCustomKeymap(edited);
+            toolsDocument_->LoadActiveCustomKeymap(edited);
             return;
         }
     }
     // The session's own file is read again, so that the edits take effect.
     if (!file.empty()) {
-        document_->LoadActiveCustomKeymap(file);
+        toolsDocument_->LoadActiveCustomKeymap(file);
     }
 }
 
@@ -865,23 +888,22 @@ void MainFrame::CustomizeSite::OnCommandBarsCustomized() {
 // --- The user button bar ---------------------------------------------------------------------
 
 void MainFrame::OnUserButton(UINT id) {
-    const int index = static_cast<int>(id - UserDefinedButtonBar::kFirstButtonCommand);
+    const int index = static_cast<int>(id - IDM_FRAME_BUTTON_FIRST);
     ProfileUserButtonMap* map = buttonBar_.GetButtonMap();
-    if (document_ == nullptr || map == nullptr || !buttonBar_.IsButtonActive(index)) {
+    if (toolsDocument_ == nullptr || map == nullptr || !buttonBar_.IsButtonActive(index)) {
         return;
     }
     const ProfileUserButtonMap::Item& button = map->GetAt(index);
-    document_->RunButtonFunction(button.functionCode, ToU16String(button.runText));
+    toolsDocument_->RunButtonFunction(button.functionCode, ToU16String(button.runText));
 }
 
 void MainFrame::OnUpdateUserButton(CmdUI* ui) {
     // The bar is locked with the active session: its list disabled, its buttons inert.
-    TermSession* active = document_ != nullptr ? document_->GetActiveSession() : nullptr;
-    buttonBar_.SetLocked(active != nullptr && document_->IsSessionLocked(*active));
-    ui->Enable(buttonBar_.IsButtonActive(
-        static_cast<int>(ui->id - UserDefinedButtonBar::kFirstButtonCommand)));
+    TermSession* active = frameDocument_ != nullptr ? frameDocument_->GetActiveSession() : nullptr;
+    buttonBar_.SetLocked(active != nullptr && frameDocument_->IsSessionLocked(*active));
+    ui->Enable(buttonBar_.IsButtonActive(static_cast<int>(ui->id - IDM_FRAME_BUTTON_FIRST)));
 }
 
 void MainFrame::OnCustomCommand(UINT id) {
-    menuDefinitions_.RunCustomCommand(id, document_, hwnd_);
+    menuDefinitions_.RunCustomCommand(id, toolsDocument_, hwnd_);
 }

@@ -25,7 +25,7 @@
 // The frame's window class is "Yorlith Software - Ondrel", which the application registers
 // and by which later starts of the program find a running window (FindWindowW, across the
 // user's processes). The frame answers their requests (messages 1056 to 1058) on its own
-// thread, through its document (ITermDoc, term_doc_interface.h):
+// thread, through its document (IFrameDocument, frame_document.h):
 //   1056 (lParam: the size of the tab-title mapping, or 0 to ask for it): the window's tab
 //        titles written to the mapping (handover_buffer.h); the bytes written or needed, 0
 //        when the mapping is too small;
@@ -50,6 +50,7 @@
 #include "platform/commandbars/command_bars.h"
 #include "platform/controls/rebar.h"
 #include "platform/controls/toolbar_bar.h"
+#include "platform/framework/document.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/window/stored_records.h"
 #include "terminal/frame/chat_dialog_bar.h"
@@ -62,7 +63,8 @@
 #include "terminal/frame/frame_tool_commands.h"
 #include "terminal/frame/tab_dialog_bar.h"
 #include "terminal/frame/user_button_bar.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/frame_document.h"
+#include "terminal/session/host/frame_tools_document.h"
 
 class GlobalConfig;
 class SessionConfig;
@@ -91,18 +93,6 @@ public:
     static constexpr platform::UINT kTabTitlesMessage = 1056;
     static constexpr platform::UINT kOpenAsTabsMessage = 1057;
     static constexpr platform::UINT kOpenInNewWindowMessage = 1058;
-    // The keymap editor and the customisation sheet of the bars.
-    static constexpr platform::UINT kKeymapEditorCommand = 32849;
-    static constexpr platform::UINT kCustomizeCommand = 35001;
-    // The commands that select tabs 1 to 10.
-    static constexpr platform::UINT kFirstTabCommand = 59000;
-    static constexpr platform::UINT kLastTabCommand = 59009;
-    // The status bar's panes.
-    static constexpr platform::UINT kConnectionPane = 59145;
-    static constexpr platform::UINT kCursorPane = 59144;
-    static constexpr platform::UINT kSizePane = 59143;
-    static constexpr platform::UINT kEmulationPane = 59142;
-    static constexpr platform::UINT kElapsedPane = 59146;
     // The file of the bars' layout, in the configuration folder.
     static constexpr char16_t kLayoutFileName[] = u"OndrelMenuToolbar.xml";
 
@@ -129,8 +119,13 @@ public:
     MainFrame();
     ~MainFrame() override;
 
-    ITermDoc* GetTermDoc() const { return document_; }
-    void SetTermDoc(ITermDoc* document) { document_ = document; }
+    // The window's document (null: none). Each part of the frame asks it for the role it
+    // uses (null when the document does not play it).
+    void SetTermDoc(platform::Document* document);
+    template <class Role>
+    Role* DocumentAs() const {
+        return dynamic_cast<Role*>(document_);
+    }
     void SetStartOptions(const StartOptions& options) { options_ = options; }
     const StartOptions& GetStartOptions() const { return options_; }
 
@@ -163,12 +158,10 @@ public:
     int GetTheme() const { return theme_; }
     // The theme number of the bars' look (CommandBars::SetTheme), which they take at once.
     void SetTheme(int theme);
-    FrameCommands& GetFrameCommands() { return commands_; }
     FrameToolCommands& GetToolCommands() { return tools_; }
 
     // --- The recent-session and recent-script lists (frame_recent_lists.h)
     YXTToolkitRecentFileList* GetRecentSessionList() const { return recentLists_.GetSessionList(); }
-    YXTToolkitRecentFileList* GetRecentScriptList() const { return recentLists_.GetScriptList(); }
     FrameRecentLists& GetRecentLists() { return recentLists_; }
     // Lists a session that was opened (not the Default session, nor a path that names none).
     virtual void AddToRecentSessions(const YUnicodeString& path);
@@ -217,10 +210,6 @@ public:
 
     // --- Window services the view and the document ask for
 
-    // Set when the window opens for a session that is already live (moved from another
-    // window): its activation then leaves the cursor where it is.
-    void SetKeepTabs(bool keep) { keepCursor_ = keep; }
-    bool GetKeepTabs() const { return keepCursor_; }
     // Shows or hides the mouse pointer (hidden while a key is typed, say).
     void ShowMouseCursor(bool show);
     bool IsMouseCursorShown() const { return cursorCount_ >= 0; }
@@ -230,11 +219,6 @@ public:
 
     // --- Sizing, placement and window modes (main_frame_sizing.cpp, main_frame_modes.cpp)
 
-    // Commands: full screen, always on top, the scroll bars.
-    static constexpr platform::UINT kFullScreenCommand = 32928;
-    static constexpr platform::UINT kAlwaysOnTopCommand = 32903;
-    static constexpr platform::UINT kHorizontalScrollbarCommand = 32830;
-    static constexpr platform::UINT kVerticalScrollbarCommand = 32828;
     // The tray mode's word at offset 0 of the window's extra bytes.
     static constexpr platform::DWORD kTrayModeOn = 0x80000000;
     static constexpr platform::DWORD kTrayModeOff = 0x80000001;
@@ -248,7 +232,7 @@ public:
     void RefitToTerminal();
     // The modeless find dialog over the document's active session (its window: null while
     // it is closed).
-    void ShowFindDialog() { find_.Show(hwnd_, document_); }
+    void ShowFindDialog();
     platform::HWND GetFindDialog() const { return find_.GetDialog(); }
     // Lays the bars out, then fits the window to the terminal again.
     void RecalcLayout() override;
@@ -267,9 +251,6 @@ public:
     void SetMaximizeBox(bool offered);
     void SetAlwaysOnTop(bool on);
     void ToggleFullScreen();
-    // Commands: bring the next (previous) window of the program, by creation time, to the user.
-    static constexpr platform::UINT kNextWindowCommand = 32875;
-    static constexpr platform::UINT kPreviousWindowCommand = 32905;
     // The window's opacity by the global alpha options and where the focus is.
     void ApplyTransparency();
     // The tray mode's word by "Minimize To Tray" (no tray launcher runs here: the window only
@@ -303,7 +284,6 @@ public:
     void SelectTab(TermSession& session);
     // Deletes the session's tab, lays the tabs out again and selects the first.
     void RemoveTab(TermSession& session);
-    void SetTabText(TermSession& session, const std::u16string& text);
     void SetTabItem(int index, TermSession& session, const std::u16string& text);
     void MarkTabDisconnected(TermSession& session);
     void MarkTabConnected(TermSession& session);
@@ -391,7 +371,7 @@ private:
     };
 
     // The document, when it takes requests now.
-    ITermDoc* TakingDocument() const;
+    IFrameDocument* TakingDocument() const;
     bool CreateCommandBars();
     bool CreateTabBar();
     // Gives the main toolbar its default buttons.
@@ -427,12 +407,14 @@ private:
     // Another window's announcement of changed global options.
     void OnGlobalConfigChange(platform::WPARAM reloadFileTypes, platform::HWND sender);
 
-    ITermDoc* document_ = nullptr;
+    platform::Document* document_ = nullptr;
+    // The roles of the document the frame itself uses.
+    IFrameDocument* frameDocument_ = nullptr;
+    IFrameToolsDocument* toolsDocument_ = nullptr;
     FrameFind find_;
     StartOptions options_;
     bool created_ = false;
     bool barLayoutChanged_ = false;
-    bool keepCursor_ = false;
     // What the last ShowCursor answered: the pointer is hidden while it is negative.
     int cursorCount_ = 0;
     platform::POINT lastMouse_{-1, -1};

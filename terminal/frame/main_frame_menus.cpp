@@ -2,6 +2,7 @@
 // the customise drop-down of its toolbars.
 #include "platform/commandbars/system_menu.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
@@ -13,8 +14,8 @@ void MainFrame::LoadDefaultMenuBar() {
     LoadMainMenu();
     recentLists_.Rebind(*commandBars_, GetContextMenuBar());
     // The file's shortcuts go with it.
-    if (document_ != nullptr) {
-        document_->ReloadDefaultAccelerator();
+    if (frameDocument_ != nullptr) {
+        frameDocument_->ReloadDefaultAccelerator();
     }
     RecalcLayout();
 }
@@ -64,8 +65,8 @@ void MainFrame::ReloadMenus(const std::u16string& fileName) {
     }
     menuDefinitions_.Build(*commandBars_, *context, *toolbar, hwnd_);
     recentLists_.Rebind(*commandBars_, GetContextMenuBar());
-    if (document_ != nullptr) {
-        document_->ReloadDefaultAccelerator();
+    if (frameDocument_ != nullptr) {
+        frameDocument_->ReloadDefaultAccelerator();
     }
     RecalcLayout();
 }
@@ -76,8 +77,8 @@ LRESULT MainFrame::OnCustomizeDropDown(WPARAM, LPARAM lParam) {
         return 0;
     }
     popup->RemoveAll();
-    popup->Add(BarControlType::Button, FrameCommands::kMenuBarCommand, u"Main Menu");
-    popup->Add(BarControlType::Button, FrameCommands::kToolbarCommand, u"Main Toolbar");
-    popup->Add(BarControlType::Button, kCustomizeCommand, u"Customize")->beginGroup = true;
+    popup->Add(BarControlType::Button, IDM_FRAME_VIEW_MENU_BAR, u"Main Menu");
+    popup->Add(BarControlType::Button, IDM_FRAME_VIEW_TOOLBAR, u"Main Toolbar");
+    popup->Add(BarControlType::Button, IDM_FRAME_TOOLS_CUSTOMIZE, u"Customize")->beginGroup = true;
     return 1;
 }

@@ -18,6 +18,7 @@
 #include "platform/window/window_styles.h"
 #include "terminal/frame/frame_window_list.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
@@ -82,7 +83,7 @@ void MainFrame::OnAlwaysOnTop() {
 }
 
 void MainFrame::OnNeighbourWindow(UINT id) {
-    ActivateNeighbourWindow(id == kNextWindowCommand ? 1 : -1, hwnd_);
+    ActivateNeighbourWindow(id == IDM_FRAME_WINDOW_NEXT ? 1 : -1, hwnd_);
 }
 
 void MainFrame::OnUpdateAlwaysOnTop(CmdUI* ui) {
@@ -235,7 +236,7 @@ void MainFrame::OnScrollbar(UINT id) {
         return;
     }
     TerminalConfig& terminal = session->GetTerminalConfig();
-    if (id == kHorizontalScrollbarCommand) {
+    if (id == IDM_FRAME_VIEW_HORZ_SCROLL_BAR) {
         ToggleTriState(terminal, opt::HorizontalScrollbar, opt::global::HorizontalScrollbar);
     } else {
         ToggleTriState(terminal, opt::VerticalScrollbar, opt::global::VerticalScrollbar);
@@ -246,8 +247,8 @@ void MainFrame::OnScrollbar(UINT id) {
 void MainFrame::OnUpdateScrollbar(CmdUI* ui) {
     const SessionConfig* session = ActiveSessionConfig();
     const bool on = session != nullptr &&
-                    session->GetTerminalConfig().GetResolved(ui->id == kHorizontalScrollbarCommand
-                                                                 ? opt::HorizontalScrollbar
+                    session->GetTerminalConfig().GetResolved(
+                        ui->id == IDM_FRAME_VIEW_HORZ_SCROLL_BAR ? opt::HorizontalScrollbar
                                                                  : opt::VerticalScrollbar);
     ui->SetCheck(on ? 1 : 0);
     ui->Enable(session != nullptr && IsZoomed(hwnd_) == FALSE);

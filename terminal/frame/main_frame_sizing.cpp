@@ -53,17 +53,18 @@ ScreenEdges CurrentScreenEdges() {
 }  // namespace
 
 SessionConfig* MainFrame::ActiveSessionConfig() const {
-    if (document_ == nullptr) {
+    if (frameDocument_ == nullptr) {
         return nullptr;
     }
-    TermSession* active = document_->GetActiveSession();
-    const int index = active != nullptr ? document_->IndexOfSession(*active) : 0;
-    return dynamic_cast<SessionConfig*>(document_->GetSessionConfigAt(index));
+    TermSession* active = frameDocument_->GetActiveSession();
+    const int index = active != nullptr ? frameDocument_->IndexOfSession(*active) : 0;
+    return dynamic_cast<SessionConfig*>(frameDocument_->GetSessionConfigAt(index));
 }
 
 SessionConfig* MainFrame::FirstSessionConfig() const {
-    return document_ != nullptr ? dynamic_cast<SessionConfig*>(document_->GetSessionConfigAt(0))
-                                : nullptr;
+    return frameDocument_ != nullptr
+               ? dynamic_cast<SessionConfig*>(frameDocument_->GetSessionConfigAt(0))
+               : nullptr;
 }
 
 // --- The size around the terminal --------------------------------------------------------

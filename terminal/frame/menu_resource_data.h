@@ -19,15 +19,13 @@ public:
 
     // The id a popup carries; also the id of the empty name, the table's first row.
     static constexpr platform::DWORD kPopupId = 16;
-    // The id of the first built-in row: a table that names it holds the built-in rows.
-    static constexpr platform::DWORD kConnectId = 32816;
 
     // One row, {16, "", -1}.
     YMenuResourceData();
 
     void AddRow(platform::DWORD id, const char16_t* name, int image);
     void AddRows(const CmdData* rows, std::size_t count);
-    // Appends the frame's built-in rows, unless the table already names 32816.
+    // Appends the frame's built-in rows, unless the table already names Connect.
     void AddBuiltinRows();
 
     // The id of the first row of that name (case-sensitive); 0 when none.

@@ -25,7 +25,8 @@
 #include "platform/window/window_timers.h"
 #include "terminal/frame/prompt_dialog.h"
 #include "terminal/frame/tab_label_fit.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/frame/terminal_frame_resources.h"
+#include "terminal/session/host/tab_strip_document.h"
 
 using namespace platform;
 
@@ -34,12 +35,9 @@ namespace {
 // The room a tab's image takes beside its text.
 constexpr int kIndicatorGap = 6;
 
-// The "Double Click Action" values, and the commands of the tab menu they run.
+// The "Double Click Action" values.
 constexpr int kDoubleClickCloses = 1;
 constexpr int kDoubleClickClones = 2;
-constexpr UINT kCloseTabCommand = 32953;
-constexpr UINT kCloneTabCommand = 32962;
-constexpr UINT kRenameTabCommand = 32948;
 // The rename prompt's text and title.
 constexpr UINT kRenamePromptId = 61205;
 constexpr UINT kRenameTitleId = 61206;
@@ -64,7 +62,7 @@ TabDialogBar::~TabDialogBar() {
     }
 }
 
-bool TabDialogBar::Create(FrameWnd* frame, ITermDoc* document, const GlobalConfig& config,
+bool TabDialogBar::Create(FrameWnd* frame, ITabStripDocument* document, const GlobalConfig& config,
                           DWORD style) {
     document_ = document;
     if (!DialogBar::Create(frame, kTemplateId, style, kBarId)) {
@@ -476,9 +474,9 @@ LRESULT TabDialogBar::OnTabDoubleClicked(WPARAM, LPARAM lParam) {
         return 0;
     }
     if (doubleClickAction_ == kDoubleClickCloses) {
-        document_->RunTabCommand(menuTabIndex_, kCloseTabCommand);
+        document_->RunTabCommand(menuTabIndex_, IDM_FRAME_TAB_CLOSE);
     } else if (doubleClickAction_ == kDoubleClickClones) {
-        document_->RunTabCommand(menuTabIndex_, kCloneTabCommand);
+        document_->RunTabCommand(menuTabIndex_, IDM_FRAME_FILE_CLONE_SESSION);
     }
     return 0;
 }
@@ -509,7 +507,7 @@ LRESULT TabDialogBar::OnContextMenu(WPARAM, LPARAM lParam) {
         if (command == 0 || command == static_cast<UINT>(-1)) {
             continue;
         }
-        ITermDoc::TabCommandState state = document_->GetTabCommandState(index, command);
+        ITabStripDocument::TabCommandState state = document_->GetTabCommandState(index, command);
         EnableMenuItem(popup, command, MF_BYCOMMAND | (state.enabled ? MF_ENABLED : MF_GRAYED));
         if (!state.text.empty()) {
             MENUITEMINFOW item{};
@@ -523,7 +521,7 @@ LRESULT TabDialogBar::OnContextMenu(WPARAM, LPARAM lParam) {
                                                          screen.x, screen.y, 0, hwnd_, nullptr));
     DestroyMenu(menu);
     // The command acts on the tab under the menu, which may have gone meanwhile.
-    if (chosen == kRenameTabCommand) {
+    if (chosen == IDM_FRAME_TAB_RENAME) {
         RenameTab(index);
     } else if (chosen != 0 && GetTabSession(index) != nullptr &&
                document_->GetTabCommandState(index, chosen).enabled) {

@@ -32,7 +32,7 @@
 #include "terminal/frame/tab_control.h"
 
 class GlobalConfig;
-class ITermDoc;
+class ITabStripDocument;
 
 class TabDialogBar : public platform::DialogBar {
     ONDREL_DECLARE_MESSAGE_MAP()
@@ -53,7 +53,7 @@ public:
     // Creates the bar on the frame (hidden unless `style` holds WS_VISIBLE), takes the tab
     // options from the configuration and makes control 1443 the strip, a drop target for
     // tabs. `document` (may be null: labels then stay as given) tells what the sessions are.
-    bool Create(platform::FrameWnd* frame, ITermDoc* document, const GlobalConfig& config,
+    bool Create(platform::FrameWnd* frame, ITabStripDocument* document, const GlobalConfig& config,
                 platform::DWORD style);
     // Reads the tab options again and sets every tab's image and label anew.
     void ApplyOptions(const GlobalConfig& config);
@@ -123,7 +123,7 @@ private:
     void Highlight(int index, bool on);
 
     TabControl strip_;
-    ITermDoc* document_ = nullptr;
+    ITabStripDocument* document_ = nullptr;
     int menuTabIndex_ = -1;
     int minTabWidth_ = 40;
     int indicatorWidth_ = 2;

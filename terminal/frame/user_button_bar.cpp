@@ -25,6 +25,7 @@
 #include "terminal/frame/frame_messages.h"
 #include "terminal/frame/main_frame.h"
 #include "terminal/frame/terminal_frame_registration.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
@@ -59,7 +60,7 @@ void ReportNotSaved(HWND owner, const std::u16string& name) {
 
 const MessageMap* UserDefinedButtonBar::ThisMessageMap() {
     static const MessageMapEntry entries[] = {
-        MapControl<&UserDefinedButtonBar::OnListChange>(CBN_SELCHANGE, kListId),
+        MapControl<&UserDefinedButtonBar::OnListChange>(CBN_SELCHANGE, IDM_FRAME_BUTTON_LIST),
     };
     static const MessageMap map = MessageMap::Of<ToolBar>(entries);
     return &map;
@@ -95,12 +96,12 @@ bool UserDefinedButtonBar::LoadButtons() {
     SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_));
     std::vector<TBBUTTON> buttons(kButtonCount + 1);
     for (int i = 0; i < kButtonCount; ++i) {
-        buttons[i].idCommand = static_cast<int>(kFirstButtonCommand) + i;
+        buttons[i].idCommand = static_cast<int>(IDM_FRAME_BUTTON_FIRST) + i;
         buttons[i].iBitmap = image;
         buttons[i].fsState = TBSTATE_ENABLED;
         buttons[i].fsStyle = BTNS_BUTTON;
     }
-    buttons[kButtonCount].idCommand = static_cast<int>(kListPlaceCommand);
+    buttons[kButtonCount].idCommand = static_cast<int>(IDM_FRAME_BUTTON_LIST_PLACE);
     buttons[kButtonCount].fsStyle = BTNS_SEP;
     buttons[kButtonCount].iBitmap = kMinListWidth;
     if (SendMessage(TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data())) ==
@@ -113,9 +114,9 @@ bool UserDefinedButtonBar::LoadButtons() {
 
     RECT place{};
     GetItemRect(kButtonCount, &place);
-    list_ =
-        CreateWindowExW(0, u"ComboBox", u"", kListStyles, place.left, 1, kMinListWidth, 200, hwnd_,
-                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kListId)), nullptr, nullptr);
+    list_ = CreateWindowExW(
+        0, u"ComboBox", u"", kListStyles, place.left, 1, kMinListWidth, 200, hwnd_,
+        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDM_FRAME_BUTTON_LIST)), nullptr, nullptr);
     if (list_ == nullptr) {
         return false;
     }
@@ -153,7 +154,7 @@ bool UserDefinedButtonBar::IsButtonActive(int index) const {
 }
 
 void UserDefinedButtonBar::UpdateButton(int index) {
-    SendMessage(TB_ENABLEBUTTON, kFirstButtonCommand + static_cast<UINT>(index),
+    SendMessage(TB_ENABLEBUTTON, IDM_FRAME_BUTTON_FIRST + static_cast<UINT>(index),
                 MAKELPARAM(IsButtonActive(index) ? 1 : 0, 0));
     const std::u16string label =
         index < map_->GetCount() ? ToU16String(map_->GetAt(index).label) : std::u16string();
@@ -198,8 +199,9 @@ void UserDefinedButtonBar::SwitchTo(const std::u16string& name, bool record) {
     if (!record) {
         return;
     }
-    if (MainFrame* frame = GetTopLevelMainFrame(hwnd_); frame != nullptr && frame->GetTermDoc()) {
-        frame->GetTermDoc()->SetActiveButtonBarName(name_);
+    if (MainFrame* frame = GetTopLevelMainFrame(hwnd_);
+        frame != nullptr && frame->DocumentAs<IFrameToolsDocument>()) {
+        frame->DocumentAs<IFrameToolsDocument>()->SetActiveButtonBarName(name_);
     }
 }
 
@@ -231,7 +233,7 @@ void UserDefinedButtonBar::MeasureList() {
     }
     // The field shows the widest name beside its arrow, inside its border.
     listWidth_ = widest + GetSystemMetrics(SM_CXVSCROLL) + 2 * kListTextMargin;
-    SetButtonInfo(kButtonCount, kListPlaceCommand, BTNS_SEP, listWidth_);
+    SetButtonInfo(kButtonCount, IDM_FRAME_BUTTON_LIST_PLACE, BTNS_SEP, listWidth_);
     Layout();
 }
 
@@ -308,19 +310,19 @@ void UserDefinedButtonBar::ShowContextMenu(POINT screenPoint) {
         return;
     }
     const HMENU popup = GetSubMenu(menu, 0);
-    EnableMenuItem(popup, kDeleteCommand,
+    EnableMenuItem(popup, IDM_FRAME_BUTTON_BAR_DELETE,
                    MF_BYCOMMAND | (name_ == kDefaultName ? MF_GRAYED : MF_ENABLED));
     const auto command = static_cast<UINT>(TrackPopupMenu(
         popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, screenPoint.x, screenPoint.y, 0, hwnd_, nullptr));
     DestroyMenu(menu);
     switch (command) {
-        case kConfigureCommand:
+        case IDM_FRAME_BUTTON_BAR_CONFIGURE:
             ConfigureButton(rightClickIndex_);
             break;
-        case kNewCommand:
+        case IDM_FRAME_BUTTON_BAR_NEW:
             NewBar();
             break;
-        case kDeleteCommand:
+        case IDM_FRAME_BUTTON_BAR_DELETE:
             DeleteBar();
             break;
         default:

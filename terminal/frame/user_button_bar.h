@@ -37,16 +37,9 @@ class UserDefinedButtonBar : public platform::ToolBar {
     ONDREL_DECLARE_MESSAGE_MAP()
 
 public:
-    static constexpr platform::UINT kFirstButtonCommand = 59100;
-    static constexpr platform::UINT kLastButtonCommand = 59109;
     static constexpr int kButtonCount = 10;
-    static constexpr platform::UINT kListPlaceCommand = 59110;
-    static constexpr platform::UINT kListId = 59111;
     static constexpr platform::UINT kBarId = 0xE800;
     static constexpr platform::UINT kContextMenuId = 259;
-    static constexpr platform::UINT kConfigureCommand = 33016;
-    static constexpr platform::UINT kNewCommand = 33017;
-    static constexpr platform::UINT kDeleteCommand = 33018;
     static constexpr platform::UINT kButtonIconId = 272;
     static constexpr int kButtonHeight = 22;
     static constexpr char16_t kDefaultName[] = u"Default";

@@ -14,7 +14,7 @@
 #include "platform/window/window_placement.h"
 #include "platform/window/window_styles.h"
 #include "terminal/scripting/script_commands.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/script_window.h"
 #include "terminal/session/script_request_support.h"
 #include "terminal/session/session_script_host.h"
 #include "terminal/session/term_session.h"
@@ -45,12 +45,12 @@ platform::IUnknown* AsUnknown(TermSession& session) {
 
 }  // namespace
 
-ITermDoc* ScriptWindowRequests::Document() {
-    return session_.GetHost().GetTermDoc();
+IScriptWindow* ScriptWindowRequests::Document() {
+    return session_.GetHost().GetScriptWindow();
 }
 
 platform::HWND ScriptWindowRequests::Frame() {
-    ITermDoc* document = Document();
+    IScriptWindow* document = Document();
     return document != nullptr ? document->GetFrameWindow() : nullptr;
 }
 
@@ -60,7 +60,7 @@ void ScriptWindowRequests::ReplySession(ScriptReply& reply, TermSession& session
 }
 
 TermSession* ScriptWindowRequests::FindTab(platform::IUnknown* session) {
-    ITermDoc* document = Document();
+    IScriptWindow* document = Document();
     if (document == nullptr || session == nullptr) {
         return nullptr;
     }
@@ -75,7 +75,7 @@ TermSession* ScriptWindowRequests::FindTab(platform::IUnknown* session) {
 
 bool ScriptWindowRequests::HandleImmediate(int code, ScriptRequest* request, ScriptReply& reply,
                                            ScriptOutcome& outcome) {
-    ITermDoc* document = Document();
+    IScriptWindow* document = Document();
     switch (code) {
         case kRequestSetCurrentTab:
             outcome = MoveScriptTo(ScriptRecordOf<TermSessionRequest>(request).session.Get());
@@ -218,13 +218,13 @@ bool ScriptWindowRequests::HandleBlocking(int code, ScriptRequest* request,
 }
 
 void ScriptWindowRequests::SetCaption(const std::u16string& caption) {
-    if (ITermDoc* document = Document()) {
+    if (IScriptWindow* document = Document()) {
         if (document->IsActiveSession(session_)) {
             session_.GetHost().SetFrameTitle(caption);
         }
     }
     session_.Window().SetTitle(caption, true, true);
-    if (ITermDoc* document = Document()) {
+    if (IScriptWindow* document = Document()) {
         document->SetTabText(session_, session_.Window().GetTitle());
     }
 }
@@ -253,7 +253,7 @@ ScriptOutcome ScriptWindowRequests::MoveScriptTo(platform::IUnknown* target) {
 }
 
 ScriptOutcome ScriptWindowRequests::GetTab(int index, ScriptReply& reply) {
-    ITermDoc* document = Document();
+    IScriptWindow* document = Document();
     const int count = document != nullptr ? document->GetSessionCount() : 1;
     if (index < 1 || index > count) {
         return ScriptOutcome::Error(MakeScriptError(kTabIndexOutOfRange, {Decimal(index)}));
@@ -278,7 +278,7 @@ ScriptOutcome ScriptWindowRequests::CloseTab(platform::IUnknown* target) {
     if (tab == &session_) {
         return ScriptOutcome::Error(MakeScriptError(kCloseOwnTab));
     }
-    ITermDoc* document = Document();
+    IScriptWindow* document = Document();
     document->CloseTabAt(document->IndexOfSession(*tab));
     return ScriptOutcome::Done();
 }
@@ -298,7 +298,7 @@ ScriptOutcome ScriptWindowRequests::MessageBox(const DlgMessageBoxRequest& reque
 
 ScriptOutcome ScriptWindowRequests::ConnectInNewTab(int documentRequest, ISessionConfig* config,
                                                     bool waitForFullConnection) {
-    ITermDoc* document = Document();
+    IScriptWindow* document = Document();
     if (document == nullptr || (documentRequest == kConfigTabRequest && config == nullptr)) {
         return ScriptOutcome::Error(MakeScriptError(kScriptErrorConnectFailed));
     }

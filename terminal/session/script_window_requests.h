@@ -1,5 +1,5 @@
 // ScriptWindowRequests: the script requests a session answers through its window's document
-// (ITermDoc): the tabs (the script's own, one by index, a tab's position, the count,
+// (IScriptWindow): the tabs (the script's own, one by index, a tab's position, the count,
 // activating, closing, cloning and connecting tabs, moving the script to another tab), the
 // frame (caption, state, activation, closing), the scripts' dialogs (prompt and message
 // box), the clipboard, the command line's script arguments, printing the screen and a
@@ -13,7 +13,7 @@
 #include "terminal/scripting/script_thread_sink.h"
 
 class ISessionConfig;
-class ITermDoc;
+class IScriptWindow;
 class SessionScriptHost;
 class TermSession;
 
@@ -46,7 +46,7 @@ private:
     ScriptOutcome CloseTab(platform::IUnknown* target);
     ScriptOutcome MessageBox(const DlgMessageBoxRequest& request, ScriptReply& reply);
     int WindowState();
-    ITermDoc* Document();
+    IScriptWindow* Document();
     platform::HWND Frame();
 
     TermSession& session_;

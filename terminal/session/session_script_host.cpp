@@ -10,7 +10,7 @@
 #include "platform/framework/message_box.h"
 #include "terminal/scripting/script_commands.h"
 #include "terminal/scripting/script_engine_lookup.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/script_window.h"
 #include "terminal/session/send/session_send.h"
 #include "terminal/session/term_session.h"
 
@@ -115,7 +115,7 @@ bool SessionScriptHost::RunScript(std::u16string_view path, bool synchronous) {
             session_.GetHost().ShowMessage(u"Failed to initialize scripting\n");
             return false;
         }
-        ITermDoc* document = session_.GetHost().GetTermDoc();
+        IScriptWindow* document = session_.GetHost().GetScriptWindow();
         auto thread = std::make_unique<ScriptThread>(
             document != nullptr ? document->GetFrameWindow() : nullptr);
         if (!thread->Init()) {
@@ -337,7 +337,7 @@ void SessionScriptHost::StartLogonActions() {
         return;
     }
     logonStarted_ = true;
-    if (ITermDoc* document = session_.GetHost().GetTermDoc()) {
+    if (IScriptWindow* document = session_.GetHost().GetScriptWindow()) {
         const std::u16string commandLineScript = document->TakeScriptPath();
         if (!commandLineScript.empty()) {
             RunScript(commandLineScript, true);

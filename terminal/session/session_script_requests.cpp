@@ -9,7 +9,7 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "terminal/scripting/script_commands.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/script_window.h"
 #include "terminal/session/script_request_support.h"
 #include "terminal/session/session_logging.h"
 #include "terminal/session/session_script_host.h"
@@ -49,7 +49,7 @@ IScriptThread* SessionScriptRequests::GetScriptReplyChannel() {
 }
 
 platform::HWND SessionScriptRequests::GetScriptFrameWindow() {
-    ITermDoc* document = session_.GetHost().GetTermDoc();
+    IScriptWindow* document = session_.GetHost().GetScriptWindow();
     return document != nullptr ? document->GetFrameWindow() : nullptr;
 }
 
@@ -76,7 +76,7 @@ ScriptOutcome SessionScriptRequests::HandleImmediate(int code, ScriptRequest* re
             reply.boolean = session_.Log().GetLog() != nullptr;
             return outcome;
         case kRequestSelection:
-            if (ITermDoc* document = session_.GetHost().GetTermDoc()) {
+            if (IScriptWindow* document = session_.GetHost().GetScriptWindow()) {
                 reply.text = document->GetSelectedText(session_);
             }
             return outcome;
@@ -223,7 +223,7 @@ ScriptOutcome SessionScriptRequests::ConnectTo(const ConnectAndWaitRequest& requ
         return ScriptOutcome::Error(MakeScriptError(
             kConnectArgumentError, {u"Session.Connect", ScriptInnerText(kInvalidSession)}));
     };
-    ITermDoc* document = session_.GetHost().GetTermDoc();
+    IScriptWindow* document = session_.GetHost().GetScriptWindow();
     std::vector<YUnknownPointer<ISessionConfig>> configs;
     if (document == nullptr || !document->ReadConnectArguments(request.arguments, configs) ||
         configs.empty()) {
@@ -252,7 +252,7 @@ ScriptOutcome SessionScriptRequests::ConnectTo(const ConnectAndWaitRequest& requ
 }
 
 ScriptOutcome SessionScriptRequests::ConnectInTab(const ConnectAndWaitRequest& request) {
-    ITermDoc* document = session_.GetHost().GetTermDoc();
+    IScriptWindow* document = session_.GetHost().GetScriptWindow();
     if (document == nullptr || !document->WasOpened()) {
         return ConnectAgain(request);
     }

@@ -3,6 +3,7 @@
 
 #include "platform/window/virtual_keys.h"
 #include "platform/window/window_messages.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 namespace {
 
@@ -22,22 +23,22 @@ platform::UINT AltShortcut(int virtualKey) {
     switch (virtualKey) {
         case 'C':
         case 'N':
-            return 32816;  // Connect
+            return IDM_FRAME_FILE_CONNECT;  // Connect
         case 'Q':
-            return 32897;  // Quick Connect
+            return IDM_FRAME_FILE_QUICK_CONNECT;  // Quick Connect
         case 'B':
-            return 32949;  // Connect in Tab
+            return IDM_FRAME_FILE_CONNECT_IN_TAB;  // Connect in Tab
         case 'P':
-            return 32950;  // Connect SFTP Tab
+            return IDM_FRAME_TAB_SFTP;  // Connect SFTP Tab
         case 'G':
-            return kGoToChatWindowCommand;
+            return IDM_FRAME_EDIT_GO_TO_CHAT;
         case '0':
-            return kFirstTabCommand + 9;
+            return IDM_FRAME_TAB_SELECT_1 + 9;
         default:
             break;
     }
     if (virtualKey >= '1' && virtualKey <= '9') {
-        return kFirstTabCommand + static_cast<platform::UINT>(virtualKey - '1');
+        return IDM_FRAME_TAB_SELECT_1 + static_cast<platform::UINT>(virtualKey - '1');
     }
     return 0;
 }

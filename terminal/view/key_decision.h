@@ -43,10 +43,6 @@ struct KeyDecision {
 
 // The key data of Pause as Ctrl+Break becomes it: repeat 1, scan code 0x45.
 inline constexpr platform::LPARAM kPauseKeyData = 0x00450001;
-// The command that opens the chat window (Alt+G).
-inline constexpr platform::UINT kGoToChatWindowCommand = 32973;
-// The tab selection commands of Alt+1 ... Alt+9 and Alt+0.
-inline constexpr platform::UINT kFirstTabCommand = 59000;
 
 KeyDecision DecideKey(platform::UINT message, int virtualKey, platform::LPARAM keyData,
                       const KeyContext& context, const IKeymap& keymap);

@@ -20,9 +20,9 @@
 #include "platform/window/window_styles.h"
 #include "platform/window/window_timers.h"
 #include "terminal/frame/frame_view_hints.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/frame/terminal_frame_resources.h"
+#include "terminal/session/host/view_document.h"
 #include "terminal/session/term_session.h"
-#include "terminal/view/term_view_command_ids.h"
 #include "terminal/view/view_fonts.h"
 
 const platform::MessageMap* TermView::ThisMessageMap() {
@@ -35,29 +35,29 @@ const platform::MessageMap* TermView::ThisMessageMap() {
         platform::MapMessage<&TermView::OnTimer>(platform::WM_TIMER),
         platform::MapMessage<&TermView::OnVScroll>(platform::WM_VSCROLL),
         platform::MapMessage<&TermView::OnHScroll>(platform::WM_HSCROLL),
-        platform::MapCommand<&TermView::OnEditCopy>(view_command::kCopy),
-        platform::MapUpdateCommand<&TermView::OnUpdateEditCopy>(view_command::kCopy),
-        platform::MapCommand<&TermView::OnEditPaste>(view_command::kPaste),
-        platform::MapUpdateCommand<&TermView::OnUpdateEditPaste>(view_command::kPaste),
-        platform::MapCommand<&TermView::OnEditPasteQuotation>(view_command::kPasteQuotation),
-        platform::MapUpdateCommand<&TermView::OnUpdateEditPaste>(view_command::kPasteQuotation),
-        platform::MapCommand<&TermView::OnCopyAndPaste>(view_command::kCopyAndPaste),
-        platform::MapUpdateCommand<&TermView::OnUpdateCopyAndPaste>(view_command::kCopyAndPaste),
-        platform::MapCommand<&TermView::OnSelectAll>(view_command::kSelectAll),
-        platform::MapUpdateCommand<&TermView::OnUpdateSelectAll>(view_command::kSelectAll),
-        platform::MapCommand<&TermView::OnFind>(view_command::kFind),
-        platform::MapUpdateCommand<&TermView::OnUpdateFind>(view_command::kFind),
-        platform::MapCommand<&TermView::OnPrintScreen>(view_command::kPrintScreen),
-        platform::MapCommand<&TermView::OnPrintSelection>(view_command::kPrintSelection),
+        platform::MapCommand<&TermView::OnEditCopy>(IDM_FRAME_EDIT_COPY),
+        platform::MapUpdateCommand<&TermView::OnUpdateEditCopy>(IDM_FRAME_EDIT_COPY),
+        platform::MapCommand<&TermView::OnEditPaste>(IDM_FRAME_EDIT_PASTE),
+        platform::MapUpdateCommand<&TermView::OnUpdateEditPaste>(IDM_FRAME_EDIT_PASTE),
+        platform::MapCommand<&TermView::OnEditPasteQuotation>(IDM_FRAME_EDIT_PASTE_QUOTED),
+        platform::MapUpdateCommand<&TermView::OnUpdateEditPaste>(IDM_FRAME_EDIT_PASTE_QUOTED),
+        platform::MapCommand<&TermView::OnCopyAndPaste>(IDM_FRAME_EDIT_COPY_PASTE),
+        platform::MapUpdateCommand<&TermView::OnUpdateCopyAndPaste>(IDM_FRAME_EDIT_COPY_PASTE),
+        platform::MapCommand<&TermView::OnSelectAll>(IDM_FRAME_EDIT_SELECT_ALL),
+        platform::MapUpdateCommand<&TermView::OnUpdateSelectAll>(IDM_FRAME_EDIT_SELECT_ALL),
+        platform::MapCommand<&TermView::OnFind>(IDM_FRAME_EDIT_FIND),
+        platform::MapUpdateCommand<&TermView::OnUpdateFind>(IDM_FRAME_EDIT_FIND),
+        platform::MapCommand<&TermView::OnPrintScreen>(IDM_FRAME_FILE_PRINT_SCREEN),
+        platform::MapCommand<&TermView::OnPrintSelection>(IDM_FRAME_FILE_PRINT_SELECTION),
         platform::MapUpdateCommand<&TermView::OnUpdatePrintSelection>(
-            view_command::kPrintSelection),
-        platform::MapCommand<&TermView::OnOpenUrl>(view_command::kOpenUrl),
-        platform::MapUpdateCommand<&TermView::OnUpdateOpenUrl>(view_command::kOpenUrl),
-        platform::MapCommand<&TermView::OnReconnect>(view_command::kReconnect),
-        platform::MapUpdateCommand<&TermView::OnUpdateReconnect>(view_command::kReconnect),
-        platform::MapCommand<&TermView::OnSessionOptions>(view_command::kSessionOptions),
-        platform::MapCommand<&TermView::OnCloseTab>(view_command::kCloseTab),
-        platform::MapCommand<&TermView::OnResetContextMenu>(view_command::kResetContextMenu),
+            IDM_FRAME_FILE_PRINT_SELECTION),
+        platform::MapCommand<&TermView::OnOpenUrl>(IDM_FRAME_OPEN_URL),
+        platform::MapUpdateCommand<&TermView::OnUpdateOpenUrl>(IDM_FRAME_OPEN_URL),
+        platform::MapCommand<&TermView::OnReconnect>(IDM_FRAME_FILE_RECONNECT),
+        platform::MapUpdateCommand<&TermView::OnUpdateReconnect>(IDM_FRAME_FILE_RECONNECT),
+        platform::MapCommand<&TermView::OnSessionOptions>(IDM_FRAME_OPTIONS_SESSION),
+        platform::MapCommand<&TermView::OnCloseTab>(IDM_FRAME_TAB_CLOSE),
+        platform::MapCommand<&TermView::OnResetContextMenu>(IDM_FRAME_TOOLS_DEFAULT_CONTEXT_MENU),
         platform::MapMessage<&TermView::OnKeyDown>(platform::WM_KEYDOWN),
         platform::MapMessage<&TermView::OnKeyUp>(platform::WM_KEYUP),
         platform::MapMessage<&TermView::OnChar>(platform::WM_CHAR),
@@ -104,8 +104,8 @@ TermView::~TermView() {
     handler_->SetSession(nullptr);
 }
 
-ITermDoc* TermView::GetTermDoc() const {
-    return dynamic_cast<ITermDoc*>(GetDocument());
+IViewDocument* TermView::GetTermDoc() const {
+    return dynamic_cast<IViewDocument*>(GetDocument());
 }
 
 bool TermView::PreCreateWindow(platform::CREATESTRUCTW& create) {
@@ -294,17 +294,11 @@ platform::LRESULT TermView::OnTimer(platform::WPARAM wParam, platform::LPARAM) {
         case kOutputFrameTimer:
             surface_.ShowKeptOutput();
             break;
-        case kTimedSessionsTimer: {
-            // Every session of the window has its idle checks and page ejects now.
-            ITermDoc* document = GetTermDoc();
-            const int count = document != nullptr ? document->GetSessionCount() : 0;
-            for (int i = 0; i < count; ++i) {
-                if (TermSession* session = document->GetSessionAt(i)) {
-                    session->OnIdleCheck();
-                }
+        case kTimedSessionsTimer:
+            if (IViewDocument* document = GetTermDoc()) {
+                document->TickSessions();
             }
             break;
-        }
         default:
             return Default();
     }
@@ -364,7 +358,7 @@ void TermView::OnUpdate(platform::View*, platform::LPARAM hint, platform::CmdTar
     }
     // The change the document announced: a resize mode, a column count, a colour scheme,
     // a font or a found text.
-    ITermDoc* document = GetTermDoc();
+    IViewDocument* document = GetTermDoc();
     int value = 0;
     std::u16string name;
     const int kind = document != nullptr ? document->GetViewUpdate(value, name) : 0;
@@ -401,7 +395,7 @@ void TermView::RecreateFontsFromDocument() {
         return;
     }
     // In 132-column mode the narrow font, when the session has one.
-    ITermDoc* document = GetTermDoc();
+    IViewDocument* document = GetTermDoc();
     const bool narrow =
         document != nullptr && document->IsColumnMode132() && config->Get(opt::UseNarrowFont);
     RecreateFonts(config->Get(narrow ? opt::NarrowFont : opt::NormalFont));

@@ -32,7 +32,7 @@
 #include "terminal/view/session_display.h"
 #include "terminal/view/term_view_frame.h"
 
-class ITermDoc;
+class IViewDocument;
 class SessionConfig;
 class TermSession;
 
@@ -74,7 +74,7 @@ public:
     // The program's command line (null: the defaults).
     void SetCommandLine(IDisplayCommandLine* commandLine) { commandLine_.target = commandLine; }
     // The document as the view asks it (the view's framework document, when it is one).
-    ITermDoc* GetTermDoc() const;
+    IViewDocument* GetTermDoc() const;
 
     // --- The shown session --------------------------------------------------------------
 

@@ -12,13 +12,13 @@
 #include "platform/text.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/frame/terminal_frame_resources.h"
+#include "terminal/session/host/view_document.h"
 #include "terminal/session/printing/printer_stream.h"
 #include "terminal/session/send/clipboard_buffer.h"
 #include "terminal/session/term_session.h"
 #include "terminal/view/selection_printing.h"
 #include "terminal/view/term_view.h"
-#include "terminal/view/term_view_command_ids.h"
 #include "terminal/view/view_clipboard.h"
 
 namespace {
@@ -161,7 +161,7 @@ void TermView::OnUpdateEditCopy(platform::CmdUI* ui) {
     const bool cua = config != nullptr && config->Get(opt::CuaCopyPaste);
     if (cua != cuaCopyPaste_) {
         cuaCopyPaste_ = cua;
-        if (ITermDoc* document = GetTermDoc()) {
+        if (IViewDocument* document = GetTermDoc()) {
             document->ReloadDefaultAccelerator();
         }
     }
@@ -218,7 +218,7 @@ void TermView::OnUpdateFind(platform::CmdUI* ui) {
 // --- Print, URL, reconnect, options, close ------------------------------------------------------
 
 void TermView::OnPrintScreen() {
-    ITermDoc* document = GetTermDoc();
+    IViewDocument* document = GetTermDoc();
     if (document != nullptr && GetSession() != nullptr) {
         document->PrintScreen(*GetSession());
     }
@@ -286,7 +286,7 @@ void TermView::OnReconnect() {
 
 void TermView::OnUpdateReconnect(platform::CmdUI* ui) {
     TermSession* session = GetSession();
-    ITermDoc* document = GetTermDoc();
+    IViewDocument* document = GetTermDoc();
     ui->Enable(session != nullptr && !session->Window().IsLocked() && document != nullptr &&
                document->CanReconnect());
 }
@@ -298,7 +298,7 @@ void TermView::OnSessionOptions() {
         return;
     }
     bool locked = session->Window().IsLocked();
-    if (ITermDoc* document = GetTermDoc()) {
+    if (IViewDocument* document = GetTermDoc()) {
         // A session of the window on the same configuration that is locked locks it too.
         for (int i = 0; i < document->GetSessionCount(); ++i) {
             TermSession* other = document->GetSessionAt(i);
@@ -314,7 +314,7 @@ void TermView::OnSessionOptions() {
 
 void TermView::OnCloseTab() {
     TermSession* session = GetSession();
-    ITermDoc* document = GetTermDoc();
+    IViewDocument* document = GetTermDoc();
     if (session == nullptr || document == nullptr || session->Window().IsLocked()) {
         return;
     }
@@ -331,5 +331,5 @@ void TermView::OnCloseTab() {
 }
 
 void TermView::OnResetContextMenu() {
-    PostFrameMessage(platform::WM_COMMAND, view_command::kFrameResetContextMenu);
+    PostFrameMessage(platform::WM_COMMAND, IDM_FRAME_REMAKE_CONTEXT_MENU);
 }

@@ -16,7 +16,7 @@
 #include "platform/window/window_styles.h"
 #include "platform/window/window_test_hooks.h"
 #include "terminal/frame/menu_functions.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/view_document.h"
 #include "terminal/session/term_session.h"
 #include "terminal/view/term_view.h"
 
@@ -162,7 +162,7 @@ void TermView::ApplySessionOptions(TermSession& session) {
     if (config->Option(opt::MinimizeToTray).IsModified()) {
         frame_->UpdateTrayMode();
     }
-    ITermDoc* document = GetTermDoc();
+    IViewDocument* document = GetTermDoc();
     if (document != nullptr && document->ApplySessionSettings(session)) {
         repaint = true;
     }

@@ -9,7 +9,7 @@
 #include "platform/drawing/gdi_contexts.h"
 #include "platform/drawing/text_output.h"
 #include "platform/framework/system_metrics.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/view_document.h"
 #include "terminal/session/term_session.h"
 #include "terminal/view/term_view.h"
 
@@ -100,7 +100,7 @@ void TermView::FitFontToSize(int width, int height) {
         --request.lfWidth;
     }
     const YLogFont stored(request, std::abs(request.lfHeight) * 720 / 96);
-    ITermDoc* document = GetTermDoc();
+    IViewDocument* document = GetTermDoc();
     const bool narrow =
         document != nullptr && document->IsColumnMode132() && config->Get(opt::UseNarrowFont);
     config->Set(narrow ? opt::NarrowFont : opt::NormalFont, stored);

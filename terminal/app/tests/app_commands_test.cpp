@@ -28,11 +28,9 @@
 #include "terminal/app/term_app.h"
 #include "terminal/frame/frame_window_list.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 namespace {
-
-constexpr platform::UINT kAutoSaveOptions = 32822;
-constexpr platform::UINT kSaveSettingsNow = 32794;
 
 class AppCommandsTest : public ConfigFolderTest {
 protected:
@@ -87,26 +85,26 @@ TEST_F(AppCommandsTest, SavingCommandsShowTheOptionAndAreOffAfterNoSave) {
             EXPECT_FALSE(AutoSave());
         }
         GetGlobalConfig()->Set(opt::global::AutoSaveOptions, c.autoSave);
-        const platform::CmdUI autoSave = Updated(app, kAutoSaveOptions);
+        const platform::CmdUI autoSave = Updated(app, IDM_FRAME_OPTIONS_AUTO_SAVE);
         EXPECT_EQ(autoSave.enabled, c.autoSaveEnabled);
         EXPECT_EQ(autoSave.check, c.autoSaveCheck);
-        EXPECT_EQ(Updated(app, kSaveSettingsNow).enabled, c.saveNowEnabled);
+        EXPECT_EQ(Updated(app, IDM_FRAME_OPTIONS_SAVE_NOW).enabled, c.saveNowEnabled);
     }
 }
 
 TEST_F(AppCommandsTest, AutoSaveOptionsTurnsTheGlobalOptionOver) {
     TermApp app;
     platform::CommandRequest command;
-    command.id = kAutoSaveOptions;
+    command.id = IDM_FRAME_OPTIONS_AUTO_SAVE;
     ASSERT_TRUE(AutoSave());
     ASSERT_TRUE(app.OnCmdMsg(command));
     EXPECT_FALSE(AutoSave());
-    EXPECT_EQ(Updated(app, kAutoSaveOptions).check, 0);
+    EXPECT_EQ(Updated(app, IDM_FRAME_OPTIONS_AUTO_SAVE).check, 0);
     ASSERT_TRUE(app.OnCmdMsg(command));
     EXPECT_TRUE(AutoSave());
-    EXPECT_EQ(Updated(app, kAutoSaveOptions).check, 1);
+    EXPECT_EQ(Updated(app, IDM_FRAME_OPTIONS_AUTO_SAVE).check, 1);
     // Save Settings Now itself is the window's: the program has no command of that id.
-    command.id = kSaveSettingsNow;
+    command.id = IDM_FRAME_OPTIONS_SAVE_NOW;
     EXPECT_FALSE(app.OnCmdMsg(command));
 }
 
@@ -176,7 +174,7 @@ TEST_F(WindowListTest, TheWindowMenuNamesTheFirstTenWindowsAndChecksTheAskingOne
         ASSERT_EQ(BuildWindowList(frames_[0]), frames_);
         for (int entry = 0; entry < 10; ++entry) {
             SCOPED_TRACE(entry);
-            const platform::CmdUI ui = Updated(app, kWindowListFirstCommand + entry);
+            const platform::CmdUI ui = Updated(app, IDM_FRAME_WINDOW_LIST + entry);
             EXPECT_EQ(ui.shown, entry < count);
             EXPECT_EQ(ui.enabled, entry < count);
             if (entry < count) {
@@ -194,11 +192,11 @@ TEST_F(WindowListTest, EntriesAndNeighboursReachEveryWindowUpToTheSeventeenth) {
     TermApp app;
     MakeFrames(17);
     AskFrom(app, frames_[0]);
-    ASSERT_TRUE(Run(app, kWindowListFirstCommand + 4));
+    ASSERT_TRUE(Run(app, IDM_FRAME_WINDOW_LIST + 4));
     EXPECT_EQ(Topmost(), frames_[4]);
     // A minimized window comes back.
     platform::ShowWindow(frames_[9], platform::SW_MINIMIZE);
-    ASSERT_TRUE(Run(app, kWindowListFirstCommand + 9));
+    ASSERT_TRUE(Run(app, IDM_FRAME_WINDOW_LIST + 9));
     EXPECT_EQ(platform::IsIconic(frames_[9]), platform::FALSE);
     // Next from the sixteenth is the seventeenth, which Next leaves for the first, and
     // Previous from the first goes round to the seventeenth.
@@ -215,7 +213,7 @@ TEST_F(WindowListTest, CloseAllAsksEveryWindowToCloseHiddenOnesToo) {
     AskFrom(app, frames_[5]);
     // One window sits in the notification area: hidden, not in the menu, but still open.
     platform::ShowWindow(frames_[3], platform::SW_HIDE);
-    ASSERT_TRUE(Run(app, kCloseAllWindowsCommand));
+    ASSERT_TRUE(Run(app, IDM_FRAME_WINDOW_CLOSE_ALL));
     platform::MSG message{};
     while (platform::PeekMessageW(&message, nullptr, 0, 0, platform::PM_REMOVE) !=
            platform::FALSE) {

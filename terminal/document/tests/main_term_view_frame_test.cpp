@@ -31,6 +31,7 @@
 #include "terminal/document/tests/document_fixture.h"
 #include "terminal/emulation/screen/term_line.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/view/term_view.h"
 
 using namespace platform;
@@ -107,7 +108,7 @@ TEST_F(MainTermViewFrameTest, StatusMessageReachesThePromptPane) {
 }
 
 TEST_F(MainTermViewFrameTest, SizePaneShowsTheSessionsRowsAndColumns) {
-    ASSERT_EQ(Pane(MainFrame::kSizePane), u"  0 Rows,   0 Cols");
+    ASSERT_EQ(Pane(IDM_FRAME_PANE_SIZE), u"  0 Rows,   0 Cols");
     YUnknownPointer<SessionConfig> config = MakeConfig(u"alpha");
     config->Set(opt::Rows, 30);
     config->Set(opt::Cols, 100);
@@ -115,7 +116,7 @@ TEST_F(MainTermViewFrameTest, SizePaneShowsTheSessionsRowsAndColumns) {
     PumpUntilIdle();
     ASSERT_NE(view_->GetSession(), nullptr);
     // The view fitted the frame around the session's terminal and told it the size.
-    EXPECT_EQ(Pane(MainFrame::kSizePane), u" 30 Rows, 100 Cols");
+    EXPECT_EQ(Pane(IDM_FRAME_PANE_SIZE), u" 30 Rows, 100 Cols");
 }
 
 TEST_F(MainTermViewFrameTest, ContextMenuIsTheFramesMenu) {
@@ -164,9 +165,9 @@ protected:
 
 TEST_F(ShownSessionTest, CursorPaneFollowsTheShownSessionsCursor) {
     Receive("\x1b[5;12H");
-    EXPECT_EQ(Pane(MainFrame::kCursorPane), u"  5,  12");
+    EXPECT_EQ(Pane(IDM_FRAME_PANE_CURSOR), u"  5,  12");
     Receive("abc");
-    EXPECT_EQ(Pane(MainFrame::kCursorPane), u"  5,  15");
+    EXPECT_EQ(Pane(IDM_FRAME_PANE_CURSOR), u"  5,  15");
 }
 
 TEST_F(ShownSessionTest, FindSelectsTheMatchAndGoesOnPastIt) {

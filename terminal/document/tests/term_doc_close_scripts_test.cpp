@@ -13,12 +13,12 @@
 #include "platform/framework/modal_responder.h"
 #include "platform/text.h"
 #include "terminal/document/tests/document_fixture.h"
+#include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/session/testing/message_pump.h"
 
 namespace {
 
 constexpr int kScriptWaitMilliseconds = 20000;
-constexpr platform::UINT kExitCommand = 57665;
 
 class TermDocCloseScriptsTest : public DocumentTest {
 protected:
@@ -94,7 +94,7 @@ TEST_F(TermDocCloseScriptsTest, AScriptWaitingInAClosingWindowOrTabStopsWithoutA
         {"the only tab closes",
          1,
          [](TermDoc& doc, TermSession& session) { doc.CloseSession(session); },
-         {"post " + std::to_string(kExitCommand)}},
+         {"post " + std::to_string(IDM_FRAME_FILE_EXIT)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

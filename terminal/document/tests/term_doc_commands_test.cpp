@@ -15,6 +15,7 @@
 #include "platform/framework/cmd_target.h"
 #include "platform/framework/cmd_ui.h"
 #include "terminal/document/tests/document_fixture.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 namespace {
 
@@ -80,7 +81,6 @@ TEST_F(TermDocCommandsTest, ExitIsDisabledWhileCloseIsDisabledAndAnyTabIsConnect
 // locked, and not both "Disable Close" on and the session connected. A locked tab closed
 // from its tab menu or by a double click (which runs the menu's Close) must stay.
 TEST_F(TermDocCommandsTest, EveryWayOfClosingATabKeepsLockedAndProtectedTabs) {
-    constexpr platform::UINT kClose = 32953;
     const struct Case {
         const char* name;
         int tabs;
@@ -99,8 +99,9 @@ TEST_F(TermDocCommandsTest, EveryWayOfClosingATabKeepsLockedAndProtectedTabs) {
     // The tab menu's Close (also what a double click with "Double Click Action" 1 runs),
     // the window's Close command on the active tab, and the document's operation.
     const std::vector<std::pair<const char*, std::function<void(TermDoc&, int)>>> ways = {
-        {"tab menu", [](TermDoc& doc, int index) { doc.RunTabCommand(index, kClose); }},
-        {"Ctrl+F4", [this](TermDoc&, int) { Run(kClose); }},
+        {"tab menu",
+         [](TermDoc& doc, int index) { doc.RunTabCommand(index, IDM_FRAME_TAB_CLOSE); }},
+        {"Ctrl+F4", [this](TermDoc&, int) { Run(IDM_FRAME_TAB_CLOSE); }},
         {"CloseTabAt", [](TermDoc& doc, int index) { doc.CloseTabAt(index); }},
     };
     SetGlobal(opt::global::ShowConfirmDisconnectDialog, 0);
@@ -125,7 +126,7 @@ TEST_F(TermDocCommandsTest, EveryWayOfClosingATabKeepsLockedAndProtectedTabs) {
                 session.Window().Lock(u"secret");
             }
             ASSERT_EQ(session.IsConnected(), c.connected);
-            EXPECT_EQ(doc_->GetTabCommandState(index, kClose).enabled, c.closes);
+            EXPECT_EQ(doc_->GetTabCommandState(index, IDM_FRAME_TAB_CLOSE).enabled, c.closes);
             close(*doc_, index);
             EXPECT_EQ(doc_->GetSessionCount(), c.closes ? c.tabs - 1 : c.tabs);
             EXPECT_EQ(doc_->IndexOfSession(session) >= 0, !c.closes);
@@ -201,7 +202,6 @@ TEST_F(TermDocCommandsTest, TheChatWindowsRequestsReachTheTabsSessions) {
 // The tab menu's "Open Ferrowin" is offered for a tab whose session is a saved one (not
 // "Default", with a path) while the file-transfer program is installed beside this one.
 TEST_F(TermDocCommandsTest, TheTabMenuOffersTheFileTransferProgramForSavedSessionsOnly) {
-    constexpr platform::UINT kTabFileTransfer = 32957;
     std::filesystem::create_directories(Native("programs"));
     std::filesystem::create_directories(Native("none"));
     NoteFields fields;
@@ -229,7 +229,7 @@ TEST_F(TermDocCommandsTest, TheTabMenuOffersTheFileTransferProgramForSavedSessio
         config->SetSessionPath(c.path);
         AddTab(*config.Get());
         const int tab = doc_->GetSessionCount() - 1;
-        EXPECT_EQ(doc_->GetTabCommandState(tab, kTabFileTransfer).enabled, c.enabled);
+        EXPECT_EQ(doc_->GetTabCommandState(tab, IDM_FRAME_TAB_FILE_TRANSFER).enabled, c.enabled);
     }
     DetectClientApplications(static_cast<const char16_t*>(Path("none")));
 }

@@ -17,7 +17,7 @@ TEST_F(TermDocIdleStateTest, TheActiveSessionsStatesReachTheIdlePrompt) {
     TermSession& session = *doc_->GetActiveSession();
     auto& connection = static_cast<ITermSession&>(session);
 
-    ITermDoc::IdleState state = doc_->GetActiveIdleState();
+    IFrameDocument::IdleState state = doc_->GetActiveIdleState();
     EXPECT_FALSE(state.screenHeld || state.outputSuspended || state.locked);
     EXPECT_TRUE(state.monitorStatus.empty());
 

@@ -6,10 +6,9 @@
 #include "platform/framework/cmd_target.h"
 #include "platform/framework/cmd_ui.h"
 #include "terminal/document/tests/document_fixture.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 namespace {
-
-constexpr platform::UINT kLockCommand = 33019;
 
 class TermDocLockTest : public DocumentTest {
 protected:
@@ -30,10 +29,10 @@ protected:
         window_.passwordAnswers.push_back({ok, all, password});
     }
     platform::CmdUI Update() {
-        platform::CmdUI ui(kLockCommand);
+        platform::CmdUI ui(IDM_FRAME_FILE_LOCK_SESSION);
         platform::CommandRequest request;
         request.kind = platform::CommandRequest::Kind::UpdateCommand;
-        request.id = kLockCommand;
+        request.id = IDM_FRAME_FILE_LOCK_SESSION;
         request.cmdUI = &ui;
         EXPECT_TRUE(doc_->OnCmdMsg(request));
         return ui;
@@ -99,13 +98,13 @@ TEST_F(TermDocLockTest, TheLockItemNamesWhatItWillDo) {
     platform::CmdUI ui = Update();
     EXPECT_TRUE(ui.enabled);
     EXPECT_EQ(ui.text, u"Loc&k Session...");
-    EXPECT_EQ(doc_->GetTabCommandState(0, kLockCommand).text, u"Loc&k Session...");
+    EXPECT_EQ(doc_->GetTabCommandState(0, IDM_FRAME_FILE_LOCK_SESSION).text, u"Loc&k Session...");
     doc_->GetSessionAt(0)->Window().Lock(u"secret");
     EXPECT_EQ(Update().text, u"Unloc&k Session...");
-    EXPECT_EQ(doc_->GetTabCommandState(0, kLockCommand).text, u"Unloc&k Session...");
+    EXPECT_EQ(doc_->GetTabCommandState(0, IDM_FRAME_FILE_LOCK_SESSION).text, u"Unloc&k Session...");
     // The tab menu's item runs the same dialogs.
     Answer(true, false, u"secret");
-    doc_->RunTabCommand(0, kLockCommand);
+    doc_->RunTabCommand(0, IDM_FRAME_FILE_LOCK_SESSION);
     EXPECT_FALSE(Locked(0));
 }
 

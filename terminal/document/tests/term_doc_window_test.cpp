@@ -16,12 +16,9 @@
 #include "platform/printing/printer_defaults.h"
 #include "platform/printing/recording_print_backend.h"
 #include "terminal/document/tests/document_fixture.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 namespace {
-
-constexpr platform::UINT kConnectionPane = 59145;
-constexpr platform::UINT kEmulationPane = 59142;
-constexpr platform::UINT kElapsedPane = 59146;
 
 class TermDocWindowTest : public DocumentTest {
 protected:
@@ -87,7 +84,7 @@ private:
 TEST_F(TermDocWindowTest, StatusPanesShowTheActiveSessionAndLeaveShowingToTheFrame) {
     // Before any session the panes are emptied.
     bool routed = false;
-    Update(kConnectionPane, &routed);
+    Update(IDM_FRAME_PANE_CONNECTION, &routed);
     EXPECT_TRUE(routed);
     EXPECT_EQ(window_.Matching("pane "), (std::vector<std::string>{"pane 59145 "}));
 
@@ -101,7 +98,8 @@ TEST_F(TermDocWindowTest, StatusPanesShowTheActiveSessionAndLeaveShowingToTheFra
     second.Window().SetStatusText(u"Telnet: second");
 
     window_.calls.clear();
-    for (const platform::UINT pane : {kConnectionPane, kEmulationPane, kElapsedPane}) {
+    for (const platform::UINT pane :
+         {IDM_FRAME_PANE_CONNECTION, IDM_FRAME_PANE_EMULATION, IDM_FRAME_PANE_ELAPSED}) {
         Update(pane, &routed);
         EXPECT_TRUE(routed) << pane;
     }
@@ -117,8 +115,8 @@ TEST_F(TermDocWindowTest, StatusPanesShowTheActiveSessionAndLeaveShowingToTheFra
     // The panes follow the tab the user selects.
     Run(59000);
     window_.calls.clear();
-    Update(kConnectionPane);
-    Update(kEmulationPane);
+    Update(IDM_FRAME_PANE_CONNECTION);
+    Update(IDM_FRAME_PANE_EMULATION);
     EXPECT_EQ(window_.Matching("pane "),
               (std::vector<std::string>{"pane 59145 Telnet: first", "pane 59142 VT100"}));
 }

@@ -87,7 +87,7 @@ void LongTitles(benchmark::State& state) {
             std::u16string title = BenchFrame::Number(++sent) + u" ";
             title.resize(4096, u'w');
             bench.document_.StateOf(0).title = title;
-            bench.frame_->SetTabText(bench.document_.Token(0), title);
+            bench.frame_->GetTabBar().SetTabText(&bench.document_.Token(0), title);
         }
         benchmark::DoNotOptimize(bench.frame_->GetTabBar().GetTabText(0));
     }

@@ -26,6 +26,7 @@
 #include "platform/window/window_test_hooks.h"
 #include "profile/xml_file_store.h"
 #include "terminal/frame/customize_commands.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
@@ -96,10 +97,10 @@ TEST(CommandCategoriesTest, ScriptingAndTermcapEditingDecideWhatIsOffered) {
                 EXPECT_FALSE(Offers(builtIn.commands, wizard)) << wizard;
                 EXPECT_FALSE(Offers(all.commands, wizard)) << wizard;
             }
-            EXPECT_EQ(Offers(tools.commands, kTermcapEmulationsCommand), termcapEditing);
+            EXPECT_EQ(Offers(tools.commands, IDM_FRAME_TOOLS_TERMCAP), termcapEditing);
             EXPECT_TRUE(Offers(tools.commands, 35001));
             ASSERT_NE(PopupNamed(builtIn, u"Too&ls"), nullptr);
-            EXPECT_EQ(Offers(PopupNamed(builtIn, u"Too&ls")->items, kTermcapEmulationsCommand),
+            EXPECT_EQ(Offers(PopupNamed(builtIn, u"Too&ls")->items, IDM_FRAME_TOOLS_TERMCAP),
                       termcapEditing);
             EXPECT_EQ(PopupNamed(builtIn, u"&Script") != nullptr, !scriptingDisabled);
             EXPECT_EQ(Offers(all.commands, 32850), !scriptingDisabled);

@@ -67,20 +67,20 @@ void CustomizeTestFrame::ResetCommandBar(CommandBar& bar) {
 }
 
 void CustomizeTestFrame::OnToggleMenuBar() {
-    commands.push_back(CustomizeToolBarPage::kToggleMenuBar);
+    commands.push_back(IDM_FRAME_VIEW_MENU_BAR);
     bars_->GetMenuBar()->visible = !bars_->GetMenuBar()->visible;
 }
 
 void CustomizeTestFrame::OnToggleToolbar() {
-    commands.push_back(CustomizeToolBarPage::kToggleToolbar);
+    commands.push_back(IDM_FRAME_VIEW_TOOLBAR);
     CommandBar* toolbar = bars_->FindCommandBar(kTestMainToolbar);
     toolbar->visible = !toolbar->visible;
 }
 
 const MessageMap* CustomizeTestFrame::ThisMessageMap() {
     static const MessageMapEntry entries[] = {
-        MapCommand<&CustomizeTestFrame::OnToggleMenuBar>(CustomizeToolBarPage::kToggleMenuBar),
-        MapCommand<&CustomizeTestFrame::OnToggleToolbar>(CustomizeToolBarPage::kToggleToolbar),
+        MapCommand<&CustomizeTestFrame::OnToggleMenuBar>(IDM_FRAME_VIEW_MENU_BAR),
+        MapCommand<&CustomizeTestFrame::OnToggleToolbar>(IDM_FRAME_VIEW_TOOLBAR),
     };
     static const MessageMap map = MessageMap::Of<Wnd>(entries);
     return &map;

@@ -19,6 +19,7 @@
 #include "platform/window/window_test_hooks.h"
 #include "terminal/frame/frame_commands.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
@@ -52,18 +53,18 @@ TEST_F(FrameCommandsTest, ABarToggleFlipsTheGlobalOptionOnlyForASessionThatUsesI
         bool globalFlips;
     };
     const Case cases[] = {
-        {FrameCommands::kMenuBarCommand, opt::ShowMenuBar, opt::global::ShowMenuBar,
-         YTriStateUseGlobal, YTriStateUseGlobal, true},
-        {FrameCommands::kMenuBarCommand, opt::ShowMenuBar, opt::global::ShowMenuBar, YTriStateOn,
+        {IDM_FRAME_VIEW_MENU_BAR, opt::ShowMenuBar, opt::global::ShowMenuBar, YTriStateUseGlobal,
+         YTriStateUseGlobal, true},
+        {IDM_FRAME_VIEW_MENU_BAR, opt::ShowMenuBar, opt::global::ShowMenuBar, YTriStateOn,
          YTriStateOff, false},
-        {FrameCommands::kStatusBarCommand, opt::ShowStatusBar, opt::global::ShowStatusBar,
-         YTriStateOff, YTriStateOn, false},
-        {FrameCommands::kChatWindowCommand, opt::ShowChatWindow, opt::global::ShowChatWindow,
+        {IDM_FRAME_VIEW_STATUS_BAR, opt::ShowStatusBar, opt::global::ShowStatusBar, YTriStateOff,
+         YTriStateOn, false},
+        {IDM_FRAME_VIEW_CHAT_WINDOW, opt::ShowChatWindow, opt::global::ShowChatWindow,
          YTriStateUseGlobal, YTriStateUseGlobal, true},
-        {FrameCommands::kButtonBarCommand, opt::UserButtonBar, opt::global::UserButtonBar,
-         YTriStateOn, YTriStateOff, false},
-        {FrameCommands::kToolbarCommand, opt::ShowToolbar, opt::global::ShowToolbar,
-         YTriStateUseGlobal, YTriStateUseGlobal, true},
+        {IDM_FRAME_VIEW_BUTTON_BAR, opt::UserButtonBar, opt::global::UserButtonBar, YTriStateOn,
+         YTriStateOff, false},
+        {IDM_FRAME_VIEW_TOOLBAR, opt::ShowToolbar, opt::global::ShowToolbar, YTriStateUseGlobal,
+         YTriStateUseGlobal, true},
     };
     Open({u"alpha"});
     for (const Case& c : cases) {
@@ -83,14 +84,14 @@ TEST_F(FrameCommandsTest, TheBarsFollowTheTogglesAndTheSessionsAreSavedWhenTheSt
     CommandBars& bars = *frame.GetCommandBars();
     ActiveTerminal().Set(opt::ShowMenuBar, YTriStateOn);
     ActiveTerminal().Set(opt::ShowStatusBar, YTriStateOn);
-    Run(FrameCommands::kMenuBarCommand);
-    Run(FrameCommands::kStatusBarCommand);
+    Run(IDM_FRAME_VIEW_MENU_BAR);
+    Run(IDM_FRAME_VIEW_STATUS_BAR);
     EXPECT_FALSE(bars.GetMenuBar()->visible);
     EXPECT_FALSE(bars.GetStatusBar().visible);
     EXPECT_TRUE(document_.TakeCalls().empty()) << "nothing saved by default";
 
     GetGlobalConfig()->Set(opt::global::SaveSessionWindowState, 1);
-    Run(FrameCommands::kMenuBarCommand);
+    Run(IDM_FRAME_VIEW_MENU_BAR);
     EXPECT_TRUE(bars.GetMenuBar()->visible);
     EXPECT_EQ(document_.TakeCalls(), std::vector<std::string>{"save sessions"});
 }
@@ -99,9 +100,9 @@ TEST_F(FrameCommandsTest, TheChatWindowShowsByItsToggleAndSendsToTheActiveTab) {
     MainFrame& frame = Open({u"alpha", u"beta"});
     EXPECT_FALSE(frame.IsChatBarVisible()) << "off by default";
     ActiveTerminal().Set(opt::ShowChatWindow, YTriStateOff);
-    Run(FrameCommands::kChatWindowCommand);
+    Run(IDM_FRAME_VIEW_CHAT_WINDOW);
     ASSERT_TRUE(frame.IsChatBarVisible());
-    EXPECT_EQ(Update(FrameCommands::kChatWindowCommand).check, 1);
+    EXPECT_EQ(Update(IDM_FRAME_VIEW_CHAT_WINDOW).check, 1);
 
     // The focus moves to the chat window and back to the view.
     frame.SetFocusToSessionOrChat();
@@ -128,7 +129,7 @@ TEST_F(FrameCommandsTest, TheChatWindowShowsByItsToggleAndSendsToTheActiveTab) {
 
     // Hidden again from the first tab, whose own setting showed it.
     document_.SetActiveSession(document_.Token(0));
-    Run(FrameCommands::kChatWindowCommand);
+    Run(IDM_FRAME_VIEW_CHAT_WINDOW);
     EXPECT_FALSE(frame.IsChatBarVisible());
 }
 
@@ -142,9 +143,9 @@ TEST_F(FrameCommandsTest, GoToChatSwitchesTheFocusAndTheChatGetsItBackOnActivati
     SetFocus(view);
 
     // Alt+G's command, from the view to the chat window and back.
-    Run(FrameCommands::kGoToChatCommand);
+    Run(IDM_FRAME_EDIT_GO_TO_CHAT);
     EXPECT_EQ(GetFocus(), edit);
-    Run(FrameCommands::kGoToChatCommand);
+    Run(IDM_FRAME_EDIT_GO_TO_CHAT);
     EXPECT_EQ(GetFocus(), view);
 
     // Another window took the focus while the chat window had it: activating this one again
@@ -159,7 +160,7 @@ TEST_F(FrameCommandsTest, GoToChatSwitchesTheFocusAndTheChatGetsItBackOnActivati
         SendMessageW(window_, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(other));
         PumpUntilIdle();
     };
-    Run(FrameCommands::kGoToChatCommand);
+    Run(IDM_FRAME_EDIT_GO_TO_CHAT);
     ASSERT_EQ(GetFocus(), edit);
     activateAgain();
     EXPECT_EQ(GetFocus(), edit);
@@ -199,11 +200,11 @@ TEST_F(FrameCommandsTest, TheButtonBarShowsByTheActiveSessionsOptionAndItsToggle
         frame.UpdateBars();
         EXPECT_EQ(frame.IsButtonBarVisible(), c.shown);
         EXPECT_EQ(IsWindowVisible(bar) != FALSE, c.shown);
-        EXPECT_EQ(Update(FrameCommands::kButtonBarCommand).check, c.shown ? 1 : 0);
+        EXPECT_EQ(Update(IDM_FRAME_VIEW_BUTTON_BAR).check, c.shown ? 1 : 0);
         // The toggle shows or hides the bar at once.
-        Run(FrameCommands::kButtonBarCommand);
+        Run(IDM_FRAME_VIEW_BUTTON_BAR);
         EXPECT_EQ(frame.IsButtonBarVisible(), !c.shown);
-        EXPECT_EQ(Update(FrameCommands::kButtonBarCommand).check, c.shown ? 0 : 1);
+        EXPECT_EQ(Update(IDM_FRAME_VIEW_BUTTON_BAR).check, c.shown ? 0 : 1);
     }
 }
 
@@ -234,10 +235,10 @@ TEST_F(FrameCommandsTest, TheBarsFollowTheirSessionsAndFullScreenKeepsThemHidden
     // transparency toggle applies them), and come back as the options say when it ends.
     terminal(0).Set(opt::ShowStatusBar, YTriStateOn);
     GetGlobalConfig()->Set(opt::global::ActiveWindowAlphaTransparency, 200);
-    ASSERT_TRUE(Update(FrameCommands::kTransparencyCommand).enabled);
+    ASSERT_TRUE(Update(IDM_FRAME_VIEW_TRANSPARENCY).enabled);
     ASSERT_TRUE(bars.GetMenuBar()->visible);
     frame.ToggleFullScreen();
-    Run(FrameCommands::kTransparencyCommand);
+    Run(IDM_FRAME_VIEW_TRANSPARENCY);
     EXPECT_FALSE(bars.GetMenuBar()->visible);
     EXPECT_FALSE(bars.GetStatusBar().visible);
     frame.ToggleFullScreen();
@@ -249,16 +250,16 @@ TEST_F(FrameCommandsTest, TheButtonBarIsLockedWhileTheActiveSessionIs) {
     MainFrame& frame = Open({u"alpha", u"beta"});
     UserDefinedButtonBar& bar = frame.GetButtonBar();
     document_.StateOf(1).locked = true;
-    Update(UserDefinedButtonBar::kFirstButtonCommand);
+    Update(IDM_FRAME_BUTTON_FIRST);
     EXPECT_FALSE(bar.IsLocked()) << "the locked session is not the active one";
 
     document_.SetActiveSession(document_.Token(1));
-    EXPECT_FALSE(Update(UserDefinedButtonBar::kLastButtonCommand).enabled);
+    EXPECT_FALSE(Update(IDM_FRAME_BUTTON_LAST).enabled);
     EXPECT_TRUE(bar.IsLocked());
     EXPECT_FALSE(IsWindowEnabled(bar.GetList()));
 
     document_.StateOf(1).locked = false;
-    Update(UserDefinedButtonBar::kFirstButtonCommand);
+    Update(IDM_FRAME_BUTTON_FIRST);
     EXPECT_FALSE(bar.IsLocked());
     EXPECT_TRUE(IsWindowEnabled(bar.GetList()));
 }
@@ -269,44 +270,44 @@ TEST_F(FrameCommandsTest, NoMenuAndNoToolbarKeepTheirBarsHiddenAndTheirItemsDisa
     options.noToolbar = true;
     MainFrame& frame = Open({u"alpha"}, 0, options);
     ActiveTerminal().Set(opt::ShowStatusBar, YTriStateOn);
-    Run(FrameCommands::kStatusBarCommand);
+    Run(IDM_FRAME_VIEW_STATUS_BAR);
     EXPECT_FALSE(frame.GetCommandBars()->GetMenuBar()->visible);
     EXPECT_FALSE(frame.GetCommandBars()->FindCommandBar(MainFrame::kMainToolbarId)->visible);
-    EXPECT_FALSE(Update(FrameCommands::kMenuBarCommand).enabled);
-    EXPECT_FALSE(Update(FrameCommands::kToolbarCommand).enabled);
-    EXPECT_TRUE(Update(FrameCommands::kStatusBarCommand).enabled);
+    EXPECT_FALSE(Update(IDM_FRAME_VIEW_MENU_BAR).enabled);
+    EXPECT_FALSE(Update(IDM_FRAME_VIEW_TOOLBAR).enabled);
+    EXPECT_TRUE(Update(IDM_FRAME_VIEW_STATUS_BAR).enabled);
 }
 
 TEST_F(FrameCommandsTest, EveryTabCommandsAreEnabledByTheTabsStates) {
     Open({u"alpha", u"beta"}, 1);
-    EXPECT_TRUE(Update(FrameCommands::kReconnectAllCommand).enabled);
-    EXPECT_TRUE(Update(FrameCommands::kDisconnectAllCommand).enabled);
-    EXPECT_TRUE(Update(FrameCommands::kCloseActiveTabCommand).enabled);
-    Run(FrameCommands::kReconnectAllCommand);
-    Run(FrameCommands::kDisconnectAllCommand);
-    Run(FrameCommands::kCloseActiveTabCommand);
+    EXPECT_TRUE(Update(IDM_FRAME_FILE_RECONNECT_ALL).enabled);
+    EXPECT_TRUE(Update(IDM_FRAME_FILE_DISCONNECT_ALL).enabled);
+    EXPECT_TRUE(Update(IDM_FRAME_TAB_CLOSE_ACTIVE).enabled);
+    Run(IDM_FRAME_FILE_RECONNECT_ALL);
+    Run(IDM_FRAME_FILE_DISCONNECT_ALL);
+    Run(IDM_FRAME_TAB_CLOSE_ACTIVE);
     EXPECT_EQ(document_.TakeCalls(),
               (std::vector<std::string>{"reconnect all", "disconnect all", "close tab0"}));
 
     // Every tab connected: nothing to reconnect; "Disable Close" keeps a connected tab open.
     document_.StateOf(1).connected = true;
     GetGlobalConfig()->Set(opt::global::DisableClose, 1);
-    EXPECT_FALSE(Update(FrameCommands::kReconnectAllCommand).enabled);
-    EXPECT_FALSE(Update(FrameCommands::kCloseActiveTabCommand).enabled);
+    EXPECT_FALSE(Update(IDM_FRAME_FILE_RECONNECT_ALL).enabled);
+    EXPECT_FALSE(Update(IDM_FRAME_TAB_CLOSE_ACTIVE).enabled);
     GetGlobalConfig()->Set(opt::global::DisableClose, 0);
-    EXPECT_TRUE(Update(FrameCommands::kCloseActiveTabCommand).enabled);
+    EXPECT_TRUE(Update(IDM_FRAME_TAB_CLOSE_ACTIVE).enabled);
 
     // None connected: nothing to disconnect; a locked active tab cannot be closed.
     document_.StateOf(0).connected = false;
     document_.StateOf(1).connected = false;
     document_.StateOf(0).locked = true;
-    EXPECT_FALSE(Update(FrameCommands::kDisconnectAllCommand).enabled);
-    EXPECT_FALSE(Update(FrameCommands::kCloseActiveTabCommand).enabled);
+    EXPECT_FALSE(Update(IDM_FRAME_FILE_DISCONNECT_ALL).enabled);
+    EXPECT_FALSE(Update(IDM_FRAME_TAB_CLOSE_ACTIVE).enabled);
 }
 
 TEST_F(FrameCommandsTest, CloseIsDisabledInAWindowWithOneTab) {
     Open({u"alpha"});
-    EXPECT_FALSE(Update(FrameCommands::kCloseActiveTabCommand).enabled);
+    EXPECT_FALSE(Update(IDM_FRAME_TAB_CLOSE_ACTIVE).enabled);
 }
 
 TEST_F(FrameCommandsTest, TheTabListNamesTheFirstTenTabsWithTheirDigits) {
@@ -316,14 +317,14 @@ TEST_F(FrameCommandsTest, TheTabListNamesTheFirstTenTabsWithTheirDigits) {
     }
     MainFrame& frame = Open(titles);
     frame.GetTabBar().SelectTabAt(2);
-    const CmdUI first = Update(FrameCommands::kFirstTabListCommand);
+    const CmdUI first = Update(IDM_FRAME_WINDOW_TAB_LIST);
     EXPECT_EQ(first.text, u"&1 taba");
     EXPECT_EQ(first.check, 0);
-    EXPECT_EQ(Update(FrameCommands::kFirstTabListCommand + 2).check, 1);
-    EXPECT_EQ(Update(FrameCommands::kFirstTabListCommand + 8).text, u"&9 tabi");
-    EXPECT_EQ(Update(FrameCommands::kLastTabListCommand).text, u"&0 tabj");
+    EXPECT_EQ(Update(IDM_FRAME_WINDOW_TAB_LIST + 2).check, 1);
+    EXPECT_EQ(Update(IDM_FRAME_WINDOW_TAB_LIST + 8).text, u"&9 tabi");
+    EXPECT_EQ(Update(IDM_FRAME_WINDOW_TAB_LIST_LAST).text, u"&0 tabj");
 
-    Run(FrameCommands::kFirstTabListCommand + 9);
+    Run(IDM_FRAME_WINDOW_TAB_LIST + 9);
     EXPECT_EQ(frame.GetTabBar().GetCurSel(), 9);
     EXPECT_EQ(document_.GetActiveSession(), &document_.Token(9));
 }
@@ -339,12 +340,11 @@ TEST_F(FrameCommandsTest, TheWindowMenuMakesTheTabListsItemsAndHidesTheUnused) {
         TypeFrameKey('W', true);
         std::vector<std::u16string> shown;
         const CommandBarControl* first =
-            frame.GetCommandBars()->FindControl(FrameCommands::kFirstTabListCommand);
+            frame.GetCommandBars()->FindControl(IDM_FRAME_WINDOW_TAB_LIST);
         const CommandBar& popup = *first->GetParent();
         for (int at = popup.IndexOf(first); at < popup.GetCount(); ++at) {
             const CommandBarControl& item = *popup.GetAt(at);
-            if (item.id < FrameCommands::kFirstTabListCommand ||
-                item.id > FrameCommands::kLastTabListCommand) {
+            if (item.id < IDM_FRAME_WINDOW_TAB_LIST || item.id > IDM_FRAME_WINDOW_TAB_LIST_LAST) {
                 break;
             }
             if (item.visible) {
@@ -367,13 +367,13 @@ TEST_F(FrameCommandsTest, TheWindowMenuMakesTheTabListsItemsAndHidesTheUnused) {
 TEST_F(FrameCommandsTest, TheThemesCarryTheirNumbersAndCheckMarks) {
     MainFrame& frame = Open({u"alpha"});
     const int themes[] = {4, 0, 2, 5};
-    for (UINT command = FrameCommands::kFirstThemeCommand;
-         command <= FrameCommands::kLastThemeCommand; ++command) {
+    for (UINT command = IDM_FRAME_VIEW_THEME_SHADED; command <= IDM_FRAME_VIEW_THEME_2003;
+         ++command) {
         Run(command);
-        EXPECT_EQ(frame.GetTheme(), themes[command - FrameCommands::kFirstThemeCommand]);
+        EXPECT_EQ(frame.GetTheme(), themes[command - IDM_FRAME_VIEW_THEME_SHADED]);
         EXPECT_EQ(frame.GetCommandBars()->GetTheme(), frame.GetTheme()) << "the bars' look";
-        for (UINT other = FrameCommands::kFirstThemeCommand;
-             other <= FrameCommands::kLastThemeCommand; ++other) {
+        for (UINT other = IDM_FRAME_VIEW_THEME_SHADED; other <= IDM_FRAME_VIEW_THEME_2003;
+             ++other) {
             EXPECT_EQ(Update(other).check, other == command ? 1 : 0) << command << " " << other;
         }
     }
@@ -396,7 +396,7 @@ TEST_F(FrameCommandsTest, TheSystemMenuCarriesTheFramesItemsBeforeCloseAndRunsTh
     EXPECT_EQ(SystemMenuTexts(), expected);
 
     ActiveTerminal().Set(opt::ShowMenuBar, YTriStateOn);
-    frame.SendMessage(WM_SYSCOMMAND, FrameCommands::kMenuBarCommand);
+    frame.SendMessage(WM_SYSCOMMAND, IDM_FRAME_VIEW_MENU_BAR);
     PumpUntilIdle();
     EXPECT_EQ(ActiveTerminal().Get(opt::ShowMenuBar), YTriStateOff);
     EXPECT_FALSE(frame.GetCommandBars()->GetMenuBar()->visible);
@@ -442,10 +442,10 @@ TEST_F(FrameCommandsTest, NextAndPreviousWindowStepThroughTheWindowsByCreationTi
         int to;
     };
     const Step steps[] = {
-        {0, MainFrame::kNextWindowCommand, 1},     {1, MainFrame::kNextWindowCommand, 2},
-        {2, MainFrame::kNextWindowCommand, 0},      // wraps at the end
-        {0, MainFrame::kPreviousWindowCommand, 2},  // and at the start
-        {2, MainFrame::kPreviousWindowCommand, 1},
+        {0, IDM_FRAME_WINDOW_NEXT, 1},     {1, IDM_FRAME_WINDOW_NEXT, 2},
+        {2, IDM_FRAME_WINDOW_NEXT, 0},      // wraps at the end
+        {0, IDM_FRAME_WINDOW_PREVIOUS, 2},  // and at the start
+        {2, IDM_FRAME_WINDOW_PREVIOUS, 1},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << step.from << " " << step.command);
@@ -457,7 +457,7 @@ TEST_F(FrameCommandsTest, NextAndPreviousWindowStepThroughTheWindowsByCreationTi
     // A minimized window is restored.
     ShowWindow(windows[1], SW_MINIMIZE);
     PumpUntilIdle();
-    SendMessageW(windows[0], WM_COMMAND, MainFrame::kNextWindowCommand, 0);
+    SendMessageW(windows[0], WM_COMMAND, IDM_FRAME_WINDOW_NEXT, 0);
     PumpUntilIdle();
     EXPECT_EQ(IsIconic(windows[1]), FALSE);
 

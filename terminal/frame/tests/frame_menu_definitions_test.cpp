@@ -26,6 +26,7 @@
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
@@ -461,7 +462,7 @@ TEST_F(FrameMenuDefinitionsTest, ResetInTheSheetGivesTheMenuBarItsDefaultMenus) 
         ResetSheetBar(prompt.window, u"Menu Bar");
         return IDOK;
     });
-    SendMessageW(frame->GetSafeHwnd(), WM_COMMAND, MainFrame::kCustomizeCommand, 0);
+    SendMessageW(frame->GetSafeHwnd(), WM_COMMAND, IDM_FRAME_TOOLS_CUSTOMIZE, 0);
     EXPECT_EQ(Outline(*bars.GetMenuBar()), defaults);
     EXPECT_FALSE(bars.GetMenuBar()->visible) << "a reset keeps the bar hidden";
 }

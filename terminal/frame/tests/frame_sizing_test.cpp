@@ -23,6 +23,7 @@
 #include "terminal/frame/frame_commands.h"
 #include "terminal/frame/frame_geometry.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
@@ -235,7 +236,7 @@ protected:
         FitTerminal(24, 80);
         MoveWindow(Window(), 100, 120, 700, 500, TRUE);
         PumpUntilIdle();
-        Command(MainFrame::kFullScreenCommand);
+        Command(IDM_FRAME_VIEW_FULL_SCREEN);
         return frame;
     }
 
@@ -305,7 +306,7 @@ TEST_F(FrameSizingTest, TheButtonBarCountsInTheSizeAroundTheTerminal) {
     RECT before{};
     GetWindowRect(Window(), &before);
 
-    Command(FrameCommands::kButtonBarCommand);
+    Command(IDM_FRAME_VIEW_BUTTON_BAR);
     ASSERT_TRUE(frame.IsButtonBarVisible());
     RECT shown{};
     GetWindowRect(Window(), &shown);
@@ -316,7 +317,7 @@ TEST_F(FrameSizingTest, TheButtonBarCountsInTheSizeAroundTheTerminal) {
     EXPECT_EQ(Width(ViewClient()), 80 * 8 + 2);
     EXPECT_EQ(Height(ViewClient()), 24 * 16);
 
-    Command(FrameCommands::kButtonBarCommand);
+    Command(IDM_FRAME_VIEW_BUTTON_BAR);
     EXPECT_FALSE(frame.IsButtonBarVisible());
     RECT hidden{};
     GetWindowRect(Window(), &hidden);
@@ -339,13 +340,13 @@ TEST_F(FrameSizingTest, DisableResizeFixesTheSizeAndRemovesMaximizeAndFullScreen
     EXPECT_EQ(limits.ptMaxTrackSize.x, Width(window));
     EXPECT_EQ(limits.ptMinTrackSize.y, Height(window));
     EXPECT_EQ(limits.ptMaxTrackSize.y, Height(window));
-    EXPECT_FALSE(Updated(MainFrame::kFullScreenCommand));
+    EXPECT_FALSE(Updated(IDM_FRAME_VIEW_FULL_SCREEN));
 
     // The session's own "off" overrides the global option.
     document_.ConfigOf(0).Set(opt::DisableResize, YTriStateOff);
     frame.ApplyDisableResize();
     EXPECT_NE(static_cast<DWORD>(GetWindowLongW(Window(), GWL_STYLE)) & WS_MAXIMIZEBOX, 0U);
-    EXPECT_TRUE(Updated(MainFrame::kFullScreenCommand));
+    EXPECT_TRUE(Updated(IDM_FRAME_VIEW_FULL_SCREEN));
 }
 
 TEST_F(FrameSizingTest, FullScreenCoversTheMonitorAndComesBack) {
@@ -356,15 +357,15 @@ TEST_F(FrameSizingTest, FullScreenCoversTheMonitorAndComesBack) {
     EXPECT_FALSE(bars.GetMenuBar()->visible);
     EXPECT_FALSE(bars.GetStatusBar().visible);
     bool checked = false;
-    Updated(MainFrame::kFullScreenCommand, &checked);
+    Updated(IDM_FRAME_VIEW_FULL_SCREEN, &checked);
     EXPECT_TRUE(checked);
-    const UINT barToggles[] = {FrameCommands::kMenuBarCommand, FrameCommands::kToolbarCommand,
-                               FrameCommands::kStatusBarCommand};
+    const UINT barToggles[] = {IDM_FRAME_VIEW_MENU_BAR, IDM_FRAME_VIEW_TOOLBAR,
+                               IDM_FRAME_VIEW_STATUS_BAR};
     for (UINT toggle : barToggles) {
         EXPECT_FALSE(Updated(toggle)) << toggle;
     }
 
-    Command(MainFrame::kFullScreenCommand);
+    Command(IDM_FRAME_VIEW_FULL_SCREEN);
     TopLevelAttributes attributes{};
     ASSERT_TRUE(GetTopLevelAttributes(Window(), &attributes));
     EXPECT_FALSE(attributes.fullScreen);
@@ -391,13 +392,13 @@ TEST_F(FrameSizingTest, AWindowMaximizedBeforeFullScreenIsMaximizedAfter) {
 
 TEST_F(FrameSizingTest, AlwaysOnTopFollowsTheCommandAndIsKeptInTheSession) {
     Open();
-    Command(MainFrame::kAlwaysOnTopCommand);
+    Command(IDM_FRAME_VIEW_ALWAYS_ON_TOP);
     EXPECT_NE(GetWindowLongW(Window(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     EXPECT_TRUE(document_.ConfigOf(0).Get(opt::AlwaysOnTop));
     bool checked = false;
-    Updated(MainFrame::kAlwaysOnTopCommand, &checked);
+    Updated(IDM_FRAME_VIEW_ALWAYS_ON_TOP, &checked);
     EXPECT_TRUE(checked);
-    Command(MainFrame::kAlwaysOnTopCommand);
+    Command(IDM_FRAME_VIEW_ALWAYS_ON_TOP);
     EXPECT_EQ(GetWindowLongW(Window(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     EXPECT_FALSE(document_.ConfigOf(0).Get(opt::AlwaysOnTop));
 }
@@ -468,11 +469,11 @@ TEST_F(FrameSizingTest, TheScrollBarCommandsToggleBySessionAndGlobalRule) {
         SCOPED_TRACE(static_cast<int>(c.session) * 2 + (c.global ? 1 : 0));
         terminal.Set(opt::VerticalScrollbar, c.session);
         Global().Set(opt::global::VerticalScrollbar, c.global);
-        Command(MainFrame::kVerticalScrollbarCommand);
+        Command(IDM_FRAME_VIEW_VERT_SCROLL_BAR);
         EXPECT_EQ(terminal.Get(opt::VerticalScrollbar), c.sessionAfter);
         EXPECT_EQ(Global().Get(opt::global::VerticalScrollbar), c.globalAfter);
         bool checked = false;
-        Updated(MainFrame::kVerticalScrollbarCommand, &checked);
+        Updated(IDM_FRAME_VIEW_VERT_SCROLL_BAR, &checked);
         EXPECT_EQ(checked, terminal.GetResolved(opt::VerticalScrollbar));
     }
 }

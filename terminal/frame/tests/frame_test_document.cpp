@@ -12,6 +12,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_classes.h"
 #include "platform/window/window_test_hooks.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
@@ -117,12 +118,10 @@ void FrameTestDocument::ReportClosedUnseen(TermSession& session) {
     calls_.push_back("unseen " + Name(session));
 }
 
-ITermDoc::TabCommandState FrameTestDocument::GetTabCommandState(int index, UINT command) {
-    constexpr UINT kClose = 32953;
-    constexpr UINT kLock = 33019;
+ITabStripDocument::TabCommandState FrameTestDocument::GetTabCommandState(int index, UINT command) {
     TabCommandState state;
-    state.enabled = command != kClose || order_.size() > 1;
-    if (command == kLock && StateOf(index).locked) {
+    state.enabled = command != IDM_FRAME_TAB_CLOSE || order_.size() > 1;
+    if (command == IDM_FRAME_FILE_LOCK_SESSION && StateOf(index).locked) {
         state.text = u"Unloc&k Session...";
     }
     return state;

@@ -1,5 +1,6 @@
 // A window's document as the frame's tests need it: the framework's document (which the
-// frame asks whether it may close) and what the frame and its tab bar ask of it (ITermDoc). Its
+// frame asks whether it may close) and what the frame, its tab bar, its commands, chat window,
+// find dialog and tools ask of it (their role interfaces). Its
 // sessions are tokens the frame only names; each has a title, a connection state and a new-output
 // mark. What the frame asks of it is kept as one text line per call.
 #pragma once
@@ -12,9 +13,20 @@
 #include "platform/framework/document.h"
 #include "platform/framework/view.h"
 #include "terminal/frame/main_frame.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/chat_document.h"
+#include "terminal/session/host/find_document.h"
+#include "terminal/session/host/frame_commands_document.h"
+#include "terminal/session/host/frame_document.h"
+#include "terminal/session/host/frame_tools_document.h"
+#include "terminal/session/host/tab_strip_document.h"
 
-class FrameTestDocument : public platform::Document, public NullTermDoc {
+class FrameTestDocument : public platform::Document,
+                          public NullFrameDocument,
+                          public NullTabStripDocument,
+                          public NullFrameCommandsDocument,
+                          public NullChatDocument,
+                          public NullFindDocument,
+                          public NullFrameToolsDocument {
 public:
     static constexpr int kMaxSessions = 256;
 
@@ -51,14 +63,14 @@ public:
     std::u16string keymapFile;
     bool CanCloseFrame(platform::FrameWnd* frame) override;
 
-    // ITermDoc: closing and the requests of other instances
+    // The frame: closing and the requests of other instances
     bool IsClosing() override { return closing_; }
     void SetClosing(bool closing) override { closing_ = closing; }
     std::vector<std::u16string> GetTabTitles() override { return {}; }
     bool OpenHandedOverCommandLine(const std::u16string&) override { return false; }
     bool OpenSessionsInNewWindow(const std::vector<std::u16string>&) override { return false; }
 
-    // ITermDoc: what the frame and its tab bar use
+    // What the frame and its tab bar use
     TermSession* GetActiveSession() override;
     void SetActiveSession(TermSession& session) override;
     void MoveTab(int to, int from, int newActive) override;
@@ -79,11 +91,6 @@ public:
     int GetSessionCount() override { return static_cast<int>(order_.size()); }
     TermSession* GetSessionAt(int index) override;
 
-    bool IsActiveSession(const TermSession& session) override {
-        return GetActiveSession() == &session;
-    }
-    bool HasFrame() override { return true; }
-    bool WasOpened() override { return true; }
     bool GetActiveKeymap(std::u16string& name, std::u16string& file) override {
         name = keymapName;
         file = keymapFile;
@@ -110,7 +117,7 @@ public:
         calls_.push_back("bar-name " + std::string(name.begin(), name.end()));
     }
 
-    // ITermDoc: the frame's own commands (each recorded as "reconnect all", "disconnect
+    // The frame's own commands (each recorded as "reconnect all", "disconnect
     // all", "save sessions", "close tab<i>", "connect ...")
     bool IsSessionLocked(const TermSession& session) override;
     bool AnySessionInState(int kind, bool includeLocked) override;

@@ -22,6 +22,7 @@
 #include "platform/window/window_test_hooks.h"
 #include "terminal/frame/frame_tool_commands.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
@@ -107,9 +108,9 @@ TEST_F(FrameToolCommandsTest, TheKeyWizardsRunOnlyWhenThePluginOffersThem) {
         UINT command;
         const char* call;
     } cases[] = {
-        {FrameToolCommands::kCreatePublicKeyCommand, "keygen"},
-        {FrameToolCommands::kConvertPrivateKeyCommand, "convert"},
-        {FrameToolCommands::kExportPublicKeyCommand, "export"},
+        {IDM_FRAME_TOOLS_CREATE_PUBLIC_KEY, "keygen"},
+        {IDM_FRAME_TOOLS_CONVERT_PRIVATE_KEY, "convert"},
+        {IDM_FRAME_TOOLS_EXPORT_PUBLIC_KEY, "export"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
@@ -130,24 +131,23 @@ TEST_F(FrameToolCommandsTest, TheKeyWizardsRunOnlyWhenThePluginOffersThem) {
 }
 
 TEST_F(FrameToolCommandsTest, TheAssistantShowsOverTheFrameOnlyWhileTheConnectionHasOne) {
-    EXPECT_FALSE(Update(FrameToolCommands::kPublicKeyAssistantCommand).enabled);
-    Run(FrameToolCommands::kPublicKeyAssistantCommand);
+    EXPECT_FALSE(Update(IDM_FRAME_TOOLS_PUBLIC_KEY_ASSISTANT).enabled);
+    Run(IDM_FRAME_TOOLS_PUBLIC_KEY_ASSISTANT);
     RecordingAssistant assistant;
     document_.assistant = &assistant;
-    EXPECT_TRUE(Update(FrameToolCommands::kPublicKeyAssistantCommand).enabled);
-    Run(FrameToolCommands::kPublicKeyAssistantCommand);
+    EXPECT_TRUE(Update(IDM_FRAME_TOOLS_PUBLIC_KEY_ASSISTANT).enabled);
+    Run(IDM_FRAME_TOOLS_PUBLIC_KEY_ASSISTANT);
     EXPECT_EQ(assistant.owners, std::vector<HWND>{frame_->GetSafeHwnd()});
 }
 
 TEST_F(FrameToolCommandsTest, TheMenuBarHidesTheKeyToolsAndShowsTermcapOnlyWhileEditingIsOn) {
     g_pfnLaunchKeygenWizard = RecordKeygen;
-    const UINT keymapEditor = MainFrame::kKeymapEditorCommand;
+    const UINT keymapEditor = IDM_FRAME_TOOLS_KEYMAP_EDITOR;
     EXPECT_EQ(ShownToolsItems(), std::vector<UINT>{keymapEditor});
     GetGlobalConfig()->Set(opt::global::EnableTermcapEditing, true);
-    EXPECT_EQ(ShownToolsItems(),
-              (std::vector<UINT>{keymapEditor, FrameToolCommands::kTermcapEmulationsCommand}));
+    EXPECT_EQ(ShownToolsItems(), (std::vector<UINT>{keymapEditor, IDM_FRAME_TOOLS_TERMCAP}));
     // The toolbars and shortcuts still reach them.
-    EXPECT_TRUE(Update(FrameToolCommands::kCreatePublicKeyCommand).enabled);
+    EXPECT_TRUE(Update(IDM_FRAME_TOOLS_CREATE_PUBLIC_KEY).enabled);
 }
 
 class TermcapCommandTest : public FrameToolCommandsTest {
@@ -162,7 +162,7 @@ protected:
             }
             return answer;
         });
-        Run(FrameToolCommands::kTermcapEmulationsCommand);
+        Run(IDM_FRAME_TOOLS_TERMCAP);
         SetModalResponder({});
     }
 };

@@ -42,6 +42,7 @@
 #include "platform/window/window_test_hooks.h"
 #include "terminal/frame/keymap_editor_dialog.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
@@ -107,8 +108,8 @@ TEST_F(MainFrameTest, TheBarsComeFromTheFramesResources) {
     EXPECT_GT(frame->GetToolbarHeight(), 0);
     const StatusBarPanes& status = bars.GetStatusBar();
     ASSERT_EQ(status.GetCount(), 8);
-    EXPECT_EQ(status.CommandToIndex(MainFrame::kConnectionPane), 1);
-    EXPECT_EQ(status.CommandToIndex(MainFrame::kElapsedPane), 5);
+    EXPECT_EQ(status.CommandToIndex(IDM_FRAME_PANE_CONNECTION), 1);
+    EXPECT_EQ(status.CommandToIndex(IDM_FRAME_PANE_ELAPSED), 5);
     EXPECT_EQ(status.CommandToIndex(ID_INDICATOR_NUM), 7);
     EXPECT_NE(GetWindowLongPtrW(frame->GetSafeHwnd(), GWLP_USERDATA), 0);
     EXPECT_TRUE(frame->GetResizeFlag());
@@ -146,7 +147,7 @@ TEST_F(MainFrameTest, TheIdlePromptTellsTheActiveSessionsFirstState) {
     MainFrame* frame = Open(document_, {u"alpha"});
     ASSERT_NE(frame, nullptr);
     struct Case {
-        ITermDoc::IdleState state;
+        IFrameDocument::IdleState state;
         const char16_t* prompt;
     };
     const Case cases[] = {
@@ -287,23 +288,23 @@ TEST_F(MainFrameTest, StatusPanesShowTheirFieldsWhileTheirIndicatorsAreOn) {
     ASSERT_NE(frame, nullptr);
     frame->SetStatusWindowSize(24, 80);
     frame->SetStatusCursorPosition(4, 9);
-    frame->SetStatusPaneText(MainFrame::kEmulationPane, u"VT100");
-    frame->SetStatusPaneText(MainFrame::kElapsedPane, u"   02:03:04");
+    frame->SetStatusPaneText(IDM_FRAME_PANE_EMULATION, u"VT100");
+    frame->SetStatusPaneText(IDM_FRAME_PANE_ELAPSED, u"   02:03:04");
     frame->GetCommandBars()->UpdateCommandUI();
     const StatusBarPanes& status = frame->GetCommandBars()->GetStatusBar();
     auto shown = [&](UINT id) { return status.GetShownText(status.CommandToIndex(id)); };
-    EXPECT_EQ(shown(MainFrame::kSizePane), u" 24 Rows,  80 Cols");
-    EXPECT_EQ(shown(MainFrame::kCursorPane), u"  5,  10");
-    EXPECT_EQ(shown(MainFrame::kEmulationPane), u"VT100");
+    EXPECT_EQ(shown(IDM_FRAME_PANE_SIZE), u" 24 Rows,  80 Cols");
+    EXPECT_EQ(shown(IDM_FRAME_PANE_CURSOR), u"  5,  10");
+    EXPECT_EQ(shown(IDM_FRAME_PANE_EMULATION), u"VT100");
     EXPECT_EQ(status.GetShownText(0), u"Ready");
     // "Show Elapsed Time" is off by default.
-    EXPECT_EQ(shown(MainFrame::kElapsedPane), u"");
+    EXPECT_EQ(shown(IDM_FRAME_PANE_ELAPSED), u"");
 
     Config().Set(opt::global::ShowElapsedTime, true);
     Config().Set(opt::global::ShowWindowSizeIndicator, 0);
     frame->GetCommandBars()->UpdateCommandUI();
-    EXPECT_EQ(shown(MainFrame::kElapsedPane), u"   02:03:04");
-    EXPECT_EQ(shown(MainFrame::kSizePane), u"");
+    EXPECT_EQ(shown(IDM_FRAME_PANE_ELAPSED), u"   02:03:04");
+    EXPECT_EQ(shown(IDM_FRAME_PANE_SIZE), u"");
 }
 
 TEST_F(MainFrameTest, TabsShowTheirSessionsMarks) {
@@ -350,7 +351,7 @@ TEST_F(MainFrameTest, TabsShowTheirSessionsMarks) {
     // A renamed session shows its new title; "&" shows as itself; a removed tab selects
     // the first.
     document_.StateOf(2).title = u"R&D";
-    frame->SetTabText(document_.Token(2), u"R&D");
+    frame->GetTabBar().SetTabText(&document_.Token(2), u"R&D");
     EXPECT_EQ(bar.GetTabText(2), u"R&&D");
     frame->RemoveTab(document_.Token(1));
     EXPECT_EQ(bar.GetTabCount(), 2);
@@ -465,7 +466,7 @@ TEST_F(MainFrameTest, TabsAreChosenByClickCommandAndAltDigit) {
     EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"active tab0", "unseen tab0"}));
     EXPECT_EQ(frame->GetTabBar().GetCurSel(), 0);
 
-    SendMessageW(frame->GetSafeHwnd(), WM_COMMAND, MainFrame::kFirstTabCommand + 1, 0);
+    SendMessageW(frame->GetSafeHwnd(), WM_COMMAND, IDM_FRAME_TAB_SELECT_1 + 1, 0);
     EXPECT_EQ(document_.TakeCalls(), (std::vector<std::string>{"active tab1", "unseen tab1"}));
     EXPECT_EQ(frame->GetTabBar().GetCurSel(), 1);
 
@@ -891,7 +892,7 @@ TEST_F(MainFrameTest, KeymapEditorOpensOnTheActiveSessionsKeymap) {
                           << std::string(prompt.text.begin(), prompt.text.end());
             return IDCANCEL;
         });
-        SendMessageW(frame->GetSafeHwnd(), WM_COMMAND, MainFrame::kKeymapEditorCommand, 0);
+        SendMessageW(frame->GetSafeHwnd(), WM_COMMAND, IDM_FRAME_TOOLS_KEYMAP_EDITOR, 0);
         SetModalResponder({});
         EXPECT_EQ(editors, c.opens ? 1 : 0);
         EXPECT_EQ(document.TakeCalls(), c.customFile
@@ -921,7 +922,7 @@ TEST_F(MainFrameTest, TheToolbarsCustomizeDropDownRunsTheChosenCommand) {
         sheets += prompt.caption == u"Customize" ? 1 : 0;
         return IDCANCEL;
     });
-    for (const UINT chosen : {MainFrame::kCustomizeCommand, FrameCommands::kToolbarCommand}) {
+    for (const UINT chosen : {IDM_FRAME_TOOLS_CUSTOMIZE, IDM_FRAME_VIEW_TOOLBAR}) {
         click(toolbar->customizeRect);
         ASSERT_EQ(bars.GetOpenPopups().size(), 1u);
         const CommandBar& dropDown = *bars.GetOpenPopups().front().bar;
@@ -970,7 +971,7 @@ TEST_F(MainFrameTest, CustomizeShowsTheSheetAndKeepsWhatItChanged) {
             ResetSheetBar(prompt.window, u"Main Toolbar");
             return IDOK;
         });
-        SendMessageW(frame->GetSafeHwnd(), WM_COMMAND, MainFrame::kCustomizeCommand, 0);
+        SendMessageW(frame->GetSafeHwnd(), WM_COMMAND, IDM_FRAME_TOOLS_CUSTOMIZE, 0);
         SetModalResponder({});
         EXPECT_EQ(sheets, 1);
         EXPECT_EQ(toolbar->GetCount(), c.resetToolbar ? buttons : 0);

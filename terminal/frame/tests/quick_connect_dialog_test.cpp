@@ -72,7 +72,7 @@ TEST_F(QuickConnectTest, TheFramesCommandConnectsWhatTheDialogMadeInTheActiveSes
     responder.dialogs[QuickConnectDialog::kTemplateId] = [](HWND, int) -> std::optional<int> {
         return IDCANCEL;
     };
-    frame->SendMessage(WM_COMMAND, FrameCommands::kQuickConnectCommand);
+    frame->SendMessage(WM_COMMAND, IDM_FRAME_FILE_QUICK_CONNECT);
     EXPECT_TRUE(document.TakeCalls().empty());
 
     responder.dialogs[QuickConnectDialog::kTemplateId] = [](HWND dialog,
@@ -80,7 +80,7 @@ TEST_F(QuickConnectTest, TheFramesCommandConnectsWhatTheDialogMadeInTheActiveSes
         TypeHost(dialog, u"h");
         return IDOK;
     };
-    frame->SendMessage(WM_COMMAND, FrameCommands::kQuickConnectCommand);
+    frame->SendMessage(WM_COMMAND, IDM_FRAME_FILE_QUICK_CONNECT);
     EXPECT_EQ(document.TakeCalls(), std::vector<std::string>{"connect Lab\\h in tab"});
     DestroyWindow(window);
 }
@@ -96,21 +96,20 @@ TEST_F(QuickConnectTest, TheContextMenusRecentScriptsFollowTheMenus) {
     // A context menu with the list's item (as a definition file's may have).
     CommandBar* context = frame->GetContextMenuBar();
     ASSERT_NE(context, nullptr);
-    context->Add(BarControlType::Button, FrameRecentLists::kScriptListCommand, u"Recent Script");
+    context->Add(BarControlType::Button, IDM_FRAME_SCRIPT_RECENT, u"Recent Script");
     frame->GetRecentLists().Rebind(*frame->GetCommandBars(), context);
 
     frame->GetRecentLists().AddRecentScript(u"/scripts/one.vbs");
     frame->GetRecentLists().AddRecentScript(u"/scripts/two.js");
-    const CommandBarControl* first = context->FindControl(FrameRecentLists::kScriptListCommand);
+    const CommandBarControl* first = context->FindControl(IDM_FRAME_SCRIPT_RECENT);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->caption, u"&1 /scripts/two.js");
-    const CommandBarControl* second =
-        context->FindControl(FrameRecentLists::kScriptListCommand + 1);
+    const CommandBarControl* second = context->FindControl(IDM_FRAME_SCRIPT_RECENT + 1);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->caption, u"2 /scripts/one.vbs");
 
     frame->GetRecentLists().RemoveRecentScript(u"/scripts/two.js");
-    first = context->FindControl(FrameRecentLists::kScriptListCommand);
+    first = context->FindControl(IDM_FRAME_SCRIPT_RECENT);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->caption, u"&1 /scripts/one.vbs");
     DestroyWindow(window);
@@ -129,7 +128,7 @@ TEST_F(QuickConnectTest, TheRecentSessionListTakesStoredSessionsButNotDefault) {
     const HWND window = frame->GetSafeHwnd();
     YXTToolkitRecentFileList* list = frame->GetRecentSessionList();
     ASSERT_NE(list, nullptr);
-    CmdUI empty(FrameRecentLists::kSessionListCommand);
+    CmdUI empty(IDM_FRAME_FILE_RECENT_SESSION);
     empty.DoUpdate(*frame, true);
     EXPECT_FALSE(empty.enabled);
 
@@ -140,11 +139,11 @@ TEST_F(QuickConnectTest, TheRecentSessionListTakesStoredSessionsButNotDefault) {
     ASSERT_EQ(list->GetCount(), 2);
     EXPECT_EQ(std::u16string(list->GetItem(0)), u"Lab\\k");
     EXPECT_EQ(std::u16string(list->GetItem(1)), u"Lab\\h");
-    CmdUI filled(FrameRecentLists::kSessionListCommand);
+    CmdUI filled(IDM_FRAME_FILE_RECENT_SESSION);
     filled.DoUpdate(*frame, true);
     EXPECT_TRUE(filled.enabled);
     const CommandBarControl* first =
-        frame->GetCommandBars()->FindControl(FrameRecentLists::kSessionListCommand);
+        frame->GetCommandBars()->FindControl(IDM_FRAME_FILE_RECENT_SESSION);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->caption, u"&1 Lab\\k");
 

@@ -24,6 +24,7 @@
 #include "platform/window/window_test_hooks.h"
 #include "terminal/frame/button_bar_dialog.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/frame/user_button_bar.h"
 
 using namespace platform;
@@ -195,14 +196,13 @@ TEST_F(UserButtonBarTest, BarsAreMadeSwitchedStoredAndDeleted) {
 
     // Choosing a bar in the list shows its buttons and records it for the session.
     SendMessageW(bar.GetList(), CB_SETCURSEL, 1, 0);
-    SendMessageW(bar.GetSafeHwnd(), WM_COMMAND,
-                 MAKEWPARAM(UserDefinedButtonBar::kListId, CBN_SELCHANGE),
+    SendMessageW(bar.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDM_FRAME_BUTTON_LIST, CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(bar.GetList()));
     EXPECT_EQ(bar.GetName(), u"alpha");
     EXPECT_EQ(ButtonText(bar, 0), u"List");
     EXPECT_EQ(document_.TakeCalls(), std::vector<std::string>{"bar-name alpha"});
     // "Configure..." edits the button under the pointer, stored with its bar.
-    ContextCommand(bar, 2, UserDefinedButtonBar::kConfigureCommand);
+    ContextCommand(bar, 2, IDM_FRAME_BUTTON_BAR_CONFIGURE);
     EXPECT_EQ(ButtonText(bar, 2), u"Where");
     EXPECT_TRUE(bar.IsButtonActive(2));
     {
@@ -217,11 +217,11 @@ TEST_F(UserButtonBarTest, BarsAreMadeSwitchedStoredAndDeleted) {
     EXPECT_EQ(ButtonText(bar, 0), u"");
 
     // "Delete" does nothing on "Default".
-    ContextCommand(bar, 0, UserDefinedButtonBar::kDeleteCommand);
+    ContextCommand(bar, 0, IDM_FRAME_BUTTON_BAR_DELETE);
     EXPECT_EQ(bar.GetListNames().size(), 3U);
 
     menus_.clear();
-    ContextCommand(bar, 2, UserDefinedButtonBar::kNewCommand);
+    ContextCommand(bar, 2, IDM_FRAME_BUTTON_BAR_NEW);
     EXPECT_EQ(menus_, (std::vector<std::u16string>{
                           u"33016 Configure...\n33017 New...\n33018 Delete\n",
                           u"\"New...\" is an invalid name.  Please choose a new name.",
@@ -236,7 +236,7 @@ TEST_F(UserButtonBarTest, BarsAreMadeSwitchedStoredAndDeleted) {
     EXPECT_EQ(StoredNames(), (std::vector<std::u16string>{u"alpha", u"Zulu", u"zeta", u"Default"}));
 
     menus_.clear();
-    ContextCommand(bar, 0, UserDefinedButtonBar::kDeleteCommand);
+    ContextCommand(bar, 0, IDM_FRAME_BUTTON_BAR_DELETE);
     ASSERT_EQ(menus_.size(), 2U);
     EXPECT_EQ(menus_[1], u"Are you sure you want to delete the button bar called \"zeta\"?\r\n");
     EXPECT_EQ(bar.GetListNames(), (std::vector<std::u16string>{u"Default", u"alpha", u"Zulu"}));

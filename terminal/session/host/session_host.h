@@ -24,7 +24,7 @@
 #include "terminal/emulation/emulation_services.h"
 #include "terminal/emulation/printer_stream_interface.h"
 
-class ITermDoc;
+class IScriptWindow;
 class TermSession;
 
 class ISessionHost : public IEmulationDocument, public IEmulationApplication {
@@ -117,7 +117,7 @@ public:
 
     // The document of the session's window (its tabs, frame, dialogs and clipboard); null
     // when no window shows the session.
-    virtual ITermDoc* GetTermDoc() = 0;
+    virtual IScriptWindow* GetScriptWindow() = 0;
 };
 
 // The host of a session that no window shows (local screens, tests of parts that need
@@ -202,7 +202,7 @@ public:
     }
     void ShowMessage(const std::u16string&) override {}
     void ReportToUser(const IReportMessageParams&) override {}
-    ITermDoc* GetTermDoc() override { return nullptr; }
+    IScriptWindow* GetScriptWindow() override { return nullptr; }
 
 private:
     TermKeyState keyState_;

@@ -97,7 +97,7 @@ public:
     void ReportToUser(const IReportMessageParams& report) override;
 
     // What scripts ask of the window: the document set below.
-    ITermDoc* GetTermDoc() override { return document; }
+    IScriptWindow* GetScriptWindow() override { return document; }
 
     void Note(const std::string& line) { calls.push_back(line); }
     // How many recorded lines start with the prefix.
@@ -123,7 +123,7 @@ public:
     // Answers the application's wait for the session (ISessionHost::WaitForSession).
     std::function<bool(int&)> onWaitForSession;
     // The window's document (null: none).
-    ITermDoc* document = nullptr;
+    IScriptWindow* document = nullptr;
     // The window's key state; hosts of one window share it.
     std::shared_ptr<TermKeyState> keyState = std::make_shared<TermKeyState>();
 

@@ -18,7 +18,7 @@
 #include "platform/window/message_queue.h"
 #include "terminal/scripting/script_reply.h"
 #include "terminal/scripting/script_request.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/script_window.h"
 #include "terminal/session/script_request_support.h"
 #include "terminal/session/testing/message_pump.h"
 #include "terminal/session/tests/session_test_support.h"
@@ -44,7 +44,7 @@ public:
 };
 
 // A window's document of the given tabs that records what scripts ask of it.
-class RequestTableDocument : public NullTermDoc {
+class RequestTableDocument : public NullScriptWindow {
 public:
     int GetSessionCount() override { return static_cast<int>(tabs.size()); }
     TermSession* GetSessionAt(int index) override {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/framework/modal_responder.h"
-#include "terminal/session/host/term_doc_interface.h"
+#include "terminal/session/host/script_window.h"
 #include "terminal/session/testing/message_pump.h"
 #include "terminal/session/testing/pipe_term_stream.h"
 #include "terminal/session/tests/session_test_support.h"
@@ -356,7 +356,7 @@ constexpr char kEndlessScript[] =
     "End Sub\r\n";
 
 // A window of the given tabs.
-class ScriptRunTabs : public NullTermDoc {
+class ScriptRunTabs : public NullScriptWindow {
 public:
     int GetSessionCount() override { return static_cast<int>(tabs.size()); }
     TermSession* GetSessionAt(int index) override {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "terminal/session/term_session.h"
+
 void FakeTermDoc::CloseSession(TermSession& session) {
     calls.push_back("close " + std::to_string(IndexOfSession(session)));
 }
@@ -21,11 +23,6 @@ TermSession* FakeTermDoc::GetSessionAt(int index) {
                                                    : nullptr;
 }
 
-bool FakeTermDoc::ResizeTerminal(int rows, int columns) {
-    calls.push_back("resize " + std::to_string(rows) + " " + std::to_string(columns));
-    return true;
-}
-
 int FakeTermDoc::GetViewUpdate(int& value, std::u16string& name) {
     value = 0;
     name.clear();
@@ -35,4 +32,12 @@ int FakeTermDoc::GetViewUpdate(int& value, std::u16string& name) {
 bool FakeTermDoc::ApplySessionSettings(TermSession& session) {
     calls.push_back("apply " + std::to_string(IndexOfSession(session)));
     return relayout;
+}
+
+void FakeTermDoc::TickSessions() {
+    for (TermSession* session : sessions) {
+        if (session != nullptr) {
+            session->OnIdleCheck();
+        }
+    }
 }

@@ -10,7 +10,7 @@
 #include "platform/window/message_clock.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_messages.h"
-#include "terminal/view/term_view_command_ids.h"
+#include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/view/tests/view_fixture.h"
 
 namespace {
@@ -40,7 +40,7 @@ TEST_F(TermViewCommandsTest, SelectAllWithCopyOnSelectPutsTheScreenOnTheClipboar
     Focus();
     ASSERT_TRUE(platform::SetClipboardText(u"before"));
     GetGlobalConfig()->Set(opt::global::CopyOnSelect, 1);
-    Command(view_command::kSelectAll);
+    Command(IDM_FRAME_EDIT_SELECT_ALL);
     const std::optional<std::u16string> text = platform::GetClipboardText();
     ASSERT_TRUE(text.has_value());
     EXPECT_NE(text->find(u"first line\r\nsecond line"), std::u16string::npos);
@@ -50,7 +50,7 @@ TEST_F(TermViewCommandsTest, CopyWithoutASelectionIsRefused) {
     ShowNewSession();
     Focus();
     ASSERT_TRUE(platform::SetClipboardText(u"kept"));
-    Command(view_command::kCopy);
+    Command(IDM_FRAME_EDIT_COPY);
     EXPECT_EQ(platform::GetClipboardText(), std::optional<std::u16string>(u"kept"));
 }
 
@@ -58,13 +58,13 @@ TEST_F(TermViewCommandsTest, PasteSendsTheClipboardAndQuotationPrefixesEveryLine
     FakeTermStream& stream = ShowNewSession();
     Focus();
     ASSERT_TRUE(platform::SetClipboardText(u"one\r\ntwo"));
-    Command(view_command::kPaste);
+    Command(IDM_FRAME_EDIT_PASTE);
     for (int i = 0; i < 4; ++i) {
         Idle();
     }
     EXPECT_EQ(stream.written, "one\rtwo");
     stream.written.clear();
-    Command(view_command::kPasteQuotation);
+    Command(IDM_FRAME_EDIT_PASTE_QUOTED);
     for (int i = 0; i < 4; ++i) {
         Idle();
     }
@@ -90,7 +90,7 @@ TEST_F(TermViewCommandsTest, LinuxLineEndsAndTheMiddleButtonPasteThePrimarySelec
                                platform::MAKELPARAM(20, 10));
     };
     ASSERT_TRUE(platform::SetClipboardText(u"one\ntwo\n\nthree"));
-    EXPECT_EQ(pasted([&] { Command(view_command::kPaste); }), "one\rtwo\r\rthree");
+    EXPECT_EQ(pasted([&] { Command(IDM_FRAME_EDIT_PASTE); }), "one\rtwo\r\rthree");
     platform::SetPrimarySelectionText(u"picked\nline");
     EXPECT_EQ(pasted(middleClick), "picked\rline");
     GetGlobalConfig()->Set(opt::global::PasteOnMiddleButton, 1);
@@ -117,23 +117,23 @@ TEST_F(TermViewCommandsTest, NothingIsPastedIntoALockedOrDisconnectedSession) {
 TEST_F(TermViewCommandsTest, CloseAsksTheDocumentUnlessCloseIsDisabledForAConnectedSession) {
     ShowNewSession();
     GetGlobalConfig()->Set(opt::global::DisableClose, 1);
-    Command(view_command::kCloseTab);
+    Command(IDM_FRAME_TAB_CLOSE);
     EXPECT_TRUE(document_.calls.empty());
     GetGlobalConfig()->Set(opt::global::DisableClose, 0);
-    Command(view_command::kCloseTab);
+    Command(IDM_FRAME_TAB_CLOSE);
     EXPECT_EQ(document_.calls, std::vector<std::string>{"close 0"});
     // Beside another tab it closes as the tab's own Close: asked about and disconnected.
     document_.sessions.insert(document_.sessions.begin(), nullptr);
     document_.calls.clear();
-    Command(view_command::kCloseTab);
+    Command(IDM_FRAME_TAB_CLOSE);
     EXPECT_EQ(document_.calls, std::vector<std::string>{"close-tab 1"});
 }
 
 TEST_F(TermViewCommandsTest, ReconnectFollowsTheDocumentAndPrintGoesToIt) {
     ShowNewSession();
     document_.canReconnect = false;
-    Command(view_command::kReconnect);
-    Command(view_command::kPrintScreen);
+    Command(IDM_FRAME_FILE_RECONNECT);
+    Command(IDM_FRAME_FILE_PRINT_SCREEN);
     EXPECT_EQ(document_.calls, std::vector<std::string>{"print 0"});
 }
 

@@ -11,6 +11,7 @@
 #include "platform/window/window_input.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
+#include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/view/key_decision.h"
 #include "terminal/view/tests/view_fixture.h"
 
@@ -53,7 +54,7 @@ TEST_F(TermViewInputTest, AltAloneWithAnUnmappedKeyPostsItsShortcutToTheFrame) {
     Press('G');
     Hold(platform::VK_CONTROL, false);
     Hold(platform::VK_MENU, false);
-    EXPECT_EQ(frame_->commands, std::vector<platform::UINT>{kGoToChatWindowCommand});
+    EXPECT_EQ(frame_->commands, std::vector<platform::UINT>{IDM_FRAME_EDIT_GO_TO_CHAT});
 }
 
 struct ChordCase {

@@ -28,6 +28,7 @@
 
 // Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
 #include "platform/x11/testing/x11_test_support.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
@@ -104,8 +105,8 @@ TEST_F(FrameOnX11Test, AFrameWithThreeTabsLooksReviewed) {
     frame->SelectTab(document_.Token(0));
     frame->SetStatusWindowSize(24, 80);
     frame->SetStatusCursorPosition(0, 0);
-    frame->SetStatusPaneText(MainFrame::kConnectionPane, u"Telnet");
-    frame->SetStatusPaneText(MainFrame::kEmulationPane, u"VT100");
+    frame->SetStatusPaneText(IDM_FRAME_PANE_CONNECTION, u"Telnet");
+    frame->SetStatusPaneText(IDM_FRAME_PANE_EMULATION, u"VT100");
     ShowWindow(window_, SW_SHOWNORMAL);
     // The idle update the thread's loop makes fills the panes.
     SendMessageW(window_, WM_IDLEUPDATECMDUI, TRUE, 0);

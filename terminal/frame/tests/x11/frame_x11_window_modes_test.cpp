@@ -13,6 +13,7 @@
 
 // Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
 #include "platform/x11/testing/x11_test_support.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 // After the program's headers, whose names Xlib's macros would take.
 #include <X11/Xatom.h>
@@ -92,9 +93,9 @@ TEST_F(FrameModesOnX11Test, FullScreenAndAlwaysOnTopAskTheWindowManager) {
     const Atom netWmState = XInternAtom(peer, "_NET_WM_STATE", False);
     auto atom = [&](const char* name) { return static_cast<long>(XInternAtom(peer, name, False)); };
     const HWND window = frame_->GetSafeHwnd();
-    SendMessageW(window, WM_COMMAND, MainFrame::kFullScreenCommand, 0);
-    SendMessageW(window, WM_COMMAND, MainFrame::kFullScreenCommand, 0);
-    SendMessageW(window, WM_COMMAND, MainFrame::kAlwaysOnTopCommand, 0);
+    SendMessageW(window, WM_COMMAND, IDM_FRAME_VIEW_FULL_SCREEN, 0);
+    SendMessageW(window, WM_COMMAND, IDM_FRAME_VIEW_FULL_SCREEN, 0);
+    SendMessageW(window, WM_COMMAND, IDM_FRAME_VIEW_ALWAYS_ON_TOP, 0);
     const std::vector<std::pair<long, long>> expected{
         {1, atom("_NET_WM_STATE_FULLSCREEN")},
         {0, atom("_NET_WM_STATE_FULLSCREEN")},

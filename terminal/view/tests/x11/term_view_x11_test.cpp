@@ -9,11 +9,11 @@
 #include "linkdesk/config/global_config.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_messages.h"
-#include "terminal/view/term_view_command_ids.h"
 #include "terminal/view/tests/view_fixture.h"
 // Xlib's macros (None, Bool, Status) come after the project's headers.
 #include "platform/x11/testing/x11_test_support.h"
 #include "platform/x11/testing/xclip_peer.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ TEST_F(TermViewX11Test, CopiedTextIsReadByAnotherClientAndItsTextIsPasted) {
     stream.Receive("copied through the selection");
     Idle();
     GetGlobalConfig()->Set(opt::global::CopyOnSelect, 0);
-    Command(view_command::kSelectAll);
-    Command(view_command::kCopy);
+    Command(IDM_FRAME_EDIT_SELECT_ALL);
+    Command(IDM_FRAME_EDIT_COPY);
     const x11test::ClipPeer reader = x11test::RunXclip({"-selection", "clipboard", "-o"}, "", true);
     EXPECT_NE(reader.output.find("copied through the selection"), std::string::npos);
 
@@ -61,7 +61,7 @@ TEST_F(TermViewX11Test, CopiedTextIsReadByAnotherClientAndItsTextIsPasted) {
         return text.has_value() && *text == u"pasted from xclip";
     }));
     stream.written.clear();
-    Command(view_command::kPaste);
+    Command(IDM_FRAME_EDIT_PASTE);
     Idle();
     EXPECT_EQ(stream.written, "pasted from xclip");
     x11test::StopClipPeer(writer);

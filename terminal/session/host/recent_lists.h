@@ -1,0 +1,20 @@
+// IRecentLists: the frame's recent-session and recent-script lists (most recent first) as
+// the document fills and reads them; the frame shows them as menu entries.
+#pragma once
+
+#include <string>
+
+class IRecentLists {
+public:
+    virtual void AddRecentSession(const std::u16string& path) = 0;
+    virtual void RemoveRecentSession(const std::u16string& path) = 0;
+    // Entry `index` from 0; empty out of range.
+    virtual std::u16string GetRecentSession(int index) = 0;
+    virtual void AddRecentScript(const std::u16string& path) = 0;
+    virtual void RemoveRecentScript(const std::u16string& path) = 0;
+    virtual std::u16string GetRecentScript(int index) = 0;
+    virtual int GetRecentScriptCount() = 0;
+
+protected:
+    ~IRecentLists() = default;
+};
