@@ -99,7 +99,9 @@ TEST_F(HostCheckScriptTest, AScriptChecksEachHostOfAListAndReportsToTheUser) {
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(platform::x11test::ReadProperty(frames.front(), "_NET_WM_NAME"), "beta - Ondrel");
         // The start-up tab's connection to the Default session's host, then one per host.
-        EXPECT_EQ(Connections(), (std::vector<std::string>{"alpha", "beta", "gamma", "localhost"}));
+        const std::vector<std::string> connections{"alpha", "beta", "gamma", "localhost"};
+        EXPECT_TRUE(WaitFor([&] { return Connections() == connections; }))
+            << ::testing::PrintToString(Connections());
 
         // Escape answers Cancel (2), not the default button.
         ondreltest::TypeKey(0xff1b);
