@@ -25,7 +25,14 @@ void ScriptCommand_Send::OnReadyToSend() {
         return;
     }
     sent_ = true;
-    if (Host().SendPaced(text_)) {
+    // The connection may end while the text goes out: the session then completes this
+    // command (and deletes it) before SendPaced returns.
+    const std::weak_ptr<const bool> pending = pending_;
+    const bool sent = Host().SendPaced(text_);
+    if (pending.expired()) {
+        return;
+    }
+    if (sent) {
         CompleteWithReply(std::make_unique<ScriptReply>());
     } else {
         CompleteWithError(kScriptErrorConnectionLost);

@@ -18,6 +18,7 @@
 // The four waits let received data flow while they wait; the others hold it back.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ public:
 private:
     std::u16string text_;
     bool sent_ = false;
+    // Lives as long as the command: whether it was completed during its own send.
+    std::shared_ptr<const bool> pending_ = std::make_shared<const bool>(true);
 };
 
 class ScriptCommand_WaitForCursor final : public ScriptCommand {

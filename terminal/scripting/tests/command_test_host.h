@@ -22,6 +22,10 @@ public:
     bool CanSendNow(int) override { return canSend; }
     bool SendPaced(std::u16string_view text) override {
         sent.emplace_back(text);
+        // A session whose connection ends while it writes tells the pending command at once.
+        if (closesWhileSending && pending != nullptr) {
+            pending->OnConnectionStateChanged(kClosedState, u"", 0, nullptr);
+        }
         return sendSucceeds;
     }
     void PostReply(std::unique_ptr<ScriptReply> reply) override {
@@ -36,6 +40,8 @@ public:
     int cursorColumn = 0;
     bool canSend = true;
     bool sendSucceeds = true;
+    bool closesWhileSending = false;
+    static constexpr int kClosedState = 1;
     std::vector<std::u16string> sent;
     std::vector<std::unique_ptr<ScriptReply>> replies;
     std::vector<std::unique_ptr<ScriptException>> errors;

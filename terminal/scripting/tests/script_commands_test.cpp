@@ -124,6 +124,23 @@ TEST(ScriptCommandsTest, ASendThatFailsEndsTheRequestInsteadOfWaitingForever) {
     EXPECT_EQ(host.errors[0]->code, kScriptErrorConnectionLost);
 }
 
+TEST(ScriptCommandsTest, AConnectionThatEndsWhileSendingEndsTheRequestOnce) {
+    // The end of the connection completes the command (and deletes it) inside the send;
+    // the send, failed or not, must not touch it afterwards.
+    for (const bool sendSucceeds : {false, true}) {
+        SCOPED_TRACE(sendSucceeds ? "the text went out" : "the text was lost");
+        CommandTestHost host;
+        host.closesWhileSending = true;
+        host.sendSucceeds = sendSucceeds;
+        host.pending = std::make_unique<ScriptCommand_Send>(host, u"\r");
+        host.pending->OnReadyToSend();
+        EXPECT_EQ(host.pending, nullptr);
+        EXPECT_TRUE(host.replies.empty());
+        ASSERT_EQ(host.errors.size(), 1u);
+        EXPECT_EQ(host.errors[0]->code, kScriptErrorConnectionLost);
+    }
+}
+
 // A counted object standing for a session.
 class CountedSession : public platform::IUnknown {
 public:

@@ -3,9 +3,11 @@
 // Without ONDREL_TEST_PIPE_PROGRAM in the environment they get no connection (they open as
 // tabs that are not connected); with it, each connection runs that shell command as a local
 // program over a socket pair, its far end, with the session's name as its first argument
-// ($1). A connection opens channels as a multiplexing protocol's does (a session is cloned
-// on it): each channel runs the command again. Like a shipped plug-in it links only the
-// configuration model's library and takes the connection contract from the program.
+// ($1) and its host as its second ($2): "localhost" unless a command line named one
+// ("/Telnet host"). A connection opens channels as a multiplexing protocol's does (a
+// session is cloned on it): each channel runs the command again. Like a shipped plug-in it
+// links only the configuration model's library and takes the connection contract from the
+// program.
 #include <cstdlib>
 #include <string>
 
@@ -22,29 +24,47 @@ public:
     TestConnectConfig() = default;
     TestConnectConfig(const TestConnectConfig& other) = default;
     ConnectConfig* Clone(ICommonConfig*) const override { return new TestConnectConfig(*this); }
-    // Every session of the plug-in runs on this machine.
+    // Every session of the plug-in runs on this machine, whatever host it names.
     int CanConnect() const override { return 1; }
-    YUnicodeString GetHostname() const override { return YUnicodeString(u"localhost"); }
+    YUnicodeString GetHostname() const override { return host_; }
+    void SetHostname(const char16_t* host) override { host_ = host; }
+    // The first argument left on a command line that is no switch names the host.
+    void ProcessCommandLine(YList<YUnicodeString>& arguments) override {
+        if (!arguments.IsEmpty() && !arguments.GetHead().IsEmpty() &&
+            arguments.GetHead()[0] != u'/') {
+            host_ = arguments.RemoveHead();
+        }
+    }
+
+private:
+    YUnicodeString host_{u"localhost"};
 };
 
 ConnectConfig* CreateTestConfig(YProfileKey*, ICommonConfig*) {
     return new TestConnectConfig();
 }
 
+std::string Utf8(const YUnicodeString& text) {
+    const YString utf8 = UnicodeToUtf8(text, text.GetLength());
+    return std::string(utf8, static_cast<std::size_t>(utf8.GetLength()));
+}
+
 std::string SessionName(ITermSession* session) {
     ISessionConfig* config = session->GetConfig();
-    if (config == nullptr) {
-        return std::string();
-    }
-    const YUnicodeString& name = config->GetSessionName();
-    const YString utf8 = UnicodeToUtf8(name, name.GetLength());
-    return std::string(utf8, static_cast<std::size_t>(utf8.GetLength()));
+    return config == nullptr ? std::string() : Utf8(config->GetSessionName());
+}
+
+std::string HostName(ITermSession* session) {
+    ISessionConfig* config = session->GetConfig();
+    const ConnectConfig* connect = config == nullptr ? nullptr : config->GetTermConnectConfig();
+    return connect == nullptr ? std::string() : Utf8(connect->GetHostname());
 }
 
 class TestConnection final : public PipeTermStream {
 public:
     TestConnection(ITermSession* session, const char* program)
-        : PipeTermStream(session, {"/bin/sh", "-c", program, "sh", SessionName(session)}),
+        : PipeTermStream(session,
+                         {"/bin/sh", "-c", program, "sh", SessionName(session), HostName(session)}),
           program_(program) {}
     bool CanOpenChannel() override { return true; }
     // A channel is connected when it is handed over, as a channel of an open connection is.
