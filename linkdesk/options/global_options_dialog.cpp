@@ -4,12 +4,12 @@
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/sibling_programs.h"
 #include "linkdesk/options/pages/global_color_pages.h"
-#include "linkdesk/options/pages/global_terminal_pages.h"
-#include "linkdesk/options/pages/global_transfer_view_pages.h"
 #include "linkdesk/options/pages/global_file_types_page.h"
 #include "linkdesk/options/pages/global_firewall_page.h"
 #include "linkdesk/options/pages/global_printing_pages.h"
+#include "linkdesk/options/pages/global_terminal_pages.h"
 #include "linkdesk/options/pages/global_transfer_pages.h"
+#include "linkdesk/options/pages/global_transfer_view_pages.h"
 #include "linkdesk/options/protocol_pages.h"
 
 using namespace platform;
