@@ -18,6 +18,7 @@ constexpr int kMaxNesting = 100;
 struct ParsedText {
     Block body;
     std::vector<std::unique_ptr<Procedure>> procedures;
+    std::vector<std::unique_ptr<ClassDecl>> classes;
 };
 
 struct ParseResult {
