@@ -11,9 +11,23 @@
 namespace platform::vbscript {
 
 ClassInstance::ClassInstance(std::shared_ptr<ClassRuntimeLink> link, const ClassDecl& declaration)
-    : link_(std::move(link)), generation_(link_->generation), declaration_(declaration) {}
+    : link_(std::move(link)), generation_(link_->generation), declaration_(declaration) {
+    nextLive_ = link_->firstLive;
+    if (nextLive_ != nullptr) {
+        nextLive_->previousLive_ = this;
+    }
+    link_->firstLive = this;
+}
 
 ClassInstance::~ClassInstance() {
+    if (previousLive_ != nullptr) {
+        previousLive_->nextLive_ = nextLive_;
+    } else {
+        link_->firstLive = nextLive_;
+    }
+    if (nextLive_ != nullptr) {
+        nextLive_->previousLive_ = previousLive_;
+    }
     for (std::size_t i = 0; i < fieldCount_; ++i) {
         fields_[i].~Variable();
     }
@@ -86,6 +100,24 @@ ClassInstance* ClassInstance::Create(std::shared_ptr<ClassRuntimeLink> link,
     return instance;
 }
 
+void EmptyDroppedInstances(ClassRuntimeLink& link) {
+    // Each is held while every field is emptied, so that none goes midway through the list.
+    std::vector<ClassInstance*> held;
+    for (ClassInstance* instance = link.firstLive; instance != nullptr;
+         instance = instance->nextLive_) {
+        instance->AddRef();
+        held.push_back(instance);
+    }
+    for (ClassInstance* instance : held) {
+        for (std::size_t i = 0; i < instance->fieldCount_; ++i) {
+            VariantClear(&instance->fields_[i].value);
+        }
+    }
+    for (ClassInstance* instance : held) {
+        instance->Release();
+    }
+}
+
 ClassInstance* ClassInstance::From(IUnknown* object) {
     void* found = nullptr;
     if (object == nullptr || FAILED(object->QueryInterface(IID_ScriptClassInstance, &found))) {
@@ -120,8 +152,8 @@ ULONG ClassInstance::AddRef() {
 }
 
 ULONG ClassInstance::Release() {
-    if (--count_ != 0) {
-        return count_;
+    if (const ULONG left = --count_; left != 0) {
+        return left;
     }
     if (!terminating_ && IsCurrent() && declaration_.terminate >= 0) {
         // Class_Terminate runs on an instance that is still whole; the reference it runs
@@ -129,8 +161,8 @@ ULONG ClassInstance::Release() {
         terminating_ = true;
         count_ = 1;
         link_->runtime->TerminateInstance(*this);
-        if (--count_ != 0) {
-            return count_;
+        if (const ULONG left = --count_; left != 0) {
+            return left;
         }
     }
     Destroy(this);

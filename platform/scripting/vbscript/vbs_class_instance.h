@@ -7,6 +7,7 @@
 // the class's Class_Terminate no longer runs.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -35,11 +36,17 @@ protected:
 };
 
 // The instances' way to their runtime: the engine clears `runtime` when it goes, and counts
-// a new generation each time it drops its program.
+// a new generation each time it drops its program. It knows every instance alive.
 struct ClassRuntimeLink {
     ClassRuntime* runtime = nullptr;
     std::uint64_t generation = 0;
+    ClassInstance* firstLive = nullptr;
 };
+
+// Empties the fields of every instance alive, once its program is dropped (the link's
+// generation counted on): what the instances hold goes, even where they hold one another
+// in a cycle, which nothing else would ever free.
+void EmptyDroppedInstances(ClassRuntimeLink& link);
 
 // Asked of QueryInterface, this answers the instance itself (no reference added).
 inline constexpr IID IID_ScriptClassInstance = {
@@ -86,7 +93,11 @@ private:
     const ClassDecl& declaration_;  // read only while IsCurrent()
     Variable* fields_ = nullptr;    // a metered block of fieldCount_ variables
     std::size_t fieldCount_ = 0;
-    ULONG count_ = 1;
+    std::atomic<ULONG> count_{1};
+    // The link's list of the instances alive.
+    ClassInstance* previousLive_ = nullptr;
+    ClassInstance* nextLive_ = nullptr;
+    friend void EmptyDroppedInstances(ClassRuntimeLink& link);
     bool terminating_ = false;
 };
 

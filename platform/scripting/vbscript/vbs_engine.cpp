@@ -46,6 +46,8 @@ private:
     ~VBScriptEngine() override {
         // Instances the program or the host still hold answer no more.
         classLink_->runtime = nullptr;
+        ++classLink_->generation;
+        EmptyDroppedInstances(*classLink_);
     }
 
     void MakeInterpreter() {
@@ -100,6 +102,7 @@ private:
         ++classLink_->generation;
         interpreter_.reset();
         program_.Reset();
+        EmptyDroppedInstances(*classLink_);
         ++generation_;
         MakeInterpreter();
     }
