@@ -167,6 +167,25 @@ public:
     Compiler(Program& program, const std::vector<std::u16string>& itemNames, CompileError* error)
         : program_(program), itemNames_(itemNames), error_(error) {}
 
+    // Resolves an expression of its own in the scope of a procedure of the program (null:
+    // the global code) that may belong to a class.
+    bool RunExpression(ExprPtr& expr, const Procedure* procedure, const ClassDecl* owner) {
+        evaluating_ = true;
+        class_ = owner;
+        LocalScope scope;
+        if (procedure != nullptr) {
+            scope.procedure = procedure;
+            for (std::size_t i = 0; i < procedure->locals.size(); ++i) {
+                scope.variables.Set(procedure->locals[i], static_cast<std::uint32_t>(i));
+            }
+            local_ = &scope;
+        }
+        const bool resolved = ResolveExpr(expr);
+        local_ = nullptr;
+        class_ = nullptr;
+        return resolved;
+    }
+
     bool Run(ParsedText& parsed, std::unique_ptr<SourceText> text) {
         explicit_ = HasOptionExplicit(parsed.body);
         if (!DeclareProcedures(parsed) || !DeclareClasses(parsed) || !DeclareGlobals(parsed.body)) {
@@ -193,7 +212,8 @@ public:
 private:
     // A procedure's own names while it compiles.
     struct LocalScope {
-        Procedure* procedure = nullptr;
+        const Procedure* procedure = nullptr;
+        std::vector<std::u16string>* locals = nullptr;  // where new variables go, if any
         NameTable variables;
         std::vector<Value> constants;
         NameTable constantIndex;
@@ -466,6 +486,7 @@ private:
     bool CompileProcedure(Procedure& procedure) {
         LocalScope scope;
         scope.procedure = &procedure;
+        scope.locals = &procedure.locals;
         local_ = &scope;
         for (const Procedure::Param& param : procedure.params) {
             if (scope.variables.Find(param.name)) {
@@ -498,8 +519,8 @@ private:
     }
 
     void AddLocal(std::u16string_view name) {
-        local_->variables.Set(name, static_cast<std::uint32_t>(local_->procedure->locals.size()));
-        local_->procedure->locals.emplace_back(name);
+        local_->variables.Set(name, static_cast<std::uint32_t>(local_->locals->size()));
+        local_->locals->emplace_back(name);
     }
 
     // --- Resolution ---
@@ -555,7 +576,7 @@ private:
         }
         if (explicit_) {
             ref = {NameScope::kLate, 1};
-        } else if (local_ != nullptr) {
+        } else if (local_ != nullptr || evaluating_) {
             ref = {NameScope::kLate, 0};
         } else {
             ref = {NameScope::kGlobal, AddGlobal(name.name)};
@@ -817,8 +838,9 @@ private:
     const std::vector<std::u16string>& itemNames_;
     CompileError* error_;
     bool explicit_ = false;
+    bool evaluating_ = false;  // an expression of its own: it makes no variables
     LocalScope* local_ = nullptr;
-    ClassDecl* class_ = nullptr;  // the class whose procedures compile, if any
+    const ClassDecl* class_ = nullptr;  // the class whose procedures compile, if any
 
     std::vector<std::u16string> newGlobals_;
     NameTable newGlobalIndex_;
@@ -830,6 +852,17 @@ private:
 };
 
 }  // namespace
+
+ExprPtr CompileExpression(std::u16string_view text, Program& program, const Procedure* procedure,
+                          const ClassDecl* owner, CompileError* error) {
+    ExprPtr expr = ParseExpressionText(text, &error->number, &error->pos);
+    if (expr == nullptr) {
+        return nullptr;
+    }
+    static const std::vector<std::u16string> kNoItems;  // items are found when they run
+    Compiler compiler(program, kNoItems, error);        // reads the program, adds nothing to it
+    return compiler.RunExpression(expr, procedure, owner) ? std::move(expr) : nullptr;
+}
 
 bool CompileText(std::u16string_view code, DWORD_PTR cookie, ULONG startingLine,
                  const std::vector<std::u16string>& itemNames, Program& program,

@@ -6,6 +6,7 @@
 
 #include "platform/scripting/vbscript/vbs_arrays.h"
 #include "platform/scripting/vbscript/vbs_class_instance.h"
+#include "platform/scripting/vbscript/vbs_compiler.h"
 #include "platform/scripting/vbscript/vbs_conversions.h"
 #include "platform/scripting/vbscript/vbs_dispatch_calls.h"
 #include "platform/scripting/vbscript/vbs_err_object.h"
@@ -117,6 +118,9 @@ Interpreter::Interpreter(Program& program, InterpreterHost& host)
     builtins_.globalDispatch = [this] { return host_.GlobalDispatch(); };
     builtins_.runGlobalText = [this](std::u16string_view text) {
         return host_.RunGlobalText(text);
+    };
+    builtins_.evaluate = [this](std::u16string_view text, Value& out) {
+        return EvaluateText(text, out);
     };
     newBuiltin_ = FindBuiltin(kNewBuiltin).value_or(0);
 }
@@ -1210,6 +1214,21 @@ bool Interpreter::CallUser(const Procedure& procedure, const std::vector<ExprPtr
         *out = std::move(result);
     }
     return true;
+}
+
+HRESULT Interpreter::EvaluateText(std::u16string_view text, Value& out) {
+    const Procedure* procedure = frame_ != nullptr ? frame_->procedure : nullptr;
+    const ClassDecl* owner =
+        frame_ != nullptr && frame_->instance != nullptr ? &frame_->instance->Class() : nullptr;
+    CompileError failure;
+    const ExprPtr expr = CompileExpression(text, program_, procedure, owner, &failure);
+    if (expr == nullptr) {
+        return ScodeOfNumber(failure.number);
+    }
+    if (!Eval(*expr, out)) {
+        return FAILED(error_.scode) ? error_.scode : E_FAIL;
+    }
+    return S_OK;
 }
 
 bool Interpreter::NewInstance(const ClassDecl& declaration, Value& out) {

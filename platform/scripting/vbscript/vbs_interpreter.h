@@ -160,6 +160,7 @@ private:
     bool CallUser(const Procedure& procedure, const std::vector<ExprPtr>* exprs, Value* given,
                   std::size_t givenCount, Value* out, ClassInstance* instance);
     bool NewInstance(const ClassDecl& declaration, Value& out);
+    HRESULT EvaluateText(std::u16string_view text, Value& out);
     bool CallMember(ClassInstance& instance, std::uint32_t member, WORD flags, Value* args,
                     std::size_t count, Value* putValue, Value* out);
     bool AccessField(Variable& field, Value* args, std::size_t count, Value* putValue, Value* out);

@@ -99,6 +99,21 @@ public:
         return std::move(result_);
     }
 
+    // One expression and nothing after it.
+    ExprPtr RunExpression(LONG* error, SourcePos* errorPos) {
+        ExprPtr expr = ParseExpression();
+        SkipNewlines();
+        if (expr != nullptr && Peek().kind != TokenKind::kEnd) {
+            Fail(kExpectedEndOfStatement, Peek().pos);
+        }
+        if (Failed()) {
+            *error = result_.error;
+            *errorPos = result_.errorPos;
+            return nullptr;
+        }
+        return expr;
+    }
+
 private:
     // Counts one level of nesting while it lives; past the limit the parse fails.
     class Nest {
@@ -1268,6 +1283,16 @@ ParseResult Parse(std::u16string_view text) {
         return result;
     }
     return Parser(std::move(lexed.tokens)).Run();
+}
+
+ExprPtr ParseExpressionText(std::u16string_view text, LONG* error, SourcePos* errorPos) {
+    LexResult lexed = Tokenize(text);
+    if (lexed.error != 0) {
+        *error = lexed.error;
+        *errorPos = lexed.errorPos;
+        return nullptr;
+    }
+    return Parser(std::move(lexed.tokens)).RunExpression(error, errorPos);
 }
 
 }  // namespace platform::vbscript

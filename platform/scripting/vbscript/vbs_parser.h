@@ -29,4 +29,8 @@ struct ParseResult {
 
 ParseResult Parse(std::u16string_view text);
 
+// The text of one expression (Eval), where '=' compares: its tree, or null with the syntax
+// error and its place.
+ExprPtr ParseExpressionText(std::u16string_view text, LONG* error, SourcePos* errorPos);
+
 }  // namespace platform::vbscript
