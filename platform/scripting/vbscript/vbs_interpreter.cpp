@@ -1145,8 +1145,7 @@ bool Interpreter::CallUser(const Procedure& procedure, const std::vector<ExprPtr
     if (count != procedure.params.size()) {
         return RaiseNamed(ScodeOfNumber(kWrongArgumentCount), procedure.name);
     }
-    const auto* here = static_cast<const char*>(__builtin_frame_address(0));
-    if (std::abs(stackBase_ - here) > static_cast<std::ptrdiff_t>(kMaxStackBytes)) {
+    if (StackExhausted()) {
         return Raise(ScodeOfNumber(kOutOfStackSpace));
     }
     auto locals = std::make_unique<Variable[]>(procedure.locals.size());
@@ -1306,7 +1305,15 @@ bool Interpreter::AccessField(Variable& field, Value* args, std::size_t count, V
     return SUCCEEDED(copied) || Raise(LanguageError(copied));
 }
 
+bool Interpreter::StackExhausted() const {
+    const auto* here = static_cast<const char*>(__builtin_frame_address(0));
+    return std::abs(stackBase_ - here) > static_cast<std::ptrdiff_t>(kMaxStackBytes);
+}
+
 bool Interpreter::CallBuiltin(std::uint32_t index, const std::vector<ExprPtr>& exprs, Value& out) {
+    if (StackExhausted()) {
+        return Raise(ScodeOfNumber(kOutOfStackSpace));  // Eval or Execute of itself
+    }
     const Builtin& builtin = GetBuiltin(index);
     if (exprs.size() < builtin.minArgs || exprs.size() > builtin.maxArgs) {
         return RaiseNamed(ScodeOfNumber(kWrongArgumentCount), builtin.name);

@@ -114,6 +114,8 @@ private:
     bool RaiseStop();
     bool RaiseStepLimit();
     bool Tick();
+    // Whether the calls in progress have used up the script's share of the stack.
+    bool StackExhausted() const;
     // Counts the steps a value's size stands for, under a step limit; false past it.
     bool Charge(const VARIANT& value);
 
