@@ -1379,7 +1379,8 @@ bool Interpreter::InvokeMember(IDispatch* object, DISPID id, WORD flags, Argumen
         }
         const int member = id == DISPID_VALUE ? instance->Class().defaultMember : id - 1;
         if (member < 0 || static_cast<std::size_t>(member) >= instance->Class().members.size()) {
-            return RaiseNamed(ScodeOfNumber(kNoSuchMember), name);
+            return name.empty() ? Raise(ScodeOfNumber(kNoSuchMember))
+                                : RaiseNamed(ScodeOfNumber(kNoSuchMember), name);
         }
         return CallMember(*instance, static_cast<std::uint32_t>(member), flags, args.Data(),
                           args.Size(), putValue, out);
