@@ -1089,8 +1089,25 @@ bool Interpreter::EvalCall(const CallExpr& call, Value& out) {
         const auto& member = static_cast<const MemberExpr&>(callee);
         Value object;
         Arguments args;
-        return EvalObject(*member.object, object) &&
-               EvalArguments(call.args, Passing::kAsGiven, args) &&
+        if (!EvalObject(*member.object, object)) {
+            return false;
+        }
+        if (ClassInstance* instance = OwnInstance(Deref(object.Get()).punkVal);
+            instance != nullptr && instance->IsCurrent()) {
+            // A procedure of a script's class takes its arguments as any procedure does
+            // (variables by reference).
+            const auto index = ReachableMember(*instance, member.name);
+            if (!index) {
+                return RaiseNamed(ScodeOfNumber(kNoSuchMember), member.name);
+            }
+            const ClassMember& found = instance->Class().members[*index];
+            const int procedure = found.method >= 0 ? found.method : found.get;
+            if (procedure >= 0) {
+                return CallUser(*instance->Class().procedures[static_cast<std::size_t>(procedure)],
+                                &call.args, nullptr, 0, &out, instance);
+            }
+        }
+        return EvalArguments(call.args, Passing::kAsGiven, args) &&
                InvokeByName(object.Get(), member.name, kCallFlags, args, nullptr, &out);
     }
     Value value;
@@ -1365,6 +1382,22 @@ bool Interpreter::CallValue(const VARIANT& callee, const std::vector<ExprPtr>& e
     return SUCCEEDED(copied) || Raise(LanguageError(copied));
 }
 
+ClassInstance* Interpreter::OwnInstance(IUnknown* object) {
+    ClassInstance* instance = ClassInstance::From(object);
+    return instance != nullptr && instance->Link() == host_.ClassLink().get() ? instance : nullptr;
+}
+
+std::optional<std::uint32_t> Interpreter::ReachableMember(ClassInstance& instance,
+                                                          std::u16string_view name) {
+    const ClassDecl& declaration = instance.Class();
+    const auto index = declaration.memberIndex.Find(name);
+    if (!index || (!declaration.members[*index].isPublic &&
+                   (frame_ == nullptr || frame_->instance != &instance))) {
+        return std::nullopt;  // private members answer only to the instance's own procedures
+    }
+    return index;
+}
+
 bool Interpreter::InvokeMember(IDispatch* object, DISPID id, WORD flags, Arguments& args,
                                Value* putValue, Value* out, std::u16string_view name) {
     if (host_.IsInterrupted()) {
@@ -1372,8 +1405,7 @@ bool Interpreter::InvokeMember(IDispatch* object, DISPID id, WORD flags, Argumen
     }
     // An instance of this program's classes is called directly, so that an error in its
     // procedures keeps the place where it arose.
-    if (ClassInstance* instance = ClassInstance::From(object);
-        instance != nullptr && instance->Link() == host_.ClassLink().get()) {
+    if (ClassInstance* instance = OwnInstance(object)) {
         if (!instance->IsCurrent()) {
             return Raise(E_UNEXPECTED);
         }
@@ -1407,14 +1439,10 @@ bool Interpreter::InvokeByName(const VARIANT& objectValue, std::u16string_view n
         return RaiseNamed(ScodeOfNumber(kObjectRequired), name);
     }
     DISPID id = 0;
-    if (ClassInstance* instance = ClassInstance::From(object.Get());
-        instance != nullptr && instance->Link() == host_.ClassLink().get() &&
-        instance->IsCurrent()) {
-        // Its private members answer only to its own procedures.
-        const ClassDecl& declaration = instance->Class();
-        const auto index = declaration.memberIndex.Find(name);
-        if (!index || (!declaration.members[*index].isPublic &&
-                       (frame_ == nullptr || frame_->instance != instance))) {
+    if (ClassInstance* instance = OwnInstance(object.Get());
+        instance != nullptr && instance->IsCurrent()) {
+        const auto index = ReachableMember(*instance, name);
+        if (!index) {
             return RaiseNamed(ScodeOfNumber(kNoSuchMember), name);
         }
         return InvokeMember(object.Get(), MemberDispid(*index), flags, args, putValue, out, name);

@@ -165,6 +165,11 @@ private:
     HRESULT EvaluateText(std::u16string_view text, Value& out);
     bool CallMember(ClassInstance& instance, std::uint32_t member, WORD flags, Value* args,
                     std::size_t count, Value* putValue, Value* out);
+    // An instance of this program's classes (current or not), or null for any other object.
+    ClassInstance* OwnInstance(IUnknown* object);
+    // The member of that name a script may reach where it runs: a public one, or any from
+    // the instance's own procedures.
+    std::optional<std::uint32_t> ReachableMember(ClassInstance& instance, std::u16string_view name);
     bool AccessField(Variable& field, Value* args, std::size_t count, Value* putValue, Value* out);
     bool CallBuiltin(std::uint32_t index, const std::vector<ExprPtr>& exprs, Value& out);
     bool CallValue(const VARIANT& callee, const std::vector<ExprPtr>& exprs, Value& out);
