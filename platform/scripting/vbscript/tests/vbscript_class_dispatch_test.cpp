@@ -1,9 +1,11 @@
-// An instance of a script's class as the host sees it: its public members through its
-// dispatch (calls, property reads and sets, the default member), its private ones hidden,
-// an error in its procedures reported to the site, Class_Terminate when the host lets the
+// An instance of a script's class as the host and other objects see it: its public members
+// through its dispatch (calls, property reads and sets, the default member), its private
+// ones hidden, an error in its procedures reported to the site (or, for an object calling
+// it while the script runs, handed back to that object), Class_Terminate when the host lets the
 // last reference go, and no answer once the engine has dropped its program.
 #include <gtest/gtest.h>
 
+#include "platform/automation/counted_interfaces.h"
 #include "platform/scripting/testing/recording_site.h"
 #include "platform/scripting/testing/script_run.h"
 #include "platform/scripting/testing/test_host.h"
@@ -31,17 +33,50 @@ constexpr char16_t kAccountScript[] =
     u"End Class\r\n"
     u"Set account = New Account\r\n";
 
-// An engine started with the host item and the account script run.
+// A host object that calls another object back while the script runs: Pass(object, amount)
+// calls the object's Deposit with the amount and hands back its failure as it is.
+class Relay final : public DynamicDispatch {
+public:
+    HRESULT GetIDsOfNames(REFIID, OLECHAR**, UINT, LCID, DISPID* ids) override {
+        *ids = 1;
+        return S_OK;
+    }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO* exception,
+                   UINT*) override {
+        if (params == nullptr || params->cArgs != 2) {
+            return DISP_E_BADPARAMCOUNT;
+        }
+        const VARIANT& target = params->rgvarg[1];
+        IDispatch* object =
+            target.vt == (VT_BYREF | VT_VARIANT) ? target.pvarVal->pdispVal : target.pdispVal;
+        OLECHAR name[] = u"Deposit";
+        OLECHAR* names[] = {name};
+        DISPID id = DISPID_UNKNOWN;
+        if (const HRESULT found = object->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+            FAILED(found)) {
+            return found;
+        }
+        DISPPARAMS amount{&params->rgvarg[0], nullptr, 1, 0};
+        return object->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &amount, nullptr, exception,
+                              nullptr);
+    }
+};
+
+// An engine started with the host and relay items and the account script run.
 class ClassDispatch : public testing::Test {
 protected:
     void SetUp() override {
         host_ = TestHost::Create();
         site_.AddItem(u"host", host_);
+        auto* relay = new Relay;
+        site_.AddItem(u"relay", relay);
+        relay->Release();
         ASSERT_EQ(CreateVBScriptEngine(&engine_), S_OK);
         engine_->QueryInterface(IID_IActiveScriptParse, reinterpret_cast<void**>(&parse_));
         parse_->InitNew();
         engine_->SetScriptSite(&site_);
         engine_->AddNamedItem(u"host", SCRIPTITEM_ISVISIBLE);
+        engine_->AddNamedItem(u"relay", SCRIPTITEM_ISVISIBLE);
         engine_->SetScriptState(SCRIPTSTATE_STARTED);
         ASSERT_EQ(Parse(kAccountScript), S_OK);
         account_ = ReadAccount();
@@ -141,6 +176,20 @@ TEST_F(ClassDispatch, AnErrorInAMethodIsReportedAtItsLine) {
     EXPECT_EQ(DescribeError(site_.Errors().front()),
               "5 line 5: Invalid procedure call or argument");
     EXPECT_EQ(Balance(), "");  // the instance still answers
+}
+
+// Another object calling the instance while the script runs: the instance answers, and an
+// error in its procedure comes back to the script through that object's call.
+TEST_F(ClassDispatch, AnotherObjectCallsTheInstanceWhileTheScriptRuns) {
+    EXPECT_EQ(Parse(u"On Error Resume Next\r\n"
+                    u"relay.Pass account, 5\r\n"
+                    u"host.Echo account & \" \" & Err.Number\r\n"
+                    u"relay.Pass account, -1\r\n"
+                    u"host.Echo account & \" \" & Err.Number & \" \" & Err.Description"),
+              S_OK);
+    EXPECT_EQ(host_->Output(),
+              (std::vector<std::string>{"5 0", "5 5 Invalid procedure call or argument"}));
+    EXPECT_TRUE(site_.Errors().empty());
 }
 
 TEST_F(ClassDispatch, TerminateRunsWhenTheHostLetsTheLastReferenceGo) {
