@@ -1349,6 +1349,9 @@ bool Interpreter::CallBuiltin(std::uint32_t index, const std::vector<ExprPtr>& e
     BuiltinCall call{builtins_, args.Data(), args.Size(), result};
     const HRESULT called = builtin.function(call);
     if (FAILED(called)) {
+        if (error_.scode == called) {
+            return false;  // an error of script code the built-in ran (Eval), as it arose
+        }
         return Raise(called);
     }
     out = std::move(result);
