@@ -11,6 +11,7 @@
 #include "platform/scripting/vbscript/vbs_global_dispatch.h"
 #include "platform/scripting/vbscript/vbs_interpreter.h"
 #include "platform/text.h"
+#include "platform/threads.h"
 
 namespace platform {
 
@@ -224,7 +225,11 @@ private:
     }
 
     void TerminateInstance(ClassInstance& instance) override {
-        if (interpreter_ == nullptr) {
+        // Script code runs only on the engine's thread: an instance released on another
+        // goes without its Class_Terminate.
+        SCRIPTTHREADID own = 0;
+        if (interpreter_ == nullptr || FAILED(GetCurrentScriptThreadID(&own)) ||
+            own != GetCurrentThreadId()) {
             return;
         }
         if (interpreter_->Running()) {

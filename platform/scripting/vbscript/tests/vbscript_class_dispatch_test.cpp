@@ -1,9 +1,12 @@
 // An instance of a script's class as the host and other objects see it: its public members
 // through its dispatch (calls, property reads and sets, the default member), its private
 // ones hidden, an error in its procedures reported to the site (or, for an object calling
-// it while the script runs, handed back to that object), Class_Terminate when the host lets the
-// last reference go, and no answer once the engine has dropped its program.
+// it while the script runs, handed back to that object), Class_Terminate when the host lets
+// the last reference go (on the engine's thread), and no answer once the engine has dropped
+// its program.
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "platform/automation/counted_interfaces.h"
 #include "platform/scripting/testing/recording_site.h"
@@ -199,6 +202,18 @@ TEST_F(ClassDispatch, TerminateRunsWhenTheHostLetsTheLastReferenceGo) {
     account_->Release();
     account_ = nullptr;
     EXPECT_EQ(host_->Output(), (std::vector<std::string>{"dropped", "closed ada"}));
+}
+
+// Script code runs only on the engine's thread: the last release on another thread runs no
+// Class_Terminate.
+TEST_F(ClassDispatch, ALastReleaseOnAnotherThreadRunsNoTerminate) {
+    ASSERT_EQ(Parse(u"account.Owner = \"ada\"\r\nSet account = Nothing"), S_OK);
+    std::thread releasing([account = account_] { account->Release(); });
+    releasing.join();
+    account_ = nullptr;
+    EXPECT_TRUE(host_->Output().empty());
+    EXPECT_EQ(Parse(u"host.Echo \"runs on\""), S_OK);
+    EXPECT_EQ(host_->Output(), std::vector<std::string>{"runs on"});
 }
 
 TEST_F(ClassDispatch, AnInstanceOutlivingTheProgramAnswersNothing) {
