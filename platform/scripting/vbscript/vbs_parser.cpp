@@ -223,7 +223,7 @@ private:
         }
         return IsKeyword(Keyword::kSub, at) || IsKeyword(Keyword::kFunction, at) ||
                (IsWord(u"Property", at) &&
-                (IsWord(u"Get", at + 1) || IsWord(u"Let", at + 1) || IsWord(u"Set", at + 1) ||
+                (IsWord(u"Get", at + 1) || IsWord(u"Let", at + 1) ||
                  IsKeyword(Keyword::kSet, at + 1)));
     }
 
