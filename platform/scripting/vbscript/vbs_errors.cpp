@@ -69,7 +69,7 @@ constexpr ErrorTextEntry kErrorTexts[] = {
     {kMultipleDefault, u"Cannot have multiple default property/method in a Class"},
     {kInitializeArguments, u"Class initialize or terminate do not have arguments"},
     {kPropertyNeedsArgument, u"Property set or let must have at least one argument"},
-    {kDefaultNeedsPublic, u"'Default' specification must also specify 'Public'"},
+    {kDefaultNeedsPublic, u"'Default' must go with 'Public'"},
 };
 
 }  // namespace
