@@ -47,6 +47,18 @@ HRESULT MakeArray(const std::vector<LONG>& uppers, Value& array) {
     return S_OK;
 }
 
+HRESULT MakeDeclaredArray(const DimItem& item, Value& array) {
+    std::vector<LONG> uppers;
+    for (const ExprPtr& bound : item.bounds) {
+        const VARIANT& literal = static_cast<const LiteralExpr&>(*bound).value;
+        uppers.push_back(literal.vt == VT_I2 ? literal.iVal : literal.lVal);
+    }
+    if (uppers.empty()) {
+        uppers.push_back(-1);
+    }
+    return MakeArray(uppers, array);
+}
+
 HRESULT ElementAt(SAFEARRAY* array, const std::vector<LONG>& indices, VARIANT** element) {
     if (array == nullptr || indices.size() != SafeArrayGetDim(array)) {
         return ScodeOfNumber(kSubscriptOutOfRange);

@@ -6,12 +6,17 @@
 
 #include <vector>
 
+#include "platform/scripting/vbscript/vbs_ast.h"
 #include "platform/scripting/vbscript/vbs_value.h"
 
 namespace platform::vbscript {
 
 // A new array with these upper bounds (each -1 or more; -1 makes the dimension empty).
 HRESULT MakeArray(const std::vector<LONG>& uppers, Value& array);
+
+// The array a Dim names with its constant bounds ("Dim a(3, 4)"), or a dynamic array
+// without elements for one named with empty parentheses ("Dim a()").
+HRESULT MakeDeclaredArray(const DimItem& item, Value& array);
 
 // The element at the indices (first dimension first) inside the array's data: Subscript
 // out of range for a wrong count of indices or an index outside its bounds.

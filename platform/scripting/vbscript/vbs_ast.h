@@ -5,13 +5,30 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/automation/variant.h"
 #include "platform/scripting/vbscript/vbs_lexer.h"
 
 namespace platform::vbscript {
+
+// A name folded for comparison.
+std::u16string FoldName(std::u16string_view name);
+
+// Indices by name, without regard to case.
+class NameTable {
+public:
+    std::optional<std::uint32_t> Find(std::u16string_view name) const;
+    void Set(std::u16string_view name, std::uint32_t index);
+    void Clear() { indices_.clear(); }
+
+private:
+    std::unordered_map<std::u16string, std::uint32_t> indices_;  // by folded name
+};
 
 // --- Expressions ---------------------------------------------------------------------------
 
@@ -58,6 +75,9 @@ enum class NameScope : std::uint8_t {
     kItem,         // a host object added as a named item: index into the items
     kBuiltin,      // a built-in function: index into the built-in table
     kLate,         // not known when compiled: looked up by name when reached
+    kField,        // a field of the instance a class's procedure runs on: index into its fields
+    kMember,       // a procedure or property of that instance's class: index into its members
+    kMe,           // the instance itself
 };
 
 struct NameRef {
@@ -271,7 +291,7 @@ struct SelectStmt : Stmt {
 };
 
 struct ExitStmt : Stmt {
-    enum class Target : std::uint8_t { kDo, kFor, kSub, kFunction };
+    enum class Target : std::uint8_t { kDo, kFor, kSub, kFunction, kProperty };
     ExitStmt(SourcePos pos, Target target) : Stmt(StmtKind::kExit, pos), target(target) {}
     Target target;
 };
@@ -291,19 +311,60 @@ struct SourceText {
     ULONG startingLine = 0;
 };
 
+// What a procedure is: a Property Get returns a value as a Function does; a Property Let
+// or Set takes the assigned value as its last parameter.
+enum class ProcedureKind : std::uint8_t {
+    kSub,
+    kFunction,
+    kPropertyGet,
+    kPropertyLet,
+    kPropertySet
+};
+
 struct Procedure {
     struct Param {
         std::u16string name;
         bool byVal = false;
     };
     std::u16string name;
-    bool isFunction = false;
+    bool isFunction = false;  // a Function or Property Get: it has a return value
+    ProcedureKind kind = ProcedureKind::kSub;
+    bool isPublic = true;
+    bool isDefault = false;  // a class's default member (Public Default)
     SourcePos pos;
     std::vector<Param> params;
     Block body;
     // Filled by the compiler: the frame's slots (the parameters first) and their names.
     std::vector<std::u16string> locals;
     const SourceText* text = nullptr;
+};
+
+// A member of a class by name: a field, a Sub or Function, or a property with its Get, Let
+// and Set procedures (indices into the class's procedures; -1 where there is none).
+struct ClassMember {
+    std::u16string name;
+    bool isPublic = true;
+    int field = -1;
+    int method = -1;
+    int get = -1;
+    int let = -1;
+    int set = -1;
+};
+
+// Class ... End Class: its fields (with their array bounds, if any) and procedures, and
+// the members they make up.
+struct ClassDecl {
+    std::u16string name;
+    SourcePos pos;
+    std::vector<DimItem> fields;
+    std::vector<bool> fieldIsPublic;
+    std::vector<std::unique_ptr<Procedure>> procedures;
+    // Filled by the compiler.
+    std::vector<ClassMember> members;
+    NameTable memberIndex;
+    int defaultMember = -1;
+    int initialize = -1;  // Class_Initialize: an index into the procedures
+    int terminate = -1;   // Class_Terminate
 };
 
 // The global code of one text.

@@ -24,6 +24,8 @@ struct BuiltinState {
     std::function<IDispatch*()> globalDispatch;
     // Compiles and runs a text at the script level (ExecuteGlobal): S_OK or its error.
     std::function<HRESULT(std::u16string_view)> runGlobalText;
+    // The value of an expression's text where the script runs now (Eval): S_OK or its error.
+    std::function<HRESULT(std::u16string_view, Value&)> evaluate;
     std::uint32_t randomSeed = 0x50000;
     float lastRandom = 0.0f;
 };

@@ -107,12 +107,23 @@ HRESULT ExecuteGlobal(BuiltinCall& call) {
     return call.state.runGlobalText(text);
 }
 
+// Eval(text): the value of the expression where the script runs now; '=' in it compares.
+HRESULT Eval(BuiltinCall& call) {
+    std::u16string text;
+    VBS_TRY(TextArg(call, 0, &text));
+    if (!call.state.evaluate) {
+        return InvalidCall();
+    }
+    return call.state.evaluate(text, call.result);
+}
+
 constexpr Builtin kObjectBuiltins[] = {
     {u"CreateObject", 1, 2, CreateObject},
     {kNewBuiltin, 1, 1, New},
     {u"GetRef", 1, 1, GetRef},
     {u"ExecuteGlobal", 1, 1, ExecuteGlobal},
     {u"Execute", 1, 1, ExecuteGlobal},
+    {u"Eval", 1, 1, Eval},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/automation/type_info.h"
 #include "platform/scripting/vbscript/vbs_arrays.h"
 #include "platform/scripting/vbscript/vbs_builtin_support.h"
+#include "platform/scripting/vbscript/vbs_class_instance.h"
 
 namespace platform::vbscript {
 
@@ -76,6 +77,10 @@ HRESULT IsObjectTest(BuiltinCall& call) {
 
 // The name an object gives itself through its type info, or "Object".
 std::u16string ObjectName(IUnknown* object) {
+    if (const ClassInstance* instance = ClassInstance::From(object);
+        instance != nullptr && instance->IsCurrent()) {
+        return instance->Class().name;  // an instance of a script's class: the class's name
+    }
     void* found = nullptr;
     if (FAILED(object->QueryInterface(IID_IDispatch, &found))) {
         return u"Unknown";

@@ -138,7 +138,8 @@ bool IsPure(const Expr& expr) {
         case ExprKind::kName: {
             const NameScope scope = static_cast<const NameExpr&>(expr).ref.scope;
             return scope == NameScope::kLocal || scope == NameScope::kGlobal ||
-                   scope == NameScope::kReturnValue;
+                   scope == NameScope::kReturnValue || scope == NameScope::kField ||
+                   scope == NameScope::kMe;
         }
         case ExprKind::kUnary:
             return IsPure(*static_cast<const UnaryExpr&>(expr).operand);
@@ -166,13 +167,37 @@ public:
     Compiler(Program& program, const std::vector<std::u16string>& itemNames, CompileError* error)
         : program_(program), itemNames_(itemNames), error_(error) {}
 
+    // Resolves an expression of its own in the scope of a procedure of the program (null:
+    // the global code) that may belong to a class.
+    bool RunExpression(ExprPtr& expr, const Procedure* procedure, const ClassDecl* owner) {
+        evaluating_ = true;
+        class_ = owner;
+        LocalScope scope;
+        if (procedure != nullptr) {
+            scope.procedure = procedure;
+            for (std::size_t i = 0; i < procedure->locals.size(); ++i) {
+                scope.variables.Set(procedure->locals[i], static_cast<std::uint32_t>(i));
+            }
+            local_ = &scope;
+        }
+        const bool resolved = ResolveExpr(expr);
+        local_ = nullptr;
+        class_ = nullptr;
+        return resolved;
+    }
+
     bool Run(ParsedText& parsed, std::unique_ptr<SourceText> text) {
         explicit_ = HasOptionExplicit(parsed.body);
-        if (!DeclareProcedures(parsed) || !DeclareGlobals(parsed.body)) {
+        if (!DeclareProcedures(parsed) || !DeclareClasses(parsed) || !DeclareGlobals(parsed.body)) {
             return false;
         }
         for (std::unique_ptr<Procedure>& procedure : parsed.procedures) {
             if (!CompileProcedure(*procedure)) {
+                return false;
+            }
+        }
+        for (std::unique_ptr<ClassDecl>& declaration : parsed.classes) {
+            if (!CompileClass(*declaration)) {
                 return false;
             }
         }
@@ -187,7 +212,8 @@ public:
 private:
     // A procedure's own names while it compiles.
     struct LocalScope {
-        Procedure* procedure = nullptr;
+        const Procedure* procedure = nullptr;
+        std::vector<std::u16string>* locals = nullptr;  // where new variables go, if any
         NameTable variables;
         std::vector<Value> constants;
         NameTable constantIndex;
@@ -243,9 +269,16 @@ private:
         }
         return std::nullopt;
     }
-    // A name that is something other than a variable: a constant, a procedure or an item.
+    // A name that is something other than a variable: a constant, a procedure or an item,
+    // or inside a class, a member of the class or Me.
     bool IsOtherThing(std::u16string_view name) const {
-        return FindConstant(name) != nullptr || FindProcedure(name) || FindItem(name);
+        return FindConstant(name) != nullptr || FindProcedure(name) || FindItem(name) ||
+               IsClassName(name);
+    }
+    // A member of the class whose procedures compile, or Me.
+    bool IsClassName(std::u16string_view name) const {
+        return class_ != nullptr &&
+               (class_->memberIndex.Find(name) || CompareNoCase(name, u"Me") == 0);
     }
 
     // --- Declarations ---
@@ -259,6 +292,95 @@ private:
             }
             newProcedureIndex_.Set(procedure.name, first + static_cast<std::uint32_t>(i));
         }
+        return true;
+    }
+
+    bool DeclareClasses(ParsedText& parsed) {
+        for (const std::unique_ptr<ClassDecl>& declaration : parsed.classes) {
+            if (newClassIndex_.Find(declaration->name) ||
+                newProcedureIndex_.Find(declaration->name)) {
+                return Fail(kNameRedefined, declaration->pos);
+            }
+            newClassIndex_.Set(declaration->name, 0);
+            if (!DeclareMembers(*declaration)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The member of the name, made when it is new.
+    ClassMember& MemberNamed(ClassDecl& declaration, std::u16string_view name, bool isPublic) {
+        if (auto index = declaration.memberIndex.Find(name)) {
+            return declaration.members[*index];
+        }
+        declaration.memberIndex.Set(name, static_cast<std::uint32_t>(declaration.members.size()));
+        ClassMember& member = declaration.members.emplace_back();
+        member.name = name;
+        member.isPublic = isPublic;
+        return member;
+    }
+
+    // The class's members by name: each field, Sub and Function once; a property once with
+    // each of Get, Let and Set.
+    bool DeclareMembers(ClassDecl& declaration) {
+        for (std::size_t i = 0; i < declaration.fields.size(); ++i) {
+            const NameExpr& name = *declaration.fields[i].name;
+            if (declaration.memberIndex.Find(name.name)) {
+                return Fail(kNameRedefined, name.pos);
+            }
+            MemberNamed(declaration, name.name, declaration.fieldIsPublic[i]).field =
+                static_cast<int>(i);
+        }
+        for (std::size_t i = 0; i < declaration.procedures.size(); ++i) {
+            const Procedure& procedure = *declaration.procedures[i];
+            const bool existed = declaration.memberIndex.Find(procedure.name).has_value();
+            ClassMember& member = MemberNamed(declaration, procedure.name, procedure.isPublic);
+            int* slot = &member.method;
+            if (procedure.kind == ProcedureKind::kPropertyGet) {
+                slot = &member.get;
+            } else if (procedure.kind == ProcedureKind::kPropertyLet) {
+                slot = &member.let;
+            } else if (procedure.kind == ProcedureKind::kPropertySet) {
+                slot = &member.set;
+            }
+            const bool isMethod = slot == &member.method;
+            if (*slot >= 0 || member.field >= 0 || (isMethod && existed) || member.method >= 0) {
+                return Fail(kNameRedefined, procedure.pos);
+            }
+            *slot = static_cast<int>(i);
+            if (procedure.isDefault) {
+                const int index = static_cast<int>(*declaration.memberIndex.Find(procedure.name));
+                if (declaration.defaultMember >= 0 && declaration.defaultMember != index) {
+                    return Fail(kMultipleDefault, procedure.pos);
+                }
+                declaration.defaultMember = index;
+            }
+            const bool initialize = CompareNoCase(procedure.name, u"Class_Initialize") == 0;
+            if (isMethod &&
+                (initialize || CompareNoCase(procedure.name, u"Class_Terminate") == 0)) {
+                if (!procedure.params.empty() || procedure.isFunction) {
+                    return Fail(kInitializeArguments, procedure.pos);
+                }
+                (initialize ? declaration.initialize : declaration.terminate) = static_cast<int>(i);
+            }
+        }
+        return true;
+    }
+
+    bool CompileClass(ClassDecl& declaration) {
+        class_ = &declaration;
+        for (DimItem& field : declaration.fields) {
+            if (!ResolveDimBounds(field, true)) {
+                return false;
+            }
+        }
+        for (std::unique_ptr<Procedure>& procedure : declaration.procedures) {
+            if (!CompileProcedure(*procedure)) {
+                return false;
+            }
+        }
+        class_ = nullptr;
         return true;
     }
 
@@ -364,6 +486,7 @@ private:
     bool CompileProcedure(Procedure& procedure) {
         LocalScope scope;
         scope.procedure = &procedure;
+        scope.locals = &procedure.locals;
         local_ = &scope;
         for (const Procedure::Param& param : procedure.params) {
             if (scope.variables.Find(param.name)) {
@@ -396,8 +519,8 @@ private:
     }
 
     void AddLocal(std::u16string_view name) {
-        local_->variables.Set(name, static_cast<std::uint32_t>(local_->procedure->locals.size()));
-        local_->procedure->locals.emplace_back(name);
+        local_->variables.Set(name, static_cast<std::uint32_t>(local_->locals->size()));
+        local_->locals->emplace_back(name);
     }
 
     // --- Resolution ---
@@ -413,6 +536,19 @@ private:
             if (local_->procedure->isFunction &&
                 CompareNoCase(name.name, local_->procedure->name) == 0) {
                 ref = {NameScope::kReturnValue, 0};
+                return;
+            }
+        }
+        if (class_ != nullptr) {
+            if (auto index = class_->memberIndex.Find(name.name)) {
+                const ClassMember& member = class_->members[*index];
+                ref = member.field >= 0
+                          ? NameRef{NameScope::kField, static_cast<std::uint32_t>(member.field)}
+                          : NameRef{NameScope::kMember, *index};
+                return;
+            }
+            if (CompareNoCase(name.name, u"Me") == 0) {
+                ref = {NameScope::kMe, 0};
                 return;
             }
         }
@@ -440,7 +576,7 @@ private:
         }
         if (explicit_) {
             ref = {NameScope::kLate, 1};
-        } else if (local_ != nullptr) {
+        } else if (local_ != nullptr || evaluating_) {
             ref = {NameScope::kLate, 0};
         } else {
             ref = {NameScope::kGlobal, AddGlobal(name.name)};
@@ -450,8 +586,8 @@ private:
     // Replaces a name of a constant by its value; false for a name of anything else.
     bool ReplaceConstant(ExprPtr& slot) {
         const auto& name = static_cast<const NameExpr&>(*slot);
-        if (local_ != nullptr && local_->variables.Find(name.name)) {
-            return false;  // a variable of the procedure hides constants outside it
+        if ((local_ != nullptr && local_->variables.Find(name.name)) || IsClassName(name.name)) {
+            return false;  // a variable of the procedure or its class hides constants outside
         }
         if (const VARIANT* constant = FindConstant(name.name)) {
             slot = std::make_unique<LiteralExpr>(name.pos, *constant);
@@ -546,7 +682,8 @@ private:
         ResolveName(name, true);
         const NameScope scope = name.ref.scope;
         if (scope != NameScope::kLocal && scope != NameScope::kGlobal &&
-            scope != NameScope::kLate && scope != NameScope::kReturnValue) {
+            scope != NameScope::kLate && scope != NameScope::kReturnValue &&
+            scope != NameScope::kField) {
             return Fail(kInvalidForVariable, name.pos);
         }
         return true;
@@ -677,6 +814,14 @@ private:
                                        static_cast<std::uint32_t>(program_.constants.size()));
             program_.constants.push_back(std::move(newConstants_[i]));
         }
+        for (std::unique_ptr<ClassDecl>& declaration : parsed.classes) {
+            for (std::unique_ptr<Procedure>& procedure : declaration->procedures) {
+                procedure->text = source;
+            }
+            program_.classNames.Set(declaration->name,
+                                    static_cast<std::uint32_t>(program_.classes.size()));
+            program_.classes.push_back(std::move(declaration));
+        }
         for (std::unique_ptr<Procedure>& procedure : parsed.procedures) {
             procedure->text = source;
             program_.procedureNames.Set(procedure->name,
@@ -693,17 +838,31 @@ private:
     const std::vector<std::u16string>& itemNames_;
     CompileError* error_;
     bool explicit_ = false;
+    bool evaluating_ = false;  // an expression of its own: it makes no variables
     LocalScope* local_ = nullptr;
+    const ClassDecl* class_ = nullptr;  // the class whose procedures compile, if any
 
     std::vector<std::u16string> newGlobals_;
     NameTable newGlobalIndex_;
     NameTable newProcedureIndex_;
+    NameTable newClassIndex_;
     std::vector<Value> newConstants_;
     std::vector<std::u16string> newConstantNames_;
     NameTable newConstantIndex_;
 };
 
 }  // namespace
+
+ExprPtr CompileExpression(std::u16string_view text, Program& program, const Procedure* procedure,
+                          const ClassDecl* owner, CompileError* error) {
+    ExprPtr expr = ParseExpressionText(text, &error->number, &error->pos);
+    if (expr == nullptr) {
+        return nullptr;
+    }
+    static const std::vector<std::u16string> kNoItems;  // items are found when they run
+    Compiler compiler(program, kNoItems, error);        // reads the program, adds nothing to it
+    return compiler.RunExpression(expr, procedure, owner) ? std::move(expr) : nullptr;
+}
 
 bool CompileText(std::u16string_view code, DWORD_PTR cookie, ULONG startingLine,
                  const std::vector<std::u16string>& itemNames, Program& program,

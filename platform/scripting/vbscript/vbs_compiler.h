@@ -31,4 +31,11 @@ bool CompileText(std::u16string_view code, DWORD_PTR cookie, ULONG startingLine,
                  const std::vector<std::u16string>& itemNames, Program& program,
                  CompileError* error);
 
+// Compiles the text of one expression (Eval) where a procedure runs (null: the global
+// code) on an instance of a class (null: none): its names are found as in that procedure's
+// own text, and a name nothing has yet is looked up when the expression runs. Null with
+// the error when the text is no expression.
+ExprPtr CompileExpression(std::u16string_view text, Program& program, const Procedure* procedure,
+                          const ClassDecl* owner, CompileError* error);
+
 }  // namespace platform::vbscript

@@ -5,11 +5,13 @@
 #include <new>
 
 #include "platform/scripting/script_engine_base.h"
+#include "platform/scripting/vbscript/vbs_class_instance.h"
 #include "platform/scripting/vbscript/vbs_compiler.h"
 #include "platform/scripting/vbscript/vbs_errors.h"
 #include "platform/scripting/vbscript/vbs_global_dispatch.h"
 #include "platform/scripting/vbscript/vbs_interpreter.h"
 #include "platform/text.h"
+#include "platform/threads.h"
 
 namespace platform {
 
@@ -31,14 +33,23 @@ std::u16string LineOf(std::u16string_view text, ULONG line) {
     return std::u16string(text.substr(start, end == std::u16string_view::npos ? end : end - start));
 }
 
-class VBScriptEngine final : public ScriptEngineBase, private InterpreterHost, private GlobalScope {
+class VBScriptEngine final : public ScriptEngineBase,
+                             private InterpreterHost,
+                             private GlobalScope,
+                             private ClassRuntime {
 public:
     explicit VBScriptEngine(const VBScriptOptions& options) : options_(options) {
+        classLink_->runtime = this;
         MakeInterpreter();
     }
 
 private:
-    ~VBScriptEngine() override = default;
+    ~VBScriptEngine() override {
+        // Instances the program or the host still hold answer no more.
+        classLink_->runtime = nullptr;
+        ++classLink_->generation;
+        EmptyDroppedInstances(*classLink_);
+    }
 
     void MakeInterpreter() {
         interpreter_ =
@@ -87,8 +98,12 @@ private:
     }
 
     void ResetScripts() override {
+        // The instances of the dropped program's classes answer no more from here on, and
+        // run no Class_Terminate as the program's variables let them go.
+        ++classLink_->generation;
         interpreter_.reset();
         program_.Reset();
+        EmptyDroppedInstances(*classLink_);
         ++generation_;
         MakeInterpreter();
     }
@@ -173,10 +188,65 @@ private:
     void KeepAlive() override { AddRef(); }
     void LetGo() override { Release(); }
 
+    // --- What the instances of the script's classes ask ---
+
+    const std::shared_ptr<ClassRuntimeLink>& ClassLink() override { return classLink_; }
+
+    HRESULT InvokeInstance(ClassInstance& instance, std::uint32_t member, WORD flags, Value* args,
+                           std::size_t count, Value* putValue, Value* result,
+                           EXCEPINFO* exception) override {
+        if (interpreter_->Running()) {
+            // A call from inside the script (through another object): its error goes back
+            // to the script as the object's exception.
+            RuntimeError failure;
+            if (interpreter_->CallInstanceMember(instance, member, flags, args, count, putValue,
+                                                 result, &failure)) {
+                return S_OK;
+            }
+            if (exception != nullptr) {
+                ClearExcepInfo(exception);
+                exception->scode = failure.scode;
+                exception->bstrSource = SysAllocStringLen(failure.source.data(),
+                                                          static_cast<UINT>(failure.source.size()));
+                exception->bstrDescription = SysAllocStringLen(
+                    failure.description.data(), static_cast<UINT>(failure.description.size()));
+            }
+            return DISP_E_EXCEPTION;
+        }
+        return RunScriptCode([&](ScriptErrorReport& error) {
+            RuntimeError failure;
+            if (interpreter_->CallInstanceMember(instance, member, flags, args, count, putValue,
+                                                 result, &failure)) {
+                return S_OK;
+            }
+            Report(failure, error);
+            return FAILED(failure.scode) ? failure.scode : E_FAIL;
+        });
+    }
+
+    void TerminateInstance(ClassInstance& instance) override {
+        // Script code runs only on the engine's thread: an instance released on another
+        // goes without its Class_Terminate.
+        SCRIPTTHREADID own = 0;
+        if (interpreter_ == nullptr || FAILED(GetCurrentScriptThreadID(&own)) ||
+            own != GetCurrentThreadId()) {
+            return;
+        }
+        if (interpreter_->Running()) {
+            interpreter_->TerminateInstance(instance);
+            return;
+        }
+        RunScriptCode([&](ScriptErrorReport&) {
+            interpreter_->TerminateInstance(instance);
+            return S_OK;
+        });
+    }
+
     const VBScriptOptions options_;
     Program program_;
     std::unique_ptr<Interpreter> interpreter_;
     std::uint64_t generation_ = 0;
+    const std::shared_ptr<ClassRuntimeLink> classLink_ = std::make_shared<ClassRuntimeLink>();
 };
 
 }  // namespace

@@ -64,6 +64,12 @@ constexpr ErrorTextEntry kErrorTexts[] = {
     {kParenthesesOnSubCall, u"Cannot use parentheses when calling a Sub"},
     {kExpectedLiteralConstant, u"Expected literal constant"},
     {kExpectedIn, u"Expected 'In'"},
+    {kMustBeInsideClass, u"Must be defined inside a Class"},
+    {kExpectedPropertyKind, u"Expected Let or Set or Get in property declaration"},
+    {kMultipleDefault, u"Cannot have multiple default property/method in a Class"},
+    {kInitializeArguments, u"Class initialize or terminate do not have arguments"},
+    {kPropertyNeedsArgument, u"Property set or let must have at least one argument"},
+    {kDefaultNeedsPublic, u"'Default' must go with 'Public'"},
 };
 
 }  // namespace

@@ -68,6 +68,12 @@ enum SyntaxErrorNumber : LONG {
     kParenthesesOnSubCall = 1044,
     kExpectedLiteralConstant = 1045,
     kExpectedIn = 1046,
+    kMustBeInsideClass = 1048,
+    kExpectedPropertyKind = 1049,
+    kMultipleDefault = 1052,
+    kInitializeArguments = 1053,
+    kPropertyNeedsArgument = 1054,
+    kDefaultNeedsPublic = 1057,
 };
 
 // The scode of an error number: 0x800A0000 + number for 1 to 65535, the number itself

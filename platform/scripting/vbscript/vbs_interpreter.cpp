@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "platform/scripting/vbscript/vbs_arrays.h"
+#include "platform/scripting/vbscript/vbs_class_instance.h"
+#include "platform/scripting/vbscript/vbs_compiler.h"
 #include "platform/scripting/vbscript/vbs_conversions.h"
 #include "platform/scripting/vbscript/vbs_dispatch_calls.h"
 #include "platform/scripting/vbscript/vbs_err_object.h"
@@ -20,7 +22,8 @@ struct Interpreter::Frame {
     const Procedure* procedure = nullptr;  // null for global code
     const SourceText* text = nullptr;
     Variable* locals = nullptr;
-    VARIANT* result = nullptr;  // a function's return value
+    VARIANT* result = nullptr;          // a function's return value
+    ClassInstance* instance = nullptr;  // the instance a class's procedure runs on
     bool resumeNext = false;
 };
 
@@ -52,7 +55,7 @@ constexpr WORD kCallFlags = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
 
 bool IsVariableScope(NameScope scope) {
     return scope == NameScope::kLocal || scope == NameScope::kGlobal ||
-           scope == NameScope::kReturnValue;
+           scope == NameScope::kReturnValue || scope == NameScope::kField;
 }
 
 // Gives back the arrays locked for elements passed by reference when a call ends.
@@ -116,6 +119,10 @@ Interpreter::Interpreter(Program& program, InterpreterHost& host)
     builtins_.runGlobalText = [this](std::u16string_view text) {
         return host_.RunGlobalText(text);
     };
+    builtins_.evaluate = [this](std::u16string_view text, Value& out) {
+        return EvaluateText(text, out);
+    };
+    newBuiltin_ = FindBuiltin(kNewBuiltin).value_or(0);
 }
 
 Interpreter::~Interpreter() {
@@ -164,10 +171,30 @@ bool Interpreter::RunPending(RuntimeError* error) {
 bool Interpreter::CallProcedure(std::uint32_t index, Value* args, std::size_t count, Value* result,
                                 RuntimeError* error) {
     Enter();
-    const bool ok = index < program_.procedures.size()
-                        ? CallUser(*program_.procedures[index], nullptr, args, count, result)
-                        : Raise(ScodeOfNumber(kSubNotDefined));
+    const bool ok =
+        index < program_.procedures.size()
+            ? CallUser(*program_.procedures[index], nullptr, args, count, result, nullptr)
+            : Raise(ScodeOfNumber(kSubNotDefined));
     return Leave(ok, error);
+}
+
+bool Interpreter::CallInstanceMember(ClassInstance& instance, std::uint32_t member, WORD flags,
+                                     Value* args, std::size_t count, Value* putValue, Value* result,
+                                     RuntimeError* error) {
+    Enter();
+    return Leave(CallMember(instance, member, flags, args, count, putValue, result), error);
+}
+
+void Interpreter::TerminateInstance(ClassInstance& instance) {
+    if (!instance.IsCurrent() || instance.Class().terminate < 0) {
+        return;
+    }
+    RuntimeError handled = std::move(error_);
+    Enter();
+    const Procedure& terminate =
+        *instance.Class().procedures[static_cast<std::size_t>(instance.Class().terminate)];
+    Leave(CallUser(terminate, nullptr, nullptr, 0, nullptr, &instance), nullptr);
+    error_ = std::move(handled);
 }
 
 bool Interpreter::ReadGlobal(std::uint32_t index, Value* value) {
@@ -269,6 +296,8 @@ Variable* Interpreter::SlotAt(const NameRef& ref) {
             return &frame_->locals[ref.index];
         case NameScope::kGlobal:
             return &program_.globals[ref.index];
+        case NameScope::kField:
+            return &frame_->instance->Field(ref.index);
         default:
             return nullptr;
     }
@@ -283,6 +312,14 @@ VARIANT* Interpreter::VariableAt(const NameRef& ref) {
 }
 
 bool Interpreter::Store(VARIANT& variable, Value& value) {
+    if (variable.vt == VT_DISPATCH || variable.vt == VT_UNKNOWN) {
+        // The object goes only once the variable holds its new value: its last release may
+        // run a Class_Terminate, which may read or set the variable.
+        Value previous;
+        previous.Get() = variable;
+        variable = value.Release();
+        return true;
+    }
     if (FAILED(VariantClear(&variable))) {
         return Raise(ScodeOfNumber(kArrayFixedOrLocked));
     }
@@ -297,6 +334,10 @@ bool Interpreter::AssignName(const NameExpr& name, Value& value) {
     }
     if (VARIANT* variable = VariableAt(ref)) {
         return Store(*variable, value);
+    }
+    if (ref.scope == NameScope::kMember) {
+        return CallMember(*frame_->instance, ref.index, DISPATCH_PROPERTYPUT, nullptr, 0, &value,
+                          nullptr);
     }
     if (ref.scope == NameScope::kLate) {
         return RaiseNamed(ScodeOfNumber(kVariableUndefined), name.name);
@@ -343,6 +384,12 @@ bool Interpreter::AssignTo(const Expr& target, Value& value, bool isSet) {
         const auto& name = static_cast<const NameExpr&>(*call.callee);
         const NameRef ref = Resolve(name);
         container = VariableAt(ref);
+        if (ref.scope == NameScope::kMember) {
+            const WORD flags = isSet ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT;
+            return EvalArguments(call.args, Passing::kAsGiven, args) &&
+                   CallMember(*frame_->instance, ref.index, flags, args.Data(), args.Size(), &value,
+                              nullptr);
+        }
         if (container == nullptr) {
             if (ref.scope != NameScope::kItem) {
                 return RaiseNamed(ScodeOfNumber(kIllegalAssignment), name.name);
@@ -361,7 +408,8 @@ bool Interpreter::AssignTo(const Expr& target, Value& value, bool isSet) {
             return false;
         }
         VARIANT* element = nullptr;
-        return IndexArray(container->parray, args, &element) && Store(*element, value);
+        return IndexArray(container->parray, args.Data(), args.Size(), &element) &&
+               Store(*element, value);
     }
     DispatchReference object;
     if (!object.From(*container)) {
@@ -469,16 +517,8 @@ Interpreter::Flow Interpreter::ExecDim(const DimStmt& statement) {
         if (!item.isArray || slot == nullptr || slot->fixedArray) {
             continue;  // a fixed array is made once, when its Dim first runs
         }
-        std::vector<LONG> uppers;
-        for (const ExprPtr& bound : item.bounds) {
-            const VARIANT& literal = static_cast<const LiteralExpr&>(*bound).value;
-            uppers.push_back(literal.vt == VT_I2 ? literal.iVal : literal.lVal);
-        }
-        if (uppers.empty()) {
-            uppers.push_back(-1);  // "Dim a()": a dynamic array, empty until ReDim
-        }
         Value array;
-        const HRESULT made = MakeArray(uppers, array);
+        const HRESULT made = MakeDeclaredArray(item, array);
         if (FAILED(made)) {
             Raise(made);
             return Flow::kError;
@@ -940,12 +980,19 @@ bool Interpreter::EvalName(const NameExpr& name, Value& out) {
     switch (ref.scope) {
         case NameScope::kLocal:
         case NameScope::kGlobal:
-        case NameScope::kReturnValue: {
+        case NameScope::kReturnValue:
+        case NameScope::kField: {
             const HRESULT copied = out.CopyFrom(*VariableAt(ref));
             return SUCCEEDED(copied) || Raise(LanguageError(copied));
         }
         case NameScope::kProcedure:
-            return CallUser(*program_.procedures[ref.index], &kNoArguments, nullptr, 0, &out);
+            return CallUser(*program_.procedures[ref.index], &kNoArguments, nullptr, 0, &out,
+                            nullptr);
+        case NameScope::kMember:
+            return CallMember(*frame_->instance, ref.index, kCallFlags, nullptr, 0, nullptr, &out);
+        case NameScope::kMe:
+            out = Value::Object(frame_->instance);
+            return true;
         case NameScope::kItem:
             out = Value::Object(host_.ItemObject(ref.index));
             return true;
@@ -989,12 +1036,37 @@ bool Interpreter::EvalCall(const CallExpr& call, Value& out) {
         const NameRef ref = Resolve(name);
         switch (ref.scope) {
             case NameScope::kProcedure:
-                return CallUser(*program_.procedures[ref.index], &call.args, nullptr, 0, &out);
+                return CallUser(*program_.procedures[ref.index], &call.args, nullptr, 0, &out,
+                                nullptr);
             case NameScope::kReturnValue:
-                return CallUser(*frame_->procedure, &call.args, nullptr, 0, &out);
+                return CallUser(*frame_->procedure, &call.args, nullptr, 0, &out, frame_->instance);
+            case NameScope::kMember: {
+                // A procedure of the instance's own class: its arguments as a call of a
+                // procedure takes them (variables by reference).
+                const ClassDecl& declaration = frame_->instance->Class();
+                const ClassMember& member = declaration.members[ref.index];
+                const int procedure = member.method >= 0 ? member.method : member.get;
+                if (procedure < 0) {
+                    return RaiseNamed(ScodeOfNumber(kNoSuchMember), name.name);
+                }
+                return CallUser(*declaration.procedures[static_cast<std::size_t>(procedure)],
+                                &call.args, nullptr, 0, &out, frame_->instance);
+            }
+            case NameScope::kMe: {
+                const Value me = Value::Object(frame_->instance);
+                return CallValue(me.Get(), call.args, out);
+            }
             case NameScope::kBuiltin:
+                if (ref.index == newBuiltin_ && call.args.size() == 1 &&
+                    call.args[0]->kind == ExprKind::kLiteral) {
+                    const VARIANT& className = static_cast<const LiteralExpr&>(*call.args[0]).value;
+                    if (auto index = program_.classNames.Find(className.bstrVal)) {
+                        return NewInstance(*program_.classes[*index], out);
+                    }
+                }
                 return CallBuiltin(ref.index, call.args, out);
             case NameScope::kLocal:
+            case NameScope::kField:
             case NameScope::kGlobal: {
                 const VARIANT& value = Deref(*VariableAt(ref));
                 if (!IsArray(value) && !IsObject(value) && !call.args.empty()) {
@@ -1017,8 +1089,25 @@ bool Interpreter::EvalCall(const CallExpr& call, Value& out) {
         const auto& member = static_cast<const MemberExpr&>(callee);
         Value object;
         Arguments args;
-        return EvalObject(*member.object, object) &&
-               EvalArguments(call.args, Passing::kAsGiven, args) &&
+        if (!EvalObject(*member.object, object)) {
+            return false;
+        }
+        if (ClassInstance* instance = OwnInstance(Deref(object.Get()).punkVal);
+            instance != nullptr && instance->IsCurrent()) {
+            // A procedure of a script's class takes its arguments as any procedure does
+            // (variables by reference).
+            const auto index = ReachableMember(*instance, member.name);
+            if (!index) {
+                return RaiseNamed(ScodeOfNumber(kNoSuchMember), member.name);
+            }
+            const ClassMember& found = instance->Class().members[*index];
+            const int procedure = found.method >= 0 ? found.method : found.get;
+            if (procedure >= 0) {
+                return CallUser(*instance->Class().procedures[static_cast<std::size_t>(procedure)],
+                                &call.args, nullptr, 0, &out, instance);
+            }
+        }
+        return EvalArguments(call.args, Passing::kAsGiven, args) &&
                InvokeByName(object.Get(), member.name, kCallFlags, args, nullptr, &out);
     }
     Value value;
@@ -1067,13 +1156,13 @@ bool Interpreter::EvalArguments(const std::vector<ExprPtr>& exprs, Passing passi
 }
 
 bool Interpreter::CallUser(const Procedure& procedure, const std::vector<ExprPtr>* exprs,
-                           Value* given, std::size_t givenCount, Value* out) {
+                           Value* given, std::size_t givenCount, Value* out,
+                           ClassInstance* instance) {
     const std::size_t count = exprs != nullptr ? exprs->size() : givenCount;
     if (count != procedure.params.size()) {
         return RaiseNamed(ScodeOfNumber(kWrongArgumentCount), procedure.name);
     }
-    const auto* here = static_cast<const char*>(__builtin_frame_address(0));
-    if (std::abs(stackBase_ - here) > static_cast<std::ptrdiff_t>(kMaxStackBytes)) {
+    if (StackExhausted()) {
         return Raise(ScodeOfNumber(kOutOfStackSpace));
     }
     auto locals = std::make_unique<Variable[]>(procedure.locals.size());
@@ -1109,7 +1198,7 @@ bool Interpreter::CallUser(const Procedure& procedure, const std::vector<ExprPtr
                 Arguments indices;
                 VARIANT* slot = nullptr;
                 if (!EvalArguments(element.args, Passing::kPlain, indices) ||
-                    !IndexArray(array->parray, indices, &slot)) {
+                    !IndexArray(array->parray, indices.Data(), indices.Size(), &slot)) {
                     return false;
                 }
                 locks.Lock(array->parray);
@@ -1129,6 +1218,7 @@ bool Interpreter::CallUser(const Procedure& procedure, const std::vector<ExprPtr
     frame.text = procedure.text;
     frame.locals = locals.get();
     frame.result = procedure.isFunction ? &result.Get() : nullptr;
+    frame.instance = instance;
     Frame* previous = frame_;
     frame_ = &frame;
     const Flow flow = ExecBlock(procedure.body);
@@ -1142,7 +1232,105 @@ bool Interpreter::CallUser(const Procedure& procedure, const std::vector<ExprPtr
     return true;
 }
 
+HRESULT Interpreter::EvaluateText(std::u16string_view text, Value& out) {
+    const Procedure* procedure = frame_ != nullptr ? frame_->procedure : nullptr;
+    const ClassDecl* owner =
+        frame_ != nullptr && frame_->instance != nullptr ? &frame_->instance->Class() : nullptr;
+    CompileError failure;
+    const ExprPtr expr = CompileExpression(text, program_, procedure, owner, &failure);
+    if (expr == nullptr) {
+        return ScodeOfNumber(failure.number);
+    }
+    if (!Eval(*expr, out)) {
+        return FAILED(error_.scode) ? error_.scode : E_FAIL;
+    }
+    return S_OK;
+}
+
+bool Interpreter::NewInstance(const ClassDecl& declaration, Value& out) {
+    ClassInstance* instance = ClassInstance::Create(host_.ClassLink(), declaration);
+    if (instance == nullptr) {
+        return Raise(ScodeOfNumber(kOutOfMemory));
+    }
+    Value object = Value::Object(instance);
+    instance->Release();
+    if (declaration.initialize >= 0 &&
+        !CallUser(*declaration.procedures[static_cast<std::size_t>(declaration.initialize)],
+                  nullptr, nullptr, 0, nullptr, instance)) {
+        return false;
+    }
+    out = std::move(object);
+    return true;
+}
+
+bool Interpreter::CallMember(ClassInstance& instance, std::uint32_t index, WORD flags, Value* args,
+                             std::size_t count, Value* putValue, Value* out) {
+    if (!instance.IsCurrent()) {
+        return Raise(E_UNEXPECTED);
+    }
+    const Value holder = Value::Object(&instance);  // the instance lives through its call
+    const ClassDecl& declaration = instance.Class();
+    const ClassMember& member = declaration.members[index];
+    if (member.field >= 0) {
+        return AccessField(instance.Field(static_cast<std::uint32_t>(member.field)), args, count,
+                           putValue, out);
+    }
+    if (putValue != nullptr) {
+        const int procedure = (flags & DISPATCH_PROPERTYPUTREF) != 0 ? member.set : member.let;
+        if (procedure < 0) {
+            return RaiseNamed(ScodeOfNumber(kNoSuchMember), member.name);
+        }
+        // The value goes last, after the property's own arguments.
+        std::vector<Value> given(count + 1);
+        for (std::size_t i = 0; i < count; ++i) {
+            given[i] = std::move(args[i]);
+        }
+        given[count] = std::move(*putValue);
+        return CallUser(*declaration.procedures[static_cast<std::size_t>(procedure)], nullptr,
+                        given.data(), given.size(), nullptr, &instance);
+    }
+    const int procedure = member.method >= 0 ? member.method : member.get;
+    if (procedure < 0) {
+        return RaiseNamed(ScodeOfNumber(kNoSuchMember), member.name);
+    }
+    return CallUser(*declaration.procedures[static_cast<std::size_t>(procedure)], nullptr, args,
+                    count, out, &instance);
+}
+
+bool Interpreter::AccessField(Variable& field, Value* args, std::size_t count, Value* putValue,
+                              Value* out) {
+    VARIANT& variable = field.Get();
+    if (count == 0) {
+        if (putValue != nullptr) {
+            return field.fixedArray ? Raise(ScodeOfNumber(kArrayFixedOrLocked))
+                                    : Store(variable, *putValue);
+        }
+        const HRESULT copied = out != nullptr ? out->CopyFrom(variable) : S_OK;
+        return SUCCEEDED(copied) || Raise(LanguageError(copied));
+    }
+    if (!IsArray(variable)) {
+        return Raise(ScodeOfNumber(kTypeMismatch));
+    }
+    VARIANT* element = nullptr;
+    if (!IndexArray(variable.parray, args, count, &element)) {
+        return false;
+    }
+    if (putValue != nullptr) {
+        return Store(*element, *putValue);
+    }
+    const HRESULT copied = out != nullptr ? out->CopyFrom(*element) : S_OK;
+    return SUCCEEDED(copied) || Raise(LanguageError(copied));
+}
+
+bool Interpreter::StackExhausted() const {
+    const auto* here = static_cast<const char*>(__builtin_frame_address(0));
+    return std::abs(stackBase_ - here) > static_cast<std::ptrdiff_t>(kMaxStackBytes);
+}
+
 bool Interpreter::CallBuiltin(std::uint32_t index, const std::vector<ExprPtr>& exprs, Value& out) {
+    if (StackExhausted()) {
+        return Raise(ScodeOfNumber(kOutOfStackSpace));  // Eval or Execute of itself
+    }
     const Builtin& builtin = GetBuiltin(index);
     if (exprs.size() < builtin.minArgs || exprs.size() > builtin.maxArgs) {
         return RaiseNamed(ScodeOfNumber(kWrongArgumentCount), builtin.name);
@@ -1161,6 +1349,9 @@ bool Interpreter::CallBuiltin(std::uint32_t index, const std::vector<ExprPtr>& e
     BuiltinCall call{builtins_, args.Data(), args.Size(), result};
     const HRESULT called = builtin.function(call);
     if (FAILED(called)) {
+        if (error_.scode == called) {
+            return false;  // an error of script code the built-in ran (Eval), as it arose
+        }
         return Raise(called);
     }
     out = std::move(result);
@@ -1173,7 +1364,7 @@ bool Interpreter::CallValue(const VARIANT& callee, const std::vector<ExprPtr>& e
     if (IsArray(value)) {
         VARIANT* element = nullptr;
         if (!EvalArguments(exprs, Passing::kPlain, args) ||
-            !IndexArray(value.parray, args, &element)) {
+            !IndexArray(value.parray, args.Data(), args.Size(), &element)) {
             return false;
         }
         const HRESULT copied = out.CopyFrom(*element);
@@ -1194,10 +1385,40 @@ bool Interpreter::CallValue(const VARIANT& callee, const std::vector<ExprPtr>& e
     return SUCCEEDED(copied) || Raise(LanguageError(copied));
 }
 
+ClassInstance* Interpreter::OwnInstance(IUnknown* object) {
+    ClassInstance* instance = ClassInstance::From(object);
+    return instance != nullptr && instance->Link() == host_.ClassLink().get() ? instance : nullptr;
+}
+
+std::optional<std::uint32_t> Interpreter::ReachableMember(ClassInstance& instance,
+                                                          std::u16string_view name) {
+    const ClassDecl& declaration = instance.Class();
+    const auto index = declaration.memberIndex.Find(name);
+    if (!index || (!declaration.members[*index].isPublic &&
+                   (frame_ == nullptr || frame_->instance != &instance))) {
+        return std::nullopt;  // private members answer only to the instance's own procedures
+    }
+    return index;
+}
+
 bool Interpreter::InvokeMember(IDispatch* object, DISPID id, WORD flags, Arguments& args,
                                Value* putValue, Value* out, std::u16string_view name) {
     if (host_.IsInterrupted()) {
         return RaiseStop();
+    }
+    // An instance of this program's classes is called directly, so that an error in its
+    // procedures keeps the place where it arose.
+    if (ClassInstance* instance = OwnInstance(object)) {
+        if (!instance->IsCurrent()) {
+            return Raise(E_UNEXPECTED);
+        }
+        const int member = id == DISPID_VALUE ? instance->Class().defaultMember : id - 1;
+        if (member < 0 || static_cast<std::size_t>(member) >= instance->Class().members.size()) {
+            return name.empty() ? Raise(ScodeOfNumber(kNoSuchMember))
+                                : RaiseNamed(ScodeOfNumber(kNoSuchMember), name);
+        }
+        return CallMember(*instance, static_cast<std::uint32_t>(member), flags, args.Data(),
+                          args.Size(), putValue, out);
     }
     CallFailure failure;
     if (InvokeObject(object, id, flags, args.Data(), args.Size(), putValue, out, name, &failure)) {
@@ -1221,6 +1442,14 @@ bool Interpreter::InvokeByName(const VARIANT& objectValue, std::u16string_view n
         return RaiseNamed(ScodeOfNumber(kObjectRequired), name);
     }
     DISPID id = 0;
+    if (ClassInstance* instance = OwnInstance(object.Get());
+        instance != nullptr && instance->IsCurrent()) {
+        const auto index = ReachableMember(*instance, name);
+        if (!index) {
+            return RaiseNamed(ScodeOfNumber(kNoSuchMember), name);
+        }
+        return InvokeMember(object.Get(), MemberDispid(*index), flags, args, putValue, out, name);
+    }
     CallFailure failure;
     if (!FindMember(object.Get(), name, &id, &failure)) {
         error_ = RuntimeError{};
@@ -1234,10 +1463,10 @@ bool Interpreter::InvokeByName(const VARIANT& objectValue, std::u16string_view n
 
 // --- Arrays ---------------------------------------------------------------------------------
 
-bool Interpreter::IndexArray(SAFEARRAY* array, Arguments& args, VARIANT** element) {
+bool Interpreter::IndexArray(SAFEARRAY* array, Value* args, std::size_t count, VARIANT** element) {
     std::vector<LONG> indices;
-    indices.reserve(args.Size());
-    for (std::size_t i = 0; i < args.Size(); ++i) {
+    indices.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
         const VARIANT& index = args[i].Get();
         if (index.vt == VT_ERROR) {
             return Raise(ScodeOfNumber(kSubscriptOutOfRange));

@@ -20,6 +20,8 @@
 
 namespace platform::vbscript {
 
+class ClassInstance;
+struct ClassRuntimeLink;
 class ErrObject;
 
 // An error leaving a statement: what it is and where it arose.
@@ -50,6 +52,8 @@ public:
     // Compiles a text into the program and runs its global code at once (ExecuteGlobal):
     // S_OK, or the scode of its syntax or run-time error.
     virtual HRESULT RunGlobalText(std::u16string_view text) = 0;
+    // What the instances of the script's classes call back through.
+    virtual const std::shared_ptr<ClassRuntimeLink>& ClassLink() = 0;
 
 protected:
     ~InterpreterHost() = default;
@@ -69,6 +73,17 @@ public:
     // function). False with the error when it failed.
     bool CallProcedure(std::uint32_t index, Value* args, std::size_t count, Value* result,
                        RuntimeError* error);
+
+    // Calls a member of a class instance for the host (through the instance's dispatch):
+    // the arguments by value, `putValue` for a property set. False with the error when it
+    // failed.
+    bool CallInstanceMember(ClassInstance& instance, std::uint32_t member, WORD flags, Value* args,
+                            std::size_t count, Value* putValue, Value* result, RuntimeError* error);
+    // Runs the instance's Class_Terminate; its errors go nowhere, and an error the script
+    // was handling meanwhile stays.
+    void TerminateInstance(ClassInstance& instance);
+    // Whether script code runs now (a call from the host into it comes from inside it).
+    bool Running() const { return depth_ > 0; }
 
     // Reads and sets a script-level variable for the host.
     bool ReadGlobal(std::uint32_t index, Value* value);
@@ -99,6 +114,8 @@ private:
     bool RaiseStop();
     bool RaiseStepLimit();
     bool Tick();
+    // Whether the calls in progress have used up the script's share of the stack.
+    bool StackExhausted() const;
     // Counts the steps a value's size stands for, under a step limit; false past it.
     bool Charge(const VARIANT& value);
 
@@ -143,7 +160,17 @@ private:
     enum class Passing : std::uint8_t { kAsGiven, kPlain, kVariablesByReference };
     bool EvalArguments(const std::vector<ExprPtr>& exprs, Passing passing, Arguments& args);
     bool CallUser(const Procedure& procedure, const std::vector<ExprPtr>* exprs, Value* given,
-                  std::size_t givenCount, Value* out);
+                  std::size_t givenCount, Value* out, ClassInstance* instance);
+    bool NewInstance(const ClassDecl& declaration, Value& out);
+    HRESULT EvaluateText(std::u16string_view text, Value& out);
+    bool CallMember(ClassInstance& instance, std::uint32_t member, WORD flags, Value* args,
+                    std::size_t count, Value* putValue, Value* out);
+    // An instance of this program's classes (current or not), or null for any other object.
+    ClassInstance* OwnInstance(IUnknown* object);
+    // The member of that name a script may reach where it runs: a public one, or any from
+    // the instance's own procedures.
+    std::optional<std::uint32_t> ReachableMember(ClassInstance& instance, std::u16string_view name);
+    bool AccessField(Variable& field, Value* args, std::size_t count, Value* putValue, Value* out);
     bool CallBuiltin(std::uint32_t index, const std::vector<ExprPtr>& exprs, Value& out);
     bool CallValue(const VARIANT& callee, const std::vector<ExprPtr>& exprs, Value& out);
     bool InvokeMember(IDispatch* object, DISPID id, WORD flags, Arguments& args, Value* putValue,
@@ -152,12 +179,13 @@ private:
                       Value* putValue, Value* out);
 
     // --- Arrays ---
-    bool IndexArray(SAFEARRAY* array, Arguments& args, VARIANT** element);
+    bool IndexArray(SAFEARRAY* array, Value* args, std::size_t count, VARIANT** element);
 
     Program& program_;
     InterpreterHost& host_;
     ErrObject* err_ = nullptr;
     BuiltinState builtins_;
+    std::uint32_t newBuiltin_ = 0;  // the built-in New, which makes the script's classes too
     Frame* frame_ = nullptr;
     int depth_ = 0;  // calls from the host in progress
     const char* stackBase_ = nullptr;

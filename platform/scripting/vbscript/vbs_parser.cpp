@@ -80,8 +80,12 @@ public:
             if (Peek().kind == TokenKind::kEnd || Failed()) {
                 break;
             }
-            if (AtProcedureStart()) {
-                ParseProcedure();
+            if (AtClassStart()) {
+                ParseClass();
+            } else if (AtProcedureStart()) {
+                if (std::unique_ptr<Procedure> procedure = ParseProcedure(false)) {
+                    result_.text.procedures.push_back(std::move(procedure));
+                }
             } else if (StmtPtr statement = ParseStatement()) {
                 result_.text.body.push_back(std::move(statement));
             }
@@ -93,6 +97,21 @@ public:
             result_.text = ParsedText{};
         }
         return std::move(result_);
+    }
+
+    // One expression and nothing after it.
+    ExprPtr RunExpression(LONG* error, SourcePos* errorPos) {
+        ExprPtr expr = ParseExpression();
+        SkipNewlines();
+        if (expr != nullptr && Peek().kind != TokenKind::kEnd) {
+            Fail(kExpectedEndOfStatement, Peek().pos);
+        }
+        if (Failed()) {
+            *error = result_.error;
+            *errorPos = result_.errorPos;
+            return nullptr;
+        }
+        return expr;
     }
 
 private:
@@ -115,7 +134,8 @@ private:
         bool ok_;
     };
 
-    enum class ProcedureKind { kNone, kSub, kFunction };
+    // The kind of procedure being read, for its Exit statement.
+    enum class OpenProcedure { kNone, kSub, kFunction, kProperty };
 
     // --- Tokens ---
 
@@ -136,8 +156,8 @@ private:
     bool IsSymbol(Symbol symbol) const {
         return Peek().kind == TokenKind::kSymbol && Peek().symbol == symbol;
     }
-    bool IsWord(std::u16string_view word) const {
-        return Peek().kind == TokenKind::kName && CompareNoCase(Peek().text, word) == 0;
+    bool IsWord(std::u16string_view word, std::size_t ahead = 0) const {
+        return Peek(ahead).kind == TokenKind::kName && CompareNoCase(Peek(ahead).text, word) == 0;
     }
     bool AtStatementEnd() const {
         return Peek().kind == TokenKind::kNewline || Peek().kind == TokenKind::kEnd;
@@ -195,70 +215,181 @@ private:
 
     // --- Procedures and blocks ---
 
+    // [Public [Default] | Private] Sub, Function or Property Get, Let or Set.
     bool AtProcedureStart() const {
-        const std::size_t at = IsKeyword(Keyword::kPublic) || IsKeyword(Keyword::kPrivate) ? 1 : 0;
-        return IsKeyword(Keyword::kSub, at) || IsKeyword(Keyword::kFunction, at);
+        std::size_t at = IsKeyword(Keyword::kPublic) || IsKeyword(Keyword::kPrivate) ? 1 : 0;
+        if (at == 1 && IsWord(u"Default", 1)) {
+            at = 2;
+        }
+        return IsKeyword(Keyword::kSub, at) || IsKeyword(Keyword::kFunction, at) ||
+               (IsWord(u"Property", at) &&
+                (IsWord(u"Get", at + 1) || IsWord(u"Let", at + 1) ||
+                 IsKeyword(Keyword::kSet, at + 1)));
     }
 
-    void ParseProcedure() {
-        if (procedure_ != ProcedureKind::kNone) {
-            Fail(kSyntaxError, Peek().pos);
-            return;
+    bool AtClassStart() const { return IsWord(u"Class") && Peek(1).kind == TokenKind::kName; }
+
+    // The procedure's kind, after its Sub, Function or Property Get, Let or Set.
+    bool ParseProcedureKind(Procedure& procedure, bool inClass) {
+        if (IsKeyword(Keyword::kSub) || IsKeyword(Keyword::kFunction)) {
+            procedure.isFunction = Take().keyword == Keyword::kFunction;
+            procedure.kind = procedure.isFunction ? ProcedureKind::kFunction : ProcedureKind::kSub;
+            return true;
         }
-        if (IsKeyword(Keyword::kPublic) || IsKeyword(Keyword::kPrivate)) {
+        if (!inClass) {
+            return Fail(kMustBeInsideClass, Peek().pos);
+        }
+        Take();  // Property
+        if (IsWord(u"Get")) {
+            procedure.kind = ProcedureKind::kPropertyGet;
+            procedure.isFunction = true;
+        } else if (IsWord(u"Let")) {
+            procedure.kind = ProcedureKind::kPropertyLet;
+        } else if (IsKeyword(Keyword::kSet)) {
+            procedure.kind = ProcedureKind::kPropertySet;
+        } else {
+            return Fail(kExpectedPropertyKind, Peek().pos);
+        }
+        Take();
+        return true;
+    }
+
+    bool ParseParameters(Procedure& procedure) {
+        if (!IsSymbol(Symbol::kOpenParen)) {
+            return true;
+        }
+        Take();
+        while (!IsSymbol(Symbol::kCloseParen)) {
+            Procedure::Param param;
+            if (IsKeyword(Keyword::kByVal) || IsKeyword(Keyword::kByRef)) {
+                param.byVal = Take().keyword == Keyword::kByVal;
+            }
+            std::unique_ptr<NameExpr> paramName = TakeName(kExpectedIdentifier);
+            if (!paramName) {
+                return false;
+            }
+            param.name = paramName->name;
+            if (IsSymbol(Symbol::kOpenParen)) {  // an array parameter: "a()"
+                Take();
+                if (!ExpectSymbol(Symbol::kCloseParen, kExpectedCloseParen)) {
+                    return false;
+                }
+            }
+            procedure.params.push_back(std::move(param));
+            if (!IsSymbol(Symbol::kComma)) {
+                break;
+            }
             Take();
+        }
+        return ExpectSymbol(Symbol::kCloseParen, kExpectedCloseParen);
+    }
+
+    std::unique_ptr<Procedure> ParseProcedure(bool inClass) {
+        if (procedure_ != OpenProcedure::kNone) {
+            Fail(kSyntaxError, Peek().pos);
+            return nullptr;
         }
         auto procedure = std::make_unique<Procedure>();
-        procedure->pos = Peek().pos;
-        procedure->isFunction = IsKeyword(Keyword::kFunction);
-        Take();
-        std::unique_ptr<NameExpr> name = TakeName(kExpectedIdentifier);
-        if (!name) {
-            return;
-        }
-        procedure->name = name->name;
-        if (IsSymbol(Symbol::kOpenParen)) {
-            Take();
-            while (!IsSymbol(Symbol::kCloseParen)) {
-                Procedure::Param param;
-                if (IsKeyword(Keyword::kByVal) || IsKeyword(Keyword::kByRef)) {
-                    param.byVal = Take().keyword == Keyword::kByVal;
-                }
-                std::unique_ptr<NameExpr> paramName = TakeName(kExpectedIdentifier);
-                if (!paramName) {
-                    return;
-                }
-                param.name = paramName->name;
-                if (IsSymbol(Symbol::kOpenParen)) {  // an array parameter: "a()"
-                    Take();
-                    if (!ExpectSymbol(Symbol::kCloseParen, kExpectedCloseParen)) {
-                        return;
-                    }
-                }
-                procedure->params.push_back(std::move(param));
-                if (!IsSymbol(Symbol::kComma)) {
-                    break;
+        if (IsKeyword(Keyword::kPublic) || IsKeyword(Keyword::kPrivate)) {
+            procedure->isPublic = Take().keyword == Keyword::kPublic;
+            if (IsWord(u"Default")) {
+                if (!procedure->isPublic || !inClass) {
+                    Fail(kDefaultNeedsPublic, Peek().pos);
+                    return nullptr;
                 }
                 Take();
+                procedure->isDefault = true;
             }
-            if (!ExpectSymbol(Symbol::kCloseParen, kExpectedCloseParen)) {
+        }
+        procedure->pos = Peek().pos;
+        if (!ParseProcedureKind(*procedure, inClass)) {
+            return nullptr;
+        }
+        std::unique_ptr<NameExpr> name = TakeName(kExpectedIdentifier);
+        if (!name || !ParseParameters(*procedure)) {
+            return nullptr;
+        }
+        procedure->name = name->name;
+        if ((procedure->kind == ProcedureKind::kPropertyLet ||
+             procedure->kind == ProcedureKind::kPropertySet) &&
+            procedure->params.empty()) {
+            Fail(kPropertyNeedsArgument, procedure->pos);
+            return nullptr;
+        }
+        if (!EndStatement()) {
+            return nullptr;
+        }
+        const bool isProperty = procedure->kind == ProcedureKind::kPropertyGet ||
+                                procedure->kind == ProcedureKind::kPropertyLet ||
+                                procedure->kind == ProcedureKind::kPropertySet;
+        procedure_ = isProperty              ? OpenProcedure::kProperty
+                     : procedure->isFunction ? OpenProcedure::kFunction
+                                             : OpenProcedure::kSub;
+        auto atEnd = [&] {
+            if (!IsKeyword(Keyword::kEnd)) {
+                return false;
+            }
+            if (isProperty) {
+                return IsWord(u"Property", 1);
+            }
+            return IsKeyword(procedure->isFunction ? Keyword::kFunction : Keyword::kSub, 1);
+        };
+        procedure->body = ParseBlock(atEnd, kExpectedEnd);
+        procedure_ = OpenProcedure::kNone;
+        if (Failed()) {
+            return nullptr;
+        }
+        Take();  // End
+        Take();  // Sub, Function or Property
+        return procedure;
+    }
+
+    // Class Name ... End Class: fields (Dim, Public, Private) and procedures.
+    void ParseClass() {
+        auto declaration = std::make_unique<ClassDecl>();
+        declaration->pos = Take().pos;  // Class
+        std::unique_ptr<NameExpr> name = TakeName(kExpectedIdentifier);
+        if (!name || !EndStatement()) {
+            return;
+        }
+        declaration->name = name->name;
+        for (;;) {
+            SkipNewlines();
+            if (Failed()) {
+                return;
+            }
+            if (IsKeyword(Keyword::kEnd) && IsWord(u"Class", 1)) {
+                Take();
+                Take();
+                break;
+            }
+            if (AtProcedureStart()) {
+                std::unique_ptr<Procedure> procedure = ParseProcedure(true);
+                if (!procedure) {
+                    return;
+                }
+                declaration->procedures.push_back(std::move(procedure));
+            } else if (IsKeyword(Keyword::kDim) || IsKeyword(Keyword::kPublic) ||
+                       IsKeyword(Keyword::kPrivate)) {
+                const bool isPublic = Take().keyword != Keyword::kPrivate;
+                std::vector<DimItem> items;
+                if (!ParseDimItems(items, false)) {
+                    return;
+                }
+                for (DimItem& item : items) {
+                    declaration->fields.push_back(std::move(item));
+                    declaration->fieldIsPublic.push_back(isPublic);
+                }
+            } else {
+                Fail(Peek().kind == TokenKind::kEnd ? kExpectedEnd : kExpectedStatement,
+                     Peek().pos);
+                return;
+            }
+            if (!EndStatement()) {
                 return;
             }
         }
-        if (!EndStatement()) {
-            return;
-        }
-        procedure_ = procedure->isFunction ? ProcedureKind::kFunction : ProcedureKind::kSub;
-        const Keyword closing = procedure->isFunction ? Keyword::kFunction : Keyword::kSub;
-        procedure->body = ParseBlock(
-            [&] { return IsKeyword(Keyword::kEnd) && IsKeyword(closing, 1); }, kExpectedEnd);
-        procedure_ = ProcedureKind::kNone;
-        if (Failed()) {
-            return;
-        }
-        Take();  // End
-        Take();  // Sub or Function
-        result_.text.procedures.push_back(std::move(procedure));
+        result_.text.classes.push_back(std::move(declaration));
     }
 
     template <class Stop>
@@ -273,7 +404,7 @@ private:
                 Fail(errorAtEnd, Peek().pos);
                 return block;
             }
-            if (AtProcedureStart()) {
+            if (AtProcedureStart() || AtClassStart()) {
                 Fail(kSyntaxError, Peek().pos);
                 return block;
             }
@@ -673,10 +804,12 @@ private:
             target = ExitStmt::Target::kDo;
         } else if (IsKeyword(Keyword::kFor) && loops_.forDepth > 0) {
             target = ExitStmt::Target::kFor;
-        } else if (IsKeyword(Keyword::kSub) && procedure_ == ProcedureKind::kSub) {
+        } else if (IsKeyword(Keyword::kSub) && procedure_ == OpenProcedure::kSub) {
             target = ExitStmt::Target::kSub;
-        } else if (IsKeyword(Keyword::kFunction) && procedure_ == ProcedureKind::kFunction) {
+        } else if (IsKeyword(Keyword::kFunction) && procedure_ == OpenProcedure::kFunction) {
             target = ExitStmt::Target::kFunction;
+        } else if (IsWord(u"Property") && procedure_ == OpenProcedure::kProperty) {
+            target = ExitStmt::Target::kProperty;
         }
         if (!target) {
             Fail(kInvalidExit, Peek().pos);
@@ -713,7 +846,7 @@ private:
 
     StmtPtr ParseOption() {
         const SourcePos pos = Take().pos;
-        if (!IsWord(u"Explicit") || procedure_ != ProcedureKind::kNone) {
+        if (!IsWord(u"Explicit") || procedure_ != OpenProcedure::kNone) {
             Fail(kSyntaxError, Peek().pos);
             return nullptr;
         }
@@ -1134,7 +1267,7 @@ private:
     std::vector<Token> tokens_;
     std::size_t index_ = 0;
     int depth_ = 0;
-    ProcedureKind procedure_ = ProcedureKind::kNone;
+    OpenProcedure procedure_ = OpenProcedure::kNone;
     LoopDepth loops_;
     ParseResult result_;
 };
@@ -1150,6 +1283,16 @@ ParseResult Parse(std::u16string_view text) {
         return result;
     }
     return Parser(std::move(lexed.tokens)).Run();
+}
+
+ExprPtr ParseExpressionText(std::u16string_view text, LONG* error, SourcePos* errorPos) {
+    LexResult lexed = Tokenize(text);
+    if (lexed.error != 0) {
+        *error = lexed.error;
+        *errorPos = lexed.errorPos;
+        return nullptr;
+    }
+    return Parser(std::move(lexed.tokens)).RunExpression(error, errorPos);
 }
 
 }  // namespace platform::vbscript

@@ -18,6 +18,7 @@ constexpr int kMaxNesting = 100;
 struct ParsedText {
     Block body;
     std::vector<std::unique_ptr<Procedure>> procedures;
+    std::vector<std::unique_ptr<ClassDecl>> classes;
 };
 
 struct ParseResult {
@@ -27,5 +28,9 @@ struct ParseResult {
 };
 
 ParseResult Parse(std::u16string_view text);
+
+// The text of one expression (Eval), where '=' compares: its tree, or null with the syntax
+// error and its place.
+ExprPtr ParseExpressionText(std::u16string_view text, LONG* error, SourcePos* errorPos);
 
 }  // namespace platform::vbscript

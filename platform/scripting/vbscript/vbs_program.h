@@ -15,19 +15,6 @@
 
 namespace platform::vbscript {
 
-// A name folded for comparison.
-std::u16string FoldName(std::u16string_view name);
-
-class NameTable {
-public:
-    std::optional<std::uint32_t> Find(std::u16string_view name) const;
-    void Set(std::u16string_view name, std::uint32_t index);
-    void Clear() { indices_.clear(); }
-
-private:
-    std::unordered_map<std::u16string, std::uint32_t> indices_;  // by folded name
-};
-
 // A variable; a parameter passed by reference uses the caller's variable instead.
 struct Variable {
     Variable() { VariantInit(&value); }
@@ -46,6 +33,8 @@ struct Program {
     std::vector<std::unique_ptr<SourceText>> texts;
     std::vector<std::unique_ptr<Procedure>> procedures;  // a redefined one stays, unnamed
     NameTable procedureNames;
+    std::vector<std::unique_ptr<ClassDecl>> classes;  // a redefined one stays, unnamed
+    NameTable classNames;
     std::deque<Variable> globals;  // a deque: references stay valid as it grows
     std::vector<std::u16string> globalNames;
     NameTable globalIndex;

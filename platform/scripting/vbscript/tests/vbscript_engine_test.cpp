@@ -20,7 +20,9 @@ TEST(VBScriptEngine, TheStepLimitStopsAnyScript) {
     };
     for (const char16_t* text :
          {u"Do\r\nLoop", u"On Error Resume Next\r\nDo\r\n  x = 1 / 0\r\nLoop", u"While True: Wend",
-          u"For i = 1 To 2 Step 0: Next"}) {
+          u"For i = 1 To 2 Step 0: Next",
+          u"Class Spinner\r\n  Sub Spin\r\n    Do: Loop\r\n  End Sub\r\nEnd Class\r\n"
+          u"Set s = New Spinner\r\ns.Spin"}) {
         const ScriptRun run = RunScript(limited, text);
         ASSERT_EQ(run.errors.size(), 1u);
         EXPECT_EQ(run.errors.front().scode, E_ABORT);
@@ -28,6 +30,34 @@ TEST(VBScriptEngine, TheStepLimitStopsAnyScript) {
     const ScriptRun run = RunScript(limited, u"For i = 1 To 10: x = x + i: Next: host.Echo x");
     EXPECT_EQ(run.output, std::vector<std::string>{"55"});
     EXPECT_TRUE(run.errors.empty());
+}
+
+// Instances of a script's classes count against the heap bound: a script that chains them
+// without end fails with "Out of memory", and the chain, however long, goes when the
+// engine closes (one instance after another, not one inside the other's release).
+TEST(VBScriptEngine, InstancesCountAgainstTheHeapBound) {
+    auto bounded = [](IActiveScript** engine) {
+        const HRESULT made = CreateVBScriptEngine(engine);
+        IActiveScriptProperty* property = nullptr;
+        if (SUCCEEDED(made) &&
+            SUCCEEDED((*engine)->QueryInterface(IID_IActiveScriptProperty,
+                                                reinterpret_cast<void**>(&property)))) {
+            VARIANT mebibytes;
+            VariantInit(&mebibytes);
+            mebibytes.vt = VT_I4;
+            mebibytes.lVal = 8;
+            property->SetProperty(SCRIPTPROP_HEAP_LIMIT, nullptr, &mebibytes);
+            property->Release();
+        }
+        return made;
+    };
+    const ScriptRun run = RunScript(bounded,
+                                    u"Class Node\r\n  Public Before\r\nEnd Class\r\n"
+                                    u"Set head = Nothing\r\n"
+                                    u"Do\r\n  Set n = New Node\r\n  Set n.Before = head\r\n"
+                                    u"  Set head = n\r\nLoop");
+    ASSERT_EQ(run.errors.size(), 1u);
+    EXPECT_EQ(DescribeError(run.errors.front()), "7 line 6: Out of memory");
 }
 
 }  // namespace
