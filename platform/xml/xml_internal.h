@@ -11,6 +11,7 @@
 
 #include "platform/text.h"
 #include "platform/xml/xml_document.h"
+#include "platform/xml/xml_engine.h"
 
 namespace platform {
 
@@ -26,8 +27,9 @@ struct XmlDocumentState {
     std::unordered_set<xmlNodePtr> detached;
 };
 
-// Prepares libxml2 once per process.
-void InitXmlEngine();
+// The parse error's code when libxml2 cannot be loaded (beside libxml2's own codes, all
+// below).
+constexpr long kXmlEngineMissing = 10006;
 
 // Text checked by IsXmlText or IsXmlName converts exactly.
 inline std::string XmlUtf8(std::u16string_view text) {
