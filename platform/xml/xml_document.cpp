@@ -55,7 +55,7 @@ bool XmlDocument::Create() {
     parseError_ = {};
     if (!LoadXmlEngine()) {
         state_.reset();
-        parseError_ = {kXmlEngineMissing, XmlEngineFailure()};
+        parseError_ = {kXmlEngineUnavailable, XmlEngineFailure()};
         return false;
     }
     encoding_ = XmlFileEncoding::Utf8;

@@ -70,6 +70,10 @@ enum class XmlFileEncoding {
     Utf16BE,
 };
 
+// The parse error's code when the XML library cannot be loaded (beside libxml2's own codes,
+// all below 10000).
+constexpr long kXmlEngineUnavailable = 10006;
+
 // Why the last load failed: a code other than 0 and a one-line reason.
 struct XmlParseError {
     long code = 0;

@@ -27,10 +27,6 @@ struct XmlDocumentState {
     std::unordered_set<xmlNodePtr> detached;
 };
 
-// The parse error's code when libxml2 cannot be loaded (beside libxml2's own codes, all
-// below).
-constexpr long kXmlEngineMissing = 10006;
-
 // Text checked by IsXmlText or IsXmlName converts exactly.
 inline std::string XmlUtf8(std::u16string_view text) {
     return FromUtf16(text, CP_UTF8);

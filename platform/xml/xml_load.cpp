@@ -165,7 +165,7 @@ XmlFileEncoding DetectEncoding(std::string_view text) {
 
 bool XmlDocument::Parse(std::string_view text) {
     if (!LoadXmlEngine()) {
-        parseError_ = {kXmlEngineMissing, XmlEngineFailure()};
+        parseError_ = {kXmlEngineUnavailable, XmlEngineFailure()};
         return false;
     }
     encoding_ = DetectEncoding(text);
