@@ -4,8 +4,8 @@
 //
 // A library is named by its soname ("libxml2.so.2") and found by the loader's usual search,
 // the one that finds the libraries the program is linked with; it stays loaded for the rest
-// of the process. Its functions bind immediately, so a library without one of them fails
-// here rather than at a later call.
+// of the process. Its own references bind when it opens, so a library that cannot be
+// completed fails to load rather than at a later call.
 #pragma once
 
 #include <string>
