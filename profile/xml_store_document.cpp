@@ -239,13 +239,18 @@ void ReportParseFailure(IReportMessageParams& report, const YUnicodeString& path
     report.AddInsert(detail.c_str());
 }
 
+// The XML parser (opened on first use) cannot be loaded.
+void ReportParserUnavailable(IReportMessageParams& report) {
+    report.Reset(YRK_E_XML_PARSER_UNAVAILABLE);
+    report.AddInsert(u"3.0");
+}
+
 // A new document: the declaration and the root element with its version.
 YXmlStoreDocumentPtr NewXmlDocument(const YUnicodeString& rootName, const YUnicodeString& version,
                                     IReportMessageParams& report) {
     XmlDocument dom;
     if (!dom.Create()) {
-        report.Reset(YRK_E_XML_PARSER_UNAVAILABLE);
-        report.AddInsert(u"3.0");
+        ReportParserUnavailable(report);
         return nullptr;
     }
     XmlNode document = dom.GetDocumentNode();
@@ -271,6 +276,10 @@ YXmlStoreDocumentPtr OpenXmlDocument(const YUnicodeString& rootName, const YUnic
             return NewXmlDocument(rootName, version, report);
         }
         const XmlParseError& error = dom.GetParseError();
+        if (error.code == kXmlEngineUnavailable) {
+            ReportParserUnavailable(report);
+            return nullptr;
+        }
         ReportParseFailure(report, path, error.code != 0 ? error.reason : u"Unknown Error");
         return nullptr;
     }

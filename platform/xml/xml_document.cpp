@@ -3,8 +3,6 @@
 #include <libxml/tree.h>
 #include <sys/stat.h>
 
-#include <mutex>
-
 #include "platform/errors.h"
 #include "platform/file_replace.h"
 #include "platform/xml/xml_internal.h"
@@ -14,14 +12,9 @@ namespace platform {
 XmlDocumentState::~XmlDocumentState() {
     // The nodes first: their names may live in the document's dictionary.
     for (xmlNodePtr node : detached) {
-        xmlFreeNode(node);
+        Xml().xmlFreeNode(node);
     }
-    xmlFreeDoc(doc);
-}
-
-void InitXmlEngine() {
-    static std::once_flag once;
-    std::call_once(once, [] { xmlInitParser(); });
+    Xml().xmlFreeDoc(doc);
 }
 
 std::u16string XmlUtf16(const xmlChar* text) {
@@ -51,18 +44,22 @@ bool IsXmlText(std::u16string_view text) {
 }
 
 bool IsXmlName(std::u16string_view name) {
-    if (name.empty() || !IsXmlText(name)) {
+    if (name.empty() || !IsXmlText(name) || !LoadXmlEngine()) {
         return false;
     }
     const std::string utf8 = XmlUtf8(name);
-    return xmlValidateNCName(XmlChars(utf8), 0) == 0;
+    return Xml().xmlValidateNCName(XmlChars(utf8), 0) == 0;
 }
 
 bool XmlDocument::Create() {
-    InitXmlEngine();
     parseError_ = {};
+    if (!LoadXmlEngine()) {
+        state_.reset();
+        parseError_ = {kXmlEngineUnavailable, XmlEngineFailure()};
+        return false;
+    }
     encoding_ = XmlFileEncoding::Utf8;
-    xmlDocPtr doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    xmlDocPtr doc = Xml().xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
     if (doc == nullptr) {
         state_.reset();
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -83,7 +80,7 @@ XmlNode XmlDocument::GetDocumentElement() const {
     if (!state_) {
         return {};
     }
-    xmlNodePtr root = xmlDocGetRootElement(state_->doc);
+    xmlNodePtr root = Xml().xmlDocGetRootElement(state_->doc);
     return root ? XmlNode(state_, root) : XmlNode();
 }
 
@@ -123,7 +120,7 @@ XmlNode XmlDocument::CreateElement(std::u16string_view name) {
         return {};
     }
     const std::string utf8 = XmlUtf8(name);
-    return Keep(xmlNewDocNode(state_->doc, nullptr, XmlChars(utf8), nullptr));
+    return Keep(Xml().xmlNewDocNode(state_->doc, nullptr, XmlChars(utf8), nullptr));
 }
 
 XmlNode XmlDocument::CreateTextNode(std::u16string_view text) {
@@ -136,7 +133,7 @@ XmlNode XmlDocument::CreateTextNode(std::u16string_view text) {
         return {};
     }
     const std::string utf8 = XmlUtf8(text);
-    return Keep(xmlNewDocTextLen(state_->doc, XmlChars(utf8), static_cast<int>(utf8.size())));
+    return Keep(Xml().xmlNewDocTextLen(state_->doc, XmlChars(utf8), static_cast<int>(utf8.size())));
 }
 
 XmlNode XmlDocument::CreateCDataSection(std::u16string_view text) {
@@ -149,7 +146,7 @@ XmlNode XmlDocument::CreateCDataSection(std::u16string_view text) {
         return {};
     }
     const std::string utf8 = XmlUtf8(text);
-    return Keep(xmlNewCDataBlock(state_->doc, XmlChars(utf8), static_cast<int>(utf8.size())));
+    return Keep(Xml().xmlNewCDataBlock(state_->doc, XmlChars(utf8), static_cast<int>(utf8.size())));
 }
 
 XmlNode XmlDocument::CreateProcessingInstruction(std::u16string_view target,
@@ -166,14 +163,15 @@ XmlNode XmlDocument::CreateProcessingInstruction(std::u16string_view target,
         FailDocumentCall(ERROR_INVALID_DATA);
         return {};
     }
-    if (xmlStrcasecmp(XmlChars(XmlUtf8(target)), reinterpret_cast<const xmlChar*>("xml")) == 0 &&
+    if (Xml().xmlStrcasecmp(XmlChars(XmlUtf8(target)), reinterpret_cast<const xmlChar*>("xml")) ==
+            0 &&
         NamesOtherEncoding(data)) {
         FailDocumentCall(ERROR_NOT_SUPPORTED);
         return {};
     }
     const std::string name = XmlUtf8(target);
     const std::string content = XmlUtf8(data);
-    return Keep(xmlNewDocPI(state_->doc, XmlChars(name), XmlChars(content)));
+    return Keep(Xml().xmlNewDocPI(state_->doc, XmlChars(name), XmlChars(content)));
 }
 
 XmlNode XmlDocument::Keep(_xmlNode* node) {

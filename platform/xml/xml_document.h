@@ -17,6 +17,10 @@
 // and so are documents larger than kMaxXmlDocumentBytes, nested deeper than kMaxXmlDepth
 // or holding more than kMaxXmlNames different names. White space is kept as it is.
 //
+// libxml2 is opened on the first use of a document (Create, Load, LoadXml, IsXmlName), not
+// at the program's start. When it cannot be, those calls fail with ERROR_MOD_NOT_FOUND and
+// GetParseError says that the XML library cannot be loaded, and why.
+//
 // Saving writes the declaration <?xml version="1.0" encoding="utf-8"?> (a processing
 // instruction with the target "xml" is the declaration and is never written as a node) in
 // the encoding the document was loaded in: UTF-8, UTF-8 with its byte-order mark, or
@@ -65,6 +69,10 @@ enum class XmlFileEncoding {
     Utf16LE,
     Utf16BE,
 };
+
+// The parse error's code when the XML library cannot be loaded (beside libxml2's own codes,
+// all below 10000).
+constexpr long kXmlEngineUnavailable = 10006;
 
 // Why the last load failed: a code other than 0 and a one-line reason.
 struct XmlParseError {

@@ -11,6 +11,7 @@
 
 #include "platform/text.h"
 #include "platform/xml/xml_document.h"
+#include "platform/xml/xml_engine.h"
 
 namespace platform {
 
@@ -25,9 +26,6 @@ struct XmlDocumentState {
     xmlDocPtr doc;
     std::unordered_set<xmlNodePtr> detached;
 };
-
-// Prepares libxml2 once per process.
-void InitXmlEngine();
 
 // Text checked by IsXmlText or IsXmlName converts exactly.
 inline std::string XmlUtf8(std::u16string_view text) {

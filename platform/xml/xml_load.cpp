@@ -42,7 +42,7 @@ void Refuse(xmlParserCtxtPtr context, long code, const char16_t* reason) {
         refusal->code = code;
         refusal->reason = reason;
     }
-    xmlStopParser(context);
+    Xml().xmlStopParser(context);
 }
 
 void RefuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
@@ -60,7 +60,7 @@ void StartElementWithinDepth(void* context, const xmlChar* localName, const xmlC
         return;
     }
     // The parser's dictionary holds every different name seen so far (and short texts).
-    if (static_cast<std::size_t>(xmlDictSize(parser->dict)) > kMaxXmlNames) {
+    if (static_cast<std::size_t>(Xml().xmlDictSize(parser->dict)) > kMaxXmlNames) {
         Refuse(parser, kRefusedNames, u"the document holds too many different names");
         return;
     }
@@ -164,7 +164,10 @@ XmlFileEncoding DetectEncoding(std::string_view text) {
 }  // namespace
 
 bool XmlDocument::Parse(std::string_view text) {
-    InitXmlEngine();
+    if (!LoadXmlEngine()) {
+        parseError_ = {kXmlEngineUnavailable, XmlEngineFailure()};
+        return false;
+    }
     encoding_ = DetectEncoding(text);
     if (text.empty()) {
         parseError_ = {XML_ERR_DOCUMENT_EMPTY, u"the document is empty"};
@@ -172,13 +175,13 @@ bool XmlDocument::Parse(std::string_view text) {
         return false;
     }
     xmlParserCtxtPtr context =
-        xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size()));
+        Xml().xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size()));
     if (context == nullptr) {
         parseError_ = {kUnreadable, u"the XML parser cannot be made"};
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
-    xmlCtxtUseOptions(context, kParseOptions);
+    Xml().xmlCtxtUseOptions(context, kParseOptions);
     Refusal refusal;
     refusal.startElement = context->sax->startElementNs;
     context->_private = &refusal;
@@ -186,11 +189,11 @@ bool XmlDocument::Parse(std::string_view text) {
     context->sax->externalSubset = RefuseDocumentType;
     context->sax->startElementNs = StartElementWithinDepth;
 
-    xmlParseDocument(context);
+    Xml().xmlParseDocument(context);
     xmlDocPtr doc = context->myDoc;
     context->myDoc = nullptr;
     bool parsed = refusal.code == 0 && context->wellFormed != 0 && doc != nullptr &&
-                  xmlDocGetRootElement(doc) != nullptr;
+                  Xml().xmlDocGetRootElement(doc) != nullptr;
     if (refusal.code != 0) {
         parseError_ = {refusal.code, refusal.reason};
     } else if (!parsed) {
@@ -199,9 +202,9 @@ bool XmlDocument::Parse(std::string_view text) {
                        error.message != nullptr ? TrimmedReason(error.message)
                                                 : u"the document has no root element"};
     }
-    xmlFreeParserCtxt(context);
+    Xml().xmlFreeParserCtxt(context);
     if (!parsed) {
-        xmlFreeDoc(doc);
+        Xml().xmlFreeDoc(doc);
         SetLastError(ERROR_INVALID_DATA);
         return false;
     }

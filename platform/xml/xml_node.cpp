@@ -125,7 +125,7 @@ bool XmlNode::SetNodeValue(std::u16string_view value) {
         return FailNodeCall(ERROR_INVALID_DATA);
     }
     const std::string utf8 = XmlUtf8(value);
-    xmlNodeSetContentLen(node_, XmlChars(utf8), static_cast<int>(utf8.size()));
+    Xml().xmlNodeSetContentLen(node_, XmlChars(utf8), static_cast<int>(utf8.size()));
     return true;
 }
 
@@ -133,12 +133,12 @@ bool XmlNode::GetAttribute(std::u16string_view name, std::u16string& value) cons
     if (GetNodeType() != XML_NODE_ELEMENT || !IsXmlName(name)) {
         return false;
     }
-    xmlChar* text = xmlGetNoNsProp(node_, XmlChars(XmlUtf8(name)));
+    xmlChar* text = Xml().xmlGetNoNsProp(node_, XmlChars(XmlUtf8(name)));
     if (text == nullptr) {
         return false;
     }
     value = XmlUtf16(text);
-    xmlFree(text);
+    (*Xml().xmlFree)(text);
     return true;
 }
 
@@ -153,7 +153,7 @@ bool XmlNode::SetAttribute(std::u16string_view name, std::u16string_view value) 
         return FailNodeCall(ERROR_INVALID_DATA);
     }
     const std::string utf8 = XmlUtf8(value);
-    if (xmlSetProp(node_, XmlChars(XmlUtf8(name)), XmlChars(utf8)) == nullptr) {
+    if (Xml().xmlSetProp(node_, XmlChars(XmlUtf8(name)), XmlChars(utf8)) == nullptr) {
         return FailNodeCall(ERROR_NOT_ENOUGH_MEMORY);
     }
     return true;
@@ -216,7 +216,7 @@ bool XmlNode::InsertBefore(const XmlNode& child, const XmlNode& before) {
         if (child.node_->type == XML_TEXT_NODE || child.node_->type == XML_CDATA_SECTION_NODE) {
             return FailNodeCall(ERROR_INVALID_PARAMETER);
         }
-        const xmlNode* root = xmlDocGetRootElement(document_->doc);
+        const xmlNode* root = Xml().xmlDocGetRootElement(document_->doc);
         if (child.node_->type == XML_ELEMENT_NODE && root != nullptr && root != child.node_) {
             return FailNodeCall(ERROR_INVALID_PARAMETER);
         }

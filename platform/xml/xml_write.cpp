@@ -121,7 +121,7 @@ void AppendNode(std::string& out, const xmlNode* node) {
             return;
         case XML_PI_NODE:
             // The declaration is written once, first.
-            if (xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>("xml")) == 0) {
+            if (Xml().xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>("xml")) == 0) {
                 return;
             }
             out += "<?";

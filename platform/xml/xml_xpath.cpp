@@ -14,10 +14,10 @@ namespace {
 void IgnoreXPathError(void*, xmlErrorPtr) {}
 
 struct XPathContextDeleter {
-    void operator()(xmlXPathContextPtr context) const { xmlXPathFreeContext(context); }
+    void operator()(xmlXPathContextPtr context) const { Xml().xmlXPathFreeContext(context); }
 };
 struct XPathObjectDeleter {
-    void operator()(xmlXPathObjectPtr object) const { xmlXPathFreeObject(object); }
+    void operator()(xmlXPathObjectPtr object) const { Xml().xmlXPathFreeObject(object); }
 };
 
 }  // namespace
@@ -28,9 +28,8 @@ bool XmlNode::SelectNodes(std::u16string_view expression, std::vector<XmlNode>& 
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    InitXmlEngine();
     std::unique_ptr<xmlXPathContext, XPathContextDeleter> context(
-        xmlXPathNewContext(document_->doc));
+        Xml().xmlXPathNewContext(document_->doc));
     if (!context) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
@@ -39,7 +38,7 @@ bool XmlNode::SelectNodes(std::u16string_view expression, std::vector<XmlNode>& 
     context->error = IgnoreXPathError;
     const std::string text = XmlUtf8(expression);
     std::unique_ptr<xmlXPathObject, XPathObjectDeleter> result(
-        xmlXPathEvalExpression(XmlChars(text), context.get()));
+        Xml().xmlXPathEvalExpression(XmlChars(text), context.get()));
     if (!result || result->type != XPATH_NODESET) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;

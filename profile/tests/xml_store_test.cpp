@@ -8,6 +8,7 @@
 
 #include "foundation/messages.h"
 #include "platform/errors.h"
+#include "platform/xml/tests/unloadable_xml_library.h"
 #include "profile/profile2.h"
 #include "profile/tests/xml_store_test_support.h"
 
@@ -370,6 +371,28 @@ TEST_F(XmlStoreKeyTest, ReportsDocumentsThatDoNotOpen) {
         EXPECT_FALSE(document->SetDword(u"x", 1));
     }
     EXPECT_EQ(ReadBytes("bad.xml"), "");
+}
+
+// Run only as a child of the test below, without a loadable libxml2: a document that is
+// there and one that is not both report the parser as unavailable, and nothing is written.
+TEST_F(XmlStoreKeyTest, DISABLED_ReportsTheParserUnavailableWithoutItsLibrary) {
+    WriteBytes("present.xml", "<Ondrel Version=\"6.0\"/>");
+    for (const char* name : {"present", "absent"}) {
+        SCOPED_TRACE(name);
+        auto document = Document(name);
+        const YReportMessageParams& report = document->GetLastErrorParams();
+        EXPECT_EQ(report.GetCode(), YRK_E_XML_PARSER_UNAVAILABLE);
+        ASSERT_EQ(report.GetInsertCount(), 1);
+        EXPECT_EQ(Utf8(report.GetInserts()[0]), "3.0");
+        EXPECT_FALSE(document->SetDword(u"x", 1));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_ + "/absent.xml"));
+    xml_test::MarkChildPassed();
+}
+
+TEST_F(XmlStoreKeyTest, ReportsTheParserUnavailableWhenItsLibraryCannotBeLoaded) {
+    EXPECT_TRUE(xml_test::ChildPassesWithoutXmlLibrary(
+        "XmlStoreKeyTest.DISABLED_ReportsTheParserUnavailableWithoutItsLibrary"));
 }
 
 TEST_F(XmlStoreKeyTest, SubKeysInFolderAndElementForm) {

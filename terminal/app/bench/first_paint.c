@@ -46,12 +46,15 @@ static int NoteError(Display* display, XErrorEvent* error) {
     return 0;
 }
 
+/* Whether the window's instance name or class is `name` (mlterm's instance is "xterm" and
+ * only its class says "mlterm"). */
 static int HasClass(Display* display, Window window, const char* name) {
     XClassHint hint;
     if (!XGetClassHint(display, window, &hint)) {
         return 0;
     }
-    const int match = hint.res_name != NULL && strcmp(hint.res_name, name) == 0;
+    const int match = (hint.res_name != NULL && strcmp(hint.res_name, name) == 0) ||
+                      (hint.res_class != NULL && strcmp(hint.res_class, name) == 0);
     XFree(hint.res_name);
     XFree(hint.res_class);
     return match;

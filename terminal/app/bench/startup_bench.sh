@@ -6,7 +6,9 @@
 # 20 tabs, each holding 10,000 lines of scrollback that its local program printed. Ondrel runs
 # from a program folder that holds the tests' protocol plug-in ("Telnet.so", whose connections
 # run a local program).
-# Each ratio is our time or memory divided by the peer's (below 1: we are ahead).
+# Each ratio is our time or memory divided by the peer's (below 1: we are ahead). A peer other
+# than xterm whose window is not painted (first_paint gives up after a minute) is not started
+# again: its column says "failed" and the rest is measured and printed.
 # A window counts as painted once its pixels hold more than one colour (first_paint.c): the
 # server's fill at the map (xterm's window has a background, Ondrel's has none and shows the
 # black screen) does not count for either program, only what the program drew itself.
@@ -93,7 +95,10 @@ export ONDREL_TEST_PIPE_PROGRAM="$program"
 # ("PAINTED MAPPED PID").
 paint() { "$work/first_paint" "$@"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
+# Resident memory of a running process; nothing when it is gone.
+rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status" 2>/dev/null || true; }
+# Whether a peer's window was not painted in one of its starts (first_paint's "timeout").
+failed() { grep -q '^timeout' "$work/$1"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # Seconds to the first painted frame and to the map ("PAINTED MAPPED") of one start of the
 # Ondrel in a folder, with the libLinkdesk.so beside it if there is one (a program searches
@@ -162,7 +167,10 @@ for _ in 1 2 3 4 5; do
 done
 for name in $peers; do
     : >"$work/$name"
-    for _ in 1 2 3 4 5; do peer_start "$name" >>"$work/$name"; done
+    for _ in 1 2 3 4 5; do
+        peer_start "$name" >>"$work/$name"
+        failed "$name" && break
+    done
 done
 printf '%-22s %12s %12s %8s' measure ondrel xterm ratio
 for name in $peers; do printf ' %8s %6s' "$name" ratio; done
@@ -173,6 +181,10 @@ for measure in 1 2; do
     [ "$measure" -eq 1 ] && name="first frame (s)" || name="map (s)"
     printf '%-22s %12.3f %12.3f %8s' "$name" "$ours" "$theirs" "$(ratio "$ours" "$theirs")"
     for peer in $peers; do
+        if failed "$peer"; then
+            printf ' %8s %6s' failed -
+            continue
+        fi
         theirs=$(awk -v c="$measure" '{ print $c }' "$work/$peer" | median)
         printf ' %8.3f %6s' "$theirs" "$(ratio "$ours" "$theirs")"
     done
@@ -204,11 +216,19 @@ printf '%-22s %12d %12d %8s\n' "RSS, 1 tab (KiB)" "$one_ours" "$one_theirs" \
     "$(ratio "$one_ours" "$one_theirs")"
 # One window of each other peer.
 for name in $peers; do
-    set -- $(peer_paint "$name")
-    started="$started $3"
-    sleep 2
-    printf '%-22s %12d %12d %8s\n' "RSS, 1 tab, $name (KiB)" "$one_ours" "$(rss_kib "$3")" \
-        "$(ratio "$one_ours" "$(rss_kib "$3")")"
+    theirs=
+    if ! failed "$name"; then
+        set -- $(peer_paint "$name")
+        started="$started $3"
+        sleep 2
+        [ "$1" = timeout ] || theirs=$(rss_kib "$3")
+    fi
+    if [ -z "$theirs" ]; then
+        printf '%-22s %12d %12s %8s\n' "RSS, 1 tab, $name (KiB)" "$one_ours" failed -
+        continue
+    fi
+    printf '%-22s %12d %12d %8s\n' "RSS, 1 tab, $name (KiB)" "$one_ours" "$theirs" \
+        "$(ratio "$one_ours" "$theirs")"
 done
 printf '%-22s %12d %12d %8s\n' "RSS, 20 tabs (KiB)" "$many_ours" "$many_theirs" \
     "$(ratio "$many_ours" "$many_theirs")"
