@@ -3,6 +3,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/report.h"
+#include "linkdesk/global_general_pages_resources.h"
 #include "linkdesk/linkdesk_resources.h"
 #include "linkdesk/messages.h"
 #include "linkdesk/options_resources.h"
@@ -15,6 +16,7 @@ platform::HMODULE RegisterLinkdeskModule(const void* addressInside) {
         u"Linkdesk", addressInside, false, {&kLinkdeskMessages, &kFoundationMessages});
     platform::RegisterResources(module, &kLinkdeskResources);
     platform::RegisterResources(module, &kLinkdeskOptionsResources);
+    platform::RegisterResources(module, &kGlobalGeneralPagesResources);
     return module;
 }
 

@@ -1,8 +1,14 @@
-// The Global Options dialog: its tree built from the tree table and the plug-in's pages.
+// The Global Options dialog: its pages from the tree table, the plug-in's pages from its hook.
 #include "linkdesk/options/global_options_dialog.h"
+
+#include <map>
 
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/sibling_programs.h"
+#include "linkdesk/options/pages/global_auto_session_page.h"
+#include "linkdesk/options/pages/global_general_page.h"
+#include "linkdesk/options/pages/global_tabs_page.h"
+#include "linkdesk/options/pages/global_web_browser_page.h"
 #include "linkdesk/options/protocol_pages.h"
 
 using namespace platform;
@@ -23,32 +29,51 @@ bool BranchShown(GlobalOptionsBranch branch, bool withFileTypes) {
     return false;
 }
 
+// The pages in tree order, one line each.
+constexpr GlobalOptionsTreeLine kGlobalOptionsTree[] = {
+    {&kGlobalGeneralPage, GlobalOptionsBranch::Always, MakeGlobalGeneralPage},
+    {&kGlobalAutoSessionPage, GlobalOptionsBranch::Always, MakeGlobalAutoSessionPage},
+    {&kGlobalTabsPage, GlobalOptionsBranch::Terminal, MakeGlobalTabsPage},
+    {&kGlobalWebBrowserPage, GlobalOptionsBranch::Terminal, MakeGlobalWebBrowserPage},
+};
+
 }  // namespace
 
 std::span<const GlobalOptionsTreeLine> GlobalOptionsTree() {
-    // The pages come with the issues that build them, one line each.
-    return {};
+    return kGlobalOptionsTree;
 }
 
 YPropertyPageStateMap GlobalOptionsDialog::m_pageStateMap;
 YPropertyTreePage* GlobalOptionsDialog::m_currentPage = nullptr;
 
-GlobalOptionsDialog::GlobalOptionsDialog(GlobalConfig* config, const YUnicodeString& /*schemeName*/,
-                                         bool /*trayOptionEnabled*/, bool /*menuBarFixed*/,
-                                         bool /*toolbarFixed*/, unsigned /*blinkInterval*/,
-                                         bool /*printerAvailable*/, bool* /*fileTypesChanged*/,
+GlobalOptionsDialog::GlobalOptionsDialog(GlobalConfig* config, const YUnicodeString& schemeName,
+                                         bool trayOptionEnabled, bool menuBarFixed,
+                                         bool toolbarFixed, unsigned blinkInterval,
+                                         bool printerAvailable, bool* fileTypesChanged,
                                          FileTypeManager* fileTypes, IconManager* icons)
     : YPropertyTreeDialog(u"Global Options", kPropertyTreeDialogIds, m_currentPage, &m_pageStateMap,
                           nullptr),
-      config_(config) {
+      args_{config,        schemeName,       trayOptionEnabled, menuBarFixed, toolbarFixed,
+            blinkInterval, printerAvailable, fileTypesChanged,  fileTypes,    icons} {
     const bool withFileTypes = fileTypes != nullptr && icons != nullptr;
-    std::vector<const PageDescriptor*> shown;
+    const PageRecords records{config};
+    std::map<const PageDescriptor*, YDescriptorPage*> shown;
     for (const GlobalOptionsTreeLine& line : GlobalOptionsTree()) {
-        if (BranchShown(line.branch, withFileTypes)) {
-            shown.push_back(line.page);
+        pages_.push_back(line.make != nullptr
+                             ? line.make(*line.page, args_)
+                             : std::make_unique<YDescriptorPage>(*line.page, records));
+        if (!BranchShown(line.branch, withFileTypes)) {
+            continue;
+        }
+        YDescriptorPage* page = pages_.back().get();
+        shown[line.page] = page;
+        const auto parent = shown.find(line.page->parent);
+        if (line.page->parent != nullptr && parent != shown.end()) {
+            parent->second->AddChildPage(page);
+        } else {
+            AddPage(page);
         }
     }
-    BuildPageTree(*this, shown, PageRecords{config_}, pages_);
     if (const GlobalPageFactory hook = GetGlobalPageFactory()) {
         protocolPages_ = hook(this, 1);
     }
@@ -61,6 +86,19 @@ GlobalOptionsDialog::~GlobalOptionsDialog() {
         protocolPages_ = nullptr;
         pages->Release();
     }
+    // The pages go in the reverse of their making.
+    while (!pages_.empty()) {
+        pages_.pop_back();
+    }
+}
+
+YDescriptorPage* GlobalOptionsDialog::FindPage(const PageDescriptor& page) const {
+    for (const auto& made : pages_) {
+        if (&made->GetDescriptor() == &page) {
+            return made.get();
+        }
+    }
+    return nullptr;
 }
 
 void GlobalOptionsDialog::DeleteStateMap() {

@@ -57,6 +57,7 @@ inline const std::map<std::string, std::int64_t>& KnownSymbols() {
         {"LVS_REPORT", 1},
         {"LVS_SINGLESEL", 4},
         {"LVS_SHOWSELALWAYS", 8},
+        {"LVS_NOCOLUMNHEADER", 0x4000},
         {"TVS_HASBUTTONS", 1},
         {"TVS_HASLINES", 2},
         {"TVS_LINESATROOT", 4},
