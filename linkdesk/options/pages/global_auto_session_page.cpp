@@ -208,7 +208,7 @@ void GlobalAutoSessionPage::DeleteSelected() {
 
 void GlobalAutoSessionPage::EditDefaultSettings() {
     SessionDatabase lookup;
-    YUnknownPointer<ISessionConfig> found(lookup.Lookup(YUnicodeString(u"Default")), false);
+    YUnknownPointer<ISessionConfig> found(lookup.Lookup(YUnicodeString(u"Default")), true);
     auto* session = dynamic_cast<SessionConfig*>(found.Get());
     if (session == nullptr) {
         return;

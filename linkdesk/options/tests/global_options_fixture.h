@@ -45,17 +45,18 @@ protected:
     }
 
     // Runs the dialog on the process's configuration; `step` drives the open dialog and
-    // answers with its end.
+    // answers with its end. The texts of the message boxes shown go into `messages`.
     platform::LONG_PTR Run(const std::function<std::optional<int>(GlobalOptionsDialog&)>& step,
-                           dialogtest::DialogDriver** driverOut = nullptr) {
+                           std::vector<std::u16string>* messages = nullptr) {
         GlobalOptionsDialog* live = nullptr;
         dialogtest::DialogDriver driver(
             [&](platform::HWND, int) -> std::optional<int> { return step(*live); });
-        if (driverOut != nullptr) {
-            *driverOut = &driver;
+        const platform::LONG_PTR result = ShowGlobalOptionsDialog(
+            YUnicodeString(), true, false, false, 500, true, nullptr, nullptr, nullptr, &live);
+        if (messages != nullptr) {
+            *messages = driver.messages;
         }
-        return ShowGlobalOptionsDialog(YUnicodeString(), true, false, false, 500, true, nullptr,
-                                       nullptr, nullptr, &live);
+        return result;
     }
 
     YUnknownPointer<GlobalConfig> config;
