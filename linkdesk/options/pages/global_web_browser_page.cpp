@@ -94,7 +94,8 @@ void GlobalWebBrowserPage::StoreExtra() {
 }
 
 void GlobalWebBrowserPage::BrowseForBrowser() {
-    FileDialog dialog(true, u"*.exe", {}, OFN_HIDEREADONLY,
+    // Programs here carry no extension: none is added to the name picked.
+    FileDialog dialog(true, {}, {}, OFN_HIDEREADONLY,
                       u"Browser App(*.exe)|*.exe|All Files (*.*)|*.*||", this);
     dialog.title = u"Select Browser Application";
     dialog.SetControlText(IDOK, u"OK");
