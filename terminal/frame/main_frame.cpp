@@ -88,6 +88,8 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapCommand<&MainFrame::OnKeymapEditor>(kKeymapEditorCommand),
         MapUpdateCommand<&MainFrame::OnUpdateKeymapEditor>(kKeymapEditorCommand),
         MapCommand<&MainFrame::OnCustomize>(kCustomizeCommand),
+        MapCommand<&MainFrame::OnGlobalOptions>(kGlobalOptionsCommand),
+        MapUpdateCommand<&MainFrame::OnUpdateGlobalOptions>(kGlobalOptionsCommand),
         MapMessage<&MainFrame::OnCustomizeDropDown>(platform::kCustomizeDropDownMessage),
         // Sizing, placement and window modes (main_frame_sizing.cpp, main_frame_modes.cpp).
         MapMessage<&MainFrame::OnGetMinMaxInfo>(WM_GETMINMAXINFO),

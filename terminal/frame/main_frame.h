@@ -65,6 +65,7 @@
 #include "terminal/session/host/term_doc_interface.h"
 
 class GlobalConfig;
+class GlobalOptionsDialog;
 class SessionConfig;
 
 // The MainFrame of a window's top level; null when that frame is not one.
@@ -94,6 +95,7 @@ public:
     // The keymap editor and the customisation sheet of the bars.
     static constexpr platform::UINT kKeymapEditorCommand = 32849;
     static constexpr platform::UINT kCustomizeCommand = 35001;
+    static constexpr platform::UINT kGlobalOptionsCommand = 32820;
     // The commands that select tabs 1 to 10.
     static constexpr platform::UINT kFirstTabCommand = 59000;
     static constexpr platform::UINT kLastTabCommand = 59009;
@@ -423,8 +425,13 @@ private:
     void OnFirstActivation();
     // Another window's announcement of changed global options.
     void OnGlobalConfigChange(platform::WPARAM reloadFileTypes, platform::HWND sender);
+    // Options > Global Options (global_options_command.h).
+    void OnGlobalOptions();
+    void OnUpdateGlobalOptions(platform::CmdUI* ui);
 
     ITermDoc* document_ = nullptr;
+    // The Global Options dialog while it runs from this window.
+    GlobalOptionsDialog* globalOptionsDialog_ = nullptr;
     FrameFind find_;
     StartOptions options_;
     bool created_ = false;
