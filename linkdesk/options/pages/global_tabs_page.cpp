@@ -2,6 +2,8 @@
 #include "linkdesk/options/pages/global_tabs_page.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "linkdesk/global_general_pages_resources.h"
 #include "linkdesk/options/option_page_checks.h"
@@ -10,10 +12,8 @@
 #include "platform/controls/edit.h"
 #include "platform/controls/tab_control.h"
 #include "platform/controls/up_down.h"
-#include "platform/drawing/gdi_contexts.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/image_lists.h"
-#include "platform/drawing/shapes.h"
 #include "platform/drawing/text_output.h"
 #include "platform/framework/device_context.h"
 #include "platform/framework/framework_messages.h"
@@ -123,21 +123,16 @@ void GlobalTabsPage::RebuildImages() {
         ImageList_Destroy(images_);
     }
     images_ = ImageList_Create(indicatorWidth_, height, ILC_COLOR24, 3, 0);
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
     for (const COLORREF color : colors_) {
-        const HBITMAP bitmap = CreateCompatibleBitmap(screen, indicatorWidth_, height);
-        const HGDIOBJ previous = SelectObject(memory, bitmap);
-        const HBRUSH brush = CreateSolidBrush(color);
-        const RECT all{0, 0, indicatorWidth_, height};
-        FillRect(memory, &all, brush);
-        DeleteObject(brush);
-        SelectObject(memory, previous);
+        // A solid bitmap of the colour, its pixels as 0xAARRGGBB.
+        const std::uint32_t pixel =
+            0xFF000000u | ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+        const std::vector<std::uint32_t> bits(
+            static_cast<std::size_t>(indicatorWidth_) * static_cast<std::size_t>(height), pixel);
+        const HBITMAP bitmap = CreateBitmap(indicatorWidth_, height, 1, 32, bits.data());
         ImageList_Add(images_, bitmap, nullptr);
         DeleteObject(bitmap);
     }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     SendMessageW(preview, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_));
 }
 

@@ -6,8 +6,12 @@
 
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/global_general_pages_resources.h"
+#include "linkdesk/options/options_checkpoint.h"
+#include "linkdesk/options/pages/global_auto_session_page.h"
 #include "linkdesk/options/pages/global_general_page.h"
 #include "linkdesk/options/pages/global_tabs_page.h"
+#include "linkdesk/options/pages/global_web_browser_page.h"
+#include "linkdesk/options/testing/dialog_dump.h"
 #include "linkdesk/options/tests/global_options_fixture.h"
 
 using namespace platform;
@@ -70,6 +74,37 @@ TEST_F(GlobalOptionsTest, CancelAfterAVisitedPageWroteItsValuesLeavesTheRollBack
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_FALSE(config->GetSortAlphabetical());
     EXPECT_EQ(ModifiedOptions("global", *config.Get()), "global: Sort Alphabetical\n");
+}
+
+TEST_F(GlobalOptionsTest, CancelAfterEditsOnEveryPageLeavesTheSettingsFileAsItWas) {
+    config->Set(opt::global::AutoSessionName, YUnicodeString(u"A"));
+    ASSERT_TRUE(SaveGlobalConfig(true));
+    const ConfigSnapshot before(Native("config"));
+    OptionsCheckpoint checkpoint({config.Get()});
+    const auto control = [](GlobalOptionsDialog& dialog, const PageDescriptor& page, UINT id) {
+        return Item(dialog.FindPage(page)->GetSafeHwnd(), id);
+    };
+    const LONG_PTR result = Run([&](GlobalOptionsDialog& dialog) -> std::optional<int> {
+        Click(control(dialog, kGlobalGeneralPage, IDC_GENERAL_SORT));
+        SetText(control(dialog, kGlobalGeneralPage, IDC_GENERAL_MRU_COUNT), u"7");
+        SelectPage(dialog, *dialog.FindPage(kGlobalAutoSessionPage));
+        Click(control(dialog, kGlobalAutoSessionPage, IDC_AUTO_SESSION_USE));
+        SelectPage(dialog, *dialog.FindPage(kGlobalTabsPage));
+        Click(control(dialog, kGlobalTabsPage, IDC_TABS_REUSE));
+        SetText(control(dialog, kGlobalTabsPage, IDC_TABS_MIN_WIDTH), u"99");
+        SelectPage(dialog, *dialog.FindPage(kGlobalWebBrowserPage));
+        Click(control(dialog, kGlobalWebBrowserPage, IDC_BROWSER_USE_REGISTRY));
+        SetText(control(dialog, kGlobalWebBrowserPage, IDC_BROWSER_PATH), u"/usr/bin/browser");
+        SelectPage(dialog, *dialog.FindPage(kGlobalGeneralPage));
+        EXPECT_EQ(dialog.GetCurrentPage(), dialog.FindPage(kGlobalGeneralPage));
+        return IDCANCEL;
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    // The visited pages wrote into the options; the caller's roll-back takes them back.
+    EXPECT_TRUE(checkpoint.IsModified());
+    checkpoint.Rollback();
+    ASSERT_TRUE(SaveGlobalConfig(false));
+    EXPECT_EQ(before.Changes(), "");
 }
 
 TEST_F(GlobalOptionsTest, TheCallerEndsTheRunningDialogToReopenIt) {
