@@ -1,6 +1,8 @@
 // The application's side of the Global Options command (see global_options_services.h).
 #include "terminal/app/global_options_services.h"
 
+#include <atomic>
+
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/options/global_options_dialog.h"
 #include "platform/framework/message_box.h"
@@ -11,6 +13,14 @@
 #include "terminal/frame/global_options_command.h"
 
 using namespace platform;
+
+namespace {
+
+// The column limit last told (the windows were made with the one at start-up); the windows'
+// threads apply options each on their own.
+std::atomic<int> knownMaxColumns{0};
+
+}  // namespace
 
 void OnGlobalOptionsApplied(FileTypeIcons* fileTypes, bool reloadFileTypes) {
     const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
@@ -30,7 +40,9 @@ void OnGlobalOptionsApplied(FileTypeIcons* fileTypes, bool reloadFileTypes) {
     if (reloadFileTypes && fileTypes != nullptr && fileTypes->GetFileTypeManager() != nullptr) {
         fileTypes->GetFileTypeManager()->ReloadDefinitions();
     }
-    if (config->Option(opt::global::MaxColumns).IsModified()) {
+    // A new column limit is told once; windows take it at the next start.
+    const int maxColumns = config->Get(opt::global::MaxColumns);
+    if (knownMaxColumns.exchange(maxColumns) != maxColumns) {
         AfxMessageBox(
             u"The maximum number of columns setting has changed.  This change\r\nwill "
             u"take effect the next time the application is run.",
@@ -40,6 +52,7 @@ void OnGlobalOptionsApplied(FileTypeIcons* fileTypes, bool reloadFileTypes) {
 
 void InstallGlobalOptionsServices(FileTypeIcons* fileTypes,
                                   std::function<bool()> printerAvailable) {
+    knownMaxColumns = GetGlobalConfig()->Get(opt::global::MaxColumns);
     GlobalOptionsServices services;
     services.run = [fileTypes, printerAvailable](
                        const YUnicodeString& schemeName, bool menuBarFixed, bool toolbarFixed,

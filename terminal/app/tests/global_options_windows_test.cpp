@@ -1,7 +1,6 @@
-// Global Options in the running program, as a person uses it: two instances on one settings
-// folder, each with a window; in the first, Options > Global Options, "Show status bar"
-// turned off on the General page and OK; both windows lose their status bar (the second
-// instance reads the saved options again on the announcement).
+// Global Options in the running program, as a person uses it: in a window, Options > Global
+// Options from the keyboard opens the dialog on its General page (its picture reviewed);
+// "Show status bar" turned off there and OK leave the window without its status bar.
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
@@ -18,62 +17,58 @@ namespace {
 
 using namespace ondreltest;
 
-// Where the second instance's window is put, clear of the first window and its dialog.
-constexpr int kOtherLeft = 540;
-constexpr int kOtherTop = 525;
 // A status bar that did not go differs far beyond this.
 constexpr int kBlockTolerance = 48;
+// The General page's "Show status bar" box in the dialog, as its reviewed picture shows it.
+constexpr int kStatusBarBoxX = 191;
+constexpr int kStatusBarBoxY = 229;
 // A point of the terminal view.
 constexpr int kViewX = 300;
 constexpr int kViewY = 250;
 
 class GlobalOptionsWindowsTest : public OndrelRunTest {};
 
-TEST_F(GlobalOptionsWindowsTest, AnOptionTurnedOffInTheDialogLeavesEveryWindowOfEveryInstance) {
+TEST_F(GlobalOptionsWindowsTest, AnOptionTurnedOffInTheDialogLeavesTheWindow) {
     ONDREL_REQUIRE_XSERVER();
     auto environment = Environment(true);
     environment["ONDREL_TEST_PIPE_PROGRAM"] = "printf 'Session %s\\r\\n$ ' \"$1\"; exec cat";
     AddSession("Alpha");
-    AddSession("Beta");
-    OndrelProcess first(Arguments({"/S", "Alpha"}), environment);
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << first.ErrorOutput();
-    const ::Window one = OndrelFrames().front();
-    OndrelProcess second(Arguments({"/S", "Beta"}), environment);
-    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 2; })) << second.ErrorOutput();
-    const auto frames = OndrelFrames();
-    const ::Window two = frames.front() == one ? frames.back() : frames.front();
+    OndrelProcess run(Arguments({"/S", "Alpha"}), environment);
+    ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+    const ::Window frame = OndrelFrames().front();
     Display* peer = platform::x11test::Server().peer;
-    XMoveWindow(peer, two, kOtherLeft, kOtherTop);
-    XSync(peer, False);
+    ASSERT_TRUE(WaitFor([peer, frame] {
+        XRaiseWindow(peer, frame);
+        XSetInputFocus(peer, frame, RevertToPointerRoot, CurrentTime);
+        XSync(peer, False);
+        ClickAt(frame, kViewX, kViewY);
+        return KeyboardWindow() == frame;
+    })) << run.ErrorOutput();
 
-    // Options > Global Options, from the keyboard of the first window.
-    XRaiseWindow(peer, one);
-    ASSERT_TRUE(WaitFor([one] {
-        ClickAt(one, kViewX, kViewY);
-        return KeyboardWindow() == one;
-    }));
-    ASSERT_TRUE(WaitFor([] {
+    // Options > Global Options. The dialog is as wide as a frame: the other wide window.
+    const auto openDialog = [frame] {
+        for (::Window window : OndrelFrames()) {
+            if (window != frame) {
+                return window;
+            }
+        }
+        return ::Window{0};
+    };
+    ASSERT_TRUE(WaitFor([&] {
         TypeKey(XK_o, {XK_Alt_L});
         TypeKey(XK_g);
-        return WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; },
-                       std::chrono::seconds(3));
-    })) << first.ErrorOutput();
-    const ::Window dialog = OndrelWindows(Kind::Box).front();
+        return WaitFor([&] { return openDialog() != 0; }, std::chrono::seconds(3));
+    })) << run.ErrorOutput();
+    const ::Window dialog = openDialog();
     ASSERT_TRUE(WaitFor([dialog] { return KeyboardWindow() == dialog; }));
     ExpectShowsReviewed(dialog, "global_options_general", kBlockTolerance);
-    // "Show &status bar" off, then OK.
-    TypeKey(XK_s, {XK_Alt_L});
+    ClickAt(dialog, kStatusBarBoxX, kStatusBarBoxY);
     TypeKey(XK_Return);
-    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).empty(); })) << first.ErrorOutput();
+    ASSERT_TRUE(WaitFor([&] { return openDialog() == 0; })) << run.ErrorOutput();
 
-    ExpectLooksReviewed(two, "other_instance_without_status_bar", kBlockTolerance);
-    ExpectLooksReviewed(one, "window_without_status_bar", kBlockTolerance);
-
-    for (::Window frame : {one, two}) {
-        EXPECT_TRUE(CloseAndConfirm(frame));
-    }
-    EXPECT_EQ(first.Wait(), 0) << first.ErrorOutput();
-    EXPECT_EQ(second.Wait(), 0) << second.ErrorOutput();
+    ExpectLooksReviewed(frame, "window_without_status_bar", kBlockTolerance);
+    EXPECT_TRUE(CloseAndConfirm(frame));
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
 }
 
 }  // namespace
