@@ -66,6 +66,46 @@ TEST_F(GlobalGeneralPageTest, EachBoxAndTheRecentListLengthReachTheirOptions) {
     EXPECT_FALSE(config->Get(opt::global::ShowToolbar));
 }
 
+TEST_F(GlobalGeneralPageTest, TheBarAndTrayBoxesFollowTheProgramsRestrictions) {
+    const struct {
+        const char* name;
+        bool trayOptionEnabled;
+        bool menuBarFixed;
+        bool toolbarFixed;
+        const char16_t* application;
+        bool tray;
+        bool menuBar;
+        bool toolbar;
+    } cases[] = {
+        {"free", true, false, false, u"Ondrel", true, true, true},
+        {"noTray", false, false, false, u"Ondrel", false, true, true},
+        {"noMenu", true, true, false, u"Ondrel", true, false, true},
+        {"noToolbar", true, false, true, u"Ondrel", true, true, false},
+        {"fileTransferProgram", true, false, false, u"Ferrowin", true, false, true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        SetLibraryApplicationName(entry.application);
+        GlobalOptionsDialog dialog(config.Get(), YUnicodeString(), entry.trayOptionEnabled,
+                                   entry.menuBarFixed, entry.toolbarFixed, 500, true, nullptr,
+                                   nullptr, nullptr);
+        bool tray = false;
+        bool menuBar = false;
+        bool toolbar = false;
+        DialogDriver driver([&](HWND, int) -> std::optional<int> {
+            tray = IsWindowEnabled(Control(dialog, IDC_GENERAL_TRAY)) != FALSE;
+            menuBar = IsWindowEnabled(Control(dialog, IDC_GENERAL_MENU_BAR)) != FALSE;
+            toolbar = IsWindowEnabled(Control(dialog, IDC_GENERAL_TOOLBAR)) != FALSE;
+            return IDCANCEL;
+        });
+        dialog.DoModal();
+        EXPECT_EQ(tray, entry.tray);
+        EXPECT_EQ(menuBar, entry.menuBar);
+        EXPECT_EQ(toolbar, entry.toolbar);
+    }
+    SetLibraryApplicationName(u"Ondrel");
+}
+
 TEST_F(GlobalGeneralPageTest, ARecentListLengthOfTenIsRefused) {
     std::vector<std::u16string> messages;
     EXPECT_EQ(Run(
