@@ -4,11 +4,13 @@
 // Default Settings..." saving the default session when its dialog is confirmed.
 #include <gtest/gtest.h>
 
+#include "linkdesk/config/session_database_sessions.h"
 #include "linkdesk/global_general_pages_resources.h"
 #include "linkdesk/options/pages/global_auto_session_page.h"
 #include "linkdesk/options/testing/dialog_dump.h"
 #include "linkdesk/options/tests/global_options_fixture.h"
 #include "platform/controls/list_view.h"
+#include "platform/text.h"
 
 using namespace platform;
 using namespace dialogtest;
@@ -71,6 +73,17 @@ private:
 };
 
 using Texts = std::vector<std::u16string>;
+
+// The Default session the page looks up, kept so that a test can change it while its
+// Session Options dialog runs.
+SessionConfig* lookedUpDefault = nullptr;
+ISessionConfig* RecordingSessionFactory(const char16_t* name, YProfileKey* key) {
+    ISessionConfig* made = CreateSessionConfig(name, key);
+    if (std::u16string(name) == u"Default") {
+        lookedUpDefault = dynamic_cast<SessionConfig*>(made);
+    }
+    return made;
+}
 
 TEST_F(GlobalAutoSessionPageTest, TheStoredNamesRoundTripThroughTheList) {
     const struct {
@@ -200,6 +213,47 @@ TEST_F(GlobalAutoSessionPageTest, TheDefaultSessionIsSavedWhenItsDialogIsConfirm
             ReadBytes("config/Sessions/Default.ini").find("\"Protocol Name\"") != std::string::npos,
             entry.saved);
     }
+}
+
+TEST_F(GlobalAutoSessionPageTest, AChangedDefaultSessionIsOfferedToEverySessionAndSavedOnNo) {
+    const struct {
+        const char* name;
+        int answer;
+        bool applied;
+    } cases[] = {
+        {"no", IDNO, false},
+    };
+    SetSessionConfigFactory(RecordingSessionFactory);
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        WriteBytes("config/Sessions/Other.ini", "D:\"Is Session\"=00000001\r\n");
+        lookedUpDefault = nullptr;
+        const std::u16string zone = u"Zone " + ToUtf16(entry.name, CP_UTF8);
+        const std::string zoneText = std::string("Zone ") + entry.name;
+        GlobalOptionsDialog* live = nullptr;
+        DialogDriver driver([&](HWND window, int) -> std::optional<int> {
+            if (WindowText(window) != u"Global Options") {
+                EXPECT_NE(lookedUpDefault, nullptr);
+                if (lookedUpDefault != nullptr) {
+                    lookedUpDefault->Set(opt::TimeZone, YUnicodeString(zone.c_str()));
+                }
+                dynamic_cast<Dialog*>(Wnd::FromHandle(window))->EndDialog(IDOK);
+                return std::nullopt;
+            }
+            Click(Control(*live, IDC_AUTO_SESSION_EDIT_DEFAULT));
+            return IDCANCEL;
+        });
+        driver.messageAnswer = entry.answer;
+        ShowGlobalOptionsDialog(YUnicodeString(), true, false, false, 500, true, nullptr, nullptr,
+                                nullptr, &live);
+        ASSERT_EQ(driver.messages.size(), 1u);
+        EXPECT_EQ(driver.messages[0].rfind(u"Do you want to apply the changes", 0), 0u);
+        EXPECT_EQ(ReadBytes("config/Sessions/Other.ini").find(zoneText) != std::string::npos,
+                  entry.applied);
+        // Saved either way.
+        EXPECT_NE(ReadBytes("config/Sessions/Default.ini").find(zoneText), std::string::npos);
+    }
+    SetSessionConfigFactory(nullptr);
 }
 
 }  // namespace
