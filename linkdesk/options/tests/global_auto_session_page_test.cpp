@@ -4,6 +4,7 @@
 // Default Settings..." saving the default session when its dialog is confirmed.
 #include <gtest/gtest.h>
 
+#include "linkdesk/config/session_database.h"
 #include "linkdesk/config/session_database_sessions.h"
 #include "linkdesk/global_general_pages_resources.h"
 #include "linkdesk/options/pages/global_auto_session_page.h"
@@ -215,18 +216,23 @@ TEST_F(GlobalAutoSessionPageTest, TheDefaultSessionIsSavedWhenItsDialogIsConfirm
     }
 }
 
-TEST_F(GlobalAutoSessionPageTest, AChangedDefaultSessionIsOfferedToEverySessionAndSavedOnNo) {
+TEST_F(GlobalAutoSessionPageTest, AChangedDefaultSessionIsOfferedToEverySession) {
     const struct {
         const char* name;
         int answer;
         bool applied;
     } cases[] = {
         {"no", IDNO, false},
+        {"yes", IDYES, true},
     };
     SetSessionConfigFactory(RecordingSessionFactory);
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
-        WriteBytes("config/Sessions/Other.ini", "D:\"Is Session\"=00000001\r\n");
+        {
+            YUnknownPointer<ISessionConfig> other(CreateSessionConfig(u"Other", nullptr), true);
+            other->SetSessionPath(YUnicodeString(u"Other"));
+            ASSERT_TRUE(SessionDatabase().Save(other.Get(), true));
+        }
         lookedUpDefault = nullptr;
         const std::u16string zone = u"Zone " + ToUtf16(entry.name, CP_UTF8);
         const std::string zoneText = std::string("Zone ") + entry.name;
