@@ -3,6 +3,7 @@
 
 #include "foundation/messages.h"
 #include "foundation/report.h"
+#include "linkdesk/global_general_pages_resources.h"
 #include "linkdesk/global_printing_transfer_pages.h"
 #include "linkdesk/linkdesk_resources.h"
 #include "linkdesk/messages.h"
@@ -21,6 +22,7 @@ platform::HMODULE RegisterLinkdeskModule(const void* addressInside) {
     platform::RegisterResources(module, &kGlobalTerminalViewResources);
     platform::RegisterResources(module, &kGlobalPrintingTransferPages);
     platform::RegisterResources(module, &kSessionTerminalPagesResources);
+    platform::RegisterResources(module, &kGlobalGeneralPagesResources);
     return module;
 }
 

@@ -40,6 +40,25 @@ bool ConnectChoice::BrowseMode() const {
     return tree_.Mode() != ConnectDialogMode::Normal;
 }
 
+bool ConnectChoice::BrowsePickAllowed() const {
+    const std::vector<HTREEITEM> selected = tree_.GetSelectedItems();
+    bool connectable = false;
+    bool anyFolder = false;
+    for (const HTREEITEM item : selected) {
+        if (tree_.IsFolder(item)) {
+            anyFolder = true;
+            connectable = true;
+        } else if (YUnknownPointer<ISessionConfig> session{tree_.GetSessionConfig(item), true};
+                   session.Get() != nullptr) {
+            connectable = connectable || CanConnectHere(*session.Get());
+        }
+    }
+    if (tree_.Mode() == ConnectDialogMode::Browse) {
+        return selected.size() == 1 && !anyFolder && connectable;
+    }
+    return connectable;
+}
+
 bool ConnectChoice::CanConnectHere(const ISessionConfig& session) {
     const int product = GetCurrentAppProductID();
     return (TerminalProduct(product) && session.CanConnectTerminalConfig()) ||
@@ -124,6 +143,9 @@ void ConnectChoice::Connect() {
     std::vector<HTREEITEM> items = tree_.GetSelectedSessions();
     if (BrowseMode()) {
         // A path is picked: nothing is prepared, asked for or saved.
+        if (!BrowsePickAllowed()) {
+            return;
+        }
         CollectChosenPaths();
         ChooseSessions(items);
         return;
@@ -172,6 +194,10 @@ void ConnectChoice::Connect() {
 }
 
 void ConnectChoice::ConnectWithOther(bool terminalCommand) {
+    if (BrowseMode()) {
+        Connect();
+        return;
+    }
     const std::vector<HTREEITEM> items = tree_.GetSelectedSessions();
     if (items.empty()) {
         return;
@@ -203,6 +229,10 @@ void ConnectChoice::ConnectFileTransfer() {
 }
 
 void ConnectChoice::ConnectBoth() {
+    if (BrowseMode()) {
+        Connect();
+        return;
+    }
     const std::vector<HTREEITEM> items = tree_.GetSelectedSessions();
     bool terminal = false;
     bool transfer = false;
@@ -217,7 +247,7 @@ void ConnectChoice::ConnectBoth() {
 
 void ConnectChoice::QuickConnect() {
     const QuickConnectCallback quickConnect = GetQuickConnectCallback();
-    if (quickConnect == nullptr) {
+    if (quickConnect == nullptr || BrowseMode()) {
         return;
     }
     const std::vector<HTREEITEM> selected = tree_.GetSelectedItems();

@@ -45,6 +45,11 @@ public:
     // Quick Connect: the program's quick-connect dialog for the folder of the selection.
     void QuickConnect();
 
+    // In a browse mode, whether the selection may be picked, as OK is enabled: one session
+    // this program can open (browse), or a selection holding a folder or such a session
+    // (multi-select browse). Every way of picking (OK, Alt+C, a double click, the connect
+    // commands) asks it; Quick Connect picks nothing there.
+    bool BrowsePickAllowed() const;
     // The session can be opened by the running program.
     static bool CanConnectHere(const ISessionConfig& session);
     // The session can be opened by a terminal program of the family, and by the

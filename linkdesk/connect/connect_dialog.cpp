@@ -478,20 +478,16 @@ void ConnectDialog::UpdateButtons() {
         return;
     }
     bool connectable = false;
-    bool anyFolder = false;
     for (const HTREEITEM item : selected) {
         if (tree_.IsFolder(item)) {
-            anyFolder = true;
             connectable = true;
         } else if (YUnknownPointer<ISessionConfig> session{tree_.GetSessionConfig(item), true};
                    session.Get() != nullptr) {
             connectable = connectable || ConnectChoice::CanConnectHere(*session.Get());
         }
     }
-    bool button = connectable;
-    if (tree_.Mode() == ConnectDialogMode::Browse) {
-        button = selected.size() == 1 && !anyFolder && connectable;
-    }
+    const bool button =
+        tree_.Mode() == ConnectDialogMode::Normal ? connectable : choice_.BrowsePickAllowed();
     EnableItem(hwnd_, IDC_CONNECT_BUTTON, button);
     toolbar_.EnableButton(ID_CONNECT_TOOLBAR_CONNECT,
                           connectable && tree_.Mode() == ConnectDialogMode::Normal);

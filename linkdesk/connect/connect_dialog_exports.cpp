@@ -5,6 +5,7 @@
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_config_interface.h"
 #include "linkdesk/connect/connect_dialog.h"
+#include "linkdesk/options/pages/auto_session_picker.h"
 #include "platform/framework/framework_messages.h"
 
 namespace {
@@ -14,6 +15,10 @@ YArray<ISessionConfig*>& HandOut() {
     static YArray<ISessionConfig*> sessions;
     return sessions;
 }
+
+// The Default Session page of the Global Options dialog adds sessions picked here.
+[[maybe_unused]] const bool autoSessionPickerInstalled =
+    (SetAutoSessionPicker(ShowConnectDialogMultiSelectBrowseMode), true);
 
 }  // namespace
 

@@ -31,6 +31,7 @@
 #include "linkdesk/config/sibling_programs.h"
 #include "linkdesk/connect/connect_dialog_exports.h"
 #include "linkdesk/messages.h"
+#include "linkdesk/options/global_options_dialog.h"
 #include "net/deferred_delivery.h"
 #include "net/hostname_resolver.h"
 #include "net/socket_timers.h"
@@ -51,6 +52,7 @@
 #include "terminal/app/config_folder_choice.h"
 #include "terminal/app/file_type_icons.h"
 #include "terminal/app/further_instance.h"
+#include "terminal/app/global_options_services.h"
 #include "terminal/app/instance_handover.h"
 #include "terminal/app/message_loops.h"
 #include "terminal/app/ondrel_module.h"
@@ -60,6 +62,7 @@
 #include "terminal/app/settings_transfer_run.h"
 #include "terminal/app/top_level_thread.h"
 #include "terminal/app/top_level_thread_list.h"
+#include "terminal/frame/global_options_command.h"
 #include "terminal/frame/main_frame.h"
 #include "terminal/frame/quick_connect_dialog.h"
 #include "terminal/frame/terminal_frame_registration.h"
@@ -354,6 +357,8 @@ bool TermApp::StartUp() {
             return false;
         }
     }
+    // The windows' Global Options command, with this run's printer and file types.
+    InstallGlobalOptionsServices(fileTypeIcons_.get(), [this] { return HasDefaultPrinter(); });
 
     // The main thread's own window: message-only, so never found by a later start.
     hiddenWindow_ = platform::CreateWindowExW(0, MainFrame::kWindowClassName, u"MsgWindow",
@@ -546,6 +551,8 @@ int TermApp::ExitInstance() {
     if (pluginsLoaded_) {
         UnloadConnectionProtocolDlls();
     }
+    SetGlobalOptionsServices({});
+    GlobalOptionsDialog::DeleteStateMap();
     fileTypeIcons_.reset();
     installedFactory = nullptr;
     storeFactory_.reset();

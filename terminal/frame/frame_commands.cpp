@@ -163,16 +163,17 @@ void FrameCommands::OnBarToggle(UINT id) {
     if (toggle == nullptr) {
         return;
     }
-    if (config == nullptr ||
-        config->GetTerminalConfig().Get(toggle->session) == YTriStateUseGlobal) {
-        const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
-        global->Set(toggle->global, !global->Get(toggle->global));
+    const bool global =
+        config == nullptr || config->GetTerminalConfig().Get(toggle->session) == YTriStateUseGlobal;
+    if (global) {
+        const YUnknownPointer<GlobalConfig> options = GetGlobalConfig();
+        options->Set(toggle->global, !options->Get(toggle->global));
     } else {
         TerminalConfig& terminal = config->GetTerminalConfig();
         terminal.Set(toggle->session,
                      terminal.Get(toggle->session) == YTriStateOff ? YTriStateOn : YTriStateOff);
     }
-    AfterOptionsChanged();
+    AfterOptionsChanged(global);
     if (id == IDM_FRAME_VIEW_CHAT_WINDOW && !IsBarShown(id) && frame_.GetSafeHwnd() != nullptr) {
         SetFocus(frame_.GetSafeHwnd());
     }
@@ -199,8 +200,13 @@ void FrameCommands::OnUpdateBarToggle(CmdUI* ui) {
     ui->SetCheck(IsBarShown(ui->id) ? 1 : 0);
 }
 
-void FrameCommands::AfterOptionsChanged() {
-    frame_.UpdateBars();
+void FrameCommands::AfterOptionsChanged(bool globalChanged) {
+    // A global option changed here is applied, saved and announced like the dialog's.
+    if (globalChanged) {
+        frame_.ApplyGlobalOptions(false);
+    } else {
+        frame_.UpdateBars();
+    }
     IFrameCommandsDocument* document = Document();
     if (document != nullptr && GetGlobalConfig()->Get(opt::global::SaveSessionWindowState) != 0) {
         document->SaveSessions(false);
@@ -213,7 +219,7 @@ void FrameCommands::OnSessionTabs() {
         global->Set(opt::global::ShowSessionTabs,
                     global->Get(opt::global::ShowSessionTabs) == 0 ? 1 : 0);
     }
-    AfterOptionsChanged();
+    AfterOptionsChanged(true);
 }
 
 void FrameCommands::OnUpdateSessionTabs(CmdUI* ui) {
@@ -238,7 +244,7 @@ void FrameCommands::OnTransparency() {
         const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
         global->Set(opt::global::AlphaTransparency, !global->Get(opt::global::AlphaTransparency));
     }
-    AfterOptionsChanged();
+    AfterOptionsChanged(true);
 }
 
 void FrameCommands::OnUpdateTransparency(CmdUI* ui) {

@@ -88,7 +88,9 @@ private:
 
     // After a toggle: the bars follow the options, and the sessions are saved when the
     // window's state is kept.
-    void AfterOptionsChanged();
+    // The bars follow the options; a global option changed is applied as a change of the
+    // global options.
+    void AfterOptionsChanged(bool globalChanged);
     // Whether the bar of a toggle command shows now.
     bool IsBarShown(platform::UINT id) const;
     // The window's document as the commands use it (null: none).

@@ -9,12 +9,14 @@
 #include "linkdesk/config/global_config_change.h"
 #include "linkdesk/config/session_config.h"
 #include "platform/commandbars/command_bars.h"
+#include "platform/framework/message_box.h"
 #include "platform/framework/view.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_paint.h"
 #include "terminal/frame/frame_view_hints.h"
+#include "terminal/frame/global_options_command.h"
 #include "terminal/frame/main_frame.h"
 
 using namespace platform;
@@ -126,6 +128,9 @@ void MainFrame::ApplyGlobalOptionsToFrame() {
 }
 
 void MainFrame::ApplyGlobalOptions(bool reloadFileTypes) {
+    if (const auto& applied = GetGlobalOptionsServices().applied) {
+        applied(reloadFileTypes);
+    }
     ApplyGlobalOptionsToFrame();
     if (GetGlobalConfig()->Get(opt::global::AutoSaveOptions)) {
         SaveGlobalConfig(false);
@@ -134,11 +139,27 @@ void MainFrame::ApplyGlobalOptions(bool reloadFileTypes) {
                  reloadFileTypes ? 1 : 0, reinterpret_cast<LPARAM>(hwnd_));
 }
 
-void MainFrame::OnGlobalConfigChange(WPARAM, HWND sender) {
-    // No Global Options dialog is open in a frame yet: the checkpoint is always taken.
+void MainFrame::OnGlobalConfigChange(WPARAM reloadFileTypes, HWND sender) {
+    if (sender == hwnd_) {
+        return;
+    }
+    // An open Global Options dialog ends, to be opened again on the changed options; it
+    // keeps the checkpoint its command took.
+    const bool dialogOpen = globalOptionsDialog_ != nullptr;
+    const GlobalOptionsServices& services = GetGlobalOptionsServices();
+    if (dialogOpen && services.end) {
+        services.end(globalOptionsDialog_, static_cast<int>(kGlobalOptionsReopenResult));
+        AfxMessageBox(
+            u"The global settings were changed outside of this dialog.\r\nThe current "
+            u"settings will be reloaded and any unsaved changes will be lost.\r\n",
+            MB_ICONWARNING);
+    }
     const YUnknownPointer<GlobalConfig> current =
-        TakeGlobalConfigChange(hwnd_, sender, appliedOptions_.Get(), false);
+        TakeGlobalConfigChange(hwnd_, sender, appliedOptions_.Get(), dialogOpen);
     if (current.IsValid()) {
+        if (services.applied) {
+            services.applied(reloadFileTypes != 0);
+        }
         ApplyGlobalOptionsToFrame();
     }
 }

@@ -105,6 +105,8 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapCommand<&MainFrame::OnKeymapEditor>(IDM_FRAME_TOOLS_KEYMAP_EDITOR),
         MapUpdateCommand<&MainFrame::OnUpdateKeymapEditor>(IDM_FRAME_TOOLS_KEYMAP_EDITOR),
         MapCommand<&MainFrame::OnCustomize>(IDM_FRAME_TOOLS_CUSTOMIZE),
+        MapCommand<&MainFrame::OnGlobalOptions>(IDM_FRAME_OPTIONS_GLOBAL),
+        MapUpdateCommand<&MainFrame::OnUpdateGlobalOptions>(IDM_FRAME_OPTIONS_GLOBAL),
         MapMessage<&MainFrame::OnCustomizeDropDown>(platform::kCustomizeDropDownMessage),
         // Sizing, placement and window modes (main_frame_sizing.cpp, main_frame_modes.cpp).
         MapMessage<&MainFrame::OnGetMinMaxInfo>(WM_GETMINMAXINFO),

@@ -67,6 +67,7 @@
 #include "terminal/session/host/frame_tools_document.h"
 
 class GlobalConfig;
+class GlobalOptionsDialog;
 class SessionConfig;
 
 // The MainFrame of a window's top level; null when that frame is not one.
@@ -406,11 +407,16 @@ private:
     void OnFirstActivation();
     // Another window's announcement of changed global options.
     void OnGlobalConfigChange(platform::WPARAM reloadFileTypes, platform::HWND sender);
+    // Options > Global Options (global_options_command.h).
+    void OnGlobalOptions();
+    void OnUpdateGlobalOptions(platform::CmdUI* ui);
 
     platform::Document* document_ = nullptr;
     // The roles of the document the frame itself uses.
     IFrameDocument* frameDocument_ = nullptr;
     IFrameToolsDocument* toolsDocument_ = nullptr;
+    // The Global Options dialog while it runs from this window.
+    GlobalOptionsDialog* globalOptionsDialog_ = nullptr;
     FrameFind find_;
     StartOptions options_;
     bool created_ = false;

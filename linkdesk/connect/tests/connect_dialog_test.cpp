@@ -252,6 +252,48 @@ TEST_F(ConnectDialogEntryTest, BrowseModesGivePathsBackWithoutPreparingSessions)
     EXPECT_EQ(StoredHost(u"F\\NoHost"), "");
 }
 
+TEST_F(ConnectDialogEntryTest, BrowseModePicksOnlyWhatItsOkButtonWould) {
+    InstallPrograms({"Ondrel", "Ferrowin"});
+    AddSession(u"F\\NoHost", u"Telnet", u"");
+    AddSession(u"G\\t", u"Telnet", u"h");
+    // A folder, and a session this program cannot open, are picked by no way of picking:
+    // the button's command (Alt+C), the connect commands, a double click's Connect, and
+    // Quick Connect picks nothing in a browse mode.
+    const struct {
+        const char16_t* item;
+        UINT command;
+    } refused[] = {
+        {u"G", IDC_CONNECT_BUTTON},          {u"F\\NoHost", IDC_CONNECT_BUTTON},
+        {u"F\\NoHost", ID_CONNECT_TERMINAL}, {u"F\\NoHost", ID_CONNECT_BOTH},
+        {u"G\\t", ID_CONNECT_QUICK_CONNECT},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(ConnectText(std::u16string(c.item)) + " " + std::to_string(c.command));
+        YUnicodeString path(u"G\\t");
+        EXPECT_EQ(RunEntry([&] { return ShowConnectDialogBrowseMode(u"Pick", path); },
+                           [&](ConnectDialog& live) {
+                               live.GetSessionTree().Expand(FindItem(live, u"F"));
+                               live.GetSessionTree().Expand(FindItem(live, u"G"));
+                               ClickItem(live, c.item);
+                               SendCommand(live, c.command);
+                           }),
+                  IDCANCEL);
+        EXPECT_EQ(ConnectText(path), "G\\t");
+    }
+    EXPECT_TRUE(launched.empty());
+    // The connect command on a session it can open picks that session's path.
+    YUnicodeString path(u"F\\NoHost");
+    EXPECT_EQ(RunEntry([&] { return ShowConnectDialogBrowseMode(u"Pick", path); },
+                       [&](ConnectDialog& live) {
+                           live.GetSessionTree().Expand(FindItem(live, u"G"));
+                           ClickItem(live, u"G\\t");
+                           SendCommand(live, ID_CONNECT_TERMINAL);
+                       }),
+              IDOK);
+    EXPECT_EQ(ConnectText(path), "G\\t");
+    EXPECT_TRUE(launched.empty());
+}
+
 TEST_F(ConnectDialogEntryTest, OneProcessForAllWindowsOpensSessionsInTabsOnly) {
     Config().Set(opt::global::SingleInstance, 1);
     Config().Set(opt::global::LaunchNewWindowsInASeparateProcess, true);

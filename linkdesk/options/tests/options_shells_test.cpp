@@ -102,7 +102,7 @@ TEST_F(OptionsShellsTest, ThePluginsGlobalPageIsInTheTreeAndItsObjectGoesWithThe
               IDCANCEL);
     EXPECT_EQ(live, nullptr);
     EXPECT_EQ(caption, u"Global Options");
-    EXPECT_EQ(tree, (std::vector<std::u16string>{u"Firewall", u"Second"}));
+    EXPECT_EQ(tree, (std::vector<std::u16string>{u"General", u"Firewall", u"Second"}));
     EXPECT_EQ(calls, (std::vector<std::string>{"global hook 1", "dialog destroyed", "released"}));
 }
 

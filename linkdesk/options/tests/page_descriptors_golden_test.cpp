@@ -20,17 +20,24 @@ using namespace dialogtest;
 
 namespace {
 
+// A page's golden file and the page's class where it has one of its own.
+struct DescriptorCase {
+    std::string name;
+    const PageDescriptor* page;
+    GlobalPageMaker make = nullptr;
+};
+
 // Every descriptor with the name of its golden file.
-std::vector<std::pair<std::string, const PageDescriptor*>> AllDescriptors() {
-    std::vector<std::pair<std::string, const PageDescriptor*>> all;
+std::vector<DescriptorCase> AllDescriptors() {
+    std::vector<DescriptorCase> all;
     for (const PageDescriptor* page : kSampleOptionsTree) {
-        all.emplace_back("sample_" + std::to_string(page->templateId), page);
+        all.push_back({"sample_" + std::to_string(page->templateId), page});
     }
     for (const GlobalOptionsTreeLine& line : GlobalOptionsTree()) {
-        all.emplace_back("global_" + std::to_string(line.page->templateId), line.page);
+        all.push_back({"global_" + std::to_string(line.page->templateId), line.page, line.make});
     }
     for (const PageDescriptor* page : SessionOptionsTree()) {
-        all.emplace_back("session_" + std::to_string(page->templateId), page);
+        all.push_back({"session_" + std::to_string(page->templateId), page});
     }
     return all;
 }
@@ -42,12 +49,18 @@ protected:
 
 TEST_F(PageDescriptorsGoldenTest, EachPageDumpsAsReviewedAndAnUntouchedOkChangesNothing) {
     auto config = GetGlobalConfig();
-    for (const auto& [name, descriptor] : AllDescriptors()) {
+    for (const auto& [name, descriptor, make] : AllDescriptors()) {
         SCOPED_TRACE(name);
         config->Checkpoint();
         sampleSession->Checkpoint();
         YPropertyTreeDialog dialog(u"Page", kPropertyTreeDialogIds, nullptr, nullptr, nullptr);
-        YDescriptorPage page(*descriptor, PageRecords{config.Get(), sampleSession.Get()});
+        GlobalOptionsArgs args;
+        args.config = config.Get();
+        const std::unique_ptr<YDescriptorPage> made =
+            make != nullptr ? make(*descriptor, args)
+                            : std::make_unique<YDescriptorPage>(
+                                  *descriptor, PageRecords{config.Get(), sampleSession.Get()});
+        YDescriptorPage& page = *made;
         dialog.AddPage(&page);
         std::string dump;
         DialogDriver driver([&](HWND window, int) -> std::optional<int> {
