@@ -16,6 +16,7 @@
 #include "terminal/frame/frame_commands.h"
 #include "terminal/frame/global_options_command.h"
 #include "terminal/frame/main_frame.h"
+#include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
 
@@ -90,7 +91,7 @@ TEST_F(GlobalOptionsCommandTest, CancelRollsBackAndAnnouncesNothing) {
         config->makeDefaultTelnetApplication = true;
         return IDCANCEL;
     };
-    RunCommand(*one_, MainFrame::kGlobalOptionsCommand);
+    RunCommand(*one_, IDM_FRAME_OPTIONS_GLOBAL);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(GetGlobalConfig()->Get(opt::global::ShowStatusBar));
     EXPECT_FALSE(GetGlobalConfig()->makeDefaultTelnetApplication);
@@ -103,7 +104,7 @@ TEST_F(GlobalOptionsCommandTest, OkAppliesTheOptionsInEveryWindow) {
         GetGlobalConfig()->Set(opt::global::ShowStatusBar, false);
         return IDOK;
     };
-    RunCommand(*one_, MainFrame::kGlobalOptionsCommand);
+    RunCommand(*one_, IDM_FRAME_OPTIONS_GLOBAL);
     EXPECT_FALSE(one_->GetCommandBars()->GetStatusBar().visible);
     EXPECT_FALSE(two_->GetCommandBars()->GetStatusBar().visible);
     // The application's steps ran for the window that applied and for the one that followed.
@@ -120,7 +121,7 @@ TEST_F(GlobalOptionsCommandTest, AChangeFromAnotherWindowEndsTheDialogWhichOpens
         }
         return IDCANCEL;
     };
-    RunCommand(*one_, MainFrame::kGlobalOptionsCommand);
+    RunCommand(*one_, IDM_FRAME_OPTIONS_GLOBAL);
     EXPECT_EQ(runs, 2);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind(u"The global settings were changed outside of this dialog.", 0),
