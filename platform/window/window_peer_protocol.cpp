@@ -190,6 +190,8 @@ std::vector<BYTE> EncodePeerRequest(const PeerRequest& request) {
             payload.Put(request.lParam);
             if (request.operation == PeerOperation::Send) {
                 payload.Put(request.timeout);
+            } else {
+                payload.Put(static_cast<std::uint32_t>(request.lParamIsWindow ? 1 : 0));
             }
             break;
         case PeerOperation::Query:
@@ -246,6 +248,13 @@ bool DecodePeerRequest(const BYTE* bytes, std::size_t size, PeerRequest* request
                 !reader.Get(&made.wParam) || !reader.Get(&made.lParam) ||
                 (made.operation == PeerOperation::Send && !reader.Get(&made.timeout))) {
                 return false;
+            }
+            if (made.operation == PeerOperation::Post) {
+                std::uint32_t isWindow = 0;
+                if (!reader.Get(&isWindow) || isWindow > 1) {
+                    return false;
+                }
+                made.lParamIsWindow = isWindow != 0;
             }
             break;
         case PeerOperation::Query: {

@@ -15,8 +15,9 @@
 // Payloads: Find: class name and window name, each a u32 count of UTF-16 units (at most
 // kMaxPeerName; 0xFFFFFFFF for no window name) and the units; Send: window u64, message u32,
 // wParam u64, lParam i64, timeout u32 (milliseconds); Post: window u64, message u32, wParam
-// u64, lParam i64; Query: window u64, question u32, argument i32. Anything else, a record
-// cut short, a count past its limit or bytes left over is no request.
+// u64, lParam i64, whether lParam names a window of the sender u32 (0 or 1); Query: window u64,
+// question u32, argument i32. Anything else, a record cut short, a count past its limit or bytes
+// left over is no request.
 #pragma once
 
 #include <sys/types.h>
@@ -32,7 +33,7 @@
 namespace platform::windowing {
 
 constexpr std::uint32_t kPeerMagic = 0x57444E4F;
-constexpr std::uint16_t kPeerVersion = 1;
+constexpr std::uint16_t kPeerVersion = 2;
 // Names are window class names and titles: short texts.
 constexpr std::uint32_t kMaxPeerName = 1024;
 constexpr std::uint32_t kMaxPeerPayload = 4096;
@@ -61,6 +62,9 @@ struct PeerRequest {
     std::uint32_t message = 0;
     std::uint64_t wParam = 0;
     std::int64_t lParam = 0;
+    // A Post's lParam is a window of the sending process: it arrives as that window's peer
+    // handle, as a window handle means the same in every process of the user.
+    bool lParamIsWindow = false;
     std::uint32_t timeout = 0;
     PeerQuestion question = PeerQuestion::Exists;
     std::int32_t argument = 0;
@@ -119,7 +123,8 @@ BOOL SharePeerWindowsIn(const std::string& folder);
 // with its data in `data` when given; 0 with the last error when it cannot be asked.
 std::int64_t AskPeerQuestion(HWND window, PeerQuestion question, std::int32_t argument = 0,
                              std::vector<BYTE>* data = nullptr);
-// Posts a registered message to the top-level windows of every sharing process of the user.
+// Posts a registered message to the top-level windows of every sharing process of the user;
+// an lParam that is a window of this process arrives there as that window.
 void PostToPeers(UINT message, WPARAM wParam, LPARAM lParam);
 // How long a question other than a send waits, and the time a caller allows beyond a
 // send's own time-out for the exchange itself.

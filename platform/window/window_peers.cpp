@@ -160,7 +160,17 @@ PeerReply Answer(const PeerRequest& request, int connection) {
         if (request.message < 0xC000) {
             return Failure(ERROR_ACCESS_DENIED);  // broadcasts of registered messages only
         }
-        // To this process's windows alone: the sender tells every process itself.
+        // To this process's windows alone: the sender tells every process itself. A window of
+        // the sender that lParam names arrives as its peer handle here.
+        LPARAM lParam = static_cast<LPARAM>(request.lParam);
+        if (request.lParamIsWindow) {
+            uid_t user = 0;
+            pid_t sender = 0;
+            lParam = PeerCredentials(connection, &user, &sender)
+                         ? reinterpret_cast<LPARAM>(
+                               PeerWindowOf(sender, static_cast<std::uint64_t>(request.lParam)))
+                         : 0;
+        }
         std::vector<HWND> windows;
         {
             WindowSystem& system = System();
@@ -168,8 +178,7 @@ PeerReply Answer(const PeerRequest& request, int connection) {
             windows = system.topLevel;
         }
         for (HWND window : windows) {
-            PostMessageW(window, request.message, static_cast<WPARAM>(request.wParam),
-                         static_cast<LPARAM>(request.lParam));
+            PostMessageW(window, request.message, static_cast<WPARAM>(request.wParam), lParam);
         }
         return PeerReply{};
     }
@@ -305,6 +314,8 @@ void PostToPeers(UINT message, WPARAM wParam, LPARAM lParam) {
     request.message = message;
     request.wParam = static_cast<std::uint64_t>(wParam);
     request.lParam = static_cast<std::int64_t>(lParam);
+    const auto named = reinterpret_cast<HWND>(lParam);
+    request.lParamIsWindow = lParam != 0 && !IsPeerWindow(named) && IsWindow(named);
     for (const auto& [pid, path] : PeerSockets()) {
         const DWORD timeout = WithinDeadline(kBroadcastTimeout);
         if (timeout == 0) {

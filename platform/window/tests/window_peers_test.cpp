@@ -206,6 +206,10 @@ TEST(WindowPeers, AnotherProcessesWindowIsFoundAndAnswersThere) {
     PeerProcess asking(
         {"ask", windowing::PeerSocketPath(RuntimeObjects(), getpid()), "Ondrel Peer Local"});
     EXPECT_EQ(asking.ReadLine(), "found");
+    // A window this process names in a broadcast is that window over there too, not the
+    // window of the same number there.
+    ASSERT_TRUE(PostMessageW(HWND_BROADCAST, kBroadcast, 10, reinterpret_cast<LPARAM>(local)));
+    EXPECT_EQ(peer.ReadLine(), "broadcast 10 from " + std::to_string(getpid()));
     StopSharingWindows();
     DestroyWindow(local);
 

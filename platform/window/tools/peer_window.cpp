@@ -11,9 +11,9 @@
 //
 // The served window answers kDoubling with wParam * 2 + lParam, kSlow after half a
 // second, writes "posted N" for a posted kTell, and "broadcast N" for the registered message
-// "Ondrel Peer Test Broadcast". For kClaim it waits wParam milliseconds, then claims the
-// message: claimed, it writes "claimed" and answers 1 after lParam milliseconds more; else
-// it writes "dropped" and answers 0.
+// "Ondrel Peer Test Broadcast" ("broadcast N from P" when lParam is a window, P its process). For
+// kClaim it waits wParam milliseconds, then claims the message: claimed, it writes "claimed" and
+// answers 1 after lParam milliseconds more; else it writes "dropped" and answers 0.
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -49,6 +49,9 @@ void Say(const std::string& line) {
     std::fflush(stdout);
 }
 
+// The served window; its dialog, a top-level window too, leaves broadcasts to it.
+HWND servedWindow = nullptr;
+
 LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kDoubling) {
         return static_cast<LRESULT>(wParam * 2) + lParam;
@@ -71,8 +74,12 @@ LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         std::this_thread::sleep_for(std::chrono::milliseconds(lParam));
         return 1;
     }
-    if (message == BroadcastMessage()) {
-        Say("broadcast " + std::to_string(wParam));
+    if (message == BroadcastMessage() && window == servedWindow) {
+        DWORD process = 0;
+        const bool fromWindow =
+            lParam != 0 && GetWindowThreadProcessId(reinterpret_cast<HWND>(lParam), &process) != 0;
+        Say("broadcast " + std::to_string(wParam) +
+            (fromWindow ? " from " + std::to_string(process) : std::string()));
         return 0;
     }
     if (message == WM_TIMER && wParam == kGiveUpTimer) {
@@ -93,6 +100,7 @@ int Serve(const std::string& className, const char* folder) {
     RegisterClassW(&windowClass);
     HWND window = CreateWindowExW(0, name.c_str(), u"peer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
                                   10, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    servedWindow = window;
     const std::u16string dialogName = name + u" Dialog";
     windowClass.lpszClassName = dialogName.c_str();
     RegisterClassW(&windowClass);
