@@ -29,8 +29,8 @@ std::vector<std::pair<std::string, const PageDescriptor*>> AllDescriptors() {
     for (const GlobalOptionsTreeLine& line : GlobalOptionsTree()) {
         all.emplace_back("global_" + std::to_string(line.page->templateId), line.page);
     }
-    for (const PageDescriptor* page : SessionOptionsTree()) {
-        all.emplace_back("session_" + std::to_string(page->templateId), page);
+    for (const SessionOptionsTreeLine& line : SessionOptionsTree()) {
+        all.emplace_back("session_" + std::to_string(line.page->templateId), line.page);
     }
     return all;
 }
