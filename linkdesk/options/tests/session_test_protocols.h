@@ -126,10 +126,12 @@ std::map<std::string, int> AddRows(std::index_sequence<I...>) {
     return rows;
 }
 
-// Adds the rows (again: the table keeps every row, and the last of a name is the one found)
-// and answers their indexes by name ("None" is the terminal one, "None/transfer" the other).
+// Adds the rows once in the process (the table keeps its rows) and answers their indexes by
+// name ("None" is the terminal one, "None/transfer" the other).
 inline std::map<std::string, int> AddTestProtocolRows() {
-    return AddRows(std::make_index_sequence<std::size(kTestProtocols)>());
+    static const std::map<std::string, int> rows =
+        AddRows(std::make_index_sequence<std::size(kTestProtocols)>());
+    return rows;
 }
 
 // The client programs found in `folder`: any of "Ondrel", "Quelltern" and "Ferrowin".
