@@ -83,6 +83,7 @@ ExpectSendList DefaultLogonPairs() {
     pairs[0].expect = u"ogin:";
     pairs[1].expect = u"assword:";
     pairs[1].hide = true;
+    pairs[1].send.MakeSecure();
     return pairs;
 }
 

@@ -19,7 +19,7 @@ using namespace platform;
 using namespace dialogtest;
 using namespace sessiontest;
 
-namespace {
+namespace connect_pages_test {
 
 constexpr UINT kName = 1002;
 constexpr UINT kProtocol = 1005;
@@ -275,4 +275,4 @@ TEST_F(SessionConnectPagesTest, ATerminalProtocolOfNoneTakesTheLogonActionsOutOf
     EXPECT_EQ(inTree, (std::vector<bool>{true, false, true}));
 }
 
-}  // namespace
+}  // namespace connect_pages_test

@@ -17,7 +17,7 @@ using namespace platform;
 using namespace dialogtest;
 using namespace sessiontest;
 
-namespace {
+namespace session_dialog_test {
 
 // The tree's items, children indented, as the user sees them.
 void TreeLines(HWND tree, HTREEITEM first, const std::string& indent,
@@ -307,4 +307,4 @@ TEST_F(SessionOptionsDialogTest, ReadOnlyModesLockTheConnectionAndTheNoticeCanBe
     }
 }
 
-}  // namespace
+}  // namespace session_dialog_test
