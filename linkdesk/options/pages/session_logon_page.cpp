@@ -260,6 +260,7 @@ void SessionLogonScriptsPage::RefreshPage() {
     ScreenToClient(GetSafeHwnd(), &topLeft);
     SetWindowPos(panel_->GetSafeHwnd(), GetDlgItem(IDC_LOGON_SCRIPT_BROWSE), topLeft.x, topLeft.y,
                  place.right - place.left, place.bottom - place.top, SWP_SHOWWINDOW);
+    EnableWindow(panel_->GetSafeHwnd(), TRUE);
 }
 
 void SessionLogonScriptsPage::DestroyPanel() {
