@@ -6,6 +6,7 @@
 #include "platform/controls/control_paint.h"
 #include "platform/controls/control_window.h"
 #include "platform/controls/owner_draw.h"
+#include "platform/drawing/shapes.h"
 #include "platform/framework/wnd.h"
 
 namespace platform::controls {
@@ -246,6 +247,14 @@ private:
         PaintButton(dc, client,
                     ButtonLook{Kind(), WindowText(window_), check_, pushed_, GetFocus() == window_,
                                IsWindowEnabled(window_) != FALSE, background});
+        // An icon given to a push button (BM_SETIMAGE) shows in the middle of its face.
+        if (pushButton && image_ != nullptr) {
+            constexpr int kIconSize = 16;
+            const int shift = pushed_ ? 1 : 0;
+            DrawIconEx(dc, (client.left + client.right - kIconSize) / 2 + shift,
+                       (client.top + client.bottom - kIconSize) / 2 + shift,
+                       static_cast<HICON>(image_), kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
+        }
     }
 
     WPARAM check_ = BST_UNCHECKED;
