@@ -59,6 +59,7 @@ constexpr platform::UINT kLastRecentSession = 57631;
 constexpr platform::UINT kLockSession = 33019;
 constexpr platform::UINT kLaunchFileTransfer = 32937;
 constexpr platform::UINT kTabFileTransfer = 32957;
+constexpr platform::UINT kTabSessionOptions = 32963;
 constexpr platform::UINT kConnectionCommand = 32931;
 constexpr platform::UINT kRenameTab = 32948;
 constexpr platform::UINT kPrintSetup = 57606;
@@ -221,8 +222,11 @@ ITermDoc::TabCommandState TermDoc::GetTabCommandState(int index, platform::UINT 
             state.enabled = session->HasConnectedOnce() && !session->Window().IsRecordingScript();
             state.text = unlocked ? u"Loc&k Session..." : u"Unloc&k Session...";
             break;
+        case kTabSessionOptions:
+            state.enabled = true;
+            break;
         default:
-            break;  // what the document does not run (session options) stays off here
+            break;
     }
     return state;
 }
@@ -260,6 +264,12 @@ void TermDoc::RunTabCommand(int index, platform::UINT command) {
             break;
         case kTabFileTransfer:
             LaunchFileTransfer(FileTransferSessionPath(*session));
+            break;
+        case kTabSessionOptions:
+            // The tab's session becomes the active one, whose options the view's command
+            // opens.
+            ActivateSession(*session);
+            window_->PostCommand(kSessionOptions);
             break;
         default:
             break;

@@ -289,7 +289,8 @@ void SessionLogonScriptsPage::StoreExtra() {
 }
 
 bool SessionLogonScriptsPage::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (HIWORD(wParam) == BN_CLICKED) {
+    // A button acts only while it is enabled, however its click came.
+    if (HIWORD(wParam) == BN_CLICKED && IsWindowEnabled(GetDlgItem(LOWORD(wParam))) != FALSE) {
         switch (LOWORD(wParam)) {
             case IDC_LOGON_ADD:
                 AddPair();
