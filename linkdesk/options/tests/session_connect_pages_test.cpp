@@ -41,20 +41,8 @@ void Choose(HWND combo, const char16_t* text) {
     ChooseEntry(combo, EntryNamed(combo, text));
 }
 
-class SessionConnectPagesTest : public FixtureConfigTest {
+class SessionConnectPagesTest : public SessionOptionsTestBase {
 protected:
-    void SetUp() override {
-        FixtureConfigTest::SetUp();
-        SessionOptionsDialog::DeleteStateMap();
-        rows = AddTestProtocolRows();
-        Log().clear();
-        config = GetGlobalConfig();
-    }
-    void TearDown() override {
-        InstallPrograms(Native("programs"), {});
-        config = YUnknownPointer<GlobalConfig>();
-        FixtureConfigTest::TearDown();
-    }
     void StoreSession(const char16_t* path) {
         const YUnicodeString full(path);
         YUnknownPointer<ISessionConfig> session(
@@ -82,8 +70,6 @@ protected:
         return result;
     }
 
-    std::map<std::string, int> rows;
-    YUnknownPointer<GlobalConfig> config;
     std::vector<std::u16string> messages;
 };
 

@@ -82,23 +82,12 @@ struct PairAnswer {
     int button = IDOK;
 };
 
-class SessionLogonPageTest : public FixtureConfigTest {
+class SessionLogonPageTest : public SessionOptionsTestBase {
 protected:
     void SetUp() override {
-        FixtureConfigTest::SetUp();
-        SessionOptionsDialog::DeleteStateMap();
-        AddTestProtocolRows();
+        SessionOptionsTestBase::SetUp();
         InstallPrograms(Native("programs"), {"Ondrel"});
-        Log().clear();
-        RefusingPanel() = false;
-        config = GetGlobalConfig();
         sampleSession->SetTerminalProtocol(u"Telnet");
-    }
-    void TearDown() override {
-        InstallPrograms(Native("programs"), {});
-        RefusingPanel() = false;
-        config = YUnknownPointer<GlobalConfig>();
-        FixtureConfigTest::TearDown();
     }
     // Runs the dialog on the Logon Actions page: `act` acts on the page and gives the
     // button; the pair dialogs it opens are answered from `pairAnswers` in order; a refused
@@ -129,7 +118,6 @@ protected:
         return result;
     }
 
-    YUnknownPointer<GlobalConfig> config;
     std::deque<PairAnswer> pairAnswers;
     std::vector<std::u16string> messages;
     std::vector<std::u16string> commonDialogs;

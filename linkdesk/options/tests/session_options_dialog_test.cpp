@@ -58,21 +58,8 @@ std::vector<std::string> Tree(HWND tree) {
     return lines;
 }
 
-class SessionOptionsDialogTest : public FixtureConfigTest {
+class SessionOptionsDialogTest : public SessionOptionsTestBase {
 protected:
-    void SetUp() override {
-        FixtureConfigTest::SetUp();
-        SessionOptionsDialog::DeleteStateMap();
-        rows = AddTestProtocolRows();
-        Log().clear();
-        RefusingPanel() = false;
-        config = GetGlobalConfig();
-    }
-    void TearDown() override {
-        InstallPrograms(Native("programs"), {});
-        config = YUnknownPointer<GlobalConfig>();
-        FixtureConfigTest::TearDown();
-    }
     void Protocols(const char16_t* terminal, const char16_t* transfer) {
         sampleSession->SetTerminalProtocol(terminal);
         sampleSession->SetTransferProtocol(transfer);
@@ -88,9 +75,6 @@ protected:
         });
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     }
-
-    std::map<std::string, int> rows;
-    YUnknownPointer<GlobalConfig> config;
 };
 
 TEST_F(SessionOptionsDialogTest, TheTreeFollowsTheInstalledProductsAndTheSessionsProtocols) {

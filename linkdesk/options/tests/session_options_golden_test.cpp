@@ -31,23 +31,15 @@ std::filesystem::path Golden(const std::string& name) {
     return std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / "golden" / name;
 }
 
-class SessionOptionsGoldenTest : public FixtureConfigTest {
+class SessionOptionsGoldenTest : public SessionOptionsTestBase {
 protected:
     void SetUp() override {
-        FixtureConfigTest::SetUp();
-        SessionOptionsDialog::DeleteStateMap();
-        AddTestProtocolRows();
+        SessionOptionsTestBase::SetUp();
         InstallPrograms(Native("programs"), {"Ondrel", "Quelltern", "Ferrowin"});
-        config = GetGlobalConfig();
         sampleSession->SetTerminalProtocol(u"Telnet");
         sampleSession->SetTransferProtocol(u"FTP");
         sampleSession->SetSessionPath(u"Sample");
         ASSERT_TRUE(SessionDatabase(false).Save(sampleSession.Get(), true));
-    }
-    void TearDown() override {
-        InstallPrograms(Native("programs"), {});
-        config = YUnknownPointer<GlobalConfig>();
-        FixtureConfigTest::TearDown();
     }
     // The edits of the scripted run: a new name and description, another transfer protocol,
     // "Automate logon" on and the first pair deleted.
@@ -65,7 +57,6 @@ protected:
         Click(Item(logon.GetSafeHwnd(), kDelete));
     }
 
-    YUnknownPointer<GlobalConfig> config;
     RecordedDrawing drawing_;
 };
 

@@ -4,7 +4,8 @@
 // "TAPI" and "None", which have no pages) returns a pages object that records "show NAME",
 // "hide NAME", "destroyed NAME" and "release NAME"; each row's configuration offers a
 // logon panel for "Telnet" that records "panel NAME" and "panel gone" and refuses to save
-// while RefusingPanel() is set. Installed programs are chosen with InstallPrograms.
+// while RefusingPanel() is set. Installed programs are chosen with InstallPrograms; the
+// tests' fixture is SessionOptionsTestBase.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +21,8 @@
 #include "linkdesk/config/sibling_programs.h"
 #include "linkdesk/config/user_prompts.h"
 #include "linkdesk/options/protocol_pages.h"
+#include "linkdesk/options/session_options_dialog.h"
+#include "linkdesk/options/tests/fixture_config.h"
 #include "linkdesk/options/tests/options_test_resources.h"
 #include "linkdesk/values/tests/version_note_file.h"
 #include "platform/framework/data_exchange.h"
@@ -175,6 +178,29 @@ public:
 
 private:
     IUserPrompts* previous_;
+};
+
+// The fixture configuration with the test protocols, no installed program unless the test
+// installs some, an empty page-state map, an empty log and a panel that saves.
+class SessionOptionsTestBase : public FixtureConfigTest {
+protected:
+    void SetUp() override {
+        FixtureConfigTest::SetUp();
+        SessionOptionsDialog::DeleteStateMap();
+        rows = AddTestProtocolRows();
+        Log().clear();
+        RefusingPanel() = false;
+        config = GetGlobalConfig();
+    }
+    void TearDown() override {
+        InstallPrograms(Native("programs"), {});
+        RefusingPanel() = false;
+        config = YUnknownPointer<GlobalConfig>();
+        FixtureConfigTest::TearDown();
+    }
+
+    std::map<std::string, int> rows;
+    YUnknownPointer<GlobalConfig> config;
 };
 
 }  // namespace sessiontest
