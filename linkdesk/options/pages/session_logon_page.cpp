@@ -122,7 +122,11 @@ bool SessionLogonScriptsPage::OnInitDialog() {
         pairs_ = DefaultLogonPairs();
     }
     ShowPairs(0);
-    SetFocus(list);
+    // The list takes the focus only on a page the user sees: a page made behind the current
+    // one must not take the keys meant for that one.
+    if (IsWindowVisible(GetSafeHwnd()) != FALSE) {
+        SetFocus(list);
+    }
     RefreshPage();
     SendMessageW(GetDlgItem(IDC_LOGON_MOVE_UP), BM_SETIMAGE, kImageIcon,
                  reinterpret_cast<LPARAM>(upIcon_));
