@@ -6,6 +6,7 @@
 #include "platform/controls/control_paint.h"
 #include "platform/controls/control_window.h"
 #include "platform/controls/owner_draw.h"
+#include "platform/drawing/shapes.h"
 #include "platform/framework/wnd.h"
 
 namespace platform::controls {
@@ -243,8 +244,8 @@ private:
         const bool pushButton = Kind() == BS_PUSHBUTTON || Kind() == BS_DEFPUSHBUTTON;
         const HBRUSH background =
             AskParentColors(window_, dc, pushButton ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
-        const HICON icon =
-            pushButton && (StyleOf(window_) & BS_ICON) != 0 ? static_cast<HICON>(image_) : nullptr;
+        // An icon given to a push button (BM_SETIMAGE) shows on its face.
+        const HICON icon = pushButton ? static_cast<HICON>(image_) : nullptr;
         PaintButton(dc, client,
                     ButtonLook{Kind(), WindowText(window_), check_, pushed_, GetFocus() == window_,
                                IsWindowEnabled(window_) != FALSE, background, icon});

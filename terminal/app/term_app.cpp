@@ -62,6 +62,7 @@
 #include "terminal/app/settings_transfer_run.h"
 #include "terminal/app/top_level_thread.h"
 #include "terminal/app/top_level_thread_list.h"
+#include "terminal/document/main_term_view_frame.h"
 #include "terminal/frame/global_options_command.h"
 #include "terminal/frame/main_frame.h"
 #include "terminal/frame/quick_connect_dialog.h"
@@ -320,9 +321,12 @@ bool TermApp::StartUp() {
         std::copy(std::begin(ansi.colors), std::end(ansi.colors), table.begin());
         SetAnsiColorTable(table);
     }
-    // No Session Options dialog and no help viewer exist yet: the connect dialog offers
-    // neither.
-    LinkdeskDllInitGUI(GetAppIcon(), &RunQuickConnect, nullptr, nullptr);
+    // No help viewer exists yet: the connect dialog offers none.
+    LinkdeskDllInitGUI(GetAppIcon(), &RunQuickConnect, &TermApp::SessionOptionsCallback, nullptr);
+    MainTermViewFrame::SetSessionOptionsOpener(
+        [this](ISessionConfig& config, bool connected, bool locked) {
+            return OpenSessionOptions(config, connected, locked);
+        });
     options_.SetArguments(commandLine_.GetScriptArguments());
     if (const YUnicodeString& menuFile = commandLine_.GetMenuToolbarName(); !menuFile.IsEmpty()) {
         newInstanceOptions_ += u" /MENU_TOOLBAR \"" + std::u16string(menuFile) + u"\"";

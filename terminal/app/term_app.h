@@ -91,6 +91,14 @@ public:
     void OnForumPage();
     void CheckForUpdates();
 
+    // The Session Options dialog for a window's session (editing its current modes): mode 2
+    // while the session, or another tab on its configuration, is locked, 1 while it is
+    // connected or about to reconnect; the session is rolled back unless it ended with OK.
+    bool OpenSessionOptions(ISessionConfig& config, bool connected, bool locked);
+    // The connect dialog's Session Options (given to the library): the dialog for a stored
+    // session, or a new one (kept whatever the end); the dialog's result.
+    static int SessionOptionsCallback(ISessionConfig* config, int isNew);
+
     // The running application, or null.
     static TermApp* Get();
     // The program's icon, as its windows and the library's dialogs show it: the older one

@@ -8,6 +8,24 @@
 #include "terminal/frame/main_frame.h"
 #include "terminal/frame/right_click_popup.h"
 
+namespace {
+
+MainTermViewFrame::SessionOptionsOpener& InstalledSessionOptionsOpener() {
+    static MainTermViewFrame::SessionOptionsOpener opener;
+    return opener;
+}
+
+}  // namespace
+
+void MainTermViewFrame::SetSessionOptionsOpener(SessionOptionsOpener opener) {
+    InstalledSessionOptionsOpener() = std::move(opener);
+}
+
+bool MainTermViewFrame::OpenSessionOptions(ISessionConfig& config, bool connected, bool locked) {
+    const SessionOptionsOpener& opener = InstalledSessionOptionsOpener();
+    return opener && opener(config, connected, locked);
+}
+
 MainFrame* MainTermViewFrame::Frame() const {
     return frame_ != nullptr && platform::IsWindow(frame_) != 0 ? GetTopLevelMainFrame(frame_)
                                                                 : nullptr;

@@ -6,13 +6,16 @@
 //
 // The frame fits itself around the terminal (ResizeToTerminal, RefitToTerminal, IsPlacing
 // while it applies a saved placement), shows its bars by the options, follows the tray
-// option and sets its opacity when the focus moves, and shows its find dialog. What the main
-// frame has no part for yet (the Session Options dialog, the chat bar's focus mark) answers
-// as a plain frame does (NullTermViewFrame).
+// option and sets its opacity when the focus moves, and shows its find dialog. The Session
+// Options dialog is the program's: it runs through the opener the program installs. What
+// the main frame has no part for yet (the chat bar's focus mark) answers as a plain frame
+// does (NullTermViewFrame).
 //
 // It finds the frame by its window each time, so that a call after the window was destroyed
 // does nothing.
 #pragma once
+
+#include <functional>
 
 #include "platform/window/window_types.h"
 #include "terminal/view/term_view_frame.h"
@@ -52,6 +55,14 @@ public:
     bool DropTab(platform::OleDataObject* data) override;
     void SelectButtonMap(const YUnicodeString& name) override;
     void ShowFindDialog() override;
+    // The installed opener's answer; false (nothing opened) without one.
+    bool OpenSessionOptions(ISessionConfig& config, bool connected, bool locked) override;
+
+    // The program's Session Options dialog for a session (connected, locked): true when it
+    // ended with OK. Installed once at start-up, before any window.
+    using SessionOptionsOpener =
+        std::function<bool(ISessionConfig& config, bool connected, bool locked)>;
+    static void SetSessionOptionsOpener(SessionOptionsOpener opener);
 
 private:
     // Null once the window is gone.

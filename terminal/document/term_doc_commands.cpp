@@ -166,8 +166,11 @@ ITabStripDocument::TabCommandState TermDoc::GetTabCommandState(int index, platfo
             state.enabled = session->HasConnectedOnce() && !session->Window().IsRecordingScript();
             state.text = unlocked ? u"Loc&k Session..." : u"Unloc&k Session...";
             break;
+        case kTabSessionOptions:
+            state.enabled = true;
+            break;
         default:
-            break;  // what the document does not run (session options) stays off here
+            break;
     }
     return state;
 }
@@ -205,6 +208,12 @@ void TermDoc::RunTabCommand(int index, platform::UINT command) {
             break;
         case IDM_FRAME_TAB_FILE_TRANSFER:
             LaunchFileTransfer(FileTransferSessionPath(*session));
+            break;
+        case IDM_FRAME_TAB_SESSION_OPTIONS:
+            // The tab's session becomes the active one, whose options the view's command
+            // opens.
+            ActivateSession(*session);
+            window_->PostCommand(IDM_FRAME_OPTIONS_SESSION);
             break;
         default:
             break;

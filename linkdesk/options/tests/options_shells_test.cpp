@@ -124,6 +124,7 @@ TEST_F(OptionsShellsTest, TheSessionProtocolsPagesAreShownWhenTheDialogOpens) {
         SCOPED_TRACE(entry.name);
         calls.clear();
         auto config = GetGlobalConfig();
+        config->Set(opt::global::SuppressReadOnlySessionOptionsWarning, 1);
         std::vector<std::u16string> tree;
         {
             SessionOptionsDialog dialog(config.Get(), sampleSession.Get(), nullptr,
@@ -136,9 +137,7 @@ TEST_F(OptionsShellsTest, TheSessionProtocolsPagesAreShownWhenTheDialogOpens) {
             });
             EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         }
-        // The session's own pages come first (the Terminal and File Transfer branches), the
-        // plug-in's after.
-        EXPECT_EQ(tree, (std::vector<std::u16string>{u"Terminal", u"File Transfer", u"Last"}));
+        EXPECT_EQ(tree, (std::vector<std::u16string>{u"Connection", u"Last"}));
         EXPECT_EQ(calls,
                   (std::vector<std::string>{"session factory " + std::to_string(entry.readOnlyMode),
                                             "show", "dialog destroyed", "released"}));

@@ -36,8 +36,8 @@ std::vector<DescriptorCase> AllDescriptors() {
     for (const GlobalOptionsTreeLine& line : GlobalOptionsTree()) {
         all.push_back({"global_" + std::to_string(line.page->templateId), line.page, line.make});
     }
-    for (const PageDescriptor* page : SessionOptionsTree()) {
-        all.push_back({"session_" + std::to_string(page->templateId), page});
+    for (const SessionOptionsTreeLine& line : SessionOptionsTree()) {
+        all.push_back({"session_" + std::to_string(line.page->templateId), line.page});
     }
     return all;
 }
