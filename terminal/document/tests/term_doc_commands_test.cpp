@@ -238,16 +238,15 @@ TEST_F(TermDocCommandsTest, TheTabMenuOffersTheFileTransferProgramForSavedSessio
 // active one and the window is asked for the command that opens the active session's
 // options.
 TEST_F(TermDocCommandsTest, TheTabMenusSessionOptionsOpensThoseOfThatTab) {
-    constexpr platform::UINT kTabSessionOptions = 32963;
     const YUnknownPointer<SessionConfig> first = MakeConfig(u"First");
     const YUnknownPointer<SessionConfig> second = MakeConfig(u"Second");
     OpenFirst(*first.Get());
     AddTab(*second.Get());
     ASSERT_EQ(doc_->GetSessionCount(), 2);
     doc_->ActivateSession(*doc_->GetSessionAt(0));
-    EXPECT_TRUE(doc_->GetTabCommandState(1, kTabSessionOptions).enabled);
+    EXPECT_TRUE(doc_->GetTabCommandState(1, IDM_FRAME_TAB_SESSION_OPTIONS).enabled);
     window_.calls.clear();
-    doc_->RunTabCommand(1, kTabSessionOptions);
+    doc_->RunTabCommand(1, IDM_FRAME_TAB_SESSION_OPTIONS);
     EXPECT_EQ(doc_->GetActiveSession(), doc_->GetSessionAt(1));
     ASSERT_FALSE(window_.calls.empty());
     EXPECT_EQ(window_.calls.back(), "post 32814");
