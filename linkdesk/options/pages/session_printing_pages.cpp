@@ -51,10 +51,10 @@ struct MarginEdit {
     MarginSide side;
 };
 constexpr std::array<MarginEdit, 4> kMarginEdits = {{
-    {IDC_PRINT_LEFT, IDC_PRINT_LEFT_LABEL, MarginSide::Left},
-    {IDC_PRINT_RIGHT, IDC_PRINT_RIGHT_LABEL, MarginSide::Right},
-    {IDC_PRINT_TOP, IDC_PRINT_TOP_LABEL, MarginSide::Top},
-    {IDC_PRINT_BOTTOM, IDC_PRINT_BOTTOM_LABEL, MarginSide::Bottom},
+    {IDC_SESSION_PRINT_LEFT, IDC_SESSION_PRINT_LEFT_LABEL, MarginSide::Left},
+    {IDC_SESSION_PRINT_RIGHT, IDC_SESSION_PRINT_RIGHT_LABEL, MarginSide::Right},
+    {IDC_SESSION_PRINT_TOP, IDC_SESSION_PRINT_TOP_LABEL, MarginSide::Top},
+    {IDC_SESSION_PRINT_BOTTOM, IDC_SESSION_PRINT_BOTTOM_LABEL, MarginSide::Bottom},
 }};
 
 bool IsMarginEdit(UINT id) {
@@ -119,7 +119,7 @@ public:
             return;  // no page to check against: the stored margins stay
         }
         if (checker.CheckOverlap() == 0) {
-            exchange->PrepareCtrl(IDC_PRINT_LEFT);
+            exchange->PrepareCtrl(IDC_SESSION_PRINT_LEFT);
             exchange->Fail(ToU16String(checker.GetMessage()));
             return;
         }
@@ -148,13 +148,13 @@ public:
             return false;
         }
         switch (id) {
-            case IDC_PRINT_USE_GLOBAL:
+            case IDC_SESSION_PRINT_USE_GLOBAL:
                 ApplyEnabling(page);
                 return false;
-            case IDC_PRINT_CHOOSE_FONT:
+            case IDC_SESSION_PRINT_CHOOSE_FONT:
                 ChooseFont(page);
                 return true;
-            case IDC_PRINT_SETUP:
+            case IDC_SESSION_PRINT_SETUP:
                 DoPrintSetup(nullptr, &session_, page.GetSafeHwnd());
                 return true;
             default:
@@ -164,20 +164,20 @@ public:
 
 private:
     void ApplyEnabling(const Wnd& page) const {
-        const bool enable = printerAvailable_ && !IsChecked(page, IDC_PRINT_USE_GLOBAL);
+        const bool enable = printerAvailable_ && !IsChecked(page, IDC_SESSION_PRINT_USE_GLOBAL);
         for (const MarginEdit& margin : kMarginEdits) {
             Enable(page, margin.edit, enable);
             Enable(page, margin.label, enable);
         }
-        for (UINT id :
-             {IDC_PRINT_UNITS, IDC_PRINT_FONT_LABEL, IDC_PRINT_CHOOSE_FONT, IDC_PRINT_SETUP}) {
+        for (UINT id : {IDC_SESSION_PRINT_UNITS, IDC_SESSION_PRINT_FONT_LABEL,
+                        IDC_SESSION_PRINT_CHOOSE_FONT, IDC_SESSION_PRINT_SETUP}) {
             Enable(page, id, enable);
         }
-        Enable(page, IDC_PRINT_USE_GLOBAL, printerAvailable_);
+        Enable(page, IDC_SESSION_PRINT_USE_GLOBAL, printerAvailable_);
     }
 
     void ShowFontLabel(const Wnd& page) const {
-        SetWindowTextW(page.GetDlgItem(IDC_PRINT_FONT_LABEL),
+        SetWindowTextW(page.GetDlgItem(IDC_SESSION_PRINT_FONT_LABEL),
                        PrinterFontLabel(font_.GetFaceName(), font_.lfPointSize).c_str());
     }
 
@@ -321,10 +321,10 @@ private:
 };
 
 constexpr PageRowOf<SessionScope> kPrintingRows[] = {
-    CheckRow(IDC_PRINT_USE_GLOBAL, opt::UseGlobalPrintSettings),
+    CheckRow(IDC_SESSION_PRINT_USE_GLOBAL, opt::UseGlobalPrintSettings),
 };
 const CustomRow kPrintingCustomRows[] = {
-    {IDC_PRINT_LEFT, opt::PageMargins.index, &MakePageControl<PrintingControl>},
+    {IDC_SESSION_PRINT_LEFT, opt::PageMargins.index, &MakePageControl<PrintingControl>},
 };
 constexpr PageRowGroup kPrintingGroups[] = {RowsOf<kPrintingRows>()};
 

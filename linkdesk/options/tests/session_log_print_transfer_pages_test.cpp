@@ -198,9 +198,9 @@ TEST_F(LogPrintTransferPagesTest, AMarginBelowTheMinimumIsRaisedInTheEditOfItsSi
         UINT left;
         UINT expectRaised;
     } cases[] = {
-        {IDC_PRINT_LEFT, u"0.1", IDC_PRINT_RIGHT, IDC_PRINT_LEFT},
-        {IDC_PRINT_BOTTOM, u"0.2", IDC_PRINT_LEFT, IDC_PRINT_BOTTOM},
-        {IDC_PRINT_TOP, u"0", IDC_PRINT_TOP, IDC_PRINT_TOP},
+        {IDC_SESSION_PRINT_LEFT, u"0.1", IDC_SESSION_PRINT_RIGHT, IDC_SESSION_PRINT_LEFT},
+        {IDC_SESSION_PRINT_BOTTOM, u"0.2", IDC_SESSION_PRINT_LEFT, IDC_SESSION_PRINT_BOTTOM},
+        {IDC_SESSION_PRINT_TOP, u"0", IDC_SESSION_PRINT_TOP, IDC_SESSION_PRINT_TOP},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.edited);
@@ -209,12 +209,12 @@ TEST_F(LogPrintTransferPagesTest, AMarginBelowTheMinimumIsRaisedInTheEditOfItsSi
         Run(
             kSessionPrintingPage,
             [&](HWND page, int) -> std::optional<int> {
-                Click(Item(page, IDC_PRINT_USE_GLOBAL));
+                Click(Item(page, IDC_SESSION_PRINT_USE_GLOBAL));
                 SetText(Item(page, test.edited), test.value);
                 LoseFocus(page, test.left);
                 raised = TextOf(Item(page, test.expectRaised));
-                leftAlone = TextOf(
-                    Item(page, test.left == test.expectRaised ? IDC_PRINT_RIGHT : test.left));
+                leftAlone = TextOf(Item(
+                    page, test.left == test.expectRaised ? IDC_SESSION_PRINT_RIGHT : test.left));
                 return IDCANCEL;
             },
             true);
@@ -225,8 +225,8 @@ TEST_F(LogPrintTransferPagesTest, AMarginBelowTheMinimumIsRaisedInTheEditOfItsSi
 
 TEST_F(LogPrintTransferPagesTest, MarginsOffThePageAreRefusedAndGoodOnesStored) {
     const int refused = Run(kSessionPrintingPage, OkAfter([](HWND page) {
-                                Click(Item(page, IDC_PRINT_USE_GLOBAL));
-                                SetText(Item(page, IDC_PRINT_LEFT), u"9");
+                                Click(Item(page, IDC_SESSION_PRINT_USE_GLOBAL));
+                                SetText(Item(page, IDC_SESSION_PRINT_LEFT), u"9");
                             }),
                             true);
     EXPECT_EQ(refused, IDCANCEL);
@@ -235,8 +235,8 @@ TEST_F(LogPrintTransferPagesTest, MarginsOffThePageAreRefusedAndGoodOnesStored) 
     EXPECT_TRUE(sampleSession->Get(opt::UseGlobalPrintSettings));
 
     const int stored = Run(kSessionPrintingPage, OkAfter([](HWND page) {
-                               Click(Item(page, IDC_PRINT_USE_GLOBAL));
-                               SetText(Item(page, IDC_PRINT_LEFT), u" 1.5");
+                               Click(Item(page, IDC_SESSION_PRINT_USE_GLOBAL));
+                               SetText(Item(page, IDC_SESSION_PRINT_LEFT), u" 1.5");
                            }),
                            true);
     EXPECT_EQ(stored, IDOK);
@@ -248,8 +248,8 @@ TEST_F(LogPrintTransferPagesTest, APrinterThatCannotBeAskedKeepsTheMarginsButNot
     const auto previous =
         SetPrintBackend(std::make_shared<RecordingPrintBackend>(std::vector<PrinterModel>{}));
     EXPECT_EQ(Run(kSessionPrintingPage, OkAfter([](HWND page) {
-                      Click(Item(page, IDC_PRINT_USE_GLOBAL));
-                      SetText(Item(page, IDC_PRINT_LEFT), u"1.0");
+                      Click(Item(page, IDC_SESSION_PRINT_USE_GLOBAL));
+                      SetText(Item(page, IDC_SESSION_PRINT_LEFT), u"1.0");
                   }),
                   true),
               IDOK);
@@ -286,9 +286,9 @@ TEST_F(LogPrintTransferPagesTest, TheChosenPrinterFontIsShownAndStored) {
     commonReply = u"Courier New\n115\n700\n0";
     std::u16string label;
     EXPECT_EQ(Run(kSessionPrintingPage, OkAfter([&](HWND page) {
-                      Click(Item(page, IDC_PRINT_USE_GLOBAL));
-                      Click(Item(page, IDC_PRINT_CHOOSE_FONT));
-                      label = TextOf(Item(page, IDC_PRINT_FONT_LABEL));
+                      Click(Item(page, IDC_SESSION_PRINT_USE_GLOBAL));
+                      Click(Item(page, IDC_SESSION_PRINT_CHOOSE_FONT));
+                      label = TextOf(Item(page, IDC_SESSION_PRINT_FONT_LABEL));
                   }),
                   true),
               IDOK);
@@ -600,9 +600,9 @@ TEST_F(TransferSessionPagesTest, TheSessionsRollbackUndoesWhatThePagesChanged) {
     commonAnswer = IDOK;
     commonReply = u"Courier New\n140";
     EXPECT_EQ(Run(kSessionPrintingPage, OkAfter([](HWND page) {
-                      Click(Item(page, IDC_PRINT_USE_GLOBAL));
-                      Click(Item(page, IDC_PRINT_CHOOSE_FONT));
-                      SetText(Item(page, IDC_PRINT_TOP), u"1.25");
+                      Click(Item(page, IDC_SESSION_PRINT_USE_GLOBAL));
+                      Click(Item(page, IDC_SESSION_PRINT_CHOOSE_FONT));
+                      SetText(Item(page, IDC_SESSION_PRINT_TOP), u"1.25");
                   }),
                   true),
               IDOK);
@@ -645,8 +645,8 @@ TEST_F(TransferSessionPagesTest, AScriptedEditOfEachPageChangesItsOptionsOnOkAnd
          }},
         {&kSessionPrintingPage,
          [](HWND page) {
-             Click(Item(page, IDC_PRINT_USE_GLOBAL));
-             SetText(Item(page, IDC_PRINT_BOTTOM), u"0.75");
+             Click(Item(page, IDC_SESSION_PRINT_USE_GLOBAL));
+             SetText(Item(page, IDC_SESSION_PRINT_BOTTOM), u"0.75");
          }},
         {&kSessionAdvancedPrintingPage,
          [](HWND page) {
