@@ -3,6 +3,7 @@
 
 #include "foundation_ui/file_dialog.h"
 #include "linkdesk/config/global_config.h"
+#include "linkdesk/options/descriptor_page.h"
 #include "linkdesk/options/global_terminal_view_value_sets.h"
 #include "linkdesk/options/option_page.h"
 #include "linkdesk/options/pages/global_page_values.h"

@@ -436,7 +436,7 @@ std::unique_ptr<PageCustomControl> MakeAppearance(const PageRecords& records, co
     return std::make_unique<AppearanceControl>(records);
 }
 
-constexpr PageRowOf<TerminalScope> kAppearanceRows[] = {
+constexpr PageRowOf<TerminalScope> kSessionAppearanceRows[] = {
     CheckRow(IDC_SLOOK_USE_NARROW, opt::UseNarrowFont),
     CheckRow(IDC_SLOOK_LINE_DRAWING, opt::UseUnicodeLineDrawing),
     ValueListRow(IDC_SLOOK_CURSOR_STYLE, opt::CursorStyle, kCursorStyles),
@@ -444,11 +444,11 @@ constexpr PageRowOf<TerminalScope> kAppearanceRows[] = {
     CheckRow(IDC_SLOOK_BLINKING, opt::BlinkingCursor),
 };
 
-constexpr CustomRow kAppearanceCustomRows[] = {
+constexpr CustomRow kSessionAppearanceCustomRows[] = {
     CustomRow{IDC_SLOOK_SCHEME, opt::ColorScheme.index, &MakeAppearance},
 };
 
-constexpr PageRowGroup kAppearanceGroups[] = {RowsOf<kAppearanceRows>()};
+constexpr PageRowGroup kSessionAppearanceGroups[] = {RowsOf<kSessionAppearanceRows>()};
 
 }  // namespace
 
@@ -502,6 +502,6 @@ bool PublishColorSchemes(GlobalConfig& global, const ProfileColorSchemeList& edi
 }
 
 const PageDescriptor kSessionAppearancePage{.templateId = IDD_SESSION_APPEARANCE,
-                                            .rows = kAppearanceGroups,
-                                            .customRows = kAppearanceCustomRows,
+                                            .rows = kSessionAppearanceGroups,
+                                            .customRows = kSessionAppearanceCustomRows,
                                             .parent = &kSessionTerminalPage};

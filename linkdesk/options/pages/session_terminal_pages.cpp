@@ -98,7 +98,7 @@ std::unique_ptr<PageCustomControl> MakeNoOpInterval(const PageRecords& records,
     return std::make_unique<IntervalControl>(*records.session, row, IDC_STERM_NOOP_CHECK, true);
 }
 
-constexpr PageRowOf<TerminalScope> kTerminalRows[] = {
+constexpr PageRowOf<TerminalScope> kSessionTerminalRows[] = {
     CheckRow(IDC_STERM_AUDIO_BELL, opt::AudioBell),
     CheckRow(IDC_STERM_JUMP_SCROLL, opt::JumpScroll),
     CheckRow(IDC_STERM_VISUAL_BELL, opt::VisualBell),
@@ -119,12 +119,12 @@ constexpr PageRowOf<SessionScope> kTerminalSessionRows[] = {
     TextRow(IDC_STERM_DELIMITERS, opt::WordDelimiterChars).EnabledBy(IDC_STERM_USE_DELIMITERS),
 };
 
-constexpr EnableRule kTerminalRules[] = {
+constexpr EnableRule kSessionTerminalRules[] = {
     EnabledWhenChecked(IDC_STERM_IDLE_EVERY, IDC_STERM_IDLE_CHECK).Controls(2),
     EnabledWhenChecked(IDC_STERM_IDLE_TIMEOUT, IDC_STERM_IDLE_CHECK),
 };
 
-constexpr CustomRow kTerminalCustomRows[] = {
+constexpr CustomRow kSessionTerminalCustomRows[] = {
     CustomRow{IDC_STERM_IDLE_TIMEOUT, opt::IdleTimeout.index, &MakeIdleInterval},
     CustomRow{IDC_STERM_NOOP_TIMEOUT, opt::IdleNoOpTimeout.index, &MakeNoOpInterval},
 };
@@ -161,8 +161,8 @@ void CheckTerminalPage(YOptionPage& page, DataExchange* exchange) {
     }
 }
 
-constexpr PageRowGroup kTerminalGroups[] = {RowsOf<kTerminalRows>(),
-                                            RowsOf<kTerminalSessionRows>()};
+constexpr PageRowGroup kSessionTerminalGroups[] = {RowsOf<kSessionTerminalRows>(),
+                                                   RowsOf<kTerminalSessionRows>()};
 
 // --- Window page ---------------------------------------------------------------------------
 
@@ -313,9 +313,9 @@ std::u16string FormatXtermPosition(int value, bool fromNear) {
 }
 
 const PageDescriptor kSessionTerminalPage{.templateId = IDD_SESSION_TERMINAL,
-                                          .rows = kTerminalGroups,
-                                          .rules = kTerminalRules,
-                                          .customRows = kTerminalCustomRows,
+                                          .rows = kSessionTerminalGroups,
+                                          .rules = kSessionTerminalRules,
+                                          .customRows = kSessionTerminalCustomRows,
                                           .checkRules = CheckTerminalPage};
 
 const PageDescriptor kSessionWindowPage{.templateId = IDD_SESSION_WINDOW,
