@@ -166,7 +166,7 @@ ITabStripDocument::TabCommandState TermDoc::GetTabCommandState(int index, platfo
             state.enabled = session->HasConnectedOnce() && !session->Window().IsRecordingScript();
             state.text = unlocked ? u"Loc&k Session..." : u"Unloc&k Session...";
             break;
-        case kTabSessionOptions:
+        case IDM_FRAME_TAB_SESSION_OPTIONS:
             state.enabled = true;
             break;
         default:

@@ -130,7 +130,7 @@ TEST_F(GlobalOptionsCommandTest, AChangeFromAnotherWindowEndsTheDialogWhichOpens
 
 TEST_F(GlobalOptionsCommandTest, TheSessionTabsToggleIsAnnouncedToTheOtherWindows) {
     const int before = GetGlobalConfig()->Get(opt::global::ShowSessionTabs);
-    RunCommand(*one_, FrameCommands::kSessionTabsCommand);
+    RunCommand(*one_, IDM_FRAME_VIEW_SESSION_TABS);
     EXPECT_NE(GetGlobalConfig()->Get(opt::global::ShowSessionTabs), before);
     EXPECT_EQ(applied, 2);
 }
