@@ -187,6 +187,10 @@ void SessionPrinting::ShowPrintMessage(std::u16string_view text) {
     session_.GetHost().ShowMessage(std::u16string(text));
 }
 
+void SessionPrinting::ShowPrintStatus(std::u16string_view text) {
+    session_.GetHost().SetStatusBarText(std::u16string(text));
+}
+
 void SessionPrinting::SetSelectionPause(bool paused) {
     session_.SetInputPaused(paused);
 }

@@ -65,6 +65,7 @@ public:
                       int paperSource) override;
     void ReportPrintFailure(platform::DWORD code, std::u16string_view text) override;
     void ShowPrintMessage(std::u16string_view text) override;
+    void ShowPrintStatus(std::u16string_view text) override;
     void SetSelectionPause(bool paused) override;
 
 private:

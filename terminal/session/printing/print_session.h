@@ -47,6 +47,8 @@ public:
     virtual void ReportPrintFailure(platform::DWORD code, std::u16string_view text) = 0;
     // A message box.
     virtual void ShowPrintMessage(std::u16string_view text) = 0;
+    // A passing note in the status bar's prompt pane (a document went to the printer).
+    virtual void ShowPrintStatus(std::u16string_view text) = 0;
     // While paused, the session takes no received data (a printer driver's dialog may
     // run while a job starts).
     virtual void SetSelectionPause(bool paused) = 0;

@@ -96,9 +96,13 @@ void PrinterStream::EndDocument() {
         line_.clear();
     }
     EndPageIfOpen();
-    platform::EndDoc(dc_);
+    const bool ended = platform::EndDoc(dc_) > 0;
     documentStarted_ = false;
     lastChar_ = 0;
+    if (!ended) {
+        failed_ = true;  // reported below; a refused job prints nothing more
+    }
+    ReportDocumentEnd(session_, ended);
 }
 
 void PrinterStream::CarriageReturn() {

@@ -54,7 +54,10 @@ RawPrinterStream::~RawPrinterStream() {
     if (pageOpen_) {
         platform::EndPagePrinter(printer_);
     }
-    platform::EndDocPrinter(printer_);
+    const bool ended = platform::EndDocPrinter(printer_) != platform::FALSE;
+    if (!failed_) {
+        ReportDocumentEnd(session_, ended);
+    }
     ClosePrinterHandle();
 }
 

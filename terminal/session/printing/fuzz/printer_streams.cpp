@@ -25,6 +25,7 @@ public:
     int SelectPrinter(std::u16string_view, int, int, int) override { return 0; }
     void ReportPrintFailure(platform::DWORD, std::u16string_view) override {}
     void ShowPrintMessage(std::u16string_view) override {}
+    void ShowPrintStatus(std::u16string_view) override {}
     void SetSelectionPause(bool) override {}
 };
 

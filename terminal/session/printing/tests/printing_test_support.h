@@ -30,6 +30,7 @@ public:
         reports.push_back({code, std::u16string(text)});
     }
     void ShowPrintMessage(std::u16string_view text) override { messages.emplace_back(text); }
+    void ShowPrintStatus(std::u16string_view text) override { statuses.emplace_back(text); }
     void SetSelectionPause(bool paused) override { pauses.push_back(paused); }
 
     struct Report {
@@ -40,6 +41,7 @@ public:
     std::vector<std::string> selections;
     std::vector<Report> reports;
     std::vector<std::u16string> messages;
+    std::vector<std::u16string> statuses;
     std::vector<bool> pauses;
 };
 
