@@ -177,9 +177,12 @@ int SessionPrinting::SelectPrinter(std::u16string_view name, int orientation, in
     return session_.GetHost().SelectPrinter(name, orientation, paperSize, paperSource);
 }
 
-void SessionPrinting::ReportPrintFailure(platform::DWORD code, std::u16string_view text) {
-    YReportMessageParams report(code);
-    report.AddInsert(YUnicodeString(std::u16string(text).c_str()));
+void SessionPrinting::ReportPrintFailure(const PrinterMessage& message,
+                                         const std::vector<std::u16string>& inserts) {
+    YReportMessageParams report(message.code);
+    for (const std::u16string& insert : inserts) {
+        report.AddInsert(insert.c_str());
+    }
     session_.GetHost().ReportToUser(report);
 }
 

@@ -10,7 +10,7 @@
 #include "terminal/session/printing/print_session.h"
 
 std::u16string FormatPrinterMessage(const PrinterMessage& message,
-                                    std::initializer_list<std::u16string_view> inserts) {
+                                    const std::vector<std::u16string>& inserts) {
     std::vector<platform::FormatArg> arguments;
     for (std::u16string_view insert : inserts) {
         arguments.emplace_back(insert);
@@ -33,9 +33,7 @@ std::u16string PrinterErrorText(platform::DWORD error) {
 void ReportDocumentEnd(IPrintSession& session, bool ended) {
     if (!ended) {
         const platform::DWORD error = platform::GetLastError();
-        session.ReportPrintFailure(
-            kPrintJobEndFailed.code,
-            FormatPrinterMessage(kPrintJobEndFailed, {PrinterErrorText(error)}));
+        session.ReportPrintFailure(kPrintJobEndFailed, {PrinterErrorText(error)});
         return;
     }
     session.ShowPrintStatus(kPrintJobSentPrompt);

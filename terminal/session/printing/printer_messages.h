@@ -1,10 +1,11 @@
 // The codes and texts of the printer streams' reports and diagnostics, and their
-// formatting (%1, %2 inserts).
+// formatting (%1, %2 inserts). The reports' texts are also the program's message table
+// (resources/terminal_printing/messages.mc), which the router formats them from.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -41,7 +42,7 @@ inline constexpr char16_t kPrintJobSentPrompt[] = u"Document sent to the printer
 
 // The message's text with its inserts.
 std::u16string FormatPrinterMessage(const PrinterMessage& message,
-                                    std::initializer_list<std::u16string_view> inserts);
+                                    const std::vector<std::u16string>& inserts);
 // The system's text of an error code (its number when the system has none), without the
 // final line break.
 std::u16string PrinterErrorText(platform::DWORD error);
