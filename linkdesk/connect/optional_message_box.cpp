@@ -66,9 +66,6 @@ bool OptionalMessageBox::OnInitDialog() {
         return true;
     }
     const UINT chosen = defaultButton_ == kSecondButtonDefault ? IDCANCEL : IDOK;
-    const UINT other = chosen == IDOK ? IDCANCEL : IDOK;
-    SendMessageW(GetDlgItem(other), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-    SendMessageW(GetDlgItem(chosen), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     SetDefID(chosen);
     SetFocus(GetDlgItem(chosen));
     return false;  // the focus is placed

@@ -396,8 +396,24 @@ LRESULT Dialog::OnGetDefId(WPARAM, LPARAM) {
 }
 
 LRESULT Dialog::OnSetDefId(WPARAM id, LPARAM) {
-    defId_ = static_cast<UINT>(id);
+    SetDefID(static_cast<UINT>(id));
     return TRUE;
+}
+
+void Dialog::SetDefID(UINT id) {
+    // Only push buttons change their look; another item may still be the default id.
+    const auto setLook = [this](UINT item, DWORD look) {
+        const HWND button = GetDlgItem(item);
+        if (button != nullptr && (SendMessageW(button, WM_GETDLGCODE, 0, 0) &
+                                  (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0) {
+            SendMessageW(button, BM_SETSTYLE, look, TRUE);
+        }
+    };
+    if (hwnd_ != nullptr && id != defId_) {
+        setLook(defId_, BS_PUSHBUTTON);
+        setLook(id, BS_DEFPUSHBUTTON);
+    }
+    defId_ = id;
 }
 
 bool Dialog::UpdateData(bool saveAndValidate) {

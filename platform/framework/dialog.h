@@ -78,7 +78,9 @@ public:
     virtual void DoDataExchange(DataExchange* exchange);
 
     UINT GetDefID() const { return defId_; }
-    void SetDefID(UINT id) { defId_ = id; }
+    // Makes the push button `id` the default one: it takes the default button's look (its
+    // dark edge) from the push button that had it, whatever window has the keyboard.
+    void SetDefID(UINT id);
     void GotoDlgCtrl(HWND control);
     DialogBaseUnits GetBaseUnits() const { return base_; }
     UINT GetTemplateId() const { return templateId_; }

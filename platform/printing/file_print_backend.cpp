@@ -153,7 +153,10 @@ public:
         for (const std::string& file : files_) {
             arguments.push_back(ToUtf16(file, CP_UTF8));
         }
-        const DWORD error = LaunchProgram(arguments);
+        // The job is handed over only when lp says so: its exit status is the answer, so
+        // a refused job (unknown printer, stopped scheduler) fails the document.
+        std::string output;
+        const DWORD error = RunProgramForOutput(arguments, output, kPrintSystemTimeoutMs);
         if (error != ERROR_SUCCESS) {
             SetLastError(error);
             return false;

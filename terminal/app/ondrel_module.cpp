@@ -1,6 +1,6 @@
 // Registration of the program's module with its message tables (its own, the windows'
-// documents', the frame's, the scripting's and the foundation's): the module a report without
-// a module of its own is formatted from; and with the program's own resources.
+// documents', the frame's, the scripting's, the printing's and the foundation's): the module a
+// report without a module of its own is formatted from; and with the program's own resources.
 #include "terminal/app/ondrel_module.h"
 
 #include "foundation/messages.h"
@@ -11,6 +11,7 @@
 #include "terminal/document/document_messages.h"
 #include "terminal/frame/frame_messages.h"
 #include "terminal/scripting/scripting_messages.h"
+#include "terminal/session/printing/printing_message_table.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ platform::HMODULE RegisterOndrelModule(const void* addressInside) {
     const platform::HMODULE module =
         platform::RegisterModule(u"Ondrel", addressInside, true,
                                  {&kOndrelMessages, &kDocumentMessages, &kTerminalFrameMessages,
-                                  &kScriptingMessages, &kFoundationMessages});
+                                  &kScriptingMessages, &kPrintingMessages, &kFoundationMessages});
     platform::RegisterResources(module, &kOndrelResources);
     return module;
 }

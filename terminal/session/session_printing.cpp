@@ -177,14 +177,21 @@ int SessionPrinting::SelectPrinter(std::u16string_view name, int orientation, in
     return session_.GetHost().SelectPrinter(name, orientation, paperSize, paperSource);
 }
 
-void SessionPrinting::ReportPrintFailure(platform::DWORD code, std::u16string_view text) {
-    YReportMessageParams report(code);
-    report.AddInsert(YUnicodeString(std::u16string(text).c_str()));
+void SessionPrinting::ReportPrintFailure(const PrinterMessage& message,
+                                         const std::vector<std::u16string>& inserts) {
+    YReportMessageParams report(message.code);
+    for (const std::u16string& insert : inserts) {
+        report.AddInsert(insert.c_str());
+    }
     session_.GetHost().ReportToUser(report);
 }
 
 void SessionPrinting::ShowPrintMessage(std::u16string_view text) {
     session_.GetHost().ShowMessage(std::u16string(text));
+}
+
+void SessionPrinting::ShowPrintStatus(std::u16string_view text) {
+    session_.GetHost().SetStatusBarText(std::u16string(text));
 }
 
 void SessionPrinting::SetSelectionPause(bool paused) {

@@ -63,8 +63,10 @@ public:
     // The window's choice of the application's printer (ISessionHost::SelectPrinter).
     int SelectPrinter(std::u16string_view name, int orientation, int paperSize,
                       int paperSource) override;
-    void ReportPrintFailure(platform::DWORD code, std::u16string_view text) override;
+    void ReportPrintFailure(const PrinterMessage& message,
+                            const std::vector<std::u16string>& inserts) override;
     void ShowPrintMessage(std::u16string_view text) override;
+    void ShowPrintStatus(std::u16string_view text) override;
     void SetSelectionPause(bool paused) override;
 
 private:

@@ -179,6 +179,36 @@ TEST_F(FilePrintTest, JobsOfNamedPrintersAreHandedToLpByArguments) {
               "-d\noffice 'laser'; rm\n-t\nOndrel\n-o\nraw\n" + spool_ + "/" + files[0] + "\n");
 }
 
+// The document ends only once lp took the job: lp's exit status is the answer.
+TEST_F(FilePrintTest, EndingADocumentAnswersWhetherLpTookTheJob) {
+    const struct {
+        const char* lpExit;
+        bool ended;
+    } cases[] = {{"exit 0", true}, {"echo 'lp: The printer does not exist.' >&2; exit 1", false}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.lpExit);
+        const std::string lp = temp_.Path() + "/lp";
+        std::ofstream(lp) << "#!/bin/sh\n" << test.lpExit << "\n";
+        ::chmod(lp.c_str(), 0700);
+        // A spool folder per case: each back end numbers its jobs from 1.
+        const auto backend = std::make_shared<FilePrintBackend>(
+            temp_.Path() + "/spool-" + std::to_string(test.ended), lp);
+        const std::shared_ptr<PrintBackend> previous = SetPrintBackend(backend);
+        previous_ = previous_ ? previous_ : previous;
+        HANDLE printer = nullptr;
+        ASSERT_TRUE(OpenPrinterW(u"Laser", &printer, nullptr));
+        const DOC_INFO_1W info{u"Ondrel", nullptr, nullptr};
+        ASSERT_GT(StartDocPrinterW(printer, 1, &info), 0u);
+        DWORD written = 0;
+        ASSERT_TRUE(WritePrinter(printer, "page", 4, &written));
+        EXPECT_EQ(EndDocPrinter(printer) != FALSE, test.ended);
+        if (!test.ended) {
+            EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+        }
+        ClosePrinter(printer);
+    }
+}
+
 TEST_F(FilePrintTest, SpoolOnlyPrinterKeepsItsJobs) {
     Install(WriteFakeLp(temp_.Path()));
     PrintRaw(kSpoolOnlyPrinter, "kept");

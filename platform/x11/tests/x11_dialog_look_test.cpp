@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/controls/button.h"
 #include "platform/controls/common_controls.h"
@@ -12,8 +13,10 @@
 #include "platform/controls/list_view.h"
 #include "platform/drawing/gdi_objects.h"
 #include "platform/drawing/shapes.h"
+#include "platform/drawing/system_colors.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/resources.h"
+#include "platform/window/top_level_windows.h"
 #include "platform/x11/tests/test_dialog_look.h"
 #include "platform/x11/x11_backend.h"
 // Xlib comes after the framework, whose names its macros (MapNotify) would take.
@@ -23,6 +26,8 @@ namespace platform {
 namespace {
 
 const std::string kDialogLookImage = std::string(ONDREL_X11_FIXTURES) + "/dialog_look.png";
+const std::string kInactiveDefaultImage =
+    std::string(ONDREL_X11_FIXTURES) + "/dialog_inactive_default.png";
 constexpr int kLookTolerance = 24;
 
 // The page: it fills its list box and list view, draws a preview inside its "Preview" group
@@ -146,6 +151,53 @@ TEST_F(X11DialogLookTest, ClicksReachCheckBoxesInsideAndOnGroupBoxes) {
     EXPECT_TRUE(x11test::PumpUntil([&] { return Checked(IDC_LOOK_SAVE); }));
     ClickOn(IDC_LOOK_PROXY);
     EXPECT_TRUE(x11test::PumpUntil([&] { return Checked(IDC_LOOK_PROXY); }));
+}
+
+// The dialog makes Cancel its default button (as a wizard's last page makes Finish, or a
+// box whose second answer is the default): Cancel takes the default button's dark edge from
+// OK, and keeps it while another window has the keyboard.
+TEST_F(X11DialogLookTest, TheDefaultButtonKeepsItsDarkEdgeWhileAnotherWindowIsActive) {
+    ONDREL_REQUIRE_XSERVER();
+    SetForegroundWindow(page_.GetSafeHwnd());
+    SendMessageW(page_.GetSafeHwnd(), DM_SETDEFID, IDCANCEL, 0);
+    HWND other = CreateWindowExW(0, u"Static", u"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 520, 320,
+                                 240, 160, nullptr, nullptr, nullptr, nullptr);
+    const unsigned long otherXid = X11WindowOf(other);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return x11test::IsMappedOnServer(otherXid); }));
+    XSetInputFocus(x11test::Server().peer, otherXid, RevertToPointerRoot, CurrentTime);
+    XSync(x11test::Server().peer, False);
+    ASSERT_TRUE(x11test::PumpUntil([&] { return GetForegroundWindow() == other; }));
+
+    RECT client{};
+    GetClientRect(page_.GetSafeHwnd(), &client);
+    EXPECT_LE(
+        x11test::CompareWithReviewed(xid_, SIZE{client.right, client.bottom}, kInactiveDefaultImage,
+                                     "dialog_inactive_default.png", kLookTolerance),
+        kLookTolerance)
+        << "compare " << ::testing::TempDir() << "dialog_inactive_default.png with "
+        << kInactiveDefaultImage;
+    // The edge is one pixel wide: each button's left edge, half-way down, says which has it.
+    const std::vector<DWORD> pixels =
+        x11test::CaptureWindowPixels(xid_, client.right, client.bottom);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(client.right * client.bottom));
+    const DWORD frame = GetSysColor(COLOR_WINDOWFRAME);
+    // The colour (0x00BBGGRR) as the captured pixels hold it (0xAARRGGBB).
+    const DWORD dark =
+        0xFF000000u | ((frame & 0xFFu) << 16) | (frame & 0xFF00u) | ((frame >> 16) & 0xFFu);
+    const struct {
+        UINT id;
+        bool darkEdge;
+    } buttons[] = {{IDOK, false}, {IDCANCEL, true}};
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(button.id);
+        RECT rect{};
+        ::platform::GetWindowRect(page_.GetDlgItem(button.id), &rect);
+        POINT edge{rect.left, (rect.top + rect.bottom) / 2};
+        ScreenToClient(page_.GetSafeHwnd(), &edge);
+        EXPECT_EQ(pixels[static_cast<std::size_t>(edge.y * client.right + edge.x)] == dark,
+                  button.darkEdge);
+    }
+    DestroyWindow(other);
 }
 
 }  // namespace

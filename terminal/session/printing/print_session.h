@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/types.h"
+#include "terminal/session/printing/printer_messages.h"
 
 // The settings a printer stream reads, as they are in force for the session (the global
 // ones where the session says so).
@@ -43,10 +45,14 @@ public:
     // went back to the system's default printer.
     virtual int SelectPrinter(std::u16string_view name, int orientation, int paperSize,
                               int paperSource) = 0;
-    // A failure of printing, reported through the report router: its code and text.
-    virtual void ReportPrintFailure(platform::DWORD code, std::u16string_view text) = 0;
+    // A failure of printing, reported through the report router: the message's code with
+    // its inserts (the program's message tables hold its text).
+    virtual void ReportPrintFailure(const PrinterMessage& message,
+                                    const std::vector<std::u16string>& inserts) = 0;
     // A message box.
     virtual void ShowPrintMessage(std::u16string_view text) = 0;
+    // A passing note in the status bar's prompt pane (a document went to the printer).
+    virtual void ShowPrintStatus(std::u16string_view text) = 0;
     // While paused, the session takes no received data (a printer driver's dialog may
     // run while a job starts).
     virtual void SetSelectionPause(bool paused) = 0;

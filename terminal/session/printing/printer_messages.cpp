@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "terminal/session/printing/print_session.h"
 
 std::u16string FormatPrinterMessage(const PrinterMessage& message,
-                                    std::initializer_list<std::u16string_view> inserts) {
+                                    const std::vector<std::u16string>& inserts) {
     std::vector<platform::FormatArg> arguments;
     for (std::u16string_view insert : inserts) {
         arguments.emplace_back(insert);
@@ -26,4 +28,13 @@ std::u16string PrinterErrorText(platform::DWORD error) {
         text.pop_back();
     }
     return text;
+}
+
+void ReportDocumentEnd(IPrintSession& session, bool ended) {
+    if (!ended) {
+        const platform::DWORD error = platform::GetLastError();
+        session.ReportPrintFailure(kPrintJobEndFailed, {PrinterErrorText(error)});
+        return;
+    }
+    session.ShowPrintStatus(kPrintJobSentPrompt);
 }

@@ -34,12 +34,12 @@ void PrinterStream::SetUpPrinter(const PrintSettings& settings, const PrintMargi
                            settings.paperSource);
     platform::PrinterDefaults defaults;
     if (!platform::GetPrinterDefaults(&defaults)) {
-        Fail(kPrinterDefaultsFailed.code, kPrinterDefaultsFailed.text);
+        Fail(kPrinterDefaultsFailed);
         return;
     }
     dc_ = platform::CreateDCW(nullptr, defaults.printerName.c_str(), nullptr, &defaults.mode);
     if (dc_ == nullptr) {
-        Fail(kPrinterContextFailed.code, kPrinterContextFailed.text);
+        Fail(kPrinterContextFailed);
         return;
     }
     const int pixelsX = platform::GetDeviceCaps(dc_, platform::LOGPIXELSX);

@@ -25,9 +25,8 @@ PrinterPortStream::PrinterPortStream(IPrintSession& session, std::u16string_view
     if (!port_) {
         failed_ = true;
         session.ReportPrintFailure(
-            kPrinterPortOpenFailed.code,
-            FormatPrinterMessage(kPrinterPortOpenFailed,
-                                 {portName, PrinterErrorText(platform::GetLastError())}));
+            kPrinterPortOpenFailed,
+            {std::u16string(portName), PrinterErrorText(platform::GetLastError())});
         return;
     }
     if (connection_ != nullptr) {

@@ -38,10 +38,11 @@ PrinterStream::~PrinterStream() {
     }
 }
 
-void PrinterStream::Fail(platform::DWORD code, const std::u16string& text) {
+void PrinterStream::Fail(const PrinterMessage& message,
+                         const std::vector<std::u16string>& inserts) {
     if (!failed_) {
         failed_ = true;
-        session_.ReportPrintFailure(code, text);
+        session_.ReportPrintFailure(message, inserts);
     }
 }
 
@@ -59,8 +60,7 @@ bool PrinterStream::StartDocument() {
         if (error == platform::ERROR_CANCELLED) {
             failed_ = true;  // the user's own choice: nothing to report
         } else {
-            Fail(kPrintJobStartFailed.code,
-                 FormatPrinterMessage(kPrintJobStartFailed, {PrinterErrorText(error)}));
+            Fail(kPrintJobStartFailed, {PrinterErrorText(error)});
         }
         return false;
     }
@@ -96,9 +96,13 @@ void PrinterStream::EndDocument() {
         line_.clear();
     }
     EndPageIfOpen();
-    platform::EndDoc(dc_);
+    const bool ended = platform::EndDoc(dc_) > 0;
     documentStarted_ = false;
     lastChar_ = 0;
+    if (!ended) {
+        failed_ = true;  // reported below; a refused job prints nothing more
+    }
+    ReportDocumentEnd(session_, ended);
 }
 
 void PrinterStream::CarriageReturn() {

@@ -65,7 +65,7 @@ private:
 
     void SetUpPrinter(const PrintSettings& settings, const PrintMargins& margins,
                       platform::LOGFONTW font);
-    void Fail(platform::DWORD code, const std::u16string& text);
+    void Fail(const PrinterMessage& message, const std::vector<std::u16string>& inserts = {});
     bool StartDocument();
     void StartPageIfNeeded();
     void EndPageIfOpen();

@@ -16,29 +16,23 @@ RawPrinterStream::RawPrinterStream(IPrintSession& session, std::string_view emul
     const PrintSettings settings = session.GetPrintSettings();
     platform::PrinterDefaults defaults;
     if (!platform::GetPrinterDefaults(&defaults)) {
-        Fail(kPrinterDefaultsFailed.code, kPrinterDefaultsFailed.text);
+        Fail(kPrinterDefaultsFailed);
         return;
     }
     if (!platform::OpenPrinterW(defaults.printerName.c_str(), &printer_, nullptr)) {
         printer_ = nullptr;
-        Fail(kPrinterAccessFailed.code,
-             FormatPrinterMessage(
-                 kPrinterAccessFailed,
-                 {defaults.printerName, PrinterErrorText(platform::GetLastError())}));
+        Fail(kPrinterAccessFailed,
+             {defaults.printerName, PrinterErrorText(platform::GetLastError())});
         return;
     }
     const platform::DOC_INFO_1W info{settings.applicationName.c_str(), nullptr, nullptr};
     if (platform::StartDocPrinterW(printer_, 1, &info) == 0) {
-        Fail(kPrintJobStartFailed.code,
-             FormatPrinterMessage(kPrintJobStartFailed,
-                                  {PrinterErrorText(platform::GetLastError())}));
+        Fail(kPrintJobStartFailed, {PrinterErrorText(platform::GetLastError())});
         ClosePrinterHandle();
         return;
     }
     if (!platform::StartPagePrinter(printer_)) {
-        Fail(kPrintPageStartFailed.code,
-             FormatPrinterMessage(kPrintPageStartFailed,
-                                  {PrinterErrorText(platform::GetLastError())}));
+        Fail(kPrintPageStartFailed, {PrinterErrorText(platform::GetLastError())});
         session_.ShowPrintMessage(kRawStartPageFailedBox);
         ClosePrinterHandle();
         return;
@@ -54,14 +48,18 @@ RawPrinterStream::~RawPrinterStream() {
     if (pageOpen_) {
         platform::EndPagePrinter(printer_);
     }
-    platform::EndDocPrinter(printer_);
+    const bool ended = platform::EndDocPrinter(printer_) != platform::FALSE;
+    if (!failed_) {
+        ReportDocumentEnd(session_, ended);
+    }
     ClosePrinterHandle();
 }
 
-void RawPrinterStream::Fail(platform::DWORD code, const std::u16string& text) {
+void RawPrinterStream::Fail(const PrinterMessage& message,
+                            const std::vector<std::u16string>& inserts) {
     if (!failed_) {
         failed_ = true;
-        session_.ReportPrintFailure(code, text);
+        session_.ReportPrintFailure(message, inserts);
     }
 }
 

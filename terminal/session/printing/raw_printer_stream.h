@@ -33,7 +33,7 @@ protected:
     void OnOutput() override;
 
 private:
-    void Fail(platform::DWORD code, const std::u16string& text);
+    void Fail(const PrinterMessage& message, const std::vector<std::u16string>& inserts = {});
     void ClosePrinterHandle();
 
     IPrintSession& session_;

@@ -4,17 +4,21 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "linkdesk/config/global_config.h"
+#include "platform/printing/file_print_backend.h"
 #include "platform/printing/print_backend.h"
 #include "platform/printing/printer_defaults.h"
 #include "platform/printing/recording_print_backend.h"
+#include "platform/tests/temp_folder.h"
 #include "terminal/scripting/script_reply.h"
 #include "terminal/scripting/script_request.h"
 #include "terminal/session/printing/printer_port_stream.h"
@@ -219,6 +223,44 @@ TEST_F(SessionPrintServiceTest, PrintersAreChosenThroughTheWindow) {
         if (error != nullptr) {
             EXPECT_NE(error->text.find(u"Lab"), std::u16string::npos);
         }
+        platform::SetPrintBackend(previous);
+    }
+}
+
+// The end of the session's print job reaches the window: the status bar's prompt when lp
+// took the job, a report (its code) when lp refused it.
+TEST_F(SessionPrintServiceTest, TheWindowLearnsWhetherThePrintSystemTookTheJob) {
+    const struct {
+        const char* lp;
+        std::vector<std::string> window;
+    } cases[] = {
+        {"exit 0", {"status Document sent to the printer."}},
+        {"echo 'lp: The printer does not exist.' >&2; exit 1", {"report E1000071"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lp);
+        TempFolder temp;
+        const std::string lp = temp.Path() + "/lp";
+        std::ofstream(lp) << "#!/bin/sh\n" << c.lp << "\n";
+        ::chmod(lp.c_str(), 0700);
+        const std::shared_ptr<platform::PrintBackend> previous = platform::SetPrintBackend(
+            std::make_shared<platform::FilePrintBackend>(temp.Path() + "/spool", lp));
+        // The window's choice (the recording host chooses nothing) is the printer "Laser".
+        ASSERT_EQ(platform::SelectPrinter(u"Laser", 1, 1, 7), 1);
+        MakeSession();
+        host_.calls.clear();
+        {
+            const std::shared_ptr<IPrinterStream> printer =
+                session_->Printing().CreatePagePrinter();
+            ASSERT_NE(printer, nullptr);
+            printer->PutChar(u'a', 0);
+            printer->PutChar(u'\r', 0);
+        }  // released: the job ends
+        std::vector<std::string> window = host_.Matching("status");
+        for (const std::string& report : host_.Matching("report")) {
+            window.push_back(report);
+        }
+        EXPECT_EQ(window, c.window);
         platform::SetPrintBackend(previous);
     }
 }

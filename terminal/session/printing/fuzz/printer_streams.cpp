@@ -23,8 +23,9 @@ class FuzzPrintSession : public IPrintSession {
 public:
     PrintSettings GetPrintSettings() override { return {}; }
     int SelectPrinter(std::u16string_view, int, int, int) override { return 0; }
-    void ReportPrintFailure(platform::DWORD, std::u16string_view) override {}
+    void ReportPrintFailure(const PrinterMessage&, const std::vector<std::u16string>&) override {}
     void ShowPrintMessage(std::u16string_view) override {}
+    void ShowPrintStatus(std::u16string_view) override {}
     void SetSelectionPause(bool) override {}
 };
 

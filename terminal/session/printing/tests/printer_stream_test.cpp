@@ -2,11 +2,17 @@
 // eject and failures, printed on the recording print back end.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/drawing/gdi_objects.h"
+#include "platform/printing/file_print_backend.h"
+#include "platform/printing/print_backend.h"
+#include "platform/tests/temp_folder.h"
 #include "platform/window/message_clock.h"
 #include "terminal/session/printing/printer_stream.h"
 #include "terminal/session/printing/tests/printing_test_support.h"
@@ -318,6 +324,44 @@ TEST_F(PageStreamTest, FailuresAreReportedOnceAndPrintNothing) {
         ASSERT_EQ(session.reports.size(), 1u);
         EXPECT_EQ(session.reports[0].code, test.code);
         EXPECT_EQ(session.reports[0].text.rfind(test.textStart, 0), 0u);
+    }
+}
+
+// The end of a document tells the user how the hand-over went: an lp that refuses the job
+// is a reported failure, an lp that takes it shows the prompt that the document was sent.
+TEST(PageStreamHandOverTest, TheUserLearnsWhetherTheDocumentWentToThePrinter) {
+    const struct {
+        const char* lpExit;
+        std::size_t reports;
+        std::size_t statuses;
+    } cases[] = {{"exit 0", 0, 1}, {"echo 'lp: The printer does not exist.' >&2; exit 1", 1, 0}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.lpExit);
+        TempFolder temp;
+        const std::string lp = temp.Path() + "/lp";
+        std::ofstream(lp) << "#!/bin/sh\n" << test.lpExit << "\n";
+        ::chmod(lp.c_str(), 0700);
+        const std::shared_ptr<platform::PrintBackend> previous = platform::SetPrintBackend(
+            std::make_shared<platform::FilePrintBackend>(temp.Path() + "/spool", lp));
+        RecordingPrintSession session;
+        session.settings.printerName = u"Laser";
+        {
+            PrinterStream stream(session, PrintMargins{}, PageTestFont(-12), "VT100", 0);
+            EXPECT_TRUE(stream.PutChar(u'a', 0));
+            EXPECT_TRUE(stream.PutChar(u'\r', 0));
+        }
+        platform::SetPrintBackend(previous);
+        ASSERT_EQ(session.reports.size(), test.reports);
+        if (test.reports > 0) {
+            EXPECT_EQ(session.reports[0].code, 0xE1000071u);
+            EXPECT_EQ(session.reports[0].text.rfind(
+                          u"The document could not be handed to the printer: ", 0),
+                      0u);
+        }
+        ASSERT_EQ(session.statuses.size(), test.statuses);
+        if (test.statuses > 0) {
+            EXPECT_EQ(session.statuses[0], u"Document sent to the printer.");
+        }
     }
 }
 

@@ -26,10 +26,13 @@ public:
     // print back end (no aliases).
     int SelectPrinter(std::u16string_view name, int orientation, int paperSize,
                       int paperSource) override;
-    void ReportPrintFailure(platform::DWORD code, std::u16string_view text) override {
-        reports.push_back({code, std::u16string(text)});
+    // Records the report's code and its text with the inserts.
+    void ReportPrintFailure(const PrinterMessage& message,
+                            const std::vector<std::u16string>& inserts) override {
+        reports.push_back({message.code, FormatPrinterMessage(message, inserts)});
     }
     void ShowPrintMessage(std::u16string_view text) override { messages.emplace_back(text); }
+    void ShowPrintStatus(std::u16string_view text) override { statuses.emplace_back(text); }
     void SetSelectionPause(bool paused) override { pauses.push_back(paused); }
 
     struct Report {
@@ -40,6 +43,7 @@ public:
     std::vector<std::string> selections;
     std::vector<Report> reports;
     std::vector<std::u16string> messages;
+    std::vector<std::u16string> statuses;
     std::vector<bool> pauses;
 };
 
