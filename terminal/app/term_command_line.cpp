@@ -230,18 +230,64 @@ bool TermCommandLine::ParsePosition(YList<YUnicodeString>& arguments, GlobalConf
     return true;
 }
 
-bool TermCommandLine::ProcessHandedOver(const std::u16string& commandLine,
-                                        std::vector<YUnknownPointer<ISessionConfig>>& sessions,
-                                        YReportMessageParams& report) {
-    CommandLine firstLayer;
+namespace {
+
+// The first layer of a handed-over line without the switches only its own start acts on.
+bool ParseHandedOver(const std::u16string& commandLine, CommandLine& firstLayer,
+                     YReportMessageParams& report) {
     if (!firstLayer.Parse(commandLine.c_str(), report)) {
         return false;
     }
     firstLayer.ExtractSwitch(u"/T");
     firstLayer.ExtractSwitch(u"/TIME");
+    return true;
+}
+
+bool HasHostName(ISessionConfig& session) {
+    const ConnectConfig* connect = session.GetTermConnectConfig();
+    return connect != nullptr && !connect->GetHostname().IsEmpty();
+}
+
+}  // namespace
+
+bool TermCommandLine::ProcessHandedOver(const std::u16string& commandLine,
+                                        std::vector<YUnknownPointer<ISessionConfig>>& sessions,
+                                        YReportMessageParams& report) {
+    CommandLine firstLayer;
+    if (!ParseHandedOver(commandLine, firstLayer, report)) {
+        return false;
+    }
     TermCommandLine options;
     options.Process(firstLayer, nullptr, sessions);
     return true;
+}
+
+TermCommandLine::HandOver TermCommandLine::ReadHandOver(const std::u16string& commandLine,
+                                                        YReportMessageParams& report) {
+    HandOver handOver;
+    CommandLine firstLayer;
+    if (!ParseHandedOver(commandLine, firstLayer, report)) {
+        return handOver;
+    }
+    if (!firstLayer.HasArguments()) {
+        report.Reset(OND_E_HANDOVER_WITHOUT_HOST);
+        return handOver;
+    }
+    TermCommandLine options;
+    std::vector<YUnknownPointer<ISessionConfig>> sessions;
+    const bool processed = options.Process(firstLayer, nullptr, sessions);
+    if (sessions.empty() || (!processed && !HasHostName(*sessions.front().Get()))) {
+        return handOver;
+    }
+    if (sessions.front()->IsDefaultSession() && !HasHostName(*sessions.front().Get())) {
+        report.Reset(OND_E_HANDOVER_WITHOUT_HOST);
+        return handOver;
+    }
+    handOver.sessions = std::move(sessions);
+    handOver.tabName = options.TakeTabName();
+    handOver.scriptPath = options.TakeScriptPath();
+    handOver.arguments = firstLayer.GetScriptArguments();
+    return handOver;
 }
 
 bool TermCommandLine::Process(const CommandLine& commandLine, GlobalConfig* global,

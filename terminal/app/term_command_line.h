@@ -85,6 +85,21 @@ public:
                                   std::vector<YUnknownPointer<ISessionConfig>>& sessions,
                                   YReportMessageParams& report);
 
+    // What a window opens for a command line another start handed over ("/T" included):
+    // the sessions of ProcessHandedOver with the line's "/N" tab name (for each of them),
+    // "/SCRIPT" path and "/ARG" values. Nothing to open when the line names nothing but
+    // "/T", when the sessions are the Default one without a host name (each with
+    // 0xE100002F in the report), when the first layer refuses the line (its report), or
+    // when processing failed and the first session has no host name (no report: the
+    // problems were told as they were found).
+    struct HandOver {
+        std::vector<YUnknownPointer<ISessionConfig>> sessions;
+        YUnicodeString tabName;
+        YUnicodeString scriptPath;
+        std::vector<std::u16string> arguments;
+    };
+    static HandOver ReadHandOver(const std::u16string& commandLine, YReportMessageParams& report);
+
     // The session of a script's connect string ("/S name", "/FIREWALL=..." and the
     // connection arguments): the named session, or "Default" with 0xE100001F reported when
     // it does not exist (the result is false then, as when applying the arguments fails).

@@ -351,6 +351,23 @@ bool TopLevelThread::ReadHandedOverCommandLine(const std::u16string& commandLine
     return true;
 }
 
+bool TopLevelThread::ReadHandOver(const std::u16string& commandLine, HandedOverSessions& out) {
+    YReportMessageParams report;
+    TermCommandLine::HandOver handOver = TermCommandLine::ReadHandOver(commandLine, report);
+    if (report.GetCode() != 0) {
+        ReportMessage(0, report);
+    }
+    if (handOver.sessions.empty()) {
+        return false;
+    }
+    TermCommandLine& program = app_.GetCommandLine();
+    program.SetScriptPath(handOver.scriptPath);
+    program.SetArguments(handOver.arguments);
+    out.configs = std::move(handOver.sessions);
+    out.tabName = ToU16String(handOver.tabName);
+    return true;
+}
+
 void TopLevelThread::Report(const YReportMessageParams& report) {
     ReportMessage(0, report);
 }

@@ -123,6 +123,7 @@ private:
     std::vector<std::u16string> GetScriptArguments() override;
     bool ReadHandedOverCommandLine(const std::u16string& commandLine,
                                    std::vector<YUnknownPointer<ISessionConfig>>& out) override;
+    bool ReadHandOver(const std::u16string& commandLine, HandedOverSessions& out) override;
     void Report(const YReportMessageParams& report) override;
 
     TopLevelThreadList& list_;

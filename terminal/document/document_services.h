@@ -40,6 +40,13 @@ struct WindowPlacement {
     int top = 0;
 };
 
+// The sessions of a command line another start handed over, each to open under the line's
+// "/N" name (empty: their own titles).
+struct HandedOverSessions {
+    std::vector<YUnknownPointer<ISessionConfig>> configs;
+    std::u16string tabName;
+};
+
 struct SessionMoveRecord {
     // The tab position at which the receiving window inserts the session.
     int position = 0;
@@ -75,10 +82,15 @@ public:
     virtual void SetScriptPath(const std::u16string& path) = 0;
     // The script arguments of the command line ("/ARG"), in order.
     virtual std::vector<std::u16string> GetScriptArguments() = 0;
-    // The sessions of another start's command line (see IFrameDocument::OpenHandedOverCommandLine);
-    // false when it could not be read (the user has been told).
+    // The sessions of a script's connect arguments, read as a command line another start
+    // handed over; false when it could not be read (the user has been told).
     virtual bool ReadHandedOverCommandLine(const std::u16string& commandLine,
                                            std::vector<YUnknownPointer<ISessionConfig>>& out) = 0;
+    // What a window opens for another start's command line (see
+    // IFrameDocument::OpenHandedOverCommandLine); the line's "/SCRIPT" and "/ARG" become the
+    // program's, so that its script runs with its own arguments. False when there is nothing
+    // to open (the user has been told when the line lacked a host name or could not be read).
+    virtual bool ReadHandOver(const std::u16string& commandLine, HandedOverSessions& out) = 0;
     // Shows a report to the user from the window's thread.
     virtual void Report(const YReportMessageParams& report) = 0;
 
@@ -104,5 +116,6 @@ public:
                                    std::vector<YUnknownPointer<ISessionConfig>>&) override {
         return false;
     }
+    bool ReadHandOver(const std::u16string&, HandedOverSessions&) override { return false; }
     void Report(const YReportMessageParams&) override {}
 };

@@ -331,16 +331,31 @@ std::vector<std::u16string> TermDoc::GetTabTitles() {
         }
         titles.push_back(title);
     }
+    if (titles.empty()) {
+        titles.emplace_back(WindowTitles::kApplicationName);
+    }
     return titles;
 }
 
 bool TermDoc::OpenHandedOverCommandLine(const std::u16string& commandLine) {
-    std::vector<YUnknownPointer<ISessionConfig>> sessions;
-    if (!services_->ReadHandedOverCommandLine(commandLine, sessions)) {
-        return true;  // taken, and the user was told what was wrong with it
+    HandedOverSessions handOver;
+    if (!services_->ReadHandOver(commandLine, handOver)) {
+        return true;  // taken; the user was told what was wrong with it
     }
-    for (const YUnknownPointer<ISessionConfig>& session : sessions) {
-        QueueConnectInTab(*session.Get());
+    // A window that shows only its initial session gives the first one its place; every
+    // other one becomes a tab. Each carries the line's tab name.
+    for (const YUnknownPointer<ISessionConfig>& config : handOver.configs) {
+        if (opened_) {
+            ConnectInTab(*config.Get(), true, handOver.tabName);
+            continue;
+        }
+        opened_ = true;
+        if (OpenSession(*config.Get(), nullptr, false) && !handOver.tabName.empty() &&
+            GetSessionCount() > 0) {
+            TermSession& session = SessionOf(0);
+            session.Window().SetTitle(handOver.tabName, true, true);
+            window_->SetTabText(0, session.Window().GetTitle());
+        }
     }
     return true;
 }
@@ -355,7 +370,12 @@ bool TermDoc::OpenSessionsInNewWindow(const std::vector<std::u16string>& session
             queue.push_back(std::move(descriptor));
         }
     }
-    return !queue.empty() && services_->StartWindow(std::move(queue), WindowPlacement(), true);
+    if (queue.empty()) {
+        return false;
+    }
+    auto* first = dynamic_cast<SessionConfig*>(queue.front().config.Get());
+    const WindowPlacement placement = first != nullptr ? PlaceNewWindow(*first) : WindowPlacement();
+    return services_->StartWindow(std::move(queue), placement, true);
 }
 
 // --- Find and painting

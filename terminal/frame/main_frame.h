@@ -30,7 +30,8 @@
 //        titles written to the mapping (handover_buffer.h); the bytes written or needed, 0
 //        when the mapping is too small;
 //   1057 (lParam: the bytes of the hand-over mapping): one string, another start's command
-//        line, whose sessions open as tabs here;
+//        line, whose sessions open here (the first in place of a fresh window's initial
+//        session, the others as tabs) and whose script runs with its own arguments;
 //   1058 (wParam: the number of strings, lParam: their bytes): session paths that open
 //        together in a new window.
 // 1057 and 1058 answer 1 when the window took the request, 0 when it could not (no

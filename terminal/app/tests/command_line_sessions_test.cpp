@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,84 @@ TEST_F(CommandLineSessionsTest,
     }
 }
 
+// A protocol whose first argument on the command line is the host, and whose sessions can
+// connect before they have one (as a serial line does), so that whether a session opens
+// turns on the host alone.
+class HostArgumentConfig final : public SessionProtocolTestConfig {
+public:
+    HostArgumentConfig() : SessionProtocolTestConfig(u"Telnet") {}
+    ConnectConfig* Clone(ICommonConfig*) const override { return new HostArgumentConfig(*this); }
+    int CanConnect() const override { return 1; }
+    void ProcessCommandLine(YList<YUnicodeString>& arguments) override {
+        if (!arguments.IsEmpty()) {
+            SetHostname(arguments.RemoveHead());
+        }
+    }
+};
+
+ConnectConfig* MakeHostArgumentConfig(YProfileKey*, ICommonConfig*) {
+    return new HostArgumentConfig();
+}
+
 }  // namespace
+
+// A command line another start hands over, as the receiving window reads it: the sessions
+// it opens with the tab name each carries, the script with its arguments, and what the
+// user is told. A line that opens nothing is either told why (nothing but "/T", or the
+// Default session without a host) or dropped quietly after its own reports.
+TEST_F(CommandLineSessionsTest, AHandedOverLineOpensItsSessionsOrTellsWhyNot) {
+    GetConnectProtocolTable()[rows_.front()].createConfig = MakeHostArgumentConfig;  // Telnet
+    for (const char* name : {"A", "B"}) {
+        std::ofstream(Native(std::string("config/Sessions/") + name + ".ini"))
+            << "S:\"Protocol Name\"=Telnet\r\n";
+    }
+    const struct {
+        const char16_t* line;
+        std::string sessions;  // "path host|..." of what opens
+        std::string tabName;
+        std::string script;  // the path, then each argument, space-separated
+        std::vector<platform::DWORD> reports;
+    } cases[] = {
+        {u"/T", "", "", "", {0xE100002F}},
+        {u"/T /TIME", "", "", "", {0xE100002F}},
+        {u"/T /N Work", "", "", "", {0xE100002F}},
+        {u"/T /ARG", "", "", "", {0xE1040039}},
+        // Processing failed: the Default session that stands in has no host.
+        {u"/T /S Missing", "", "", "", {0xE100001F}},
+        // It failed, but the line's host still reaches the first session.
+        {u"/T /S Missing /Telnet far.example", "Default far.example", "", "", {0xE100001F}},
+        {u"/T /Telnet far.example", "Default far.example", "", "", {}},
+        {u"/N Work /S A /T /S B /SCRIPT /scripts/log.vbs /ARG one a.example /ARG \"two 2\"",
+         "A a.example|B ",
+         "Work",
+         "/scripts/log.vbs one two 2",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SessionProtocolText(YUnicodeString(c.line)));
+        router_.codes.clear();
+        YReportMessageParams report;
+        const TermCommandLine::HandOver handOver = TermCommandLine::ReadHandOver(c.line, report);
+        std::vector<platform::DWORD> reports = router_.codes;
+        if (report.GetCode() != 0) {
+            reports.push_back(report.GetCode());
+        }
+        EXPECT_EQ(reports, c.reports);
+        std::string sessions;
+        for (const YUnknownPointer<ISessionConfig>& session : handOver.sessions) {
+            sessions += (sessions.empty() ? "" : "|") +
+                        SessionProtocolText(session->GetSessionPath()) + " " +
+                        SessionProtocolText(session->GetTermConnectConfig()->GetHostname());
+        }
+        EXPECT_EQ(sessions, c.sessions);
+        EXPECT_EQ(SessionProtocolText(handOver.tabName), c.tabName);
+        std::string script = SessionProtocolText(handOver.scriptPath);
+        for (const std::u16string& argument : handOver.arguments) {
+            script += " " + SessionProtocolText(ToYUnicodeString(argument));
+        }
+        EXPECT_EQ(script, c.script);
+    }
+}
 
 TEST_F(CommandLineSessionsTest, OnlyTheProgramsOwnCommandLineChangesTheGlobalOptions) {
     // What the global options hold after a line, as "auto-save x y scheme-kept".

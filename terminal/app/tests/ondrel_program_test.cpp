@@ -461,10 +461,16 @@ TEST_F(OndrelProgramTest, ASecondStartWithTHandsItsCommandLineToTheRunningWindow
     OndrelProcess first(Arguments({}), Environment(true));
     ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << first.ErrorOutput();
 
+    // A line with nothing but "/T" names no host: the running window says so and opens
+    // nothing.
     OndrelProcess second(Arguments({"/T"}), Environment(true));
     EXPECT_EQ(second.Wait(), 0) << second.ErrorOutput();
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).size() == 1; }))
+        << first.ErrorOutput();
     EXPECT_EQ(OndrelFrames().size(), 1u);
     EXPECT_FALSE(first.HasEnded());
+    CloseWindow(OndrelWindows(Kind::Box).front());
+    ASSERT_TRUE(WaitFor([] { return OndrelWindows(Kind::Box).empty(); })) << first.ErrorOutput();
 
     CloseWindow(OndrelFrames().front());
     EXPECT_EQ(first.Wait(), 0) << first.ErrorOutput();

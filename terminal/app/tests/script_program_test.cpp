@@ -444,4 +444,36 @@ TEST_F(ScriptProgramTest, AScriptDrivesItsWindowAndAsksThroughDialogs) {
     }
 }
 
+// A second start with "/T" hands its session, tab name, script and script arguments to the
+// running window: the session opens there under that name and the script runs in it with
+// the second start's arguments.
+TEST_F(ScriptProgramTest, AHandedOverLineRunsItsScriptWithItsArgumentsInTheRunningWindow) {
+    ONDREL_REQUIRE_XSERVER();
+    const fs::path script = root_ / "handed.vbs";
+    std::ofstream(script, std::ios::binary)
+        << "Sub Main\r\n"
+           "  n = 0\r\n"
+           "  Do While Not ondrel.Session.Connected And n < 400 : ondrel.Sleep 25 : n = n + 1 : "
+           "Loop\r\n"
+           "  Set args = ondrel.Arguments\r\n"
+           "  ondrel.Screen.Send \"args \" & args.Count & \" \" & args.GetArg(0) & \"|\" & "
+           "args.GetArg(1) & \" tab \" & ondrel.GetScriptTab.Caption & vbLf\r\n"
+           "End Sub\r\n";
+    std::map<std::string, std::string> environment = Environment(true);
+    environment["ONDREL_TEST_PIPE_PROGRAM"] = Recorder();
+    OndrelProcess first(Arguments({}), environment);
+    ASSERT_TRUE(WaitFor([] { return ondreltest::OndrelFrames().size() == 1; }))
+        << first.ErrorOutput();
+
+    OndrelProcess second(Arguments({"/T", "/S", "Alpha", "/N", "Named", "/SCRIPT", script.string(),
+                                    "/ARG", "hello", "/ARG", "two words"}),
+                         environment);
+    EXPECT_EQ(second.Wait(), 0) << second.ErrorOutput();
+    ASSERT_TRUE(WaitFor([&] { return !ReceivedWith("args ").empty(); })) << first.ErrorOutput();
+    EXPECT_EQ(ReceivedWith("args "), "args 2 hello|two words tab Named\n");
+    EXPECT_EQ(ondreltest::OndrelFrames().size(), 1u);
+    EXPECT_TRUE(ondreltest::CloseAndConfirm(ondreltest::OndrelFrames().front()));
+    EXPECT_EQ(first.Wait(), 0) << first.ErrorOutput();
+}
+
 }  // namespace script_program_test

@@ -121,8 +121,14 @@ public:
                                    std::vector<YUnknownPointer<ISessionConfig>>&) override {
         return false;
     }
+    bool ReadHandOver(const std::u16string&, HandedOverSessions& out) override {
+        out = handOver;
+        return !handOver.configs.empty();
+    }
     void Report(const YReportMessageParams& report) override;
 
+    // What ReadHandOver hands out for any line.
+    HandedOverSessions handOver;
     // Reports with that code.
     int CountReports(platform::DWORD code) const;
 

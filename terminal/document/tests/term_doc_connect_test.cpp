@@ -318,6 +318,70 @@ TEST_F(TermDocConnectTest, SessionsChosenTogetherInABusyWindowOpenInOneNewWindow
     EXPECT_EQ(Title(2), "C");
 }
 
+// Another start's sessions: in a window that shows only its initial session the first one
+// takes its place and the rest become tabs; in a window with a session of its own each one
+// becomes a tab. Every one carries the line's tab name when it gave one.
+TEST_F(TermDocConnectTest, HandedOverSessionsFillAFreshWindowThenOpenAsNamedTabs) {
+    protocol_ = u"Telnet";
+    const struct {
+        bool ownSession;  // a session was opened into the window before
+        const char16_t* tabName;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {false, u"", {"A", "B"}},
+        {false, u"Work", {"Work", "Work"}},
+        {true, u"", {"Own", "A", "B"}},
+        {true, u"Work", {"Own", "Work", "Work"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(DocUtf8(c.tabName) + (c.ownSession ? " own session" : " fresh"));
+        RecordingDocumentWindow window;
+        RecordingDocumentServices services;
+        TermDoc doc;
+        doc.SetWindow(&window);
+        doc.SetServices(&services);
+        // A fresh window shows its initial session, opened from no line of its own.
+        const YUnknownPointer<SessionConfig> own =
+            c.ownSession ? MakeConfig(u"Own") : MakeConfig(u"Initial", u"");
+        doc.SetOpeningConfig(*own.Get());
+        if (c.ownSession) {
+            ASSERT_TRUE(doc.OpenSession(*own.Get(), nullptr, false));
+            ASSERT_TRUE(WaitForState(*doc.GetSessionAt(0), kTermStateConnected));
+        }
+        const YUnknownPointer<SessionConfig> a = MakeConfig(u"A");
+        const YUnknownPointer<SessionConfig> b = MakeConfig(u"B");
+        services.handOver.configs = {YUnknownPointer<ISessionConfig>(a.Get()),
+                                     YUnknownPointer<ISessionConfig>(b.Get())};
+        services.handOver.tabName = c.tabName;
+        EXPECT_TRUE(doc.OpenHandedOverCommandLine(u"/T /S A /S B"));
+        std::vector<std::string> titles;
+        for (int i = 0; i < doc.GetSessionCount(); ++i) {
+            titles.push_back(DocUtf8(doc.GetSessionAt(i)->Window().GetTitle()));
+        }
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(window.labels, c.titles);
+    }
+    // A line with nothing to open leaves the window as it is, and is still taken.
+    doc_->SetOpeningConfig(*MakeConfig(u"Initial", u"").Get());
+    EXPECT_TRUE(doc_->OpenHandedOverCommandLine(u"/T"));
+    EXPECT_EQ(doc_->GetSessionCount(), 1);
+    EXPECT_TRUE(window_.labels.empty());
+}
+
+// Sessions another start chose for a new window: it opens where the first one would place
+// a window of its own.
+TEST_F(TermDocConnectTest, SessionsForANewWindowPlaceItByTheFirstFound) {
+    protocol_ = u"Telnet";
+    OpenFirst(*MakeConfig(u"Here").Get());
+    SessionDatabase database;
+    for (const char16_t* name : {u"A", u"B"}) {
+        ASSERT_TRUE(database.Save(MakeConfig(name).Get(), true)) << DocUtf8(name);
+    }
+    EXPECT_TRUE(doc_->OpenSessionsInNewWindow({u"Missing", u"A", u"B"}));
+    EXPECT_FALSE(doc_->OpenSessionsInNewWindow({u"Missing"}));
+    EXPECT_EQ(services_.calls, (std::vector<std::string>{"window 2 122 72"}));
+}
+
 class TermDocMoveTest : public DocumentTest {
 protected:
     void SetUp() override {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
+
 #include "linkdesk/config/global_config.h"
 #include "terminal/document/tests/document_fixture.h"
 #include "terminal/session/testing/message_pump.h"
@@ -109,6 +111,19 @@ TEST_F(TermDocTabsTest, TheLastTabRemovedLeavesAPlaceholderDefaultTab) {
     doc_->RemoveSessionAtAndSave(0, true);
     doc_->CloseTabAt(0);
     EXPECT_EQ(doc_->GetSessionCount(), 1);
+}
+
+// What another start is told of the window's tabs: before a session of its own was opened,
+// and once its last tab is gone without a placeholder to take its place (the Default
+// session cannot be read: a folder stands where it would be).
+TEST_F(TermDocTabsTest, TheTabTitlesNeverComeBackEmpty) {
+    EXPECT_EQ(doc_->GetTabTitles(), std::vector<std::u16string>{u"not connected"});
+    const YUnknownPointer<SessionConfig> work = MakeConfig(u"Work");
+    OpenFirst(*work.Get());
+    std::filesystem::create_directories(Native("config/Sessions/Default"));
+    doc_->RemoveSessionAt(0);
+    ASSERT_EQ(doc_->GetSessionCount(), 0);
+    EXPECT_EQ(doc_->GetTabTitles(), std::vector<std::u16string>{u"Ondrel"});
 }
 
 TEST_F(TermDocTabsTest, ARemovedTabEndsItsLocalProgramAndATabSentAwayKeepsIt) {

@@ -27,8 +27,9 @@ public:
     // One title per tab, in tab order (see ITabStripDocument::GetTabTitles).
     virtual std::vector<std::u16string> GetTabTitles() = 0;
     // Another start's command line (the first layer's text, "/T" included): its sessions
-    // open as tabs of this window. False when the window could not take it; a request the
-    // window took but found wanting is answered with a report to the user.
+    // open here, the first in place of a window's initial session, the others as tabs,
+    // each under the line's "/N" name. False when the window could not take it; a request
+    // the window took but found wanting is answered with a report to the user.
     virtual bool OpenHandedOverCommandLine(const std::u16string& commandLine) = 0;
     // Session paths chosen in another start's connect dialog: they open together in a new
     // window. False when no window thread could be started.

@@ -20,7 +20,7 @@ public:
     virtual bool HasNewOutput(const TermSession& session) = 0;
     // One title per tab, in tab order: the session's title, with " - not connected" for a
     // session without a connection; "not connected" alone before a session of the window's
-    // own was opened.
+    // own was opened; the program's name alone when none of its tabs is left.
     virtual std::vector<std::u16string> GetTabTitles() = 0;
     // The user looked at a tab that blinked: a close that happened unseen is reported now.
     virtual void ReportClosedUnseen(TermSession& session) = 0;
