@@ -408,13 +408,16 @@ function(_ondrel_check_embedded_links)
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _ondrel_check_embedded_links)
 
-# ondrel_tsan_suites(BINARY FILTER pattern... [SOURCES file...])
+# ondrel_tsan_suites(BINARY FILTER pattern... [SOURCES file...] [SECONDS n])
 # The threading suites of the folder's test binary BINARY (made by ondrel_tests above this
-# call): in the ThreadSanitizer configuration, the CTest test BINARY_tsan, labelled "tsan",
-# runs the tests that the FILTER patterns (GoogleTest filter patterns) pick, and the binary holds only the
-# SOURCES among the folder's tests/*.cpp (relative to the folder; without SOURCES, all of
-# them), so that the sanitizer build compiles no test it does not run. The target
-# tsan_tests builds every binary that a "tsan" test runs. Elsewhere the call does nothing.
+# call), for the ThreadSanitizer configuration; elsewhere the call does nothing. The CTest
+# test BINARY_tsan, labelled "tsan", runs the tests that the FILTER patterns (GoogleTest
+# filter patterns) pick. The binary holds only the SOURCES among the folder's tests/*.cpp
+# (relative to the folder; without SOURCES, all of them), so that the sanitizer build
+# compiles no test it does not run. The test BINARY_tsan_filter, also labelled "tsan",
+# fails when a pattern selects no test of the binary (check_test_filter.cmake). The target
+# tsan_tests builds every binary that a "tsan" test runs. SECONDS, for the suites that run
+# longest, is about how long they run (see ondrel_tests).
 if(ONDREL_TESTS AND ONDREL_SANITIZE_THREAD)
   add_custom_target(tsan_tests)
 endif()
@@ -422,7 +425,7 @@ function(ondrel_tsan_suites binary)
   if(NOT ONDREL_TESTS OR NOT ONDREL_SANITIZE_THREAD)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "FILTER;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SECONDS" "FILTER;SOURCES" ${ARGN})
   if(NOT TARGET ${binary} OR NOT ARG_FILTER)
     message(FATAL_ERROR "ondrel_tsan_suites(${binary}): needs FILTER, after the binary is made")
   endif()
@@ -446,6 +449,13 @@ function(ondrel_tsan_suites binary)
   list(JOIN ARG_FILTER ":" _filter)
   add_test(NAME ${binary}_tsan COMMAND ${binary} --gtest_brief=1 --gtest_filter=${_filter})
   set_tests_properties(${binary}_tsan PROPERTIES LABELS tsan TIMEOUT 900)
+  if(ARG_SECONDS)
+    set_tests_properties(${binary}_tsan PROPERTIES COST ${ARG_SECONDS})
+  endif()
+  add_test(NAME ${binary}_tsan_filter
+           COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:${binary}> -DFILTER=${_filter}
+                   -P ${PROJECT_SOURCE_DIR}/cmake/check_test_filter.cmake)
+  set_tests_properties(${binary}_tsan_filter PROPERTIES LABELS tsan TIMEOUT 120)
   add_dependencies(tsan_tests ${binary})
 endfunction()
 
