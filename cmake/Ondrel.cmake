@@ -408,21 +408,55 @@ function(_ondrel_check_embedded_links)
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _ondrel_check_embedded_links)
 
-# ONDREL_TEST_SOURCES: a list of test files and folders (relative to the source tree, folders
-# ending in "/"); when set, each test binary holds only its sources among them, and a binary
-# with none is not made. The ThreadSanitizer run builds its threading suites alone this way.
-set(ONDREL_TEST_SOURCES "" CACHE STRING "Only these test files and folders (empty: all)")
-
-function(_ondrel_selected_test_sources out)
-  set(_selected)
-  foreach(_source ${ARGN})
-    file(RELATIVE_PATH _relative ${PROJECT_SOURCE_DIR} ${_source})
-    get_filename_component(_folder ${_relative} DIRECTORY)
-    if("${_relative}" IN_LIST ONDREL_TEST_SOURCES OR "${_folder}/" IN_LIST ONDREL_TEST_SOURCES)
-      list(APPEND _selected ${_source})
-    endif()
-  endforeach()
-  set(${out} ${_selected} PARENT_SCOPE)
+# ondrel_tsan_suites(BINARY FILTER pattern... [SOURCES file...] [SECONDS n])
+# The threading suites of the folder's test binary BINARY (made by ondrel_tests above this
+# call), for the ThreadSanitizer configuration; elsewhere the call does nothing. The CTest
+# test BINARY_tsan, labelled "tsan", runs the tests that the FILTER patterns (GoogleTest
+# filter patterns) pick. The binary holds only the SOURCES among the folder's tests/*.cpp
+# (relative to the folder; without SOURCES, all of them), so that the sanitizer build
+# compiles no test it does not run. The test BINARY_tsan_filter, also labelled "tsan",
+# fails when a pattern selects no test of the binary (check_test_filter.cmake). The target
+# tsan_tests builds every binary that a "tsan" test runs. SECONDS, for the suites that run
+# longest, is about how long they run (see ondrel_tests).
+if(ONDREL_TESTS AND ONDREL_SANITIZE_THREAD)
+  add_custom_target(tsan_tests)
+endif()
+function(ondrel_tsan_suites binary)
+  if(NOT ONDREL_TESTS OR NOT ONDREL_SANITIZE_THREAD)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "SECONDS" "FILTER;SOURCES" ${ARGN})
+  if(NOT TARGET ${binary} OR NOT ARG_FILTER)
+    message(FATAL_ERROR "ondrel_tsan_suites(${binary}): needs FILTER, after the binary is made")
+  endif()
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    foreach(_source ${ARG_SOURCES})
+      if(NOT EXISTS ${_source})
+        message(FATAL_ERROR "ondrel_tsan_suites(${binary}): ${_source} does not exist")
+      endif()
+    endforeach()
+    get_target_property(_all ${binary} SOURCES)
+    set(_kept)
+    foreach(_source ${_all})
+      get_filename_component(_folder ${_source} DIRECTORY)
+      if(NOT _folder STREQUAL "${CMAKE_CURRENT_SOURCE_DIR}/tests" OR _source IN_LIST ARG_SOURCES)
+        list(APPEND _kept ${_source})
+      endif()
+    endforeach()
+    set_property(TARGET ${binary} PROPERTY SOURCES ${_kept})
+  endif()
+  list(JOIN ARG_FILTER ":" _filter)
+  add_test(NAME ${binary}_tsan COMMAND ${binary} --gtest_brief=1 --gtest_filter=${_filter})
+  set_tests_properties(${binary}_tsan PROPERTIES LABELS tsan TIMEOUT 900)
+  if(ARG_SECONDS)
+    set_tests_properties(${binary}_tsan PROPERTIES COST ${ARG_SECONDS})
+  endif()
+  add_test(NAME ${binary}_tsan_filter
+           COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:${binary}> -DFILTER=${_filter}
+                   -P ${PROJECT_SOURCE_DIR}/cmake/check_test_filter.cmake)
+  set_tests_properties(${binary}_tsan_filter PROPERTIES LABELS tsan TIMEOUT 120)
+  add_dependencies(tsan_tests ${binary})
 endfunction()
 
 # ondrel_tests(NAME [DEPS lib...] [SECONDS n])
@@ -436,9 +470,6 @@ function(ondrel_tests name)
   endif()
   cmake_parse_arguments(ARG "" "SECONDS" "DEPS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-  if(ONDREL_TEST_SOURCES)
-    _ondrel_selected_test_sources(_sources ${_sources})
-  endif()
   if(NOT _sources)
     return()
   endif()
