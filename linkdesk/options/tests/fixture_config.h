@@ -4,7 +4,8 @@
 // global configuration with the emulation lists built from it, and a session "Sample" at its
 // defaults for the pages that show session options. The session's default transfer folders
 // follow a fixed home folder "/home/tester" (not made), and the known time zones are the
-// tests' small zone database, so that what the pages show does not depend on the machine.
+// tests' small zone database, so that what the pages show does not depend on the machine;
+// the key of stored secrets is a file of the test's folder.
 #pragma once
 
 #include <cstdlib>
@@ -19,19 +20,22 @@
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/config/tests/global_config_test_support.h"
 #include "linkdesk/values/application_name.h"
+#include "platform/crypto/data_protection.h"
 #include "platform/time_zone.h"
 
 class FixtureConfigTest : public ConfigFolderTest {
 protected:
     void SetUp() override {
         ConfigFolderTest::SetUp();
-        for (const char* name : {"HOME", "XDG_DOWNLOAD_DIR"}) {
+        for (const char* name : {"HOME", "XDG_DOWNLOAD_DIR", platform::kProtectKeyFileVariable}) {
             const char* value = std::getenv(name);
             savedEnvironment_.emplace_back(
                 name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
         }
         setenv("HOME", "/home/tester", 1);
         unsetenv("XDG_DOWNLOAD_DIR");
+        // The secrets' key in the test's folder, as the fixed home folder cannot hold it.
+        setenv(platform::kProtectKeyFileVariable, Native("protect.key").c_str(), 1);
         platform::SetTimeZoneDatabaseFolder((std::filesystem::path(ONDREL_TEST_SOURCE_DIR) / ".." /
                                              ".." / "values" / "tests" / "fixtures" / "zoneinfo")
                                                 .lexically_normal()

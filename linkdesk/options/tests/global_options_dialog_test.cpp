@@ -20,15 +20,20 @@ using namespace dialogtest;
 namespace {
 
 TEST_F(GlobalOptionsTest, TheTreeShowsTheBranchesOfTheInstalledPrograms) {
+    constexpr const char* kTerminalOutline =
+        "General{Default Session} Terminal{Appearance{ANSI Color Advanced} Tabs Printing{Advanced} "
+        "Web Browser Advanced} Firewall";
     const struct {
         const char* name;
         std::vector<std::string> programs;
         const char* outline;
     } cases[] = {
-        {"none", {}, "General{Default Session}"},
-        {"terminalProgram", {"Ondrel"}, "General{Default Session} Tabs Web Browser"},
-        {"sshTerminal", {"Quelltern"}, "General{Default Session} Tabs Web Browser"},
-        {"fileTransferOnly", {"Ferrowin"}, "General{Default Session}"},
+        {"none", {}, "General{Default Session} Firewall"},
+        {"terminalProgram", {"Ondrel"}, kTerminalOutline},
+        {"sshTerminal", {"Quelltern"}, kTerminalOutline},
+        {"fileTransferOnly",
+         {"Ferrowin"},
+         "General{Default Session} File Transfer{Options{Advanced} View FTP Sound} Firewall"},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);

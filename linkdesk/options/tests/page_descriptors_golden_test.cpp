@@ -49,6 +49,9 @@ protected:
 
 TEST_F(PageDescriptorsGoldenTest, EachPageDumpsAsReviewedAndAnUntouchedOkChangesNothing) {
     auto config = GetGlobalConfig();
+    // A new session's protocol follows the rows other tests of the process added to the
+    // protocol table: the sample names its own.
+    sampleSession->SetTerminalProtocol(u"Telnet");
     for (const auto& [name, descriptor, make] : AllDescriptors()) {
         SCOPED_TRACE(name);
         config->Checkpoint();

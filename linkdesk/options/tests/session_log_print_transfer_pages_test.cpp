@@ -453,7 +453,10 @@ protected:
         AddRow(u"FTP", SessionProtocolTestFactory<2>);
     }
     void TearDown() override {
+        // The table keeps its rows: these lose their name too, so that no later lookup by
+        // name finds them.
         for (const int row : rows_) {
+            GetConnectProtocolTable()[row].protocolName = YUnicodeString();
             GetConnectProtocolTable()[row].productId = 0;
             GetConnectProtocolTable()[row].createConfig = nullptr;
         }

@@ -78,6 +78,19 @@ protected:
 };
 
 TEST_F(SessionOptionsDialogTest, TheTreeFollowsTheInstalledProductsAndTheSessionsProtocols) {
+    const std::vector<std::string> connection = {"Connection", "  Logon Actions"};
+    const std::vector<std::string> terminal = {"Terminal",     "  Emulation",     "    Modes",
+                                               "    Emacs",    "    Mapped Keys", "    Advanced",
+                                               "  Appearance", "    Window",      "  Log File",
+                                               "  Printing",   "    Advanced",    "  X/Y/Zmodem"};
+    const std::vector<std::string> transfer = {"File Transfer", "  FTP/SFTP"};
+    const auto join = [](std::vector<std::string> all,
+                         std::initializer_list<std::vector<std::string>> more) {
+        for (const auto& part : more) {
+            all.insert(all.end(), part.begin(), part.end());
+        }
+        return all;
+    };
     const struct {
         const char* name;
         std::vector<std::string> programs;
@@ -85,11 +98,11 @@ TEST_F(SessionOptionsDialogTest, TheTreeFollowsTheInstalledProductsAndTheSession
         UINT connectionTemplate;
         std::vector<std::string> tree;
     } cases[] = {
-        {"noProduct", {}, u"Telnet", 11438, {"Connection", "  Logon Actions"}},
-        {"terminalOnly", {"Ondrel"}, u"Telnet", 11438, {"Connection", "  Logon Actions"}},
-        {"transferOnly", {"Ferrowin"}, u"Telnet", 11438, {"Connection", "  Logon Actions"}},
-        {"both", {"Ondrel", "Ferrowin"}, u"Telnet", 11459, {"Connection", "  Logon Actions"}},
-        {"terminalNone", {"Ondrel", "Ferrowin"}, u"None", 11459, {"Connection"}},
+        {"noProduct", {}, u"Telnet", 11438, connection},
+        {"terminalOnly", {"Ondrel"}, u"Telnet", 11438, join(connection, {terminal})},
+        {"transferOnly", {"Ferrowin"}, u"Telnet", 11438, join(connection, {transfer})},
+        {"both", {"Ondrel", "Ferrowin"}, u"Telnet", 11459, join(connection, {terminal, transfer})},
+        {"terminalNone", {"Ondrel", "Ferrowin"}, u"None", 11459, join({"Connection"}, {transfer})},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);

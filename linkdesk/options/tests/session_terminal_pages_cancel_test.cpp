@@ -4,6 +4,8 @@
 // edits, whose options are compared with a reviewed list.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "linkdesk/config/session_database.h"
 #include "linkdesk/keymap/keymap.h"
 #include "linkdesk/options/options_checkpoint.h"
@@ -11,6 +13,7 @@
 #include "linkdesk/options/testing/dialog_driver.h"
 #include "linkdesk/options/testing/dialog_dump.h"
 #include "linkdesk/options/tests/fixture_config.h"
+#include "linkdesk/options/tests/session_test_protocols.h"
 #include "linkdesk/session_terminal_pages_resources.h"
 #include "platform/window/virtual_keys.h"
 
@@ -19,7 +22,20 @@ using namespace dialogtest;
 
 namespace {
 
-class SessionTerminalPagesCancelTest : public FixtureConfigTest {};
+class SessionTerminalPagesCancelTest : public FixtureConfigTest {
+protected:
+    void SetUp() override {
+        FixtureConfigTest::SetUp();
+        programs_.emplace(Native("programs"), std::vector<std::string>{"Ondrel"});
+    }
+    void TearDown() override {
+        programs_.reset();
+        FixtureConfigTest::TearDown();
+    }
+
+private:
+    std::optional<InstalledPrograms> programs_;
+};
 
 YDescriptorPage& PageOf(SessionOptionsDialog& dialog, UINT templateId) {
     for (const auto& page : dialog.GetOptionPages()) {

@@ -5,6 +5,7 @@
 #include "linkdesk/options/pages/session_terminal_pages.h"
 #include "linkdesk/options/session_options_dialog.h"
 #include "linkdesk/options/tests/session_page_fixture.h"
+#include "linkdesk/options/tests/session_test_protocols.h"
 #include "linkdesk/session_terminal_pages_resources.h"
 
 using namespace platform;
@@ -139,6 +140,7 @@ TEST_F(SessionTerminalPagesTest, TheNoOpLineIsOnlyForProtocolsThatHaveOne) {
 TEST_F(SessionTerminalPagesTest, TheNoOpLineFollowsAProtocolChangedMeanwhile) {
     Session().SetTerminalProtocol(u"Telnet");
     Session().Set(opt::IdleNoOpCheck, true);
+    const InstalledPrograms terminalProgram(Native("programs"), {"Ondrel"});
     SessionOptionsDialog::DeleteStateMap();
     SessionOptionsDialog dialog(config_.Get(), sampleSession.Get(), nullptr, 0, false, false, 132,
                                 false, 500, true);

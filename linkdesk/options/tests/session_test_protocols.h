@@ -150,6 +150,21 @@ inline void InstallPrograms(const std::filesystem::path& folder,
     DetectClientApplications(platform::ToUtf16(folder.string(), platform::CP_UTF8).c_str());
 }
 
+// The client programs installed while it lives, none again after it.
+class InstalledPrograms {
+public:
+    InstalledPrograms(std::filesystem::path folder, const std::vector<std::string>& programs)
+        : folder_(std::move(folder)) {
+        InstallPrograms(folder_, programs);
+    }
+    ~InstalledPrograms() { InstallPrograms(folder_, {}); }
+    InstalledPrograms(const InstalledPrograms&) = delete;
+    InstalledPrograms& operator=(const InstalledPrograms&) = delete;
+
+private:
+    std::filesystem::path folder_;
+};
+
 // Prompts that record the optional messages and answer them with a chosen button and check
 // box.
 class RecordingPrompts : public IUserPrompts {
