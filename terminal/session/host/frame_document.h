@@ -2,8 +2,7 @@
 // requests of other instances, the tab bar's need and tabs dropped on another window, the
 // active session the user chose and its cursor when the window first shows, the idle prompt,
 // the recent lists, the accelerators, and the settings by which the frame sizes, places and
-// shows itself. NullFrameDocument answers
-// as a document without sessions.
+// shows itself. NullFrameDocument answers as a document without sessions.
 //
 // Every call comes on the window's thread.
 #pragma once
