@@ -147,6 +147,8 @@ bool TopLevelThread::InitInstance() {
     frameOptions.menuToolbarFile = app_.GetMenuToolbarFile();
     frameOptions.versionText = GetVersionText();
     frame->SetStartOptions(frameOptions);
+    // A session moved here keeps its cursor where its screen had it.
+    frame->SetKeepTabs(first.liveSession.IsValid());
     platform::CreateContext context;
     context.newViewClass = platform::RuntimeClass::Of<TermView>();
     context.currentDoc = document_.get();

@@ -419,6 +419,14 @@ IFrameDocument::IdleState TermDoc::GetActiveIdleState() {
     return state;
 }
 
+void TermDoc::HomeActiveCursor() {
+    if (TermSession* session = GetActiveSession()) {
+        TermScreen& screen = session->GetScreen();
+        screen.SetCursorRow(0);
+        screen.SetCursorColumn(0, true);
+    }
+}
+
 int TermDoc::GetFirstLineIndex() {
     TermSession* session = GetActiveSession();
     return session != nullptr ? session->GetScreen().GetLowestUsedRow() : 0;

@@ -201,6 +201,7 @@ public:
     void GetLastPosition(int& row, int& column) override;
     void SetActiveInputPaused(bool paused) override;
     IdleState GetActiveIdleState() override;
+    void HomeActiveCursor() override;
     int GetFirstLineIndex() override;
     void SetRecentLists(IRecentLists* lists) override {
         recentLists_ = lists != nullptr ? lists : &noRecentLists_;

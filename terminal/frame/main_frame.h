@@ -129,6 +129,9 @@ public:
         return dynamic_cast<Role*>(document_);
     }
     void SetStartOptions(const StartOptions& options) { options_ = options; }
+    // The window opens with a session moved from another window: its cursor stays where it
+    // is when the window first shows (otherwise the active session's cursor goes home).
+    void SetKeepTabs(bool keep) { keepCursor_ = keep; }
     const StartOptions& GetStartOptions() const { return options_; }
 
     bool PreCreateWindow(platform::CREATESTRUCTW& create) override;
@@ -460,6 +463,8 @@ private:
     bool updatingBars_ = false;
     // A placement the document asked for before the first activation (usePosition then).
     std::optional<bool> pendingPlacement_;
+    // Set for a window opened with a moved session (SetKeepTabs).
+    bool keepCursor_ = false;
     // Where the window was made: one its opener moved elsewhere keeps that place.
     platform::POINT createdAt_{};
     // Full screen: the placement to come back to, and the bars hidden meanwhile.

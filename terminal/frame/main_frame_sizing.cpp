@@ -308,6 +308,9 @@ void MainFrame::OnFirstActivation() {
         SetWindowPlacementFromConfig(session->Get(opt::UsePosition));
     }
     pendingPlacement_.reset();
+    if (!keepCursor_ && frameDocument_ != nullptr) {
+        frameDocument_->HomeActiveCursor();
+    }
     SavePlacement();
 }
 

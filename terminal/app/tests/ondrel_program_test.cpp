@@ -121,6 +121,46 @@ TEST_F(OndrelProgramTest, SettingsRunsEndWithTheirExitCodes) {
     EXPECT_FALSE(fs::exists(unused));
 }
 
+// "/TRACE" writes the program's diagnostics (here: the Default session's damaged stored
+// password, read as the window opens) to "Ondrel.trace.log" in the runtime folder; without
+// it no file is made.
+TEST_F(OndrelProgramTest, OnlyATraceRunLeavesATraceFile) {
+    ONDREL_REQUIRE_XSERVER();
+    std::ofstream(root_ / "config" / "Sessions" / "Default.ini")
+        << "S:\"Protocol Name\"=Telnet\r\nS:\"Hostname\"=localhost\r\n"
+        << "S:\"Monitor Password\"=0102030405zz\r\n";
+    const fs::path traceFile = root_ / "runtime" / "ondrel" / "Ondrel.trace.log";
+    // The password's name as the file holds it: UTF-16LE.
+    std::string tracedName;
+    for (const char c : std::string("Monitor Password")) {
+        tracedName += c;
+        tracedName += '\0';
+    }
+    const struct {
+        const char* what;
+        std::vector<std::string> switches;
+        bool traced;
+    } cases[] = {
+        {"without /TRACE", {}, false},
+        {"with /TRACE", {"/TRACE"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(traceFile);
+        OndrelProcess run(Arguments(c.switches), Environment(true));
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(WaitFor([] { return OndrelFrames().size() == 1; })) << run.ErrorOutput();
+        CloseWindow(OndrelFrames().front());
+        EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+        ASSERT_EQ(fs::exists(traceFile), c.traced);
+        if (c.traced) {
+            const std::string traced = ReadAll(traceFile);
+            EXPECT_EQ(traced.substr(0, 2), "\xFF\xFE");
+            EXPECT_NE(traced.find(tracedName), std::string::npos);
+        }
+    }
+}
+
 TEST_F(OndrelProgramTest, WithoutADisplayTheProgramSaysSoAndEndsWithOne) {
     OndrelProcess run(Arguments({}), Environment(false));
     ASSERT_TRUE(run.Started());

@@ -72,6 +72,34 @@ TermStream* MakeMovedConnection(ITermSession* session) {
     return new PipeTermStream(session, std::vector<std::string>{"sleep", "600"});
 }
 
+// The protocol of the sessions moved below: a local program that waits.
+void AddMovedProtocol() {
+    static const bool added = [] {
+        ConnectProtocolTableElement row;
+        row.protocolName = kMovedProtocol;
+        row.createConnection = MakeMovedConnection;
+        GetConnectProtocolTable().Add(row);
+        return true;
+    }();
+    static_cast<void>(added);
+}
+
+// A session connected to a local program on this thread and let go by its window, as a
+// window detaches a session it moves: only the reference returned and its connection's
+// hold it.
+YUnknownPointer<TermSession> MovingSession() {
+    YUnknownPointer<SessionConfig> config;
+    config.Attach(new SessionConfig(YUnicodeString(u"Moved"), nullptr));
+    config->SetTerminalProtocol(kMovedProtocol);
+    YUnknownPointer<TermSession> session;
+    session.Attach(new TermSession(nullptr, config.Get(), 24, 80));
+    EXPECT_TRUE(session->Connect());
+    EXPECT_TRUE(PumpMessagesUntil(
+        [&] { return session->GetConnectionState() == kTermStateConnected; }, 10000));
+    session->SetDocument(nullptr);
+    return session;
+}
+
 // The application as a window thread that never opens a window asks for it. `onStart` runs
 // on the thread when it first asks for the command line, as it starts to open its window.
 class QuietApp final : public ITermApp {
@@ -102,14 +130,7 @@ protected:
     void SetUp() override {
         ConfigFolderTest::SetUp();
         ResetGlobalConfig();
-        static const bool added = [] {
-            ConnectProtocolTableElement row;
-            row.protocolName = kMovedProtocol;
-            row.createConnection = MakeMovedConnection;
-            GetConnectProtocolTable().Add(row);
-            return true;
-        }();
-        static_cast<void>(added);
+        AddMovedProtocol();
         platform::MSG ignored{};
         platform::PeekMessageW(&ignored, nullptr, 0, 0, platform::PM_NOREMOVE);  // our queue
     }
@@ -119,21 +140,6 @@ protected:
         ConfigFolderTest::TearDown();
     }
 
-    // A session connected to a local program on this thread and let go by its window, as a
-    // window detaches a session it moves: only the reference returned and its connection's
-    // hold it.
-    YUnknownPointer<TermSession> MovingSession() {
-        YUnknownPointer<SessionConfig> config;
-        config.Attach(new SessionConfig(YUnicodeString(u"Moved"), nullptr));
-        config->SetTerminalProtocol(kMovedProtocol);
-        YUnknownPointer<TermSession> session;
-        session.Attach(new TermSession(nullptr, config.Get(), 24, 80));
-        EXPECT_TRUE(session->Connect());
-        EXPECT_TRUE(PumpMessagesUntil(
-            [&] { return session->GetConnectionState() == kTermStateConnected; }, 10000));
-        session->SetDocument(nullptr);
-        return session;
-    }
     static int ProgramOf(const YUnknownPointer<TermSession>& session) {
         const YUnknownPointer<TermStream> stream = session->GetStream();
         auto* pipe = dynamic_cast<PipeTermStream*>(stream.Get());
@@ -421,6 +427,39 @@ TEST_F(WindowStartTest, AWindowThatCannotShowItsFirstSessionEndsItsThreadAfterSa
         EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>{c.told});
         RegisterFrameClass();
     }
+}
+
+// A window opened for a session moved from another window shows it with its cursor where
+// its screen had it: only a window's own first session has its cursor sent home.
+TEST_F(WindowStartTest, AWindowOpenedWithAMovedSessionKeepsItsCursor) {
+    AddMovedProtocol();
+    YUnknownPointer<TermSession> session = MovingSession();
+    session->GetScreen().WriteFormatted(u"kept\r\nat");
+    ASSERT_EQ(session->GetScreen().GetCursorRow(), 1);
+    ASSERT_EQ(session->GetScreen().GetCursorColumn(), 2);
+    auto* thread = new TopLevelThread(list_, nullptr, app_);
+    ASSERT_TRUE(thread->Create());
+    thread->SetShowStartupDialogs(false);
+    QueuedSessionDescriptor moved;
+    moved.liveSession = session;
+    thread->QueueDescriptor(std::move(moved));
+    const platform::DWORD threadId = thread->GetThreadId();
+    thread->ResumeThread();
+    platform::HWND frame = nullptr;
+    EXPECT_TRUE(PumpMessagesUntil(
+        [&] {
+            frame = FrameOf(threadId);
+            return frame != nullptr && platform::IsWindowVisible(frame) != platform::FALSE;
+        },
+        kEndMilliseconds));
+    if (frame != nullptr) {
+        platform::PostMessageW(frame, platform::WM_CLOSE, 0, 0);
+    }
+    ASSERT_TRUE(JoinWindowThreads(list_, "the window of the moved session never closed"));
+    // The window's thread has ended: its session is ours alone to read.
+    EXPECT_EQ(session->GetScreen().GetCursorRow(), 1);
+    EXPECT_EQ(session->GetScreen().GetCursorColumn(), 2);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::u16string>());
 }
 
 }  // namespace

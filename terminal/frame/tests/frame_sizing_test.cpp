@@ -4,6 +4,7 @@
 // top, the opacity, the tray word and the scroll-bar commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -538,6 +539,45 @@ TEST_F(FrameSizingTest, ASavedPlacementTallerThanTheScreenIsFittedToTheWorkArea)
     EXPECT_GE(window.top, 24);
     EXPECT_LE(window.right, 1024);
     EXPECT_LE(window.bottom, 768);
+}
+
+// The first showing sends the active session's cursor home, once; a window opened with a
+// session moved from another window keeps it where it was.
+TEST_F(FrameSizingTest, TheFirstActivationHomesTheCursorUnlessTheWindowKeepsIt) {
+    const struct {
+        const char* what;
+        bool keep;
+        long homes;
+    } cases[] = {
+        {"a window opened for its own session", false, 1},
+        {"a window opened with a moved session", true, 0},
+    };
+    const auto homesIn = [](const std::vector<std::string>& calls) {
+        return std::count(calls.begin(), calls.end(), "home cursor");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameTestDocument document;
+        document.AddSession(u"alpha");
+        auto* frame = new MainFrame();
+        frame->SetTermDoc(&document);
+        frame->SetKeepTabs(c.keep);
+        CreateContext context;
+        context.newViewClass = RuntimeClass::Of<FrameTestView>();
+        context.currentDoc = &document;
+        ASSERT_TRUE(
+            frame->LoadFrame(MainFrame::kResourceId, MainFrame::kFrameStyle, nullptr, &context));
+        const HWND window = frame->GetSafeHwnd();
+        PumpUntilIdle();
+        EXPECT_EQ(homesIn(document.TakeCalls()), 0);  // not before the window shows
+        frame->ActivateFrame(SW_SHOWNORMAL);
+        PumpUntilIdle();
+        frame->ActivateFrame(SW_SHOWNORMAL);
+        PumpUntilIdle();
+        EXPECT_EQ(homesIn(document.TakeCalls()), c.homes);
+        DestroyWindow(window);
+        PumpUntilIdle();
+    }
 }
 
 TEST_F(FrameSizingTest, APlacementAskedForBeforeTheWindowShowsIsTakenWhenItDoes) {

@@ -136,6 +136,8 @@ public:
     // What the status bar's idle prompt is told of the active session.
     IdleState idleState;
     IdleState GetActiveIdleState() override { return idleState; }
+    // Recorded as "home cursor".
+    void HomeActiveCursor() override { calls_.push_back("home cursor"); }
     // Recorded as "connect <session path> in tab|window".
     void ConnectSession(ISessionConfig& config, bool inTab, bool forceNewTab) override;
     // The active connection's public-key assistant (null: none).

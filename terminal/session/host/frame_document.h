@@ -1,8 +1,8 @@
 // IFrameDocument: what the main frame itself asks of its window's document: closing, the
 // requests of other instances, the tab bar's need and tabs dropped on another window, the
-// active session the user chose, the idle prompt, the recent lists, the accelerators, and
-// the settings by which the frame sizes, places and shows itself. NullFrameDocument answers
-// as a document without sessions.
+// active session the user chose and its cursor when the window first shows, the idle prompt,
+// the recent lists, the accelerators, and the settings by which the frame sizes, places and
+// shows itself. NullFrameDocument answers as a document without sessions.
 //
 // Every call comes on the window's thread.
 #pragma once
@@ -61,6 +61,9 @@ public:
         std::u16string monitorStatus;  // its monitor server's state; empty: none
     };
     virtual IdleState GetActiveIdleState() = 0;
+    // The window shows for the first time: the active session's cursor goes home (row 0,
+    // column 0). Not asked for a window opened with a session moved from another window.
+    virtual void HomeActiveCursor() = 0;
 
     // --- The frame's lists and keys
 
@@ -92,6 +95,7 @@ public:
     bool IsSessionLocked(const TermSession&) override { return false; }
     ISessionConfig* GetSessionConfigAt(int) override { return nullptr; }
     IdleState GetActiveIdleState() override { return {}; }
+    void HomeActiveCursor() override {}
     void SetRecentLists(IRecentLists*) override {}
     void ReloadDefaultAccelerator() override {}
 };
