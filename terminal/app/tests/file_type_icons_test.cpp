@@ -88,10 +88,10 @@ TEST(FileTypeIconsTest, AFixedImageWithoutAnIconFailsThePreparation) {
         unsigned icon;
         bool prepared;
     };
-    // 1 and 249 name no icon; the executables' image never enters the lists.
+    // 1 and 65000 name no icon; the executables' image never enters the lists.
     const Case cases[] = {
         {0, 1, false},
-        {IconManager::IMGINDX_FOLDER_OPEN, 249, false},
+        {IconManager::IMGINDX_FOLDER_OPEN, 65000, false},
         {14, 0, false},
         {IconManager::IMGINDX_EXECUTABLE, 1, true},
     };
