@@ -28,10 +28,10 @@ struct Entry {
     const char16_t* text;
     int value;
 };
-constexpr Entry kTransferTypes[] = {{u"ASCII", kTransferAscii},
-                                    {u"Binary", kTransferBinary},
-                                    {u"Use global transfer type", kTransferUseGlobal},
-                                    {u"Prompt for type", kTransferPrompt}};
+constexpr Entry kFileTransferTypes[] = {{u"ASCII", kTransferAscii},
+                                        {u"Binary", kTransferBinary},
+                                        {u"Use global transfer type", kTransferUseGlobal},
+                                        {u"Prompt for type", kTransferPrompt}};
 constexpr Entry kRemoteOpenActions[] = {{u"Open", kRemoteOpenOpen},
                                         {u"Save to disk", kRemoteOpenSaveToDisk},
                                         {u"Prompt for open action", kRemoteOpenPrompt}};
@@ -135,7 +135,8 @@ bool EditFileTypesDialog::OnInitDialog() {
     const bool any = ListCount(list) > 0;
     SendMessageW(list, LB_SETCURSEL, any ? 0 : static_cast<WPARAM>(-1), 0);
     EnableExtensionButtons(any);
-    FillList(hwnd_, IDC_FILE_TYPE_TRANSFER, Texts(kTransferTypes, std::size(kTransferTypes)));
+    FillList(hwnd_, IDC_FILE_TYPE_TRANSFER,
+             Texts(kFileTransferTypes, std::size(kFileTransferTypes)));
     SelectTransferType(definition_->transferType);
     SetDialogItemText(hwnd_, IDC_FILE_TYPE_OPEN_WITH, definition_->program);
     FillList(hwnd_, IDC_FILE_TYPE_REMOTE_OPEN,
@@ -146,7 +147,7 @@ bool EditFileTypesDialog::OnInitDialog() {
 }
 
 void EditFileTypesDialog::SelectTransferType(int transferType) {
-    SetListSelection(hwnd_, IDC_FILE_TYPE_TRANSFER, PositionOf(kTransferTypes, transferType));
+    SetListSelection(hwnd_, IDC_FILE_TYPE_TRANSFER, PositionOf(kFileTransferTypes, transferType));
 }
 
 void EditFileTypesDialog::SelectRemoteOpenAction(int action) {
@@ -252,7 +253,7 @@ void EditFileTypesDialog::OnOK() {
         definition_->extensions.Add(ListItemText(list, i));
     }
     definition_->transferType =
-        ValueAt(kTransferTypes, GetListSelection(hwnd_, IDC_FILE_TYPE_TRANSFER));
+        ValueAt(kFileTransferTypes, GetListSelection(hwnd_, IDC_FILE_TYPE_TRANSFER));
     definition_->typeName = GetDialogItemText(hwnd_, IDC_FILE_TYPE_DESCRIPTION);
     definition_->program = GetDialogItemText(hwnd_, IDC_FILE_TYPE_OPEN_WITH);
     definition_->remoteFileOpenAction =

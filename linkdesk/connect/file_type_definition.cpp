@@ -15,7 +15,7 @@ int StoredNumber(const YUnicodeString& text) {
     return static_cast<int>(value);
 }
 
-YUnicodeString DecimalText(int value) {
+YUnicodeString StoredNumberText(int value) {
     YUnicodeString text;
     text.Format(u"%1!d!", value);
     return text;
@@ -98,9 +98,9 @@ void FileTypeDefinition::Serialize(YStringArray& values) const {
     }
     values.RemoveAll();
     values.Add(program);
-    values.Add(DecimalText(iconIndex));
+    values.Add(StoredNumberText(iconIndex));
     values.Add(iconFile);
     values.Add(joined);
-    values.Add(DecimalText(remoteFileOpenAction));
-    values.Add(DecimalText(transferType));
+    values.Add(StoredNumberText(remoteFileOpenAction));
+    values.Add(StoredNumberText(transferType));
 }

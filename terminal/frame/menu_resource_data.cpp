@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "platform/window/window_messages.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
 namespace {

@@ -35,7 +35,7 @@ constexpr char16_t kAllSessionsText[] = u"Sessions: All";
 // The session tree's images: an open folder, a closed folder, a session.
 constexpr UINT kTreeIcons[] = {142, 143, 216};
 constexpr int kFolderImage = 1;
-constexpr int kSessionImage = 2;
+constexpr int kAutoSessionImage = 2;
 
 AutoSessionPicker& Picker() {
     static AutoSessionPicker picker;
@@ -145,8 +145,8 @@ void GlobalAutoSessionPage::FillList(int selected) {
         item.mask = LVIF_TEXT | LVIF_IMAGE;
         item.iItem = static_cast<int>(index);
         item.pszText = text.data();
-        item.iImage =
-            SessionDatabase::IsFolder(YUnicodeString(path.c_str())) ? kFolderImage : kSessionImage;
+        item.iImage = SessionDatabase::IsFolder(YUnicodeString(path.c_str())) ? kFolderImage
+                                                                              : kAutoSessionImage;
         SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     }
     if (selected >= 0 && static_cast<std::size_t>(selected) < paths_.size()) {

@@ -25,11 +25,12 @@ namespace {
 
 constexpr char16_t kDeleteQuestion[] = u"Do you want to delete the specified firewall?";
 
-struct Column {
+struct FirewallColumn {
     const char16_t* title;
     int width;
 };
-constexpr Column kColumns[] = {{u"Name", 65}, {u"Type", 135}, {u"Hostname", 89}, {u"Port", 40}};
+constexpr FirewallColumn kFirewallColumns[] = {
+    {u"Name", 65}, {u"Type", 135}, {u"Hostname", 89}, {u"Port", 40}};
 
 std::u16string Quoted(const YUnicodeString& name) {
     return u"\"" + ToU16String(name) + u"\"";
@@ -101,11 +102,11 @@ private:
     void Fill() {
         SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
                      LVS_EX_FULLROWSELECT);
-        for (int index = 0; index < static_cast<int>(std::size(kColumns)); ++index) {
+        for (int index = 0; index < static_cast<int>(std::size(kFirewallColumns)); ++index) {
             LVCOLUMNW column{};
             column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-            column.cx = kColumns[index].width;
-            column.pszText = const_cast<char16_t*>(kColumns[index].title);
+            column.cx = kFirewallColumns[index].width;
+            column.pszText = const_cast<char16_t*>(kFirewallColumns[index].title);
             column.iSubItem = index;
             SendMessageW(list_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
                          reinterpret_cast<LPARAM>(&column));

@@ -39,11 +39,11 @@ const char16_t kScriptFilter[] =
 constexpr WPARAM kImageIcon = 1;              // BM_SETIMAGE of an icon
 constexpr DWORD kScriptDialogFlags = 0x1014;  // file must exist, help, no read-only box
 
-struct Column {
+struct LogonColumn {
     const char16_t* title;
     int width;
 };
-constexpr Column kColumns[] = {{u"Expect", 129}, {u"Send", 138}, {u"Hide", 38}};
+constexpr LogonColumn kLogonColumns[] = {{u"Expect", 129}, {u"Send", 138}, {u"Hide", 38}};
 
 void SetItemText(HWND list, int row, int column, const std::u16string& text) {
     LVITEMW item{};
@@ -107,11 +107,11 @@ bool SessionLogonScriptsPage::OnInitDialog() {
     ShowWindow(GetDlgItem(IDC_LOGON_PANEL_PLACE), SW_HIDE);
     SetWindowLongPtrW(list, GWL_STYLE, GetWindowLongPtrW(list, GWL_STYLE) | LVS_SHOWSELALWAYS);
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    for (int index = 0; index < static_cast<int>(std::size(kColumns)); ++index) {
+    for (int index = 0; index < static_cast<int>(std::size(kLogonColumns)); ++index) {
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        column.cx = kColumns[index].width;
-        column.pszText = const_cast<char16_t*>(kColumns[index].title);
+        column.cx = kLogonColumns[index].width;
+        column.pszText = const_cast<char16_t*>(kLogonColumns[index].title);
         column.iSubItem = index;
         SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
                      reinterpret_cast<LPARAM>(&column));
