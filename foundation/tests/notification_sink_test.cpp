@@ -255,6 +255,8 @@ TEST(NotificationSinkTest, AHandOverByTheOwnerTakesWaitingNoticesAndTimersAlong)
 
     ExpectNoticeAndTimerOn(sink, clock, second.Id());
     release.set_value();
+    // The first thread is done with `busy` before it goes.
+    first.Run([] {});
 
     // Nothing to move: a sink without a window, or one the thread owns already.
     RecordingSink empty;
