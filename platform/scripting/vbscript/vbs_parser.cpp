@@ -222,9 +222,8 @@ private:
             at = 2;
         }
         return IsKeyword(Keyword::kSub, at) || IsKeyword(Keyword::kFunction, at) ||
-               (IsWord(u"Property", at) &&
-                (IsWord(u"Get", at + 1) || IsWord(u"Let", at + 1) ||
-                 IsKeyword(Keyword::kSet, at + 1)));
+               (IsWord(u"Property", at) && (IsWord(u"Get", at + 1) || IsWord(u"Let", at + 1) ||
+                                            IsKeyword(Keyword::kSet, at + 1)));
     }
 
     bool AtClassStart() const { return IsWord(u"Class") && Peek(1).kind == TokenKind::kName; }
