@@ -8,6 +8,8 @@
 #include "linkdesk/linkdesk_resources.h"
 #include "linkdesk/messages.h"
 #include "linkdesk/options/global_terminal_view_resources.h"
+#include "linkdesk/options/session_connection_pages_resources.h"
+#include "linkdesk/options/session_log_print_transfer_resources.h"
 #include "linkdesk/options_resources.h"
 #include "linkdesk/session_terminal_pages_resources.h"
 #include "platform/framework/resources.h"
@@ -23,6 +25,8 @@ platform::HMODULE RegisterLinkdeskModule(const void* addressInside) {
     platform::RegisterResources(module, &kGlobalPrintingTransferPages);
     platform::RegisterResources(module, &kSessionTerminalPagesResources);
     platform::RegisterResources(module, &kGlobalGeneralPagesResources);
+    platform::RegisterResources(module, &kSessionConnectionPagesResources);
+    platform::RegisterResources(module, &kSessionLogPrintTransferResources);
     return module;
 }
 

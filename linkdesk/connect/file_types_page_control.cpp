@@ -102,11 +102,8 @@ public:
     }
 
     bool OnMessage(YOptionPage&, UINT message, WPARAM, LPARAM lParam, LRESULT* result) override {
-        if (message != WM_NOTIFY) {
-            return false;
-        }
-        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header->idFrom != IDC_FILE_TYPES_LIST) {
+        const NMHDR* header = NotificationFrom(message, lParam, IDC_FILE_TYPES_LIST);
+        if (header == nullptr) {
             return false;
         }
         *result = 0;

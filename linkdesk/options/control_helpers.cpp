@@ -141,6 +141,14 @@ void DrawColorButton(const DRAWITEMSTRUCT& item, COLORREF color, bool entire) {
     }
 }
 
+const NMHDR* NotificationFrom(UINT message, LPARAM lParam, UINT controlId) {
+    if (message != WM_NOTIFY) {
+        return nullptr;
+    }
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    return header->idFrom == controlId ? header : nullptr;
+}
+
 int ListViewSelectedItem(HWND list) {
     return static_cast<int>(
         SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));

@@ -11,6 +11,7 @@
 #include "foundation/strings.h"
 #include "platform/framework/data_exchange.h"
 #include "platform/framework/dialog_controls.h"
+#include "platform/framework/framework_messages.h"
 #include "platform/types.h"
 
 // While saving: creates the folder (and the folders above it), proves that a file can be
@@ -54,6 +55,11 @@ platform::RECT WindowRectInParent(platform::HWND window);
 
 // The path shortened to the width of the control's client area in the control's font.
 YUnicodeString CompactPathToControl(platform::HWND control, const YUnicodeString& path);
+
+// The notification that `message` carries from the control `controlId` (a WM_NOTIFY with
+// its NMHDR in lParam); null for another message or another control's notification.
+const platform::NMHDR* NotificationFrom(platform::UINT message, platform::LPARAM lParam,
+                                        platform::UINT controlId);
 
 // The first selected item of a list view; -1 for none.
 int ListViewSelectedItem(platform::HWND list);

@@ -104,6 +104,12 @@ struct CustomRow {
     std::unique_ptr<PageCustomControl> (*make)(const PageRecords& records, const CustomRow& row);
 };
 
+// A custom row's maker for a control made from the dialog's records alone.
+template <class Control>
+std::unique_ptr<PageCustomControl> MakePageControl(const PageRecords& records, const CustomRow&) {
+    return std::make_unique<Control>(records);
+}
+
 struct PageDescriptor {
     platform::UINT templateId = 0;
     std::span<const PageRowGroup> rows = {};

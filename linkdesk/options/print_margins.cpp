@@ -37,6 +37,11 @@ std::u16string ThreeDecimals(double value) {
     return std::u16string(digits, result.ptr);
 }
 
+std::u16string PrinterFontLabel(std::u16string_view face, int tenths) {
+    const std::string size = std::to_string((tenths + 9) / 10);
+    return std::u16string(face) + u" " + std::u16string(size.begin(), size.end()) + u"pt";
+}
+
 YValidateMargins::~YValidateMargins() {
     if (printerDc_ != nullptr) {
         if (previousFont_ != nullptr) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "foundation/strings.h"
 #include "linkdesk/values/profile_records.h"
@@ -27,6 +28,8 @@
 
 // A margin as the printing pages show it: "0.250", three decimals, '.' as the point.
 std::u16string ThreeDecimals(double value);
+// The printer font's label: "FACE SIZEpt", the size in tenths of a point rounded up.
+std::u16string PrinterFontLabel(std::u16string_view face, int tenths);
 
 // The side of a margin, in the order the minimum check goes through them.
 enum class MarginSide { None, Left, Right, Top, Bottom };

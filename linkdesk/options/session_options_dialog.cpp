@@ -16,7 +16,6 @@
 #include "linkdesk/messages.h"
 #include "linkdesk/options/pages/session_appearance_page.h"
 #include "linkdesk/options/pages/session_connect_pages.h"
-#include "linkdesk/options/pages/session_connection_resources.h"
 #include "linkdesk/options/pages/session_emulation_pages.h"
 #include "linkdesk/options/pages/session_file_transfer_pages.h"
 #include "linkdesk/options/pages/session_log_file_page.h"
@@ -117,7 +116,6 @@ constexpr SessionOptionsTreeLine kSessionOptionsTree[] = {
 }  // namespace
 
 std::span<const SessionOptionsTreeLine> SessionOptionsTree() {
-    RegisterSessionConnectionPagesResources();
     return kSessionOptionsTree;
 }
 

@@ -1,7 +1,6 @@
 // The dialog that edits one expect/send pair.
 #include "linkdesk/options/pages/expect_send_dialog.h"
 
-#include "linkdesk/options/pages/session_connection_resources.h"
 #include "linkdesk/options/session_connection_pages_resources.h"
 #include "platform/controls/button.h"
 #include "platform/controls/edit.h"
@@ -14,9 +13,7 @@
 using namespace platform;
 
 ExpectSendPropertiesDialog::ExpectSendPropertiesDialog(ExpectSendItem& item, Wnd* parent)
-    : YPluginDialog(IDD_EXPECT_SEND_PROPERTIES, parent), item_(item) {
-    RegisterSessionConnectionPagesResources();
-}
+    : YPluginDialog(IDD_EXPECT_SEND_PROPERTIES, parent), item_(item) {}
 
 bool ExpectSendPropertiesDialog::OnInitDialog() {
     const bool focus = YPluginDialog::OnInitDialog();

@@ -72,7 +72,8 @@ public:
         for (std::size_t side = 0; side < texts_.size(); ++side) {
             texts_[side] = ThreeDecimals(Side(margins, side));
         }
-        fontLabel_ = FontLabel(config_.Get(opt::global::PrinterFont));
+        const YLogFont font = config_.Get(opt::global::PrinterFont);
+        fontLabel_ = PrinterFontLabel(font.GetFaceName(), font.lfPointSize);
         checked_.reset();
     }
 
@@ -139,13 +140,6 @@ public:
     }
 
 private:
-    // "Courier New 10pt": the face and the size rounded up to whole points.
-    static std::u16string FontLabel(const YLogFont& font) {
-        const std::string points = std::to_string((font.lfPointSize + 9) / 10);
-        return std::u16string(font.GetFaceName()) + u" " +
-               std::u16string(points.begin(), points.end()) + u"pt";
-    }
-
     // The margin of the field that lost the focus against its side's unprintable strip: the
     // other sides stand at margins that cannot reach into theirs, so the message and the least
     // margin are this side's.
@@ -195,7 +189,7 @@ private:
         if (ChooseFontW(&record) != FALSE) {
             font.lfPointSize = record.iPointSize;
             config_.Set(opt::global::PrinterFont, font);
-            fontLabel_ = FontLabel(font);
+            fontLabel_ = PrinterFontLabel(font.GetFaceName(), font.lfPointSize);
             SetWindowTextW(page.GetDlgItem(IDC_PRINT_FONT_LABEL), fontLabel_.c_str());
         }
         DeleteDC(printer);

@@ -5,7 +5,6 @@
 #include "linkdesk/config/helper_paths.h"
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/options/option_page.h"
-#include "linkdesk/options/pages/log_print_transfer_resources.h"
 #include "platform/controls/button.h"
 #include "platform/framework/data_exchange.h"
 #include "platform/window/window.h"
@@ -84,7 +83,6 @@ namespace local_folder_detail {
 
 std::unique_ptr<PageCustomControl> MakeFolder(const PageRecords& records, const CustomRow& row,
                                               UINT browseId, const char16_t* use) {
-    RegisterLogPrintTransferResources();
     return std::make_unique<local_folder_control::LocalFolderControl>(
         *records.session, row.controlId, row.option, browseId, use);
 }

@@ -10,7 +10,6 @@
 #include "linkdesk/config/session_database.h"
 #include "linkdesk/config/sibling_programs.h"
 #include "linkdesk/messages.h"
-#include "linkdesk/options/pages/session_connection_resources.h"
 #include "linkdesk/options/session_connection_pages_resources.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/edit.h"
@@ -116,7 +115,6 @@ SessionConnectPage::SessionConnectPage(const PageDescriptor& descriptor,
       nameFixed_(args.nameFixed),
       locked_(args.readOnlyMode != 0),
       name_(args.session->GetSessionName()) {
-    RegisterSessionConnectionPagesResources();
     session_->AddRef();
     SetLocked(locked_);
 }

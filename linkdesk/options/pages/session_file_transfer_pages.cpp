@@ -8,7 +8,6 @@
 #include "linkdesk/config/sibling_programs.h"
 #include "linkdesk/options/descriptor_page.h"
 #include "linkdesk/options/pages/local_folder_row.h"
-#include "linkdesk/options/pages/log_print_transfer_resources.h"
 #include "linkdesk/options/session_log_print_transfer_resources.h"
 #include "linkdesk/options/session_transfer_value_sets.h"
 #include "linkdesk/values/octal_text.h"

@@ -9,7 +9,6 @@
 #include "linkdesk/config/helper_paths.h"
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/options/descriptor_page.h"
-#include "linkdesk/options/pages/log_print_transfer_resources.h"
 #include "linkdesk/options/pages/session_terminal_pages.h"
 #include "linkdesk/options/path_tests.h"
 #include "linkdesk/options/session_log_print_transfer_resources.h"

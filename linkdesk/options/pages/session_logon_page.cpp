@@ -7,7 +7,6 @@
 #include "linkdesk/config/connect_config.h"
 #include "linkdesk/config/linkdesk_module.h"
 #include "linkdesk/options/pages/expect_send_dialog.h"
-#include "linkdesk/options/pages/session_connection_resources.h"
 #include "linkdesk/options/session_connection_pages_resources.h"
 #include "platform/controls/button.h"
 #include "platform/controls/list_view.h"
@@ -90,7 +89,6 @@ ExpectSendList DefaultLogonPairs() {
 SessionLogonScriptsPage::SessionLogonScriptsPage(const PageDescriptor& descriptor,
                                                  const SessionPageArgs& args)
     : YDescriptorPage(descriptor, PageRecords{args.global, args.session}), session_(args.session) {
-    RegisterSessionConnectionPagesResources();
     session_->AddRef();
     upIcon_ = LoadIconW(GetLinkdeskModule(), MAKEINTRESOURCEW(IDI_LOGON_MOVE_UP));
     downIcon_ = LoadIconW(GetLinkdeskModule(), MAKEINTRESOURCEW(IDI_LOGON_MOVE_DOWN));

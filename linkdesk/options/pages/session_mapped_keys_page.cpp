@@ -9,6 +9,7 @@
 #include "linkdesk/keyboard/next_key_dialog.h"
 #include "linkdesk/keyboard/selected_key_dialog.h"
 #include "linkdesk/keymap/keymap.h"
+#include "linkdesk/options/control_helpers.h"
 #include "linkdesk/options/descriptor_page.h"
 #include "linkdesk/options/pages/session_emulation_pages.h"
 #include "linkdesk/session_terminal_pages_resources.h"
@@ -91,11 +92,8 @@ public:
     }
     bool OnMessage(YOptionPage& page, UINT message, WPARAM, LPARAM lParam,
                    LRESULT* result) override {
-        if (message != WM_NOTIFY) {
-            return false;
-        }
-        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header->idFrom != IDC_SKEYS_LIST || header->code != LVN_ITEMCHANGED) {
+        const NMHDR* header = NotificationFrom(message, lParam, IDC_SKEYS_LIST);
+        if (header == nullptr || header->code != LVN_ITEMCHANGED) {
             return false;
         }
         UpdateButtons(page);

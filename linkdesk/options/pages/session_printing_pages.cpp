@@ -10,7 +10,6 @@
 #include "foundation/report.h"
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/options/descriptor_page.h"
-#include "linkdesk/options/pages/log_print_transfer_resources.h"
 #include "linkdesk/options/pages/session_terminal_pages.h"
 #include "linkdesk/options/pass_through_settings.h"
 #include "linkdesk/options/print_margins.h"
@@ -104,7 +103,7 @@ public:
                                                  margins_.bottom};
             for (std::size_t index = 0; index < kMarginEdits.size(); ++index) {
                 SetWindowTextW(page.GetDlgItem(kMarginEdits[index].edit),
-                               MarginText(sides[index]).c_str());
+                               ThreeDecimals(sides[index]).c_str());
             }
             ShowFontLabel(page);
             ApplyEnabling(page);
@@ -191,7 +190,7 @@ private:
         }
         for (const MarginEdit& margin : kMarginEdits) {
             if (margin.side == checker.GetFailedSide()) {
-                SetWindowTextW(page.GetDlgItem(margin.edit), MarginText(minimum).c_str());
+                SetWindowTextW(page.GetDlgItem(margin.edit), ThreeDecimals(minimum).c_str());
             }
         }
     }
@@ -361,22 +360,6 @@ PassThroughEnabling AdvancedPrintingEnabling(bool printerAvailable, bool useGlob
     enabling.usePort = !rawMode;
     enabling.port = port;
     return enabling;
-}
-
-std::u16string PrinterFontLabel(std::u16string_view face, int tenths) {
-    const std::string size = std::to_string((tenths + 9) / 10);
-    return std::u16string(face) + u" " + std::u16string(size.begin(), size.end()) + u"pt";
-}
-
-std::u16string MarginText(double inches) {
-    char digits[64];
-    const auto result =
-        std::to_chars(digits, digits + sizeof digits, inches, std::chars_format::fixed, 3);
-    std::u16string text(digits, result.ptr);
-    if (text.size() < 5) {
-        text.insert(0, 5 - text.size(), u' ');
-    }
-    return text;
 }
 
 const PageDescriptor kSessionPrintingPage{.templateId = IDD_SESSION_PRINTING,

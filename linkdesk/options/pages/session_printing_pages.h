@@ -31,8 +31,3 @@ struct PassThroughEnabling {
 };
 PassThroughEnabling AdvancedPrintingEnabling(bool printerAvailable, bool useGlobal, bool rawMode,
                                              bool usePort);
-
-// The printer font's label: "FACE SIZEpt", the size in tenths of a point rounded up.
-std::u16string PrinterFontLabel(std::u16string_view face, int tenths);
-// A margin as its edit shows it: "%5.3f" with '.' as the point whatever the locale.
-std::u16string MarginText(double inches);
