@@ -149,7 +149,7 @@ void TabSessionHost::SetFrameIcon(int index) {
         return;
     }
     if (TermView* view = document_.GetTermView()) {
-        view->SetFrameIcon(index);
+        view->Frame().SetFrameIcon(index);
     } else {
         Window().SetFrameIcon(index);
     }
@@ -157,7 +157,7 @@ void TabSessionHost::SetFrameIcon(int index) {
 
 void TabSessionHost::FlashFrame() {
     if (TermView* view = document_.GetTermView()) {
-        view->FlashFrame();
+        view->Frame().FlashFrame();
     } else {
         Window().FlashFrame();
     }
@@ -166,7 +166,7 @@ void TabSessionHost::FlashFrame() {
 void TabSessionHost::SendFrameMessage(platform::UINT message, platform::WPARAM wParam,
                                       platform::LPARAM lParam) {
     if (TermView* view = document_.GetTermView()) {
-        view->SendFrameMessage(message, wParam, lParam);
+        view->Frame().SendFrameMessage(message, wParam, lParam);
     } else {
         Window().SendFrameMessage(message, wParam, lParam);
     }
@@ -177,7 +177,7 @@ void TabSessionHost::SetStatusBarText(const std::u16string& text) {
         return;
     }
     if (TermView* view = document_.GetTermView()) {
-        view->SetStatusBarText(text);
+        view->Frame().SetStatusText(text.c_str());
     } else {
         Window().SetStatusBarText(text);
     }
@@ -190,7 +190,7 @@ bool TabSessionHost::ScrollView(int code) {
 
 void TabSessionHost::ShowMouseCursor(bool show) {
     if (TermView* view = document_.GetTermView()) {
-        view->ShowMouseCursor(show);
+        view->Frame().Services().ShowMouseCursor(show);
     } else {
         Window().ShowMouseCursor(show);
     }
@@ -198,7 +198,7 @@ void TabSessionHost::ShowMouseCursor(bool show) {
 
 void TabSessionHost::TrackContextMenu(int x, int y) {
     if (TermView* view = document_.GetTermView()) {
-        view->TrackContextMenu(x, y);
+        view->Frame().TrackContextMenu(x, y);
     } else {
         Window().TrackContextMenu(x, y);
     }
@@ -217,7 +217,7 @@ bool TabSessionHost::PostMenuFunction(int code) {
 
 void TabSessionHost::Paste(std::u16string_view linePrefix) {
     if (TermView* view = document_.GetTermView()) {
-        view->Paste(session_, linePrefix);
+        view->Pointer().Paste(session_, linePrefix);
     } else {
         Window().Paste(linePrefix);
     }
@@ -233,12 +233,12 @@ void TabSessionHost::PressNumLock() {
 
 TermKeyState& TabSessionHost::GetKeyState() {
     TermView* view = document_.GetTermView();
-    return view != nullptr ? view->GetKeyState() : Window().GetKeyState();
+    return view != nullptr ? view->GetEventHandler().GetKeyState() : Window().GetKeyState();
 }
 
 platform::UINT TabSessionHost::GetDisplayCodePage() {
     TermView* view = document_.GetTermView();
-    return view != nullptr ? view->GetDisplayCodePage() : Window().GetDisplayCodePage();
+    return view != nullptr ? view->GetEventHandler().GetCodePage() : Window().GetDisplayCodePage();
 }
 
 void TabSessionHost::RunModalLoop(const std::function<bool()>& whileTrue) {

@@ -141,7 +141,7 @@ bool TermDoc::ProcessPendingInput() {
         if (worked) {
             // What arrived may have moved the cursor the status bar shows.
             if (view != nullptr && index == GetActiveIndex()) {
-                view->ReportCursorPosition();
+                view->Frame().ReportCursorPosition();
             }
             return true;
         }

@@ -25,7 +25,7 @@ bool TermDoc::PromptForText(const std::u16string& prompt, const std::u16string& 
 bool TermDoc::GetClipboardText(const std::u16string& formatName, std::u16string& text,
                                IReportMessageParams& report) {
     if (TermView* view = GetTermView()) {
-        return view->GetClipboardText(formatName, text, report);
+        return view->Pointer().GetClipboardText(formatName, text, report);
     }
     text.clear();
     platform::UINT format = platform::CF_UNICODETEXT;

@@ -1,5 +1,5 @@
-// The terminal view: the shown session, its fonts, the window's messages for the display,
-// and the display's frame and pointer roles.
+// The terminal view: the shown session, the timed sessions, and the window's messages for
+// the display.
 #include "terminal/view/term_view.h"
 
 #include <algorithm>
@@ -90,13 +90,14 @@ const platform::MessageMap* TermView::ThisMessageMap() {
     return &map;
 }
 
-TermView::TermView()
-    : fonts_(std::make_unique<TermFonts>(TermFonts::kDefaultFace, kDefaultCellHeight)),
-      surface_(*fonts_) {
-    surface_.SetLeftMargin(GetGlobalConfig()->Get(opt::global::ViewLeftMargin));
-    handler_ = std::make_unique<TermEventHandler>(TermViewRoles{*this, *this, *this},
+TermView::TermView() {
+    drawing_.SetLeftMargin(GetGlobalConfig()->Get(opt::global::ViewLeftMargin));
+    handler_ = std::make_unique<TermEventHandler>(TermViewRoles{surface_, frame_, pointer_},
                                                   platform::CellCodePageOf(platform::GetACP()),
                                                   options_, commandLine_);
+    frame_.Attach(drawing_, surface_, *handler_);
+    surface_.SetViewport(handler_->Viewport());
+    pointer_.Attach(*handler_);
     handler_->Mouse().SetUrlOpener(&urlOpener_);
 }
 
@@ -116,44 +117,27 @@ bool TermView::PreCreateWindow(platform::CREATESTRUCTW& create) {
 
 // --- The shown session ---------------------------------------------------------------------
 
-SessionDisplay& TermView::DisplayFor(TermSession& session) {
-    for (const YUnknownPointer<SessionDisplay>& display : displays_) {
-        if (&display->Session() == &session) {
-            return *display.Get();
-        }
-    }
-    displays_.push_back(SessionDisplay::Create(session));
-    return *displays_.back().Get();
-}
-
 void TermView::SetSession(TermSession* session) {
-    SessionDisplay* next = session != nullptr ? &DisplayFor(*session) : nullptr;
-    if (next == shown_) {
+    SessionDisplay* next = session != nullptr ? &sessions_.DisplayFor(*session) : nullptr;
+    if (next == sessions_.Shown()) {
         return;
     }
     handler_->DetachSession();
-    shown_ = next;
-    shownCursorRow_ = -1;
+    sessions_.SetShown(next);
+    frame_.ForgetReportedCursor();
     handler_->SetSession(next);
     if (next != nullptr) {
-        surface_.SetCodePage(handler_->Viewport().GetCodePage());
+        drawing_.SetCodePage(handler_->Viewport().GetCodePage());
         handler_->AttachSession();
     }
 }
 
-TermSession* TermView::GetSession() const {
-    return shown_ != nullptr ? &shown_->Session() : nullptr;
-}
-
 void TermView::ForgetSession(TermSession& session) {
-    if (shown_ != nullptr && &shown_->Session() == &session) {
+    if (sessions_.ShownSession() == &session) {
         handler_->DetachSession();
         handler_->SetSession(nullptr);
-        shown_ = nullptr;
     }
-    std::erase_if(displays_, [&session](const YUnknownPointer<SessionDisplay>& display) {
-        return &display->Session() == &session;
-    });
+    sessions_.Forget(session);
 }
 
 // --- Timed sessions ---------------------------------------------------------------------------
@@ -187,43 +171,10 @@ bool TermView::IsTimedSession(const TermSession& session) const {
         [&session](const YUnknownPointer<TermSession>& timed) { return timed.Get() == &session; });
 }
 
-// --- Fonts ---------------------------------------------------------------------------------
-
-void TermView::RecreateFonts(const platform::LOGFONTW& font) {
-    const SessionConfig* config =
-        GetSession() != nullptr ? GetSession()->GetSessionConfigObject() : nullptr;
-    const bool oem = config != nullptr && config->Get(opt::OutputTransformerName) == u"OEM";
-    const bool lineDrawing = config == nullptr || config->Get(opt::UseUnicodeLineDrawing);
-    const ViewFontPlan plan =
-        PlanViewFonts(font, GetGlobalConfig()->Get(opt::global::EnableFontSmoothing), oem,
-                      lineDrawing, platform::GetACP());
-    handler_->Viewport().SetCodePage(plan.codePage);
-    surface_.SetCodePage(plan.codePage);
-    auto fonts = std::make_unique<TermFonts>(plan.request, plan.lineSizeFaces);
-    surface_.SetFonts(*fonts);
-    fonts_ = std::move(fonts);
-    frame_->SetChatFont(fonts_->Font(0));
-    handler_->Painter().SetUnicodeLineDrawing(plan.unicodeLineDrawing);
-    handler_->Painter().RecreateCaret();
-    if (IsFrameZoomed() && GetSession() != nullptr && config != nullptr) {
-        // A maximised window keeps its size: the terminal follows the new cells.
-        int rows = GetSession()->GetScreen().GetRows();
-        int columns = GetSession()->GetScreen().GetColumns();
-        if (config->Get(opt::ResizeMode) == TERM_RESIZE_SYNC_VIEW) {
-            platform::RECT client{};
-            platform::GetClientRect(hwnd_, &client);
-            rows = client.bottom / fonts_->CellHeight();
-            columns = std::min((client.right - surface_.GetFontMetric(TERM_METRIC_LEFT_MARGIN)) /
-                                   fonts_->CellWidth(),
-                               commandLine_.GetMaxCols());
-        }
-        ResizeTerminal(rows, columns);
-    }
-}
-
 // --- The window's messages -----------------------------------------------------------------
 
 platform::LRESULT TermView::OnCreate(platform::WPARAM wParam, platform::LPARAM lParam) {
+    drawing_.SetWindow(hwnd_);
     surface_.SetWindow(hwnd_);
     // Tabs dragged from the process's tab strips may be dropped on the view.
     dropTarget_.Register(this);
@@ -236,30 +187,16 @@ platform::LRESULT TermView::OnDestroy(platform::WPARAM wParam, platform::LPARAM 
     timedSessions_.clear();
     handler_->DetachSession();
     handler_->SetSession(nullptr);
-    shown_ = nullptr;
-    displays_.clear();
+    sessions_.Clear();
+    drawing_.SetWindow(nullptr);
     surface_.SetWindow(nullptr);
     return platform::View::OnDestroy(wParam, lParam);
 }
 
 platform::LRESULT TermView::OnPaint(platform::WPARAM, platform::LPARAM) {
-    surface_.Paint(*handler_);
-    ReportCursorPosition();
+    drawing_.Paint(*handler_);
+    frame_.ReportCursorPosition();
     return 0;
-}
-
-void TermView::ReportCursorPosition() {
-    TermSession* session = GetSession();
-    if (session == nullptr) {
-        return;
-    }
-    const int row = session->GetScreen().GetCursorRow();
-    const int column = session->GetScreen().GetCursorColumn();
-    if (row != shownCursorRow_ || column != shownCursorColumn_) {
-        shownCursorRow_ = row;
-        shownCursorColumn_ = column;
-        frame_->ShowCursorPosition(row, column);
-    }
 }
 
 platform::LRESULT TermView::OnEraseBackground(platform::WPARAM, platform::LPARAM) {
@@ -281,18 +218,18 @@ platform::LRESULT TermView::OnSize(platform::WPARAM wParam, platform::LPARAM lPa
 
 platform::LRESULT TermView::OnTimer(platform::WPARAM wParam, platform::LPARAM) {
     switch (wParam) {
-        case kAutoScrollTimer: {
-            platform::KillTimer(hwnd_, kAutoScrollTimer);
+        case ViewPointer::kAutoScrollTimer: {
+            platform::KillTimer(hwnd_, ViewPointer::kAutoScrollTimer);
             const TermPoint point = handler_->Mouse().GetLastMousePoint();
             platform::PostMessageW(hwnd_, platform::WM_MOUSEMOVE, platform::MK_LBUTTON,
                                    platform::MAKELPARAM(point.x, point.y));
             break;
         }
-        case kBlinkTimer:
+        case ViewPointer::kBlinkTimer:
             handler_->OnBlinkTimer();
             break;
         case kOutputFrameTimer:
-            surface_.ShowKeptOutput();
+            drawing_.ShowKeptOutput();
             break;
         case kTimedSessionsTimer:
             if (IViewDocument* document = GetTermDoc()) {
@@ -326,10 +263,6 @@ platform::LRESULT TermView::OnHScroll(platform::WPARAM wParam, platform::LPARAM)
     return 0;
 }
 
-void TermView::OnInitialUpdate() {
-    platform::View::OnInitialUpdate();
-}
-
 platform::DROPEFFECT TermView::OnDragEnter(platform::OleDataObject* data, platform::DWORD keyState,
                                            platform::POINT point) {
     return OnDragOver(data, keyState, point);
@@ -337,12 +270,12 @@ platform::DROPEFFECT TermView::OnDragEnter(platform::OleDataObject* data, platfo
 
 platform::DROPEFFECT TermView::OnDragOver(platform::OleDataObject* data, platform::DWORD,
                                           platform::POINT) {
-    return frame_->CanAcceptTab(data, hwnd_) ? platform::DROPEFFECT_MOVE
-                                             : platform::DROPEFFECT_NONE;
+    return frame_.Services().CanAcceptTab(data, hwnd_) ? platform::DROPEFFECT_MOVE
+                                                       : platform::DROPEFFECT_NONE;
 }
 
 bool TermView::OnDrop(platform::OleDataObject* data, platform::DROPEFFECT, platform::POINT) {
-    return frame_->CanAcceptTab(data, hwnd_) && frame_->DropTab(data);
+    return frame_.Services().CanAcceptTab(data, hwnd_) && frame_.Services().DropTab(data);
 }
 
 void TermView::OnUpdate(platform::View*, platform::LPARAM hint, platform::CmdTarget*) {
@@ -366,111 +299,4 @@ void TermView::OnUpdate(platform::View*, platform::LPARAM hint, platform::CmdTar
         handler_->OnOptionsChanged(kind, value, ToYUnicodeString(name));
     }
     platform::InvalidateRect(hwnd_, nullptr, platform::FALSE);
-}
-
-// --- ITermFrame --------------------------------------------------------------------------
-
-platform::HWND TermView::FrameWindow() const {
-    platform::FrameWnd* frame = GetTopLevelFrame();
-    return frame != nullptr ? frame->GetSafeHwnd() : nullptr;
-}
-
-bool TermView::IsFrameZoomed() {
-    const platform::HWND frame = FrameWindow();
-    return frame != nullptr && platform::IsZoomed(frame) != 0;
-}
-
-void TermView::ResizeFrameToTerminal(int width, int height, int flag) {
-    if (TermSession* session = GetSession()) {
-        frame_->SetStatusCursorPosition(session->GetScreen().GetRows(),
-                                        session->GetScreen().GetColumns());
-    }
-    frame_->ResizeToTerminal(width, height, flag);
-}
-
-void TermView::RecreateFontsFromDocument() {
-    TermSession* session = GetSession();
-    const SessionConfig* config = session != nullptr ? session->GetSessionConfigObject() : nullptr;
-    if (config == nullptr) {
-        return;
-    }
-    // In 132-column mode the narrow font, when the session has one.
-    IViewDocument* document = GetTermDoc();
-    const bool narrow =
-        document != nullptr && document->IsColumnMode132() && config->Get(opt::UseNarrowFont);
-    RecreateFonts(config->Get(narrow ? opt::NarrowFont : opt::NormalFont));
-}
-
-bool TermView::ResizeTerminal(int rows, int columns) {
-    TermSession* session = GetSession();
-    if (session == nullptr) {
-        return false;
-    }
-    session->Resize(rows, columns, session->GetScreen().GetScrollbackCapacity(), true);
-    return true;
-}
-
-void TermView::SetFrameTitle(const YUnicodeString& text) {
-    if (const platform::HWND frame = FrameWindow()) {
-        platform::SetWindowTextW(frame, text);
-    }
-}
-
-// --- ITermPointer ------------------------------------------------------------------------
-
-void TermView::CreateCaret(int width, int height) {
-    platform::CreateCaret(hwnd_, nullptr, width, height);
-}
-
-void TermView::DestroyCaret() {
-    platform::DestroyCaret();
-}
-
-void TermView::SetCaretPos(int x, int y) {
-    platform::SetCaretPos(x, y);
-    ReportCursorPosition();
-}
-
-void TermView::ShowCaret() {
-    platform::ShowCaret(hwnd_);
-}
-
-void TermView::HideCaret() {
-    platform::HideCaret(hwnd_);
-}
-
-bool TermView::IsFocusedAndConnected() {
-    return hasFocus_ && GetSession() != nullptr && GetSession()->IsConnected();
-}
-
-void TermView::SetCapture() {
-    platform::SetCapture(hwnd_);
-}
-
-void TermView::ReleaseCapture() {
-    platform::ReleaseCapture();
-}
-
-bool TermView::IsKeyDown(int virtualKey) {
-    return platform::GetKeyState(virtualKey) < 0;
-}
-
-void TermView::StartAutoScrollTimer() {
-    platform::SetTimer(hwnd_, kAutoScrollTimer, kAutoScrollMilliseconds, nullptr);
-}
-
-void TermView::StopAutoScrollTimer() {
-    platform::KillTimer(hwnd_, kAutoScrollTimer);
-}
-
-void TermView::StartBlinkTimer() {
-    if (hwnd_ != nullptr) {
-        const platform::UINT period = platform::GetCaretBlinkTime();
-        platform::SetTimer(hwnd_, kBlinkTimer, period != 0 ? period : kDefaultBlinkMilliseconds,
-                           nullptr);
-    }
-}
-
-void TermView::StopBlinkTimer() {
-    platform::KillTimer(hwnd_, kBlinkTimer);
 }

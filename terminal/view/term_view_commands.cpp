@@ -1,4 +1,4 @@
-// The terminal view's commands and its clipboard: copy, paste, select all, find, print,
+// The terminal view's commands: copy, paste, select all, find, print,
 // open URL, reconnect, session options and close, with their update rules.
 #include <string>
 
@@ -8,131 +8,21 @@
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/cursor.h"
 #include "platform/framework/message_box.h"
-#include "platform/framework/primary_selection.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/session/host/view_document.h"
 #include "terminal/session/printing/printer_stream.h"
-#include "terminal/session/send/clipboard_buffer.h"
 #include "terminal/session/term_session.h"
 #include "terminal/view/selection_printing.h"
 #include "terminal/view/term_view.h"
-#include "terminal/view/view_clipboard.h"
 
 namespace {
 
 constexpr char16_t kOpenUrlFailed[] = u"Failed to open selection as URL";
 
 }  // namespace
-
-// --- The clipboard ---------------------------------------------------------------------------
-
-void TermView::ShowReport(const IReportMessageParams& report) {
-    if (TermSession* session = GetSession()) {
-        session->GetHost().ReportToUser(report);
-    }
-}
-
-void TermView::CopyTextW(std::u16string_view text) {
-    ViewClipboard clipboard(hwnd_);
-    clipboard.sleep = clipboardSleep;
-    YReportMessageParams report;
-    if (!clipboard.SetTextW(text, report)) {
-        ShowReport(report);
-    }
-}
-
-bool TermView::GetClipboardText(std::u16string_view formatName, std::u16string& text,
-                                IReportMessageParams& report) {
-    text.clear();
-    const YUnicodeString stored = GetGlobalConfig()->Get(opt::global::ClipboardDataFormat);
-    const std::u16string name =
-        formatName.empty() ? ToU16String(stored) : std::u16string(formatName);
-    platform::UINT format = platform::CF_UNICODETEXT;
-    ViewClipboard::FormatFromName(name, format);
-    ViewClipboard clipboard(hwnd_);
-    clipboard.sleep = clipboardSleep;
-    return clipboard.GetText(format, text, report);
-}
-
-TermSession* TermView::SessionOfDisplay(IDisplaySession* session) {
-    for (const YUnknownPointer<SessionDisplay>& display : displays_) {
-        if (display.Get() == session) {
-            return &display->Session();
-        }
-    }
-    return nullptr;
-}
-
-void TermView::ScrollToBottomForPaste(TermSession& session) {
-    const SessionConfig* config = session.GetSessionConfigObject();
-    if (config != nullptr && config->Get(opt::ScrollToBottomOnKeypress) &&
-        &session == GetSession()) {
-        handler_->Viewport().ScrollTo(0);
-    }
-}
-
-void TermView::Paste(IDisplaySession* session, std::u16string_view prefix) {
-    if (TermSession* shown = SessionOfDisplay(session)) {
-        Paste(*shown, prefix);
-    }
-}
-
-void TermView::SetPrimarySelectionW(std::u16string_view text) {
-    platform::SetPrimarySelectionText(text);
-}
-
-void TermView::PastePrimarySelection(IDisplaySession* session) {
-    TermSession* shown = SessionOfDisplay(session);
-    if (shown == nullptr || !shown->IsConnected() || shown->Window().IsLocked()) {
-        return;
-    }
-    const std::u16string text = platform::GetPrimarySelectionText();
-    if (text.empty()) {
-        return;
-    }
-    ScrollToBottomForPaste(*shown);
-    shown->Send().StartTextPacedSend(text);
-}
-
-void TermView::Paste(TermSession& session, std::u16string_view prefix) {
-    if (!session.IsConnected() || session.Window().IsLocked()) {
-        return;
-    }
-    const YUnicodeString name = GetGlobalConfig()->Get(opt::global::ClipboardDataFormat);
-    platform::UINT format = platform::CF_UNICODETEXT;
-    if (!ViewClipboard::FormatFromName(static_cast<const char16_t*>(name), format)) {
-        YReportMessageParams unknown(ViewClipboard::kUnknownFormatReport);
-        unknown.AddInsert(static_cast<const char16_t*>(name));
-        session.GetHost().ReportToUser(unknown);
-    }
-    if (!hasFocus_ && frame_ != &plainFrame_) {
-        frame_->ChatPaste();
-        return;
-    }
-    ViewClipboard clipboard(hwnd_);
-    clipboard.sleep = clipboardSleep;
-    YReportMessageParams report;
-    if (!clipboard.Open(report)) {
-        session.GetHost().ReportToUser(report);
-        return;
-    }
-    YUnknownPointer<ClipboardBuffer> buffer;
-    buffer.Attach(new ClipboardBuffer(format));
-    if (!buffer->HasText()) {
-        report.Reset(ViewClipboard::kNoDataReport);
-        session.GetHost().ReportToUser(report);
-        return;
-    }
-    ScrollToBottomForPaste(session);
-    std::string bytes;
-    for (char16_t unit : prefix) {
-        bytes.push_back(static_cast<char>(unit));
-    }
-    session.Send().StartClipboardPaste(*buffer.Get(), bytes);
-}
 
 bool TermView::CanPaste() {
     TermSession* session = GetSession();
@@ -142,19 +32,20 @@ bool TermView::CanPaste() {
 // --- Copy, paste, select all ------------------------------------------------------------------
 
 void TermView::OnEditCopy() {
-    if (!hasFocus_) {
-        frame_->ChatCopy();
+    if (!pointer_.IsFocused()) {
+        frame_.Services().ChatCopy();
         return;
     }
     std::u16string text;
     handler_->Selection().CopySelection(text);
     if (!text.empty()) {
-        CopyTextW(text);
+        pointer_.CopyTextW(text);
     }
 }
 
 void TermView::OnUpdateEditCopy(platform::CmdUI* ui) {
-    ui->Enable(hasFocus_ ? handler_->Selection().HasSelection() : frame_->ChatCanCopy());
+    ui->Enable(pointer_.IsFocused() ? handler_->Selection().HasSelection()
+                                    : frame_.Services().ChatCanCopy());
     // A change of "CUA Copy Paste" brings the other accelerators.
     const SessionConfig* config =
         GetSession() != nullptr ? GetSession()->GetSessionConfigObject() : nullptr;
@@ -169,13 +60,13 @@ void TermView::OnUpdateEditCopy(platform::CmdUI* ui) {
 
 void TermView::OnEditPaste() {
     if (TermSession* session = GetSession()) {
-        Paste(*session, u"");
+        pointer_.Paste(*session, u"");
     }
 }
 
 void TermView::OnEditPasteQuotation() {
     if (TermSession* session = GetSession()) {
-        Paste(*session, u"> ");
+        pointer_.Paste(*session, u"> ");
     }
 }
 
@@ -193,8 +84,8 @@ void TermView::OnUpdateCopyAndPaste(platform::CmdUI* ui) {
 }
 
 void TermView::OnSelectAll() {
-    if (!hasFocus_) {
-        frame_->ChatSelectAll();
+    if (!pointer_.IsFocused()) {
+        frame_.Services().ChatSelectAll();
         return;
     }
     handler_->Selection().SelectAll();
@@ -208,7 +99,7 @@ void TermView::OnUpdateSelectAll(platform::CmdUI* ui) {
 }
 
 void TermView::OnFind() {
-    frame_->ShowFindDialog();
+    frame_.Services().ShowFindDialog();
 }
 
 void TermView::OnUpdateFind(platform::CmdUI* ui) {
@@ -250,8 +141,8 @@ void TermView::OnPrintSelection() {
 
 void TermView::OnUpdatePrintSelection(platform::CmdUI* ui) {
     TermSession* session = GetSession();
-    ui->Enable(session != nullptr && session->GetHost().HasDefaultPrinter() && hasFocus_ &&
-               handler_->Selection().HasSelection());
+    ui->Enable(session != nullptr && session->GetHost().HasDefaultPrinter() &&
+               pointer_.IsFocused() && handler_->Selection().HasSelection());
 }
 
 bool TermView::UrlOpener::OpenUrlInBrowser(const YUnicodeString& url) {
@@ -261,20 +152,22 @@ bool TermView::UrlOpener::OpenUrlInBrowser(const YUnicodeString& url) {
 }
 
 void TermView::OnOpenUrl() {
-    if (!handler_->Mouse().OpenUrlAt(contextMenuPoint_.x, contextMenuPoint_.y)) {
+    if (!handler_->Mouse().OpenUrlAt(frame_.ContextMenuPoint().x, frame_.ContextMenuPoint().y)) {
         platform::MessageBoxW(hwnd_, kOpenUrlFailed, nullptr, platform::MB_ICONWARNING);
     }
 }
 
 void TermView::OnUpdateOpenUrl(platform::CmdUI* ui) {
-    if (handler_->Selection().IsInSelection(contextMenuPoint_.x, contextMenuPoint_.y)) {
+    if (handler_->Selection().IsInSelection(frame_.ContextMenuPoint().x,
+                                            frame_.ContextMenuPoint().y)) {
         ui->SetText(u"&Open Selection as URL");
         ui->Enable(true);
         return;
     }
     ui->SetText(u"&Open URL");
     YUnicodeString url;
-    ui->Enable(handler_->Mouse().OpenUrlAt(url, contextMenuPoint_.x, contextMenuPoint_.y));
+    ui->Enable(
+        handler_->Mouse().OpenUrlAt(url, frame_.ContextMenuPoint().x, frame_.ContextMenuPoint().y));
 }
 
 void TermView::OnReconnect() {
@@ -307,7 +200,7 @@ void TermView::OnSessionOptions() {
         }
     }
     const bool connected = session->IsConnected() || session->Countdown().IsPending();
-    if (frame_->OpenSessionOptions(*config, connected, locked)) {
+    if (frame_.Services().OpenSessionOptions(*config, connected, locked)) {
         ApplySessionOptions(*session);
     }
 }
@@ -331,5 +224,5 @@ void TermView::OnCloseTab() {
 }
 
 void TermView::OnResetContextMenu() {
-    PostFrameMessage(platform::WM_COMMAND, IDM_FRAME_REMAKE_CONTEXT_MENU);
+    frame_.PostFrameMessage(platform::WM_COMMAND, IDM_FRAME_REMAKE_CONTEXT_MENU);
 }

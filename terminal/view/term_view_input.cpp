@@ -1,6 +1,6 @@
 // The terminal view's keyboard and mouse: keys decided before dispatch (key_decision.h),
-// key and character messages to the shown session, mouse messages to the display, the
-// focus, and the two buttons pressed together as the middle one.
+// key and character messages to the shown session, mouse messages to the display, and the
+// focus.
 #include <algorithm>
 
 #include "linkdesk/config/global_config.h"
@@ -19,9 +19,6 @@
 
 namespace {
 
-// How often the chord's wait looks at the queue.
-constexpr platform::DWORD kChordPollMilliseconds = 5;
-
 platform::DWORD RepeatOf(platform::LPARAM keyData) {
     return static_cast<platform::DWORD>(keyData & 0xFFFF);
 }
@@ -29,9 +26,9 @@ platform::DWORD RepeatOf(platform::LPARAM keyData) {
 }  // namespace
 
 int TermView::GetModifierBits() {
-    int bits = IsKeyDown(platform::VK_CONTROL) ? IKeymap::kCtrl : 0;
-    bits |= IsKeyDown(platform::VK_SHIFT) ? IKeymap::kShift : 0;
-    bits |= IsKeyDown(platform::VK_MENU) ? IKeymap::kAlt : 0;
+    int bits = pointer_.IsKeyDown(platform::VK_CONTROL) ? IKeymap::kCtrl : 0;
+    bits |= pointer_.IsKeyDown(platform::VK_SHIFT) ? IKeymap::kShift : 0;
+    bits |= pointer_.IsKeyDown(platform::VK_MENU) ? IKeymap::kAlt : 0;
     return bits;
 }
 
@@ -47,17 +44,16 @@ bool TermView::PreTranslateMessage(platform::MSG* message) {
     context.connected = session->IsConnected();
     context.sftpTab = session->IsSftpTab();
     context.altSelectsMenu = GetGlobalConfig()->Get(opt::global::AltSelectsMenu) != 0;
-    context.ctrl = IsKeyDown(platform::VK_CONTROL);
-    context.shift = IsKeyDown(platform::VK_SHIFT);
-    context.alt = IsKeyDown(platform::VK_MENU);
+    context.ctrl = pointer_.IsKeyDown(platform::VK_CONTROL);
+    context.shift = pointer_.IsKeyDown(platform::VK_SHIFT);
+    context.alt = pointer_.IsKeyDown(platform::VK_MENU);
     const KeyDecision decision = DecideKey(message->message, static_cast<int>(message->wParam),
                                            message->lParam, context, session->Keymaps());
     switch (decision.route) {
         case KeyRoute::Consume:
             return true;
         case KeyRoute::Post:
-            return platform::PostMessageW(FrameWindow(), platform::WM_COMMAND, decision.command,
-                                          0) != 0;
+            return frame_.PostFrameMessage(platform::WM_COMMAND, decision.command);
         case KeyRoute::Deliver:
             message->message = platform::WM_KEYDOWN;
             message->wParam = static_cast<platform::WPARAM>(decision.virtualKey);
@@ -160,54 +156,17 @@ platform::LRESULT TermView::OnMouse(platform::UINT message, platform::WPARAM wPa
 
 platform::LRESULT TermView::OnSetFocus(platform::WPARAM, platform::LPARAM) {
     Default();
-    hasFocus_ = true;
-    frame_->ApplyTransparency();
+    pointer_.SetFocused(true);
+    frame_.Services().ApplyTransparency();
     handler_->OnSetFocus(static_cast<platform::DWORD>(platform::GetMessageTime()));
     return 0;
 }
 
 platform::LRESULT TermView::OnKillFocus(platform::WPARAM wParam, platform::LPARAM) {
     Default();
-    frame_->UpdateChatFocus(reinterpret_cast<platform::HWND>(wParam));
+    frame_.Services().UpdateChatFocus(reinterpret_cast<platform::HWND>(wParam));
     handler_->OnKillFocus();
-    hasFocus_ = false;
-    frame_->ApplyTransparency();
+    pointer_.SetFocused(false);
+    frame_.Services().ApplyTransparency();
     return 0;
-}
-
-bool TermView::CheckButtonChord(platform::UINT& flags, int, int, bool right) {
-    if (handler_->Selection().IsSelecting()) {
-        return false;
-    }
-    // The other button pressed within the chord time of this one, while this one is still
-    // held, makes the pair the middle button. The time counts from when the press came, on
-    // the message clock. Meanwhile the queue is looked at again and again, so that what the
-    // display sends is read (and timed) as it comes; the wait ends early once this button
-    // is let go, since the two were then never held together. A virtual clock stands
-    // still: the presses a test queued carry their own times.
-    const auto pressTime = static_cast<platform::DWORD>(platform::GetMessageTime());
-    const platform::UINT other = right ? platform::WM_LBUTTONDOWN : platform::WM_RBUTTONDOWN;
-    const platform::UINT release = right ? platform::WM_RBUTTONUP : platform::WM_LBUTTONUP;
-    // The first of the two to come, whichever window it came for.
-    platform::MSG pending{};
-    for (;;) {
-        if (platform::PeekMessageW(&pending, nullptr, std::min(other, release),
-                                   std::max(other, release), platform::PM_NOREMOVE)) {
-            break;
-        }
-        const auto waited = static_cast<platform::DWORD>(platform::GetTickCount() - pressTime);
-        if (platform::IsMessageClockVirtual() || waited >= kChordMilliseconds) {
-            return false;
-        }
-        platform::Sleep(std::min(kChordPollMilliseconds, kChordMilliseconds - waited));
-    }
-    const bool onView =
-        pending.hwnd == hwnd_ || platform::IsChild(hwnd_, pending.hwnd) != platform::FALSE;
-    if (pending.message != other || !onView || pending.time - pressTime > kChordMilliseconds) {
-        return false;
-    }
-    platform::PeekMessageW(&pending, pending.hwnd, other, other, platform::PM_REMOVE);
-    flags = (flags & ~static_cast<platform::UINT>(platform::MK_LBUTTON | platform::MK_RBUTTON)) |
-            static_cast<platform::UINT>(platform::MK_MBUTTON);
-    return true;
 }

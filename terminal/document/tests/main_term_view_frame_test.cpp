@@ -99,11 +99,11 @@ protected:
 };
 
 TEST_F(MainTermViewFrameTest, StatusMessageReachesThePromptPane) {
-    view_->SetStatusText(u"Connecting to host.example");
+    view_->Frame().SetStatusText(u"Connecting to host.example");
     EXPECT_EQ(Pane(0), u"Connecting to host.example");
-    EXPECT_EQ(ToU16String(view_->GetStatusText()), u"Connecting to host.example");
+    EXPECT_EQ(ToU16String(view_->Frame().GetStatusText()), u"Connecting to host.example");
     // No text: the frame's idle message again.
-    view_->SetStatusText(nullptr);
+    view_->Frame().SetStatusText(nullptr);
     EXPECT_EQ(Pane(0), u"Ready");
 }
 
@@ -128,7 +128,7 @@ TEST_F(MainTermViewFrameTest, ContextMenuIsTheFramesMenu) {
         asked = prompt;
         return 0;
     });
-    view_->TrackContextMenu(20, 30);
+    view_->Frame().TrackContextMenu(20, 30);
     ASSERT_TRUE(asked.has_value());
     EXPECT_EQ(asked->templateId, MainFrame::kContextMenuId);
     EXPECT_EQ(asked->window, frameWindow_);

@@ -128,17 +128,17 @@ int main(int argc, char** argv) {
     YUnknownPointer<TermSession> session;
     session.Attach(new TermSession(nullptr, config.Get(), rows, cols));
     view->SetSession(session.Get());
-    view->RecreateFontsFromDocument();
+    view->Frame().RecreateFontsFromDocument();
     // The frame around a client area of the terminal's size.
     platform::RECT outer{};
     platform::RECT inner{};
     platform::GetWindowRect(frame->GetSafeHwnd(), &outer);
     platform::GetClientRect(frame->GetSafeHwnd(), &inner);
-    const int width = cols * view->Fonts().CellWidth() +
-                      view->GetFontMetric(TERM_METRIC_LEFT_MARGIN) + (outer.right - outer.left) -
-                      inner.right;
+    const int width = cols * view->Frame().Fonts().CellWidth() +
+                      view->Surface().GetFontMetric(TERM_METRIC_LEFT_MARGIN) +
+                      (outer.right - outer.left) - inner.right;
     const int height =
-        rows * view->Fonts().CellHeight() + (outer.bottom - outer.top) - inner.bottom;
+        rows * view->Frame().Fonts().CellHeight() + (outer.bottom - outer.top) - inner.bottom;
     platform::SetWindowPos(frame->GetSafeHwnd(), nullptr, 0, 0, width, height,
                            platform::SWP_NOMOVE | platform::SWP_NOZORDER);
     platform::ShowWindow(frame->GetSafeHwnd(), platform::SW_SHOWNORMAL);

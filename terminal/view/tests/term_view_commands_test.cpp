@@ -103,12 +103,12 @@ TEST_F(TermViewCommandsTest, NothingIsPastedIntoALockedOrDisconnectedSession) {
     const YUnknownPointer<FakeTermStream> kept(&stream);
     ASSERT_TRUE(platform::SetClipboardText(u"secret"));
     session_->Window().Lock(u"pw");
-    view_->Paste(*session_.Get(), u"");
+    view_->Pointer().Paste(*session_.Get(), u"");
     Idle();
     EXPECT_EQ(stream.written, "");
     session_->Window().Unlock(u"pw");
     Face().OnConnectionStateChanged(kTermStateNotConnected, YUnicodeString(), nullptr);
-    view_->Paste(*session_.Get(), u"");
+    view_->Pointer().Paste(*session_.Get(), u"");
     Idle();
     EXPECT_EQ(stream.written, "");
     EXPECT_TRUE(host_.Matching("report").empty());

@@ -43,10 +43,10 @@ TEST_F(TermViewScrollBarsTest, AHorizontalBarOverEveryVisibleColumnIsFilledByIts
     ShowNewSession();
     EXPECT_EQ(BarOf(view_->GetSafeHwnd(), platform::SB_HORZ).nMax, 0);
     session_->GetSessionConfigObject()->Set(opt::HorizontalScrollbar, YTriStateOn);
-    view_->UpdateHorizontalScrollBar();
+    view_->Surface().UpdateHorizontalScrollBar();
     const platform::SCROLLINFO horizontal = BarOf(view_->GetSafeHwnd(), platform::SB_HORZ);
-    EXPECT_EQ(horizontal.nMax, TermView::kFullThumbMaximum);
-    EXPECT_EQ(horizontal.nPage, static_cast<platform::UINT>(TermView::kFullThumbPage));
+    EXPECT_EQ(horizontal.nMax, ViewSurface::kFullThumbMaximum);
+    EXPECT_EQ(horizontal.nPage, static_cast<platform::UINT>(ViewSurface::kFullThumbPage));
 }
 
 }  // namespace

@@ -25,10 +25,10 @@ TEST_F(TermViewSizingTest, AFittedFontIsStoredAndNeverSmallerThanFiveByThreePixe
     OpenView(document_);
     ShowNewSession();
     for (const Row& row : rows) {
-        view_->FitFontToSize(row.width, session_->GetScreen().GetRows() * row.rowHeight);
+        view_->Frame().FitFontToSize(row.width, session_->GetScreen().GetRows() * row.rowHeight);
         const platform::LOGFONTW stored = session_->GetSessionConfigObject()->Get(opt::NormalFont);
         EXPECT_EQ(stored.lfHeight, row.cellHeight);
-        EXPECT_EQ(view_->Fonts().Request().lfHeight, row.cellHeight);
+        EXPECT_EQ(view_->Frame().Fonts().Request().lfHeight, row.cellHeight);
     }
     // Less than 4 pixels a column: cells 3 pixels wide.
     EXPECT_EQ(session_->GetSessionConfigObject()->Get(opt::NormalFont).lfWidth, 3);
@@ -43,7 +43,7 @@ TEST_F(TermViewSizingTest, TheAvailableSizeIsTheSavedWindowLessItsFrameAndBars) 
     GetGlobalConfig()->Set(opt::global::WindowPlacement, placement);
     int width = 0;
     int height = 0;
-    view_->GetAvailableTerminalSize(width, height);
+    view_->Frame().GetAvailableTerminalSize(width, height);
     // The frame's edges and the vertical scroll bar; the caption, edges and the menu bar.
     using platform::GetSystemMetrics;
     EXPECT_EQ(width, 1000 -
