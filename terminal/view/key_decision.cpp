@@ -83,11 +83,13 @@ KeyDecision DecideKey(platform::UINT message, int virtualKey, platform::LPARAM k
                ((keyData >> 16) & 0x1FF) == kKeypadPlusScan) {
         decision.virtualKey = platform::VK_ADD;
     }
-    decision.keyIndex = KeyIndexOf(decision.virtualKey, decision.keyData, context);
-    const int code = keymap.GetKeyCode(decision.keyIndex);
+    decision.entry =
+        ReadKeymapEntry(keymap, KeyIndexOf(decision.virtualKey, decision.keyData, context));
+    const int code = decision.entry.code;
     if (code == IKeymap::kFunctionSend) {
-        decision.route = context.cuaCopyPaste && IsCuaKey(decision.keyIndex) ? KeyRoute::Framework
-                                                                             : KeyRoute::Deliver;
+        decision.route = context.cuaCopyPaste && IsCuaKey(decision.entry.keyIndex)
+                             ? KeyRoute::Framework
+                             : KeyRoute::Deliver;
         return decision;
     }
     if (code != IKeymap::kFunctionNone) {

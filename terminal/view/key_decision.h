@@ -4,12 +4,15 @@
 // frame (the built-in Alt shortcuts), or nowhere (the release of Alt in Emacs mode).
 //
 // Every key is looked up in the session's key map under its key index: the virtual key in
-// bits 0-7, 0x100 for an extended key, 0x200 Ctrl, 0x400 Shift, 0x800 Alt.
+// bits 0-7, 0x100 for an extended key, 0x200 Ctrl, 0x400 Shift, 0x800 Alt. The entry found
+// goes with the decision, for the session's key handling to use instead of reading the map
+// again.
 #pragma once
 
 #include "linkdesk/keymap/keymap.h"
 #include "platform/types.h"
 #include "platform/window/window_types.h"
+#include "terminal/session/send/key_input.h"
 
 // What the decision reads of the message's moment.
 struct KeyContext {
@@ -37,7 +40,7 @@ struct KeyDecision {
     platform::UINT message = 0;
     int virtualKey = 0;
     platform::LPARAM keyData = 0;
-    int keyIndex = -1;  // -1 when the key was not looked up
+    KeymapEntry entry;  // its keyIndex -1 when the key was not looked up
     platform::UINT command = 0;
 };
 

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "platform/framework/view.h"
 #include "terminal/emulation/display/term_event_handler.h"
 #include "terminal/emulation/display/x11/window_term_surface.h"
+#include "terminal/session/send/key_input.h"
 #include "terminal/view/global_display_options.h"
 #include "terminal/view/session_displays.h"
 #include "terminal/view/term_view_frame.h"
@@ -197,6 +199,15 @@ private:
         TermView& view;
     };
 
+    // The key-map entry that the decision on a key-down found, kept until that key-down
+    // reaches the view (at once when the view delivers it, else when the framework
+    // dispatches it), so that the session's key handling does not read the map again.
+    struct DecidedKey {
+        platform::WPARAM virtualKey = 0;
+        platform::LPARAM keyData = 0;
+        KeymapEntry entry;
+    };
+
     // The document as the view asks it (the view's framework document, when it is one).
     IViewDocument* GetTermDoc() const;
     // The shown session can take a paste: connected and not locked.
@@ -215,6 +226,7 @@ private:
     std::vector<YUnknownPointer<TermSession>> timedSessions_;
     UrlOpener urlOpener_{*this};
     bool cuaCopyPaste_ = false;
+    std::optional<DecidedKey> decidedKey_;
     // The view takes tabs dragged from the process's tab strips.
     platform::OleDropTarget dropTarget_;
 };

@@ -2,6 +2,8 @@
 // key and character messages to the shown session, mouse messages to the display, and the
 // focus.
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_config.h"
@@ -33,6 +35,7 @@ int TermView::GetModifierBits() {
 }
 
 bool TermView::PreTranslateMessage(platform::MSG* message) {
+    decidedKey_.reset();
     TermSession* session = GetSession();
     if (GetDocument() == nullptr || session == nullptr) {
         return platform::View::PreTranslateMessage(message);
@@ -58,10 +61,15 @@ bool TermView::PreTranslateMessage(platform::MSG* message) {
             message->message = platform::WM_KEYDOWN;
             message->wParam = static_cast<platform::WPARAM>(decision.virtualKey);
             message->lParam = decision.keyData;
+            decidedKey_ = DecidedKey{message->wParam, message->lParam, decision.entry};
             SendMessage(platform::WM_KEYDOWN, message->wParam, message->lParam);
+            decidedKey_.reset();
             platform::TranslateMessage(message);
             return true;
         case KeyRoute::Framework:
+            if (decision.entry.keyIndex >= 0) {
+                decidedKey_ = DecidedKey{message->wParam, message->lParam, decision.entry};
+            }
             break;
     }
     return platform::View::PreTranslateMessage(message);
@@ -79,10 +87,15 @@ platform::LRESULT TermView::DefWindowProc(platform::UINT message, platform::WPAR
 }
 
 platform::LRESULT TermView::OnKeyDown(platform::WPARAM wParam, platform::LPARAM lParam) {
+    const std::optional<DecidedKey> decided = std::exchange(decidedKey_, std::nullopt);
+    const KeymapEntry* found =
+        decided.has_value() && decided->virtualKey == wParam && decided->keyData == lParam
+            ? &decided->entry
+            : nullptr;
     if (TermSession* session = GetSession()) {
         session->Send().Keys().OnKeyDown(static_cast<int>(wParam), RepeatOf(lParam),
                                          static_cast<platform::DWORD>(lParam), GetModifierBits(),
-                                         false);
+                                         false, found);
     }
     return 0;
 }

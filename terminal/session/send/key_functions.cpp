@@ -3,6 +3,7 @@
 #include "terminal/session/send/key_input.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "foundation/string_split.h"
 #include "linkdesk/keymap/keymap.h"
@@ -56,7 +57,19 @@ bool KeyInput::OfferKeyToConnection(int virtualKey, platform::DWORD repeat, plat
     return true;
 }
 
-bool KeyInput::KeyToFunction(int virtualKey, platform::DWORD, platform::DWORD flags, bool meta) {
+KeymapEntry ReadKeymapEntry(const IKeymap& keymap, int keyIndex) {
+    KeymapEntry entry;
+    entry.keyIndex = keyIndex;
+    entry.code = keymap.GetKeyCode(keyIndex);
+    if (entry.code == IKeymap::kFunctionSend || entry.code == IKeymap::kFunctionRun ||
+        entry.code == IKeymap::kFunctionLaunch) {
+        entry.text = keymap.GetKeyValue(keyIndex);
+    }
+    return entry;
+}
+
+bool KeyInput::KeyToFunction(int virtualKey, platform::DWORD, platform::DWORD flags, bool meta,
+                             const KeymapEntry* found) {
     Keys().suppressNextChar = 1;
     int index = virtualKey | (modifiers_ & (IKeymap::kCtrl | IKeymap::kShift));
     if ((flags & kExtendedKeyFlag) != 0) {
@@ -65,9 +78,11 @@ bool KeyInput::KeyToFunction(int virtualKey, platform::DWORD, platform::DWORD fl
     if (!meta) {
         index |= modifiers_ & IKeymap::kAlt;
     }
-    IKeymap& keymap = session_.GetKeymap();
-    int code = keymap.GetKeyCode(index);
-    std::u16string text = keymap.GetKeyValue(index);
+    KeymapEntry entry = found != nullptr && found->keyIndex == index
+                            ? *found
+                            : ReadKeymapEntry(session_.GetKeymap(), index);
+    int code = entry.code;
+    std::u16string text = std::move(entry.text);
     if (code == IKeymap::kFunctionNone) {
         if (!(meta && Has(IKeymap::kCtrl) && virtualKey >= 'A' && virtualKey <= 'Z')) {
             Keys().suppressNextChar = 0;

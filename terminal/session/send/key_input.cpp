@@ -57,7 +57,7 @@ bool KeyInput::PassesWhileBusy(int virtualKey) {
 }
 
 void KeyInput::OnKeyDown(int virtualKey, platform::DWORD repeat, platform::DWORD flags,
-                         int modifiers, bool fromScript) {
+                         int modifiers, bool fromScript, const KeymapEntry* found) {
     modifiers_ = modifiers;
     if (virtualKey == platform::VK_NUMLOCK && Keys().numLockSync != 0) {
         return;
@@ -94,7 +94,7 @@ void KeyInput::OnKeyDown(int virtualKey, platform::DWORD repeat, platform::DWORD
     if (virtualKey == kKeyPrintScreen) {
         return;  // handled at its key-up
     }
-    LookUpKey(virtualKey, repeat, flags, emacsAlt);
+    LookUpKey(virtualKey, repeat, flags, emacsAlt, found);
 }
 
 bool KeyInput::HandleBackspace(bool emacsAlt, const SendSettings& settings) {
@@ -116,15 +116,15 @@ bool KeyInput::HandleDelete(platform::DWORD flags, bool emacsAlt, const SendSett
 }
 
 void KeyInput::LookUpKey(int virtualKey, platform::DWORD repeat, platform::DWORD flags,
-                         bool emacsAlt) {
+                         bool emacsAlt, const KeymapEntry* found) {
     if (emacsAlt && virtualKey >= '0' && virtualKey <= '9') {
-        KeyToFunction(virtualKey, repeat, flags, true);
+        KeyToFunction(virtualKey, repeat, flags, true, found);
         return;
     }
-    if (KeyToFunction(virtualKey, repeat, flags, false)) {
+    if (KeyToFunction(virtualKey, repeat, flags, false, found)) {
         return;
     }
-    if (emacsAlt && KeyToFunction(virtualKey, repeat, flags, true)) {
+    if (emacsAlt && KeyToFunction(virtualKey, repeat, flags, true, found)) {
         return;
     }
     if (virtualKey == kKeyApplication) {

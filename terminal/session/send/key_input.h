@@ -10,17 +10,33 @@
 // through the emulator's key-sequence generator. Keys a key-down handles are not also
 // sent as characters. With "Emacs Mode", Alt makes a meta key (ESC before the key, or the
 // key with its top bit set with "Emacs Mode 8 Bit").
+//
+// The view reads the key map when it decides where a key goes; the entry it found comes with
+// the key-down (KeymapEntry), so that a key press reads the map once.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "linkdesk/keymap/keymap.h"
 #include "terminal/session/host/session_host.h"
 #include "terminal/session/send/send_session.h"
 
 class SendPath;
 class SessionSend;
+
+// A key map's entry for a key index: its function code, and its text when the code has one
+// (send, run, launch).
+struct KeymapEntry {
+    int keyIndex = -1;
+    int code = IKeymap::kFunctionNone;
+    std::u16string text;
+};
+
+// Reads the entry of the key index from the map: the code, then the text only when the code
+// uses it.
+KeymapEntry ReadKeymapEntry(const IKeymap& keymap, int keyIndex);
 
 class KeyInput {
 public:
@@ -34,8 +50,10 @@ public:
     KeyInput(SessionSend& owner, ISendSession& session, SendPath& path)
         : owner_(owner), session_(session), path_(path) {}
 
+    // `found`: the entry the view found for the key with the modifiers held (null: none was
+    // looked up); it stands for the map's entry of that key index.
     void OnKeyDown(int virtualKey, platform::DWORD repeat, platform::DWORD flags, int modifiers,
-                   bool fromScript);
+                   bool fromScript, const KeymapEntry* found = nullptr);
     void OnChar(char16_t ch, platform::DWORD repeat, platform::DWORD flags, int modifiers);
     void OnKeyUp(int virtualKey, platform::DWORD repeat, platform::DWORD flags, int modifiers,
                  bool realKey);
@@ -43,7 +61,10 @@ public:
     bool IsModifierDown(int virtualKey) const;
 
     bool OfferKeyToConnection(int virtualKey, platform::DWORD repeat, platform::DWORD flags);
-    bool KeyToFunction(int virtualKey, platform::DWORD repeat, platform::DWORD flags, bool meta);
+    // `found` (may be null) is used instead of reading the map when it is the entry of the
+    // key index looked up.
+    bool KeyToFunction(int virtualKey, platform::DWORD repeat, platform::DWORD flags, bool meta,
+                       const KeymapEntry* found = nullptr);
     bool ExecuteKeyFunction(int code, std::u16string_view text, bool meta);
     int SendKeyFunction(int code);
 
@@ -62,7 +83,8 @@ private:
     bool PassesWhileBusy(int virtualKey);
     bool HandleBackspace(bool emacsAlt, const SendSettings& settings);
     bool HandleDelete(platform::DWORD flags, bool emacsAlt, const SendSettings& settings);
-    void LookUpKey(int virtualKey, platform::DWORD repeat, platform::DWORD flags, bool emacsAlt);
+    void LookUpKey(int virtualKey, platform::DWORD repeat, platform::DWORD flags, bool emacsAlt,
+                   const KeymapEntry* found);
     int SendConnectionCommand(int code);
     int SendVtKey(int code);
     // ESC and the byte, or the byte with its top bit set with "Emacs Mode 8 Bit".

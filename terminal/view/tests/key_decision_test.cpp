@@ -152,7 +152,7 @@ TEST(KeyDecisionTest, EveryKeyTakesTheRouteOfItsRow) {
         const OneKeyKeymap keymap(row.mappedIndex, row.code);
         const KeyDecision decision = DecideKey(row.message, row.key, row.data, context, keymap);
         EXPECT_EQ(decision.route, row.route);
-        EXPECT_EQ(decision.keyIndex, row.index);
+        EXPECT_EQ(decision.entry.keyIndex, row.index);
         EXPECT_EQ(decision.command, row.command);
     }
 }

@@ -1,8 +1,12 @@
 // Keys and the mouse through the view's window, as the program's message loop hands them
-// on: typed keys reach the shown session with their characters, the built-in Alt shortcuts
-// reach the frame, and left and right pressed together act as the middle button, timed on
-// the message clock.
+// on: typed keys reach the shown session with their characters, each reading the session's
+// key map once, the built-in Alt shortcuts reach the frame, and left and right pressed
+// together act as the middle button, timed on the message clock.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
 
 #include "linkdesk/config/global_config.h"
 #include "platform/framework/clipboard.h"
@@ -12,6 +16,7 @@
 #include "platform/window/window_messages.h"
 #include "platform/window/window_test_hooks.h"
 #include "terminal/frame/terminal_frame_resources.h"
+#include "terminal/session/term_session.h"
 #include "terminal/view/key_decision.h"
 #include "terminal/view/tests/view_fixture.h"
 
@@ -41,6 +46,68 @@ TEST_F(TermViewInputTest, ATypedKeyReachesTheShownSessionWithItsCharacter) {
     Press('A');
     Press(platform::VK_RETURN);
     EXPECT_EQ(stream.written, "a\r");
+}
+
+// A key map that counts the reads of each of its entries.
+class CountingKeymap final : public Keymap {
+public:
+    int GetKeyCode(int keyIndex) const override {
+        ++codeReads[keyIndex];
+        return Keymap::GetKeyCode(keyIndex);
+    }
+    std::u16string GetKeyValue(int keyIndex) const override {
+        ++textReads[keyIndex];
+        return Keymap::GetKeyValue(keyIndex);
+    }
+
+    mutable std::map<int, int> codeReads;
+    mutable std::map<int, int> textReads;
+};
+
+struct KeyReadCase {
+    const char* what;
+    int key;
+    bool ctrl;
+    int keyIndex;
+    std::string sent;
+    int textReads;
+};
+
+TEST_F(TermViewInputTest, AKeyPressReadsTheKeyMapOnce) {
+    // The view decides where the key goes by the key map; the session's key handling then
+    // acts on the entry the view found instead of reading it again.
+    const KeyReadCase cases[] = {
+        {"a key mapped to a text", platform::VK_F2, false, 0x71, "f2", 1},
+        {"a key mapped with Ctrl held", platform::VK_F2, true, 0x271, "ctrl-f2", 1},
+        {"an unmapped letter", 'A', false, 0x41, "a", 0},
+    };
+    OpenView(document_);
+    FakeTermStream& stream = ShowNewSession();
+    auto owned = std::make_unique<CountingKeymap>();
+    CountingKeymap& keymap = *owned;
+    keymap.SetKeyCode(0x71, IKeymap::kFunctionSend);
+    keymap.SetKeyValue(0x71, u"f2");
+    keymap.SetKeyCode(0x271, IKeymap::kFunctionSend);
+    keymap.SetKeyValue(0x271, u"ctrl-f2");
+    session_->Keymaps().SetEmulationKeymap(std::move(owned));
+    platform::SetFocus(view_->GetSafeHwnd());
+    Pump();
+    for (const KeyReadCase& row : cases) {
+        SCOPED_TRACE(row.what);
+        stream.written.clear();
+        keymap.codeReads.clear();
+        keymap.textReads.clear();
+        if (row.ctrl) {
+            Hold(platform::VK_CONTROL, true);
+        }
+        Press(row.key);
+        if (row.ctrl) {
+            Hold(platform::VK_CONTROL, false);
+        }
+        EXPECT_EQ(stream.written, row.sent);
+        EXPECT_EQ(keymap.codeReads[row.keyIndex], 1);
+        EXPECT_EQ(keymap.textReads[row.keyIndex], row.textReads);
+    }
 }
 
 TEST_F(TermViewInputTest, AltAloneWithAnUnmappedKeyPostsItsShortcutToTheFrame) {

@@ -283,6 +283,30 @@ TEST_F(KeyInputFixture, NumLockStatesRunThroughTheSyncCycle) {
     EXPECT_EQ(session.Stream().written, "\x1bOP");
 }
 
+struct FoundEntryCase {
+    const char* what;
+    KeymapEntry found;
+    std::string sent;
+};
+
+TEST_F(KeyInputFixture, AKeyDownActsOnTheEntryTheViewFoundForItsKeyIndexOnly) {
+    // The map says "map" for K; the view's entry says otherwise. It stands for the map's
+    // entry of its own key index, never for another key's.
+    const FoundEntryCase cases[] = {
+        {"the entry of the key", {'K', IKeymap::kFunctionSend, u"found"}, "found"},
+        {"the entry of the key with Alt", {'K' | kAlt, IKeymap::kFunctionSend, u"found"}, "map"},
+        {"an unmapped entry of the key", {'K', IKeymap::kFunctionNone, u""}, ""},
+    };
+    session.keymap.SetKeyCode('K', IKeymap::kFunctionSend);
+    session.keymap.SetKeyValue('K', u"map");
+    for (const FoundEntryCase& row : cases) {
+        SCOPED_TRACE(row.what);
+        session.Stream().written.clear();
+        send.Keys().OnKeyDown('K', 1, 0, 0, false, &row.found);
+        EXPECT_EQ(session.Stream().written, row.sent);
+    }
+}
+
 // The key state is the window's: Ctrl+Tab switches to another tab, and the release of Ctrl
 // arrives at the session of that tab, which must end the switching.
 TEST(KeyInputTabs, TabSwitchingEndsInTheTabItSwitchedTo) {
