@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "foundation/report.h"
-#include "migrate/log_file_destination.h"
 #include "migrate/messages.h"
 #include "migrate/migrate_module.h"
+#include "migrate/migration_log_file.h"
 #include "migrate/simple_router.h"
 #include "platform/tests/temp_folder.h"
 #include "platform/text.h"

@@ -1,5 +1,5 @@
 // The migration log file.
-#include "migrate/log_file_destination.h"
+#include "migrate/migration_log_file.h"
 
 #include "foundation/interfaces.h"
 #include "foundation/report_router.h"
