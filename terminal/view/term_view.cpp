@@ -92,11 +92,11 @@ const platform::MessageMap* TermView::ThisMessageMap() {
 
 TermView::TermView() {
     drawing_.SetLeftMargin(GetGlobalConfig()->Get(opt::global::ViewLeftMargin));
-    handler_ = std::make_unique<TermEventHandler>(TermViewRoles{surface_, frame_, pointer_},
-                                                  platform::CellCodePageOf(platform::GetACP()),
-                                                  options_, commandLine_);
-    frame_.Attach(drawing_, surface_, *handler_);
-    surface_.SetViewport(handler_->Viewport());
+    handler_ = std::make_unique<TermEventHandler>(
+        TermViewRoles{drawing_, frame_, pointer_, scrollBars_},
+        platform::CellCodePageOf(platform::GetACP()), options_, commandLine_);
+    frame_.Attach(drawing_, scrollBars_, *handler_);
+    scrollBars_.SetViewport(handler_->Viewport());
     pointer_.Attach(*handler_);
     handler_->Mouse().SetUrlOpener(&urlOpener_);
 }
@@ -175,7 +175,7 @@ bool TermView::IsTimedSession(const TermSession& session) const {
 
 platform::LRESULT TermView::OnCreate(platform::WPARAM wParam, platform::LPARAM lParam) {
     drawing_.SetWindow(hwnd_);
-    surface_.SetWindow(hwnd_);
+    scrollBars_.SetWindow(hwnd_);
     // Tabs dragged from the process's tab strips may be dropped on the view.
     dropTarget_.Register(this);
     return platform::View::OnCreate(wParam, lParam);
@@ -189,7 +189,7 @@ platform::LRESULT TermView::OnDestroy(platform::WPARAM wParam, platform::LPARAM 
     handler_->SetSession(nullptr);
     sessions_.Clear();
     drawing_.SetWindow(nullptr);
-    surface_.SetWindow(nullptr);
+    scrollBars_.SetWindow(nullptr);
     return platform::View::OnDestroy(wParam, lParam);
 }
 

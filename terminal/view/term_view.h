@@ -2,10 +2,10 @@
 // session the document makes active (SetSession).
 //
 // The view paints nothing itself: it owns the terminal display (TermEventHandler) and plays
-// the display's three roles through parts of its own: the drawing surface (ViewSurface: a
-// WindowTermSurface over the view's window with the fonts of the session, and the view's
-// scroll bars), the frame (ViewFrameRole: the view's top-level frame, and for what only the
-// program's main frame can do, ITermViewFrame) and the pointer (ViewPointer: caret,
+// the display's four roles through parts of its own: the drawing surface (a
+// WindowTermSurface over the view's window with the fonts of the session), the scroll bars
+// (ViewScrollBars), the frame (ViewFrameRole: the view's top-level frame, and for what only
+// the program's main frame can do, ITermViewFrame) and the pointer (ViewPointer: caret,
 // capture, timers, clipboard). The window's paint, size, scroll, focus and timer messages go
 // to the display; key messages go to the shown session.
 //
@@ -32,7 +32,7 @@
 #include "terminal/view/term_view_frame.h"
 #include "terminal/view/view_frame_role.h"
 #include "terminal/view/view_pointer.h"
-#include "terminal/view/view_surface.h"
+#include "terminal/view/view_scroll_bars.h"
 
 class IViewDocument;
 class SessionConfig;
@@ -72,10 +72,11 @@ public:
     // go of it and of what it kept for it.
     void ForgetSession(TermSession& session);
 
-    // --- The parts: the display and the display's three roles ---------------------------------
+    // --- The parts: the display and the display's four roles ----------------------------------
 
     TermEventHandler& GetEventHandler() { return *handler_; }
-    ViewSurface& Surface() { return surface_; }
+    WindowTermSurface& Surface() { return drawing_; }
+    ViewScrollBars& ScrollBars() { return scrollBars_; }
     ViewFrameRole& Frame() { return frame_; }
     ViewPointer& Pointer() { return pointer_; }
 
@@ -220,7 +221,7 @@ private:
     SessionDisplays sessions_;
     ViewFrameRole frame_{*this, sessions_, commandLine_};
     WindowTermSurface drawing_{frame_.Fonts()};
-    ViewSurface surface_{drawing_, sessions_};
+    ViewScrollBars scrollBars_{drawing_, sessions_};
     ViewPointer pointer_{*this, sessions_, frame_};
     std::unique_ptr<TermEventHandler> handler_;
     std::vector<YUnknownPointer<TermSession>> timedSessions_;

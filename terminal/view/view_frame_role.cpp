@@ -24,7 +24,7 @@
 #include "terminal/session/term_session.h"
 #include "terminal/view/session_displays.h"
 #include "terminal/view/view_fonts.h"
-#include "terminal/view/view_surface.h"
+#include "terminal/view/view_scroll_bars.h"
 
 namespace {
 
@@ -70,10 +70,10 @@ ViewFrameRole::ViewFrameRole(platform::View& view, SessionDisplays& sessions,
       commandLine_(commandLine),
       fonts_(std::make_unique<TermFonts>(TermFonts::kDefaultFace, kDefaultCellHeight)) {}
 
-void ViewFrameRole::Attach(WindowTermSurface& drawing, ViewSurface& surface,
+void ViewFrameRole::Attach(WindowTermSurface& drawing, ViewScrollBars& scrollBars,
                            TermEventHandler& display) {
     drawing_ = &drawing;
-    surface_ = &surface;
+    scrollBars_ = &scrollBars;
     display_ = &display;
 }
 
@@ -230,18 +230,19 @@ void ViewFrameRole::GetAvailableTerminalSize(int& width, int& height) {
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     const bool menu = config != nullptr ? config->GetTerminalConfig().GetResolved(opt::ShowMenuBar)
                                         : global->Get(opt::global::ShowMenuBar);
-    const int horizontalOverhead =
-        2 * (platform::GetSystemMetrics(platform::SM_CXFRAME) +
-             platform::GetSystemMetrics(platform::SM_CXEDGE)) +
-        (surface_->ShowsBar(platform::SB_VERT) ? platform::GetSystemMetrics(platform::SM_CXVSCROLL)
-                                               : 0);
-    const int verticalOverhead =
-        platform::GetSystemMetrics(platform::SM_CYCAPTION) +
-        2 * platform::GetSystemMetrics(platform::SM_CYFRAME) +
-        2 * platform::GetSystemMetrics(platform::SM_CYEDGE) +
-        (surface_->ShowsBar(platform::SB_HORZ) ? platform::GetSystemMetrics(platform::SM_CYHSCROLL)
-                                               : 0) +
-        (menu ? platform::GetSystemMetrics(platform::SM_CYMENU) : 0) + services_->GetBarsHeight();
+    const int horizontalOverhead = 2 * (platform::GetSystemMetrics(platform::SM_CXFRAME) +
+                                        platform::GetSystemMetrics(platform::SM_CXEDGE)) +
+                                   (scrollBars_->ShowsBar(platform::SB_VERT)
+                                        ? platform::GetSystemMetrics(platform::SM_CXVSCROLL)
+                                        : 0);
+    const int verticalOverhead = platform::GetSystemMetrics(platform::SM_CYCAPTION) +
+                                 2 * platform::GetSystemMetrics(platform::SM_CYFRAME) +
+                                 2 * platform::GetSystemMetrics(platform::SM_CYEDGE) +
+                                 (scrollBars_->ShowsBar(platform::SB_HORZ)
+                                      ? platform::GetSystemMetrics(platform::SM_CYHSCROLL)
+                                      : 0) +
+                                 (menu ? platform::GetSystemMetrics(platform::SM_CYMENU) : 0) +
+                                 services_->GetBarsHeight();
     const bool canConnect = config != nullptr && config->CanConnectTerminalConfig();
     if (canConnect && config->Get(opt::ResizeMode) == TERM_RESIZE_SYNC_VIEW) {
         width = config->Get(opt::Cols) * fonts_->CellWidth() +

@@ -21,7 +21,7 @@
 class IViewDocument;
 class SessionDisplays;
 class TermEventHandler;
-class ViewSurface;
+class ViewScrollBars;
 class WindowTermSurface;
 
 class ViewFrameRole final : public ITermFrame {
@@ -35,8 +35,9 @@ public:
     ViewFrameRole(const ViewFrameRole&) = delete;
     ViewFrameRole& operator=(const ViewFrameRole&) = delete;
 
-    // The view's drawing surfaces and display, made after this object; they outlive it.
-    void Attach(WindowTermSurface& drawing, ViewSurface& surface, TermEventHandler& display);
+    // The view's drawing surface, scroll bars and display, made after this object; they
+    // outlive it.
+    void Attach(WindowTermSurface& drawing, ViewScrollBars& scrollBars, TermEventHandler& display);
 
     // The main frame's services (null: a plain frame's).
     void SetServices(ITermViewFrame* services) {
@@ -96,7 +97,7 @@ private:
     SessionDisplays& sessions_;
     IDisplayCommandLine& commandLine_;
     WindowTermSurface* drawing_ = nullptr;
-    ViewSurface* surface_ = nullptr;
+    ViewScrollBars* scrollBars_ = nullptr;
     TermEventHandler* display_ = nullptr;
     NullTermViewFrame plainServices_;
     ITermViewFrame* services_ = &plainServices_;

@@ -6,7 +6,8 @@
 
 TermEventHandler::TermEventHandler(TermViewRoles view, platform::UINT codePage,
                                    IDisplayOptions& options, IDisplayCommandLine& commandLine)
-    : viewport_(view, codePage, options, commandLine),
+    : scrollBars_(view.scrollBars),
+      viewport_(view, codePage, options, commandLine),
       painter_(viewport_),
       selection_(viewport_, painter_),
       mouse_(viewport_, selection_) {}
@@ -120,8 +121,8 @@ void TermEventHandler::ScrolledUp(int count) {
         }
     }
     surface.UpdateWindow();
-    surface.UpdateVerticalScrollBar();
-    surface.SetVerticalScrollPos(viewport_.GetScrollPosition());
+    scrollBars_.UpdateVerticalScrollBar();
+    scrollBars_.SetVerticalScrollPos(viewport_.GetScrollPosition());
 }
 
 void TermEventHandler::ScrolledDown() {
@@ -153,10 +154,9 @@ void TermEventHandler::ScrollbackChanged() {
         viewport_.SetScrollPosition(oldest);
         viewport_.InvalidateAll();
     }
-    ITermSurface& surface = viewport_.Surface();
-    surface.SetVerticalScrollPos(viewport_.GetScrollPosition());
-    surface.UpdateHorizontalScrollBar();
-    surface.UpdateVerticalScrollBar();
+    scrollBars_.SetVerticalScrollPos(viewport_.GetScrollPosition());
+    scrollBars_.UpdateHorizontalScrollBar();
+    scrollBars_.UpdateVerticalScrollBar();
 }
 
 void TermEventHandler::LinesInserted(int row, int count) {

@@ -160,6 +160,7 @@ private:
     // The session's "Rows" x "Cols" in client pixels.
     void ConfiguredClientSize(int& width, int& height);
 
+    ITermScrollBars& scrollBars_;
     TermViewport viewport_;
     TermPainter painter_;
     TermSelection selection_;

@@ -147,7 +147,7 @@ void TermEventHandler::OnSize(platform::UINT type, int width, int height) {
             std::clamp(viewport_.GetScrollPosition() + screen->GetRows() - rowsBefore,
                        screen->GetLowestUsedRow() - viewport_.GetHiddenRows(), 0));
     }
-    viewport_.Surface().SetVerticalScrollPos(viewport_.GetScrollPosition());
+    scrollBars_.SetVerticalScrollPos(viewport_.GetScrollPosition());
     viewport_.InvalidateAll();
     if (painter_.IsCursorShown()) {
         painter_.ShowCursor(dc.Get());
@@ -173,7 +173,7 @@ void TermEventHandler::OnFontChanged(bool refit) {
         viewport_.Frame().FitFontToSize(width, height);
         FitWindow(0);
     }
-    viewport_.Surface().UpdateHorizontalScrollBar();
+    scrollBars_.UpdateHorizontalScrollBar();
 }
 
 void TermEventHandler::OnColumnsChanged(int columns) {
@@ -185,14 +185,13 @@ void TermEventHandler::OnColumnsChanged(int columns) {
         viewport_.Frame().FitFontToSize(viewport_.GetClientWidth(), viewport_.GetClientHeight());
     }
     FitWindow(0);
-    ITermSurface& surface = viewport_.Surface();
     if (columns == 132) {
         viewport_.SetFirstColumn(0);
-        surface.SetHorizontalScrollPos(0);
+        scrollBars_.SetHorizontalScrollPos(0);
         viewport_.InvalidateAll();
-        surface.UpdateWindow();
+        viewport_.Surface().UpdateWindow();
     }
-    surface.UpdateHorizontalScrollBar();
+    scrollBars_.UpdateHorizontalScrollBar();
 }
 
 void TermEventHandler::ResetFont() {

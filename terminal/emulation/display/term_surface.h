@@ -1,9 +1,9 @@
-// ITermSurface: the view's drawing surface, the first of the view's three roles (with the
-// frame and the pointer and caret): device contexts, the fonts of the line sizes and their
-// metrics, text runs and rectangles, invalidation, moving pixels, and the scroll bars.
+// ITermSurface: the view's drawing surface, the first of the view's roles (with the frame,
+// the pointer and caret, and the scroll bars): device contexts, the fonts of the line sizes
+// and their metrics, text runs and rectangles, invalidation, and moving pixels.
 //
 // The display layer never touches the window system; the window's view implements this
-// role and the two others, and tests use recording ones. Coordinates are client pixels of
+// role and the others, and tests use recording ones. Coordinates are client pixels of
 // the view; colours are COLORREF values (0x00BBGGRR). Everything is called on the
 // user-interface thread of the view's window.
 #pragma once
@@ -122,14 +122,6 @@ public:
     // Moves the pixels of rect (null: the client area) by dx, dy, clipped to clip (null:
     // the client area); the uncovered part becomes invalid.
     virtual void ScrollWindow(int dx, int dy, const TermRect* rect, const TermRect* clip) = 0;
-
-    // --- Scroll bars ----------------------------------------------------------------------
-
-    virtual void SetVerticalScrollPos(int position) = 0;
-    // Brings the range of a bar up to date from the display's positions.
-    virtual void UpdateVerticalScrollBar() = 0;
-    virtual void UpdateHorizontalScrollBar() = 0;
-    virtual void SetHorizontalScrollPos(int position) = 0;
 };
 
 // A device context of the surface for the lifetime of the guard.

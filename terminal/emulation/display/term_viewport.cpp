@@ -8,6 +8,7 @@ TermViewport::TermViewport(TermViewRoles view, platform::UINT codePage, IDisplay
     : surface_(view.surface),
       frame_(view.frame),
       pointer_(view.pointer),
+      scrollBars_(view.scrollBars),
       options_(options),
       commandLine_(commandLine),
       codePage_(codePage),
@@ -106,7 +107,7 @@ void TermViewport::ScrollTo(int position) {
     }
     const int old = scrollPosition_;
     scrollPosition_ = position;
-    surface_.SetVerticalScrollPos(position);
+    scrollBars_.SetVerticalScrollPos(position);
     const int height = GetCellHeight();
     if (height <= 0) {
         return;
@@ -128,7 +129,7 @@ void TermViewport::ScrollToColumn(int column) {
     }
     const int old = firstColumn_;
     firstColumn_ = column;
-    surface_.SetHorizontalScrollPos(column);
+    scrollBars_.SetHorizontalScrollPos(column);
     const int height = GetCellHeight();
     const TermRect cells{leftMargin_, 0, PaintedWidth(),
                          std::max(clientHeight_, screen->GetRows() * height)};
@@ -147,7 +148,7 @@ bool TermViewport::ReturnToBottom() {
         return false;
     }
     scrollPosition_ = 0;
-    surface_.SetVerticalScrollPos(0);
+    scrollBars_.SetVerticalScrollPos(0);
     InvalidateAll();
     return true;
 }
@@ -166,6 +167,6 @@ void TermViewport::InvalidateRows(int firstRow, int lastRow) {
 }
 
 void TermViewport::UpdateScrollRanges() {
-    surface_.UpdateVerticalScrollBar();
-    surface_.UpdateHorizontalScrollBar();
+    scrollBars_.UpdateVerticalScrollBar();
+    scrollBars_.UpdateHorizontalScrollBar();
 }

@@ -124,6 +124,7 @@ private:
     ITermSurface& surface_;
     ITermFrame& frame_;
     ITermPointer& pointer_;
+    ITermScrollBars& scrollBars_;
     IDisplayOptions& options_;
     IDisplayCommandLine& commandLine_;
     YUnknownPointer<IDisplaySession> session_;

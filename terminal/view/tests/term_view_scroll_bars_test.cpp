@@ -43,10 +43,10 @@ TEST_F(TermViewScrollBarsTest, AHorizontalBarOverEveryVisibleColumnIsFilledByIts
     ShowNewSession();
     EXPECT_EQ(BarOf(view_->GetSafeHwnd(), platform::SB_HORZ).nMax, 0);
     session_->GetSessionConfigObject()->Set(opt::HorizontalScrollbar, YTriStateOn);
-    view_->Surface().UpdateHorizontalScrollBar();
+    view_->ScrollBars().UpdateHorizontalScrollBar();
     const platform::SCROLLINFO horizontal = BarOf(view_->GetSafeHwnd(), platform::SB_HORZ);
-    EXPECT_EQ(horizontal.nMax, ViewSurface::kFullThumbMaximum);
-    EXPECT_EQ(horizontal.nPage, static_cast<platform::UINT>(ViewSurface::kFullThumbPage));
+    EXPECT_EQ(horizontal.nMax, ViewScrollBars::kFullThumbMaximum);
+    EXPECT_EQ(horizontal.nPage, static_cast<platform::UINT>(ViewScrollBars::kFullThumbPage));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// RecordingSurface: a drawing-surface role for tests with fixed metrics and a cell canvas.
+// RecordingSurface: a drawing-surface and scroll-bar role for tests with fixed metrics and a
+// cell canvas.
 //
 // It maps every text and fill call back to cells, so that tests assert on glyphs and
 // colours rather than pixels. Its canvas is a grid of slots 8 pixels wide and 16 high whose
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/emulation/display/term_scroll_bars.h"
 #include "terminal/emulation/display/term_surface.h"
 #include "terminal/emulation/display/testing/recording_log.h"
 
@@ -28,7 +30,7 @@ struct CanvasCell {
     bool drawn = false;  // some call has drawn or filled it since the last ClearCanvas
 };
 
-class RecordingSurface : public ITermSurface {
+class RecordingSurface : public ITermSurface, public ITermScrollBars {
 public:
     static constexpr int kCellWidth = 8;
     static constexpr int kCellHeight = 16;

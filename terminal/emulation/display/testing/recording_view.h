@@ -1,6 +1,6 @@
-// RecordingView: a test view that plays the view's three roles with the recording ones
-// (surface, frame, pointer and caret), all writing to one log, so that a test sees every
-// call in order and reaches each role's state through one object.
+// RecordingView: a test view that plays the view's four roles with the recording ones
+// (surface and scroll bars, frame, pointer and caret), all writing to one log, so that a test sees
+// every call in order and reaches each role's state through one object.
 #pragma once
 
 #include "terminal/emulation/display/term_view_roles.h"
@@ -21,6 +21,6 @@ public:
           RecordingFrame(static_cast<RecordingLog&>(*this)),
           RecordingPointer(static_cast<RecordingLog&>(*this)) {}
 
-    // The three roles, for the display's constructor.
-    TermViewRoles Roles() { return {*this, *this, *this}; }
+    // The four roles, for the display's constructor.
+    TermViewRoles Roles() { return {*this, *this, *this, *this}; }
 };

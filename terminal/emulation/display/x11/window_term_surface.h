@@ -11,8 +11,8 @@
 // window's owner hands to ShowKeptOutput). The gap is kOutputPaintShare times the last such
 // frame's cost (its paint, and the composition and upload of the window's last frame), kept between
 // kOutputFrameMilliseconds and kOutputFrameLimitMilliseconds: a lone echo shows at once and a flood
-// a frame at a time, while the screen takes every byte. The window has no scroll bars here;
-// scrolling invalidates the rows that moved.
+// a frame at a time, while the screen takes every byte. Scrolling invalidates the rows that
+// moved; the window's scroll bars, where it has any, are another role's.
 #pragma once
 
 #include <array>
@@ -71,10 +71,6 @@ public:
     void InvalidateRect(const TermRect* rect) override;
     void UpdateWindow() override;
     void ScrollWindow(int dx, int dy, const TermRect* rect, const TermRect* clip) override;
-    void SetVerticalScrollPos(int) override {}
-    void UpdateVerticalScrollBar() override {}
-    void UpdateHorizontalScrollBar() override {}
-    void SetHorizontalScrollPos(int) override {}
 
 private:
     // One text run in the font of the line size selected on the dc.

@@ -33,7 +33,7 @@ public:
     X11TermView& operator=(const X11TermView&) = delete;
     ~X11TermView() override;
 
-    TermViewRoles Roles() { return TermViewRoles{surface_, *this, *this}; }
+    TermViewRoles Roles() { return TermViewRoles{surface_, *this, *this, noScrollBars_}; }
     WindowTermSurface& Surface() { return surface_; }
     // The display that gets the window's messages (null: none).
     void SetHandler(TermEventHandler* handler) { handler_ = handler; }
@@ -104,6 +104,8 @@ private:
 
     TermFonts fonts_;
     WindowTermSurface surface_{fonts_};
+    // The window has no scroll bars.
+    NullTermScrollBars noScrollBars_;
     platform::HWND window_ = nullptr;
     TermEventHandler* handler_ = nullptr;
     platform::UINT codePage_ = 1252;

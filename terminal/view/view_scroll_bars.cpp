@@ -1,5 +1,5 @@
-// The terminal view's drawing surface: the scroll bars of the view's window.
-#include "terminal/view/view_surface.h"
+// The terminal view's scroll bars: the vertical and horizontal bars of the view's window.
+#include "terminal/view/view_scroll_bars.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 #include "terminal/session/term_session.h"
 #include "terminal/view/session_displays.h"
 
-bool ViewSurface::ShowsBar(int bar) const {
+bool ViewScrollBars::ShowsBar(int bar) const {
     TermSession* session = sessions_.ShownSession();
     SessionConfig* config = session != nullptr ? session->GetSessionConfigObject() : nullptr;
     if (config == nullptr) {
@@ -22,7 +22,7 @@ bool ViewSurface::ShowsBar(int bar) const {
                                     : terminal.GetResolved(opt::HorizontalScrollbar);
 }
 
-void ViewSurface::UpdateVerticalScrollBar() {
+void ViewScrollBars::UpdateVerticalScrollBar() {
     if (window_ == nullptr || viewport_ == nullptr) {
         return;
     }
@@ -49,18 +49,18 @@ void ViewSurface::UpdateVerticalScrollBar() {
     platform::SetScrollInfo(window_, platform::SB_VERT, &info, platform::TRUE);
 }
 
-void ViewSurface::SetVerticalScrollPos(int position) {
+void ViewScrollBars::SetVerticalScrollPos(int position) {
     if (window_ != nullptr && ShowsBar(platform::SB_VERT)) {
         platform::SetScrollPos(window_, platform::SB_VERT, position, platform::TRUE);
     }
 }
 
-void ViewSurface::UpdateHorizontalScrollBar() {
+void ViewScrollBars::UpdateHorizontalScrollBar() {
     if (window_ == nullptr || viewport_ == nullptr) {
         return;
     }
     const TermScreen* screen = viewport_->Screen();
-    const int width = drawing_.GetFontMetric(TERM_METRIC_WIDTH_NORMAL);
+    const int width = surface_.GetFontMetric(TERM_METRIC_WIDTH_NORMAL);
     if (screen == nullptr || width <= 0 || !ShowsBar(platform::SB_HORZ)) {
         platform::SetScrollRange(window_, platform::SB_HORZ, 0, 0, platform::TRUE);
         return;
@@ -79,12 +79,12 @@ void ViewSurface::UpdateHorizontalScrollBar() {
     platform::SetScrollInfo(window_, platform::SB_HORZ, &info, platform::TRUE);
 }
 
-void ViewSurface::SetHorizontalScrollPos(int position) {
+void ViewScrollBars::SetHorizontalScrollPos(int position) {
     if (window_ == nullptr || viewport_ == nullptr) {
         return;
     }
     const TermScreen* screen = viewport_->Screen();
-    const int width = drawing_.GetFontMetric(TERM_METRIC_WIDTH_NORMAL);
+    const int width = surface_.GetFontMetric(TERM_METRIC_WIDTH_NORMAL);
     if (screen == nullptr || width <= 0 || !ShowsBar(platform::SB_HORZ)) {
         return;
     }
@@ -95,7 +95,7 @@ void ViewSurface::SetHorizontalScrollPos(int position) {
     info.fMask = platform::SIF_RANGE | platform::SIF_PAGE | platform::SIF_POS;
     info.nMax = screen->GetColumns() - 1;
     info.nPage = static_cast<platform::UINT>(
-        std::max(0, (client.right - drawing_.GetFontMetric(TERM_METRIC_LEFT_MARGIN)) / width));
+        std::max(0, (client.right - surface_.GetFontMetric(TERM_METRIC_LEFT_MARGIN)) / width));
     info.nPos = position;
     if (info.nMax + 1 == static_cast<int>(info.nPage)) {
         info.nMax = kFullThumbMaximum;
