@@ -7,13 +7,9 @@
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_config.h"
 #include "platform/framework/document.h"
-#include "platform/framework/frame_wnd.h"
 #include "platform/text.h"
 #include "platform/window/message_queue.h"
-#include "platform/window/top_level_windows.h"
 #include "platform/window/window.h"
-#include "platform/window/window_caret.h"
-#include "platform/window/window_input.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_paint.h"
 #include "platform/window/window_scroll_bars.h"
@@ -23,7 +19,6 @@
 #include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/session/host/view_document.h"
 #include "terminal/session/term_session.h"
-#include "terminal/view/view_fonts.h"
 
 const platform::MessageMap* TermView::ThisMessageMap() {
     static const platform::MessageMapEntry entries[] = {

@@ -11,6 +11,7 @@
 #include "linkdesk/values/profile_records.h"
 #include "platform/drawing/gdi_contexts.h"
 #include "platform/drawing/text_output.h"
+#include "platform/framework/document.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/resource_images.h"
 #include "platform/framework/system_metrics.h"

@@ -7,6 +7,7 @@
 
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_config.h"
+#include "platform/framework/clipboard.h"
 #include "platform/framework/primary_selection.h"
 #include "platform/synch.h"
 #include "platform/window/message_clock.h"
