@@ -1,6 +1,8 @@
 // Key-downs, characters and key-ups of the session's view.
 #include "terminal/session/send/key_input.h"
 
+#include <utility>
+
 #include "linkdesk/keymap/keymap.h"
 #include "platform/window/virtual_keys.h"
 #include "terminal/session/connection/term_stream.h"
@@ -92,7 +94,9 @@ void KeyInput::OnKeyDown(int virtualKey, platform::DWORD repeat, platform::DWORD
         return;
     }
     if (virtualKey == kKeyPrintScreen) {
-        return;  // handled at its key-up
+        // Handled at its key-up, with the entry found for this press.
+        printScreenEntry_ = found != nullptr ? *found : KeymapEntry{};
+        return;
     }
     LookUpKey(virtualKey, repeat, flags, emacsAlt, found);
 }
@@ -209,7 +213,8 @@ void KeyInput::OnKeyUp(int virtualKey, platform::DWORD repeat, platform::DWORD f
             Keys().tabSwitching = 0;
         }
     } else if (virtualKey == kKeyPrintScreen) {
-        if (!KeyToFunction(virtualKey, repeat, flags, false) &&
+        const KeymapEntry found = std::exchange(printScreenEntry_, KeymapEntry{});
+        if (!KeyToFunction(virtualKey, repeat, flags, false, &found) &&
             !Has(IKeymap::kAlt | IKeymap::kShift | IKeymap::kCtrl)) {
             session_.GetHost().PrintScreen();
         }

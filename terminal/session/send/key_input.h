@@ -97,6 +97,9 @@ private:
     ISendSession& session_;
     SendPath& path_;
     int modifiers_ = 0;
+    // The entry the view found for the last PrintScreen key-down, which acts at its key-up
+    // (keyIndex -1: none).
+    KeymapEntry printScreenEntry_;
     // A typed high surrogate waits for its low surrogate, so that the pair is sent as one
     // character.
     char16_t highSurrogate_ = 0;

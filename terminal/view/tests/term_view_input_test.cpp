@@ -80,6 +80,7 @@ TEST_F(TermViewInputTest, AKeyPressReadsTheKeyMapOnce) {
         {"a key mapped to a text", platform::VK_F2, false, 0x71, "f2", 1},
         {"a key mapped with Ctrl held", platform::VK_F2, true, 0x271, "ctrl-f2", 1},
         {"an unmapped letter", 'A', false, 0x41, "a", 0},
+        {"print screen, which acts at its key-up", platform::VK_SNAPSHOT, false, 0x2C, "ps", 1},
     };
     OpenView(document_);
     FakeTermStream& stream = ShowNewSession();
@@ -89,6 +90,8 @@ TEST_F(TermViewInputTest, AKeyPressReadsTheKeyMapOnce) {
     keymap.SetKeyValue(0x71, u"f2");
     keymap.SetKeyCode(0x271, IKeymap::kFunctionSend);
     keymap.SetKeyValue(0x271, u"ctrl-f2");
+    keymap.SetKeyCode(0x2C, IKeymap::kFunctionSend);
+    keymap.SetKeyValue(0x2C, u"ps");
     session_->Keymaps().SetEmulationKeymap(std::move(owned));
     platform::SetFocus(view_->GetSafeHwnd());
     Pump();
