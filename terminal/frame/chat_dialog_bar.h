@@ -67,7 +67,7 @@ private:
 };
 
 // The frame's chat-focus flag after a focus change between the chat edit box and the view
-// (MainFrame::UpdateChatFocus): set when the edit box lost the focus to anything but the
+// (FrameChat::UpdateChatFocus): set when the edit box lost the focus to anything but the
 // active view, so that the next activation of the frame gives the focus back to the chat.
 bool ChatFocusAfter(platform::HWND losing, platform::HWND gaining, platform::HWND chatEdit,
                     platform::HWND activeView);

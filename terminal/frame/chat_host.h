@@ -37,7 +37,7 @@ public:
     virtual bool GetMappedKeyText(int keyCode, std::u16string& text) = 0;
 
     // --- The frame
-    // Moves the focus between the chat window and the session (MainFrame's
+    // Moves the focus between the chat window and the session (FrameChat's
     // SetFocusToSessionOrChat).
     virtual void SetFocusToSessionOrChat() = 0;
     // The edit box lost the focus to `gaining` (null: to no window of this program).

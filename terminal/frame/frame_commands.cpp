@@ -7,14 +7,19 @@
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_config.h"
 #include "linkdesk/config/terminal_config.h"
+#include "platform/commandbars/command_bars.h"
 #include "platform/commandbars/menus.h"
 #include "platform/commandbars/system_menu.h"
 #include "platform/framework/cmd_ui.h"
+#include "platform/framework/frame_wnd.h"
 #include "platform/framework/message_map.h"
 #include "terminal/frame/about_dialog.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/frame_ids.h"
+#include "terminal/frame/frame_recent_lists.h"
+#include "terminal/frame/frame_start_options.h"
 #include "terminal/frame/program_launch.h"
 #include "terminal/frame/quick_connect_dialog.h"
+#include "terminal/frame/tab_dialog_bar.h"
 #include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/session/host/frame_commands_document.h"
 
@@ -123,11 +128,11 @@ const MessageMap* FrameCommands::ThisMessageMap() {
 // --- Bars ---------------------------------------------------------------------------------
 
 IFrameCommandsDocument* FrameCommands::Document() const {
-    return frame_.DocumentAs<IFrameCommandsDocument>();
+    return site_.GetCommandsDocument();
 }
 
 bool FrameCommands::IsBarShown(UINT id) const {
-    CommandBars* bars = frame_.GetCommandBars();
+    CommandBars* bars = site_.GetCommandBars();
     if (bars == nullptr) {
         return false;
     }
@@ -135,15 +140,15 @@ bool FrameCommands::IsBarShown(UINT id) const {
         case IDM_FRAME_VIEW_MENU_BAR:
             return bars->GetMenuBar() != nullptr && bars->GetMenuBar()->visible;
         case IDM_FRAME_VIEW_TOOLBAR: {
-            const CommandBar* toolbar = bars->FindCommandBar(MainFrame::kMainToolbarId);
+            const CommandBar* toolbar = bars->FindCommandBar(kMainToolbarId);
             return toolbar != nullptr && toolbar->visible;
         }
         case IDM_FRAME_VIEW_STATUS_BAR:
             return bars->GetStatusBar().visible;
         case IDM_FRAME_VIEW_CHAT_WINDOW:
-            return frame_.IsChatBarVisible();
+            return site_.IsChatBarVisible();
         case IDM_FRAME_VIEW_BUTTON_BAR:
-            return frame_.IsButtonBarVisible();
+            return site_.IsButtonBarVisible();
         default:
             return false;
     }
@@ -180,9 +185,9 @@ void FrameCommands::OnBarToggle(UINT id) {
 }
 
 void FrameCommands::OnUpdateBarToggle(CmdUI* ui) {
-    const MainFrame::StartOptions& options = frame_.GetStartOptions();
+    const FrameStartOptions& options = site_.GetStartOptions();
     // Full screen hides the menu bar, toolbar and status bar until it ends.
-    const bool fullScreen = frame_.IsFullScreen();
+    const bool fullScreen = site_.IsFullScreen();
     switch (ui->id) {
         case IDM_FRAME_VIEW_MENU_BAR:
             ui->Enable(!options.noMenu && !fullScreen);
@@ -203,9 +208,9 @@ void FrameCommands::OnUpdateBarToggle(CmdUI* ui) {
 void FrameCommands::AfterOptionsChanged(bool globalChanged) {
     // A global option changed here is applied, saved and announced like the dialog's.
     if (globalChanged) {
-        frame_.ApplyGlobalOptions(false);
+        site_.ApplyGlobalOptions(false);
     } else {
-        frame_.UpdateBars();
+        site_.UpdateBars();
     }
     IFrameCommandsDocument* document = Document();
     if (document != nullptr && GetGlobalConfig()->Get(opt::global::SaveSessionWindowState) != 0) {
@@ -229,14 +234,14 @@ void FrameCommands::OnUpdateSessionTabs(CmdUI* ui) {
 // --- Themes and transparency --------------------------------------------------------------
 
 void FrameCommands::OnTheme(UINT id) {
-    frame_.SetTheme(kThemes[id - IDM_FRAME_VIEW_THEME_SHADED]);
+    site_.SetTheme(kThemes[id - IDM_FRAME_VIEW_THEME_SHADED]);
     if (frame_.GetSafeHwnd() != nullptr) {
         InvalidateRect(frame_.GetSafeHwnd(), nullptr, FALSE);
     }
 }
 
 void FrameCommands::OnUpdateTheme(CmdUI* ui) {
-    ui->SetCheck(frame_.GetTheme() == kThemes[ui->id - IDM_FRAME_VIEW_THEME_SHADED] ? 1 : 0);
+    ui->SetCheck(site_.GetTheme() == kThemes[ui->id - IDM_FRAME_VIEW_THEME_SHADED] ? 1 : 0);
 }
 
 void FrameCommands::OnTransparency() {
@@ -308,11 +313,11 @@ std::u16string FrameCommands::TabListText(int index, const std::u16string& title
 }
 
 void FrameCommands::OnTabList(UINT id) {
-    frame_.SelectTabAt(static_cast<int>(id - IDM_FRAME_WINDOW_TAB_LIST));
+    site_.SelectTabAt(static_cast<int>(id - IDM_FRAME_WINDOW_TAB_LIST));
 }
 
 void FrameCommands::MakeTabListItems(int shown) {
-    CommandBars* bars = frame_.GetCommandBars();
+    CommandBars* bars = site_.GetCommandBars();
     CommandBarControl* first =
         bars != nullptr ? bars->FindControl(IDM_FRAME_WINDOW_TAB_LIST) : nullptr;
     if (first == nullptr || first->GetParent() == nullptr) {
@@ -334,7 +339,7 @@ void FrameCommands::MakeTabListItems(int shown) {
 void FrameCommands::OnUpdateTabList(CmdUI* ui) {
     const int index = static_cast<int>(ui->id - IDM_FRAME_WINDOW_TAB_LIST);
     IFrameCommandsDocument* document = Document();
-    TabDialogBar& tabs = frame_.GetTabBar();
+    TabDialogBar& tabs = site_.GetTabBar();
     const int count = tabs.GetTabCount();
     if (index == 0) {
         MakeTabListItems(std::max(count, 1));
@@ -365,7 +370,7 @@ void FrameCommands::OnUpdateTabList(CmdUI* ui) {
 // --- About --------------------------------------------------------------------------------
 
 void FrameCommands::OnAbout() {
-    AboutDialog about(frame_.GetStartOptions().versionText, &frame_);
+    AboutDialog about(site_.GetStartOptions().versionText, &frame_);
     about.DoModal();
 }
 
@@ -400,14 +405,14 @@ void FrameCommands::OnQuickConnect() {
 // --- The chat window ----------------------------------------------------------------------
 
 void FrameCommands::OnGoToChat() {
-    frame_.SetFocusToSessionOrChat();
+    site_.SetFocusToSessionOrChat();
 }
 
 // --- The recent sessions -------------------------------------------------------------------
 
 void FrameCommands::OnUpdateRecentSessions(CmdUI* ui) {
     // The list is read again, since another window may have changed it.
-    ui->Enable(frame_.GetRecentLists().ReloadSessions());
+    ui->Enable(site_.GetRecentLists().ReloadSessions());
 }
 
 // --- The system menu ----------------------------------------------------------------------
@@ -415,7 +420,7 @@ void FrameCommands::OnUpdateRecentSessions(CmdUI* ui) {
 void FrameCommands::AddSystemMenuItems() {
     const HWND window = frame_.GetSafeHwnd();
     // A definition file's "[system]" section makes the system menu instead.
-    if (window == nullptr || frame_.GetCommandBars() == nullptr || !frame_.UsesDefaultMenus()) {
+    if (window == nullptr || site_.GetCommandBars() == nullptr || !site_.UsesDefaultMenus()) {
         return;
     }
     GetSystemMenu(window, TRUE);
@@ -454,7 +459,7 @@ void FrameCommands::UpdateSystemMenu() {
     CheckMenuItem(menu, IDM_FRAME_VIEW_ALWAYS_ON_TOP,
                   MF_BYCOMMAND | (onTop ? MF_CHECKED : MF_UNCHECKED));
     // A window whose size is fixed offers no sizing.
-    if (frame_.IsResizeDisabled()) {
+    if (site_.IsResizeDisabled()) {
         EnableMenuItem(menu, static_cast<UINT>(SC_SIZE), MF_BYCOMMAND | MF_GRAYED);
     }
 }

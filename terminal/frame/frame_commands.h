@@ -33,9 +33,47 @@
 #include "platform/framework/cmd_target.h"
 #include "platform/window/window_types.h"
 
-class MainFrame;
-class SessionConfig;
+namespace platform {
+class CommandBars;
+class FrameWnd;
+}  // namespace platform
+
+class FrameRecentLists;
 class IFrameCommandsDocument;
+class SessionConfig;
+class TabDialogBar;
+struct FrameStartOptions;
+
+// What the frame's commands ask of their frame.
+class IFrameCommandsSite {
+public:
+    // The window's document as the commands use it (null: none).
+    virtual IFrameCommandsDocument* GetCommandsDocument() const = 0;
+    virtual platform::CommandBars* GetCommandBars() const = 0;
+    virtual const FrameStartOptions& GetStartOptions() const = 0;
+    virtual TabDialogBar& GetTabBar() = 0;
+    virtual FrameRecentLists& GetRecentLists() = 0;
+    // The command bars' theme number.
+    virtual int GetTheme() const = 0;
+    virtual void SetTheme(int theme) = 0;
+    virtual bool IsChatBarVisible() const = 0;
+    virtual bool IsButtonBarVisible() const = 0;
+    virtual bool IsFullScreen() const = 0;
+    virtual bool IsResizeDisabled() const = 0;
+    // True while no definition file makes the bars.
+    virtual bool UsesDefaultMenus() const = 0;
+    // Makes the tab at the index the document's active session.
+    virtual void SelectTabAt(int index) = 0;
+    // Moves the focus between the chat window and the view.
+    virtual void SetFocusToSessionOrChat() = 0;
+    // The bars follow the options again.
+    virtual void UpdateBars() = 0;
+    // The global options this window changed are applied, saved and announced.
+    virtual void ApplyGlobalOptions(bool reloadFileTypes) = 0;
+
+protected:
+    ~IFrameCommandsSite() = default;
+};
 
 class FrameCommands : public platform::CmdTarget {
     ONDREL_DECLARE_MESSAGE_MAP()
@@ -44,7 +82,8 @@ public:
     // The theme number each theme command gives the bars, in command order.
     static constexpr int kThemes[] = {4, 0, 2, 5};
 
-    explicit FrameCommands(MainFrame& frame) : frame_(frame) {}
+    FrameCommands(platform::FrameWnd& frame, IFrameCommandsSite& site)
+        : frame_(frame), site_(site) {}
 
     // Rebuilds the system menu from the standard items and adds the frame's items.
     void AddSystemMenuItems();
@@ -96,5 +135,6 @@ private:
     // The window's document as the commands use it (null: none).
     IFrameCommandsDocument* Document() const;
 
-    MainFrame& frame_;
+    platform::FrameWnd& frame_;
+    IFrameCommandsSite& site_;
 };

@@ -9,8 +9,9 @@
 #include "linkdesk/config/public_key_assistant.h"
 #include "platform/commandbars/command_bars.h"
 #include "platform/framework/cmd_ui.h"
+#include "platform/framework/frame_wnd.h"
 #include "platform/framework/message_map.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/frame_menus.h"
 #include "terminal/frame/termcap_emulation_dialog.h"
 #include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/session/host/frame_tools_document.h"
@@ -42,7 +43,7 @@ const MessageMap* FrameToolCommands::ThisMessageMap() {
 }
 
 void FrameToolCommands::ShowInMenuBar(UINT id, bool shown) {
-    CommandBars* bars = frame_.GetCommandBars();
+    CommandBars* bars = menus_.GetCommandBars();
     CommandBar* menuBar = bars != nullptr ? bars->GetMenuBar() : nullptr;
     if (CommandBarControl* item = menuBar != nullptr ? menuBar->FindControl(id) : nullptr) {
         item->visible = shown;
@@ -91,7 +92,7 @@ void FrameToolCommands::OnUpdateKeyWizard(CmdUI* ui) {
 }
 
 void FrameToolCommands::OnPublicKeyAssistant() {
-    IFrameToolsDocument* document = frame_.DocumentAs<IFrameToolsDocument>();
+    IFrameToolsDocument* document = document_;
     if (IPublicKeyAssistant* assistant =
             document != nullptr ? document->GetPublicKeyAssistant() : nullptr) {
         assistant->Show(frame_.GetSafeHwnd());
@@ -100,7 +101,7 @@ void FrameToolCommands::OnPublicKeyAssistant() {
 
 void FrameToolCommands::OnUpdatePublicKeyAssistant(CmdUI* ui) {
     ShowInMenuBar(ui->id, false);
-    IFrameToolsDocument* document = frame_.DocumentAs<IFrameToolsDocument>();
+    IFrameToolsDocument* document = document_;
     ui->Enable(document != nullptr && document->GetPublicKeyAssistant() != nullptr);
 }
 
@@ -145,17 +146,17 @@ void FrameToolCommands::OnUpdateTermcapEmulations(CmdUI* ui) {
 // --- The defaults of the bars ---------------------------------------------------------------
 
 void FrameToolCommands::OnLoadDefaultMenuBar() {
-    frame_.LoadDefaultMenuBar();
+    menus_.LoadDefaultMenuBar();
 }
 
 void FrameToolCommands::OnLoadDefaultSystemMenu() {
-    frame_.LoadDefaultSystemMenu();
+    menus_.LoadDefaultSystemMenu();
 }
 
 void FrameToolCommands::OnLoadDefaultToolbar() {
-    frame_.LoadDefaultToolbar();
+    menus_.LoadDefaultToolbar();
 }
 
 void FrameToolCommands::OnLoadDefaultContextMenu() {
-    frame_.LoadDefaultContextMenu();
+    menus_.LoadDefaultContextMenu();
 }

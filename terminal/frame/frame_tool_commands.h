@@ -17,20 +17,29 @@
 //
 // The defaults of the bars: the menu bar (32939, only while a definition file makes the
 // bars), the system menu's items (32940), the main toolbar (32942) and the terminal's
-// context menu (32106), see MainFrame::LoadDefaultMenuBar and the others.
+// context menu (32106), see FrameMenus::LoadDefaultMenuBar and the others.
 #pragma once
 
 #include "foundation/strings.h"
 #include "platform/framework/cmd_target.h"
 #include "platform/window/window_types.h"
 
-class MainFrame;
+namespace platform {
+class FrameWnd;
+}  // namespace platform
+
+class FrameMenus;
+class IFrameToolsDocument;
 
 class FrameToolCommands : public platform::CmdTarget {
     ONDREL_DECLARE_MESSAGE_MAP()
 
 public:
-    explicit FrameToolCommands(MainFrame& frame) : frame_(frame) {}
+    FrameToolCommands(platform::FrameWnd& frame, FrameMenus& menus)
+        : frame_(frame), menus_(menus) {}
+
+    // The window's document as the tools use it (null: none).
+    void SetDocument(IFrameToolsDocument* document) { document_ = document; }
 
     // The termcap file the termcap emulations dialog lists (empty: the program folder's).
     void SetTermcapFile(const YUnicodeString& path) { termcapFile_ = path; }
@@ -54,6 +63,8 @@ private:
     // Shows or hides the menu bar's item of the command.
     void ShowInMenuBar(platform::UINT id, bool shown);
 
-    MainFrame& frame_;
+    platform::FrameWnd& frame_;
+    FrameMenus& menus_;
+    IFrameToolsDocument* document_ = nullptr;
     YUnicodeString termcapFile_;
 };

@@ -11,7 +11,7 @@
 #include "platform/window/window_messages.h"
 #include "platform/window/window_placement.h"
 #include "platform/window/window_styles.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/frame_ids.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;
@@ -22,7 +22,7 @@ bool IsFrame(HWND window) {
     char16_t className[64]{};
     const int length = GetClassNameW(window, className, 64);
     return std::u16string_view(className, static_cast<std::size_t>(std::max(length, 0))) ==
-           MainFrame::kWindowClassName;
+           kFrameWindowClassName;
 }
 
 // The frames of the process in z-order, visible ones only unless asked.

@@ -1,82 +1,95 @@
-// Global options applied to a main frame: after a change made in this window (saved when
-// "Auto Save Options" is on and announced to every window of every instance), and on the
-// announcement of a change made in another window. What changed is judged against the
-// values this window last applied: the windows of the process share one instance of the
-// options, changed in place, so neither the instance nor its modified marks (which the
-// answer's checkpoint clears) tell a window what it has not applied yet.
+// Global options applied to a main frame and the bars shown by them (see
+// global_options_apply.h).
+#include "terminal/frame/global_options_apply.h"
+
 #include "foundation/path_variables.h"
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/global_config_change.h"
 #include "linkdesk/config/session_config.h"
 #include "platform/commandbars/command_bars.h"
+#include "platform/framework/frame_wnd.h"
 #include "platform/framework/message_box.h"
 #include "platform/framework/view.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "platform/window/window_input.h"
 #include "platform/window/window_paint.h"
+#include "terminal/frame/control_bar_shown.h"
+#include "terminal/frame/frame_chat.h"
+#include "terminal/frame/frame_commands.h"
+#include "terminal/frame/frame_ids.h"
+#include "terminal/frame/frame_menus.h"
+#include "terminal/frame/frame_recent_lists.h"
+#include "terminal/frame/frame_session_configs.h"
+#include "terminal/frame/frame_sizing.h"
+#include "terminal/frame/frame_start_options.h"
+#include "terminal/frame/frame_status_bar.h"
+#include "terminal/frame/frame_tabs.h"
 #include "terminal/frame/frame_view_hints.h"
+#include "terminal/frame/frame_window_modes.h"
 #include "terminal/frame/global_options_command.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/user_button_bar.h"
+#include "terminal/session/host/frame_document.h"
 
 using namespace platform;
 
-void MainFrame::UpdateBars() {
-    if (commandBars_ == nullptr || updatingBars_) {
+void FrameGlobalOptions::UpdateBars() {
+    platform::CommandBars* bars = parts_.menus.GetCommandBars();
+    if (bars == nullptr || updatingBars_) {
         return;
     }
     // A session locked or unlocked, or another one shown: the idle prompt tells it again.
-    RefreshIdlePrompt();
+    parts_.status.RefreshIdlePrompt();
     updatingBars_ = true;
     // The menu bar, toolbar and status bar follow the first tab's session; the chat window and
     // the button bar the active one, whose toggles change them.
-    const SessionConfig* first = FirstSessionConfig();
+    const SessionConfig* first = FirstSessionConfig(document_);
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
     auto shown = [&](auto sessionKey, auto globalKey) {
         return first != nullptr ? first->GetTerminalConfig().GetResolved(sessionKey)
                                 : global->Get(globalKey);
     };
-    const bool menu = !options_.noMenu && shown(opt::ShowMenuBar, opt::global::ShowMenuBar);
-    const bool toolbar = !options_.noToolbar && shown(opt::ShowToolbar, opt::global::ShowToolbar);
+    const bool menu = !parts_.options.noMenu && shown(opt::ShowMenuBar, opt::global::ShowMenuBar);
+    const bool toolbar =
+        !parts_.options.noToolbar && shown(opt::ShowToolbar, opt::global::ShowToolbar);
     const bool status = shown(opt::ShowStatusBar, opt::global::ShowStatusBar);
-    if (fullScreen_) {
+    if (parts_.modes.IsFullScreen()) {
         // Out of sight until full screen ends, then as the options say.
-        barsBeforeFullScreen_[0] = menu;
-        barsBeforeFullScreen_[1] = toolbar;
-        barsBeforeFullScreen_[2] = status;
+        parts_.modes.SetBarsAfterFullScreen(menu, toolbar, status);
     } else {
-        if (CommandBar* bar = commandBars_->GetMenuBar()) {
+        if (CommandBar* bar = bars->GetMenuBar()) {
             bar->visible = menu;
         }
-        if (CommandBar* bar = commandBars_->FindCommandBar(kMainToolbarId)) {
+        if (CommandBar* bar = bars->FindCommandBar(kMainToolbarId)) {
             bar->visible = toolbar;
         }
-        commandBars_->GetStatusBar().visible = status;
+        bars->GetStatusBar().visible = status;
     }
     // A chat window that goes while the user types in it leaves the keys to the view.
-    const HWND chatEdit = chatBar_.GetEditWindow();
+    const HWND chatEdit = parts_.chat.GetChatBar().GetEditWindow();
     const bool chatFocused = chatEdit != nullptr && GetFocus() == chatEdit;
-    ShowChatBar(commands_.IsChatWindowOn());
-    if (chatFocused && !IsChatBarVisible() && GetActiveView() != nullptr) {
-        SetFocus(GetActiveView()->GetSafeHwnd());
+    parts_.chat.ShowChatBar(parts_.commands.IsChatWindowOn());
+    View* view = parts_.frame.GetActiveView();
+    if (chatFocused && !parts_.chat.IsChatBarVisible() && view != nullptr) {
+        SetFocus(view->GetSafeHwnd());
     }
-    ShowButtonBar(commands_.IsButtonBarOn());
-    UpdateTabBarVisibility();
-    RecalcLayout();
-    if (hwnd_ != nullptr) {
-        InvalidateRect(hwnd_, nullptr, FALSE);
+    ShowControlBarOf(parts_.frame, parts_.buttonBar, parts_.commands.IsButtonBarOn());
+    parts_.tabs.UpdateTabBarVisibility();
+    parts_.frame.RecalcLayout();
+    if (parts_.frame.GetSafeHwnd() != nullptr) {
+        InvalidateRect(parts_.frame.GetSafeHwnd(), nullptr, FALSE);
     }
     updatingBars_ = false;
 }
 
-void MainFrame::FollowActiveSessionBars() {
-    if (IsChatBarVisible() != commands_.IsChatWindowOn() ||
-        IsButtonBarVisible() != commands_.IsButtonBarOn()) {
+void FrameGlobalOptions::FollowActiveSessionBars() {
+    if (parts_.chat.IsChatBarVisible() != parts_.commands.IsChatWindowOn() ||
+        IsControlBarShown(parts_.buttonBar) != parts_.commands.IsButtonBarOn()) {
         UpdateBars();
     }
 }
 
-void MainFrame::ApplyGlobalOptionsToFrame() {
+void FrameGlobalOptions::ApplyGlobalOptionsToFrame() {
     YUnknownPointer<GlobalConfig> current = GetGlobalConfig();
     GlobalConfig& now = *current.Get();
     AppliedValues values;
@@ -87,7 +100,7 @@ void MainFrame::ApplyGlobalOptionsToFrame() {
     values.ansiColors = now.Get(opt::global::AnsiColorRgb);
     values.menuToolbarFile = now.Get(opt::global::MenuToolbarFile);
     values.mruCount = now.Get(opt::global::MruCount);
-    const SessionConfig* active = ActiveSessionConfig();
+    const SessionConfig* active = ActiveSessionConfig(document_);
     values.activeScheme =
         now.GetColorSchemes()
             .Find(active != nullptr ? active->Get(opt::ColorScheme) : YUnicodeString())
@@ -95,39 +108,40 @@ void MainFrame::ApplyGlobalOptionsToFrame() {
     const bool known = appliedValues_.has_value();
     const AppliedValues before = known ? *appliedValues_ : AppliedValues{};
     if (!known || values.disableResize != before.disableResize) {
-        ApplyDisableResize();
+        parts_.modes.ApplyDisableResize();
     }
     if (!known || values.horizontalScrollbar != before.horizontalScrollbar ||
         values.verticalScrollbar != before.verticalScrollbar) {
-        RefitToTerminal();
+        parts_.sizing.RefitToTerminal();
     }
     UpdateBars();
     if (!known || values.minimizeToTray != before.minimizeToTray) {
-        UpdateTrayMode();
+        parts_.modes.UpdateTrayMode();
     }
     // The active session's scheme got other colours: the view shows them.
-    if (known && !(values.activeScheme == before.activeScheme) && GetActiveView() != nullptr) {
-        GetActiveView()->OnUpdate(nullptr, kColorSchemeChangedHint, nullptr);
+    View* view = parts_.frame.GetActiveView();
+    if (known && !(values.activeScheme == before.activeScheme) && view != nullptr) {
+        view->OnUpdate(nullptr, kColorSchemeChangedHint, nullptr);
     }
     if (!known || !(values.ansiColors == before.ansiColors)) {
-        InvalidateRect(hwnd_, nullptr, TRUE);
+        InvalidateRect(parts_.frame.GetSafeHwnd(), nullptr, TRUE);
     }
     // The bars were made from the definition file and with the count at creation: only a
     // later change is applied. "/MENU_TOOLBAR" keeps its file.
     if (known && values.menuToolbarFile != before.menuToolbarFile &&
-        options_.menuToolbarFile.empty()) {
-        ReloadMenus(static_cast<const char16_t*>(ExpandPath(values.menuToolbarFile)));
+        parts_.options.menuToolbarFile.empty()) {
+        parts_.menus.ReloadMenus(static_cast<const char16_t*>(ExpandPath(values.menuToolbarFile)));
     }
     if (known && values.mruCount != before.mruCount) {
-        recentLists_.SetSessionCount(values.mruCount);
+        parts_.recentLists.SetSessionCount(values.mruCount);
     }
-    ApplyTransparency();
-    tabBar_.ApplyOptions(now);
+    parts_.modes.ApplyTransparency();
+    parts_.tabs.GetTabBar().ApplyOptions(now);
     appliedOptions_ = current;
     appliedValues_ = values;
 }
 
-void MainFrame::ApplyGlobalOptions(bool reloadFileTypes) {
+void FrameGlobalOptions::ApplyGlobalOptions(bool reloadFileTypes) {
     if (const auto& applied = GetGlobalOptionsServices().applied) {
         applied(reloadFileTypes);
     }
@@ -136,11 +150,11 @@ void MainFrame::ApplyGlobalOptions(bool reloadFileTypes) {
         SaveGlobalConfig(false);
     }
     PostMessageW(HWND_BROADCAST, GlobalConfig::GetGlobalConfigChangeMessage(),
-                 reloadFileTypes ? 1 : 0, reinterpret_cast<LPARAM>(hwnd_));
+                 reloadFileTypes ? 1 : 0, reinterpret_cast<LPARAM>(parts_.frame.GetSafeHwnd()));
 }
 
-void MainFrame::OnGlobalConfigChange(WPARAM reloadFileTypes, HWND sender) {
-    if (sender == hwnd_) {
+void FrameGlobalOptions::OnGlobalConfigChange(WPARAM reloadFileTypes, HWND sender) {
+    if (sender == parts_.frame.GetSafeHwnd()) {
         return;
     }
     // An open Global Options dialog ends, to be opened again on the changed options; it
@@ -154,8 +168,8 @@ void MainFrame::OnGlobalConfigChange(WPARAM reloadFileTypes, HWND sender) {
             u"settings will be reloaded and any unsaved changes will be lost.\r\n",
             MB_ICONWARNING);
     }
-    const YUnknownPointer<GlobalConfig> current =
-        TakeGlobalConfigChange(hwnd_, sender, appliedOptions_.Get(), dialogOpen);
+    const YUnknownPointer<GlobalConfig> current = TakeGlobalConfigChange(
+        parts_.frame.GetSafeHwnd(), sender, appliedOptions_.Get(), dialogOpen);
     if (current.IsValid()) {
         if (services.applied) {
             services.applied(reloadFileTypes != 0);

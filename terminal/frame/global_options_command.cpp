@@ -5,7 +5,9 @@
 #include "linkdesk/config/protocol_table.h"
 #include "linkdesk/config/session_config.h"
 #include "platform/framework/cmd_ui.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/frame_session_configs.h"
+#include "terminal/frame/frame_start_options.h"
+#include "terminal/frame/global_options_apply.h"
 
 using namespace platform;
 
@@ -51,7 +53,7 @@ const GlobalOptionsServices& GetGlobalOptionsServices() {
     return Services();
 }
 
-void MainFrame::OnGlobalOptions() {
+void FrameGlobalOptions::OnGlobalOptions() {
     const GlobalOptionsServices& services = GetGlobalOptionsServices();
     if (!services.run) {
         return;
@@ -62,10 +64,10 @@ void MainFrame::OnGlobalOptions() {
         // The dialog edits the stored options; the frame keeps what it applied last.
         YUnknownPointer<GlobalConfig> config = ReloadGlobalConfig();
         CheckpointGlobalOptions(*config.Get());
-        const SessionConfig* first = FirstSessionConfig();
+        const SessionConfig* first = FirstSessionConfig(document_);
         fileTypesChanged = false;
         result = services.run(first != nullptr ? first->Get(opt::ColorScheme) : YUnicodeString(),
-                              options_.noMenu, options_.noToolbar, &fileTypesChanged,
+                              parts_.options.noMenu, parts_.options.noToolbar, &fileTypesChanged,
                               &globalOptionsDialog_);
         if (result == IDCANCEL) {
             RollbackGlobalOptions(*config.Get());
@@ -81,6 +83,6 @@ void MainFrame::OnGlobalOptions() {
     ApplyGlobalOptions(fileTypesChanged);
 }
 
-void MainFrame::OnUpdateGlobalOptions(CmdUI* ui) {
+void FrameGlobalOptions::OnUpdateGlobalOptions(CmdUI* ui) const {
     ui->Enable(static_cast<bool>(GetGlobalOptionsServices().run));
 }

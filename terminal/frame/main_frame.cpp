@@ -28,12 +28,16 @@
 #include "platform/window/window_timers.h"
 #include "profile/profile_store.h"
 #include "profile/xml_file_store.h"
+#include "terminal/frame/control_bar_shown.h"
+#include "terminal/frame/customization_dialog.h"
 #include "terminal/frame/handover_buffer.h"
 #include "terminal/frame/instance_config_folder.h"
 #include "terminal/frame/keymap_editor_dialog.h"
 #include "terminal/frame/terminal_frame_registration.h"
 #include "terminal/frame/terminal_frame_resources.h"
+#include "terminal/session/host/chat_document.h"
 #include "terminal/session/host/find_document.h"
+#include "terminal/session/host/frame_commands_document.h"
 #include "terminal/session/host/tab_strip_document.h"
 
 using namespace platform;
@@ -44,44 +48,10 @@ namespace {
 constexpr UINT_PTR kWakeTimerId = 1;
 constexpr UINT kWakeTimerPeriod = 1000;
 
-// The buttons of the main toolbar (0: a group begins).
-constexpr std::array<UINT, 15> kMainToolbarButtons{IDM_FRAME_FILE_CONNECT,
-                                                   IDM_FRAME_FILE_QUICK_CONNECT,
-                                                   IDM_FRAME_FILE_CONNECT_IN_TAB,
-                                                   0,
-                                                   IDM_FRAME_FILE_RECONNECT,
-                                                   IDM_FRAME_FILE_DISCONNECT,
-                                                   0,
-                                                   IDM_FRAME_EDIT_COPY,
-                                                   IDM_FRAME_EDIT_PASTE,
-                                                   IDM_FRAME_EDIT_FIND,
-                                                   0,
-                                                   IDM_FRAME_FILE_PRINT_SCREEN,
-                                                   IDM_FRAME_OPTIONS_SESSION,
-                                                   IDM_FRAME_OPTIONS_GLOBAL,
-                                                   IDM_FRAME_FILE_LOG_SESSION};
-
-constexpr UINT kStatusPanes[]{0,
-                              IDM_FRAME_PANE_CONNECTION,
-                              IDM_FRAME_PANE_CURSOR,
-                              IDM_FRAME_PANE_SIZE,
-                              IDM_FRAME_PANE_EMULATION,
-                              IDM_FRAME_PANE_ELAPSED,
-                              ID_INDICATOR_CAPS,
-                              ID_INDICATOR_NUM};
-constexpr int kPromptPaneMinWidth = 100;
-// "Ready", what the prompt pane shows while no menu item is chosen.
-constexpr UINT kIdlePromptId = 57345;
-
-// The tab bar's style: along the top, bordered right and below, as wide as the frame.
-constexpr DWORD kTabBarStyle = CBRS_ALIGN_TOP | CBRS_BORDER_RIGHT | CBRS_BORDER_BOTTOM |
-                               CBRS_SIZE_DYNAMIC | WS_CHILD | WS_VISIBLE;
-
-// Two numbers in a pane's format (digits, blanks and plain letters only).
-std::u16string PaneNumbers(const char* format, int first, int second) {
-    std::array<char, 48> text{};
-    const int length = std::snprintf(text.data(), text.size(), format, first, second);
-    return std::u16string(text.data(), text.data() + std::clamp(length, 0, 47));
+// The role of the document (null: none, or a document that does not play it).
+template <class Role>
+Role* DocumentAs(Document* document) {
+    return dynamic_cast<Role*>(document);
 }
 
 }  // namespace
@@ -108,7 +78,7 @@ const MessageMap* MainFrame::ThisMessageMap() {
         MapCommand<&MainFrame::OnGlobalOptions>(IDM_FRAME_OPTIONS_GLOBAL),
         MapUpdateCommand<&MainFrame::OnUpdateGlobalOptions>(IDM_FRAME_OPTIONS_GLOBAL),
         MapMessage<&MainFrame::OnCustomizeDropDown>(platform::kCustomizeDropDownMessage),
-        // Sizing, placement and window modes (main_frame_sizing.cpp, main_frame_modes.cpp).
+        // Sizing, placement and window modes (frame_sizing.h, frame_window_modes.h).
         MapMessage<&MainFrame::OnGetMinMaxInfo>(WM_GETMINMAXINFO),
         MapMessage<&MainFrame::OnMove>(WM_MOVE),
         MapMessage<&MainFrame::OnSizeChanged>(WM_SIZE),
@@ -151,7 +121,7 @@ MainFrame::~MainFrame() = default;
 bool MainFrame::PreCreateWindow(CREATESTRUCTW& create) {
     create.lpszClass = kWindowClassName;
     create.style &= ~FWS_ADDTOTITLE;
-    PlaceInitially(create);
+    sizing_.PlaceInitially(create);
     return FrameWnd::PreCreateWindow(create);
 }
 
@@ -165,7 +135,7 @@ bool MainFrame::PreTranslateMessage(MSG* message) {
         const POINT at = message->pt;
         if (at.x != lastMouse_.x || at.y != lastMouse_.y) {
             lastMouse_ = at;
-            ShowMouseCursor(true);
+            modes_.ShowMouseCursor(true);
         }
     }
     return FrameWnd::PreTranslateMessage(message);
@@ -185,11 +155,12 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (message == FrameFind::Message() && lParam != 0) {
-        find_.OnReport(DocumentAs<IFindDocument>(), *reinterpret_cast<const FINDREPLACEW*>(lParam));
+        find_.OnReport(DocumentAs<IFindDocument>(document_),
+                       *reinterpret_cast<const FINDREPLACEW*>(lParam));
         return 0;
     }
     if (message == GlobalConfig::GetGlobalConfigChangeMessage()) {
-        OnGlobalConfigChange(wParam, reinterpret_cast<HWND>(lParam));
+        globalOptions_.OnGlobalConfigChange(wParam, reinterpret_cast<HWND>(lParam));
         return 0;
     }
     // A definition file's item chosen in the system menu runs as from the menu bar.
@@ -199,7 +170,7 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_RESTORE) {
-        return OnSysRestore(wParam, lParam);
+        return modes_.OnSysRestore(wParam, lParam);
     }
     // Any other item of the system menu (the frame's own, or a definition file's naming a
     // built-in command) runs as the command of its id when some handler takes it; the
@@ -219,12 +190,25 @@ LRESULT MainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void MainFrame::SetTermDoc(platform::Document* document) {
     document_ = document;
-    frameDocument_ = DocumentAs<IFrameDocument>();
-    toolsDocument_ = DocumentAs<IFrameToolsDocument>();
+    frameDocument_ = DocumentAs<IFrameDocument>(document);
+    toolsDocument_ = DocumentAs<IFrameToolsDocument>(document);
+    status_.SetDocument(frameDocument_);
+    tabs_.SetDocument(frameDocument_);
+    sizing_.SetDocument(frameDocument_);
+    modes_.SetDocument(frameDocument_);
+    menus_.SetDocument(frameDocument_);
+    globalOptions_.SetDocument(frameDocument_);
+    chat_.SetDocument(DocumentAs<IChatDocument>(document));
+    tools_.SetDocument(toolsDocument_);
+    buttonBar_.SetDocument(toolsDocument_);
+}
+
+IFrameCommandsDocument* MainFrame::GetCommandsDocument() const {
+    return DocumentAs<IFrameCommandsDocument>(document_);
 }
 
 void MainFrame::ShowFindDialog() {
-    find_.Show(hwnd_, DocumentAs<IFindDocument>());
+    find_.Show(hwnd_, DocumentAs<IFindDocument>(document_));
 }
 
 IFrameDocument* MainFrame::TakingDocument() const {
@@ -254,18 +238,16 @@ LRESULT MainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
     }
     ShowButtonBar(commands_.IsButtonBarOn());
     // The chat window, docked at the bottom above the status bar, before the tab bar.
-    if (!chatBar_.Create(this, commands_.IsChatWindowOn())) {
+    if (!chat_.Create(commands_.IsChatWindowOn())) {
         return -1;
     }
-    if (!CreateTabBar()) {
+    if (!tabs_.Create(DocumentAs<ITabStripDocument>(document_), *GetGlobalConfig().Get())) {
         return -1;
     }
     // The application orders its windows by when they were made.
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, static_cast<LONG_PTR>(std::time(nullptr)));
-    RECT window{};
-    GetWindowRect(hwnd_, &window);
-    createdAt_ = POINT{window.left, window.top};
-    ApplyGlobalOptionsToFrame();
+    sizing_.RecordCreatedPlace();
+    globalOptions_.ApplyGlobalOptionsToFrame();
     commands_.AddSystemMenuItems();
     RecalcLayout();
     if (GetActiveView() != nullptr) {
@@ -279,30 +261,10 @@ bool MainFrame::CreateCommandBars() {
     commandBars_ = std::make_unique<CommandBars>(hwnd_);
     commandBars_->SetAccelerators(FindAcceleratorTable(nullptr, kResourceId));
 
+    status_.Create(hwnd_, *commandBars_);
     StatusBarPanes& status = commandBars_->GetStatusBar();
-    status.SetIndicators(kStatusPanes, static_cast<int>(std::size(kStatusPanes)));
-    status.SetPaneInfo(0, 0, SBPS_NOBORDERS | SBPS_STRETCH, 0);
-    status.GetPane(0)->minWidth = kPromptPaneMinWidth;
-    status.SetPaneText(0, LoadResourceString(kIdlePromptId));
-    // The sample texts only size the panes: the session's fields show once they are known.
-    for (const UINT pane : {IDM_FRAME_PANE_CONNECTION, IDM_FRAME_PANE_CURSOR, IDM_FRAME_PANE_SIZE,
-                            IDM_FRAME_PANE_EMULATION, IDM_FRAME_PANE_ELAPSED}) {
-        status.SetPaneText(status.CommandToIndex(pane), u"");
-    }
     status.visible = config->Get(opt::global::ShowStatusBar);
 
-    LoadMainMenu();
-    CommandBar* menuBar = commandBars_->GetMenuBar();
-    if (menuBar == nullptr) {
-        return false;
-    }
-    CommandBar* context = commandBars_->AddContextMenu(kContextMenuId);
-    recentLists_.Create(hwnd_, *commandBars_, context);
-    if (frameDocument_ != nullptr) {
-        frameDocument_->SetRecentLists(&recentLists_);
-    }
-    CommandBar* toolbar = commandBars_->AddToolbar(u"Main Toolbar", kMainToolbarId);
-    LoadMainToolbar(*toolbar);
     // A definition file replaces the default bars; its bars are never laid out from the file
     // of the default ones.
     std::u16string menuFile = options_.menuToolbarFile;
@@ -310,142 +272,38 @@ bool MainFrame::CreateCommandBars() {
         menuFile = static_cast<const char16_t*>(
             ExpandPath(YUnicodeString(config->Get(opt::global::MenuToolbarFile))));
     }
-    if (context != nullptr && menuDefinitions_.Load(menuFile, hwnd_, LayoutFilePath())) {
-        menuDefinitions_.Build(*commandBars_, *context, *toolbar, hwnd_);
-    } else if (!options_.configFolder.empty()) {
-        YXmlFileStoreFactory factory(ToYUnicodeString(options_.configFolder), u"Settings", u"1.0");
-        YProfileStore store(&factory);
-        LoadCommandBarsState(*commandBars_, *OpenCommandBarsLayoutKey(store));
+    if (!menus_.Create(*commandBars_, menuFile, options_.configFolder, options_.BarLayoutFile())) {
+        return false;
     }
-    recentLists_.Rebind(*commandBars_, GetContextMenuBar());
+    modes_.SetCommandBars(commandBars_.get());
     SetTheme(static_cast<int>(config->Get(opt::global::QuellternToolbarTheme)));
-    menuBar->visible = !options_.noMenu && config->Get(opt::global::ShowMenuBar);
-    toolbar->visible = !options_.noToolbar && config->Get(opt::global::ShowToolbar);
+    commandBars_->GetMenuBar()->visible = !options_.noMenu && config->Get(opt::global::ShowMenuBar);
+    if (CommandBar* toolbar = commandBars_->FindCommandBar(kMainToolbarId)) {
+        toolbar->visible = !options_.noToolbar && config->Get(opt::global::ShowToolbar);
+    }
     SetFrameBars(commandBars_.get());
     return true;
 }
 
-bool MainFrame::CreateTabBar() {
-    const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
-    if (!rebar_.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kRebarId)) {
-        return false;
-    }
-    if (!tabBar_.Create(this, DocumentAs<ITabStripDocument>(), *config.Get(), kTabBarStyle)) {
-        return false;
-    }
-    rebar_.AddBar(&tabBar_, RBBS_NOGRIPPER);
-    if (!hiddenToolbar_.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | CBRS_TOP, kHiddenToolbarId) ||
-        !rebar_.AddBar(&hiddenToolbar_, RBBS_NOGRIPPER)) {
-        return false;
-    }
-    UpdateTabBarVisibility();
-    return true;
-}
-
-void MainFrame::LoadMainMenu() {
-    const bool visible =
-        commandBars_->GetMenuBar() == nullptr || commandBars_->GetMenuBar()->visible;
-    CommandBar* menuBar = commandBars_->SetMenu(u"Menu Bar", kResourceId);
-    if (menuBar == nullptr) {
-        return;
-    }
-    menuBar->visible = visible;
-    if (GetGlobalConfig()->DisableAllScripting()) {
-        for (int i = 0; i < menuBar->GetCount(); ++i) {
-            if (menuBar->GetAt(i)->caption == u"&Script") {
-                menuBar->Remove(i);
-                break;
-            }
-        }
-    }
-}
-
-void MainFrame::LoadMainToolbar(CommandBar& toolbar) {
-    commandBars_->LoadToolbar(&toolbar, kMainToolbarButtons.data(),
-                              static_cast<int>(kMainToolbarButtons.size()));
-    // Buttons without an image show their tooltip's text.
-    for (int i = 0; i < toolbar.GetCount(); ++i) {
-        CommandBarControl* button = toolbar.GetAt(i);
-        if (button->iconId == 0 && button->caption.empty()) {
-            button->caption = button->tooltip;
-        }
-    }
-}
-
-CommandBar* MainFrame::GetContextMenuBar() const {
-    return commandBars_ != nullptr ? commandBars_->FindContextMenu(kContextMenuId) : nullptr;
-}
-
-void MainFrame::ShowMouseCursor(bool show) {
-    // The display count moves one step per call; a few steps always reach the wanted side.
-    for (int step = 0; step < 16 && (cursorCount_ < 0) == show; ++step) {
-        cursorCount_ = ShowCursor(show ? TRUE : FALSE);
-    }
-}
-
-void MainFrame::FlashIfEnabled() {
-    if (IsIconic(hwnd_) != FALSE || GetForegroundWindow() != hwnd_) {
-        FlashWindow(hwnd_, TRUE);
-    }
-}
-
 LRESULT MainFrame::OnDestroy(WPARAM, LPARAM) {
-    ShowMouseCursor(true);
+    modes_.ShowMouseCursor(true);
     return Default();
 }
 
-void MainFrame::AddToRecentSessions(const YUnicodeString& path) {
-    recentLists_.AddSession(path);
-}
-
-bool MainFrame::IsChatBarVisible() const {
-    return chatBar_.GetSafeHwnd() != nullptr && IsWindowVisible(chatBar_.GetSafeHwnd()) != FALSE;
-}
-
-void MainFrame::ShowChatBar(bool show) {
-    if (chatBar_.GetSafeHwnd() != nullptr && show != IsChatBarVisible()) {
-        ShowControlBar(&chatBar_, show, false);
-    }
-}
-
 bool MainFrame::IsButtonBarVisible() const {
-    return buttonBar_.GetSafeHwnd() != nullptr &&
-           IsWindowVisible(buttonBar_.GetSafeHwnd()) != FALSE;
+    return IsControlBarShown(buttonBar_);
 }
 
 void MainFrame::ShowButtonBar(bool show) {
-    if (buttonBar_.GetSafeHwnd() != nullptr && show != IsButtonBarVisible()) {
-        ShowControlBar(&buttonBar_, show, false);
-    }
+    ShowControlBarOf(*this, buttonBar_, show);
 }
 
-void MainFrame::SetFocusToSessionOrChat() {
-    const HWND edit = chatBar_.GetEditWindow();
-    View* view = GetActiveView();
-    if (edit != nullptr && GetFocus() == edit) {
-        if (view != nullptr) {
-            SetFocus(view->GetSafeHwnd());
-        }
-    } else if (edit != nullptr && IsChatBarVisible()) {
-        chatBar_.FocusEdit();
-    }
+bool MainFrame::IsChatBarVisible() const {
+    return chat_.IsChatBarVisible();
 }
 
-void MainFrame::UpdateChatFocus(HWND losing, HWND gaining) {
-    View* view = GetActiveView();
-    chatFocus_ = ChatFocusAfter(losing, gaining, chatBar_.GetEditWindow(),
-                                view != nullptr ? view->GetSafeHwnd() : nullptr);
-}
-
-void MainFrame::RestoreChatFocus() {
-    const HWND edit = chatBar_.GetEditWindow();
-    if (edit == nullptr || GetFocus() == edit || !chatFocus_) {
-        return;
-    }
-    chatFocus_ = false;
-    if (IsChatBarVisible()) {
-        chatBar_.FocusEdit();
-    }
+void MainFrame::ApplyGlobalOptions(bool reloadFileTypes) {
+    globalOptions_.ApplyGlobalOptions(reloadFileTypes);
 }
 
 void MainFrame::SetTheme(int theme) {
@@ -466,295 +324,59 @@ int MainFrame::GetToolbarHeight() const {
 
 // --- Tabs -------------------------------------------------------------------------------
 
-void MainFrame::AddTab(TermSession& session, const std::u16string& title) {
-    tabBar_.AddTab(&session, title);
-    UpdateTabBarVisibility();
-    commands_.AddSystemMenuItems();
-}
-
-void MainFrame::InsertTab(int index, TermSession& session, const std::u16string& title) {
-    tabBar_.InsertTab(index, &session, title);
-    UpdateTabBarVisibility();
-    commands_.AddSystemMenuItems();
-}
-
-void MainFrame::SelectTab(TermSession& session) {
-    tabBar_.SelectTab(&session);
-    IFrameDocument* document = frameDocument_;
-    if (document != nullptr && document->IsSessionConnected(session)) {
-        tabBar_.SetTabImage(&session, 1);
-    }
-    commands_.AddSystemMenuItems();
-    FollowActiveSessionBars();
-}
-
-void MainFrame::RemoveTab(TermSession& session) {
-    if (!tabBar_.DeleteTab(&session)) {
-        return;
-    }
-    tabBar_.LayoutTabs();
-    tabBar_.SelectTabAt(0);
-    UpdateTabBarVisibility();
-    commands_.AddSystemMenuItems();
-}
-
-void MainFrame::SetTabItem(int index, TermSession& session, const std::u16string& text) {
-    tabBar_.SetTabItem(index, &session, text);
-}
-
-void MainFrame::MarkTabDisconnected(TermSession& session) {
-    tabBar_.SetTabImage(&session, 0);
-}
-
-void MainFrame::MarkTabConnected(TermSession& session) {
-    tabBar_.SetTabImage(&session, 1);
-}
-
-void MainFrame::MarkTabActivity(TermSession& session) {
-    tabBar_.SetTabImage(&session, 2);
-}
-
-void MainFrame::AlertTab(TermSession& session) {
-    tabBar_.StartTabAlert(&session);
-}
-
-bool MainFrame::IsTabBarVisible() const {
-    return tabBar_.GetSafeHwnd() != nullptr && IsWindowVisible(tabBar_.GetSafeHwnd()) != FALSE;
-}
-
-void MainFrame::UpdateTabBarVisibility() {
-    if (tabBar_.GetSafeHwnd() == nullptr) {
-        return;
-    }
-    const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
-    IFrameDocument* document = frameDocument_;
-    const bool needed = document != nullptr ? document->NeedsTabBar() : tabBar_.GetTabCount() > 1;
-    const bool show = config->Get(opt::global::ShowSessionTabs) != 0 &&
-                      (!config->Get(opt::global::ShowMultipleTabsOnly) || needed);
-    if (show == IsTabBarVisible()) {
-        return;
-    }
-    ShowWindow(tabBar_.GetSafeHwnd(), show ? SW_SHOW : SW_HIDE);
-    ShowWindow(rebar_.GetSafeHwnd(), show ? SW_SHOW : SW_HIDE);
-    RecalcLayout();
-    if (show) {
-        tabBar_.ResizeTabControl();
-    }
-}
-
 void MainFrame::OnTabSelChange(NMHDR*, LRESULT* result) {
     *result = 0;
-    const int index = static_cast<int>(GetTabControl().SendMessage(TCM_GETCURSEL));
-    TermSession* session = tabBar_.GetTabSession(index);
-    IFrameDocument* document = frameDocument_;
-    if (session == nullptr) {
-        return;
-    }
-    if (document != nullptr) {
-        document->SetActiveSession(*session);
-    }
-    tabBar_.StopTabAlert(session);
-    commands_.AddSystemMenuItems();
-    FollowActiveSessionBars();
+    tabs_.OnSelectionChanged();
 }
 
-void MainFrame::SelectTabAt(int index) {
-    TermSession* session = index >= 0 ? tabBar_.GetTabSession(index) : nullptr;
-    if (session == nullptr) {
-        return;
-    }
-    if (IFrameDocument* document = frameDocument_; document != nullptr) {
-        document->SetActiveSession(*session);
-    }
-    SelectTab(*session);
+void MainFrame::OnTabsChanged() {
+    commands_.AddSystemMenuItems();
+}
+
+void MainFrame::OnActiveTabChanged() {
+    globalOptions_.FollowActiveSessionBars();
 }
 
 void MainFrame::ShowSelectedTab(int index) {
     ShowWindow(hwnd_, IsZoomed(hwnd_) != FALSE ? SW_SHOWMAXIMIZED : SW_RESTORE);
-    SelectTabAt(index);
+    tabs_.SelectTabAt(index);
 }
 
 void MainFrame::OnSelectTab(UINT id) {
-    SelectTabAt(static_cast<int>(id - IDM_FRAME_TAB_SELECT_1));
+    tabs_.SelectTabAt(static_cast<int>(id - IDM_FRAME_TAB_SELECT_1));
 }
 
 void MainFrame::OnUpdateSelectTab(CmdUI* ui) {
-    ui->Enable(static_cast<int>(ui->id - IDM_FRAME_TAB_SELECT_1) < tabBar_.GetTabCount());
+    tabs_.OnUpdateSelectTab(ui, static_cast<int>(ui->id - IDM_FRAME_TAB_SELECT_1));
 }
 
 LRESULT MainFrame::OnTabDropped(WPARAM, LPARAM lParam) {
-    const std::unique_ptr<TabMoveRecord> move(reinterpret_cast<TabMoveRecord*>(lParam));
-    IFrameDocument* document = frameDocument_;
-    if (move == nullptr || document == nullptr) {
-        return 0;
-    }
-    // The tab is found by its session: one closed since the drop moves nothing.
-    const int index = tabBar_.FindTab(move->session);
-    if (index >= 0) {
-        document->OnTabDropped(index, move->insertPosition, move->destinationThreadId);
-    }
+    tabs_.OnTabDropped(lParam);
     return 0;
 }
 
 // --- Status bar -------------------------------------------------------------------------
 
-std::u16string MainFrame::FormatCursorPosition(int row, int column) {
-    return PaneNumbers("%3d, %3d", row + 1, column + 1);
-}
-
-std::u16string MainFrame::FormatWindowSize(int rows, int columns) {
-    return PaneNumbers("%3d Rows, %3d Cols", rows, columns);
-}
-
-void MainFrame::SetStatusText(const char16_t* text) {
-    if (commandBars_ == nullptr) {
-        return;
-    }
-    StatusBarPanes& status = commandBars_->GetStatusBar();
-    promptId_ = text != nullptr ? 0 : kIdlePromptId;
-    status.SetPaneText(0,
-                       text != nullptr ? std::u16string(text) : LoadResourceString(kIdlePromptId));
-    if (hwnd_ != nullptr) {
-        InvalidateRect(hwnd_, &status.rect, FALSE);
-    }
-}
-
 LRESULT MainFrame::OnMenuSelect(WPARAM wParam, LPARAM lParam) {
-    if (HIWORD(wParam) == 0xFFFF && lParam == 0) {
-        SetStatusText(nullptr);
-        return 0;
-    }
-    // A definition file's item carries its own prompt; a built-in one has the string of its id.
-    const auto* item = reinterpret_cast<const CommandBarControl*>(lParam);
-    std::u16string prompt = item != nullptr ? item->description : std::u16string();
-    if (prompt.empty() && LOWORD(wParam) != 0) {
-        prompt = LoadResourceString(LOWORD(wParam));
-        prompt = prompt.substr(0, prompt.find(u'\n'));
-    }
-    SetStatusText(prompt.c_str());
+    status_.OnMenuSelect(wParam, lParam);
     return 0;
-}
-
-void MainFrame::RefreshIdlePrompt() {
-    if (promptId_ == kIdlePromptId) {
-        SetStatusText(nullptr);
-        lastIdlePrompt_ = 0;
-    }
 }
 
 LRESULT MainFrame::OnIdleUpdate(WPARAM wParam, LPARAM lParam) {
     const LRESULT result = OnIdleUpdateCmdUI(wParam, lParam);
-    if (promptId_ == lastIdlePrompt_ || commandBars_ == nullptr) {
-        return result;
-    }
-    lastIdlePrompt_ = promptId_;
-    IFrameDocument* document = frameDocument_;
-    if (promptId_ != kIdlePromptId || document == nullptr) {
-        return result;
-    }
-    const IFrameDocument::IdleState state = document->GetActiveIdleState();
-    std::u16string prompt;
-    if (state.screenHeld) {
-        prompt = u"Hold screen";
-    } else if (state.outputSuspended) {
-        prompt = u"Suspend output";
-    } else if (state.locked) {
-        prompt = u"Locked";
-    } else {
-        prompt = state.monitorStatus;
-        while (!prompt.empty() && (prompt.back() == u'\n' || prompt.back() == u'\r')) {
-            prompt.pop_back();
-        }
-    }
-    if (!prompt.empty()) {
-        // Shown in place of "Ready", which it still stands for.
-        StatusBarPanes& status = commandBars_->GetStatusBar();
-        status.SetPaneText(0, prompt);
-        InvalidateRect(hwnd_, &status.rect, FALSE);
-    }
+    status_.OnIdleUpdate();
     return result;
 }
 
-std::u16string MainFrame::GetStatusText() const {
-    return commandBars_ != nullptr ? commandBars_->GetStatusBar().GetShownText(0)
-                                   : std::u16string();
-}
-
-void MainFrame::SetStatusWindowSize(int rows, int columns) {
-    statusRows_ = rows;
-    statusColumns_ = columns;
-}
-
-void MainFrame::SetStatusCursorPosition(int row, int column) {
-    cursorRow_ = row;
-    cursorColumn_ = column;
-}
-
-void MainFrame::SetStatusPaneText(UINT paneId, const std::u16string& text) {
-    switch (paneId) {
-        case IDM_FRAME_PANE_CONNECTION:
-            connectionText_ = text;
-            break;
-        case IDM_FRAME_PANE_EMULATION:
-            emulationText_ = text;
-            break;
-        case IDM_FRAME_PANE_ELAPSED:
-            elapsedText_ = text;
-            break;
-        default:
-            break;
-    }
-}
-
-bool MainFrame::IsPaneShown(UINT paneId) const {
-    const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
-    switch (paneId) {
-        case IDM_FRAME_PANE_CURSOR:
-            return config->Get(opt::global::ShowCursorPositionIndicator) != 0;
-        case IDM_FRAME_PANE_SIZE:
-            return config->Get(opt::global::ShowWindowSizeIndicator) != 0;
-        case IDM_FRAME_PANE_ELAPSED:
-            return config->Get(opt::global::ShowElapsedTime);
-        default:
-            return true;
-    }
-}
-
-std::u16string MainFrame::GetStatusPaneText(UINT paneId) const {
-    if (!IsPaneShown(paneId)) {
-        return {};
-    }
-    switch (paneId) {
-        case IDM_FRAME_PANE_CONNECTION:
-            return connectionText_;
-        case IDM_FRAME_PANE_CURSOR:
-            return FormatCursorPosition(cursorRow_, cursorColumn_);
-        case IDM_FRAME_PANE_SIZE:
-            return FormatWindowSize(statusRows_, statusColumns_);
-        case IDM_FRAME_PANE_EMULATION:
-            return emulationText_;
-        case IDM_FRAME_PANE_ELAPSED:
-            return elapsedText_;
-        default:
-            return {};
-    }
-}
-
 void MainFrame::OnUpdatePane(CmdUI* ui) {
-    ui->Enable(IsPaneShown(ui->id));
-    ui->SetText(GetStatusPaneText(ui->id));
+    status_.OnUpdatePane(ui);
 }
 
 // --- Closing ----------------------------------------------------------------------------
 
-std::u16string MainFrame::LayoutFilePath() const {
-    return options_.configFolder.empty() ? std::u16string()
-                                         : options_.configFolder + u"/" + kLayoutFileName;
-}
-
 void MainFrame::SaveBarLayout() {
     if (!barLayoutChanged_ || options_.configFolder.empty() || commandBars_ == nullptr ||
-        !UsesDefaultMenus()) {
+        !menus_.UsesDefaultMenus()) {
         return;
     }
     YXmlFileStoreFactory factory(ToYUnicodeString(options_.configFolder), u"Settings", u"1.0");
@@ -862,29 +484,39 @@ void MainFrame::OnKeymapEditor() {
     }
 }
 
+class MainFrame::CustomizeSite final : public ICustomizeFrame {
+public:
+    CustomizeSite(MainFrame& frame, FrameMenus& menus) : frame_(frame), menus_(menus) {}
+    CommandBars& GetCommandBars() override { return *frame_.commandBars_; }
+
+    void ResetCommandBar(CommandBar& bar) override {
+        if (&bar == frame_.commandBars_->GetMenuBar()) {
+            menus_.LoadMainMenu();
+        } else if (bar.GetBarId() == kMainToolbarId) {
+            menus_.LoadMainToolbar(bar);
+        }
+    }
+
+    void OnCommandBarsCustomized() override {
+        // The recent lists find their controls again: the menus may have been rebuilt.
+        frame_.recentLists_.Rebind(*frame_.commandBars_, menus_.GetContextMenuBar());
+        frame_.MarkBarLayoutChanged();
+        frame_.RecalcLayout();
+    }
+
+private:
+    MainFrame& frame_;
+    FrameMenus& menus_;
+};
+
 void MainFrame::OnCustomize() {
     if (commandBars_ == nullptr) {
         return;
     }
     const YUnknownPointer<GlobalConfig> config = GetGlobalConfig();
-    CustomizeSite site(*this);
+    CustomizeSite site(*this, menus_);
     ShowCustomizationSheet(site, kResourceId, config->DisableAllScripting(),
                            config->Get(opt::global::EnableTermcapEditing), this);
-}
-
-void MainFrame::CustomizeSite::ResetCommandBar(CommandBar& bar) {
-    if (&bar == frame_.commandBars_->GetMenuBar()) {
-        frame_.LoadMainMenu();
-    } else if (bar.GetBarId() == kMainToolbarId) {
-        frame_.LoadMainToolbar(bar);
-    }
-}
-
-void MainFrame::CustomizeSite::OnCommandBarsCustomized() {
-    // The recent lists find their controls again: the menus may have been rebuilt.
-    frame_.recentLists_.Rebind(*frame_.commandBars_, frame_.GetContextMenuBar());
-    frame_.MarkBarLayoutChanged();
-    frame_.RecalcLayout();
 }
 
 // --- The user button bar ---------------------------------------------------------------------
@@ -907,5 +539,95 @@ void MainFrame::OnUpdateUserButton(CmdUI* ui) {
 }
 
 void MainFrame::OnCustomCommand(UINT id) {
-    menuDefinitions_.RunCustomCommand(id, toolsDocument_, hwnd_);
+    menus_.RunCustomCommand(id, toolsDocument_);
+}
+
+// --- Sizing and window modes (frame_sizing.h, frame_window_modes.h) -------------------------
+
+void MainFrame::RecalcLayout() {
+    if (inLayout_) {
+        return;
+    }
+    inLayout_ = true;
+    FrameWnd::RecalcLayout();
+    inLayout_ = false;
+    if (hwnd_ != nullptr && IsWindowVisible(hwnd_) != FALSE) {
+        sizing_.RefitToTerminal();
+    }
+}
+
+void MainFrame::ActivateFrame(int showCommand) {
+    showCommand = sizing_.FirstShowCommand(showCommand);
+    FrameWnd::ActivateFrame(showCommand);
+    sizing_.AfterActivateFrame(showCommand);
+}
+
+LRESULT MainFrame::OnGetMinMaxInfo(WPARAM, LPARAM lParam) {
+    sizing_.OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+    return 0;
+}
+
+LRESULT MainFrame::OnActivate(WPARAM wParam, LPARAM) {
+    const bool active = LOWORD(wParam) != WA_INACTIVE;
+    sizing_.OnActivate(active);
+    modes_.ApplyTransparency();
+    const LRESULT result = Default();
+    if (active) {
+        chat_.RestoreChatFocus();
+    }
+    return result;
+}
+
+LRESULT MainFrame::OnMove(WPARAM, LPARAM) {
+    sizing_.OnMove();
+    return Default();
+}
+
+LRESULT MainFrame::OnSizeChanged(WPARAM wParam, LPARAM lParam) {
+    if (wParam == SIZE_MINIMIZED) {
+        modes_.UpdateTrayMode();
+    } else {
+        sizing_.SavePlacement();
+    }
+    return FrameWnd::OnSize(wParam, lParam);
+}
+
+void MainFrame::OnFullScreen() {
+    modes_.ToggleFullScreen();
+}
+
+void MainFrame::OnUpdateFullScreen(CmdUI* ui) {
+    modes_.OnUpdateFullScreen(ui);
+}
+
+void MainFrame::OnAlwaysOnTop() {
+    modes_.OnAlwaysOnTop();
+}
+
+void MainFrame::OnUpdateAlwaysOnTop(CmdUI* ui) {
+    modes_.OnUpdateAlwaysOnTop(ui);
+}
+
+void MainFrame::OnNeighbourWindow(UINT id) {
+    modes_.OnNeighbourWindow(id);
+}
+
+void MainFrame::OnScrollbar(UINT id) {
+    modes_.OnScrollbar(id);
+}
+
+void MainFrame::OnUpdateScrollbar(CmdUI* ui) {
+    modes_.OnUpdateScrollbar(ui);
+}
+
+LRESULT MainFrame::OnCustomizeDropDown(WPARAM, LPARAM lParam) {
+    return FrameMenus::FillCustomizeDropDown(lParam);
+}
+
+void MainFrame::OnGlobalOptions() {
+    globalOptions_.OnGlobalOptions();
+}
+
+void MainFrame::OnUpdateGlobalOptions(CmdUI* ui) {
+    globalOptions_.OnUpdateGlobalOptions(ui);
 }

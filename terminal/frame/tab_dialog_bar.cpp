@@ -418,7 +418,7 @@ void TabDialogBar::LayoutTabs() {
     }
 }
 
-void TabDialogBar::ResizeTabControl() {
+void TabDialogBar::ResizeTabStrip() {
     RECT client{};
     GetClientRect(hwnd_, &client);
     MoveWindow(strip_.GetSafeHwnd(), client.left, client.top, client.right - client.left,
@@ -429,7 +429,7 @@ void TabDialogBar::ResizeTabControl() {
 LRESULT TabDialogBar::OnSize(WPARAM, LPARAM) {
     Default();
     if (strip_.GetSafeHwnd() != nullptr) {
-        ResizeTabControl();
+        ResizeTabStrip();
     }
     return 0;
 }

@@ -1,5 +1,5 @@
 // TabDialogBar: the bar above the terminal of every program window that holds the window's
-// tab strip (tab_control.h), made from dialog template 231 whose control 1443 becomes the
+// tab strip (tab_strip.h), made from dialog template 231 whose control 1443 becomes the
 // strip. The frame creates it, shows or hides it, and forwards its tab operations to it.
 //
 // Each tab's item data is its session; a tab is found by its session. The bar keeps every
@@ -29,7 +29,7 @@
 
 #include "platform/controls/dialog_bar.h"
 #include "platform/drawing/image_lists.h"
-#include "terminal/frame/tab_control.h"
+#include "terminal/frame/tab_strip.h"
 
 class GlobalConfig;
 class ITabStripDocument;
@@ -58,7 +58,7 @@ public:
     // Reads the tab options again and sets every tab's image and label anew.
     void ApplyOptions(const GlobalConfig& config);
 
-    TabControl& GetTabControl() { return strip_; }
+    TabStrip& GetTabStrip() { return strip_; }
     // The tab of the last context menu or double click (-1: none yet).
     int GetMenuTabIndex() const { return menuTabIndex_; }
     int GetTabCount() const { return strip_.GetTabCount(); }
@@ -91,7 +91,7 @@ public:
     // Fits every tab's label to the strip (see the file comment).
     void LayoutTabs();
     // Fits the strip to the bar and lays the tabs out.
-    void ResizeTabControl();
+    void ResizeTabStrip();
     // Every tab's full title, in tab order.
     std::vector<std::u16string> GetTabTitles() const;
     // Asks for a new label of the tab at the index (its session's title to start from): on
@@ -122,7 +122,7 @@ private:
     bool TabTextIs(int index, const std::u16string& text) const;
     void Highlight(int index, bool on);
 
-    TabControl strip_;
+    TabStrip strip_;
     ITabStripDocument* document_ = nullptr;
     int menuTabIndex_ = -1;
     int minTabWidth_ = 40;

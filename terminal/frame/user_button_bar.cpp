@@ -23,9 +23,9 @@
 #include "platform/window/window_styles.h"
 #include "terminal/frame/button_bar_dialog.h"
 #include "terminal/frame/frame_messages.h"
-#include "terminal/frame/main_frame.h"
 #include "terminal/frame/terminal_frame_registration.h"
 #include "terminal/frame/terminal_frame_resources.h"
+#include "terminal/session/host/frame_tools_document.h"
 
 using namespace platform;
 
@@ -199,9 +199,8 @@ void UserDefinedButtonBar::SwitchTo(const std::u16string& name, bool record) {
     if (!record) {
         return;
     }
-    if (MainFrame* frame = GetTopLevelMainFrame(hwnd_);
-        frame != nullptr && frame->DocumentAs<IFrameToolsDocument>()) {
-        frame->DocumentAs<IFrameToolsDocument>()->SetActiveButtonBarName(name_);
+    if (document_ != nullptr) {
+        document_->SetActiveButtonBarName(name_);
     }
 }
 

@@ -33,6 +33,8 @@
 #include "platform/drawing/gdi_objects.h"
 #include "platform/framework/dialog.h"
 
+class IFrameToolsDocument;
+
 class UserDefinedButtonBar : public platform::ToolBar {
     ONDREL_DECLARE_MESSAGE_MAP()
 
@@ -47,6 +49,9 @@ public:
     // The bar starts on the stored "Default" buttons under the given name.
     explicit UserDefinedButtonBar(const std::u16string& name = kDefaultName);
     ~UserDefinedButtonBar() override;
+
+    // The window's document, told which bar the user chose (null: none).
+    void SetDocument(IFrameToolsDocument* document) { document_ = document; }
 
     // Makes the bar (hidden) in the frame, along its top edge.
     bool Create(platform::Wnd* frame);
@@ -98,6 +103,7 @@ private:
     int listWidth_ = 50;
     int rightClickIndex_ = -1;
     bool locked_ = false;
+    IFrameToolsDocument* document_ = nullptr;
 };
 
 // "New Button Bar" (template 264): the name of a new bar. OK is refused, with a message

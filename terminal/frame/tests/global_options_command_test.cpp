@@ -115,7 +115,7 @@ TEST_F(GlobalOptionsCommandTest, AChangeFromAnotherWindowEndsTheDialogWhichOpens
     dialog = [this](int run) -> LONG_PTR {
         if (run == 1) {
             GetGlobalConfig()->Set(opt::global::ShowStatusBar, false);
-            two_->ApplyGlobalOptions(false);
+            two_->GetGlobalOptions().ApplyGlobalOptions(false);
             PumpUntilIdle();
             return IDOK;  // overridden by the end the frame asked for
         }

@@ -1,5 +1,5 @@
 // The tab strip: dragging tabs inside the strip and to the other windows of the process.
-#include "terminal/frame/tab_control.h"
+#include "terminal/frame/tab_strip.h"
 
 #include <array>
 #include <optional>
@@ -27,7 +27,7 @@ using namespace platform;
 namespace {
 
 std::optional<TabInfo> ReadTabInfo(OleDataObject* data) {
-    const CLIPFORMAT format = TabControl::TabClipboardFormat();
+    const CLIPFORMAT format = TabStrip::TabClipboardFormat();
     STGMEDIUM medium{};
     if (data == nullptr || format == 0 || !data->GetData(format, &medium)) {
         return std::nullopt;
@@ -54,29 +54,29 @@ void PostRecord(HWND window, UINT message, std::unique_ptr<Record> record) {
 
 }  // namespace
 
-const MessageMap* TabControl::ThisMessageMap() {
+const MessageMap* TabStrip::ThisMessageMap() {
     static const MessageMapEntry entries[] = {
-        MapMessage<&TabControl::OnLButtonDown>(WM_LBUTTONDOWN),
-        MapMessage<&TabControl::OnLButtonDblClk>(WM_LBUTTONDBLCLK),
-        MapMessage<&TabControl::OnNcHitTest>(WM_NCHITTEST),
-        MapMessage<&TabControl::OnPaint>(WM_PAINT),
-        MapMessage<&TabControl::OnTabMoveRequest>(kTabMoveRequestMessage),
+        MapMessage<&TabStrip::OnLButtonDown>(WM_LBUTTONDOWN),
+        MapMessage<&TabStrip::OnLButtonDblClk>(WM_LBUTTONDBLCLK),
+        MapMessage<&TabStrip::OnNcHitTest>(WM_NCHITTEST),
+        MapMessage<&TabStrip::OnPaint>(WM_PAINT),
+        MapMessage<&TabStrip::OnTabMoveRequest>(kTabMoveRequestMessage),
     };
     static const MessageMap map = MessageMap::Of<Wnd>(entries);
     return &map;
 }
 
-CLIPFORMAT TabControl::TabClipboardFormat() {
+CLIPFORMAT TabStrip::TabClipboardFormat() {
     static const CLIPFORMAT format =
         static_cast<CLIPFORMAT>(RegisterClipboardFormatW(u"YorlithSoftware_TabInfo"));
     return format;
 }
 
-int TabControl::GetTabCount() const {
+int TabStrip::GetTabCount() const {
     return static_cast<int>(SendMessage(TCM_GETITEMCOUNT));
 }
 
-TermSession* TabControl::GetTabSession(int index) const {
+TermSession* TabStrip::GetTabSession(int index) const {
     TCITEMW item{};
     item.mask = TCIF_PARAM;
     if (SendMessage(TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) ==
@@ -86,7 +86,7 @@ TermSession* TabControl::GetTabSession(int index) const {
     return reinterpret_cast<TermSession*>(item.lParam);
 }
 
-int TabControl::HitTest(POINT point, UINT* flags) const {
+int TabStrip::HitTest(POINT point, UINT* flags) const {
     TCHITTESTINFO hit{point, 0};
     const int index = static_cast<int>(SendMessage(TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     if (flags != nullptr) {
@@ -95,13 +95,13 @@ int TabControl::HitTest(POINT point, UINT* flags) const {
     return index;
 }
 
-RECT TabControl::ItemRect(int index) const {
+RECT TabStrip::ItemRect(int index) const {
     RECT rect{};
     SendMessage(TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
     return rect;
 }
 
-LRESULT TabControl::OnLButtonDown(WPARAM, LPARAM lParam) {
+LRESULT TabStrip::OnLButtonDown(WPARAM, LPARAM lParam) {
     // The press selects its tab as usual first.
     Default();
     const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -127,7 +127,7 @@ LRESULT TabControl::OnLButtonDown(WPARAM, LPARAM lParam) {
     return 0;
 }
 
-LRESULT TabControl::OnLButtonDblClk(WPARAM, LPARAM lParam) {
+LRESULT TabStrip::OnLButtonDblClk(WPARAM, LPARAM lParam) {
     Default();
     const int index = HitTest(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     if (index >= 0 && GetParent() != nullptr) {
@@ -136,12 +136,12 @@ LRESULT TabControl::OnLButtonDblClk(WPARAM, LPARAM lParam) {
     return 0;
 }
 
-LRESULT TabControl::OnNcHitTest(WPARAM, LPARAM) {
+LRESULT TabStrip::OnNcHitTest(WPARAM, LPARAM) {
     const LRESULT hit = Default();
     return hit == HTTRANSPARENT ? HTCLIENT : hit;
 }
 
-LRESULT TabControl::OnPaint(WPARAM, LPARAM) {
+LRESULT TabStrip::OnPaint(WPARAM, LPARAM) {
     Default();
     if (IsRectEmpty(&marker_) == FALSE) {
         if (HDC dc = GetDC(hwnd_); dc != nullptr) {
@@ -152,7 +152,7 @@ LRESULT TabControl::OnPaint(WPARAM, LPARAM) {
     return 0;
 }
 
-bool TabControl::CanAcceptTab(OleDataObject* data, HWND target) const {
+bool TabStrip::CanAcceptTab(OleDataObject* data, HWND target) const {
     const std::optional<TabInfo> info = ReadTabInfo(data);
     if (!info || info->processId != GetCurrentProcessId()) {
         return false;
@@ -162,7 +162,7 @@ bool TabControl::CanAcceptTab(OleDataObject* data, HWND target) const {
     return target == hwnd_ || info->strip != hwnd_;
 }
 
-void TabControl::DrawInsertMarker(int x, int y) {
+void TabStrip::DrawInsertMarker(int x, int y) {
     const int count = GetTabCount();
     if (count == 0) {
         insertPosition_ = 0;
@@ -203,14 +203,14 @@ void TabControl::DrawInsertMarker(int x, int y) {
     }
 }
 
-void TabControl::EraseInsertMarker() {
+void TabStrip::EraseInsertMarker() {
     if (IsRectEmpty(&marker_) == FALSE) {
         InvalidateRect(hwnd_, &marker_, TRUE);
     }
     marker_ = RECT{};
 }
 
-void TabControl::AutoScroll(int x, int y) {
+void TabStrip::AutoScroll(int x, int y) {
     DrawInsertMarker(x, y);
     HWND arrows = nullptr;
     for (HWND child = GetWindow(hwnd_, GW_CHILD); child != nullptr;
@@ -240,7 +240,7 @@ void TabControl::AutoScroll(int x, int y) {
     }
 }
 
-DROPEFFECT TabControl::OnDragEnter(Wnd*, OleDataObject* data, DWORD, POINT point) {
+DROPEFFECT TabStrip::OnDragEnter(Wnd*, OleDataObject* data, DWORD, POINT point) {
     if (!CanAcceptTab(data, hwnd_)) {
         return DROPEFFECT_NONE;
     }
@@ -249,7 +249,7 @@ DROPEFFECT TabControl::OnDragEnter(Wnd*, OleDataObject* data, DWORD, POINT point
     return DROPEFFECT_MOVE;
 }
 
-DROPEFFECT TabControl::OnDragOver(Wnd*, OleDataObject* data, DWORD, POINT point) {
+DROPEFFECT TabStrip::OnDragOver(Wnd*, OleDataObject* data, DWORD, POINT point) {
     if (!CanAcceptTab(data, hwnd_)) {
         return DROPEFFECT_NONE;
     }
@@ -257,17 +257,17 @@ DROPEFFECT TabControl::OnDragOver(Wnd*, OleDataObject* data, DWORD, POINT point)
     return DROPEFFECT_MOVE;
 }
 
-void TabControl::OnDragLeave(Wnd*) {
+void TabStrip::OnDragLeave(Wnd*) {
     EraseInsertMarker();
 }
 
-bool TabControl::OnDrop(Wnd*, OleDataObject* data, DROPEFFECT, POINT) {
+bool TabStrip::OnDrop(Wnd*, OleDataObject* data, DROPEFFECT, POINT) {
     EraseInsertMarker();
     DropTab(data, insertPosition_);
     return true;
 }
 
-bool TabControl::DropTab(OleDataObject* data, int position) {
+bool TabStrip::DropTab(OleDataObject* data, int position) {
     const std::optional<TabInfo> info = ReadTabInfo(data);
     if (!info) {
         return false;
@@ -280,7 +280,7 @@ bool TabControl::DropTab(OleDataObject* data, int position) {
     return true;
 }
 
-LRESULT TabControl::OnTabMoveRequest(WPARAM, LPARAM lParam) {
+LRESULT TabStrip::OnTabMoveRequest(WPARAM, LPARAM lParam) {
     const std::unique_ptr<TabDropRecord> drop(reinterpret_cast<TabDropRecord*>(lParam));
     if (drop == nullptr || dragSource_ < 0) {
         return 0;
@@ -314,7 +314,7 @@ LRESULT TabControl::OnTabMoveRequest(WPARAM, LPARAM lParam) {
     return 0;
 }
 
-bool TabControl::MoveTabInStrip(int from, int position) {
+bool TabStrip::MoveTabInStrip(int from, int position) {
     const int count = GetTabCount();
     if (from < 0 || from >= count || position < 0 || position > count || from == position) {
         return false;

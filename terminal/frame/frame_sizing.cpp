@@ -1,11 +1,11 @@
-// The main frame's size around the terminal and its placement: the window takes exactly the
-// terminal's area plus what its bars, frame and scroll bars need, a user's resizing goes in
-// whole cells (the window manager's resize increments), and the placement is saved on every
-// move and size and taken back from the session's or the global "Window Placement".
+// The main frame's size around the terminal, its placement, and its activation.
+#include "terminal/frame/frame_sizing.h"
+
 #include <algorithm>
 
 #include "linkdesk/config/global_config.h"
 #include "linkdesk/config/session_config.h"
+#include "platform/framework/frame_wnd.h"
 #include "platform/framework/monitors.h"
 #include "platform/framework/system_metrics.h"
 #include "platform/framework/view.h"
@@ -15,7 +15,10 @@
 #include "platform/window/window_placement.h"
 #include "platform/window/window_styles.h"
 #include "terminal/frame/frame_geometry.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/frame_session_configs.h"
+#include "terminal/frame/frame_start_options.h"
+#include "terminal/frame/frame_status_bar.h"
+#include "terminal/session/host/frame_document.h"
 
 using namespace platform;
 
@@ -52,34 +55,19 @@ ScreenEdges CurrentScreenEdges() {
 
 }  // namespace
 
-SessionConfig* MainFrame::ActiveSessionConfig() const {
-    if (frameDocument_ == nullptr) {
-        return nullptr;
-    }
-    TermSession* active = frameDocument_->GetActiveSession();
-    const int index = active != nullptr ? frameDocument_->IndexOfSession(*active) : 0;
-    return dynamic_cast<SessionConfig*>(frameDocument_->GetSessionConfigAt(index));
-}
-
-SessionConfig* MainFrame::FirstSessionConfig() const {
-    return frameDocument_ != nullptr
-               ? dynamic_cast<SessionConfig*>(frameDocument_->GetSessionConfigAt(0))
-               : nullptr;
-}
-
 // --- The size around the terminal --------------------------------------------------------
 
-SIZE MainFrame::CalcFrameSizeForTerminal(int width, int height) {
-    if (IsIconic(hwnd_) != FALSE) {
+SIZE FrameSizing::CalcFrameSizeForTerminal(int width, int height) {
+    if (IsIconic(frame_.GetSafeHwnd()) != FALSE) {
         return SIZE{0, 0};
     }
     RECT window{};
-    GetWindowRect(hwnd_, &window);
+    GetWindowRect(frame_.GetSafeHwnd(), &window);
     // What the window needs beyond the terminal's area: its frame, the bars around the view
     // and the view's own edges and scroll bars, as laid out now.
     RECT terminal{};
-    const View* view = GetActiveView();
-    GetClientRect(view != nullptr ? view->GetSafeHwnd() : hwnd_, &terminal);
+    const View* view = frame_.GetActiveView();
+    GetClientRect(view != nullptr ? view->GetSafeHwnd() : frame_.GetSafeHwnd(), &terminal);
     const SIZE overhead{Width(window) - Width(terminal), Height(window) - Height(terminal)};
     computedSize_ = FrameSizeForTerminal(
         overhead, SIZE{width, height},
@@ -87,8 +75,8 @@ SIZE MainFrame::CalcFrameSizeForTerminal(int width, int height) {
     return computedSize_;
 }
 
-void MainFrame::ResizeToTerminal(int width, int height, bool dontMove) {
-    if (hwnd_ == nullptr || IsIconic(hwnd_) != FALSE || refitting_) {
+void FrameSizing::ResizeToTerminal(int width, int height, bool dontMove) {
+    if (frame_.GetSafeHwnd() == nullptr || IsIconic(frame_.GetSafeHwnd()) != FALSE || refitting_) {
         return;
     }
     refitting_ = true;
@@ -97,18 +85,19 @@ void MainFrame::ResizeToTerminal(int width, int height, bool dontMove) {
             SIZE{width, height},
             SIZE{GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)});
     }
-    const SessionConfig* active = ActiveSessionConfig();
-    const bool visible = IsWindowVisible(hwnd_) != FALSE;
+    const SessionConfig* active = ActiveSessionConfig(document_);
+    const bool visible = IsWindowVisible(frame_.GetSafeHwnd()) != FALSE;
     if (terminalSize_.cx > 0 && terminalSize_.cy > 0 &&
         (visible || (active != nullptr && !active->IsDefaultSession()))) {
         const SIZE size = CalcFrameSizeForTerminal(terminalSize_.cx, terminalSize_.cy);
         // Maximized and full screen, the window manager decides the size; a placement being
         // applied brings its own.
-        if (!dontMove && !placing_ && !fullScreen_ && IsZoomed(hwnd_) == FALSE) {
+        if (!dontMove && !placing_ && !site_.IsFullScreen() &&
+            IsZoomed(frame_.GetSafeHwnd()) == FALSE) {
             RECT window{};
-            GetWindowRect(hwnd_, &window);
+            GetWindowRect(frame_.GetSafeHwnd(), &window);
             if (Width(window) != size.cx || Height(window) != size.cy) {
-                MoveWindow(hwnd_, window.left, window.top, size.cx, size.cy, TRUE);
+                MoveWindow(frame_.GetSafeHwnd(), window.left, window.top, size.cx, size.cy, TRUE);
             }
         }
         UpdateResizeIncrements();
@@ -116,58 +105,46 @@ void MainFrame::ResizeToTerminal(int width, int height, bool dontMove) {
     refitting_ = false;
 }
 
-void MainFrame::RefitToTerminal() {
+void FrameSizing::RefitToTerminal() {
     ResizeToTerminal(terminalSize_.cx, terminalSize_.cy, false);
 }
 
-void MainFrame::RecalcLayout() {
-    if (inLayout_) {
-        return;
-    }
-    inLayout_ = true;
-    FrameWnd::RecalcLayout();
-    inLayout_ = false;
-    if (hwnd_ != nullptr && IsWindowVisible(hwnd_) != FALSE) {
-        RefitToTerminal();
-    }
-}
-
-void MainFrame::UpdateResizeIncrements() {
+void FrameSizing::UpdateResizeIncrements() {
     // The terminal counts in cells: its area over the rows and columns the status pane shows
     // (what is left over is the terminal's margin, which stays in the base).
-    if (statusRows_ <= 0 || statusColumns_ <= 0) {
+    if (status_.GetStatusRows() <= 0 || status_.GetStatusColumns() <= 0) {
         return;
     }
-    const SIZE cell{terminalSize_.cx / statusColumns_, terminalSize_.cy / statusRows_};
+    const SIZE cell{terminalSize_.cx / status_.GetStatusColumns(),
+                    terminalSize_.cy / status_.GetStatusRows()};
     if (cell.cx <= 0 || cell.cy <= 0) {
         return;
     }
     RECT window{};
     RECT client{};
-    GetWindowRect(hwnd_, &window);
-    GetClientRect(hwnd_, &client);
+    GetWindowRect(frame_.GetSafeHwnd(), &window);
+    GetClientRect(frame_.GetSafeHwnd(), &client);
     const SIZE frame{Width(window) - Width(client), Height(window) - Height(client)};
-    const SIZE base{computedSize_.cx - frame.cx - statusColumns_ * cell.cx,
-                    computedSize_.cy - frame.cy - statusRows_ * cell.cy};
-    SetResizeIncrements(hwnd_, base, cell);
+    const SIZE base{computedSize_.cx - frame.cx - status_.GetStatusColumns() * cell.cx,
+                    computedSize_.cy - frame.cy - status_.GetStatusRows() * cell.cy};
+    SetResizeIncrements(frame_.GetSafeHwnd(), base, cell);
 }
 
-LRESULT MainFrame::OnGetMinMaxInfo(WPARAM, LPARAM lParam) {
-    auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+void FrameSizing::OnGetMinMaxInfo(MINMAXINFO* limits) const {
     // With resizing disabled the user cannot change the size the terminal gave the window.
-    if (limits != nullptr && IsWindowVisible(hwnd_) != FALSE && IsZoomed(hwnd_) == FALSE &&
-        IsResizeDisabled() && computedSize_.cx > 0 && computedSize_.cy > 0) {
+    if (limits != nullptr && IsWindowVisible(frame_.GetSafeHwnd()) != FALSE &&
+        IsZoomed(frame_.GetSafeHwnd()) == FALSE && site_.IsResizeDisabled() &&
+        computedSize_.cx > 0 && computedSize_.cy > 0) {
         limits->ptMinTrackSize = POINT{computedSize_.cx, computedSize_.cy};
         limits->ptMaxTrackSize = limits->ptMinTrackSize;
     }
-    return 0;
 }
 
 // --- Placement ---------------------------------------------------------------------------
 
-void MainFrame::PlaceInitially(CREATESTRUCTW& create) {
+void FrameSizing::PlaceInitially(CREATESTRUCTW& create) {
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
-    const SessionConfig* session = ActiveSessionConfig();
+    const SessionConfig* session = ActiveSessionConfig(document_);
     const bool isDefault = session == nullptr || session->IsDefaultSession();
     const bool saveSessionState = global->Get(opt::global::SaveSessionWindowState) != 0;
     const RECT normal = !isDefault && saveSessionState
@@ -214,14 +191,14 @@ void MainFrame::PlaceInitially(CREATESTRUCTW& create) {
     create.y = placed.position.y;
 }
 
-void MainFrame::SetWindowPlacementFromConfig(bool usePosition) {
+void FrameSizing::SetWindowPlacementFromConfig(bool usePosition) {
     if (!activated_) {
         pendingPlacement_ = usePosition;
         return;
     }
-    SessionConfig* session = ActiveSessionConfig();
-    if (hwnd_ == nullptr || IsIconic(hwnd_) != FALSE || session == nullptr ||
-        (session->IsCommandLine() && options_.positionGiven)) {
+    SessionConfig* session = ActiveSessionConfig(document_);
+    if (frame_.GetSafeHwnd() == nullptr || IsIconic(frame_.GetSafeHwnd()) != FALSE ||
+        session == nullptr || (session->IsCommandLine() && options_.positionGiven)) {
         return;
     }
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
@@ -248,59 +225,67 @@ void MainFrame::SetWindowPlacementFromConfig(bool usePosition) {
             normal = FitIntoWorkArea(normal, monitor.rcWork);
         }
         placement.length = sizeof(placement);
-        placing_ = true;
-        ::platform::SetWindowPlacement(hwnd_, &placement);
-        placing_ = false;
+        ApplyPlacement(placement);
     }
-    if (session->Get(opt::IsFullScreen) && !fullScreen_) {
-        ToggleFullScreen();
+    if (session->Get(opt::IsFullScreen) && !site_.IsFullScreen()) {
+        site_.EnterFullScreen();
     }
 }
 
-void MainFrame::SavePlacement() {
-    if (hwnd_ == nullptr || !activated_ || IsIconic(hwnd_) != FALSE || fullScreen_) {
+void FrameSizing::SavePlacement() {
+    if (frame_.GetSafeHwnd() == nullptr || !activated_ || IsIconic(frame_.GetSafeHwnd()) != FALSE ||
+        site_.IsFullScreen()) {
         return;
     }
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
-    if (GetWindowPlacement(hwnd_, &placement) == FALSE) {
+    if (GetWindowPlacement(frame_.GetSafeHwnd(), &placement) == FALSE) {
         return;
     }
-    if (SessionConfig* session = ActiveSessionConfig()) {
+    if (SessionConfig* session = ActiveSessionConfig(document_)) {
         session->Set(opt::WindowPlacement, placement);
     }
     GetGlobalConfig()->Set(opt::global::WindowPlacement, placement);
 }
 
-void MainFrame::ActivateFrame(int showCommand) {
-    if (activated_) {
-        FrameWnd::ActivateFrame(showCommand);
-        return;
+void FrameSizing::ApplyPlacement(const WINDOWPLACEMENT& placement) {
+    placing_ = true;
+    ::platform::SetWindowPlacement(frame_.GetSafeHwnd(), &placement);
+    placing_ = false;
+}
+
+void FrameSizing::RecordCreatedPlace() {
+    RECT window{};
+    GetWindowRect(frame_.GetSafeHwnd(), &window);
+    createdAt_ = POINT{window.left, window.top};
+}
+
+int FrameSizing::FirstShowCommand(int showCommand) const {
+    if (activated_ || showCommand == SW_SHOWMINNOACTIVE) {
+        return showCommand;
     }
-    if (showCommand != SW_SHOWMINNOACTIVE) {
-        const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
-        const SessionConfig* session = ActiveSessionConfig();
-        const UINT saved =
-            global->Get(opt::global::SaveSessionWindowState) != 0 && session != nullptr
-                ? session->Get(opt::WindowPlacement).showCmd
-                : global->Get(opt::global::WindowPlacement).showCmd;
-        // A saved minimized state opens as a normal window.
-        if (saved == SW_SHOWMAXIMIZED || saved == SW_SHOWNORMAL) {
-            showCommand = static_cast<int>(saved);
-        }
-    }
-    FrameWnd::ActivateFrame(showCommand);
+    const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
+    const SessionConfig* session = ActiveSessionConfig(document_);
+    const UINT saved = global->Get(opt::global::SaveSessionWindowState) != 0 && session != nullptr
+                           ? session->Get(opt::WindowPlacement).showCmd
+                           : global->Get(opt::global::WindowPlacement).showCmd;
+    // A saved minimized state opens as a normal window.
+    return saved == SW_SHOWMAXIMIZED || saved == SW_SHOWNORMAL ? static_cast<int>(saved)
+                                                               : showCommand;
+}
+
+void FrameSizing::AfterActivateFrame(int showCommand) {
     if (!activated_ && showCommand != SW_SHOWMINNOACTIVE) {
         OnFirstActivation();
     }
     activated_ = true;
 }
 
-void MainFrame::OnFirstActivation() {
+void FrameSizing::OnFirstActivation() {
     activated_ = true;
-    const SessionConfig* session = ActiveSessionConfig();
+    const SessionConfig* session = ActiveSessionConfig(document_);
     RECT window{};
-    GetWindowRect(hwnd_, &window);
+    GetWindowRect(frame_.GetSafeHwnd(), &window);
     const bool movedByOpener = window.left != createdAt_.x || window.top != createdAt_.y;
     if (pendingPlacement_.has_value()) {
         SetWindowPlacementFromConfig(*pendingPlacement_);
@@ -308,42 +293,26 @@ void MainFrame::OnFirstActivation() {
         SetWindowPlacementFromConfig(session->Get(opt::UsePosition));
     }
     pendingPlacement_.reset();
-    if (!keepCursor_ && frameDocument_ != nullptr) {
-        frameDocument_->HomeActiveCursor();
+    if (!keepCursor_ && document_ != nullptr) {
+        document_->HomeActiveCursor();
     }
     SavePlacement();
 }
 
-LRESULT MainFrame::OnActivate(WPARAM wParam, LPARAM) {
-    if (!activated_ && LOWORD(wParam) != WA_INACTIVE && IsWindowVisible(hwnd_) != FALSE) {
+void FrameSizing::OnActivate(bool active) {
+    if (!activated_ && active && IsWindowVisible(frame_.GetSafeHwnd()) != FALSE) {
         OnFirstActivation();
     }
     SavePlacement();
-    ApplyTransparency();
-    const LRESULT result = Default();
-    if (LOWORD(wParam) != WA_INACTIVE) {
-        RestoreChatFocus();
-    }
-    return result;
 }
 
-LRESULT MainFrame::OnMove(WPARAM, LPARAM) {
-    if (activated_ && IsIconic(hwnd_) == FALSE && !fullScreen_) {
+void FrameSizing::OnMove() {
+    if (activated_ && IsIconic(frame_.GetSafeHwnd()) == FALSE && !site_.IsFullScreen()) {
         RECT window{};
-        GetWindowRect(hwnd_, &window);
+        GetWindowRect(frame_.GetSafeHwnd(), &window);
         const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
         global->Set(opt::global::XPosition, window.left);
         global->Set(opt::global::YPosition, window.top);
     }
     SavePlacement();
-    return Default();
-}
-
-LRESULT MainFrame::OnSizeChanged(WPARAM wParam, LPARAM lParam) {
-    if (wParam == SIZE_MINIMIZED) {
-        UpdateTrayMode();
-    } else {
-        SavePlacement();
-    }
-    return FrameWnd::OnSize(wParam, lParam);
 }

@@ -1,4 +1,4 @@
-// TabControl: the strip of a window's tabs ("SysTabControl32" taken over by the tab bar),
+// TabStrip: the strip of a window's tabs ("SysTabControl32" taken over by the tab bar),
 // one tab per session with the session as the tab's item data. Besides the control's own
 // behaviour it lets the user drag a tab: inside the strip to reorder the tabs, or onto the
 // strip or the terminal view of another window of this process to move the live session
@@ -55,7 +55,7 @@ struct TabMoveRecord {
     int insertPosition = 0;
 };
 
-class TabControl : public platform::Wnd, public platform::OleDropTarget {
+class TabStrip : public platform::Wnd, public platform::OleDropTarget {
     ONDREL_DECLARE_MESSAGE_MAP()
 
 public:
