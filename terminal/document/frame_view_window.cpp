@@ -9,8 +9,8 @@
 #include "platform/window/window_placement.h"
 #include "platform/window/window_styles.h"
 #include "terminal/document/term_doc.h"
-#include "terminal/frame/main_frame.h"
-#include "terminal/frame/session_lock_dialogs.h"
+#include "terminal/frame/dialogs/session_lock_dialogs.h"
+#include "terminal/frame/main/main_frame.h"
 #include "terminal/view/term_view.h"
 
 TermView* FrameViewWindow::View() {

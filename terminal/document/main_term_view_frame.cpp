@@ -5,8 +5,8 @@
 #include "platform/commandbars/menus.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/window/window.h"
-#include "terminal/frame/main_frame.h"
-#include "terminal/frame/right_click_popup.h"
+#include "terminal/frame/dialogs/right_click_popup.h"
+#include "terminal/frame/main/main_frame.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "terminal/document/main_term_view_frame.h"
 #include "terminal/document/tests/document_fixture.h"
 #include "terminal/emulation/screen/term_line.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/main_frame.h"
 #include "terminal/frame/terminal_frame_resources.h"
 #include "terminal/view/term_view.h"
 

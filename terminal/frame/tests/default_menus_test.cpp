@@ -10,7 +10,7 @@
 #include "main_frame_fixture.h"
 #include "platform/commandbars/command_bars.h"
 #include "platform/window/virtual_keys.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/main_frame.h"
 
 using namespace platform;
 

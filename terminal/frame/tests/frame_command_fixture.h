@@ -14,7 +14,7 @@
 #include "platform/framework/cmd_ui.h"
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/main_frame.h"
 
 class FrameCommandFixture : public ::testing::Test {
 protected:

@@ -21,9 +21,9 @@
 #include "platform/window/window_placement.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_test_hooks.h"
-#include "terminal/frame/frame_commands.h"
-#include "terminal/frame/frame_geometry.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/frame_commands.h"
+#include "terminal/frame/main/frame_geometry.h"
+#include "terminal/frame/main/main_frame.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;

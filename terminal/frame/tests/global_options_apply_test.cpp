@@ -13,8 +13,8 @@
 #include "platform/window/window.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_test_hooks.h"
-#include "terminal/frame/frame_view_hints.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/frame_view_hints.h"
+#include "terminal/frame/main/main_frame.h"
 
 using namespace platform;
 

@@ -40,8 +40,8 @@
 #include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_test_hooks.h"
-#include "terminal/frame/keymap_editor_dialog.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/keymap_editor/keymap_editor_dialog.h"
+#include "terminal/frame/main/main_frame.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;

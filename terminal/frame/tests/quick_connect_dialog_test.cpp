@@ -18,8 +18,8 @@
 #include "platform/window/window_input.h"
 #include "platform/window/window_styles.h"
 #include "quick_connect_fixture.h"
-#include "terminal/frame/frame_commands.h"
-#include "terminal/frame/quick_connect_dialog.h"
+#include "terminal/frame/dialogs/quick_connect_dialog.h"
+#include "terminal/frame/main/frame_commands.h"
 #include "terminal/frame/terminal_frame_resources.h"
 
 using namespace platform;

@@ -16,7 +16,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_messages.h"
 #include "platform/x11/x11_backend.h"
-#include "terminal/frame/main_frame.h"
+#include "terminal/frame/main/main_frame.h"
 
 // Xlib's macros (None, Bool, Status) come last, after every name they could clash with.
 #include "platform/x11/testing/x11_test_support.h"
