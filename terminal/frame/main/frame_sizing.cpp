@@ -58,16 +58,16 @@ ScreenEdges CurrentScreenEdges() {
 // --- The size around the terminal --------------------------------------------------------
 
 SIZE FrameSizing::CalcFrameSizeForTerminal(int width, int height) {
-    if (IsIconic(frame_.GetSafeHwnd()) != FALSE) {
+    if (IsIconic(Window()) != FALSE) {
         return SIZE{0, 0};
     }
     RECT window{};
-    GetWindowRect(frame_.GetSafeHwnd(), &window);
+    GetWindowRect(Window(), &window);
     // What the window needs beyond the terminal's area: its frame, the bars around the view
     // and the view's own edges and scroll bars, as laid out now.
     RECT terminal{};
     const View* view = frame_.GetActiveView();
-    GetClientRect(view != nullptr ? view->GetSafeHwnd() : frame_.GetSafeHwnd(), &terminal);
+    GetClientRect(view != nullptr ? view->GetSafeHwnd() : Window(), &terminal);
     const SIZE overhead{Width(window) - Width(terminal), Height(window) - Height(terminal)};
     computedSize_ = FrameSizeForTerminal(
         overhead, SIZE{width, height},
@@ -76,7 +76,7 @@ SIZE FrameSizing::CalcFrameSizeForTerminal(int width, int height) {
 }
 
 void FrameSizing::ResizeToTerminal(int width, int height, bool dontMove) {
-    if (frame_.GetSafeHwnd() == nullptr || IsIconic(frame_.GetSafeHwnd()) != FALSE || refitting_) {
+    if (Window() == nullptr || IsIconic(Window()) != FALSE || refitting_) {
         return;
     }
     refitting_ = true;
@@ -86,18 +86,17 @@ void FrameSizing::ResizeToTerminal(int width, int height, bool dontMove) {
             SIZE{GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)});
     }
     const SessionConfig* active = ActiveSessionConfig(document_);
-    const bool visible = IsWindowVisible(frame_.GetSafeHwnd()) != FALSE;
+    const bool visible = IsWindowVisible(Window()) != FALSE;
     if (terminalSize_.cx > 0 && terminalSize_.cy > 0 &&
         (visible || (active != nullptr && !active->IsDefaultSession()))) {
         const SIZE size = CalcFrameSizeForTerminal(terminalSize_.cx, terminalSize_.cy);
         // Maximized and full screen, the window manager decides the size; a placement being
         // applied brings its own.
-        if (!dontMove && !placing_ && !site_.IsFullScreen() &&
-            IsZoomed(frame_.GetSafeHwnd()) == FALSE) {
+        if (!dontMove && !placing_ && !site_.IsFullScreen() && IsZoomed(Window()) == FALSE) {
             RECT window{};
-            GetWindowRect(frame_.GetSafeHwnd(), &window);
+            GetWindowRect(Window(), &window);
             if (Width(window) != size.cx || Height(window) != size.cy) {
-                MoveWindow(frame_.GetSafeHwnd(), window.left, window.top, size.cx, size.cy, TRUE);
+                MoveWindow(Window(), window.left, window.top, size.cx, size.cy, TRUE);
             }
         }
         UpdateResizeIncrements();
@@ -122,19 +121,18 @@ void FrameSizing::UpdateResizeIncrements() {
     }
     RECT window{};
     RECT client{};
-    GetWindowRect(frame_.GetSafeHwnd(), &window);
-    GetClientRect(frame_.GetSafeHwnd(), &client);
+    GetWindowRect(Window(), &window);
+    GetClientRect(Window(), &client);
     const SIZE frame{Width(window) - Width(client), Height(window) - Height(client)};
     const SIZE base{computedSize_.cx - frame.cx - status_.GetStatusColumns() * cell.cx,
                     computedSize_.cy - frame.cy - status_.GetStatusRows() * cell.cy};
-    SetResizeIncrements(frame_.GetSafeHwnd(), base, cell);
+    SetResizeIncrements(Window(), base, cell);
 }
 
 void FrameSizing::OnGetMinMaxInfo(MINMAXINFO* limits) const {
     // With resizing disabled the user cannot change the size the terminal gave the window.
-    if (limits != nullptr && IsWindowVisible(frame_.GetSafeHwnd()) != FALSE &&
-        IsZoomed(frame_.GetSafeHwnd()) == FALSE && site_.IsResizeDisabled() &&
-        computedSize_.cx > 0 && computedSize_.cy > 0) {
+    if (limits != nullptr && IsWindowVisible(Window()) != FALSE && IsZoomed(Window()) == FALSE &&
+        site_.IsResizeDisabled() && computedSize_.cx > 0 && computedSize_.cy > 0) {
         limits->ptMinTrackSize = POINT{computedSize_.cx, computedSize_.cy};
         limits->ptMaxTrackSize = limits->ptMinTrackSize;
     }
@@ -197,8 +195,8 @@ void FrameSizing::SetWindowPlacementFromConfig(bool usePosition) {
         return;
     }
     SessionConfig* session = ActiveSessionConfig(document_);
-    if (frame_.GetSafeHwnd() == nullptr || IsIconic(frame_.GetSafeHwnd()) != FALSE ||
-        session == nullptr || (session->IsCommandLine() && options_.positionGiven)) {
+    if (Window() == nullptr || IsIconic(Window()) != FALSE || session == nullptr ||
+        (session->IsCommandLine() && options_.positionGiven)) {
         return;
     }
     const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
@@ -233,13 +231,12 @@ void FrameSizing::SetWindowPlacementFromConfig(bool usePosition) {
 }
 
 void FrameSizing::SavePlacement() {
-    if (frame_.GetSafeHwnd() == nullptr || !activated_ || IsIconic(frame_.GetSafeHwnd()) != FALSE ||
-        site_.IsFullScreen()) {
+    if (Window() == nullptr || !activated_ || IsIconic(Window()) != FALSE || site_.IsFullScreen()) {
         return;
     }
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
-    if (GetWindowPlacement(frame_.GetSafeHwnd(), &placement) == FALSE) {
+    if (GetWindowPlacement(Window(), &placement) == FALSE) {
         return;
     }
     if (SessionConfig* session = ActiveSessionConfig(document_)) {
@@ -250,13 +247,13 @@ void FrameSizing::SavePlacement() {
 
 void FrameSizing::ApplyPlacement(const WINDOWPLACEMENT& placement) {
     placing_ = true;
-    ::platform::SetWindowPlacement(frame_.GetSafeHwnd(), &placement);
+    ::platform::SetWindowPlacement(Window(), &placement);
     placing_ = false;
 }
 
 void FrameSizing::RecordCreatedPlace() {
     RECT window{};
-    GetWindowRect(frame_.GetSafeHwnd(), &window);
+    GetWindowRect(Window(), &window);
     createdAt_ = POINT{window.left, window.top};
 }
 
@@ -285,7 +282,7 @@ void FrameSizing::OnFirstActivation() {
     activated_ = true;
     const SessionConfig* session = ActiveSessionConfig(document_);
     RECT window{};
-    GetWindowRect(frame_.GetSafeHwnd(), &window);
+    GetWindowRect(Window(), &window);
     const bool movedByOpener = window.left != createdAt_.x || window.top != createdAt_.y;
     if (pendingPlacement_.has_value()) {
         SetWindowPlacementFromConfig(*pendingPlacement_);
@@ -300,19 +297,23 @@ void FrameSizing::OnFirstActivation() {
 }
 
 void FrameSizing::OnActivate(bool active) {
-    if (!activated_ && active && IsWindowVisible(frame_.GetSafeHwnd()) != FALSE) {
+    if (!activated_ && active && IsWindowVisible(Window()) != FALSE) {
         OnFirstActivation();
     }
     SavePlacement();
 }
 
 void FrameSizing::OnMove() {
-    if (activated_ && IsIconic(frame_.GetSafeHwnd()) == FALSE && !site_.IsFullScreen()) {
+    if (activated_ && IsIconic(Window()) == FALSE && !site_.IsFullScreen()) {
         RECT window{};
-        GetWindowRect(frame_.GetSafeHwnd(), &window);
+        GetWindowRect(Window(), &window);
         const YUnknownPointer<GlobalConfig> global = GetGlobalConfig();
         global->Set(opt::global::XPosition, window.left);
         global->Set(opt::global::YPosition, window.top);
     }
     SavePlacement();
+}
+
+HWND FrameSizing::Window() const {
+    return frame_.GetSafeHwnd();
 }

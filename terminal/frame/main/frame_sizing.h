@@ -79,6 +79,7 @@ private:
     // Once, when the window is first activated: the placement the document asked for while
     // the window was not shown yet, or the Default session's saved placement.
     void OnFirstActivation();
+    platform::HWND Window() const;
 
     platform::FrameWnd& frame_;
     IFrameSizingSite& site_;
